@@ -1,8 +1,8 @@
 // PNG images held in memory: the form pictures take on the system clipboard.
 #include "Platform/Display/display.h"
+#include "Platform/Display/png_rows.h"
 
 #include <cstring>
-#include <png.h>
 
 namespace display {
 
@@ -53,20 +53,7 @@ bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::
         return false;
     }
     png_set_write_fn(png, &out, write_to_memory, flush_nothing);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* src = pixels + size_t(y) * size_t(stride);
-        for (int x = 0; x < width; ++x) {
-            row[size_t(x) * 3 + 0] = png_byte(src[x] >> 16);
-            row[size_t(x) * 3 + 1] = png_byte(src[x] >> 8);
-            row[size_t(x) * 3 + 2] = png_byte(src[x]);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
+    write_png_rgb_rows(png, info, pixels, width, height, stride, 3, row.data());
     png_destroy_write_struct(&png, &info);
     return true;
 }

@@ -1,8 +1,8 @@
 // PNG output of a frame, for tests and for looking at what the headless presenter shows.
 #include "Platform/Display/headless_presenter.h"
+#include "Platform/Display/png_rows.h"
 
 #include <cstdio>
-#include <png.h>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,24 @@ struct file_closer {
     }
 };
 } // namespace
+
+void write_png_rgb_rows(png_structp png, png_infop info, const uint32_t* pixels, int width, int height,
+                        int stride, int compression_level, png_byte* row) {
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, compression_level);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* src = pixels + size_t(y) * size_t(stride);
+        for (int x = 0; x < width; ++x) {
+            row[size_t(x) * 3 + 0] = png_byte(src[x] >> 16);
+            row[size_t(x) * 3 + 1] = png_byte(src[x] >> 8);
+            row[size_t(x) * 3 + 2] = png_byte(src[x]);
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+}
 
 bool write_png_file(const std::string& path, const uint32_t* pixels, int width, int height, int stride) {
     if (!pixels || width <= 0 || height <= 0) return false;
@@ -38,20 +56,7 @@ bool write_png_file(const std::string& path, const uint32_t* pixels, int width, 
         return false;
     }
     png_init_io(png, out.f);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* src = pixels + size_t(y) * size_t(stride);
-        for (int x = 0; x < width; ++x) {
-            row[size_t(x) * 3 + 0] = png_byte(src[x] >> 16);
-            row[size_t(x) * 3 + 1] = png_byte(src[x] >> 8);
-            row[size_t(x) * 3 + 2] = png_byte(src[x]);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
+    write_png_rgb_rows(png, info, pixels, width, height, stride, 1, row.data());
     png_destroy_write_struct(&png, &info);
     bool ok = std::fclose(out.f) == 0;
     out.f = nullptr;

@@ -53,11 +53,13 @@
 #include "script_test_support.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
+#include "support/palette_presses.h"
 #include "support/program_scenario.h"
 #include "support/window_png.h"
 
 namespace {
 
+using palette_presses::card_button;
 using program_scenario::run_until;
 
 constexpr int16_t kNameDialog = 58;
@@ -72,20 +74,6 @@ void click_widget(const palette_obj* w) {
     program_scenario::click_in(w->palette->window, w->bounds);
 }
 
-// The card's button that runs the named command.
-button_2_state_object* card_button(score_card_object* card, const char* command) {
-    for (palette_obj* o = card->children; o != nullptr;) {
-        if (o->kind == palette_kind_button_2_state) {
-            auto* b = static_cast<button_2_state_object*>(o);
-            if (b->command_name[0] == std::strlen(command) &&
-                std::memcmp(b->command_name + 1, command, b->command_name[0]) == 0)
-                return b;
-        }
-        o = o->next;
-        if (o == card->children) break;
-    }
-    return nullptr;
-}
 
 // A stroke dragged across the current document window, rows down from its top.
 void drag_stroke(event_loop_state& state, canvas* c, int rows) {

@@ -34,28 +34,17 @@
 #include "Scripts/script_session.h"
 #include "Scripts/text_script_compile.h"
 #include "Selections/clipboard_sync.h"
+#include "support/palette_presses.h"
 #include "support/program_scenario.h"
 
 namespace {
 
+using palette_presses::card_button;
 using program_scenario::run_until;
 
 constexpr int kWidth = 120, kHeight = 90;
 const Rect kBlock{20, 30, 60, 80}; // top, left, bottom, right
 
-button_2_state_object* card_button(score_card_object* card, const char* command) {
-    for (palette_obj* o = card->children; o != nullptr;) {
-        if (o->kind == palette_kind_button_2_state) {
-            auto* b = static_cast<button_2_state_object*>(o);
-            if (b->command_name[0] == std::strlen(command) &&
-                std::memcmp(b->command_name + 1, command, b->command_name[0]) == 0)
-                return b;
-        }
-        o = o->next;
-        if (o == card->children) break;
-    }
-    return nullptr;
-}
 
 std::vector<uint32_t> canvas_pixels(canvas* c) {
     std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);

@@ -22,6 +22,7 @@
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
+#include "support/undo_lists.h"
 
 namespace {
 
@@ -142,13 +143,7 @@ class MagicWand : public WandSets {
     }
     void TearDown() override {
         scripts_.stop();
-        for (list_node* head : {&doc_->undo_list, &doc_->redo_list}) {
-            while (head->next && !list_is_empty(head)) {
-                auto* r = reinterpret_cast<undo_record*>(head->next);
-                unlink_undo_record(r);
-                discard_undo_record(r);
-            }
-        }
+        discard_undo_lists(doc_);
         current_canvas = nullptr;
         dispose_picture(doc_);
         reset_undo_pool_for_testing();

@@ -3,7 +3,10 @@
 // window's click handler as the main loop hands it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_events.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -61,6 +64,21 @@ inline void click_then_choose(palette_record* p, Point at, POINT then) {
     display::inject_mouse_up(then.x, then.y, display::button_left, 0);
     dialog_input::make_local(p->window, &down.where);
     palette_window_click(palette_window_record(p), &down);
+}
+
+// The card's button that runs the named command; null when the card has none.
+inline button_2_state_object* card_button(score_card_object* card, const char* command) {
+    for (palette_obj* o = card->children; o != nullptr;) {
+        if (o->kind == palette_kind_button_2_state) {
+            auto* b = static_cast<button_2_state_object*>(o);
+            if (b->command_name[0] == std::strlen(command) &&
+                std::memcmp(b->command_name + 1, command, b->command_name[0]) == 0)
+                return b;
+        }
+        o = o->next;
+        if (o == card->children) break;
+    }
+    return nullptr;
 }
 
 } // namespace palette_presses
