@@ -190,6 +190,12 @@ void inject_drop_files(int x, int y, const std::vector<std::string>& paths) {
     push(e);
 }
 
+void inject_focus_change(bool ours) {
+    input_event e;
+    e.kind = ours ? input_kind::focus_came_back : input_kind::focus_left;
+    push(e);
+}
+
 const uint32_t* frame(int* width, int* height) {
     auto* h = headless();
     if (!h || h->presents() == 0) return nullptr;

@@ -24,7 +24,9 @@ enum class input_kind : uint8_t {
     pen,
     drop_files,
     quit,
-    clipboard_changed // another program changed the system clipboard
+    clipboard_changed, // another program changed the system clipboard
+    focus_left,        // the keyboard focus went to another program's window
+    focus_came_back    // and came back to one of ours
 };
 
 // Mouse buttons, as bits of `buttons`.
@@ -137,6 +139,8 @@ void inject_pen(int x, int y, float pressure, bool in_contact, uint32_t buttons 
 // stylus or eraser); out-of-range values are held to their ranges.
 void inject_pen(const pen_reading& reading, uint32_t buttons = 0);
 void inject_drop_files(int x, int y, const std::vector<std::string>& paths);
+// The user switching to another program (false) and back (true).
+void inject_focus_change(bool ours);
 // The last presented frame (null before the first present).
 const uint32_t* frame(int* width, int* height);
 // Writes the last presented frame as an 8-bit RGB PNG; false on failure.

@@ -44,7 +44,8 @@ bool headless_presenter::poll_event(input_event& out) {
     default:
         break;
     }
-    if (out.kind != input_kind::key_down && out.kind != input_kind::key_up && out.kind != input_kind::quit) {
+    if (out.kind != input_kind::key_down && out.kind != input_kind::key_up && out.kind != input_kind::quit &&
+        out.kind != input_kind::focus_left && out.kind != input_kind::focus_came_back) {
         cursor_x_ = out.x;
         cursor_y_ = out.y;
     }

@@ -405,6 +405,16 @@ class sdl_presenter final : public presenter {
                 SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
                 SDL_RenderPresent(renderer_);
             }
+            // The program's one system window losing the keyboard focus is the program being switched
+            // away from: what it hands other programs (the clipboard's picture) must leave then.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                e.kind = input_kind::focus_left;
+                break;
+            }
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                e.kind = input_kind::focus_came_back;
+                break;
+            }
             return;
         default:
             return;

@@ -132,6 +132,16 @@ void forget_window_state(HWND h) {
     }
 }
 
+void application_focus_changed(bool active) {
+    if (active == g_app_active) return;
+    // Coming back with no window of ours active, the activation of one tells the windows instead.
+    if (active && !g_active) return;
+    g_app_active = active;
+    std::vector<HWND> tops = top_levels();
+    for (HWND t : tops)
+        if (find_live_window(t)) send(t, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
 void reset_activation() {
     g_active = g_focus = g_capture = nullptr;
     g_app_active = false;

@@ -242,6 +242,12 @@ void pump_presenter_input() {
     case display::input_kind::clipboard_changed:
         clipboard_changed_outside();
         break;
+    case display::input_kind::focus_left:
+        application_focus_changed(false);
+        break;
+    case display::input_kind::focus_came_back:
+        application_focus_changed(true);
+        break;
     }
 }
 

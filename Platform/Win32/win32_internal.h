@@ -207,6 +207,8 @@ void kill_window_timers(HWND h);
 // Activation and focus.
 void activate_window(HWND h, WORD how);
 void forget_window_state(HWND h); // activation, focus, capture when a window goes away
+// The user switched to another program (false) or back (true): every top-level window hears of it once.
+void application_focus_changed(bool active);
 HWND active_window();
 HWND focus_window();
 HWND capture_window();

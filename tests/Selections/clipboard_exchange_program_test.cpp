@@ -34,19 +34,22 @@ using program_scenario::private_environment;
 using program_scenario::run_until;
 using program_scenario::start_shell;
 
-void switch_away() {
-    SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 0, 0);
-}
-
-void come_back() {
-    SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 1, 0);
-}
-
 // Loop passes until the presenter's change notices have been taken.
 void take_notices() {
     event_loop_state state{};
     run_until(
         state, [] { return !display::current().has_pending(); }, 40);
+}
+
+// The user switching to another program and back, as the presenter reports it.
+void switch_away() {
+    display::inject_focus_change(false);
+    take_notices();
+}
+
+void come_back() {
+    display::inject_focus_change(true);
+    take_notices();
 }
 
 std::string message(int16_t index) {
