@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "Palettes/icon_buttons.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_events.h"
