@@ -39,6 +39,25 @@ OSErr transfer(file_param_block* pb, bool writing) {
 
 } // namespace
 
+OSErr open_file_pb(file_param_block* pb) {
+    int16_t ref = 0;
+    OSErr err = pb->ioNamePtr ? open_file(pb->ioVRefNum, pb->ioDirID, pb->ioNamePtr, pb->ioPermssn, &ref)
+                              : paramErr;
+    // A failed open leaves no reference behind: a later close must not reach another file.
+    pb->ioRefNum = err == noErr ? ref : 0;
+    pb->ioPosMode = fsFromStart;
+    pb->ioPosOffset = 0;
+    pb->ioResult = err;
+    return err;
+}
+
+OSErr create_file_pb(file_param_block* pb) {
+    pb->ioResult = pb->ioNamePtr ? create_file(pb->ioVRefNum, pb->ioDirID, pb->ioNamePtr, pb->ioFlCreator,
+                                               pb->ioFlType)
+                                 : paramErr;
+    return pb->ioResult;
+}
+
 OSErr read_file_pb(file_param_block* pb) {
     return transfer(pb, false);
 }

@@ -17,7 +17,19 @@ struct file_param_block {
     int32_t ioActCount = 0;
     int16_t ioPosMode = 0;   // always fsFromStart in this program
     int32_t ioPosOffset = 0; // where a transfer starts; afterwards the position that follows it
+    // The file open_file_pb and create_file_pb name: a single name in the folder (ioVRefNum, ioDirID).
+    ConstStringPtr ioNamePtr = nullptr;
+    int16_t ioVRefNum = 0;
+    int32_t ioDirID = 0;
+    int8_t ioPermssn = 0;   // open_file_pb: fsRdPerm or fsRdWrPerm
+    OSType ioFlType = 0;    // create_file_pb: the new file's type and creator
+    OSType ioFlCreator = 0;
 };
+
+// Opens the named file with ioPermssn; its reference goes to ioRefNum and the position to the start.
+OSErr open_file_pb(file_param_block* pb);
+// Creates the named empty file with ioFlType and ioFlCreator; dupFNErr when something of that name exists.
+OSErr create_file_pb(file_param_block* pb);
 
 // Reads ioReqCount bytes at the block's position into ioBuffer; eofErr when fewer arrived.
 OSErr read_file_pb(file_param_block* pb);

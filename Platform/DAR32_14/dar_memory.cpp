@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -147,3 +148,17 @@ int64_t layer_free_memory() {
 }
 
 void set_memory_fail_countdown(int32_t n) { g_fail_countdown = n; }
+
+void swap16_array(void* values, int32_t byte_length) {
+    auto* p = static_cast<uint8_t*>(values);
+    for (int32_t i = 0; i + 2 <= byte_length; i += 2)
+        std::swap(p[i], p[i + 1]);
+}
+
+void swap32_array(void* values, int32_t byte_length) {
+    auto* p = static_cast<uint8_t*>(values);
+    for (int32_t i = 0; i + 4 <= byte_length; i += 4) {
+        std::swap(p[i], p[i + 3]);
+        std::swap(p[i + 1], p[i + 2]);
+    }
+}

@@ -21,6 +21,11 @@ bool is_valid_handle(Handle h);
 // The result of the last allocation or resize.
 OSErr get_memory_error();
 
+// Reverse the bytes of every 16-bit (32-bit) value in place over byte_length bytes, for data kept in the
+// other byte order; bytes after the last whole value are left alone. The values need not be aligned.
+void swap16_array(void* values, int32_t byte_length);
+void swap32_array(void* values, int32_t byte_length);
+
 // Bytes the layer can still hand out (the system's available memory).
 int64_t layer_free_memory();
 

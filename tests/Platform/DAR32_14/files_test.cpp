@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
+#include "Platform/DAR32_14/dar_file_blocks.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -201,6 +203,91 @@ TEST_F(FilesTest, DataReadWritePositionAndLength) {
     EXPECT_EQ(delete_file(vol, dir, P("data")), fnfErr);
     EXPECT_EQ(open_file(vol, dir, P("data"), fsRdPerm, &ref), fnfErr);
     EXPECT_EQ(open_file(vol, dir, P("a"), fsRdPerm, &ref), fnfErr); // a folder has no data to open
+}
+
+// The parameter-block forms of create and open: each stores its result in the block as well.
+TEST_F(FilesTest, BlockCreateAndOpen) {
+    const P made("made");
+    file_param_block pb{};
+    pb.ioNamePtr = made;
+    pb.ioVRefNum = vol;
+    pb.ioDirID = dir;
+    pb.ioFlType = four_cc("BMP ");
+    pb.ioFlCreator = four_cc("RUVI");
+    ASSERT_EQ(create_file_pb(&pb), noErr);
+    EXPECT_EQ(create_file_pb(&pb), dupFNErr);
+    EXPECT_EQ(pb.ioResult, dupFNErr);
+    FileInfo info{};
+    ASSERT_EQ(get_file_info_pb(vol, dir, P("made"), &info), noErr);
+    EXPECT_EQ(info.type, four_cc("BMP "));
+
+    const struct {
+        const char* name;
+        int8_t permission;
+        OSErr result;
+    } cases[] = {
+        {"made", fsRdWrPerm, noErr}, {"made", fsRdPerm, noErr},   {"missing", fsRdPerm, fnfErr},
+        {"a", fsRdPerm, fnfErr},     {"../x", fsRdPerm, bdNamErr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const P name(k.name);
+        file_param_block open{};
+        open.ioNamePtr = name;
+        open.ioVRefNum = vol;
+        open.ioDirID = dir;
+        open.ioPermssn = k.permission;
+        open.ioRefNum = 77;
+        EXPECT_EQ(open_file_pb(&open), k.result);
+        EXPECT_EQ(open.ioResult, k.result);
+        if (k.result != noErr) {
+            EXPECT_EQ(open.ioRefNum, 0) << "a failed open leaves no reference";
+            continue;
+        }
+        EXPECT_GT(open.ioRefNum, 0);
+        if (k.permission == fsRdWrPerm) {
+            open.ioBuffer = const_cast<char*>("abc");
+            open.ioReqCount = 3;
+            EXPECT_EQ(write_file_pb(&open), noErr);
+            EXPECT_EQ(open.ioPosOffset, 3);
+        } else {
+            char got[4] = {};
+            open.ioBuffer = got;
+            open.ioReqCount = 3;
+            EXPECT_EQ(read_file_pb(&open), noErr);
+            EXPECT_STREQ(got, "abc");
+        }
+        EXPECT_EQ(close_file_pb(&open), noErr);
+    }
+    file_param_block nameless{};
+    EXPECT_EQ(open_file_pb(&nameless), paramErr);
+    EXPECT_EQ(create_file_pb(&nameless), paramErr);
+}
+
+TEST(ByteOrder, SwapArraysReverseEveryWholeValue) {
+    const struct {
+        int width;
+        int32_t length;
+        std::vector<uint8_t> in, out;
+    } cases[] = {
+        {16, 4, {1, 2, 3, 4}, {2, 1, 4, 3}},
+        {16, 3, {1, 2, 3}, {2, 1, 3}},                  // the odd byte stays
+        {16, 0, {1, 2}, {1, 2}},
+        {32, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {4, 3, 2, 1, 8, 7, 6, 5}},
+        {32, 6, {1, 2, 3, 4, 5, 6}, {4, 3, 2, 1, 5, 6}}, // a part value stays
+        {32, -4, {1, 2, 3, 4}, {1, 2, 3, 4}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.width << " bits over " << k.length);
+        // One byte of offset: the values need not be aligned.
+        std::vector<uint8_t> bytes(k.in.size() + 1);
+        std::copy(k.in.begin(), k.in.end(), bytes.begin() + 1);
+        if (k.width == 16)
+            swap16_array(bytes.data() + 1, k.length);
+        else
+            swap32_array(bytes.data() + 1, k.length);
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 1, bytes.end()), k.out);
+    }
 }
 
 TEST_F(FilesTest, RenameCreateFolderAndDelete) {
