@@ -1,6 +1,7 @@
 #include "FileFormats/document_open.h"
 
 #include <cstring>
+#include <string>
 
 #include "AppShell/file_types.h"
 #include "AppShell/recent_documents.h"
@@ -18,6 +19,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Tollix/tollix_file.h"
 
 int16_t convert_paths_answer = 0;
 uint8_t open_in_progress = 0;
@@ -136,23 +138,40 @@ bool identify_file_type(const FSSpec& spec, OSType* type) {
     return true;
 }
 
-bool read_document_file(const FSSpec& spec, bool into_current, bool read_resources, canvas** out,
-                        int16_t* type_index, bool with_path_question, bool scripted_answer, bool layer_pixels,
-                        bool report_errors) {
-    *out = nullptr;
-    FileInfo info{};
-    OSType type = get_file_info_pb(spec.vRefNum, spec.parID, spec.name, &info) == noErr ? info.type : 0;
-    find_file_type_entry(spec.name, &type);
-    int16_t index = file_type_index(type);
-    if (type_index) *type_index = index;
-    // Only the native reader is built so far; the other formats cannot be read yet.
-    if (index != kTypeNative) {
-        report_unreadable_kind(spec, type);
-        return false;
-    }
+namespace {
 
-    file_spec_record record = spec_record(spec);
-    file_param_block* block = open_file_block_spec(record, fsRdPerm);
+// The reader of a format that reads through an open core-library file object; null while the format's
+// reader is not built (its files are then refused as a kind this version cannot read).
+file_object_reader file_object_reader_of(int16_t index) {
+    switch (index) {
+    default:
+        return nullptr;
+    }
+}
+
+// The reader of a format that reads through file_stream or by the file's path.
+bool reads_through_stream(int16_t index) {
+    return index == kTypeNative;
+}
+
+// Opens the file read-only as a core-library file object; null (after message 347 when asked) when it
+// cannot be opened.
+TQXFile* open_file_object(const FSSpec& spec, bool report_errors) {
+    std::string path;
+    TQXFile* file = TQXFile::Create();
+    if (file && fsspec_to_path(spec, path) && file->SetPath(path.c_str()) == 0) {
+        file->SetPermission(fsRdPerm);
+        if (file->Open() == 0) return file;
+    }
+    if (file) file->Release();
+    if (report_errors) report_cannot_open(ioErr, spec.name);
+    return nullptr;
+}
+
+// Opens the file through a parameter block copied into file_stream; false (after message 18 or 347 when
+// asked) when it cannot be opened.
+bool open_into_file_stream(const FSSpec& spec, bool report_errors) {
+    file_param_block* block = open_file_block_spec(spec_record(spec), fsRdPerm);
     if (!block) {
         if (report_errors) {
             int16_t ref = 0;
@@ -165,14 +184,46 @@ bool read_document_file(const FSSpec& spec, bool into_current, bool read_resourc
     file_stream = buffered_stream{};
     file_stream.pb = *block;
     delete block;
-    install_document_resource_hooks();
-    canvas* c = nullptr;
-    {
-        cursor_scope busy;
-        c = read_native_document(record, into_current, read_resources, with_path_question, scripted_answer,
-                                 layer_pixels);
+    return true;
+}
+
+} // namespace
+
+bool read_document_file(const FSSpec& spec, bool into_current, bool read_resources, canvas** out,
+                        int16_t* type_index, bool with_path_question, bool scripted_answer, bool layer_pixels,
+                        bool report_errors) {
+    *out = nullptr;
+    FileInfo info{};
+    OSType type = get_file_info_pb(spec.vRefNum, spec.parID, spec.name, &info) == noErr ? info.type : 0;
+    find_file_type_entry(spec.name, &type);
+    int16_t index = file_type_index(type);
+    if (type_index) *type_index = index;
+    const file_object_reader object_reader = file_object_reader_of(index);
+    if (!object_reader && !reads_through_stream(index)) {
+        report_unreadable_kind(spec, type);
+        return false;
     }
-    close_file_pb(&file_stream.pb);
+
+    canvas* c = nullptr;
+    if (object_reader) {
+        TQXFile* file = open_file_object(spec, report_errors);
+        if (!file) return false;
+        {
+            cursor_scope busy;
+            c = object_reader(file, spec, into_current, layer_pixels);
+        }
+        file->Close();
+        file->Release();
+    } else {
+        if (!open_into_file_stream(spec, report_errors)) return false;
+        {
+            cursor_scope busy;
+            install_document_resource_hooks();
+            c = read_native_document(spec_record(spec), into_current, read_resources, with_path_question,
+                                     scripted_answer, layer_pixels);
+        }
+        close_file_pb(&file_stream.pb);
+    }
     if (!c) return false;
     c->file_volume = spec.vRefNum;
     c->file_directory = spec.parID;

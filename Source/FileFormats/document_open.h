@@ -10,6 +10,14 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
+class TQXFile;
+
+// A reader of a format read through the core library's file object: the TIFF, PICT, BMP, GIF and QVF
+// readers. It gets the file open read-only (the open flow closes it), the file's specification,
+// into_current (rebuild the current canvas to the file's size) and layer_pixels (pixels stored with top
+// byte 0 instead of 0xff), reports its own errors and answers the canvas or null.
+using file_object_reader = canvas* (*)(TQXFile* file, const FSSpec& spec, bool into_current,
+                                       bool layer_pixels);
 
 // Messages of string list 1 that opening and its readers report; each takes the file's name as its
 // first parameter text.

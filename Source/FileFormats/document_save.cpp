@@ -104,15 +104,18 @@ void record_bytes(const std::vector<uint8_t>& token) {
     record_token(token.data(), static_cast<uint16_t>(token.size()), script_data_raw);
 }
 
-// The writers of the formats other than the native one are not built yet: the dialog shows again, for
-// another type.
-int16_t write_in_format(canvas* c, int16_t type) {
-    if (type != kTypeNative) {
+// The writer of each save type; a type whose writer is not built says the save could not be completed,
+// and Save As shows its dialog again, for another type.
+int16_t write_in_format(canvas* c, int16_t type, bool interactive) {
+    (void)interactive;
+    switch (type) {
+    case kTypeNative:
+        install_document_resource_hooks();
+        return write_native_document(c, true);
+    default:
         report_error(kMessageNotCompleted);
         return 1;
     }
-    install_document_resource_hooks();
-    return write_native_document(c, true);
 }
 
 } // namespace
@@ -280,7 +283,7 @@ int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool inter
     // renditions dropped again afterwards.
     const bool shapes_rendered = type != kTypeNative;
     if (shapes_rendered) (void)render_shape_layers(c, false);
-    int16_t result = write_in_format(c, type);
+    int16_t result = write_in_format(c, type, interactive);
     if (shapes_rendered) clear_shape_renderings(c);
     set_cursor_by_id(cursor_arrow, false);
     return result;
