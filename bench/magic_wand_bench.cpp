@@ -17,7 +17,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
-#include "Selections/magic_wand.h"
+#include "SelectionOps/magic_wand.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
 #include "ratio_reporter.h"

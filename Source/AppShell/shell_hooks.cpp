@@ -7,6 +7,8 @@
 #include "Controls/dialog_step.h"
 #include "Controls/window_record.h"
 #include "DocumentWindows/document_window_handlers.h"
+#include "Scripts/script_registry.h"
+#include "SelectionOps/selection_ops_script_commands.h"
 
 void install_shell_hooks() {
     set_menu_state_hooks({.refresh = refresh_shell_menus,
@@ -15,6 +17,7 @@ void install_shell_hooks() {
     set_window_kind_hooks({.install_document_handlers = install_document_window_handlers,
                            .leave_hidden_mode = leave_hidden_mode,
                            .set_menu_item_checked = set_menu_item_checked});
+    add_script_command_owner(selection_ops_script_handlers);
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

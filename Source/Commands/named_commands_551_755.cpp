@@ -33,7 +33,7 @@
 #include "Scripts/script_buttons.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/selection_command_services.h"
-#include "Selections/magic_wand.h"
+#include "Selections/wand_color_sets.h"
 #include "Selections/selection_tool_settings.h"
 #include "Shapes/shape_tool_settings.h"
 #include "Strokes/autopaint_playback.h"

@@ -8,7 +8,6 @@
 #include "Scripts/script_token.h"
 #include "Selections/frisket.h"
 #include "Selections/path_feather.h"
-#include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
 
 void reset_selection_drawing_mode_if_none(bool asked) {
@@ -18,11 +17,6 @@ void reset_selection_drawing_mode_if_none(bool asked) {
 
 void reset_selection_drawing_mode() {
     reset_selection_drawing_mode_if_none(true);
-}
-
-void set_selection_drawing_mode_recorded(int16_t mode) {
-    set_selection_drawing_mode(mode);
-    record_frisket_draw_mode(mode);
 }
 
 void record_clear_friskets() {

@@ -1,6 +1,6 @@
 #pragma once
 // Small selection operations that commands of many subsystems share: switching selection-limited
-// drawing off when nothing is selected, setting and recording the drawing mode, recording the clearing of
+// drawing off when nothing is selected, recording the clearing of
 // the paths, applying the path feather, and where the current path library lives.
 #include <cstdint>
 
@@ -14,8 +14,6 @@ constexpr uint16_t kClearFrisketsToken = 27;
 // mask, drawing stops being limited by the selection and the marquee is hidden.
 void reset_selection_drawing_mode_if_none(bool asked);
 void reset_selection_drawing_mode();
-// Sets the drawing mode (0 off, 1 and 2 limited) and records it for scripts.
-void set_selection_drawing_mode_recorded(int16_t mode);
 void record_clear_friskets();
 // Sends the current path feather to every Path Feather control, then gives it to the selected paths of
 // the current document.

@@ -34,7 +34,7 @@
 #include "FileFormats/document_save.h"
 #include "Network/network_session.h"
 #include "Pictures/picture.h"
-#include "Selections/magic_wand.h"
+#include "SelectionOps/magic_wand.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "Platform/DAR32_14/dar_ports.h"

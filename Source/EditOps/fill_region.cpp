@@ -8,7 +8,6 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/seed_fill.h"
-#include "Selections/magic_wand.h"
 #include "Selections/wand_color_sets.h"
 
 fill_region_state g_fill_region;

@@ -39,6 +39,7 @@
 #include "Shapes/brush_tool_kind.h"
 #include "Selections/layer_position_fields.h"
 #include "Selections/selection_command_services.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_tool_settings.h"
 
 namespace {

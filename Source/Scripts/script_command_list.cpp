@@ -31,8 +31,6 @@
 #include "Pictures/liquid_ink_options.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
-#include "Selections/frisket_script_commands.h"
-#include "Selections/magic_wand.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_store.h"
 #include "Shapes/paths_to_shapes.h"
@@ -101,14 +99,9 @@ constexpr script_command_handler kCommandHandlers[] = {
     floating_feather_command,
     liquid_ink_options_command,
     select_mask_command,
-    frisket_selection_command,
-    incremental_frisket_selection_command,
-    translate_selection_command,
     save_selection_command,
     load_selection_command,
     load_selection_from_layer_command,
-    magic_wand_options_command,
-    magic_wand_down_command,
     new_mask_command,
     delete_mask_command,
     copy_mask_command,

@@ -1,5 +1,6 @@
 #include "Scripts/script_registry.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "Controls/alerts.h"
@@ -39,6 +40,12 @@ void free_tables() {
     g_name_pool = nullptr;
     g_name_count = 0;
 }
+
+// The owners' lists, at most a few: filled before the program starts (by static initialisers too, so a
+// plain array that needs no construction), read by every registration.
+constexpr int32_t kMostCommandOwners = 8;
+script_command_owner g_owners[kMostCommandOwners] = {};
+int32_t g_owner_count = 0;
 
 bool name_registered(const char* name) {
     for (int32_t i = 0; i < g_name_count; ++i)
@@ -85,10 +92,21 @@ bool register_script_commands() {
         register_script_value(slot, nullptr, false);
     for (script_command_handler handler : script_command_list())
         handler(script_mode_register, nullptr, nullptr, nullptr, 0);
+    for (int32_t i = 0; i < g_owner_count; ++i)
+        for (script_command_handler handler : g_owners[i]())
+            handler(script_mode_register, nullptr, nullptr, nullptr, 0);
     // Commands whose owners are not built keep their rows after every real handler has taken its own.
     for (script_command_handler handler : least_script_command_list())
         handler(script_mode_register, nullptr, nullptr, nullptr, 0);
     return true;
+}
+
+void add_script_command_owner(script_command_owner owner) {
+    if (owner == nullptr) return;
+    for (int32_t i = 0; i < g_owner_count; ++i)
+        if (g_owners[i] == owner) return;
+    assert(g_owner_count < kMostCommandOwners);
+    if (g_owner_count < kMostCommandOwners) g_owners[g_owner_count++] = owner;
 }
 
 void withdraw_script_handler(script_command_handler handler) {

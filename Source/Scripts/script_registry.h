@@ -3,6 +3,7 @@
 // its names, its opcode or its value slot; a command's handler runs its record (Scripts/script_command.h).
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 struct script_session;
 struct script_token;
@@ -62,8 +63,15 @@ constexpr int16_t kErrorOpcodeTaken = 461;
 constexpr int16_t kErrorSlotRange = 462;
 constexpr int16_t kErrorSlotTaken = 463;
 
-// Builds the three tables and registers every command; false when a table cannot be allocated.
+// Builds the three tables and registers every command: the engine's own list (Scripts/script_command_list.h),
+// then the lists of the owners above the engine, then the rows of commands not yet built; false when a
+// table cannot be allocated.
 bool register_script_commands();
+// A folder above the engine lists its commands beside them, and the shell adds its list before the
+// program starts (install_shell_hooks), in the order the owners are to register; adding a list twice
+// keeps the first.
+using script_command_owner = std::span<const script_command_handler> (*)();
+void add_script_command_owner(script_command_owner owner);
 void register_script_name(const char* name, script_command_handler handler);
 void register_script_name_unique(const char* name, script_command_handler handler, bool alias);
 void register_script_opcode(int16_t opcode, script_command_handler handler, uint16_t flags);

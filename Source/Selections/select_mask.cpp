@@ -809,6 +809,11 @@ void record_frisket_draw_mode(int16_t mode) {
     put_draw_mode(nullptr, mode);
 }
 
+void set_selection_drawing_mode_recorded(int16_t mode) {
+    set_selection_drawing_mode(mode);
+    record_frisket_draw_mode(mode);
+}
+
 void set_mask_color(uint32_t rgb) {
     current_mask_color = rgb & 0x00ffffffu;
     redraw_element(kElementMaskColor, false);

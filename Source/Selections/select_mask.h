@@ -51,6 +51,8 @@ int16_t get_selection_drawing_mode();
 void record_selection_command(int16_t opcode, uint16_t extra);
 // Writes a "frisket_draw_mode" token of the mode to every recorder.
 void record_frisket_draw_mode(int16_t mode);
+// Sets the drawing mode (0 off, 1 and 2 limited) and records it for scripts.
+void set_selection_drawing_mode_recorded(int16_t mode);
 // Keeps the colour, redraws the "Mask Color" element, has the current document's window drawn again when
 // it shows no mask channel, and records the colour.
 void set_mask_color(uint32_t rgb);

@@ -7,6 +7,7 @@
 
 
 wand_sets g_wand_sets;
+magic_wand_state g_wand;
 uint8_t wand_red_cell[256], wand_green_cell[256], wand_blue_cell[256];
 
 namespace {
@@ -332,4 +333,16 @@ void rotate_bit_row(const uint8_t* source, uint8_t* destination, uint8_t* scratc
 
 void shift_bit_row(const uint8_t* source, uint8_t* destination, uint8_t* scratch, int32_t n_bytes, int32_t k) {
     move_bit_row(source, destination, scratch, n_bytes, k, false);
+}
+
+void reset_wand_state() {
+    if (ensure_wand_sets()) {
+        clear_color_set(g_wand_sets.sample);
+        clear_color_set(g_wand_sets.membership);
+    }
+    g_wand_sets.membership_current = false;
+    g_wand.area_rect_on = false;
+    g_wand.seed_v = 0;
+    g_wand.seed_h = 0;
+    g_wand.sampled = false;
 }

@@ -5,6 +5,7 @@
 // widening it by the tolerance and spreading it by the colour feather.
 #include <cstdint>
 
+#include "Platform/DAR32_14/dar_types.h"
 #include "Selections/selection_tool_settings.h"
 
 struct wand_color_set {
@@ -33,6 +34,24 @@ struct wand_sets {
     bool no_feather = true;       // all three decays 255 when the set was built: mask values are cells
 };
 extern wand_sets g_wand_sets;
+
+// What the wand knows of its last click and its area, which the fill reads (SelectionOps/magic_wand.h
+// drives it).
+struct magic_wand_state {
+    bool sampled = false; // a click has filled the sample set since the last reset
+    int32_t seed_v = 0, seed_h = 0;
+    bool area_rect_on = false;
+    Rect area_rect{}; // target coordinates
+    // The area drag of a press: its anchor in target coordinates and the frame last drawn in the window.
+    bool dragging = false;
+    Point anchor{};
+    Rect frame{};
+    bool frame_shown = false;
+};
+extern magic_wand_state g_wand;
+
+// Makes the sets when missing and empties them; clears the area rectangle, the seed and the sampled flag.
+void reset_wand_state();
 
 // Level-to-cell tables; filled once at start-up.
 void init_wand_quantizers();

@@ -16,6 +16,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Selections/frisket.h"
 #include "Selections/path_feather.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
 #include "support/recording_widget.h"
 #include "support/saved_globals.h"

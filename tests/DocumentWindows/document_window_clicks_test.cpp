@@ -38,7 +38,7 @@
 #include "Platform/Tollix/tollix_tablet.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/undo_apply.h"
-#include "Selections/magic_wand.h"
+#include "SelectionOps/magic_wand.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
 #include "Strokes/kept_stroke.h"

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "AppShell/shell_hooks.h"
 #include "Base/current_document.h"
 #include "Brushes/brush_definition.h"
 #include "Brushes/brush_file.h"
@@ -78,6 +79,8 @@ fuzz_state& state() {
         prefixed += swap;
         RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
         if (!RIP_instance().init()) std::abort();
+        // The commands of the folders above the script engine join as the program adds them.
+        install_shell_hooks();
         if (!register_script_commands()) std::abort();
         st.document = new_canvas(64, 64, nullptr, 0x00FFFFFF, false);
         if (st.document == nullptr) std::abort();

@@ -14,7 +14,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Scripts/script_text_args.h"
 #include "Selections/frisket.h"
-#include "Selections/frisket_script_commands.h"
+#include "SelectionOps/frisket_script_commands.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"

@@ -16,7 +16,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Selections/clipboard_sync.h"
-#include "Selections/magic_wand.h"
+#include "SelectionOps/magic_wand.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
 #include "support/engine_test_setup.h"

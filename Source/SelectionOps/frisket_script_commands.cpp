@@ -1,4 +1,4 @@
-#include "Selections/frisket_script_commands.h"
+#include "SelectionOps/frisket_script_commands.h"
 
 #include <cstdio>
 #include <cstring>

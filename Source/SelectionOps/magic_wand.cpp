@@ -1,4 +1,4 @@
-#include "Selections/magic_wand.h"
+#include "SelectionOps/magic_wand.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,6 @@
 
 #include "Base/current_document.h"
 #include "Base/user_abort.h"
-#include "Commands/selection_drawing.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
@@ -29,14 +28,13 @@
 #include "Scripts/text_script_print.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/layer_origin.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_services.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/selection_undo.h"
 #include "Selections/wand_color_sets.h"
-
-magic_wand_state g_wand;
 
 namespace {
 
@@ -157,18 +155,6 @@ void put_options(script_session* session, int32_t tolerance, int32_t feather, ui
 }
 
 } // namespace
-
-void reset_wand_state() {
-    if (ensure_wand_sets()) {
-        clear_color_set(g_wand_sets.sample);
-        clear_color_set(g_wand_sets.membership);
-    }
-    g_wand_sets.membership_current = false;
-    g_wand.area_rect_on = false;
-    g_wand.seed_v = 0;
-    g_wand.seed_h = 0;
-    g_wand.sampled = false;
-}
 
 picture* get_wand_target() {
     canvas* c = current_canvas;

@@ -14,21 +14,6 @@ struct script_session;
 struct script_token;
 struct event_record;
 
-struct magic_wand_state {
-    bool sampled = false; // a click has filled the sample set since the last reset
-    int32_t seed_v = 0, seed_h = 0;
-    bool area_rect_on = false;
-    Rect area_rect{}; // target coordinates
-    // The area drag of a press: its anchor in target coordinates and the frame last drawn in the window.
-    bool dragging = false;
-    Point anchor{};
-    Rect frame{};
-    bool frame_shown = false;
-};
-extern magic_wand_state g_wand;
-
-// Makes the sets when missing and empties them; clears the area rectangle, the seed and the sampled flag.
-void reset_wand_state();
 // The picture the wand works on: the canvas without a current layer; a pixel layer (floating layer and
 // parent pixel layer merged first); a watercolour or liquid ink layer as it is; null for other kinds.
 picture* get_wand_target();
