@@ -11,7 +11,10 @@
 //   weight4 (__m128i), weight8 (__m256i) and weight16 (__m512i) of the same (32-bit lanes, weights
 //   0..65535);
 //   static constexpr bool kSkipEmpty: s = 255 leaves the pixel and takes no ring value;
-//   static constexpr bool kCopyOpaque: s = 0 copies the source's colour and takes no ring value.
+//   static constexpr bool kCopyOpaque: s = 0 copies the source's colour and takes no ring value;
+//   optionally static constexpr bool kEmptyWeighsNothing (the weight is 0 where s = 255) and
+//   kOpaqueWeighsAll (65535 where s = 0): the blend itself then leaves or copies those pixels exactly,
+//   whatever ring value it is given, and the eight-lane form spares their selects.
 //
 // A target rule T supplies, for the destination's and the source's pixels d and s:
 //   static uint32_t target(uint32_t d, uint32_t s): the colour to move towards, in the low 24 bits;
@@ -19,6 +22,7 @@
 //   the destination and takes no ring value;
 //   and their lane forms target_lanes<N> and skip_lanes<N> (combine_lanes.h), for N = 4, 8 and 16.
 #include <cstdint>
+#include <type_traits>
 
 #include "GessaryRIPLib/combine_lanes.h"
 #include "GessaryRIPLib/dither_ring.h"
@@ -51,6 +55,20 @@ struct SourceColour {
         skip = lanes::ivec<N>{};
     }
 };
+
+// Whether W declares that its weight is 0 for an empty source pixel, or 65535 for an opaque one.
+template <class W> constexpr bool empty_weighs_nothing() {
+    if constexpr (requires { W::kEmptyWeighsNothing; })
+        return W::kEmptyWeighsNothing;
+    else
+        return false;
+}
+template <class W> constexpr bool opaque_weighs_all() {
+    if constexpr (requires { W::kOpaqueWeighsAll; })
+        return W::kOpaqueWeighsAll;
+    else
+        return false;
+}
 
 // 32-bit pixels, top byte kept; colour bytes 0..255 moved towards T's target by W's weight.
 template <class W, class T = SourceColour>
@@ -106,18 +124,22 @@ inline const RingWindow& ring_window(const DitherRing& ring) {
 }
 
 // The ring position a row starts from, moved on by the groups and put back into the ring at the end.
+// The size is held here, not read from the window at each step: the rows' stores might alias it.
 struct RingPosition {
     const RingWindow& window;
+    const int size;
     int pos;
 
     explicit RingPosition(const DitherRing& ring)
-        : window(ring_window(ring)), pos(static_cast<int>(ring.cursor() - ring.start())) {}
+        : window(ring_window(ring)), size(window.size), pos(static_cast<int>(ring.cursor() - ring.start())) {}
     const int32_t* here() const { return window.values + pos; }
     const int32_t* pairs_here() const { return window.pairs + pos; }
+    // One wrap without a branch (the ring is longer than a group); a ring shorter than n wraps again.
     void advance(int n) {
         pos += n;
-        while (pos >= window.size)
-            pos -= window.size;
+        pos -= pos >= size ? size : 0;
+        if (pos >= size) [[unlikely]]
+            pos %= size;
     }
     void store(DitherRing& ring) const { ring.set_cursor(ring.start() + pos); }
 };
@@ -253,7 +275,8 @@ GESSARY_AVX2_FN inline __m256i channel8(__m256i d, __m256i t, __m256i h, __m256i
     return _mm256_add_epi16(_mm256_add_epi16(d, carry), _mm256_add_epi16(high, high));
 }
 
-// blend4 on eight pixels.
+// blend4 on eight pixels, d's top byte kept: its lane is blended by a weight of 0, which leaves it exactly
+// (d + ((r + 0) >> 15) = d for every ring value), cheaper than selecting it back afterwards.
 GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i half, __m256i r1) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
     // The half weight's low 16 bits copied into both halves of its lane.
@@ -261,7 +284,8 @@ GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i half, __m256
                                                                   0x0D0C0D0C09080908, 0x0504050401000100));
     const __m256i red_blue = channel8(_mm256_and_si256(d, pairs), _mm256_and_si256(t, pairs), h, r1);
     // Each 16-bit lane shifted down a byte: green and the top byte, in one step.
-    const __m256i green = channel8(_mm256_srli_epi16(d, 8), _mm256_srli_epi16(t, 8), h, r1);
+    const __m256i green_only = _mm256_and_si256(h, _mm256_set1_epi32(0xFFFF));
+    const __m256i green = channel8(_mm256_srli_epi16(d, 8), _mm256_srli_epi16(t, 8), green_only, r1);
     return _mm256_or_si256(red_blue, _mm256_slli_epi32(green, 8));
 }
 
@@ -321,9 +345,12 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
             ring_pos.advance(8);
         }
         __m256i colour = blended8<W, T>(d, s, op8, r8);
-        if constexpr (W::kCopyOpaque) colour = select8(copy, s, colour);
-        colour = select8(top_mask, d, colour);
-        if constexpr (W::kSkipEmpty || T::kSkipsSome) colour = select8(keep, d, colour);
+        // Left and copied pixels need no select where the blend gives them exactly: an empty source
+        // weighs nothing, an opaque one moves all the way to its own colour.
+        if constexpr (W::kCopyOpaque && !(opaque_weighs_all<W>() && std::is_same_v<T, SourceColour>))
+            colour = select8(copy, select8(top_mask, d, s), colour);
+        if constexpr ((W::kSkipEmpty && !empty_weighs_nothing<W>()) || T::kSkipsSome)
+            colour = select8(keep, d, colour);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), colour);
     }
     ring_pos.store(ring);

@@ -112,6 +112,7 @@ GESSARY_AVX512_FN inline __m512i select(__mmask16 mask, __m512i a, __m512i b) {
 
 // The variants' weights before the opacity, from the source's and the destination's top bytes.
 struct InvScaledS {
+    static constexpr bool kEmptyWeighsNothing = true, kOpaqueWeighsAll = true;
     static uint32_t factor(uint32_t s, uint32_t) { return 65535u - 257u * s; }
     GESSARY_LANES(inverse_scaled(s))
 };
@@ -152,6 +153,8 @@ struct InvScaledT {
 template <class F, bool kSkip = false, bool kCopy = false> struct Full {
     static constexpr bool kSkipEmpty = kSkip;
     static constexpr bool kCopyOpaque = kCopy;
+    static constexpr bool kEmptyWeighsNothing = normal_rows::empty_weighs_nothing<F>();
+    static constexpr bool kOpaqueWeighsAll = normal_rows::opaque_weighs_all<F>();
     static uint32_t weight(uint32_t, uint32_t s, uint32_t t) { return F::factor(s, t); }
 #if GESSARY_RIP_SSE2
     static __m128i weight4(__m128i, __m128i s, __m128i t) {
@@ -197,6 +200,7 @@ template <class F> struct Scaled {
 struct OpacityFlat {
     static constexpr bool kSkipEmpty = true;
     static constexpr bool kCopyOpaque = false;
+    static constexpr bool kEmptyWeighsNothing = true;
     static uint32_t weight(uint32_t op, uint32_t s, uint32_t t) {
         return s == 0 ? op : Scaled<InvScaledS>::weight(op, s, t);
     }

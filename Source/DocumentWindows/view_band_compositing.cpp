@@ -542,6 +542,9 @@ struct strip_scratch {
     int32_t length = 0;
     std::vector<uint8_t> gap;
     std::vector<int> from; // per row, the row whose samples it shows
+    std::vector<ITile*> tiles; // per segment, the tile of the tile row in use (combined straight from it)
+    std::vector<int> tile_rows;
+    std::vector<uint8_t> locked; // per segment, whether its tile was locked here
 
     bool reserve(int32_t pixels) {
         if (length >= pixels) return true;
@@ -552,6 +555,52 @@ struct strip_scratch {
     }
 };
 
+// A layer at one picture pixel per window pixel across: each row of each segment is combined straight
+// from its tile row, rows in order and segments left to right, the order the gathered rows would be
+// combined in (so the dither ring gives every pixel the same value). A segment's tile stays locked while
+// the other segments' tiles of the row are loaded.
+void strip_layer_unscaled(const row_source& s, const std::vector<row_segment>& segments, int32_t y,
+                          int32_t d, int rows, uint32_t* band, int32_t width, strip_scratch& scratch) {
+    const size_t count = s.segments_end - s.segments_begin;
+    scratch.tiles.assign(count, nullptr);
+    scratch.tile_rows.assign(count, -1);
+    scratch.locked.assign(count, 0);
+    auto release = [&](size_t k) {
+        if (scratch.locked[k]) scratch.tiles[k]->Unlock();
+        scratch.tiles[k] = nullptr;
+        scratch.locked[k] = 0;
+    };
+    setup_layer_float_combine_with_view(s.layer, false, false);
+    const combine_proc combine = RIP_instance().GetFloatCombineProc();
+    int32_t yr = y;
+    for (int r = 0; r < rows; ++r, yr += d) {
+        const int py = yr >> 16;
+        if (py < s.bounds.top || py >= s.bounds.bottom) continue;
+        const int local = py - s.origin_v, tile_row = local / kTile;
+        uint32_t* out = band + std::ptrdiff_t(r) * width;
+        for (size_t k = 0; k < count; ++k) {
+            const row_segment& g = segments[s.segments_begin + k];
+            if (scratch.tile_rows[k] != tile_row) {
+                release(k);
+                scratch.tile_rows[k] = tile_row;
+                ITile* t = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row)
+                               ? nullptr
+                               : load_view_tile(s.db, g.tile_column, tile_row);
+                if (t != nullptr && (t->tile_flags & tf_locked) == 0) {
+                    t->Lock();
+                    scratch.locked[k] = 1;
+                }
+                scratch.tiles[k] = t;
+            }
+            if (scratch.tiles[k] == nullptr) continue;
+            uint32_t* row = scratch.tiles[k]->GetData() + (local - tile_row * kTile) * kTile;
+            combine(out + g.first, row + (g.x >> 16), static_cast<short>(g.count));
+        }
+    }
+    for (size_t k = 0; k < count; ++k)
+        release(k);
+}
+
 // One picture over the strip's rows [0, rows) of band (rows width apart), the first at picture row y
 // (16.16) and each d further: the canvas copied, a layer gathered and combined over the runs of segments
 // that gave samples.
@@ -559,6 +608,10 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
                   int32_t a, int rows, uint32_t* band, int32_t width, strip_scratch& scratch) {
     const size_t count = s.segments_end - s.segments_begin;
     if (count == 0) return;
+    if (s.layer != nullptr && a == 0x10000) {
+        strip_layer_unscaled(s, segments, y, d, rows, band, width, scratch);
+        return;
+    }
     const bool layer = s.layer != nullptr;
     if (layer) scratch.gap.assign(count * size_t(rows), 1);
     // Zoomed in, rows that sample the picture row of the row above reuse its samples.
