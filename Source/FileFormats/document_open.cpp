@@ -13,6 +13,7 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/native_reader.h"
 #include "FileFormats/saved_sf_state.h"
+#include "FileFormats/tiff_reader.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -144,6 +145,8 @@ namespace {
 // reader is not built (its files are then refused as a kind this version cannot read).
 file_object_reader file_object_reader_of(int16_t index) {
     switch (index) {
+    case kTypeTIFF:
+        return read_tiff_document;
     default:
         return nullptr;
     }

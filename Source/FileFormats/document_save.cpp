@@ -12,6 +12,7 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/native_writer.h"
 #include "FileFormats/saved_sf_state.h"
+#include "FileFormats/tiff_writer.h"
 #include "Pictures/picture.h"
 #include "Pictures/vector_layers.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -106,12 +107,14 @@ void record_bytes(const std::vector<uint8_t>& token) {
 
 // The writer of each save type; a type whose writer is not built says the save could not be completed,
 // and Save As shows its dialog again, for another type.
-int16_t write_in_format(canvas* c, int16_t type, bool interactive) {
-    (void)interactive;
+int16_t write_in_format(canvas* c, int16_t type, bool extra_channel_option, bool interactive) {
     switch (type) {
     case kTypeNative:
         install_document_resource_hooks();
         return write_native_document(c, true);
+    case kTypeTIFF:
+        install_document_resource_hooks();
+        return write_tiff_document(c, extra_channel_option, interactive);
     default:
         report_error(kMessageNotCompleted);
         return 1;
@@ -283,7 +286,7 @@ int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool inter
     // renditions dropped again afterwards.
     const bool shapes_rendered = type != kTypeNative;
     if (shapes_rendered) (void)render_shape_layers(c, false);
-    int16_t result = write_in_format(c, type, interactive);
+    int16_t result = write_in_format(c, type, extra_channel_option, interactive);
     if (shapes_rendered) clear_shape_renderings(c);
     set_cursor_by_id(cursor_arrow, false);
     return result;

@@ -83,6 +83,11 @@ picture* read_picture_file(const FSSpec& spec) {
         }
         return c;
     }
+    case kTypeTIFF: {
+        canvas* c = nullptr;
+        if (!read_document_file(spec, false, false, &c, nullptr, false, false, false, true)) return nullptr;
+        return c;
+    }
     default:
         report_unreadable_kind(spec, type);
         return nullptr;

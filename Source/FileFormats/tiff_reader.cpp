@@ -379,6 +379,8 @@ class tiff_reader {
         if (extra_) {
             mask_ = new_mask_channel(c_, c_, nullptr);
             if (!mask_) return kQuiet;
+            // The mask keeps the extra sample as it is, so that the TIFF writer gives the same sample back.
+            mask_->inverted_in_file = 0;
             if (!new_channel_entry(c_, c_, channel_canvas_mask, mask_->name, mask_)) return kQuiet;
         }
         return 0;

@@ -354,10 +354,11 @@ TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
         const int before = layer_alerts_shown(nullptr);
         const int16_t result = save_document_in_format(c, true, true);
         const int shown = layer_alerts_shown(nullptr) - before;
-        // Every format but the native one has no writer yet, which reports its own message.
-        const int writer_messages = r.type == kTypeNative ? 0 : 1;
+        // A format without a writer yet reports its own message.
+        const bool has_writer = r.type == kTypeNative || r.type == kTypeTIFF;
+        const int writer_messages = has_writer ? 0 : 1;
         EXPECT_EQ(shown - writer_messages, r.warnings) << r.name;
-        EXPECT_EQ(result == 0, r.type == kTypeNative) << r.name;
+        EXPECT_EQ(result == 0, has_writer) << r.name;
         if (r.mosaic) list_remove(&mosaic_tile);
     }
     set_alerts_silenced(true);

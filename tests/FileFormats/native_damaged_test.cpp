@@ -27,6 +27,7 @@
 #include "native_test_support.h"
 #include "support/fake_layer_plugin.h"
 #include "support/named_test_fonts.h"
+#include "support/numbered_messages.h"
 
 using namespace nativetest;
 
@@ -101,37 +102,10 @@ class DamagedNativeDocuments : public StreamFixture {
     // The message a refused document shows (string list 1), 0 when the document opened, -1 when the
     // refusal showed no message or more than one. Each message of the list reads "message <n>" here.
     int refusal_message(const Bytes& bytes) {
-        const int16_t saved = get_current_resource_file();
-        const std::string strings = path("strings.rsr");
-        std::filesystem::remove(strings);
-        EXPECT_EQ(create_resource_file_path(strings, four_cc("rsrc"), four_cc("RUVI")), noErr);
-        const int16_t ref = open_resource_file_path(strings, fsRdWrPerm);
-        EXPECT_NE(ref, -1);
-        Bytes list{0, 0};
-        constexpr int kItems = 600;
-        list[0] = kItems >> 8;
-        list[1] = kItems & 0xFF;
-        for (int n = 1; n <= kItems; ++n) {
-            const std::string text = "message " + std::to_string(n);
-            list.push_back(static_cast<uint8_t>(text.size()));
-            list.insert(list.end(), text.begin(), text.end());
-        }
-        Handle h = NewHandle(static_cast<int32_t>(list.size()));
-        std::memcpy(*h, list.data(), list.size());
-        AddResource(h, four_cc("STR#"), kMessageList, nullptr);
-        alert_templates::add_to_current_file({6});
-
-        const int before = layer_alerts_shown(nullptr);
-        set_alerts_silenced(false);
-        const bool opened = opens(bytes);
-        set_alerts_silenced(true);
-        layer_alert_record last{};
-        const int shown = layer_alerts_shown(&last) - before;
-        close_resource_file(ref);
-        set_current_resource_file(saved);
+        bool opened = false;
+        const int shown = numbered_messages::shown_by(path("strings.rsr"), [&] { opened = opens(bytes); });
         if (opened) return 0;
-        if (shown != 1 || std::strncmp(last.text, "message ", 8) != 0) return -1;
-        return std::atoi(last.text + 8);
+        return shown == 0 ? numbered_messages::kNoSingleMessage : shown;
     }
 
     // Reads the bytes as a document; true when a document came back (it is freed at once).

@@ -1,0 +1,789 @@
+// TIFF files: files built here byte by byte (fax and ThunderScan strips, directory chains, strip tables),
+// files ImageMagick writes in each layout the reader takes, files written here read back by ImageMagick,
+// the refusals with their messages, and every truncation and seeded byte changes of small files.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "Controls/alerts.h"
+#include "FileFormats/tiff_reader.h"
+#include "FileFormats/tiff_writer.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_file_blocks.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/Tollix/tollix_file.h"
+#include "Selections/mask_channel.h"
+#include "doc_fixture.h"
+#include "native_test_support.h"
+#include "stream_fixture.h"
+#include "support/image_tools.h"
+#include "support/numbered_messages.h"
+
+namespace {
+
+// ---- Files built byte by byte ----
+
+struct tiff_field {
+    uint16_t tag;
+    uint16_t type; // 3 SHORT, 4 LONG, 5 RATIONAL (values in pairs)
+    std::vector<uint32_t> values;
+};
+
+struct tiff_image {
+    std::vector<tiff_field> fields; // StripOffsets and StripByteCounts are added unless given
+    std::vector<Bytes> strips;
+};
+
+// A TIFF file of the given directories, chained in order: the strips after the header, then each
+// directory with the values that do not fit in their entries. big: "MM" order.
+Bytes build_tiff(const std::vector<tiff_image>& images, bool big = false) {
+    Bytes b;
+    auto put16 = [&](size_t at, uint32_t v) {
+        if (big) {
+            b[at] = uint8_t(v >> 8);
+            b[at + 1] = uint8_t(v);
+        } else {
+            b[at] = uint8_t(v);
+            b[at + 1] = uint8_t(v >> 8);
+        }
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        if (big) {
+            put16(at, v >> 16);
+            put16(at + 2, v & 0xFFFF);
+        } else {
+            put16(at, v & 0xFFFF);
+            put16(at + 2, v >> 16);
+        }
+    };
+    auto grow = [&](size_t n) {
+        const size_t at = b.size();
+        b.resize(at + n, 0);
+        return at;
+    };
+    grow(8);
+    b[0] = b[1] = big ? 'M' : 'I';
+    put16(2, 42);
+    size_t link = 4;
+    for (const tiff_image& image : images) {
+        std::vector<tiff_field> fields = image.fields;
+        std::vector<uint32_t> offsets, counts;
+        for (const Bytes& s : image.strips) {
+            offsets.push_back(uint32_t(b.size()));
+            counts.push_back(uint32_t(s.size()));
+            b.insert(b.end(), s.begin(), s.end());
+        }
+        auto has = [&](uint16_t tag) {
+            return std::any_of(fields.begin(), fields.end(), [&](const tiff_field& f) { return f.tag == tag; });
+        };
+        if (!has(273)) fields.push_back({273, 4, offsets});
+        if (!has(279)) fields.push_back({279, 4, counts});
+        std::sort(fields.begin(), fields.end(), [](const tiff_field& a, const tiff_field& c) { return a.tag < c.tag; });
+        if (b.size() & 1) grow(1);
+        const size_t dir = grow(2 + 12 * fields.size() + 4);
+        put32(link, uint32_t(dir));
+        put16(dir, uint32_t(fields.size()));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const tiff_field& f = fields[i];
+            const size_t e = dir + 2 + 12 * i;
+            const size_t size = f.type == 3 ? 2 : 4;
+            const uint32_t count = uint32_t(f.type == 5 ? f.values.size() / 2 : f.values.size());
+            put16(e, f.tag);
+            put16(e + 2, f.type);
+            put32(e + 4, count);
+            size_t at = e + 8;
+            if (f.values.size() * size > 4) {
+                const size_t area = grow(f.values.size() * size);
+                put32(e + 8, uint32_t(area));
+                at = area;
+            }
+            for (uint32_t v : f.values) {
+                if (size == 2)
+                    put16(at, v);
+                else
+                    put32(at, v);
+                at += size;
+            }
+        }
+        link = dir + 2 + 12 * fields.size();
+    }
+    return b;
+}
+
+// The fields of a one-strip image of width x height.
+std::vector<tiff_field> basic_fields(uint32_t width, uint32_t height, uint32_t bits, uint32_t compression,
+                                     uint32_t photometric, uint32_t samples = 1) {
+    return {{256, 3, {width}}, {257, 3, {height}}, {258, 3, {bits}},           {259, 3, {compression}},
+            {262, 3, {photometric}}, {277, 3, {samples}}, {278, 4, {height}}};
+}
+
+// Rows of code words, each row padded to a whole byte: the strip of a fax or a bit-packed image.
+Bytes bit_rows(const std::vector<std::vector<std::string>>& rows) {
+    Bytes out;
+    for (const auto& row : rows) {
+        std::string bits;
+        for (const std::string& w : row) bits += w;
+        while (bits.size() % 8) bits += '0';
+        for (size_t i = 0; i < bits.size(); i += 8) out.push_back(uint8_t(std::stoi(bits.substr(i, 8), nullptr, 2)));
+    }
+    return out;
+}
+
+std::vector<uint32_t> grey_pixels(const std::vector<uint8_t>& values, uint32_t top = 0xFF000000u) {
+    std::vector<uint32_t> out;
+    for (uint8_t v : values) out.push_back(top | uint32_t(v) * 0x010101u);
+    return out;
+}
+
+// A LZW strip of the bytes as 9-bit codes only: a clear code, each byte as its own code (the table grows
+// but is never used), the end code. Enough bytes to cross a code width are not needed here.
+Bytes lzw_literal_strip(const Bytes& data) {
+    std::string bits;
+    auto code = [&](uint32_t c, int width) {
+        for (int i = width - 1; i >= 0; --i) bits += (c >> i) & 1 ? '1' : '0';
+    };
+    code(256, 9);
+    for (uint8_t v : data) code(v, 9);
+    code(257, 9);
+    return bit_rows({{bits}});
+}
+
+class TiffFiles : public StreamFixture {
+  protected:
+    void SetUp() override {
+        StreamFixture::SetUp();
+        doctest::ensure_library();
+        set_alerts_silenced(true);
+    }
+    void TearDown() override {
+        set_alerts_silenced(false);
+        StreamFixture::TearDown();
+    }
+
+    // Reads the file with the TIFF reader; null when refused.
+    canvas* read_path(const std::string& file, bool layer_pixels = false) {
+        FSSpec spec{};
+        EXPECT_EQ(path_to_fsspec(file, &spec), noErr);
+        TQXFile* f = TQXFile::Create();
+        f->SetPath(file.c_str());
+        f->SetPermission(1);
+        EXPECT_EQ(f->Open(), 0);
+        canvas* c = read_tiff_document(f, spec, false, layer_pixels);
+        f->Close();
+        f->Release();
+        return c;
+    }
+    canvas* read_bytes(const Bytes& bytes, bool layer_pixels = false) {
+        std::filesystem::remove(path("built.tif"));
+        write_file_bytes("built.tif", bytes);
+        return read_path(path("built.tif"), layer_pixels);
+    }
+    int refusal(const Bytes& bytes) {
+        canvas* c = nullptr;
+        const int shown = numbered_messages::shown_by(path("strings.rsr"), [&] { c = read_bytes(bytes); });
+        if (c) dispose_picture(c);
+        return c ? 0 : shown;
+    }
+    void size_of(const Bytes& bytes, int32_t* height, int32_t* width) {
+        write_file_bytes("probe.tif", bytes);
+        Bytes name = pstr("probe.tif");
+        file_param_block* pb = open_file_block(name.data(), volume_, folder_, 1);
+        ASSERT_NE(pb, nullptr);
+        get_tiff_size(pb, height, width);
+        (void)close_file_block(pb);
+    }
+};
+
+std::vector<uint32_t> pixels_of(canvas* c) {
+    std::vector<uint32_t> out(size_t(c->width) * c->height);
+    for (int16_t y = 0; y < c->height; ++y)
+        slot_database(c->image_plane)->pb_get(y, 0, c->width, out.data() + size_t(y) * c->width);
+    return out;
+}
+
+mask_channel* first_mask_of(canvas* c) {
+    if (!c->masks.next || c->masks.next == &c->masks) return nullptr;
+    return reinterpret_cast<mask_channel*>(c->masks.next);
+}
+
+std::vector<uint8_t> mask_of(canvas* c) {
+    mask_channel* m = first_mask_of(c);
+    std::vector<uint8_t> out;
+    if (!m) return out;
+    std::vector<uint32_t> row(size_t(c->width));
+    for (int16_t y = 0; y < c->height; ++y) {
+        slot_database(m->plane)->pb_get_mask(y, 0, c->width, row.data(), 3, false);
+        for (uint32_t v : row) out.push_back(uint8_t(v >> 24));
+    }
+    return out;
+}
+
+std::string hex(const std::vector<uint32_t>& v) {
+    std::ostringstream s;
+    for (uint32_t p : v) s << std::hex << p << ' ';
+    return s.str();
+}
+
+// Runs of white (W) and black (B) pixels of a fax row as the code words that make them.
+const std::vector<std::vector<std::string>> kFaxRows = {
+    // white 70 (make-up 64, then 6), black 30
+    {"11011", "1110", "000001101000"},
+    // white 0, black 100 (make-up 64, then 36)
+    {"00110101", "0000001111", "000011010100"},
+    // white 2, black 3, white 95 (make-up 64, then 31)
+    {"0111", "10", "11011", "00011010"},
+};
+
+std::vector<uint8_t> fax_expected(bool black_is_zero) {
+    std::vector<uint8_t> v;
+    auto runs = [&](std::initializer_list<std::pair<int, bool>> rs) {
+        for (auto [n, black] : rs)
+            for (int i = 0; i < n; ++i) v.push_back((black != black_is_zero) ? 0 : 255);
+    };
+    runs({{70, false}, {30, true}});
+    runs({{100, true}});
+    runs({{2, false}, {3, true}, {95, false}});
+    return v;
+}
+
+struct built_case {
+    const char* name;
+    Bytes file;
+    uint16_t width, height;
+    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> mask; // empty: no mask channel
+    float resolution = 72.0f;
+};
+
+std::vector<built_case> built_cases() {
+    std::vector<built_case> cases;
+    {
+        auto f = basic_fields(100, 3, 1, 2, 0);
+        cases.push_back({"fax, white is zero: black runs black", build_tiff({{f, {bit_rows(kFaxRows)}}}), 100, 3,
+                         grey_pixels(fax_expected(false)), {}});
+        f = basic_fields(100, 3, 1, 2, 1);
+        cases.push_back({"fax, black is zero: black runs white", build_tiff({{f, {bit_rows(kFaxRows)}}}), 100, 3,
+                         grey_pixels(fax_expected(true)), {}});
+    }
+    {
+        // 11 000101: value 5; 00 000011: 5 three times; 01 00 10 01: +0, skip, +1; 10 011 111: +3, -1.
+        const Bytes row = {0xC5, 0x03, 0x49, 0x9F};
+        Bytes strip = row;
+        strip.insert(strip.end(), {0xCF, 0x07}); // 15, then 15 seven times
+        auto f = basic_fields(8, 2, 4, 32809, 1);
+        cases.push_back({"ThunderScan rows", build_tiff({{f, {strip}}}), 8, 2,
+                         grey_pixels({80, 80, 80, 80, 80, 96, 144, 128, 240, 240, 240, 240, 240, 240, 240, 240}), {}});
+    }
+    {
+        auto f = basic_fields(4, 1, 4, 1, 1);
+        cases.push_back({"4-bit grey white is 240", build_tiff({{f, {{0x0F, 0x8F}}}}), 4, 1,
+                         grey_pixels({0, 240, 128, 240}), {}});
+        f = basic_fields(4, 1, 6, 1, 1);
+        // 63, 0, 32, 1: 111111 000000 100000 000001
+        cases.push_back({"6-bit grey", build_tiff({{f, {bit_rows({{"111111000000100000000001"}})}}}), 4, 1,
+                         grey_pixels({252, 0, 128, 4}), {}});
+    }
+    {
+        // Two strips of one row each, their offsets two SHORTs inside the entry: the first row's strip
+        // lies after the second's in the file.
+        auto f = basic_fields(3, 2, 8, 1, 1);
+        f[6] = {278, 4, {1}};
+        f.push_back({273, 3, {11, 8}});
+        f.push_back({279, 3, {3, 3}});
+        cases.push_back({"two strips by SHORT offsets in the entry", build_tiff({{f, {{7, 8, 9}, {1, 2, 3}}}}), 3, 2,
+                         grey_pixels({1, 2, 3, 7, 8, 9}), {}});
+    }
+    {
+        tiff_image thumb{basic_fields(1, 1, 8, 1, 1), {{0}}};
+        thumb.fields.push_back({254, 4, {1}});
+        tiff_image full{basic_fields(2, 1, 8, 1, 1), {{10, 20}}};
+        cases.push_back({"a thumbnail directory first", build_tiff({thumb, full}), 2, 1, grey_pixels({10, 20}), {}});
+    }
+    {
+        auto f = basic_fields(2, 2, 8, 1, 1);
+        f[6] = {278, 4, {0}};
+        cases.push_back({"RowsPerStrip 0 counts as absent", build_tiff({{f, {{5, 6}, {7, 8}}}}), 2, 2,
+                         grey_pixels({5, 6, 7, 8}), {}});
+    }
+    {
+        auto f = basic_fields(3, 1, 8, 1, 3);
+        std::vector<uint32_t> map(768, 0);
+        map[1] = 0xFF00;         // red of 1
+        map[256 + 2] = 0x8000;   // green of 2
+        map[512 + 0] = 0x1234;   // blue of 0
+        f.push_back({320, 3, map});
+        cases.push_back({"palette, with the mask a palette image gets", build_tiff({{f, {{0, 1, 2}}}}), 3, 1,
+                         {0x00000012u, 0x00FF0000u, 0x00008000u}, {0, 0, 0}});
+    }
+    {
+        auto f = basic_fields(2, 1, 8, 1, 2, 4);
+        cases.push_back({"RGBA: a mask channel of the alpha, opaque pixels", build_tiff({{f, {{1, 2, 3, 200, 4, 5, 6, 0}}}}),
+                         2, 1, {0x00010203u, 0x00040506u}, {200, 0}});
+    }
+    {
+        auto f = basic_fields(4, 2, 8, 32773, 1);
+        // A repeat of 4 bytes of 9, then a literal of 4 bytes.
+        cases.push_back({"PackBits", build_tiff({{f, {{0xFD, 9, 3, 1, 2, 3, 4}}}}), 4, 2,
+                         grey_pixels({9, 9, 9, 9, 1, 2, 3, 4}), {}});
+    }
+    {
+        // Horizontal differencing over RGB: the second pixel adds (1, 2, 3) to (10, 20, 30).
+        auto f = basic_fields(2, 1, 8, 5, 2, 3);
+        f.push_back({317, 3, {2}});
+        cases.push_back({"LZW with horizontal differencing", build_tiff({{f, {lzw_literal_strip({10, 20, 30, 1, 2, 3})}}}),
+                         2, 1, {0xFF0A141Eu, 0xFF0B1621u}, {}});
+    }
+    {
+        auto f = basic_fields(1, 1, 8, 1, 1);
+        f.push_back({282, 5, {300, 1}});
+        cases.push_back({"300/1 per inch", build_tiff({{f, {{1}}}}), 1, 1, grey_pixels({1}), {}, 300.0f});
+        f = basic_fields(1, 1, 8, 1, 1);
+        f.push_back({282, 5, {118, 1}});
+        f.push_back({296, 3, {3}});
+        cases.push_back({"118/1 per centimetre", build_tiff({{f, {{1}}}}), 1, 1, grey_pixels({1}), {}, 299.72f});
+        f = basic_fields(1, 1, 8, 1, 1);
+        f.push_back({282, 5, {300, 0}});
+        cases.push_back({"a zero denominator is no resolution", build_tiff({{f, {{1}}}}), 1, 1, grey_pixels({1}), {}});
+    }
+    return cases;
+}
+
+TEST_F(TiffFiles, BuiltFilesOpenWithTheirPixels) {
+    for (const built_case& k : built_cases()) {
+        {
+            canvas* c = read_bytes(k.file);
+            ASSERT_NE(c, nullptr) << k.name;
+            EXPECT_EQ(c->width, k.width) << k.name;
+            EXPECT_EQ(c->height, k.height) << k.name;
+            EXPECT_EQ(hex(pixels_of(c)), hex(k.pixels)) << k.name;
+            EXPECT_EQ(mask_of(c), k.mask) << k.name;
+            EXPECT_NEAR(c->resolution, k.resolution, 0.01f) << k.name;
+            int32_t h = 0, w = 0;
+            size_of(k.file, &h, &w);
+            EXPECT_EQ(h, k.height) << k.name;
+            EXPECT_EQ(w, k.width) << k.name;
+            dispose_picture(c);
+        }
+    }
+}
+
+TEST_F(TiffFiles, LayerPixelsGetTopByteZero) {
+    canvas* c = read_bytes(build_tiff({{basic_fields(2, 1, 8, 1, 1), {{10, 20}}}}), true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(hex(pixels_of(c)), hex(grey_pixels({10, 20}, 0)));
+    dispose_picture(c);
+}
+
+TEST_F(TiffFiles, BigEndianFilesOpenAsLittleEndianOnes) {
+    auto f = basic_fields(3, 2, 8, 1, 2, 3);
+    const Bytes strip = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    canvas* ii = read_bytes(build_tiff({{f, {strip}}}, false));
+    canvas* mm = read_bytes(build_tiff({{f, {strip}}}, true));
+    ASSERT_NE(ii, nullptr);
+    ASSERT_NE(mm, nullptr);
+    EXPECT_EQ(hex(pixels_of(ii)), hex(pixels_of(mm)));
+    EXPECT_EQ(pixels_of(mm)[0], 0xFF010203u);
+    dispose_picture(ii);
+    dispose_picture(mm);
+}
+
+struct refusal_case {
+    const char* name;
+    Bytes file;
+    int message;
+};
+
+std::vector<refusal_case> refusal_cases() {
+    std::vector<refusal_case> cases;
+    cases.push_back({"no order mark", Bytes{'X', 'X', 42, 0, 8, 0, 0, 0}, message_tiff_not_tiff});
+    cases.push_back({"no 42", Bytes{'I', 'I', 43, 0, 8, 0, 0, 0}, message_tiff_not_tiff});
+    cases.push_back({"no directory", Bytes{'I', 'I', 42, 0, 0, 0, 0, 0}, message_tiff_no_image});
+    auto with = [](std::vector<tiff_field> f, uint16_t tag, std::vector<uint32_t> v, uint16_t type = 3) {
+        for (tiff_field& x : f)
+            if (x.tag == tag) {
+                x.values = v;
+                x.type = type;
+                return f;
+            }
+        f.push_back({tag, type, v});
+        return f;
+    };
+    const auto grey = basic_fields(2, 1, 8, 1, 1);
+    cases.push_back({"width 0", build_tiff({{with(grey, 256, {0}), {{1, 2}}}}), message_tiff_no_image});
+    cases.push_back({"height 0", build_tiff({{with(grey, 257, {0}), {{1, 2}}}}), message_tiff_no_image});
+    {
+        // The directory's next offset leads back to itself, and it is a thumbnail.
+        Bytes b = build_tiff({{with(grey, 254, {1}, 4), {{1, 2}}}});
+        const size_t dir = b[4] | b[5] << 8;
+        const size_t n = b[dir] | b[dir + 1] << 8;
+        b[dir + 2 + 12 * n] = uint8_t(dir);
+        b[dir + 2 + 12 * n + 1] = uint8_t(dir >> 8);
+        cases.push_back({"a directory chain that comes back", b, message_tiff_no_image});
+    }
+    cases.push_back({"NeXT compression", build_tiff({{with(grey, 259, {32865}), {{1, 2}}}}), message_tiff_next_compression});
+    cases.push_back({"JPEG compression", build_tiff({{with(grey, 259, {7}), {{1, 2}}}}), message_tiff_compression});
+    cases.push_back({"LZW with predictor 3",
+                     build_tiff({{with(with(grey, 259, {5}), 317, {3}), {lzw_literal_strip({1, 2})}}}),
+                     message_tiff_compression});
+    cases.push_back({"photometric 4", build_tiff({{with(grey, 262, {4}), {{1, 2}}}}), message_tiff_photometric});
+    cases.push_back({"2-bit grey", build_tiff({{with(grey, 258, {2}), {{1}}}}), message_tiff_bits_per_sample});
+    {
+        // A colour map of 2^16 entries is never read: the bit depth is refused first.
+        auto f = with(with(basic_fields(2, 1, 8, 1, 3), 258, {16}), 320, std::vector<uint32_t>(6, 0xFFFF));
+        cases.push_back({"palette of 16 bits", build_tiff({{f, {{1, 2, 3, 4}}}}), message_tiff_bits_per_sample});
+    }
+    cases.push_back({"planar grey", build_tiff({{with(grey, 284, {2}), {{1, 2}}}}), message_tiff_planar});
+    {
+        Bytes bad = lzw_literal_strip({1, 2});
+        bad[1] = 0xFF; // the second code becomes far above the next entry
+        cases.push_back({"a damaged LZW strip", build_tiff({{with(grey, 259, {5}), {bad}}}), message_tiff_damaged});
+    }
+    {
+        // A literal of 100 bytes in a strip of 3 bytes: PackBits must stop at the strip's end.
+        auto f = with(basic_fields(2, 2, 8, 32773, 1), 278, {1}, 4);
+        cases.push_back({"PackBits past its strip", build_tiff({{f, {{99, 1, 2}, {0xFF, 7}}}}), message_tiff_damaged});
+    }
+    {
+        // After a clear code only a byte or the end code may follow.
+        std::string bits;
+        auto code = [&](uint32_t c) {
+            for (int i = 8; i >= 0; --i) bits += (c >> i) & 1 ? '1' : '0';
+        };
+        code(256);
+        code(1);
+        code(256);
+        code(258);
+        code(257);
+        cases.push_back({"LZW entry code right after a clear",
+                         build_tiff({{with(grey, 259, {5}), {bit_rows({{bits}})}}}), message_tiff_damaged});
+    }
+    {
+        // Two strips of one byte each, so that the strip's data is only that byte.
+        auto f = with(basic_fields(4, 2, 1, 2, 0), 278, {1}, 4);
+        cases.push_back({"a fax row that runs out", build_tiff({{f, {{0x70}, {0x70}}}}), message_tiff_damaged});
+    }
+    return cases;
+}
+
+TEST_F(TiffFiles, RefusalsShowTheirMessage) {
+    for (const refusal_case& k : refusal_cases()) EXPECT_EQ(refusal(k.file), k.message) << k.name;
+}
+
+TEST_F(TiffFiles, SizeProbeAnswersZeroForRefusedHeadersAndLoops) {
+    for (const refusal_case& k : refusal_cases()) {
+        if (k.message != message_tiff_not_tiff && k.message != message_tiff_no_image) continue;
+        int32_t h = -1, w = -1;
+        size_of(k.file, &h, &w);
+        EXPECT_EQ(h, 0) << k.name;
+        EXPECT_EQ(w, 0) << k.name;
+    }
+}
+
+// Every truncation and seeded byte changes of small files of each compression: a canvas or a refusal,
+// never a crash, an overrun or a hang (the sanitizers watch).
+TEST_F(TiffFiles, DamagedFilesNeverCrash) {
+    std::vector<Bytes> files;
+    for (const built_case& k : built_cases()) files.push_back(k.file);
+    std::mt19937 random(1234);
+    for (const Bytes& good : files) {
+        for (size_t n = 0; n < good.size(); ++n) {
+            const Bytes cut(good.begin(), good.begin() + long(n));
+            if (canvas* c = read_bytes(cut)) dispose_picture(c);
+            int32_t h = 0, w = 0;
+            size_of(cut, &h, &w);
+        }
+        for (int round = 0; round < 60; ++round) {
+            Bytes changed = good;
+            for (int k = 0; k < 3; ++k) changed[random() % changed.size()] = uint8_t(random());
+            if (canvas* c = read_bytes(changed)) dispose_picture(c);
+            int32_t h = 0, w = 0;
+            size_of(changed, &h, &w);
+        }
+    }
+}
+
+// ---- Files ImageMagick writes ----
+
+// A 37 x 23 picture with every kind of colour: ramps across, a pattern down.
+std::vector<uint32_t> source_picture(int w, int h) {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.push_back(doctest::pattern(x, y, 7));
+    return p;
+}
+
+void write_ppm(const std::string& file, const std::vector<uint32_t>& p, int w, int h) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << w << " " << h << "\n255\n";
+    for (uint32_t v : p) out << char(v >> 16) << char(v >> 8) << char(v);
+}
+
+void write_pam_rgba(const std::string& file, const std::vector<uint32_t>& p, const std::vector<uint8_t>& alpha, int w,
+                    int h) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P7\nWIDTH " << w << "\nHEIGHT " << h << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    for (size_t i = 0; i < p.size(); ++i) out << char(p[i] >> 16) << char(p[i] >> 8) << char(p[i]) << char(alpha[i]);
+}
+
+void write_pgm(const std::string& file, const std::vector<uint8_t>& v, int w, int h) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P5\n" << w << " " << h << "\n255\n";
+    for (uint8_t g : v) out << char(g);
+}
+
+struct magick_case {
+    const char* name;
+    std::vector<std::string> options;
+    enum source_kind { rgb, few_colours, grey_levels, black_white, rgba } source;
+    int grey_bits = 8; // the depth ImageMagick writes the grey ramp in
+};
+
+TEST_F(TiffFiles, FilesImageMagickWritesOpenWithItsPixels) {
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert, identify) is not installed";
+    const int w = 37, h = 23;
+    const std::vector<uint32_t> rgb = source_picture(w, h);
+    std::vector<uint8_t> alpha, levels16, bw;
+    for (int i = 0; i < w * h; ++i) {
+        alpha.push_back(uint8_t(i * 7));
+        levels16.push_back(uint8_t((i % 16) * 17));
+        bw.push_back((i * 5 % 7) < 3 ? 0 : 255);
+    }
+    write_ppm(path("rgb.ppm"), rgb, w, h);
+    std::vector<uint32_t> few = rgb;
+    for (uint32_t& p : few) p &= 0x00C0C0C0u;
+    write_ppm(path("few.ppm"), few, w, h);
+    write_pam_rgba(path("rgba.pam"), rgb, alpha, w, h);
+    write_pgm(path("levels.pgm"), levels16, w, h);
+    write_pgm(path("bw.pgm"), bw, w, h);
+    const magick_case cases[] = {
+        {"II, none", {"-compress", "None", "-endian", "LSB"}, magick_case::rgb},
+        {"MM, none", {"-compress", "None", "-endian", "MSB"}, magick_case::rgb},
+        {"LZW", {"-compress", "LZW"}, magick_case::rgb},
+        {"LZW with predictor 2", {"-compress", "LZW", "-define", "tiff:predictor=2"}, magick_case::rgb},
+        {"MM LZW with predictor 2", {"-compress", "LZW", "-define", "tiff:predictor=2", "-endian", "MSB"},
+         magick_case::rgb},
+        {"PackBits", {"-compress", "RLE"}, magick_case::rgb},
+        {"planar", {"-compress", "None", "-interlace", "plane"}, magick_case::rgb},
+        {"planar LZW", {"-compress", "LZW", "-interlace", "plane"}, magick_case::rgb},
+        {"palette", {"-compress", "None", "-type", "Palette"}, magick_case::few_colours},
+        {"CMYK", {"-compress", "None", "-colorspace", "CMYK"}, magick_case::rgb},
+        {"RGBA", {"-compress", "None"}, magick_case::rgba},
+        {"RGBA LZW", {"-compress", "LZW", "-define", "tiff:predictor=2"}, magick_case::rgba},
+        {"grey 8 bits", {"-compress", "None", "-depth", "8", "-type", "Grayscale"}, magick_case::grey_levels, 8},
+        {"grey 4 bits", {"-compress", "None", "-depth", "4", "-type", "Grayscale"}, magick_case::grey_levels, 4},
+        {"grey 1 bit", {"-compress", "None", "-depth", "1", "-type", "Bilevel"}, magick_case::black_white, 1},
+        {"grey 1 bit PackBits", {"-compress", "RLE", "-depth", "1", "-type", "Bilevel"}, magick_case::black_white, 1},
+    };
+    for (const magick_case& k : cases) {
+        const char* source = k.source == magick_case::rgb           ? "rgb.ppm"
+                             : k.source == magick_case::few_colours ? "few.ppm"
+                             : k.source == magick_case::rgba        ? "rgba.pam"
+                             : k.source == magick_case::grey_levels ? "levels.pgm"
+                                                                    : "bw.pgm";
+        std::vector<std::string> args = {"convert", path(source)};
+        args.insert(args.end(), k.options.begin(), k.options.end());
+        args.push_back(path("magick.tif"));
+        ASSERT_TRUE(image_tools::run(args)) << k.name;
+        std::vector<uint32_t> expected(size_t(w) * h);
+        std::vector<uint8_t> expected_mask;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            switch (k.source) {
+            case magick_case::rgb:
+                expected[i] = 0xFF000000u | rgb[i];
+                break;
+            case magick_case::few_colours:
+                expected[i] = 0xFF000000u | few[i];
+                break;
+            case magick_case::rgba:
+                expected[i] = rgb[i];
+                expected_mask.push_back(alpha[i]);
+                break;
+            case magick_case::grey_levels: {
+                const uint32_t v = k.grey_bits == 4 ? std::min(255, (levels16[i] / 17) * 16) : levels16[i];
+                expected[i] = 0xFF000000u | v * 0x010101u;
+                break;
+            }
+            case magick_case::black_white:
+                expected[i] = 0xFF000000u | uint32_t(bw[i]) * 0x010101u;
+                break;
+            }
+        }
+        const std::string name(k.name);
+        if (name == "palette") {
+            expected_mask.assign(expected.size(), 0);
+            for (uint32_t& p : expected) p &= 0x00FFFFFFu;
+        }
+        if (name == "CMYK") {
+            // Without separation tables: each channel is 255 minus its ink plus black.
+            std::string raw;
+            ASSERT_TRUE(image_tools::run({"convert", path("magick.tif"), "-depth", "8", "cmyk:-"}, &raw));
+            ASSERT_EQ(raw.size(), expected.size() * 4);
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const auto* q = reinterpret_cast<const uint8_t*>(raw.data()) + i * 4;
+                auto ch = [&](int ink) { return uint32_t(255 - std::min(255, q[ink] + q[3])); };
+                expected[i] = 0xFF000000u | ch(0) << 16 | ch(1) << 8 | ch(2);
+            }
+        }
+        canvas* c = read_path(path("magick.tif"));
+        ASSERT_NE(c, nullptr) << k.name;
+        EXPECT_EQ(c->width, w) << k.name;
+        EXPECT_EQ(c->height, h) << k.name;
+        const std::vector<uint32_t> got = pixels_of(c);
+        size_t wrong = 0;
+        for (size_t i = 0; i < got.size(); ++i) wrong += got[i] != expected[i];
+        EXPECT_EQ(wrong, 0u) << k.name << ": first pixel " << std::hex << got[0] << " expected " << expected[0];
+        EXPECT_EQ(mask_of(c), expected_mask) << k.name;
+        dispose_picture(c);
+    }
+}
+
+// ---- Files written here ----
+
+struct written_case {
+    const char* name;
+    bool with_mask_channel;
+    bool extra_channel_option;
+    int samples;              // in the file
+    uint8_t inverted_in_file; // the mask's inversion byte: when set, the file holds the complement
+};
+
+TEST_F(TiffFiles, FilesWrittenHereAreReadByImageMagickWithTheSourcePixels) {
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert, identify) is not installed";
+    const written_case cases[] = {
+        {"without the mask sample", false, false, 3, 1},
+        {"the option without a mask channel", false, true, 3, 1},
+        {"a mask channel without the option", true, false, 3, 1},
+        {"with the mask sample", true, true, 4, 0},
+        {"with the mask sample of a mask kept inverted", true, true, 4, 1},
+    };
+    const int16_t w = 61, h = 1100; // r = 183: 174 rows a strip, 7 strips
+    for (const written_case& k : cases) {
+        canvas* c = doctest::make_canvas(h, w, dir_, "written.tif");
+        ASSERT_NE(c, nullptr);
+        c->canvas_resolution = 72.5f;
+        std::vector<uint8_t> mask_values;
+        if (k.with_mask_channel) {
+            mask_channel* m = new_mask_channel(c, c, nullptr);
+            ASSERT_NE(m, nullptr);
+            m->inverted_in_file = k.inverted_in_file;
+            std::vector<uint32_t> row(static_cast<size_t>(w));
+            for (int16_t y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    row[size_t(x)] = uint32_t((x * 3 + y) & 0xFF) << 24;
+                    mask_values.push_back(uint8_t((x * 3 + y) & 0xFF));
+                }
+                slot_database(m->plane)->pb_put_mask(y, 0, w, row.data(), 3, false);
+            }
+        }
+        ASSERT_EQ(write_tiff_document(c, k.extra_channel_option, false), 0) << k.name;
+        std::string id;
+        ASSERT_TRUE(image_tools::run({"identify", "-format", "%m %w %h %z %[channels]", path("written.tif")}, &id));
+        EXPECT_EQ(id, std::string("TIFF 61 1100 8 ") + (k.samples == 4 ? "srgba" : "srgb")) << k.name;
+        std::string raw;
+        ASSERT_TRUE(image_tools::run({"convert", path("written.tif"), "-depth", "8", k.samples == 4 ? "rgba:-" : "rgb:-"},
+                                     &raw));
+        ASSERT_EQ(raw.size(), size_t(w) * h * k.samples) << k.name;
+        std::vector<uint32_t> expected(static_cast<size_t>(w));
+        size_t wrong = 0;
+        for (int16_t y = 0; y < h; ++y) {
+            composite_canvas_row(c, y, 0, w, expected.data(), false);
+            for (int x = 0; x < w; ++x) {
+                const auto* q = reinterpret_cast<const uint8_t*>(raw.data()) + (size_t(y) * w + x) * k.samples;
+                const uint32_t e = expected[size_t(x)];
+                wrong += q[0] != uint8_t(e >> 16) || q[1] != uint8_t(e >> 8) || q[2] != uint8_t(e);
+                if (k.samples != 4) continue;
+                const uint8_t value = mask_values[size_t(y) * w + x];
+                wrong += q[3] != (k.inverted_in_file ? uint8_t(255 - value) : value);
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << k.name;
+        std::string res;
+        ASSERT_TRUE(image_tools::run({"identify", "-format", "%x %U", path("written.tif")}, &res));
+        EXPECT_EQ(res, "72.5 PixelsPerInch") << k.name;
+        std::filesystem::copy_file(path("written.tif"), image_tools::kept_file("written.tif"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        dispose_picture(c);
+    }
+}
+
+struct layout_case {
+    int16_t width, height;
+    bool mask;
+    uint32_t strip_offsets_entry, strip_counts_entry, rows_per_strip;
+};
+
+// The directory's strip entries as they are stored: in the entry when they fit, else where the lists lie.
+TEST_F(TiffFiles, WrittenStripTablesSitWhereTheyFit) {
+    const layout_case cases[] = {
+        {100, 100, false, 210, 30000, 106},              // one strip: the values themselves
+        {4000, 3, false, 204, uint32_t(24000 | 12000 << 16), 2}, // two strips: two counts in the entry
+        {200, 300, false, 204, 204 + 4 * 6, 53},         // six strips: both lists after the header
+    };
+    for (const layout_case& k : cases) {
+        canvas* c = doctest::make_canvas(k.height, k.width, dir_, "layout.tif");
+        ASSERT_EQ(write_tiff_document(c, k.mask, false), 0);
+        const Bytes b = read_file_bytes("layout.tif");
+        auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24); };
+        EXPECT_EQ(u32(10 + 6 * 12 + 8), k.strip_offsets_entry) << k.width;
+        EXPECT_EQ(u32(10 + 9 * 12 + 8), k.strip_counts_entry) << k.width;
+        EXPECT_EQ(u32(10 + 8 * 12 + 8), k.rows_per_strip) << k.width;
+        canvas* back = read_path(path("layout.tif"));
+        ASSERT_NE(back, nullptr);
+        std::vector<uint32_t> expected(size_t(k.width));
+        size_t wrong = 0;
+        std::vector<uint32_t> got = pixels_of(back);
+        for (int16_t y = 0; y < k.height; ++y) {
+            composite_canvas_row(c, y, 0, k.width, expected.data(), false);
+            for (int x = 0; x < k.width; ++x)
+                wrong += (got[size_t(y) * k.width + x] & 0xFFFFFF) != (expected[size_t(x)] & 0xFFFFFF);
+        }
+        EXPECT_EQ(wrong, 0u) << k.width;
+        dispose_picture(back);
+        dispose_picture(c);
+    }
+}
+
+TEST_F(TiffFiles, AFailedWriteLeavesTheOldFileWhole) {
+    canvas* c = doctest::make_canvas(300, 300, dir_, "full.tif");
+    const Bytes old = {'o', 'l', 'd'};
+    write_file_bytes("full.tif", old);
+    int result = 0;
+    {
+        nativetest::file_size_limit limit(100000);
+        result = write_tiff_document(c, false, false);
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(read_file_bytes("full.tif"), old);
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir_)) files += e.path().filename() != "strings.rsr";
+    EXPECT_EQ(files, 1u) << "no temporary file is left";
+    dispose_picture(c);
+}
+
+} // namespace
+
+namespace {
+
+// An RGBA file read and written again keeps its alpha as the fourth sample.
+TEST_F(TiffFiles, AnOpenedMaskIsSavedAsTheSameSample) {
+    auto f = basic_fields(3, 1, 8, 1, 2, 4);
+    canvas* c = read_bytes(build_tiff({{f, {{1, 2, 3, 200, 4, 5, 6, 0, 7, 8, 9, 77}}}}));
+    ASSERT_NE(c, nullptr);
+    c->file_volume = volume_;
+    c->file_directory = folder_;
+    const Bytes name = pstr("again.tif");
+    std::memcpy(c->file_name, name.data(), name.size());
+    ASSERT_EQ(write_tiff_document(c, true, false), 0);
+    const Bytes b = read_file_bytes("again.tif");
+    const size_t data = b.size() - 12;
+    EXPECT_EQ(Bytes(b.begin() + long(data), b.end()), (Bytes{1, 2, 3, 200, 4, 5, 6, 0, 7, 8, 9, 77}));
+    dispose_picture(c);
+}
+
+} // namespace
