@@ -40,6 +40,7 @@
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
+#include "Selections/layer_mask_transparency.h"
 #include "Selections/selection_store.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -82,6 +83,32 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+// Layers > Layer Mask: the current layer's mask made, made from the coverage, switched on or off, baked
+// into the pixels and deleted.
+void new_layer_mask_menu_command(menu_item_record*) {
+    new_layer_mask_command();
+}
+
+void layer_mask_from_transparency_menu_command(menu_item_record*) {
+    new_layer_mask_from_trans_command(nullptr);
+}
+
+void enable_layer_mask_menu_command(menu_item_record*) {
+    toggle_layer_mask_enabled();
+}
+
+// A layer whose pixels are not yet its own is first committed to a pixel layer, when the user agrees.
+void apply_layer_mask_menu_command(menu_item_record*) {
+    picture* layer = current_canvas != nullptr ? current_canvas->current_layer : nullptr;
+    if (layer == nullptr || layer->layer_mask == nullptr) return;
+    if (!layer_pixels_are_own(layer) && !confirm_commit_layer(layer)) return;
+    apply_layer_mask_command();
+}
+
+void delete_layer_mask_menu_command(menu_item_record*) {
+    delete_layer_mask_command();
+}
 
 // The Window menu's Info item shows or hides the Info palette.
 void toggle_info_command(menu_item_record*) {
@@ -588,15 +615,15 @@ constexpr catalogue_row kRows[] = {
     {224,
      {kGuidLayersBringForward, 205, do_nothing_command,
       condition_rule_state}}, // Move Floater Forwards One Layer
-    {225, {kGuidLayerMaskNewLayerMask, 684, do_nothing_command, condition_rule_state}}, // Layer Mask New
+    {225, {kGuidLayerMaskNewLayerMask, 684, new_layer_mask_menu_command, condition_rule_state}}, // Layer Mask New
     {226,
-     {kGuidLayerMaskNewMaskFromTransparency, 685, do_nothing_command,
+     {kGuidLayerMaskNewMaskFromTransparency, 685, layer_mask_from_transparency_menu_command,
       condition_rule_state}}, // Layer Mask New From Transparency
     {227,
-     {kGuidLayerMaskEnableLayerMask, 686, do_nothing_command, condition_rule_state}},     // Layer Mask Enable
-    {228, {kGuidLayerMaskApplyLayerMask, 687, do_nothing_command, condition_rule_state}}, // Layer Mask Apply
+     {kGuidLayerMaskEnableLayerMask, 686, enable_layer_mask_menu_command, condition_rule_state}},     // Layer Mask Enable
+    {228, {kGuidLayerMaskApplyLayerMask, 687, apply_layer_mask_menu_command, condition_rule_state}}, // Layer Mask Apply
     {229,
-     {kGuidLayerMaskDeleteLayerMask, 688, do_nothing_command, condition_rule_state}}, // Layer Mask Delete
+     {kGuidLayerMaskDeleteLayerMask, 688, delete_layer_mask_menu_command, condition_rule_state}}, // Layer Mask Delete
     {232, {kGuidOrientationDistort, 107, do_nothing_command, condition_rule_state}},  // Distort
     {235, {kGuidOrientationFreeTransform, 141, do_nothing_command, condition_rule_state}}, // Free Transform
     {236, {kGuidOrientationSetTransform, 484, do_nothing_command, condition_rule_state}},  // Set Transform

@@ -6,10 +6,6 @@ namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
     {96, script_key_opcode, 0x6, 0x0, {"floating_duplicate_selection", nullptr}, -1},
-    {329, script_key_opcode, 0x2, 0x0, {"new_layer_mask", nullptr}, -1},
-    {330, script_key_opcode, 0x2, 0x0, {"delete_layer_mask", nullptr}, -1},
-    {331, script_key_opcode, 0x2, 0x0, {"apply_layer_mask", nullptr}, -1},
-    {332, script_key_opcode, 0x2, 0x0, {"new_layer_mask_from_trans", nullptr}, -1},
 };
 } // namespace
 

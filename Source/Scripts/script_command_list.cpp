@@ -162,10 +162,13 @@ constexpr script_command_handler kCommandHandlers[] = {
     color_command,
 };
 
-// The fixed list followed by the brush controls' commands, which come as a table of their own.
+// The fixed list followed by the brush controls' and the layer masks' commands, which come as tables of
+// their own.
 std::vector<script_command_handler> all_handlers() {
     std::vector<script_command_handler> all(std::begin(kCommandHandlers), std::end(kCommandHandlers));
     for (script_command_handler h : brush_control_command_handlers())
+        all.push_back(h);
+    for (script_command_handler h : layer_mask_script_handlers())
         all.push_back(h);
     return all;
 }

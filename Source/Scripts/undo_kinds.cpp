@@ -625,7 +625,7 @@ bool apply_undo_record(undo_record* r) {
         r->saved_mask = nullptr;
         // The operation records its own token; the redo token already stands for it.
         const bool suspended = suspend_recording();
-        make_layer_mask_from_transparency(0, r->layer);
+        new_layer_mask_from_trans_command(r->layer);
         set_recording_suspended(suspended);
         refresh_layer_state(d->current_layer);
         break;

@@ -12,6 +12,8 @@ bool copy_layer_mask(picture* source, picture* target) {
     if (from == nullptr) return true;
     Rect place;
     get_mask_bounds(from, &place);
+    if (source->layer_mask == target->layer_mask) return true;
+    delete_layer_mask(target);
     if (!new_layer_mask(target, place, from->fill)) return false;
     mask_channel* to = target->layer_mask;
     IPictureDatabase* a = slot_database(from->plane);

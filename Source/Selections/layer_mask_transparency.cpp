@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
@@ -12,10 +13,14 @@
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 
 namespace {
 
+constexpr uint16_t kNewLayerMaskOpcode = 329;
+constexpr uint16_t kDeleteLayerMaskOpcode = 330;
+constexpr uint16_t kApplyLayerMaskOpcode = 331;
 constexpr uint16_t kMaskFromTransparencyOpcode = 332;
 
 // A run of one canvas row clipped to what a database holds: canvas columns [first, last) map to database
@@ -90,15 +95,30 @@ bool for_each_layer_row(Rect b, int origin_v, int origin_h, int rows, int column
     return true;
 }
 
+// What every layer mask command does once it changed something: the channel list and display bytes
+// follow the layer, the thumbnails are made again and the menus read the new state.
+void layer_mask_changed(canvas* c) {
+    sync_channel_list();
+    update_mask_display_flags();
+    mark_thumbnails_dirty(c, true);
+    update_last_effect_items();
+}
+
+picture* current_layer_of(canvas* c) {
+    return c != nullptr ? c->current_layer : nullptr;
+}
+
 } // namespace
+
+bool layer_pixels_are_own(const picture* layer) {
+    return layer != nullptr && (layer->kind == picture_kind_pixel || layer->kind == picture_kind_water_color) &&
+           !(layer->kind == picture_kind_pixel && layer->tile_aligned && layer->transform_state >= 1);
+}
 
 // Pixels are 32-bit with the top byte 255 minus coverage; a mask value m scales coverage by m / 256.
 bool apply_layer_mask(picture* layer) {
     if (layer == nullptr || layer->layer_mask == nullptr) return false;
-    const bool own_pixels =
-        (layer->kind == picture_kind_pixel || layer->kind == picture_kind_water_color) &&
-        !(layer->kind == picture_kind_pixel && layer->tile_aligned && layer->transform_state >= 1);
-    picture* dest = own_pixels ? layer : layer->masked_copy;
+    picture* dest = layer_pixels_are_own(layer) ? layer : layer->masked_copy;
     IPictureDatabase* image = dest != nullptr ? slot_database(dest->image_plane) : nullptr;
     IPictureDatabase* mask = slot_database(layer->layer_mask->plane);
     if (image == nullptr || mask == nullptr) return false;
@@ -148,7 +168,7 @@ bool new_layer_mask_from_transparency(picture* source, picture* target, Rect oth
                               source->width, mask, mb, take_coverage);
 }
 
-bool make_layer_mask_from_transparency(int32_t, picture* layer) {
+bool new_layer_mask_from_trans_command(picture* layer) {
     canvas* c = current_canvas;
     if (layer == nullptr && c != nullptr) layer = c->current_layer;
     if (c == nullptr || layer == nullptr || layer->kind != picture_kind_pixel) return false;
@@ -164,6 +184,73 @@ bool make_layer_mask_from_transparency(int32_t, picture* layer) {
     record_command(kMaskFromTransparencyOpcode);
     const bool made = new_layer_mask_from_transparency(layer, layer, Rect{0, 0, c->height, c->width}, true);
     invalidate_canvas_rect(c, &layer->bounds);
-    mark_thumbnails_dirty(c, true);
+    layer_mask_changed(c);
     return made;
+}
+
+bool new_layer_mask_command() {
+    canvas* c = current_canvas;
+    picture* layer = current_layer_of(c);
+    if (layer == nullptr || !new_layer_mask_for_layer(layer, Rect{0, 0, c->height, c->width}, 255))
+        return false;
+    if (!begin_undo_record(c, undo_kind_layer_mask_added, static_cast<int16_t>(kNewLayerMaskOpcode), false)) {
+        report_error(message_no_memory_for_undo);
+        delete_layer_mask(layer);
+        return false;
+    }
+    // The step holds the layer; undo takes the mask into it and redo gives it back.
+    undo_record* r = newest_undo_record();
+    r->layer = layer;
+    r->saved_mask = nullptr;
+    record_command(kNewLayerMaskOpcode);
+    invalidate_canvas_rect(c, &layer->bounds);
+    layer_mask_changed(c);
+    return true;
+}
+
+bool delete_layer_mask_command() {
+    canvas* c = current_canvas;
+    picture* layer = current_layer_of(c);
+    if (layer == nullptr || layer->layer_mask == nullptr) return false;
+    if (!begin_undo_record(c, undo_kind_layer_mask_deleted, static_cast<int16_t>(kDeleteLayerMaskOpcode),
+                           false)) {
+        report_error(message_no_memory_for_undo);
+        return false;
+    }
+    undo_record* r = newest_undo_record();
+    r->layer = layer;
+    r->saved_mask = layer->layer_mask;
+    record_command(kDeleteLayerMaskOpcode);
+    layer->layer_mask = nullptr;
+    invalidate_canvas_rect(c, nullptr);
+    layer_mask_changed(c);
+    return true;
+}
+
+bool apply_layer_mask_command() {
+    canvas* c = current_canvas;
+    picture* layer = current_layer_of(c);
+    if (layer == nullptr || layer->layer_mask == nullptr || !layer_pixels_are_own(layer)) return false;
+    if (!begin_layer_copy_undo(c, layer, static_cast<int16_t>(kApplyLayerMaskOpcode))) {
+        report_error(message_no_memory_for_undo);
+        return false;
+    }
+    record_command(kApplyLayerMaskOpcode);
+    apply_layer_mask(layer);
+    // The mask now belongs to the step.
+    layer->layer_mask = nullptr;
+    invalidate_canvas_rect(c, &layer->bounds);
+    layer_mask_changed(c);
+    return true;
+}
+
+void toggle_layer_mask_enabled() {
+    canvas* c = current_canvas;
+    picture* layer = current_layer_of(c);
+    if (layer == nullptr || layer->layer_mask == nullptr) return;
+    layer->layer_mask->active = layer->layer_mask->active ? 0 : 1;
+    invalidate_canvas_rect(c, &layer->bounds);
+    update_mask_display_flags();
+    mark_thumbnails_dirty(c, true);
+    update_last_effect_items();
 }

@@ -7,6 +7,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/channel_list.h"
 
 void get_mask_bounds(const mask_channel* mask, Rect* out) {
@@ -86,7 +87,7 @@ mask_channel* new_mask_channel(canvas* c, picture* pic, const unsigned char* nam
 }
 
 bool new_layer_mask(picture* layer, Rect rect, uint8_t fill) {
-    if (layer == nullptr) return false;
+    if (layer == nullptr || layer->layer_mask != nullptr) return false;
     mask_channel* mask = make_mask_record(layer, static_cast<int16_t>(rect.bottom - rect.top),
                                           static_cast<int16_t>(rect.right - rect.left), fill);
     if (mask == nullptr) return false;
@@ -94,9 +95,13 @@ bool new_layer_mask(picture* layer, Rect rect, uint8_t fill) {
     mask->origin_v = rect.top;
     // A layer mask holds the masked amount, the sense of a canvas pixel's selection byte.
     mask->view_masked = 1;
-    delete_layer_mask(layer);
     layer->layer_mask = mask;
     return true;
+}
+
+bool new_layer_mask_for_layer(picture* layer, Rect other, uint8_t fill) {
+    if (layer == nullptr) return false;
+    return new_layer_mask(layer, rect_union(layer->bounds, other), fill);
 }
 
 void free_mask_channels(picture* pic) {

@@ -38,9 +38,11 @@ void delete_layer_mask(picture* layer);
 // 0, hidden, appended to pic's mask list and named (null: a generated name). Message 569 for a 33rd
 // channel of the list; null then and without memory.
 mask_channel* new_mask_channel(canvas* c, picture* pic, const unsigned char* name);
-// Gives the layer a layer mask over rect (canvas coordinates), every value fill; a mask it had is freed.
-// False without memory or for an empty rectangle.
+// Gives the layer a layer mask over rect (canvas coordinates), every value fill. False for a layer that
+// has a mask already (it keeps it), without memory or for an empty rectangle.
 bool new_layer_mask(picture* layer, Rect rect, uint8_t fill);
+// A layer mask over the layer's bounds joined with other; false for a null layer.
+bool new_layer_mask_for_layer(picture* layer, Rect other, uint8_t fill);
 // Takes the mask out of pic's mask list (null: the mask is in no list) and frees it with its database.
 void free_mask_channel(picture* pic, mask_channel* mask);
 // Frees every mask channel in pic's mask list.

@@ -16,6 +16,7 @@
 #include "Scripts/text_script_print.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Selections/channel_list.h"
+#include "Selections/layer_mask_transparency.h"
 #include "Selections/mask_channel.h"
 #include "Selections/mask_channel_commands.h"
 #include "Selections/selection_masks.h"
@@ -642,6 +643,48 @@ constexpr script_command kMaskAttributes{.number = static_cast<int16_t>(kMaskAtt
                                          .print = print_attributes,
                                          .execute = execute_attributes};
 
+// The layer mask commands: bare tokens with no line after the name, each playing its operation on the
+// current layer (nothing when it has no place there).
+template <bool (*Operation)()> bool execute_layer_mask(const script_call&) {
+    Operation();
+    return true;
+}
+
+bool mask_from_transparency() {
+    return new_layer_mask_from_trans_command(nullptr);
+}
+
+constexpr script_command kLayerMaskCommands[] = {
+    {.number = 329,
+     .flags = opcode_needs_document,
+     .names = {"new_layer_mask"},
+     .layout = {token_exactly, 0},
+     .compile = compile_opcode_at_line_end,
+     .print = print_name_alone,
+     .execute = execute_layer_mask<new_layer_mask_command>},
+    {.number = 330,
+     .flags = opcode_needs_document,
+     .names = {"delete_layer_mask"},
+     .layout = {token_exactly, 0},
+     .compile = compile_opcode_at_line_end,
+     .print = print_name_alone,
+     .execute = execute_layer_mask<delete_layer_mask_command>},
+    {.number = 331,
+     .flags = opcode_needs_document,
+     .names = {"apply_layer_mask"},
+     .layout = {token_exactly, 0},
+     .compile = compile_opcode_at_line_end,
+     .print = print_name_alone,
+     .execute = execute_layer_mask<apply_layer_mask_command>},
+    {.number = 332,
+     .flags = opcode_needs_document,
+     .names = {"new_layer_mask_from_trans"},
+     .layout = {token_exactly, 0},
+     .compile = compile_opcode_at_line_end,
+     .print = print_name_alone,
+     .execute = execute_layer_mask<mask_from_transparency>},
+};
+
 } // namespace
 
 bool new_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
@@ -668,6 +711,10 @@ bool copy_mask_to_floater_command(int16_t mode, script_session* session, script_
 bool mask_attributes_command(int16_t mode, script_session* session, script_token* token, void* context,
                              int32_t alias) {
     return run_script_command(kMaskAttributes, mode, session, token, context, alias, mask_attributes_command);
+}
+
+std::span<const script_command_handler> layer_mask_script_handlers() {
+    return script_command_handlers<kLayerMaskCommands>::list();
 }
 
 void record_mask_attributes(const channel_entry* entry) {

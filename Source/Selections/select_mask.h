@@ -5,6 +5,7 @@
 // the selection display options: the drawing mode as the canvas's fields hold it, the mask colour the
 // colour selection preview blends in, and their script commands.
 #include <cstdint>
+#include <span>
 
 #include "Selections/channel_entry.h"
 
@@ -40,6 +41,9 @@ bool copy_mask_to_floater_command(int16_t mode, script_session* session, script_
                                   int32_t);
 bool mask_attributes_command(int16_t mode, script_session* session, script_token* token, void* context,
                              int32_t);
+// "new_layer_mask", "delete_layer_mask", "apply_layer_mask" and "new_layer_mask_from_trans".
+using script_command_handler = bool (*)(int16_t, script_session*, script_token*, void*, int32_t);
+std::span<const script_command_handler> layer_mask_script_handlers();
 
 // The mask colour (0x00RRGGBB), red at start.
 extern uint32_t current_mask_color;

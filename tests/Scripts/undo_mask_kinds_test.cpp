@@ -184,7 +184,7 @@ TEST_F(UndoMaskKinds, MaskFromTransparencyBothWays) {
     // An older step that redo must drop.
     ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_composite, 2, false));
 
-    ASSERT_TRUE(make_layer_mask_from_transparency(0, nullptr));
+    ASSERT_TRUE(new_layer_mask_from_trans_command(nullptr));
     undo_record* r = newest(d.c);
     EXPECT_EQ(r->kind, undo_kind_mask_from_transparency);
     EXPECT_EQ(r->command, 332);
@@ -232,7 +232,7 @@ TEST_F(UndoMaskKinds, NewMasksTakeTheirPolarity) {
         {"layer mask from transparency",
          [](canvas*, picture* l) {
              delete_layer_mask(l);
-             return make_layer_mask_from_transparency(0, l) ? l->layer_mask : nullptr;
+             return new_layer_mask_from_trans_command(l) ? l->layer_mask : nullptr;
          },
          1},
     };
@@ -247,10 +247,10 @@ TEST_F(UndoMaskKinds, NewMasksTakeTheirPolarity) {
 
 TEST_F(UndoMaskKinds, MaskFromTransparencyRefusesOtherLayers) {
     document d(make_document(50, 50));
-    EXPECT_FALSE(make_layer_mask_from_transparency(0, nullptr)); // no current layer
+    EXPECT_FALSE(new_layer_mask_from_trans_command(nullptr)); // no current layer
     picture* group = new_layer_group();
     list_insert_after(d.c->children.prev, as_node(static_cast<layer_header*>(group)));
-    EXPECT_FALSE(make_layer_mask_from_transparency(0, group));
+    EXPECT_FALSE(new_layer_mask_from_trans_command(group));
     EXPECT_TRUE(d.c->undo_list.next == nullptr || list_is_empty(&d.c->undo_list));
 }
 
