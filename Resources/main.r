@@ -266,6 +266,7 @@ strings 400 "Shell Texts" {
   55: "Show Color Sets"
   56: "Hide Color Sets"
   103: " (read only)"
+  115: "Floating Selection"
   123: "Canvas"
   125: "sans-serif"
   135: "brush library"

@@ -38,9 +38,3 @@ int16_t get_layer_origin_y(picture* layer) {
     if (layer_mask_corner(p, &r)) return r.top;
     return p->origin_v;
 }
-
-// The program makes pixel layers only at the top of the tree and inside groups, so no pixel layer has a
-// pixel parent to merge into yet; the merge itself comes with the layer commands that nest pixel layers.
-bool merge_layer_into_parent(canvas*, picture*, int16_t) {
-    return false;
-}

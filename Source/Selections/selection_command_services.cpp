@@ -2,6 +2,7 @@
 
 #include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Scripts/script_token.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/clipboard_sync.h"
@@ -22,7 +23,6 @@ void clear_selection(canvas* c) {
     record_command(kSelectNoneToken);
 }
 
-void float_selection(canvas*, picture*, uint8_t, uint8_t, int16_t, int16_t) {}
 void reset_operation_area(uint8_t) {}
 void clear_selection_path() {}
 void mask_attributes_command() {}

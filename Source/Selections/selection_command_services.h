@@ -10,9 +10,12 @@
 struct canvas;
 struct picture;
 
-// Lifts the selected area of source into a new layer (option set by the Option key).
-void float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t option, int16_t undo,
-                     int16_t record);
+// Lifts the selected area of source (the canvas or one of its pixel layers) into a new floating layer,
+// cutting it from the source unless copy is set, and makes that layer current: through the rectangle
+// while rectangular (and painting is not limited to the mask), else through the mask. False when nothing
+// lay under the area or the layer could not be made (floating_selection.cpp).
+bool float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t copy, int16_t switch_tool,
+                     int16_t with_undo);
 // Drops the canvas's selection (when it has one) without touching the mask pixels, the selection bounds
 // or the friskets: the marquee is hidden, selection drawing goes off and "sel_none" is recorded.
 void clear_selection(canvas* c);

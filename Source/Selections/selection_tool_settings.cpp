@@ -61,7 +61,6 @@ void set_wand_contiguous(uint8_t on) {
 }
 
 void clear_path() {}
-void copy_to_floater_mask() {}
 void record_rect_selection(const Rect*, int16_t) {}
 
 void update_selection_fields(int16_t redraw) {

@@ -27,9 +27,11 @@ int32_t* bind_wand_slider(const unsigned char* command);
 void set_wand_antialias(uint8_t on);
 void set_wand_contiguous(uint8_t on);
 
-// clear_path, copy_to_floater_mask and record_rect_selection need the selection mask code, which is not
-// built yet: with or without a document they change nothing, open no undo step and record nothing.
+// clear_path and record_rect_selection need the selection mask code, which is not built yet: with or
+// without a document they change nothing, open no undo step and record nothing.
 void clear_path();
+// Copies the canvas selection mask into the current floating layer's coverage over the layer's rectangle,
+// as one layer step, recorded as command 274 (floating_selection.cpp).
 void copy_to_floater_mask();
 // Sends the corners of the selection (by selection_kind: the rectangle, the selection bounds, or zeros)
 // to the selection tools' Info read-outs.

@@ -1,0 +1,176 @@
+// Floating selections: the selected pixels of the canvas or of a layer lifted into a floating layer (cut or
+// copied, through the rectangle or through the mask), each one undo step that gives back every pixel and
+// mask byte and takes the floating layer away; merging a floating layer into the layer that holds it; a
+// lift whose area lies outside the source changes nothing.
+#include "pictures_test_support.h"
+
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Pictures/floating_selection.h"
+#include "Pictures/layer_tree.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Selections/layer_origin.h"
+#include "Selections/selection_command_services.h"
+
+using namespace pictest;
+
+namespace {
+
+constexpr uint32_t kPaper = 0x00FFFFE0u;
+
+std::vector<uint32_t> plane_of(picture* p) {
+    std::vector<uint32_t> out;
+    IPictureDatabase* db = slot_database(p->image_plane);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x)
+            out.push_back(pixel_at(db, x, y));
+    return out;
+}
+
+struct FloatingSelection : ::testing::Test {
+    void SetUp() override {
+        ensure_library();
+        reset_undo_pool_for_testing();
+        c = make_canvas(30, 40);
+        c->paper_color = kPaper;
+        current_canvas = c;
+        // Every canvas pixel opaque colour, not selected (mask 0xff).
+        paint(slot_database(c->image_plane), 40, 30,
+              [](int x, int y) { return 0xFF000000u | uint32_t(x * 6) << 16 | uint32_t(y * 8) << 8 | 0x11u; });
+    }
+    void TearDown() override {
+        current_canvas = nullptr;
+        g_current_layer = nullptr;
+        dispose_layer(c);
+        reset_undo_pool_for_testing();
+    }
+    void select_rectangle(const Rect& r) {
+        c->op_rect = r;
+        c->selection_bounds = r;
+        c->selection_is_rect = 1;
+        c->selection_active = 1;
+    }
+    // Canvas pixels of the rectangle get the mask byte (0 selected).
+    void select_mask(const Rect& r, uint32_t mask) {
+        IPictureDatabase* db = slot_database(c->image_plane);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                uint32_t p = pixel_at(db, x, y);
+                p = mask << 24 | (p & 0x00FFFFFFu);
+                db->pb_put(int16_t(y), int16_t(x), 1, &p);
+            }
+        c->selection_bounds = r;
+        c->selection_mask_present = 1;
+        c->selection_active = 1;
+        c->selection_is_rect = 0;
+    }
+    uint32_t layer_pixel(picture* l, int x, int y) { // canvas coordinates
+        return pixel_at(slot_database(l->image_plane), x - l->origin_h, y - l->origin_v);
+    }
+    uint32_t canvas_pixel(int x, int y) { return pixel_at(slot_database(c->image_plane), x, y); }
+    canvas* c = nullptr;
+};
+
+TEST_F(FloatingSelection, TheCanvasLiftsAsOneUndoStep) {
+    struct row {
+        const char* what;
+        bool rectangle, copy;
+        uint32_t lifted_top;   // the floating pixel's top byte at (8, 6)
+        uint32_t left_behind;  // the canvas pixel's colour at (8, 6) afterwards, 0 for unchanged
+    };
+    const row rows[] = {
+        {"a rectangle cut leaves the paper", true, false, 0x00, kPaper},
+        {"a rectangle copy leaves the canvas", true, true, 0x00, 0},
+        {"a mask cut leaves the paper", false, false, 0x00, kPaper},
+        {"a mask copy leaves the canvas", false, true, 0x00, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Rect area{4, 5, 12, 20};
+        if (r.rectangle)
+            select_rectangle(area);
+        else
+            select_mask(area, 0x00);
+        const std::vector<uint32_t> before = plane_of(c);
+        const uint32_t colour = canvas_pixel(8, 6) & 0x00FFFFFFu;
+        ASSERT_TRUE(float_selection(c, c, r.rectangle, r.copy, 0, 1));
+        picture* floating = c->current_layer;
+        ASSERT_NE(floating, nullptr);
+        EXPECT_EQ(floating->bounds.top, area.top);
+        EXPECT_EQ(floating->bounds.left, area.left);
+        EXPECT_EQ(layer_pixel(floating, 8, 6), r.lifted_top << 24 | colour);
+        EXPECT_EQ(layer_pixel(floating, 25, 6) >> 24, 0xFFu) << "outside the area nothing is lifted";
+        EXPECT_EQ(canvas_pixel(8, 6) & 0x00FFFFFFu, r.left_behind ? r.left_behind : colour);
+        EXPECT_EQ(canvas_pixel(30, 20), before[size_t(20 * 40 + 30)]);
+
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(plane_of(c), before) << "every pixel and mask byte back";
+        EXPECT_TRUE(list_is_empty(&c->children)) << "the floating layer is gone";
+        c->selection_active = c->selection_mask_present = c->selection_is_rect = 0;
+        select_mask(Rect{0, 0, 30, 40}, 0xFF);
+    }
+}
+
+TEST_F(FloatingSelection, ALayerLiftsThroughTheMaskKeepingTheLesserCoverage) {
+    picture* layer = make_layer(20, 20, 2, 2);
+    paint(slot_database(layer->image_plane), 20, 20, [](int x, int) { return (x < 10 ? 0x00u : 0x80u) << 24 | 0x00336699u; });
+    layer->bounds = Rect{2, 2, 22, 22};
+    append(c, layer);
+    layer->selected = 1;
+    set_current_layer(c, layer);
+    select_mask(Rect{5, 5, 10, 20}, 0x40);
+    const std::vector<uint32_t> layer_before = plane_of(layer);
+
+    ASSERT_TRUE(float_selection(c, layer, 0, 0, 0, 1));
+    picture* floating = c->current_layer;
+    ASSERT_NE(floating, nullptr);
+    ASSERT_NE(floating, layer);
+    EXPECT_EQ(find_layer_parent(c, floating), layer) << "a layer's floating selection is its child";
+    EXPECT_EQ(layer_pixel(floating, 6, 6), 0x40336699u) << "opaque source: the selection's coverage";
+    EXPECT_EQ(layer_pixel(floating, 15, 6), 0x80336699u) << "half-clear source: its own coverage";
+    EXPECT_EQ(layer_pixel(layer, 6, 6) >> 24, 0xBFu) << "the selected part erased as far as selected";
+    EXPECT_EQ(layer_pixel(layer, 6, 15), 0x00336699u) << "outside the selection the layer stays";
+
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(plane_of(layer), layer_before);
+    EXPECT_TRUE(list_is_empty(&layer->children));
+}
+
+TEST_F(FloatingSelection, AFloatingLayerMergesIntoItsLayerAsOneUndoStep) {
+    picture* layer = make_layer(20, 20, 0, 0);
+    paint(slot_database(layer->image_plane), 20, 20, [](int x, int) { return x < 10 ? 0x00102030u : 0xFF000000u; });
+    layer->bounds = Rect{0, 0, 20, 20};
+    append(c, layer);
+    picture* floating = make_layer(4, 20, 0, 8);
+    paint(slot_database(floating->image_plane), 20, 4, [](int x, int) { return x < 5 ? 0xFF000000u : 0x00C0C0C0u; });
+    floating->bounds = Rect{8, 0, 12, 20};
+    append(layer, floating);
+    set_current_layer(c, floating);
+    const std::vector<uint32_t> before = plane_of(layer);
+
+    ASSERT_TRUE(merge_layer_into_parent(c, nullptr, false));
+    EXPECT_EQ(c->current_layer, layer);
+    EXPECT_TRUE(list_is_empty(&layer->children));
+    EXPECT_EQ(layer_pixel(layer, 2, 9), 0x00102030u) << "a clear floating pixel leaves the parent";
+    // A full opacity weighs 255/256 in the 15-bit weight of the merge.
+    EXPECT_EQ(layer_pixel(layer, 7, 9), 0x00BFBFBFu) << "an opaque one covers it";
+    EXPECT_EQ(layer_pixel(layer, 15, 9), 0x00C0C0C0u) << "over a clear parent pixel it is copied";
+
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(plane_of(layer), before);
+    EXPECT_EQ(as_picture(as_layer(layer->children.next)), floating) << "the floating layer is back";
+    EXPECT_FALSE(merge_layer_into_parent(c, layer, false)) << "a layer of the canvas has no pixel parent";
+}
+
+TEST_F(FloatingSelection, ALiftOutsideTheSourceChangesNothing) {
+    select_rectangle(Rect{100, 100, 120, 130});
+    const std::vector<uint32_t> before = plane_of(c);
+    EXPECT_FALSE(float_selection(c, c, 1, 0, 0, 1));
+    EXPECT_EQ(c->current_layer, nullptr);
+    EXPECT_TRUE(list_is_empty(&c->children));
+    EXPECT_EQ(plane_of(c), before);
+}
+
+} // namespace
