@@ -139,7 +139,6 @@ const inert_item kInertItems[] = {
     {"Brushes > Strokes > Record Stroke", "Strokes: Record Stroke"},
     {"Brushes > Use Pick-up Color", "BrushControls: Use Pick-up Color"},
     {"Brushes > Align to Path", "BrushControls: Align to Path"},
-    {"Select > Float Copy", "Selections: Float Copy"},
     {"Select > Auto Select", "Selections: Auto Select"},
     {"Select > Color Select", "Selections: Color Select"},
     {"Select > Selection Marquee", "Selections: Selection Marquee"},

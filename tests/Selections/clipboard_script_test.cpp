@@ -1,0 +1,123 @@
+// The clipboard's script commands: every line compiles, prints and compiles back to the same tokens and
+// plays as the Edit menu's command does; "paste" alone is the short token, and a placed paste keeps its
+// position.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/clipboard_picture_ops.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Selections/clipboard_layer.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/saved_globals.h"
+
+namespace {
+
+constexpr uint32_t kScriptPaper = 0x00FFFFE0u;
+
+class ClipboardScripts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("clipboard_scripts"));
+        register_clipboard_picture_ops();
+        doc_ = new_canvas(30, 40, nullptr, kScriptPaper, false);
+        ASSERT_NE(doc_, nullptr);
+        doc_->paper_color = kScriptPaper;
+        std::vector<uint32_t> row(40);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x)
+                row[size_t(x)] = 0xFF000000u | uint32_t(x * 6) << 16 | uint32_t(y * 8) << 8;
+            slot_database(doc_->image_plane)->pb_put(int16_t(y), 0, 40, row.data());
+        }
+        current_canvas = doc_;
+        scripts_.start("clipboard_scripts");
+    }
+    void TearDown() override {
+        scripts_.stop();
+        release_clipboard_layer();
+        current_canvas = nullptr;
+        g_current_layer = nullptr;
+        dispose_layer(doc_);
+        kept_.put_back();
+    }
+    void select_rectangle() {
+        doc_->op_rect = doc_->selection_bounds = Rect{2, 3, 8, 9};
+        doc_->selection_is_rect = 1;
+        doc_->selection_active = 1;
+    }
+    uint32_t colour_at(int x, int y) {
+        uint32_t p = 0;
+        slot_database(doc_->image_plane)->pb_get(int16_t(y), int16_t(x), 1, &p);
+        return p & 0x00FFFFFFu;
+    }
+    canvas* doc_ = nullptr;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_;
+};
+
+TEST_F(ClipboardScripts, EveryCommandCompilesPrintsCompilesBackAndPlays) {
+    struct row {
+        const char* text;
+        size_t token_bytes; // the first token's length
+        bool selected;      // played with a rectangle selected
+        bool clipboard;     // a clipboard picture afterwards
+        bool papered;       // the selected pixel (4, 3) shows the paper afterwards
+        int layers;         // layers of the canvas afterwards
+    };
+    const row rows[] = {
+        {"copy\n", 8, true, true, false, 0},
+        {"cut\n", 8, true, true, true, 0},
+        {"clear\n", 8, true, false, true, 0},
+        {"paste\n", 8, false, false, false, 0},
+        {"paste left -5 top 7\n", 12, false, false, false, 0},
+        {"paste_into_new_picture\n", 8, false, false, false, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const int16_t id = scripts_.compile(r.text);
+        ASSERT_GE(id, 0);
+        const auto bytes = scripts_.bytes_of(id);
+        ASSERT_GE(bytes.size(), r.token_bytes);
+        EXPECT_EQ(size_t(bytes[4]) << 24 | size_t(bytes[5]) << 16 | size_t(bytes[6]) << 8 | bytes[7], r.token_bytes);
+        const std::string printed = scripts_.printed(id);
+        EXPECT_NE(printed.find(r.text), std::string::npos) << printed;
+        const int16_t again = scripts_.compile(printed);
+        ASSERT_GE(again, 0) << printed;
+        EXPECT_EQ(scripts_.bytes_of(again), bytes) << printed;
+        if (r.selected) select_rectangle();
+        const uint32_t before = colour_at(4, 3);
+        ASSERT_TRUE(scripts_.play(id));
+        EXPECT_EQ(clipboard_layer != nullptr, r.clipboard);
+        EXPECT_EQ(colour_at(4, 3), r.papered ? kScriptPaper : before);
+        release_clipboard_layer();
+        doc_->selection_active = doc_->selection_is_rect = 0;
+    }
+}
+
+TEST_F(ClipboardScripts, APlacedPastePutsTheLayerThere) {
+    select_rectangle();
+    const int16_t id = scripts_.compile("copy\npaste left -5 top 7\n");
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(scripts_.play(id));
+    picture* layer = doc_->current_layer;
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->bounds.left, -5);
+    EXPECT_EQ(layer->bounds.top, 7);
+    EXPECT_EQ(layer->bounds.right - layer->bounds.left, 6);
+}
+
+TEST_F(ClipboardScripts, MoreAfterTheNameIsACompileError) {
+    for (const char* text : {"copy now\n", "paste left 3\n", "paste left 3 top\n", "clear 4\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_LT(scripts_.compile(text), 0);
+    }
+}
+
+} // namespace
