@@ -6,6 +6,7 @@
 #include "Color/layer_combine.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/floating_selection.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_copies.h"
 #include "Pictures/layer_creation.h"
@@ -59,6 +60,10 @@ void fill_area(picture* pic, Rect area, uint32_t fill, bool replace_coverage) {
     fill_picture_rect(pic, area, fill, replace_coverage, false);
 }
 
+void fill_selected(picture* pic, const Rect* area, uint32_t value, bool through_mask) {
+    fill_selected_area(pic, area, value, through_mask, true);
+}
+
 void update_bounds(picture* layer) {
     update_layer_bounds(layer, 0);
 }
@@ -82,6 +87,7 @@ void register_clipboard_picture_ops() {
     clipboard_pictures.offset = offset_layer_tree;
     clipboard_pictures.add_layer = add_pasted_layer;
     clipboard_pictures.fill_rect = fill_area;
+    clipboard_pictures.fill_selected = fill_selected;
     clipboard_pictures.update_bounds = update_bounds;
     clipboard_pictures.invalidate = invalidate_canvas_rect;
     clipboard_pictures.mark_thumbnails = mark_thumbnails;

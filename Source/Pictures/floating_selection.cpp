@@ -363,7 +363,11 @@ void fill_selected_area(picture* pic, const Rect* area, uint32_t value, bool thr
                 if (m == 0 || p > 0xfeffffffu)
                     p = value;
                 else if (m != 0xff)
-                    p = (value_top + (m * ((p >> 24) - value_top) + 128) / 256) << 24 | (p & 0x00ffffffu);
+                {
+                    const int32_t top = int32_t(value_top) +
+                                        (int32_t(m) * (int32_t(p >> 24) - int32_t(value_top)) + 128) / 256;
+                    p = uint32_t(std::clamp(top, 0, 255)) << 24 | (p & 0x00ffffffu);
+                }
             }
         }
         db->pb_put(v, r.left, width, row.data());

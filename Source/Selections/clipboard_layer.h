@@ -46,6 +46,9 @@ struct clipboard_picture_ops {
                       int16_t record_top);
     // fill_picture_rect: the rectangle of the picture's plane filled (coverage kept unless replaced).
     void (*fill_rect)(picture* pic, Rect area, uint32_t fill, bool replace_coverage);
+    // fill_selected_area: the selected part of the area (the picture's own coordinates) given the value,
+    // through the canvas mask (through_mask) or by the picture's row writes.
+    void (*fill_selected)(picture* pic, const Rect* area, uint32_t value, bool through_mask);
     void (*update_bounds)(picture* layer);
     void (*invalidate)(canvas* c, const Rect* area);
     void (*mark_thumbnails)(canvas* c);

@@ -20,9 +20,14 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_scrap.h"
 #include "Platform/Win32/win32.h"
+#include "Selections/channel_entry.h"
 #include "Selections/clipboard_layer.h"
+#include "Selections/layer_drop.h"
+#include "Selections/mask_channel.h"
+#include "Selections/mask_pixels.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_services.h"
+#include "Selections/selection_state.h"
 #include "Selections/selection_undo.h"
 
 namespace {
@@ -467,32 +472,64 @@ bool copy_into_clipboard(canvas* c, const operation_area& op) {
 }
 
 // The selected area cleared in one undo step of the command: the canvas to its paper colour, a pixel
-// layer to transparent (to the paper colour keeping coverage with Preserve Transparency on).
-void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_undo) {
+// layer to transparent (to the paper colour keeping coverage with Preserve Transparency on, unless its
+// transparency is the channel edited). A rectangle clears the rectangle; a mask selection clears what it
+// selects, as far as it selects it.
+void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_undo, bool transparency = false) {
     picture* layer = c->current_layer;
     Rect area = op.area;
+    const bool through_rect = !op.selected || op.rectangle;
     if (!layer) {
         if (with_undo && selection_undo.canvas_pixels)
             selection_undo.canvas_pixels(c, &area, command);
-        if (clipboard_pictures.fill_rect)
-            clipboard_pictures.fill_rect(c, area, c->paper_color & 0x00FFFFFFu, false);
+        const uint32_t paper = c->paper_color & 0x00FFFFFFu;
+        if (through_rect && clipboard_pictures.fill_rect)
+            clipboard_pictures.fill_rect(c, area, paper, false);
+        else if (!through_rect && clipboard_pictures.fill_selected)
+            clipboard_pictures.fill_selected(c, &area, paper, false);
     } else {
         // A layer's step and its pixels are in the layer's own plane.
         Rect plane = Rect{int16_t(area.top - layer->origin_v), int16_t(area.left - layer->origin_h),
                           int16_t(area.bottom - layer->origin_v), int16_t(area.right - layer->origin_h)};
         if (with_undo && selection_undo.layer_pixels)
             selection_undo.layer_pixels(c, &plane, command);
-        if (layer->preserve_transparency) {
+        if (layer->preserve_transparency && !transparency) {
             if (clipboard_pictures.fill_rect)
                 clipboard_pictures.fill_rect(layer, plane, c->paper_color & 0x00FFFFFFu, false);
-        } else {
+        } else if (through_rect) {
             erase_layer_rect(layer, &plane);
+        } else if (clipboard_pictures.fill_selected) {
+            clipboard_pictures.fill_selected(layer, &plane, kTransparent, true);
         }
     }
     if (with_undo && selection_undo.commit) selection_undo.commit();
     if (layer && clipboard_pictures.update_bounds) clipboard_pictures.update_bounds(layer);
     if (clipboard_pictures.mark_thumbnails) clipboard_pictures.mark_thumbnails(c);
     if (clipboard_pictures.invalidate) clipboard_pictures.invalidate(c, &area);
+}
+
+bool is_mask_channel(const channel_entry* entry) {
+    return entry && entry->mask &&
+           (entry->kind == channel_canvas_mask || entry->kind == channel_layer_own_mask ||
+            entry->kind == channel_layer_mask);
+}
+
+// Clear while a mask is the channel edited: the mask's values in the operation area become unmasked, as
+// one undo step of the mask.
+void clear_mask_area(canvas* c, channel_entry* entry, const operation_area& op, bool with_undo) {
+    Rect r = op.area;
+    if (entry->kind == channel_layer_mask) {
+        // A layer mask's values lie in its own coordinates, from its bounds' corner.
+        Rect mb{};
+        get_mask_bounds(entry->mask, &mb);
+        r = Rect{int16_t(r.top - mb.top), int16_t(r.left - mb.left), int16_t(r.bottom - mb.top),
+                 int16_t(r.right - mb.left)};
+    }
+    const bool opened = with_undo && selection_undo.mask_values && selection_undo.mask_values(c, entry, kClearCommand);
+    clear_channel_rect(entry, r);
+    if (opened && selection_undo.commit) selection_undo.commit();
+    if (clipboard_pictures.mark_thumbnails) clipboard_pictures.mark_thumbnails(c);
+    if (clipboard_pictures.invalidate) clipboard_pictures.invalidate(c, &op.area);
 }
 
 } // namespace
@@ -516,12 +553,27 @@ void cut_selection() {
     if (!c) return;
     const operation_area op = area_of(c);
     picture* layer = c->current_layer;
-    // Only a selected area of the canvas or of a pixel layer is cut: a layer without a selection stays.
-    if (!op.selected || (layer && !pixel_kind(layer->kind))) return;
     bool cut = false;
     {
         recording_held held;
-        if (copy_into_clipboard(c, op)) {
+        if (layer && !pixel_kind(layer->kind)) {
+            // A group, shape, plug-in or text layer goes to the clipboard whole and leaves the tree.
+            if (copy_into_clipboard(c, op)) {
+                Rect area = layer->bounds;
+                if (clipboard_pictures.invalidate) clipboard_pictures.invalidate(c, &area);
+                remove_layer_from_tree(c, layer, true);
+                if (clipboard_pictures.mark_thumbnails) clipboard_pictures.mark_thumbnails(c);
+                deselect_layers(c, 0);
+                cut = true;
+            }
+        } else if (layer && layer->kind != picture_kind_pixel) {
+            // A wet layer is cut with or without a selection: without one, all of it.
+            if (copy_into_clipboard(c, op)) {
+                clear_area(c, op, kCutCommand, true, true);
+                cut = true;
+            }
+        } else if (op.selected && copy_into_clipboard(c, op)) {
+            // A plain pixel layer or the canvas is cut only where something is selected.
             clear_area(c, op, kCutCommand, true);
             clear_selection(c);
             cut = true;
@@ -534,11 +586,20 @@ void clear_selection_contents(bool with_undo) {
     canvas* c = current_canvas;
     if (!c) return;
     const operation_area op = area_of(c);
+    auto* entry = static_cast<channel_entry*>(c->current_channel);
+    if (is_mask_channel(entry)) {
+        {
+            recording_held held;
+            clear_mask_area(c, entry, op, with_undo);
+        }
+        if (with_undo) record(kClearCommand);
+        return;
+    }
     picture* layer = c->current_layer;
     if (!op.selected || (layer && !pixel_kind(layer->kind))) return;
     {
         recording_held held;
-        clear_area(c, op, kClearCommand, with_undo);
+        clear_area(c, op, kClearCommand, with_undo, entry && entry->kind == channel_transparency);
     }
     // Clearing the canvas's own pixels is not recorded.
     if (with_undo && layer) record(kClearCommand);

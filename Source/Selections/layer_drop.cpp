@@ -105,3 +105,35 @@ void drop_every_layer(canvas* c) {
         layers.push_back(as_picture(as_layer(n)));
     drop_into_canvas(c, layers, true, kDropAllUndoCommand, true);
 }
+
+namespace {
+constexpr int16_t kRemoveUndoCommand = 33;
+} // namespace
+
+void remove_layer_from_tree(canvas* c, picture* layer, bool with_undo) {
+    if (c == nullptr || layer == nullptr) return;
+    if (layer->kind == picture_kind_group && layer->group_open) return;
+    picture* parent = find_layer_parent(c, layer);
+    list_node* node = as_node(static_cast<layer_header*>(layer));
+    picture* before = as_picture(as_layer(node->prev));
+    const bool was_current = c->current_layer == layer;
+    undo_record* step = nullptr;
+    if (with_undo) {
+        if (begin_undo_record(c, undo_kind_layer_deleted, kRemoveUndoCommand, false)) step = newest_undo_record();
+        // Without a step to hold it the layer would be lost: it stays.
+        if (step == nullptr) {
+            report_error(kUndoNotOpened);
+            return;
+        }
+    }
+    list_remove(node);
+    if (step != nullptr) {
+        step->layer = layer;
+        step->other_layer = before;
+    }
+    if (parent != nullptr && parent != c && parent->kind == picture_kind_group) compute_group_bounds(parent);
+    if (was_current) set_current_layer(c, nullptr);
+    c->current_preserve_transparency = 0;
+    c->current_pick_up_color = 0;
+    if (step != nullptr) commit_undo_record();
+}

@@ -1047,7 +1047,7 @@ const command_effect_row kCommandEffects[] = {
     {kGuidCanvasSize, document_keeps, modal_refused},                        // 276 Canvas Size
     {kGuidCanvasTracingPaperCanvas, document_keeps, modal_refused},          // 281 Tracing Paper
     {kGuidCanvasSetPaperColor, document_keeps, modal_refused},               // 282 Set Paper Color
-    {kGuidSelectFloat, document_keeps, modal_refused},                       // 284 Float
+    {kGuidSelectFloat, document_changes, modal_refused},                       // 284 Float
     {kGuidSelectFeatherSelect, document_keeps, modal_refused},               // 286 Feather Select
     {kGuidMasksNewMask, document_changes, modal_refused},                    // 292 New Mask
     {kGuidMasksColorMask, document_keeps, modal_refused},                    // 293 Color Mask
@@ -1133,7 +1133,7 @@ const command_effect_row kCommandEffects[] = {
     {kGuidRotateCanvasArbitrary, document_keeps, modal_refused},                 // 461
     {kGuidRotateCanvasFlipCanvasHorizontal, document_keeps, modal_refused},      // 462
     {kGuidRotateCanvasFlipCanvasVertical, document_keeps, modal_refused},        // 463
-    {kGuidSelectFloatCopy, document_keeps, modal_refused},                       // 465
+    {kGuidSelectFloatCopy, document_changes, modal_refused},                     // 465
     {kGuidMovieFirstPoint, document_keeps, modal_refused},                       // 466
     {kGuidMovieLastPoint, document_keeps, modal_refused},                        // 467
     {kGuidMoviePreviousPoint, document_keeps, modal_refused},                    // 468

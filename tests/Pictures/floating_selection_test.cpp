@@ -130,7 +130,7 @@ TEST_F(FloatingSelection, ALayerLiftsThroughTheMaskKeepingTheLesserCoverage) {
     EXPECT_EQ(find_layer_parent(c, floating), layer) << "a layer's floating selection is its child";
     EXPECT_EQ(layer_pixel(floating, 6, 6), 0x40336699u) << "opaque source: the selection's coverage";
     EXPECT_EQ(layer_pixel(floating, 15, 6), 0x80336699u) << "half-clear source: its own coverage";
-    EXPECT_EQ(layer_pixel(layer, 6, 6) >> 24, 0xBFu) << "the selected part erased as far as selected";
+    EXPECT_EQ(layer_pixel(layer, 6, 6) >> 24, 0xC0u) << "the selected part erased as far as selected";
     EXPECT_EQ(layer_pixel(layer, 6, 15), 0x00336699u) << "outside the selection the layer stays";
 
     ASSERT_TRUE(perform_undo(false));
