@@ -83,6 +83,7 @@
 #include "Scripts/script_registry.h"
 #include "DocumentWindows/clipboard_window_ops.h"
 #include "Pictures/clipboard_picture_ops.h"
+#include "SelectionOps/clipboard_selection_ops.h"
 #include "Selections/clipboard_sync.h"
 #include "Strokes/tablet_input.h"
 
@@ -307,6 +308,7 @@ bool init_application() {
     register_dialog_table();
     register_element_procedures();
     register_clipboard_picture_ops();
+    register_clipboard_selection_ops();
     register_clipboard_window_ops();
     reset_brush_colours();
 

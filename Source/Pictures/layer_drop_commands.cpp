@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr uint16_t kDropCommandFlags = opcode_needs_document | opcode_needs_layer;
+constexpr uint16_t kLayerFlags = opcode_needs_document | opcode_needs_layer;
 constexpr int16_t kNoFrisketToRestore = 359;
 
 void mark_every_frisket(list_node* friskets) {
@@ -90,7 +90,7 @@ void restore_layer_frisket(picture* layer) {
 namespace {
 
 constexpr script_command kDrop{.number = kDropCommand,
-                               .flags = kDropCommandFlags,
+                               .flags = kLayerFlags,
                                .names = {"drop_command"},
                                .layout = {token_exactly, 0},
                                .compile = compile_opcode_alone,
@@ -100,7 +100,7 @@ constexpr script_command kDrop{.number = kDropCommand,
                                    return true;
                                }};
 constexpr script_command kDropAll{.number = kDropAllCommand,
-                                  .flags = kDropCommandFlags,
+                                  .flags = kLayerFlags,
                                   .names = {"drop_all"},
                                   .layout = {token_exactly, 0},
                                   .compile = compile_opcode_alone,
@@ -110,7 +110,7 @@ constexpr script_command kDropAll{.number = kDropAllCommand,
                                       return true;
                                   }};
 constexpr script_command kRestoreFrisket{.number = kRestoreFrisketCommand,
-                                         .flags = kDropCommandFlags,
+                                         .flags = kLayerFlags,
                                          .names = {"floating_restore_frisket"},
                                          .layout = {token_exactly, 0},
                                          .compile = compile_opcode_alone,

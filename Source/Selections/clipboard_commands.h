@@ -32,19 +32,3 @@ bool paste_clipboard(bool at_position, int16_t left, int16_t top);
 bool paste_into_new_picture();
 // Makes every pixel of the area (clipped to the layer) transparent, keeping its colour.
 void erase_layer_rect(picture* layer, const Rect* area);
-
-struct script_session;
-struct script_token;
-
-// Script handlers of "cut", "copy", "paste", "paste_into_new_picture" and "clear"
-// (Pictures/clipboard_picture_ops.cpp).
-bool cut_script_command(int16_t mode, script_session* session, script_token* token, void* context,
-                        int32_t alias);
-bool copy_script_command(int16_t mode, script_session* session, script_token* token, void* context,
-                         int32_t alias);
-bool paste_script_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t alias);
-bool paste_into_new_picture_script_command(int16_t mode, script_session* session, script_token* token,
-                                           void* context, int32_t alias);
-bool clear_script_command(int16_t mode, script_session* session, script_token* token, void* context,
-                          int32_t alias);

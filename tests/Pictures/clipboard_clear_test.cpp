@@ -7,6 +7,7 @@
 
 #include "Base/current_document.h"
 #include "Pictures/clipboard_picture_ops.h"
+#include "SelectionOps/clipboard_selection_ops.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
@@ -27,6 +28,7 @@ struct ClipboardClear : ::testing::Test {
         reset_undo_pool_for_testing();
         install_selection_undo_steps();
         register_clipboard_picture_ops();
+        register_clipboard_selection_ops();
         c = make_canvas(kClearHeight, kClearWidth);
         current_canvas = c;
     }

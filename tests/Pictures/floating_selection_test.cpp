@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
-#include "Pictures/floating_selection.h"
+#include "SelectionOps/floating_selection.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"

@@ -9,6 +9,7 @@
 #include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/clipboard_picture_ops.h"
+#include "SelectionOps/clipboard_selection_ops.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -27,6 +28,7 @@ class ClipboardScripts : public ::testing::Test {
         kept_.keep(current_canvas);
         ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("clipboard_scripts"));
         register_clipboard_picture_ops();
+        register_clipboard_selection_ops();
         doc_ = new_canvas(30, 40, nullptr, kScriptPaper, false);
         ASSERT_NE(doc_, nullptr);
         doc_->paper_color = kScriptPaper;

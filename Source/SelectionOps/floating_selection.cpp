@@ -1,6 +1,6 @@
 // Floating selections. Pixels are 32-bit: top byte, red, green, blue. In a layer the top byte is the
 // transparency (0 opaque, 0xff clear); in the canvas it is the selection mask (0 selected, 0xff not).
-#include "Pictures/floating_selection.h"
+#include "SelectionOps/floating_selection.h"
 
 #include <algorithm>
 #include <vector>
