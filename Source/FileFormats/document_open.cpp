@@ -12,6 +12,7 @@
 #include "FileFormats/document_resources.h"
 #include "FileFormats/document_types.h"
 #include "FileFormats/native_reader.h"
+#include "FileFormats/pict_files.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/tiff_reader.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -147,6 +148,8 @@ file_object_reader file_object_reader_of(int16_t index) {
     switch (index) {
     case kTypeTIFF:
         return read_tiff_document;
+    case kTypePICT:
+        return open_pict_document;
     default:
         return nullptr;
     }

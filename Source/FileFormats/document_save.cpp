@@ -11,6 +11,7 @@
 #include "FileFormats/document_resources.h"
 #include "FileFormats/document_types.h"
 #include "FileFormats/native_writer.h"
+#include "FileFormats/pict_files.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/tiff_writer.h"
 #include "Pictures/picture.h"
@@ -115,6 +116,9 @@ int16_t write_in_format(canvas* c, int16_t type, bool extra_channel_option, bool
     case kTypeTIFF:
         install_document_resource_hooks();
         return write_tiff_document(c, extra_channel_option, interactive);
+    case kTypePICT:
+        install_document_resource_hooks();
+        return write_pict_file(c, interactive) ? 1 : 0;
     default:
         report_error(kMessageNotCompleted);
         return 1;

@@ -83,7 +83,8 @@ picture* read_picture_file(const FSSpec& spec) {
         }
         return c;
     }
-    case kTypeTIFF: {
+    case kTypeTIFF:
+    case kTypePICT: {
         canvas* c = nullptr;
         if (!read_document_file(spec, false, false, &c, nullptr, false, false, false, true)) return nullptr;
         return c;

@@ -20,10 +20,13 @@
 #include "Platform/Tollix/tollix_file.h"
 #include "Selections/mask_channel.h"
 #include "doc_fixture.h"
+#include "image_file_fixture.h"
 #include "native_test_support.h"
 #include "stream_fixture.h"
 #include "support/image_tools.h"
 #include "support/numbered_messages.h"
+
+using namespace imagefiles;
 
 namespace {
 
@@ -154,30 +157,13 @@ Bytes lzw_literal_strip(const Bytes& data) {
     return bit_rows({{bits}});
 }
 
-class TiffFiles : public StreamFixture {
+class TiffFiles : public ImageFileFixture {
   protected:
-    void SetUp() override {
-        StreamFixture::SetUp();
-        doctest::ensure_library();
-        set_alerts_silenced(true);
-    }
-    void TearDown() override {
-        set_alerts_silenced(false);
-        StreamFixture::TearDown();
-    }
-
     // Reads the file with the TIFF reader; null when refused.
     canvas* read_path(const std::string& file, bool layer_pixels = false) {
-        FSSpec spec{};
-        EXPECT_EQ(path_to_fsspec(file, &spec), noErr);
-        TQXFile* f = TQXFile::Create();
-        f->SetPath(file.c_str());
-        f->SetPermission(1);
-        EXPECT_EQ(f->Open(), 0);
-        canvas* c = read_tiff_document(f, spec, false, layer_pixels);
-        f->Close();
-        f->Release();
-        return c;
+        return read_with(file, [&](TQXFile* f, const FSSpec& spec) {
+            return read_tiff_document(f, spec, false, layer_pixels);
+        });
     }
     canvas* read_bytes(const Bytes& bytes, bool layer_pixels = false) {
         std::filesystem::remove(path("built.tif"));
@@ -199,36 +185,6 @@ class TiffFiles : public StreamFixture {
         (void)close_file_block(pb);
     }
 };
-
-std::vector<uint32_t> pixels_of(canvas* c) {
-    std::vector<uint32_t> out(size_t(c->width) * c->height);
-    for (int16_t y = 0; y < c->height; ++y)
-        slot_database(c->image_plane)->pb_get(y, 0, c->width, out.data() + size_t(y) * c->width);
-    return out;
-}
-
-mask_channel* first_mask_of(canvas* c) {
-    if (!c->masks.next || c->masks.next == &c->masks) return nullptr;
-    return reinterpret_cast<mask_channel*>(c->masks.next);
-}
-
-std::vector<uint8_t> mask_of(canvas* c) {
-    mask_channel* m = first_mask_of(c);
-    std::vector<uint8_t> out;
-    if (!m) return out;
-    std::vector<uint32_t> row(size_t(c->width));
-    for (int16_t y = 0; y < c->height; ++y) {
-        slot_database(m->plane)->pb_get_mask(y, 0, c->width, row.data(), 3, false);
-        for (uint32_t v : row) out.push_back(uint8_t(v >> 24));
-    }
-    return out;
-}
-
-std::string hex(const std::vector<uint32_t>& v) {
-    std::ostringstream s;
-    for (uint32_t p : v) s << std::hex << p << ' ';
-    return s.str();
-}
 
 // Runs of white (W) and black (B) pixels of a fax row as the code words that make them.
 const std::vector<std::vector<std::string>> kFaxRows = {
@@ -516,25 +472,6 @@ std::vector<uint32_t> source_picture(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) p.push_back(doctest::pattern(x, y, 7));
     return p;
-}
-
-void write_ppm(const std::string& file, const std::vector<uint32_t>& p, int w, int h) {
-    std::ofstream out(file, std::ios::binary);
-    out << "P6\n" << w << " " << h << "\n255\n";
-    for (uint32_t v : p) out << char(v >> 16) << char(v >> 8) << char(v);
-}
-
-void write_pam_rgba(const std::string& file, const std::vector<uint32_t>& p, const std::vector<uint8_t>& alpha, int w,
-                    int h) {
-    std::ofstream out(file, std::ios::binary);
-    out << "P7\nWIDTH " << w << "\nHEIGHT " << h << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-    for (size_t i = 0; i < p.size(); ++i) out << char(p[i] >> 16) << char(p[i] >> 8) << char(p[i]) << char(alpha[i]);
-}
-
-void write_pgm(const std::string& file, const std::vector<uint8_t>& v, int w, int h) {
-    std::ofstream out(file, std::ios::binary);
-    out << "P5\n" << w << " " << h << "\n255\n";
-    for (uint8_t g : v) out << char(g);
 }
 
 struct magick_case {
