@@ -7,8 +7,10 @@
 #include "Controls/dialog_step.h"
 #include "Controls/window_record.h"
 #include "DocumentWindows/document_window_handlers.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Scripts/script_registry.h"
 #include "SelectionOps/selection_ops_script_commands.h"
+#include "Selections/canvas_selection.h"
 
 void install_shell_hooks() {
     set_menu_state_hooks({.refresh = refresh_shell_menus,
@@ -18,6 +20,7 @@ void install_shell_hooks() {
                            .leave_hidden_mode = leave_hidden_mode,
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
+    set_canvas_redraw(invalidate_canvas_rect);
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

@@ -1,5 +1,7 @@
 #include "Palettes/info_readouts.h"
 
+#include "Controls/tool_info_fields.h"
+
 namespace {
 Rect g_info_rect{0, 0, 0, 0};
 } // namespace

@@ -8,7 +8,6 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
-#include "Pictures/canvas_invalidation.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/channel_entry.h"
 #include "Selections/frisket.h"
@@ -21,6 +20,8 @@
 #include "Selections/selection_tool_settings.h"
 
 namespace {
+
+canvas_redraw_proc g_canvas_redraw = nullptr;
 
 constexpr uint32_t kMaskBits = 0xff000000u;
 // Masks read as selected below this top byte.
@@ -149,19 +150,19 @@ void apply_friskets_to_selection(canvas* c) {
     if (c == nullptr) return;
     Rect old_bounds = c->selection_bounds;
     if (c->selection_from_friskets || c->selection_mask_present)
-        invalidate_canvas_rect(c, c->selection_from_friskets ? &old_bounds : nullptr);
+        redraw_canvas_area(c, c->selection_from_friskets ? &old_bounds : nullptr);
     // The mask bytes outside the selection bounds are not known to be clear (a new picture's are all 0),
     // so the whole mask is cleared before the friskets are rendered.
     clear_whole_mask(c);
     c->selection_from_friskets = 0;
     c->selection_mask_present = 0;
-    invalidate_canvas_rect(c, &old_bounds);
+    redraw_canvas_area(c, &old_bounds);
     render_friskets_to_mask(c, &c->friskets, &c->selection_bounds);
     if (c->selection_is_rect) c->op_rect = c->selection_bounds;
     c->selection_mask_present = 0;
     c->selection_from_friskets = 1;
     c->thumbnails_dirty = 1;
-    invalidate_canvas_rect(c, &c->selection_bounds);
+    redraw_canvas_area(c, &c->selection_bounds);
     set_cursor_by_id(cursor_arrow, false);
     if (c == current_canvas) drop_empty_selection_mode();
     current_path_feather = first_marked_feather(c);
@@ -174,7 +175,7 @@ void drop_selection_mask() {
     canvas* c = current_canvas;
     if (c == nullptr) return;
     if (c->selection_mask_present || c->selection_from_friskets)
-        invalidate_canvas_rect(c, &c->selection_bounds);
+        redraw_canvas_area(c, &c->selection_bounds);
     clear_whole_mask(c);
     c->selection_from_friskets = 0;
     c->selection_mask_present = 0;
@@ -211,14 +212,14 @@ bool set_marquee_visible(bool on) {
     if (c == nullptr) return false;
     const bool was = c->marquee_visible != 0;
     c->marquee_visible = on ? 1 : 0;
-    if (was && !on) invalidate_canvas_rect(c, &c->selection_bounds);
+    if (was && !on) redraw_canvas_area(c, &c->selection_bounds);
     return was;
 }
 
 void invalidate_operation_area() {
     canvas* c = current_canvas;
     if (c == nullptr) return;
-    invalidate_canvas_rect(c, &c->op_rect);
+    redraw_canvas_area(c, &c->op_rect);
 }
 
 void shift_selection_mask(canvas* c, int16_t columns, int16_t rows) {
@@ -256,4 +257,12 @@ bool is_drag_rect_large(const Rect* window_rect) {
     int32_t limit = c ? (c->zoom + 0x8000) >> 16 : 0;
     limit = std::max<int32_t>(limit, 4);
     return window_rect->bottom - window_rect->top > limit || window_rect->right - window_rect->left > limit;
+}
+
+void set_canvas_redraw(canvas_redraw_proc proc) {
+    g_canvas_redraw = proc;
+}
+
+void redraw_canvas_area(canvas* c, const Rect* area) {
+    if (g_canvas_redraw) g_canvas_redraw(c, area);
 }

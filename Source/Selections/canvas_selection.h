@@ -41,6 +41,12 @@ void rebuild_selection_outline(const Rect* area);
 bool set_marquee_visible(bool on);
 // Marks the current canvas's operation area for redraw.
 void invalidate_operation_area();
+// Marks the rectangle of the canvas (picture coordinates; null: the whole picture) for redraw. The pictures
+// own the marking (invalidate_canvas_rect, Pictures/canvas_invalidation.h), above this folder: the shell
+// installs it before the program starts (install_shell_hooks); until then nothing is marked.
+using canvas_redraw_proc = void (*)(canvas* c, const Rect* area);
+void set_canvas_redraw(canvas_redraw_proc proc);
+void redraw_canvas_area(canvas* c, const Rect* area);
 // Moves the canvas's selection mask by whole pixels, keeping every colour byte; what is uncovered at the
 // edge becomes not selected. Nothing changes when the row buffers cannot be had.
 void shift_selection_mask(canvas* c, int16_t columns, int16_t rows);

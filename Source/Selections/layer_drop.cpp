@@ -4,7 +4,6 @@
 
 #include "Base/ring_list.h"
 #include "Controls/alerts.h"
-#include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_tree.h"
@@ -13,6 +12,7 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/layer_drop.h"
 #include "Selections/selection_command_services.h"
 
@@ -85,7 +85,7 @@ void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_
         }
     }
     set_current_layer(c, nullptr);
-    if (touches) invalidate_canvas_rect(c, &on_canvas);
+    if (touches) redraw_canvas_area(c, &on_canvas);
     mark_thumbnails_dirty(c, false);
     if (with_undo) commit_undo_record();
     update_layer_controls(true);

@@ -7,12 +7,12 @@
 #include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
-#include "Pictures/canvas_invalidation.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 
@@ -183,7 +183,7 @@ bool new_layer_mask_from_trans_command(picture* layer) {
     r->saved_mask = nullptr;
     record_command(kMaskFromTransparencyOpcode);
     const bool made = new_layer_mask_from_transparency(layer, layer, Rect{0, 0, c->height, c->width}, true);
-    invalidate_canvas_rect(c, &layer->bounds);
+    redraw_canvas_area(c, &layer->bounds);
     layer_mask_changed(c);
     return made;
 }
@@ -203,7 +203,7 @@ bool new_layer_mask_command() {
     r->layer = layer;
     r->saved_mask = nullptr;
     record_command(kNewLayerMaskOpcode);
-    invalidate_canvas_rect(c, &layer->bounds);
+    redraw_canvas_area(c, &layer->bounds);
     layer_mask_changed(c);
     return true;
 }
@@ -222,7 +222,7 @@ bool delete_layer_mask_command() {
     r->saved_mask = layer->layer_mask;
     record_command(kDeleteLayerMaskOpcode);
     layer->layer_mask = nullptr;
-    invalidate_canvas_rect(c, nullptr);
+    redraw_canvas_area(c, nullptr);
     layer_mask_changed(c);
     return true;
 }
@@ -239,7 +239,7 @@ bool apply_layer_mask_command() {
     apply_layer_mask(layer);
     // The mask now belongs to the step.
     layer->layer_mask = nullptr;
-    invalidate_canvas_rect(c, &layer->bounds);
+    redraw_canvas_area(c, &layer->bounds);
     layer_mask_changed(c);
     return true;
 }
@@ -249,7 +249,7 @@ void toggle_layer_mask_enabled() {
     picture* layer = current_layer_of(c);
     if (layer == nullptr || layer->layer_mask == nullptr) return;
     layer->layer_mask->active = layer->layer_mask->active ? 0 : 1;
-    invalidate_canvas_rect(c, &layer->bounds);
+    redraw_canvas_area(c, &layer->bounds);
     update_mask_display_flags();
     mark_thumbnails_dirty(c, true);
     update_last_effect_items();

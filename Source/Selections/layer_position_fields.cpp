@@ -3,7 +3,6 @@
 #include "Base/current_document.h"
 #include "Controls/tool_info_fields.h"
 #include "DocumentWindows/view_transform.h"
-#include "Palettes/info_readouts.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"

@@ -1,11 +1,10 @@
 #include "Selections/selection_command_services.h"
 
-#include "AppShell/menu_choice.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
-#include "Scripts/script_token.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
 
@@ -20,7 +19,7 @@ void clear_selection(canvas* c) {
     set_selection_drawing_mode(0);
     update_last_effect_items();
     update_selection_fields(0);
-    record_command(kSelectNoneToken);
+    record_selection_command(kSelectNoneToken, 0);
 }
 
 void reset_operation_area(uint8_t) {}

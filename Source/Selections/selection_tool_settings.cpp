@@ -6,7 +6,6 @@
 #include "Controls/tool_info_fields.h"
 #include "Controls/ui_elements.h"
 #include "Base/current_document.h"
-#include "Palettes/info_readouts.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/selection_state.h"
 #include "Selections/wand_color_sets.h"

@@ -8,6 +8,7 @@
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "DocumentWindows/view_transform.h"
+#include "Controls/tool_info_fields.h"
 #include "Palettes/info_readouts.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/zizuduv_ore.h"
