@@ -9,6 +9,8 @@
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/document_types.h"
 #include "FileFormats/native_reader.h"
+#include "FileFormats/pict_files.h"
+#include "FileFormats/tiff_reader.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -32,13 +34,17 @@ open_selection_record& drawn_selection() {
 // Rows and columns of the picture in the file; 0, 0 when the type's size query cannot tell.
 void query_size(const open_selection_record& s, int16_t index, int32_t* rows, int32_t* columns) {
     *rows = *columns = 0;
-    if (index != kTypeNative) return;
+    if (index != kTypeNative && index != kTypeTIFF && index != kTypePICT) return;
     file_spec_record spec{s.volume, s.folder, {}};
     std::memcpy(spec.name, s.name, size_t(s.name[0]) + 1);
     file_param_block* block = open_file_block_spec(spec, fsRdPerm);
     if (!block) return;
     int16_t r = 0, c = 0;
-    if (read_native_size(block, &r, &c) && r > 0 && c > 0) {
+    if (index == kTypeTIFF)
+        get_tiff_size(block, rows, columns);
+    else if (index == kTypePICT)
+        get_pict_size(block, rows, columns);
+    else if (read_native_size(block, &r, &c) && r > 0 && c > 0) {
         *rows = r;
         *columns = c;
     }

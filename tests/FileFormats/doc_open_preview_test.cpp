@@ -10,6 +10,8 @@
 #include "FileFormats/document_save.h"
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/open_preview.h"
+#include "FileFormats/pict_files.h"
+#include "FileFormats/tiff_writer.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -108,6 +110,41 @@ TEST(OpenPreview, FormatsFillOnlyTheirNumbers) {
         format_numbers(format, numbers, 2, out);
         EXPECT_EQ(pstring_text(out), r.out) << r.format;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The preview tells a TIFF or PICT file's size from its own header.
+TEST(OpenPreview, ShowsTheSizeOfTiffAndPictFiles) {
+    doctest::ensure_library();
+    std::string dir = doctest::make_temp_folder("doc_preview_formats");
+    int16_t volume;
+    int32_t folder;
+    ASSERT_EQ(path_to_folder(dir, &volume, &folder), noErr);
+    struct row {
+        OSType type;
+        const char* name;
+        bool (*write)(canvas*);
+    } rows[] = {
+        {four_cc("TIFF"), "Wide.tif", [](canvas* c) { return write_tiff_document(c, false, false) == 0; }},
+        {four_cc("PICT"), "Wide.pct", [](canvas* c) { return !write_pict_file(c, false); }},
+    };
+    set_alerts_silenced(true);
+    for (const row& r : rows) {
+        nativetest::document_holder doc(nativetest::make_document(volume, folder, r.name, 30, 170));
+        ASSERT_TRUE(r.write(doc.c)) << r.name;
+        reset_open_preview();
+        open_selection_record s{r.type, volume, folder, {}};
+        s.name[0] = uint8_t(std::strlen(r.name));
+        std::memcpy(s.name + 1, r.name, s.name[0]);
+        open_preview p = update_open_preview(s);
+        EXPECT_EQ(p.rows, 30) << r.name;
+        EXPECT_EQ(p.columns, 170) << r.name;
+        EXPECT_EQ(pstring_text(p.size_text), "30 x 170") << r.name;
+    }
+    set_alerts_silenced(false);
 }
 
 } // namespace
