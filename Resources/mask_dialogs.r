@@ -14,3 +14,22 @@ dialog 171 "Copy Mask" {
 menu 183 "Copy Mask To" {
   item "New Mask"
 }
+
+# Save Path: the name under which the chosen outlines of the document are stored in the path library;
+# alert 25 asks before a path of that name is replaced.
+dialog 24 "Save Path" {
+  bounds 100 160 226 520
+  title "Save Path"
+  button "OK" 88 272 110 348
+  button "Cancel" 88 184 110 260
+  edit "" 42 16 58 344
+  text "Name of the stored path:" 16 16 32 344 disabled
+}
+
+alert 25 "Replace Path" {
+  kind caution
+  default 1
+  button "Replace"
+  button "Cancel"
+  text "A path of this name is already in the library. Replace it?"
+}

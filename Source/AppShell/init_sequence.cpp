@@ -46,6 +46,7 @@
 #include "Scripts/script_library_startup.h"
 #include "Scripts/script_scanner_startup.h"
 #include "Selections/frisket_editing.h"
+#include "Selections/path_library_places.h"
 #include "Selections/wand_color_sets.h"
 #include "Shapes/shape_startup.h"
 #include "Strokes/stroke_startup.h"
@@ -106,6 +107,7 @@ constexpr OSType kPaletteLocationsType = four_cc("PLOC");
 constexpr int16_t kPaletteLocationsId = 2;
 constexpr int kBrushFolderItem = 15;
 constexpr int kPaperItem = 7, kPatternItem = 12, kNozzleItem = 8;
+constexpr int kPathLibraryItem = 3;
 constexpr int16_t kPalettesError = 288;
 
 // Without a display that can show an alert, its text goes to standard error as well, so that a start-up
@@ -209,6 +211,17 @@ bool open_material_libraries() {
         nozzle_ok = open_nozzle_library(nozzle, item->GetVRefNum(), item->GetDirID());
     }
     return paper_ok && pattern_ok && nozzle_ok;
+}
+
+// The stored selection paths: the library the preferences name, made in the user folder when missing.
+// Start-up goes on without one.
+void open_preferred_path_library() {
+    ContentsManager* contents = ContentsManager::Instance();
+    Str255 name{};
+    library_name_of(prefs_offset::path_library, name);
+    if (name[0] == 0) contents->GetItemName(name, kPathLibraryItem, 0);
+    if (contents->pathLibrary.Open(name, 2, kPathLibraryFileType) != noErr) return;
+    (void)open_path_library(name, contents->pathLibrary.GetVRefNum(), contents->pathLibrary.GetDirID());
 }
 
 bool open_preferred_color_set() {
@@ -404,6 +417,7 @@ bool init_application() {
 
     // 35, 36. Paper, pattern and nozzle libraries; all three are tried before a failure ends start-up.
     if (!open_material_libraries()) return false;
+    open_preferred_path_library();
 
     // 37, 38. The shell's regions and the drag bounds.
     if (!create_shell_regions()) return false;

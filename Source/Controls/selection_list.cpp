@@ -4,7 +4,6 @@
 
 #include "Base/current_document.h"
 #include "Base/fixed_point.h"
-#include "Commands/selection_drawing.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
 #include "Controls/window_record.h"
@@ -20,21 +19,6 @@
 namespace {
 
 constexpr int16_t kSelectionListViewMode = 2;
-
-// Makes the path library's file current for its lifetime (when one is open) and restores the previous one.
-struct path_library_scope {
-    int16_t saved = get_current_resource_file();
-    bool open = false;
-    path_library_scope() {
-        const int16_t ref = get_path_library_refnum();
-        if (ref == -1) return;
-        set_current_resource_file(ref);
-        open = true;
-    }
-    ~path_library_scope() {
-        if (open && saved != -1) set_current_resource_file(saved);
-    }
-};
 
 // Whole pixels of a 16.16 value: adds a half and drops 16 bits.
 int32_t round_fixed(int64_t v) {

@@ -24,8 +24,6 @@ constexpr script_command kRows[] = {
     {167, script_key_opcode, 0x0, 0x0, {"pattern_body", nullptr}, -1},
     {168, script_key_opcode, 0x0, 0x0, {"weave_body", nullptr}, -1},
     {170, script_key_opcode, 0x0, 0x0, {"floater_body", nullptr}, -1},
-    {236, script_key_opcode, 0x0, 0x0, {"path_body", nullptr}, -1},
-    {238, script_key_opcode, 0x0, 0x0, {"path_library_change", nullptr}, -1},
     {253, script_key_opcode, 0x0, 0x0, {"pattern_options", nullptr}, -1},
     {289, script_key_opcode, 0x2, 0x0, {"toggle_pattern", nullptr}, -1},
     {302, script_key_opcode, 0x0, 0x0, {"check_out_pattern", nullptr}, -1},

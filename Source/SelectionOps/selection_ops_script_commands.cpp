@@ -3,6 +3,7 @@
 #include "SelectionOps/clipboard_selection_ops.h"
 #include "SelectionOps/frisket_script_commands.h"
 #include "SelectionOps/magic_wand.h"
+#include "SelectionOps/path_library_commands.h"
 
 std::span<const script_command_handler> selection_ops_script_handlers() {
     static constexpr script_command_handler handlers[] = {
@@ -11,6 +12,8 @@ std::span<const script_command_handler> selection_ops_script_handlers() {
         magic_wand_down_command,    cut_script_command,
         copy_script_command,        paste_script_command,
         paste_into_new_picture_script_command, clear_script_command,
+        path_library_change_command, place_path_command,
+        path_body_command,
     };
     return handlers;
 }

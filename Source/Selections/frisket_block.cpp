@@ -347,3 +347,8 @@ frisket* read_frisket_block(Handle block) {
     block_reader reader(b, size);
     return reader.read(get32(b + 8), nullptr, false, 0);
 }
+
+bool is_frisket_block(Handle block) {
+    return block && *block && get_handle_size(block) >= 4 &&
+           get32(reinterpret_cast<const uint8_t*>(*block)) == kFrisketBlockCode;
+}

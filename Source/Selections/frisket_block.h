@@ -11,6 +11,8 @@
 struct frisket;
 
 constexpr uint32_t kFrisketBlockCode = 0x46534B54; // 'FSKT'
+// Whether the handle's first word is the block code (a path resource of the newer form).
+bool is_frisket_block(Handle block);
 
 // Bytes of a frisket's record with all its children. A frisket with neither points nor curve points still
 // takes a whole record, so that every offset of a block leads to one.

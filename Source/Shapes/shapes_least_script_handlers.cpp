@@ -34,7 +34,6 @@ constexpr script_command kRows[] = {
     {226, script_key_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
     {227, script_key_opcode, 0x0, 0x0, {"set_def_shape_attr", nullptr}, -1},
     {228, script_key_opcode, 0x2, 0x0, {"set_duplicate_transform", nullptr}, -1},
-    {233, script_key_opcode, 0x2, 0x0, {"place_path", nullptr}, -1},
     {255, script_key_opcode, 0x82, 0x0, {"control_point_scan", nullptr}, -1},
 };
 } // namespace
