@@ -1,0 +1,3 @@
+#include "Base/display_flags.h"
+
+uint32_t display_flags = 0;
