@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_text_scanner.h"
@@ -40,6 +42,10 @@ constexpr uint16_t kFrisketUndoCommand = 240;
 constexpr uint16_t kIncrementalUndoCommand = 293;
 constexpr uint16_t kTranslateUndoCommand = 249;
 constexpr Fixed kOpaque = 0xffff;
+// Items of the script parameter names (string list 24) and the feather's range as the script list edits it.
+constexpr int16_t kSelectionFeatherName = 120, kMoveDxName = 154, kMoveDyName = 155;
+constexpr int32_t kMostDescribedFeather = 1000 << 16;
+constexpr int16_t kFeatherDisplay = 2;
 
 // The frisket flags the text form names, in the order it names them.
 struct frisket_text_flag {
@@ -110,6 +116,13 @@ Handle read_block_words(script_session* session, int32_t size, bool* out_of_memo
     return block;
 }
 
+bool has_block_code(Handle block) {
+    uint32_t code = 0;
+    if (block == nullptr || get_handle_size(block) < 4) return false;
+    std::memcpy(&code, *block, 4);
+    return code == kFrisketBlockCode;
+}
+
 struct block_holder {
     Handle h = nullptr;
     ~block_holder() { free_handle(h); }
@@ -162,6 +175,44 @@ bool parse_point_lines(char** cursor, char* line, frisket* path, bool curves, in
     return true;
 }
 
+// A frisket's name in double quotes, a quote within it written twice (as print_frisket_text writes it),
+// into the frisket's field; a name over 63 characters is refused.
+bool parse_frisket_name(char** cursor, unsigned char* name) {
+    skip_blanks(cursor);
+    if (at_line_end(*cursor)) {
+        record_compile_failure(kCompileStringMissing);
+        return false;
+    }
+    std::string text;
+    char piece[256];
+    for (bool first = true; first || **cursor == '"'; first = false) {
+        if (!first) text += '"';
+        if (!read_quoted_string(cursor, piece, sizeof piece)) {
+            record_compile_failure(kCompileBadString);
+            return false;
+        }
+        text += piece;
+        if (text.size() > kMostNameLength) {
+            record_compile_failure(kCompileNameTooLong);
+            return false;
+        }
+    }
+    name[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(name + 1, text.data(), text.size());
+    skip_blanks(cursor);
+    return true;
+}
+
+// The name as parse_frisket_name reads it back: in double quotes, each quote within it doubled.
+std::string quoted_frisket_name(const unsigned char* name) {
+    std::string out = "\"";
+    for (size_t i = 1; i <= std::min<size_t>(name[0], kMostNameLength); ++i) {
+        if (name[i] == '"') out += '"';
+        out += static_cast<char>(name[i]);
+    }
+    return out + '"';
+}
+
 bool parse_header_line(char** cursor, frisket* path, bool* curves, int32_t* n, int32_t* holes) {
     char word[kWordStoredLength + 1];
     skip_blanks(cursor);
@@ -196,15 +247,7 @@ bool parse_header_line(char** cursor, frisket* path, bool* curves, int32_t* n, i
         if (!parse_long_arg(cursor, nullptr, &value, 0, INT32_MAX)) return false;
         path->feather_radius = value;
     }
-    if (accept_keyword(cursor, "name")) {
-        unsigned char name[256] = {};
-        if (!parse_string_arg(cursor, name)) return false;
-        if (name[0] > kMostNameLength) {
-            record_compile_failure(kCompileNameTooLong);
-            return false;
-        }
-        std::memcpy(path->name, name, size_t(name[0]) + 1);
-    }
+    if (accept_keyword(cursor, "name") && !parse_frisket_name(cursor, path->name)) return false;
     for (const frisket_text_flag& f : kTextFlags)
         if (accept_keyword(cursor, f.word)) set_text_flag(path, f);
     return expect_end_of_line(cursor);
@@ -263,11 +306,9 @@ void print_frisket_text(const frisket* path) {
     if (path->grouplevel != 0) add(" grouplevel %ld", path->grouplevel);
     if (path->opacity != kOpaque) add(" opacity %ld", path->opacity);
     if (path->feather_radius != 0) add(" feather_radius %ld", long(path->feather_radius));
-    if (path->name[0] > 0) {
-        char name[64] = {};
-        std::memcpy(name, path->name + 1, std::min<size_t>(path->name[0], kMostNameLength));
-        at += std::snprintf(text + at, sizeof text - size_t(at), " name \"%s\"", name);
-    }
+    if (path->name[0] > 0)
+        at += std::snprintf(text + at, sizeof text - size_t(at), " name %s",
+                            quoted_frisket_name(path->name).c_str());
     for (const frisket_text_flag& f : kTextFlags)
         if (text_flag_set(path, f)) at += std::snprintf(text + at, sizeof text - size_t(at), " %s", f.word);
     std::snprintf(text + at, sizeof text - size_t(at), "\n");
@@ -405,6 +446,24 @@ bool execute_frisket_selection(const script_call& call) {
     return read;
 }
 
+// The rectangle is passed over; the feather is the one value the script list edits; the block is read
+// and must carry its code.
+bool describe_frisket_selection(const script_call& call) {
+    int16_t r[4] = {};
+    Fixed feather = 0;
+    if (call.session == nullptr ||
+        session_get_bytes(call.session, r, 8, script_data_short) != session_read_ok)
+        return false;
+    const int32_t at_feather = session_get_position(call.session);
+    if (session_get_bytes(call.session, &feather, 4, script_data_fixed) != session_read_ok) return false;
+    describe_long_range_param(kSelectionFeatherName, at_feather, 0, kMostDescribedFeather, 0,
+                              kFeatherDisplay);
+    bool out_of_memory = false;
+    block_holder block{read_block_words(
+        call.session, call.token->length - kScriptTokenHeaderSize - kSelectionHead, &out_of_memory)};
+    return has_block_code(block.h);
+}
+
 // "incremental_frisket_selection"
 bool compile_incremental_frisket_selection(const script_call& call) {
     char** cursor = call.cursor();
@@ -496,6 +555,18 @@ bool execute_incremental_frisket_selection(const script_call& call) {
     return true;
 }
 
+// Nothing the script list edits: the op and the block are read and the block must carry its code.
+bool describe_incremental_frisket_selection(const script_call& call) {
+    int16_t op = 0;
+    if (call.session == nullptr ||
+        session_get_bytes(call.session, &op, 2, script_data_short) != session_read_ok)
+        return false;
+    bool out_of_memory = false;
+    block_holder block{read_block_words(
+        call.session, call.token->length - kScriptTokenHeaderSize - kIncrementalHead, &out_of_memory)};
+    return has_block_code(block.h);
+}
+
 // "translate_selection"
 void put_translate_token(script_session* session, int16_t dx, int16_t dy) {
     const script_token header{kTranslateSelectionCommand, 0, kScriptTokenHeaderSize + kTranslatePayload};
@@ -528,6 +599,16 @@ bool print_translate_selection(const script_call& call) {
     return true;
 }
 
+bool describe_translate_selection(const script_call& call) {
+    if (call.session == nullptr) return false;
+    const int32_t at = session_get_position(call.session);
+    int16_t body[2] = {};
+    if (!read_translate(call, body)) return false;
+    describe_short_param(kMoveDxName, at);
+    describe_short_param(kMoveDyName, at + 2);
+    return true;
+}
+
 bool execute_translate_selection(const script_call& call) {
     int16_t body[2] = {};
     if (!read_translate(call, body)) return false;
@@ -541,21 +622,24 @@ constexpr script_command kFrisketSelection{.number = kFrisketSelectionCommand,
                                            .layout = {token_at_least, kSelectionHead + 8},
                                            .compile = compile_frisket_selection,
                                            .print = print_frisket_selection,
-                                           .execute = execute_frisket_selection};
+                                           .execute = execute_frisket_selection,
+                                           .describe = describe_frisket_selection};
 constexpr script_command kIncrementalFrisketSelection{.number = kIncrementalFrisketSelectionCommand,
                                                       .flags = opcode_needs_document,
                                                       .names = {"incremental_frisket_selection"},
                                                       .layout = {token_at_least, kIncrementalHead + 12},
                                                       .compile = compile_incremental_frisket_selection,
                                                       .print = print_incremental_frisket_selection,
-                                                      .execute = execute_incremental_frisket_selection};
+                                                      .execute = execute_incremental_frisket_selection,
+                                                      .describe = describe_incremental_frisket_selection};
 constexpr script_command kTranslateSelection{.number = kTranslateSelectionCommand,
                                              .flags = opcode_needs_document,
                                              .names = {"translate_selection"},
                                              .layout = {token_exactly, kTranslatePayload},
                                              .compile = compile_translate_selection,
                                              .print = print_translate_selection,
-                                             .execute = execute_translate_selection};
+                                             .execute = execute_translate_selection,
+                                             .describe = describe_translate_selection};
 
 } // namespace
 

@@ -174,8 +174,7 @@ void apply_friskets_to_selection(canvas* c) {
 void drop_selection_mask() {
     canvas* c = current_canvas;
     if (c == nullptr) return;
-    if (c->selection_mask_present || c->selection_from_friskets)
-        redraw_canvas_area(c, &c->selection_bounds);
+    if (c->selection_mask_present || c->selection_from_friskets) redraw_canvas_area(c, &c->selection_bounds);
     clear_whole_mask(c);
     c->selection_from_friskets = 0;
     c->selection_mask_present = 0;

@@ -11,7 +11,9 @@
 #include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
+#include "Controls/alerts.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_text_args.h"
 #include "Selections/frisket.h"
 #include "SelectionOps/frisket_script_commands.h"
@@ -121,6 +123,16 @@ TEST_F(FrisketScripts, EveryCommandCompilesPrintsCompilesBackAndPlays) {
          "frisket_selection_end\n",
          "frisket_hole 0", 5, 4, 4, 3},
         {"the mask moves", "translate_selection dx 1 dy 0\n", "translate_selection dx 1 dy 0", 6, 4, 5, 3},
+        {"a name holding double quotes",
+         "incremental_frisket_selection op 0 \n"
+         "frisket points 5 holes 0 name \"say \"\"hi\"\"\"\"\"\n"
+         "frisket_start_points\n"
+         "  fpnt x    3.00 y    2.00\n  fpnt x   13.00 y    2.00\n  fpnt x   13.00 y   12.00\n"
+         "  fpnt x    3.00 y   12.00\n  fpnt x    3.00 y    2.00\n"
+         "frisket_end_points\n"
+         "end_frisket\n"
+         "frisket_selection_end\n",
+         "name \"say \"\"hi\"\"\"\"\"", 5, 5, 20, 20},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -154,6 +166,138 @@ TEST_F(FrisketScripts, PlayingASelectionKeepsItsFriskets) {
         "frisket_selection top 0 left 0 bottom 0 right 0 count 0 feather 0\nfrisket_selection_end\n")));
     EXPECT_TRUE(list_is_empty(&doc_->friskets));
     EXPECT_EQ(mask_at(5, 5), 0xffu);
+}
+
+// A selection whose frisket a user named with double quotes is recorded and printed; the printed lines
+// compile, print the same and compile again to the same tokens, and play back the name: the printed name
+// writes each quote twice.
+TEST_F(FrisketScripts, ARecordedNameWithQuotesPrintsALineThatCompilesBack) {
+    ASSERT_TRUE(scripts_.play(scripts_.compile(kSquare)));
+    ASSERT_EQ(list_count(&doc_->friskets), 1u);
+    auto* f = reinterpret_cast<frisket*>(doc_->friskets.next);
+    const std::string names[] = {"\"", "a \"b\" c", "\"\"", std::string(62, 'q') + "\""};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        f->name[0] = static_cast<unsigned char>(name.size());
+        std::memcpy(f->name + 1, name.data(), name.size());
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        ASSERT_NE(recorder, nullptr);
+        record_canvas_friskets(false);
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        ASSERT_FALSE(scripts_.bytes_of(recorded).empty());
+        const std::string printed = scripts_.printed(recorded);
+        const int16_t compiled = scripts_.compile(printed);
+        ASSERT_GE(compiled, 0) << printed;
+        EXPECT_EQ(scripts_.printed(compiled), printed);
+        const int16_t again = scripts_.compile(scripts_.printed(compiled));
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(compiled)) << printed;
+        ASSERT_TRUE(scripts_.play(again));
+        const auto* read = reinterpret_cast<const frisket*>(doc_->friskets.next);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(read->name + 1), read->name[0]), name);
+        f = reinterpret_cast<frisket*>(doc_->friskets.next);
+    }
+}
+
+namespace {
+
+std::vector<param_description> g_described;
+
+bool collect_described(const param_description* row, int16_t) {
+    g_described.push_back(*row);
+    return true;
+}
+
+std::string row_name(const param_description& row) {
+    return std::string(reinterpret_cast<const char*>(row.name + 1), row.name[0]);
+}
+
+} // namespace
+
+// Opened in the script list, each command lists the values a user may edit, at their places in the token:
+// the selection's feather, nothing for one frisket, the two offsets of a move; a block without its code
+// ends the walk after the values before it.
+TEST_F(FrisketScripts, EachCommandDescribesItsValues) {
+    struct value {
+        const char* name;
+        int16_t kind;
+        int32_t offset; // from the token's start
+        int32_t length;
+        int16_t ref2;
+        int32_t low, high;
+    };
+    struct row {
+        const char* what;
+        std::string text;
+        bool damage_code;
+        std::vector<value> values;
+    };
+    const row rows[] = {
+        {"the feather of a selection",
+         kSquare,
+         false,
+         {{"Feather", param_kind_long_range, 16, 4, 2, 0, 1000 << 16}}},
+        {"one frisket", nested(0), false, {}},
+        {"a move",
+         "translate_selection dx -3 dy 7\n",
+         false,
+         {{"Horizontal Offset", param_kind_short, 8, 2, 0, 0, 0},
+          {"Vertical Offset", param_kind_short, 10, 2, 0, 0, 0}}},
+        {"a selection whose block lost its code",
+         kSquare,
+         true,
+         {{"Feather", param_kind_long_range, 16, 4, 2, 0, 1000 << 16}}},
+    };
+    // The parameter names come from the program's resources, as in the program.
+    const int16_t program_resources =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_GT(program_resources, 0);
+    // A describe that fails says so in an alert, which takes its first button here.
+    const bool silenced = alerts_silenced();
+    set_alerts_silenced(true);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int16_t id = scripts_.compile(r.text + "translate_selection dx 1 dy 2\n");
+        ASSERT_GE(id, 0);
+        auto bytes = scripts_.bytes_of(id);
+        bytes[2] |= uint8_t(token_row_opened >> 8);
+        const size_t first_length =
+            size_t(bytes[4]) << 24 | size_t(bytes[5]) << 16 | size_t(bytes[6]) << 8 | bytes[7];
+        ASSERT_LT(first_length, bytes.size());
+        // The token after it is opened too: a walk that goes on lists its two offsets.
+        bytes[first_length + 2] |= uint8_t(token_row_opened >> 8);
+        // The block's code is the first word after the rectangle and the feather.
+        if (r.damage_code) bytes[8 + 12] ^= 0x20;
+        // Beside the compiled script: the next compile takes the id after it.
+        const int16_t stored = static_cast<int16_t>(id + 1);
+        ASSERT_NO_FATAL_FAILURE(stored_scripts::store_raw(scripts_.ref, stored, bytes));
+        g_described.clear();
+        (void)walk_script(stored, collect_described, 1, false);
+        ASSERT_FALSE(g_described.empty());
+        EXPECT_EQ(g_described[0].kind, param_kind_command);
+        const int32_t at = g_described[0].position;
+        const size_t after = 1 + r.values.size();
+        ASSERT_EQ(g_described.size(), r.damage_code ? after : after + 3);
+        for (size_t i = 0; i < r.values.size(); ++i) {
+            const param_description& d = g_described[i + 1];
+            const value& v = r.values[i];
+            EXPECT_EQ(row_name(d), v.name) << i;
+            EXPECT_EQ(d.kind, v.kind) << i;
+            EXPECT_EQ(d.position - at, v.offset) << i;
+            EXPECT_EQ(d.length, v.length) << i;
+            EXPECT_EQ(d.ref2, v.ref2) << i;
+            EXPECT_EQ(d.low, v.low) << i;
+            EXPECT_EQ(d.high, v.high) << i;
+        }
+        if (!r.damage_code) {
+            EXPECT_EQ(g_described[after].kind, param_kind_command);
+            EXPECT_EQ(row_name(g_described[after + 1]), "Horizontal Offset");
+            EXPECT_EQ(g_described[after + 2].position - g_described[after].position, 10);
+        }
+    }
+    set_alerts_silenced(silenced);
+    close_resource_file(program_resources);
 }
 
 TEST_F(FrisketScripts, TranslatingWhollyOutsideDoesNothing) {
