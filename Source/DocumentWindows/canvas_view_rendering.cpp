@@ -113,11 +113,32 @@ RgnHandle view_visible_region() {
     return g_visible;
 }
 
+namespace {
+
+// Zoomed in by a whole factor N (a = 65536 / N) each source pixel shows in N window pixels in a row, the
+// first in as many as are left of its N: the runs are written without working out each position.
+template <int32_t N> void repeat_source_row(const uint32_t* row, int32_t x, int32_t count, uint32_t* out) {
+    constexpr int32_t a = 0x10000 / N;
+    const uint32_t* p = row + (x >> 16);
+    const int32_t lead = std::min(count, (0x10000 - (x & 0xFFFF) + a - 1) / a);
+    std::fill_n(out, lead, *p);
+    int32_t i = lead;
+    for (++p; i + N <= count; i += N, ++p)
+        for (int32_t k = 0; k < N; ++k)
+            out[i + k] = *p;
+    if (i < count) std::fill_n(out + i, count - i, *p);
+}
+
+} // namespace
+
 void sample_source_row(const uint32_t* row, int32_t x, int32_t a, int32_t count, uint32_t* out) {
+    if (count <= 0) return;
     if (a == 0x10000) {
         std::copy_n(row + (x >> 16), count, out);
         return;
     }
+    if (a == 0x8000) return repeat_source_row<2>(row, x, count, out);
+    if (a == 0x4000) return repeat_source_row<4>(row, x, count, out);
     for (int32_t i = 0; i < count; ++i, x += a)
         out[i] = row[x >> 16];
 }

@@ -153,6 +153,29 @@ TEST(SampleWalk, ClipsARowToTheValidSource) {
     }
 }
 
+// Each sample of a row is the source pixel at or left of its position, at every phase of the first
+// position and whatever the run's length, for the steps taken by whole runs as for any other.
+TEST(SampleWalk, SamplesARowAtEveryPhaseOfTheStep) {
+    std::vector<uint32_t> source(64);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = 0x01000000u * uint32_t(i) + uint32_t(i) * 7u;
+    const int32_t steps[] = {0x10000, 0x8000, 0x4000, 0x5556, 0x30000};
+    const int32_t phases[] = {0, 1, 0x3FFF, 0x4000, 0x7FFF, 0x8000, 0xC001, 0xFFFF};
+    const int32_t counts[] = {1, 2, 3, 4, 5, 8, 9, 17};
+    for (int32_t a : steps)
+        for (int32_t phase : phases)
+            for (int32_t count : counts) {
+                const int32_t x = 3 * 65536 + phase;
+                std::vector<uint32_t> out(size_t(count) + 1, 0xDEADBEEFu);
+                sample_source_row(source.data(), x, a, count, out.data());
+                for (int32_t i = 0; i < count; ++i)
+                    EXPECT_EQ(out[size_t(i)], source[size_t((x + int64_t{i} * a) >> 16)])
+                        << std::hex << "step " << a << " phase " << phase << std::dec << " count " << count
+                        << " at " << i;
+                EXPECT_EQ(out[size_t(count)], 0xDEADBEEFu) << "written past the run";
+            }
+}
+
 TEST_F(CanvasView, ZoomLevelsStepUpAndDown) {
     build_zoom_levels(c);
     ASSERT_EQ(c->zoom_levels[1] - c->zoom_levels[0], 24);
