@@ -34,7 +34,9 @@
 #include "FileFormats/document_save.h"
 #include "Network/network_session.h"
 #include "Pictures/picture.h"
+#include "SelectionOps/layer_dragging.h"
 #include "SelectionOps/magic_wand.h"
+#include "Selections/layer_context_choices.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -187,6 +189,8 @@ int16_t document_window_idle(window_record* self, event_record* event) {
         drag_clone_destination_point(event);
     } else if (wand_area_drag_active()) {
         wand_track_area(event);
+    } else if (layer_drag_active()) {
+        track_layer_drag(event);
     }
     return 0;
 }
@@ -315,6 +319,11 @@ void document_window_click(window_record* self, event_record* event) {
     case tool_kind_rotate_page:
         rotate_view_drag(event);
         break;
+    case tool_kind_layer_adjuster:
+        // Alt drags a copy of what is under the press.
+        drag_selected_layers(event, (event->modifiers & kAltBit) != 0, false, false);
+        self->wants_idle = layer_drag_active() ? 1 : 0;
+        break;
     default:
         break;
     }
@@ -333,6 +342,8 @@ void document_window_mouse_up(window_record* self, event_record* event) {
         end_clone_destination_drag(event);
     else if (wand_area_drag_active())
         wand_release(event);
+    else if (layer_drag_active())
+        end_layer_drag(event);
     self->wants_idle = 0;
     g_tool_tracking = false;
 }
@@ -396,7 +407,7 @@ void document_window_zoom(window_record* self, event_record* event) {
 
 bool is_tool_tracking() {
     return g_tool_tracking || stroke_input.stroke_active || colour_sampling_active() || source_drag_active ||
-           destination_drag_active;
+           destination_drag_active || layer_drag_active();
 }
 
 void handle_document_key(event_record* event) {

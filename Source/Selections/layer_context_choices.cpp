@@ -75,19 +75,26 @@ void do_select_all(bool drop_layers) {
     update_selection_fields(0);
 }
 
-void drag_selected_layers(const event_record*, bool, bool, bool) {}
-
 void deselect_all_layers(canvas* c, bool) {
     if (c) deselect_layers(c, 1);
 }
 
 void select_layer(canvas* c, picture* layer, bool, bool toggle, bool) {
     if (!c || !layer) return;
+    const std::vector<picture*> all = layers_of(c);
     if (toggle && layer->selected) {
         layer->selected = 0;
-        set_current_layer(c, nullptr);
+        // Another selected layer becomes current, or the canvas when none is left.
+        picture* other = nullptr;
+        for (picture* l : all)
+            if (l->selected) other = l;
+        set_current_layer(c, other);
         return;
     }
+    // Without toggling, the layer picked is the only one selected.
+    if (!toggle)
+        for (picture* l : all)
+            l->selected = 0;
     layer->selected = 1;
     set_current_layer(c, layer);
 }

@@ -14,8 +14,9 @@ struct picture;
 bool hit_test_selection(canvas* c, Point window_point, bool* in_rectangle);
 // The whole canvas becomes the selection (drop_layers also drops every layer first).
 void do_select_all(bool drop_layers);
-// Lifts the selected layers or pixels and drags them from the event's point; nothing until the layer
-// adjuster drags.
+// The layer adjuster's press: a press inside the selection floats it first; the layer under the point is
+// selected (toggled with Shift) and the selected layers start to drag (SelectionOps/layer_dragging.cpp);
+// a press on no layer deselects the layers unless Shift is held.
 void drag_selected_layers(const event_record* event, bool copy, bool use_current_layer,
                           bool skip_selection_test);
 // Deselects every layer (recorded) and makes the canvas current.

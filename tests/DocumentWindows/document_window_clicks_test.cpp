@@ -25,6 +25,7 @@
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_creation.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -38,6 +39,7 @@
 #include "Platform/Tollix/tollix_tablet.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/undo_apply.h"
+#include "SelectionOps/layer_dragging.h"
 #include "SelectionOps/magic_wand.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
@@ -429,6 +431,50 @@ TEST_F(DocumentWindowClicks, TheGrabberMovesTheViewWithTheMouse) {
     ASSERT_NO_FATAL_FAILURE(drag(c, {to, to}));
     EXPECT_EQ(c->view_centre[0], centre_h + (40 << 16));
     EXPECT_EQ(c->view_centre[1], centre_v + (20 << 16));
+}
+
+// The layer adjuster drags the layer under the press: the release moves it by the distance as one undo
+// step; a drag that stays within 5 pixels of the press moves nothing.
+TEST_F(DocumentWindowClicks, TheLayerAdjusterDragsTheLayerUnderThePress) {
+    canvas* c = open(300, 400);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->zoom, 0x10000);
+    picture* layer = create_layer_in_rect(c, 100, 80, 40, 30, false, true, 0x00FF0000u);
+    ASSERT_NE(layer, nullptr);
+    current_tool_kind = tool_kind_layer_adjuster;
+    const Rect& pic = c->picture_window_rect;
+    const struct {
+        const char* what;
+        int dh, dv;       // the pointer's way from the press
+        int moved_h, moved_v;
+    } cases[] = {
+        {"a drag moves the layer", 30, 20, 30, 20},
+        {"a drag within the square moves nothing", 3, -4, 0, 0},
+        {"a drag up and left", -25, -12, -25, -12},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Rect before = layer->bounds;
+        const Point from{int16_t(pic.top + before.top + 10), int16_t(pic.left + before.left + 10)};
+        const Point mid{int16_t(from.v + k.dv / 2), int16_t(from.h + k.dh / 2)};
+        const Point to{int16_t(from.v + k.dv), int16_t(from.h + k.dh)};
+        ASSERT_NO_FATAL_FAILURE(drag(c, {from, mid, to}));
+        EXPECT_FALSE(record_of(c)->wants_idle) << "the release ended the drag";
+        EXPECT_FALSE(layer_drag_active());
+        EXPECT_EQ(layer->bounds.left, before.left + k.moved_h);
+        EXPECT_EQ(layer->bounds.top, before.top + k.moved_v);
+        EXPECT_EQ(layer_pixel(layer, 12 - layer->origin_h + layer->bounds.left, 12 - layer->origin_v + layer->bounds.top),
+                  0x00FF0000u)
+            << "the pixels go with it";
+        if (k.moved_h == 0 && k.moved_v == 0) continue;
+        redraw_document_window_now(window_of(c));
+        EXPECT_EQ(screen_pixel(c, Point{int16_t(to.v + 2), int16_t(to.h + 2)}), 0xFF0000u) << "shown where it went";
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(layer->bounds.left, before.left);
+        EXPECT_EQ(layer->bounds.top, before.top);
+        ASSERT_TRUE(perform_redo());
+        EXPECT_EQ(layer->bounds.left, before.left + k.moved_h);
+    }
 }
 
 // Space held gives the grabber whatever the tool: a brush drag with Space moves the view and paints

@@ -1,0 +1,191 @@
+#include "SelectionOps/layer_dragging.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Base/menu_state.h"
+#include "DocumentWindows/view_transform.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_controls.h"
+#include "Pictures/layer_named_commands.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Scripts/script_token.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_sub_steps.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/layer_context_choices.h"
+#include "Selections/selection_command_services.h"
+#include "Selections/selection_state.h"
+
+namespace {
+
+constexpr int16_t kLayerMoveCommand = 32; // "float_move_delta"
+constexpr int16_t kDragStartSquare = 5;  // window pixels the pointer leaves before the layers move
+constexpr uint16_t kToggleKey = 0x200;
+
+struct layer_drag {
+    bool active = false;
+    bool started = false;
+    Point press{};             // window
+    Point anchor{};            // picture
+    int16_t applied_h = 0, applied_v = 0;
+    std::vector<picture*> layers; // the selected layers, none inside another of them
+};
+layer_drag g_drag;
+
+std::vector<picture*>* g_gathering = nullptr;
+void gather_selected(picture* l) {
+    if (g_gathering) g_gathering->push_back(l);
+}
+
+// The selected layers, leaving out those that a selected layer holds (they move with it).
+std::vector<picture*> selected_layers(canvas* c) {
+    std::vector<picture*> all, out;
+    g_gathering = &all;
+    for_each_selected_layer_in(c, gather_selected, false);
+    g_gathering = nullptr;
+    for (picture* l : all) {
+        picture* parent = find_layer_parent(c, l);
+        if (!parent || parent == c || std::find(all.begin(), all.end(), parent) == all.end()) out.push_back(l);
+    }
+    return out;
+}
+
+bool inside(const Rect& r, Point p) {
+    return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}
+
+// Whether a visible, unlocked layer of opacity is hit at the picture point.
+bool hits(picture* l, Point p) {
+    if (l->kind == picture_kind_group || l->opacity == 0 || !inside(l->bounds, p)) return false;
+    if (!is_pixel_layer_kind(l->kind) || !l->pick_up_color) return true;
+    IPictureDatabase* db = slot_database(l->image_plane);
+    if (!db) return false;
+    const int v = p.v - l->origin_v, h = p.h - l->origin_h;
+    if (v < 0 || h < 0 || v >= l->height || h >= l->width) return false;
+    uint32_t pixel = 0xff000000u;
+    db->pb_get(int16_t(v), int16_t(h), 1, &pixel);
+    const uint32_t top = l->preserve_transparency ? 0xffu - (pixel >> 24) : pixel >> 24;
+    return top != 0xffu;
+}
+
+// Shows the layers moved to the distance from the press (no undo, no recording).
+void show_moved(canvas* c, int16_t dh, int16_t dv) {
+    const int16_t step_h = int16_t(dh - g_drag.applied_h), step_v = int16_t(dv - g_drag.applied_v);
+    if (step_h == 0 && step_v == 0) return;
+    for (picture* l : g_drag.layers) {
+        Rect before = l->bounds;
+        offset_layer_tree(l, step_h, step_v);
+        invalidate_canvas_rect(c, &before);
+        invalidate_canvas_rect(c, &l->bounds);
+    }
+    g_drag.applied_h = dh;
+    g_drag.applied_v = dv;
+}
+
+void record_move(int16_t dh, int16_t dv) {
+    const script_token header{uint16_t(kLayerMoveCommand), 0, kScriptTokenHeaderSize + 4};
+    const int16_t delta[2] = {dh, dv};
+    record_token(&header, kScriptTokenHeaderSize, script_data_token);
+    record_token(delta, 4, script_data_short);
+}
+
+} // namespace
+
+picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text_effect) {
+    if (on_text_effect) *on_text_effect = false;
+    if (!event || !c) return nullptr;
+    if (!auto_select_layer_option && c->current_layer) return c->current_layer;
+    const Point p = map_window_to_picture_short(c, event->where);
+    start_reverse_layer_walk(&c->children, 0);
+    for (picture* l = next_layer_in_reverse_walk(); l; l = next_layer_in_reverse_walk()) {
+        if (l->flags & layer_flag_hidden) continue;
+        const picture* lock_holder = outermost_closed_group_in_walk(l);
+        if (lock_holder->flags & layer_flag_locked) continue;
+        if (hits(l, p)) return l;
+    }
+    return nullptr;
+}
+
+void drag_selected_layers(const event_record* event, bool copy, bool use_current_layer, bool skip_selection_test) {
+    canvas* c = current_canvas;
+    if (!c || !event) return;
+    const bool shift = (event->modifiers & kToggleKey) != 0;
+    bool in_rectangle = false;
+    if (!skip_selection_test && hit_test_selection(c, event->where, &in_rectangle)) {
+        picture* source = c->current_layer && c->current_layer->kind == picture_kind_pixel ? c->current_layer : c;
+        if (float_selection(c, source, in_rectangle ? 1 : 0, copy ? 1 : 0, 1, 1)) clear_selection(c);
+    }
+    picture* target = use_current_layer ? c->current_layer : find_layer_at_point(event, c, nullptr);
+    if (!target) {
+        // A press on no layer leaves the layers unselected.
+        if (!shift) deselect_layers(c, 1);
+        update_layer_controls(true);
+        return;
+    }
+    if (target->flags & layer_flag_locked) return;
+    if (!target->selected || shift) select_layer(c, target, true, shift, true);
+    g_drag = layer_drag{};
+    g_drag.layers = selected_layers(c);
+    if (g_drag.layers.empty()) return;
+    g_drag.active = true;
+    g_drag.press = event->where;
+    g_drag.anchor = map_window_to_picture_short(c, event->where);
+}
+
+bool layer_drag_active() {
+    return g_drag.active;
+}
+
+void track_layer_drag(const event_record*) {
+    canvas* c = current_canvas;
+    if (!g_drag.active || !c || !c->window) return;
+    Point now{};
+    {
+        saved_port keep;
+        set_port(static_cast<layer_window*>(c->window));
+        get_mouse(&now);
+    }
+    if (!g_drag.started && std::abs(now.h - g_drag.press.h) < kDragStartSquare &&
+        std::abs(now.v - g_drag.press.v) < kDragStartSquare)
+        return;
+    g_drag.started = true;
+    const Point at = map_window_to_picture_short(c, now);
+    show_moved(c, int16_t(at.h - g_drag.anchor.h), int16_t(at.v - g_drag.anchor.v));
+}
+
+void end_layer_drag(const event_record* event) {
+    canvas* c = current_canvas;
+    if (!g_drag.active) return;
+    // The pointer stands where the button came up.
+    track_layer_drag(event);
+    const int16_t dh = g_drag.applied_h, dv = g_drag.applied_v;
+    const std::vector<picture*> layers = g_drag.layers;
+    g_drag = layer_drag{};
+    if (!c || (dh == 0 && dv == 0)) return;
+    // The shown move becomes the real one: back to the start, then moved within the step.
+    for (picture* l : layers)
+        offset_layer_tree(l, int16_t(-dh), int16_t(-dv));
+    begin_command_undo(kLayerMoveCommand);
+    for (picture* l : layers) {
+        Rect before = l->bounds;
+        offset_layer_tree(l, dh, dv);
+        undo_note_layer_offset(l, dh, dv);
+        invalidate_canvas_rect(c, &before);
+        invalidate_canvas_rect(c, &l->bounds);
+        picture* parent = find_layer_parent(c, l);
+        if (parent && parent != c && parent->kind == picture_kind_group) compute_group_bounds(parent);
+    }
+    commit_undo_record();
+    c->changed = 1;
+    mark_thumbnails_dirty(c, false);
+    record_move(dh, dv);
+    update_layer_controls(false);
+    update_last_effect_items();
+}

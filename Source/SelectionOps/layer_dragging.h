@@ -1,0 +1,22 @@
+#pragma once
+// The layer adjuster: the layer under the pointer, and dragging the selected layers across the canvas.
+// The press starts the drag (drag_selected_layers, Selections/layer_context_choices.h); the window's idle
+// steps follow the pointer with the layers shown moved, and the release moves them as one undo step.
+#include "Platform/DAR32_14/dar_events.h"
+
+struct canvas;
+struct picture;
+
+// The layer whose pixels (or, by its kind, its bounds) lie under the event's point, top-most first; with
+// auto-select off and a current layer, the current layer. Hidden and locked layers, groups and layers of
+// no opacity are never found. on_text_effect is cleared (text effects are not hit apart).
+picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text_effect);
+
+// A drag of the layer adjuster is under way.
+bool layer_drag_active();
+// Follows the pointer: once it has left a 5-pixel square around the press, the selected layers are shown
+// moved by the distance.
+void track_layer_drag(const event_record* event);
+// Ends the drag where the button came up: the layers are moved by the distance as one undo step and
+// "float_move_delta" is recorded; a drag within the 5-pixel square moves nothing.
+void end_layer_drag(const event_record* event);
