@@ -407,7 +407,7 @@ void document_window_zoom(window_record* self, event_record* event) {
 
 bool is_tool_tracking() {
     return g_tool_tracking || stroke_input.stroke_active || colour_sampling_active() || source_drag_active ||
-           destination_drag_active || layer_drag_active();
+           destination_drag_active;
 }
 
 void handle_document_key(event_record* event) {

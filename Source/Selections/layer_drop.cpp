@@ -14,6 +14,7 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/layer_drop.h"
+#include "Selections/layer_origin.h"
 #include "Selections/selection_command_services.h"
 
 namespace {
@@ -95,6 +96,14 @@ void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_
 
 void drop_layers(canvas* c, uint8_t with_undo) {
     if (c == nullptr) return;
+    // A floating selection of a pixel layer goes back into that layer, and nothing else is dropped.
+    if (picture* current = c->current_layer) {
+        picture* parent = find_layer_parent(c, current);
+        if (parent != nullptr && parent != c && is_pixel_layer_kind(parent->kind)) {
+            (void)merge_layer_into_parent(c, nullptr, false);
+            return;
+        }
+    }
     drop_into_canvas(c, selected_top_level(c), with_undo != 0, kDropUndoCommand, false);
 }
 

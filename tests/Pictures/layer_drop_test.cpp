@@ -104,3 +104,23 @@ TEST_F(LayerDrop, DropAllTakesEveryLayerAndAHiddenOneLeavesTheCanvasAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayerDrop, AFloatingSelectionOfALayerGoesBackIntoItAndNothingElseDrops) {
+    picture* floating = make_layer(4, 4, 6, 6);
+    paint(slot_database(floating->image_plane), 4, 4, [](int, int) { return 0x00FFFFFFu; });
+    floating->bounds = Rect{6, 6, 10, 10};
+    append(A, floating);
+    floating->selected = 1;
+    set_current_layer(c, floating);
+    const uint32_t canvas_before = canvas_pixel(7, 7);
+    ASSERT_TRUE(drop_current_layer());
+    EXPECT_TRUE(in_tree(c, A)) << "the layer that held it stays";
+    EXPECT_TRUE(list_is_empty(&A->children)) << "the floating selection is merged";
+    EXPECT_EQ(c->current_layer, A);
+    EXPECT_NE(pixel_at(slot_database(A->image_plane), 2, 2) & 0x00FFFFFFu, 0x00C02010u) << "A took its pixels";
+    EXPECT_EQ(canvas_pixel(7, 7), canvas_before) << "nothing reached the canvas";
+}
+
+} // namespace
