@@ -6,12 +6,12 @@
 
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
-#include "DocumentWindows/view_transform.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
