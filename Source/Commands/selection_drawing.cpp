@@ -1,6 +1,5 @@
 #include "Commands/selection_drawing.h"
 
-#include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Controls/contents_manager.h"
 #include "Controls/element_names.h"
@@ -8,16 +7,6 @@
 #include "Scripts/script_token.h"
 #include "Selections/frisket.h"
 #include "Selections/path_feather.h"
-#include "Selections/selection_state.h"
-
-void reset_selection_drawing_mode_if_none(bool asked) {
-    if (g_app.layer_selection_hold || !asked) return;
-    drop_empty_selection_mode();
-}
-
-void reset_selection_drawing_mode() {
-    reset_selection_drawing_mode_if_none(true);
-}
 
 void record_clear_friskets() {
     record_command(kClearFrisketsToken);

@@ -1,6 +1,5 @@
 #pragma once
-// Small selection operations that commands of many subsystems share: switching selection-limited
-// drawing off when nothing is selected, recording the clearing of
+// Small selection operations that commands of many subsystems share: recording the clearing of
 // the paths, applying the path feather, and where the current path library lives.
 #include <cstdint>
 
@@ -10,10 +9,6 @@ class ListView;
 // Script tokens recorded here.
 constexpr uint16_t kClearFrisketsToken = 27;
 
-// With asked and no layer-selection hold: when the current document has neither paths nor a selection
-// mask, drawing stops being limited by the selection and the marquee is hidden.
-void reset_selection_drawing_mode_if_none(bool asked);
-void reset_selection_drawing_mode();
 void record_clear_friskets();
 // Sends the current path feather to every Path Feather control, then gives it to the selected paths of
 // the current document.

@@ -8,7 +8,7 @@
 #include "Base/user_abort.h"
 #include "Base/current_document.h"
 #include "Commands/last_effect.h"
-#include "Commands/selection_drawing.h"
+#include "Selections/selection_state.h"
 #include "Controls/element_groups.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"

@@ -40,7 +40,7 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Selections/clipboard_sync.h"
-#include "Selections/library_script_removal.h"
+#include "Scripts/library_script_removal.h"
 #include "Selections/path_library_token_writer.h"
 #include "WetMedia/program_version.h"
 #include "WetMedia/script_library_refnum.h"

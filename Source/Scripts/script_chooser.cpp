@@ -26,7 +26,7 @@
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_session.h"
-#include "Selections/library_script_removal.h"
+#include "Scripts/library_script_removal.h"
 
 namespace {
 

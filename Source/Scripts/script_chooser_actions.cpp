@@ -29,7 +29,7 @@
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
-#include "Selections/library_script_removal.h"
+#include "Scripts/library_script_removal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Base/current_document.h"
-#include "Commands/selection_drawing.h"
+#include "Selections/selection_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_math.h"

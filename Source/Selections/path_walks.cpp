@@ -2,7 +2,7 @@
 
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
-#include "Commands/selection_drawing.h"
+#include "Selections/selection_state.h"
 #include "Pictures/picture.h"
 #include "Selections/frisket.h"
 #include "Selections/path_outline.h"

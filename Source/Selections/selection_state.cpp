@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
@@ -85,4 +86,13 @@ void move_layer_by(picture* layer) {
     layer->bounds.right = static_cast<int16_t>(layer->bounds.right + dh);
     layer->bounds.top = static_cast<int16_t>(layer->bounds.top + dv);
     layer->bounds.bottom = static_cast<int16_t>(layer->bounds.bottom + dv);
+}
+
+void reset_selection_drawing_mode_if_none(bool asked) {
+    if (g_app.layer_selection_hold || !asked) return;
+    drop_empty_selection_mode();
+}
+
+void reset_selection_drawing_mode() {
+    reset_selection_drawing_mode_if_none(true);
 }

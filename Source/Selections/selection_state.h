@@ -16,6 +16,10 @@ void set_selection_drawing_mode(int16_t mode);
 void turn_selection_drawing_on();
 // With neither friskets nor a selection mask, drawing mode off and the marquee hidden.
 void drop_empty_selection_mode();
+// With asked and no layer-selection hold: when the current document has neither paths nor a selection
+// mask, drawing stops being limited by the selection and the marquee is hidden.
+void reset_selection_drawing_mode_if_none(bool asked);
+void reset_selection_drawing_mode();
 
 // Sets the selection mask of the rectangle (clipped to the picture) to not selected.
 void clear_selection_mask(picture* pic, const Rect* rect, int16_t flag);

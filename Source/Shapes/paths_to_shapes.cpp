@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Base/current_document.h"
-#include "Commands/selection_drawing.h"
+#include "Selections/selection_state.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"

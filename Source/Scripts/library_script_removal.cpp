@@ -1,4 +1,4 @@
-#include "Selections/library_script_removal.h"
+#include "Scripts/library_script_removal.h"
 
 #include "Scripts/script_library.h"
 
