@@ -5,7 +5,7 @@
 // are streamed to it. Every file starts with a 512-byte block that reading ignores and writing zeroes.
 #include <cstdint>
 
-#include "Platform/DAR32_14/dar_types.h"
+#include "Platform/DAR32_14/dar_files.h"
 
 class TQXFile;
 struct canvas;

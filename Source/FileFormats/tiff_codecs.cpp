@@ -50,14 +50,17 @@ struct lzw_tables {
 
 struct lzw_code_reader {
     const uint8_t* in;
-    int64_t bits_left;
-    int64_t at = 0;
-    // -1 when fewer than width bits remain.
+    int64_t bytes;
+    int64_t at = 0; // in bits
+    // -1 when fewer than width bits remain. A code of at most 12 bits starting anywhere in a byte lies
+    // within three bytes; bytes past the end read as 0.
     int32_t next(int32_t width) {
-        if (bits_left - at < width) return -1;
-        int32_t code = 0;
-        for (int32_t i = 0; i < width; ++i, ++at)
-            code = code << 1 | ((in[at >> 3] >> (7 - (at & 7))) & 1);
+        if (bytes * 8 - at < width) return -1;
+        const int64_t byte = at >> 3;
+        const uint32_t window = uint32_t(in[byte]) << 16 | (byte + 1 < bytes ? uint32_t(in[byte + 1]) << 8 : 0u) |
+                                (byte + 2 < bytes ? uint32_t(in[byte + 2]) : 0u);
+        const int32_t code = int32_t(window >> (24 - int32_t(at & 7) - width)) & ((1 << width) - 1);
+        at += width;
         return code;
     }
 };
@@ -175,7 +178,7 @@ int32_t fax_run(strip_cursor& s, bool white) {
 
 int32_t decode_tiff_lzw(const uint8_t* in, int32_t in_bytes, uint8_t* out, int32_t out_capacity) {
     auto tables = std::make_unique<lzw_tables>();
-    lzw_code_reader codes{in, int64_t(in_bytes) * 8};
+    lzw_code_reader codes{in, in_bytes};
     int32_t next = kLzwFirstFree;
     int32_t written = 0;
     bool after_clear = true;

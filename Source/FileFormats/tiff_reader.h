@@ -5,7 +5,7 @@
 // ThunderScan. An extra channel becomes a mask channel of the canvas.
 #include <cstdint>
 
-#include "Platform/DAR32_14/dar_types.h"
+#include "Platform/DAR32_14/dar_files.h"
 
 class TQXFile;
 struct canvas;
