@@ -61,6 +61,7 @@ strings 1 "Messages" {
   173: "The script needs an open picture to play."
   174: "The script library could not be opened or created."
   179: "Choose the script library:"
+  187: "Choose the colour masks are shown in:"
   188: "Blurring the shadow..."
   193: "Hide Palettes"
   194: "Show Palettes"

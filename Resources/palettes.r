@@ -78,6 +78,7 @@ palette 130 "Property Bar" {
         object 2 8 bounds 11 524 25 644 alt 9 648 27 692 extent 9 454 27 692 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Wand Color Feather" element "Wand Color Feather"
         object 3 23 bounds 8 700 28 790 flags 0x8000A00 name "Anti-Alias" on command "Toggle Wand Antialias" element "Wand Antialias"
         object 4 23 bounds 8 796 28 896 flags 0x8000A00 name "Contiguous" on command "Toggle Wand Contiguous" element "Wand Contiguous"
+        object 5 7 bounds 6 10 30 34 flags 0x8000A00 name "Mask Color" command "Set Mask Color" element "Mask Color" draw "Mask Color" help "The colour masks are shown in"
     }
     state 7 { size 900 36 }
     state 8 "Paint Bucket" {

@@ -15,6 +15,7 @@
 #include "Pictures/floater_element_procs.h"
 #include "PixelPasses/dab_preview_procs.h"
 #include "Scripts/script_element_procs.h"
+#include "SelectionOps/selection_display_commands.h"
 #include "Selections/selection_element_procs.h"
 #include "Shapes/shape_color_procs.h"
 #include "Strokes/autopaint_menu_procs.h"
@@ -40,6 +41,7 @@ void register_element_procedures() {
     register_network_element_procs();
     register_script_element_procs();
     register_selection_element_procs();
+    register_selection_display_procs();
     register_shape_color_procs();
     register_tracker_element_procs();
 }

@@ -99,6 +99,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     floating_feather_command,
     liquid_ink_options_command,
     select_mask_command,
+    clear_friskets_script_command,
     save_selection_command,
     load_selection_command,
     load_selection_from_layer_command,

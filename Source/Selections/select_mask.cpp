@@ -22,6 +22,8 @@
 #include "Selections/selection_masks.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_store.h"
+#include "Selections/selection_undo.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/shown_mask.h"
 
 namespace {
@@ -738,6 +740,7 @@ void record_mask_attributes(const channel_entry* entry) {
 // The selection display options: the drawing mode and the mask colour, and their script commands.
 
 uint32_t current_mask_color = 0x00FF0000;
+void (*clear_marked_friskets_hook)(canvas* c) = nullptr;
 
 namespace {
 
@@ -819,6 +822,19 @@ bool execute_mask_color(const script_call& call) {
     return true;
 }
 
+// "clear_friskets": the opcode alone; playing clears the selection's paths or its mask.
+bool execute_clear_friskets(const script_call&) {
+    clear_friskets();
+    return true;
+}
+
+constexpr script_command kClearFrisketsCommand{.number = kClearFrisketsOpcode,
+                                               .flags = 0x12,
+                                               .names = {"clear_friskets"},
+                                               .layout = {token_exactly, 0},
+                                               .compile = compile_opcode_at_line_end,
+                                               .print = print_name_alone,
+                                               .execute = execute_clear_friskets};
 constexpr script_command kFrisketDrawModeCommand{.number = kFrisketDrawMode,
                                                  .names = {"frisket_draw_mode"},
                                                  .layout = {token_exactly, 2},
@@ -872,6 +888,30 @@ void set_mask_color(uint32_t rgb) {
             invalidate_window_rect(window, &whole);
         }
     record_long_value(kMaskColorSlot, static_cast<int32_t>(current_mask_color));
+}
+
+void clear_friskets() {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    if (c->selection_mask_present) {
+        const bool undo = selection_undo.selection != nullptr;
+        if (undo) selection_undo.selection(c, kClearMaskUndo);
+        (void)set_marquee_visible(false);
+        drop_selection_mask();
+        rebuild_selection_outline(nullptr);
+        c->selection_mask_present = 0;
+        if (undo && selection_undo.commit) selection_undo.commit();
+        record_command(kClearFrisketsOpcode);
+    } else if (clear_marked_friskets_hook) {
+        clear_marked_friskets_hook(c);
+    }
+    c->thumbnails_dirty = 1;
+}
+
+bool clear_friskets_script_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                   int32_t alias) {
+    return run_script_command(kClearFrisketsCommand, mode, session, token, context, alias,
+                              clear_friskets_script_command);
 }
 
 bool frisket_draw_mode_command(int16_t mode, script_session* session, script_token* token, void* context,

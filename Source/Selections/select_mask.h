@@ -61,6 +61,17 @@ void set_selection_drawing_mode_recorded(int16_t mode);
 // it shows no mask channel, and records the colour.
 void set_mask_color(uint32_t rgb);
 
+// Clears the current document's selection: a selection mask is dropped as one undo step (kind 142) and
+// "clear_friskets" recorded; otherwise the chosen paths are deleted by the selection adjuster's hook (one
+// undo step, kind 251), which records its own tokens. The thumbnails are marked out of date.
+void clear_friskets();
+constexpr int16_t kClearFrisketsOpcode = 27;
+constexpr int16_t kClearMaskUndo = 142;
+constexpr int16_t kClearPathsUndo = 251;
+// Set by the selection adjuster, which owns the chosen paths' deletion; null: paths are left alone.
+extern void (*clear_marked_friskets_hook)(canvas* c);
+bool clear_friskets_script_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                   int32_t alias);
 bool frisket_draw_mode_command(int16_t mode, script_session* session, script_token* token, void* context,
                                int32_t alias);
 bool transparent_mask_command(int16_t mode, script_session* session, script_token* token, void* context,

@@ -1,28 +1,20 @@
 #include "Selections/selection_element_procs.h"
 
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_tool_settings.h"
-
-namespace {
-// Masks are shown red until their colour can be chosen.
-constexpr uint32_t kMaskShownColor = 0xFF0000;
-} // namespace
 
 void draw_mask_color(GrafPtr target, const Rect* area, int16_t phase) {
     (void)phase;
     if (!target || !area) return;
     saved_port keep;
     set_port(target);
-    set_fore_color24(kMaskShownColor);
+    set_fore_color24(current_mask_color);
     paint_rect(area);
     set_fore_color24(0x000000);
 }
 
 void draw_current_selection(palette_obj*, RgnHandle) {}
-
-bool click_set_mask_color(palette_obj*, event_record*) {
-    return false;
-}
 
 void draw_mask_list(palette_obj*, RgnHandle) {}
 
@@ -58,13 +50,11 @@ const element_binding<quickdraw_rect_click_fn> kSelectionsQuickdrawClicks[] = {{
 const element_binding<scroll_bar_click_fn> kSelectionsScrollClicks[] = {{223, click_mask_list_scroll},
                                                                         {390, click_selection_list_scroll}};
 const element_binding<scroll_state_fn> kSelectionsScrollStates[] = {{223, mask_list_scroll_state}};
-const element_binding<program_rect_click_fn> kSelectionsProgramRectClicks[] = {{417, click_set_mask_color}};
 const element_procs kSelectionsProcs{.program_rect_draws = kSelectionsProgramRectDraws,
                                      .quickdraw_draws = kSelectionsQuickdrawDraws,
                                      .quickdraw_clicks = kSelectionsQuickdrawClicks,
                                      .scroll_clicks = kSelectionsScrollClicks,
                                      .scroll_states = kSelectionsScrollStates,
-                                     .program_rect_clicks = kSelectionsProgramRectClicks,
                                      .slider_setting = bind_wand_slider};
 
 } // namespace

@@ -8,10 +8,9 @@
 class palette_obj;
 
 // The mask list and the selection path library are not built yet: the lists draw nothing and take no clicks.
-// The colour masks are shown in.
+// The colour masks are shown in (a click on it chooses another: SelectionOps/selection_display_commands.h).
 void draw_mask_color(GrafPtr target, const Rect* area, int16_t phase);
 void draw_current_selection(palette_obj* widget, RgnHandle update);
-bool click_set_mask_color(palette_obj* widget, event_record* event);
 void draw_mask_list(palette_obj* widget, RgnHandle update);
 bool click_mask_list(palette_obj* widget, event_record* event);
 bool click_mask_list_scroll(palette_obj* widget, event_record* event);

@@ -6,7 +6,6 @@ namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
     {25, script_key_opcode, 0x2, 0x0, {"rectangle_selection", nullptr}, -1},
-    {27, script_key_opcode, 0x12, 0x0, {"clear_friskets", nullptr}, -1},
     {29, script_key_opcode, 0x2, 0x0, {"show_marquee", "hide_marquee"}, 1},
     {31, script_key_opcode, 0x2, 0x0, {"float_selection", nullptr}, -1},
     {32, script_key_opcode, 0x6, 0x0, {"float_move_delta", "float_move"}, 0},

@@ -4,7 +4,18 @@
 
 #include <string>
 
+#include <vector>
+
 #include "Base/current_document.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Selections/clipboard_sync.h"
+#include "Selections/selection_commands.h"
+#include "support/engine_test_setup.h"
+#include "support/undo_lists.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
 #include "support/layer_script_support.h"
@@ -37,6 +48,7 @@ TEST_F(SelectionDisplay, CommandsCompilePrintCompileAgainAndPlay) {
         {"transparent_mask unchecked\n", "transparent_mask unchecked\n", false, 0, 0x00FF0000},
         {"mask_color red 0 green 128 blue 255\n", "mask_color red 0 green 128 blue 255\n", true, 0, 0x000080FF},
         {"mask_color red 300 green 1 blue -4\n", "mask_color red 255 green 1 blue 0\n", true, 0, 0x00FF0100},
+        {"clear_friskets\n", "clear_friskets\n", false, 0, 0x00FF0000}, // no document: nothing to clear
     };
     for (const command_case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,6 +82,53 @@ TEST_F(SelectionDisplay, TheDrawingModeFollowsTheCanvasFields) {
     EXPECT_EQ(get_selection_drawing_mode(), 2);
     c.drawing_limited = 0;
     EXPECT_EQ(get_selection_drawing_mode(), 0) << "outside without limiting is no mode";
+}
+
+} // namespace
+
+namespace {
+
+// Clearing a mask selection: every mask byte unselected, "clear_friskets" recorded, and undo gives back
+// every mask byte.
+TEST(ClearFriskets, AMaskSelectionIsDroppedRecordedAndUndone) {
+    saved_globals kept{current_canvas, selection_drawing_mode};
+    ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("clear_friskets"));
+    ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+    constexpr int16_t kHeight = 30, kWidth = 40;
+    canvas* doc = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(doc, nullptr);
+    current_canvas = doc;
+    pictest::layer_scripts scripts;
+    scripts.start("clear_friskets");
+    const auto mask = [&] {
+        std::vector<uint32_t> row(kWidth);
+        std::vector<uint8_t> out;
+        for (int y = 0; y < kHeight; ++y) {
+            slot_database(doc->image_plane)->pb_get(static_cast<short>(y), 0, kWidth, row.data());
+            for (uint32_t p : row)
+                out.push_back(static_cast<uint8_t>(p >> 24));
+        }
+        return out;
+    };
+    const Rect block{5, 5, 20, 30};
+    ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+    ASSERT_TRUE(doc->selection_mask_present);
+    const auto before = mask();
+    int16_t recorded = -1;
+    script_session* recorder = scripts.start_recorder(&recorded);
+    clear_friskets();
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    EXPECT_EQ(mask(), std::vector<uint8_t>(size_t(kHeight) * kWidth, 0xff));
+    EXPECT_FALSE(doc->selection_mask_present);
+    EXPECT_FALSE(canvas_has_selection(doc));
+    EXPECT_EQ(scripts.printed(recorded), "clear_friskets\n");
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(mask(), before);
+    scripts.stop();
+    discard_undo_lists(doc);
+    current_canvas = nullptr;
+    dispose_picture(doc);
+    reset_undo_pool_for_testing();
 }
 
 } // namespace
