@@ -190,7 +190,10 @@ int16_t document_window_idle(window_record* self, event_record* event) {
     } else if (wand_area_drag_active()) {
         wand_track_area(event);
     } else if (layer_drag_active()) {
-        track_layer_drag(event);
+        // The window's updates wait while the button is held: the moved layers are drawn at once, and a
+        // tick's sleep lets the frame reach the screen.
+        if (track_layer_drag(event)) redraw_document_window_now(self->window);
+        return 1;
     }
     return 0;
 }

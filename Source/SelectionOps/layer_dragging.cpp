@@ -76,9 +76,9 @@ bool hits(picture* l, Point p) {
 }
 
 // Shows the layers moved to the distance from the press (no undo, no recording).
-void show_moved(canvas* c, int16_t dh, int16_t dv) {
+bool show_moved(canvas* c, int16_t dh, int16_t dv) {
     const int16_t step_h = int16_t(dh - g_drag.applied_h), step_v = int16_t(dv - g_drag.applied_v);
-    if (step_h == 0 && step_v == 0) return;
+    if (step_h == 0 && step_v == 0) return false;
     for (picture* l : g_drag.layers) {
         Rect before = l->bounds;
         offset_layer_tree(l, step_h, step_v);
@@ -87,6 +87,7 @@ void show_moved(canvas* c, int16_t dh, int16_t dv) {
     }
     g_drag.applied_h = dh;
     g_drag.applied_v = dv;
+    return true;
 }
 
 void record_move(int16_t dh, int16_t dv) {
@@ -143,10 +144,12 @@ bool layer_drag_active() {
     return g_drag.active;
 }
 
-void track_layer_drag(const event_record*) {
+bool track_layer_drag(const event_record*) {
     canvas* c = current_canvas;
-    if (!g_drag.active || !c || !c->window) return;
+    if (!g_drag.active || !c || !c->window) return false;
     Point now{};
+    // The window system takes the presenter's waiting moves first, so the pointer is where it is now.
+    (void)is_mouse_button_down();
     {
         saved_port keep;
         set_port(static_cast<layer_window*>(c->window));
@@ -154,17 +157,17 @@ void track_layer_drag(const event_record*) {
     }
     if (!g_drag.started && std::abs(now.h - g_drag.press.h) < kDragStartSquare &&
         std::abs(now.v - g_drag.press.v) < kDragStartSquare)
-        return;
+        return false;
     g_drag.started = true;
     const Point at = map_window_to_picture_short(c, now);
-    show_moved(c, int16_t(at.h - g_drag.anchor.h), int16_t(at.v - g_drag.anchor.v));
+    return show_moved(c, int16_t(at.h - g_drag.anchor.h), int16_t(at.v - g_drag.anchor.v));
 }
 
 void end_layer_drag(const event_record* event) {
     canvas* c = current_canvas;
     if (!g_drag.active) return;
     // The pointer stands where the button came up.
-    track_layer_drag(event);
+    (void)track_layer_drag(event);
     const int16_t dh = g_drag.applied_h, dv = g_drag.applied_v;
     const std::vector<picture*> layers = g_drag.layers;
     g_drag = layer_drag{};

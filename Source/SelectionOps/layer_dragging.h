@@ -15,8 +15,8 @@ picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text
 // A drag of the layer adjuster is under way.
 bool layer_drag_active();
 // Follows the pointer: once it has left a 5-pixel square around the press, the selected layers are shown
-// moved by the distance.
-void track_layer_drag(const event_record* event);
+// moved by the distance. True when they were moved, for the window to show them now.
+bool track_layer_drag(const event_record* event);
 // Ends the drag where the button came up: the layers are moved by the distance as one undo step and
 // "float_move_delta" is recorded; a drag within the 5-pixel square moves nothing.
 void end_layer_drag(const event_record* event);
