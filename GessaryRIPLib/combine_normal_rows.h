@@ -277,11 +277,9 @@ GESSARY_AVX2_FN inline __m256i channel8(__m256i d, __m256i t, __m256i h, __m256i
 
 // blend4 on eight pixels, d's top byte kept: its lane is blended by a weight of 0, which leaves it exactly
 // (d + ((r + 0) >> 15) = d for every ring value), cheaper than selecting it back afterwards.
-GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i half, __m256i r1) {
+// h holds the half weight in both 16-bit halves of each pixel's lane.
+GESSARY_AVX2_FN inline __m256i blend8(__m256i d, __m256i t, __m256i h, __m256i r1) {
     const __m256i pairs = _mm256_set1_epi32(0x00FF00FF);
-    // The half weight's low 16 bits copied into both halves of its lane.
-    const __m256i h = _mm256_shuffle_epi8(half, _mm256_set_epi64x(0x0D0C0D0C09080908, 0x0504050401000100,
-                                                                  0x0D0C0D0C09080908, 0x0504050401000100));
     const __m256i red_blue = channel8(_mm256_and_si256(d, pairs), _mm256_and_si256(t, pairs), h, r1);
     // Each 16-bit lane shifted down a byte: green and the top byte, in one step.
     const __m256i green_only = _mm256_and_si256(h, _mm256_set1_epi32(0xFFFF));
@@ -309,13 +307,26 @@ GESSARY_AVX2_FN inline void no_ring_lanes8(__m256i s, __m256i& keep, __m256i& co
     }
 }
 
+// W's half weight (w >> 1) of eight pixels in both 16-bit halves of each lane: from W's half_pairs8 where
+// it has one (the same values by a shorter way), else from its weight.
+template <class W> GESSARY_AVX2_FN inline __m256i half_pairs8(__m256i op8, __m256i s, __m256i d) {
+    if constexpr (requires { W::half_pairs8(op8, s, d); }) {
+        return W::half_pairs8(op8, s, d);
+    } else {
+        const __m256i w = W::weight8(op8, _mm256_srli_epi32(s, 24), _mm256_srli_epi32(d, 24));
+        // The half weight's low 16 bits copied into both halves of its lane.
+        return _mm256_shuffle_epi8(_mm256_srli_epi32(w, 1),
+                                   _mm256_set_epi64x(0x0D0C0D0C09080908, 0x0504050401000100, 0x0D0C0D0C09080908,
+                                                     0x0504050401000100));
+    }
+}
+
 // Eight pixels blended towards T's target by W's weight with the ring value pairs r, colour bytes only.
 template <class W, class T>
 GESSARY_AVX2_FN inline __m256i blended8(__m256i d, __m256i s, __m256i op8, __m256i r) {
-    const __m256i w = W::weight8(op8, _mm256_srli_epi32(s, 24), _mm256_srli_epi32(d, 24));
     lanes::uvec<8> target;
     T::template target_lanes<8>(target, (lanes::uvec<8>)d, (lanes::uvec<8>)s);
-    return blend8(d, (__m256i)target, _mm256_srli_epi32(w, 1), r);
+    return blend8(d, (__m256i)target, half_pairs8<W>(op8, s, d), r);
 }
 
 // 32-bit pixels, eight at a time, then the SSE2 form for the rest; the same bytes and ring order as
@@ -335,7 +346,17 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
         __m256i keep, copy, r8;
         no_ring_lanes8<W, T>(s, keep, copy);
         if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
-            const int no_ring = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(keep, copy)));
+            __m256i left_or_copied;
+            if constexpr (W::kSkipEmpty && W::kCopyOpaque && !T::kSkipsSome) {
+                // Top byte 255 or 0 in one test: one more wraps it to 0 or 1.
+                const __m256i next = _mm256_add_epi32(s, _mm256_set1_epi32(0x01000000));
+                left_or_copied = _mm256_cmpeq_epi32(
+                    _mm256_and_si256(next, _mm256_set1_epi32(static_cast<int>(0xFE000000u))),
+                    _mm256_setzero_si256());
+            } else {
+                left_or_copied = _mm256_or_si256(keep, copy);
+            }
+            const int no_ring = _mm256_movemask_ps(_mm256_castsi256_ps(left_or_copied));
             r8 = _mm256_permutevar8x32_epi32(
                 _mm256_loadu_si256(r),
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOffsets8.offset[no_ring])));

@@ -115,6 +115,16 @@ struct InvScaledS {
     static constexpr bool kEmptyWeighsNothing = true, kOpaqueWeighsAll = true;
     static uint32_t factor(uint32_t s, uint32_t) { return 65535u - 257u * s; }
     GESSARY_LANES(inverse_scaled(s))
+#if GESSARY_RIP_AVX2
+    // Of whole pixels: the top byte copied into all four bytes is 257 s in both halves, its complement
+    // 65535 - 257 s, halved in each.
+    GESSARY_AVX2_FN static __m256i half_pairs8(__m256i s, __m256i) {
+        const __m256i tops = _mm256_setr_epi32(0x03030303, 0x07070707, 0x0B0B0B0B, 0x0F0F0F0F, 0x03030303,
+                                               0x07070707, 0x0B0B0B0B, 0x0F0F0F0F);
+        const __m256i scaled_both = _mm256_shuffle_epi8(s, tops);
+        return _mm256_srli_epi16(_mm256_xor_si256(scaled_both, _mm256_set1_epi32(-1)), 1);
+    }
+#endif
 };
 struct InvSTimesT {
     static uint32_t factor(uint32_t s, uint32_t t) { return (255u - s) * t; }
@@ -164,6 +174,12 @@ template <class F, bool kSkip = false, bool kCopy = false> struct Full {
 #if GESSARY_RIP_AVX2
     GESSARY_AVX2_FN static __m256i weight8(__m256i, __m256i s, __m256i t) {
         return F::factor8(s, t);
+    }
+    // From whole pixels, where the factor has the shorter way.
+    GESSARY_AVX2_FN static __m256i half_pairs8(__m256i, __m256i s, __m256i d)
+        requires requires(__m256i v) { F::half_pairs8(v, v); }
+    {
+        return F::half_pairs8(s, d);
     }
 #endif
 #if GESSARY_RIP_AVX512
