@@ -555,6 +555,14 @@ class tiff_reader {
                 const uint32_t r0 = sample(row, x), g0 = sample(g, x), b0 = sample(b, x);
                 out[x] = photometric_ == photometric_cmyk ? top | cmyk(r0, g0, b0, 0) : top | r0 << 16 | g0 << 8 | b0;
             }
+        } else if (colour_class() && bits_ == 8 && photometric_ == photometric_rgb) {
+            // The common case, 8-bit RGB with or without alpha, without the per-sample depth test.
+            const int64_t s = extra_ ? samples_ : 3;
+            for (int64_t x = 0; x < w; ++x) {
+                const uint8_t* p = row + x * s;
+                const uint32_t t = extra_ ? uint32_t(255 - p[3]) << 24 : top;
+                out[x] = t | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            }
         } else if (colour_class()) {
             const int64_t s = extra_ ? samples_ : photometric_ == photometric_cmyk ? 4 : 3;
             const bool cmyk_model = photometric_ == photometric_cmyk;
