@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_file_blocks.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Selections/mask_channel.h"
 #include "doc_fixture.h"
@@ -721,6 +722,27 @@ TEST_F(TiffFiles, AnOpenedMaskIsSavedAsTheSameSample) {
     const size_t data = b.size() - 12;
     EXPECT_EQ(Bytes(b.begin() + long(data), b.end()), (Bytes{1, 2, 3, 200, 4, 5, 6, 0, 7, 8, 9, 77}));
     dispose_picture(c);
+}
+
+} // namespace
+
+namespace {
+
+// The messages the image format readers and writers and the save warnings show have their texts in the
+// program's resource file (an alert without one is an empty box).
+TEST(ImageFormatMessages, HaveTheirTextsInTheProgramsResources) {
+    const int16_t saved = get_current_resource_file();
+    const int16_t file =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_NE(file, -1);
+    const int16_t messages[] = {27, 28, 29, 30, 36, 37, 38, 39, 40, 41, 42, 43, 211, 584, 336, 542};
+    for (int16_t n : messages) {
+        Str255 text{};
+        get_indexed_pstring(text, kMessageList, n);
+        EXPECT_GT(text[0], 0) << "message " << n;
+    }
+    close_resource_file(file);
+    set_current_resource_file(saved);
 }
 
 } // namespace
