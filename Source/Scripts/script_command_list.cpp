@@ -31,8 +31,6 @@
 #include "Pictures/liquid_ink_options.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/undo_commands.h"
-#include "Selections/select_mask.h"
-#include "Selections/selection_store.h"
 #include "Shapes/paths_to_shapes.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/auto_clone_command.h"
@@ -98,19 +96,6 @@ constexpr script_command_handler kCommandHandlers[] = {
     list_attributes_command,
     floating_feather_command,
     liquid_ink_options_command,
-    select_mask_command,
-    clear_friskets_script_command,
-    save_selection_command,
-    load_selection_command,
-    load_selection_from_layer_command,
-    new_mask_command,
-    delete_mask_command,
-    copy_mask_command,
-    copy_mask_to_floater_command,
-    mask_attributes_command,
-    frisket_draw_mode_command,
-    transparent_mask_command,
-    mask_color_command,
     create_new_liquid_ink_layer_command,
     shape_line_width_command,
     auto_select_layer_command,
@@ -163,13 +148,10 @@ constexpr script_command_handler kCommandHandlers[] = {
     color_command,
 };
 
-// The fixed list followed by the brush controls' and the layer masks' commands, which come as tables of
-// their own.
+// The fixed list followed by the brush controls' commands, which come as a table of their own.
 std::vector<script_command_handler> all_handlers() {
     std::vector<script_command_handler> all(std::begin(kCommandHandlers), std::end(kCommandHandlers));
     for (script_command_handler h : brush_control_command_handlers())
-        all.push_back(h);
-    for (script_command_handler h : layer_mask_script_handlers())
         all.push_back(h);
     return all;
 }

@@ -1,19 +1,54 @@
 #include "SelectionOps/selection_ops_script_commands.h"
 
+#include <iterator>
+#include <vector>
+
 #include "SelectionOps/clipboard_selection_ops.h"
 #include "SelectionOps/frisket_script_commands.h"
 #include "SelectionOps/magic_wand.h"
+#include "SelectionOps/mask_script_commands.h"
 #include "SelectionOps/path_library_commands.h"
 
+namespace {
+
+constexpr script_command_handler kSelectionOpsHandlers[] = {
+    select_mask_command,
+    clear_friskets_script_command,
+    save_selection_command,
+    load_selection_command,
+    load_selection_from_layer_command,
+    new_mask_command,
+    delete_mask_command,
+    copy_mask_command,
+    copy_mask_to_floater_command,
+    mask_attributes_command,
+    frisket_draw_mode_command,
+    transparent_mask_command,
+    mask_color_command,
+    frisket_selection_command,
+    incremental_frisket_selection_command,
+    translate_selection_command,
+    magic_wand_options_command,
+    magic_wand_down_command,
+    cut_script_command,
+    copy_script_command,
+    paste_script_command,
+    paste_into_new_picture_script_command,
+    clear_script_command,
+    path_library_change_command,
+    place_path_command,
+    path_body_command,
+};
+
+} // namespace
+
+// The fixed list followed by the layer masks' commands, which come as a table of their own.
 std::span<const script_command_handler> selection_ops_script_handlers() {
-    static constexpr script_command_handler handlers[] = {
-        frisket_selection_command,  incremental_frisket_selection_command,
-        translate_selection_command, magic_wand_options_command,
-        magic_wand_down_command,    cut_script_command,
-        copy_script_command,        paste_script_command,
-        paste_into_new_picture_script_command, clear_script_command,
-        path_library_change_command, place_path_command,
-        path_body_command,
-    };
+    static const std::vector<script_command_handler> handlers = [] {
+        std::vector<script_command_handler> all(std::begin(kSelectionOpsHandlers), std::end(kSelectionOpsHandlers));
+        for (script_command_handler h : layer_mask_script_handlers())
+            all.push_back(h);
+        return all;
+    }();
     return handlers;
 }

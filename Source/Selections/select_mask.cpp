@@ -10,16 +10,10 @@
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_pstring.h"
-#include "Scripts/script_command.h"
-#include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
-#include "Scripts/text_script_print.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Selections/channel_list.h"
-#include "Selections/layer_mask_transparency.h"
 #include "Selections/mask_channel.h"
-#include "Selections/mask_channel_commands.h"
-#include "Selections/selection_masks.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_store.h"
 #include "Selections/selection_undo.h"
@@ -28,18 +22,16 @@
 
 namespace {
 
-constexpr int32_t kTokenLength = kScriptTokenHeaderSize + 4;
-// Every channel kind recording writes, the layer mask's included, compiles back as itself.
-constexpr int16_t kMostKind = channel_layer_mask, kMostIndex = 32;
-
 template <typename F> void for_each_entry(const canvas* c, F&& f) {
     if (c == nullptr || c->channels.next == nullptr) return;
     for (list_node* n = c->channels.next; n != &c->channels; n = n->next)
         if (!f(reinterpret_cast<channel_entry*>(n))) return;
 }
 
-void put_token(script_session* session, int16_t kind, int16_t index) {
-    const script_token header{static_cast<uint16_t>(kSelectMaskCommand), 0, kTokenLength};
+} // namespace
+
+void put_select_mask_token(script_session* session, int16_t kind, int16_t index) {
+    const script_token header{static_cast<uint16_t>(kSelectMaskCommand), 0, kScriptTokenHeaderSize + 4};
     const int16_t body[2] = {kind, index};
     if (session != nullptr) {
         session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
@@ -49,8 +41,6 @@ void put_token(script_session* session, int16_t kind, int16_t index) {
         record_token(body, 4, script_data_short);
     }
 }
-
-} // namespace
 
 int16_t channel_kind_index(const canvas* c, const channel_entry* entry) {
     if (entry == nullptr) return -1;
@@ -84,73 +74,11 @@ void record_select_mask(const canvas* c, const channel_entry* entry) {
     if (c == nullptr || c != current_canvas || entry == nullptr) return;
     const int16_t index = channel_kind_index(c, entry);
     if (index < 0) return;
-    put_token(nullptr, entry->kind, index);
+    put_select_mask_token(nullptr, entry->kind, index);
 }
+
 
 namespace {
-
-bool compile_select_mask_line(const script_call& call) {
-    char** cursor = call.cursor();
-    int16_t kind = 0, index = 0;
-    if (!parse_short_arg(cursor, "mask_type", &kind, 0, kMostKind) ||
-        !parse_short_arg(cursor, "index", &index, 0, kMostIndex) || !expect_end_of_line(cursor))
-        return false;
-    put_token(call.session, kind, index);
-    return true;
-}
-
-bool read_select_mask(const script_call& call, int16_t body[2]) {
-    return call.session != nullptr &&
-           session_get_bytes(call.session, body, 4, script_data_short) == session_read_ok;
-}
-
-bool print_select_mask_token(const script_call& call) {
-    int16_t body[2] = {0, 0};
-    if (!read_select_mask(call, body)) return false;
-    char line[64];
-    std::snprintf(line, sizeof line, "select_mask mask_type %d index %d\n", body[0], body[1]);
-    print_script_line(line);
-    return true;
-}
-
-bool execute_select_mask_token(const script_call& call) {
-    int16_t body[2] = {0, 0};
-    if (!read_select_mask(call, body)) return false;
-    // A channel that does not exist leaves everything as it is.
-    canvas* c = current_canvas;
-    channel_entry* entry = find_channel_by_kind_index(c, body[0], body[1]);
-    if (entry == nullptr) return true;
-    if (!entry->selected) {
-        set_current_channel(c, entry);
-        record_select_mask(c, entry);
-    }
-    record_select_mask(c, entry);
-    redraw_element(kElementMaskList, false);
-    return true;
-}
-
-constexpr script_command kSelectMask{.number = kSelectMaskCommand,
-                                     .flags = opcode_needs_document,
-                                     .names = {"select_mask"},
-                                     .layout = {token_exactly, kTokenLength - kScriptTokenHeaderSize},
-                                     .compile = compile_select_mask_line,
-                                     .print = print_select_mask_token,
-                                     .execute = execute_select_mask_token};
-
-} // namespace
-
-bool select_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
-                         int32_t alias) {
-    return run_script_command(kSelectMask, mode, session, token, context, alias, select_mask_command);
-}
-
-namespace {
-
-constexpr int16_t kMostChannelIndex = 32;
-// Every channel kind recording writes, the layer mask's included, compiles back as itself.
-constexpr int16_t kMostStoreKind = channel_layer_mask;
-// A mask's name holds 63 characters.
-constexpr uint8_t kMostNameLength = 63;
 
 void put_shorts(script_session* session, const int16_t* values, uint16_t count) {
     if (session != nullptr)
@@ -170,7 +98,7 @@ void put_header(script_session* session, int16_t opcode, int32_t length) {
 // A name as tokens hold it: its length byte, its characters and a zero when that count is odd.
 void put_name(script_session* session, const unsigned char* name) {
     uint8_t bytes[258] = {};
-    const uint8_t n = std::min<uint8_t>(name[0], kMostNameLength);
+    const uint8_t n = std::min<uint8_t>(name[0], kMostMaskNameLength);
     bytes[0] = n;
     std::memcpy(bytes + 1, name + 1, n);
     const auto size = static_cast<uint16_t>(pstring_payload_size(n));
@@ -180,237 +108,62 @@ void put_name(script_session* session, const unsigned char* name) {
         record_token(bytes, size, script_data_raw);
 }
 
-void put_save(script_session* session, int16_t kind, int16_t index, int16_t op, const unsigned char* name) {
+} // namespace
+
+void put_save_selection_token(script_session* session, int16_t kind, int16_t index, int16_t op, const unsigned char* name) {
     const int16_t code = name != nullptr ? 1 : 0;
     const int32_t name_bytes =
-        name != nullptr ? pstring_payload_size(std::min<uint8_t>(name[0], kMostNameLength)) : 0;
+        name != nullptr ? pstring_payload_size(std::min<uint8_t>(name[0], kMostMaskNameLength)) : 0;
     put_header(session, kSaveSelectionCommand, kScriptTokenHeaderSize + 8 + name_bytes);
     const int16_t body[4] = {kind, index, op, code};
     put_shorts(session, body, 4);
     if (name != nullptr) put_name(session, name);
 }
 
-void put_load(script_session* session, int16_t kind, int16_t index, int16_t op) {
+void put_load_selection_token(script_session* session, int16_t kind, int16_t index, int16_t op) {
     put_header(session, kLoadSelectionCommand, kScriptTokenHeaderSize + 6);
     const int16_t body[3] = {kind, index, op};
     put_shorts(session, body, 3);
 }
 
-void put_load_from_layer(script_session* session, int16_t op) {
+void put_load_from_layer_token(script_session* session, int16_t op) {
     put_header(session, kLoadSelectionFromLayerCommand, kScriptTokenHeaderSize + 2);
     put_shorts(session, &op, 1);
 }
-
-} // namespace
 
 void record_save_selection(bool new_mask, const channel_entry* entry, int16_t op, bool with_name) {
     if (entry == nullptr) return;
     const int16_t index = new_mask ? 0 : channel_kind_index(current_canvas, entry);
     if (index < 0) return;
-    put_save(nullptr, entry->kind, index, op, with_name ? entry->name : nullptr);
+    put_save_selection_token(nullptr, entry->kind, index, op, with_name ? entry->name : nullptr);
 }
 
 void record_load_selection(const channel_entry* entry, int16_t op) {
     if (entry == nullptr) return;
     const int16_t index = channel_kind_index(current_canvas, entry);
     if (index < 0) return;
-    put_load(nullptr, entry->kind, index, op);
+    put_load_selection_token(nullptr, entry->kind, index, op);
 }
 
 void record_load_selection_from_layer(int16_t op) {
-    put_load_from_layer(nullptr, op);
+    put_load_from_layer_token(nullptr, op);
 }
 
-namespace {
 
-bool read_shorts(const script_call& call, int16_t* out, uint16_t count) {
-    return call.session != nullptr &&
-           session_get_bytes(call.session, out, uint16_t(count * 2), script_data_short) == session_read_ok;
-}
-
-// "mask_type k index i op o" as the two mask commands write them.
-bool parse_channel_and_op(char** cursor, int16_t* kind, int16_t* index, int16_t* op) {
-    return parse_short_arg(cursor, "mask_type", kind, 0, kMostStoreKind) &&
-           parse_short_arg(cursor, "index", index, 0, kMostChannelIndex) &&
-           parse_short_arg(cursor, "op", op, selection_op_replace, selection_op_intersect);
-}
-
-bool compile_save(const script_call& call) {
-    char** cursor = call.cursor();
-    int16_t kind = 0, index = 0, op = 0, code = 0;
-    if (!parse_channel_and_op(cursor, &kind, &index, &op) ||
-        !parse_short_arg(cursor, "record_name_code", &code, 0, 1))
-        return false;
-    unsigned char name[256] = {};
-    if (code != 0 && !parse_string_arg(cursor, name)) return false;
-    if (!expect_end_of_line(cursor)) return false;
-    put_save(call.session, kind, index, op, code != 0 ? name : nullptr);
-    return true;
-}
-
-// The save token's values and name; false for a token whose length does not match what it says it holds.
-bool read_save(const script_call& call, int16_t body[4], unsigned char* name) {
-    if (!read_shorts(call, body, 4)) return false;
-    name[0] = 0;
-    if (body[3] == 0) return call.token->length == kScriptTokenHeaderSize + 8;
-    if (session_get_pstring(call.session, name) != session_read_ok) return false;
-    return name[0] <= kMostNameLength &&
-           call.token->length == kScriptTokenHeaderSize + 8 + pstring_payload_size(name[0]);
-}
-
-bool print_save(const script_call& call) {
-    int16_t body[4] = {};
-    unsigned char name[256] = {};
-    if (!read_save(call, body, name)) return false;
-    char line[200];
-    if (body[3] != 0)
-        std::snprintf(line, sizeof line,
-                      "save_selection mask_type %d index %d op %d record_name_code %d \"%.*s\"\n", body[0],
-                      body[1], body[2], body[3], int(name[0]), reinterpret_cast<const char*>(name + 1));
-    else
-        std::snprintf(line, sizeof line, "save_selection mask_type %d index %d op %d record_name_code %d\n",
-                      body[0], body[1], body[2], body[3]);
-    print_script_line(line);
-    return true;
-}
-
-bool execute_save(const script_call& call) {
-    int16_t body[4] = {};
-    unsigned char name[256] = {};
-    if (!read_save(call, body, name)) return false;
-    canvas* c = current_canvas;
-    sync_channel_list();
-    channel_entry* entry = find_channel_by_kind_index(c, body[0], body[1]);
-    if (entry == nullptr) return true;
-    save_selection_to_mask(c, entry->kind == channel_composite ? nullptr : entry, body[2],
-                           body[3] != 0 ? name : nullptr);
-    return true;
-}
-
-bool compile_load(const script_call& call) {
-    char** cursor = call.cursor();
-    int16_t kind = 0, index = 0, op = 0;
-    if (!parse_channel_and_op(cursor, &kind, &index, &op) || !expect_end_of_line(cursor)) return false;
-    put_load(call.session, kind, index, op);
-    return true;
-}
-
-bool print_load(const script_call& call) {
-    int16_t body[3] = {};
-    if (!read_shorts(call, body, 3)) return false;
-    char line[96];
-    std::snprintf(line, sizeof line, "load_selection mask_type %d index %d op %d\n", body[0], body[1],
-                  body[2]);
-    print_script_line(line);
-    return true;
-}
-
-bool execute_load(const script_call& call) {
-    int16_t body[3] = {};
-    if (!read_shorts(call, body, 3)) return false;
-    canvas* c = current_canvas;
-    sync_channel_list();
-    channel_entry* entry = find_channel_by_kind_index(c, body[0], body[1]);
-    if (entry != nullptr) load_mask_as_selection(c, entry, body[2]);
-    return true;
-}
-
-bool compile_load_from_layer(const script_call& call) {
-    char** cursor = call.cursor();
-    int16_t op = 0;
-    if (!parse_short_arg(cursor, "op", &op, selection_op_replace, selection_op_intersect) ||
-        !expect_end_of_line(cursor))
-        return false;
-    put_load_from_layer(call.session, op);
-    return true;
-}
-
-bool print_load_from_layer(const script_call& call) {
-    int16_t op = 0;
-    if (!read_shorts(call, &op, 1)) return false;
-    char line[64];
-    std::snprintf(line, sizeof line, "load_selection_from_layer op %d\n", op);
-    print_script_line(line);
-    return true;
-}
-
-bool execute_load_from_layer(const script_call& call) {
-    int16_t op = 0;
-    if (!read_shorts(call, &op, 1)) return false;
-    canvas* c = current_canvas;
-    if (c != nullptr && c->current_layer != nullptr) load_layer_as_selection(c, c->current_layer, op);
-    return true;
-}
-
-constexpr script_command kSaveSelection{.number = kSaveSelectionCommand,
-                                        .flags = opcode_needs_document,
-                                        .names = {"save_selection"},
-                                        .layout = {token_at_least, 8},
-                                        .compile = compile_save,
-                                        .print = print_save,
-                                        .execute = execute_save};
-constexpr script_command kLoadSelection{.number = kLoadSelectionCommand,
-                                        .flags = opcode_needs_document,
-                                        .names = {"load_selection"},
-                                        .layout = {token_exactly, 6},
-                                        .compile = compile_load,
-                                        .print = print_load,
-                                        .execute = execute_load};
-constexpr script_command kLoadSelectionFromLayer{.number = kLoadSelectionFromLayerCommand,
-                                                 .flags = opcode_needs_document,
-                                                 .names = {"load_selection_from_layer"},
-                                                 .layout = {token_exactly, 2},
-                                                 .compile = compile_load_from_layer,
-                                                 .print = print_load_from_layer,
-                                                 .execute = execute_load_from_layer};
-
-} // namespace
-
-bool save_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t alias) {
-    return run_script_command(kSaveSelection, mode, session, token, context, alias, save_selection_command);
-}
-
-bool load_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t alias) {
-    return run_script_command(kLoadSelection, mode, session, token, context, alias, load_selection_command);
-}
-
-bool load_selection_from_layer_command(int16_t mode, script_session* session, script_token* token,
-                                       void* context, int32_t alias) {
-    return run_script_command(kLoadSelectionFromLayer, mode, session, token, context, alias,
-                              load_selection_from_layer_command);
-}
-
-namespace {
-
-constexpr int16_t kNewMaskOpcode = 269, kDeleteMaskOpcode = 270, kCopyMaskOpcode = 273,
-                  kCopyMaskToFloaterOpcode = 274;
-// An entry's name holds 67 characters.
-constexpr uint8_t kMostEntryNameLength = 67;
-
-void put_channel_pair(script_session* session, int16_t opcode, int16_t kind, int16_t index) {
+void put_mask_pair_token(script_session* session, int16_t opcode, int16_t kind, int16_t index) {
     put_header(session, opcode, kScriptTokenHeaderSize + 4);
     const int16_t body[2] = {kind, index};
     put_shorts(session, body, 2);
 }
 
-void put_copy(script_session* session, int16_t source_kind, int16_t source_index, int16_t kind,
+void put_copy_mask_token(script_session* session, int16_t source_kind, int16_t source_index, int16_t kind,
               int16_t index) {
     put_header(session, kCopyMaskOpcode, kScriptTokenHeaderSize + 8);
     const int16_t body[4] = {source_kind, source_index, kind, index};
     put_shorts(session, body, 4);
 }
 
-// The attributes token: the channel, colour, opacity, visibility, polarity, enabled byte and name.
-struct attributes_body {
-    int16_t kind = 0, index = 0;
-    int32_t colour = 0;
-    int16_t opacity = 0, visibility = 0, view_masked = 0, enabled = 0;
-    unsigned char name[256] = {};
-};
-
-void put_attributes(script_session* session, const attributes_body& b) {
+void put_mask_attributes_token(script_session* session, const mask_attributes_body& b) {
     uint8_t name[258] = {};
     const uint8_t n = std::min<uint8_t>(b.name[0], kMostEntryNameLength);
     name[0] = n;
@@ -431,16 +184,15 @@ void put_attributes(script_session* session, const attributes_body& b) {
         record_token(name, name_bytes, script_data_raw);
 }
 
-} // namespace
 
 void record_new_mask(const channel_entry* entry) {
     const int16_t index = channel_kind_index(current_canvas, entry);
-    if (entry != nullptr && index >= 0) put_channel_pair(nullptr, kNewMaskOpcode, entry->kind, index);
+    if (entry != nullptr && index >= 0) put_mask_pair_token(nullptr, kNewMaskOpcode, entry->kind, index);
 }
 
 void record_delete_mask(const channel_entry* entry) {
     const int16_t index = channel_kind_index(current_canvas, entry);
-    if (entry != nullptr && index >= 0) put_channel_pair(nullptr, kDeleteMaskOpcode, entry->kind, index);
+    if (entry != nullptr && index >= 0) put_mask_pair_token(nullptr, kDeleteMaskOpcode, entry->kind, index);
 }
 
 void record_copy_mask(const channel_entry* source, bool to_new, const channel_entry* destination) {
@@ -448,281 +200,18 @@ void record_copy_mask(const channel_entry* source, bool to_new, const channel_en
     const int16_t source_index = channel_kind_index(current_canvas, source);
     const int16_t index = to_new ? 0 : channel_kind_index(current_canvas, destination);
     if (source_index < 0 || index < 0) return;
-    put_copy(nullptr, source->kind, source_index, destination->kind, index);
+    put_copy_mask_token(nullptr, source->kind, source_index, destination->kind, index);
 }
 
 void record_copy_mask_to_layer() {
     put_header(nullptr, kCopyMaskToFloaterOpcode, kScriptTokenHeaderSize);
 }
 
-namespace {
-
-bool parse_pair(char** cursor, const char* kind_word, int16_t* kind, int16_t* index) {
-    return parse_short_arg(cursor, kind_word, kind, 0, kMostStoreKind) &&
-           parse_short_arg(cursor, "index", index, 0, kMostChannelIndex);
-}
-
-template <int16_t Opcode> bool compile_pair(const script_call& call) {
-    char** cursor = call.cursor();
-    int16_t kind = 0, index = 0;
-    if (!parse_pair(cursor, "mask_type", &kind, &index) || !expect_end_of_line(cursor)) return false;
-    put_channel_pair(call.session, Opcode, kind, index);
-    return true;
-}
-
-template <int16_t Opcode> bool print_pair(const script_call& call) {
-    int16_t body[2] = {};
-    if (!read_shorts(call, body, 2)) return false;
-    char line[96];
-    std::snprintf(line, sizeof line, "%s mask_type %d index %d\n", call.command.names[0], body[0], body[1]);
-    print_script_line(line);
-    return true;
-}
-
-bool execute_new_mask(const script_call& call) {
-    int16_t body[2] = {};
-    if (!read_shorts(call, body, 2)) return false;
-    canvas* c = current_canvas;
-    if (c == nullptr) return false;
-    sync_channel_list();
-    // Played where the new mask would take another number than it was recorded with, the script stops
-    // before anything is made.
-    int16_t masks = 0;
-    while (find_channel_by_kind_index(c, channel_canvas_mask, int16_t(masks + 1)) != nullptr)
-        ++masks;
-    if (body[0] != channel_canvas_mask || body[1] != masks + 1) return false;
-    new_mask_operation();
-    auto* entry = static_cast<channel_entry*>(c->current_channel);
-    return entry != nullptr && entry->kind == body[0] && channel_kind_index(c, entry) == body[1];
-}
-
-bool execute_delete_mask(const script_call& call) {
-    int16_t body[2] = {};
-    if (!read_shorts(call, body, 2)) return false;
-    canvas* c = current_canvas;
-    sync_channel_list();
-    channel_entry* entry = find_channel_by_kind_index(c, body[0], body[1]);
-    if (entry == nullptr) return true;
-    if (!entry->selected) set_current_channel(c, entry);
-    delete_mask_operation(static_cast<channel_entry*>(c->current_channel));
-    return true;
-}
-
-bool compile_copy(const script_call& call) {
-    char** cursor = call.cursor();
-    int16_t body[4] = {};
-    if (!parse_pair(cursor, "src_mask_type", &body[0], &body[1]) ||
-        !parse_pair(cursor, "dest_mask_type", &body[2], &body[3]) || !expect_end_of_line(cursor))
-        return false;
-    put_copy(call.session, body[0], body[1], body[2], body[3]);
-    return true;
-}
-
-bool print_copy(const script_call& call) {
-    int16_t body[4] = {};
-    if (!read_shorts(call, body, 4)) return false;
-    char line[128];
-    std::snprintf(line, sizeof line, "copy_mask src_mask_type %d index %d dest_mask_type %d index %d\n",
-                  body[0], body[1], body[2], body[3]);
-    print_script_line(line);
-    return true;
-}
-
-bool execute_copy(const script_call& call) {
-    int16_t body[4] = {};
-    if (!read_shorts(call, body, 4)) return false;
-    canvas* c = current_canvas;
-    sync_channel_list();
-    channel_entry* source = find_channel_by_kind_index(c, body[0], body[1]);
-    if (source == nullptr) return true;
-    channel_entry* destination = body[3] == 0 ? nullptr : find_channel_by_kind_index(c, body[2], body[3]);
-    if (body[3] != 0 && destination == nullptr) return true;
-    if (!source->selected) set_current_channel(c, source);
-    copy_mask(body[3] == 0, destination);
-    return true;
-}
-
-bool execute_copy_to_floater(const script_call&) {
-    copy_mask_to_layer();
-    return true;
-}
-
-bool compile_attributes(const script_call& call) {
-    char** cursor = call.cursor();
-    attributes_body b;
-    int16_t red = 0, green = 0, blue = 0;
-    if (!parse_string_arg(cursor, b.name) || !parse_pair(cursor, "mask_type", &b.kind, &b.index) ||
-        !parse_short_arg(cursor, "red", &red, 0, 255) || !parse_short_arg(cursor, "green", &green, 0, 255) ||
-        !parse_short_arg(cursor, "blue", &blue, 0, 255) ||
-        !parse_short_arg(cursor, "opacity", &b.opacity, INT16_MIN, INT16_MAX) ||
-        !parse_short_arg(cursor, "visibility", &b.visibility, 0, 1) ||
-        // Recording writes -1 where a channel has no polarity of its own.
-        !parse_short_arg(cursor, "viewMasked", &b.view_masked, -1, 1) ||
-        !parse_short_arg(cursor, "enabled", &b.enabled, 0, 1) || !expect_end_of_line(cursor))
-        return false;
-    b.colour = red * 65536 + green * 256 + blue;
-    put_attributes(call.session, b);
-    return true;
-}
-
-bool read_attributes(const script_call& call, attributes_body* b) {
-    int16_t channel[2] = {}, rest[4] = {};
-    if (!read_shorts(call, channel, 2) ||
-        session_get_bytes(call.session, &b->colour, 4, script_data_long) != session_read_ok ||
-        !read_shorts(call, rest, 4) || session_get_pstring(call.session, b->name) != session_read_ok)
-        return false;
-    b->kind = channel[0];
-    b->index = channel[1];
-    b->opacity = rest[0];
-    b->visibility = rest[1];
-    b->view_masked = rest[2];
-    b->enabled = rest[3];
-    return b->name[0] <= kMostEntryNameLength &&
-           call.token->length == kScriptTokenHeaderSize + 16 + pstring_payload_size(b->name[0]);
-}
-
-bool print_attributes(const script_call& call) {
-    attributes_body b;
-    if (!read_attributes(call, &b)) return false;
-    char line[256];
-    std::snprintf(
-        line, sizeof line,
-        "mask_attributes \"%.*s\" mask_type %d index %d red %d green %d blue %d opacity %d visibility %d "
-        "viewMasked %d enabled %d\n",
-        int(b.name[0]), reinterpret_cast<const char*>(b.name + 1), b.kind, b.index, (b.colour >> 16) & 0xFF,
-        (b.colour >> 8) & 0xFF, b.colour & 0xFF, b.opacity, b.visibility ? 1 : 0, b.view_masked, b.enabled);
-    print_script_line(line);
-    return true;
-}
-
-bool execute_attributes(const script_call& call) {
-    attributes_body b;
-    if (!read_attributes(call, &b)) return false;
-    canvas* c = current_canvas;
-    sync_channel_list();
-    channel_entry* entry = find_channel_by_kind_index(c, b.kind, b.index);
-    if (entry == nullptr) return true;
-    const uint8_t polarity = b.view_masked < 0 || entry->mask == nullptr
-                                 ? (entry->mask ? entry->mask->view_masked : 0)
-                                 : static_cast<uint8_t>(b.view_masked);
-    apply_mask_attributes(entry, b.name, b.colour, b.opacity, b.visibility != 0, polarity);
-    return true;
-}
-
-constexpr script_command kNewMask{.number = kNewMaskOpcode,
-                                  .flags = opcode_needs_document,
-                                  .names = {"new_mask"},
-                                  .layout = {token_exactly, 4},
-                                  .compile = compile_pair<kNewMaskOpcode>,
-                                  .print = print_pair<kNewMaskOpcode>,
-                                  .execute = execute_new_mask};
-constexpr script_command kDeleteMask{.number = kDeleteMaskOpcode,
-                                     .flags = opcode_needs_document,
-                                     .names = {"delete_mask"},
-                                     .layout = {token_exactly, 4},
-                                     .compile = compile_pair<kDeleteMaskOpcode>,
-                                     .print = print_pair<kDeleteMaskOpcode>,
-                                     .execute = execute_delete_mask};
-constexpr script_command kCopyMask{.number = kCopyMaskOpcode,
-                                   .flags = opcode_needs_document,
-                                   .names = {"copy_mask"},
-                                   .layout = {token_exactly, 8},
-                                   .compile = compile_copy,
-                                   .print = print_copy,
-                                   .execute = execute_copy};
-constexpr script_command kCopyMaskToFloater{.number = kCopyMaskToFloaterOpcode,
-                                            .flags = opcode_needs_document,
-                                            .names = {"copy_mask_to_floater"},
-                                            .layout = {token_exactly, 0},
-                                            .compile = compile_opcode_at_line_end,
-                                            .print = print_name_alone,
-                                            .execute = execute_copy_to_floater};
-constexpr script_command kMaskAttributes{.number = static_cast<int16_t>(kMaskAttributesCommand),
-                                         .flags = opcode_needs_document,
-                                         .names = {"mask_attributes"},
-                                         .layout = {token_at_least, 16},
-                                         .compile = compile_attributes,
-                                         .print = print_attributes,
-                                         .execute = execute_attributes};
-
-// The layer mask commands: bare tokens with no line after the name, each playing its operation on the
-// current layer (nothing when it has no place there).
-template <bool (*Operation)()> bool execute_layer_mask(const script_call&) {
-    Operation();
-    return true;
-}
-
-bool mask_from_transparency() {
-    return new_layer_mask_from_trans_command(nullptr);
-}
-
-constexpr script_command kLayerMaskCommands[] = {
-    {.number = 329,
-     .flags = opcode_needs_document,
-     .names = {"new_layer_mask"},
-     .layout = {token_exactly, 0},
-     .compile = compile_opcode_at_line_end,
-     .print = print_name_alone,
-     .execute = execute_layer_mask<new_layer_mask_command>},
-    {.number = 330,
-     .flags = opcode_needs_document,
-     .names = {"delete_layer_mask"},
-     .layout = {token_exactly, 0},
-     .compile = compile_opcode_at_line_end,
-     .print = print_name_alone,
-     .execute = execute_layer_mask<delete_layer_mask_command>},
-    {.number = 331,
-     .flags = opcode_needs_document,
-     .names = {"apply_layer_mask"},
-     .layout = {token_exactly, 0},
-     .compile = compile_opcode_at_line_end,
-     .print = print_name_alone,
-     .execute = execute_layer_mask<apply_layer_mask_command>},
-    {.number = 332,
-     .flags = opcode_needs_document,
-     .names = {"new_layer_mask_from_trans"},
-     .layout = {token_exactly, 0},
-     .compile = compile_opcode_at_line_end,
-     .print = print_name_alone,
-     .execute = execute_layer_mask<mask_from_transparency>},
-};
-
-} // namespace
-
-bool new_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
-                      int32_t alias) {
-    return run_script_command(kNewMask, mode, session, token, context, alias, new_mask_command);
-}
-
-bool delete_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
-                         int32_t alias) {
-    return run_script_command(kDeleteMask, mode, session, token, context, alias, delete_mask_command);
-}
-
-bool copy_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
-                       int32_t alias) {
-    return run_script_command(kCopyMask, mode, session, token, context, alias, copy_mask_command);
-}
-
-bool copy_mask_to_floater_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                  int32_t alias) {
-    return run_script_command(kCopyMaskToFloater, mode, session, token, context, alias,
-                              copy_mask_to_floater_command);
-}
-
-bool mask_attributes_command(int16_t mode, script_session* session, script_token* token, void* context,
-                             int32_t alias) {
-    return run_script_command(kMaskAttributes, mode, session, token, context, alias, mask_attributes_command);
-}
-
-std::span<const script_command_handler> layer_mask_script_handlers() {
-    return script_command_handlers<kLayerMaskCommands>::list();
-}
 
 void record_mask_attributes(const channel_entry* entry) {
     canvas* c = current_canvas;
     if (c == nullptr || entry == nullptr) return;
-    attributes_body b;
+    mask_attributes_body b;
     b.kind = entry->kind;
     b.index = channel_kind_index(c, entry);
     if (b.index < 0) return;
@@ -734,24 +223,16 @@ void record_mask_attributes(const channel_entry* entry) {
     b.view_masked = entry->kind == channel_canvas_mask && entry->mask ? entry->mask->view_masked : -1;
     b.enabled = entry->kind == channel_layer_mask && entry->mask ? entry->mask->active : 1;
     copy_pstring(b.name, entry->name, sizeof b.name);
-    put_attributes(nullptr, b);
+    put_mask_attributes_token(nullptr, b);
 }
 
-// The selection display options: the drawing mode and the mask colour, and their script commands.
+// The selection display options: the drawing mode and the mask colour.
 
 uint32_t current_mask_color = 0x00FF0000;
 void (*clear_marked_friskets_hook)(canvas* c) = nullptr;
 
-namespace {
-
-constexpr int16_t kFrisketDrawMode = 28;
-constexpr int16_t kTransparentMaskSlot = 63;
-constexpr int16_t kMaskColorSlot = 64;
-constexpr int16_t kMostDrawingMode = 2;
-constexpr int32_t kDrawModeLength = kScriptTokenHeaderSize + 2;
-
-void put_draw_mode(script_session* session, int16_t mode) {
-    const script_token header{static_cast<uint16_t>(kFrisketDrawMode), 0, kDrawModeLength};
+void put_frisket_draw_mode_token(script_session* session, int16_t mode) {
+    const script_token header{static_cast<uint16_t>(kFrisketDrawModeOpcode), 0, kScriptTokenHeaderSize + 2};
     if (session != nullptr) {
         session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
         session_put_bytes(session, &mode, 2, script_data_short);
@@ -760,103 +241,6 @@ void put_draw_mode(script_session* session, int16_t mode) {
         record_token(&mode, 2, script_data_short);
     }
 }
-
-bool compile_draw_mode(const script_call& call) {
-    int16_t mode = 0;
-    if (!parse_short_arg(call.cursor(), nullptr, &mode, 0, kMostDrawingMode) ||
-        !expect_end_of_line(call.cursor()))
-        return false;
-    put_draw_mode(call.session, mode);
-    return true;
-}
-
-bool print_draw_mode(const script_call& call) {
-    int16_t mode = 0;
-    if (!read_short_value(call, &mode)) return false;
-    char line[48];
-    std::snprintf(line, sizeof line, "frisket_draw_mode %d\n", mode);
-    print_script_line(line);
-    return true;
-}
-
-// A recorded value outside 0..2 changes nothing (set_selection_drawing_mode refuses it).
-bool execute_draw_mode(const script_call& call) {
-    int16_t mode = 0;
-    if (!read_short_value(call, &mode)) return false;
-    if (mode < 0 || mode > kMostDrawingMode) return true;
-    set_selection_drawing_mode(mode);
-    record_frisket_draw_mode(mode);
-    return true;
-}
-
-// The value is read and kept nowhere: masks show through as the channel list has them.
-bool execute_transparent_mask(const script_call& call) {
-    int16_t value = 0;
-    return read_short_value(call, &value);
-}
-
-bool compile_mask_color(const script_call& call) {
-    char** cursor = call.cursor();
-    int16_t red = 0, green = 0, blue = 0;
-    if (!parse_short_arg(cursor, "red", &red, 0, 255) || !parse_short_arg(cursor, "green", &green, 0, 255) ||
-        !parse_short_arg(cursor, "blue", &blue, 0, 255) || !expect_end_of_line(cursor))
-        return false;
-    session_put_long_value(call.session, kMaskColorSlot, int32_t(red) << 16 | int32_t(green) << 8 | blue);
-    return true;
-}
-
-bool print_mask_color(const script_call& call) {
-    int32_t value = 0;
-    if (!read_fixed_value(call, &value)) return false;
-    char line[64];
-    std::snprintf(line, sizeof line, "mask_color red %d green %d blue %d\n", (value >> 16) & 0xff,
-                  (value >> 8) & 0xff, value & 0xff);
-    print_script_line(line);
-    return true;
-}
-
-bool execute_mask_color(const script_call& call) {
-    int32_t value = 0;
-    if (!read_fixed_value(call, &value)) return false;
-    set_mask_color(static_cast<uint32_t>(value) & 0x00ffffffu);
-    return true;
-}
-
-// "clear_friskets": the opcode alone; playing clears the selection's paths or its mask.
-bool execute_clear_friskets(const script_call&) {
-    clear_friskets();
-    return true;
-}
-
-constexpr script_command kClearFrisketsCommand{.number = kClearFrisketsOpcode,
-                                               .flags = 0x12,
-                                               .names = {"clear_friskets"},
-                                               .layout = {token_exactly, 0},
-                                               .compile = compile_opcode_at_line_end,
-                                               .print = print_name_alone,
-                                               .execute = execute_clear_friskets};
-constexpr script_command kFrisketDrawModeCommand{.number = kFrisketDrawMode,
-                                                 .names = {"frisket_draw_mode"},
-                                                 .layout = {token_exactly, 2},
-                                                 .compile = compile_draw_mode,
-                                                 .print = print_draw_mode,
-                                                 .execute = execute_draw_mode};
-constexpr script_command kTransparentMaskCommand{.number = kTransparentMaskSlot,
-                                                 .kind = script_key_short_slot,
-                                                 .names = {"transparent_mask"},
-                                                 .layout = {token_short_value},
-                                                 .compile = compile_checkbox_line,
-                                                 .print = print_checkbox_token,
-                                                 .execute = execute_transparent_mask};
-constexpr script_command kMaskColorCommand{.number = kMaskColorSlot,
-                                           .kind = script_key_long_slot,
-                                           .names = {"mask_color"},
-                                           .layout = {token_exactly, 4},
-                                           .compile = compile_mask_color,
-                                           .print = print_mask_color,
-                                           .execute = execute_mask_color};
-
-} // namespace
 
 int16_t get_selection_drawing_mode() {
     const canvas* c = current_canvas;
@@ -869,7 +253,7 @@ void record_selection_command(int16_t opcode, uint16_t extra) {
 }
 
 void record_frisket_draw_mode(int16_t mode) {
-    put_draw_mode(nullptr, mode);
+    put_frisket_draw_mode_token(nullptr, mode);
 }
 
 void set_selection_drawing_mode_recorded(int16_t mode) {
@@ -906,27 +290,4 @@ void clear_friskets() {
         clear_marked_friskets_hook(c);
     }
     c->thumbnails_dirty = 1;
-}
-
-bool clear_friskets_script_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                   int32_t alias) {
-    return run_script_command(kClearFrisketsCommand, mode, session, token, context, alias,
-                              clear_friskets_script_command);
-}
-
-bool frisket_draw_mode_command(int16_t mode, script_session* session, script_token* token, void* context,
-                               int32_t alias) {
-    return run_script_command(kFrisketDrawModeCommand, mode, session, token, context, alias,
-                              frisket_draw_mode_command);
-}
-
-bool transparent_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
-                              int32_t alias) {
-    return run_script_command(kTransparentMaskCommand, mode, session, token, context, alias,
-                              transparent_mask_command);
-}
-
-bool mask_color_command(int16_t mode, script_session* session, script_token* token, void* context,
-                        int32_t alias) {
-    return run_script_command(kMaskColorCommand, mode, session, token, context, alias, mask_color_command);
 }

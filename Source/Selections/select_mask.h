@@ -1,20 +1,27 @@
 #pragma once
 // The mask channel tokens. Channels are addressed by their kind and their number among the channels of
 // that kind ("select_mask mask_type 2 index 1" is the first canvas mask); a channel chosen by the user is
-// recorded the same way. The records of the save and load selection commands live here beside it, and
-// the selection display options: the drawing mode as the canvas's fields hold it, the mask colour the
-// colour selection preview blends in, and their script commands.
+// recorded the same way. The token writers of the save and load selection commands live here beside them,
+// and the selection display options: the drawing mode as the canvas's fields hold it and the mask colour
+// the colour selection preview blends in. The script commands that compile, print and play these tokens
+// are SelectionOps/mask_script_commands.h.
 #include <cstdint>
-#include <span>
 
 #include "Selections/channel_entry.h"
 
 struct canvas;
 struct script_session;
-struct script_token;
 
 constexpr int16_t kSelectMaskCommand = 282;
 constexpr uint16_t kMaskAttributesCommand = 290;
+constexpr int16_t kNewMaskOpcode = 269, kDeleteMaskOpcode = 270, kCopyMaskOpcode = 273,
+                  kCopyMaskToFloaterOpcode = 274;
+constexpr int16_t kFrisketDrawModeOpcode = 28;
+constexpr int16_t kMaskColorSlot = 64;
+constexpr int16_t kMostSelectionDrawingMode = 2;
+// A mask's name in a save token holds 63 characters, an entry's name in an attributes token 67.
+constexpr uint8_t kMostMaskNameLength = 63;
+constexpr uint8_t kMostEntryNameLength = 67;
 
 // The entry's number, from 1, among the canvas's entries of its kind; -1 when it is not in the list.
 int16_t channel_kind_index(const canvas* c, const channel_entry* entry);
@@ -33,17 +40,28 @@ void record_new_mask(const channel_entry* entry);
 void record_delete_mask(const channel_entry* entry);
 void record_copy_mask(const channel_entry* source, bool to_new, const channel_entry* destination);
 void record_copy_mask_to_layer();
-bool select_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);
-bool new_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);
-bool delete_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);
-bool copy_mask_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t);
-bool copy_mask_to_floater_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                  int32_t);
-bool mask_attributes_command(int16_t mode, script_session* session, script_token* token, void* context,
-                             int32_t);
-// "new_layer_mask", "delete_layer_mask", "apply_layer_mask" and "new_layer_mask_from_trans".
-using script_command_handler = bool (*)(int16_t, script_session*, script_token*, void*, int32_t);
-std::span<const script_command_handler> layer_mask_script_handlers();
+
+// The tokens as they are written: to the session, or with none to every recorder.
+void put_select_mask_token(script_session* session, int16_t kind, int16_t index);
+// "save_selection" with the channel and op, and the name (cut to 63 characters) when one is given.
+void put_save_selection_token(script_session* session, int16_t kind, int16_t index, int16_t op,
+                              const unsigned char* name);
+void put_load_selection_token(script_session* session, int16_t kind, int16_t index, int16_t op);
+void put_load_from_layer_token(script_session* session, int16_t op);
+// A token of the opcode with a channel's kind and number ("new_mask", "delete_mask").
+void put_mask_pair_token(script_session* session, int16_t opcode, int16_t kind, int16_t index);
+void put_copy_mask_token(script_session* session, int16_t source_kind, int16_t source_index, int16_t kind,
+                         int16_t index);
+// The attributes token: the channel, colour, opacity, visibility, polarity, enabled byte and name (cut to
+// 67 characters).
+struct mask_attributes_body {
+    int16_t kind = 0, index = 0;
+    int32_t colour = 0;
+    int16_t opacity = 0, visibility = 0, view_masked = 0, enabled = 0;
+    unsigned char name[256] = {};
+};
+void put_mask_attributes_token(script_session* session, const mask_attributes_body& b);
+void put_frisket_draw_mode_token(script_session* session, int16_t mode);
 
 // The mask colour (0x00RRGGBB), red at start.
 extern uint32_t current_mask_color;
@@ -70,11 +88,3 @@ constexpr int16_t kClearMaskUndo = 142;
 constexpr int16_t kClearPathsUndo = 251;
 // Set by the selection adjuster, which owns the chosen paths' deletion; null: paths are left alone.
 extern void (*clear_marked_friskets_hook)(canvas* c);
-bool clear_friskets_script_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                   int32_t alias);
-bool frisket_draw_mode_command(int16_t mode, script_session* session, script_token* token, void* context,
-                               int32_t alias);
-bool transparent_mask_command(int16_t mode, script_session* session, script_token* token, void* context,
-                              int32_t alias);
-bool mask_color_command(int16_t mode, script_session* session, script_token* token, void* context,
-                        int32_t alias);

@@ -1,14 +1,12 @@
 #pragma once
 // Saving the selection into a mask channel and loading a mask, or a layer's coverage, back as the
 // selection, each combined by an operation (SelectionOp), as undoable operations recorded as
-// "save_selection", "load_selection" and "load_selection_from_layer".
+// "save_selection", "load_selection" and "load_selection_from_layer" (SelectionOps/mask_script_commands.h).
 #include <cstdint>
 
 struct canvas;
 struct channel_entry;
 struct picture;
-struct script_session;
-struct script_token;
 
 constexpr int16_t kLoadSelectionCommand = 271;
 constexpr int16_t kSaveSelectionCommand = 272;
@@ -34,10 +32,3 @@ void load_selection_menu_command();
 void record_save_selection(bool new_mask, const channel_entry* entry, int16_t op, bool with_name);
 void record_load_selection(const channel_entry* entry, int16_t op);
 void record_load_selection_from_layer(int16_t op);
-
-bool save_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t alias);
-bool load_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
-                            int32_t alias);
-bool load_selection_from_layer_command(int16_t mode, script_session* session, script_token* token,
-                                       void* context, int32_t alias);

@@ -10,6 +10,7 @@
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 #include "Selections/select_mask.h"
+#include "SelectionOps/mask_script_commands.h"
 
 using namespace pictest;
 
