@@ -1,0 +1,160 @@
+// File > Open of a TIFF and a PICT file chosen with real X input on the program's bar under the sdl
+// presenter, on an X server of the test's own (Xvfb): the path typed into the open dialog and Return open a
+// document with the file's pixels, whose four colours the screen read back from the server shows; the
+// screens are written as image-formats/tiff_open_xvfb.png and pict_open_xvfb.png in the build folder for a
+// person to look at. Skipped, with the reason, without Xvfb, an SDL window or ImageMagick (which writes
+// the files: TIFF with LZW and differencing, PICT with packed direct pixels).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppShell/main_loop.h"
+#include "Base/app_globals.h"
+#include "Base/current_document.h"
+#include "DocumentWindows/document_window_open.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/Display/display.h"
+#include "Platform/Win32/win32.h"
+#include "support/image_tools.h"
+#include "support/menu_on_screen.h"
+#include "support/program_scenario.h"
+#include "support/sdl_run.h"
+#include "support/x_input.h"
+#include "support/x_screen.h"
+#include "support/xvfb_server.h"
+
+namespace {
+
+constexpr uint32_t kQuarters[4] = {0xD02818, 0x28B048, 0x3048C8, 0xE0C828};
+constexpr int kWidth = 180, kHeight = 140;
+
+uint32_t quarter_colour(int x, int y) {
+    return kQuarters[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
+}
+
+std::atomic<bool> g_dialog_shown{false};
+
+struct opened_file {
+    const char* name;
+    std::vector<std::string> options; // ImageMagick's, for writing it
+    const char* screen;
+};
+
+TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsTheTiffAndPictPictures) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert) is not installed";
+    const std::string root = sdl_run::prepare(180);
+    const std::string ppm = root + "/quarters.ppm";
+    {
+        std::ofstream out(ppm, std::ios::binary);
+        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t c = quarter_colour(x, y);
+                out << char(c >> 16) << char(c >> 8) << char(c);
+            }
+    }
+    const opened_file files[] = {
+        {"Quarters.tif", {"-compress", "LZW", "-define", "tiff:predictor=2"}, "image-formats/tiff_open_xvfb.png"},
+        {"Quarters.pct", {}, "image-formats/pict_open_xvfb.png"},
+    };
+    for (const opened_file& f : files) {
+        std::vector<std::string> args = {"convert", ppm};
+        args.insert(args.end(), f.options.begin(), f.options.end());
+        args.push_back(root + "/" + f.name);
+        ASSERT_TRUE(image_tools::run(args)) << f.name;
+    }
+    ASSERT_TRUE(program_scenario::start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+
+    const std::string layout = root + "/bar.txt";
+    ASSERT_TRUE(menu_on_screen::write_bar_layout(layout));
+    menu_on_screen::bar_layout bar;
+    ASSERT_TRUE(menu_on_screen::read_bar_layout(layout, &bar));
+    event_loop_state state{};
+    program_scenario::run_until(state, [] { return false; }, 20);
+    win32_present();
+    set_file_dialog_observer([](layer_window*, const FileDialogRequest&) { g_dialog_shown = true; });
+    std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/image-formats");
+
+    for (const opened_file& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = root + "/" + f.name;
+        const size_t documents = open_document_list().size();
+        g_dialog_shown = false;
+        std::atomic<bool> busy{true}, opened{false};
+        std::string why;
+        bool chosen = false, dialog = false;
+        x_screen::screen shown;
+        size_t found[4] = {};
+        std::thread input([&] {
+            x_input::connection x;
+            auto pause = [] { x_input::pause_ms(20); };
+            if (x.ok()) {
+                chosen = menu_on_screen::choose(x, bar, "File", "Open", pause, &why);
+                for (int i = 0; i < 300 && chosen && !g_dialog_shown; ++i) pause();
+                dialog = g_dialog_shown;
+                if (dialog) {
+                    x_input::pause_ms(200);
+                    // The name field holds the suggested name, selected: the typed path replaces it.
+                    x.type(path);
+                    x.key("Return");
+                }
+                for (int i = 0; i < 500 && dialog && !opened; ++i) pause();
+                // The server shows the document when it gets to it: the screen is read until the colours are.
+                auto all_found = [&] { return found[0] > 2000 && found[1] > 2000 && found[2] > 2000 && found[3] > 2000; };
+                for (int i = 0; i < 300 && opened && !all_found(); ++i) {
+                    pause();
+                    if (!shown.grab()) break;
+                    for (size_t& n : found) n = 0;
+                    for (uint32_t p : shown.px)
+                        for (int k = 0; k < 4; ++k) found[k] += (p & 0xFFFFFF) == kQuarters[k];
+                }
+            } else {
+                why = "no connection to the X server for its test extension";
+            }
+            busy = false;
+        });
+        while (busy.load()) {
+            if (!run_event_loop_pass(&state)) break;
+            if (state.sleep > 2) state.sleep = 2;
+            if (open_document_list().size() > documents && current_canvas) {
+                win32_present();
+                opened = true;
+            }
+        }
+        input.join();
+        ASSERT_TRUE(chosen) << why;
+        ASSERT_TRUE(dialog) << "File > Open showed no open dialog";
+        ASSERT_TRUE(opened) << "no document came from the file";
+        EXPECT_TRUE(shown.write(f.screen));
+        canvas* c = current_canvas;
+        ASSERT_EQ(c->width, kWidth);
+        ASSERT_EQ(c->height, kHeight);
+        std::vector<uint32_t> row(kWidth);
+        size_t wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            slot_database(c->image_plane)->pb_get(int16_t(y), 0, kWidth, row.data());
+            for (int x = 0; x < kWidth; ++x) wrong += (row[size_t(x)] & 0xFFFFFF) != quarter_colour(x, y);
+        }
+        EXPECT_EQ(wrong, 0u) << "the document holds the file's pixels";
+        for (int k = 0; k < 4; ++k) EXPECT_GT(found[k], 2000u) << "quarter " << k << " on the server's screen";
+    }
+    set_file_dialog_observer(nullptr);
+}
+
+TEST(OpenPictureXvfb, FileOpenShowsTheTiffAndPictPictures) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("OpenPictureXvfbScenario", "FileOpenShowsTheTiffAndPictPictures");
+}
+
+} // namespace
