@@ -13,6 +13,8 @@
 #include "Scripts/undo_record.h"
 #include "Selections/layer_origin.h"
 #include "Selections/selection_command_services.h"
+#include "Scripts/script_session.h"
+#include "support/layer_script_support.h"
 
 using namespace pictest;
 
@@ -171,6 +173,22 @@ TEST_F(FloatingSelection, ALiftOutsideTheSourceChangesNothing) {
     EXPECT_EQ(c->current_layer, nullptr);
     EXPECT_TRUE(list_is_empty(&c->children));
     EXPECT_EQ(plane_of(c), before);
+}
+
+// A lift records "float_selection" with its two flags and the operation area, and records nothing of the
+// operations it calls.
+TEST_F(FloatingSelection, ALiftRecordsItsToken) {
+    layer_scripts scripts;
+    ASSERT_NO_FATAL_FAILURE(scripts.start("floating_selection"));
+    select_rectangle(Rect{4, 5, 12, 20});
+    int16_t recorded = -1;
+    script_session* recorder = scripts.start_recorder(&recorded);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(float_selection(c, c, 1, 1, 0, 1));
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    const std::vector<uint8_t> expected = {0, 31, 0, 0, 0, 0, 0, 18, 1, 1, 0, 4, 0, 5, 0, 12, 0, 20};
+    EXPECT_EQ(scripts.bytes_of(recorded), expected);
+    scripts.stop();
 }
 
 } // namespace
