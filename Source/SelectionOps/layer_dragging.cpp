@@ -9,6 +9,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
+#include "Pictures/layer_copies.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -28,10 +29,12 @@ namespace {
 constexpr int16_t kLayerMoveCommand = 32; // "float_move_delta"
 constexpr int16_t kDragStartSquare = 5;  // window pixels the pointer leaves before the layers move
 constexpr uint16_t kToggleKey = 0x200;
+constexpr int16_t kDuplicateCommand = 96; // "floating_duplicate_selection"
 
 struct layer_drag {
     bool active = false;
     bool started = false;
+    bool duplicated = false; // the press made copies in an undo step that the move joins
     Point press{};             // window
     Point anchor{};            // picture
     int16_t applied_h = 0, applied_v = 0;
@@ -90,6 +93,23 @@ bool show_moved(canvas* c, int16_t dh, int16_t dv) {
     return true;
 }
 
+// The selected layers' copies, each right above its source, selected and current in its place, in one
+// open undo step.
+void duplicate_selected(canvas* c) {
+    begin_command_undo(kDuplicateCommand);
+    for (picture* l : selected_layers(c)) {
+        picture* copy = duplicate_layer(l, nullptr);
+        if (!copy) continue;
+        list_insert_after(as_node(static_cast<layer_header*>(l)), as_node(static_cast<layer_header*>(copy)));
+        undo_note_layer_added(copy, nullptr);
+        l->selected = 0;
+        copy->selected = 1;
+        if (c->current_layer == l) set_current_layer(c, copy);
+        invalidate_canvas_rect(c, &copy->bounds);
+    }
+    record_command(uint16_t(kDuplicateCommand));
+}
+
 void record_move(int16_t dh, int16_t dv) {
     const script_token header{uint16_t(kLayerMoveCommand), 0, kScriptTokenHeaderSize + 4};
     const int16_t delta[2] = {dh, dv};
@@ -133,8 +153,16 @@ void drag_selected_layers(const event_record* event, bool copy, bool use_current
     if (target->flags & layer_flag_locked) return;
     if (!target->selected || shift) select_layer(c, target, true, shift, true);
     g_drag = layer_drag{};
+    if (copy) {
+        duplicate_selected(c);
+        g_drag.duplicated = true;
+    }
     g_drag.layers = selected_layers(c);
-    if (g_drag.layers.empty()) return;
+    if (g_drag.layers.empty()) {
+        if (g_drag.duplicated) commit_undo_record();
+        g_drag = layer_drag{};
+        return;
+    }
     g_drag.active = true;
     g_drag.press = event->where;
     g_drag.anchor = map_window_to_picture_short(c, event->where);
@@ -170,12 +198,17 @@ void end_layer_drag(const event_record* event) {
     (void)track_layer_drag(event);
     const int16_t dh = g_drag.applied_h, dv = g_drag.applied_v;
     const std::vector<picture*> layers = g_drag.layers;
+    const bool duplicated = g_drag.duplicated;
     g_drag = layer_drag{};
-    if (!c || (dh == 0 && dv == 0)) return;
+    if (!c || (dh == 0 && dv == 0)) {
+        if (duplicated) commit_undo_record();
+        return;
+    }
     // The shown move becomes the real one: back to the start, then moved within the step.
     for (picture* l : layers)
         offset_layer_tree(l, int16_t(-dh), int16_t(-dv));
-    begin_command_undo(kLayerMoveCommand);
+    // Copies made by the press are moved within their own step.
+    if (!duplicated) begin_command_undo(kLayerMoveCommand);
     for (picture* l : layers) {
         Rect before = l->bounds;
         offset_layer_tree(l, dh, dv);

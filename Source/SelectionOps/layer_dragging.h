@@ -18,5 +18,6 @@ bool layer_drag_active();
 // moved by the distance. True when they were moved, for the window to show them now.
 bool track_layer_drag(const event_record* event);
 // Ends the drag where the button came up: the layers are moved by the distance as one undo step and
-// "float_move_delta" is recorded; a drag within the 5-pixel square moves nothing.
+// "float_move_delta" is recorded; a drag within the 5-pixel square moves nothing. A drag that copies (Alt)
+// moves the copies its press made, in the step that made them.
 void end_layer_drag(const event_record* event);

@@ -477,6 +477,30 @@ TEST_F(DocumentWindowClicks, TheLayerAdjusterDragsTheLayerUnderThePress) {
     }
 }
 
+// Alt drags a copy: the copy moves, the layer stays, and one undo takes the copy away.
+TEST_F(DocumentWindowClicks, TheLayerAdjusterWithAltDragsACopy) {
+    canvas* c = open(300, 400);
+    ASSERT_NE(c, nullptr);
+    picture* layer = create_layer_in_rect(c, 100, 80, 40, 30, false, true, 0x00FF0000u);
+    ASSERT_NE(layer, nullptr);
+    current_tool_kind = tool_kind_layer_adjuster;
+    const Rect before = layer->bounds;
+    const Rect& pic = c->picture_window_rect;
+    const Point from{int16_t(pic.top + before.top + 10), int16_t(pic.left + before.left + 10)};
+    const Point to{int16_t(from.v + 20), int16_t(from.h + 30)};
+    ASSERT_NO_FATAL_FAILURE(drag(c, {from, Point{int16_t(from.v + 10), int16_t(from.h + 15)}, to}, kAlt));
+    picture* copy = c->current_layer;
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, layer);
+    EXPECT_EQ(layer->bounds.left, before.left) << "the layer stays";
+    EXPECT_EQ(copy->bounds.left, before.left + 30);
+    EXPECT_EQ(copy->bounds.top, before.top + 20);
+    EXPECT_FALSE(layer->selected);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(as_picture(as_layer(c->children.prev)), layer) << "one undo takes the copy away";
+    EXPECT_EQ(layer->bounds.left, before.left);
+}
+
 // Space held gives the grabber whatever the tool: a brush drag with Space moves the view and paints
 // nothing.
 TEST_F(DocumentWindowClicks, SpaceHeldGivesTheGrabberInsteadOfTheBrush) {
