@@ -595,6 +595,11 @@ void strip_layer_unscaled(const row_source& s, const std::vector<row_segment>& s
             if (scratch.tiles[k] == nullptr) continue;
             uint32_t* row = scratch.tiles[k]->GetData() + (local - tile_row * kTile) * kTile;
             combine(out + g.first, row + (g.x >> 16), static_cast<short>(g.count));
+            // The segment's row kRowsAhead rows down, if its tile has it: the segments' rows lie in as
+            // many tiles, more streams than the processor's own read-ahead follows.
+            const int next = ((yr + d * kRowsAhead) >> 16) - s.origin_v;
+            if (next != local && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom)
+                prefetch_segment(row + (next - local) * kTile, g, 0x10000);
         }
     }
     for (size_t k = 0; k < count; ++k)
