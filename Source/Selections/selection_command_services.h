@@ -1,7 +1,8 @@
 #pragma once
-// Selection and mask commands that the command tables call. Apart from clear_selection the selection code
-// does not run them yet: each leaves the document, its selection and its masks as they were, opens no undo
-// step and records nothing.
+// Selection and mask commands that the command tables call. clear_selection, float_selection
+// (SelectionOps/floating_selection.cpp) and drop_layers (layer_drop.cpp) do their work; the others are not
+// built yet: each leaves the document, its selection and its masks as they were, opens no undo step and
+// records nothing.
 #include <cstdint>
 
 // Inverting the selection, putting it aside and Reselect are the selection's own commands.
