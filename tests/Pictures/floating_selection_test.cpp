@@ -13,6 +13,7 @@
 #include "Scripts/undo_record.h"
 #include "Selections/layer_origin.h"
 #include "Selections/selection_command_services.h"
+#include "Selections/selection_tool_settings.h"
 #include "Scripts/script_session.h"
 #include "support/layer_script_support.h"
 
@@ -189,6 +190,23 @@ TEST_F(FloatingSelection, ALiftRecordsItsToken) {
     const std::vector<uint8_t> expected = {0, 31, 0, 0, 0, 0, 0, 18, 1, 1, 0, 4, 0, 5, 0, 12, 0, 20};
     EXPECT_EQ(scripts.bytes_of(recorded), expected);
     scripts.stop();
+}
+
+// Copy To Floater Mask: the floating layer's coverage becomes the canvas selection over its rectangle, as
+// one undo step that gives the layer's pixels back.
+TEST_F(FloatingSelection, TheSelectionBecomesTheFloatingLayersCoverage) {
+    picture* floating = make_layer(10, 10, 4, 4);
+    paint(slot_database(floating->image_plane), 10, 10, [](int, int) { return 0x00204060u; });
+    floating->bounds = Rect{4, 4, 14, 14};
+    append(c, floating);
+    set_current_layer(c, floating);
+    select_mask(Rect{4, 4, 9, 14}, 0x40);
+    const std::vector<uint32_t> before = plane_of(floating);
+    copy_to_floater_mask();
+    EXPECT_EQ(layer_pixel(floating, 6, 5), 0x40204060u) << "partly selected: that coverage";
+    EXPECT_EQ(layer_pixel(floating, 6, 11), 0xFF204060u) << "not selected: clear";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(plane_of(floating), before);
 }
 
 } // namespace
