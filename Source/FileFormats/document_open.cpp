@@ -11,6 +11,7 @@
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_reader.h"
 #include "FileFormats/pict_files.h"
 #include "FileFormats/saved_sf_state.h"
@@ -155,9 +156,10 @@ file_object_reader file_object_reader_of(int16_t index) {
     }
 }
 
-// The reader of a format that reads through file_stream or by the file's path.
+// The formats read through file_stream (native) or by the file's path (JPEG), opened here first through a
+// parameter block.
 bool reads_through_stream(int16_t index) {
-    return index == kTypeNative;
+    return index == kTypeNative || index == kTypeJPEG;
 }
 
 // Opens the file read-only as a core-library file object; null (after message 347 when asked) when it
@@ -224,9 +226,13 @@ bool read_document_file(const FSSpec& spec, bool into_current, bool read_resourc
         if (!open_into_file_stream(spec, report_errors)) return false;
         {
             cursor_scope busy;
-            install_document_resource_hooks();
-            c = read_native_document(spec_record(spec), into_current, read_resources, with_path_question,
-                                     scripted_answer, layer_pixels);
+            if (index == kTypeJPEG) {
+                c = open_jpeg_document(spec, into_current, layer_pixels);
+            } else {
+                install_document_resource_hooks();
+                c = read_native_document(spec_record(spec), into_current, read_resources, with_path_question,
+                                         scripted_answer, layer_pixels);
+            }
         }
         close_file_pb(&file_stream.pb);
     }

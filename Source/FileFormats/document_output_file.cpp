@@ -63,6 +63,13 @@ bool create_output_file(const canvas* document, int32_t bytes_needed, OSType fil
     return true;
 }
 
+bool output_file_path(std::string* path) {
+    const file_replacement& output = pending_output();
+    if (!output.active()) return false;
+    *path = output.temporary();
+    return true;
+}
+
 bool finish_output_file(bool written) {
     file_replacement& output = pending_output();
     if (!output.active()) return false;

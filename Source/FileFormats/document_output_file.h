@@ -5,6 +5,7 @@
 // file's mode and owner are kept, a link at the document's name is saved through, and the file and its
 // folder are synced), so a failed or interrupted save leaves the old file whole.
 #include <cstdint>
+#include <string>
 
 #include "Platform/DAR32_14/dar_types.h"
 
@@ -17,6 +18,10 @@ struct canvas;
 // false, leaving nothing behind.
 [[nodiscard]] bool create_output_file(const canvas* document, int32_t bytes_needed, OSType file_type,
                                       OSType creator);
+
+// The path of the temporary file of the pending save, for writers that write it by its path; false
+// without a pending save.
+[[nodiscard]] bool output_file_path(std::string* path);
 
 // Ends the save begun by create_output_file, after the writer closed file_stream's file. written: every
 // byte reached the file; the temporary file then replaces the document's file and the answer is true.

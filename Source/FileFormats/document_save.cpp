@@ -10,6 +10,7 @@
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_writer.h"
 #include "FileFormats/pict_files.h"
 #include "FileFormats/saved_sf_state.h"
@@ -119,6 +120,8 @@ int16_t write_in_format(canvas* c, int16_t type, bool extra_channel_option, bool
     case kTypePICT:
         install_document_resource_hooks();
         return write_pict_file(c, interactive) ? 1 : 0;
+    case kTypeJPEG:
+        return save_jpeg_document(c, interactive);
     default:
         report_error(kMessageNotCompleted);
         return 1;

@@ -51,7 +51,7 @@ TEST(OpenMessagesScenario, DISABLED_FilesThatAreNotReadSayWhy) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
             gradient[size_t(y) * 300 + size_t(x)] = uint32_t(255 - y * 255 / 199) << 16 | uint32_t(y * 255 / 199);
-    ASSERT_EQ(write_rgb_jpeg_file((root + "/g.jpg").c_str(), 300, 200, gradient.data()), 0);
+    ASSERT_EQ(write_rgb_jpeg_file((root + "/g.gif").c_str(), 300, 200, gradient.data()), 0);
     std::ofstream(root + "/x.rif") << "Not a picture: a few lines of text.\nThe second line.\n";
     std::ofstream(root + "/notes.txt") << "Some notes.\n";
 
@@ -62,7 +62,7 @@ TEST(OpenMessagesScenario, DISABLED_FilesThatAreNotReadSayWhy) {
         const char* file;
         const std::string& says;
     } cases[] = {
-        {"Open...", "g.jpg", kind},       {"Open...", "x.rif", unknown},  {"Open...", "notes.txt", unknown},
+        {"Open...", "g.gif", kind},       {"Open...", "x.rif", unknown},  {"Open...", "notes.txt", unknown},
         {"Place...", "x.rif", unknown}, {"Place...", "notes.txt", unknown},
     };
     int alerts = layer_alerts_shown(nullptr);

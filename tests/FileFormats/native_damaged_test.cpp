@@ -41,9 +41,6 @@ void put_be32(Bytes& b, size_t at, uint32_t v) {
     put_be16(b, at, static_cast<uint16_t>(v >> 16));
     put_be16(b, at + 2, static_cast<uint16_t>(v));
 }
-uint32_t be32(const Bytes& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
 
 class DamagedNativeDocuments : public StreamFixture {
   protected:

@@ -15,6 +15,11 @@
 
 namespace nativetest {
 
+// The big-endian 32-bit value at a byte offset of a stored document.
+inline uint32_t be32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
 // Starts the tile library once for the whole test program.
 void ensure_library();
 

@@ -39,10 +39,10 @@ uint32_t pack(const rgb& c) {
     return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
-struct canvas {
+struct painting {
     int width, height;
     std::vector<rgb> pixels;
-    canvas(int w = kWidth, int h = kHeight)
+    painting(int w = kWidth, int h = kHeight)
         : width(w), height(h), pixels(size_t(w) * size_t(h), rgb{0, 0, 0}) {}
     rgb& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     void dab(double cx, double cy, double radius, const rgb& colour, double opacity, int y_min, int y_max) {
@@ -85,8 +85,8 @@ double card_coverage(int x, int y, int width, int height) {
     return std::clamp(0.5 - outside, 0.0, 1.0);
 }
 
-canvas paint_picture() {
-    canvas c;
+painting paint_picture() {
+    painting c;
     std::mt19937 gen(1931);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     // The art: a dusk sky from deep indigo to a warm glow, a low sun, washes and brush strokes.
@@ -180,7 +180,7 @@ canvas paint_picture() {
     return c;
 }
 
-bool write(const canvas& c, const std::string& path, bool alpha) {
+bool write(const painting& c, const std::string& path, bool alpha) {
     std::vector<uint32_t> out(c.pixels.size());
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
@@ -197,9 +197,9 @@ bool write(const canvas& c, const std::string& path, bool alpha) {
 
 // The welcome screen's picture, 810 x 502: the same dusk behind its two page panes (40 to 370 and 440 to
 // 770 across, 20 to 482 down), hills along its foot and the palette's blobs down the gap between the panes.
-canvas paint_welcome_picture() {
+painting paint_welcome_picture() {
     constexpr int kWelcomeWidth = 810, kWelcomeHeight = 502;
-    canvas c(kWelcomeWidth, kWelcomeHeight);
+    painting c(kWelcomeWidth, kWelcomeHeight);
     const rgb top{24, 30, 78}, middle{92, 62, 120}, glow{238, 146, 92};
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot copy the text sources into %s\n", argv[0], folder.c_str());
         return 1;
     }
-    const canvas picture = paint_picture();
+    const painting picture = paint_picture();
     if (!write(picture, splash.SourcePath(3), false) || !write(picture, splash.SourcePath(4), true)) {
         std::fprintf(stderr, "%s: cannot write the pictures into %s\n", argv[0], folder.c_str());
         return 1;
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
     TQXFile::GetAppPath(app, false);
     const std::string welcome_folder = std::string(app.StrGet()) + "/" + text_of(welcome_name) + "/";
     std::filesystem::create_directories(welcome_folder, ec);
-    const canvas welcome = paint_welcome_picture();
+    const painting welcome = paint_welcome_picture();
     if (!write(welcome, welcome_folder + text_of(picture_name), false) ||
         !write(welcome, welcome_folder + text_of(alpha_name), true)) {
         std::fprintf(stderr, "%s: cannot write the welcome pictures into %s\n", argv[0],

@@ -27,7 +27,7 @@ uint32_t pack(const rgb& c) {
     return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
-struct canvas {
+struct painting {
     std::vector<rgb> pixels = std::vector<rgb>(size_t(kWidth) * kHeight, rgb{0, 0, 0});
     rgb& at(int x, int y) { return pixels[size_t(y) * kWidth + size_t(x)]; }
     // A soft round dab of colour: full inside the core, fading out to the radius.
@@ -59,8 +59,8 @@ struct canvas {
 };
 
 // Hills at dusk: a sky from deep blue to warm orange, a low sun and ranges of hills, each nearer one darker.
-canvas dusk() {
-    canvas c;
+painting dusk() {
+    painting c;
     const rgb top{28, 40, 92}, horizon{244, 160, 92};
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
@@ -82,8 +82,8 @@ canvas dusk() {
 }
 
 // Washes: soft overlapping pools of transparent colour on warm paper, as wet paint dries.
-canvas washes() {
-    canvas c;
+painting washes() {
+    painting c;
     for (rgb& p : c.pixels)
         p = {246, 240, 226};
     std::mt19937 gen(11);
@@ -101,8 +101,8 @@ canvas washes() {
 }
 
 // Strokes: curving brush strokes laid dab by dab, thick in the middle and thin at their ends.
-canvas strokes() {
-    canvas c;
+painting strokes() {
+    painting c;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             c.at(x, y) = mix(rgb{236, 230, 214}, rgb{214, 204, 184}, double(x + y) / (kWidth + kHeight));
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(argv[1]) + "/";
     const struct {
         const char* name;
-        canvas (*paint)();
+        painting (*paint)();
     } pictures[] = {{"1 Dusk.jpg", dusk}, {"2 Washes.jpg", washes}, {"3 Strokes.jpg", strokes}};
     for (const auto& p : pictures) {
         if (!p.paint().write(folder + p.name)) {
