@@ -20,9 +20,6 @@ strings 1 "Messages" {
   19: "The file could not be opened for writing."
   20: "The document could not be written completely (the disk may be full). The previous file is unchanged."
   21: "The file could not be created."
-  443: "Saving the JPEG file..."
-  444: "Opening the JPEG file..."
-  563: "The file's path is too long or not allowed."
   22: "A script line holds a control character where text was expected."
   27: "Reading the TIFF file..."
   28: "Writing the TIFF file..."
@@ -51,14 +48,19 @@ strings 1 "Messages" {
   88: "The printer could not be prepared."
   102: "%d x %d pixels"
   103: "%d K"
+  109: "BMP picture"
+  113: "Opening the BMP file..."
   117: "The look library could not be opened."
   129: "Brush Library"
   132: "There is not enough memory to put the picture on the system clipboard."
   133: "The picture on the system clipboard could not be read."
   134: "Putting the picture on the system clipboard..."
   135: "Converting the layer..."
+  136: "Saving the BMP file..."
   139: "The name does not say which kind of file to save: end it with .rif, .tif, .pct, .psd, .bmp, .gif or .jpg."
   143: "The brush category could not be found in the brush library."
+  144: "The file is no Windows bitmap this program can open, or its picture is 4 pixels or fewer across or down."
+  147: "The bitmap is compressed or has a kind of pixels this program cannot read: only uncompressed bitmaps of 4, 8 or 24 bits are read."
   152: "A folder of the brush library could not be made."
   165: "Saving the frame..."
   173: "The script needs an open picture to play."
@@ -119,6 +121,9 @@ strings 1 "Messages" {
   369: "%s @ %d%%"
   373: "%d\xB0"
   392: "Can't Redo"
+  414: "JPEG picture"
+  443: "Saving the JPEG file..."
+  444: "Opening the JPEG file..."
   452: "The picture on the clipboard is large. Put it on the system clipboard for other programs?"
   458: "The table of script command names is full."
   459: "A script command of that name exists already."
@@ -148,6 +153,7 @@ strings 1 "Messages" {
   554: "Convert to Layer"
   557: "A script may play at most twelve scripts nested inside one another."
   559: "The only variant of a category cannot be deleted."
+  563: "The file's path is too long or not allowed."
   564: "A plug-in layer of the document cannot be made."
   566: "This brush variant needs a brush plug-in that is not installed."
   568: "The layer could not be converted."
@@ -342,6 +348,8 @@ strings 2 "Slider Titles" {
   21: "Pressure power"
   79: "Saturation"
   80: "Value"
+  150: "Quality"
+  151: "Smoothing"
   171: "Threshold"
   172: "Amount"
 }
@@ -1111,6 +1119,28 @@ alert 136 "Load Nozzle" {
   button "Load Nozzle"
   button "Cancel"
   text "An image hose brush paints with the items of a nozzle picture. Load a nozzle now?"
+}
+
+# The JPEG options of Save and Save As: the four presets, the quality and smoothing sliders the program
+# draws in items 7 and 8, and the preview it draws in item 15.
+dialog 196 "JPEG Options" {
+  bounds 90 120 470 600
+  title "JPEG Options"
+  button "OK" 340 388 364 468
+  button "Cancel" 340 296 364 376
+  radio "Excellent" 36 16 52 140
+  radio "High" 58 16 74 140
+  radio "Good" 80 16 96 140
+  radio "Fair" 102 16 118 140
+  user 132 16 148 300
+  user 156 16 172 300
+  checkbox "Progressive" 188 16 204 200
+  text "Quality:" 12 16 30 140 disabled
+  text "Preview:" 12 316 30 468 disabled
+  text "Smaller files" 236 16 252 150 disabled
+  text "look worse." 254 16 270 150 disabled
+  text "" 272 16 288 150 disabled
+  user 36 316 324 468
 }
 
 dialog 221 "Nozzle Scale" {

@@ -8,6 +8,7 @@
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_window_open.h"
+#include "FileFormats/bmp_files.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/document_types.h"
@@ -151,6 +152,8 @@ file_object_reader file_object_reader_of(int16_t index) {
         return read_tiff_document;
     case kTypePICT:
         return open_pict_document;
+    case kTypeBMP:
+        return read_bmp_document;
     default:
         return nullptr;
     }

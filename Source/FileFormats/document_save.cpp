@@ -7,6 +7,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "FileFormats/bmp_files.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/document_types.h"
@@ -120,6 +121,8 @@ int16_t write_in_format(canvas* c, int16_t type, bool extra_channel_option, bool
     case kTypePICT:
         install_document_resource_hooks();
         return write_pict_file(c, interactive) ? 1 : 0;
+    case kTypeBMP:
+        return write_bmp_document(c, interactive);
     case kTypeJPEG:
         return save_jpeg_document(c, interactive);
     default:

@@ -13,6 +13,7 @@
 #include "FileFormats/document_output_file.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/jpeg_bridge.h"
+#include "FileFormats/jpeg_options_dialog.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_compositing.h"
@@ -283,6 +284,9 @@ int16_t save_jpeg_document(canvas* c, bool interactive) {
         report_error(message_out_of_memory);
         return 1;
     }
+    if (interactive && !jpeg_options_dialog(&jpeg_export_settings.ncsa_map, &jpeg_export_settings.cern_map,
+                                            &jpeg_export_settings.client_side_map, c))
+        return 3;
     if (!create_output_file(c, 0, kJpegType, kJpegCreator)) return 1;
     // The bridge writes the temporary file by its path: the stream's reference to it is not used.
     (void)close_file_pb(&file_stream.pb);

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "Controls/alerts.h"
+#include "FileFormats/bmp_files.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_reader.h"
 #include "FileFormats/pict_files.h"
 #include "FileFormats/tiff_reader.h"
@@ -34,20 +36,30 @@ open_selection_record& drawn_selection() {
 // Rows and columns of the picture in the file; 0, 0 when the type's size query cannot tell.
 void query_size(const open_selection_record& s, int16_t index, int32_t* rows, int32_t* columns) {
     *rows = *columns = 0;
-    if (index != kTypeNative && index != kTypeTIFF && index != kTypePICT) return;
+    if (index != kTypeNative && index != kTypeTIFF && index != kTypePICT && index != kTypeBMP &&
+        index != kTypeJPEG)
+        return;
     file_spec_record spec{s.volume, s.folder, {}};
     std::memcpy(spec.name, s.name, size_t(s.name[0]) + 1);
     file_param_block* block = open_file_block_spec(spec, fsRdPerm);
     if (!block) return;
     int16_t r = 0, c = 0;
-    if (index == kTypeTIFF)
+    if (index == kTypeTIFF) {
         get_tiff_size(block, rows, columns);
-    else if (index == kTypePICT)
+    } else if (index == kTypePICT) {
         get_pict_size(block, rows, columns);
-    else if (read_native_size(block, &r, &c) && r > 0 && c > 0) {
+    } else if (index == kTypeBMP) {
+        get_bmp_size(block, rows, columns);
+    } else if (index == kTypeJPEG) {
+        // The JPEG size query reads the file again by its path through the JPEG bridge.
+        FSSpec file{s.volume, s.folder, {}};
+        std::memcpy(file.name, s.name, size_t(s.name[0]) + 1);
+        get_jpeg_size(file, rows, columns);
+    } else if (read_native_size(block, &r, &c) && r > 0 && c > 0) {
         *rows = r;
         *columns = c;
     }
+    if (*rows <= 0 || *columns <= 0) *rows = *columns = 0;
     close_file_pb(block);
     delete block;
 }

@@ -801,8 +801,8 @@ TEST_F(CompanionProgram, TheDocumentKeepsItsFileAndFormat) {
 }
 
 // The copy's name asked for with dialog 233, answered by keys as a user does: the dialog takes the keys
-// and gives the menus back. Writing JPEG files is not built yet, so no copy is written and no program
-// starts, and the document keeps its own file and format.
+// and gives the menus back. A cancelled dialog writes no copy; a name given writes the copy as a JPEG file
+// under that name (cut to what the field holds); the document keeps its own file and format.
 class CopyNameDialog : public CompanionProgram {
   protected:
     void SetUp() override {
@@ -833,10 +833,12 @@ TEST_F(CopyNameDialog, CancelledOrRefusedTheDocumentKeepsItsFile) {
     struct row {
         const char* name;
         const char* typed; // then Return; null: Escape
+        const char* copy;  // the copy written, null for none
     } rows[] = {
-        {"cancelled", nullptr},
-        {"a name typed", "Study"},
-        {"a name longer than the field holds", "abcdefghijklmnopqrstuvwxyz0123456789"},
+        {"cancelled", nullptr, nullptr},
+        {"a name typed", "Study", "Study.jpg"},
+        {"a name longer than the field holds", "abcdefghijklmnopqrstuvwxyz0123456789",
+         "abcdefghijklmnopqrstuvwxyz0.jpg"},
     };
     canvas* c = open_document();
     ASSERT_NE(c, nullptr);
@@ -853,8 +855,16 @@ TEST_F(CopyNameDialog, CancelledOrRefusedTheDocumentKeepsItsFile) {
         EXPECT_FALSE(display::current().has_pending()) << "the dialog took the keys";
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(c->file_name + 1), c->file_name[0]), name);
         EXPECT_EQ(g_app.menus_modal, 0) << "the menus come back";
+        std::vector<std::string> copies;
         for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();
+            if (entry.path().extension() == ".jpg") {
+                copies.push_back(entry.path().filename().string());
+                std::ifstream in(entry.path(), std::ios::binary);
+                EXPECT_EQ(in.get(), 0xFF) << "a JPEG file";
+                EXPECT_EQ(in.get(), 0xD8);
+                std::filesystem::remove(entry.path());
+            }
+        EXPECT_EQ(copies, r.copy ? std::vector<std::string>{r.copy} : std::vector<std::string>{});
     }
 }
 

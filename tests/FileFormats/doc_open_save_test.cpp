@@ -355,7 +355,7 @@ TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
         const int16_t result = save_document_in_format(c, true, true);
         const int shown = layer_alerts_shown(nullptr) - before;
         // A format without a writer yet reports its own message.
-        const bool has_writer = r.type == kTypeNative || r.type == kTypeTIFF;
+        const bool has_writer = r.type == kTypeNative || r.type == kTypeTIFF || r.type == kTypeBMP;
         const int writer_messages = has_writer ? 0 : 1;
         EXPECT_EQ(shown - writer_messages, r.warnings) << r.name;
         EXPECT_EQ(result == 0, has_writer) << r.name;

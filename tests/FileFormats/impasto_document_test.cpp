@@ -18,7 +18,7 @@ class ImpastoDocuments : public StreamFixture {
   protected:
     void SetUp() override {
         StreamFixture::SetUp();
-        ensure_library();
+        nativetest::ensure_library();
         set_alerts_silenced(true);
         saved_hooks_ = native_document_hooks;
         install_document_resource_hooks();
