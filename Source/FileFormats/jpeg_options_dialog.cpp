@@ -202,8 +202,9 @@ bool jpeg_options_dialog(uint8_t* ncsa_map, uint8_t* cern_map, uint8_t* client_s
     if (!made) {
         report_error(message_out_of_memory);
     } else {
-        show_modal_dialog(dialog);
+        // Rendered once before the dialog shows: its first drawing has the preview.
         render_preview(preview, from_slider(values[0]), from_slider(values[1]));
+        show_modal_dialog(dialog);
         for (bool done = false; !done;) {
             int16_t item = 0;
             event_record event{};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
