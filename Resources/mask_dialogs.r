@@ -33,3 +33,10 @@ alert 25 "Replace Path" {
   button "Cancel"
   text "A path of this name is already in the library. Replace it?"
 }
+
+# The Selections palette's list, right-clicked: the chosen outlines of the document stored as a path, and
+# the chosen path deleted from the library.
+menu 1519 "Selection List" {
+  item "Save Path..."
+  item "Delete Path"
+}

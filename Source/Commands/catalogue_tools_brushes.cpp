@@ -115,6 +115,11 @@ void toggle_info_command(menu_item_record*) {
     toggle_info_palette();
 }
 
+// Window > Library Palettes > Selections shows or hides the palette of the stored selection paths.
+void toggle_selections_menu_command(menu_item_record*) {
+    toggle_selections_palette();
+}
+
 // The Window menu's brush control items show or hide the brush controls palette at one of its pages (0:
 // the page it holds).
 template <int16_t Page> void brush_controls_page_command(menu_item_record*) {
@@ -752,7 +757,7 @@ constexpr catalogue_row kRows[] = {
     {351,
      {kGuidLibraryPalettesImages, 666, do_nothing_command, palette_toggle_state}}, // Toggle Image Portfolio
     {352,
-     {kGuidLibraryPalettesSelections, 667, do_nothing_command,
+     {kGuidLibraryPalettesSelections, 667, toggle_selections_menu_command,
       palette_toggle_state}}, // Toggle Selection Portfolio
     {353, {kGuidWindowScripts, 669, toggle_scripts_card_command, palette_toggle_state}}, // Toggle Scripts
     {354, {kGuidWindowBrushTracker, 652, do_nothing_command, palette_toggle_state}}, // Toggle Tracker Palette

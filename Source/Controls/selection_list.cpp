@@ -10,6 +10,8 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -17,6 +19,10 @@
 #include "Selections/selection_tool_settings.h"
 
 namespace {
+
+constexpr int16_t kSelectionListMenu = 1519;
+constexpr int16_t kSavePathItem = 1, kDeletePathItem = 2;
+constexpr int16_t kSelectionListElement = 390;
 
 constexpr int16_t kSelectionListViewMode = 2;
 
@@ -175,4 +181,34 @@ void CSelectionBuddy::DoubleClick() {
     show_placed_selection();
     update_selection_fields(0);
     record_place_path(dx, dy, name);
+}
+
+int16_t CSelectionBuddy::ContextClick(event_record* event, int16_t) {
+    MenuHandle menu = load_menu(kSelectionListMenu);
+    if (!menu) return 0;
+    insert_menu(menu, -1);
+    if (!CurrentItem()) disable_menu_item(menu, kDeletePathItem);
+    if (!current_canvas) disable_menu_item(menu, kSavePathItem);
+    Point at = event ? event->where : Point{};
+    local_to_global(&at);
+    const int16_t item = int16_t(track_popup_menu(menu, at.v, at.h, 0) & 0xFFFF);
+    remove_menu(menu);
+    free_menu(menu);
+    if (item == kSavePathItem) {
+        save_selection_path();
+    } else if (item == kDeletePathItem) {
+        if (const CSelectionListItem* chosen = CurrentItem()) (void)delete_library_path(int16_t(chosen->id));
+    } else {
+        return 1;
+    }
+    Reload();
+    redraw_element(kSelectionListElement, true);
+    if (Count() == 0) {
+        // No path is chosen any more.
+        const int16_t element = find_element_id("Current Selection");
+        const unsigned char none[1] = {0};
+        set_element_text(element, none, false);
+        redraw_element(element, true);
+    }
+    return 1;
 }

@@ -24,6 +24,9 @@ class CSelectionBuddy : public CListBuddy {
     bool GetDragSize(int16_t* height, int16_t* width) override;
     void DropOutside(Point screen) override;
     void DoubleClick() override;
+    // A right click offers the list's menu: the document's chosen outlines saved as a path, or the chosen
+    // path deleted; the list is read again after either.
+    int16_t ContextClick(event_record* event, int16_t flag) override;
 
     const CSelectionListItem* CurrentItem() const;
 

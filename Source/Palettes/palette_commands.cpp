@@ -35,12 +35,22 @@ void toggle_palette_window(WindowPtr window) {
         show_window(window);
 }
 
-void toggle_info_palette() {
-    palette_record* p = palette_by_id(kInfoPaletteId);
+namespace {
+void toggle_palette_of_id(int16_t id) {
+    palette_record* p = palette_by_id(id);
     if (!p || !p->window) return;
     const bool show = !p->window->visible;
     set_palette_window_shown(p, show);
     if (show) bring_window_to_front(p->window);
+}
+} // namespace
+
+void toggle_info_palette() {
+    toggle_palette_of_id(kInfoPaletteId);
+}
+
+void toggle_selections_palette() {
+    toggle_palette_of_id(kSelectionsPaletteId);
 }
 
 void toggle_brush_controls_page(int16_t page) {

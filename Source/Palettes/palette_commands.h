@@ -21,6 +21,9 @@ void toggle_palette_window(WindowPtr window);
 // palettes are loaded.
 constexpr int16_t kInfoPaletteId = 6;
 void toggle_info_palette();
+// The palette of the stored selection paths, shown and hidden the same way.
+constexpr int16_t kSelectionsPaletteId = 7;
+void toggle_selections_palette();
 // The brush controls palette: a page for each panel of controls.
 constexpr int16_t kBrushControlsPaletteId = 5;
 // Page 0 shows the brush controls palette at the page it holds, or hides it while it shows. Another page

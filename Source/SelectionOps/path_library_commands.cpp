@@ -20,6 +20,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -163,6 +164,38 @@ const frisket* first_named_chosen(const list_node* head) {
         if (!found && (f->flags & frisket_marked) && f->name[0] > 0) found = f;
     });
     return found;
+}
+
+bool any_chosen(const list_node* head) {
+    bool any = false;
+    for_each_frisket_in_list(head, [&](frisket* f) { any = any || (f->flags & frisket_marked) != 0; });
+    return any;
+}
+
+// The outline of a rectangle selection, chosen; null without one.
+frisket* rectangle_outline(const canvas* c) {
+    const Rect& r = c->op_rect;
+    if (!c->selection_is_rect || r.bottom <= r.top || r.right <= r.left) return nullptr;
+    frisket* f = new_frisket();
+    if (!f) return nullptr;
+    f->points = NewHandle(5 * int32_t(sizeof(frisket_point)));
+    if (!f->points) {
+        free_frisket(f);
+        return nullptr;
+    }
+    auto* p = reinterpret_cast<frisket_point*>(*f->points);
+    const Fixed left = Fixed(r.left) << 16, top = Fixed(r.top) << 16, right = Fixed(r.right) << 16,
+                bottom = Fixed(r.bottom) << 16;
+    p[0] = {left, top};
+    p[1] = {right, top};
+    p[2] = {right, bottom};
+    p[3] = {left, bottom};
+    p[4] = p[0];
+    f->point_count = 4;
+    f->flags = frisket_selected | frisket_marked;
+    f->opacity = 0xffff;
+    (void)compute_frisket_bounds(f);
+    return f;
 }
 
 // The dialog's name; false on Cancel.
@@ -536,19 +569,33 @@ void save_selection_path() {
         path_library_scope scope;
         if (!scope.open) return;
     }
+    // Nothing chosen and no rectangle: there is no outline to store.
+    frisket* outline = any_chosen(&c->friskets) ? nullptr : rectangle_outline(c);
+    if (!any_chosen(&c->friskets) && !outline) {
+        beep();
+        return;
+    }
     const frisket* named = first_named_chosen(&c->friskets);
     Str255 name{};
     if (named)
         copy_pstring(name, named->name);
     else
         get_indexed_pstring(name, kMessageList, kDefaultPathName);
+    // A rectangle selection kept only as its mask and operation area is stored as its outline.
+    struct outline_holder {
+        frisket* f;
+        ~outline_holder() {
+            if (f) free_frisket(f);
+        }
+    } held{outline};
     if (!ask_path_name(name)) return;
     if (named) copy_pstring(const_cast<frisket*>(named)->name, name, sizeof named->name);
     if (find_library_path(name) >= 0) {
         set_param_texts(name, nullptr, nullptr, nullptr);
         if (run_error_alert(kReplacePathAlert) == 2) return;
     }
-    Handle block = write_frisket_list_block(&c->friskets, frisket_marked, true);
+    Handle block = outline ? write_frisket_block(outline, false)
+                           : write_frisket_list_block(&c->friskets, frisket_marked, true);
     if (!block) {
         report_error(kOutOfMemory);
         return;

@@ -401,7 +401,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidLibraryPalettesPapers, 662, outcome::inert, false},               // 349 Toggle Papers
     {kGuidLibraryPalettesWeaves, 665, outcome::inert, false},               // 350 Toggle Weaves
     {kGuidLibraryPalettesImages, 666, outcome::inert, false},               // 351 Toggle Image Portfolio
-    {kGuidLibraryPalettesSelections, 667, outcome::inert, false},           // 352 Toggle Selection Portfolio
+    {kGuidLibraryPalettesSelections, 667, outcome::guarded, false},         // 352 Toggle Selection Portfolio: no palettes
     {kGuidWindowScripts, 669, outcome::refused, false},                     // 353 Toggle Scripts
     {kGuidWindowBrushTracker, 652, outcome::inert, false},                  // 354 Toggle Tracker Palette
     {kGuidWindowAutoPaintingOptions, 728, outcome::refused, false},         // 355
