@@ -70,27 +70,20 @@ picture* read_picture_file(const FSSpec& spec) {
     switch (file_type_index(type)) {
     case kTypeJPEG:
         return read_jpeg_picture(spec);
-    case kTypeNative: {
-        // The document is read as a record of its own: it is never shown, recorded or listed as recent.
+    default: {
+        // Every other kind is read as a document of its own: it is never shown, recorded or listed as
+        // recent. Kinds without a reader say so.
+        const int16_t index = file_type_index(type);
         canvas* c = nullptr;
         if (!read_document_file(spec, false, false, &c, nullptr, false, false, false, true) || c == nullptr)
             return nullptr;
-        // A stream that failed part way gave a document with missing rows.
-        if (file_stream.error != noErr && file_stream.error != eofErr) {
+        // A native stream that failed part way gave a document with missing rows.
+        if (index == kTypeNative && file_stream.error != noErr && file_stream.error != eofErr) {
             dispose_layer(c);
             report_with_name(kMessageDamaged, spec);
             return nullptr;
         }
         return c;
     }
-    case kTypeTIFF:
-    case kTypePICT: {
-        canvas* c = nullptr;
-        if (!read_document_file(spec, false, false, &c, nullptr, false, false, false, true)) return nullptr;
-        return c;
-    }
-    default:
-        report_unreadable_kind(spec, type);
-        return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading an image file as one picture, for placing it into another document: a JPEG decoded into a plain
-// picture, a native document read whole with its layers (the placer flattens them). Every failure shows
+// picture, a document of any other kind with a reader (native, TIFF, PICT, BMP) read whole with its layers
+// (the placer flattens them). Every failure shows
 // its message and leaves nothing behind.
 #include "Platform/DAR32_14/dar_files.h"
 
