@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/image_magick.h"
 #include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
@@ -242,6 +243,20 @@ TEST_F(PlaceScripts, APlayedPlaceReadsItsFilePlacesItWhereRecordedAndRecordsOneT
     EXPECT_EQ(layers(), 2);
     script_token t{kPlaceOpcode, 0, 64};
     EXPECT_FALSE(place_command(script_mode_execute, nullptr, &t, nullptr, 0));
+}
+
+// A bitmap another program wrote is placed with its pixels as they are.
+TEST_F(PlaceScripts, ABitmapIsPlacedWithItsPixels) {
+    if (!image_magick::available()) GTEST_SKIP() << "ImageMagick is not installed: no bitmap to place";
+    const std::string file = dir + "/Pic.bmp";
+    image_magick::output_of("convert -size 24x16 xc:'#408020' " + image_magick::quoted("BMP3:" + file));
+    ASSERT_EQ(access(file.c_str(), R_OK), 0);
+    EXPECT_TRUE(play(compile(place_text(file, 1, 10, 20))));
+    ASSERT_EQ(layers(), 2);
+    picture* placed = top();
+    EXPECT_EQ(placed->bounds.right - placed->bounds.left, 24);
+    EXPECT_EQ(placed->bounds.bottom - placed->bounds.top, 16);
+    EXPECT_EQ(layer_pixel(placed, 15, 25) & 0x00FFFFFFu, 0x00408020u);
 }
 
 TEST_F(PlaceScripts, FilesThatHoldNoPictureAreNotRead) {
