@@ -240,10 +240,13 @@ int32_t JpegReadScanline(jpeg_bridge_handle* h, void* row) {
     if (jpeg_read_scanlines(info, h->source->pixels, 1) != 1) return 1;
     auto* out = static_cast<uint8_t*>(row);
     const uint8_t* in = h->source->pixels[0];
+    // Whole 32-bit values, merged: the loop the compiler vectorises.
     for (int32_t i = 0; i < h->width; ++i) {
-        out[4 * i] = in[4 * i];
-        out[4 * i + 1] = in[4 * i + 1];
-        out[4 * i + 2] = in[4 * i + 2];
+        uint32_t o, n;
+        std::memcpy(&o, out + 4 * size_t(i), 4);
+        std::memcpy(&n, in + 4 * size_t(i), 4);
+        o = (o & 0xFF000000u) | (n & 0x00FFFFFFu);
+        std::memcpy(out + 4 * size_t(i), &o, 4);
     }
     return 0;
 }

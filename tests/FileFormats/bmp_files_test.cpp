@@ -18,7 +18,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "doc_fixture.h"
 #include "native_test_support.h"
-#include "support/image_magick.h"
+#include "support/image_tools.h"
 #include "support/layer_frame.h"
 
 namespace {
@@ -124,13 +124,13 @@ TEST_F(BitmapFiles, SavedCanvasesOfOddWidths) {
         for (int y = 0; y < k.height; ++y)
             for (int x = 0; x < k.width; ++x)
                 source.push_back(bitmap_test_pixel(x, y));
-        if (image_magick::available()) {
-            std::filesystem::copy_file(folder + "/Saved.bmp", image_magick::kept_path("written.bmp"),
+        if (image_tools::have_imagemagick()) {
+            std::filesystem::copy_file(folder + "/Saved.bmp", image_tools::kept_file("written.bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
-            EXPECT_EQ(image_magick::identify(folder + "/Saved.bmp", "%m %w %h %z"),
+            EXPECT_EQ(image_tools::identify(folder + "/Saved.bmp", "%m %w %h %z"),
                       "BMP3 " + std::to_string(k.width) + " " + std::to_string(k.height) + " 8");
             int w = 0, h = 0;
-            EXPECT_EQ(image_magick::pixels(folder + "/Saved.bmp", &w, &h), source);
+            EXPECT_EQ(image_tools::pixels(folder + "/Saved.bmp", &w, &h), source);
         }
         int16_t message = 0;
         if (k.width > 4 && k.height > 4) {
@@ -146,21 +146,21 @@ TEST_F(BitmapFiles, SavedCanvasesOfOddWidths) {
 }
 
 TEST_F(BitmapFiles, FilesAnotherProgramWrote) {
-    if (!image_magick::available()) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
     nativetest::document_holder doc(doctest::make_canvas(21, 33, folder, "Source.bmp"));
     doctest::paint(slot_database(doc.c->image_plane), 33, 21, bitmap_test_pixel);
     set_canvas_type_index(doc.c, kTypeBMP);
     ASSERT_EQ(save_document_in_format(doc.c, false, false), 0);
-    const std::string source = image_magick::quoted(folder + "/Source.bmp");
-    auto make = [&](const std::string& options, const std::string& format, const std::string& name) {
-        image_magick::output_of("convert " + source + " " + options + " " +
-                                image_magick::quoted(format + ":" + folder + "/" + name));
+    auto make = [&](std::vector<std::string> options, const std::string& format, const std::string& name) {
+        options.insert(options.begin(), {"convert", folder + "/Source.bmp"});
+        options.push_back(format + ":" + folder + "/" + name);
+        image_tools::run(options);
     };
-    make("-type TrueColor", "BMP3", "t24.bmp");
-    make("-colors 200 -type Palette -compress None", "BMP3", "p8.bmp");
-    make("-colors 12 -type Palette -compress None", "BMP3", "p4.bmp");
-    make("-colors 200 -type Palette -compress RLE", "BMP3", "rle.bmp");
-    make("-alpha set -channel A -evaluate set 50% +channel", "BMP", "a32.bmp");
+    make({"-type", "TrueColor"}, "BMP3", "t24.bmp");
+    make({"-colors", "200", "-type", "Palette", "-compress", "None"}, "BMP3", "p8.bmp");
+    make({"-colors", "12", "-type", "Palette", "-compress", "None"}, "BMP3", "p4.bmp");
+    make({"-colors", "200", "-type", "Palette", "-compress", "RLE"}, "BMP3", "rle.bmp");
+    make({"-alpha", "set", "-channel", "A", "-evaluate", "set", "50%", "+channel"}, "BMP", "a32.bmp");
     const struct {
         const char* name;
         int bits;
@@ -179,7 +179,7 @@ TEST_F(BitmapFiles, FilesAnotherProgramWrote) {
         EXPECT_EQ(message != 0, !k.opens) << "refused with message 147";
         if (!back.c) continue;
         int w = 0, h = 0;
-        std::vector<uint32_t> seen = image_magick::pixels(folder + "/" + k.name, &w, &h);
+        std::vector<uint32_t> seen = image_tools::pixels(folder + "/" + k.name, &w, &h);
         for (uint32_t& p : seen)
             p |= 0xFF000000u; // canvas pixels, not selected
         EXPECT_EQ(pixels_of(back.c), seen);

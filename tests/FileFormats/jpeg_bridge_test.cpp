@@ -16,7 +16,7 @@
 
 #include "FileFormats/jpeg_bridge.h"
 #include "Platform/Tollix/tollix_file.h"
-#include "support/image_magick.h"
+#include "support/image_tools.h"
 
 namespace fs = std::filesystem;
 
@@ -103,10 +103,9 @@ TEST_F(JpegBridgeTest, WhatEachKindOfFileGives) {
     ASSERT_EQ(write(grey, 0.9f, 0, 72, 1), 0);
     std::ofstream(text) << "Not a picture, though its name ends in .jpg\n";
     write_plain_rgb(rgb);
-    const bool magick = image_magick::available();
+    const bool magick = image_tools::have_imagemagick();
     if (magick)
-        image_magick::output_of("convert " + image_magick::quoted(colour) + " -colorspace CMYK " +
-                                image_magick::quoted(cmyk));
+        image_tools::run({"convert", colour, "-colorspace", "CMYK", cmyk});
     const struct {
         const char* name;
         std::string path;
@@ -152,7 +151,7 @@ TEST_F(JpegBridgeTest, WhatEachKindOfFileGives) {
 }
 
 TEST_F(JpegBridgeTest, SettingsAsAnotherProgramReadsThem) {
-    if (!image_magick::available()) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
     const struct {
         float quality;
         uint8_t progressive;
@@ -172,15 +171,15 @@ TEST_F(JpegBridgeTest, SettingsAsAnotherProgramReadsThem) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.identified);
         EXPECT_EQ(jpeg_library_quality(k.quality), std::atoi(k.identified));
-        const std::string path = image_magick::kept_path("written.jpg");
+        const std::string path = image_tools::kept_file("written.jpg");
         ASSERT_EQ(write(path, k.quality, k.progressive, k.resolution), 0);
-        EXPECT_EQ(image_magick::identify(path, "%m %w %h %z"), "JPEG 37 21 8");
-        EXPECT_EQ(image_magick::identify(path, "%Q %[interlace] %xx%y"), k.identified);
+        EXPECT_EQ(image_tools::identify(path, "%m %w %h %z"), "JPEG 37 21 8");
+        EXPECT_EQ(image_tools::identify(path, "%Q %[interlace] %xx%y"), k.identified);
         int w = 0, h = 0;
-        const std::vector<uint32_t> seen = image_magick::pixels(path, &w, &h);
+        const std::vector<uint32_t> seen = image_tools::pixels(path, &w, &h);
         ASSERT_EQ(w, kWidth);
         ASSERT_EQ(h, kHeight);
-        EXPECT_GE(image_magick::psnr(seen, source), k.least_psnr);
+        EXPECT_GE(image_tools::psnr(seen, source), k.least_psnr);
     }
 }
 

@@ -18,7 +18,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "doc_fixture.h"
 #include "native_test_support.h"
-#include "support/image_magick.h"
+#include "support/image_tools.h"
 #include "support/layer_frame.h"
 
 namespace {
@@ -81,14 +81,14 @@ TEST_F(JpegDocuments, SavedThenOpenedAgain) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 51; ++x)
             source.push_back(smooth_pixel(x, y));
-    if (image_magick::available()) {
-        std::filesystem::copy_file(path, image_magick::kept_path("written.jpg"),
+    if (image_tools::have_imagemagick()) {
+        std::filesystem::copy_file(path, image_tools::kept_file("written.jpg"),
                                    std::filesystem::copy_options::overwrite_existing);
         // The initial quality 0.65 is the library's 64; the resolution travels in the header.
-        EXPECT_EQ(image_magick::identify(path, "%m %w %h %z %Q %x"), "JPEG 51 40 8 64 300");
+        EXPECT_EQ(image_tools::identify(path, "%m %w %h %z %Q %x"), "JPEG 51 40 8 64 300");
         int w = 0, h = 0;
-        const std::vector<uint32_t> seen = image_magick::pixels(path, &w, &h);
-        EXPECT_GE(image_magick::psnr(seen, source), 34.0);
+        const std::vector<uint32_t> seen = image_tools::pixels(path, &w, &h);
+        EXPECT_GE(image_tools::psnr(seen, source), 34.0);
     } else {
         GTEST_LOG_(INFO) << "ImageMagick is not installed: the file is only read back here";
     }
@@ -118,20 +118,19 @@ TEST_F(JpegDocuments, SavedThenOpenedAgain) {
                 seen.push_back(p & 0x00FFFFFFu);
             }
         }
-        EXPECT_GE(image_magick::psnr(seen, source), 34.0);
+        EXPECT_GE(image_tools::psnr(seen, source), 34.0);
     }
 }
 
 TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
-    if (!image_magick::available()) GTEST_SKIP() << "ImageMagick is not installed: no grey or CMYK files";
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed: no grey or CMYK files";
     nativetest::document_holder doc(make_picture(24, 33, "Colour.jpg"));
     ASSERT_EQ(save_document_in_format(doc.c, false, false), 0);
-    const std::string colour = image_magick::quoted(folder + "/Colour.jpg");
-    image_magick::output_of("convert " + colour + " -colorspace Gray " + image_magick::quoted(folder + "/Grey.jpg"));
-    image_magick::output_of("convert " + colour + " -interlace JPEG " + image_magick::quoted(folder + "/Prog.jpg"));
-    image_magick::output_of("convert " + colour + " -colorspace CMYK " + image_magick::quoted(folder + "/Cmyk.jpg"));
-    image_magick::output_of("convert " + colour + " -density 118 -units PixelsPerCentimeter " +
-                            image_magick::quoted(folder + "/Cm.jpg"));
+    const std::string colour = folder + "/Colour.jpg";
+    image_tools::run({"convert", colour, "-colorspace", "Gray", folder + "/Grey.jpg"});
+    image_tools::run({"convert", colour, "-interlace", "JPEG", folder + "/Prog.jpg"});
+    image_tools::run({"convert", colour, "-colorspace", "CMYK", folder + "/Cmyk.jpg"});
+    image_tools::run({"convert", colour, "-density", "118", "-units", "PixelsPerCentimeter", folder + "/Cm.jpg"});
     const struct {
         const char* name;
         bool opens;

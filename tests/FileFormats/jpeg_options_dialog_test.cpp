@@ -18,7 +18,7 @@
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/dialog_layer.h"
-#include "support/image_magick.h"
+#include "support/image_tools.h"
 #include "support/window_png.h"
 
 namespace {
@@ -104,8 +104,8 @@ TEST_F(JpegOptionsDialog, WhatTheAnswersWrite) {
         EXPECT_EQ(previews_while_shown, files_before + 1) << "the preview had its temporary file";
         EXPECT_EQ(preview_files(), files_before) << "and it is gone again";
         EXPECT_EQ(std::filesystem::exists(folder + "/Pic.jpg"), r.identified != nullptr);
-        if (r.identified && image_magick::available()) {
-            EXPECT_EQ(image_magick::identify(folder + "/Pic.jpg", "%Q %[interlace]"), r.identified);
+        if (r.identified && image_tools::have_imagemagick()) {
+            EXPECT_EQ(image_tools::identify(folder + "/Pic.jpg", "%Q %[interlace]"), r.identified);
         }
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/image_magick.h"
+#include "support/image_tools.h"
 #include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
@@ -247,9 +247,9 @@ TEST_F(PlaceScripts, APlayedPlaceReadsItsFilePlacesItWhereRecordedAndRecordsOneT
 
 // A bitmap another program wrote is placed with its pixels as they are.
 TEST_F(PlaceScripts, ABitmapIsPlacedWithItsPixels) {
-    if (!image_magick::available()) GTEST_SKIP() << "ImageMagick is not installed: no bitmap to place";
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed: no bitmap to place";
     const std::string file = dir + "/Pic.bmp";
-    image_magick::output_of("convert -size 24x16 xc:'#408020' " + image_magick::quoted("BMP3:" + file));
+    image_tools::run({"convert", "-size", "24x16", "xc:#408020", "BMP3:" + file});
     ASSERT_EQ(access(file.c_str(), R_OK), 0);
     EXPECT_TRUE(play(compile(place_text(file, 1, 10, 20))));
     ASSERT_EQ(layers(), 2);

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -68,6 +71,44 @@ inline std::string kept_file(const std::string& name) {
     const std::string folder = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/image-formats";
     std::filesystem::create_directories(folder);
     return folder + "/" + name;
+}
+
+// identify's answer for the format (for instance "%m %w %h %z"); empty when it fails.
+inline std::string identify(const std::string& path, const std::string& format) {
+    std::string out;
+    return run({"identify", "-format", format, path}, &out) ? out : std::string();
+}
+
+// The file's first picture as ImageMagick decodes it, 0x00RRGGBB row by row; empty when it cannot.
+inline std::vector<uint32_t> pixels(const std::string& path, int* width, int* height) {
+    std::string raw;
+    if (!run({"convert", path + "[0]", "-depth", "8", "ppm:-"}, &raw)) return {};
+    int w = 0, h = 0, most = 0, at = 0;
+    if (std::sscanf(raw.c_str(), "P6 %d %d %d%n", &w, &h, &most, &at) != 3 || most != 255) return {};
+    ++at; // the one blank after the header
+    if (raw.size() < size_t(at) + size_t(w) * size_t(h) * 3) return {};
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(raw.data()) + at + 3 * i;
+        out[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    *width = w;
+    *height = h;
+    return out;
+}
+
+// Peak signal-to-noise ratio of two pictures of 0x00RRGGBB pixels over their colour samples, in dB (99
+// when they are equal, 0 when their sizes differ).
+inline double psnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 0.0;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const double d = double(a[i] >> shift & 0xFF) - double(b[i] >> shift & 0xFF);
+            sum += d * d;
+        }
+    const double mse = sum / double(a.size() * 3);
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 } // namespace image_tools
