@@ -253,6 +253,8 @@ strings 9878 "Info Labels" {
 
 # Texts of the application frame: menu texts, status lines, folder names and help pages.
 strings 400 "Shell Texts" {
+  # The colour picker's prompt in the mask attribute dialogs.
+  11: "Choose the mask's overlay color"
   # A new canvas mask's name, before its number.
   14: "Mask"
   15: "Show Color Info as RGB"
@@ -346,6 +348,7 @@ strings 2 "Slider Titles" {
   14: "Speed power"
   20: "Pressure"
   21: "Pressure power"
+  59: "Opacity"
   79: "Saturation"
   80: "Value"
   150: "Quality"

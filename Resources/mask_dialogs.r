@@ -1,3 +1,5 @@
+# The mask dialogs, compiled into the main resource file.
+#
 # The Copy Mask dialog (Select > Masks > Duplicate Mask): where the current mask is copied, chosen in a
 # pop-up of menu 183, whose fixed item is followed by the document's channels. Compiled into the main
 # resource file.
@@ -9,6 +11,36 @@ dialog 171 "Copy Mask" {
   button "Cancel" 80 140 102 216
   text "Copy the current mask to:" 16 16 32 300 disabled
   popup 183 40 16 60 304
+}
+
+# The Mask Attributes dialog (a double click on a mask in the Channels card, Select > Masks > Mask
+# Attributes): the name (a click on its label selects it), the overlay's opacity on a slider the program
+# draws in item 5, the overlay's colour in the swatch of item 7 (a click asks for another), and whether the
+# values are the selected or the masked amount.
+dialog 523 "Mask Attributes" {
+  bounds 120 200 330 600
+  title "Mask Attributes"
+  button "OK" 170 300 194 380
+  button "Cancel" 170 210 194 290
+  text "Name:" 16 16 32 76
+  edit "" 16 80 32 380
+  user 48 16 68 384
+  text "Color:" 88 16 104 76 disabled
+  user 84 80 108 120
+  text "Values:" 124 16 140 76 disabled
+  radio "Selected" 124 80 140 200
+  radio "Masked" 124 210 140 330
+}
+
+# The Layer Mask Attributes dialog: the overlay's opacity (slider in item 3) and colour (swatch, item 5).
+dialog 524 "Layer Mask Attributes" {
+  bounds 120 200 270 600
+  title "Layer Mask Attributes"
+  button "OK" 110 300 134 380
+  button "Cancel" 110 210 134 290
+  user 16 16 36 384
+  text "Color:" 56 16 72 76 disabled
+  user 52 80 76 120
 }
 
 menu 183 "Copy Mask To" {

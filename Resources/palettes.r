@@ -1042,3 +1042,11 @@ palette 134 "Selections" {
     object 2 21 bounds 6 183 150 194 flags 0x8000A00 element "Selection List"
     object 3 11 bounds 158 8 174 192 flags 0xA00 name "" element "Current Selection"
 }
+
+# The Channels palette (Window > Channels): the channels of the front document, drawn and clicked by the
+# program, with the list's scroll bar.
+palette 135 "Channels" {
+    id 8  title "Channels"  size 240 240
+    object 1 20 bounds 6 6 234 218 flags 0x8000A00 name "Channels" element "Mask List" help "Channels: click to pick, the eye to show or hide"
+    object 2 21 bounds 6 218 234 229 flags 0x8000A00 element "Mask List"
+}

@@ -39,6 +39,7 @@
 #include "Scripts/script_list_commands.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
+#include "SelectionOps/mask_attribute_dialogs.h"
 #include "Selections/channel_entry.h"
 #include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_sync.h"
@@ -403,7 +404,7 @@ void feather_mask_command(menu_item_record*) {
 }
 
 void layer_mask_attributes_menu_command(menu_item_record*) {
-    layer_mask_attributes_command();
+    edit_layer_mask_attributes();
 }
 
 void second_last_effect_command(menu_item_record* record) {
@@ -411,7 +412,7 @@ void second_last_effect_command(menu_item_record* record) {
 }
 
 void mask_attributes_menu_command(menu_item_record*) {
-    mask_attributes_command();
+    edit_current_mask_attributes();
 }
 
 bool active_with_document(const menu_item_record* record) {

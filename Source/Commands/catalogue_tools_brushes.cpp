@@ -110,6 +110,11 @@ void delete_layer_mask_menu_command(menu_item_record*) {
     delete_layer_mask_command();
 }
 
+// The Window menu's Channels item shows or hides the Channels palette.
+void toggle_channels_command(menu_item_record*) {
+    toggle_channels_palette();
+}
+
 // The Window menu's Info item shows or hides the Info palette.
 void toggle_info_command(menu_item_record*) {
     toggle_info_palette();
@@ -544,7 +549,7 @@ constexpr catalogue_row kRows[] = {
       condition_rule_state}}, // Toggle Selection Marquee
     {111, {kGuidColorPalettesMixer, 654, do_nothing_command, palette_toggle_state}},       // Toggle Mixer
     {112, {kGuidColorPalettesSwatches, 655, do_nothing_command, palette_toggle_state}},    // Toggle Swatches
-    {116, {kGuidWindowChannels, 660, do_nothing_command, palette_toggle_state}},           // Toggle Channels
+    {116, {kGuidWindowChannels, 660, toggle_channels_command, palette_toggle_state}},           // Toggle Channels
     {117, {kGuidWindowInfo, 661, toggle_info_command, palette_toggle_state}},              // Toggle Info
     {118, {kGuidLibraryPalettesGradients, 663, do_nothing_command, palette_toggle_state}}, // Toggle Gradients
     {119, {kGuidLibraryPalettesPatterns, 664, do_nothing_command, palette_toggle_state}},  // Toggle Patterns

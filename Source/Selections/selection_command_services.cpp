@@ -24,6 +24,4 @@ void clear_selection(canvas* c) {
 
 void reset_operation_area(uint8_t) {}
 void clear_selection_path() {}
-void mask_attributes_command() {}
-void layer_mask_attributes_command() {}
 void open_selection_library_command() {}

@@ -26,6 +26,4 @@ void reset_operation_area(uint8_t flag);
 void drop_layers(canvas* c, uint8_t with_undo);
 // Clears the selection outline or path of the current document.
 void clear_selection_path();
-void mask_attributes_command();
-void layer_mask_attributes_command();
 void open_selection_library_command();

@@ -16,26 +16,6 @@ void draw_mask_color(GrafPtr target, const Rect* area, int16_t phase) {
 
 void draw_current_selection(palette_obj*, RgnHandle) {}
 
-void draw_mask_list(palette_obj*, RgnHandle) {}
-
-bool click_mask_list(palette_obj*, event_record*) {
-    return false;
-}
-
-bool click_mask_list_scroll(palette_obj*, event_record*) {
-    return false;
-}
-
-void mask_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
-                            int16_t* visible) {
-    (void)widget;
-    // Nothing to scroll: the bar stays inactive.
-    *minimum = 0;
-    *total = 0;
-    *current = 0;
-    *visible = 0;
-}
-
 bool click_selection_list_scroll(palette_obj*, event_record*) {
     return false;
 }
@@ -44,17 +24,11 @@ bool click_selection_list_scroll(palette_obj*, event_record*) {
 namespace {
 
 const element_binding<program_rect_draw_fn> kSelectionsProgramRectDraws[] = {{222, draw_mask_color}};
-const element_binding<quickdraw_rect_draw_fn> kSelectionsQuickdrawDraws[] = {{223, draw_mask_list},
-                                                                             {391, draw_current_selection}};
-const element_binding<quickdraw_rect_click_fn> kSelectionsQuickdrawClicks[] = {{223, click_mask_list}};
-const element_binding<scroll_bar_click_fn> kSelectionsScrollClicks[] = {{223, click_mask_list_scroll},
-                                                                        {390, click_selection_list_scroll}};
-const element_binding<scroll_state_fn> kSelectionsScrollStates[] = {{223, mask_list_scroll_state}};
+const element_binding<quickdraw_rect_draw_fn> kSelectionsQuickdrawDraws[] = {{391, draw_current_selection}};
+const element_binding<scroll_bar_click_fn> kSelectionsScrollClicks[] = {{390, click_selection_list_scroll}};
 const element_procs kSelectionsProcs{.program_rect_draws = kSelectionsProgramRectDraws,
                                      .quickdraw_draws = kSelectionsQuickdrawDraws,
-                                     .quickdraw_clicks = kSelectionsQuickdrawClicks,
                                      .scroll_clicks = kSelectionsScrollClicks,
-                                     .scroll_states = kSelectionsScrollStates,
                                      .slider_setting = bind_wand_slider};
 
 } // namespace

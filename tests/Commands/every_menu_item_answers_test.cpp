@@ -220,7 +220,6 @@ const inert_item kInertItems[] = {
     {"Window > Library Palettes > Patterns", "Libraries: Patterns"},
     {"Window > Library Palettes > Weaves", "Libraries: Weaves"},
     {"Window > Library Palettes > Images", "Libraries: Images"},
-    {"Window > Channels", "Selections: Channels"},
     {"Window > Brush Tracker", "BrushLab: Toggle Tracker Palette"},
     {"Window > Text", "Text: Text"},
 };

@@ -163,7 +163,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidWindowLayers, 659, outcome::refused, false},                       // 113 Toggle Layers
     {kGuidWindowUnderpainting, 736, outcome::refused, false},                // 114 Toggle Underpainting
     {kGuidWindowAutoPainting, 741, outcome::refused, false},                 // 115 Toggle Auto-Painting
-    {kGuidWindowChannels, 660, outcome::inert, false},                       // 116 Toggle Channels
+    {kGuidWindowChannels, 660, outcome::guarded, false},                     // 116 Toggle Channels: no palettes
     {kGuidWindowInfo, 661, outcome::guarded, false},                         // 117 Toggle Info: no palettes
     {kGuidLibraryPalettesGradients, 663, outcome::inert, false},             // 118 Toggle Gradients
     {kGuidLibraryPalettesPatterns, 664, outcome::inert, false},              // 119 Toggle Patterns
@@ -273,12 +273,12 @@ const catalogue_row kCatalogue[] = {
     {kGuidLayersBringToFront, 207, outcome::inert, false},                // 222 Move Floater To Front
     {kGuidLayersSendBackward, 204, outcome::inert, false},                // 223 Move Floater Back One Layer
     {kGuidLayersBringForward, 205, outcome::inert, false},    // 224 Move Floater Forwards One Layer
-    {kGuidLayerMaskNewLayerMask, 684, outcome::inert, false}, // 225 Layer Mask New
-    {kGuidLayerMaskNewMaskFromTransparency, 685, outcome::inert,
+    {kGuidLayerMaskNewLayerMask, 684, outcome::guarded, false}, // 225 Layer Mask New: no document
+    {kGuidLayerMaskNewMaskFromTransparency, 685, outcome::guarded,
      false},                                                         // 226 Layer Mask New From Transparency
-    {kGuidLayerMaskEnableLayerMask, 686, outcome::inert, false},     // 227 Layer Mask Enable
-    {kGuidLayerMaskApplyLayerMask, 687, outcome::inert, false},      // 228 Layer Mask Apply
-    {kGuidLayerMaskDeleteLayerMask, 688, outcome::inert, false},     // 229 Layer Mask Delete
+    {kGuidLayerMaskEnableLayerMask, 686, outcome::guarded, false},   // 227 Layer Mask Enable
+    {kGuidLayerMaskApplyLayerMask, 687, outcome::guarded, false},    // 228 Layer Mask Apply
+    {kGuidLayerMaskDeleteLayerMask, 688, outcome::guarded, false},   // 229 Layer Mask Delete
     {kGuidOrientationRotate, 277, outcome::runs, false},             // 230 Rotate
     {kGuidOrientationScale, 293, outcome::runs, false},              // 231 Scale
     {kGuidOrientationDistort, 107, outcome::inert, false},           // 232 Distort
@@ -347,7 +347,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidMasksDeleteMask, 100, outcome::guarded, false},                  // 295 Delete Mask
     {kGuidMasksInvertMask, 169, outcome::refused, false},                  // 296 Invert Mask
     {kGuidMasksFeatherMask, 132, outcome::refused, false},                 // 297 Feather Mask
-    {kGuidLayerMaskAttributes, 689, outcome::refused, false},              // 298 Layer Mask Attributes
+    {kGuidLayerMaskAttributes, 689, outcome::guarded, false},              // 298 Layer Mask Attributes
     {kGuidChannelsNoThumbnails, 694, outcome::runs, false},                // 299 Thumbnail Mode Masks No
     {kGuidChannelsSmallThumbnails, 695, outcome::runs, false},             // 300 Thumbnail Mode Masks Small
     {kGuidChannelsMediumThumbnails, 696, outcome::runs, false},            // 301 Thumbnail Mode Masks Medium
@@ -476,7 +476,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidColorSets24X24Pixels, 1, outcome::runs, false},           // 420 24 x 24 Pixels
     {kGuidColorSetsCustomize, 88, outcome::refused, false},         // 421 Customize...
     {kGuidInfoColorInfoHSV, 529, outcome::inert, false},            // 422 Toggle Color Info HSV
-    {kGuidMasksMaskAttributes, 197, outcome::refused, false},       // 423 Mask Attributes
+    {kGuidMasksMaskAttributes, 197, outcome::guarded, false},       // 423 Mask Attributes
     {kGuidSelectionsList, 647, outcome::inert, false},              // 424 Selection List Mode
     {kGuidSelectionsThumbnails, 648, outcome::inert, false},        // 425 Selection Thumb Mode
     {kGuidImagesList, 649, outcome::inert, false},                  // 426 Image List Mode
