@@ -1,0 +1,25 @@
+#pragma once
+// A mask's plane following its layer or canvas through flips, mirrors, rotations and scaling: each builds
+// a new plane of the mask's values, fills it, and puts it in place of the old one, which is released. The
+// mask's bounds keep its content's size; its origin places the content on the canvas.
+#include <cstdint>
+
+struct mask_channel;
+struct Rect;
+
+// The plane rebuilt at the current canvas's size with every row reversed, or with the rows in reverse order.
+void flip_mask_horizontal(mask_channel* mask);
+void flip_mask_vertical(mask_channel* mask);
+// Reflects the mask about the vertical line at canvas column a (the horizontal line at canvas row a): the
+// content grows to twice the larger distance from the axis to its edges, the new part filled with 255.
+void mirror_mask_about_column(mask_channel* mask, int16_t a);
+void mirror_mask_about_row(mask_channel* mask, int16_t a);
+// One row of n values sheared by the real offset x into m values: positions before the offset and after
+// the row get fill; a fractional offset blends each value with the one before it.
+void shear_mask_row(const uint8_t* source, int n, uint8_t* destination, int m, double x, uint8_t fill);
+// Rotates the content (width and height taken from rect) by angle radians with three shears; rect is
+// re-centred on the new size. New positions get fill.
+void rotate_mask(mask_channel* mask, double angle, Rect* rect, uint8_t fill);
+// Multiplies the mask's horizontal coordinates (bounds and origin) by x and its vertical ones by y,
+// rounding.
+void scale_mask_rects(mask_channel* mask, float x, float y);
