@@ -319,8 +319,9 @@ strings 400 "Shell Texts" {
   188: "Space"
   # After a layer's name: its layer mask's channel.
   208: " Layer Mask"
-  209: "Show Palettes"
-  210: "Hide Palettes"
+  # Layers > Layer Mask: the item that switches the current layer's mask off (while it is on) or on.
+  209: "Disable Layer Mask"
+  210: "Enable Layer Mask"
   218: "Help/index.html"
   219: "Picture Show"
   220: "A brush definition file lacks a setting the brush needs, so the variant cannot be loaded."

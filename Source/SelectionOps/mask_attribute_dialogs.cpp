@@ -28,111 +28,111 @@
 
 namespace {
 
-constexpr int16_t kMaskDialog = 523, kLayerMaskDialog = 524;
-constexpr int16_t kOkItem = 1, kCancelItem = 2;
+constexpr int16_t kAttrMaskDialog = 523, kAttrLayerMaskDialog = 524;
+constexpr int16_t kAttrOkItem = 1, kAttrCancelItem = 2;
 // Dialog 523.
-constexpr int16_t kNameLabelItem = 3, kNameItem = 4, kOpacityItem = 5, kSwatchItem = 7;
-constexpr int16_t kSelectedRadio = 9, kMaskedRadio = 10;
+constexpr int16_t kAttrNameLabelItem = 3, kAttrNameItem = 4, kAttrOpacityItem = 5, kAttrSwatchItem = 7;
+constexpr int16_t kAttrSelectedRadio = 9, kAttrMaskedRadio = 10;
 // Dialog 524.
-constexpr int16_t kLayerOpacityItem = 3, kLayerSwatchItem = 5;
-constexpr int16_t kSliderTitles = 2, kOpacityTitle = 59;
-constexpr int16_t kShellTexts = 400, kColorPrompt = 11;
-constexpr int16_t kNameTooLong = 335;
-constexpr int kLongestName = 31;
-constexpr int32_t kFullOpacity = 0x10000;
-constexpr int16_t kTitleFont = 3, kValueFont = 4, kTextSize = 9;
+constexpr int16_t kAttrLayerOpacityItem = 3, kAttrLayerSwatchItem = 5;
+constexpr int16_t kAttrSliderTitles = 2, kAttrOpacityTitle = 59;
+constexpr int16_t kAttrShellTexts = 400, kAttrColorPrompt = 11;
+constexpr int16_t kAttrNameTooLong = 335;
+constexpr int kAttrLongestName = 31;
+constexpr int32_t kAttrFullOpacity = 0x10000;
+constexpr int16_t kAttrTitleFont = 3, kAttrValueFont = 4, kAttrTextSize = 9;
 
 // What the open dialog's user items draw: its slider and its colour.
-struct open_dialog {
+struct attr_open_dialog {
     WindowPtr window = nullptr;
     int16_t slider_item = 0, swatch_item = 0;
     custom_slider* slider = nullptr;
     uint32_t colour = 0;
 };
-open_dialog g_open;
+attr_open_dialog attr_g_open;
 
-void draw_user_item(WindowPtr dialog, int16_t item) {
-    if (dialog != g_open.window) return;
+void attr_draw_user_item(WindowPtr dialog, int16_t item) {
+    if (dialog != attr_g_open.window) return;
     saved_port keep;
     set_port(dialog);
-    if (item == g_open.slider_item && g_open.slider != nullptr) {
-        sync_slider(g_open.slider);
-    } else if (item == g_open.swatch_item) {
+    if (item == attr_g_open.slider_item && attr_g_open.slider != nullptr) {
+        sync_slider(attr_g_open.slider);
+    } else if (item == attr_g_open.swatch_item) {
         const Rect box = dialog_item_box(dialog, item);
         const Rect inside{static_cast<int16_t>(box.top + 1), static_cast<int16_t>(box.left + 1),
                           static_cast<int16_t>(box.bottom - 1), static_cast<int16_t>(box.right - 1)};
-        set_fore_color24(g_open.colour & 0xFFFFFF);
+        set_fore_color24(attr_g_open.colour & 0xFFFFFF);
         paint_rect(&inside);
         set_fore_color24(0);
         frame_rect(&box);
     }
 }
 
-int32_t opacity_of(const mask_channel* mask) {
+int32_t attr_opacity_of(const mask_channel* mask) {
     return static_cast<uint16_t>(mask->value16);
 }
 
 // Opens the dialog with its slider over the slider item and its swatch; null when it cannot be opened.
-WindowPtr open_attributes_dialog(int16_t id, int16_t slider_item, int16_t swatch_item, const mask_channel* mask,
+WindowPtr attr_open_attributes_dialog(int16_t id, int16_t slider_item, int16_t swatch_item, const mask_channel* mask,
                                  int32_t* opacity) {
     WindowPtr dialog = open_centered_dialog(id, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (dialog == nullptr) return nullptr;
-    g_open = open_dialog{dialog, slider_item, swatch_item, nullptr, static_cast<uint32_t>(mask->value32)};
-    set_dialog_item(dialog, slider_item, user_item, draw_user_item, nullptr);
-    set_dialog_item(dialog, swatch_item, user_item, draw_user_item, nullptr);
+    attr_g_open = attr_open_dialog{dialog, slider_item, swatch_item, nullptr, static_cast<uint32_t>(mask->value32)};
+    set_dialog_item(dialog, slider_item, user_item, attr_draw_user_item, nullptr);
+    set_dialog_item(dialog, swatch_item, user_item, attr_draw_user_item, nullptr);
     unsigned char title[256] = {};
-    get_indexed_pstring(title, kSliderTitles, kOpacityTitle);
+    get_indexed_pstring(title, kAttrSliderTitles, kAttrOpacityTitle);
     const std::string text(reinterpret_cast<const char*>(title + 1), title[0]);
     // The title and the value ("100%") are drawn beside the track, inside the item.
     static const unsigned char kWidestValue[] = "\x04"
                                                 "100%";
     Rect box = dialog_item_box(dialog, slider_item);
-    box.left = static_cast<int16_t>(box.left + 1 + measure_text_in_font(title, kTitleFont, kTextSize));
-    box.right = static_cast<int16_t>(box.right - measure_text_in_font(kWidestValue, kValueFont, kTextSize));
+    box.left = static_cast<int16_t>(box.left + 1 + measure_text_in_font(title, kAttrTitleFont, kAttrTextSize));
+    box.right = static_cast<int16_t>(box.right - measure_text_in_font(kWidestValue, kAttrValueFont, kAttrTextSize));
     box.top = static_cast<int16_t>(box.top + 1);
     box.bottom = static_cast<int16_t>(box.bottom - 1);
-    *opacity = opacity_of(mask);
+    *opacity = attr_opacity_of(mask);
     saved_port keep;
     set_port(dialog);
-    g_open.slider = new_slider(&box, 0, kFullOpacity, opacity, dialog, nullptr, text.c_str(), format_slider_percent,
-                               kFullOpacity / 100, true);
+    attr_g_open.slider = new_slider(&box, 0, kAttrFullOpacity, opacity, dialog, nullptr, text.c_str(), format_slider_percent,
+                               kAttrFullOpacity / 100, true);
     return dialog;
 }
 
-void close_attributes_dialog(WindowPtr dialog) {
-    if (g_open.slider != nullptr) list_remove_and_free(as_node(g_open.slider));
-    g_open = open_dialog{};
+void attr_close_attributes_dialog(WindowPtr dialog) {
+    if (attr_g_open.slider != nullptr) list_remove_and_free(as_node(attr_g_open.slider));
+    attr_g_open = attr_open_dialog{};
     close_dialog(dialog);
     set_modal_menu_state(false);
 }
 
 // A press in the slider follows the mouse; a press on the swatch asks for a colour.
-void track_press(WindowPtr dialog, int16_t item, const event_record& event) {
+void attr_track_press(WindowPtr dialog, int16_t item, const event_record& event) {
     saved_port keep;
     set_port(dialog);
-    if (item == g_open.slider_item && g_open.slider != nullptr && event.kind == mouse_down_event) {
+    if (item == attr_g_open.slider_item && attr_g_open.slider != nullptr && event.kind == mouse_down_event) {
         Point local = event.where;
         global_to_local(&local);
         if (point_in_slider(static_cast<uint32_t>(static_cast<uint16_t>(local.v)) << 16 |
                                 static_cast<uint16_t>(local.h),
-                            g_open.slider))
-            track_slider(g_open.slider, local);
-    } else if (item == g_open.swatch_item) {
+                            attr_g_open.slider))
+            track_slider(attr_g_open.slider, local);
+    } else if (item == attr_g_open.swatch_item) {
         unsigned char prompt[256] = {};
-        get_indexed_pstring(prompt, kShellTexts, kColorPrompt);
+        get_indexed_pstring(prompt, kAttrShellTexts, kAttrColorPrompt);
         uint32_t picked = 0;
-        if (choose_color(g_open.colour & 0xFFFFFF, &picked, prompt)) {
-            g_open.colour = (g_open.colour & 0xFF000000u) | (picked & 0xFFFFFF);
-            draw_user_item(dialog, g_open.swatch_item);
+        if (choose_color(attr_g_open.colour & 0xFFFFFF, &picked, prompt)) {
+            attr_g_open.colour = (attr_g_open.colour & 0xFF000000u) | (picked & 0xFFFFFF);
+            attr_draw_user_item(dialog, attr_g_open.swatch_item);
         }
     }
 }
 
-int16_t clamp_opacity(int32_t value) {
+int16_t attr_clamp_opacity(int32_t value) {
     return static_cast<int16_t>(static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF)));
 }
 
-void commit_step(bool opened) {
+void attr_commit_step(bool opened) {
     if (opened && selection_undo.commit != nullptr) selection_undo.commit();
 }
 
@@ -142,11 +142,11 @@ bool run_mask_attributes_dialog(unsigned char* name, mask_channel* mask) {
     canvas* c = current_canvas;
     if (name == nullptr || mask == nullptr || c == nullptr) return false;
     int32_t opacity = 0;
-    WindowPtr dialog = open_attributes_dialog(kMaskDialog, kOpacityItem, kSwatchItem, mask, &opacity);
+    WindowPtr dialog = attr_open_attributes_dialog(kAttrMaskDialog, kAttrOpacityItem, kAttrSwatchItem, mask, &opacity);
     if (dialog == nullptr) return false;
-    choose_dialog_radio(dialog, kSelectedRadio, 2, mask->view_masked ? 1 : 0);
-    set_dialog_item_string(dialog, kNameItem, std::string(reinterpret_cast<const char*>(name + 1), name[0]));
-    select_dialog_field(dialog, kNameItem);
+    choose_dialog_radio(dialog, kAttrSelectedRadio, 2, mask->view_masked ? 1 : 0);
+    set_dialog_item_string(dialog, kAttrNameItem, std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+    select_dialog_field(dialog, kAttrNameItem);
     show_modal_dialog(dialog);
     set_modal_menu_state(true);
     bool accepted = false;
@@ -156,22 +156,22 @@ bool run_mask_attributes_dialog(unsigned char* name, mask_channel* mask) {
         const dialog_step step = next_dialog_step(dialog, &item, &event);
         if (step == dialog_step::end) break;
         // OK stays dimmed while the name is empty.
-        const std::string typed = dialog_item_string(dialog, kNameItem);
-        set_dialog_item_enabled(dialog, kOkItem, !typed.empty());
+        const std::string typed = dialog_item_string(dialog, kAttrNameItem);
+        set_dialog_item_enabled(dialog, kAttrOkItem, !typed.empty());
         if (step != dialog_step::item) continue;
-        if (item == kCancelItem) break;
-        if (item == kNameLabelItem) select_dialog_field(dialog, kNameItem);
-        if (item == kOpacityItem || item == kSwatchItem) track_press(dialog, item, event);
-        if (item == kSelectedRadio || item == kMaskedRadio)
-            choose_dialog_radio(dialog, kSelectedRadio, 2, static_cast<int16_t>(item - kSelectedRadio));
-        if (item != kOkItem || typed.empty()) continue;
-        if (typed.size() > static_cast<size_t>(kLongestName)) {
-            report_error(kNameTooLong);
+        if (item == kAttrCancelItem) break;
+        if (item == kAttrNameLabelItem) select_dialog_field(dialog, kAttrNameItem);
+        if (item == kAttrOpacityItem || item == kAttrSwatchItem) attr_track_press(dialog, item, event);
+        if (item == kAttrSelectedRadio || item == kAttrMaskedRadio)
+            choose_dialog_radio(dialog, kAttrSelectedRadio, 2, static_cast<int16_t>(item - kAttrSelectedRadio));
+        if (item != kAttrOkItem || typed.empty()) continue;
+        if (typed.size() > static_cast<size_t>(kAttrLongestName)) {
+            report_error(kAttrNameTooLong);
             continue;
         }
         const bool opened = selection_undo.mask_attributes != nullptr &&
                             selection_undo.mask_attributes(c, mask, false, static_cast<int16_t>(kMaskAttributesCommand));
-        const uint8_t polarity = dialog_item_checked(dialog, kMaskedRadio) ? 1 : 0;
+        const uint8_t polarity = dialog_item_checked(dialog, kAttrMaskedRadio) ? 1 : 0;
         if (polarity != mask->view_masked) {
             if (IPictureDatabase* db = slot_database(mask->plane)) db->invert_mask_database(c->height, c->width);
             mask->view_masked = polarity;
@@ -179,14 +179,14 @@ bool run_mask_attributes_dialog(unsigned char* name, mask_channel* mask) {
         }
         name[0] = static_cast<unsigned char>(typed.size());
         std::copy(typed.begin(), typed.end(), name + 1);
-        mask->value32 = static_cast<int32_t>(g_open.colour);
-        mask->value16 = clamp_opacity(opacity);
-        commit_step(opened);
+        mask->value32 = static_cast<int32_t>(attr_g_open.colour);
+        mask->value16 = attr_clamp_opacity(opacity);
+        attr_commit_step(opened);
         mark_thumbnails_dirty(c, true);
         accepted = true;
         break;
     }
-    close_attributes_dialog(dialog);
+    attr_close_attributes_dialog(dialog);
     return accepted;
 }
 
@@ -194,7 +194,7 @@ bool run_layer_mask_attributes_dialog(mask_channel* mask) {
     canvas* c = current_canvas;
     if (mask == nullptr || c == nullptr) return false;
     int32_t opacity = 0;
-    WindowPtr dialog = open_attributes_dialog(kLayerMaskDialog, kLayerOpacityItem, kLayerSwatchItem, mask, &opacity);
+    WindowPtr dialog = attr_open_attributes_dialog(kAttrLayerMaskDialog, kAttrLayerOpacityItem, kAttrLayerSwatchItem, mask, &opacity);
     if (dialog == nullptr) return false;
     show_modal_dialog(dialog);
     set_modal_menu_state(true);
@@ -205,18 +205,18 @@ bool run_layer_mask_attributes_dialog(mask_channel* mask) {
         const dialog_step step = next_dialog_step(dialog, &item, &event);
         if (step == dialog_step::end) break;
         if (step != dialog_step::item) continue;
-        if (item == kCancelItem) break;
-        if (item == kLayerOpacityItem || item == kLayerSwatchItem) track_press(dialog, item, event);
-        if (item != kOkItem) continue;
+        if (item == kAttrCancelItem) break;
+        if (item == kAttrLayerOpacityItem || item == kAttrLayerSwatchItem) attr_track_press(dialog, item, event);
+        if (item != kAttrOkItem) continue;
         const bool opened = selection_undo.mask_attributes != nullptr &&
                             selection_undo.mask_attributes(c, mask, true, static_cast<int16_t>(kMaskAttributesCommand));
-        mask->value32 = static_cast<int32_t>(g_open.colour);
-        mask->value16 = clamp_opacity(opacity);
-        commit_step(opened);
+        mask->value32 = static_cast<int32_t>(attr_g_open.colour);
+        mask->value16 = attr_clamp_opacity(opacity);
+        attr_commit_step(opened);
         accepted = true;
         break;
     }
-    close_attributes_dialog(dialog);
+    attr_close_attributes_dialog(dialog);
     return accepted;
 }
 
