@@ -1,7 +1,9 @@
-// Window > Channels chosen with real X input on the program's bar under the sdl presenter, on an X server
-// of the test's own (Xvfb), then clicks on the Mask List: the second mask's eye hides it, a click on the
-// first mask's name makes it the current channel. The screen is written as selections/mask_list_xvfb.png in
-// the build folder for a person to look at. Skipped, with the reason, without Xvfb or an SDL window.
+// Masks driven with real X input on the program's bar under the sdl presenter, on an X server of the test's
+// own (Xvfb): Window > Channels, then clicks on the Mask List (the second mask's eye hides it, a click on
+// the first mask's name makes it the current channel); and Layers > New Layer, then Layers > Layer Mask >
+// New Layer Mask giving the new layer its mask. The screens are written as selections/mask_list_xvfb.png
+// and selections/layer_mask_xvfb.png in the build folder for a person to look at. Skipped, with the reason,
+// without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -107,6 +109,64 @@ TEST(MaskListXvfbScenario, DISABLED_ChannelsFromTheWindowMenuAndClicksOnTheList)
     EXPECT_TRUE(screen.write("selections/mask_list_xvfb.png"));
     EXPECT_FALSE(is_channel_visible(second)) << "the eye hid the second mask";
     EXPECT_EQ(static_cast<channel_entry*>(c->current_channel), first) << "the name made the first mask current";
+}
+
+TEST(MaskListXvfbScenario, DISABLED_NewLayerMaskFromTheLayersMenu) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    const std::string root = sdl_run::prepare(120);
+    ASSERT_TRUE(program_scenario::start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    ASSERT_TRUE(create_new_document(240, 160, 72.0, 0, 0, 0, 0xFFFFFF, 0));
+    canvas* c = current_canvas;
+    ASSERT_NE(c, nullptr);
+    const std::string layout = root + "/bar.txt";
+    ASSERT_TRUE(menu_on_screen::write_bar_layout(layout));
+    menu_on_screen::bar_layout bar;
+    ASSERT_TRUE(menu_on_screen::read_bar_layout(layout, &bar));
+    event_loop_state state{};
+    program_scenario::run_until(state, [] { return false; }, 20);
+
+    std::atomic<bool> busy{true};
+    std::atomic<bool> layered{false};
+    std::string why;
+    bool chosen = false;
+    x_screen::screen screen;
+    std::thread input([&] {
+        x_input::connection x;
+        auto pause = [] { x_input::pause_ms(20); };
+        if (x.ok()) {
+            if (menu_on_screen::choose(x, bar, "Layers", "New Layer", pause, &why)) {
+                for (int i = 0; i < 200 && !layered.load(); ++i)
+                    pause();
+                chosen = layered.load() &&
+                         menu_on_screen::choose_first_of_submenu(x, bar, "Layers", "Layer Mask", pause, &why);
+                x_input::pause_ms(300);
+                screen.grab_settled(pause);
+            }
+        } else {
+            why = "no connection to the X server for its test extension";
+        }
+        busy = false;
+    });
+    while (busy.load()) {
+        if (!run_event_loop_pass(&state)) break;
+        if (state.sleep > 2) state.sleep = 2;
+        if (current_canvas != nullptr && current_canvas->current_layer != nullptr) layered = true;
+    }
+    input.join();
+    ASSERT_TRUE(chosen) << why;
+    mkdir((std::string(GESSARY_BUILD_DIR) + "/selections").c_str(), 0755);
+    EXPECT_TRUE(screen.write("selections/layer_mask_xvfb.png"));
+    for (int i = 0; i < 100 && (c->current_layer == nullptr || c->current_layer->layer_mask == nullptr); ++i)
+        run_event_loop_pass(&state);
+    ASSERT_NE(c->current_layer, nullptr);
+    ASSERT_NE(c->current_layer->layer_mask, nullptr) << "New Layer Mask gave the layer its mask";
+}
+
+TEST(MaskListXvfb, NewLayerMaskFromTheLayersMenu) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("MaskListXvfbScenario", "NewLayerMaskFromTheLayersMenu");
 }
 
 TEST(MaskListXvfb, ChannelsFromTheWindowMenuAndClicksOnTheList) {

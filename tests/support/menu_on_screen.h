@@ -89,10 +89,11 @@ inline bool read_bar_layout(const std::string& path, bar_layout* out) {
 
 // Opens the menu by a click on its title and chooses the first item whose text starts with `item`, by a
 // click on its row once the drop-down is on the screen; false, with the reason, when the menu or item is
-// not in the bar, the drop-down never shows, or the item is greyed.
+// not in the bar, the drop-down never shows, or the item is greyed. clicked, when given, receives the
+// row clicked (screen coordinates), from whose right edge a submenu hangs.
 template <typename Pause>
 bool choose(x_input::connection& x, const bar_layout& bar, const std::string& title, const std::string& item,
-            Pause pause, std::string* why) {
+            Pause pause, std::string* why, RECT* clicked = nullptr) {
     const menu_entry* menu = nullptr;
     for (const menu_entry& m : bar)
         if (m.title == title) menu = &m;
@@ -139,7 +140,36 @@ bool choose(x_input::connection& x, const bar_layout& bar, const std::string& ti
         x.key("Escape");
         return false;
     }
+    if (clicked) *clicked = RECT{drop.left, top, drop.right, bottom};
     x.click(drop.left + 30, (top + bottom) / 2);
+    return true;
+}
+
+// Chooses title > item, an item that opens a submenu, then the submenu's first item once the submenu is on
+// the screen beside the item; false, with the reason, as choose, or when the submenu never shows.
+template <typename Pause>
+bool choose_first_of_submenu(x_input::connection& x, const bar_layout& bar, const std::string& title,
+                             const std::string& item, Pause pause, std::string* why) {
+    RECT row{};
+    if (!choose(x, bar, title, item, pause, why, &row)) return false;
+    const uint32_t face = x_screen::rgb_of(COLOR_MENU), border = x_screen::rgb_of(COLOR_3DDKSHADOW);
+    // The submenu's frame starts where the item's drop-down ends, its top level with the item's row.
+    const RECT hang{row.right - 2, 0, row.right, row.top - 2};
+    x_screen::screen s;
+    RECT sub{};
+    bool opened = false;
+    for (int i = 0; i < 300 && !opened; ++i) {
+        pause();
+        opened = s.grab() && find_drop(s, hang, face, border, &sub);
+    }
+    if (!opened) {
+        *why = title + " > " + item + ": no submenu on the screen";
+        x.key("Escape");
+        return false;
+    }
+    s.grab_settled(pause);
+    const int first_top = bar.empty() || bar.front().rows.empty() ? 2 : bar.front().rows.front().top;
+    x.click(sub.left + 30, sub.top + first_top + frame_menu_items::kItemHeight / 2);
     return true;
 }
 
