@@ -12,6 +12,7 @@
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/gif_reader.h"
 #include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_reader.h"
 #include "FileFormats/pict_files.h"
@@ -154,6 +155,8 @@ file_object_reader file_object_reader_of(int16_t index) {
         return open_pict_document;
     case kTypeBMP:
         return read_bmp_document;
+    case kTypeGIF:
+        return read_gif;
     default:
         return nullptr;
     }

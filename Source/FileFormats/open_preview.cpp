@@ -9,6 +9,7 @@
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/gif_reader.h"
 #include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_reader.h"
 #include "FileFormats/pict_files.h"
@@ -37,7 +38,7 @@ open_selection_record& drawn_selection() {
 void query_size(const open_selection_record& s, int16_t index, int32_t* rows, int32_t* columns) {
     *rows = *columns = 0;
     if (index != kTypeNative && index != kTypeTIFF && index != kTypePICT && index != kTypeBMP &&
-        index != kTypeJPEG)
+        index != kTypeGIF && index != kTypeJPEG)
         return;
     file_spec_record spec{s.volume, s.folder, {}};
     std::memcpy(spec.name, s.name, size_t(s.name[0]) + 1);
@@ -50,6 +51,8 @@ void query_size(const open_selection_record& s, int16_t index, int32_t* rows, in
         get_pict_size(block, rows, columns);
     } else if (index == kTypeBMP) {
         get_bmp_size(block, rows, columns);
+    } else if (index == kTypeGIF) {
+        gif_image_size(block, rows, columns);
     } else if (index == kTypeJPEG) {
         // The JPEG size query reads the file again by its path through the JPEG bridge.
         FSSpec file{s.volume, s.folder, {}};

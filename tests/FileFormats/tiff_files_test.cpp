@@ -735,7 +735,8 @@ TEST(ImageFormatMessages, HaveTheirTextsInTheProgramsResources) {
     const int16_t file =
         open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
     ASSERT_NE(file, -1);
-    const int16_t messages[] = {27, 28, 29, 30, 36, 37, 38, 39, 40, 41, 42, 43, 211, 584, 336, 542};
+    const int16_t messages[] = {27,  28,  29,  30,  36,  37,  38,  39,  40,  41,  42,
+                                43,  211, 584, 336, 542, 406, 407, 408, 409, 410};
     for (int16_t n : messages) {
         Str255 text{};
         get_indexed_pstring(text, kMessageList, n);
