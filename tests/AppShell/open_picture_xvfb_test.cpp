@@ -1,9 +1,9 @@
-// File > Open of a TIFF and a PICT file chosen with real X input on the program's bar under the sdl
+// File > Open of a TIFF, a PICT and a GIF file chosen with real X input on the program's bar under the sdl
 // presenter, on an X server of the test's own (Xvfb): the path typed into the open dialog and Return open a
 // document with the file's pixels, whose four colours the screen read back from the server shows; the
-// screens are written as image-formats/tiff_open_xvfb.png and pict_open_xvfb.png in the build folder for a
-// person to look at. Skipped, with the reason, without Xvfb, an SDL window or ImageMagick (which writes
-// the files: TIFF with LZW and differencing, PICT with packed direct pixels).
+// screens are written as image-formats/tiff_open_xvfb.png, pict_open_xvfb.png and gif_open_xvfb.png in the
+// build folder for a person to look at. Skipped, with the reason, without Xvfb, an SDL window or
+// ImageMagick (which writes the files: TIFF with LZW and differencing, PICT with packed direct pixels).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -48,7 +48,7 @@ struct opened_file {
     const char* screen;
 };
 
-TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsTheTiffAndPictPictures) {
+TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsTheTiffPictAndGifPictures) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert) is not installed";
     const std::string root = sdl_run::prepare(180);
@@ -65,6 +65,7 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsTheTiffAndPictPictures) {
     const opened_file files[] = {
         {"Quarters.tif", {"-compress", "LZW", "-define", "tiff:predictor=2"}, "image-formats/tiff_open_xvfb.png"},
         {"Quarters.pct", {}, "image-formats/pict_open_xvfb.png"},
+        {"Quarters.gif", {}, "image-formats/gif_open_xvfb.png"},
     };
     for (const opened_file& f : files) {
         std::vector<std::string> args = {"convert", ppm};
@@ -151,10 +152,10 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsTheTiffAndPictPictures) {
     set_file_dialog_observer(nullptr);
 }
 
-TEST(OpenPictureXvfb, FileOpenShowsTheTiffAndPictPictures) {
+TEST(OpenPictureXvfb, FileOpenShowsTheTiffPictAndGifPictures) {
     xvfb_server server("1280x800x24");
     if (!server.running()) GTEST_SKIP() << server.why_not();
-    program_scenario::run("OpenPictureXvfbScenario", "FileOpenShowsTheTiffAndPictPictures");
+    program_scenario::run("OpenPictureXvfbScenario", "FileOpenShowsTheTiffPictAndGifPictures");
 }
 
 } // namespace
