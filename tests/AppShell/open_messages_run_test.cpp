@@ -1,6 +1,6 @@
 // What File > Open... and File > Place... say about a file they do not read, in a fresh started program
-// driven by injected input: a JPEG (a kind the program knows, whose reader is not built) is named as
-// such; a text file, whatever its name, is no picture of a known kind.
+// driven by injected input: a file named as a Photoshop document (a kind the program knows, whose reader
+// is not built) is named as such; a text file, whatever its name, is no picture of a known kind.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -51,7 +51,7 @@ TEST(OpenMessagesScenario, DISABLED_FilesThatAreNotReadSayWhy) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
             gradient[size_t(y) * 300 + size_t(x)] = uint32_t(255 - y * 255 / 199) << 16 | uint32_t(y * 255 / 199);
-    ASSERT_EQ(write_rgb_jpeg_file((root + "/g.gif").c_str(), 300, 200, gradient.data()), 0);
+    ASSERT_EQ(write_rgb_jpeg_file((root + "/g.psd").c_str(), 300, 200, gradient.data()), 0);
     std::ofstream(root + "/x.rif") << "Not a picture: a few lines of text.\nThe second line.\n";
     std::ofstream(root + "/notes.txt") << "Some notes.\n";
 
@@ -62,7 +62,7 @@ TEST(OpenMessagesScenario, DISABLED_FilesThatAreNotReadSayWhy) {
         const char* file;
         const std::string& says;
     } cases[] = {
-        {"Open...", "g.gif", kind},       {"Open...", "x.rif", unknown},  {"Open...", "notes.txt", unknown},
+        {"Open...", "g.psd", kind},       {"Open...", "x.rif", unknown},  {"Open...", "notes.txt", unknown},
         {"Place...", "x.rif", unknown}, {"Place...", "notes.txt", unknown},
     };
     int alerts = layer_alerts_shown(nullptr);
