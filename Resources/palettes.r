@@ -1037,7 +1037,7 @@ picture 1039 "Script Record On" {
 # click saves the chosen outlines as a path or deletes the path), and the chosen path's name.
 # Window > Library Palettes > Selections shows and hides it.
 palette 134 "Selections" {
-    id 7  title "Selections"  size 200 184
+    id 0  title "Selections"  size 200 184
     object 1 20 bounds 6 6 150 183 flags 0x8000A00 name "Paths" element "Selection List" help "Stored paths: double-click or drag one; right-click to save"
     object 2 21 bounds 6 183 150 194 flags 0x8000A00 element "Selection List"
     object 3 11 bounds 158 8 174 192 flags 0xA00 name "" element "Current Selection"

@@ -7,6 +7,7 @@
 #include "Network/network_session.h"
 #include "Palettes/layout_growing.h"
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_commands.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_windows.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-// Definition palettes from this id on (the brush controls, the Info palette) take a place after the card
-// palettes when palettes are arranged.
+// Definition palettes from this id on (the brush controls, the Info palette) and the Selections palette
+// take a place after the card palettes when palettes are arranged.
 constexpr int16_t kFirstFollowingPalette = 5;
 
 bool is_floating(window_record* r) {
@@ -156,7 +157,8 @@ void arrange_palettes(int16_t layout, const Rect* area) {
             palette_record* p = palette_list()[size_t(i - 1)];
             const bool listed = cards
                                     ? (p->flags & kPaletteCards) != 0
-                                    : !(p->flags & kPaletteCards) && p->palette_id >= kFirstFollowingPalette;
+                                    : !(p->flags & kPaletteCards) && (p->palette_id >= kFirstFollowingPalette ||
+                                                                        p->palette_id == kSelectionsPaletteId);
             if (!listed || !whole_bounds(i, &r)) continue;
             if (cards) {
                 limit_card_palette_height(p, int16_t(bounds.bottom - column_top));

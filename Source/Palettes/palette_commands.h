@@ -21,8 +21,9 @@ void toggle_palette_window(WindowPtr window);
 // palettes are loaded.
 constexpr int16_t kInfoPaletteId = 6;
 void toggle_info_palette();
-// The palette of the stored selection paths, shown and hidden the same way.
-constexpr int16_t kSelectionsPaletteId = 7;
+// The palette of the stored selection paths, shown and hidden the same way. Its id lies below those of
+// the other palettes, so that the ids the card palettes are given stay as they were.
+constexpr int16_t kSelectionsPaletteId = 0;
 void toggle_selections_palette();
 // The Channels palette: the Mask List of the front document, shown and hidden the same way.
 constexpr int16_t kChannelsPaletteId = 8;
