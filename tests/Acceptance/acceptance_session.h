@@ -87,6 +87,7 @@ class session {
     }
     // Where a palette of the fresh user folder's layout shows its content.
     bool palette(int id, RECT* out) { return layout_ready() && layout_.palette(id, out); }
+    bool right_cards_column(RECT* out) { return layout_ready() && layout_.right_cards_column(out); }
     const std::string& last_error() const { return error_; }
 
     // Waits for the program to end by itself with exit status 0 and no sanitizer report; false, with the

@@ -35,7 +35,7 @@ TEST(ProgramLayout, DISABLED_WriteWhereThingsShow) {
         Rect r{};
         get_window_bounds(p->window, window_bounds_content, &r);
         out << "palette " << p->palette_id << ' ' << r.left << ' ' << r.top << ' ' << r.right << ' '
-            << r.bottom << '\n';
+            << r.bottom << ' ' << ((p->flags & kPaletteCards) ? 1 : 0) << '\n';
     }
     ASSERT_TRUE(bool(out));
 }
@@ -64,7 +64,8 @@ bool learn_program_layout(program_layout* out, std::string* why) {
             std::string kind;
             palette_place p;
             if (words >> kind && kind == "palette" &&
-                words >> p.id >> p.content.left >> p.content.top >> p.content.right >> p.content.bottom)
+                words >> p.id >> p.content.left >> p.content.top >> p.content.right >> p.content.bottom &&
+                words >> p.cards)
                 learnt.palettes.push_back(p);
         }
         unlink(pattern);

@@ -13,6 +13,7 @@ namespace acceptance {
 struct palette_place {
     int id = 0;
     RECT content{}; // screen
+    bool cards = false; // a column of cards
 };
 
 struct program_layout {
@@ -26,6 +27,15 @@ struct program_layout {
                 return true;
             }
         return false;
+    }
+    // The content rectangle of the right-most column of cards; false when none is shown. The columns'
+    // ids are the first free ones after the palettes of the definitions, so they are found by kind.
+    bool right_cards_column(RECT* out) const {
+        const palette_place* right = nullptr;
+        for (const palette_place& p : palettes)
+            if (p.cards && (!right || p.content.right > right->content.right)) right = &p;
+        if (right) *out = right->content;
+        return right != nullptr;
     }
 };
 

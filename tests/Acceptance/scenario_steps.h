@@ -109,8 +109,6 @@ inline bool paint_stroke(session& s, const RECT& canvas, double y0, double y1) {
     return shown;
 }
 
-// The palette that holds the Layers card in the default layout (the right column of cards).
-constexpr int kCardsColumn = 7;
 // A card's widgets lie below its title bar as its page places them below the cards palette's own
 // height.
 constexpr int kCardPageTop = 470;
@@ -119,7 +117,8 @@ constexpr int kCardPageTop = 470;
 // its open title bar; false (with a failure) when it does not open.
 inline bool open_layers_card(session& s, card_bar* layers) {
     RECT column{};
-    if (!s.palette(kCardsColumn, &column)) {
+    // The Layers card is in the right column of cards of the default layout.
+    if (!s.right_cards_column(&column)) {
         ADD_FAILURE() << "no card column in the layout";
         return false;
     }
