@@ -14,7 +14,7 @@ packages=(
   libpixman-1-dev libmypaint-dev imagemagick
   liblitehtml-dev
   libopencv-imgproc-dev xclip
-  libtiff-dev
+  libtiff-dev libgif-dev
 )
 
 missing=()
