@@ -153,9 +153,11 @@ class gif_reader {
   public:
     gif_reader(TQXFile* file, const FSSpec& spec, bool into_current, bool layer_pixels)
         : file_(file), spec_(spec), into_current_(into_current), layer_pixels_(layer_pixels) {
+        // The length is asked once: the file does not change while it is read, and asking costs a call to
+        // the system for every sub-block.
+        length_ = file_->GetLength();
         read_ = [this](int64_t at, int32_t n, uint8_t* out) {
-            return at >= 0 && at + n <= file_->GetLength() && file_->SetPosition(at) == 0 &&
-                   file_->Read(n, out) == 0;
+            return at >= 0 && at + n <= length_ && file_->SetPosition(at) == 0 && file_->Read(n, out) == 0;
         };
     }
     ~gif_reader() {
@@ -313,6 +315,7 @@ class gif_reader {
     FSSpec spec_;
     bool into_current_;
     bool layer_pixels_;
+    int64_t length_ = 0;
     byte_source read_;
     gif_image_header h_{};
     uint32_t colours_[256];
