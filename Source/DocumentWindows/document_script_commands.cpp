@@ -7,17 +7,24 @@
 #include "DocumentWindows/view_command_services.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Scripts/playback_state.h"
+#include "Scripts/script_session.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_commands.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
+#include "Selections/selection_tool_settings.h"
+#include "WetMedia/playback_rect_mapping.h"
 
 namespace {
 
 constexpr uint16_t kDeleteFlags = opcode_needs_document | opcode_needs_selection_or_layer;
 constexpr int16_t kLayersOnlyVersion = 6; // scripts from this version on tell Delete from the button
+constexpr int32_t kRectangleBytes = 8;     // top, left, bottom, right
+constexpr int16_t kMarqueeCommand = 29;    // extra 1: "hide_marquee"
+constexpr int16_t kTransformSelectionCommand = 285;
 
 } // namespace
 
@@ -138,7 +145,63 @@ bool execute_deselect(const script_call& call) {
     return true;
 }
 
-bool compile_deselect_line(const script_call& call) {
+// "rectangle_selection top t left l bottom b right r style s"; the style is optional (0) and limited to 0..2.
+bool compile_rectangle_selection_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t sides[4] = {};
+    const char* keywords[4] = {"top", "left", "bottom", "right"};
+    for (int i = 0; i < 4; ++i)
+        if (!parse_short_arg(cursor, keywords[i], &sides[i], -32767, 32767)) return false;
+    int16_t style = 0;
+    if (accept_keyword(cursor, "style") && !parse_short_arg(cursor, nullptr, &style, 0, 2)) return false;
+    if (!expect_end_of_line(cursor)) return false;
+    put_rectangle_selection_token(call.session, Rect{sides[0], sides[1], sides[2], sides[3]}, style);
+    return true;
+}
+
+// Older scripts wrote the rectangle alone.
+bool read_rectangle_selection(const script_call& call, Rect* rect, int16_t* style, bool* has_style) {
+    int16_t v[4] = {};
+    if (session_get_bytes(call.session, v, sizeof v, script_data_short) != session_read_ok) return false;
+    *rect = Rect{v[0], v[1], v[2], v[3]};
+    *style = 0;
+    *has_style = call.token != nullptr && call.token->length >= kScriptTokenHeaderSize + kRectangleBytes + 2;
+    return !*has_style || session_get_bytes(call.session, style, 2, script_data_short) == session_read_ok;
+}
+
+bool print_rectangle_selection_token(const script_call& call) {
+    Rect r{};
+    int16_t style = 0;
+    bool has_style = false;
+    if (!read_rectangle_selection(call, &r, &style, &has_style)) return false;
+    char line[160];
+    int n = std::snprintf(line, sizeof line, "rectangle_selection top %d left %d bottom %d right %d", r.top,
+                          r.left, r.bottom, r.right);
+    if (has_style) n += std::snprintf(line + n, sizeof line - size_t(n), " style %d", style);
+    std::snprintf(line + n, sizeof line - size_t(n), "\n");
+    print_script_line(line);
+    return true;
+}
+
+bool execute_rectangle_selection_token(const script_call& call) {
+    Rect r{};
+    int16_t style = 0;
+    bool has_style = false;
+    if (!read_rectangle_selection(call, &r, &style, &has_style)) return false;
+    canvas* c = current_canvas;
+    if (c == nullptr) return true;
+    if (const playback_node* node = call.node(); node != nullptr && node->map_to_selection)
+        map_playback_rect(node, &r);
+    r.top = std::max<int16_t>(r.top, 0);
+    r.left = std::max<int16_t>(r.left, 0);
+    r.bottom = std::min(r.bottom, c->height);
+    r.right = std::min(r.right, c->width);
+    (void)make_rectangle_selection(&r, std::clamp<int16_t>(style, 0, 2), true);
+    update_selection_fields(0);
+    return true;
+}
+
+bool compile_alias_at_line_end(const script_call& call) {
     return expect_end_of_line(call.cursor()) && compile_opcode_with_alias(call);
 }
 
@@ -170,9 +233,34 @@ constexpr script_command kDeselectRecord{.number = kDeselectCommand,
                                          .alias_name = 1,
                                          .unique_names = true,
                                          .layout = {token_exactly, 0},
-                                         .compile = compile_deselect_line,
+                                         .compile = compile_alias_at_line_end,
                                          .print = print_name_of_extra,
                                          .execute = execute_deselect};
+
+constexpr script_command kRectangleSelectionRecord{.number = kRectangleSelectionCommand,
+                                                   .flags = opcode_needs_document,
+                                                   .names = {"rectangle_selection"},
+                                                   .layout = {token_at_least, kRectangleBytes},
+                                                   .compile = compile_rectangle_selection_line,
+                                                   .print = print_rectangle_selection_token,
+                                                   .execute = execute_rectangle_selection_token};
+// Played, neither changes anything: the marquee follows the selection.
+constexpr script_command kMarqueeRecord{.number = kMarqueeCommand,
+                                        .flags = opcode_needs_document,
+                                        .names = {"show_marquee", "hide_marquee"},
+                                        .alias_name = 1,
+                                        .unique_names = true,
+                                        .layout = {token_exactly, 0},
+                                        .compile = compile_alias_at_line_end,
+                                        .print = print_name_of_extra,
+                                        .execute = read_past_payload};
+constexpr script_command kTransformSelectionRecord{.number = kTransformSelectionCommand,
+                                                   .flags = opcode_needs_document,
+                                                   .names = {"transform_selection"},
+                                                   .layout = {token_exactly, 0},
+                                                   .compile = compile_opcode_at_line_end,
+                                                   .print = print_name_alone,
+                                                   .execute = read_past_payload};
 
 constexpr script_command kDeleteCommand{.number = kDeleteOpcode,
                                         .flags = kDeleteFlags,
@@ -238,4 +326,21 @@ bool deselect_command_handler(int16_t mode, script_session* session, script_toke
                               int32_t alias) {
     return run_script_command(kDeselectRecord, mode, session, token, context, alias,
                               deselect_command_handler);
+}
+
+bool rectangle_selection_command_handler(int16_t mode, script_session* session, script_token* token,
+                                         void* context, int32_t alias) {
+    return run_script_command(kRectangleSelectionRecord, mode, session, token, context, alias,
+                              rectangle_selection_command_handler);
+}
+
+bool marquee_command_handler(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t alias) {
+    return run_script_command(kMarqueeRecord, mode, session, token, context, alias, marquee_command_handler);
+}
+
+bool transform_selection_command_handler(int16_t mode, script_session* session, script_token* token,
+                                         void* context, int32_t alias) {
+    return run_script_command(kTransformSelectionRecord, mode, session, token, context, alias,
+                              transform_selection_command_handler);
 }

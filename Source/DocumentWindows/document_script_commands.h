@@ -25,5 +25,11 @@ bool remove_selection_command_handler(int16_t mode, script_session* session, scr
                                       void* context, int32_t alias);
 bool reselect_command_handler(int16_t mode, script_session* session, script_token* token, void* context,
                               int32_t alias);
+bool rectangle_selection_command_handler(int16_t mode, script_session* session, script_token* token,
+                                         void* context, int32_t alias);
+bool marquee_command_handler(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t alias);
+bool transform_selection_command_handler(int16_t mode, script_session* session, script_token* token,
+                                         void* context, int32_t alias);
 bool deselect_command_handler(int16_t mode, script_session* session, script_token* token, void* context,
                               int32_t alias);

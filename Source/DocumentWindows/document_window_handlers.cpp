@@ -1,5 +1,7 @@
 #include "DocumentWindows/document_window_handlers.h"
 
+#include <algorithm>
+
 #include "AppShell/menu_events.h"
 #include "Base/general_prefs.h"
 #include "Base/app_globals.h"
@@ -26,9 +28,11 @@
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/zoom_controls.h"
 #include "DocumentWindows/zoom_tool.h"
+#include "DocumentWindows/view_setting_commands.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
+#include "DocumentWindows/selection_tools.h"
 #include "Effects/center_image.h"
 #include "Effects/grabber.h"
 #include "FileFormats/document_save.h"
@@ -114,6 +118,38 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
         return;
     }
     if (start_brush_stroke(event)) self->wants_idle = 1;
+}
+
+// A press of the rectangle or oval selection tool: the tool's option gives the style (new, add, subtract),
+// the modifiers change it; the layer adjuster and the selection adjuster are not in this window yet, so
+// the presses that would start them do nothing.
+void selection_tool_press(window_record* self, canvas* c, event_record* event) {
+    const uint16_t m = event->modifiers & 0x1B00;
+    int16_t style = static_cast<int16_t>(2 - std::clamp<int16_t>(selection_mode(), 0, 2));
+    if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1) {
+        if (m == (kShiftBit | kAltBit)) {
+            colour_sample_press(event, c, false);
+            self->wants_idle = 1;
+            return;
+        }
+        if (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)) {
+            if (!c->is_brush_lab) return;
+        } else if (m == kShiftBit) {
+            style = 1;
+        } else if (m == kAltBit) {
+            style = 2;
+        }
+    } else {
+        if (m == (kCtrlBit | kShiftBit)) return;
+        if (m == kShiftBit) style = 1;
+        if (m == kCtrlBit) style = 2;
+    }
+    if (current_tool_kind == tool_kind_rectangular_selection) {
+        self->wants_idle = track_rectangle_selection(event, style) != 0 ? 1 : 0;
+    } else {
+        self->wants_idle = track_oval_selection(event, style) != 0 ? 1 : 0;
+        update_last_effect_items();
+    }
 }
 
 } // namespace
@@ -326,6 +362,10 @@ void document_window_click(window_record* self, event_record* event) {
         // Alt drags a copy of what is under the press.
         drag_selected_layers(event, (event->modifiers & kAltBit) != 0, false, false);
         self->wants_idle = layer_drag_active() ? 1 : 0;
+        break;
+    case tool_kind_rectangular_selection:
+    case tool_kind_oval_selection:
+        selection_tool_press(self, c, event);
         break;
     default:
         break;

@@ -55,9 +55,10 @@ void begin_undo_with_selection(canvas* c, const Rect* rect, int16_t command) {
     r->selection_bounds = c->selection_bounds;
     r->value_c = c->selection_active;
     r->value_b = c->selection_is_rect;
-    if (!has_friskets(c)) return;
+    // An empty list is kept too: undoing a step that made the first friskets takes them away again.
+    const bool had_friskets = has_friskets(c);
     save_selection_for_undo(c);
-    if (c->selection_is_rect) r->area = c->op_rect;
+    if (had_friskets && c->selection_is_rect) r->area = c->op_rect;
 }
 
 void begin_canvas_undo_with_selection(canvas* c, int16_t command) {

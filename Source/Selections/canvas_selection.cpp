@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
@@ -11,6 +12,7 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/channel_entry.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_script_commands.h"
 #include "Selections/frisket_render.h"
 #include "Selections/path_feather.h"
 #include "Selections/selection_marquee.h"
@@ -169,6 +171,33 @@ void apply_friskets_to_selection(canvas* c) {
     set_element_value(kElementPathFeather, current_path_feather, false);
     set_element_value(kElementMaskMode, selection_drawing_mode, false);
     update_selection_fields(0);
+}
+
+void convert_frisket_to_selection(frisket* path, int16_t style, bool record) {
+    canvas* c = current_canvas;
+    if (path == nullptr) return;
+    if (c == nullptr) {
+        free_frisket(path);
+        return;
+    }
+    path->flags |= frisket_selected | frisket_marked;
+    if (style == 2) path->flags |= frisket_inverted;
+    if (record) record_incremental_frisket(path, style, true);
+    if (style == 0) drop_selection_mask();
+    if (c->selection_mask_present) {
+        Rect changed{};
+        render_frisket(c, path, &changed);
+        rebuild_selection_outline(&changed);
+        free_frisket(path);
+        invalidate_canvas_rect(c, &changed);
+    } else {
+        if (c->friskets.next == nullptr) list_init(&c->friskets);
+        list_insert_after(c->friskets.prev, reinterpret_cast<list_node*>(path));
+        apply_friskets_to_selection(c);
+    }
+    c->selection_active = 1;
+    c->selection_is_rect = 0;
+    update_last_effect_items();
 }
 
 void drop_selection_mask() {

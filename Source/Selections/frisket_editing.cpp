@@ -1,6 +1,7 @@
 #include "Selections/frisket_editing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -165,4 +166,66 @@ void reset_working_frisket() {
     while (!list_is_empty(&path->auxiliary))
         list_remove_and_free(path->auxiliary.next);
     name_new_frisket(path);
+}
+
+frisket* new_rectangle_frisket(const Rect& r) {
+    frisket* path = new_frisket();
+    if (path == nullptr) return nullptr;
+    path->points = NewHandleClear(5 * frisket_point_bytes);
+    if (path->points == nullptr) {
+        free_frisket(path);
+        return nullptr;
+    }
+    const Fixed left = Fixed(uint32_t(int32_t(r.left)) << 16), top = Fixed(uint32_t(int32_t(r.top)) << 16);
+    const Fixed right = Fixed(uint32_t(int32_t(r.right)) << 16);
+    const Fixed bottom = Fixed(uint32_t(int32_t(r.bottom)) << 16);
+    auto* p = reinterpret_cast<frisket_point*>(*path->points);
+    p[0] = {left, top};
+    p[1] = {right, top};
+    p[2] = {right, bottom};
+    p[3] = {left, bottom};
+    p[4] = p[0];
+    path->point_count = 4;
+    path->opacity = 0xffff;
+    path->flags = frisket_selected | frisket_marked;
+    name_new_frisket(path);
+    compute_frisket_bounds(path);
+    return path;
+}
+
+frisket* new_oval_frisket(const Rect& r) {
+    frisket* path = new_frisket();
+    if (path == nullptr) return nullptr;
+    path->cpoints = NewHandleClear(4 * int32_t(sizeof(path_segment)));
+    if (path->cpoints == nullptr) {
+        free_frisket(path);
+        return nullptr;
+    }
+    // Each quarter is one cubic piece whose control points lie this far along the tangents (of the radius).
+    constexpr double kQuarterArc = 0.5522847498;
+    const double cx = (double(r.left) + r.right) / 2, cy = (double(r.top) + r.bottom) / 2;
+    const double rx = (double(r.right) - r.left) / 2, ry = (double(r.bottom) - r.top) / 2;
+    auto fx = [](double v) { return Fixed(std::lround(v * 65536.0)); };
+    // Anchors at the right, bottom, left and top, traced right, down, left, up on the screen.
+    const double ax[4] = {cx + rx, cx, cx - rx, cx}, ay[4] = {cy, cy + ry, cy, cy - ry};
+    const double tx[4] = {0, -rx, 0, rx}, ty[4] = {ry, 0, -ry, 0}; // the tangent at each anchor
+    auto* s = reinterpret_cast<path_segment*>(*path->cpoints);
+    for (int i = 0; i < 4; ++i) {
+        const int n = (i + 1) % 4;
+        s[i].kind = path_segment_cubic;
+        s[i].anchor = {fx(ax[i]), fx(ay[i])};
+        s[i].control_out = {fx(ax[i] + tx[i] * kQuarterArc), fx(ay[i] + ty[i] * kQuarterArc)};
+        s[i].control_in = {fx(ax[n] - tx[n] * kQuarterArc), fx(ay[n] - ty[n] * kQuarterArc)};
+    }
+    path->cpoint_count = 4;
+    path->opacity = 0xffff;
+    path->flags = frisket_selected | frisket_marked | frisket_control_points | frisket_bezier_closed;
+    flatten_path(path);
+    if (path->points == nullptr) {
+        free_frisket(path);
+        return nullptr;
+    }
+    name_new_frisket(path);
+    compute_frisket_bounds(path);
+    return path;
 }

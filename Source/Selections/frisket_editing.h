@@ -41,3 +41,10 @@ extern Handle working_frisket_scratch;
 [[nodiscard]] bool create_working_frisket();
 // Empties the working frisket for a new outline and gives it the next automatic name.
 void reset_working_frisket();
+
+// A closed four-cornered frisket over the rectangle (picture pixels), selected and marked, with the next
+// automatic name; null when memory is short.
+frisket* new_rectangle_frisket(const Rect& r);
+// The oval inscribed in the rectangle (picture pixels) as four closed curve pieces with its polygon
+// flattened from them, selected and marked, with the next automatic name; null when memory is short.
+frisket* new_oval_frisket(const Rect& r);

@@ -14,6 +14,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
+#include "Selections/selection_commands.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_store.h"
 #include "Selections/selection_undo.h"
@@ -250,6 +251,19 @@ int16_t get_selection_drawing_mode() {
 
 void record_selection_command(int16_t opcode, uint16_t extra) {
     record_command_with_extra(static_cast<uint16_t>(opcode), extra);
+}
+
+void put_rectangle_selection_token(script_session* session, const Rect& rect, int16_t style) {
+    constexpr uint16_t kRectangleSelectionLength = kScriptTokenHeaderSize + 10;
+    const script_token header{static_cast<uint16_t>(kRectangleSelectionCommand), 0, kRectangleSelectionLength};
+    const int16_t values[5] = {rect.top, rect.left, rect.bottom, rect.right, style};
+    if (session != nullptr) {
+        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
+        session_put_bytes(session, values, sizeof values, script_data_short);
+    } else {
+        record_token(&header, kScriptTokenHeaderSize, script_data_token);
+        record_token(values, sizeof values, script_data_short);
+    }
 }
 
 void record_frisket_draw_mode(int16_t mode) {

@@ -71,6 +71,9 @@ extern uint32_t current_mask_color;
 int16_t get_selection_drawing_mode();
 // Writes a bare token of the selection command with the extra value to every recorder.
 void record_selection_command(int16_t opcode, uint16_t extra);
+// Writes a "rectangle_selection" token (the rectangle, then the style) to the session, or with none to
+// every recorder.
+void put_rectangle_selection_token(script_session* session, const Rect& rect, int16_t style);
 // Writes a "frisket_draw_mode" token of the mode to every recorder.
 void record_frisket_draw_mode(int16_t mode);
 // Sets the drawing mode (0 off, 1 and 2 limited) and records it for scripts.

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_editing.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
@@ -43,6 +45,11 @@ Rect clamped_to(const canvas* c, Rect r) {
 
 bool has_area(const Rect& r) {
     return r.top < r.bottom && r.left < r.right;
+}
+
+// A selection the marquee can show: mask bytes or selected friskets.
+bool canvas_holds_selection(const canvas* c) {
+    return c->selection_mask_present || c->selection_from_friskets;
 }
 
 bool has_friskets(const list_node* head) {
@@ -192,27 +199,34 @@ void reselect_saved_selection(canvas* c) {
 
 bool make_rectangle_selection(const Rect* rect, int16_t style, bool with_undo) {
     canvas* c = current_canvas;
-    IPictureDatabase* db = c ? slot_database(c->image_plane) : nullptr;
-    if (db == nullptr || rect == nullptr) return false;
+    if (c == nullptr || slot_database(c->image_plane) == nullptr || rect == nullptr) return false;
     const Rect area = clamped_to(c, *rect);
     if (!has_area(area)) return false;
+    frisket* path = new_rectangle_frisket(area);
+    if (path == nullptr) return false;
     if (with_undo) open_selection_step(c, kRectangleSelectionCommand);
     (void)set_marquee_visible(false);
     // 0 replaces the selection, 1 adds the rectangle to it, 2 takes the rectangle out of it.
-    if (style == 0) drop_selection_mask();
-    free_canvas_friskets(c);
-    c->selection_from_friskets = 0;
-    const int width = area.right - area.left;
-    const std::vector<uint32_t> top_bytes(static_cast<size_t>(width), style == 2 ? 0xff000000u : 0u);
-    for (int y = area.top; y < area.bottom; ++y)
-        db->pb_put_alpha(static_cast<short>(y), area.left, static_cast<short>(width), top_bytes.data());
-    rebuild_selection_outline(&area);
+    convert_frisket_to_selection(path, style, false);
+    set_selection_drawing_mode(2);
     if (style == 0) c->op_rect = area;
     c->selection_is_rect = style == 0 ? 1 : 0;
-    c->selection_active = c->selection_mask_present;
-    (void)set_marquee_visible(c->selection_mask_present != 0);
-    set_selection_drawing_mode(2);
+    (void)set_marquee_visible(canvas_holds_selection(c));
     invalidate_document_window(c);
     if (with_undo) commit_step();
+    put_rectangle_selection_token(nullptr, area, style);
+    update_last_effect_items();
+    return true;
+}
+
+bool make_oval_selection(const Rect* rect) {
+    canvas* c = current_canvas;
+    if (c == nullptr || rect == nullptr || !has_area(*rect)) return false;
+    frisket* path = new_oval_frisket(*rect);
+    if (path == nullptr) return false;
+    (void)set_marquee_visible(false);
+    convert_frisket_to_selection(path, 0, true);
+    (void)set_marquee_visible(canvas_holds_selection(c));
+    invalidate_document_window(c);
     return true;
 }

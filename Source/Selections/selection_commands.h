@@ -27,6 +27,11 @@ void reselect_saved_selection(canvas* c);
 bool has_saved_selection(const canvas* c);
 // Frees the copy the canvas keeps.
 void free_saved_selection(canvas* c);
-// Selects the rectangle (clipped to the canvas) of the current document, replacing the selection; with
-// undo, one step keeps the selection before. False without a document or for an empty rectangle.
+// Selects the rectangle (clipped to the canvas) of the current document through a rectangle frisket:
+// style 0 replaces the selection (a rectangle selection), 1 adds to it, 2 takes the rectangle away. With
+// undo, one step keeps the selection before. Records "rectangle_selection". False without a document,
+// for an empty rectangle or when memory is short.
 bool make_rectangle_selection(const Rect* rect, int16_t style, bool with_undo);
+// Replaces the current document's selection by the oval inscribed in the rectangle, recorded as the
+// frisket it is made of; no undo step of its own. False without a document or for an empty rectangle.
+bool make_oval_selection(const Rect* rect);

@@ -5,8 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {25, script_key_opcode, 0x2, 0x0, {"rectangle_selection", nullptr}, -1},
-    {29, script_key_opcode, 0x2, 0x0, {"show_marquee", "hide_marquee"}, 1},
     {31, script_key_opcode, 0x2, 0x0, {"float_selection", nullptr}, -1},
     {32, script_key_opcode, 0x6, 0x0, {"float_move_delta", "float_move"}, 0},
     {33, script_key_opcode, 0x6, 0x0, {"delete_floating_selection", nullptr}, -1},
@@ -21,7 +19,6 @@ constexpr script_command kRows[] = {
     {217, script_key_opcode, 0x2, 0x0, {"full_selection_path", nullptr}, -1},
     {218, script_key_opcode, 0x2, 0x0, {"item_selection_path", nullptr}, -1},
     {284, script_key_opcode, 0x2, 0x0, {"commit_to_floater", nullptr}, -1},
-    {285, script_key_opcode, 0x2, 0x0, {"transform_selection", nullptr}, -1},
     {50, script_key_long_slot, 0, 0, {"mask_threshold_slider", nullptr}, -1},
 };
 } // namespace

@@ -41,6 +41,8 @@
 #include "Scripts/undo_apply.h"
 #include "SelectionOps/layer_dragging.h"
 #include "SelectionOps/magic_wand.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/clipboard_sync.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
 #include "Strokes/kept_stroke.h"
@@ -619,4 +621,90 @@ TEST_F(DocumentWindowClicks, TheWindowHandsTheWandItsAreaDragAndRelease) {
     set_wand_contiguous(1);
     set_wand_tolerance(32 << 16);
     reset_wand_state();
+}
+
+// The rectangle and oval selection tools dragged through the window's press: the modifiers choose
+// replacing, adding or taking away; a click without a drag leaves no selection; each step is one undo that
+// gives back every mask byte.
+TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndoes) {
+    canvas* c = open(120, 160);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    drop_selection_mask(); // a new picture's mask bytes are 0, which undo does not keep without a selection
+    const Rect& pic = c->picture_window_rect;
+    const Point origin = port_global_origin(window_of(c));
+    auto mask = [&] {
+        std::vector<uint8_t> out;
+        std::vector<uint32_t> row(size_t(c->width));
+        for (int16_t y = 0; y < c->height; ++y) {
+            slot_database(c->image_plane)->pb_get(y, 0, c->width, row.data());
+            for (uint32_t p : row)
+                out.push_back(uint8_t(p >> 24));
+        }
+        return out;
+    };
+    auto selected = [&](const std::vector<uint8_t>& m, int x, int y) { return m[size_t(y) * c->width + x] == 0; };
+    // Every event of the drag waits in the queue before the press is taken, as when the hand is quicker
+    // than the program: the tool reads the release where it happened.
+    auto select_drag = [&](int16_t tool, uint16_t held, Point a, Point b) {
+        current_tool_kind = tool;
+        const uint32_t modifiers = keys(held);
+        const int vks[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+        const uint16_t bits[] = {kShift, kCtrl, kAlt};
+        for (int i = 0; i < 3; ++i)
+            if (held & bits[i]) display::inject_key_down(vks[i], 0, modifiers);
+        const int x0 = origin.h + pic.left + a.h, y0 = origin.v + pic.top + a.v;
+        const int x1 = origin.h + pic.left + b.h, y1 = origin.v + pic.top + b.v;
+        display::inject_mouse_move(x0, y0, 0, modifiers);
+        display::inject_mouse_down(x0, y0, display::button_left, modifiers);
+        display::inject_mouse_move(x1, y1, display::button_left, modifiers);
+        display::inject_mouse_up(x1, y1, display::button_left, modifiers);
+        ASSERT_NO_FATAL_FAILURE(take_press());
+        for (int i = 0; i < 3; ++i)
+            if (held & bits[i]) display::inject_key_up(vks[i], 0);
+        take_presenter_events();
+        event_record rest{};
+        while (get_next_event(event_mask(key_down_event) | event_mask(key_up_event) | event_mask(mouse_up_event),
+                              &rest)) {
+        }
+    };
+    struct point_check {
+        int x, y;
+        bool selected;
+    };
+    struct step {
+        const char* name;
+        int16_t tool;
+        uint16_t held;
+        Point from, to; // picture coordinates (v, h)
+        bool has_selection;
+        std::vector<point_check> checks;
+    } const steps[] = {
+        {"a rectangle", tool_kind_rectangular_selection, 0, {20, 20}, {60, 80}, true,
+         {{50, 40, true}, {80, 60, true}, {81, 60, false}, {80, 61, false}, {19, 40, false}}},
+        {"Shift adds a rectangle", tool_kind_rectangular_selection, kShift, {20, 100}, {60, 140}, true,
+         {{120, 40, true}, {50, 40, true}, {90, 40, false}}},
+        {"Alt takes a rectangle away", tool_kind_rectangular_selection, kAlt, {30, 40}, {50, 60}, true,
+         {{50, 40, false}, {30, 25, true}, {120, 40, true}}},
+        {"an oval replaces it", tool_kind_oval_selection, 0, {20, 20}, {100, 120}, true,
+         {{70, 60, true}, {22, 22, false}, {120, 40, false}, {25, 60, true}, {70, 95, true}}},
+        {"Shift adds an oval", tool_kind_oval_selection, kShift, {0, 130}, {30, 159}, true,
+         {{145, 15, true}, {70, 60, true}, {131, 1, false}}},
+        {"a click leaves no selection", tool_kind_rectangular_selection, 0, {5, 5}, {5, 5}, false,
+         {{70, 60, false}, {145, 15, false}}},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const std::vector<uint8_t> before = mask();
+        ASSERT_NO_FATAL_FAILURE(select_drag(s.tool, s.held, s.from, s.to));
+        EXPECT_FALSE(record_of(c)->wants_idle);
+        EXPECT_EQ(canvas_has_selection(c), s.has_selection);
+        const std::vector<uint8_t> after = mask();
+        for (const point_check& p : s.checks)
+            EXPECT_EQ(selected(after, p.x, p.y), p.selected) << p.x << "," << p.y;
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_TRUE(mask() == before) << "one undo gives back every mask byte";
+        ASSERT_TRUE(perform_redo());
+        EXPECT_TRUE(mask() == after) << "redo makes the step again";
+    }
 }

@@ -75,6 +75,12 @@ TEST_F(SelectionCommands, EveryCommandCompilesPrintsCompilesBackAndPlays) {
         {"invert_selection", kOut, kIn, true, true},   {"invert_selection", kIn, kOut, true, true},
         {"remove_selection", kOut, kOut, false, true}, {"reselect", kIn, kOut, true, true},
         {"sel_none", kIn, kOut, true, false},          {"deselect", kIn, kOut, true, false},
+        {"rectangle_selection top 10 left 10 bottom 30 right 40 style 0", kIn, kOut, true, true},
+        {"rectangle_selection top 0 left 0 bottom 10 right 10 style 1", kIn, kIn, true, true},
+        {"rectangle_selection top 12 left 18 bottom 20 right 25 style 2", kOut, kIn, true, true},
+        {"show_marquee", kOut, kIn, true, false},
+        {"hide_marquee", kOut, kIn, true, false},
+        {"transform_selection", kOut, kIn, true, false},
     };
     ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
     for (const row& r : rows) {
@@ -99,8 +105,9 @@ TEST_F(SelectionCommands, EveryCommandCompilesPrintsCompilesBackAndPlays) {
 }
 
 TEST_F(SelectionCommands, MoreTextAfterTheNameIsRefused) {
-    for (const char* line :
-         {"invert_selection now\n", "remove_selection 1\n", "reselect all\n", "sel_none x\n"}) {
+    for (const char* line : {"invert_selection now\n", "remove_selection 1\n", "reselect all\n", "sel_none x\n",
+                             "rectangle_selection top 1 left 2 bottom 3\n", "hide_marquee now\n",
+                             "rectangle_selection top 1 left 2 bottom 3 right 4 style 1 more\n"}) {
         SCOPED_TRACE(line);
         EXPECT_LT(scripts_.compile(line), 0);
     }
@@ -111,7 +118,10 @@ TEST_F(SelectionCommands, UndoGivesBackEveryMaskByte) {
     ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
     const Rect notch{12, 12, 20, 20};
     ASSERT_TRUE(make_rectangle_selection(&notch, 2, true));
-    for (const char* line : {"invert_selection\n", "remove_selection\n"}) {
+    for (const char* line : {"invert_selection\n", "remove_selection\n",
+                             "rectangle_selection top 5 left 5 bottom 15 right 50 style 1\n",
+                             "rectangle_selection top 20 left 20 bottom 35 right 30 style 2\n",
+                             "rectangle_selection top 0 left 30 bottom 20 right 59 style 0\n"}) {
         SCOPED_TRACE(line);
         const auto before = mask();
         ASSERT_TRUE(run(line));
@@ -119,6 +129,28 @@ TEST_F(SelectionCommands, UndoGivesBackEveryMaskByte) {
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(mask(), before);
     }
+}
+
+// The rectangle is made of a frisket the selection keeps; a rectangle partly outside selects only its inside
+// part; a style above 2 is taken as 2.
+TEST_F(SelectionCommands, RectangleSelectionsAreFrisketsClippedToTheCanvas) {
+    ASSERT_TRUE(run("rectangle_selection top -10 left 50 bottom 20 right 90 style 0\n"));
+    EXPECT_EQ(doc_->selection_is_rect, 1);
+    EXPECT_EQ(doc_->op_rect.top, 0);
+    EXPECT_EQ(doc_->op_rect.left, 50);
+    EXPECT_EQ(doc_->op_rect.bottom, 20);
+    EXPECT_EQ(doc_->op_rect.right, 60);
+    EXPECT_EQ(mask_at(55, 0), kIn);
+    EXPECT_EQ(mask_at(49, 0), kOut);
+    EXPECT_EQ(mask_at(55, 20), kOut);
+    ASSERT_FALSE(list_is_empty(&doc_->friskets));
+    EXPECT_EQ(doc_->friskets.next->next, &doc_->friskets) << "one frisket";
+    const int16_t id = scripts_.compile("rectangle_selection top 1 left 2 bottom 3 right 4 style 7\n");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(scripts_.printed(id), "rectangle_selection top 1 left 2 bottom 3 right 4 style 2\n");
+    const int16_t plain = scripts_.compile("rectangle_selection top 1 left 2 bottom 3 right 4\n");
+    ASSERT_GE(plain, 0);
+    EXPECT_EQ(scripts_.printed(plain), "rectangle_selection top 1 left 2 bottom 3 right 4 style 0\n");
 }
 
 TEST_F(SelectionCommands, SelectAllSelectsTheWholeCanvasAndUndoes) {

@@ -1,0 +1,317 @@
+#include "DocumentWindows/selection_tools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Base/current_document.h"
+#include "Base/fixed_point.h"
+#include "Base/menu_state.h"
+#include "Base/user_abort.h"
+#include "Controls/cursor_manager.h"
+#include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/view_transform.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/channel_list.h"
+#include "Selections/clipboard_sync.h"
+#include "Selections/frisket_editing.h"
+#include "Selections/select_mask.h"
+#include "Selections/selection_command_services.h"
+#include "Selections/selection_commands.h"
+#include "Selections/selection_state.h"
+#include "Selections/selection_tool_settings.h"
+#include "Selections/selection_undo.h"
+
+namespace {
+
+constexpr uint16_t kShiftKey = 0x200;
+constexpr int16_t kOvalSelectionCommand = 239;
+constexpr int32_t kAddCursor = 156, kSubtractCursor = 157, kCrossCursor = 2;
+constexpr int kOvalSteps = 50;
+constexpr Fixed kOvalAngleStep = 8235;  // about 2 pi / 50 in 16.16 radians
+constexpr Fixed kOvalAngleEnd = 411776; // just under 2 pi
+
+// What the rubber band last drew (picture coordinates), and how often it was drawn.
+struct feedback_state {
+    bool shown = false;
+    Rect drawn{};
+};
+feedback_state g_rect_band, g_oval_band;
+uint16_t g_band_phase = 0;
+bool g_tracking = false;
+
+Fixed fixed_from_int(int16_t v) {
+    return Fixed(uint32_t(int32_t(v)) << 16);
+}
+
+layer_window* document_window_of(const canvas* c) {
+    return c ? static_cast<layer_window*>(c->window) : nullptr;
+}
+
+Rect spanned(Point a, Point b) {
+    return Rect{std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
+}
+
+Rect clipped_to_canvas(const canvas* c, Rect r) {
+    r.top = std::max<int16_t>(r.top, 0);
+    r.left = std::max<int16_t>(r.left, 0);
+    r.bottom = std::min(r.bottom, c->height);
+    r.right = std::min(r.right, c->width);
+    return r;
+}
+
+// The picture-to-window mapping of a rectangle's outline, its right and bottom edges pulled in by one
+// window pixel's worth of picture.
+void frame_picture_rect(const canvas* c, const Rect& r) {
+    const Fixed z = get_inverse_zoom(c);
+    const Fixed left = fixed_from_int(r.left), top = fixed_from_int(r.top);
+    const Fixed right = fixed_from_int(r.right) - z, bottom = fixed_from_int(r.bottom) - z;
+    const Point corners[4] = {map_picture_to_window(c, FixedPoint{left, top}),
+                              map_picture_to_window(c, FixedPoint{right, top}),
+                              map_picture_to_window(c, FixedPoint{right, bottom}),
+                              map_picture_to_window(c, FixedPoint{left, bottom})};
+    move_to(corners[0].h, corners[0].v);
+    for (int i = 1; i <= 4; ++i)
+        line_to(corners[i % 4].h, corners[i % 4].v);
+}
+
+void frame_picture_oval(const canvas* c, const Rect& r) {
+    const Fixed z = get_inverse_zoom(c);
+    const double rx = ((double(r.right) - r.left) * 65536.0 - z) / 2 / 65536.0;
+    const double ry = ((double(r.bottom) - r.top) * 65536.0 - z) / 2 / 65536.0;
+    const double cx = r.left + rx, cy = r.top + ry;
+    bool first = true;
+    for (Fixed a = 0; a < kOvalAngleEnd; a += kOvalAngleStep) {
+        const double angle = a / 65536.0;
+        const FixedPoint p{Fixed(std::lround((cx + rx * std::cos(angle)) * 65536.0)),
+                           Fixed(std::lround((cy + ry * std::sin(angle)) * 65536.0))};
+        const Point w = map_picture_to_window(c, p);
+        if (first)
+            move_to(w.h, w.v);
+        else
+            line_to(w.h, w.v);
+        first = false;
+    }
+    static_assert(kOvalAngleEnd / kOvalAngleStep + 1 == kOvalSteps + 1);
+    const Point w = map_picture_to_window(c, FixedPoint{Fixed(std::lround((cx + rx) * 65536.0)),
+                                                        Fixed(std::lround(cy * 65536.0))});
+    line_to(w.h, w.v);
+}
+
+// Draws by xor in the current document window, clipped to the view: drawing twice takes it away.
+template <typename Draw> void draw_in_view(Draw draw) {
+    canvas* c = current_canvas;
+    layer_window* w = document_window_of(c);
+    if (w == nullptr) return;
+    saved_port keep;
+    set_port(w);
+    saved_clip clip;
+    Rect view{};
+    get_view_content_rect(c, &view);
+    set_clip_rect(&view);
+    pen_normal();
+    pen_mode(pen_mode_xor);
+    draw(c);
+    pen_normal();
+}
+
+void update_band(feedback_state& band, const Rect* r, bool erase_only, void (*frame)(const canvas*, const Rect&)) {
+    draw_in_view([&](const canvas* c) {
+        if (band.shown) frame(c, band.drawn);
+        band.shown = false;
+        if (erase_only || r == nullptr) return;
+        g_band_phase = uint16_t((g_band_phase + 1) % 8);
+        frame(c, *r);
+        band.drawn = *r;
+        band.shown = true;
+    });
+}
+
+// One undoable step that leaves the canvas without a selection (a click of a selection tool).
+void clear_selection_with_undo(canvas* c) {
+    if (selection_undo.selection != nullptr) selection_undo.selection(c, kDeselectCommand);
+    drop_selection_mask();
+    clear_selection(c);
+    c->selection_active = 0;
+    c->selection_is_rect = 0;
+    invalidate_document_window(c);
+    if (selection_undo.commit != nullptr) selection_undo.commit();
+}
+
+// Shared by both tools: follows the drag from the press to the release and gives the rectangle dragged
+// (picture coordinates, clipped to the canvas, in op_rect while dragging) and whether it was a drag.
+struct drag_result {
+    Rect rect{};
+    bool large = false;
+};
+
+drag_result track_band(const event_record* event, bool square_starts_disabled, bool square_allowed,
+                       feedback_state& band, void (*frame)(const canvas*, const Rect&)) {
+    canvas* c = current_canvas;
+    layer_window* w = document_window_of(c);
+    drag_result out;
+    if (w == nullptr) return out;
+    const Point anchor_window = event->where;
+    bool square_disabled = square_starts_disabled;
+    const int16_t z = zoom_in_factor(c);
+    const Rect whole{0, 0, c->height, c->width};
+    Point now = anchor_window;
+    g_tracking = true;
+    for (;;) {
+        Point moved = now;
+        int16_t result = 0;
+        wait_mouse_change(w, &moved, &result);
+        now = moved;
+        const bool shift = (get_current_modifiers() & kShiftKey) != 0;
+        // Shift held from the press adds to the selection: squaring waits until it is pressed again.
+        if (!shift) square_disabled = false;
+        const bool square = square_allowed && shift && !square_disabled;
+        Point a = map_window_to_picture_short(c, anchor_window), b = map_window_to_picture_short(c, now);
+        clamp_point_to_canvas(c, &a, z);
+        clamp_point_to_canvas(c, &b, z);
+        Rect r{};
+        if (square)
+            constrain_rect_to_ratio(a, &b, &r, &whole, z, 1.0);
+        else
+            r = spanned(a, b);
+        // The pixel under the pointer belongs to the rectangle.
+        r.bottom = int16_t(r.bottom + z);
+        r.right = int16_t(r.right + z);
+        out.rect = r;
+        c->op_rect = clipped_to_canvas(c, r);
+        c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
+        if (is_drag_rect_large(&c->op_rect_window)) update_band(band, &r, false, frame);
+        if (result != 5) break;
+    }
+    g_tracking = false;
+    update_band(band, nullptr, true, frame);
+    out.large = is_drag_rect_large(&c->op_rect_window);
+    return out;
+}
+
+} // namespace
+
+int16_t zoom_in_factor(const canvas* c) {
+    if (c == nullptr || c->zoom >= 0x10000 || c->zoom <= 0) return 1;
+    return int16_t(std::max<long>(1, std::lround(65536.0 / c->zoom)));
+}
+
+void clamp_point_to_canvas(const canvas* c, Point* p, int16_t margin) {
+    if (c == nullptr || p == nullptr) return;
+    p->h = std::clamp<int16_t>(p->h, 0, int16_t(std::max(0, c->width - margin)));
+    p->v = std::clamp<int16_t>(p->v, 0, int16_t(std::max(0, c->height - margin)));
+}
+
+void constrain_rect_to_ratio(Point anchor, const Point* pointer, Rect* out, const Rect* limits, int16_t margin,
+                             double ratio) {
+    if (pointer == nullptr || out == nullptr || limits == nullptr || ratio <= 0) return;
+    const bool right = pointer->h >= anchor.h, down = pointer->v >= anchor.v;
+    int32_t width = std::abs(pointer->h - anchor.h), height = std::abs(pointer->v - anchor.v);
+    width = std::min<int32_t>(width, right ? limits->right - margin - anchor.h : anchor.h - limits->left);
+    height = std::min<int32_t>(height, down ? limits->bottom - margin - anchor.v : anchor.v - limits->top);
+    width = std::max<int32_t>(width, 0);
+    height = std::max<int32_t>(height, 0);
+    if (height == 0 || double(width) / height <= ratio)
+        height = int32_t(width / ratio);
+    else
+        width = int32_t(height * ratio);
+    out->left = right ? anchor.h : int16_t(anchor.h - width);
+    out->right = right ? int16_t(anchor.h + width) : anchor.h;
+    out->top = down ? anchor.v : int16_t(anchor.v - height);
+    out->bottom = down ? int16_t(anchor.v + height) : anchor.v;
+}
+
+void draw_rect_feedback(const Rect* r, bool erase_only) {
+    update_band(g_rect_band, r, erase_only, frame_picture_rect);
+}
+
+void draw_oval_feedback(const Rect* r, bool erase_only) {
+    update_band(g_oval_band, r, erase_only, frame_picture_oval);
+}
+
+bool press_in_selection(const event_record* event) {
+    canvas* c = current_canvas;
+    if (event == nullptr || !canvas_has_selection(c)) return false;
+    const Point p = map_window_to_picture_short(c, event->where);
+    if (p.h < 0 || p.v < 0 || p.h >= c->width || p.v >= c->height) return false;
+    uint8_t rectangular = 0;
+    (void)canvas_has_selection(c, &rectangular);
+    if (rectangular) {
+        const Rect& r = c->op_rect;
+        return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+    }
+    IPictureDatabase* db = slot_database(c->image_plane);
+    if (db == nullptr) return false;
+    uint32_t pixel = 0xff000000u;
+    db->pb_get(p.v, p.h, 1, &pixel);
+    return (pixel >> 24) != 0xff;
+}
+
+int16_t track_rectangle_selection(const event_record* event, int16_t style) {
+    canvas* c = current_canvas;
+    if (event == nullptr || document_window_of(c) == nullptr) return 0;
+    const bool had = canvas_has_selection(c);
+    const Rect before = c->op_rect;
+    const bool shift_only = (event->modifiers & 0x1B00) == kShiftKey;
+    set_cursor_by_id(shift_only && had ? kAddCursor : style == 2 && had ? kSubtractCursor : kCrossCursor, false);
+    const drag_result drag = track_band(event, shift_only && had, true, g_rect_band, frame_picture_rect);
+    if (drag.large) {
+        c->op_rect = before;
+        (void)make_rectangle_selection(&drag.rect, style, true);
+    } else if (had) {
+        c->op_rect = before;
+        clear_selection_with_undo(c);
+    }
+    update_selection_fields(0);
+    return 0;
+}
+
+int16_t track_oval_selection(const event_record* event, int16_t style) {
+    canvas* c = current_canvas;
+    if (event == nullptr || document_window_of(c) == nullptr) return 0;
+    const bool had = canvas_has_selection(c);
+    const Rect before = c->op_rect;
+    set_cursor_by_id(style == 1 && had ? kAddCursor : style == 2 && had ? kSubtractCursor : kCrossCursor, false);
+    const drag_result drag = track_band(event, style == 1 && had, true, g_oval_band, frame_picture_oval);
+    frisket* path = drag.large ? new_oval_frisket(drag.rect) : nullptr;
+    if (path != nullptr) {
+        c->op_rect = before;
+        if (selection_undo.selection != nullptr) selection_undo.selection(c, kOvalSelectionCommand);
+        (void)set_marquee_visible(false);
+        convert_frisket_to_selection(path, style, true);
+        set_selection_drawing_mode(2);
+        record_frisket_draw_mode(2);
+        (void)set_marquee_visible(true);
+        invalidate_document_window(c);
+        if (selection_undo.commit != nullptr) selection_undo.commit();
+    } else if (had) {
+        c->op_rect = before;
+        clear_selection_with_undo(c);
+    }
+    update_selection_fields(0);
+    update_last_effect_items();
+    return 0;
+}
+
+void select_visible_area() {
+    canvas* c = current_canvas;
+    if (c == nullptr || document_window_of(c) == nullptr || c->view_angle != 0) return;
+    Rect view{};
+    get_view_content_rect(c, &view);
+    Point top_left = map_window_to_picture_short(c, Point{view.top, view.left});
+    Point bottom_right = map_window_to_picture_short(c, Point{view.bottom, view.right});
+    // A view scrolled past the picture's top or left keeps its size.
+    if (top_left.v < 0) bottom_right.v = int16_t(bottom_right.v - top_left.v);
+    if (top_left.h < 0) bottom_right.h = int16_t(bottom_right.h - top_left.h);
+    const Rect r = clipped_to_canvas(c, Rect{top_left.v, top_left.h, bottom_right.v, bottom_right.h});
+    (void)make_rectangle_selection(&r, 0, true);
+    c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
+    update_selection_fields(0);
+}

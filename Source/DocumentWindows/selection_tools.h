@@ -1,0 +1,34 @@
+#pragma once
+// The rectangle and oval selection tools: a press-drag-release in the current document window shows the
+// rubber band and on release makes the dragged rectangle (or the oval inside it) the selection with a
+// style (0 replace, 1 add, 2 subtract); a click without a drag clears the selection as one undoable step.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
+struct canvas;
+struct event_record;
+
+// Track the drag from the press (its point local to the current document window) to the release; 0.
+int16_t track_rectangle_selection(const event_record* event, int16_t style);
+int16_t track_oval_selection(const event_record* event, int16_t style);
+
+// Canvas pixels per window pixel while zoomed out (1 / zoom rounded to a whole number), else 1.
+int16_t zoom_in_factor(const canvas* c);
+// Limits a picture point to 0..width - margin across and 0..height - margin down.
+void clamp_point_to_canvas(const canvas* c, Point* p, int16_t margin);
+// The rectangle with the anchor as one corner on the pointer's side of it, its extents limited so that it
+// (with the margin) stays inside limits, made to the width / height ratio by shortening one side.
+void constrain_rect_to_ratio(Point anchor, const Point* pointer, Rect* out, const Rect* limits, int16_t margin,
+                             double ratio);
+// Draws the rubber band of the rectangle (picture coordinates) in the current document window by xor, after
+// taking away the one drawn before; erase_only only takes it away.
+void draw_rect_feedback(const Rect* r, bool erase_only);
+// The same for the oval inscribed in the rectangle.
+void draw_oval_feedback(const Rect* r, bool erase_only);
+// Makes the part of the canvas the view shows a rectangle selection (one undoable step); nothing while the
+// view is rotated.
+void select_visible_area();
+
+// Whether the press (local to the current document window) lies on a selected pixel of the current canvas.
+bool press_in_selection(const event_record* event);
