@@ -1,3 +1,4 @@
+#include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/document_redraw.h"
 
 #include <algorithm>
@@ -227,6 +228,9 @@ void redraw_document_window(canvas* c) {
     if (c == current_canvas) {
         c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
         if (c->current_layer && current_tool_kind == tool_kind_layer_adjuster) draw_layer_adjuster_marks(c);
+        // The picture was drawn over the handles.
+        frisket_handles_painted_over();
+        if (c->selection_active && current_tool_kind == tool_kind_selection_adjuster) show_frisket_handles(true);
     }
     if (mosaic_outlines_shown) draw_selected_tile_outlines(c);
     if (annotations_shown) draw_annotations(c, c);

@@ -32,6 +32,7 @@
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
+#include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/selection_tools.h"
 #include "Effects/center_image.h"
 #include "Effects/grabber.h"
@@ -121,8 +122,8 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
 }
 
 // A press of the rectangle or oval selection tool: the tool's option gives the style (new, add, subtract),
-// the modifiers change it; the layer adjuster and the selection adjuster are not in this window yet, so
-// the presses that would start them do nothing.
+// the modifiers change it; the layer adjuster is not in this window yet, so the presses that would start
+// it do nothing.
 void selection_tool_press(window_record* self, canvas* c, event_record* event) {
     const uint16_t m = event->modifiers & 0x1B00;
     int16_t style = static_cast<int16_t>(2 - std::clamp<int16_t>(selection_mode(), 0, 2));
@@ -140,9 +141,17 @@ void selection_tool_press(window_record* self, canvas* c, event_record* event) {
             style = 2;
         }
     } else {
-        if (m == (kCtrlBit | kShiftBit)) return;
+        if (m == (kCtrlBit | kShiftBit)) {
+            selection_adjuster_click(event, false);
+            return;
+        }
         if (m == kShiftBit) style = 1;
         if (m == kCtrlBit) style = 2;
+    }
+    // A plain press inside the selection moves it.
+    if (style == 0 && press_in_selection(event)) {
+        selection_adjuster_click(event, false);
+        return;
     }
     if (current_tool_kind == tool_kind_rectangular_selection) {
         self->wants_idle = track_rectangle_selection(event, style) != 0 ? 1 : 0;
@@ -229,6 +238,10 @@ int16_t document_window_idle(window_record* self, event_record* event) {
         // The window's updates wait while the button is held: the moved layers are drawn at once, and a
         // tick's sleep lets the frame reach the screen.
         if (track_layer_drag(event)) redraw_document_window_now(self->window);
+        return 1;
+    } else if (frisket_transform_in_progress()) {
+        // As for the layers, a tick's sleep lets the outline drawn reach the screen.
+        track_handle_scale(event);
         return 1;
     }
     return 0;
@@ -367,6 +380,17 @@ void document_window_click(window_record* self, event_record* event) {
     case tool_kind_oval_selection:
         selection_tool_press(self, c, event);
         break;
+    case tool_kind_selection_adjuster: {
+        // Ctrl under scheme 1 gives the layer adjuster off a handle, which this window does not carry yet.
+        const uint16_t m = event->modifiers & 0x1B00;
+        if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 &&
+            (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)) &&
+            !press_on_frisket_handle(event))
+            break;
+        selection_adjuster_click(event, true);
+        self->wants_idle = frisket_transform_in_progress() ? 1 : 0;
+        break;
+    }
     default:
         break;
     }
@@ -387,6 +411,8 @@ void document_window_mouse_up(window_record* self, event_record* event) {
         wand_release(event);
     else if (layer_drag_active())
         end_layer_drag(event);
+    else if (frisket_transform_in_progress())
+        finish_frisket_transform();
     self->wants_idle = 0;
     g_tool_tracking = false;
 }

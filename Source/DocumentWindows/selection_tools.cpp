@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr uint16_t kShiftKey = 0x200;
+constexpr uint16_t kBandShiftKey = 0x200;
 constexpr int16_t kOvalSelectionCommand = 239;
 constexpr int32_t kAddCursor = 156, kSubtractCursor = 157, kCrossCursor = 2;
 constexpr int kOvalSteps = 50;
@@ -169,7 +169,7 @@ drag_result track_band(const event_record* event, bool square_starts_disabled, b
         int16_t result = 0;
         wait_mouse_change(w, &moved, &result);
         now = moved;
-        const bool shift = (get_current_modifiers() & kShiftKey) != 0;
+        const bool shift = (get_current_modifiers() & kBandShiftKey) != 0;
         // Shift held from the press adds to the selection: squaring waits until it is pressed again.
         if (!shift) square_disabled = false;
         const bool square = square_allowed && shift && !square_disabled;
@@ -259,7 +259,7 @@ int16_t track_rectangle_selection(const event_record* event, int16_t style) {
     if (event == nullptr || document_window_of(c) == nullptr) return 0;
     const bool had = canvas_has_selection(c);
     const Rect before = c->op_rect;
-    const bool shift_only = (event->modifiers & 0x1B00) == kShiftKey;
+    const bool shift_only = (event->modifiers & 0x1B00) == kBandShiftKey;
     set_cursor_by_id(shift_only && had ? kAddCursor : style == 2 && had ? kSubtractCursor : kCrossCursor, false);
     const drag_result drag = track_band(event, shift_only && had, true, g_rect_band, frame_picture_rect);
     if (drag.large) {

@@ -624,8 +624,8 @@ TEST_F(DocumentWindowClicks, TheWindowHandsTheWandItsAreaDragAndRelease) {
 }
 
 // The rectangle and oval selection tools dragged through the window's press: the modifiers choose
-// replacing, adding or taking away; a click without a drag leaves no selection; each step is one undo that
-// gives back every mask byte.
+// replacing, adding or taking away; a drag inside the selection moves it; a click without a drag leaves
+// no selection; each step is one undo that gives back every mask byte.
 TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndoes) {
     canvas* c = open(120, 160);
     ASSERT_NE(c, nullptr);
@@ -686,10 +686,12 @@ TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndo
          {{120, 40, true}, {50, 40, true}, {90, 40, false}}},
         {"Alt takes a rectangle away", tool_kind_rectangular_selection, kAlt, {30, 40}, {50, 60}, true,
          {{50, 40, false}, {30, 25, true}, {120, 40, true}}},
-        {"an oval replaces it", tool_kind_oval_selection, 0, {20, 20}, {100, 120}, true,
-         {{70, 60, true}, {22, 22, false}, {120, 40, false}, {25, 60, true}, {70, 95, true}}},
+        {"an oval replaces it", tool_kind_oval_selection, 0, {5, 5}, {100, 120}, true,
+         {{70, 60, true}, {7, 7, false}, {120, 40, false}, {25, 60, true}, {70, 95, true}}},
         {"Shift adds an oval", tool_kind_oval_selection, kShift, {0, 130}, {30, 159}, true,
          {{145, 15, true}, {70, 60, true}, {131, 1, false}}},
+        {"a drag inside the selection moves it", tool_kind_rectangular_selection, 0, {60, 70}, {60, 80}, true,
+         {{126, 53, true}, {12, 53, false}, {145, 15, true}}},
         {"a click leaves no selection", tool_kind_rectangular_selection, 0, {5, 5}, {5, 5}, false,
          {{70, 60, false}, {145, 15, false}}},
     };
