@@ -24,6 +24,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_render.h"
 #include "Selections/mask_channel.h"
@@ -114,6 +115,8 @@ void restore_document_planes(undo_record* r, canvas* d) {
             const bool is_rect = d->selection_is_rect != 0;
             d->selection_is_rect = r->value_b != 0 ? 1 : 0;
             r->value_b = is_rect ? 1 : 0;
+            // The marquee follows the mask bytes put back.
+            retrace_selection_outline(d);
         }
     }
     if (t != d) shift_area(changed_area, t->origin_h, t->origin_v);

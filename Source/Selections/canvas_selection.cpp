@@ -235,6 +235,15 @@ void rebuild_selection_outline(const Rect* area) {
     }
 }
 
+void retrace_selection_outline(canvas* c) {
+    if (c == nullptr) return;
+    release_outline(&c->selection_outline);
+    c->selection_bounds = selected_mask_bounds(c);
+    if (!rect_is_empty(c->selection_bounds))
+        (void)rebuild_outline_from_mask(c->image_plane, c->selection_bounds, &c->selection_outline);
+    marquee_valid = 0;
+}
+
 bool set_marquee_visible(bool on) {
     canvas* c = current_canvas;
     if (c == nullptr) return false;

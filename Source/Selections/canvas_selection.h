@@ -43,6 +43,9 @@ void drop_selection_mask();
 // Rebuilds the current canvas's selection bounds and outline from its mask over area, united with the
 // bounds before (null: the bounds of what the whole mask holds); a non-empty bounds means a mask is present.
 void rebuild_selection_outline(const Rect* area);
+// Takes the canvas's selection bounds from what its mask holds and traces the marquee's outline again,
+// keeping what the selection is made of (after its mask bytes were put back from elsewhere).
+void retrace_selection_outline(canvas* c);
 // Shows or hides the current canvas's marquee; the previous visibility.
 bool set_marquee_visible(bool on);
 // Marks the current canvas's operation area for redraw.

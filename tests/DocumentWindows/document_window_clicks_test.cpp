@@ -698,6 +698,7 @@ TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndo
     for (const step& s : steps) {
         SCOPED_TRACE(s.name);
         const std::vector<uint8_t> before = mask();
+        const Rect bounds_before = c->selection_bounds;
         ASSERT_NO_FATAL_FAILURE(select_drag(s.tool, s.held, s.from, s.to));
         EXPECT_FALSE(record_of(c)->wants_idle);
         EXPECT_EQ(canvas_has_selection(c), s.has_selection);
@@ -706,6 +707,12 @@ TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndo
             EXPECT_EQ(selected(after, p.x, p.y), p.selected) << p.x << "," << p.y;
         ASSERT_TRUE(perform_undo(false));
         EXPECT_TRUE(mask() == before) << "one undo gives back every mask byte";
+        if (s.has_selection) {
+            EXPECT_EQ(c->selection_bounds.top, bounds_before.top) << "the marquee follows the mask back";
+            EXPECT_EQ(c->selection_bounds.left, bounds_before.left);
+            EXPECT_EQ(c->selection_bounds.bottom, bounds_before.bottom);
+            EXPECT_EQ(c->selection_bounds.right, bounds_before.right);
+        }
         ASSERT_TRUE(perform_redo());
         EXPECT_TRUE(mask() == after) << "redo makes the step again";
     }
