@@ -24,7 +24,7 @@
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_editing.h"
-#include "Selections/frisket_script_commands.h"
+#include "SelectionOps/frisket_script_commands.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/selection_undo.h"

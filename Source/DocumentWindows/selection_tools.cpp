@@ -19,10 +19,12 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Selections/canvas_selection.h"
+#include "SelectionOps/frisket_script_commands.h"
 #include "Selections/channel_list.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/frisket_editing.h"
 #include "Selections/select_mask.h"
+#include "Selections/frisket.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_commands.h"
 #include "Selections/selection_state.h"
@@ -196,7 +198,27 @@ drag_result track_band(const event_record* event, bool square_starts_disabled, b
     return out;
 }
 
+// The oval becomes part of the selection by its style, recorded as the frisket it is made of.
+void select_oval(frisket* path, int16_t style) {
+    path->flags |= frisket_selected | frisket_marked;
+    if (style == 2) path->flags |= frisket_inverted;
+    record_incremental_frisket(path, style, true);
+    convert_frisket_to_selection(path, style);
+}
+
 } // namespace
+
+bool make_oval_selection(const Rect* rect) {
+    canvas* c = current_canvas;
+    if (c == nullptr || rect == nullptr || rect->top >= rect->bottom || rect->left >= rect->right) return false;
+    frisket* path = new_oval_frisket(*rect);
+    if (path == nullptr) return false;
+    (void)set_marquee_visible(false);
+    select_oval(path, 0);
+    (void)set_marquee_visible(true);
+    invalidate_document_window(c);
+    return true;
+}
 
 int16_t zoom_in_factor(const canvas* c) {
     if (c == nullptr || c->zoom >= 0x10000 || c->zoom <= 0) return 1;
@@ -285,7 +307,7 @@ int16_t track_oval_selection(const event_record* event, int16_t style) {
         c->op_rect = before;
         if (selection_undo.selection != nullptr) selection_undo.selection(c, kOvalSelectionCommand);
         (void)set_marquee_visible(false);
-        convert_frisket_to_selection(path, style, true);
+        select_oval(path, style);
         set_selection_drawing_mode(2);
         record_frisket_draw_mode(2);
         (void)set_marquee_visible(true);

@@ -26,6 +26,9 @@ void constrain_rect_to_ratio(Point anchor, const Point* pointer, Rect* out, cons
 void draw_rect_feedback(const Rect* r, bool erase_only);
 // The same for the oval inscribed in the rectangle.
 void draw_oval_feedback(const Rect* r, bool erase_only);
+// Replaces the current document's selection by the oval inscribed in the rectangle, recorded as the
+// frisket it is made of; no undo step of its own. False without a document or for an empty rectangle.
+bool make_oval_selection(const Rect* rect);
 // Makes the part of the canvas the view shows a rectangle selection (one undoable step); nothing while the
 // view is rotated.
 void select_visible_area();

@@ -12,7 +12,6 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/channel_entry.h"
 #include "Selections/frisket.h"
-#include "Selections/frisket_script_commands.h"
 #include "Selections/frisket_render.h"
 #include "Selections/path_feather.h"
 #include "Selections/selection_marquee.h"
@@ -173,7 +172,7 @@ void apply_friskets_to_selection(canvas* c) {
     update_selection_fields(0);
 }
 
-void convert_frisket_to_selection(frisket* path, int16_t style, bool record) {
+void convert_frisket_to_selection(frisket* path, int16_t style) {
     canvas* c = current_canvas;
     if (path == nullptr) return;
     if (c == nullptr) {
@@ -182,7 +181,6 @@ void convert_frisket_to_selection(frisket* path, int16_t style, bool record) {
     }
     path->flags |= frisket_selected | frisket_marked;
     if (style == 2) path->flags |= frisket_inverted;
-    if (record) record_incremental_frisket(path, style, true);
     if (style == 0) drop_selection_mask();
     if (c->selection_mask_present) {
         Rect changed{};

@@ -33,9 +33,8 @@ void apply_friskets_to_selection(canvas* c);
 // Makes the frisket part of the current canvas's selection, taking it over: style 0 replaces the
 // selection, 1 adds the frisket, 2 takes it away (it becomes inverted). Over a pixel mask it is rendered
 // into the mask and freed; otherwise it joins the canvas's friskets and the selection is rebuilt from them.
-// With record, an "incremental_frisket_selection" that opens an undo step is recorded.
 struct frisket;
-void convert_frisket_to_selection(frisket* path, int16_t style, bool record);
+void convert_frisket_to_selection(frisket* path, int16_t style);
 
 // The current canvas's selection mask is erased (not selected inside the selection bounds), the
 // selection bounds emptied and its friskets freed; whether a selection is active stays as it was.

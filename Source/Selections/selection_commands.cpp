@@ -207,7 +207,7 @@ bool make_rectangle_selection(const Rect* rect, int16_t style, bool with_undo) {
     if (with_undo) open_selection_step(c, kRectangleSelectionCommand);
     (void)set_marquee_visible(false);
     // 0 replaces the selection, 1 adds the rectangle to it, 2 takes the rectangle out of it.
-    convert_frisket_to_selection(path, style, false);
+    convert_frisket_to_selection(path, style);
     set_selection_drawing_mode(2);
     if (style == 0) c->op_rect = area;
     c->selection_is_rect = style == 0 ? 1 : 0;
@@ -216,17 +216,5 @@ bool make_rectangle_selection(const Rect* rect, int16_t style, bool with_undo) {
     if (with_undo) commit_step();
     put_rectangle_selection_token(nullptr, area, style);
     update_last_effect_items();
-    return true;
-}
-
-bool make_oval_selection(const Rect* rect) {
-    canvas* c = current_canvas;
-    if (c == nullptr || rect == nullptr || !has_area(*rect)) return false;
-    frisket* path = new_oval_frisket(*rect);
-    if (path == nullptr) return false;
-    (void)set_marquee_visible(false);
-    convert_frisket_to_selection(path, 0, true);
-    (void)set_marquee_visible(canvas_holds_selection(c));
-    invalidate_document_window(c);
     return true;
 }

@@ -32,6 +32,3 @@ void free_saved_selection(canvas* c);
 // undo, one step keeps the selection before. Records "rectangle_selection". False without a document,
 // for an empty rectangle or when memory is short.
 bool make_rectangle_selection(const Rect* rect, int16_t style, bool with_undo);
-// Replaces the current document's selection by the oval inscribed in the rectangle, recorded as the
-// frisket it is made of; no undo step of its own. False without a document or for an empty rectangle.
-bool make_oval_selection(const Rect* rect);
