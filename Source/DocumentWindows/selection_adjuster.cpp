@@ -292,36 +292,47 @@ void translate_all_marked(FixedPoint d) {
     compute_frisket_list_bounds(&doc()->friskets, true);
 }
 
+void toggle_move_feedback(FixedPoint total) {
+    toggle_move_frames();
+    draw_frisket_list_outline_offset(&doc()->friskets, total.h, total.v);
+}
+
+void collect_moved_frames(FixedPoint total) {
+    g_move_frames.clear();
+    walk_marked_friskets(&doc()->friskets, collect_frame, nullptr, false, true);
+    const Point offset = map_picture_to_window(doc(), total), origin = map_picture_to_window(doc(), FixedPoint{0, 0});
+    for (Rect& r : g_move_frames) {
+        r.top = int16_t(r.top + offset.v - origin.v);
+        r.bottom = int16_t(r.bottom + offset.v - origin.v);
+        r.left = int16_t(r.left + offset.h - origin.h);
+        r.right = int16_t(r.right + offset.h - origin.h);
+    }
+}
+
+// The marked friskets follow the mouse as outlines; they move once, at the release.
 void track_frisket_move(const event_record* event) {
     canvas* c = doc();
     const bool copying = (event->modifiers & kOptionKey) != 0;
-    FixedPoint last = picture_point(c, event->where);
+    const FixedPoint press = picture_point(c, event->where);
     show_frisket_handles(false);
     g_adjuster.old_window_bounds = marked_window_bounds();
     set_cursor_by_id(copying ? kCopyMoveCursor : kMoveCursor, false);
     FixedPoint total{0, 0};
-    g_move_frames.clear();
-    walk_marked_friskets(&c->friskets, collect_frame, nullptr, false, true);
-    toggle_move_frames();
+    collect_moved_frames(total);
+    toggle_move_feedback(total);
     follow_drag(event->where, [&](Point now) {
         const FixedPoint p = picture_point(c, now);
-        if (p.h == last.h && p.v == last.v) return;
-        const FixedPoint step{p.h - last.h, p.v - last.v};
-        translate_all_marked(step);
-        toggle_move_frames();
-        g_move_frames.clear();
-        walk_marked_friskets(&c->friskets, collect_frame, nullptr, false, true);
-        toggle_move_frames();
-        total.h += step.h;
-        total.v += step.v;
-        last = p;
+        const FixedPoint moved{p.h - press.h, p.v - press.v};
+        if (moved.h == total.h && moved.v == total.v) return;
+        toggle_move_feedback(total);
+        total = moved;
+        collect_moved_frames(total);
+        toggle_move_feedback(total);
     });
-    toggle_move_frames();
+    toggle_move_feedback(total);
     g_move_frames.clear();
     const bool moved = total.h != 0 || total.v != 0;
     if (moved) {
-        // The step keeps the friskets as they were before the drag.
-        translate_all_marked(FixedPoint{-total.h, -total.v});
         open_step(kMoveStep);
         translate_all_marked(total);
         invalidate_window_area(g_adjuster.old_window_bounds);

@@ -208,6 +208,55 @@ void select_oval(frisket* path, int16_t style) {
 
 } // namespace
 
+namespace {
+
+// Lines closer than this (squared window pixels) to the last point drawn to are left out, except the last.
+constexpr int32_t kShortestOutlineStep = 24;
+
+void outline_polygon(const canvas* c, const frisket* path, Fixed dx, Fixed dy) {
+    if (!path->group && (path->flags & frisket_selected) && path->points != nullptr && path->point_count > 0) {
+        const auto* p = reinterpret_cast<const frisket_point*>(*path->points);
+        Point last = map_picture_to_window(c, FixedPoint{p[0].x + dx, p[0].y + dy});
+        move_to(last.h, last.v);
+        const int32_t n = std::min<int32_t>(path->point_count, frisket_point_entries(path) - 1);
+        for (int32_t i = 1; i <= n; ++i) {
+            const Point w = map_picture_to_window(c, FixedPoint{p[i].x + dx, p[i].y + dy});
+            const int32_t ddh = w.h - last.h, ddv = w.v - last.v;
+            if (ddh * ddh + ddv * ddv > kShortestOutlineStep || i == n) {
+                line_to(w.h, w.v);
+                last = w;
+            }
+        }
+    }
+    for_each_frisket_child(path, [&](frisket* child) { outline_polygon(c, child, dx, dy); });
+}
+
+} // namespace
+
+void draw_frisket_outline_offset(const frisket* path, Fixed dx, Fixed dy) {
+    if (path == nullptr) return;
+    draw_in_view([&](const canvas* c) { outline_polygon(c, path, dx, dy); });
+}
+
+void draw_frisket_list_outline_offset(const list_node* head, Fixed dx, Fixed dy) {
+    for_each_frisket_in_list(head, [&](frisket* path) { draw_frisket_outline_offset(path, dx, dy); });
+}
+
+void draw_rect_outline_offset(const Rect* r, Fixed dx, Fixed dy) {
+    if (r == nullptr) return;
+    const int16_t h = int16_t((dx + 0x8000) >> 16), v = int16_t((dy + 0x8000) >> 16);
+    draw_in_view([&](const canvas* c) {
+        const Rect moved{int16_t(r->top + v), int16_t(r->left + h), int16_t(r->bottom + v), int16_t(r->right + h)};
+        const Point corners[4] = {map_picture_to_window_short(c, Point{moved.top, moved.left}),
+                                  map_picture_to_window_short(c, Point{moved.top, moved.right}),
+                                  map_picture_to_window_short(c, Point{moved.bottom, moved.right}),
+                                  map_picture_to_window_short(c, Point{moved.bottom, moved.left})};
+        move_to(corners[0].h, corners[0].v);
+        for (int i = 1; i <= 4; ++i)
+            line_to(corners[i % 4].h, corners[i % 4].v);
+    });
+}
+
 bool make_oval_selection(const Rect* rect) {
     canvas* c = current_canvas;
     if (c == nullptr || rect == nullptr || rect->top >= rect->bottom || rect->left >= rect->right) return false;

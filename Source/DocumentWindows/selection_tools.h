@@ -29,6 +29,13 @@ void draw_oval_feedback(const Rect* r, bool erase_only);
 // Replaces the current document's selection by the oval inscribed in the rectangle, recorded as the
 // frisket it is made of; no undo step of its own. False without a document or for an empty rectangle.
 bool make_oval_selection(const Rect* rect);
+// Exclusive-or outlines in the current document window, moved by a 16.16 offset: a selected frisket's
+// polygon and its children's, every frisket of a list, and a rectangle's four sides (offset rounded).
+struct frisket;
+struct list_node;
+void draw_frisket_outline_offset(const frisket* path, Fixed dx, Fixed dy);
+void draw_frisket_list_outline_offset(const list_node* head, Fixed dx, Fixed dy);
+void draw_rect_outline_offset(const Rect* r, Fixed dx, Fixed dy);
 // Makes the part of the canvas the view shows a rectangle selection (one undoable step); nothing while the
 // view is rotated.
 void select_visible_area();
