@@ -121,9 +121,15 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
     if (start_brush_stroke(event)) self->wants_idle = 1;
 }
 
+// The layer adjuster for the length of a press made with Ctrl: Ctrl itself is taken off the press.
+void temporary_layer_adjuster(window_record* self, event_record* event) {
+    event->modifiers = static_cast<uint16_t>(event->modifiers & ~kCtrlBit);
+    drag_selected_layers(event, (event->modifiers & kAltBit) != 0, false, false);
+    self->wants_idle = layer_drag_active() ? 1 : 0;
+}
+
 // A press of the rectangle or oval selection tool: the tool's option gives the style (new, add, subtract),
-// the modifiers change it; the layer adjuster is not in this window yet, so the presses that would start
-// it do nothing.
+// the modifiers change it.
 void selection_tool_press(window_record* self, canvas* c, event_record* event) {
     const uint16_t m = event->modifiers & 0x1B00;
     int16_t style = static_cast<int16_t>(2 - std::clamp<int16_t>(selection_mode(), 0, 2));
@@ -134,7 +140,10 @@ void selection_tool_press(window_record* self, canvas* c, event_record* event) {
             return;
         }
         if (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)) {
-            if (!c->is_brush_lab) return;
+            if (!c->is_brush_lab) {
+                temporary_layer_adjuster(self, event);
+                return;
+            }
         } else if (m == kShiftBit) {
             style = 1;
         } else if (m == kAltBit) {
@@ -381,12 +390,14 @@ void document_window_click(window_record* self, event_record* event) {
         selection_tool_press(self, c, event);
         break;
     case tool_kind_selection_adjuster: {
-        // Ctrl under scheme 1 gives the layer adjuster off a handle, which this window does not carry yet.
+        // Ctrl under scheme 1 gives the layer adjuster off a frisket's handle.
         const uint16_t m = event->modifiers & 0x1B00;
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 &&
             (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)) &&
-            !press_on_frisket_handle(event))
+            !press_on_frisket_handle(event)) {
+            temporary_layer_adjuster(self, event);
             break;
+        }
         selection_adjuster_click(event, true);
         self->wants_idle = frisket_transform_in_progress() ? 1 : 0;
         break;

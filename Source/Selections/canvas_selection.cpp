@@ -187,7 +187,7 @@ void convert_frisket_to_selection(frisket* path, int16_t style) {
         render_frisket(c, path, &changed);
         rebuild_selection_outline(&changed);
         free_frisket(path);
-        invalidate_canvas_rect(c, &changed);
+        redraw_canvas_area(c, &changed);
     } else {
         if (c->friskets.next == nullptr) list_init(&c->friskets);
         list_insert_after(c->friskets.prev, reinterpret_cast<list_node*>(path));
