@@ -40,7 +40,10 @@
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/channel_list.h"
 #include "Selections/layer_mask_transparency.h"
+#include "Selections/selection_marquee.h"
 #include "Selections/selection_store.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -154,6 +157,15 @@ void load_selection_item(menu_item_record*) {
 void toggle_rulers_command(menu_item_record*) {
     toggle_rulers();
 }
+// The marquee of the current document's selection is hidden or shown again; the selection stays.
+void toggle_selection_marquee_command(menu_item_record*) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    (void)set_marquee_visible(c->marquee_visible == 0);
+    marquee_valid = 0;
+    invalidate_document_window(c);
+}
+
 void toggle_guides_command(menu_item_record*) {
     toggle_guides();
 }
@@ -545,7 +557,7 @@ constexpr catalogue_row kRows[] = {
     {106, {kGuidViewShowGuides, 558, toggle_guides_command, condition_rule_state}},   // Toggle Guides
     {107, {kGuidViewShowRulers, 580, toggle_rulers_command, condition_rule_state}},   // Toggle Rulers
     {109,
-     {kGuidSelectSelectionMarquee, 583, do_nothing_command,
+     {kGuidSelectSelectionMarquee, 583, toggle_selection_marquee_command,
       condition_rule_state}}, // Toggle Selection Marquee
     {111, {kGuidColorPalettesMixer, 654, do_nothing_command, palette_toggle_state}},       // Toggle Mixer
     {112, {kGuidColorPalettesSwatches, 655, do_nothing_command, palette_toggle_state}},    // Toggle Swatches

@@ -141,7 +141,6 @@ const inert_item kInertItems[] = {
     {"Brushes > Align to Path", "BrushControls: Align to Path"},
     {"Select > Auto Select", "Selections: Auto Select"},
     {"Select > Color Select", "Selections: Color Select"},
-    {"Select > Selection Marquee", "Selections: Selection Marquee"},
     {"Select > Masks > Color Mask", "Selections: Color Mask"},
     {"Select > Masks > Auto Mask", "Selections: Auto Mask"},
     {"Select > Nudge > Nudge Right", "Selections: Nudge Right"},
