@@ -260,6 +260,9 @@ strings 9878 "Info Labels" {
 strings 400 "Shell Texts" {
   # The colour picker's prompt in the mask attribute dialogs.
   11: "Choose the mask's overlay color"
+  # The Select menu's marquee item while the ants show, and while they are hidden.
+  12: "Hide Selection Marquee"
+  13: "Show Selection Marquee"
   # A new canvas mask's name, before its number.
   14: "Mask"
   15: "Show Color Info as RGB"

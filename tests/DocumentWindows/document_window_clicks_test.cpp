@@ -43,6 +43,8 @@
 #include "SelectionOps/magic_wand.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/frisket.h"
+#include "Selections/selection_commands.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
 #include "Strokes/kept_stroke.h"
@@ -187,6 +189,33 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         ASSERT_TRUE(wait_next_event(event_mask(mouse_up_event), &up, 0, nullptr));
         if (g_app.tracking_record) g_app.tracking_record->mouse_up(g_app.tracking_record, &up);
     }
+    // A drag of a tool over picture points (v, h) whose every event waits in the queue before the press is
+    // taken, as when the hand is quicker than the program: a tool that follows the mouse by itself reads
+    // the release where it happened.
+    void queued_drag(const canvas* c, int16_t tool, uint16_t held, Point a, Point b) {
+        current_tool_kind = tool;
+        const Rect& pic = c->picture_window_rect;
+        const Point origin = port_global_origin(window_of(c));
+        const uint32_t modifiers = keys(held);
+        const int vks[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+        const uint16_t bits[] = {kShift, kCtrl, kAlt};
+        for (int i = 0; i < 3; ++i)
+            if (held & bits[i]) display::inject_key_down(vks[i], 0, modifiers);
+        const int x0 = origin.h + pic.left + a.h, y0 = origin.v + pic.top + a.v;
+        const int x1 = origin.h + pic.left + b.h, y1 = origin.v + pic.top + b.v;
+        display::inject_mouse_move(x0, y0, 0, modifiers);
+        display::inject_mouse_down(x0, y0, display::button_left, modifiers);
+        display::inject_mouse_move(x1, y1, display::button_left, modifiers);
+        display::inject_mouse_up(x1, y1, display::button_left, modifiers);
+        ASSERT_NO_FATAL_FAILURE(take_press());
+        for (int i = 0; i < 3; ++i)
+            if (held & bits[i]) display::inject_key_up(vks[i], 0);
+        take_presenter_events();
+        event_record rest{};
+        while (get_next_event(event_mask(key_down_event) | event_mask(key_up_event) | event_mask(mouse_up_event),
+                              &rest)) {
+        }
+    }
     // The presenter's keys for modifier bits of an event record.
     static uint32_t keys(uint16_t m) {
         return ((m & kShift) ? display::modifier_shift : 0u) |
@@ -219,6 +248,14 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
     static void take_presenter_events() {
         for (int i = 0; i < 200 && display::current().has_pending(); ++i)
             is_mouse_button_down();
+    }
+    static std::vector<uint32_t> mask_bytes(canvas* c) {
+        std::vector<uint32_t> out(size_t(c->height) * size_t(c->width));
+        for (int16_t y = 0; y < c->height; ++y)
+            slot_database(c->image_plane)->pb_get(y, 0, c->width, out.data() + size_t(y) * size_t(c->width));
+        for (uint32_t& p : out)
+            p >>= 24;
+        return out;
     }
     static uint32_t picture_pixel(canvas* c, int x, int y) {
         uint32_t v = 0;
@@ -631,8 +668,6 @@ TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndo
     ASSERT_NE(c, nullptr);
     current_canvas = c;
     drop_selection_mask(); // a new picture's mask bytes are 0, which undo does not keep without a selection
-    const Rect& pic = c->picture_window_rect;
-    const Point origin = port_global_origin(window_of(c));
     auto mask = [&] {
         std::vector<uint8_t> out;
         std::vector<uint32_t> row(size_t(c->width));
@@ -646,28 +681,7 @@ TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndo
     auto selected = [&](const std::vector<uint8_t>& m, int x, int y) { return m[size_t(y) * c->width + x] == 0; };
     // Every event of the drag waits in the queue before the press is taken, as when the hand is quicker
     // than the program: the tool reads the release where it happened.
-    auto select_drag = [&](int16_t tool, uint16_t held, Point a, Point b) {
-        current_tool_kind = tool;
-        const uint32_t modifiers = keys(held);
-        const int vks[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
-        const uint16_t bits[] = {kShift, kCtrl, kAlt};
-        for (int i = 0; i < 3; ++i)
-            if (held & bits[i]) display::inject_key_down(vks[i], 0, modifiers);
-        const int x0 = origin.h + pic.left + a.h, y0 = origin.v + pic.top + a.v;
-        const int x1 = origin.h + pic.left + b.h, y1 = origin.v + pic.top + b.v;
-        display::inject_mouse_move(x0, y0, 0, modifiers);
-        display::inject_mouse_down(x0, y0, display::button_left, modifiers);
-        display::inject_mouse_move(x1, y1, display::button_left, modifiers);
-        display::inject_mouse_up(x1, y1, display::button_left, modifiers);
-        ASSERT_NO_FATAL_FAILURE(take_press());
-        for (int i = 0; i < 3; ++i)
-            if (held & bits[i]) display::inject_key_up(vks[i], 0);
-        take_presenter_events();
-        event_record rest{};
-        while (get_next_event(event_mask(key_down_event) | event_mask(key_up_event) | event_mask(mouse_up_event),
-                              &rest)) {
-        }
-    };
+    auto select_drag = [&](int16_t tool, uint16_t held, Point a, Point b) { queued_drag(c, tool, held, a, b); };
     struct point_check {
         int x, y;
         bool selected;
@@ -716,4 +730,80 @@ TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndo
         ASSERT_TRUE(perform_redo());
         EXPECT_TRUE(mask() == after) << "redo makes the step again";
     }
+}
+
+// The selection adjuster on a rectangle selection's frisket: a drag moves it, with Alt (Option) a marked
+// copy moves and the source stays unmarked; a band of 2 by 2 pixels marks nothing; the bottom-right handle
+// scales it from the top-left corner through the window's idle passes and release. Each change is one undo.
+TEST_F(DocumentWindowClicks, TheSelectionAdjusterMovesCopiesMarksAndScalesFriskets) {
+    canvas* c = open(120, 160);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    drop_selection_mask();
+    auto selected = [&](int x, int y) {
+        uint32_t v = 0;
+        slot_database(c->image_plane)->pb_get(int16_t(y), int16_t(x), 1, &v);
+        return (v >> 24) == 0;
+    };
+    auto friskets = [&] {
+        std::vector<frisket*> out;
+        for_each_frisket_in_list(&c->friskets, [&](frisket* f) { out.push_back(f); });
+        return out;
+    };
+    auto left_top = [](const frisket* f) { return Point{int16_t(f->bounds[1] >> 16), int16_t(f->bounds[0] >> 16)}; };
+    struct adjuster_case {
+        const char* name;
+        uint16_t held;
+        Point from, to; // picture (v, h)
+        size_t count;
+        Point first_at;  // the first frisket's left and top (v, h)
+        bool first_marked;
+        std::vector<std::pair<Point, bool>> pixels; // (v, h), selected
+    } const cases[] = {
+        {"a drag moves it", 0, {40, 50}, {50, 60}, 1, {30, 30}, true, {{{65, 85}, true}, {{25, 25}, false}}},
+        {"Alt moves a marked copy", kAlt, {40, 50}, {50, 60}, 2, {30, 30}, true, {{{65, 85}, true}, {{25, 25}, true}}},
+        {"a 2 by 2 band marks nothing", 0, {5, 5}, {6, 6}, 1, {20, 20}, false, {{{25, 25}, true}}},
+    };
+    for (const adjuster_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Rect block{20, 20, 60, 80};
+        ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+        const std::vector<uint32_t> before = mask_bytes(c);
+        ASSERT_NO_FATAL_FAILURE(queued_drag(c, tool_kind_selection_adjuster, k.held, k.from, k.to));
+        const std::vector<frisket*> now = friskets();
+        ASSERT_EQ(now.size(), k.count);
+        EXPECT_EQ(left_top(now[0]).v, k.first_at.v);
+        EXPECT_EQ(left_top(now[0]).h, k.first_at.h);
+        EXPECT_EQ((now[0]->flags & frisket_marked) != 0, k.first_marked);
+        if (k.count == 2) {
+            EXPECT_EQ(left_top(now[1]).h, 20) << "the source stays where it was";
+            EXPECT_EQ(now[1]->flags & frisket_marked, 0) << "and is no longer marked";
+        }
+        for (const auto& [at, on] : k.pixels)
+            EXPECT_EQ(selected(at.h, at.v), on) << at.h << "," << at.v;
+        if (k.first_at.h != 20) {
+            ASSERT_TRUE(perform_undo(false));
+            EXPECT_TRUE(mask_bytes(c) == before) << "one undo gives back every mask byte";
+            EXPECT_EQ(left_top(friskets().back()).h, 20);
+        }
+    }
+
+    // The bottom-right handle: the press starts the scale, idle passes follow the mouse, the release ends it.
+    const Rect block{20, 20, 60, 80};
+    ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+    current_tool_kind = tool_kind_selection_adjuster;
+    const Rect& pic = c->picture_window_rect;
+    ASSERT_NO_FATAL_FAILURE(drag(c, {Point{int16_t(pic.top + 60), int16_t(pic.left + 80)},
+                                     Point{int16_t(pic.top + 80), int16_t(pic.left + 100)}}));
+    const std::vector<frisket*> scaled = friskets();
+    ASSERT_EQ(scaled.size(), 1u);
+    EXPECT_EQ(scaled[0]->bounds[0], 20 << 16);
+    EXPECT_EQ(scaled[0]->bounds[1], 20 << 16);
+    EXPECT_EQ(scaled[0]->bounds[2], 100 << 16);
+    EXPECT_EQ(scaled[0]->bounds[3], 80 << 16);
+    EXPECT_TRUE(selected(95, 75));
+    EXPECT_FALSE(record_of(c)->wants_idle);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_FALSE(selected(95, 75)) << "one undo takes the scale back";
+    EXPECT_TRUE(selected(70, 50));
 }
