@@ -12,7 +12,9 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/selection_services.h"
 #include "Selections/selection_commands.h"
 #include "support/engine_test_setup.h"
 #include "support/undo_lists.h"
@@ -110,8 +112,12 @@ TEST(ClearFriskets, AMaskSelectionIsDroppedRecordedAndUndone) {
         }
         return out;
     };
+    // A selection the mask alone holds, as a mask operation leaves one (a rectangle selection is made of a
+    // frisket).
     const Rect block{5, 5, 20, 30};
     ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+    free_canvas_friskets(doc);
+    rebuild_selection_outline(nullptr);
     ASSERT_TRUE(doc->selection_mask_present);
     const auto before = mask();
     int16_t recorded = -1;
