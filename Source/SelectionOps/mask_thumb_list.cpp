@@ -15,6 +15,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "SelectionOps/mask_attribute_dialogs.h"
 #include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
 #include "Selections/select_mask.h"
 
 namespace {
