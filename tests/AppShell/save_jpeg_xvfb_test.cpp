@@ -99,6 +99,7 @@ TEST(SaveJpegXvfbScenario, DISABLED_SaveAsJpegWithItsOptions) {
     ASSERT_TRUE(chosen) << why;
     ASSERT_TRUE(dialog) << "File > Save As showed no save dialog";
     ASSERT_TRUE(options) << "the JPEG options dialog was not shown";
+    std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/image-formats");
     EXPECT_TRUE(shown.write("image-formats/jpeg_save_xvfb.png"));
     ASSERT_TRUE(std::filesystem::exists(path)) << "no file was saved";
     if (image_tools::have_imagemagick()) {

@@ -171,7 +171,8 @@ TEST_F(JpegBridgeTest, SettingsAsAnotherProgramReadsThem) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.identified);
         EXPECT_EQ(jpeg_library_quality(k.quality), std::atoi(k.identified));
-        const std::string path = image_tools::kept_file("written.jpg");
+        // Written in the test's own folder: other tests keep their files under the same kept name.
+        const std::string path = dir_ + "/written.jpg";
         ASSERT_EQ(write(path, k.quality, k.progressive, k.resolution), 0);
         EXPECT_EQ(image_tools::identify(path, "%m %w %h %z"), "JPEG 37 21 8");
         EXPECT_EQ(image_tools::identify(path, "%Q %[interlace] %xx%y"), k.identified);
@@ -180,6 +181,8 @@ TEST_F(JpegBridgeTest, SettingsAsAnotherProgramReadsThem) {
         ASSERT_EQ(w, kWidth);
         ASSERT_EQ(h, kHeight);
         EXPECT_GE(image_tools::psnr(seen, source), k.least_psnr);
+        std::filesystem::copy_file(path, image_tools::kept_file("written.jpg"),
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 }
 
