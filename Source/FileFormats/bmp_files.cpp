@@ -221,13 +221,12 @@ int16_t write_bmp_document(canvas* c, bool interactive) {
     const int32_t width = c->width, height = c->height;
     const int32_t row_bytes = bitmap_row_bytes(24, width);
     const int32_t image_size = height * row_bytes;
-    if (!create_output_file(c, image_size + kBitmapHeadersBytes, kBitmapType, kBitmapCreator)) return 1;
-    int16_t message = 0;
+    output_file out;
+    int16_t message = out.open(c, image_size + kBitmapHeadersBytes, kBitmapType, kBitmapCreator, -(width * 4 + 512));
+    if (message == -1) return 1; // reported already
     std::vector<uint32_t> row;
     std::vector<uint8_t> stored;
-    if (!alloc_stream_buffer(-(width * 4 + 512))) {
-        message = message_out_of_memory;
-    } else {
+    if (message == 0) {
         try {
             row.assign(size_t(width), 0);
             stored.assign(size_t(row_bytes), 0);
@@ -236,13 +235,12 @@ int16_t write_bmp_document(canvas* c, bool interactive) {
         }
     }
     if (message == 0) {
-        open_write_stream(&file_stream, 0, 1);
         uint8_t headers[kBitmapHeadersBytes];
         fill_headers(headers, width, height, image_size, c->resolution);
         stream_write(&file_stream, headers, kBitmapHeadersBytes);
-        bitmap_progress progress(kBitmapWritingTitle);
+        out.show_progress(kBitmapWritingTitle);
         for (int32_t i = 0; i < height && file_stream.error == 0; ++i) {
-            (void)set_progress(static_cast<uint16_t>(int64_t(i) * 65535 / height), false);
+            out.row_done(i, height);
             composite_canvas_row(c, int16_t(height - 1 - i), 0, int16_t(width), row.data(), false);
             for (int32_t x = 0; x < width; ++x) {
                 stored[size_t(3 * x)] = uint8_t(row[size_t(x)]);
@@ -251,13 +249,9 @@ int16_t write_bmp_document(canvas* c, bool interactive) {
             }
             stream_write(&file_stream, stored.data(), row_bytes);
         }
-        stream_flush(&file_stream);
-        if (file_stream.error != 0) message = message_write_incomplete;
+        // The temporary file replaces the old one only when every byte reached it.
+        message = out.finish();
     }
-    const OSErr closed = close_file_pb(&file_stream.pb);
-    free_stream_buffer();
-    // The temporary file replaces the old one only when every byte reached it.
-    if (!finish_output_file(message == 0 && closed == noErr) && message == 0) message = message_write_incomplete;
     set_cursor_by_id(cursor_arrow, false);
     if (message != 0) {
         report_error(message);

@@ -1,14 +1,17 @@
 #include "FileFormats/document_output_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "Controls/alerts.h"
+#include "Controls/progress_display.h"
 #include "Controls/volume_space.h"
 #include "FileFormats/buffered_stream.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
 
@@ -78,4 +81,56 @@ bool finish_output_file(bool written) {
         return false;
     }
     return output.commit();
+}
+
+output_file::~output_file() {
+    if (progress_) close_progress();
+    if (file_open_) {
+        (void)close_file_pb(&file_stream.pb);
+        (void)finish_output_file(false);
+    }
+    if (buffer_) free_stream_buffer();
+}
+
+int16_t output_file::open(const canvas* document, int32_t bytes_needed, OSType file_type, OSType creator,
+                          int32_t buffer_request) {
+    if (!create_output_file(document, bytes_needed, file_type, creator)) return -1;
+    file_open_ = true;
+    if (!alloc_stream_buffer(buffer_request)) return message_out_of_memory;
+    buffer_ = true;
+    open_write_stream(&file_stream, 0, 1);
+    return 0;
+}
+
+void output_file::show_progress(int16_t title_message) {
+    Str255 title{};
+    get_indexed_pstring(title, kMessageList, title_message);
+    start_progress(title);
+    progress_ = true;
+}
+
+void output_file::row_done(int32_t row, int32_t rows) {
+    (void)set_progress(static_cast<uint16_t>(std::min<int64_t>(int64_t(row) * 65536 / rows, 65535)), false);
+}
+
+void output_file::write_at(int32_t at, const uint8_t* bytes, int32_t count) {
+    stream_flush(&file_stream);
+    if (file_stream.error != 0 || count <= 0) return;
+    file_param_block pb = file_stream.pb;
+    pb.ioBuffer = const_cast<uint8_t*>(bytes);
+    pb.ioReqCount = count;
+    pb.ioPosMode = fsFromStart;
+    pb.ioPosOffset = at;
+    const OSErr err = write_file_pb(&pb);
+    if (err != noErr || pb.ioActCount != pb.ioReqCount) file_stream.error = err != noErr ? err : int16_t(ioErr);
+}
+
+int16_t output_file::finish() {
+    if (progress_) close_progress();
+    progress_ = false;
+    stream_flush(&file_stream);
+    if (file_stream.error != 0 || !file_open_) return message_write_incomplete;
+    file_open_ = false;
+    const OSErr closed = close_file_pb(&file_stream.pb);
+    return finish_output_file(closed == noErr) ? 0 : message_write_incomplete;
 }

@@ -28,3 +28,33 @@ struct canvas;
 // Otherwise, or when the replacement fails, the temporary file is deleted and the answer is false (the
 // caller reports). Nothing happens, false, without a pending save.
 [[nodiscard]] bool finish_output_file(bool written);
+
+// A writer's hold on the file it saves into: the temporary file begun by create_output_file, open in
+// file_stream with its buffer, and the writer's progress window. However the writer ends, what it still
+// holds is given back, and a file it did not finish is deleted, so the old file stays whole.
+class output_file {
+  public:
+    output_file() = default;
+    ~output_file();
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
+
+    // create_output_file, then file_stream's buffer (alloc_stream_buffer's request) and its write stream
+    // at the file's start: 0, -1 when create_output_file has reported already, or message_out_of_memory.
+    int16_t open(const canvas* document, int32_t bytes_needed, OSType file_type, OSType creator,
+                 int32_t buffer_request);
+    // The progress window, titled by a text of the message list, and the rows done of the rows in all.
+    void show_progress(int16_t title_message);
+    void row_done(int32_t row, int32_t rows);
+    // Writes bytes over the file at a position already written, leaving the stream where it is (flushed
+    // first); a failure is kept as file_stream's error.
+    void write_at(int32_t at, const uint8_t* bytes, int32_t count);
+    // Closes the progress window, flushes and closes the file and puts it in the document file's place: 0, or
+    // message_write_incomplete when a byte did not reach it (the temporary file is then deleted).
+    int16_t finish();
+
+  private:
+    bool file_open_ = false;
+    bool buffer_ = false;
+    bool progress_ = false;
+};

@@ -89,16 +89,6 @@ mask_channel* first_mask_channel(canvas* c) {
 class pict_writer {
   public:
     explicit pict_writer(canvas* c) : c_(c) {}
-    ~pict_writer() {
-        if (progress_) close_progress();
-        if (file_open_) {
-            (void)close_file_pb(&file_stream.pb);
-            (void)finish_output_file(false);
-        }
-        if (buffer_) free_stream_buffer();
-    }
-    pict_writer(const pict_writer&) = delete;
-    pict_writer& operator=(const pict_writer&) = delete;
 
     // 0 written, -1 reported already, else the message to report.
     int16_t run() {
@@ -107,13 +97,9 @@ class pict_writer {
         if (w > kPictWidestWritten) return message_pict_too_wide;
         std::vector<uint32_t> row(static_cast<size_t>(w));
         std::vector<uint8_t> planes(static_cast<size_t>(4 * w)), packed(static_cast<size_t>(4 * w + 4 * w / kPictPackPiece + 8));
-        if (!create_output_file(c_, static_cast<int32_t>(std::min<int64_t>(int64_t(3) * w * h + 2048, INT32_MAX)),
-                                kPictType, kPictCreator))
-            return -1;
-        file_open_ = true;
-        if (!alloc_stream_buffer(-(4 * w + 16))) return message_out_of_memory;
-        buffer_ = true;
-        open_write_stream(&file_stream, 0, 1);
+        if (const int16_t m = out_.open(c_, static_cast<int32_t>(std::min<int64_t>(int64_t(3) * w * h + 2048, INT32_MAX)),
+                                        kPictType, kPictCreator, -(4 * w + 16)))
+            return m;
 
         const double r = c_->canvas_resolution > 0 ? double(c_->canvas_resolution) : 72.0;
         const auto resolution = static_cast<uint32_t>(std::lround(r * 65536.0));
@@ -138,10 +124,7 @@ class pict_writer {
         stream_write(&file_stream, zeros.data(), kPictPreamble);
         stream_write(&file_stream, head.b.data(), static_cast<int32_t>(head.b.size()));
 
-        Str255 title{};
-        get_indexed_pstring(title, kMessageList, message_pict_writing);
-        start_progress(title);
-        progress_ = true;
+        out_.show_progress(message_pict_writing);
         mask_channel* mask = first_mask_channel(c_);
         IPictureDatabase* mask_db = mask ? slot_database(mask->plane) : nullptr;
         int32_t band_left = band;
@@ -165,7 +148,7 @@ class pict_writer {
             }
             write_row(planes, packed);
             --band_left;
-            (void)set_progress(static_cast<uint16_t>(std::min<int64_t>(int64_t(y) * 65536 / h, 65535)), false);
+            out_.row_done(y, h);
         }
         pad_to_even();
         const uint8_t end[2] = {0x00, 0xFF};
@@ -176,18 +159,8 @@ class pict_writer {
         std::vector<uint8_t> first(head.b.begin(), head.b.begin() + kPictHeaderProbe);
         first[0] = static_cast<uint8_t>(length >> 8);
         first[1] = static_cast<uint8_t>(length);
-        file_param_block pb = file_stream.pb;
-        pb.ioBuffer = first.data();
-        pb.ioReqCount = kPictHeaderProbe;
-        pb.ioPosMode = fsFromStart;
-        pb.ioPosOffset = kPictPreamble;
-        if (file_stream.error == 0 && (write_file_pb(&pb) != noErr || pb.ioActCount != kPictHeaderProbe))
-            file_stream.error = ioErr;
-        if (file_stream.error != 0) return message_write_incomplete;
-        file_open_ = false;
-        const OSErr closed = close_file_pb(&file_stream.pb);
-        if (!finish_output_file(closed == noErr)) return message_write_incomplete;
-        return 0;
+        out_.write_at(kPictPreamble, first.data(), kPictHeaderProbe);
+        return out_.finish();
     }
 
   private:
@@ -217,10 +190,8 @@ class pict_writer {
         stream_write(&file_stream, packed.data(), size);
     }
 
+    output_file out_;
     canvas* c_;
-    bool file_open_ = false;
-    bool buffer_ = false;
-    bool progress_ = false;
 };
 
 // ---- Reading ----

@@ -60,16 +60,6 @@ class tiff_writer {
         mask_ = with_mask ? first_mask(c) : nullptr;
         s_ = mask_ ? 4 : 3;
     }
-    ~tiff_writer() {
-        if (progress_) close_progress();
-        if (file_open_) {
-            (void)close_file_pb(&file_stream.pb);
-            (void)finish_output_file(false);
-        }
-        if (buffer_) free_stream_buffer();
-    }
-    tiff_writer(const tiff_writer&) = delete;
-    tiff_writer& operator=(const tiff_writer&) = delete;
 
     // 0 written, -1 reported already, else the message to report.
     int16_t run() {
@@ -86,13 +76,9 @@ class tiff_writer {
         counts.reserve(static_cast<size_t>(m));
 
         const int64_t room = int64_t(w) * h * 306 / 100 + 512;
-        if (!create_output_file(c_, static_cast<int32_t>(std::min<int64_t>(room, INT32_MAX)), kTiffType,
-                                kTiffCreator))
-            return -1;
-        file_open_ = true;
-        if (!alloc_stream_buffer(-(w * 4 + 64))) return message_out_of_memory;
-        buffer_ = true;
-        open_write_stream(&file_stream, 0, 1);
+        if (const int16_t m = out_.open(c_, static_cast<int32_t>(std::min<int64_t>(room, INT32_MAX)), kTiffType,
+                                        kTiffCreator, -(w * 4 + 64)))
+            return m;
 
         // Where the two lists go: inside their entries when they fit there, else after the header.
         const int32_t offsets_entry_value = kTiffEntriesAt + 6 * 12 + 8;
@@ -132,10 +118,7 @@ class tiff_writer {
         for (int32_t i = 0; i < m; ++i) head.u16(0);
         stream_write(&file_stream, head.b.data(), static_cast<int32_t>(head.b.size()));
 
-        Str255 title{};
-        get_indexed_pstring(title, kMessageList, message_tiff_writing);
-        start_progress(title);
-        progress_ = true;
+        out_.show_progress(message_tiff_writing);
         IPictureDatabase* mask = mask_ ? slot_database(mask_->plane) : nullptr;
         const int32_t strip_bytes = rows_per_strip * r;
         int32_t left = strip_bytes;
@@ -160,43 +143,25 @@ class tiff_writer {
                 strip_at += strip_bytes;
                 left = strip_bytes;
             }
-            (void)set_progress(static_cast<uint16_t>(std::min<int64_t>(int64_t(y) * 65536 / h, 65535)), false);
+            out_.row_done(y, h);
         }
         if (left < strip_bytes) {
             offsets.push_back(uint32_t(strip_at));
             counts.push_back(uint32_t(strip_bytes - left));
         }
-        stream_flush(&file_stream);
         le_bytes offset_list, count_list;
         for (uint32_t o : offsets) offset_list.u32(o);
         for (uint32_t n : counts) count_list.u16(n);
-        write_at(offsets_at, offset_list.b);
-        write_at(counts_at, count_list.b);
-        if (file_stream.error != 0) return message_write_incomplete;
-        file_open_ = false;
-        const OSErr closed = close_file_pb(&file_stream.pb);
-        if (!finish_output_file(closed == noErr)) return message_write_incomplete;
-        return 0;
+        out_.write_at(offsets_at, offset_list.b.data(), static_cast<int32_t>(offset_list.b.size()));
+        out_.write_at(counts_at, count_list.b.data(), static_cast<int32_t>(count_list.b.size()));
+        return out_.finish();
     }
 
   private:
-    void write_at(int32_t at, std::vector<uint8_t>& bytes) {
-        if (file_stream.error != 0 || bytes.empty()) return;
-        file_param_block pb = file_stream.pb;
-        pb.ioBuffer = bytes.data();
-        pb.ioReqCount = static_cast<int32_t>(bytes.size());
-        pb.ioPosMode = fsFromStart;
-        pb.ioPosOffset = at;
-        const OSErr err = write_file_pb(&pb);
-        if (err != noErr || pb.ioActCount != pb.ioReqCount) file_stream.error = err != noErr ? err : int16_t(ioErr);
-    }
-
+    output_file out_;
     canvas* c_;
     mask_channel* mask_ = nullptr;
     int32_t s_ = 3;
-    bool file_open_ = false;
-    bool buffer_ = false;
-    bool progress_ = false;
 };
 
 } // namespace
