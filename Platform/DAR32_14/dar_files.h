@@ -193,8 +193,10 @@ void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default
 // name now in the name field (length-prefixed, 256 bytes), which it may rewrite for the field.
 using save_type_hook = void (*)(int16_t type_position, unsigned char* name);
 // Offers only these types to the next dialog (count 1 with type -1 clears the filter), the one at position
-// selected (from 0) chosen in the save dialog's type popup.
-void set_file_dialog_types(int16_t count, const OSType* types, int16_t selected);
+// selected (from 0) chosen in the save dialog's type popup. names, when given, holds a length-prefixed name
+// for each type that the popup shows in place of its four-character code (an empty one shows the code).
+void set_file_dialog_types(int16_t count, const OSType* types, int16_t selected,
+                           const ConstStringPtr* names = nullptr);
 void clear_file_dialog_types();
 // The open dialog with a New button beside Open: a chosen file answers as show_open_dialog does; the New
 // button answers good 0 with flag kFileReplyNew, and the caller then asks for the new file's name.
@@ -207,6 +209,7 @@ struct FileDialogRequest {
     std::string prompt;
     std::string default_name;
     std::vector<OSType> types;
+    std::vector<std::string> type_names; // beside types when names were given: what the type popup shows
     bool offers_new = false;
     int16_t selected_type = 0; // position in types
     save_type_hook type_hook = nullptr;

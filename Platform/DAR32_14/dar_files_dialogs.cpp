@@ -52,6 +52,7 @@ constexpr int16_t kTypeMenuId = 31990;
 struct DialogState {
     std::mutex lock;
     std::vector<OSType> offered_types; // set by set_file_dialog_types for the next dialog
+    std::vector<std::string> offered_names;
     int16_t offered_selected = 0;
     FileDialogRequest last;
     file_dialog_observer observer = nullptr;
@@ -398,12 +399,16 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
     if (d.save && !d.types.empty()) {
         static const unsigned char kTypeTitle[] = "\x04Type";
         type_menu = create_menu(kTypeMenuId, kTypeTitle);
-        for (OSType t : d.types) {
+        for (size_t i = 0; i < d.types.size(); ++i) {
+            const OSType t = d.types[i];
             const char code[5] = {char(t >> 24), char(t >> 16), char(t >> 8), char(t), 0};
             std::string shown;
             for (char c : std::string(code, 4))
                 shown += (c >= 0x20 && c < 0x7F && c != ';' && c != '(') ? c : '?';
             append_menu(type_menu, ptext(shown).data());
+            // A name is shown as it stands: menu markup in it is no markup.
+            if (i < request.type_names.size() && !request.type_names[i].empty())
+                set_menu_item_text(type_menu, int16_t(i + 1), ptext(request.type_names[i]).data());
         }
         const int16_t chosen =
             int16_t(std::clamp<int>(request.selected_type, 0, int(d.types.size()) - 1) + 1);
@@ -495,10 +500,12 @@ FileDialogRequest take_request(bool save, ConstStringPtr prompt, ConstStringPtr 
     if (!s.offered_types.empty()) {
         s.last.types = s.offered_types;
         s.last.selected_type = s.offered_selected;
+        s.last.type_names = s.offered_names;
     } else if (!save && types && type_count > 0) {
         s.last.types.assign(types, types + type_count);
     }
     s.offered_types.clear();
+    s.offered_names.clear();
     s.offered_selected = 0;
     return s.last;
 }
@@ -522,13 +529,18 @@ void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default
     run_file_dialog(where, request, reply);
 }
 
-void set_file_dialog_types(int16_t count, const OSType* types, int16_t selected) {
+void set_file_dialog_types(int16_t count, const OSType* types, int16_t selected,
+                           const ConstStringPtr* names) {
     DialogState& s = dialog_state();
     std::lock_guard<std::mutex> guard(s.lock);
     s.offered_types.clear();
+    s.offered_names.clear();
     s.offered_selected = selected;
     if (count == 1 && types && types[0] == 0xFFFFFFFFu) return;
     if (types && count > 0) s.offered_types.assign(types, types + count);
+    if (types && count > 0 && names)
+        for (int16_t i = 0; i < count; ++i)
+            s.offered_names.push_back(names[i] ? pstring_text(names[i]) : std::string());
 }
 
 void set_file_dialog_observer(file_dialog_observer observer) {
@@ -541,6 +553,7 @@ void clear_file_dialog_types() {
     DialogState& s = dialog_state();
     std::lock_guard<std::mutex> guard(s.lock);
     s.offered_types.clear();
+    s.offered_names.clear();
 }
 
 FileDialogRequest last_file_dialog_request() {

@@ -243,9 +243,16 @@ bool ask_save_document(canvas* c, bool first_time) {
             append_save_extension(name, state.type_index, false);
         }
     }
+    // The type list shows each type by its name.
+    Str255 type_names[7]{};
+    ConstStringPtr names[7]{};
+    for (int16_t i = 0; i < 7; ++i) {
+        type_index_name(int16_t(i + 1), type_names[i]);
+        names[i] = type_names[i];
+    }
     FileReply reply{};
     for (;;) {
-        set_file_dialog_types(7, kSaveTypes, static_cast<int16_t>(state.type_index - 1));
+        set_file_dialog_types(7, kSaveTypes, static_cast<int16_t>(state.type_index - 1), names);
         show_save_dialog(kDialogPoint, prompt, name, reinterpret_cast<void*>(&save_type_chosen), &reply);
         if (!reply.good || reply.name[0] <= kLongestDocumentName) break;
         // The document cannot hold the whole name, and cut short it would name another file: the dialog

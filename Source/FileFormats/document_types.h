@@ -21,6 +21,9 @@ constexpr int16_t kLastSaveType = 7;
 uint32_t type_index_file_type(int16_t index);
 // The index of a four-character file type; -1 for every other type.
 int16_t file_type_index(uint32_t file_type);
+// The name a person knows the type of an index 1 to 8 by (the preview text and the file dialogs' type
+// lists show it), length-prefixed into a 256-byte buffer; empty outside.
+void type_index_name(int16_t index, unsigned char* name);
 
 // The canvas's type index: 1 native until read or saved otherwise. The save_uncompressed option is the
 // canvas's header byte, which the native writer reads.

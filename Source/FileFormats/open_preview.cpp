@@ -21,14 +21,6 @@
 
 namespace {
 
-// The name of each type in the preview text: string list and index.
-struct type_name_entry {
-    int16_t list;
-    int16_t index;
-};
-constexpr type_name_entry kTypeNames[9] = {{0, 0},   {1, 105}, {1, 106}, {1, 107},  {1, 208},
-                                           {1, 109}, {1, 407}, {1, 414}, {400, 236}};
-
 open_selection_record& drawn_selection() {
     static open_selection_record drawn{four_cc("BOOF"), 0, 0, {}};
     return drawn;
@@ -150,7 +142,7 @@ open_preview update_open_preview(const open_selection_record& selection) {
     const int32_t kilobytes = preview_kilobytes(p.rows, p.columns);
     format_numbers(format, &kilobytes, 1, p.memory_text);
     Str255 type_name{};
-    get_indexed_pstring(type_name, kTypeNames[index].list, kTypeNames[index].index);
+    type_index_name(index, type_name);
     append_text(p.memory_text, "  ");
     for (int i = 1; i <= type_name[0] && p.memory_text[0] < 255; ++i)
         p.memory_text[++p.memory_text[0]] = type_name[i];

@@ -24,6 +24,9 @@
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/document_types.h"
 #include "FileFormats/saved_sf_state.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Win32/win32.h"
@@ -229,6 +232,54 @@ TEST_F(OpenAndSave, TheNameOfANewDocumentTakesTheExtensionOfTheChosenType) {
     EXPECT_EQ(again.selected_type, kTypeGIF - 1);
     EXPECT_EQ(pstring_text(c->file_name), "Untitled-1") << "cancelled: the name is put back";
     EXPECT_EQ(files(), std::vector<std::string>{}) << "nothing written";
+}
+
+// The save dialog's type list shows each format by the name a person knows it by, in the list's order.
+std::vector<std::string>& shown_type_list() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+void read_type_list_then_cancel(layer_window* dialog, const FileDialogRequest&) {
+    shown_type_list().clear();
+    if (ControlHandle popup = dialog_item_control(dialog, 8); popup && popup->menu)
+        for (int16_t i = 1; i <= count_menu_items(popup->menu); ++i) {
+            Str255 text{};
+            get_menu_item_text(popup->menu, i, text);
+            shown_type_list().push_back(pstring_text(text));
+        }
+    file_dialog_input::prepare_input(dialog);
+    dialog_input::press_escape();
+}
+
+TEST_F(OpenAndSave, TheSaveDialogsTypeListShowsEachTypeByItsName) {
+    nativetest::document_holder doc(nativetest::make_document(volume, dir, "Rose.rif", 4, 4));
+    file_dialog_input::ensure_layer();
+    set_file_dialog_observer(read_type_list_then_cancel);
+    EXPECT_FALSE(save_document_as(doc.c, false));
+    set_file_dialog_observer(nullptr);
+    const struct {
+        int16_t type_index;
+        const char* name;
+    } expected[] = {
+        {kTypeNative, "Gessary Sparlite document"},
+        {kTypeTIFF, "TIFF picture"},
+        {kTypePICT, "PICT picture"},
+        {kTypePhotoshop, "Photoshop document"},
+        {kTypeBMP, "BMP picture"},
+        {kTypeGIF, "GIF picture"},
+        {kTypeJPEG, "JPEG picture"},
+    };
+    ASSERT_EQ(shown_type_list().size(), std::size(expected));
+    for (const auto& e : expected) {
+        EXPECT_EQ(shown_type_list()[size_t(e.type_index - 1)], e.name) << "type " << e.type_index;
+        Str255 name{};
+        type_index_name(e.type_index, name);
+        EXPECT_EQ(pstring_text(name), e.name) << "the preview text names type " << e.type_index << " alike";
+    }
+    Str255 qvf{};
+    type_index_name(kTypeQVF, qvf);
+    EXPECT_EQ(pstring_text(qvf), "QVF picture") << "the open-only type has its name too";
 }
 
 // A name longer than the document's name field is refused with a message and asked for again; cut short it

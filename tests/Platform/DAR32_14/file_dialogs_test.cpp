@@ -8,9 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -21,7 +25,7 @@
 namespace {
 
 // Items of the file dialogs.
-constexpr int16_t kCancel = 2, kNew = 9;
+constexpr int16_t kCancel = 2, kTypeItem = 8, kNew = 9;
 // Local rows of the folder list: its box starts 52 down, rows are 16 high inside a 2-pixel edge.
 Point row_point(int row) {
     return Point{int16_t(52 + 2 + row * 16 + 8), 100};
@@ -164,6 +168,53 @@ TEST_F(FileDialogTest, NewButtonOnlyInTheOpenOrNewDialog) {
     EXPECT_EQ(reply.good, 0);
     EXPECT_EQ(reply.flag, 0);
     EXPECT_FALSE(last_file_dialog_request().offers_new);
+}
+
+// The save dialog's type popup shows each type by the name given with it, taken literally; a type given
+// without a name shows its four-character code.
+TEST_F(FileDialogTest, TheTypePopupShowsTheNamesGivenWithTheTypes) {
+    const struct {
+        OSType type;
+        const char* name;  // given with the type (null: none)
+        const char* shown; // the popup's item
+    } cases[] = {
+        {four_cc("RIFF"), "Native document", "Native document"},
+        {four_cc("JPEG"), "", "JPEG"},
+        {four_cc("TEXT"), nullptr, "TEXT"},
+        {four_cc("PICT"), "(Old) picture; kind", "(Old) picture; kind"},
+    };
+    std::vector<OSType> types;
+    std::vector<Str255> names(std::size(cases));
+    std::vector<ConstStringPtr> given;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        types.push_back(cases[i].type);
+        set_pstring(names[i], cases[i].name ? cases[i].name : "");
+        given.push_back(cases[i].name ? names[i] : nullptr);
+    }
+    std::vector<std::string> shown;
+    dialog_input_now() = [&](WindowPtr dialog) {
+        ControlHandle popup = dialog_item_control(dialog, kTypeItem);
+        ASSERT_TRUE(popup && popup->menu);
+        for (int16_t i = 1; i <= count_menu_items(popup->menu); ++i) {
+            Str255 text{};
+            get_menu_item_text(popup->menu, i, text);
+            shown.push_back(pstring_text(text));
+        }
+        dialog_input::press_escape();
+    };
+    set_file_dialog_types(int16_t(types.size()), types.data(), 0, given.data());
+    FileReply reply{};
+    show_save_dialog({60, 80}, P("Save as"), P("x"), nullptr, &reply);
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(shown[i], cases[i].shown) << i;
+    EXPECT_EQ(last_file_dialog_request().type_names,
+              (std::vector<std::string>{"Native document", "", "", "(Old) picture; kind"}));
+    // Names go with the dialog they were given for: the next one shows codes.
+    shown.clear();
+    set_file_dialog_types(1, types.data(), 0);
+    show_save_dialog({60, 80}, P("Save as"), P("x"), nullptr, &reply);
+    EXPECT_EQ(shown, std::vector<std::string>{"RIFF"});
 }
 
 TEST_F(FileDialogTest, ReplacingAFileAsksFirst) {
