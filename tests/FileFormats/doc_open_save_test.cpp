@@ -253,6 +253,10 @@ void read_type_list_then_cancel(layer_window* dialog, const FileDialogRequest&) 
 }
 
 TEST_F(OpenAndSave, TheSaveDialogsTypeListShowsEachTypeByItsName) {
+    // The names are the program's own strings.
+    const int16_t program_resources =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_NE(program_resources, -1);
     nativetest::document_holder doc(nativetest::make_document(volume, dir, "Rose.rif", 4, 4));
     file_dialog_input::ensure_layer();
     set_file_dialog_observer(read_type_list_then_cancel);
@@ -280,6 +284,7 @@ TEST_F(OpenAndSave, TheSaveDialogsTypeListShowsEachTypeByItsName) {
     Str255 qvf{};
     type_index_name(kTypeQVF, qvf);
     EXPECT_EQ(pstring_text(qvf), "QVF picture") << "the open-only type has its name too";
+    close_resource_file(program_resources);
 }
 
 // A name longer than the document's name field is refused with a message and asked for again; cut short it
