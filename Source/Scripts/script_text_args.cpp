@@ -1,7 +1,9 @@
 #include "Scripts/script_text_args.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -185,14 +187,29 @@ bool parse_string_arg(char** cursor, unsigned char* out) {
         record_compile_failure(kCompileStringMissing);
         return false;
     }
-    char text[256];
-    if (!read_quoted_string(cursor, text, sizeof text)) {
-        record_compile_failure(kCompileBadString);
-        return false;
+    std::string text;
+    char piece[256];
+    for (bool first = true; first || **cursor == '"'; first = false) {
+        if (!first) text += '"';
+        if (!read_quoted_string(cursor, piece, sizeof piece)) {
+            record_compile_failure(kCompileBadString);
+            return false;
+        }
+        text += piece;
     }
-    set_pstring(out, text);
+    if (text.size() > 255) text.resize(255);
+    set_pstring(out, text.c_str());
     skip_blanks(cursor);
     return true;
+}
+
+std::string quoted_script_string(const unsigned char* text, size_t most) {
+    std::string out = "\"";
+    for (size_t i = 1; i <= std::min<size_t>(text[0], most); ++i) {
+        if (text[i] == '"') out += '"';
+        out += static_cast<char>(text[i]);
+    }
+    return out + '"';
 }
 
 bool compile_long_value(script_session* session, char** cursor, uint16_t slot, int16_t unit) {

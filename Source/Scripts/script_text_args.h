@@ -1,7 +1,9 @@
 #pragma once
 // Argument parsers that command handlers call while compiling a text line (mode 1). Each skips blanks before
 // and after what it reads; a failure records its number in the compile state and returns false.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Platform/DAR32_14/dar_dates.h"
 #include "Platform/DAR32_14/dar_types.h"
@@ -62,8 +64,10 @@ bool parse_long_arg(char** cursor, const char* keyword, int32_t* out, int32_t mi
 bool parse_fixed_arg(char** cursor, const char* keyword, Fixed* out, double min, double max);
 bool parse_double_arg(char** cursor, const char* keyword, double* out, double min, double max);
 bool parse_float_arg(char** cursor, const char* keyword, float* out, float min, float max);
-// A quoted string into a length-prefixed string (at most 255 characters).
+// A quoted string into a length-prefixed string (at most 255 characters); a quote within it is written twice.
 bool parse_string_arg(char** cursor, unsigned char* out);
+// A length-prefixed string (its first `most` characters at most) as parse_string_arg reads it back.
+std::string quoted_script_string(const unsigned char* text, size_t most);
 // "date" and a date in the layer's date format, then optionally "time" and a time of day; an unreadable
 // date or time becomes the current one. The rest of the line is passed over.
 bool parse_date_time_arg(char** cursor, DateTimeRec* out);

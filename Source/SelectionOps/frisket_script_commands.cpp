@@ -175,42 +175,17 @@ bool parse_point_lines(char** cursor, char* line, frisket* path, bool curves, in
     return true;
 }
 
-// A frisket's name in double quotes, a quote within it written twice (as print_frisket_text writes it),
-// into the frisket's field; a name over 63 characters is refused.
+// A frisket's name as parse_string_arg reads it, into the frisket's field; a name over 63 characters is
+// refused.
 bool parse_frisket_name(char** cursor, unsigned char* name) {
-    skip_blanks(cursor);
-    if (at_line_end(*cursor)) {
-        record_compile_failure(kCompileStringMissing);
+    unsigned char text[256] = {};
+    if (!parse_string_arg(cursor, text)) return false;
+    if (text[0] > kMostNameLength) {
+        record_compile_failure(kCompileNameTooLong);
         return false;
     }
-    std::string text;
-    char piece[256];
-    for (bool first = true; first || **cursor == '"'; first = false) {
-        if (!first) text += '"';
-        if (!read_quoted_string(cursor, piece, sizeof piece)) {
-            record_compile_failure(kCompileBadString);
-            return false;
-        }
-        text += piece;
-        if (text.size() > kMostNameLength) {
-            record_compile_failure(kCompileNameTooLong);
-            return false;
-        }
-    }
-    name[0] = static_cast<unsigned char>(text.size());
-    std::memcpy(name + 1, text.data(), text.size());
-    skip_blanks(cursor);
+    std::memcpy(name, text, size_t(text[0]) + 1);
     return true;
-}
-
-// The name as parse_frisket_name reads it back: in double quotes, each quote within it doubled.
-std::string quoted_frisket_name(const unsigned char* name) {
-    std::string out = "\"";
-    for (size_t i = 1; i <= std::min<size_t>(name[0], kMostNameLength); ++i) {
-        if (name[i] == '"') out += '"';
-        out += static_cast<char>(name[i]);
-    }
-    return out + '"';
 }
 
 bool parse_header_line(char** cursor, frisket* path, bool* curves, int32_t* n, int32_t* holes) {
@@ -308,7 +283,7 @@ void print_frisket_text(const frisket* path) {
     if (path->feather_radius != 0) add(" feather_radius %ld", long(path->feather_radius));
     if (path->name[0] > 0)
         at += std::snprintf(text + at, sizeof text - size_t(at), " name %s",
-                            quoted_frisket_name(path->name).c_str());
+                            quoted_script_string(path->name, kMostNameLength).c_str());
     for (const frisket_text_flag& f : kTextFlags)
         if (text_flag_set(path, f)) at += std::snprintf(text + at, sizeof text - size_t(at), " %s", f.word);
     std::snprintf(text + at, sizeof text - size_t(at), "\n");

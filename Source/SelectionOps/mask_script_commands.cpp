@@ -131,11 +131,10 @@ bool print_save(const script_call& call) {
     int16_t body[4] = {};
     unsigned char name[256] = {};
     if (!read_save(call, body, name)) return false;
-    char line[200];
+    char line[240];
     if (body[3] != 0)
-        std::snprintf(line, sizeof line,
-                      "save_selection mask_type %d index %d op %d record_name_code %d \"%.*s\"\n", body[0],
-                      body[1], body[2], body[3], int(name[0]), reinterpret_cast<const char*>(name + 1));
+        std::snprintf(line, sizeof line, "save_selection mask_type %d index %d op %d record_name_code %d %s\n",
+                      body[0], body[1], body[2], body[3], quoted_script_string(name, kMostMaskNameLength).c_str());
     else
         std::snprintf(line, sizeof line, "save_selection mask_type %d index %d op %d record_name_code %d\n",
                       body[0], body[1], body[2], body[3]);
@@ -380,12 +379,12 @@ bool read_attributes(const script_call& call, mask_attributes_body* b) {
 bool print_attributes(const script_call& call) {
     mask_attributes_body b;
     if (!read_attributes(call, &b)) return false;
-    char line[256];
+    char line[320];
     std::snprintf(
         line, sizeof line,
-        "mask_attributes \"%.*s\" mask_type %d index %d red %d green %d blue %d opacity %d visibility %d "
+        "mask_attributes %s mask_type %d index %d red %d green %d blue %d opacity %d visibility %d "
         "viewMasked %d enabled %d\n",
-        int(b.name[0]), reinterpret_cast<const char*>(b.name + 1), b.kind, b.index, (b.colour >> 16) & 0xFF,
+        quoted_script_string(b.name, kMostEntryNameLength).c_str(), b.kind, b.index, (b.colour >> 16) & 0xFF,
         (b.colour >> 8) & 0xFF, b.colour & 0xFF, b.opacity, b.visibility ? 1 : 0, b.view_masked, b.enabled);
     print_script_line(line);
     return true;

@@ -197,6 +197,36 @@ TEST_F(MaskChannelCommands, LongEntryNamesAreCutToWhatAnEntryHolds) {
     EXPECT_EQ(get_channel_entry_at(c, 1)->name[0], 67);
 }
 
+// A mask name holding double quotes prints with each quote written twice, so the printed line compiles
+// back to the same token and plays the name as it was.
+TEST_F(MaskChannelCommands, NamesWithQuotesPrintLinesThatCompileBack) {
+    const std::string names[] = {"\"", "a \"b\" c", "\"\"", std::string(62, 'q') + "\""};
+    for (const std::string& name : names) {
+        std::string quoted = "\"";
+        for (char ch : name) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        quoted += '"';
+        const std::string lines[] = {
+            "save_selection mask_type 2 index 0 op 0 record_name_code 1 " + quoted + "\n",
+            "mask_attributes " + quoted +
+                " mask_type 2 index 1 red 1 green 2 blue 3 opacity 5 visibility 1 viewMasked 0 enabled 1\n",
+        };
+        for (const std::string& line : lines) {
+            SCOPED_TRACE(line);
+            const int16_t id = compile(line);
+            ASSERT_GE(id, 0);
+            const std::string text = printed(id);
+            EXPECT_EQ(text, line);
+            const int16_t again = compile(text);
+            ASSERT_GE(again, 0) << text;
+            EXPECT_EQ(bytes_of(again), bytes_of(id));
+        }
+        const int16_t id = compile(lines[1]);
+        ASSERT_TRUE(play(id));
+        EXPECT_EQ(masks_of(c)[0].name, name);
+        ASSERT_TRUE(perform_undo(false));
+    }
+}
+
 TEST_F(MaskChannelCommands, DamagedTokensAreRefusedAndChangeNothing) {
     const char* texts[] = {
         "new_mask mask_type 2 index 2\n", "delete_mask mask_type 2 index 1\n",
