@@ -992,6 +992,10 @@ strings 24 "Parameter Names" {
   313: "Red"
   314: "Green"
   315: "Blue"
+  407: "tolerance"
+  408: "feather"
+  409: "antialias"
+  426: "sel_style"
   446: "Script Version"
 }
 

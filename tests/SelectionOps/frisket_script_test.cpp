@@ -200,20 +200,7 @@ TEST_F(FrisketScripts, ARecordedNameWithQuotesPrintsALineThatCompilesBack) {
     }
 }
 
-namespace {
-
-std::vector<param_description> g_described;
-
-bool collect_described(const param_description* row, int16_t) {
-    g_described.push_back(*row);
-    return true;
-}
-
-std::string row_name(const param_description& row) {
-    return std::string(reinterpret_cast<const char*>(row.name + 1), row.name[0]);
-}
-
-} // namespace
+using stored_scripts::described_name;
 
 // Opened in the script list, each command lists the values a user may edit, at their places in the token:
 // the selection's feather, nothing for one frisket, the two offsets of a move; a block without its code
@@ -272,17 +259,16 @@ TEST_F(FrisketScripts, EachCommandDescribesItsValues) {
         // Beside the compiled script: the next compile takes the id after it.
         const int16_t stored = static_cast<int16_t>(id + 1);
         ASSERT_NO_FATAL_FAILURE(stored_scripts::store_raw(scripts_.ref, stored, bytes));
-        g_described.clear();
-        (void)walk_script(stored, collect_described, 1, false);
-        ASSERT_FALSE(g_described.empty());
-        EXPECT_EQ(g_described[0].kind, param_kind_command);
-        const int32_t at = g_described[0].position;
+        const std::vector<param_description> described = stored_scripts::described_rows(stored);
+        ASSERT_FALSE(described.empty());
+        EXPECT_EQ(described[0].kind, param_kind_command);
+        const int32_t at = described[0].position;
         const size_t after = 1 + r.values.size();
-        ASSERT_EQ(g_described.size(), r.damage_code ? after : after + 3);
+        ASSERT_EQ(described.size(), r.damage_code ? after : after + 3);
         for (size_t i = 0; i < r.values.size(); ++i) {
-            const param_description& d = g_described[i + 1];
+            const param_description& d = described[i + 1];
             const value& v = r.values[i];
-            EXPECT_EQ(row_name(d), v.name) << i;
+            EXPECT_EQ(described_name(d), v.name) << i;
             EXPECT_EQ(d.kind, v.kind) << i;
             EXPECT_EQ(d.position - at, v.offset) << i;
             EXPECT_EQ(d.length, v.length) << i;
@@ -291,9 +277,9 @@ TEST_F(FrisketScripts, EachCommandDescribesItsValues) {
             EXPECT_EQ(d.high, v.high) << i;
         }
         if (!r.damage_code) {
-            EXPECT_EQ(g_described[after].kind, param_kind_command);
-            EXPECT_EQ(row_name(g_described[after + 1]), "Horizontal Offset");
-            EXPECT_EQ(g_described[after + 2].position - g_described[after].position, 10);
+            EXPECT_EQ(described[after].kind, param_kind_command);
+            EXPECT_EQ(described_name(described[after + 1]), "Horizontal Offset");
+            EXPECT_EQ(described[after + 2].position - described[after].position, 10);
         }
     }
     set_alerts_silenced(silenced);

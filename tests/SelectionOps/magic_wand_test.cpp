@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/param_descriptions.h"
+#include "Scripts/script_token.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
@@ -22,6 +26,7 @@
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
+#include "support/stored_scripts.h"
 #include "support/undo_lists.h"
 
 namespace {
@@ -206,6 +211,56 @@ TEST_F(MagicWand, EveryCommandCompilesPrintsCompilesBackAndPlays) {
     EXPECT_EQ(g_magic_wand.sel_style, 1);
     EXPECT_EQ(mask_at(20, 15), 0u);
     EXPECT_TRUE(canvas_has_selection(doc_));
+}
+
+// Opened in the script list, the options token lists its four values under their names, at their places in
+// the token and with their ranges; the click lists none.
+TEST_F(MagicWand, TheOptionsDescribeTheirValuesByName) {
+    const int16_t id = scripts_.compile("magic_wand_options tolerance 12 feather 3 antialias 2 sel_style 1\n"
+                                        "magic_wand_down h 20 v 15\n");
+    ASSERT_GE(id, 0);
+    auto bytes = scripts_.bytes_of(id);
+    bytes[2] |= uint8_t(token_row_opened >> 8);
+    const size_t first_length =
+        size_t(bytes[4]) << 24 | size_t(bytes[5]) << 16 | size_t(bytes[6]) << 8 | bytes[7];
+    ASSERT_LT(first_length, bytes.size());
+    bytes[first_length + 2] |= uint8_t(token_row_opened >> 8);
+    // The parameter names come from the program's resources, as in the program.
+    const int16_t program_resources =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_GT(program_resources, 0);
+    const bool silenced = alerts_silenced();
+    set_alerts_silenced(true);
+    const int16_t stored = static_cast<int16_t>(id + 1);
+    ASSERT_NO_FATAL_FAILURE(stored_scripts::store_raw(scripts_.ref, stored, bytes));
+    const std::vector<param_description> described = stored_scripts::described_rows(stored);
+    set_alerts_silenced(silenced);
+    close_resource_file(program_resources);
+    struct value {
+        const char* name;
+        int16_t kind;
+        int32_t offset; // from the token's start
+        int16_t ref2;   // a short range's maximum
+        int32_t low, high;
+    } const values[] = {
+        {"tolerance", param_kind_long_range, 8, 0, 0, 0xff0000},
+        {"feather", param_kind_long_range, 12, 0, 0, 0xff0000},
+        {"antialias", param_kind_short_range, 16, 3, 0, 0},
+        {"sel_style", param_kind_short_range, 18, 2, 0, 0},
+    };
+    ASSERT_EQ(described.size(), 1 + std::size(values) + 1);
+    EXPECT_EQ(described[0].kind, param_kind_command);
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const param_description& d = described[i + 1];
+        SCOPED_TRACE(values[i].name);
+        EXPECT_EQ(stored_scripts::described_name(d), values[i].name);
+        EXPECT_EQ(d.kind, values[i].kind);
+        EXPECT_EQ(d.position - described[0].position, values[i].offset);
+        EXPECT_EQ(d.ref2, values[i].ref2);
+        EXPECT_EQ(d.low, values[i].low);
+        EXPECT_EQ(d.high, values[i].high);
+    }
+    EXPECT_EQ(described.back().kind, param_kind_command);
 }
 
 TEST_F(MagicWand, AClickSelectsTheConnectedRegionOrEveryMatch) {

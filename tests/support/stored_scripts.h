@@ -1,6 +1,6 @@
 #pragma once
 // Stored scripts in tests: text compiled into a new stored script of the current script library, the
-// bytes of a stored script, and its printed text.
+// bytes of a stored script, its printed text and the rows a walk of it describes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
@@ -70,6 +71,28 @@ inline void store_raw(int16_t ref, int16_t id, const std::vector<uint8_t>& bytes
     write_resource(h);
     release_resource(h);
     set_current_resource_file(saved);
+}
+
+inline std::vector<param_description>& described_sink() {
+    static std::vector<param_description> rows;
+    return rows;
+}
+
+// The rows a walk of the stored script describes (its opened tokens' values), in order.
+inline std::vector<param_description> described_rows(int16_t id) {
+    described_sink().clear();
+    (void)walk_script(
+        id,
+        [](const param_description* row, int16_t) {
+            described_sink().push_back(*row);
+            return true;
+        },
+        1, false);
+    return described_sink();
+}
+
+inline std::string described_name(const param_description& row) {
+    return std::string(reinterpret_cast<const char*>(row.name + 1), row.name[0]);
 }
 
 } // namespace stored_scripts
