@@ -13,9 +13,9 @@ struct canvas;
 class TQXFile;
 
 // A reader of a format read through the core library's file object: the TIFF, PICT, BMP, GIF and QVF
-// readers. It gets the file open read-only (the open flow closes it), the file's specification,
-// into_current (rebuild the current canvas to the file's size) and layer_pixels (pixels stored with top
-// byte 0 instead of 0xff), reports its own errors and answers the canvas or null.
+// readers. It gets the file open read-only (the open flow closes it), the file's volume, folder and
+// name (FSSpec), into_current (rebuild the current canvas to the file's size) and layer_pixels (pixels
+// stored with top byte 0 instead of 0xff), reports its own errors and answers the canvas or null.
 using file_object_reader = canvas* (*)(TQXFile* file, const FSSpec& spec, bool into_current,
                                        bool layer_pixels);
 
