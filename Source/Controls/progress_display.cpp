@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/user_abort.h"
+#include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
@@ -13,6 +14,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_regions.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 
@@ -240,4 +242,10 @@ uint16_t progress_value() {
 
 int16_t progress_marker_position() {
     return g_state.marker;
+}
+
+scoped_progress::scoped_progress(int16_t title_message) {
+    Str255 title{};
+    get_indexed_pstring(title, kMessageList, title_message);
+    start_progress(title);
 }

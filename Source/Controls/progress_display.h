@@ -27,6 +27,16 @@ bool set_progress(uint16_t value, bool test_cancel);
 bool set_progress_fraction(double fraction, bool test_cancel);
 void close_progress();
 
+// A level titled by a text of the message list (string list 1), open while the object lives: the form of
+// an operation that shows its progress from start to end in one scope.
+class scoped_progress {
+  public:
+    explicit scoped_progress(int16_t title_message);
+    ~scoped_progress() { close_progress(); }
+    scoped_progress(const scoped_progress&) = delete;
+    scoped_progress& operator=(const scoped_progress&) = delete;
+};
+
 // State for callers and tests: the open depth, the window of the current level (null when none or still
 // pending), its last value and marker position.
 int16_t progress_depth();

@@ -66,17 +66,6 @@ bitmap_headers parse_headers(const uint8_t* b) {
     return h;
 }
 
-struct bitmap_progress {
-    explicit bitmap_progress(int16_t title_index) {
-        Str255 title{};
-        get_indexed_pstring(title, kMessageList, title_index);
-        start_progress(title);
-    }
-    ~bitmap_progress() { close_progress(); }
-    bitmap_progress(const bitmap_progress&) = delete;
-    bitmap_progress& operator=(const bitmap_progress&) = delete;
-};
-
 // Reads and checks the headers, makes the canvas and fills it; the message of a failure, or 0.
 class bitmap_reader {
   public:
@@ -111,7 +100,7 @@ class bitmap_reader {
         if (file_->SetPosition(h_.data_offset) != 0) return kBitmapDamaged;
         IPictureDatabase* db = slot_database(c_->image_plane);
         if (!db) return message_no_memory_for_document;
-        bitmap_progress progress(kBitmapReadingTitle);
+        scoped_progress progress(kBitmapReadingTitle);
         for (int32_t n = 0; n < h_.height; ++n) {
             (void)set_progress(static_cast<uint16_t>(int64_t(n) * 65535 / h_.height), false);
             // A file that ends before its last row is damaged: no half picture is shown.

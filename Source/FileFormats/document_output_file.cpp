@@ -11,7 +11,6 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
-#include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ bool finish_output_file(bool written) {
 }
 
 output_file::~output_file() {
-    if (progress_) close_progress();
+    progress_.reset();
     if (file_open_) {
         (void)close_file_pb(&file_stream.pb);
         (void)finish_output_file(false);
@@ -102,12 +101,7 @@ int16_t output_file::open(const canvas* document, int32_t bytes_needed, OSType f
     return 0;
 }
 
-void output_file::show_progress(int16_t title_message) {
-    Str255 title{};
-    get_indexed_pstring(title, kMessageList, title_message);
-    start_progress(title);
-    progress_ = true;
-}
+void output_file::show_progress(int16_t title_message) { progress_.emplace(title_message); }
 
 void output_file::row_done(int32_t row, int32_t rows) {
     (void)set_progress(static_cast<uint16_t>(std::min<int64_t>(int64_t(row) * 65536 / rows, 65535)), false);
@@ -126,8 +120,7 @@ void output_file::write_at(int32_t at, const uint8_t* bytes, int32_t count) {
 }
 
 int16_t output_file::finish() {
-    if (progress_) close_progress();
-    progress_ = false;
+    progress_.reset();
     stream_flush(&file_stream);
     if (file_stream.error != 0 || !file_open_) return message_write_incomplete;
     file_open_ = false;

@@ -5,7 +5,10 @@
 // file's mode and owner are kept, a link at the document's name is saved through, and the file and its
 // folder are synced), so a failed or interrupted save leaves the old file whole.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "Controls/progress_display.h"
 
 #include "Platform/DAR32_14/dar_types.h"
 
@@ -56,5 +59,5 @@ class output_file {
   private:
     bool file_open_ = false;
     bool buffer_ = false;
-    bool progress_ = false;
+    std::optional<scoped_progress> progress_;
 };

@@ -138,17 +138,6 @@ int16_t find_first_image(const byte_source& read, int64_t at, uint32_t* colours,
     }
 }
 
-struct gif_progress {
-    gif_progress() {
-        Str255 title{};
-        get_indexed_pstring(title, kMessageList, message_gif_reading);
-        start_progress(title);
-    }
-    ~gif_progress() { close_progress(); }
-    gif_progress(const gif_progress&) = delete;
-    gif_progress& operator=(const gif_progress&) = delete;
-};
-
 class gif_reader {
   public:
     gif_reader(TQXFile* file, const FSSpec& spec, bool into_current, bool layer_pixels)
@@ -203,7 +192,7 @@ class gif_reader {
         apply_transparency();
         IPictureDatabase* db = slot_database(c_->image_plane);
         if (!db) return message_no_memory_for_document;
-        gif_progress progress;
+        scoped_progress progress(message_gif_reading);
         for (int32_t i = 0; i < h_.height; ++i) {
             (void)set_progress(static_cast<uint16_t>(int64_t(i) * 65535 / h_.height), false);
             if (int16_t e = decode_until(h_.width)) return e;
