@@ -25,6 +25,7 @@ strings 1 "Messages" {
   28: "Writing the TIFF file..."
   29: "Reading the PICT file..."
   30: "Writing the PICT file..."
+  32: "The QVF file could not be read."
   36: "The TIFF file holds no image that can be read."
   37: "The TIFF file is compressed in a way that cannot be read."
   38: "The TIFF file has a number of bits per sample that cannot be read."
@@ -34,6 +35,7 @@ strings 1 "Messages" {
   42: "The TIFF file is damaged: part of its image could not be decoded."
   43: "The picture is empty and cannot be saved."
   44: "Library files cannot be printed."
+  50: "The scanner offers its picture in a form that cannot be taken: only 24-bit color and 8-bit gray pictures without compression are."
   68: "Undo"
   69: "Redo"
   70: "Can't Undo"
@@ -188,6 +190,7 @@ strings 1 "Messages" {
   650: "The name \"^0\" is too long: a document's name can have at most 63 characters. Please choose a shorter name."
   651: "The file \"^0\" is not a picture of a kind this program knows."
   652: "The file \"^0\" (^1) is of a kind this version cannot open yet."
+  671: "The picture is wider than 4,095 pixels, the most a PICT file holds."
 }
 
 # Names of support items and files (the contents manager's item table).
@@ -345,6 +348,7 @@ strings 400 "Shell Texts" {
   228: "A file named \"^1\" already exists. Replace it?"
   232: "Welcome"
   236: "QVF picture"
+  237: "Reading the QVF picture..."
   240: "Show Vanishing Point Guides"
   241: "Hide Vanishing Point Guides"
   242: "No web browser could be started to show the page."

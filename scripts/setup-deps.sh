@@ -15,6 +15,8 @@ packages=(
   liblitehtml-dev
   libopencv-imgproc-dev xclip
   libtiff-dev libgif-dev
+  librsvg2-dev
+  libsane-dev sane-utils
 )
 
 missing=()

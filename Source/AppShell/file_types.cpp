@@ -32,7 +32,7 @@ file_type_entry g_table[kFileTypeCount + 1] = {
     {four_cc("prf2"), "ICP", "", "", {}},       {four_cc("prf3"), "ICM", "", "", {}},
     {four_cc("prf4"), "CC", "", "", {}},        {four_cc("MSWT"), "MSW", "", "", {}},
     {four_cc("SCRT"), "MXS", "", "", {}},       {four_cc("PPRE"), "PRE", "", "", {}},
-    {four_cc("CPKS"), "PKS", "", "", {}},       {four_cc("QVF "), "QVFIMAGE", "", "", {}},
+    {four_cc("CPKS"), "PKS", "", "", {}},       {four_cc("QVF "), "QVFIMAGE", "QVF", "", {}},
     {0, "", "", "", {}},
 };
 

@@ -16,6 +16,7 @@
 #include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_reader.h"
 #include "FileFormats/pict_files.h"
+#include "FileFormats/qvf_files.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/tiff_reader.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -157,6 +158,8 @@ file_object_reader file_object_reader_of(int16_t index) {
         return read_bmp_document;
     case kTypeGIF:
         return read_gif;
+    case kTypeQVF:
+        return read_qvf_document;
     default:
         return nullptr;
     }

@@ -13,6 +13,7 @@
 #include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_reader.h"
 #include "FileFormats/pict_files.h"
+#include "FileFormats/qvf_files.h"
 #include "FileFormats/tiff_reader.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
@@ -30,7 +31,7 @@ open_selection_record& drawn_selection() {
 void query_size(const open_selection_record& s, int16_t index, int32_t* rows, int32_t* columns) {
     *rows = *columns = 0;
     if (index != kTypeNative && index != kTypeTIFF && index != kTypePICT && index != kTypeBMP &&
-        index != kTypeGIF && index != kTypeJPEG)
+        index != kTypeGIF && index != kTypeJPEG && index != kTypeQVF)
         return;
     file_spec_record spec{s.volume, s.folder, {}};
     std::memcpy(spec.name, s.name, size_t(s.name[0]) + 1);
@@ -50,6 +51,11 @@ void query_size(const open_selection_record& s, int16_t index, int32_t* rows, in
         FSSpec file{s.volume, s.folder, {}};
         std::memcpy(file.name, s.name, size_t(s.name[0]) + 1);
         get_jpeg_size(file, rows, columns);
+    } else if (index == kTypeQVF) {
+        // The QVF library reads the file by its path.
+        FSSpec file{s.volume, s.folder, {}};
+        std::memcpy(file.name, s.name, size_t(s.name[0]) + 1);
+        get_qvf_size(file, rows, columns);
     } else if (read_native_size(block, &r, &c) && r > 0 && c > 0) {
         *rows = r;
         *columns = c;

@@ -171,6 +171,7 @@ TEST(FileTypes, TableAndExtensions) {
         {".tif", 0, 0},
         {"a.tif", 0, four_cc("TIFF")},
         {"scan.QVFIMAGE", 0, 0},
+        {"drawing.qvf", 0, four_cc("QVF ")}, // QVF files are saved with the short extension
         {"doc.rif", four_cc("TIFF"), four_cc("TIFF")}, // a known type stays
         {"doc.rif", four_cc("zzzz"), four_cc("RIFF")},
         {"noextension", 0, 0},
