@@ -1,11 +1,13 @@
 #include "AppShell/shell_hooks.h"
 
+#include "AppShell/file_dialogs.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "Base/menu_state.h"
 #include "Controls/dialog_step.h"
 #include "Controls/window_record.h"
+#include "FileFormats/text_file_reader.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Scripts/script_registry.h"
@@ -21,6 +23,7 @@ void install_shell_hooks() {
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
     set_canvas_redraw(invalidate_canvas_rect);
+    set_text_file_dialog(ask_open_file);
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

@@ -14,7 +14,7 @@ struct file_param_block;
 enum PictMessage : int16_t {
     message_pict_reading = 29, // the progress title of reading
     message_pict_writing = 30, // the progress title of writing
-    message_pict_too_wide = 219,
+    message_pict_too_wide = 671, // wider than 4,095 pixels
 };
 
 // Widest picture written: the row bytes of a pixel record hold 14 bits.

@@ -14,6 +14,7 @@
 #include "Platform/DAR32_14/dar_packbits.h"
 #include "image_file_fixture.h"
 #include "support/image_tools.h"
+#include "support/numbered_messages.h"
 
 using namespace imagefiles;
 
@@ -155,7 +156,10 @@ TEST_F(PictFiles, PicturesWrittenHereOpenInImageMagickAndHere) {
 
 TEST_F(PictFiles, RefusedSizesWriteNothing) {
     canvas* wide = doctest::make_canvas(2, 4096, dir_, "wide.pct");
-    EXPECT_TRUE(write_pict_file(wide, false));
+    const int shown = numbered_messages::shown_by(path("strings.rsr"), [&] { EXPECT_TRUE(write_pict_file(wide, false)); });
+    // The message of its own: 219 tells that a group of layers takes no paint.
+    EXPECT_EQ(shown, message_pict_too_wide);
+    EXPECT_NE(shown, 219);
     EXPECT_FALSE(std::filesystem::exists(path("wide.pct")));
     dispose_picture(wide);
 }
