@@ -3,11 +3,13 @@
 #include "SelectionOps/floating_selection.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Color/layer_combine.h"
+#include "Color/log_exp_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -20,15 +22,19 @@
 #include "Pictures/row_writes.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Daubery/zizuduv_ore.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Strokes/impasto_depth.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_editing.h"
 #include "Selections/layer_origin.h"
+#include "Selections/mask_channel.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
@@ -43,6 +49,8 @@ constexpr int16_t kCanvasFloaterName = 239; // of string list 1: "Layer %d"
 constexpr int16_t kShellTexts = 400;
 constexpr int16_t kLayerFloaterName = 115; // of string list 400
 constexpr uint32_t kClear = 0xff000000u;
+// What a new wet-paint object is built with.
+constexpr int32_t kWetPaintValue = 153;
 
 // Recording is held off while an operation runs, so that what it calls records nothing, and given back on
 // every way out.
@@ -91,8 +99,9 @@ uint32_t erased(uint32_t pixel, uint32_t m) {
     return top << 24 | (pixel & 0x00ffffffu);
 }
 
-// One row of a floating layer I laid over its parent's H (merge_layer_into_parent).
-uint32_t merged(uint32_t h, uint32_t i, uint32_t opacity) {
+// One pixel of a floating layer I laid over its parent's H (merge_layer_into_parent); composite method 1
+// multiplies the colours, any other mixes them.
+uint32_t merged(uint32_t h, uint32_t i, uint32_t opacity, bool multiply) {
     const uint32_t product = opacity * (255 - (i >> 24));
     const int32_t k = int32_t((product + 256) >> 9);
     if (k == 0) return h;
@@ -113,8 +122,14 @@ uint32_t merged(uint32_t h, uint32_t i, uint32_t opacity) {
         const int32_t q = int32_t(255 - htop);
         n = 255 - int32_t(j) - int32_t((int64_t(q) * (255 - int32_t(j)) * 257 + 0x8000) >> 16);
     }
-    for (int c = 0; c < 3; ++c)
-        hc[c] = hc[c] + ((k * (ic[c] - hc[c])) >> 15);
+    if (multiply) {
+        const log_exp_tables& t = colour_log_exp_tables();
+        for (int c = 0; c < 3; ++c)
+            hc[c] = multiply_level(t, uint32_t(hc[c]), uint32_t(ic[c]), k);
+    } else {
+        for (int c = 0; c < 3; ++c)
+            hc[c] = hc[c] + ((k * (ic[c] - hc[c])) >> 15);
+    }
     if (n != 0 && n != 255) {
         n = std::min({n, hc[0], hc[1], hc[2]});
         for (int32_t& v : hc)
@@ -170,6 +185,8 @@ picture* new_floating_layer(canvas* c, picture* source, const Rect& area, bool t
     const bool from_canvas = source == c;
     layer->composite_method = from_canvas ? 0 : source->composite_method;
     layer->depth_display = from_canvas ? (database_is_valid(c->extra_plane) ? 1 : 0) : source->depth_display;
+    layer->depth_composite_method =
+        from_canvas ? (database_is_valid(c->extra_plane) ? 1 : 0) : source->depth_composite_method;
     layer->preserve_transparency = 0;
     layer->pick_up_color = 1;
     layer->selection_mask_present = through_mask ? c->selection_mask_present : 0;
@@ -188,6 +205,59 @@ void give_friskets(canvas* c, picture* layer) {
         translate_frisket(f, dx, dy);
     }
     set_selection_drawing_mode(0);
+}
+
+// A depth pulled towards the fill value by the mask byte m: 0 keeps it, 0xff gives the fill whole.
+uint32_t depth_towards_fill(uint32_t value, uint32_t fill, uint32_t m) {
+    if (m == 0) return value;
+    if (m == 0xff) return fill;
+    const int32_t k = int32_t((m * 257) >> 2);
+    const int32_t v = int32_t(value & 0xffffu);
+    const int32_t pulled = v + ((k * (int32_t(fill & 0xffffu) - v)) >> 14);
+    return (value & 0xffff0000u) | (uint32_t(pulled) & 0xffffu);
+}
+
+// The source's wet paint goes with the lifted pixels: the floating layer gets a wet-paint object of its
+// own and the rows of the source's wet plane, unchanged.
+void lift_wet_paint(picture* source, picture* layer, const Rect& area) {
+    IPictureDatabase* from = slot_database(source->aux_plane);
+    if (!source->wet_paint || !from) return;
+    layer->wet_paint = new (std::nothrow) ZizuduvOre(layer, kWetPaintValue);
+    if (!layer->wet_paint) return;
+    if (!make_plane_slot_like(layer->aux_plane, source->aux_plane, layer, layer->width, layer->height)) {
+        delete layer->wet_paint;
+        layer->wet_paint = nullptr;
+        return;
+    }
+    IPictureDatabase* to = slot_database(layer->aux_plane);
+    const int16_t width = int16_t(area.right - area.left);
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    for (int16_t v = area.top; v < area.bottom; ++v) {
+        from->pb_get(int16_t(v - source->origin_v), int16_t(area.left - source->origin_h), width, row.data());
+        to->pb_put(int16_t(v - layer->origin_v), int16_t(area.left - layer->origin_h), width, row.data());
+    }
+    layer->wet_paint->SetWetRect(moved(area, int16_t(-layer->origin_h), int16_t(-layer->origin_v)));
+}
+
+// The source's depth goes with the lifted pixels. Through the mask each depth is pulled towards the flat
+// value of the canvas's depth plane as far as the pixel is unselected (mask byte m, 0xff: all the way).
+void lift_depth(canvas* c, picture* source, picture* layer, const Rect& area, bool through_mask) {
+    IPictureDatabase* from = database_is_valid(source->extra_plane) ? slot_database(source->extra_plane) : nullptr;
+    if (!from || !ensure_depth_database(layer)) return;
+    IPictureDatabase* to = slot_database(layer->extra_plane);
+    IPictureDatabase* canvas_depth = database_is_valid(c->extra_plane) ? slot_database(c->extra_plane) : nullptr;
+    const uint32_t fill = (canvas_depth ? canvas_depth : from)->GetConstValue();
+    const int16_t width = int16_t(area.right - area.left);
+    std::vector<uint32_t> row(static_cast<size_t>(width)), mask(static_cast<size_t>(width));
+    for (int16_t v = area.top; v < area.bottom; ++v) {
+        from->pb_get(int16_t(v - source->origin_v), int16_t(area.left - source->origin_h), width, row.data());
+        if (through_mask) {
+            canvas_mask_row(c, v, area.left, width, mask.data());
+            for (int16_t x = 0; x < width; ++x)
+                row[size_t(x)] = depth_towards_fill(row[size_t(x)], fill, mask[size_t(x)] >> 24);
+        }
+        to->pb_put(int16_t(v - layer->origin_v), int16_t(area.left - layer->origin_h), width, row.data());
+    }
 }
 
 } // namespace
@@ -255,6 +325,8 @@ bool float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t co
         }
         to->pb_put(int16_t(v - layer->origin_v), int16_t(area.left - layer->origin_h), width, row.data());
     }
+    lift_wet_paint(source, layer, area);
+    lift_depth(c, source, layer, area, !through_rect);
 
     if (with_undo) {
         const bool opened = copy ? begin_undo_record(c, undo_kind_layer_made, kFloatCommand, false)
@@ -393,6 +465,36 @@ void erase_selected_layer_area(picture* layer, const Rect* area, bool show_progr
     }
 }
 
+void erase_selected_mask_area(mask_channel* mask, const Rect* area, bool show_progress) {
+    (void)show_progress;
+    canvas* c = current_canvas;
+    IPictureDatabase* db = mask ? slot_database(mask->plane) : nullptr;
+    if (!db || !area || !c) return;
+    Rect r = *area;
+    if (!clip_to(&r, c->height, c->width)) return;
+    // The mask's values lie from its origin on, over its own bounds.
+    Rect own = moved(mask->bounds, mask->origin_h, mask->origin_v);
+    if (!rect_intersect(r, own, &r)) return;
+    const int16_t width = int16_t(r.right - r.left);
+    std::vector<uint8_t> values(static_cast<size_t>(width));
+    std::vector<uint32_t> selection(static_cast<size_t>(width));
+    lift_watch watch;
+    for (int16_t v = r.top; v < r.bottom; ++v) {
+        const int16_t mv = int16_t(v - mask->origin_v), mh = int16_t(r.left - mask->origin_h);
+        db->pb_get_mask_packed(mv, mh, width, values.data(), false);
+        canvas_mask_row(c, v, r.left, width, selection.data());
+        for (int16_t x = 0; x < width; ++x) {
+            const uint32_t m = selection[size_t(x)] >> 24;
+            uint8_t& value = values[size_t(x)];
+            if (m == 0)
+                value = 0xff;
+            else if (m != 0xff)
+                value = uint8_t(std::max<uint32_t>(value, 255 - m));
+        }
+        db->pb_put_mask_packed(mv, mh, width, values.data());
+    }
+}
+
 namespace {
 
 // Rewrites every pixel of the current layer within the area (canvas coordinates; null: the layer's bounds).
@@ -450,14 +552,36 @@ bool merge_layer_into_parent(canvas* c, picture* layer, bool keep_layer) {
         IPictureDatabase* mask_db = plane_of(c);
         const int16_t width = int16_t(area.right - area.left);
         std::vector<uint32_t> h_row(static_cast<size_t>(width)), i_row(static_cast<size_t>(width)), m_row(static_cast<size_t>(width));
+        const bool multiply = layer->composite_method == 1;
+        // The depth goes down too when the canvas and both layers carry it.
+        IPictureDatabase* layer_depth =
+            database_is_valid(c->extra_plane) && database_is_valid(layer->extra_plane) ? slot_database(layer->extra_plane)
+                                                                                       : nullptr;
+        IPictureDatabase* parent_depth =
+            layer_depth && database_is_valid(parent->extra_plane) ? slot_database(parent->extra_plane) : nullptr;
+        std::vector<uint32_t> d_row, e_row;
+        if (parent_depth) {
+            d_row.resize(size_t(width));
+            e_row.resize(size_t(width));
+            select_depth_combine_proc(layer);
+        }
         for (int16_t v = area.top; v < area.bottom; ++v) {
             const int16_t canvas_v = int16_t(v + parent->origin_v), canvas_h = int16_t(area.left + parent->origin_h);
             to->pb_get(v, area.left, width, h_row.data());
             from->pb_get(int16_t(canvas_v - layer->origin_v), int16_t(canvas_h - layer->origin_h), width,
                          i_row.data());
             for (int16_t x = 0; x < width; ++x)
-                h_row[size_t(x)] = merged(h_row[size_t(x)], i_row[size_t(x)], layer->opacity);
+                h_row[size_t(x)] = merged(h_row[size_t(x)], i_row[size_t(x)], layer->opacity, multiply);
             to->pb_put(v, area.left, width, h_row.data());
+            if (parent_depth) {
+                parent_depth->pb_get(v, area.left, width, d_row.data());
+                layer_depth->pb_get(int16_t(canvas_v - layer->origin_v), int16_t(canvas_h - layer->origin_h),
+                                    width, e_row.data());
+                current_depth_combine_proc(d_row.data(), e_row.data(), i_row.data(), 0, width);
+                for (uint32_t& d : d_row)
+                    d = (d & 0xff000000u) | std::min<uint32_t>(d & 0x00ffffffu, 0xffffu);
+                parent_depth->pb_put(v, area.left, width, d_row.data());
+            }
             if ((drop_with_mask != 0) && mask_db && canvas_v >= 0 && canvas_v < c->height) {
                 canvas_mask_row(c, canvas_v, canvas_h, width, m_row.data());
                 for (int16_t x = 0; x < width; ++x) {

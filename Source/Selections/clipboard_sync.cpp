@@ -23,6 +23,7 @@
 #include "Selections/channel_entry.h"
 #include "Selections/clipboard_layer.h"
 #include "Selections/layer_drop.h"
+#include "Selections/layer_origin.h"
 #include "Selections/mask_channel.h"
 #include "Selections/mask_pixels.h"
 #include "Selections/selection_command_services.h"
@@ -622,6 +623,9 @@ bool paste_clipboard(bool at_position, int16_t left, int16_t top) {
         set_cursor_by_id(cursor_watch, false);
         copy = clipboard_pictures.duplicate(clipboard_layer);
         set_cursor_by_id(cursor_arrow, false);
+        // A floating selection of a pixel layer goes down into that layer first (its own undo step), so
+        // the pasted layer does not land between the layer and its floating child.
+        if (copy && c->current_layer) (void)merge_layer_into_parent(c, nullptr, false);
     }
     if (!copy) return false;
     if (clipboard_pictures.offset)

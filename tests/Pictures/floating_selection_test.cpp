@@ -8,6 +8,10 @@
 
 #include "Base/current_document.h"
 #include "SelectionOps/floating_selection.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/Daubery/zizuduv_ore.h"
+#include "Selections/mask_channel.h"
+#include "Strokes/impasto_depth.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
@@ -73,6 +77,15 @@ struct FloatingSelection : ::testing::Test {
         return pixel_at(slot_database(l->image_plane), x - l->origin_h, y - l->origin_v);
     }
     uint32_t canvas_pixel(int x, int y) { return pixel_at(slot_database(c->image_plane), x, y); }
+    // One canvas pixel's mask byte (0 selected).
+    void set_mask_byte(int x, int y, uint32_t mask) {
+        IPictureDatabase* db = slot_database(c->image_plane);
+        uint32_t p = mask << 24 | (pixel_at(db, x, y) & 0x00FFFFFFu);
+        db->pb_put(int16_t(y), int16_t(x), 1, &p);
+    }
+    static void put(IPictureDatabase* db, int x, int y, uint32_t value) {
+        db->pb_put(int16_t(y), int16_t(x), 1, &value);
+    }
     canvas* c = nullptr;
 };
 
@@ -207,6 +220,172 @@ TEST_F(FloatingSelection, TheSelectionBecomesTheFloatingLayersCoverage) {
     EXPECT_EQ(layer_pixel(floating, 6, 11), 0xFF204060u) << "not selected: clear";
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(plane_of(floating), before);
+}
+
+// Composite method 1 multiplies the floating layer's colours into its parent's; the others mix them.
+TEST_F(FloatingSelection, AMultiplyingFloatingLayerMergesAsAProduct) {
+    struct row {
+        const char* what;
+        int16_t method;
+        uint32_t expected; // the parent pixel at (3, 1) afterwards
+    };
+    // Parent 0xC88040, floating 0x80FF20, both opaque, full opacity (weight 255/256).
+    const row rows[] = {
+        {"method 0 mixes", 0, 0x0080FF20u},
+        {"method 1 multiplies", 1, 0x00648008u},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        picture* layer = make_layer(4, 8, 0, 0);
+        paint(slot_database(layer->image_plane), 8, 4, [](int, int) { return 0x00C88040u; });
+        append(c, layer);
+        picture* floating = make_layer(4, 8, 0, 0);
+        paint(slot_database(floating->image_plane), 8, 4, [](int, int) { return 0x0080FF20u; });
+        floating->composite_method = r.method;
+        append(layer, floating);
+        set_current_layer(c, floating);
+        const std::vector<uint32_t> before = plane_of(layer);
+        ASSERT_TRUE(merge_layer_into_parent(c, nullptr, false));
+        EXPECT_LE(colour_distance(layer_pixel(layer, 3, 1), r.expected), 1)
+            << std::hex << layer_pixel(layer, 3, 1);
+        EXPECT_EQ(layer_pixel(layer, 3, 1) >> 24, 0u);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(plane_of(layer), before);
+    }
+}
+
+// A lift takes the source's depth with it: unchanged through the rectangle, and through the mask pulled
+// towards the flat depth as far as each pixel is unselected.
+TEST_F(FloatingSelection, TheDepthIsLiftedAsFarAsSelected) {
+    ASSERT_TRUE(ensure_depth_database(c));
+    IPictureDatabase* depth = slot_database(c->extra_plane);
+    const uint32_t flat = depth->GetConstValue();
+    const Rect area{4, 5, 12, 20};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            put(depth, x, y, 0x00019000u);
+    // The depth that mask byte m leaves of 0x9000 (high half kept).
+    auto pulled = [flat](uint32_t m) {
+        if (m == 0xFF) return flat;
+        const int32_t k = int32_t((m * 257) >> 2), v = 0x9000;
+        return 0x00010000u | uint32_t(v + ((k * (int32_t(flat & 0xFFFF) - v)) >> 14));
+    };
+    struct row {
+        const char* what;
+        bool rectangle;
+        uint32_t mask;
+    };
+    const row rows[] = {
+        {"a rectangle lifts it as it is", true, 0x00},
+        {"a selected pixel keeps its depth", false, 0x00},
+        {"a half-selected pixel is pulled halfway", false, 0x80},
+        {"a pixel selected a little is pulled nearly flat", false, 0xF0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.rectangle)
+            select_rectangle(area);
+        else
+            select_mask(area, r.mask);
+        ASSERT_TRUE(float_selection(c, c, r.rectangle, 1, 0, 1));
+        picture* floating = c->current_layer;
+        ASSERT_NE(floating, nullptr);
+        ASSERT_TRUE(database_is_valid(floating->extra_plane)) << "the floating layer carries depth";
+        EXPECT_EQ(floating->depth_composite_method, 1) << "lifted from a canvas with depth: added back";
+        const uint32_t got = pixel_at(slot_database(floating->extra_plane), 8 - floating->origin_h,
+                                      6 - floating->origin_v);
+        EXPECT_EQ(got, r.rectangle ? 0x00019000u : pulled(r.mask)) << std::hex << got;
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_TRUE(list_is_empty(&c->children));
+        c->selection_active = c->selection_mask_present = c->selection_is_rect = 0;
+        select_mask(Rect{0, 0, 30, 40}, 0xFF);
+    }
+}
+
+// A lift from a source with wet paint gives the floating layer wet paint of its own, the source's rows.
+TEST_F(FloatingSelection, WetPaintIsLiftedWithThePixels) {
+    ASSERT_TRUE(make_plane_slot(c->aux_plane, c, c->height, c->width, 0, tdt_pixels, 0.0, 0.0));
+    c->wet_paint = new ZizuduvOre(c, 153);
+    c->wet_paint->SetWetRect(Rect{0, 0, 30, 40});
+    paint(slot_database(c->aux_plane), 40, 30, [](int x, int y) { return uint32_t(x * 131 + y * 7); });
+    select_rectangle(Rect{4, 5, 12, 20});
+    ASSERT_TRUE(float_selection(c, c, 1, 1, 0, 1));
+    picture* floating = c->current_layer;
+    ASSERT_NE(floating, nullptr);
+    ASSERT_NE(floating->wet_paint, nullptr);
+    ASSERT_NE(slot_database(floating->aux_plane), nullptr);
+    EXPECT_EQ(pixel_at(slot_database(floating->aux_plane), 8 - floating->origin_h, 6 - floating->origin_v),
+              uint32_t(8 * 131 + 6 * 7));
+    const Rect wet = floating->wet_paint->GetWetRect();
+    EXPECT_EQ(wet.bottom - wet.top, 8);
+    EXPECT_EQ(wet.right - wet.left, 15);
+}
+
+// Merging takes the floating layer's depth down into its parent's by the layer's depth mode, limited to
+// 0xFFFF, and Undo gives the parent's depth back.
+TEST_F(FloatingSelection, TheDepthMergesIntoTheParentLimited) {
+    ASSERT_TRUE(ensure_depth_database(c));
+    picture* layer = make_layer(4, 8, 0, 0);
+    paint(slot_database(layer->image_plane), 8, 4, [](int, int) { return 0x00102030u; });
+    append(c, layer);
+    ASSERT_TRUE(ensure_depth_database(layer));
+    picture* floating = make_layer(4, 8, 0, 0);
+    paint(slot_database(floating->image_plane), 8, 4, [](int, int) { return 0x00405060u; });
+    ASSERT_TRUE(ensure_depth_database(floating));
+    floating->depth_composite_method = 1;
+    append(layer, floating);
+    set_current_layer(c, floating);
+    struct row {
+        const char* what;
+        int x;
+        uint32_t parent, floating, merged;
+    };
+    const row rows[] = {
+        {"depths add", 1, 0x9000, 0xC000, 0xD000},
+        {"a sum past 0xFFFF is limited", 5, 0xF000, 0xF000, 0xFFFF},
+    };
+    for (const row& r : rows) {
+        put(slot_database(layer->extra_plane), r.x, 2, r.parent);
+        put(slot_database(floating->extra_plane), r.x, 2, r.floating);
+    }
+    ASSERT_TRUE(merge_layer_into_parent(c, nullptr, false));
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(pixel_at(slot_database(layer->extra_plane), r.x, 2) & 0x00FFFFFFu, r.merged);
+    }
+    ASSERT_TRUE(perform_undo(false));
+    for (const row& r : rows)
+        EXPECT_EQ(pixel_at(slot_database(layer->extra_plane), r.x, 2) & 0xFFFFu, r.parent) << r.what;
+}
+
+// Erasing the selected part of a mask channel: each value rises to at least the unselected amount.
+TEST_F(FloatingSelection, TheSelectedPartOfAMaskIsUnmasked) {
+    mask_channel* mask = new_mask_channel(c, c, nullptr);
+    ASSERT_NE(mask, nullptr);
+    IPictureDatabase* values = slot_database(mask->plane);
+    struct row {
+        const char* what;
+        uint32_t selection; // the canvas mask byte, 0 selected
+        uint8_t value, erased;
+    };
+    const row rows[] = {
+        {"unselected: kept", 0xFF, 0x10, 0x10},
+        {"selected: unmasked", 0x00, 0x10, 0xFF},
+        {"a quarter unselected: raised to three quarters", 0x40, 0x10, 0xBF},
+        {"already above: kept", 0x40, 0xF0, 0xF0},
+    };
+    const int y = 6;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        set_mask_byte(int(i) + 3, y, rows[i].selection);
+        values->pb_put_mask_packed(int16_t(y), int16_t(i + 3), 1, &rows[i].value);
+    }
+    const Rect area{0, 0, 30, 40};
+    erase_selected_mask_area(mask, &area, false);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        uint8_t got = 0;
+        values->pb_get_mask_packed(int16_t(y), int16_t(i + 3), 1, &got, false);
+        EXPECT_EQ(got, rows[i].erased) << rows[i].what;
+    }
 }
 
 } // namespace

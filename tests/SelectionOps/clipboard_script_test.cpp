@@ -13,7 +13,10 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
+#include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_layer.h"
+#include "Selections/selection_command_services.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
@@ -113,6 +116,33 @@ TEST_F(ClipboardScripts, APlacedPastePutsTheLayerThere) {
     EXPECT_EQ(layer->bounds.left, -5);
     EXPECT_EQ(layer->bounds.top, 7);
     EXPECT_EQ(layer->bounds.right - layer->bounds.left, 6);
+}
+
+// A paste while a floating selection of a pixel layer is current first merges that floating layer into
+// its layer; Undo takes the pasted layer away and then gives the floating layer back.
+TEST_F(ClipboardScripts, APasteOverAFloatingSelectionMergesItDownFirst) {
+    picture* layer = new_picture(30, 40, 0x00102030u);
+    ASSERT_NE(layer, nullptr);
+    layer->bounds = Rect{0, 0, 30, 40};
+    list_insert_after(doc_->children.prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(layer)));
+    set_current_layer(doc_, layer);
+    select_rectangle();
+    ASSERT_TRUE(copy_selection());
+    ASSERT_TRUE(float_selection(doc_, layer, 1, 1, 0, 1));
+    picture* floating = doc_->current_layer;
+    ASSERT_NE(floating, layer);
+    ASSERT_EQ(find_layer_parent(doc_, floating), layer);
+
+    ASSERT_TRUE(paste_clipboard(true, 20, 20));
+    picture* pasted = doc_->current_layer;
+    EXPECT_NE(pasted, floating);
+    EXPECT_TRUE(list_is_empty(&layer->children)) << "the floating layer went down into its layer";
+    EXPECT_EQ(find_layer_parent(doc_, pasted), doc_);
+
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(find_layer_parent(doc_, pasted), nullptr) << "the pasted layer is gone";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(find_layer_parent(doc_, floating), layer) << "the floating layer is back";
 }
 
 TEST_F(ClipboardScripts, MoreAfterTheNameIsACompileError) {
