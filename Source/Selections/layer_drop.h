@@ -1,5 +1,6 @@
 #pragma once
-// Dropping layers into the canvas (the selected ones: drop_layers in selection_command_services.h).
+// Dropping layers into the canvas (the selected ones: drop_layers in selection_command_services.h), done
+// in SelectionOps/layer_drop.cpp above the pictures and the undo steps it calls.
 struct canvas;
 
 // Every layer of the canvas dropped in one undo step; hidden layers leave the tree without being

@@ -1,6 +1,6 @@
 #pragma once
 // Selection and mask commands that the command tables call. clear_selection, float_selection
-// (SelectionOps/floating_selection.cpp) and drop_layers (layer_drop.cpp) do their work; the others are not
+// (SelectionOps/floating_selection.cpp) and drop_layers (SelectionOps/layer_drop.cpp) do their work; the others are not
 // built yet: each leaves the document, its selection and its masks as they were, opens no undo step and
 // records nothing.
 #include <cstdint>
