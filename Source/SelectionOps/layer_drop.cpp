@@ -1,9 +1,13 @@
 // Dropping the selected layers into the canvas: each layer's pixels composited into the canvas image, the
 // layer taken out of the tree into the undo step (which can put it back and restores the pixels).
+#include <algorithm>
 #include <vector>
 
 #include "Base/ring_list.h"
 #include "Controls/alerts.h"
+#include "Controls/progress_display.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/floater_display_options.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_tree.h"
@@ -16,12 +20,38 @@
 #include "Selections/layer_drop.h"
 #include "Selections/layer_origin.h"
 #include "Selections/selection_command_services.h"
+#include "Selections/selection_state.h"
 
 namespace {
 
 constexpr int16_t kDropUndoCommand = 89;
 constexpr int16_t kDropAllUndoCommand = 100;
 constexpr int16_t kUndoNotOpened = 249;
+constexpr int16_t kDropProgressText = 345;
+constexpr int16_t kDropAllProgressText = 346;
+
+// With Drop With Mask the dropped pixels' coverage joins the canvas selection: each canvas mask byte over
+// the layer falls to the layer pixel's top byte where that is lower (more covered).
+void add_coverage_to_selection(canvas* c, picture* layer, const Rect& on_canvas) {
+    IPictureDatabase* canvas_plane = slot_database(c->image_plane);
+    IPictureDatabase* own = slot_database(layer->image_plane);
+    if (!canvas_plane || !own || !is_pixel_layer_kind(layer->kind)) return;
+    Rect r{};
+    const Rect plane{layer->origin_v, layer->origin_h, int16_t(layer->origin_v + layer->height),
+                     int16_t(layer->origin_h + layer->width)};
+    if (!rect_intersect(on_canvas, plane, &r)) return;
+    const int16_t width = int16_t(r.right - r.left);
+    std::vector<uint32_t> row(static_cast<size_t>(width)), pixels(static_cast<size_t>(width));
+    for (int16_t v = r.top; v < r.bottom; ++v) {
+        canvas_plane->pb_get(v, r.left, width, row.data());
+        own->pb_get(int16_t(v - layer->origin_v), int16_t(r.left - layer->origin_h), width, pixels.data());
+        for (int16_t x = 0; x < width; ++x) {
+            const uint32_t top = std::min(row[size_t(x)] >> 24, pixels[size_t(x)] >> 24);
+            row[size_t(x)] = top << 24 | (row[size_t(x)] & 0x00FFFFFFu);
+        }
+        canvas_plane->pb_put(v, r.left, width, row.data());
+    }
+}
 
 // The selected layers of the canvas's own list, bottom first.
 std::vector<picture*> selected_top_level(canvas* c) {
@@ -37,8 +67,9 @@ std::vector<picture*> selected_top_level(canvas* c) {
 // Drops the layers (top-level, bottom first) in one step of the command; hidden layers are only taken
 // out when skip_hidden is set.
 void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_undo, int16_t command,
-                      bool skip_hidden) {
+                      bool skip_hidden, int16_t progress_text) {
     if (layers.empty()) return;
+    const bool with_mask = drop_with_mask != 0 && c == current_canvas;
     Rect area{};
     bool any = false;
     for (picture* l : layers) {
@@ -50,6 +81,13 @@ void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_
     const Rect whole{0, 0, c->height, c->width};
     Rect on_canvas{};
     const bool touches = rect_intersect(area, whole, &on_canvas);
+    // The step also gives back the selection the drop replaces.
+    Rect saved = on_canvas;
+    if (with_mask && !rect_is_empty(c->selection_bounds)) {
+        Rect selected{};
+        if (rect_intersect(c->selection_bounds, whole, &selected))
+            saved = touches ? rect_union_of_edges(saved, selected) : selected;
+    }
     undo_record* step = nullptr;
     if (with_undo) {
         if (!begin_undo_record(c, undo_kind_layers_dropped, command, false)) {
@@ -59,13 +97,22 @@ void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_
         step = newest_undo_record();
         if (step != nullptr) {
             step->other_layer = c->current_layer;
-            if (touches) save_undo_rect(c, &on_canvas, false);
+            if (!rect_is_empty(saved)) save_undo_rect(c, &saved, false);
+            if (with_mask) step->selection_bounds = c->selection_bounds;
         }
     }
+    if (with_mask) drop_selection_mask();
+    scoped_progress progress(progress_text);
+    const int64_t count = int64_t(layers.size());
+    int64_t done = 0;
     for (picture* l : layers) {
         // A layer wholly off the canvas composites nothing but still leaves the tree.
-        if (touches && !(skip_hidden && (l->flags & layer_flag_hidden)))
+        if (touches && !(skip_hidden && (l->flags & layer_flag_hidden))) {
             (void)render_layer_into(l, c, true, false);
+            if (with_mask) add_coverage_to_selection(c, l, on_canvas);
+        }
+        ++done;
+        (void)set_progress(uint16_t(std::min<int64_t>(0xFFFF, (done << 16) / count)), false);
         list_node* node = as_node(static_cast<layer_header*>(l));
         picture* before = as_picture(as_layer(node->prev));
         list_remove(node);
@@ -90,6 +137,13 @@ void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_
     mark_thumbnails_dirty(c, false);
     if (with_undo) commit_undo_record();
     update_layer_controls(true);
+    if (with_mask) {
+        c->selection_mask_present = 1;
+        c->selection_active = 1;
+        if (touches) c->selection_bounds = on_canvas;
+        rebuild_selection_outline(touches ? &on_canvas : nullptr);
+        set_selection_drawing_mode(2);
+    }
 }
 
 } // namespace
@@ -104,7 +158,7 @@ void drop_layers(canvas* c, uint8_t with_undo) {
             return;
         }
     }
-    drop_into_canvas(c, selected_top_level(c), with_undo != 0, kDropUndoCommand, false);
+    drop_into_canvas(c, selected_top_level(c), with_undo != 0, kDropUndoCommand, false, kDropProgressText);
 }
 
 void drop_every_layer(canvas* c) {
@@ -112,7 +166,7 @@ void drop_every_layer(canvas* c) {
     std::vector<picture*> layers;
     for (list_node* n = c->children.next; n != &c->children; n = n->next)
         layers.push_back(as_picture(as_layer(n)));
-    drop_into_canvas(c, layers, true, kDropAllUndoCommand, true);
+    drop_into_canvas(c, layers, true, kDropAllUndoCommand, true, kDropAllProgressText);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"
+#include "Pictures/floater_display_options.h"
 #include "Pictures/layer_drop_commands.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_apply.h"
@@ -121,6 +122,49 @@ TEST_F(LayerDrop, AFloatingSelectionOfALayerGoesBackIntoItAndNothingElseDrops) {
     EXPECT_EQ(c->current_layer, A);
     EXPECT_NE(pixel_at(slot_database(A->image_plane), 2, 2) & 0x00FFFFFFu, 0x00C02010u) << "A took its pixels";
     EXPECT_EQ(canvas_pixel(7, 7), canvas_before) << "nothing reached the canvas";
+}
+
+// With Drop With Mask the dropped pixels' coverage becomes the canvas selection in place of the old one,
+// and Undo gives back every pixel and mask byte.
+TEST_F(LayerDrop, WithDropWithMaskTheDroppedCoverageIsSelected) {
+    paint(slot_database(A->image_plane), 10, 10, [](int x, int) { return (x < 5 ? 0x00u : 0x80u) << 24 | 0x00C02010u; });
+    // The old selection: canvas pixel (35, 35).
+    IPictureDatabase* plane = slot_database(c->image_plane);
+    uint32_t p = pixel_at(plane, 35, 35) & 0x00FFFFFFu;
+    plane->pb_put(35, 35, 1, &p);
+    c->selection_bounds = Rect{35, 35, 36, 36};
+    c->selection_mask_present = 1;
+    c->selection_active = 1;
+    std::vector<uint32_t> whole;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            whole.push_back(pixel_at(plane, x, y));
+    const uint8_t kept = drop_with_mask;
+    drop_with_mask = 1;
+    ASSERT_TRUE(drop_current_layer());
+    drop_with_mask = kept;
+    struct row {
+        const char* what;
+        int x, y;
+        uint32_t mask;
+    };
+    const row rows[] = {
+        {"an opaque dropped pixel is selected", 6, 8, 0x00},
+        {"a half-covered one half selected", 12, 8, 0x80},
+        {"beside the layer nothing is selected", 2, 2, 0xFF},
+        {"the old selection is gone", 35, 35, 0xFF},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(pixel_at(plane, r.x, r.y) >> 24, r.mask) << r.what;
+    EXPECT_TRUE(c->selection_mask_present);
+
+    ASSERT_TRUE(perform_undo(false));
+    std::vector<uint32_t> back;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            back.push_back(pixel_at(plane, x, y));
+    EXPECT_EQ(back, whole) << "every pixel and mask byte back";
+    EXPECT_TRUE(in_tree(c, A));
 }
 
 } // namespace
