@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "Base/app_globals.h"
@@ -19,6 +20,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_scrap.h"
+#include "Platform/Daubery/zizuduv_ore.h"
 #include "Platform/Win32/win32.h"
 #include "Selections/channel_entry.h"
 #include "Selections/clipboard_layer.h"
@@ -339,6 +341,8 @@ namespace {
 constexpr int16_t kErrorNoClipboardPicture = 249;
 constexpr int16_t kUntitledName = 6;
 constexpr uint32_t kTransparent = 0xFF000000u;
+// What a new wet-paint object is built with.
+constexpr int32_t kWetPaintValue = 153;
 
 bool pixel_kind(int16_t kind) {
     return kind == picture_kind_pixel || kind == picture_kind_water_color || kind == picture_kind_liquid_ink;
@@ -388,6 +392,45 @@ operation_area area_of(const canvas* c) {
     return out;
 }
 
+// How a plane's values outside the selection are put back to the plane's fill value.
+enum class plane_masking { none, depth, unselected };
+
+// One plane of the source copied into the clipboard picture over the area: a database like the source's,
+// its rows from the source's plane; through a mask selection a depth is pulled towards the fill value by
+// the mask byte m (all the way at 255), another value becomes the fill value where m is 255.
+void copy_plane(canvas* c, picture* source, picture* made, const picture_database& from_slot,
+                picture_database& to_slot, const Rect& area, plane_masking masking) {
+    IPictureDatabase* from = slot_database(from_slot);
+    if (!from) return;
+    const int16_t height = int16_t(area.bottom - area.top), width = int16_t(area.right - area.left);
+    if (!make_plane_slot_like(to_slot, from_slot, made, width, height)) return;
+    IPictureDatabase* to = slot_database(to_slot);
+    IPictureDatabase* canvas_plane = image_of(c);
+    const uint32_t fill = to->GetConstValue();
+    std::vector<uint32_t> row(static_cast<size_t>(width)), mask(static_cast<size_t>(width));
+    const int16_t first = int16_t(std::max<int>(area.left, source->origin_h));
+    const int16_t last = int16_t(std::min<int>(area.right, source->origin_h + source->width));
+    for (int16_t y = 0; y < height; ++y) {
+        const int16_t v = int16_t(area.top + y), plane_v = int16_t(v - source->origin_v);
+        std::fill(row.begin(), row.end(), fill);
+        if (plane_v >= 0 && plane_v < source->height && last > first)
+            from->pb_get(plane_v, int16_t(first - source->origin_h), int16_t(last - first),
+                         row.data() + (first - area.left));
+        if (masking != plane_masking::none && canvas_plane) {
+            canvas_plane->pb_get(v, area.left, width, mask.data());
+            for (int16_t x = 0; x < width; ++x) {
+                const uint32_t m = mask[size_t(x)] >> 24;
+                uint32_t& value = row[size_t(x)];
+                if (m == 0xFF)
+                    value = fill;
+                else if (m != 0 && masking == plane_masking::depth)
+                    value = uint32_t((uint64_t(m * 257) * fill + uint64_t(65535 - m * 257) * value + 0x8000) >> 16);
+            }
+        }
+        to->pb_put(y, 0, width, row.data());
+    }
+}
+
 // The clipboard picture of the area of a pixel source: the source's pixels (outside a layer's plane
 // transparent); through a mask selection a layer pixel's coverage is cut to the canvas mask, and a canvas
 // pixel takes the mask byte as its top byte.
@@ -435,6 +478,24 @@ picture* copy_of_area(canvas* c, picture* source, const operation_area& op) {
                 p &= 0x00FFFFFFu;
         }
         to->pb_put(y, 0, width, row.data());
+    }
+    // The source's other planes go with its pixels, cut to the selection like them.
+    const bool depth = slot_database(source->extra_plane) && slot_database(source->extra_plane)->GetType() == tdt_integers;
+    copy_plane(c, source, made, source->extra_plane, made->extra_plane, op.area,
+               !masked ? plane_masking::none : depth ? plane_masking::depth : plane_masking::unselected);
+    copy_plane(c, source, made, source->wet_plane, made->wet_plane, op.area,
+               masked && source->kind != picture_kind_liquid_ink ? plane_masking::unselected : plane_masking::none);
+    copy_plane(c, source, made, source->aux_plane, made->aux_plane, op.area,
+               masked ? plane_masking::unselected : plane_masking::none);
+    copy_plane(c, source, made, source->spare_plane, made->spare_plane, op.area,
+               masked ? plane_masking::unselected : plane_masking::none);
+    if (source->wet_paint && slot_database(made->aux_plane)) {
+        made->wet_paint = new (std::nothrow) ZizuduvOre(made, kWetPaintValue);
+        if (made->wet_paint) made->wet_paint->SetWetRect(Rect{0, 0, height, width});
+    }
+    if (depth) {
+        made->depth_composite_method = is_canvas ? 1 : source->depth_composite_method;
+        made->depth_display = is_canvas ? 1 : source->depth_display;
     }
     made->kind = picture_kind_pixel;
     made->bounds = op.area;

@@ -17,6 +17,7 @@
 #include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_layer.h"
 #include "Selections/selection_command_services.h"
+#include "Strokes/impasto_depth.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
@@ -143,6 +144,63 @@ TEST_F(ClipboardScripts, APasteOverAFloatingSelectionMergesItDownFirst) {
     EXPECT_EQ(find_layer_parent(doc_, pasted), nullptr) << "the pasted layer is gone";
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(find_layer_parent(doc_, floating), layer) << "the floating layer is back";
+}
+
+// Copy takes the depth with the pixels: as it is through a rectangle, and through a mask pulled towards
+// the flat depth as far as each pixel is unselected.
+TEST_F(ClipboardScripts, CopyTakesTheDepthAsFarAsSelected) {
+    ASSERT_TRUE(ensure_depth_database(doc_));
+    IPictureDatabase* depth = slot_database(doc_->extra_plane);
+    const uint32_t flat = depth->GetConstValue();
+    const Rect area{2, 3, 8, 9};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const uint32_t value = 0xC000;
+            depth->pb_put(int16_t(y), int16_t(x), 1, &value);
+        }
+    struct row {
+        const char* what;
+        bool rectangle;
+        uint32_t mask; // of canvas pixel (4, 3)
+        uint32_t copied;
+    };
+    const auto pulled = [flat](uint32_t m) {
+        return uint32_t((uint64_t(m * 257) * flat + uint64_t(65535 - m * 257) * 0xC000 + 0x8000) >> 16);
+    };
+    const row rows[] = {
+        {"a rectangle copies it as it is", true, 0xFF, 0xC000},
+        {"a selected pixel keeps it", false, 0x00, 0xC000},
+        {"a half-selected pixel is pulled halfway", false, 0x80, pulled(0x80)},
+        {"an unselected pixel is flat", false, 0xFF, flat},
+    };
+    IPictureDatabase* image = slot_database(doc_->image_plane);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.rectangle) {
+            select_rectangle();
+        } else {
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) {
+                    uint32_t p = 0;
+                    image->pb_get(int16_t(y), int16_t(x), 1, &p);
+                    p = (x == 4 && y == 3 ? r.mask : 0u) << 24 | (p & 0x00FFFFFFu);
+                    image->pb_put(int16_t(y), int16_t(x), 1, &p);
+                }
+            doc_->selection_bounds = area;
+            doc_->selection_mask_present = 1;
+            doc_->selection_active = 1;
+            doc_->selection_is_rect = 0;
+        }
+        ASSERT_TRUE(copy_selection());
+        ASSERT_NE(clipboard_layer, nullptr);
+        IPictureDatabase* copied = slot_database(clipboard_layer->extra_plane);
+        ASSERT_NE(copied, nullptr) << "the clipboard picture carries depth";
+        uint32_t got = 0;
+        copied->pb_get(int16_t(3 - area.top), int16_t(4 - area.left), 1, &got);
+        EXPECT_EQ(got, r.copied) << std::hex << got;
+        release_clipboard_layer();
+        doc_->selection_active = doc_->selection_is_rect = doc_->selection_mask_present = 0;
+    }
 }
 
 TEST_F(ClipboardScripts, MoreAfterTheNameIsACompileError) {
