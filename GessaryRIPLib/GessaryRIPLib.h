@@ -85,6 +85,10 @@ class RIP_EXPORT ITileControl {
     uint32_t cell_flags = 0;
     uint32_t cell_value = 0;
     uint32_t slot_offset = 0; // 0 means no slot
+    // A value the library's one counter gives each time the cell's content may change (a write is
+    // asked for, cells are swapped or reset, content is lost), never given twice: a reader that kept
+    // the value knows the content is still what it saw while the value is the same.
+    uint64_t content_generation = 0;
 
     ITileControl() = default;
     void Clear();
@@ -106,6 +110,9 @@ class RIP_EXPORT ITileControl {
     void SetConstantValue(uint32_t value) { cell_value = value; }
     uint32_t GetDiskAddr() const { return slot_offset; }
     void SetDiskAddr(uint32_t offset) { slot_offset = offset; }
+    uint64_t GetGeneration() const { return content_generation; }
+    // The cell's content changes other than by a write through DirtyTile: it takes a fresh generation.
+    void NoteChanged();
 
     // The cell is about to change: it stops being constant or aliased, and the tile becomes dirty.
     void DirtyTile(ITile* tile);

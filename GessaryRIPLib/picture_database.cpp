@@ -25,6 +25,7 @@ void make_constant(ITileControl* cells, int count, uint32_t value) {
     for (int i = 0; i < count; ++i) {
         cells[i].cell_flags = cf_constant;
         cells[i].cell_value = value;
+        cells[i].NoteChanged();
     }
 }
 
@@ -131,6 +132,7 @@ void IPictureDatabase::ClearTiles() {
         release_cell(cell);
         cell.cell_flags = cf_constant;
         cell.cell_value = base_value;
+        cell.NoteChanged();
     }
 }
 

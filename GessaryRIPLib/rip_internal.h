@@ -23,6 +23,9 @@ inline void stamp(ITile* tile) {
     tile->use_stamp = use_counter++;
 }
 
+// The counter of cells' content generations (ITileControl::content_generation).
+extern uint64_t generation_counter;
+
 // A free tile holds nothing; its buffer and fill value stay.
 inline void make_free(ITile* tile) {
     tile->tile_flags = tf_free;

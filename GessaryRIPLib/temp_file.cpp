@@ -232,6 +232,7 @@ void ITileManager::lose_tile(ITile* tile, ITileControl* cell) {
     uint32_t lost = rip::lost_value(tile->owner_db);
     cell->cell_value = lost;
     cell->cell_flags |= cf_constant | cf_lost;
+    cell->NoteChanged();
     tile->fill_value = lost;
     tile->tile_flags = (tile->tile_flags & ~tf_dirty) | tf_constant | tf_lost;
     rip::fill_words(tile->pixel_data, lost, kRipTileWords);

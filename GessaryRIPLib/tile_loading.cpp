@@ -51,6 +51,7 @@ void IPictureDatabase::load_lost_alias(ITile* tile, ITileControl& cell) {
     rip::fill_words(tile->pixel_data, lost, kRipTileWords);
     cell.cell_value = lost;
     cell.cell_flags = (cell.cell_flags & ~cf_aliased) | cf_constant | cf_lost;
+    cell.NoteChanged();
     tile->fill_value = lost;
     tile->tile_flags |= tf_constant | tf_lost;
 }

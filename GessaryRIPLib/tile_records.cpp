@@ -9,9 +9,17 @@ void ITileControl::Clear() {
     cell_flags = 0;
     cell_value = 0;
     slot_offset = 0;
+    NoteChanged();
+}
+
+uint64_t rip::generation_counter = 0;
+
+void ITileControl::NoteChanged() {
+    content_generation = ++rip::generation_counter;
 }
 
 void ITileControl::DirtyTile(ITile* tile) {
+    NoteChanged();
     cell_flags &= ~(cf_constant | cf_aliased);
     if (tile != nullptr) {
         tile->tile_flags &= ~tf_constant;

@@ -37,7 +37,7 @@ void swap_slot_ownership(ITileControl* a, ITileControl* b) {
     std::swap(a->slot_offset, b->slot_offset);
 }
 
-// Exchanges the content of two cells; their tiles follow them.
+// Exchanges the content of two cells; their tiles follow them, and both cells change.
 void swap_cells(IPictureDatabase* da, ITileControl& a, int ca, int ra, IPictureDatabase* db, ITileControl& b,
                 int cb, int rb) {
     std::swap(a.cell_tile, b.cell_tile);
@@ -47,6 +47,8 @@ void swap_cells(IPictureDatabase* da, ITileControl& a, int ca, int ra, IPictureD
     const uint32_t b_bits = b.cell_flags & kSwappedCellBits;
     a.cell_flags = (a.cell_flags & ~kSwappedCellBits) | b_bits;
     b.cell_flags = (b.cell_flags & ~kSwappedCellBits) | a_bits;
+    a.NoteChanged();
+    b.NoteChanged();
     auto follow = [](ITile* tile, ITileControl& cell, IPictureDatabase* owner, int c, int r) {
         if (tile == nullptr) return;
         tile->owner_cell = &cell;

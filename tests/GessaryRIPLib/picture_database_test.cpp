@@ -248,5 +248,82 @@ TEST_F(PictureDatabaseTest, LastTileOfTheWidestGridEndsAtTheCoordinateLimit) {
     EXPECT_EQ(db->GetPixel(0, 32766), 5u);
 }
 
+// Every way the library changes a cell's content gives the cell a generation it never had, so that a
+// reader keeping a copy of what it saw knows when to look again; reads leave it alone. The second cell
+// of the row keeps its generation unless the change is to the whole database.
+TEST_F(PictureDatabaseTest, EveryChangeOfACellGivesItANewGeneration) {
+    struct change_case {
+        const char* name;
+        bool changes, whole; // whole: every cell changes
+        void (*apply)(IPictureDatabase* db, IPictureDatabase* other);
+    };
+    const change_case cases[] = {
+        {"a pixel written", true, false,
+         [](IPictureDatabase* db, IPictureDatabase*) {
+             const uint32_t v = 7u;
+             db->pb_put(3, 4, 1, &v);
+         }},
+        {"a tile loaded for writing", true, false,
+         [](IPictureDatabase* db, IPictureDatabase*) { (void)db->load_tile(0, 0, true, false); }},
+        {"a tile got for writing by row and column", true, false,
+         [](IPictureDatabase* db, IPictureDatabase*) { (void)db->GetLoadTile(0, 0, true, nullptr); }},
+        {"a mask byte written", true, false,
+         [](IPictureDatabase* db, IPictureDatabase*) {
+             const uint8_t m = 9;
+             db->pb_put_mask_packed(2, 2, 1, &m);
+         }},
+        {"the cells swapped with another database's", true, false,
+         [](IPictureDatabase* db, IPictureDatabase* other) { db->swap_tile_identities(0, 0, other, 0, 0); }},
+        {"the tiles cleared", true, true, [](IPictureDatabase* db, IPictureDatabase*) { db->ClearTiles(); }},
+        {"the database freed", true, true, [](IPictureDatabase* db, IPictureDatabase*) { db->free_database(); }},
+        {"a pixel read", false, false,
+         [](IPictureDatabase* db, IPictureDatabase*) {
+             uint32_t v = 0;
+             db->pb_get(3, 4, 1, &v);
+         }},
+        {"a tile loaded for reading", false, false,
+         [](IPictureDatabase* db, IPictureDatabase*) { (void)db->load_tile(0, 0, false, false); }},
+    };
+    for (const change_case& k : cases) {
+        IPictureDatabase* db = make_db(480, 240, 0u);
+        IPictureDatabase* other = make_db(240, 240, 0x5u);
+        fill_pattern(db, 480, 240, 3);
+        const uint64_t before = db->GetTileControl(0)->GetGeneration();
+        const uint64_t beside = db->GetTileControl(1)->GetGeneration();
+        k.apply(db, other);
+        if (k.changes) {
+            EXPECT_GT(db->GetTileControl(0)->GetGeneration(), before) << k.name;
+        } else {
+            EXPECT_EQ(db->GetTileControl(0)->GetGeneration(), before) << k.name;
+        }
+        if (!k.whole) {
+            EXPECT_EQ(db->GetTileControl(1)->GetGeneration(), beside) << k.name;
+        }
+    }
+}
+
+// Undo and redo swap whole cells between the live database and the undo database: each swapped cell
+// takes a new generation, and a generation once given never comes back, so a swap back to the old
+// content is seen as a change too.
+TEST_F(PictureDatabaseTest, SwappingForUndoGivesNewGenerationsNeverSeenBefore) {
+    IPictureDatabase* live = make_db(480, 240, 0u);
+    fill_pattern(live, 480, 240, 4);
+    IPictureDatabase* undo = RIP_instance().CreatePictureDatabase(480, 240, live);
+    databases_.insert(databases_.begin(), undo);
+    live->TouchTile(undo, 0, 0);
+    const uint32_t v = 1u;
+    live->pb_put(0, 0, 1, &v);
+    std::vector<uint64_t> seen{live->GetTileControl(0)->GetGeneration()};
+    for (int swap = 0; swap < 2; ++swap) {
+        Rect changed{32767, 32767, -32767, -32767};
+        live->SwapTileArrays(undo, false, changed);
+        const uint64_t now = live->GetTileControl(0)->GetGeneration();
+        for (uint64_t g : seen)
+            EXPECT_NE(now, g) << "swap " << swap;
+        seen.push_back(now);
+    }
+    EXPECT_EQ(live->GetPixel(0, 0), 1u);
+}
+
 } // namespace
 } // namespace riptest
