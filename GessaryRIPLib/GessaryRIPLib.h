@@ -152,6 +152,7 @@ class RIP_EXPORT ITileManager {
     int32_t pool_count = 0;
     RIPPoolSlot* pool_slots = nullptr;
     uint8_t* pool_base = nullptr;
+    uint8_t* pool_open_end = nullptr; // the reserved range is accessible up to here
     void* reserve_base = nullptr;
     uint64_t reserve_size = 0;
     uint32_t tile_stride = 0;
@@ -226,6 +227,7 @@ class RIP_EXPORT ITileManager {
     bool InitTilePool();
     void ReleaseTilePool();
     void give_back_tiles(int32_t count, int32_t& given);
+    bool open_pool_span(uint8_t* buffer);
     ITile* AllocTile();
     ITile* AllocPooledTile();
     void FreeTile(ITile* tile);

@@ -1,6 +1,8 @@
-// The tile manager: one reserved address range holds every tile buffer, committed a tile at a time;
-// tiles are handed out free first, then by growing the pool up to its limit, and only then taken from
-// the least recently used owner (whose dirty content is stored first).
+// The tile manager: one reserved address range holds every tile buffer, made accessible up to whole
+// large pages as tiles are first committed and never cut up again, so that the system can back runs of
+// tiles with large pages (a row across many tiles then costs few address translations); tiles are handed
+// out free first, then by growing the pool up to its limit, and only then taken from the least recently
+// used owner (whose dirty content is stored first).
 #include "GessaryRIPLib/GessaryRIPLib.h"
 
 #include <algorithm>
@@ -19,6 +21,9 @@ namespace {
 constexpr uint64_t kMiB = 1024ull * 1024ull;
 constexpr uint32_t kFirstStampBound = 2147483647u;
 constexpr int kMaxBatchEviction = 136;
+// The large page size the system backs anonymous memory with: the accessible part of the pool ends on
+// one, and giving a tile back never makes its part inaccessible again, which would split the mapping.
+constexpr uint64_t kLargePageBytes = 2 * kMiB;
 
 uint64_t total_physical_memory() {
     long pages = sysconf(_SC_PHYS_PAGES);
@@ -99,6 +104,8 @@ bool ITileManager::InitTilePool() {
         if (p != MAP_FAILED) {
             reserve_base = p;
             reserve_size = size;
+            // Ask for large pages where the system gives them only on request; a refusal costs speed only.
+            madvise(p, size, MADV_HUGEPAGE);
             break;
         }
         --pool_count;
@@ -127,8 +134,25 @@ void ITileManager::ReleaseTilePool() {
     if (reserve_base != nullptr) munmap(reserve_base, reserve_size);
     reserve_base = nullptr;
     reserve_size = 0;
+    pool_open_end = nullptr;
     pool_base = nullptr;
     pool_count = 0;
+}
+
+// Makes the reserved range accessible from its start to the end of the large page that holds the end of
+// the tile buffer: tiles are committed lowest slot first, so the accessible part is always a prefix, and
+// reserved address space beyond it stays inaccessible.
+bool ITileManager::open_pool_span(uint8_t* buffer) {
+    uint8_t* const reserve_end = static_cast<uint8_t*>(reserve_base) + reserve_size;
+    if (pool_open_end == nullptr) pool_open_end = static_cast<uint8_t*>(reserve_base);
+    if (buffer + tile_stride <= pool_open_end) return true;
+    const auto wanted = reinterpret_cast<uintptr_t>(buffer + tile_stride);
+    const auto rounded = (wanted + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    uint8_t* const end = std::min(reserve_end, reinterpret_cast<uint8_t*>(rounded));
+    if (mprotect(pool_open_end, static_cast<size_t>(end - pool_open_end), PROT_READ | PROT_WRITE) != 0)
+        return false;
+    pool_open_end = end;
+    return true;
 }
 
 ITile* ITileManager::AllocTile() {
@@ -136,7 +160,7 @@ ITile* ITileManager::AllocTile() {
         RIPPoolSlot& slot = pool_slots[i];
         if (slot.committed) continue;
         uint8_t* buffer = pool_base + static_cast<uint64_t>(i) * tile_stride;
-        if (mprotect(buffer, tile_stride, PROT_READ | PROT_WRITE) != 0) return nullptr;
+        if (!open_pool_span(buffer)) return nullptr;
         slot.committed = 1;
         ITile* tile = &slot.tile;
         rip::make_free(tile);
@@ -157,9 +181,8 @@ void ITileManager::FreeTile(ITile* tile) {
     uint8_t* buffer = reinterpret_cast<uint8_t*>(tile->pixel_data);
     uint64_t index = static_cast<uint64_t>(buffer - pool_base) / tile_stride;
     if (index >= static_cast<uint64_t>(pool_count) || !pool_slots[index].committed) return;
-    // Give the pages back to the system and make any stray access fault.
+    // Give the pages back to the system; the span stays accessible (see open_pool_span).
     madvise(buffer, tile_stride, MADV_DONTNEED);
-    mprotect(buffer, tile_stride, PROT_NONE);
     pool_slots[index].committed = 0;
 }
 

@@ -1,6 +1,8 @@
 // The tile manager: growth up to the limit, least-recently-used eviction, giving memory back.
 #include "rip_test_support.h"
 
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace riptest {
@@ -127,6 +129,58 @@ TEST_F(TileManagerTest, ListMovesKeepOneEntryPerTile) {
     tm().ungrab_tile(a);
     tm().ungrab_tile(b);
     tm().ungrab_tile(nullptr);
+}
+
+// The mapping of this process that holds the address, as its start, end and whether it is readable and
+// writable; start == end when none does.
+struct Mapping {
+    uintptr_t start = 0, end = 0;
+    bool read_write = false;
+};
+
+Mapping mapping_holding(const void* address) {
+    Mapping found;
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr) return found;
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    unsigned long start = 0, end = 0;
+    char perms[8] = {};
+    char line[512];
+    while (std::fgets(line, sizeof line, maps) != nullptr) {
+        if (std::sscanf(line, "%lx-%lx %7s", &start, &end, perms) != 3 || at < start || at >= end) continue;
+        found = {start, end, perms[0] == 'r' && perms[1] == 'w'};
+        break;
+    }
+    std::fclose(maps);
+    return found;
+}
+
+// A row across tiles may be served from large pages only while the tiles' buffers lie in one mapping:
+// giving a tile back must not cut the pool's mapping into pieces around it.
+TEST_F(TileManagerTest, GivingTilesBackLeavesThePoolInOneMapping) {
+    ITile* tiles[3] = {tm().grab_tile(), tm().grab_tile(), tm().grab_tile()};
+    for (ITile* t : tiles)
+        ASSERT_NE(t, nullptr);
+    const uint8_t* first = nullptr;
+    const uint8_t* last = nullptr;
+    for (ITile* t : tiles) {
+        const auto* p = reinterpret_cast<const uint8_t*>(t->pixel_data);
+        if (first == nullptr || p < first) first = p;
+        if (last == nullptr || p > last) last = p;
+        tm().ungrab_tile(t);
+    }
+    tm().SetTileLimitForTesting(1);
+    ASSERT_EQ(tm().get_n_tiles(), 1);
+    const Mapping m = mapping_holding(first);
+    EXPECT_TRUE(m.read_write);
+    EXPECT_LE(m.start, reinterpret_cast<uintptr_t>(first));
+    EXPECT_GE(m.end, reinterpret_cast<uintptr_t>(last + kRipTileBytes));
+    // A tile committed again in a given-back place reads and writes as before.
+    ITile* again = tm().grab_tile();
+    ASSERT_NE(again, nullptr);
+    std::memset(again->pixel_data, 0x5A, kRipTileBytes);
+    EXPECT_EQ(again->pixel_data[kRipTileWords - 1], 0x5A5A5A5Au);
+    tm().ungrab_tile(again);
 }
 
 } // namespace
