@@ -1,4 +1,5 @@
 #include "DocumentWindows/document_frame.h"
+#include "DocumentWindows/drawing_mode_chooser.h"
 
 #include <initializer_list>
 
@@ -24,6 +25,8 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_picture_player.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_pictures.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -64,24 +67,6 @@ bool contains(const Rect& r, Point p) {
     return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
 }
 
-// A button picture of the resource file drawn into its rectangle; nothing when the picture is missing.
-void draw_button_picture(int16_t id, const Rect& r) {
-    Handle pict = get_resource(four_cc("PICT"), id);
-    if (!pict) return;
-    Rect frame{};
-    if (picture_frame(pict, &frame)) {
-        const int16_t rows = static_cast<int16_t>(frame.bottom - frame.top);
-        const int16_t columns = static_cast<int16_t>(frame.right - frame.left);
-        if (rows > 0 && columns > 0 && rows <= 64 && columns <= 64) {
-            uint32_t pixels[64 * 64];
-            if (picture_to_pixels(pict, pixels, rows, columns))
-                copy_pixels_to_port(pixels, std::min<int16_t>(rows, static_cast<int16_t>(r.bottom - r.top)),
-                                    std::min<int16_t>(columns, static_cast<int16_t>(r.right - r.left)),
-                                    r.left, r.top);
-        }
-    }
-    release_resource(pict);
-}
 
 Rect mode_button_rect(const Rect& port, const frame_insets& in) {
     return Rect{static_cast<int16_t>(port.bottom - kButtonSize),
@@ -166,6 +151,30 @@ void draw_size_box(const Rect& port) {
 }
 
 } // namespace
+
+void draw_button_picture(int16_t id, const Rect& r) {
+    Handle pict = get_resource(four_cc("PICT"), id);
+    if (!pict) return;
+    Rect frame{};
+    if (picture_frame(pict, &frame)) {
+        const int16_t rows = static_cast<int16_t>(frame.bottom - frame.top);
+        const int16_t columns = static_cast<int16_t>(frame.right - frame.left);
+        if (rows > 0 && columns > 0 && rows <= 64 && columns <= 64) {
+            uint32_t pixels[64 * 64];
+            if (!picture_to_pixels(pict, pixels, rows, columns)) {
+                // Any other picture is played over white paper.
+                std::fill(pixels, pixels + rows * columns, 0x00FFFFFFu);
+                picture_port port{pixels, Rect{0, 0, rows, columns}};
+                draw_picture(reinterpret_cast<const uint8_t*>(*pict), get_handle_size(pict),
+                             Rect{0, 0, rows, columns}, port);
+            }
+            copy_pixels_to_port(pixels, std::min<int16_t>(rows, static_cast<int16_t>(r.bottom - r.top)),
+                                    std::min<int16_t>(columns, static_cast<int16_t>(r.right - r.left)),
+                                    r.left, r.top);
+        }
+    }
+    release_resource(pict);
+}
 
 void position_scroll_bars(layer_window* window) {
     canvas* c = document_of_window(window);
@@ -309,8 +318,10 @@ void document_frame_click(event_record* event) {
     if (!lab) {
         const Rect mode = mode_button_rect(port, in);
         if (contains(mode, local)) {
-            // The selection drawing mode chooser belongs to the selection tools; here only the refusal.
-            if (!can_edit_in_session()) report_error(kEditRefused);
+            if (can_edit_in_session())
+                run_drawing_mode_chooser();
+            else
+                report_error(kEditRefused);
             return;
         }
         if (contains(next_slot(mode), local)) {

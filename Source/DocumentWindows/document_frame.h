@@ -33,6 +33,9 @@ void update_view_geometry(canvas* c, bool invalidate);
 void recenter_view(canvas* c);
 // Draws the frame parts; nothing while screen mode is on.
 void draw_document_window_frame(layer_window* window);
+// A picture of the resource file (up to 64 x 64 pixels) drawn into the rectangle of the current port;
+// nothing when the picture is missing.
+void draw_button_picture(int16_t id, const Rect& r);
 // Called by set_document_zoom after every zoom change; nothing here needs it yet.
 void zoom_changed_hook();
 

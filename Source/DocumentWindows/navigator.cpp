@@ -55,16 +55,6 @@ Rect offset(Rect r, int dh, int dv) {
     return r;
 }
 
-// Keeps the pop-up on the desktop: moved back in by what lies off each edge.
-Rect onto_desktop(Rect r) {
-    Rect desk{};
-    get_region_bounds(get_desktop_region(), &desk);
-    if (r.bottom > desk.bottom) r = offset(r, 0, desk.bottom - r.bottom);
-    if (r.top < desk.top) r = offset(r, 0, desk.top - r.top);
-    if (r.right > desk.right) r = offset(r, desk.right - r.right, 0);
-    if (r.left < desk.left) r = offset(r, desk.left - r.left, 0);
-    return r;
-}
 
 void invalidate_front_window() {
     if (!current_document_window) return;
@@ -74,6 +64,16 @@ void invalidate_front_window() {
 }
 
 } // namespace
+
+Rect onto_desktop(Rect r) {
+    Rect desk{};
+    get_region_bounds(get_desktop_region(), &desk);
+    if (r.bottom > desk.bottom) r = offset(r, 0, desk.bottom - r.bottom);
+    if (r.top < desk.top) r = offset(r, 0, desk.top - r.top);
+    if (r.right > desk.right) r = offset(r, desk.right - r.right, 0);
+    if (r.left < desk.left) r = offset(r, desk.left - r.left, 0);
+    return r;
+}
 
 void reduced_canvas_size(int16_t height, int16_t width, int32_t budget, int16_t* rows, int16_t* columns,
                          double* step) {

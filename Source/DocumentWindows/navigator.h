@@ -22,6 +22,8 @@ Rect navigator_view_rect(const canvas* c, int16_t port_height, int16_t port_widt
 
 // The navigator pop-up of the current document window; returns when a press falls outside it.
 void run_navigator();
+// A pop-up's rectangle (global) moved back onto the desktop by what lies off each edge.
+Rect onto_desktop(Rect r);
 void draw_navigator(layer_window* popup, const pixmap32* map, const Rect& view);
 // Shows the current document at its (moved) view centre.
 void apply_navigator_view();

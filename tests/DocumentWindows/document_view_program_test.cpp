@@ -31,6 +31,7 @@
 #include "DocumentWindows/brush_ghost.h"
 #include "Palettes/position_readout.h"
 #include "Selections/channel_entry.h"
+#include "Selections/selection_state.h"
 #include "Selections/mask_channel.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_view_space.h"
@@ -699,6 +700,47 @@ TEST(DocumentViewProgram, DISABLED_ANavigatorPressMovesTheView) {
 
 TEST(DocumentViewProgram, ANavigatorPressMovesTheView) {
     program_scenario::run("DocumentViewProgram", "ANavigatorPressMovesTheView");
+}
+
+// The drawing-mode button opens the chooser over the window's bottom-left corner; the cell under the
+// mouse at the release is the mode, past either end the cell at that end.
+TEST(DocumentViewProgram, DISABLED_TheDrawingModeChooserTakesTheCellOfTheRelease) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    Rect port{};
+    get_window_port_rect(current_document_window, &port);
+    const Point o = port_global_origin(current_document_window);
+    const Point button{int16_t(port.bottom - 14 + 5), int16_t(port.left + 1 + 5)};
+    const int popup_left = o.h + port.left, popup_middle = o.v + port.bottom - 27;
+    struct release_case {
+        const char* name;
+        int h; // from the pop-up's left edge
+        int16_t mode;
+    };
+    const release_case cases[] = {
+        {"left of the first cell", -30, 0},
+        {"the middle cell", 80, 1},
+        {"right of the last cell", 200, 2},
+        {"the first cell", 20, 0},
+    };
+    for (const release_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        selection_drawing_mode = int16_t(9);
+        const POINT b = screen_of(button);
+        display::inject_mouse_move(b.x, b.y, 0, 0);
+        display::inject_mouse_down(b.x, b.y, display::button_left, 0);
+        display::inject_mouse_move(popup_left + 30, popup_middle, display::button_left, 0);
+        display::inject_mouse_move(popup_left + k.h, popup_middle, display::button_left, 0);
+        display::inject_mouse_up(popup_left + k.h, popup_middle, display::button_left, 0);
+        ASSERT_TRUE(run_until(state, [&] { return selection_drawing_mode != 9; })) << "the chooser closed";
+        EXPECT_EQ(selection_drawing_mode, k.mode);
+        settle(state);
+    }
+}
+
+TEST(DocumentViewProgram, TheDrawingModeChooserTakesTheCellOfTheRelease) {
+    program_scenario::run("DocumentViewProgram", "TheDrawingModeChooserTakesTheCellOfTheRelease");
 }
 
 TEST(DocumentViewProgram, DISABLED_ScreenModeFillsTheFrameAndGivesItBack) {
