@@ -1701,6 +1701,44 @@ cursor 205 "hand" {
   row ".....#oooooo#..."
   row ".....#oooooo#..."
 }
+cursor 224 "layer move" {
+  hot 8 8
+  row ".......##......."
+  row "......#oo#......"
+  row ".....#oooo#....."
+  row "....####o###...."
+  row "...#...#o#..#..."
+  row "..##...#o#..##.."
+  row ".#o#####o#####o."
+  row "#ooooooooooooooo"
+  row ".#o#####o#####o."
+  row "..##...#o#..##.."
+  row "...#...#o#..#..."
+  row "....####o###...."
+  row ".....#oooo#....."
+  row "......#oo#......"
+  row ".......##......."
+  row "................"
+}
+cursor 402 "layer copy move" {
+  hot 1 1
+  row "o..............."
+  row "o#o............."
+  row "o##o............"
+  row "o###o..........."
+  row "o####o.........."
+  row "o#####o........."
+  row "o######o........"
+  row "o###oooo........"
+  row "o#o#o....ooo...."
+  row "oo.o#o...o#o...."
+  row "o..o#o.ooo#ooo.."
+  row "....o#oo#####o.."
+  row "....oo.ooo#ooo.."
+  row ".........o#o...."
+  row ".........ooo...."
+  row "................"
+}
 cursor 406 "menu pointer" {
   hot 1 1
   row "o..............."

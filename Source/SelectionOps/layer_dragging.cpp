@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/long_rect.h"
+#include "Base/user_abort.h"
+#include "Controls/cursor_manager.h"
 #include "Base/menu_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
@@ -14,6 +17,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/script_token.h"
@@ -30,6 +34,8 @@ constexpr int16_t kLayerMoveCommand = 32; // "float_move_delta"
 constexpr int16_t kDragStartSquare = 5;  // window pixels the pointer leaves before the layers move
 constexpr uint16_t kToggleKey = 0x200;
 constexpr int16_t kDuplicateCommand = 96; // "floating_duplicate_selection"
+constexpr int32_t kCopyCursor = 402, kMoveCursor = 224;
+constexpr int32_t kSmallestBand = 3; // inverse-zoom units a band must span in some direction
 
 struct layer_drag {
     bool active = false;
@@ -110,6 +116,49 @@ void duplicate_selected(canvas* c) {
     record_command(uint16_t(kDuplicateCommand));
 }
 
+bool band_overlaps(const Rect& r, const LongRect& band) {
+    if (r.top >= r.bottom || r.left >= r.right) return false;
+    const int64_t left = int64_t(r.left) << 16, right = int64_t(r.right) << 16;
+    const int64_t top = int64_t(r.top) << 16, bottom = int64_t(r.bottom) << 16;
+    // Edges that only touch count as overlapping.
+    return left <= band.right && right >= band.left && top <= band.bottom && bottom >= band.top;
+}
+
+void select_in_band(canvas* c, list_node* head, const LongRect& band, bool toggle) {
+    for (list_node* n = head->next; n && n != head; n = n->next) {
+        auto* l = static_cast<picture*>(reinterpret_cast<layer_header*>(n));
+        if (l->kind == picture_kind_group && l->group_open) {
+            select_in_band(c, &l->children, band, toggle);
+            continue;
+        }
+        if (l->flags & (layer_flag_hidden | layer_flag_locked)) continue;
+        if (!band_overlaps(l->bounds, band)) continue;
+        if (toggle)
+            l->selected = l->selected ? 0 : 1;
+        else if (!l->selected)
+            l->selected = 1;
+        else
+            continue;
+        invalidate_canvas_rect(c, &l->bounds);
+    }
+}
+
+// The band from the press to the pointer, drawn by inverting in the document window.
+void invert_band(canvas* c, Point a, Point b) {
+    auto* w = static_cast<layer_window*>(c->window);
+    if (!w) return;
+    saved_port keep;
+    set_port(w);
+    saved_clip clip;
+    set_clip_rect(&c->content_rect);
+    const Rect r{std::min(a.v, b.v), std::min(a.h, b.h), int16_t(std::max(a.v, b.v) + 1),
+                 int16_t(std::max(a.h, b.h) + 1)};
+    pen_normal();
+    pen_mode(pen_mode_xor);
+    frame_rect(&r);
+    pen_normal();
+}
+
 void record_move(int16_t dh, int16_t dv) {
     const script_token header{uint16_t(kLayerMoveCommand), 0, kScriptTokenHeaderSize + 4};
     const int16_t delta[2] = {dh, dv};
@@ -138,6 +187,7 @@ void drag_selected_layers(const event_record* event, bool copy, bool use_current
     canvas* c = current_canvas;
     if (!c || !event) return;
     const bool shift = (event->modifiers & kToggleKey) != 0;
+    if (!use_current_layer) set_cursor_by_id(copy ? kCopyCursor : kMoveCursor, false);
     bool in_rectangle = false;
     if (!skip_selection_test && hit_test_selection(c, event->where, &in_rectangle)) {
         picture* source = c->current_layer && c->current_layer->kind == picture_kind_pixel ? c->current_layer : c;
@@ -145,8 +195,9 @@ void drag_selected_layers(const event_record* event, bool copy, bool use_current
     }
     picture* target = use_current_layer ? c->current_layer : find_layer_at_point(event, c, nullptr);
     if (!target) {
-        // A press on no layer leaves the layers unselected.
+        // A press on no layer leaves the layers unselected and starts a band that selects through it.
         if (!shift) deselect_layers(c, 1);
+        track_layer_band(event, shift);
         update_layer_controls(true);
         return;
     }
@@ -223,5 +274,52 @@ void end_layer_drag(const event_record* event) {
     mark_thumbnails_dirty(c, false);
     record_move(dh, dv);
     update_layer_controls(false);
+    update_last_effect_items();
+}
+
+void select_layers_in_band(picture* parent, const LongRect& band, bool toggle) {
+    canvas* c = current_canvas;
+    if (!parent || !c) return;
+    select_in_band(c, &parent->children, band, toggle);
+    if (parent != c) return;
+    // One selected layer becomes current, or the canvas when none is.
+    picture* current = nullptr;
+    const std::vector<picture*> chosen = selected_layers(c);
+    if (c->current_layer && c->current_layer->selected)
+        current = c->current_layer;
+    else if (!chosen.empty())
+        current = chosen.back();
+    set_current_layer(c, current);
+    update_layer_controls(true);
+}
+
+void track_layer_band(const event_record* event, bool toggle) {
+    canvas* c = current_canvas;
+    auto* w = c ? static_cast<layer_window*>(c->window) : nullptr;
+    if (!event || !w) return;
+    const Point press = event->where;
+    Point now = press;
+    bool shown = false;
+    for (;;) {
+        Point moved = now;
+        int16_t result = 0;
+        wait_mouse_change(w, &moved, &result);
+        if (shown && (moved.h != now.h || moved.v != now.v)) {
+            invert_band(c, press, now);
+            shown = false;
+        }
+        now = moved;
+        if (!shown && result == 5) {
+            invert_band(c, press, now);
+            shown = true;
+        }
+        if (result != 5) break;
+    }
+    if (shown) invert_band(c, press, now);
+    const FixedPoint a = map_window_to_picture(c, press), b = map_window_to_picture(c, now);
+    const int64_t smallest = int64_t(kSmallestBand) * get_inverse_zoom(c);
+    const LongRect band{std::min(a.h, b.h), std::min(a.v, b.v), std::max(a.h, b.h), std::max(a.v, b.v)};
+    if (int64_t(band.right) - band.left >= smallest || int64_t(band.bottom) - band.top >= smallest)
+        select_layers_in_band(c, band, toggle);
     update_last_effect_items();
 }

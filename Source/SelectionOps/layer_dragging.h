@@ -6,6 +6,7 @@
 
 struct canvas;
 struct picture;
+struct LongRect;
 
 // The layer whose pixels (or, by its kind, its bounds) lie under the event's point, top-most first; with
 // auto-select off and a current layer, the current layer. Hidden and locked layers, groups and layers of
@@ -21,3 +22,11 @@ bool track_layer_drag(const event_record* event);
 // "float_move_delta" is recorded; a drag within the 5-pixel square moves nothing. A drag that copies (Alt)
 // moves the copies its press made, in the step that made them.
 void end_layer_drag(const event_record* event);
+
+// Selects the layers of the parent's list (open groups entered; hidden and locked layers left out) whose
+// bounds overlap the band (16.16 picture values, touching counts), or with toggle flips them; on the canvas
+// a selected layer then becomes current, or the canvas when none is.
+void select_layers_in_band(picture* parent, const LongRect& band, bool toggle);
+// Follows the pressed mouse with a rubber band from the press and at the release selects through it; a
+// band under 3 inverse-zoom units both ways selects nothing.
+void track_layer_band(const event_record* event, bool toggle);

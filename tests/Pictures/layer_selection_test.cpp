@@ -4,6 +4,7 @@
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"
+#include "Base/long_rect.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_tree.h"
 #include "SelectionOps/layer_dragging.h"
@@ -80,6 +81,44 @@ TEST_F(LayerSelection, TheLayerUnderThePoint) {
     EXPECT_EQ(find_layer_at_point(&e, c, nullptr), l[0]) << "a hidden one too";
     l[0]->flags |= layer_flag_locked;
     EXPECT_EQ(find_layer_at_point(&e, c, nullptr), nullptr) << "a locked layer is never picked";
+}
+
+TEST_F(LayerSelection, ABandSelectsTheLayersItOverlaps) {
+    auto band = [](int left, int top, int right, int bottom) {
+        return LongRect{left << 16, top << 16, right << 16, bottom << 16};
+    };
+    const struct {
+        const char* what;
+        LongRect band;
+        bool toggle;
+        bool selected_before[3];
+        uint32_t flags_of_second;
+        bool selected_after[3];
+    } cases[] = {
+        {"a band that only touches the first layer's left edge", band(0, 0, 5, 30), false, {}, 0, {true, false, false}},
+        {"a band over the third's right part", band(21, 0, 30, 30), false, {}, 0, {false, false, true}},
+        {"a band below every layer", band(0, 16, 30, 30), false, {}, 0, {false, false, false}},
+        {"a band adds to the selected layers", band(21, 0, 30, 30), false, {true, false, false}, 0, {true, false, true}},
+        {"with toggle a selected layer goes", band(0, 0, 5, 30), true, {true, false, true}, 0, {false, false, true}},
+        {"a hidden layer is passed over", band(11, 0, 12, 30), false, {}, layer_flag_hidden, {true, false, false}},
+        {"a locked layer is passed over", band(11, 0, 12, 30), false, {}, layer_flag_locked, {true, false, false}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (int i = 0; i < 3; ++i)
+            l[i]->selected = k.selected_before[i] ? 1 : 0;
+        l[1]->flags = k.flags_of_second;
+        set_current_layer(c, nullptr);
+        select_layers_in_band(c, k.band, k.toggle);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(l[i]->selected != 0, k.selected_after[i]) << "layer " << i;
+        const bool any = k.selected_after[0] || k.selected_after[1] || k.selected_after[2];
+        if (any)
+            EXPECT_TRUE(c->current_layer && c->current_layer->selected) << "a selected layer becomes current";
+        else
+            EXPECT_EQ(c->current_layer, nullptr) << "with none selected, the canvas";
+    }
+    l[1]->flags = 0;
 }
 
 } // namespace
