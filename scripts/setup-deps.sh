@@ -17,6 +17,7 @@ packages=(
   libtiff-dev libgif-dev
   librsvg2-dev
   libsane-dev sane-utils
+  libavformat-dev libavcodec-dev ffmpeg
 )
 
 missing=()

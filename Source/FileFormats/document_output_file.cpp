@@ -23,17 +23,22 @@ file_replacement& pending_output() {
 } // namespace
 
 bool create_output_file(const canvas* document, int32_t bytes_needed, OSType file_type, OSType creator) {
+    return create_output_file(document->file_volume, document->file_directory, document->file_name, bytes_needed,
+                              file_type, creator);
+}
+
+bool create_output_file(int16_t volume, int32_t folder, ConstStringPtr name, int32_t bytes_needed, OSType file_type,
+                        OSType creator) {
     file_replacement& output = pending_output();
     // A save that was never finished must not leave its temporary file behind.
     output.abandon();
-    ConstStringPtr name = document->file_name;
     FSSpec spec{};
     std::string path;
     if (!is_single_component_name(name)) {
         report_error(message_file_not_created);
         return false;
     }
-    FSMakeFSSpec(document->file_volume, document->file_directory, name, &spec);
+    FSMakeFSSpec(volume, folder, name, &spec);
     if (!fsspec_to_path(spec, path)) {
         report_error(message_file_not_created);
         return false;

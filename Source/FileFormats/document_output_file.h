@@ -22,6 +22,10 @@ struct canvas;
 [[nodiscard]] bool create_output_file(const canvas* document, int32_t bytes_needed, OSType file_type,
                                       OSType creator);
 
+// The same for a file named by its volume, folder and name, which no document need show (movies).
+[[nodiscard]] bool create_output_file(int16_t volume, int32_t folder, ConstStringPtr name, int32_t bytes_needed,
+                                      OSType file_type, OSType creator);
+
 // The path of the temporary file of the pending save, for writers that write it by its path; false
 // without a pending save.
 [[nodiscard]] bool output_file_path(std::string* path);

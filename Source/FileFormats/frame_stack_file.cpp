@@ -258,6 +258,21 @@ frame_stack* open_frame_stack(ConstStringPtr name, int16_t volume, int32_t folde
     return stack;
 }
 
+const uint8_t* read_frame_bytes(frame_stack* stack, int32_t index) {
+    if (!stack || index < 0 || index >= stack->header.frame_count) return nullptr;
+    const frame_stack_header& h = stack->header;
+    set_file_block_position(stack->file, int32_t(frame_offset(h, index)));
+    uint8_t* buffer = reinterpret_cast<uint8_t*>(*stack->frame_buffer);
+    if (file_block_read(stack->file, buffer, h.frame_size) != noErr ||
+        stack->file->ioActCount != h.frame_size)
+        return nullptr;
+    return buffer;
+}
+
+bool frame_stack_is_big_endian(const frame_stack* stack) {
+    return is_big_endian(stack);
+}
+
 bool read_frame(frame_stack* stack, int32_t index, picture* pic) {
     return read_frame_at(stack, index, pic, 0, 0);
 }
@@ -269,11 +284,8 @@ bool read_frame_at(frame_stack* stack, int32_t index, picture* pic, int16_t top,
     if (!db || top < 0 || left < 0 || int32_t(pic->height) - top < h.height ||
         int32_t(pic->width) - left < h.width)
         return false;
-    set_file_block_position(stack->file, int32_t(frame_offset(h, index)));
-    uint8_t* buffer = reinterpret_cast<uint8_t*>(*stack->frame_buffer);
-    if (file_block_read(stack->file, buffer, h.frame_size) != noErr ||
-        stack->file->ioActCount != h.frame_size)
-        return false;
+    const uint8_t* buffer = read_frame_bytes(stack, index);
+    if (!buffer) return false;
     const int32_t row_bytes = int32_t(h.width) * frame_kind_bytes(h.storage_kind);
     std::vector<uint32_t> row(static_cast<size_t>(h.width));
     for (int16_t v = 0; v < h.height; ++v) {

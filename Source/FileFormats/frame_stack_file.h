@@ -110,6 +110,12 @@ void frame_thumbnail_size(int16_t height, int16_t width, int16_t* thumbnail_heig
                                             bool make_thumbnails, int16_t layers, int16_t current_slot,
                                             frame_stack_open_error* error = nullptr);
 
+// The stored bytes of frame index (frame_size of them, rows top down, packed by the storage kind in the
+// file's byte order) in the stack's frame buffer, valid until the next read or write; null outside
+// 0..count - 1 or on a read error.
+const uint8_t* read_frame_bytes(frame_stack* stack, int32_t index);
+// Whether the file's values are big-endian (marker 0).
+bool frame_stack_is_big_endian(const frame_stack* stack);
 // Reads frame index into the picture's image plane; false outside 0..count - 1, on a read error or when
 // the picture is smaller than a frame. Reading into a canvas clears its thumbnails-dirty byte.
 bool read_frame(frame_stack* stack, int32_t index, picture* pic);

@@ -1,6 +1,6 @@
 #pragma once
-// The movie files a frame stack can be saved as besides its own: an AVI movie, a QuickTime movie and an
-// animated GIF. Their writers are not built yet: each refuses with a message and writes nothing.
+// The movie files a frame stack can be saved as besides its own: an AVI movie (avi_movies.cpp), a
+// QuickTime movie (quicktime_movies.cpp) and an animated GIF.
 #include <cstdint>
 
 // Asks for the file and writes the current stack as an AVI movie at the rate; false when nothing was

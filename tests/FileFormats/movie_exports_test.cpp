@@ -1,0 +1,211 @@
+// Frame stacks exported as AVI and QuickTime movies through the compression dialogs, read back by
+// FFmpeg's tools as a player would: the stream, its size, rate and frame count, and the decoded frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FileFormats/avi_movies.h"
+#include "FileFormats/movie_exports.h"
+#include "FileFormats/quicktime_movies.h"
+#include "Platform/AVIFile/avi_compression_dialog.h"
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/QuickTime/qt_compression_dialog.h"
+#include "frame_stack_fixture.h"
+#include "support/alert_templates.h"
+#include "support/movie_tools.h"
+#include "support/numbered_messages.h"
+
+namespace {
+
+using namespace framestacktest;
+
+// JPEG frames are compared by their peak signal-to-noise ratio: at the default quality the quadrants'
+// colours come back within this.
+constexpr double kJpegMinimumPsnr = 30.0;
+
+// Four quadrants of their own colour a frame, so that a frame turned over or mirrored is told apart.
+uint32_t quadrant_colour(int frame, int x, int y) {
+    static const uint32_t colours[3][4] = {{0xC83214, 0x1464C8, 0xF0F0F0, 0x202020},
+                                           {0x33CC66, 0x996633, 0x0000FF, 0xFFFF00},
+                                           {0x808080, 0xFF0000, 0x00FFFF, 0x663399}};
+    return colours[frame][(y < framestacktest::kHeight / 2 ? 0 : 2) + (x < framestacktest::kWidth / 2 ? 0 : 1)] | 0xFF000000u;
+}
+
+enum class movie_kind { avi_uncompressed, avi_motion_jpeg, mov_none, mov_png, mov_photo_jpeg };
+
+struct movie_case {
+    const char* name;
+    movie_kind kind;
+    const char* codec; // as ffprobe names it
+    bool lossless;
+};
+
+const movie_case kMovieCases[] = {
+    {"avi_uncompressed", movie_kind::avi_uncompressed, "rawvideo", true},
+    {"avi_motion_jpeg", movie_kind::avi_motion_jpeg, "mjpeg", false},
+    {"mov_none", movie_kind::mov_none, "rawvideo", true},
+    {"mov_png", movie_kind::mov_png, "png", true},
+    {"mov_photo_jpeg", movie_kind::mov_photo_jpeg, "mjpeg", false},
+};
+
+bool is_avi(movie_kind k) { return k == movie_kind::avi_uncompressed || k == movie_kind::avi_motion_jpeg; }
+
+class MovieExports : public FrameStackOps {
+  protected:
+    // A stack of three frames of known colours in the storage kind.
+    void make_stack(int16_t storage_kind) {
+        answer_dialogs("movie.fs", 2, storage_kind);
+        ASSERT_TRUE(new_frame_stack_from_picture(3));
+        for (int f = 0; f < 3; ++f) {
+            ASSERT_TRUE(go_to_frame(stack(), f, true));
+            doctest::paint(slot_database(doc_->image_plane), framestacktest::kWidth, framestacktest::kHeight,
+                           [f](int x, int y) { return quadrant_colour(f, x, y); });
+            doc_->thumbnails_dirty = 1;
+        }
+        ASSERT_TRUE(go_to_frame(stack(), 0, false));
+        ASSERT_EQ(stack()->header.frame_count, 3);
+    }
+    void answer_file(const std::string& name) {
+        PreparedFileReply reply;
+        reply.folder = dir_;
+        reply.name = name;
+        queue_file_dialog_reply(reply);
+    }
+    // The compression dialog of the kind answered by clicks: the codec, then for QuickTime 15 frames a
+    // second typed, then OK (or Cancel).
+    void answer_compression(movie_kind k, bool cancel = false) {
+        if (is_avi(k)) {
+            dialog_answers::when_titled("Video Compression", [k, cancel](WindowPtr dialog) {
+                dialog_input::click_item(dialog, k == movie_kind::avi_uncompressed ? avi_dialog_uncompressed
+                                                                                   : avi_dialog_motion_jpeg);
+                dialog_input::click_item(dialog, cancel ? avi_dialog_cancel : avi_dialog_ok);
+            });
+            return;
+        }
+        dialog_answers::when_titled("Compression Settings", [k, cancel](WindowPtr dialog) {
+            const int16_t codec = k == movie_kind::mov_none ? qt_dialog_none
+                                  : k == movie_kind::mov_png ? qt_dialog_png
+                                                             : qt_dialog_photo_jpeg;
+            dialog_input::click_item(dialog, codec);
+            // Tab from the quality to the frame rate, whose text it selects.
+            dialog_input::press_tab();
+            dialog_input::type_text("15");
+            dialog_input::click_item(dialog, cancel ? qt_dialog_cancel : qt_dialog_ok);
+        });
+    }
+    bool save(movie_kind k) { return is_avi(k) ? save_avi_movie(15) : save_quicktime_movie(); }
+    std::string path_of(const std::string& name) const { return dir_ + "/" + name; }
+};
+
+TEST_F(MovieExports, EveryStorageKindPlaysBackAsItsFrames) {
+    if (!movie_tools::have_ffmpeg()) GTEST_SKIP() << "ffprobe and ffmpeg are not installed";
+    for (int16_t storage_kind = frame_kind_full; storage_kind <= frame_kind_grey; ++storage_kind) {
+        for (const movie_case& c : kMovieCases) {
+            SCOPED_TRACE(std::string(c.name) + " of storage kind " + std::to_string(storage_kind));
+            ASSERT_NO_FATAL_FAILURE(make_stack(storage_kind));
+            std::vector<std::vector<uint32_t>> frames;
+            for (int f = 0; f < 3; ++f) {
+                std::vector<uint32_t> pixels = frame(f);
+                for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
+                frames.push_back(pixels);
+            }
+            const std::string name = is_avi(c.kind) ? "movie.avi" : "movie.mov";
+            answer_file(name);
+            answer_compression(c.kind);
+            ASSERT_TRUE(save(c.kind));
+            const std::string path = path_of(name);
+            ASSERT_TRUE(std::filesystem::exists(path));
+            // Nothing but the movie is left in the folder: the temporary file took its name.
+            for (const auto& entry : std::filesystem::directory_iterator(dir_))
+                EXPECT_EQ(entry.path().filename().string().find("~"), std::string::npos) << entry.path();
+
+            const auto probed = movie_tools::probe(
+                path, "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,time_base:packet=duration",
+                true);
+            EXPECT_EQ(movie_tools::values_of(probed, "codec_type"), std::vector<std::string>{"video"})
+                << "one stream, a video stream";
+            EXPECT_EQ(movie_tools::value_of(probed, "codec_name"), c.codec);
+            EXPECT_EQ(movie_tools::value_of(probed, "width"), std::to_string(framestacktest::kWidth));
+            EXPECT_EQ(movie_tools::value_of(probed, "height"), std::to_string(framestacktest::kHeight));
+            EXPECT_EQ(movie_tools::value_of(probed, "r_frame_rate"), "15/1");
+            EXPECT_EQ(movie_tools::value_of(probed, "nb_read_frames"), "3");
+            const std::vector<std::string> durations = movie_tools::values_of(probed, "duration");
+            EXPECT_EQ(durations.size(), 3u);
+            if (!is_avi(c.kind)) {
+                EXPECT_EQ(movie_tools::value_of(probed, "time_base"), "1/600");
+                for (const std::string& d : durations) EXPECT_EQ(d, "40") << "a sample of 1/15 s";
+            }
+
+            const auto decoded = movie_tools::decoded_frames(path, framestacktest::kWidth, framestacktest::kHeight);
+            ASSERT_EQ(decoded.size(), 3u);
+            for (int f = 0; f < 3; ++f) {
+                if (c.lossless)
+                    EXPECT_EQ(decoded[size_t(f)], frames[size_t(f)]) << "frame " << f;
+                else
+                    EXPECT_GE(image_tools::psnr(decoded[size_t(f)], frames[size_t(f)]), kJpegMinimumPsnr)
+                        << "frame " << f;
+            }
+            if (storage_kind == frame_kind_full) {
+                std::filesystem::copy_file(path, image_tools::kept_file(name),
+                                           std::filesystem::copy_options::overwrite_existing);
+            }
+            close_frame_stack(doc_);
+            std::filesystem::remove(path);
+            std::filesystem::remove(path_of("movie.fs"));
+        }
+    }
+}
+
+TEST_F(MovieExports, ACancelledCompressionDialogLeavesNoFileAndTheOldOneWhole) {
+    for (const movie_case& c : kMovieCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(make_stack(frame_kind_full));
+        const std::string name = is_avi(c.kind) ? "movie.avi" : "movie.mov";
+        for (bool old_file : {false, true}) {
+            if (old_file) {
+                std::ofstream(path_of(name)) << "an older movie";
+            }
+            answer_file(name);
+            answer_compression(c.kind, true);
+            EXPECT_FALSE(save(c.kind));
+            EXPECT_EQ(std::filesystem::exists(path_of(name)), old_file);
+            if (old_file) EXPECT_EQ(std::filesystem::file_size(path_of(name)), 14u);
+            for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+                const std::string file = entry.path().filename().string();
+                EXPECT_TRUE(file == "movie.fs" || file == "Dialogs.rsr" || (old_file && file == name))
+                    << file << " was left behind";
+            }
+        }
+        close_frame_stack(doc_);
+        std::filesystem::remove(path_of(name));
+        std::filesystem::remove(path_of("movie.fs"));
+    }
+}
+
+TEST(QuickTimeMovieNames, TheExtensionIsAddedOnlyWhereMissing) {
+    struct name_case {
+        std::string name, expected;
+    };
+    const std::string long_name(252, 'a');
+    const name_case cases[] = {
+        {"Clip", "Clip.mov"}, {"clip.MOV", "clip.MOV"}, {"a.mo", "a.mo.mov"}, {"mov", "mov.mov"},
+        {long_name, long_name}, {std::string(251, 'b'), std::string(251, 'b') + ".mov"},
+    };
+    for (const name_case& c : cases) {
+        unsigned char name[256]{};
+        name[0] = uint8_t(c.name.size());
+        std::memcpy(name + 1, c.name.data(), c.name.size());
+        add_movie_extension(name);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), c.expected) << c.name;
+    }
+}
+
+TEST(QuickTimeMovieNames, SampleDurationsFollowTheFrameRate) {
+    const std::pair<Fixed, int32_t> cases[] = {{15 << 16, 40}, {0, 20}, {30 << 16, 20}, {1 << 16, 600}, {25 << 16, 24}};
+    for (const auto& [rate, duration] : cases) EXPECT_EQ(quicktime_sample_duration(rate), duration) << rate;
+}
+
+} // namespace
