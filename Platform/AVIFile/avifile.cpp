@@ -38,6 +38,7 @@ struct avi_stream {
 namespace {
 
 int init_count = 0;
+avi_failing_step failing_step = avi_failing_step::none;
 
 // The file a stream writes into, through a compressed stream's source.
 avi_file* file_of(avi_stream* s) {
@@ -101,6 +102,7 @@ int32_t AVIFileCreateStreamA(PAVIFILE file, PAVISTREAM* stream, const avi_stream
     if (!file || !info || info->type != avi_stream_video || info->rate == 0 || info->scale == 0)
         return avi_error_bad_parameter;
     if (file->stream) return avi_error_unsupported; // one video stream a movie
+    if (failing_step == avi_failing_step::create_stream) return avi_error_memory;
     auto* s = new (std::nothrow) avi_stream;
     if (!s) return avi_error_memory;
     s->file = file;
@@ -207,6 +209,10 @@ int32_t AVIStreamWrite(PAVISTREAM stream, int32_t start, int32_t samples, const 
         key = true; // every Motion JPEG frame stands alone
     }
     const int64_t scale = file_stream_of(stream)->info.scale;
+    if (failing_step == avi_failing_step::write_frame) {
+        file->failed = true;
+        return avi_error_file_write;
+    }
     if (!file->writer.write_sample(bytes, length, int64_t(start) * scale, scale, key)) {
         file->failed = true;
         return avi_error_file_write;
@@ -229,3 +235,5 @@ uint32_t AVIFileRelease(PAVIFILE file) {
     delete file;
     return 0;
 }
+
+void set_avi_failure_for_testing(avi_failing_step step) { failing_step = step; }

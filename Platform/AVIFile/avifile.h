@@ -121,3 +121,8 @@ int32_t AVIStreamWrite(PAVISTREAM stream, int32_t start, int32_t samples, const 
 // index failed is deleted, so that a caller sees it missing. Answers the references left.
 uint32_t AVIStreamRelease(PAVISTREAM stream);
 uint32_t AVIFileRelease(PAVIFILE file);
+
+// Test support: the step that fails from the next call on (none: every call does its work), as a full disk
+// or a codec that cannot start would make it fail.
+enum class avi_failing_step { none, create_stream, write_frame };
+void set_avi_failure_for_testing(avi_failing_step step);

@@ -63,6 +63,7 @@ struct qt_sequence {
 namespace {
 
 int qtml_count = 0;
+qt_failing_step failing_step = qt_failing_step::none;
 bool movies_entered = false;
 OSErr last_error = noErr;
 GWorldPtr current_world = nullptr;
@@ -121,6 +122,7 @@ OSErr fail(OSErr err) {
 } // namespace
 
 OSErr InitializeQTML(int32_t) {
+    if (failing_step == qt_failing_step::initialise) return qt_error_not_initialised;
     ++qtml_count;
     return noErr;
 }
@@ -193,7 +195,7 @@ OSErr NewAlias(const FSSpec*, const FSSpec* target, Handle* alias) {
 
 Track NewMovieTrack(Movie movie, Fixed width, Fixed height, int16_t) {
     last_error = noErr;
-    if (!movie || movie->track || width <= 0 || height <= 0) {
+    if (!movie || movie->track || width <= 0 || height <= 0 || failing_step == qt_failing_step::new_track) {
         fail(qt_error_bad_parameter);
         return nullptr;
     }
@@ -275,6 +277,10 @@ OSErr AddMediaSample(Media media, Handle data, int32_t offset, uint32_t size, in
         }
     }
     const bool key = !(flags & qt_sample_not_sync);
+    if (failing_step == qt_failing_step::add_sample) {
+        movie->failed = true;
+        return fail(qt_error_write);
+    }
     if (!movie->writer.write_sample(reinterpret_cast<const uint8_t*>(*data) + offset, size, media->duration,
                                     duration, key)) {
         movie->failed = true;
@@ -458,3 +464,5 @@ OSErr CDSequenceEnd(ImageSequence sequence) {
     delete sequence;
     return noErr;
 }
+
+void set_qt_failure_for_testing(qt_failing_step step) { failing_step = step; }

@@ -140,3 +140,7 @@ OSErr CompressSequenceBegin(ImageSequence* sequence, PixMapHandle source, PixMap
 OSErr CompressSequenceFrame(ImageSequence sequence, PixMapHandle source, const Rect* source_rect, int16_t flags,
                             Ptr data, int32_t* data_size, uint8_t* similarity, void* completion);
 OSErr CDSequenceEnd(ImageSequence sequence);
+
+// Test support: the step that fails from the next call on (none: every call does its work).
+enum class qt_failing_step { none, initialise, new_track, add_sample };
+void set_qt_failure_for_testing(qt_failing_step step);

@@ -170,7 +170,7 @@ TEST_F(FrameStackExports, TheSaveAsChoiceAndItsRate) {
 }
 
 // Save As of a movie asks what the stack becomes: the current frame as a picture file, or one of the movie
-// files, whose writers refuse with a message until they are built (nothing is written).
+// files (the GIF writer refuses with a message until it is built: nothing is written).
 TEST_F(FrameStackExports, SaveAsAMovieAsksWhatItBecomes) {
     const alert_templates::scoped_file alerts({6, 146});
     ASSERT_NO_FATAL_FAILURE(make_three_frames());
@@ -194,8 +194,21 @@ TEST_F(FrameStackExports, SaveAsAMovieAsksWhatItBecomes) {
         ASSERT_NE(saved.c, nullptr);
         EXPECT_EQ(read_pixels(saved.c), seed_pixels(2));
     }
-    // AVI, QuickTime and GIF: refused with a word, no file.
-    for (int16_t item : {int16_t(4), int16_t(5), int16_t(7)}) {
+    // AVI and QuickTime: the movie file asked for, its codec chosen in the compression dialog, and written.
+    const std::pair<int16_t, const char*> movies[] = {{4, "take.avi"}, {5, "take.mov"}};
+    for (const auto& [item, name] : movies) {
+        SCOPED_TRACE(name);
+        const int shown = layer_alerts_shown(nullptr);
+        choose(item);
+        answer_save(name);
+        dialog_answers::when_titled(item == 4 ? "Video Compression" : "Compression Settings",
+                                    [](WindowPtr dialog) { dialog_input::click_item(dialog, 1); });
+        EXPECT_TRUE(save_current_document_as());
+        EXPECT_EQ(layer_alerts_shown(nullptr), shown);
+        EXPECT_GT(file_size(name), 0u);
+    }
+    // GIF: refused with a word, no file.
+    for (int16_t item : {int16_t(7)}) {
         SCOPED_TRACE(item);
         const int shown = layer_alerts_shown(nullptr);
         choose(item);

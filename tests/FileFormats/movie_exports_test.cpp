@@ -142,11 +142,12 @@ TEST_F(MovieExports, EveryStorageKindPlaysBackAsItsFrames) {
             const auto decoded = movie_tools::decoded_frames(path, framestacktest::kWidth, framestacktest::kHeight);
             ASSERT_EQ(decoded.size(), 3u);
             for (int f = 0; f < 3; ++f) {
-                if (c.lossless)
+                if (c.lossless) {
                     EXPECT_EQ(decoded[size_t(f)], frames[size_t(f)]) << "frame " << f;
-                else
+                } else {
                     EXPECT_GE(image_tools::psnr(decoded[size_t(f)], frames[size_t(f)]), kJpegMinimumPsnr)
                         << "frame " << f;
+                }
             }
             if (storage_kind == frame_kind_full) {
                 std::filesystem::copy_file(path, image_tools::kept_file(name),
@@ -172,7 +173,9 @@ TEST_F(MovieExports, ACancelledCompressionDialogLeavesNoFileAndTheOldOneWhole) {
             answer_compression(c.kind, true);
             EXPECT_FALSE(save(c.kind));
             EXPECT_EQ(std::filesystem::exists(path_of(name)), old_file);
-            if (old_file) EXPECT_EQ(std::filesystem::file_size(path_of(name)), 14u);
+            if (old_file) {
+                EXPECT_EQ(std::filesystem::file_size(path_of(name)), 14u);
+            }
             for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
                 const std::string file = entry.path().filename().string();
                 EXPECT_TRUE(file == "movie.fs" || file == "Dialogs.rsr" || (old_file && file == name))
@@ -182,6 +185,83 @@ TEST_F(MovieExports, ACancelledCompressionDialogLeavesNoFileAndTheOldOneWhole) {
         close_frame_stack(doc_);
         std::filesystem::remove(path_of(name));
         std::filesystem::remove(path_of("movie.fs"));
+    }
+}
+
+// A step of the movie services that fails: the export answers false with its message, leaves no file
+// of its own and an older movie of the chosen name whole.
+struct failure_case {
+    const char* name;
+    movie_kind kind;
+    avi_failing_step avi;
+    qt_failing_step qt;
+    bool asks_file, asks_compression;
+    int message;      // of string list 1, for the AVI movies
+    const char* text; // of the alert, for the QuickTime movies
+};
+
+const failure_case kFailureCases[] = {
+    {"avi_stream_refused", movie_kind::avi_uncompressed, avi_failing_step::create_stream, qt_failing_step::none,
+     true, false, kMessageMovieFormatRefused, nullptr},
+    {"avi_frame_refused", movie_kind::avi_uncompressed, avi_failing_step::write_frame, qt_failing_step::none, true,
+     true, kMessageMovieFormatRefused, nullptr},
+    {"avi_coded_frame_refused", movie_kind::avi_motion_jpeg, avi_failing_step::write_frame, qt_failing_step::none,
+     true, true, kMessageMovieFormatRefused, nullptr},
+    {"qt_not_initialised", movie_kind::mov_none, avi_failing_step::none, qt_failing_step::initialise, false, false, 0,
+     "InitializeQTML error"},
+    {"qt_track_refused", movie_kind::mov_png, avi_failing_step::none, qt_failing_step::new_track, true, false, 0,
+     "error at NewTrackMedia"},
+    {"qt_sample_refused", movie_kind::mov_photo_jpeg, avi_failing_step::none, qt_failing_step::add_sample, true, true,
+     0, "unknown memory error in QuickTime"},
+};
+
+TEST_F(MovieExports, AFailedStepSavesNothingAndKeepsTheOldMovie) {
+    const alert_templates::scoped_file alerts({6, 146});
+    ASSERT_NO_FATAL_FAILURE(make_stack(frame_kind_full));
+    for (const failure_case& c : kFailureCases) {
+        const std::string name = is_avi(c.kind) ? "movie.avi" : "movie.mov";
+        for (bool old_file : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (old_file ? " over an older movie" : ""));
+            if (old_file) {
+                std::ofstream(path_of(name)) << "an older movie";
+            }
+            if (c.asks_file) answer_file(name);
+            if (c.asks_compression) answer_compression(c.kind);
+            set_avi_failure_for_testing(c.avi);
+            set_qt_failure_for_testing(c.qt);
+            bool saved = true;
+            const bool silenced = alerts_silenced();
+            if (c.message && !old_file) {
+                EXPECT_EQ(numbered_messages::shown_by(dir_ + "/Messages.rsr", [&] { saved = save(c.kind); }), c.message);
+                std::filesystem::remove(dir_ + "/Messages.rsr");
+            } else {
+                // Over an older movie the file dialog first asks whether to replace it.
+                const int before = layer_alerts_shown(nullptr);
+                saved = save(c.kind);
+                layer_alert_record last{};
+                EXPECT_EQ(layer_alerts_shown(&last), before + 1 + (old_file && c.asks_file ? 1 : 0));
+                if (c.text) {
+                    EXPECT_STREQ(last.text, c.text);
+                }
+            }
+            set_alerts_silenced(silenced);
+            set_avi_failure_for_testing(avi_failing_step::none);
+            set_qt_failure_for_testing(qt_failing_step::none);
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(dialog_answers::unanswered(), 0u);
+            dialog_answers::clear();
+            clear_file_dialog_replies();
+            EXPECT_EQ(std::filesystem::exists(path_of(name)), old_file);
+            if (old_file) {
+                EXPECT_EQ(std::filesystem::file_size(path_of(name)), 14u);
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+                const std::string file = entry.path().filename().string();
+                EXPECT_TRUE(file == "movie.fs" || file == "Dialogs.rsr" || (old_file && file == name))
+                    << file << " was left behind";
+            }
+            std::filesystem::remove(path_of(name));
+        }
     }
 }
 
