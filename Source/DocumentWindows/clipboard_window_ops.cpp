@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/selection_adjuster.h"
+#include "DocumentWindows/view_command_services.h"
+#include "Pictures/layer_controls.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_layer.h"
+#include "Shapes/shape_point_commands.h"
 
 namespace {
 
@@ -23,9 +31,39 @@ bool open_clipboard_document(canvas* c) {
     return open_document_window(c);
 }
 
+// Clear on a shape layer deletes what the tool in hand works on: the shape tools their selected points
+// (the lasso unless it deleted an end anchor), the selection adjuster the selection itself, any other
+// tool what Delete deletes.
+void clear_shape_layer(canvas* c, picture*) {
+    switch (current_tool_kind) {
+    case tool_kind_shape_selection:
+    case tool_kind_shape_selection_ctrl:
+        (void)delete_selected_control_points(1);
+        break;
+    case tool_kind_lasso:
+        if (!delete_curve_end_point()) (void)delete_selected_control_points(1);
+        break;
+    case tool_kind_selection_adjuster:
+        if (c->selection_mask_present) {
+            begin_canvas_undo_with_selection(c, kClearCommand);
+            drop_selection_mask();
+            commit_undo_record();
+        } else {
+            delete_marked_friskets();
+        }
+        break;
+    default:
+        delete_selection_contents(c, 0, 0);
+        record_delete_command(0);
+        if (current_tool_kind == tool_kind_text) update_layer_controls(true);
+        break;
+    }
+}
+
 } // namespace
 
 void register_clipboard_window_ops() {
     clipboard_pictures.new_document = new_clipboard_document;
     clipboard_pictures.open_window = open_clipboard_document;
+    clipboard_pictures.clear_shape_layer = clear_shape_layer;
 }

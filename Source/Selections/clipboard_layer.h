@@ -61,6 +61,9 @@ struct clipboard_picture_ops {
     // (register_clipboard_window_ops).
     canvas* (*new_document)(int16_t height, int16_t width, uint32_t paper, const unsigned char* name);
     bool (*open_window)(canvas* c);
+    // Clear of a shape layer: what the tool in hand deletes there (its points, the selection, or the
+    // Delete command's work). Filled in by DocumentWindows (register_clipboard_window_ops).
+    void (*clear_shape_layer)(canvas* c, picture* layer);
 };
 extern clipboard_picture_ops clipboard_pictures;
 

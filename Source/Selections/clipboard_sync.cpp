@@ -658,6 +658,16 @@ void clear_selection_contents(bool with_undo) {
         return;
     }
     picture* layer = c->current_layer;
+    if (layer && layer->kind == picture_kind_shape) {
+        {
+            recording_held held;
+            Rect area = layer->bounds;
+            if (clipboard_pictures.invalidate) clipboard_pictures.invalidate(c, &area);
+            if (clipboard_pictures.clear_shape_layer) clipboard_pictures.clear_shape_layer(c, layer);
+        }
+        if (with_undo) record(kClearCommand);
+        return;
+    }
     if (!op.selected || (layer && !pixel_kind(layer->kind))) return;
     {
         recording_held held;

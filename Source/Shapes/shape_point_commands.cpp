@@ -13,6 +13,12 @@ bool is_shape_tool_current(int16_t flags) {
 }
 
 void delete_shape_points(uint8_t) {}
+bool delete_selected_control_points(int16_t) {
+    return false;
+}
+bool delete_curve_end_point() {
+    return false;
+}
 void select_first_shape_point() {}
 void select_last_shape_point() {}
 void select_next_shape_point() {}

@@ -6,7 +6,10 @@
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"
+#include "DocumentWindows/clipboard_window_ops.h"
 #include "Pictures/clipboard_picture_ops.h"
+#include "Shapes/shape_creation.h"
+#include "Shapes/shape_layer.h"
 #include "SelectionOps/clipboard_selection_ops.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_apply.h"
@@ -29,6 +32,7 @@ struct ClipboardClear : ::testing::Test {
         install_selection_undo_steps();
         register_clipboard_picture_ops();
         register_clipboard_selection_ops();
+        register_clipboard_window_ops();
         c = make_canvas(kClearHeight, kClearWidth);
         current_canvas = c;
     }
@@ -105,6 +109,54 @@ TEST_F(ClipboardClear, ALayerClearsAsFarAsTheMaskSelects) {
     EXPECT_EQ(at(7, 5), 0x00405060u) << "inside the bounds, not selected: kept";
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(at(4, 5), 0x00405060u);
+}
+
+// Clear on a shape layer deletes what the tool in hand deletes: with a painting tool the layer itself, as
+// Delete does; with the selection adjuster the selection (a mask dropped as one undo step). Undo gives
+// each back.
+TEST_F(ClipboardClear, AShapeLayerClearsWhatTheToolInHandDeletes) {
+    const int16_t tool = current_tool_kind;
+    struct row {
+        const char* what;
+        int16_t tool;
+        bool layer_gone, selection_gone;
+    };
+    const row rows[] = {
+        {"a painting tool deletes the layer", tool_kind_brush, true, false},
+        {"the selection adjuster deletes the selection", tool_kind_selection_adjuster, false, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Rect shape_area{2, 2, 10, 12};
+        shape_layer* made = create_shape(c, &shape_area, kShapeTypeOutline, 4, -1);
+        ASSERT_NE(made, nullptr);
+        picture* shape = as_picture(made);
+        append(c, shape);
+        shape->selected = 1;
+        set_current_layer(c, shape);
+        // A mask selection of canvas pixel (5, 5), half selected.
+        IPictureDatabase* plane = slot_database(c->image_plane);
+        uint32_t p = 0x80000000u | (pixel_at(plane, 5, 5) & 0x00FFFFFFu);
+        plane->pb_put(5, 5, 1, &p);
+        c->selection_bounds = Rect{5, 5, 6, 6};
+        c->selection_mask_present = 1;
+        c->selection_active = 1;
+        current_tool_kind = r.tool;
+        clear_selection_contents(true);
+        current_tool_kind = tool;
+        bool in_tree = false;
+        for (list_node* n = c->children.next; n != &c->children; n = n->next)
+            in_tree = in_tree || as_picture(as_layer(n)) == shape;
+        EXPECT_EQ(in_tree, !r.layer_gone);
+        EXPECT_EQ(pixel_at(plane, 5, 5) >> 24, r.selection_gone ? 0xFFu : 0x80u);
+        ASSERT_TRUE(perform_undo(false));
+        in_tree = false;
+        for (list_node* n = c->children.next; n != &c->children; n = n->next)
+            in_tree = in_tree || as_picture(as_layer(n)) == shape;
+        EXPECT_TRUE(in_tree) << "the layer is back";
+        EXPECT_EQ(pixel_at(plane, 5, 5) >> 24, 0x80u) << "the mask byte is back";
+        set_current_layer(c, nullptr);
+    }
 }
 
 } // namespace
