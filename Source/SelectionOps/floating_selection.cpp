@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "Base/current_document.h"
@@ -12,6 +13,7 @@
 #include "Color/log_exp_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/progress_display.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/floater_display_options.h"
@@ -49,6 +51,7 @@ constexpr int16_t kCanvasFloaterName = 239; // of string list 1: "Layer %d"
 constexpr int16_t kShellTexts = 400;
 constexpr int16_t kLayerFloaterName = 115; // of string list 400
 constexpr uint32_t kClear = 0xff000000u;
+constexpr int16_t kFillProgressText = 47;
 // What a new wet-paint object is built with.
 constexpr int32_t kWetPaintValue = 153;
 
@@ -394,7 +397,6 @@ bool float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t co
 }
 
 void fill_selected_area(picture* pic, const Rect* area, uint32_t value, bool through_mask, bool show_progress) {
-    (void)show_progress;
     IPictureDatabase* db = plane_of(pic);
     if (!db || !area) return;
     Rect r = *area;
@@ -408,10 +410,13 @@ void fill_selected_area(picture* pic, const Rect* area, uint32_t value, bool thr
         return;
     }
     lift_watch watch;
+    std::optional<scoped_progress> progress;
+    if (show_progress) progress.emplace(kFillProgressText);
     canvas* c = current_canvas;
     const bool is_canvas = pic->is_canvas != 0;
     const uint32_t value_top = value >> 24;
     for (int16_t v = r.top; v < r.bottom; ++v) {
+        if (progress) (void)set_progress(uint16_t((int32_t(v - r.top) << 16) / (r.bottom - r.top)), false);
         db->pb_get(v, r.left, width, row.data());
         if (!through_mask) {
             std::fill(other.begin(), other.end(), value);
