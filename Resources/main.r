@@ -130,11 +130,14 @@ strings 1 "Messages" {
   369: "%s @ %d%%"
   373: "%d\xB0"
   392: "Can't Redo"
+  405: "Saving the GIF file..."
   406: "Opening the GIF file..."
   407: "GIF picture"
   408: "The file is not a GIF file, or its blocks are damaged."
   409: "The GIF file is of a version other than 87a and 89a, which cannot be read."
   410: "The GIF file is damaged: its image could not be decoded."
+  411: "The picture could not be compressed for the GIF file."
+  412: "The picture could not be compressed for the GIF file: the compressor ran out of room."
   414: "JPEG picture"
   443: "Saving the JPEG file..."
   444: "Opening the JPEG file..."
@@ -372,6 +375,7 @@ strings 2 "Slider Titles" {
   59: "Opacity"
   79: "Saturation"
   80: "Value"
+  116: "Transparent at"
   150: "Quality"
   151: "Smoothing"
   171: "Threshold"
@@ -1147,6 +1151,45 @@ alert 136 "Load Nozzle" {
   button "Load Nozzle"
   button "Cancel"
   text "An image hose brush paints with the items of a nozzle picture. Load a nozzle now?"
+}
+
+# The GIF options of Save As and of a frame stack's GIF animation: the colours, dithering, the
+# transparency of the unselected area with its threshold slider (item 17) and interlacing, the preview
+# drawn in item 3, and for animations (items 22 to 31) the frame delay, disposal and looping.
+dialog 194 "GIF Options" {
+  bounds 60 100 480 640
+  title "GIF Options"
+  button "OK" 380 448 404 528
+  button "Cancel" 380 356 404 436
+  user 36 300 324 528
+  radio "4 colours" 36 16 52 140
+  radio "8 colours" 56 16 72 140
+  radio "16 colours" 76 16 92 140
+  radio "32 colours" 96 16 112 140
+  radio "64 colours" 116 16 132 140
+  radio "128 colours" 136 16 152 140
+  radio "256 colours" 156 16 172 140
+  radio "Colour set" 176 16 192 140
+  radio "No dithering" 36 150 52 290
+  radio "Dithering" 56 150 72 290
+  checkbox "Transparent" 96 150 112 290
+  radio "Grey" 116 166 132 290
+  radio "Background colour" 136 166 152 290
+  user 206 16 222 290
+  checkbox "Interlaced" 176 150 192 290
+  text "Colours:" 12 16 30 140 disabled
+  text "Preview:" 12 300 30 528 disabled
+  text "" 12 150 30 290 disabled
+  text "Frame delay:" 240 16 256 110
+  edit "0" 240 114 256 164
+  text "1/100 s" 240 170 256 290 disabled
+  radio "No disposal" 266 16 282 150
+  radio "Leave in place" 286 16 302 150
+  radio "Restore background" 306 16 322 150
+  radio "Restore previous" 326 16 342 150
+  checkbox "Loop" 266 160 282 290
+  edit "0" 286 176 302 226
+  text "times (0: forever)" 306 160 322 290 disabled
 }
 
 # The JPEG options of Save and Save As: the four presets, the quality and smoothing sliders the program

@@ -1,8 +1,10 @@
 // Reading a 4096 x 4096 GIF file of 256 colours into a canvas (read_gif: the sub-blocks read, the codes
 // decoded, the indexes made pixels through the palette and stored in the tile library), against giflib
 // decoding the same file and making the same 32-bit pixels from its indexes. Both give the same pixels,
-// checked before timing. Throughput is in megabytes of decoded indexes per second; the ratio is giflib's
-// time over ours.
+// checked before timing. In the same run, writing those indexes as a GIF file: the program's LZW coder
+// (lzw_encode_row, row by row, its output in 255-byte sub-blocks) against giflib's encoder; the file
+// written by ours decodes in giflib to the same indexes, checked before timing. Throughput is in
+// megabytes of indexes per second; each ratio is giflib's time over ours.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
@@ -16,6 +18,7 @@
 
 #include "Controls/alerts.h"
 #include "FileFormats/gif_reader.h"
+#include "FileFormats/gif_writer.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture.h"
@@ -158,6 +161,120 @@ void BM_gif_read_giflib(benchmark::State& state) {
 }
 BENCHMARK(BM_gif_read_giflib)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// ---- Writing ----
+
+std::vector<uint8_t>& all_indexes() {
+    static std::vector<uint8_t> v = [] {
+        std::vector<uint8_t> out(size_t(kSide) * kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                out[size_t(y) * kSide + size_t(x)] = index_at(x, y);
+        return out;
+    }();
+    return v;
+}
+
+std::string written_path(const char* name) {
+    return file().folder + "/" + name;
+}
+
+// The header, the global table and the image of the indexes, coded row by row by the program's coder.
+bool write_ours(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    uint8_t head[13 + 768 + 10 + 1] = {'G', 'I', 'F', '8', '7', 'a', 0, 0x10, 0, 0x10, 0xF7, 0, 49};
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t c = palette_colour(i);
+        head[13 + 3 * i] = uint8_t(c >> 16);
+        head[14 + 3 * i] = uint8_t(c >> 8);
+        head[15 + 3 * i] = uint8_t(c);
+    }
+    const uint8_t descriptor[10] = {0x2C, 0, 0, 0, 0, 0, 0x10, 0, 0x10, 0};
+    std::memcpy(head + 13 + 768, descriptor, 10);
+    head[13 + 768 + 10] = 8;
+    std::fwrite(head, 1, sizeof head, f);
+    std::vector<uint8_t> row(size_t(kSide) + kGifRowHeadroom), coded(size_t(2 * kSide) + 300),
+        pending(size_t(4 * kSide) + 600);
+    size_t held = 0;
+    bool ok = true;
+    for (int y = 0; y < kSide && ok; ++y) {
+        std::memcpy(row.data() + kGifRowHeadroom, all_indexes().data() + size_t(y) * kSide, kSide);
+        int32_t n = 0;
+        ok = lzw_encode_row(row.data() + kGifRowHeadroom, kSide, coded.data(), &n, 8, y == 0, y == kSide - 1);
+        std::memcpy(pending.data() + held, coded.data(), size_t(n));
+        held += size_t(n);
+        size_t at = 0;
+        for (; held - at >= 255; at += 255) {
+            std::fputc(255, f);
+            std::fwrite(pending.data() + at, 1, 255, f);
+        }
+        std::memmove(pending.data(), pending.data() + at, held - at);
+        held -= at;
+    }
+    if (held > 0) {
+        std::fputc(int(held), f);
+        std::fwrite(pending.data(), 1, held, f);
+    }
+    std::fputc(0, f);
+    std::fputc(0x3B, f);
+    return std::fclose(f) == 0 && ok;
+}
+
+bool write_giflib(const std::string& path) {
+    GifColorType colours[256];
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t c = palette_colour(i);
+        colours[i] = GifColorType{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+    }
+    int error = 0;
+    GifFileType* g = EGifOpenFileName(path.c_str(), false, &error);
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    bool ok = g && map && EGifPutScreenDesc(g, kSide, kSide, 8, 0, map) == GIF_OK &&
+              EGifPutImageDesc(g, 0, 0, kSide, kSide, false, nullptr) == GIF_OK;
+    for (int y = 0; y < kSide && ok; ++y)
+        ok = EGifPutLine(g, all_indexes().data() + size_t(y) * kSide, kSide) == GIF_OK;
+    if (g) ok = EGifCloseFile(g, &error) == GIF_OK && ok;
+    GifFreeMapObject(map);
+    return ok;
+}
+
+// giflib decodes the file written by ours to the same indexes.
+bool written_indexes_agree() {
+    const std::string path = written_path("Ours.gif");
+    if (!write_ours(path)) return false;
+    int error = 0;
+    GifFileType* g = DGifOpenFileName(path.c_str(), &error);
+    if (!g) return false;
+    const bool same = DGifSlurp(g) == GIF_OK && g->ImageCount == 1 &&
+                      std::memcmp(g->SavedImages[0].RasterBits, all_indexes().data(), all_indexes().size()) == 0;
+    DGifCloseFile(g, &error);
+    return same;
+}
+
+void BM_gif_write_ours(benchmark::State& state) {
+    if (!written_indexes_agree()) {
+        state.SkipWithError("giflib reads other indexes from the file written");
+        return;
+    }
+    for (auto _ : state)
+        if (!write_ours(written_path("Ours.gif"))) {
+            state.SkipWithError("the coder failed");
+            return;
+        }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kIndexBytes));
+}
+BENCHMARK(BM_gif_write_ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_gif_write_giflib(benchmark::State& state) {
+    for (auto _ : state)
+        if (!write_giflib(written_path("Giflib.gif"))) {
+            state.SkipWithError("giflib failed");
+            return;
+        }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kIndexBytes));
+}
+BENCHMARK(BM_gif_write_giflib)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -167,5 +284,10 @@ int main(int argc, char** argv) {
         if (ours > 0) std::printf("read_gif: %.1f MB/s\n", kIndexBytes / (ours * 1e3));
         if (theirs > 0) std::printf("giflib:   %.1f MB/s\n", kIndexBytes / (theirs * 1e3));
         if (ours > 0 && theirs > 0) std::printf("ratio (giflib time / ours): %.2f\n", theirs / ours);
+        const double ours_w = reporter.time_of("BM_gif_write_ours/min_time:2.000");
+        const double theirs_w = reporter.time_of("BM_gif_write_giflib/min_time:2.000");
+        if (ours_w > 0) std::printf("lzw_encode_row: %.1f MB/s\n", kIndexBytes / (ours_w * 1e3));
+        if (theirs_w > 0) std::printf("giflib write:   %.1f MB/s\n", kIndexBytes / (theirs_w * 1e3));
+        if (ours_w > 0 && theirs_w > 0) std::printf("write ratio (giflib time / ours): %.2f\n", theirs_w / ours_w);
     });
 }

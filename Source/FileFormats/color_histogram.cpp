@@ -1,6 +1,5 @@
 #include "FileFormats/color_histogram.h"
 
-#include "Palettes/color_histogram_release.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 uint16_t* color_histogram = nullptr;
@@ -33,4 +32,9 @@ void histogram_add_pixels(const uint32_t* pixels, int32_t count, int16_t bits) {
         ++cell;
         ++color_histogram_total;
     }
+}
+
+void free_color_histogram() {
+    if (color_histogram) free_ptr(reinterpret_cast<Ptr>(color_histogram));
+    color_histogram = nullptr;
 }

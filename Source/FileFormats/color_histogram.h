@@ -1,7 +1,7 @@
 #pragma once
 // The one colour histogram of colour reduction: 2^(3 x bits) 16-bit counters over the top bits of red,
 // green and blue, and the total of pixels counted. Made and filled here; each user releases it with
-// free_color_histogram (Palettes/color_histogram_release.h) once it has read the counts.
+// free_color_histogram once it has read the counts.
 #include <cstdint>
 
 // Null while there is no histogram.
@@ -17,3 +17,6 @@ extern uint32_t color_histogram_total;
 void histogram_add_pixels(const uint32_t* pixels, int32_t count, int16_t bits);
 // The cell of a pixel for the bits.
 uint32_t histogram_cell(uint32_t pixel, int16_t bits);
+// Frees the histogram when there is one; the pointer is null afterwards in every case. The total keeps
+// its value until the next histogram is made.
+void free_color_histogram();

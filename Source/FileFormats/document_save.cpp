@@ -11,6 +11,7 @@
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/gif_writer.h"
 #include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_writer.h"
 #include "FileFormats/pict_files.h"
@@ -123,6 +124,8 @@ int16_t write_in_format(canvas* c, int16_t type, bool extra_channel_option, bool
         return write_pict_file(c, interactive) ? 1 : 0;
     case kTypeBMP:
         return write_bmp_document(c, interactive);
+    case kTypeGIF:
+        return save_gif(c, interactive);
     case kTypeJPEG:
         return save_jpeg_document(c, interactive);
     default:

@@ -12,6 +12,7 @@
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_output_file.h"
 #include "FileFormats/document_resources.h"
+#include "FileFormats/image_maps.h"
 #include "FileFormats/jpeg_bridge.h"
 #include "FileFormats/jpeg_options_dialog.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -305,6 +306,7 @@ int16_t save_jpeg_document(canvas* c, bool interactive) {
         return 1;
     }
     if (interactive) write_document_resources(c, nullptr);
+    write_chosen_image_maps(c);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "Controls/dialog_values.h"
 #include "FileFormats/jpeg_bridge.h"
 #include "FileFormats/jpeg_files.h"
+#include "FileFormats/preview_control.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -31,7 +32,6 @@ constexpr int16_t kQualityItem = 7, kSmoothingItem = 8, kProgressiveItem = 9, kP
 constexpr int16_t kJpegSliderTitles = 2, kQualityTitle = 150, kSmoothingTitle = 151;
 constexpr int16_t kJpegTitleFont = 3, kJpegValueFont = 4, kJpegTextSize = 9;
 constexpr int32_t kJpegSliderStep = 655; // 0.01 in 16.16
-constexpr int kMostPreviewFiles = 100;
 
 // The preview: the document saved at the dialog's settings into a temporary file of its own, and the
 // part of it that the preview item shows, decoded again.
@@ -44,26 +44,6 @@ struct jpeg_preview {
 };
 
 jpeg_preview* g_jpeg_preview = nullptr;
-
-// A new file "PreviewTmpFile<n>.tmp" in the user's temporary folder, made exclusively so that no file
-// that is there already, or a link put in its place, is ever written through.
-bool make_preview_file(FSSpec* spec) {
-    int16_t volume = 0;
-    int32_t folder = 0;
-    if (find_special_folder(kUserDomain, kTemporaryFolderType, true, &volume, &folder) != noErr) return false;
-    for (int n = 0; n < kMostPreviewFiles; ++n) {
-        char name[40];
-        std::snprintf(name, sizeof name, "PreviewTmpFile%d.tmp", n);
-        Str255 p{};
-        set_pstring(p, name);
-        if (create_file(volume, folder, p, four_cc("RUVI"), four_cc("JPEG")) != noErr) continue;
-        spec->vRefNum = volume;
-        spec->parID = folder;
-        copy_pstring(spec->name, p, sizeof spec->name);
-        return true;
-    }
-    return false;
-}
 
 void delete_preview_file(jpeg_preview& p) {
     if (p.temporary.name[0] == 0) return;
@@ -114,7 +94,7 @@ void render_preview(jpeg_preview& p, float quality, float smoothing) {
     jpeg_export_settings.quality = quality;
     jpeg_export_settings.smoothing = smoothing;
     jpeg_export_settings.ncsa_map = jpeg_export_settings.cern_map = jpeg_export_settings.client_side_map = 0;
-    if (p.temporary.name[0] != 0 || make_preview_file(&p.temporary)) {
+    if (p.temporary.name[0] != 0 || create_preview_temp_file(&p.temporary) == noErr) {
         canvas* c = p.document;
         const int16_t volume = c->file_volume;
         const int32_t folder = c->file_directory;

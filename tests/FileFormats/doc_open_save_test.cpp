@@ -186,7 +186,7 @@ TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
     nativetest::document_holder doc(nativetest::make_document(volume, dir, "Old.rif", 4, 4));
     canvas* c = doc.c;
     // A foreign extension, none at all, and a format without a writer yet, then a native name.
-    for (const char* name : {"x.pcx", "noext", "y.gif", "z.rif"})
+    for (const char* name : {"x.pcx", "noext", "y.psd", "z.rif"})
         answer(name);
     ASSERT_TRUE(save_document_as(c, false));
     EXPECT_EQ(pstring_text(c->file_name), "z.rif");
@@ -203,7 +203,7 @@ TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
 // A new document's name ("Untitled-1") is offered with the extension of its type; choosing another type in
 // the dialog's list gives the name that type's extension. A format without a writer yet refuses, and the
 // dialog shows again with the chosen name and type.
-void choose_gif_then_cancel(layer_window* dialog, const FileDialogRequest& request) {
+void choose_photoshop_then_cancel(layer_window* dialog, const FileDialogRequest& request) {
     static int shown = 0;
     file_dialog_input::prepare_input(dialog);
     if (shown++ % 2 == 1) {
@@ -212,8 +212,8 @@ void choose_gif_then_cancel(layer_window* dialog, const FileDialogRequest& reque
     }
     ASSERT_EQ(request.types.size(), 7u);
     dialog_input::click_item(dialog, 8); // the type list opens and stays open
-    for (int i = 0; i < 5; ++i)
-        dialog_input::press_key(VK_DOWN, 0x1F); // down to the sixth, GIF
+    for (int i = 0; i < 3; ++i)
+        dialog_input::press_key(VK_DOWN, 0x1F); // down to the fourth, Photoshop
     dialog_input::press_return();               // chooses it
     dialog_input::press_return();               // saves
 }
@@ -223,13 +223,13 @@ TEST_F(OpenAndSave, TheNameOfANewDocumentTakesTheExtensionOfTheChosenType) {
     canvas* c = doc.c;
     c->has_file = 0;
     file_dialog_input::ensure_layer();
-    set_file_dialog_observer(choose_gif_then_cancel);
+    set_file_dialog_observer(choose_photoshop_then_cancel);
     EXPECT_FALSE(save_document_as(c, false));
     set_file_dialog_observer(nullptr);
     // The second dialog, after the refusal: the name chosen with the type's extension, the type chosen.
     const FileDialogRequest again = last_file_dialog_request();
-    EXPECT_EQ(again.default_name, "Untitled-1.gif");
-    EXPECT_EQ(again.selected_type, kTypeGIF - 1);
+    EXPECT_EQ(again.default_name, "Untitled-1.psd");
+    EXPECT_EQ(again.selected_type, kTypePhotoshop - 1);
     EXPECT_EQ(pstring_text(c->file_name), "Untitled-1") << "cancelled: the name is put back";
     EXPECT_EQ(files(), std::vector<std::string>{}) << "nothing written";
 }

@@ -207,14 +207,7 @@ TEST_F(FrameStackExports, SaveAsAMovieAsksWhatItBecomes) {
         EXPECT_EQ(layer_alerts_shown(nullptr), shown);
         EXPECT_GT(file_size(name), 0u);
     }
-    // GIF: refused with a word, no file.
-    for (int16_t item : {int16_t(7)}) {
-        SCOPED_TRACE(item);
-        const int shown = layer_alerts_shown(nullptr);
-        choose(item);
-        EXPECT_FALSE(save_current_document_as());
-        EXPECT_EQ(layer_alerts_shown(nullptr), shown + 1);
-    }
+    // GIF: written as an animation (gif_options_test.cpp).
     // Cancelled: nothing.
     dialog_answers::when_shown(193, [](WindowPtr) { dialog_input::press_escape(); });
     EXPECT_FALSE(save_current_document_as());

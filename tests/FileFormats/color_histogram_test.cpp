@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "FileFormats/color_histogram.h"
-#include "Palettes/color_histogram_release.h"
 
 namespace {
 

@@ -1,0 +1,238 @@
+// Saving GIF files: canvases of 2 and 256 colours, interlaced and transparent, written through the save
+// dispatcher and read back by another program and by the program's own reader; code streams at their
+// edges (a uniform picture that fills the string store, two-colour palettes); the colour reducer's
+// palettes and inverse tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FileFormats/color_histogram.h"
+#include "FileFormats/color_reduction.h"
+#include "FileFormats/document_save.h"
+#include "FileFormats/document_types.h"
+#include "FileFormats/gif_reader.h"
+#include "FileFormats/gif_writer.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "image_file_fixture.h"
+#include "native_test_support.h"
+#include "support/image_tools.h"
+
+using namespace imagefiles;
+
+namespace {
+
+// Colours whose channels lie at the middle of a histogram cell away from its corners: the reducer gives
+// them back exactly while there are no more of them than palette entries.
+uint32_t cell_colour(int i) {
+    const uint32_t r = uint32_t(1 + i % 29), g = uint32_t(1 + (i / 29) % 29), b = uint32_t(2 + (i * 7) % 28);
+    return (r * 8 + 4) << 16 | (g * 8 + 4) << 8 | (b * 8 + 4);
+}
+
+class GifWriter : public ImageFileFixture {
+  protected:
+    void SetUp() override {
+        ImageFileFixture::SetUp();
+        kept = gif_options;
+        gif_options = gif_options_record{};
+    }
+    void TearDown() override {
+        gif_options = kept;
+        ImageFileFixture::TearDown();
+    }
+    canvas* make(int16_t height, int16_t width, const char* name, const std::function<uint32_t(int, int)>& fn) {
+        canvas* c = doctest::make_canvas(height, width, dir_, name);
+        doctest::paint(slot_database(c->image_plane), width, height, fn);
+        set_canvas_type_index(c, kTypeGIF);
+        return c;
+    }
+    canvas* read_back(const std::string& name) {
+        return read_with(path(name), [](TQXFile* f, const FSSpec& spec) { return read_gif(f, spec, false, false); });
+    }
+    gif_options_record kept;
+};
+
+TEST_F(GifWriter, SavedCanvasesOpenWithTheirPixels) {
+    const struct {
+        const char* what;
+        int16_t bits;
+        int colours; // distinct colours painted
+        bool interlace, transparent, dither;
+        const char* version;
+        const char* identified; // format, size, depth and colours as another program reads them
+    } rows[] = {
+        {"two colours", 1, 2, false, false, false, "GIF87a", "GIF 37 23 8"},
+        {"256 colours", 8, 256, false, false, false, "GIF87a", "GIF 37 23 8"},
+        {"interlaced", 6, 50, true, false, false, "GIF89a", "GIF 37 23 8"},
+        {"transparent", 4, 15, false, true, false, "GIF89a", "GIF 37 23 8"},
+        {"interlaced and dithered", 8, 200, true, false, true, "GIF89a", "GIF 37 23 8"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int16_t width = 37, height = 23;
+        // The left columns are outside the selection when transparent (top byte 0xff).
+        auto pixel = [&](int x, int y) {
+            const uint32_t top = r.transparent && x < 5 ? 0xFF000000u : 0;
+            return top | cell_colour((x * 3 + y * 7) % r.colours);
+        };
+        nativetest::document_holder doc(make(height, width, "Saved.gif", pixel));
+        gif_options.bits = r.bits;
+        gif_options.interlace = r.interlace;
+        gif_options.transparent = r.transparent;
+        gif_options.dither = r.dither;
+        ASSERT_EQ(save_document_in_format(doc.c, false, false), 0);
+        const Bytes b = read_file_bytes("Saved.gif");
+        ASSERT_GT(b.size(), 20u);
+        EXPECT_EQ(std::string(b.begin(), b.begin() + 6), r.version);
+        EXPECT_EQ(b[10] & 7, r.bits - 1) << "the global table's size";
+        EXPECT_EQ(b[b.size() - 1], 0x3B);
+        EXPECT_EQ(b[b.size() - 2], 0x00);
+        std::vector<uint32_t> source(size_t(width) * height), seen_by_us;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                source[size_t(y) * width + x] = pixel(x, y);
+        {
+            nativetest::document_holder back(read_back("Saved.gif"));
+            ASSERT_NE(back.c, nullptr);
+            seen_by_us = pixels_of(back.c);
+        }
+        for (size_t i = 0; i < source.size(); ++i) {
+            if (r.transparent && (source[i] >> 24) == 0xFF) {
+                EXPECT_EQ(seen_by_us[i] >> 24, 0xFFu) << "outside the selection: transparent, at " << i;
+                continue;
+            }
+            if (!r.dither) {
+                EXPECT_EQ(seen_by_us[i] & 0xFFFFFF, source[i] & 0xFFFFFF) << i;
+            }
+        }
+        if (!image_tools::have_imagemagick()) continue;
+        std::filesystem::copy_file(path("Saved.gif"), image_tools::kept_file("written.gif"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(image_tools::identify(path("Saved.gif"), "%m %w %h %z"), r.identified);
+        EXPECT_EQ(image_tools::identify(path("Saved.gif"), "%[interlace]"), r.interlace ? "GIF" : "None");
+        int w = 0, h = 0;
+        const std::vector<uint32_t> theirs = image_tools::pixels(path("Saved.gif"), &w, &h);
+        ASSERT_EQ(theirs.size(), source.size());
+        for (size_t i = 0; i < source.size(); ++i) {
+            if (r.transparent && (source[i] >> 24) == 0xFF) continue;
+            EXPECT_EQ(theirs[i], seen_by_us[i] & 0xFFFFFF) << "both readers see the same colours, at " << i;
+        }
+        if (r.transparent) {
+            EXPECT_EQ(image_tools::identify(path("Saved.gif"), "%A"), "True") << "the file has a transparent colour";
+        }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left";
+}
+
+TEST_F(GifWriter, TheCodeStreamAtItsEdges) {
+    const struct {
+        const char* what;
+        int16_t width, height, bits;
+        std::function<uint32_t(int, int)> pixel;
+    } rows[] = {
+        // Strings grow until the string store runs low: a clear code follows and the table starts again.
+        {"uniform, 8 bits", 1024, 520, 8, [](int, int) { return cell_colour(3); }},
+        {"four colours in blocks", 200, 90, 2, [](int x, int y) { return cell_colour((x / 7 + y / 5) % 4); }},
+        // Many different strings: the table reaches its last code.
+        {"noise of 256 colours", 300, 200, 8, [](int x, int y) { return cell_colour(int(doctest::pattern(x, y, 4) % 256)); }},
+        {"two colours in stripes", 61, 40, 1, [](int x, int y) { return cell_colour(((x / 3) ^ y) & 1); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        nativetest::document_holder doc(make(r.height, r.width, "Edge.gif", r.pixel));
+        gif_options.bits = r.bits;
+        ASSERT_EQ(save_document_in_format(doc.c, false, false), 0);
+        nativetest::document_holder back(read_back("Edge.gif"));
+        ASSERT_NE(back.c, nullptr);
+        const std::vector<uint32_t> seen = pixels_of(back.c);
+        std::vector<uint32_t> source;
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x)
+                source.push_back(0xFF000000u | r.pixel(x, y));
+        EXPECT_TRUE(seen == source) << "the program's reader decodes every index";
+        if (!image_tools::have_imagemagick()) continue;
+        int w = 0, h = 0;
+        std::vector<uint32_t> theirs = image_tools::pixels(path("Edge.gif"), &w, &h);
+        for (uint32_t& p : theirs) p |= 0xFF000000u;
+        EXPECT_TRUE(theirs == source) << "and so does another program's";
+    }
+}
+
+TEST(GifCoder, PackedStringsUnpackToTheirSymbols) {
+    const std::vector<uint8_t> symbols = {3, 0, 1, 2, 3, 3, 1};
+    for (int16_t bits : {2, 3, 5, 8}) {
+        uint8_t packed[16] = {}, back[16] = {};
+        const int32_t n = pack_codes(packed, symbols.data(), bits, int32_t(symbols.size()));
+        EXPECT_EQ(n, bits == 8 ? 7 : (7 * bits + 7) / 8);
+        unpack_codes(back, packed, bits, int32_t(symbols.size()));
+        EXPECT_TRUE(std::equal(symbols.begin(), symbols.end(), back)) << bits;
+    }
+}
+
+TEST(ColorReduction, PalettesAndInverseTables) {
+    doctest::ensure_library();
+    const struct {
+        const char* what;
+        std::vector<uint32_t> colours;
+        int16_t n;
+        std::vector<uint32_t> palette; // entries 0.. as 0xRRGGBB
+    } rows[] = {
+        {"one colour in the first cell of every channel is black", {0x030201}, 2, {0x000000}},
+        {"one colour in the last cell of every channel is white", {0xFCFDFE}, 2, {0xFFFFFF}},
+        {"one colour elsewhere: its cell's centre", {0x123456}, 2, {0x143454}},
+        {"two colours, two entries", {0x2C4C6C, 0xA4C4E4}, 2, {0x2C4C6C, 0xA4C4E4}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(alloc_color_histogram(5));
+        histogram_add_pixels(r.colours.data(), int32_t(r.colours.size()), 5);
+        Handle table = new_palette_table(r.n);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(build_reduced_palette(table, 0, r.n, 5));
+        free_color_histogram();
+        std::set<uint32_t> got, want(r.palette.begin(), r.palette.end());
+        for (size_t i = 0; i < r.palette.size(); ++i) {
+            const color_spec& e = table_of(table)->table[i];
+            got.insert(uint32_t(e.red >> 8) << 16 | uint32_t(e.green >> 8) << 8 | uint32_t(e.blue >> 8));
+        }
+        EXPECT_EQ(got, want);
+        Handle inverse = nullptr;
+        ASSERT_TRUE(build_inverse_table(table, &inverse, 5));
+        EXPECT_EQ(get_handle_size(inverse), 32768 + 268);
+        for (uint32_t c : r.colours) {
+            uint8_t index = 0;
+            map_row_direct(&c, &index, 1, inverse);
+            const color_spec& e = table_of(table)->table[index];
+            const uint32_t mapped = uint32_t(e.red >> 8) << 16 | uint32_t(e.green >> 8) << 8 | uint32_t(e.blue >> 8);
+            EXPECT_TRUE(want.count(mapped)) << std::hex << c;
+        }
+        free_handle(table);
+        free_handle(inverse);
+    }
+}
+
+TEST(ColorReduction, TwoHundredFiftySixColoursFillFromBothEnds) {
+    doctest::ensure_library();
+    ASSERT_TRUE(alloc_color_histogram(5));
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < 256; ++i) colours.push_back(cell_colour(i));
+    histogram_add_pixels(colours.data(), 256, 5);
+    Handle table = new_palette_table(256);
+    ASSERT_TRUE(build_reduced_palette(table, 0, 256, 5));
+    free_color_histogram();
+    std::set<uint32_t> got;
+    for (int i = 0; i < 256; ++i) {
+        const color_spec& e = table_of(table)->table[i];
+        EXPECT_EQ(e.red & 0xFF, 0) << "components are 8-bit values times 256";
+        got.insert(uint32_t(e.red >> 8) << 16 | uint32_t(e.green >> 8) << 8 | uint32_t(e.blue >> 8));
+    }
+    EXPECT_EQ(got, std::set<uint32_t>(colours.begin(), colours.end())) << "every colour has its entry";
+    free_handle(table);
+}
+
+} // namespace
