@@ -1155,7 +1155,8 @@ alert 136 "Load Nozzle" {
 
 # The GIF options of Save As and of a frame stack's GIF animation: the colours, dithering, the
 # transparency of the unselected area with its threshold slider (item 17) and interlacing, the preview
-# drawn in item 3, and for animations (items 22 to 31) the frame delay, disposal and looping.
+# drawn in item 3, for single images the colour count pop-up (item 40), and for animations (items 22 to
+# 31) the frame delay, disposal and looping.
 dialog 194 "GIF Options" {
   bounds 60 100 480 640
   title "GIF Options"
@@ -1174,7 +1175,7 @@ dialog 194 "GIF Options" {
   radio "Dithering" 56 150 72 290
   checkbox "Transparent" 96 150 112 290
   radio "Grey" 116 166 132 290
-  radio "Background colour" 136 166 152 290
+  radio "Background" 136 166 152 290
   user 206 16 222 290
   checkbox "Interlaced" 176 150 192 290
   text "Colours:" 12 16 30 140 disabled
@@ -1190,6 +1191,27 @@ dialog 194 "GIF Options" {
   checkbox "Loop" 266 160 282 290
   edit "0" 286 176 302 226
   text "times (0: forever)" 306 160 322 290 disabled
+  text "" 0 0 0 0 disabled
+  text "" 0 0 0 0 disabled
+  text "" 0 0 0 0 disabled
+  text "" 0 0 0 0 disabled
+  text "" 0 0 0 0 disabled
+  text "" 0 0 0 0 disabled
+  text "Colour count:" 244 16 260 110 disabled
+  text "" 0 0 0 0 disabled
+  popup 177 240 114 262 290
+}
+
+# The single-image GIF options' colour count (item 40 of dialog 194): item k gives 2^k colours.
+menu 177 "GIF Colours" {
+  item "2 colours"
+  item "4 colours"
+  item "8 colours"
+  item "16 colours"
+  item "32 colours"
+  item "64 colours"
+  item "128 colours"
+  item "256 colours"
 }
 
 # The JPEG options of Save and Save As: the four presets, the quality and smoothing sliders the program

@@ -33,6 +33,7 @@ namespace {
 constexpr int16_t kGifOk = 1, kGifCancel = 2, kGifPreviewItem = 3, kGifFirstBitsItem = 4, kGifColorSetItem = 11;
 constexpr int16_t kGifNoDitherItem = 12, kGifTransparentItem = 14, kGifGreyItem = 15, kGifThresholdItem = 17;
 constexpr int16_t kGifInterlaceItem = 18, kGifDelayLabelItem = 22, kGifDelayItem = 23, kGifFirstDisposalItem = 25;
+constexpr int16_t kGifCountLabelItem = 38, kGifCountItem = 40;
 constexpr int16_t kGifLoopItem = 29, kGifLoopCountItem = 30, kGifFirstAnimationItem = 22, kGifLastAnimationItem = 31;
 constexpr int16_t kGifSliderTitles = 2, kGifThresholdTitle = 116, kGifTitleFont = 3, kGifValueFont = 4, kGifTextSize = 9;
 constexpr int64_t kGifMostLivePixels = 7500000;
@@ -67,7 +68,9 @@ struct gif_choices {
 };
 
 void show_gif_choices(WindowPtr dialog, const gif_choices& k, bool selection) {
-    choose_dialog_radio(dialog, kGifFirstBitsItem, 8, int16_t(std::clamp<int16_t>(k.bits, 2, 9) - 2));
+    // Two colours have no radio button: the pop-up alone shows them.
+    choose_dialog_radio(dialog, kGifFirstBitsItem, 8, int16_t(k.bits >= 2 ? k.bits - 2 : -1));
+    if (k.bits >= 1 && k.bits <= 8) set_dialog_popup_value(dialog, kGifCountItem, k.bits);
     choose_dialog_radio(dialog, kGifNoDitherItem, 2, k.dither ? 1 : 0);
     set_dialog_item_checked(dialog, kGifTransparentItem, k.transparent != 0);
     set_dialog_item_enabled(dialog, kGifTransparentItem, selection);
@@ -129,9 +132,13 @@ bool run_gif_dialog(canvas* c, gif_options_record* options, bool animation) {
     const std::string title_text(reinterpret_cast<const char*>(title + 1), title[0]);
     g_threshold_slider = new_slider(&r, 0, 0x10000, &k.slider, dialog, nullptr, title_text.c_str(),
                                     format_slider_percent, 256, true);
-    if (!animation)
+    if (!animation) {
         for (int16_t item = kGifFirstAnimationItem; item <= kGifLastAnimationItem; ++item)
             hide_dialog_item(dialog, item);
+    } else {
+        hide_dialog_item(dialog, kGifCountLabelItem);
+        hide_dialog_item(dialog, kGifCountItem);
+    }
     show_gif_choices(dialog, k, selection);
     uint8_t disposal = options->disposal, loop = options->loop;
     if (animation) {
@@ -180,6 +187,12 @@ bool run_gif_dialog(canvas* c, gif_options_record* options, bool animation) {
             } else if (item >= kGifFirstBitsItem && item <= kGifColorSetItem) {
                 k.bits = int16_t(item - 2);
                 changed = true;
+            } else if (item == kGifCountItem && !animation) {
+                const int16_t chosen = get_dialog_popup_value(dialog, kGifCountItem);
+                if (chosen >= 1 && chosen <= 8) {
+                    k.bits = chosen;
+                    changed = true;
+                }
             } else if (item == kGifNoDitherItem || item == kGifNoDitherItem + 1) {
                 k.dither = item == kGifNoDitherItem ? 0 : 1;
                 changed = true;

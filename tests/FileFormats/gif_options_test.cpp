@@ -58,17 +58,19 @@ TEST_F(GifOptions, WhatTheAnswersWrite) {
     struct row {
         const char* what;
         std::vector<int16_t> clicks; // items clicked, then Return; none at all: Escape
+        int16_t count_row;           // the colour count pop-up's row picked after the clicks (0: none)
         bool escape;
         int16_t result;
         const char* version;
         int table_bits; // the global table's size field
         bool interlaced;
     } rows[] = {
-        {"shown and cancelled", {}, true, 3, nullptr, 0, false},
-        {"the first settings", {}, false, 0, "GIF87a", 5, false},
-        {"4 colours, dithered, interlaced", {4, 13, 18}, false, 0, "GIF89a", 1, true},
+        {"shown and cancelled", {}, 0, true, 3, nullptr, 0, false},
+        {"the first settings", {}, 0, false, 0, "GIF87a", 5, false},
+        {"4 colours, dithered, interlaced", {4, 13, 18}, 0, false, 0, "GIF89a", 1, true},
         // Without a selection transparency cannot be chosen: the file has no graphic control block.
-        {"256 colours, transparency clicked, interlace off again", {10, 14, 18}, false, 0, "GIF87a", 7, false},
+        {"256 colours, transparency clicked, interlace off again", {10, 14, 18}, 0, false, 0, "GIF87a", 7, false},
+        {"two colours from the pop-up", {}, 1, false, 0, "GIF87a", 0, false},
     };
     doctest::paint(slot_database(doc_->image_plane), kWidth, kHeight, [](int x, int y) { return few_colours(x, y, 0); });
     EXPECT_EQ(path_to_folder(dir_, &doc_->file_volume, &doc_->file_directory), noErr);
@@ -88,6 +90,7 @@ TEST_F(GifOptions, WhatTheAnswersWrite) {
             preview_shown = gif_preview_ctrl.Rendered().size() == size_t(kWidth * kHeight);
             for (int16_t item : r.clicks)
                 dialog_input::click_item(dialog, item);
+            if (r.count_row) dialog_input::pick_popup_row(dialog, 40, r.count_row);
             if (r.escape)
                 dialog_input::press_escape();
             else
