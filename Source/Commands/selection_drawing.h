@@ -1,20 +1,14 @@
 #pragma once
 // Small selection operations that commands of many subsystems share: recording the clearing of
-// the paths, applying the path feather, and where the current path library lives.
+// the paths, and where the current path library lives.
 #include <cstdint>
 
-struct frisket;
 class ListView;
 
 // Script tokens recorded here.
 constexpr uint16_t kClearFrisketsToken = 27;
 
 void record_clear_friskets();
-// Sends the current path feather to every Path Feather control, then gives it to the selected paths of
-// the current document.
-void apply_path_feather();
-// Walk step: a selected path that is not a group takes the current path feather. Always 1.
-int16_t feather_selected_path(frisket* path, int16_t count, int16_t depth);
 // Ordering for the path fill's sort (sort_records): 1 when *a > *b, so crossings come out ascending.
 uint8_t compare_int32_greater(const void* a, const void* b);
 

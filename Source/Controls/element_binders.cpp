@@ -239,6 +239,8 @@ void run_slider_command(ConstStringPtr command, palette_obj* control) {
 template <size_t N> void change_slider_setting() {
     if (const int32_t* shown = slider_setting_of(slider_command_name<N>())) g_slider_values[N].value = *shown;
     run_slider_command(slider_command_name<N>(), &g_slider_values[N]);
+    for (const element_procs* procs : owners())
+        if (procs->slider_changed) procs->slider_changed(slider_command_name<N>());
 }
 
 template <size_t N> custom_slider* attach_slider_setting(custom_slider* slider) {

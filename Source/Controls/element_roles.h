@@ -47,6 +47,9 @@ using element_cursor_fn = int16_t (*)();
 using slider_setting_fn = int32_t* (*)(ConstStringPtr command);
 // Runs a slider's setting command with the control standing for the slider.
 using slider_command_fn = void (*)(ConstStringPtr command, palette_obj* control);
+// What the owner of a slider's setting does once the slider changed it, beside the setting command
+// (a command that takes the dispatcher's default path leaves the applying to the owner).
+using slider_changed_fn = void (*)(ConstStringPtr command);
 
 template <typename Fn> struct element_binding {
     int16_t id;
@@ -76,6 +79,7 @@ struct element_procs {
     std::span<const element_binding<tool_double_click_fn>> tool_double_clicks = {};
     slider_setting_fn slider_setting = nullptr;
     slider_command_fn slider_command = nullptr;
+    slider_changed_fn slider_changed = nullptr;
 };
 
 // Registers an owner's procedures (kept by address: they live as long as the program); registering the

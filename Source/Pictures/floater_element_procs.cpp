@@ -14,6 +14,7 @@
 #include "Pictures/layer_method_setting.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_palette_commands.h"
+#include "Pictures/layer_palette_options.h"
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Platform/DAR32_14/dar_controls.h"
@@ -133,6 +134,13 @@ int32_t* layer_slider_value_for(ConstStringPtr command) {
 // The procedures of this folder's palette widgets, registered with the element binders.
 namespace {
 
+// The feather slider's command takes the dispatcher's default path, so the palette applies it here.
+void layer_slider_changed(ConstStringPtr command) {
+    if (command == nullptr) return;
+    const std::string name(reinterpret_cast<const char*>(command + 1), command[0]);
+    if (name == "Set Floater Feather") apply_feather_field();
+}
+
 CPalettedBuddy* make_floater_list_buddy(palette_obj* widget) {
     auto* buddy = new (std::nothrow) floater_list_buddy();
     if (buddy) buddy->list.SetVisibleHeight(int16_t(widget->frame.bottom - widget->frame.top));
@@ -155,7 +163,8 @@ const element_procs kPicturesProcs{.quickdraw_draws = kPicturesQuickdrawDraws,
                                    .menu_setups = kPicturesMenuSetups,
                                    .menu_choices = kPicturesMenuChoices,
                                    .buddies = kPicturesBuddies,
-                                   .slider_setting = layer_slider_value_for};
+                                   .slider_setting = layer_slider_value_for,
+                                   .slider_changed = layer_slider_changed};
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/path_feather.h"
 #include "Shapes/shape_layer.h"
 
 namespace {
@@ -79,6 +80,12 @@ void run_feather(int32_t value) {
     if (c == nullptr || c->current_layer == nullptr) return;
     feather_layer(c->current_layer, value, true);
     record_feather_token(value);
+}
+
+// The tools that draw and edit selection paths.
+bool is_path_tool(int16_t kind) {
+    return kind == tool_kind_rectangular_selection || kind == tool_kind_oval_selection || kind == tool_kind_lasso ||
+           kind == tool_kind_selection_adjuster;
 }
 
 void run_line_width(int32_t value) {
@@ -195,6 +202,18 @@ void apply_line_width_to_selected_layers() {
     for_each_selected_layer_in(c, line_width_step, false);
     mark_thumbnails_dirty(c, false);
     record_line_width_token(shape_line_width_value);
+}
+
+void apply_feather_field() {
+    if (is_path_tool(current_tool_kind)) {
+        current_path_feather = layer_feather_value;
+        apply_path_feather();
+        return;
+    }
+    if (current_tool_kind != tool_kind_layer_adjuster) return;
+    canvas* c = current_canvas;
+    if (c == nullptr || c->current_layer == nullptr || c->current_layer->kind != picture_kind_pixel) return;
+    run_feather(layer_feather_value);
 }
 
 void record_feather_token(int32_t value) {

@@ -19,6 +19,10 @@ constexpr uint16_t kPickUpColorSlot = 129;
 // while the width is above 0; one undo step, recorded.
 void apply_line_width_to_selected_layers();
 void record_feather_token(int32_t value);
+// The Layers palette's feather, by the tool in hand: the path tools give it to the chosen paths of the
+// current document (the Path Feather control shows it); the layer adjuster feathers the current pixel
+// layer with undo and records it; other tools leave it alone.
+void apply_feather_field();
 void record_line_width_token(int32_t value);
 
 bool floating_feather_command(int16_t mode, script_session* session, script_token* token, void* context,

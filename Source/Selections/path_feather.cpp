@@ -1,5 +1,6 @@
 #include "Selections/path_feather.h"
 
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
@@ -45,4 +46,14 @@ void apply_path_feather_to_canvas(canvas* c, frisket_walk_fn fn) {
     }
     walk_friskets(&c->friskets, fn);
     apply_friskets_to_selection(c);
+}
+
+void apply_path_feather() {
+    set_element_value(find_element_id("Path Feather"), current_path_feather, false);
+    if (current_canvas) apply_path_feather_to_canvas(current_canvas, feather_selected_path);
+}
+
+int16_t feather_selected_path(frisket* path, int16_t, int16_t) {
+    if (path && !path->group && (path->flags & 2)) path->feather_radius = current_path_feather;
+    return 1;
 }

@@ -26,3 +26,8 @@ void walk_friskets(list_node* head, frisket_walk_fn fn);
 // With a selection mask the feather cannot act on paths: error 355, and the feather goes back to 0 on
 // element 273. Otherwise every selected path takes the feather through fn and the selection is rebuilt.
 void apply_path_feather_to_canvas(canvas* c, frisket_walk_fn fn);
+// Sends the current path feather to every Path Feather control, then gives it to the selected paths of
+// the current document.
+void apply_path_feather();
+// Walk step: a selected path that is not a group takes the current path feather. Always 1.
+int16_t feather_selected_path(frisket* path, int16_t count, int16_t depth);
