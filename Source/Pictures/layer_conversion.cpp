@@ -31,6 +31,7 @@
 #include "Scripts/script_command.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
+#include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/layer_mask_transparency.h"
@@ -531,7 +532,7 @@ void convert_layer_to_pixels(picture* layer) {
         break;
     case picture_kind_pixel:
         if (layer->layer_mask != nullptr) {
-            if (!begin_layer_copy_undo(c, layer, kConvertToPixelsCommand)) {
+            if (!begin_layer_copy_undo(c, layer, kConvertToPixelsCommand, undo_kind_layer_mask_applied)) {
                 report_error(message_out_of_memory);
                 return;
             }

@@ -607,29 +607,11 @@ bool apply_undo_record(undo_record* r) {
         refresh_layer_state(d->current_layer);
         break;
     case undo_kind_mask_from_transparency:
-        if (r->layer == nullptr) break;
         r->kind = undo_kind_mask_from_transparency_undone;
-        if (r->saved_mask != nullptr && r->saved_mask != r->layer->layer_mask)
-            free_layer_mask_record(r->saved_mask);
-        r->saved_mask = r->layer->layer_mask;
-        apply_layer_mask(r->layer);
-        r->layer->layer_mask = nullptr;
-        refresh_layer_state(d->current_layer);
-        break;
-    case undo_kind_mask_from_transparency_undone: {
-        if (r->layer == nullptr) break;
+        return exchange_layer_copy(r, d);
+    case undo_kind_mask_from_transparency_undone:
         r->kind = undo_kind_mask_from_transparency;
-        // The mask is made anew, so the one baked by the undo belongs to nobody now.
-        if (r->saved_mask != nullptr && r->saved_mask != r->layer->layer_mask)
-            free_layer_mask_record(r->saved_mask);
-        r->saved_mask = nullptr;
-        // The operation records its own token; the redo token already stands for it.
-        const bool suspended = suspend_recording();
-        new_layer_mask_from_trans_command(r->layer);
-        set_recording_suspended(suspended);
-        refresh_layer_state(d->current_layer);
-        break;
-    }
+        return exchange_layer_copy(r, d);
     case undo_kind_layer_mask_applied:
         return exchange_layer_copy(r, d);
     default:

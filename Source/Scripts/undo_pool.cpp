@@ -195,8 +195,10 @@ void free_undo_record(undo_record* r) {
     }
     // A layer-copy step cancelled before its command took the mask away must not free the mask the
     // layer still holds.
-    const bool mask_still_in_use = r->kind == undo_kind_layer_mask_applied && r->layer != nullptr &&
-                                   r->layer->layer_mask == r->saved_mask;
+    const bool layer_copy = r->kind == undo_kind_layer_mask_applied ||
+                            r->kind == undo_kind_mask_from_transparency ||
+                            r->kind == undo_kind_mask_from_transparency_undone;
+    const bool mask_still_in_use = layer_copy && r->layer != nullptr && r->layer->layer_mask == r->saved_mask;
     if (r->saved_mask != nullptr && !mask_still_in_use) {
         free_layer_mask_record(r->saved_mask);
     }
@@ -229,7 +231,7 @@ void free_undo_record(undo_record* r) {
     r->target = nullptr;
     if (undo_free_list.next == nullptr) list_init(&undo_free_list);
     list_insert_after(&undo_free_list, as_node(r));
-    if (r->kind == undo_kind_layer_mask_applied) dispose_copy(r->layer_copy);
+    if (layer_copy) dispose_copy(r->layer_copy);
 }
 
 void release_undo_record(undo_record* r) {

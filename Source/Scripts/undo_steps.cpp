@@ -320,9 +320,8 @@ canvas* begin_command_undo(int16_t command) {
     return c;
 }
 
-bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command) {
-    if (c == nullptr || layer == nullptr ||
-        !begin_undo_record(c, undo_kind_layer_mask_applied, command, false))
+bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command, int16_t kind) {
+    if (c == nullptr || layer == nullptr || !begin_undo_record(c, kind, command, false))
         return false;
     undo_record* r = front_record(c);
     r->layer = layer;

@@ -41,8 +41,9 @@ void save_selection_for_undo(picture* pic);
 // Opens a command-steps step on the current document and remembers its current layer; the command then
 // notes its layer-structure changes. Returns the document.
 canvas* begin_command_undo(int16_t command);
-// A layer-mask-applied step with a full copy of the layer's image and its layer mask.
-bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command);
+// A step of the kind (a layer mask applied or made from the transparency) with a full copy of the layer's
+// image and its layer mask; undo and redo exchange both with the layer's.
+bool begin_layer_copy_undo(canvas* c, picture* layer, int16_t command, int16_t kind);
 // Fills the hooks through which the selection and mask operations open their undo steps (done once
 // before the program starts).
 void install_selection_undo_steps();

@@ -15,6 +15,7 @@
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
+#include "Selections/mask_channel_disposal.h"
 
 namespace {
 
@@ -172,17 +173,21 @@ bool new_layer_mask_from_trans_command(picture* layer) {
     canvas* c = current_canvas;
     if (layer == nullptr && c != nullptr) layer = c->current_layer;
     if (c == nullptr || layer == nullptr || layer->kind != picture_kind_pixel) return false;
-    if (!begin_undo_record(c, undo_kind_mask_from_transparency,
-                           static_cast<int16_t>(kMaskFromTransparencyOpcode), false)) {
+    // The step keeps the layer's pixels and the mask it had, so undo gives back every byte of both.
+    if (!begin_layer_copy_undo(c, layer, static_cast<int16_t>(kMaskFromTransparencyOpcode),
+                               undo_kind_mask_from_transparency)) {
         report_error(message_no_memory_for_undo);
         return false;
     }
-    // The mask the layer may already have is filled again in place, so the step holds no mask of its own.
-    undo_record* r = newest_undo_record();
-    r->layer = layer;
-    r->saved_mask = nullptr;
     record_command(kMaskFromTransparencyOpcode);
+    undo_record* r = newest_undo_record();
+    layer->layer_mask = nullptr;
     const bool made = new_layer_mask_from_transparency(layer, layer, Rect{0, 0, c->height, c->width}, true);
+    if (!made) {
+        // Nothing was made opaque before the new mask existed: the layer keeps its own mask.
+        if (layer->layer_mask != nullptr) free_layer_mask_record(layer->layer_mask);
+        layer->layer_mask = r->saved_mask;
+    }
     redraw_canvas_area(c, &layer->bounds);
     layer_mask_changed(c);
     return made;
@@ -231,7 +236,8 @@ bool apply_layer_mask_command() {
     canvas* c = current_canvas;
     picture* layer = current_layer_of(c);
     if (layer == nullptr || layer->layer_mask == nullptr || !layer_pixels_are_own(layer)) return false;
-    if (!begin_layer_copy_undo(c, layer, static_cast<int16_t>(kApplyLayerMaskOpcode))) {
+    if (!begin_layer_copy_undo(c, layer, static_cast<int16_t>(kApplyLayerMaskOpcode),
+                               undo_kind_layer_mask_applied)) {
         report_error(message_no_memory_for_undo);
         return false;
     }

@@ -20,8 +20,9 @@ bool apply_layer_mask(picture* layer);
 bool new_layer_mask_from_transparency(picture* source, picture* target, Rect other, bool make_opaque);
 
 // The new_layer_mask_from_trans operation on the layer (null: the current layer of the current
-// document): a pixel layer gets an undo_kind_mask_from_transparency step, the token 332 and the mask made
-// from its coverage. message_no_memory_for_undo when the step cannot be opened.
+// document): a pixel layer gets an undo_kind_mask_from_transparency step holding a copy of its pixels and
+// the mask it had, the token 332 and a new mask made from its coverage. message_no_memory_for_undo when
+// the step cannot be opened.
 bool new_layer_mask_from_trans_command(picture* layer);
 
 // The current layer of the current document gets a layer mask over its bounds and the canvas, every

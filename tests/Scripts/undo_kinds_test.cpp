@@ -390,7 +390,7 @@ TEST_F(UndoKinds, LayerMaskApplied) {
     mask_channel* mask = layer->layer_mask;
     IPictureDatabase* image = slot_database(layer->image_plane);
     const auto before = read_plane(image, 240, 240);
-    ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 331));
+    ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 331, undo_kind_layer_mask_applied));
     layer->layer_mask = nullptr; // baked into the pixels
     fill_rect(image, Rect{0, 0, 240, 240}, 0x80FFFFFF);
     const auto applied = read_plane(image, 240, 240);
@@ -414,7 +414,7 @@ TEST_F(UndoKinds, LayerMaskAppliedWithoutRowBuffersChangesNothingAndSaysSo) {
         mask_channel* mask = layer->layer_mask;
         IPictureDatabase* image = slot_database(layer->image_plane);
         const auto before = read_plane(image, 240, 240);
-        ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 331));
+        ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 331, undo_kind_layer_mask_applied));
         layer->layer_mask = nullptr;
         fill_rect(image, Rect{0, 0, 240, 240}, 0x80FFFFFF);
         const auto applied = read_plane(image, 240, 240);
@@ -455,7 +455,7 @@ TEST_F(UndoKinds, CancelledLayerCopyKeepsTheLayersMask) {
     document d(make_document(100, 100));
     picture* layer = add_layer(d.c, 40, 40);
     ASSERT_TRUE(new_layer_mask(layer, Rect{0, 0, 40, 40}, 0));
-    ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 331));
+    ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 331, undo_kind_layer_mask_applied));
     undo_record* r = newest(d.c);
     unlink_undo_record(r);
     release_undo_record(r);

@@ -171,46 +171,53 @@ TEST_F(UndoMaskKinds, BakingFollowsTheCanvasPlace) {
     EXPECT_FALSE(apply_layer_mask(nullptr));
 }
 
-// new_layer_mask_from_trans: the mask takes the coverage and the pixels become opaque. Undo bakes the
-// mask back into the coverage (a full value leaves 254); redo runs the operation again, which opens a
-// step of its own and drops the redo list.
+// new_layer_mask_from_trans: the mask takes the coverage and the pixels become opaque. Undo gives back
+// every pixel byte and the mask the layer had before; redo gives back the mask made and the opaque pixels.
 TEST_F(UndoMaskKinds, MaskFromTransparencyBothWays) {
-    document d(make_document(100, 100));
-    picture* layer = add_layer(d.c, 10, 10);
-    put_pixel(layer, 0, 0, 0x00AABBCCu);
-    put_pixel(layer, 1, 0, 0x80AABBCCu);
-    put_pixel(layer, 2, 0, 0xFFAABBCCu);
-    d.c->current_layer = layer;
-    // An older step that redo must drop.
-    ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_composite, 2, false));
+    for (bool had_mask : {false, true}) {
+        SCOPED_TRACE(had_mask ? "over a mask" : "no mask before");
+        document d(make_document(100, 100));
+        picture* layer = add_layer(d.c, 10, 10);
+        put_pixel(layer, 0, 0, 0x00AABBCCu);
+        put_pixel(layer, 1, 0, 0x80AABBCCu);
+        put_pixel(layer, 2, 0, 0xFFAABBCCu);
+        d.c->current_layer = layer;
+        // An older step, undone and redone with it.
+        ASSERT_TRUE(begin_undo_record(d.c, undo_kind_layer_composite, 2, false));
+        mask_channel* before = nullptr;
+        if (had_mask) {
+            ASSERT_TRUE(new_layer_mask(layer, Rect{0, 0, 100, 100}, 77));
+            before = layer->layer_mask;
+        }
+        ASSERT_TRUE(new_layer_mask_from_trans_command(nullptr));
+        undo_record* r = newest(d.c);
+        EXPECT_EQ(r->kind, undo_kind_mask_from_transparency);
+        EXPECT_EQ(r->command, 332);
+        ASSERT_NE(layer->layer_mask, nullptr);
+        EXPECT_EQ(mask_values(layer->layer_mask, 3, 1), (std::vector<uint8_t>{255, 127, 0}));
+        EXPECT_EQ(pixel(layer, 0, 0), 0x00AABBCCu);
+        EXPECT_EQ(pixel(layer, 1, 0), 0x00AABBCCu);
+        EXPECT_EQ(pixel(layer, 2, 0), 0xFFAABBCCu);
 
-    ASSERT_TRUE(new_layer_mask_from_trans_command(nullptr));
-    undo_record* r = newest(d.c);
-    EXPECT_EQ(r->kind, undo_kind_mask_from_transparency);
-    EXPECT_EQ(r->command, 332);
-    ASSERT_NE(layer->layer_mask, nullptr);
-    EXPECT_EQ(mask_values(layer->layer_mask, 3, 1), (std::vector<uint8_t>{255, 127, 0}));
-    EXPECT_EQ(pixel(layer, 0, 0), 0x00AABBCCu);
-    EXPECT_EQ(pixel(layer, 1, 0), 0x00AABBCCu);
-    EXPECT_EQ(pixel(layer, 2, 0), 0xFFAABBCCu);
-
-    perform_undo(false);
-    EXPECT_EQ(r->kind, undo_kind_mask_from_transparency_undone);
-    EXPECT_EQ(layer->layer_mask, nullptr);
-    EXPECT_EQ(pixel(layer, 0, 0), 0x01AABBCCu);
-    EXPECT_EQ(pixel(layer, 1, 0), 0x81AABBCCu);
-    EXPECT_EQ(pixel(layer, 2, 0), 0xFFAABBCCu);
-    perform_undo(false); // the older step goes to the redo list too
-    perform_redo();
-    perform_redo();
-    EXPECT_EQ(r->kind, undo_kind_mask_from_transparency);
-    ASSERT_NE(layer->layer_mask, nullptr);
-    EXPECT_EQ(mask_values(layer->layer_mask, 3, 1), (std::vector<uint8_t>{254, 126, 0}));
-    EXPECT_EQ(pixel(layer, 1, 0), 0x00AABBCCu);
-    EXPECT_EQ(list_count(&d.c->undo_list), 3u);
-    EXPECT_EQ(newest(d.c)->kind, undo_kind_mask_from_transparency);
-    EXPECT_NE(newest(d.c), r);
-    EXPECT_TRUE(list_is_empty(&d.c->redo_list));
+        perform_undo(false);
+        EXPECT_EQ(r->kind, undo_kind_mask_from_transparency_undone);
+        EXPECT_EQ(layer->layer_mask, before);
+        if (before != nullptr) {
+            EXPECT_EQ(mask_values(layer->layer_mask, 3, 1), (std::vector<uint8_t>{77, 77, 77}));
+        }
+        EXPECT_EQ(pixel(layer, 0, 0), 0x00AABBCCu);
+        EXPECT_EQ(pixel(layer, 1, 0), 0x80AABBCCu);
+        EXPECT_EQ(pixel(layer, 2, 0), 0xFFAABBCCu);
+        perform_undo(false); // the older step goes to the redo list too
+        perform_redo();
+        perform_redo();
+        EXPECT_EQ(r->kind, undo_kind_mask_from_transparency);
+        ASSERT_NE(layer->layer_mask, nullptr);
+        EXPECT_EQ(mask_values(layer->layer_mask, 3, 1), (std::vector<uint8_t>{255, 127, 0}));
+        EXPECT_EQ(pixel(layer, 1, 0), 0x00AABBCCu);
+        EXPECT_EQ(newest(d.c), r);
+        EXPECT_TRUE(list_is_empty(&d.c->redo_list));
+    }
 }
 
 // A canvas mask holds the selected amount and a layer mask the masked amount, by whichever road the

@@ -249,7 +249,7 @@ TEST_F(UndoSteps, LayerCopyStepCopiesTheWholeLayer) {
     picture* layer = add_layer(d.c, 250, 300);
     IPictureDatabase* live = slot_database(layer->image_plane);
     const auto before = read_plane(live, 480, 480);
-    ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 41));
+    ASSERT_TRUE(begin_layer_copy_undo(d.c, layer, 41, undo_kind_layer_mask_applied));
     undo_record* rec = newest(d.c);
     EXPECT_EQ(rec->kind, undo_kind_layer_mask_applied);
     EXPECT_EQ(rec->layer, layer);
@@ -257,8 +257,8 @@ TEST_F(UndoSteps, LayerCopyStepCopiesTheWholeLayer) {
     ASSERT_NE(copy, nullptr);
     fill_rect(live, Rect{0, 0, 250, 300}, 0);
     EXPECT_EQ(read_plane(copy, 480, 480), before);
-    EXPECT_FALSE(begin_layer_copy_undo(d.c, nullptr, 41));
-    EXPECT_FALSE(begin_layer_copy_undo(nullptr, layer, 41));
+    EXPECT_FALSE(begin_layer_copy_undo(d.c, nullptr, 41, undo_kind_layer_mask_applied));
+    EXPECT_FALSE(begin_layer_copy_undo(nullptr, layer, 41, undo_kind_layer_mask_applied));
 }
 
 TEST_F(UndoSteps, LayerCopyStepStaysOpenWithoutItsRowBuffer) {
@@ -266,7 +266,7 @@ TEST_F(UndoSteps, LayerCopyStepStaysOpenWithoutItsRowBuffer) {
     picture* layer = add_layer(d.c, 100, 100);
     init_undo_pool();
     set_memory_fail_countdown(1);
-    const bool made = begin_layer_copy_undo(d.c, layer, 41);
+    const bool made = begin_layer_copy_undo(d.c, layer, 41, undo_kind_layer_mask_applied);
     set_memory_fail_countdown(0);
     EXPECT_FALSE(made);
     ASSERT_FALSE(list_is_empty(&d.c->undo_list));
