@@ -9,10 +9,12 @@
 #include "Controls/window_record.h"
 #include "FileFormats/text_file_reader.h"
 #include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/selection_adjuster.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Scripts/script_registry.h"
 #include "SelectionOps/selection_ops_script_commands.h"
 #include "Selections/canvas_selection.h"
+#include "Selections/select_mask.h"
 
 void install_shell_hooks() {
     set_menu_state_hooks({.refresh = refresh_shell_menus,
@@ -24,6 +26,7 @@ void install_shell_hooks() {
     add_script_command_owner(selection_ops_script_handlers);
     set_canvas_redraw(invalidate_canvas_rect);
     set_text_file_dialog(ask_open_file);
+    clear_marked_friskets_hook = clear_marked_friskets;
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

@@ -20,11 +20,13 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Scripts/undo_steps.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_editing.h"
 #include "SelectionOps/frisket_script_commands.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/selection_undo.h"
@@ -692,6 +694,12 @@ void delete_marked_friskets() {
     if (selected) apply_friskets_to_selection(c);
     drop_empty_selection_mode();
     update_last_effect_items();
+}
+
+void clear_marked_friskets(canvas* c) {
+    if (c == nullptr || c != current_canvas || !has_friskets(c)) return;
+    begin_canvas_undo_with_selection(c, kClearPathsUndo);
+    delete_marked_friskets();
 }
 
 void duplicate_frisket(frisket* path) {

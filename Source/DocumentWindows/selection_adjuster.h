@@ -48,6 +48,9 @@ void mark_all_friskets(canvas* c);
 void select_marked_friskets(canvas* c);
 // Removes and frees every marked frisket of the current canvas, then groups left empty; recorded.
 void delete_marked_friskets();
+// Clear's road for friskets: one undo step that keeps the selection (kind 251), then the marked friskets
+// of the canvas (the current one) are deleted. The hook of clear_friskets.
+void clear_marked_friskets(canvas* c);
 // Puts a marked copy just before the frisket in its list and clears the frisket's own mark.
 void duplicate_frisket(frisket* path);
 // The last frisket of the current canvas (open groups entered) whose bounds and outline hold the window

@@ -14,6 +14,7 @@
 #include "Scripts/undo_record.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/frisket.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_commands.h"
 #include "support/engine_test_setup.h"
@@ -131,6 +132,60 @@ TEST(ClearFriskets, AMaskSelectionIsDroppedRecordedAndUndone) {
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(mask(), before);
     scripts.stop();
+    discard_undo_lists(doc);
+    current_canvas = nullptr;
+    dispose_picture(doc);
+    reset_undo_pool_for_testing();
+}
+
+// Clearing a selection of friskets deletes the marked ones only, as one undo step that gives back every
+// frisket and mask byte.
+TEST(ClearFriskets, MarkedFrisketsAreDeletedAndUndone) {
+    saved_globals kept{current_canvas, selection_drawing_mode};
+    ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("clear_marked"));
+    ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+    constexpr int16_t kHeight = 30, kWidth = 40;
+    canvas* doc = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(doc, nullptr);
+    current_canvas = doc;
+    const auto mask = [&] {
+        std::vector<uint32_t> row(kWidth);
+        std::vector<uint8_t> out;
+        for (int y = 0; y < kHeight; ++y) {
+            slot_database(doc->image_plane)->pb_get(static_cast<short>(y), 0, kWidth, row.data());
+            for (uint32_t p : row)
+                out.push_back(static_cast<uint8_t>(p >> 24));
+        }
+        return out;
+    };
+    const auto count = [&] {
+        int n = 0;
+        for (list_node* node = doc->friskets.next; node != &doc->friskets; node = node->next)
+            ++n;
+        return n;
+    };
+    const Rect kept_block{2, 2, 10, 10}, marked_block{15, 20, 25, 35};
+    ASSERT_TRUE(make_rectangle_selection(&kept_block, 0, true));
+    ASSERT_TRUE(make_rectangle_selection(&marked_block, 1, true));
+    ASSERT_EQ(count(), 2);
+    auto* newer = reinterpret_cast<frisket*>(doc->friskets.next);
+    auto* older = reinterpret_cast<frisket*>(doc->friskets.next->next);
+    const frisket* marked = newer->bounds[0] == (Fixed(marked_block.left) << 16) ? newer : older;
+    const frisket* unmarked = marked == newer ? older : newer;
+    const_cast<frisket*>(marked)->flags |= frisket_marked;
+    const_cast<frisket*>(unmarked)->flags &= ~frisket_marked;
+    const auto before = mask();
+    ASSERT_LT(before[size_t(20) * kWidth + 25], 0x80);
+
+    clear_friskets();
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(reinterpret_cast<frisket*>(doc->friskets.next), unmarked);
+    const auto after = mask();
+    EXPECT_EQ(after[size_t(20) * kWidth + 25], 0xff) << "the marked rectangle is no longer selected";
+    EXPECT_LT(after[size_t(5) * kWidth + 5], 0x80) << "the other stays selected";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(mask(), before);
     discard_undo_lists(doc);
     current_canvas = nullptr;
     dispose_picture(doc);
