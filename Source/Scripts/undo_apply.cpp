@@ -98,6 +98,10 @@ void restore_document_planes(undo_record* r, canvas* d) {
         for (const plane_ref& p : planes)
             if (p.saved && slot_is_live(*p.live)) swap_tiles(*p.live, *p.copy, false);
         if (r->selection_saved) {
+            // The flags to keep for the way back are the ones before the friskets change places, which
+            // clears them when the list put back is empty.
+            const int16_t active_now = d->selection_active;
+            const bool rect_now = d->selection_is_rect != 0;
             if (r->friskets.next != nullptr) exchange_selection(r, true, false);
             if (!has_list(d->friskets)) {
                 // The selection now lives in the mask alone.
@@ -105,16 +109,15 @@ void restore_document_planes(undo_record* r, canvas* d) {
                 d->selection_mask_present = 1;
             }
             const int16_t was = r->value_c;
-            r->value_c = d->selection_active;
+            r->value_c = active_now;
             if (was != 0) {
                 set_selection_drawing_mode(2);
             } else {
                 set_selection_drawing_mode(0);
                 d->selection_active = 0;
             }
-            const bool is_rect = d->selection_is_rect != 0;
             d->selection_is_rect = r->value_b != 0 ? 1 : 0;
-            r->value_b = is_rect ? 1 : 0;
+            r->value_b = rect_now ? 1 : 0;
             // The marquee follows the mask bytes put back.
             retrace_selection_outline(d);
         }

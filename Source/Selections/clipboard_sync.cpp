@@ -320,8 +320,10 @@ bool clipboard_has_own_content() {
 void refresh_mask_list() {}
 
 bool canvas_has_selection(const canvas* c, uint8_t* rectangular) {
-    if (!c || !c->is_canvas) return false;
-    if (c->selection_active && c->selection_is_rect) {
+    if (rectangular) *rectangular = 0;
+    // Deselect only clears selection_active: the mask and friskets stay for a later reselect.
+    if (!c || c->kind != picture_kind_pixel || !c->is_canvas || !c->selection_active) return false;
+    if (c->selection_is_rect) {
         if (rectangular) *rectangular = 1;
         return true;
     }

@@ -187,7 +187,7 @@ TEST_F(CommandConditions, ADocumentWithoutACurrentLayer) {
                 {command_group_selection_on_one_pixel_layer, 1},
                 {command_group_one_pixel_layer_unselected, 0}});
     // A selection mask is a selection that is not rectangular.
-    doc.get()->selection_active = 0;
+    doc.get()->selection_is_rect = 0;
     doc.get()->selection_mask_present = 1;
     expect_all({{command_group_selection, 1},
                 {command_group_rectangular_selection, 0},

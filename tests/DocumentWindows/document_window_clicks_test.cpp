@@ -729,6 +729,7 @@ TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndo
         }
         ASSERT_TRUE(perform_redo());
         EXPECT_TRUE(mask() == after) << "redo makes the step again";
+        EXPECT_EQ(canvas_has_selection(c), s.has_selection) << "redo gives the selection back";
     }
 }
 

@@ -78,13 +78,15 @@ TEST_F(CanvasSelection, WhatCountsAsASelection) {
         {"a mask alone", 1, 0, 1, 0, true, 0, 0},
         {"a selected frisket", 1, 0, 0, frisket_selected, true, 0, 2},
         {"an unselected frisket", 1, 0, 0, frisket_marked, false, 0, 0},
+        {"a deselected mask", 0, 0, 1, 0, false, 0, 0},
+        {"a deselected frisket", 0, 0, 0, frisket_selected, false, 0, 0},
     };
     for (const row& r : rows) {
         c->selection_active = r.active;
         c->selection_is_rect = r.rectangle;
         c->selection_mask_present = r.mask;
         if (r.frisket_flags) add_frisket(r.frisket_flags);
-        uint8_t rectangular = 0;
+        uint8_t rectangular = 1; // cleared first
         EXPECT_EQ(canvas_has_selection(c, &rectangular), r.has) << r.what;
         EXPECT_EQ(rectangular, r.rectangular) << r.what;
         EXPECT_EQ(selection_kind(c), r.kind) << r.what;
@@ -95,6 +97,9 @@ TEST_F(CanvasSelection, WhatCountsAsASelection) {
     c->is_canvas = 0;
     EXPECT_FALSE(canvas_has_selection(c)) << "a picture that is no canvas";
     c->is_canvas = 1;
+    c->kind = picture_kind_group;
+    EXPECT_FALSE(canvas_has_selection(c)) << "a canvas flag on a picture of another kind";
+    c->kind = picture_kind_pixel;
     EXPECT_FALSE(canvas_has_selection(nullptr));
 }
 
@@ -292,6 +297,7 @@ TEST_F(CanvasSelection, ClearingKeepsTheMaskAndTheFriskets) {
     EXPECT_EQ(c->selection_mask_present, 1);
     EXPECT_FALSE(list_is_empty(&c->friskets));
     EXPECT_TRUE(same(c->selection_bounds, Rect{1, 1, 4, 4}));
+    EXPECT_FALSE(canvas_has_selection(c)) << "the kept mask and friskets are no selection";
 }
 
 } // namespace canvas_selection_test

@@ -284,6 +284,7 @@ TEST(ClipboardCommands, DISABLED_CopyTakesWhatTheSelectionSays) {
             row[size_t(x)] = uint32_t(bytes[x % 3]) << 24 | (row[size_t(x)] & 0x00FFFFFFu);
         slot_database(c->image_plane)->pb_put(y, 0, 40, row.data());
     }
+    c->selection_active = 1;
     c->selection_mask_present = 1;
     c->selection_bounds = Rect{int16_t(layer->bounds.top), int16_t(layer->bounds.left),
                                int16_t(layer->bounds.top + 4), int16_t(layer->bounds.left + 6)};
