@@ -9,9 +9,12 @@
 #include "Base/user_abort.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Selections/canvas_selection.h"
+#include "Selections/clipboard_sync.h"
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_editing.h"
+#include "Selections/selection_marquee.h"
+#include "Selections/selection_outline.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
@@ -129,7 +132,7 @@ void free_saved_selection(canvas* c) {
 }
 
 void store_saved_selection(canvas* c) {
-    if (c == nullptr || !(c->selection_active || c->selection_mask_present || has_friskets(&c->friskets))) return;
+    if (!canvas_has_selection(c)) return;
     open_selection_step(c, kRemoveSelectionCommand);
     free_saved_selection(c);
     // Without room for the copy the selection is still removed; Reselect then has nothing to bring back.
@@ -189,9 +192,14 @@ void reselect_saved_selection(canvas* c) {
     }
     if (c->drawing_limited || !(c->selection_from_friskets || c->selection_mask_present)) return;
     if (c->selection_is_rect) c->op_rect = clamped_to(c, c->selection_bounds);
-    rebuild_selection_outline(nullptr);
-    c->selection_active = c->selection_mask_present;
-    (void)set_marquee_visible(c->selection_mask_present != 0);
+    // The marquee follows the mask bytes put back; the flags stay as they were stored, so a selection made
+    // of friskets comes back as one.
+    release_outline(&c->selection_outline);
+    if (has_area(c->selection_bounds))
+        (void)rebuild_outline_from_mask(c->image_plane, clamped_to(c, c->selection_bounds), &c->selection_outline);
+    marquee_valid = 0;
+    c->selection_active = 1;
+    (void)set_marquee_visible(true);
     set_selection_drawing_mode(2);
     invalidate_document_window(c);
     record_selection_command(kReselectCommand, 0);

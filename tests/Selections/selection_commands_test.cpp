@@ -11,9 +11,12 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/frisket_editing.h"
 #include "Selections/layer_context_choices.h"
 #include "Selections/selection_commands.h"
+#include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
@@ -179,6 +182,59 @@ TEST_F(SelectionCommands, ReselectAfterTheCanvasShrankPutsBackWhatFits) {
     EXPECT_TRUE(canvas_has_selection(doc_));
     doc_->height = kHeight;
     doc_->width = kWidth;
+}
+
+// Deselect puts the selection aside and Reselect gives it back as it was: the same mask bytes, friskets and
+// kind (a selection made of friskets stays one, a rectangle keeps its operation area).
+TEST_F(SelectionCommands, ReselectGivesBackTheSelectionOfEachKind) {
+    const Rect block{10, 10, 30, 40};
+    struct row {
+        const char* what;
+        void (*make)(const Rect&);
+        uint8_t from_friskets, mask_present, is_rect;
+        bool friskets;
+    } const rows[] = {
+        {"a rectangle", [](const Rect& r) { ASSERT_TRUE(make_rectangle_selection(&r, 0, true)); }, 1, 0, 1, true},
+        {"an oval",
+         [](const Rect& r) {
+             frisket* oval = new_oval_frisket(r);
+             ASSERT_NE(oval, nullptr);
+             convert_frisket_to_selection(oval, 0);
+             turn_selection_drawing_on();
+         },
+         1, 0, 0, true},
+        {"a mask alone",
+         [](const Rect& r) {
+             ASSERT_TRUE(make_rectangle_selection(&r, 0, true));
+             free_canvas_friskets(current_canvas);
+             current_canvas->selection_is_rect = 0;
+             rebuild_selection_outline(nullptr);
+         },
+         0, 1, 0, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        store_saved_selection(doc_);
+        free_saved_selection(doc_);
+        ASSERT_NO_FATAL_FAILURE(r.make(block));
+        ASSERT_TRUE(canvas_has_selection(doc_));
+        const auto before = mask();
+        store_saved_selection(doc_);
+        EXPECT_FALSE(canvas_has_selection(doc_));
+        EXPECT_EQ(mask(), std::vector<uint8_t>(size_t(kWidth) * kHeight, kOut));
+        doc_->op_rect = Rect{0, 0, 1, 1};
+        reselect_saved_selection(doc_);
+        EXPECT_TRUE(canvas_has_selection(doc_));
+        EXPECT_EQ(mask(), before);
+        EXPECT_EQ(doc_->selection_from_friskets, r.from_friskets);
+        EXPECT_EQ(doc_->selection_mask_present, r.mask_present);
+        EXPECT_EQ(doc_->selection_is_rect, r.is_rect);
+        EXPECT_EQ(!list_is_empty(&doc_->friskets), r.friskets);
+        if (r.is_rect) {
+            EXPECT_EQ(doc_->op_rect.top, block.top);
+            EXPECT_EQ(doc_->op_rect.right, block.right);
+        }
+    }
 }
 
 } // namespace
