@@ -17,6 +17,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kOutlineArcK = 0.5;
+constexpr double kHitTestArcK = 2.0;
 constexpr Fixed kLargeFactor = 0xaa0000;
 
 enum side_index { right_side = 0, left_side = 1 };
@@ -35,6 +36,14 @@ struct outliner {
     double mx = 0, my = 0, length0 = 0, angle0 = 0;
     Fixed ox0 = 0, oy0 = 0;
     std::vector<frisket_point> sides[2];
+    // The point-in-stroke walk: each side's edges crossed by the ray from the test point, counted instead
+    // of gathered (the right side forwards, the left side backwards, so that the two close one loop).
+    bool hit_test = false;
+    bool even_odd = false;
+    FixedPoint test{};
+    int32_t crossings = 0;
+    int32_t side_count[2] = {0, 0};
+    FixedPoint side_first[2]{}, side_last[2]{};
 };
 outliner g;
 
@@ -58,7 +67,22 @@ Fixed to_fixed(double pixels) {
     return Fixed(std::lround(pixels * 65536.0));
 }
 
+void count_crossing(FixedPoint p, side_index s) {
+    if (g.side_count[s]++ == 0) {
+        g.side_first[s] = g.side_last[s] = p;
+        return;
+    }
+    const int32_t c = s == right_side ? edge_crossing_count(g.test, g.side_last[s], p)
+                                      : edge_crossing_count(g.test, p, g.side_last[s]);
+    g.crossings += g.even_odd ? std::abs(c) : c;
+    g.side_last[s] = p;
+}
+
 void emit(Fixed x, Fixed y, side_index s) {
+    if (g.hit_test) {
+        count_crossing(FixedPoint{x, y}, s);
+        return;
+    }
     g.sides[s].push_back({x, y});
 }
 
@@ -256,11 +280,21 @@ void begin_stroke_outline(const stroke_pen& pen) {
     g.step = kTwoPi / stroke_arc_steps(g.w, kOutlineArcK);
 }
 
+void begin_stroke_hit_test(const stroke_pen& pen, FixedPoint t, bool even_odd) {
+    begin_stroke_outline(pen);
+    g.hit_test = true;
+    g.even_odd = even_odd;
+    g.test = t;
+    g.step = kTwoPi / stroke_arc_steps(g.w, kHitTestArcK);
+}
+
 void start_stroke_outline(FixedPoint first) {
     g.previous = first;
     g.points = 1;
     g.sides[0].clear();
     g.sides[1].clear();
+    g.crossings = 0;
+    g.side_count[0] = g.side_count[1] = 0;
 }
 
 void stroke_outline_point(FixedPoint next) {
@@ -288,6 +322,19 @@ void stroke_outline_point(FixedPoint next) {
     }
     g.previous = next;
     ++g.points;
+}
+
+bool finish_stroke_hit_test() {
+    if (!g.hit_test || g.points < 2) return false;
+    if (g.pen.open) {
+        end_cap(g.previous);
+    } else {
+        stroke_outline_point(g.closing);
+        // Each side of a closed stroke is a loop of its own.
+        for (side_index s : {right_side, left_side})
+            if (g.side_count[s] > 0) count_crossing(g.side_first[s], s);
+    }
+    return g.even_odd ? (g.crossings & 1) != 0 : g.crossings != 0;
 }
 
 frisket* finish_stroke_outline() {

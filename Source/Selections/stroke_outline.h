@@ -35,6 +35,13 @@ void stroke_outline_point(FixedPoint next);
 // were taken or memory ran out. The frisket is the caller's.
 frisket* finish_stroke_outline();
 
+// The point-in-stroke test over the same walk: begin with the pen, the point (16.16) and the fill rule
+// (even-odd, else non-zero winding), then for each sub-path a start, its points and finish_stroke_hit_test,
+// which answers whether the point lies on that sub-path's stroke. Round joins and caps take fewer steps
+// here than in an outline.
+void begin_stroke_hit_test(const stroke_pen& pen, FixedPoint t, bool even_odd);
+bool finish_stroke_hit_test();
+
 // +1, -1 or 0: how the segment crosses the ray from t towards increasing x (horizontal segments never
 // count; +1 when s1 has the smaller y). Products whose factors are large are formed in double precision.
 int32_t edge_crossing_count(FixedPoint t, FixedPoint s1, FixedPoint s2);

@@ -1,8 +1,9 @@
 // The stroke outliner: an open stroke's outline with each cap, a closed stroke's ring (the inner side a
 // hole of the outer), right-angle corners mitred or bevelled by the miter limit, repeated points adding
-// nothing, the arc steps per turn for thin and wide pens, and the crossing count.
+// nothing, the arc steps per turn for thin and wide pens, the crossing count, and the point-in-stroke test.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Selections/frisket.h"
@@ -124,6 +125,52 @@ TEST(StrokeOutline, CrossingsCountTheRayToTheRight) {
     };
     for (const row& r : rows)
         EXPECT_EQ(edge_crossing_count(r.t, r.s1, r.s2), r.count);
+}
+
+// The point-in-stroke test follows the same outline: each cap, the ring of a closed stroke (its inside is
+// not on the stroke), under both fill rules, with repeated points adding nothing.
+TEST(StrokeOutline, PointsOnTheStroke) {
+    const std::vector<FixedPoint> line{{px(0), px(0)}, {px(100), px(0)}, {px(100), px(0)}};
+    // A closed path ends on its first point again.
+    const std::vector<FixedPoint> square{
+        {px(0), px(0)}, {px(100), px(0)}, {px(100), px(100)}, {px(0), px(100)}, {px(0), px(0)}};
+    struct row {
+        const char* what;
+        const std::vector<FixedPoint>* path;
+        uint8_t style;
+        bool open;
+        double x, y;
+        bool on;
+    } const rows[] = {
+        {"butt: the middle", &line, 0, true, 50, 3, true},
+        {"butt: beside", &line, 0, true, 50, 6, false},
+        {"butt: before the start", &line, 0, true, -3, 0, false},
+        {"projecting: before the start", &line, 2, true, -3, 0, true},
+        {"projecting: after the end", &line, 2, true, 103, 1, true},
+        {"round: in the start's half disc", &line, 1, true, -4, 0, true},
+        {"round: beyond the half disc", &line, 1, true, -4, 4, false},
+        {"closed square: on the top side", &square, 0x20, false, 50, 2, true},
+        {"closed square: outside the outer side", &square, 0x20, false, 50, -6, false},
+        {"closed square: on the left side", &square, 0x20, false, -4, 50, true},
+        {"closed square: inside the ring", &square, 0x20, false, 50, 50, false},
+        {"closed square with round joins: inside the ring", &square, 0x11, false, 50, 50, false},
+        {"closed square with round joins: on the bottom", &square, 0x11, false, 50, 103, true},
+    };
+    for (bool even_odd : {false, true}) {
+        for (const row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (even_odd ? ", even-odd" : ", winding"));
+            begin_stroke_hit_test({px(10), r.style, px(10), r.open, nullptr}, {px(r.x), px(r.y)}, even_odd);
+            start_stroke_outline(r.path->front());
+            for (size_t i = 1; i < r.path->size(); ++i)
+                stroke_outline_point((*r.path)[i]);
+            EXPECT_EQ(finish_stroke_hit_test(), r.on);
+        }
+    }
+    // A later outline walk gathers its sides again.
+    frisket* f = stroke(line, 0, true);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->point_count, 4);
+    free_frisket(f);
 }
 
 } // namespace
