@@ -271,12 +271,13 @@ Handle make_path_icon_block(Handle path) {
     auto* pixels = reinterpret_cast<uint32_t*>(*icon + sizeof(Rect));
     std::fill(pixels, pixels + kPathIconSize * kPathIconSize, 0xffffffffu);
     // Scale to fit, the other dimension centred.
-    const double width = std::max(1.0, double(b[2] - b[0]) / 65536.0);
-    const double height = std::max(1.0, double(b[3] - b[1]) / 65536.0);
+    // Coordinates from a file may lie far apart: their differences are taken in double precision.
+    const double width = std::max(1.0, (double(b[2]) - double(b[0])) / 65536.0);
+    const double height = std::max(1.0, (double(b[3]) - double(b[1])) / 65536.0);
     const double s = std::min(kPathIconSize / width, kPathIconSize / height);
     const double ox = (kPathIconSize - width * s) / 2, oy = (kPathIconSize - height * s) / 2;
-    auto map_x = [&](Fixed x) { return (double(x - b[0]) / 65536.0) * s + ox; };
-    auto map_y = [&](Fixed y) { return (double(y - b[1]) / 65536.0) * s + oy; };
+    auto map_x = [&](Fixed x) { return ((double(x) - double(b[0])) / 65536.0) * s + ox; };
+    auto map_y = [&](Fixed y) { return ((double(y) - double(b[1])) / 65536.0) * s + oy; };
     std::vector<double> crossings;
     for (int row = 0; row < kPathIconSize; ++row) {
         const double y = row + 0.5;
@@ -289,8 +290,10 @@ Handle make_path_icon_block(Handle path) {
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            const int from = std::max(0, int(crossings[i] + 0.5));
-            const int to = std::min(int(kPathIconSize), int(crossings[i + 1] + 0.5));
+            // Kept within the icon before they become pixel columns.
+            const double edge_room = kPathIconSize + 1.0;
+            const int from = std::max(0, int(std::clamp(crossings[i], -1.0, edge_room) + 0.5));
+            const int to = std::min(int(kPathIconSize), int(std::clamp(crossings[i + 1], -1.0, edge_room) + 0.5));
             for (int x = from; x < to; ++x)
                 pixels[row * kPathIconSize + x] = 0;
         }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,76 @@ TEST_F(PathLibrary, AnOlderPathNeedsWholePointsAndFourOfThem) {
         EXPECT_EQ(last_placed_path().placements, placements + (r.placed ? 1 : 0));
         if (r.placed) {
             EXPECT_EQ(mask_at(5, 5), kIn);
+        }
+    }
+}
+
+// Every truncation and seeded damage of a real library file is refused (the file's check fails), and every
+// truncation and seeded damage of a stored path inside a good library is placed or skipped, its bounds
+// and icon read or refused, never past the data's end.
+TEST_F(PathLibrary, DamagedLibraryFilesAndPathsAreRefusedOrRead) {
+    const int16_t box = store_rectangle(Rect{10, 10, 20, 25}, "Box");
+    ASSERT_GE(box, 0);
+    set_current_resource_file(library_file());
+    set_resource_load(true);
+    std::vector<uint8_t> path;
+    {
+        Handle h = get_current_file_resource(kPathType, box);
+        ASSERT_NE(h, nullptr);
+        path.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + get_handle_size(h));
+        release_resource(h);
+    }
+    std::mt19937 rng(1036);
+    int16_t id = 3000;
+    for (size_t trial = 0; trial < path.size() + 200; ++trial) {
+        SCOPED_TRACE(trial);
+        std::vector<uint8_t> bad = path;
+        if (trial < path.size()) {
+            bad.resize(trial);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                bad[rng() % bad.size()] ^= uint8_t(1 + rng() % 255);
+        }
+        set_current_resource_file(library_file());
+        Handle h = NewHandle(int32_t(bad.size()));
+        if (!bad.empty()) std::memcpy(*h, bad.data(), bad.size());
+        AddResource(h, kPathType, ++id, P("Damaged"));
+        write_resource(h);
+        Fixed bounds[4] = {};
+        (void)path_bounds(h, bounds);
+        if (Handle icon = make_path_icon_block(h)) free_handle(icon);
+        release_resource(h);
+        place_library_path(0, 0, id);
+    }
+    ContentsManager::Instance()->pathLibrary.Close();
+
+    std::vector<uint8_t> good;
+    {
+        std::FILE* f = std::fopen((folder_ + "/Paths.pth").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
+            good.push_back(uint8_t(c));
+        std::fclose(f);
+    }
+    ASSERT_GT(good.size(), 64u);
+    const size_t cuts = std::min<size_t>(good.size(), 120);
+    for (size_t trial = 0; trial < cuts + 120; ++trial) {
+        SCOPED_TRACE(trial);
+        std::vector<uint8_t> bad = good;
+        if (trial < cuts) {
+            bad.resize(trial * good.size() / cuts);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                bad[rng() % bad.size()] ^= uint8_t(1 + rng() % 255);
+        }
+        // Written over the library's own file, which keeps its file type.
+        std::FILE* f = std::fopen((folder_ + "/Paths.pth").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        if (!bad.empty()) std::fwrite(bad.data(), 1, bad.size(), f);
+        std::fclose(f);
+        if (open_path_library(P("Paths.pth"), volume_, directory_)) {
+            ADD_FAILURE() << "a damaged library file opened";
+            ContentsManager::Instance()->pathLibrary.Close();
         }
     }
 }
