@@ -181,7 +181,10 @@ void check_same_pixels(layered_document::document& d, int numerator, int denomin
     make_view(&view, numerator, denominator);
     d.c->zoom = fixed_ratio(int16_t(numerator), int16_t(denominator));
     std::vector<uint32_t> band(view_band_capacity), ours(size_t(kWindowWidth) * kWindowHeight);
-    render_frame(d, view, band, &ours);
+    // The frame compared is drawn as the timed ones are: zoomed out, the view draws from the picture it
+    // combined during the frames before.
+    for (int frame = 0; frame < 3; ++frame)
+        render_frame(d, view, band, &ours);
     pixman_view peer(d, view);
     peer.frame();
     int worst = 0;

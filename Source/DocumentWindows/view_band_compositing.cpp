@@ -678,12 +678,173 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
     }
 }
 
+// The zoomed-out view's combined picture. Zoomed out, a frame samples far more picture area than it
+// draws, each picture's sampled rows through the whole width of their tiles; the canvas and its plain
+// layers are therefore combined once into a picture of the canvas's size, tile by tile as frames need
+// them, and frames sample that one picture. A tile is combined again when a cell it was made from has
+// taken a new content generation (every write, undo swap and reset gives one); the whole picture when
+// the stack (which layers, where, how combined) differs, once that stack has been drawn for a whole
+// frame's worth of bands, so that a drag or a slider redraws as before and is not combined anew at
+// every step.
+struct view_composite {
+    IPictureDatabase* plane = nullptr;
+    int16_t width = 0, height = 0;
+    uint64_t stack = 0;   // the stack the built tiles were combined from
+    uint64_t pending = 0; // a different stack drawn in the latest bands, and in how many
+    int pending_bands = 0;
+    std::vector<uint64_t> built; // per tile, the generations it was combined from; 0: not built
+};
+
+uint64_t mixed(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+}
+
+// A layer's rectangle of the canvas: its bounds, cut to its plane and the canvas.
+Rect composite_bounds(const canvas* c, const picture* l) {
+    const Rect plane{l->origin_v, l->origin_h, s16(l->origin_v + l->height), s16(l->origin_h + l->width)};
+    const Rect whole{0, 0, c->height, c->width};
+    Rect r{}, out{};
+    if (!rect_intersect(l->bounds, plane, &r) || !rect_intersect(r, whole, &out)) return Rect{};
+    return out;
+}
+
+// Everything about the strip walk's sources that the combined pixels depend on besides the cells' content.
+uint64_t stack_key(const canvas* c, const std::vector<row_source>& sources) {
+    uint64_t h = mixed(0, uint64_t(uint16_t(c->width)) << 16 | uint16_t(c->height));
+    for (const row_source& s : sources) {
+        h = mixed(h, reinterpret_cast<uintptr_t>(s.db));
+        h = mixed(h, uint64_t(uint16_t(s.db->GetXTiles())) << 16 | uint16_t(s.db->GetYTiles()));
+        if (s.layer == nullptr) continue;
+        const Rect b = composite_bounds(c, s.layer);
+        h = mixed(h, reinterpret_cast<uintptr_t>(s.layer));
+        h = mixed(h, uint64_t(uint16_t(s.origin_v)) << 16 | uint16_t(s.origin_h));
+        h = mixed(h, uint64_t(uint16_t(b.top)) << 48 | uint64_t(uint16_t(b.left)) << 32 |
+                         uint64_t(uint16_t(b.bottom)) << 16 | uint16_t(b.right));
+        setup_layer_float_combine_with_view(s.layer, false, false);
+        h = mixed(h, reinterpret_cast<uintptr_t>(RIP_instance().GetFloatCombineProc()));
+        h = mixed(h, RIP_instance().GetFloatCombineOpacity());
+    }
+    return h;
+}
+
+// The content generations of every cell a tile of the combined picture is made from, in one value.
+uint64_t tile_sources_key(const canvas* c, const std::vector<row_source>& sources, int column, int row) {
+    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile), s16(column * kTile + kTile)};
+    uint64_t h = 1;
+    for (const row_source& s : sources) {
+        Rect part{};
+        const Rect b = s.layer != nullptr ? composite_bounds(c, s.layer) : Rect{0, 0, c->height, c->width};
+        if (!rect_intersect(tile, b, &part)) continue;
+        IPictureDatabase* db = s.db;
+        const int first_row = (part.top - s.origin_v) / kTile, last_row = (part.bottom - 1 - s.origin_v) / kTile;
+        const int first_column = (part.left - s.origin_h) / kTile;
+        const int last_column = (part.right - 1 - s.origin_h) / kTile;
+        for (int r = first_row; r <= last_row && r < db->GetYTiles(); ++r)
+            for (int k = first_column; k <= last_column && k < db->GetXTiles(); ++k)
+                h = mixed(h, db->GetTileControl(r * db->GetXTiles() + k)->GetGeneration());
+    }
+    return h | 1;
+}
+
+// Combines one tile of the picture: the canvas's pixels, then each layer over them in order.
+bool build_composite_tile(view_composite& vc, const canvas* c, const std::vector<row_source>& sources,
+                          int column, int row) {
+    ITile* out = vc.plane->load_tile(s16(column), s16(row), true, true);
+    if (out == nullptr || out->GetData() == nullptr) return false;
+    const bool was_locked = (out->tile_flags & tf_locked) != 0;
+    out->Lock();
+    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile), s16(column * kTile + kTile)};
+    const Rect whole{0, 0, c->height, c->width};
+    Rect part{};
+    rect_intersect(tile, whole, &part);
+    uint32_t* pixels = out->GetData();
+    for (const row_source& s : sources) {
+        Rect p = part;
+        combine_proc combine = nullptr;
+        if (s.layer != nullptr) {
+            if (!rect_intersect(part, composite_bounds(c, s.layer), &p)) continue;
+            setup_layer_float_combine_with_view(s.layer, false, false);
+            combine = RIP_instance().GetFloatCombineProc();
+            if (combine == nullptr) continue;
+        }
+        const short count = s16(p.right - p.left);
+        for (int y = p.top; y < p.bottom; ++y) {
+            uint32_t* dst = pixels + (y - tile.top) * kTile + (p.left - tile.left);
+            if (combine == nullptr)
+                s.db->pb_get(s16(y), p.left, count, dst);
+            else
+                s.db->pb_combine(s16(y - s.origin_v), s16(p.left - s.origin_h), count, dst, combine);
+        }
+    }
+    if (!was_locked) out->Unlock();
+    return true;
+}
+
+// How many bands of this height a whole frame of the picture takes.
+int bands_per_frame(const band_job& job) {
+    const Rect whole{0, 0, job.c->height, job.c->width};
+    Rect shown = map_picture_rect_to_window(*job.view, whole), seen{}, frame{};
+    get_region_bounds(view_visible_region(), &seen);
+    if (!rect_intersect(shown, seen, &frame)) return 1;
+    const int band = std::max(1, job.band_rect.bottom - job.band_rect.top);
+    return std::max(1, (frame.bottom - frame.top + band - 1) / band);
+}
+
+// The combined picture, its tiles under the band's area up to date; null when the band is drawn from
+// the sources themselves (a stack not yet drawn for a whole frame, or no memory).
+IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source>& sources) {
+    canvas* c = job.c;
+    auto* vc = static_cast<view_composite*>(c->view_composite);
+    if (vc == nullptr) {
+        vc = new view_composite;
+        c->view_composite = vc;
+    }
+    const uint64_t stack = stack_key(c, sources);
+    if (stack != vc->stack || vc->plane == nullptr) {
+        if (stack != vc->pending) {
+            vc->pending = stack;
+            vc->pending_bands = 0;
+        }
+        if (++vc->pending_bands <= bands_per_frame(job)) return nullptr;
+        if (vc->plane == nullptr || vc->width != c->width || vc->height != c->height) {
+            if (vc->plane != nullptr) vc->plane->dispose_database();
+            vc->plane = RIP_instance().CreatePictureDatabase(c->width, c->height, 0, tdt_pixels, 0, 0);
+            if (vc->plane == nullptr) return nullptr;
+            vc->width = c->width;
+            vc->height = c->height;
+        }
+        vc->stack = stack;
+        vc->built.assign(size_t(vc->plane->GetXTiles()) * size_t(vc->plane->GetYTiles()), 0);
+    }
+    const Rect& a = job.area;
+    for (int row = a.top / kTile; row * kTile < a.bottom; ++row)
+        for (int column = a.left / kTile; column * kTile < a.right; ++column) {
+            const size_t index = size_t(row) * size_t(vc->plane->GetXTiles()) + size_t(column);
+            const uint64_t key = tile_sources_key(c, sources, column, row);
+            if (vc->built[index] == key) continue;
+            vc->built[index] = 0;
+            if (!build_composite_tile(*vc, c, sources, column, row)) return nullptr;
+            vc->built[index] = key;
+        }
+    return vc->plane;
+}
+
 // Draws the band by the strip walk; false (nothing drawn) when it does not apply or has no buffer.
 bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     static std::vector<row_source> sources;
     static std::vector<row_segment> segments;
     static strip_scratch scratch;
     if (!strip_walk_sources(job, source, plain_canvas, sources)) return false;
+    const FixedAffine& m = job.view->window_to_picture;
+    // Zoomed out, the canvas with layers is drawn from its combined picture.
+    if (source == job.c && sources.size() > 1 && m.a > 0x10000 && m.d > 0x10000)
+        if (IPictureDatabase* combined = composite_for_band(job, sources)) {
+            sources.resize(1);
+            sources[0] = row_source{nullptr, combined, 0, 0, job.area};
+        }
     const Rect& band = job.band_rect;
     const int32_t width = band.right - band.left, height = band.bottom - band.top;
     // As many rows as the band buffer holds, so that each tile's sampled rows of a band are read in one
@@ -691,7 +852,6 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     constexpr int32_t kStripPixels = view_band_capacity;
     const int strip_rows = static_cast<int>(std::clamp<int32_t>(kStripPixels / width, 1, height));
     if (!scratch.reserve(strip_rows * width)) return false;
-    const FixedAffine& m = job.view->window_to_picture;
     const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
     segments.clear();
     for (row_source& s : sources)
@@ -900,6 +1060,14 @@ int32_t next_zoom_level(canvas* c, bool zoom_out) {
             break;
         }
     return std::max(result, fixed_ratio(1, 100));
+}
+
+void dispose_view_composite(canvas* c) {
+    auto* vc = static_cast<view_composite*>(c->view_composite);
+    if (vc == nullptr) return;
+    if (vc->plane != nullptr) vc->plane->dispose_database();
+    delete vc;
+    c->view_composite = nullptr;
 }
 
 void dispose_zoom_levels(canvas* c) {

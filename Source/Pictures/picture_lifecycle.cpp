@@ -181,6 +181,7 @@ int16_t release_picture(picture* pic) {
         free_tile_style_list(&c->mosaic_lists[1]);
         dispose_rulers_and_guides(c);
         dispose_zoom_levels(c);
+        dispose_view_composite(c);
         free_span_blocks(c);
     }
     for (picture_database* slot :

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "Base/current_document.h"
+#include "Pictures/layer_pictures.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_steps.h"
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_band_compositing.h"
@@ -36,8 +40,10 @@
 #include "Selections/shown_mask.h"
 #include "Text/text_layer.h"
 #include "support/painting_placement.h"
+#include "support/undo_lists.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/Display/display.h"
 #include "support/dither_ring_mark.h"
@@ -115,6 +121,28 @@ class CanvasView : public ::testing::Test {
                 if (at(row, column) != expect && wrong++ < 3)
                     ADD_FAILURE() << name << ": window (" << column << ", " << row << ") shows " << std::hex
                                   << at(row, column) << ", expected " << expect;
+            }
+        return wrong;
+    }
+
+    // Every band pixel against the row compositor's pixel at its sample (or the pasteboard outside the
+    // picture): the number that differ by more than tolerance in a byte.
+    int count_composite_mismatches(const view_transform& view, const std::string& name, int tolerance = 0) const {
+        int wrong = 0;
+        for (int r = kBand.top; r < kBand.bottom; ++r)
+            for (int col = kBand.left; col < kBand.right; ++col) {
+                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+                const int x = p.h >> 16, y = p.v >> 16;
+                uint32_t expect = pasteboard_color;
+                if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+                    composite_canvas_row(c, int16_t(y), int16_t(x), 1, &expect, false);
+                bool same = true;
+                for (int shift = 0; shift < 32; shift += 8)
+                    same = same && std::abs(int((at(r, col) >> shift) & 0xFF) - int((expect >> shift) & 0xFF)) <=
+                                       tolerance;
+                if (!same && wrong++ < 3)
+                    ADD_FAILURE() << name << ": window (" << col << ", " << r << ") at picture (" << x << ", "
+                                  << y << ") shows " << std::hex << at(r, col) << ", expected " << expect;
             }
         return wrong;
     }
@@ -429,23 +457,106 @@ TEST_F(CanvasView, ZoomedOutViewsSampleOneGridAcrossTileSeams) {
         build_view_transform(&view, FixedPoint{k.centre_x, k.centre_y}, anchor,
                              fixed_ratio(1, static_cast<int16_t>(k.zoom_den)), straight);
         c->zoom = fixed_ratio(1, static_cast<int16_t>(k.zoom_den));
-        EXPECT_FALSE(render(view)) << k.name;
-        int wrong = 0;
-        for (int r = kBand.top; r < kBand.bottom; ++r)
-            for (int col = kBand.left; col < kBand.right; ++col) {
-                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
-                const int x = p.h >> 16, y = p.v >> 16;
-                uint32_t expect = pasteboard_color;
-                if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-                    composite_canvas_row(c, int16_t(y), int16_t(x), 1, &expect, false);
-                if (at(r, col) != expect && wrong++ < 3)
-                    ADD_FAILURE() << k.name << ": window (" << col << ", " << r << ") at picture (" << x
-                                  << ", " << y << ") shows " << std::hex << at(r, col) << ", expected "
-                                  << expect;
-            }
-        EXPECT_EQ(wrong, 0) << k.name;
+        // The first frames sample the pictures themselves, the later ones the combined picture.
+        for (int frame = 0; frame < 4; ++frame) {
+            EXPECT_FALSE(render(view)) << k.name;
+            EXPECT_EQ(count_composite_mismatches(view, k.name + std::string(", frame ") + std::to_string(frame)),
+                      0);
+        }
     }
     c->zoom = 0x10000;
+}
+
+// Zoomed out, frames are drawn from a picture combined from the canvas and its layers during earlier
+// frames. Whatever changes them shows in the next frame, and in the frames after it: pixels written into
+// a tile as a dab writes them, a fill, the undo of a fill, the layer moved, hidden, shown again, its
+// opacity taken away, and the order of the layers changed.
+TEST_F(CanvasView, ZoomedOutViewsShowEveryChangeInTheNextFrame) {
+    current_canvas = c;
+    auto add_layer = [&](int16_t top, int16_t left, int16_t h, int16_t w, uint32_t tint) {
+        picture* l = new_picture(h, w, 0xff000000u);
+        l->origin_v = top;
+        l->origin_h = left;
+        l->bounds = Rect{top, left, int16_t(top + h), int16_t(left + w)};
+        l->opacity = 0xFFFF;
+        l->transparency_on = 1;
+        static uint32_t colour;
+        colour = tint;
+        paint(slot_database(l->image_plane), w, h, [](int x, int y) {
+            // Whole coverage only (partial blends are dithered by call order).
+            const uint32_t cover = (x / 5 + y / 3) % 3 == 0 ? 0xFF000000u : 0u;
+            return cover | colour | uint32_t(y & 0xFF) << 8 | uint32_t(x & 0xFF);
+        });
+        list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
+        return l;
+    };
+    picture* low = add_layer(53, 37, 430, 520, 0x800000u);
+    picture* high = add_layer(200, 250, 260, 400, 0x400000u);
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    const Rect filled{220, 260, 300, 420};
+    struct change_case {
+        const char* name;
+        void (*prepare)(canvas* c, picture* low, picture* high, const Rect& filled);
+        void (*change)(canvas* c, picture* low, picture* high, const Rect& filled);
+    };
+    auto nothing = [](canvas*, picture*, picture*, const Rect&) {};
+    const change_case cases[] = {
+        {"pixels written into a tile loaded for writing", nothing,
+         [](canvas*, picture* low, picture*, const Rect&) {
+             ITile* t = slot_database(low->image_plane)->load_tile(1, 0, true, false);
+             ASSERT_NE(t, nullptr);
+             for (int i = 0; i < 240 * 40; ++i)
+                 t->GetData()[i] = 0x0000FF00u;
+         }},
+        {"a fill", nothing,
+         [](canvas*, picture*, picture* high, const Rect& r) { fill_picture_rect(high, r, 0x0033CC99u, true, false); }},
+        {"the undo of a fill",
+         [](canvas* c, picture*, picture* high, const Rect& r) {
+             begin_layer_undo_for_rect(c, high, &r, 1);
+             fill_picture_rect(high, r, 0x00CC3399u, true, false);
+             commit_undo_record();
+         },
+         [](canvas*, picture*, picture*, const Rect&) { perform_undo(false); }},
+        {"the layer moved", nothing,
+         [](canvas*, picture*, picture* high, const Rect&) {
+             high->origin_h = int16_t(high->origin_h + 7);
+             high->origin_v = int16_t(high->origin_v - 3);
+             high->bounds = rect_offset(high->bounds, 7, -3);
+         }},
+        {"the layer hidden", nothing,
+         [](canvas*, picture* low, picture*, const Rect&) { low->flags |= layer_flag_hidden; }},
+        {"the layer shown again", [](canvas*, picture* low, picture*, const Rect&) { low->flags |= layer_flag_hidden; },
+         [](canvas*, picture* low, picture*, const Rect&) { low->flags &= ~layer_flag_hidden; }},
+        {"the layer's opacity taken away", nothing,
+         [](canvas*, picture*, picture* high, const Rect&) { high->opacity = 0; }},
+        {"the layers' order changed", nothing,
+         [](canvas* c, picture* low, picture*, const Rect&) {
+             list_node* n = as_node(static_cast<layer_header*>(low));
+             list_remove(n);
+             list_insert_after(layer_children(c)->prev, n);
+         }},
+    };
+    const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
+    const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
+    view_transform view{};
+    build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor, fixed_ratio(1, 2),
+                         straight);
+    c->zoom = fixed_ratio(1, 2);
+    for (const change_case& k : cases) {
+        k.prepare(c, low, high, filled);
+        // Frames enough for the view to draw from its combined picture.
+        for (int frame = 0; frame < 4; ++frame)
+            EXPECT_FALSE(render(view)) << k.name;
+        k.change(c, low, high, filled);
+        for (int frame = 0; frame < 4; ++frame) {
+            EXPECT_FALSE(render(view)) << k.name;
+            EXPECT_EQ(count_composite_mismatches(view, k.name + std::string(", frame ") + std::to_string(frame)), 0);
+        }
+    }
+    c->zoom = 0x10000;
+    discard_undo_lists(c);
+    current_canvas = nullptr;
 }
 
 // A layer shows only inside its bounds, as the row compositor composites it, also where its plane holds
@@ -476,20 +587,7 @@ TEST_F(CanvasView, ALayerShowsOnlyInsideItsBounds) {
         make_view(&view, k, kBand);
         c->zoom = fixed_ratio(static_cast<int16_t>(k.zoom_num), static_cast<int16_t>(k.zoom_den));
         EXPECT_FALSE(render(view)) << k.name;
-        int wrong = 0;
-        for (int r = kBand.top; r < kBand.bottom; ++r)
-            for (int col = kBand.left; col < kBand.right; ++col) {
-                const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
-                const int x = p.h >> 16, y = p.v >> 16;
-                uint32_t expect = pasteboard_color;
-                if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
-                    composite_canvas_row(c, int16_t(y), int16_t(x), 1, &expect, false);
-                if (at(r, col) != expect && wrong++ < 3)
-                    ADD_FAILURE() << k.name << ": window (" << col << ", " << r << ") at picture (" << x
-                                  << ", " << y << ") shows " << std::hex << at(r, col) << ", expected "
-                                  << expect;
-            }
-        EXPECT_EQ(wrong, 0) << k.name;
+        EXPECT_EQ(count_composite_mismatches(view, k.name), 0) << k.name;
     }
     c->zoom = 0x10000;
 }
