@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
@@ -123,7 +126,24 @@ template <int32_t N> void repeat_source_row(const uint32_t* row, int32_t x, int3
     const int32_t lead = std::min(count, (0x10000 - (x & 0xFFFF) + a - 1) / a);
     std::fill_n(out, lead, *p);
     int32_t i = lead;
-    for (++p; i + N <= count; i += N, ++p)
+    ++p;
+#if defined(__SSE2__)
+    // Four source pixels at a time, each spread over its N lanes.
+    for (; i + 4 * N <= count; i += 4 * N, p += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        if constexpr (N == 2) {
+            _mm_storeu_si128(o, _mm_unpacklo_epi32(v, v));
+            _mm_storeu_si128(o + 1, _mm_unpackhi_epi32(v, v));
+        } else {
+            _mm_storeu_si128(o, _mm_shuffle_epi32(v, 0x00));
+            _mm_storeu_si128(o + 1, _mm_shuffle_epi32(v, 0x55));
+            _mm_storeu_si128(o + 2, _mm_shuffle_epi32(v, 0xAA));
+            _mm_storeu_si128(o + 3, _mm_shuffle_epi32(v, 0xFF));
+        }
+    }
+#endif
+    for (; i + N <= count; i += N, ++p)
         for (int32_t k = 0; k < N; ++k)
             out[i + k] = *p;
     if (i < count) std::fill_n(out + i, count - i, *p);
