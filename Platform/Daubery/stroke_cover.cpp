@@ -51,9 +51,20 @@ std::unique_ptr<CoverCell> take_cell(IPictureDatabase* db, int width, int height
     std::fill(std::begin(cell->held), std::end(cell->held), 0.0f);
     const int x0 = column * kCoverCellSide, y0 = row * kCoverCellSide;
     const int n = std::min(kCoverCellSide, width - x0), rows = std::min(kCoverCellSide, height - y0);
-    for (int r = 0; r < rows; ++r)
-        db->pb_get(static_cast<short>(y0 + r), static_cast<short>(x0), static_cast<short>(n),
-                   cell->before + r * kCoverCellSide);
+    // The cell lies in one tile: its rows are read straight from that tile (a run read per row would
+    // look the tile up again for each of them), or from the tile's one value.
+    const int tile_column = x0 / kRipTileSide, tile_row = y0 / kRipTileSide;
+    const ITileControl* control = db->GetTileControl(tile_column + tile_row * db->GetXTiles());
+    if (control->IsConstant()) {
+        for (int r = 0; r < rows; ++r)
+            std::fill_n(cell->before + r * kCoverCellSide, n, control->GetConstValue());
+    } else if (const ITile* tile = db->load_tile(static_cast<short>(tile_column),
+                                                 static_cast<short>(tile_row), false, false)) {
+        const uint32_t* from = tile->pixel_data + (y0 - tile_row * kRipTileSide) * kRipTileSide +
+                               (x0 - tile_column * kRipTileSide);
+        for (int r = 0; r < rows; ++r)
+            std::copy_n(from + r * kRipTileSide, n, cell->before + r * kCoverCellSide);
+    }
     return cell;
 }
 
