@@ -141,12 +141,25 @@ int32_t IPictureDatabase::cleanup_aliased_pdb() {
 }
 
 void IPictureDatabase::TouchTile(IPictureDatabase* undo, short column, short row) {
+    // A cell still holding one value is kept as that value: no tile to fill and copy.
+    const bool in_grid = column >= 0 && row >= 0 && column < tiles_across && row < tiles_down;
+    const ITileControl* live_cell = in_grid ? &cells[column + row * tiles_across] : nullptr;
+    const bool was_constant =
+        live_cell != nullptr && (live_cell->cell_flags & (cf_constant | cf_lost)) == cf_constant;
+    const uint32_t constant = live_cell != nullptr ? live_cell->cell_value : 0;
     ITile* live_tile = load_tile(column, row, true, false);
     if (live_tile == nullptr) return;
     const int index = column + row * undo->tiles_across;
     if (index < 0 || index >= undo->tiles_across * undo->tiles_down) return;
     ITileControl& undo_cell = undo->cells[index];
     if (undo_cell.cell_flags & cf_undone) return;
+    if (was_constant) {
+        undo->release_cell(undo_cell);
+        undo_cell.cell_flags = cf_constant | cf_undone;
+        undo_cell.cell_value = constant;
+        undo_cell.NoteChanged();
+        return;
+    }
     const bool was_locked = live_tile->tile_flags & tf_locked;
     live_tile->Lock();
     ITile* undo_tile = undo->load_tile(column, row, true, true);

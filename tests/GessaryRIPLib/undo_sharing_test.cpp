@@ -178,6 +178,36 @@ TEST_F(UndoSharingTest, CopyOnFirstWriteCopiesOnce) {
     EXPECT_EQ(undo->GetPixel(6, 246), 0x2u);
 }
 
+// A cell that still holds one value is saved as that value, with no tile of the copy filled for it;
+// undo and redo still give every pixel back.
+TEST_F(UndoSharingTest, CopyOnFirstWriteKeepsAOneValueCellAsItsValue) {
+    live = make_db(480, 240, 0x00ABCDEFu);
+    fill_pattern(live, 240, 240, 12); // the first cell has pixels of its own, the second one value
+    undo = make_db(480, 240, 0u);
+    live->TouchTile(undo, 0, 0);
+    live->TouchTile(undo, 1, 0);
+    paint(7, 100, 0x1u);
+    paint(8, 300, 0x2u);
+    const ITileControl* kept = undo->GetTileControl(1);
+    EXPECT_TRUE(kept->IsUndone());
+    EXPECT_TRUE(kept->IsConstant());
+    EXPECT_EQ(kept->GetConstValue(), 0x00ABCDEFu);
+    EXPECT_EQ(kept->GetTile(), nullptr);
+    EXPECT_FALSE(undo->GetTileControl(0)->IsConstant());
+    Rect changed{32767, 32767, -32767, -32767};
+    live->SwapTileArrays(undo, false, changed);
+    EXPECT_EQ(count_pattern_errors(live, 240, 240, 12), 0);
+    for (short v : {0, 8, 239})
+        for (short h : {240, 300, 479})
+            EXPECT_EQ(live->GetPixel(v, h), 0x00ABCDEFu) << v << "," << h;
+    EXPECT_EQ(undo->GetPixel(7, 100), 0x1u);
+    EXPECT_EQ(undo->GetPixel(8, 300), 0x2u);
+    live->SwapTileArrays(undo, false, changed);
+    EXPECT_EQ(live->GetPixel(7, 100), 0x1u);
+    EXPECT_EQ(live->GetPixel(8, 300), 0x2u);
+    EXPECT_EQ(live->GetPixel(9, 300), 0x00ABCDEFu);
+}
+
 TEST_F(UndoSharingTest, CopyMode) {
     make_pair(7);
     ASSERT_TRUE(live->alias_db(false, undo, 0, 1, 0, 2));
