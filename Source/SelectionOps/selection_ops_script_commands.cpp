@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SelectionOps/clipboard_selection_ops.h"
+#include "SelectionOps/floating_selection_commands.h"
 #include "SelectionOps/frisket_script_commands.h"
 #include "SelectionOps/magic_wand.h"
 #include "SelectionOps/mask_script_commands.h"
@@ -38,6 +39,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     path_library_change_command,
     place_path_command,
     path_body_command,
+    drop_floating_selection_command,
 };
 
 } // namespace

@@ -8,7 +8,6 @@ constexpr script_command kRows[] = {
     {31, script_key_opcode, 0x2, 0x0, {"float_selection", nullptr}, -1},
     {32, script_key_opcode, 0x6, 0x0, {"float_move_delta", "float_move"}, 0},
     {33, script_key_opcode, 0x6, 0x0, {"delete_floating_selection", nullptr}, -1},
-    {34, script_key_opcode, 0x6, 0x0, {"drop_floating_selection", nullptr}, -1},
     {78, script_key_opcode, 0xa, 0x0, {"scale_selection", nullptr}, -1},
     {104, script_key_opcode, 0x2, 0x0, {"generate_mask", "generate_selection"}, 0},
     {109, script_key_opcode, 0x2, 0x0, {"color_mask", "color_select"}, 0},

@@ -1,0 +1,90 @@
+// "drop_floating_selection": its two forms compile, print, compile again to the same tokens and play,
+// laying the current layer's colour onto the canvas as one undo step; another word after the name is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Base/ring_list.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/saved_globals.h"
+#include "support/undo_lists.h"
+
+namespace {
+
+class FloatingSelectionCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("floating_commands"));
+        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+        doc_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(doc_, nullptr);
+        current_canvas = doc_;
+        scripts_.start("floating_commands");
+    }
+    void TearDown() override {
+        scripts_.stop();
+        discard_undo_lists(doc_);
+        current_canvas = nullptr;
+        dispose_picture(doc_);
+        reset_undo_pool_for_testing();
+        kept_.put_back();
+    }
+    // A red layer of 8 by 8 at (4, 4), current.
+    void add_red_layer() {
+        picture* layer = new_picture(8, 8, 0x00FF0000u);
+        ASSERT_NE(layer, nullptr);
+        layer->origin_h = 4;
+        layer->origin_v = 4;
+        layer->bounds = Rect{4, 4, 12, 12};
+        list_insert_after(doc_->children.prev, as_node(static_cast<layer_header*>(layer)));
+        doc_->current_layer = layer;
+    }
+    uint32_t canvas_pixel(int x, int y) {
+        uint32_t p = 0;
+        slot_database(doc_->image_plane)->pb_get(short(y), short(x), 1, &p);
+        return p;
+    }
+    static constexpr int16_t kHeight = 20, kWidth = 30;
+    canvas* doc_ = nullptr;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_;
+};
+
+TEST_F(FloatingSelectionCommands, DropCompilesPrintsCompilesBackAndPlays) {
+    ASSERT_NO_FATAL_FAILURE(add_red_layer());
+    for (const char* line : {"drop_floating_selection masked", "drop_floating_selection"}) {
+        SCOPED_TRACE(line);
+        const int16_t id = scripts_.compile(std::string(line) + "\n");
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(scripts_.printed(id), std::string(line) + "\n");
+        const int16_t again = scripts_.compile(scripts_.printed(id));
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(id));
+    }
+    const uint32_t before = canvas_pixel(6, 6);
+    const int16_t id = scripts_.compile("drop_floating_selection\n");
+    ASSERT_TRUE(scripts_.play(id));
+    EXPECT_EQ(canvas_pixel(6, 6) & 0x00ffffffu, 0x00FF0000u) << "the layer's colour is on the canvas";
+    EXPECT_EQ(canvas_pixel(6, 6) >> 24, before >> 24) << "with the canvas's mask byte";
+    EXPECT_EQ(canvas_pixel(2, 2), before) << "outside the layer nothing changes";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(canvas_pixel(6, 6), before);
+}
+
+TEST_F(FloatingSelectionCommands, AnotherWordIsRefused) {
+    for (const char* line : {"drop_floating_selection now\n", "drop_floating_selection masked twice\n"}) {
+        SCOPED_TRACE(line);
+        EXPECT_LT(scripts_.compile(line), 0);
+    }
+}
+
+} // namespace
