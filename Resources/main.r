@@ -1202,6 +1202,14 @@ dialog 194 "GIF Options" {
   popup 177 240 114 262 290
 }
 
+# A plug-in's preview of a picture reduced for a GIF file, in item 2.
+dialog 195 "GIF Preview" {
+  bounds 80 140 440 560
+  title "GIF Preview"
+  button "OK" 320 324 344 404
+  user 16 16 304 404
+}
+
 # The single-image GIF options' colour count (item 40 of dialog 194): item k gives 2^k colours.
 menu 177 "GIF Colours" {
   item "2 colours"

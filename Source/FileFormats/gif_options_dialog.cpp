@@ -359,3 +359,80 @@ bool gif_options_dialog(canvas* c, gif_options_record* options) {
 bool gif_animation_options_dialog(canvas* c, gif_options_record* options) {
     return run_gif_dialog(c, options, true);
 }
+
+void gif_preview_placement(const Rect& item, int32_t width, int32_t height, Rect* area, Point* origin) {
+    const int32_t iw = item.right - item.left, ih = item.bottom - item.top;
+    *area = item;
+    origin->h = origin->v = 0;
+    if (width < iw) {
+        area->left = int16_t(item.left + (iw - width) / 2);
+        area->right = int16_t(area->left + width);
+    } else {
+        origin->h = int16_t((width - iw) / 2);
+    }
+    if (height < ih) {
+        area->top = int16_t(item.top + (ih - height) / 2);
+        area->bottom = int16_t(area->top + height);
+    } else {
+        origin->v = int16_t((height - ih) / 2);
+    }
+}
+
+namespace {
+
+struct gif_plugin_preview {
+    WindowPtr dialog = nullptr;
+    Rect area{};
+    Point origin{};
+    int32_t width = 0;
+    std::vector<uint32_t> pixels; // the picture rendered
+};
+gif_plugin_preview* g_plugin_preview = nullptr;
+
+void draw_plugin_preview(WindowPtr dialog, int16_t) {
+    gif_plugin_preview* p = g_plugin_preview;
+    if (!p || p->dialog != dialog) return;
+    saved_port keep;
+    set_port(dialog);
+    const int16_t rows = int16_t(p->area.bottom - p->area.top), columns = int16_t(p->area.right - p->area.left);
+    if (!p->pixels.empty() && rows > 0 && columns > 0) {
+        std::vector<uint32_t> part(size_t(rows) * size_t(columns));
+        for (int16_t y = 0; y < rows; ++y)
+            std::copy_n(p->pixels.data() + size_t(p->origin.v + y) * size_t(p->width) + size_t(p->origin.h),
+                        size_t(columns), part.data() + size_t(y) * size_t(columns));
+        copy_pixels_to_port(part.data(), rows, columns, p->area.left, p->area.top);
+    }
+    Rect frame = p->area;
+    frame.left = int16_t(frame.left - 1);
+    frame.top = int16_t(frame.top - 1);
+    frame.right = int16_t(frame.right + 1);
+    frame.bottom = int16_t(frame.bottom + 1);
+    frame_rect(&frame);
+}
+
+} // namespace
+
+void show_gif_preview_dialog(canvas* c, int16_t bits, uint8_t use_color_set, int16_t histogram_bits, uint8_t dither,
+                             uint8_t transparent, uint8_t grey, uint32_t threshold) {
+    if (!c) return;
+    WindowPtr dialog = open_centered_dialog(kGifPreviewDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (!dialog) return;
+    gif_plugin_preview preview;
+    preview.dialog = dialog;
+    preview.width = c->width;
+    gif_preview_placement(dialog_item_box(dialog, 2), c->width, c->height, &preview.area, &preview.origin);
+    set_cursor_by_id(cursor_watch, false);
+    if (!render_gif_preview(c, bits, use_color_set, histogram_bits, dither, transparent, grey, threshold,
+                            &preview.pixels)) {
+        preview.pixels.clear();
+        report_error(message_out_of_memory);
+    }
+    set_cursor_by_id(cursor_arrow, false);
+    gif_plugin_preview* outer = g_plugin_preview;
+    g_plugin_preview = &preview;
+    set_dialog_item(dialog, 2, user_item, draw_plugin_preview, nullptr);
+    show_modal_dialog(dialog);
+    (void)wait_dialog_item(dialog);
+    g_plugin_preview = outer;
+    close_dialog(dialog);
+}

@@ -10,6 +10,7 @@ struct canvas;
 struct gif_options_record;
 
 constexpr int16_t kGifOptionsDialog = 194;
+constexpr int16_t kGifPreviewDialog = 195;
 
 class IGIFPreviewCtrl : public virtual IPreviewCtrl {
   public:
@@ -49,3 +50,12 @@ bool gif_animation_options_dialog(canvas* c, gif_options_record* options);
 // 0x00RRGGBB, transparent pixels on every eighth row and column at half intensity. False when memory is short.
 bool render_gif_preview(canvas* c, int16_t bits, uint8_t use_color_set, int16_t histogram_bits, uint8_t dither,
                         uint8_t transparent, uint8_t grey, uint32_t threshold, std::vector<uint32_t>* out);
+
+// The plug-in host's preview: dialog 195 shows the picture as the options reduce it in item 2 until an
+// item is hit. A picture smaller than the item is shown whole in the item shrunk to it, centred; of a
+// larger one the middle part.
+void show_gif_preview_dialog(canvas* c, int16_t bits, uint8_t use_color_set, int16_t histogram_bits, uint8_t dither,
+                             uint8_t transparent, uint8_t grey, uint32_t threshold);
+// Where the plug-in preview puts a picture of width x height in the item: the area drawn (dialog
+// coordinates) and the picture's point drawn at its top left.
+void gif_preview_placement(const Rect& item, int32_t width, int32_t height, Rect* area, Point* origin);

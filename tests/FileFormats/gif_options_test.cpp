@@ -13,6 +13,7 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/gif_options_dialog.h"
 #include "FileFormats/gif_writer.h"
+#include "FileFormats/movie_exports.h"
 #include "FileFormats/preview_control.h"
 #include "Platform/Win32/win32.h"
 #include "frame_stack_fixture.h"
@@ -170,6 +171,48 @@ TEST_F(GifOptions, AFrameStackSavedAsAnAnimation) {
     close_frame_stack(doc_);
     close_document_window(doc_);
     dispose_all_windows();
+}
+
+TEST_F(GifOptions, AFrameThatCannotBeStoredEndsTheSaveAsAFailure) {
+    answer_dialogs("movie.fs");
+    ASSERT_TRUE(new_frame_stack_from_picture(3));
+    const int16_t kept_frame = stack()->current_frame;
+    stack()->current_frame = int16_t(stack()->header.frame_count + 1); // no frame it could be stored as
+    EXPECT_EQ(save_frame_stack_gif(), 1) << "a failure, not a save";
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    stack()->current_frame = kept_frame;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_NE(e.path().extension(), ".gif") << "no file was asked for or written";
+}
+
+TEST_F(GifOptions, ThePluginPreviewShowsThePictureUntilAnItemIsHit) {
+    doctest::paint(slot_database(doc_->image_plane), kWidth, kHeight, [](int x, int y) { return few_colours(x, y, 2); });
+    bool shown = false;
+    dialog_answers::when_shown(kGifPreviewDialog, [&](WindowPtr dialog) {
+        shown = true;
+        dialog_input::click_item(dialog, 1);
+    });
+    show_gif_preview_dialog(doc_, 4, 0, 5, 0, 0, 1, 0x40000000);
+    EXPECT_TRUE(shown);
+    // Where the picture goes in an item of 388 x 288 at (16, 16).
+    const Rect item{16, 16, 304, 404};
+    const struct {
+        int32_t width, height;
+        Rect area;
+        int16_t origin_h, origin_v;
+    } rows[] = {
+        {16, 12, Rect{154, 202, 166, 218}, 0, 0},     // smaller: the item shrinks to it, centred
+        {1000, 500, Rect{16, 16, 304, 404}, 306, 106}, // larger: its middle
+        {100, 400, Rect{16, 160, 304, 260}, 0, 56},
+    };
+    for (const auto& r : rows) {
+        Rect area{};
+        Point origin{};
+        gif_preview_placement(item, r.width, r.height, &area, &origin);
+        EXPECT_EQ((std::vector<int>{area.top, area.left, area.bottom, area.right, origin.h, origin.v}),
+                  (std::vector<int>{r.area.top, r.area.left, r.area.bottom, r.area.right, r.origin_h, r.origin_v}))
+            << r.width << " x " << r.height;
+    }
 }
 
 TEST(PreviewControl, WhereThePictureIsDrawnAndDragged) {
