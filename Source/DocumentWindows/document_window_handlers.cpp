@@ -422,8 +422,11 @@ void document_window_mouse_up(window_record* self, event_record* event) {
         wand_release(event);
     else if (layer_drag_active())
         end_layer_drag(event);
-    else if (frisket_transform_in_progress())
+    else if (frisket_transform_in_progress()) {
+        // A release that came before any idle pass still scales to where the button came up.
+        track_handle_scale(event);
         finish_frisket_transform();
+    }
     self->wants_idle = 0;
     g_tool_tracking = false;
 }

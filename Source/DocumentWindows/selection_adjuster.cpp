@@ -11,7 +11,9 @@
 #include "Base/ring_list.h"
 #include "Base/user_abort.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/tool_info_fields.h"
 #include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"
@@ -25,11 +27,13 @@
 #include "Selections/channel_list.h"
 #include "Selections/frisket.h"
 #include "Selections/frisket_editing.h"
+#include "Selections/path_outline.h"
 #include "SelectionOps/frisket_script_commands.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/selection_undo.h"
+#include "Shapes/shape_hit_test.h"
 
 namespace {
 
@@ -262,6 +266,76 @@ template <typename Step> void follow_drag(Point from, Step step) {
     }
 }
 
+struct edge_reach {
+    double x, y, limit;
+    bool near = false;
+};
+
+void test_edge(const FixedPoint* a, const FixedPoint* b, int16_t, void* context) {
+    auto* r = static_cast<edge_reach*>(context);
+    if (!r->near && distance_to_segment(r->x, r->y, a->h / 65536.0, a->v / 65536.0, b->h / 65536.0,
+                                        b->v / 65536.0) <= r->limit)
+        r->near = true;
+}
+
+// Whether an edge of the frisket (its polygon, or its curve path when it has control points), its holes or
+// its members passes within reach (16.16) of the point.
+bool outline_near(frisket* f, FixedPoint p, Fixed reach) {
+    edge_reach r{p.h / 65536.0, p.v / 65536.0, reach / 65536.0};
+    if (!f->group && (f->flags & frisket_control_points)) {
+        for_each_path_edge(f, test_edge, &r);
+    } else if (!f->group && f->points != nullptr && f->point_count > 0) {
+        const auto* pts = reinterpret_cast<const frisket_point*>(*f->points);
+        const int32_t n = std::min<int32_t>(f->point_count, frisket_point_entries(f) - 1);
+        for (int32_t i = 0; i < n && !r.near; ++i) {
+            const FixedPoint a{pts[i].x, pts[i].y}, b{pts[i + 1].x, pts[i + 1].y};
+            test_edge(&a, &b, 0, &r);
+        }
+    }
+    if (r.near) return true;
+    bool near = false;
+    for_each_frisket_child(f, [&](frisket* child) { near = near || outline_near(child, p, reach); });
+    return near;
+}
+
+// The last frisket of the list (open groups entered, closed ones as units) whose outline passes within
+// reach of the point.
+frisket* find_frisket_near_edge(list_node* head, FixedPoint p, Fixed reach) {
+    for (list_node* n = head->prev; n != head; n = n->prev) {
+        auto* f = reinterpret_cast<frisket*>(n);
+        if (is_open_group(f)) {
+            if (frisket* inner = find_frisket_near_edge(&f->holes, p, reach)) return inner;
+            continue;
+        }
+        if (outline_near(f, p, reach)) return f;
+    }
+    return nullptr;
+}
+
+// The frisket under a press: one whose outline passes within two window pixels of it (the press snapped
+// to guides first), else one that holds it.
+frisket* frisket_under_press(Point window, bool* marked) {
+    canvas* c = doc();
+    if (marked) *marked = false;
+    if (!has_friskets(c)) return nullptr;
+    Point snapped = window;
+    snap_to_guides(&snapped);
+    frisket* f = find_frisket_near_edge(&c->friskets, map_window_to_picture(c, snapped), 2 * get_inverse_zoom(c));
+    if (f == nullptr) return find_frisket_at_point(window, marked);
+    if (marked) *marked = (f->flags & frisket_marked) != 0;
+    return f;
+}
+
+Point whole_pixel(FixedPoint p) {
+    return Point{int16_t((int64_t(p.v) + 0x8000) >> 16), int16_t((int64_t(p.h) + 0x8000) >> 16)};
+}
+
+// The selection tools' Info read-outs show a picture rectangle while a drag changes it.
+void show_info_corners(FixedPoint top_left, FixedPoint bottom_right) {
+    update_info_for_selection_tools(info_point_word(whole_pixel(top_left)), info_point_word(whole_pixel(bottom_right)),
+                                    true);
+}
+
 // The frames drawn while friskets move: each marked frisket's window rectangle.
 std::vector<Rect> g_move_frames;
 
@@ -320,6 +394,8 @@ void track_frisket_move(const event_record* event) {
     g_adjuster.old_window_bounds = marked_window_bounds();
     set_cursor_by_id(copying ? kCopyMoveCursor : kMoveCursor, false);
     FixedPoint total{0, 0};
+    LongRect start = empty_bounds();
+    compute_marked_bounds(&start);
     collect_moved_frames(total);
     toggle_move_feedback(total);
     follow_drag(event->where, [&](Point now) {
@@ -330,6 +406,8 @@ void track_frisket_move(const event_record* event) {
         total = moved;
         collect_moved_frames(total);
         toggle_move_feedback(total);
+        show_info_corners(FixedPoint{start.left + total.h, start.top + total.v},
+                          FixedPoint{start.right + total.h, start.bottom + total.v});
     });
     toggle_move_feedback(total);
     g_move_frames.clear();
@@ -491,6 +569,7 @@ void transform_changed(int16_t step) {
     const FixedPoint corners[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
     for (int i = 0; i < 4; ++i)
         s.quad[i] = transformed(corners[i]);
+    show_info_corners(s.quad[0], s.quad[2]);
     toggle_quad();
     s.quad_shown = true;
 }
@@ -802,7 +881,9 @@ void track_handle_scale(const event_record* event) {
     (void)event;
     adjuster_state& s = g_adjuster;
     if (!s.transform_in_progress || s.kind != transform_scale) return;
-    const FixedPoint p = map_window_to_picture(doc(), mouse_in_window());
+    Point mouse = mouse_in_window();
+    snap_to_guides(&mouse);
+    const FixedPoint p = map_window_to_picture(doc(), mouse);
     if (p.h == s.last.h && p.v == s.last.v) return;
     s.last = p;
     const bool press_on_x = s.press.h == s.anchor_x, press_on_y = s.press.v == s.anchor_y;
@@ -877,11 +958,12 @@ void selection_adjuster_click(const event_record* event, bool handles_allowed) {
     }
     const bool shift = (m & kShiftKey) != 0;
     bool marked = false;
-    frisket* hit = find_frisket_at_point(event->where, &marked);
+    frisket* hit = frisket_under_press(event->where, &marked);
     if (!(hit && marked && !shift)) {
         set_extend_marking(shift);
         if (hit) {
             if (shift) show_frisket_handles(false);
+            hit = frisket_under_press(event->where, nullptr);
             toggle_frisket_mark(hit);
             show_frisket_handles(true);
         }

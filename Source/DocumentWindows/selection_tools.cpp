@@ -9,7 +9,9 @@
 #include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/tool_info_fields.h"
 #include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
@@ -170,6 +172,7 @@ drag_result track_band(const event_record* event, bool square_starts_disabled, b
         Point moved = now;
         int16_t result = 0;
         wait_mouse_change(w, &moved, &result);
+        snap_to_guides(&moved);
         now = moved;
         const bool shift = (get_current_modifiers() & kBandShiftKey) != 0;
         // Shift held from the press adds to the selection: squaring waits until it is pressed again.
@@ -190,6 +193,8 @@ drag_result track_band(const event_record* event, bool square_starts_disabled, b
         c->op_rect = clipped_to_canvas(c, r);
         c->op_rect_window = picture_rect_to_window_rect(c, &c->op_rect);
         if (is_drag_rect_large(&c->op_rect_window)) update_band(band, &r, false, frame);
+        update_info_for_selection_tools(info_point_word(Point{r.top, r.left}),
+                                        info_point_word(Point{r.bottom, r.right}), true);
         if (result != 5) break;
     }
     g_tracking = false;

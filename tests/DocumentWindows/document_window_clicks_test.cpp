@@ -733,8 +733,9 @@ TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndo
     }
 }
 
-// The selection adjuster on a rectangle selection's frisket: a drag moves it, with Alt (Option) a marked
-// copy moves and the source stays unmarked; a band of 2 by 2 pixels marks nothing; the bottom-right handle
+// The selection adjuster on a rectangle selection's frisket: a drag moves it, also from a press just off
+// its edge; with Alt (Option) a marked copy moves and the source stays unmarked; a band of 2 by 2 pixels
+// marks nothing; the bottom-right handle
 // scales it from the top-left corner through the window's idle passes and release. Each change is one undo.
 TEST_F(DocumentWindowClicks, TheSelectionAdjusterMovesCopiesMarksAndScalesFriskets) {
     canvas* c = open(120, 160);
@@ -764,6 +765,8 @@ TEST_F(DocumentWindowClicks, TheSelectionAdjusterMovesCopiesMarksAndScalesFriske
         {"a drag moves it", 0, {40, 50}, {50, 60}, 1, {30, 30}, true, {{{65, 85}, true}, {{25, 25}, false}}},
         {"Alt moves a marked copy", kAlt, {40, 50}, {50, 60}, 2, {30, 30}, true, {{{65, 85}, true}, {{25, 25}, true}}},
         {"a 2 by 2 band marks nothing", 0, {5, 5}, {6, 6}, 1, {20, 20}, false, {{{25, 25}, true}}},
+        {"a press a pixel off its edge takes it by the edge", 0, {19, 35}, {29, 45}, 1, {30, 30}, true,
+         {{{65, 85}, true}, {{25, 25}, false}}},
     };
     for (const adjuster_case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -26,8 +26,9 @@ class connection {
     void press(int button = 1);
     void release(int button = 1);
     void click(int x, int y, int button = 1);
-    // Press at the start, moves in `steps` even steps, release at the end.
-    void drag(int x0, int y0, int x1, int y1, int steps = 8);
+    // Press at the start, moves in `steps` even steps, release at the end, the modifier keys held from
+    // before the press until after the release.
+    void drag(int x0, int y0, int x1, int y1, int steps = 8, unsigned modifiers = none);
     // Presses and releases the key with the modifiers held; false when the server has no key for the
     // name (an X key name, as "q", "Escape", "Return", "F9").
     bool key(const std::string& keysym_name, unsigned modifiers = none);
@@ -39,6 +40,8 @@ class connection {
 
   private:
     void flush();
+    // Presses (or releases, in the other order) the modifier keys; false when the server lacks one.
+    bool hold(unsigned modifiers, bool down);
     void* display_ = nullptr;
 };
 

@@ -72,9 +72,10 @@ void connection::click(int x, int y, int button) {
     release(button);
 }
 
-void connection::drag(int x0, int y0, int x1, int y1, int steps) {
+void connection::drag(int x0, int y0, int x1, int y1, int steps, unsigned modifiers) {
     if (steps < 1) steps = 1;
     move(x0, y0);
+    if (modifiers != none && hold(modifiers, true)) pause_ms(30);
     pause_ms(30);
     press(1);
     for (int i = 1; i <= steps; ++i) {
@@ -83,6 +84,28 @@ void connection::drag(int x0, int y0, int x1, int y1, int steps) {
     }
     pause_ms(30);
     release(1);
+    if (modifiers != none) {
+        pause_ms(30);
+        (void)hold(modifiers, false);
+    }
+}
+
+bool connection::hold(unsigned modifiers, bool down) {
+    if (!display_) return false;
+    ::Display* x = display_of(display_);
+    const KeySym held[] = {XK_Control_L, XK_Shift_L, XK_Alt_L};
+    KeyCode codes[3] = {};
+    for (int i = 0; i < 3; ++i)
+        if (modifiers & (1u << i)) {
+            codes[i] = XKeysymToKeycode(x, held[i]);
+            if (!codes[i]) return false;
+        }
+    for (int k = 0; k < 3; ++k) {
+        const int i = down ? k : 2 - k;
+        if (codes[i]) XTestFakeKeyEvent(x, codes[i], down ? True : False, 0);
+    }
+    flush();
+    return true;
 }
 
 bool connection::key(const std::string& keysym_name, unsigned modifiers) {
@@ -91,16 +114,7 @@ bool connection::key(const std::string& keysym_name, unsigned modifiers) {
     const KeySym sym = XStringToKeysym(keysym_name.c_str());
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
     if (!code) return false;
-    const KeySym held[] = {XK_Control_L, XK_Shift_L, XK_Alt_L};
-    KeyCode held_codes[3] = {};
-    for (int i = 0; i < 3; ++i)
-        if (modifiers & (1u << i)) {
-            held_codes[i] = XKeysymToKeycode(x, held[i]);
-            if (!held_codes[i]) return false;
-        }
-    for (KeyCode c : held_codes)
-        if (c) XTestFakeKeyEvent(x, c, True, 0);
-    flush();
+    if (!hold(modifiers, true)) return false;
     pause_ms(20);
     XTestFakeKeyEvent(x, code, True, 0);
     flush();
@@ -108,9 +122,7 @@ bool connection::key(const std::string& keysym_name, unsigned modifiers) {
     XTestFakeKeyEvent(x, code, False, 0);
     flush();
     pause_ms(20);
-    for (int i = 2; i >= 0; --i)
-        if (held_codes[i]) XTestFakeKeyEvent(x, held_codes[i], False, 0);
-    flush();
+    (void)hold(modifiers, false);
     return true;
 }
 
