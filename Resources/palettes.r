@@ -71,9 +71,14 @@ palette 130 "Property Bar" {
         object 5 8 bounds 11 514 25 634 alt 9 638 27 682 extent 9 444 27 682 flags 0x8000A00 name "Grain" range 0 65536 655 format 7 command "Set Brush Grain" element "Brush Grain"
     }
     state 5 { size 900 36 }
-    # The selection tools' page also holds the magic wand's settings, which "magic_wand_down" uses.
-    state 6 {
+    # The selection tools' page: how a drag combines with the selection (the mode's values 0 subtract, 1 add,
+    # 2 replace, in the group's order), then the magic wand's settings, which "magic_wand_down" uses.
+    state 6 "Rectangle Selection" {
         size 900 36
+        group 20 3 buttons value -1 command "Set Selection Mode"
+        object 20 24 bounds 9 10 27 80 flags 0x8000A00 name "Subtract" element "Selection Mode"
+        object 21 24 bounds 9 84 27 150 flags 0x8000A00 name "Add" element "Selection Mode"
+        object 22 24 bounds 9 154 27 230 flags 0x8000A00 name "Replace" element "Selection Mode" on
         object 1 8 bounds 11 284 25 404 alt 9 408 27 452 extent 9 214 27 452 flags 0x8000A00 name "Tolerance" range 0 16711680 65536 format 6 command "Set Wand Tolerance" element "Wand Tolerance"
         object 2 8 bounds 11 524 25 644 alt 9 648 27 692 extent 9 454 27 692 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Wand Color Feather" element "Wand Color Feather"
         object 3 23 bounds 8 700 28 790 flags 0x8000A00 name "Anti-Alias" on command "Toggle Wand Antialias" element "Wand Antialias"
@@ -104,9 +109,9 @@ palette 131 "Cards" {
     object 4 27 bounds 66 70 86 150 flags 0x8000A00 name "Name" limits 0 100
     object 5 8 bounds 66 160 86 226 flags 0x8001A00 name "Amount" range 0 65536 655 format 7 command "Set Brush Bleed" element "Brush Bleed"
     object 6 11 bounds 70 10 86 66 flags 0xA00 name "Name:"
-    object 20 24 bounds 96 10 114 80 flags 0x8000A00 name "Replace" element "Selection Mode" on
+    object 20 24 bounds 96 154 114 230 flags 0x8000A00 name "Subtract" element "Selection Mode"
     object 21 24 bounds 96 84 114 150 flags 0x8000A00 name "Add" element "Selection Mode"
-    object 22 24 bounds 96 154 114 230 flags 0x8000A00 name "Subtract" element "Selection Mode"
+    object 22 24 bounds 96 10 114 80 flags 0x8000A00 name "Replace" element "Selection Mode" on
     object 7 23 bounds 122 10 142 120 flags 0x8000A00 name "Preserve" on element "Preserve Transparency"
     object 8 23 bounds 122 124 142 230 flags 0x8000A00 name "Pick Up" element "Pick Up Underlying Color"
     object 9 5 bounds 150 6 152 234 flags 0xA00

@@ -233,6 +233,29 @@ TEST_F(PaletteWidgetInput, PressesChooseToggleAndRunCommands) {
 }
 
 // Refreshing every palette brings the Layers list shown in a palette up to date, with the marquee option.
+// The selection tools' mode buttons, on the Cards palette and on the rectangle tool's property bar page,
+// choose the value their names say: 0 subtract, 1 add, 2 replace (the tools' style is 2 minus it).
+TEST_F(PaletteWidgetInput, TheSelectionModeButtonsChooseTheModeTheirNamesSay) {
+    set_palette_state(bar, 6, false);
+    const struct {
+        const char* name;
+        int16_t choice;
+    } rows[] = {{"Subtract", 0}, {"Add", 1}, {"Replace", 2}};
+    for (palette_record* p : {cards, bar}) {
+        SCOPED_TRACE(p == cards ? "Cards" : "property bar");
+        auto* replace = dynamic_cast<radio_btn_object*>(named(p, "Replace"));
+        ASSERT_NE(replace, nullptr);
+        EXPECT_EQ(replace->on, 1) << "replacing is the mode at start";
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.name);
+            auto* button = dynamic_cast<radio_btn_object*>(named(p, r.name));
+            ASSERT_NE(button, nullptr);
+            press(p, centre(button->bounds));
+            EXPECT_EQ(button->group->choice, r.choice);
+        }
+    }
+}
+
 TEST_F(PaletteWidgetInput, RefreshingThePalettesBringsTheShownLayersListUpToDate) {
     const uint8_t kept = floater_show_marquee;
     element_listener list(kElementFloaterList);
