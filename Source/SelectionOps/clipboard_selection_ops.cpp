@@ -138,10 +138,15 @@ void fill_selected(picture* pic, const Rect* area, uint32_t value, bool through_
     fill_selected_area(pic, area, value, through_mask, true);
 }
 
+void erase_selected_mask(mask_channel* mask, const Rect* area) {
+    erase_selected_mask_area(mask, area, true);
+}
+
 } // namespace
 
 void register_clipboard_selection_ops() {
     clipboard_pictures.fill_selected = fill_selected;
+    clipboard_pictures.erase_selected_mask = erase_selected_mask;
 }
 
 bool cut_script_command(int16_t mode, script_session* session, script_token* token, void* context,

@@ -49,6 +49,8 @@ struct clipboard_picture_ops {
     // fill_selected_area: the selected part of the area (the picture's own coordinates) given the value,
     // through the canvas mask (through_mask) or by the picture's row writes.
     void (*fill_selected)(picture* pic, const Rect* area, uint32_t value, bool through_mask);
+    // erase_selected_mask_area: the selected part of the area (canvas coordinates) of a mask unmasked.
+    void (*erase_selected_mask)(struct mask_channel* mask, const Rect* area);
     void (*update_bounds)(picture* layer);
     void (*invalidate)(canvas* c, const Rect* area);
     void (*mark_thumbnails)(canvas* c);

@@ -590,7 +590,11 @@ void clear_mask_area(canvas* c, channel_entry* entry, const operation_area& op, 
                  int16_t(r.right - mb.left)};
     }
     const bool opened = with_undo && selection_undo.mask_values && selection_undo.mask_values(c, entry, kClearCommand);
-    clear_channel_rect(entry, r);
+    // A mask selection clears the mask as far as it selects, not over its whole bounding rectangle.
+    if (op.selected && !op.rectangle && clipboard_pictures.erase_selected_mask)
+        clipboard_pictures.erase_selected_mask(entry->mask, &op.area);
+    else
+        clear_channel_rect(entry, r);
     if (opened && selection_undo.commit) selection_undo.commit();
     if (clipboard_pictures.mark_thumbnails) clipboard_pictures.mark_thumbnails(c);
     if (clipboard_pictures.invalidate) clipboard_pictures.invalidate(c, &op.area);

@@ -84,6 +84,44 @@ TEST_F(ClipboardClear, AMaskChannelClearsOnlyTheAreaAsOneUndoStep) {
     EXPECT_EQ(values(m), before);
 }
 
+// Through a mask selection a mask channel is cleared as far as the selection selects: each value rises to
+// at least the unselected amount; Undo gives every value back.
+TEST_F(ClipboardClear, AMaskChannelClearsAsFarAsAMaskSelectionSelects) {
+    mask_channel* m = new_mask_channel(c, c, nullptr);
+    std::vector<uint8_t> start(kClearWidth, 0x30);
+    for (int y = 0; y < kClearHeight; ++y)
+        slot_database(m->plane)->pb_put_mask_packed(short(y), 0, kClearWidth, start.data());
+    set_current_channel(c, new_channel_entry(c, c, channel_canvas_mask, m->name, m));
+    IPictureDatabase* db = slot_database(c->image_plane);
+    for (int y = 0; y < kClearHeight; ++y)
+        for (int x = 0; x < kClearWidth; ++x) {
+            uint32_t p = pixel_at(db, x, y) & 0x00FFFFFFu;
+            p |= (x == 4 ? 0x00u : x == 5 ? 0x80u : 0xFFu) << 24;
+            db->pb_put(short(y), short(x), 1, &p);
+        }
+    c->selection_bounds = Rect{2, 2, 10, 10};
+    c->selection_mask_present = c->selection_active = 1;
+    c->selection_is_rect = 0;
+    const std::vector<uint8_t> before = values(m);
+
+    clear_selection_contents(true);
+    const std::vector<uint8_t> after = values(m);
+    struct cell {
+        const char* what;
+        int x;
+        uint8_t value;
+    };
+    const cell cells[] = {
+        {"fully selected: unmasked", 4, 0xFF},
+        {"half selected: raised to half", 5, 0x7F},
+        {"inside the bounds, not selected: kept", 7, 0x30},
+    };
+    for (const cell& r : cells)
+        EXPECT_EQ(after[size_t(5 * kClearWidth + r.x)], r.value) << r.what;
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(values(m), before);
+}
+
 TEST_F(ClipboardClear, ALayerClearsAsFarAsTheMaskSelects) {
     picture* layer = make_layer(kClearHeight, kClearWidth, 0, 0);
     paint(slot_database(layer->image_plane), kClearWidth, kClearHeight, [](int, int) { return 0x00405060u; });
