@@ -396,6 +396,40 @@ bool float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t co
     return true;
 }
 
+namespace {
+
+// The depth under a fill goes flat as far as the pixels are selected: mask byte m keeps that much of it
+// (255 all, 0 none: the plane's fill value whole).
+uint32_t depth_kept_by_mask(uint32_t value, uint32_t fill, uint32_t m) {
+    if (m == 0) return fill;
+    if (m == 0xff) return value;
+    const int32_t k = int32_t((m * 257) >> 2);
+    const int32_t f = int32_t(fill & 0xffffu);
+    const int32_t kept = f + ((k * (int32_t(value & 0xffffu) - f)) >> 14);
+    return (value & 0xffff0000u) | (uint32_t(kept) & 0xffffu);
+}
+
+void flatten_selected_depth(picture* pic, const Rect& r) {
+    IPictureDatabase* depth = pic->kind != picture_kind_water_color && pic->kind != picture_kind_liquid_ink &&
+                                      database_is_valid(pic->extra_plane)
+                                  ? slot_database(pic->extra_plane)
+                                  : nullptr;
+    canvas* c = current_canvas;
+    if (!depth || !c) return;
+    const uint32_t fill = depth->GetConstValue();
+    const int16_t width = int16_t(r.right - r.left);
+    std::vector<uint32_t> values(static_cast<size_t>(width)), mask(static_cast<size_t>(width));
+    for (int16_t v = r.top; v < r.bottom; ++v) {
+        canvas_mask_row(c, v + pic->origin_v, r.left + pic->origin_h, width, mask.data());
+        depth->pb_get(v, r.left, width, values.data());
+        for (int16_t x = 0; x < width; ++x)
+            values[size_t(x)] = depth_kept_by_mask(values[size_t(x)], fill, mask[size_t(x)] >> 24);
+        depth->pb_put(v, r.left, width, values.data());
+    }
+}
+
+} // namespace
+
 void fill_selected_area(picture* pic, const Rect* area, uint32_t value, bool through_mask, bool show_progress) {
     IPictureDatabase* db = plane_of(pic);
     if (!db || !area) return;
@@ -412,6 +446,8 @@ void fill_selected_area(picture* pic, const Rect* area, uint32_t value, bool thr
     lift_watch watch;
     std::optional<scoped_progress> progress;
     if (show_progress) progress.emplace(kFillProgressText);
+    // Before the pixels change: a canvas's own mask bytes tell how far each is selected.
+    flatten_selected_depth(pic, r);
     canvas* c = current_canvas;
     const bool is_canvas = pic->is_canvas != 0;
     const uint32_t value_top = value >> 24;

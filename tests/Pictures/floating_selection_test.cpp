@@ -388,4 +388,36 @@ TEST_F(FloatingSelection, TheSelectedPartOfAMaskIsUnmasked) {
     }
 }
 
+// A cut through the mask leaves the canvas's depth flat as far as the pixels were selected, and Undo gives
+// the depth back.
+TEST_F(FloatingSelection, ACutLeavesTheDepthFlatAsFarAsSelected) {
+    ASSERT_TRUE(ensure_depth_database(c));
+    IPictureDatabase* depth = slot_database(c->extra_plane);
+    const uint32_t flat = depth->GetConstValue();
+    const Rect area{4, 5, 12, 20};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            put(depth, x, y, 0x9000u);
+    put(depth, 25, 6, 0x9000u);
+    select_mask(area, 0x00);
+    set_mask_byte(10, 6, 0x80);
+    const int32_t k = (0x80 * 257) >> 2, f = int32_t(flat & 0xFFFF);
+    struct row {
+        const char* what;
+        int x;
+        uint32_t left;
+    };
+    const row rows[] = {
+        {"a selected pixel goes flat", 8, flat},
+        {"a half-selected one keeps half", 10, uint32_t(f + ((k * (0x9000 - f)) >> 14))},
+        {"outside the area it stays", 25, 0x9000u},
+    };
+    ASSERT_TRUE(float_selection(c, c, 0, 0, 0, 1));
+    for (const row& r : rows)
+        EXPECT_EQ(pixel_at(slot_database(c->extra_plane), r.x, 6), r.left) << r.what;
+    ASSERT_TRUE(perform_undo(false));
+    for (const row& r : rows)
+        EXPECT_EQ(pixel_at(slot_database(c->extra_plane), r.x, 6), 0x9000u) << r.what << ", after Undo";
+}
+
 } // namespace
