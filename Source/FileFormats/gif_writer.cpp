@@ -67,17 +67,6 @@ struct gif_lzw_coder {
     uint32_t hash = 0;
     uint32_t acc = 0;
     int32_t bits = 0;
-    uint8_t* out = nullptr;
-
-    void put(int32_t value, int16_t w) {
-        acc |= uint32_t(value) << bits;
-        bits += w;
-        while (bits >= 8) {
-            *out++ = uint8_t(acc);
-            acc >>= 8;
-            bits -= 8;
-        }
-    }
 
     int32_t packed_bytes(int32_t n) const {
         return m == 8 ? n : (n * m + 7) / 8;
@@ -366,67 +355,88 @@ bool lzw_encode_row(uint8_t* indexes, int32_t count, uint8_t* output, int32_t* o
     *output_length = 0;
     if (code_size < 2 || code_size > 8) return false;
     gif_lzw_coder& z = gif_coder();
-    z.out = output;
-    if (first) {
-        reset_lzw_encoder(code_size);
-        z.put(z.clear, z.width);
-    }
+    if (first) reset_lzw_encoder(code_size);
+    // The state the loop changes on every symbol is kept in locals: the bytes written through the output
+    // pointer could otherwise be taken to change it.
+    int32_t code = z.code, length = z.length, width = z.width;
+    uint32_t hash = z.hash, acc = z.acc;
+    int32_t bits = z.bits;
+    uint8_t* out = output;
+    auto put = [&](int32_t value, int32_t w) {
+        acc |= uint32_t(value) << bits;
+        bits += w;
+        while (bits >= 8) {
+            *out++ = uint8_t(acc);
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    if (first) put(z.clear, width);
+    bool ok = true;
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t s = indexes[i];
-        if (z.length == 0) {
-            z.code = s;
-            z.length = 1;
-            z.hash = s;
+        if (length == 0) {
+            code = s;
+            length = 1;
+            hash = s;
             continue;
         }
-        const int32_t n = z.length + 1;
-        const uint32_t h = rotate_left_7(z.hash) + s;
-        const int32_t found = n <= kGifLongestString ? z.find(h, n, z.code, s) : -1;
+        const int32_t n = length + 1;
+        const uint32_t h = rotate_left_7(hash) + s;
+        const int32_t found = n <= kGifLongestString ? z.find(h, n, code, s) : -1;
         if (found >= 0) {
-            z.code = found;
-            z.length = n;
-            z.hash = h;
+            code = found;
+            length = n;
+            hash = h;
             continue;
         }
-        z.put(z.code, z.width);
+        put(code, width);
         const int32_t bytes = z.packed_bytes(n);
         if (n > kGifLongestString || n > kGifRowHeadroom || bytes >= z.arena_free) {
             if (arena_full) *arena_full = n <= kGifLongestString && bytes >= z.arena_free;
-            *output_length = int32_t(z.out - output);
-            return false;
+            ok = false;
+            break;
         }
-        (void)pack_codes(z.arena.data() + z.arena_used, indexes + i - z.length, z.m, n);
+        (void)pack_codes(z.arena.data() + z.arena_used, indexes + i - length, z.m, n);
         const int32_t assigned = z.next_free++;
-        z.entries[assigned] =
-            gif_lzw_entry{uint16_t(n), z.buckets[h % kGifBuckets], uint32_t(z.arena_used), h, int16_t(z.code), s};
-        z.buckets[h % kGifBuckets] = int16_t(assigned);
+        const uint32_t bucket = h % kGifBuckets;
+        z.entries[assigned] = gif_lzw_entry{uint16_t(n), z.buckets[bucket], uint32_t(z.arena_used), h, int16_t(code), s};
+        z.buckets[bucket] = int16_t(assigned);
         z.arena_used += bytes;
         z.arena_free -= bytes;
-        if (assigned == (1 << z.width) && z.width < 12) ++z.width;
-        z.code = s;
-        z.length = 1;
-        z.hash = s;
+        if (assigned == (1 << width) && width < 12) ++width;
+        code = s;
+        length = 1;
+        hash = s;
         if ((z.next_free >= kGifCodeLimit || z.arena_free < kGifArenaLow) && (i + 1 < count || !last)) {
-            z.put(z.code, z.width);
-            z.put(z.clear, z.width);
+            put(code, width);
+            put(z.clear, width);
             z.reset_table();
+            width = z.width;
+            length = 0;
         }
     }
-    if (last) {
-        if (z.length > 0) z.put(z.code, z.width);
-        const int16_t w = int16_t(z.next_free == (1 << z.width) && z.width < 12 ? z.width + 1 : z.width);
-        z.put(z.end, w);
+    if (ok && last) {
+        if (length > 0) put(code, width);
+        const int32_t w = z.next_free == (1 << width) && width < 12 ? width + 1 : width;
+        put(z.end, w);
         for (int i = 0; i < 5; ++i)
-            z.put(0, w);
-        z.acc = 0;
-        z.bits = 0;
-        z.length = 0;
-    } else if (z.length > 0) {
+            put(0, w);
+        acc = 0;
+        bits = 0;
+        length = 0;
+    } else if (ok && length > 0) {
         // The unfinished string goes before the next row.
-        std::memmove(indexes - z.length, indexes + count - z.length, size_t(z.length));
+        std::memmove(indexes - length, indexes + count - length, size_t(length));
     }
-    *output_length = int32_t(z.out - output);
-    return true;
+    z.code = code;
+    z.length = length;
+    z.width = int16_t(width);
+    z.hash = hash;
+    z.acc = acc;
+    z.bits = bits;
+    *output_length = int32_t(out - output);
+    return ok;
 }
 
 // ---- Blocks ----
