@@ -1,18 +1,104 @@
 #include "SelectionOps/floating_selection_commands.h"
 
+#include <cstdio>
+
 #include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/picture.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "SelectionOps/floating_selection.h"
+#include "Selections/clipboard_sync.h"
+#include "Selections/selection_command_services.h"
+#include "Selections/selection_state.h"
+#include "WetMedia/playback_rect_mapping.h"
 
 namespace {
 
+constexpr uint16_t kFloatSelectionOpcode = 31;
 constexpr uint16_t kDropFloatingOpcode = 34;
+constexpr uint16_t kFloatArgumentBytes = 10; // rectangular, option, then top, left, bottom, right
+
+// "float_selection top t left l bottom b right r", then "rectangular" and "option", each optional, in that
+// order.
+bool compile_float_line(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t sides[4] = {};
+    const char* keywords[4] = {"top", "left", "bottom", "right"};
+    for (int i = 0; i < 4; ++i)
+        if (!parse_short_arg(cursor, keywords[i], &sides[i], -32767, 32767)) return false;
+    const uint8_t flags[2] = {uint8_t(accept_keyword(cursor, "rectangular") ? 1 : 0),
+                              uint8_t(accept_keyword(cursor, "option") ? 1 : 0)};
+    if (!expect_end_of_line(cursor)) return false;
+    const script_token header{kFloatSelectionOpcode, 0, kScriptTokenHeaderSize + kFloatArgumentBytes};
+    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
+    session_put_bytes(call.session, flags, 2, script_data_raw);
+    session_put_bytes(call.session, sides, 8, script_data_short);
+    return true;
+}
+
+bool read_float_token(const script_call& call, uint8_t flags[2], Rect* r) {
+    int16_t v[4] = {};
+    if (session_get_bytes(call.session, flags, 2, script_data_raw) != session_read_ok ||
+        session_get_bytes(call.session, v, sizeof v, script_data_short) != session_read_ok)
+        return false;
+    *r = Rect{v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool print_float_token(const script_call& call) {
+    uint8_t flags[2] = {};
+    Rect r{};
+    if (!read_float_token(call, flags, &r)) return false;
+    char line[160];
+    std::snprintf(line, sizeof line, "float_selection top %d left %d bottom %d right %d%s%s\n", r.top, r.left,
+                  r.bottom, r.right, flags[0] ? " rectangular" : "", flags[1] ? " option" : "");
+    print_script_line(line);
+    return true;
+}
+
+// The canvas's own selection is floated when it has one (as a rectangle when it is one: the recorded flag is
+// not used); else the friskets when there are some, or the recorded rectangle.
+bool execute_float_token(const script_call& call) {
+    uint8_t flags[2] = {};
+    Rect r{};
+    if (!read_float_token(call, flags, &r)) return false;
+    canvas* c = current_canvas;
+    if (c == nullptr) return true;
+    if (const playback_node* node = call.node(); node != nullptr && node->map_to_selection)
+        map_playback_rect(node, &r);
+    uint8_t rectangular = c->selection_is_rect;
+    if (!canvas_has_selection(c)) {
+        if (c->friskets.next == nullptr || list_is_empty(&c->friskets)) {
+            // Nothing selected: the recorded rectangle is what floats.
+            c->op_rect = r;
+            rectangular = 1;
+        } else {
+            c->selection_active = 1;
+            c->marquee_visible = 1;
+        }
+    }
+    picture* layer = c->current_layer;
+    picture* source = layer != nullptr && layer->kind == picture_kind_pixel ? layer : c;
+    deselect_layers(c, 0);
+    if (float_selection(c, source, rectangular, flags[1], 1, 1))
+        clear_selection(c);
+    else
+        update_layer_controls(false);
+    return true;
+}
+
+bool describe_float_token(const script_call& call) {
+    uint8_t flags[2] = {};
+    Rect r{};
+    return read_float_token(call, flags, &r);
+}
 
 // "drop_floating_selection" with the optional word "masked"; any other word is an error.
 bool compile_drop_line(const script_call& call) {
@@ -47,6 +133,14 @@ bool describe_drop_token(const script_call& call) {
     return read_short_value(call, &masked);
 }
 
+constexpr script_command kFloatSelectionRecord{.number = kFloatSelectionOpcode,
+                                               .flags = opcode_needs_document,
+                                               .names = {"float_selection"},
+                                               .layout = {token_exactly, kFloatArgumentBytes},
+                                               .compile = compile_float_line,
+                                               .print = print_float_token,
+                                               .execute = execute_float_token,
+                                               .describe = describe_float_token};
 constexpr script_command kDropFloatingRecord{.number = kDropFloatingOpcode,
                                              .flags = opcode_needs_document | opcode_needs_layer,
                                              .names = {"drop_floating_selection"},
@@ -57,6 +151,11 @@ constexpr script_command kDropFloatingRecord{.number = kDropFloatingOpcode,
                                              .describe = describe_drop_token};
 
 } // namespace
+
+bool float_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t alias) {
+    return run_script_command(kFloatSelectionRecord, mode, session, token, context, alias, float_selection_command);
+}
 
 bool drop_floating_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
                                      int32_t alias) {

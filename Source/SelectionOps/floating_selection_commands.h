@@ -1,10 +1,13 @@
 #pragma once
-// The script commands of floating selections that drive the drop engine: "drop_floating_selection", with
-// "masked" when the layer is laid down by its own settings.
+// The script commands of floating selections over their engines: "float_selection" (the canvas's selection,
+// or the recorded rectangle, lifted into a new layer) and "drop_floating_selection", with "masked" when the
+// layer is laid down by its own settings.
 #include <cstdint>
 
 struct script_session;
 struct script_token;
 
+bool float_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
+                             int32_t alias);
 bool drop_floating_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
                                      int32_t alias);

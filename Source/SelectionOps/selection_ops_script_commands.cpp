@@ -39,6 +39,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     path_library_change_command,
     place_path_command,
     path_body_command,
+    float_selection_command,
     drop_floating_selection_command,
 };
 

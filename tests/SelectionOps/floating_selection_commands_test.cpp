@@ -1,5 +1,6 @@
-// "drop_floating_selection": its two forms compile, print, compile again to the same tokens and play,
-// laying the current layer's colour onto the canvas as one undo step; another word after the name is refused.
+// "float_selection" and "drop_floating_selection": each form compiles, prints, compiles again to the same
+// tokens and plays: a recorded rectangle floats into a new layer on a canvas without a selection, a drop lays
+// the current layer's colour onto the canvas, each as one undo step; words out of place are refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,8 +81,37 @@ TEST_F(FloatingSelectionCommands, DropCompilesPrintsCompilesBackAndPlays) {
     EXPECT_EQ(canvas_pixel(6, 6), before);
 }
 
-TEST_F(FloatingSelectionCommands, AnotherWordIsRefused) {
-    for (const char* line : {"drop_floating_selection now\n", "drop_floating_selection masked twice\n"}) {
+TEST_F(FloatingSelectionCommands, FloatCompilesPrintsCompilesBackAndPlays) {
+    for (const char* line : {"float_selection top 2 left 3 bottom 8 right 10",
+                             "float_selection top 2 left 3 bottom 8 right 10 rectangular",
+                             "float_selection top -5 left 3 bottom 8 right 10 option",
+                             "float_selection top 2 left 3 bottom 8 right 10 rectangular option"}) {
+        SCOPED_TRACE(line);
+        const int16_t id = scripts_.compile(std::string(line) + "\n");
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(scripts_.printed(id), std::string(line) + "\n");
+        const int16_t again = scripts_.compile(scripts_.printed(id));
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(id));
+    }
+    // Without a selection or friskets the recorded rectangle floats.
+    ASSERT_TRUE(list_is_empty(&doc_->children));
+    const int16_t id = scripts_.compile("float_selection top 2 left 3 bottom 8 right 10 rectangular\n");
+    ASSERT_TRUE(scripts_.play(id));
+    ASSERT_FALSE(list_is_empty(&doc_->children)) << "a floating layer was made";
+    ASSERT_NE(doc_->current_layer, nullptr);
+    EXPECT_EQ(doc_->current_layer->bounds.top, 2);
+    EXPECT_EQ(doc_->current_layer->bounds.left, 3);
+    EXPECT_EQ(doc_->current_layer->bounds.bottom, 8);
+    EXPECT_EQ(doc_->current_layer->bounds.right, 10);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_TRUE(list_is_empty(&doc_->children)) << "undo takes the layer away";
+}
+
+TEST_F(FloatingSelectionCommands, WordsOutOfPlaceAreRefused) {
+    for (const char* line : {"drop_floating_selection now\n", "drop_floating_selection masked twice\n",
+                             "float_selection top 2 left 3 bottom 8 right 10 option rectangular\n",
+                             "float_selection top 2 left 3 bottom 8\n", "float_selection top 2 left x bottom 8 right 9\n"}) {
         SCOPED_TRACE(line);
         EXPECT_LT(scripts_.compile(line), 0);
     }
