@@ -170,6 +170,16 @@ void selection_tool_press(window_record* self, canvas* c, event_record* event) {
     }
 }
 
+// The document of another document window under a release (its point global, as the main loop hands
+// it), or null.
+canvas* document_under_release(const window_record* self, const event_record* event) {
+    WindowPtr under = nullptr;
+    if (!event || find_window(event->where, &under) != in_content || !under || under == self->window ||
+        !is_document_window(under))
+        return nullptr;
+    return document_of_window(under);
+}
+
 } // namespace
 
 int16_t brush_press_mode(uint8_t scheme, int16_t tool_kind, uint16_t modifiers, bool clone_sampling,
@@ -421,7 +431,7 @@ void document_window_mouse_up(window_record* self, event_record* event) {
     else if (wand_area_drag_active())
         wand_release(event);
     else if (layer_drag_active())
-        end_layer_drag(event);
+        end_layer_drag(event, document_under_release(self, event));
     else if (frisket_transform_in_progress()) {
         // A release that came before any idle pass still scales to where the button came up.
         track_handle_scale(event);

@@ -242,7 +242,7 @@ bool track_layer_drag(const event_record*) {
     return show_moved(c, int16_t(at.h - g_drag.anchor.h), int16_t(at.v - g_drag.anchor.v));
 }
 
-void end_layer_drag(const event_record* event) {
+void end_layer_drag(const event_record* event, canvas* dropped_on) {
     canvas* c = current_canvas;
     if (!g_drag.active) return;
     // The pointer stands where the button came up.
@@ -251,6 +251,19 @@ void end_layer_drag(const event_record* event) {
     const std::vector<picture*> layers = g_drag.layers;
     const bool duplicated = g_drag.duplicated;
     g_drag = layer_drag{};
+    if (c && dropped_on && dropped_on != c) {
+        // Dropped on another document: the layers stay where they were and that document gets copies.
+        for (picture* l : layers) {
+            Rect shown = l->bounds;
+            offset_layer_tree(l, int16_t(-dh), int16_t(-dv));
+            invalidate_canvas_rect(c, &shown);
+            invalidate_canvas_rect(c, &l->bounds);
+        }
+        if (duplicated) commit_undo_record();
+        copy_selected_layers_to_canvas(c, dropped_on);
+        update_layer_controls(true);
+        return;
+    }
     if (!c || (dh == 0 && dv == 0)) {
         if (duplicated) commit_undo_record();
         return;

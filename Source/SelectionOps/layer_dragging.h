@@ -20,8 +20,9 @@ bool layer_drag_active();
 bool track_layer_drag(const event_record* event);
 // Ends the drag where the button came up: the layers are moved by the distance as one undo step and
 // "float_move_delta" is recorded; a drag within the 5-pixel square moves nothing. A drag that copies (Alt)
-// moves the copies its press made, in the step that made them.
-void end_layer_drag(const event_record* event);
+// moves the copies its press made, in the step that made them. Released over another document
+// (dropped_on), the layers stay where they were and that document gets copies of the selected ones.
+void end_layer_drag(const event_record* event, canvas* dropped_on);
 
 // Selects the layers of the parent's list (open groups entered; hidden and locked layers left out) whose
 // bounds overlap the band (16.16 picture values, touching counts), or with toggle flips them; on the canvas

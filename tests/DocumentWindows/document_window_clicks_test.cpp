@@ -516,6 +516,48 @@ TEST_F(DocumentWindowClicks, TheLayerAdjusterDragsTheLayerUnderThePress) {
     }
 }
 
+// Released over another document's window, the dragged layer stays where it was and that document gets a
+// copy of it on top, as one undo step there.
+TEST_F(DocumentWindowClicks, TheLayerAdjusterDropsACopyOnAnotherDocument) {
+    canvas* other = open(200, 240);
+    ASSERT_NE(other, nullptr);
+    move_window(window_of(other), 700, 120, false);
+    canvas* c = open(300, 400);
+    ASSERT_NE(c, nullptr);
+    move_window(window_of(c), 40, 120, false);
+    activate_document(c);
+    ASSERT_EQ(current_canvas, c);
+    picture* layer = create_layer_in_rect(c, 100, 80, 40, 30, false, true, 0x00FF0000u);
+    ASSERT_NE(layer, nullptr);
+    current_tool_kind = tool_kind_layer_adjuster;
+    auto layers_of = [](canvas* d) {
+        size_t n = 0;
+        for (list_node* k = d->children.next; k && k != &d->children; k = k->next)
+            ++n;
+        return n;
+    };
+    const size_t layers_there = layers_of(other);
+    const Rect before = layer->bounds;
+    const Rect& pic = c->picture_window_rect;
+    const Point from{int16_t(pic.top + before.top + 10), int16_t(pic.left + before.left + 10)};
+    // The release lands in the middle of the other document's picture.
+    const Point here = port_global_origin(window_of(c)), there = port_global_origin(window_of(other));
+    const Rect& other_pic = other->picture_window_rect;
+    const Point to{int16_t(there.v - here.v + (other_pic.top + other_pic.bottom) / 2),
+                   int16_t(there.h - here.h + (other_pic.left + other_pic.right) / 2)};
+    const Point mid{int16_t((from.v + to.v) / 2), int16_t((from.h + to.h) / 2)};
+    ASSERT_NO_FATAL_FAILURE(drag(c, {from, mid, to}));
+    EXPECT_FALSE(layer_drag_active());
+    EXPECT_EQ(layer->bounds.left, before.left) << "the dragged layer stays where it was";
+    EXPECT_EQ(layer->bounds.top, before.top);
+    ASSERT_EQ(layers_of(other), layers_there + 1)
+        << "the other document has a copy";
+    picture* copy = other->current_layer;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->bounds.right - copy->bounds.left, before.right - before.left);
+    EXPECT_EQ(layer_pixel(copy, 5, 5), 0x00FF0000u) << "with the layer's pixels";
+}
+
 // Alt drags a copy: the copy moves, the layer stays, and one undo takes the copy away.
 TEST_F(DocumentWindowClicks, TheLayerAdjusterWithAltDragsACopy) {
     canvas* c = open(300, 400);
