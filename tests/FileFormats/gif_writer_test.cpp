@@ -163,6 +163,28 @@ TEST_F(GifWriter, TheCodeStreamAtItsEdges) {
     }
 }
 
+TEST_F(GifWriter, AFailedSaveLeavesTheOldFileWhole) {
+    nativetest::document_holder doc(make(20, 30, "Kept.gif", [](int x, int y) { return cell_colour(x + y); }));
+    gif_options.bits = 8;
+    const Bytes old = {'o', 'l', 'd'};
+    // Each allocation of the save refused in turn, until the save needs none that is refused.
+    int failures = 0;
+    for (int32_t failing = 1; failing < 200; ++failing) {
+        write_file_bytes("Kept.gif", old);
+        set_memory_fail_countdown(failing);
+        const int16_t result = save_gif(doc.c, false);
+        set_memory_fail_countdown(0);
+        if (result == 0) break;
+        ++failures;
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(read_file_bytes("Kept.gif"), old) << "allocation " << failing;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1)
+            << "no temporary file is left, allocation " << failing;
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_NE(read_file_bytes("Kept.gif"), old) << "the save that could allocate replaced the file";
+}
+
 TEST(GifCoder, PackedStringsUnpackToTheirSymbols) {
     const std::vector<uint8_t> symbols = {3, 0, 1, 2, 3, 3, 1};
     for (int16_t bits : {2, 3, 5, 8}) {
