@@ -534,9 +534,9 @@ constexpr int32_t kRowsAhead = 2;
     __builtin_prefetch(row + last);
 }
 
-// The strip's scratch: the gathered samples of one picture (rows of the band's width), per row and
-// segment whether the segment's cell gave no samples (an empty constant or a tile that could not be had),
-// and per row the row whose samples it shows.
+// The strip's scratch: one row of a layer's gathered samples (the band's width) and per segment whether
+// its cell gave none (an empty constant or a tile that could not be had); per canvas row the row whose
+// samples it shows.
 struct strip_scratch {
     uint32_t* samples = nullptr;
     int32_t length = 0;
@@ -555,16 +555,20 @@ struct strip_scratch {
     }
 };
 
-// A layer at one picture pixel per window pixel across: each row of each segment is combined straight
-// from its tile row, rows in order and segments left to right, the order the gathered rows would be
-// combined in (so the dither ring gives every pixel the same value). A segment's tile stays locked while
-// the other segments' tiles of the row are loaded.
-void strip_layer_unscaled(const row_source& s, const std::vector<row_segment>& segments, int32_t y,
-                          int32_t d, int rows, uint32_t* band, int32_t width, strip_scratch& scratch) {
+// A layer over the strip, row by row: at one picture pixel per window pixel across each row of each
+// segment is combined straight from its tile row; at any other step each row's samples are gathered
+// segment by segment into one row (which window rows that sample the same picture row take again) and
+// combined over the runs of segments that gave samples. Rows go in order and segments left to right,
+// the order the dither ring is read in whichever way the samples are had. A segment's tile stays locked
+// while the other segments' tiles of the row are loaded.
+void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segments, int32_t y, int32_t d,
+                      int32_t a, int rows, uint32_t* band, int32_t width, strip_scratch& scratch) {
     const size_t count = s.segments_end - s.segments_begin;
+    const bool unscaled = a == 0x10000;
     scratch.tiles.assign(count, nullptr);
     scratch.tile_rows.assign(count, -1);
     scratch.locked.assign(count, 0);
+    scratch.gap.assign(count, 1);
     auto release = [&](size_t k) {
         if (scratch.locked[k]) scratch.tiles[k]->Unlock();
         scratch.tiles[k] = nullptr;
@@ -573,33 +577,57 @@ void strip_layer_unscaled(const row_source& s, const std::vector<row_segment>& s
     setup_layer_float_combine_with_view(s.layer, false, false);
     const combine_proc combine = RIP_instance().GetFloatCombineProc();
     int32_t yr = y;
+    int sampled = -1; // the picture row whose samples the row holds
     for (int r = 0; r < rows; ++r, yr += d) {
         const int py = yr >> 16;
         if (py < s.bounds.top || py >= s.bounds.bottom) continue;
         const int local = py - s.origin_v, tile_row = local / kTile;
         uint32_t* out = band + std::ptrdiff_t(r) * width;
-        for (size_t k = 0; k < count; ++k) {
-            const row_segment& g = segments[s.segments_begin + k];
-            if (scratch.tile_rows[k] != tile_row) {
-                release(k);
-                scratch.tile_rows[k] = tile_row;
-                ITile* t = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row)
-                               ? nullptr
-                               : load_view_tile(s.db, g.tile_column, tile_row);
-                if (t != nullptr && (t->tile_flags & tf_locked) == 0) {
-                    t->Lock();
-                    scratch.locked[k] = 1;
+        const int next = ((yr + d * kRowsAhead) >> 16) - s.origin_v;
+        const bool ahead =
+            next != local && next >= 0 && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom;
+        if (unscaled || py != sampled) {
+            for (size_t k = 0; k < count; ++k) {
+                const row_segment& g = segments[s.segments_begin + k];
+                if (scratch.tile_rows[k] != tile_row) {
+                    release(k);
+                    scratch.tile_rows[k] = tile_row;
+                    ITile* t = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row)
+                                   ? nullptr
+                                   : load_view_tile(s.db, g.tile_column, tile_row);
+                    if (t != nullptr && (t->tile_flags & tf_locked) == 0) {
+                        t->Lock();
+                        scratch.locked[k] = 1;
+                    }
+                    scratch.tiles[k] = t;
                 }
-                scratch.tiles[k] = t;
+                scratch.gap[k] = scratch.tiles[k] == nullptr;
+                if (scratch.gap[k]) continue;
+                uint32_t* row = scratch.tiles[k]->GetData() + (local - tile_row * kTile) * kTile;
+                if (unscaled)
+                    combine(out + g.first, row + (g.x >> 16), static_cast<short>(g.count));
+                else
+                    sample_source_row(row, g.x, a, g.count, scratch.samples + g.first);
+                // The segment's row kRowsAhead rows down, if its tile has it: the segments' rows lie in
+                // as many tiles, more streams than the processor's own read-ahead follows.
+                if (ahead) prefetch_segment(row + (next - local) * kTile, g, a);
             }
-            if (scratch.tiles[k] == nullptr) continue;
-            uint32_t* row = scratch.tiles[k]->GetData() + (local - tile_row * kTile) * kTile;
-            combine(out + g.first, row + (g.x >> 16), static_cast<short>(g.count));
-            // The segment's row kRowsAhead rows down, if its tile has it: the segments' rows lie in as
-            // many tiles, more streams than the processor's own read-ahead follows.
-            const int next = ((yr + d * kRowsAhead) >> 16) - s.origin_v;
-            if (next != local && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom)
-                prefetch_segment(row + (next - local) * kTile, g, 0x10000);
+            sampled = py;
+            if (unscaled) continue;
+        }
+        for (size_t k = 0; k < count;) {
+            if (scratch.gap[k]) {
+                ++k;
+                continue;
+            }
+            size_t end = k;
+            while (end < count && !scratch.gap[end])
+                ++end;
+            const row_segment& first = segments[s.segments_begin + k];
+            const row_segment& last = segments[s.segments_begin + end - 1];
+            combine(out + first.first, scratch.samples + first.first,
+                    static_cast<short>(last.first + last.count - first.first));
+            k = end;
         }
     }
     for (size_t k = 0; k < count; ++k)
@@ -607,19 +635,17 @@ void strip_layer_unscaled(const row_source& s, const std::vector<row_segment>& s
 }
 
 // One picture over the strip's rows [0, rows) of band (rows width apart), the first at picture row y
-// (16.16) and each d further: the canvas copied, a layer gathered and combined over the runs of segments
-// that gave samples.
+// (16.16) and each d further: the canvas's samples gathered into the band tile by tile (each tile's
+// sampled rows in order, later sampled rows asked for ahead; a row that samples the picture row of the
+// row above copies it), a layer combined over them row by row.
 void strip_source(const row_source& s, const std::vector<row_segment>& segments, int32_t y, int32_t d,
                   int32_t a, int rows, uint32_t* band, int32_t width, strip_scratch& scratch) {
     const size_t count = s.segments_end - s.segments_begin;
     if (count == 0) return;
-    if (s.layer != nullptr && a == 0x10000) {
-        strip_layer_unscaled(s, segments, y, d, rows, band, width, scratch);
+    if (s.layer != nullptr) {
+        strip_layer_rows(s, segments, y, d, a, rows, band, width, scratch);
         return;
     }
-    const bool layer = s.layer != nullptr;
-    if (layer) scratch.gap.assign(count * size_t(rows), 1);
-    // Zoomed in, rows that sample the picture row of the row above reuse its samples.
     scratch.from.resize(size_t(rows));
     for (int r = 0, yr = y; r < rows; ++r, yr += d)
         scratch.from[size_t(r)] = r > 0 && (yr >> 16) == ((yr - d) >> 16) ? scratch.from[size_t(r - 1)] : r;
@@ -640,40 +666,15 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
             }
             if (t == nullptr) continue;
             const int from = scratch.from[size_t(r)];
-            if (from != r && layer) continue;
             const uint32_t* row = t->GetData() + (local - tile_row * kTile) * kTile;
-            uint32_t* out = layer ? scratch.samples + std::ptrdiff_t(r) * width + g.first
-                                  : band + std::ptrdiff_t(r) * width + g.first;
+            uint32_t* out = band + std::ptrdiff_t(r) * width + g.first;
             if (from != r)
                 std::copy_n(band + std::ptrdiff_t(from) * width + g.first, g.count, out);
             else
                 sample_source_row(row, g.x, a, g.count, out);
-            if (layer) scratch.gap[size_t(r) * count + k] = 0;
             const int next = ((yr + d * kRowsAhead) >> 16) - s.origin_v;
             if (next != local && next >= 0 && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom)
                 prefetch_segment(row + (next - local) * kTile, g, a);
-        }
-    }
-    if (!layer) return;
-    setup_layer_float_combine_with_view(s.layer, false, false);
-    const combine_proc combine = RIP_instance().GetFloatCombineProc();
-    for (int r = 0; r < rows; ++r) {
-        const int from = scratch.from[size_t(r)];
-        const uint8_t* gap = scratch.gap.data() + size_t(from) * count;
-        uint32_t* out = band + std::ptrdiff_t(r) * width;
-        uint32_t* in = scratch.samples + std::ptrdiff_t(from) * width;
-        for (size_t k = 0; k < count;) {
-            if (gap[k]) {
-                ++k;
-                continue;
-            }
-            size_t end = k;
-            while (end < count && !gap[end])
-                ++end;
-            const row_segment& first = segments[s.segments_begin + k];
-            const row_segment& last = segments[s.segments_begin + end - 1];
-            combine(out + first.first, in + first.first, static_cast<short>(last.first + last.count - first.first));
-            k = end;
         }
     }
 }
@@ -851,7 +852,7 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     // run, the pattern the read-ahead follows best.
     constexpr int32_t kStripPixels = view_band_capacity;
     const int strip_rows = static_cast<int>(std::clamp<int32_t>(kStripPixels / width, 1, height));
-    if (!scratch.reserve(strip_rows * width)) return false;
+    if (!scratch.reserve(width)) return false;
     const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
     segments.clear();
     for (row_source& s : sources)
