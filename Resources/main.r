@@ -352,6 +352,8 @@ strings 400 "Shell Texts" {
   224: "Sparlite 3"
   225: "The shipped variant of this name stays in the library with its saved settings."
   228: "A file named \"^1\" already exists. Replace it?"
+  230: "Rate"
+  231: "%d fps"
   232: "Welcome"
   236: "QVF picture"
   237: "Reading the QVF picture..."

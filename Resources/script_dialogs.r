@@ -159,3 +159,110 @@ dialog 193 "Save Movie" {
   edit "" 128 176 144 224
   text "Frames per second:" 128 36 144 172 disabled
 }
+
+# The frame stack palette, one dialog per number of onion-skin layers: 167 for 2 up to 164 for 5. Items 1
+# and 2 show the current frame and the count, 3 to 8 are the first, back, stop, play, forward and last
+# buttons, 9 the frame-rate slider; slot k has its thumbnail (10 + 3k), number (11 + 3k) and current-slot
+# marker (12 + 3k); the last item shows the rate.
+dialog 167 "Frame Stack 2" {
+  bounds 40 100 224 430
+  title "Frame Stack"
+  definition 1993
+  text "" 10 220 26 262 disabled
+  text "" 10 266 26 322 disabled
+  button "|<" 8 8 28 38
+  button "<<" 8 42 28 72
+  button "[]" 8 76 28 106
+  button ">" 8 110 28 140
+  button ">>" 8 144 28 174
+  button ">|" 8 178 28 208
+  user 36 8 54 266
+  user 62 8 133 101
+  text "" 138 8 154 68 disabled
+  user 138 78 153 87 disabled
+  user 62 108 133 201
+  text "" 138 108 154 168 disabled
+  user 138 178 153 187 disabled
+  text "" 37 270 53 322 disabled
+}
+dialog 166 "Frame Stack 3" {
+  bounds 40 100 224 430
+  title "Frame Stack"
+  definition 1993
+  text "" 10 220 26 262 disabled
+  text "" 10 266 26 322 disabled
+  button "|<" 8 8 28 38
+  button "<<" 8 42 28 72
+  button "[]" 8 76 28 106
+  button ">" 8 110 28 140
+  button ">>" 8 144 28 174
+  button ">|" 8 178 28 208
+  user 36 8 54 266
+  user 62 8 133 101
+  text "" 138 8 154 68 disabled
+  user 138 78 153 87 disabled
+  user 62 108 133 201
+  text "" 138 108 154 168 disabled
+  user 138 178 153 187 disabled
+  user 62 208 133 301
+  text "" 138 208 154 268 disabled
+  user 138 278 153 287 disabled
+  text "" 37 270 53 322 disabled
+}
+dialog 165 "Frame Stack 4" {
+  bounds 40 100 224 516
+  title "Frame Stack"
+  definition 1993
+  text "" 10 220 26 262 disabled
+  text "" 10 266 26 322 disabled
+  button "|<" 8 8 28 38
+  button "<<" 8 42 28 72
+  button "[]" 8 76 28 106
+  button ">" 8 110 28 140
+  button ">>" 8 144 28 174
+  button ">|" 8 178 28 208
+  user 36 8 54 352
+  user 62 8 133 101
+  text "" 138 8 154 68 disabled
+  user 138 78 153 87 disabled
+  user 62 108 133 201
+  text "" 138 108 154 168 disabled
+  user 138 178 153 187 disabled
+  user 62 208 133 301
+  text "" 138 208 154 268 disabled
+  user 138 278 153 287 disabled
+  user 62 308 133 401
+  text "" 138 308 154 368 disabled
+  user 138 378 153 387 disabled
+  text "" 37 356 53 408 disabled
+}
+dialog 164 "Frame Stack 5" {
+  bounds 40 100 224 616
+  title "Frame Stack"
+  definition 1993
+  text "" 10 220 26 262 disabled
+  text "" 10 266 26 322 disabled
+  button "|<" 8 8 28 38
+  button "<<" 8 42 28 72
+  button "[]" 8 76 28 106
+  button ">" 8 110 28 140
+  button ">>" 8 144 28 174
+  button ">|" 8 178 28 208
+  user 36 8 54 452
+  user 62 8 133 101
+  text "" 138 8 154 68 disabled
+  user 138 78 153 87 disabled
+  user 62 108 133 201
+  text "" 138 108 154 168 disabled
+  user 138 178 153 187 disabled
+  user 62 208 133 301
+  text "" 138 208 154 268 disabled
+  user 138 278 153 287 disabled
+  user 62 308 133 401
+  text "" 138 308 154 368 disabled
+  user 138 378 153 387 disabled
+  user 62 408 133 501
+  text "" 138 408 154 468 disabled
+  user 138 478 153 487 disabled
+  text "" 37 456 53 508 disabled
+}

@@ -12,6 +12,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/volume_space.h"
 #include "DocumentWindows/document_window_open.h"
+#include "FileFormats/frame_stack_palette.h"
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
@@ -48,7 +49,10 @@ void discard_frame_stack(canvas* c) {
     if (!stack) return;
     dispose_frame_stack(stack);
     free_onion_pictures(stack);
-    if (current_frame_stack == stack) current_frame_stack = nullptr;
+    if (current_frame_stack == stack) {
+        current_frame_stack = nullptr;
+        close_frame_stack_palette();
+    }
     free_ptr(reinterpret_cast<Ptr>(stack));
     c->frame_stack = nullptr;
 }
@@ -70,6 +74,7 @@ bool attach_frame_stack(canvas* c, frame_stack* stack) {
     }
     current_frame_stack = stack;
     assign_frame_slots(stack);
+    open_frame_stack_palette();
     return true;
 }
 
@@ -137,7 +142,13 @@ void init_frame_stack_defaults() {
 
 void follow_current_document() {
     canvas* c = current_canvas;
+    frame_stack* before = current_frame_stack;
     current_frame_stack = c ? static_cast<frame_stack*>(c->frame_stack) : nullptr;
+    // The palette exists while a stack is current, and shows that stack.
+    if (!current_frame_stack)
+        close_frame_stack_palette();
+    else if (current_frame_stack != before)
+        open_frame_stack_palette();
 }
 
 bool is_frame_stack_current() {
@@ -167,6 +178,7 @@ bool go_to_frame(frame_stack* stack, int32_t index, bool fill_new_frame) {
     if (index > count) return false;
     if (!store_current_frame(stack)) return false;
     load_frame_slots(stack, index, fill_new_frame);
+    if (stack == current_frame_stack) update_frame_stack_palette();
     canvas* c = stack->document;
     free_canvas_friskets(c);
     invalidate_canvas_rect(c, nullptr);
@@ -252,6 +264,7 @@ void reload_current_frame() {
     const bool stored = store_current_frame(stack);
     composite_on_store = saved;
     if (stored) load_frame_slots(stack, stack->current_frame, false);
+    update_frame_stack_palette();
 }
 
 void redisplay_current_frame() {

@@ -3,6 +3,9 @@
 #include "Base/app_globals.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "FileFormats/frame_stack_operations.h"
+#include "FileFormats/frame_stack_palette.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/picture.h"
@@ -20,10 +23,25 @@ enum class playback_stop { none, back, stay };
 
 // A minimized frame window, or a pending Escape, Command-period or Command-comma; other pending events
 // are left where they are.
+// The palette's stop button in global coordinates (empty without the palette).
+Rect stop_button_rect() {
+    Rect box{};
+    WindowPtr palette = frame_stack_palette_window();
+    if (!palette) return box;
+    get_dialog_item(palette, frame_palette_stop, nullptr, nullptr, &box);
+    const Point origin = port_global_origin(palette);
+    return Rect{int16_t(box.top + origin.v), int16_t(box.left + origin.h), int16_t(box.bottom + origin.v),
+                int16_t(box.right + origin.h)};
+}
+
 playback_stop pending_stop() {
     if (g_shell.frame_window && IsIconic(g_shell.frame_window)) return playback_stop::back;
     const event_queue_header* queue = get_event_queue();
+    const Rect stop = stop_button_rect();
     for (const event_queue_entry* e = queue ? queue->head : nullptr; e; e = e->next) {
+        if (e->kind == mouse_down_event && e->where.v >= stop.top && e->where.v < stop.bottom &&
+            e->where.h >= stop.left && e->where.h < stop.right)
+            return (uint16_t(e->modifiers) & option_key) ? playback_stop::stay : playback_stop::back;
         if (e->kind != key_down_event && e->kind != auto_key_event) continue;
         const uint8_t ch = uint8_t(e->message & 0xFF);
         const bool command = (uint16_t(e->modifiers) & command_key) != 0;
@@ -64,7 +82,8 @@ bool play_frame_stack() {
         }
     }
     // The stop key has done its work; other pending events stay for the main loop.
-    flush_events(event_mask(key_down_event) | event_mask(auto_key_event));
+    flush_events(event_mask(key_down_event) | event_mask(auto_key_event) |
+                 (stop == playback_stop::none ? 0 : event_mask(mouse_down_event) | event_mask(mouse_up_event)));
     tracing_paper_on = tracing;
     // Every frame shown was read from the file, so nothing is stored on the way back: a canvas with
     // layers would otherwise lay them over the frame it left.

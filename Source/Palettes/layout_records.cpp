@@ -9,6 +9,7 @@
 #include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
+#include "FileFormats/frame_stack_palette.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
@@ -214,6 +215,10 @@ palette_layout fill_palette_layout() {
             layout.frame = Rect{int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)};
     }
     layout.hidden = g_app.floating_windows_hidden;
+    // An open frame stack palette gives its place as it stands; a closed one the place it was left at.
+    if (WindowPtr w = frame_stack_palette_window())
+        get_window_bounds(w, window_bounds_content, &frame_stack_palette_rect);
+    layout.frame_stack = frame_stack_palette_rect;
     for (palette_record* p : palette_list()) {
         layout_entry entry{};
         entry.id = p->palette_id;

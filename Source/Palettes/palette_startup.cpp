@@ -9,6 +9,7 @@
 #include "AppShell/shell_command_services.h"
 #include "Base/command_guids.h"
 #include "Brushes/saved_palettes.h"
+#include "FileFormats/frame_stack_palette.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/custom_palettes.h"
 #include "Palettes/layout_records.h"
@@ -75,6 +76,8 @@ bool create_palettes(int16_t resource_file) {
     // each with its cards; then every palette where the saved layout has it, or at a first start where
     // the default layout puts it.
     open_saved_palettes();
+    // The frame stack palette opens where it was closed last (an empty rectangle: never saved).
+    frame_stack_palette_rect = startup_layout().frame_stack;
     if (g_layout_saved)
         apply_palette_layout(startup_layout());
     else

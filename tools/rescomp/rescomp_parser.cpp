@@ -415,6 +415,7 @@ class Parser {
         bool has_bounds = false;
         std::string title;
         uint8_t close_box = 0;
+        int64_t definition = 1;
         int64_t reference = 0;
         int count = 0;
         struct Kind {
@@ -441,6 +442,11 @@ class Parser {
                 close_box = 1;
                 continue;
             }
+            if (is_word("definition")) {
+                advance();
+                definition = number(0, 32767, "window definition");
+                continue;
+            }
             if (is_word("reference")) {
                 advance();
                 reference = number(-2147483648LL, 2147483647LL, "reference");
@@ -450,7 +456,7 @@ class Parser {
             for (const Kind& k : kinds)
                 if (is_word(k.word)) kind = &k;
             if (!kind)
-                fail("expected bounds, title, closebox, reference or an item (user, button, checkbox, "
+                fail("expected bounds, title, closebox, definition, reference or an item (user, button, checkbox, "
                      "radio, popup, text, edit)");
             advance();
             Bytes data;
@@ -478,7 +484,7 @@ class Parser {
         if (count == 0) throw ParseError{line, "a dialog needs at least one item"};
         Bytes tmpl;
         tmpl.v = bounds.v;
-        tmpl.be(1, 2);
+        tmpl.be(uint16_t(definition), 2);
         tmpl.v.push_back(0);
         tmpl.v.push_back(close_box);
         tmpl.be(uint32_t(int32_t(reference)), 4);
