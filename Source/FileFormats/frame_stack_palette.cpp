@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "Base/app_globals.h"
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_utilities.h"
@@ -16,6 +17,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
 
 Rect frame_stack_palette_rect{};
 
@@ -204,8 +206,15 @@ void open_frame_stack_palette() {
     g_palette = palette_state{w, record, stack->layers, nullptr};
 
     const bool saved = frame_stack_palette_rect.top != frame_stack_palette_rect.bottom;
-    move_window(w, saved ? frame_stack_palette_rect.left : kDefaultPalettePlace.h,
-                saved ? frame_stack_palette_rect.top : kDefaultPalettePlace.v, false);
+    // A palette never placed opens at its default place in the frame's client area, below the menu bar.
+    Point place = kDefaultPalettePlace;
+    RECT client{};
+    if (g_shell.client_window && GetWindowRect(g_shell.client_window, &client)) {
+        place.h = int16_t(place.h + client.left);
+        place.v = int16_t(place.v + client.top);
+    }
+    move_window(w, saved ? frame_stack_palette_rect.left : place.h, saved ? frame_stack_palette_rect.top : place.v,
+                false);
     Str255 label{};
     get_indexed_pstring(label, kShellTexts, kRateLabelText);
     const std::string title = pstring_text(label);
