@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppShell/document_commands.h"
+#include "Controls/dialog_step.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_types.h"
 #include "FileFormats/gif_options_dialog.h"
