@@ -1,6 +1,7 @@
 #include "DocumentWindows/document_window_handlers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "AppShell/menu_events.h"
 #include "Base/general_prefs.h"
@@ -30,6 +31,7 @@
 #include "DocumentWindows/zoom_tool.h"
 #include "DocumentWindows/view_setting_commands.h"
 #include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/view_transform.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/selection_adjuster.h"
@@ -170,14 +172,60 @@ void selection_tool_press(window_record* self, canvas* c, event_record* event) {
     }
 }
 
+// The document of another document window under a global point, or null.
+canvas* other_document_at(const window_record* self, Point global) {
+    WindowPtr under = nullptr;
+    if (find_window(global, &under) != in_content || !under || under == self->window || !is_document_window(under))
+        return nullptr;
+    return document_of_window(under);
+}
+
 // The document of another document window under a release (its point global, as the main loop hands
 // it), or null.
 canvas* document_under_release(const window_record* self, const event_record* event) {
-    WindowPtr under = nullptr;
-    if (!event || find_window(event->where, &under) != in_content || !under || under == self->window ||
-        !is_document_window(under))
-        return nullptr;
-    return document_of_window(under);
+    return event ? other_document_at(self, event->where) : nullptr;
+}
+
+// While dragged layers are over another document, a frame there shows where their copies would land; it
+// is drawn by inverting, so drawing it again takes it away.
+struct drop_frame {
+    layer_window* window = nullptr;
+    Rect r{};
+};
+drop_frame g_drop_frame;
+
+void invert_drop_frame() {
+    if (!g_drop_frame.window) return;
+    saved_port keep;
+    set_port(g_drop_frame.window);
+    pen_normal();
+    pen_size(2, 2);
+    pen_mode(pen_mode_xor);
+    frame_rect(&g_drop_frame.r);
+    pen_normal();
+}
+
+void show_drop_frame(canvas* over) {
+    drop_frame want{};
+    Rect bounds{};
+    if (over && over->window && layer_drag_start_bounds(&bounds)) {
+        want.window = static_cast<layer_window*>(over->window);
+        want.r = picture_rect_to_window_rect(over, &bounds);
+    }
+    if (want.window == g_drop_frame.window && std::memcmp(&want.r, &g_drop_frame.r, sizeof(Rect)) == 0) return;
+    invert_drop_frame();
+    g_drop_frame = want;
+    invert_drop_frame();
+}
+
+// The pointer's place on the screen, from the window's port.
+Point pointer_global(layer_window* window) {
+    Point p{};
+    saved_port keep;
+    set_port(window);
+    get_mouse(&p);
+    local_to_global(&p);
+    return p;
 }
 
 } // namespace
@@ -256,7 +304,9 @@ int16_t document_window_idle(window_record* self, event_record* event) {
     } else if (layer_drag_active()) {
         // The window's updates wait while the button is held: the moved layers are drawn at once, and a
         // tick's sleep lets the frame reach the screen.
-        if (track_layer_drag(event)) redraw_document_window_now(self->window);
+        canvas* over = other_document_at(self, pointer_global(self->window));
+        if (track_layer_drag(event, over != nullptr)) redraw_document_window_now(self->window);
+        show_drop_frame(over);
         return 1;
     } else if (frisket_transform_in_progress()) {
         // As for the layers, a tick's sleep lets the outline drawn reach the screen.
@@ -430,8 +480,10 @@ void document_window_mouse_up(window_record* self, event_record* event) {
         end_clone_destination_drag(event);
     else if (wand_area_drag_active())
         wand_release(event);
-    else if (layer_drag_active())
+    else if (layer_drag_active()) {
+        show_drop_frame(nullptr);
         end_layer_drag(event, document_under_release(self, event));
+    }
     else if (frisket_transform_in_progress()) {
         // A release that came before any idle pass still scales to where the button came up.
         track_handle_scale(event);

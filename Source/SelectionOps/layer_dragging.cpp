@@ -223,7 +223,7 @@ bool layer_drag_active() {
     return g_drag.active;
 }
 
-bool track_layer_drag(const event_record*) {
+bool track_layer_drag(const event_record*, bool over_other_document) {
     canvas* c = current_canvas;
     if (!g_drag.active || !c || !c->window) return false;
     Point now{};
@@ -238,15 +238,33 @@ bool track_layer_drag(const event_record*) {
         std::abs(now.v - g_drag.press.v) < kDragStartSquare)
         return false;
     g_drag.started = true;
+    // Over another document the layers wait where they were: a release there copies them.
+    if (over_other_document) return show_moved(c, 0, 0);
     const Point at = map_window_to_picture_short(c, now);
     return show_moved(c, int16_t(at.h - g_drag.anchor.h), int16_t(at.v - g_drag.anchor.v));
+}
+
+bool layer_drag_start_bounds(Rect* out) {
+    if (!g_drag.active || g_drag.layers.empty() || !out) return false;
+    bool any = false;
+    for (const picture* l : g_drag.layers) {
+        const Rect r{int16_t(l->bounds.top - g_drag.applied_v), int16_t(l->bounds.left - g_drag.applied_h),
+                     int16_t(l->bounds.bottom - g_drag.applied_v), int16_t(l->bounds.right - g_drag.applied_h)};
+        if (!any)
+            *out = r;
+        else
+            *out = Rect{std::min(out->top, r.top), std::min(out->left, r.left), std::max(out->bottom, r.bottom),
+                        std::max(out->right, r.right)};
+        any = true;
+    }
+    return any;
 }
 
 void end_layer_drag(const event_record* event, canvas* dropped_on) {
     canvas* c = current_canvas;
     if (!g_drag.active) return;
     // The pointer stands where the button came up.
-    (void)track_layer_drag(event);
+    (void)track_layer_drag(event, dropped_on != nullptr && dropped_on != c);
     const int16_t dh = g_drag.applied_h, dv = g_drag.applied_v;
     const std::vector<picture*> layers = g_drag.layers;
     const bool duplicated = g_drag.duplicated;

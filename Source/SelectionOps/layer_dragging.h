@@ -16,8 +16,11 @@ picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text
 // A drag of the layer adjuster is under way.
 bool layer_drag_active();
 // Follows the pointer: once it has left a 5-pixel square around the press, the selected layers are shown
-// moved by the distance. True when they were moved, for the window to show them now.
-bool track_layer_drag(const event_record* event);
+// moved by the distance, or where they were while the pointer is over another document. True when they
+// were moved, for the window to show them now.
+bool track_layer_drag(const event_record* event, bool over_other_document);
+// The picture rectangle the dragged layers covered at the press; false without a drag.
+bool layer_drag_start_bounds(Rect* out);
 // Ends the drag where the button came up: the layers are moved by the distance as one undo step and
 // "float_move_delta" is recorded; a drag within the 5-pixel square moves nothing. A drag that copies (Alt)
 // moves the copies its press made, in the step that made them. Released over another document

@@ -516,8 +516,8 @@ TEST_F(DocumentWindowClicks, TheLayerAdjusterDragsTheLayerUnderThePress) {
     }
 }
 
-// Released over another document's window, the dragged layer stays where it was and that document gets a
-// copy of it on top, as one undo step there.
+// Over another document's window the dragged layer waits where it was; released there, it stays and that
+// document gets a copy of it on top, as one undo step there.
 TEST_F(DocumentWindowClicks, TheLayerAdjusterDropsACopyOnAnotherDocument) {
     canvas* other = open(200, 240);
     ASSERT_NE(other, nullptr);
@@ -545,8 +545,17 @@ TEST_F(DocumentWindowClicks, TheLayerAdjusterDropsACopyOnAnotherDocument) {
     const Rect& other_pic = other->picture_window_rect;
     const Point to{int16_t(there.v - here.v + (other_pic.top + other_pic.bottom) / 2),
                    int16_t(there.h - here.h + (other_pic.left + other_pic.right) / 2)};
-    const Point mid{int16_t((from.v + to.v) / 2), int16_t((from.h + to.h) / 2)};
-    ASSERT_NO_FATAL_FAILURE(drag(c, {from, mid, to}));
+    display::inject_mouse_move(here.h + from.h, here.v + from.v, 0, 0);
+    display::inject_mouse_down(here.h + from.h, here.v + from.v, display::button_left, 0);
+    display::inject_mouse_move(here.h + to.h, here.v + to.v, display::button_left, 0);
+    ASSERT_NO_FATAL_FAILURE(take_press());
+    take_presenter_events();
+    event_record idle{};
+    record_of(c)->idle(record_of(c), &idle);
+    EXPECT_TRUE(layer_drag_active());
+    EXPECT_EQ(layer->bounds.left, before.left) << "over the other document the layer waits where it was";
+    EXPECT_EQ(layer->bounds.top, before.top);
+    ASSERT_NO_FATAL_FAILURE(take_idle_and_release(record_of(c), to));
     EXPECT_FALSE(layer_drag_active());
     EXPECT_EQ(layer->bounds.left, before.left) << "the dragged layer stays where it was";
     EXPECT_EQ(layer->bounds.top, before.top);
