@@ -104,7 +104,7 @@ int64_t frame_encoder::max_sample_size() const {
     case frame_coding::dib_rows:
         return dib_image_size(width_, height_);
     case frame_coding::raw_rgb:
-        return pixels * 3;
+        return pixels * 4;
     default:
         // Headers and tables, and a little more than the raw bytes where coding cannot shrink them.
         return pixels * 4 + 65536;
@@ -120,9 +120,10 @@ bool frame_encoder::encode(const uint32_t* pixels, std::vector<uint8_t>& out) {
         return true;
     }
     if (coding_ == frame_coding::raw_rgb) {
-        out.resize(size_t(w) * size_t(h) * 3);
+        out.resize(size_t(w) * size_t(h) * 4);
         uint8_t* d = out.data();
         for (int64_t i = 0; i < int64_t(w) * h; ++i) {
+            *d++ = 0xFF; // opaque: the top byte is the canvas's selection, not a colour
             *d++ = red_of(pixels[i]);
             *d++ = green_of(pixels[i]);
             *d++ = blue_of(pixels[i]);
@@ -244,8 +245,10 @@ bool container_writer::open(const std::string& path, container kind, frame_codin
         par->bits_per_coded_sample = 24;
         break;
     case frame_coding::raw_rgb:
-        par->format = AV_PIX_FMT_RGB24;
-        par->bits_per_coded_sample = 24;
+        // Four bytes a pixel keep every row whole at any width, where players read 24-bit rows of odd
+        // widths with a padding of their own.
+        par->format = AV_PIX_FMT_ARGB;
+        par->bits_per_coded_sample = 32;
         par->codec_tag = MKTAG('r', 'a', 'w', ' ');
         break;
     case frame_coding::mjpeg:

@@ -12,7 +12,7 @@ namespace movie_encoding {
 // How a frame is coded: kept as the sample's bytes in the file.
 enum class frame_coding {
     dib_rows,   // AVI 'DIB ': blue, green, red, rows from the bottom up, each padded to 4 bytes
-    raw_rgb,    // MOV 'raw ' of 24 bits: red, green, blue, rows from the top
+    raw_rgb,    // MOV 'raw ' of 32 bits: 0xFF, red, green, blue, rows from the top
     mjpeg,      // AVI 'MJPG' and MOV 'jpeg': a baseline JPEG image per frame
     png,        // MOV 'png ': a PNG image per frame
 };
