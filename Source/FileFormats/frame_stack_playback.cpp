@@ -34,14 +34,16 @@ Rect stop_button_rect() {
                 int16_t(box.right + origin.h)};
 }
 
-playback_stop pending_stop() {
+playback_stop pending_stop(bool* by_button) {
     if (g_shell.frame_window && IsIconic(g_shell.frame_window)) return playback_stop::back;
     const event_queue_header* queue = get_event_queue();
     const Rect stop = stop_button_rect();
     for (const event_queue_entry* e = queue ? queue->head : nullptr; e; e = e->next) {
         if (e->kind == mouse_down_event && e->where.v >= stop.top && e->where.v < stop.bottom &&
-            e->where.h >= stop.left && e->where.h < stop.right)
+            e->where.h >= stop.left && e->where.h < stop.right) {
+            *by_button = true;
             return (uint16_t(e->modifiers) & option_key) ? playback_stop::stay : playback_stop::back;
+        }
         if (e->kind != key_down_event && e->kind != auto_key_event) continue;
         const uint8_t ch = uint8_t(e->message & 0xFF);
         const bool command = (uint16_t(e->modifiers) & command_key) != 0;
@@ -67,6 +69,7 @@ bool play_frame_stack() {
     tracing_paper_on = 0;
     const int32_t rate = (frame_stack_frame_rate + 0x8000) >> 16;
     playback_stop stop = playback_stop::none;
+    bool by_button = false;
     int32_t shown = remembered;
     while (stop == playback_stop::none) {
         const uint32_t start = get_ticks();
@@ -78,12 +81,12 @@ bool play_frame_stack() {
                 wait_ticks(1);
             invalidate_canvas_rect(c, nullptr);
             forward_draw_document_view(c, nullptr, nullptr);
-            stop = pending_stop();
+            stop = pending_stop(&by_button);
         }
     }
     // The stop key has done its work; other pending events stay for the main loop.
     flush_events(event_mask(key_down_event) | event_mask(auto_key_event) |
-                 (stop == playback_stop::none ? 0 : event_mask(mouse_down_event) | event_mask(mouse_up_event)));
+                 (by_button ? event_mask(mouse_down_event) | event_mask(mouse_up_event) : 0));
     tracing_paper_on = tracing;
     // Every frame shown was read from the file, so nothing is stored on the way back: a canvas with
     // layers would otherwise lay them over the frame it left.

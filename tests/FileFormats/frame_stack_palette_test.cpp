@@ -8,6 +8,8 @@
 
 #include "Controls/window_record.h"
 #include "FileFormats/frame_stack_palette.h"
+#include "FileFormats/frame_stack_playback.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "frame_stack_fixture.h"
@@ -116,6 +118,31 @@ TEST_F(FrameStackPalette, ItsButtonsAndThumbnailsMoveThroughTheFrames) {
     ASSERT_FALSE(png.empty());
     std::filesystem::copy_file(png, image_tools::kept_file("frame_stack_palette.png"),
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(FrameStackPalette, ItsStopButtonEndsPlayback) {
+    ASSERT_NO_FATAL_FAILURE(make_stack(2));
+    WindowPtr w = frame_stack_palette_window();
+    const Point origin = port_global_origin(w);
+    const Point stop = dialog_input::item_centre(w, frame_palette_stop);
+    struct row {
+        const char* what;
+        uint16_t modifiers;
+        int32_t frame_after;
+    };
+    // The press is pending before the first frame, so playing stops right after showing frame 0.
+    const row rows[] = {{"the stop button goes back", 0, 1}, {"with the option key it stays", option_key, 0}};
+    for (const row& r : rows) {
+        ASSERT_TRUE(go_to_frame(stack(), 1, false));
+        event_queue_entry* entry = nullptr;
+        ASSERT_EQ(post_event(mouse_down_event, 0, &entry), noErr);
+        entry->where = Point{int16_t(origin.v + stop.v), int16_t(origin.h + stop.h)};
+        entry->modifiers = int16_t(r.modifiers);
+        ASSERT_TRUE(play_frame_stack()) << r.what;
+        EXPECT_EQ(stack()->current_frame, r.frame_after) << r.what;
+        event_record e{};
+        EXPECT_FALSE(event_available(event_mask(mouse_down_event), &e)) << r.what << ": the press did its work";
+    }
 }
 
 TEST_F(FrameStackPalette, ItOpensWhereItWasClosed) {
