@@ -200,6 +200,14 @@ strings 1 "Messages" {
 }
 
 # Names of support items and files (the contents manager's item table).
+# The program's identity as scanner sources see it: version text, maker, family and product.
+strings 8 "Scanner Identity" {
+  2: "1.0"
+  3: "Gessary"
+  4: "Sparlite"
+  5: "Gessary Sparlite"
+}
+
 strings 3 "Support Names" {
   1: "Gessary Brushes"
   3: "Papers"

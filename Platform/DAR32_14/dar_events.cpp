@@ -68,6 +68,9 @@ uint16_t system_mask = every_event;
 uint32_t turns = 0;
 uint32_t tick_shift = 0; // test support only
 
+message_filter_proc message_filter = nullptr;
+bool filtering = false;
+
 const auto layer_epoch = std::chrono::steady_clock::now();
 
 uint64_t now_ms() {
@@ -147,7 +150,56 @@ bool mouse_left_region(RgnHandle cursor_rgn, event_record* e) {
     return true;
 }
 
+// Hands each queued event to the filter, one at a time taken off the queue while the filter runs (it may
+// run the queue itself); an event it leaves goes back where it was.
+void filter_queued_events() {
+    if (!message_filter || filtering) return;
+    filtering = true;
+    event_queue& q = queue();
+    size_t kept = 0;
+    for (;;) {
+        event_queue_entry* prev = nullptr;
+        event_queue_entry* it = q.header.head;
+        for (size_t i = 0; it && i < kept; ++i) {
+            prev = it;
+            it = it->next;
+        }
+        if (!it || !message_filter) break;
+        event_record e{};
+        from_entry(*it, &e);
+        q.remove(prev, it);
+        if (message_filter(&e)) continue;
+        // Back at its place: after the events kept before it.
+        event_queue_entry* back = q.free_list;
+        if (!back) break;
+        q.free_list = back->next;
+        back->kind = int16_t(e.kind);
+        back->message = e.message;
+        back->when = e.when;
+        back->where = e.where;
+        back->modifiers = int16_t(e.modifiers);
+        event_queue_entry* before = nullptr;
+        event_queue_entry* after = q.header.head;
+        for (size_t i = 0; after && i < kept; ++i) {
+            before = after;
+            after = after->next;
+        }
+        back->next = after;
+        if (before)
+            before->next = back;
+        else
+            q.header.head = back;
+        if (!after) q.header.tail = back;
+        ++kept;
+    }
+    filtering = false;
+}
+
 } // namespace
+
+void set_message_filter(message_filter_proc filter) {
+    message_filter = filter;
+}
 
 event_queue_header* get_event_queue() {
     return &queue().header;
@@ -162,6 +214,7 @@ void pump_native_messages() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    filter_queued_events();
 }
 
 bool wait_next_event(uint16_t mask, event_record* event, uint32_t sleep_ticks, RgnHandle cursor_rgn) {

@@ -126,6 +126,12 @@ int32_t get_script_setting(int16_t selector);
 // Switches the keyboard's input to a script.
 void set_keyboard_script(int16_t script);
 
+// The filter every queued input event passes while one is installed (a scanner's source while it is
+// enabled): it sees each event as the native queue is run, and an event it takes (true) goes no further.
+// While the filter runs, events are not filtered again. Null removes it.
+using message_filter_proc = bool (*)(event_record* event);
+void set_message_filter(message_filter_proc filter);
+
 // Runs the native message queue once without waiting (window procedures run, their input reaches the
 // layer's queue).
 void pump_native_messages();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace win32 {
@@ -108,9 +109,11 @@ HMODULE GetModuleHandleA(LPCSTR name) {
 }
 
 HMODULE LoadLibraryA(LPCSTR name) {
-    std::string file = shared_object_name(name);
+    const bool full_path = name && name[0] == '/';
+    std::string file = full_path ? std::string(name) : shared_object_name(name);
     if (file.empty()) return nullptr;
-    std::string key = lower_name(name);
+    // A path names its file exactly; a plain name in any case.
+    std::string key = full_path ? file : lower_name(name);
     for (auto& [id, m] : g_modules)
         if (m.name == key) {
             ++m.references;
@@ -118,12 +121,34 @@ HMODULE LoadLibraryA(LPCSTR name) {
         }
     void* handle = nullptr;
     std::string folder = executable_folder();
-    if (!folder.empty()) handle = dlopen((folder + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (full_path) {
+        handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    } else {
+        if (!folder.empty()) handle = dlopen((folder + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     if (!handle) return nullptr;
     uint32_t id = new_handle_id();
     g_modules[id] = module{handle, key, 1};
     return to_handle<HMODULE>(id);
+}
+
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
+    const std::string folder = executable_folder();
+    if (!buffer || size <= folder.size()) return UINT(folder.size() + 1);
+    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return UINT(folder.size());
+}
+
+HFILE OpenFile(LPCSTR path, OFSTRUCT* of_struct, UINT style) {
+    struct stat st {};
+    if (!path || !(style & OF_EXIST) || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return HFILE_ERROR;
+    if (of_struct) {
+        of_struct->cBytes = sizeof *of_struct;
+        of_struct->nErrCode = 0;
+        std::snprintf(of_struct->szPathName, sizeof of_struct->szPathName, "%s", path);
+    }
+    return 1;
 }
 
 FARPROC GetProcAddress(HMODULE h, LPCSTR name) {

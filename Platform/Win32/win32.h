@@ -12,8 +12,20 @@
 
 // ---- Process, modules and resources --------------------------------------------------------------
 HMODULE GetModuleHandleA(LPCSTR name);
-// "X.dll" loads libX.so, searched beside the executable first, then on the library path.
+// "X.dll" loads libX.so, searched beside the executable first, then on the library path. A full path
+// loads exactly that file, nothing searched.
 HMODULE LoadLibraryA(LPCSTR name);
+// The folder of the system's own libraries: the one beside the executable where this build's libraries
+// lie. The length copied (without the terminating zero), or the size needed when buffer is too small.
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+struct OFSTRUCT {
+    unsigned char cBytes;
+    unsigned char fFixedDisk;
+    unsigned short nErrCode;
+    char szPathName[OFS_MAXPATHNAME];
+};
+// Only OF_EXIST: 1 when the path names an existing file (of_struct gets its path), HFILE_ERROR when not.
+HFILE OpenFile(LPCSTR path, OFSTRUCT* of_struct, UINT style);
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
 int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int buffer_max);

@@ -211,6 +211,11 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+// OpenFile.
+constexpr HFILE HFILE_ERROR = -1;
+constexpr UINT OF_EXIST = 0x4000;
+constexpr int OFS_MAXPATHNAME = 128;
+
 // Global memory flags.
 constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;

@@ -37,6 +37,7 @@ using ATOM = WORD;
 using COLORREF = DWORD;
 using CHAR = char;
 using LPSTR = char*;
+using HFILE = int;
 using LPCSTR = const char*;
 using LPVOID = void*;
 using LPCVOID = const void*;

@@ -63,6 +63,7 @@
 #include "FileFormats/frame_stack_operations.h"
 #include "FileFormats/row_coding.h"
 #include "FileFormats/saved_sf_state.h"
+#include "FileFormats/twain_acquisition.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Palettes/palette_drawing.h"
 #include "Pictures/layer_compositing.h"
@@ -459,6 +460,7 @@ bool init_application() {
     install_mask_feather();
     init_liquid_ink_defaults();
     init_print_tables();
+    start_twain();
     init_palette_background_pref();
     // The palette background tile, then the interface pictures, from the start-up resource file.
     load_palette_background(g_app.main_resource_file, false);

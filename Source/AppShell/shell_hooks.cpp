@@ -9,7 +9,9 @@
 #include "Controls/window_record.h"
 #include "FileFormats/text_file_reader.h"
 #include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/selection_adjuster.h"
+#include "FileFormats/acquired_image.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Scripts/script_registry.h"
 #include "SelectionOps/selection_ops_script_commands.h"
@@ -27,6 +29,7 @@ void install_shell_hooks() {
     set_canvas_redraw(invalidate_canvas_rect);
     set_text_file_dialog(ask_open_file);
     clear_marked_friskets_hook = clear_marked_friskets;
+    set_acquired_window_opener(open_document_window);
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

@@ -42,6 +42,7 @@
 #include "FileFormats/frame_stack_commands.h"
 #include "FileFormats/frame_stack_operations.h"
 #include "FileFormats/frame_stack_playback.h"
+#include "FileFormats/twain_acquisition.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_windows.h"
 #include "Pictures/layer_command_services.h"
@@ -259,12 +260,12 @@ void toggle_brushes_palette_command(menu_item_record*) {
     toggle_palette_window_at(2, command_group_brushes_palette_shown);
 }
 
-void twain_acquire_command(menu_item_record*) {
-    twain_acquire();
+void acquire_image_command(menu_item_record*) {
+    acquire_image();
 }
 
-void twain_select_source_command(menu_item_record*) {
-    twain_select_source();
+void select_twain_source_command(menu_item_record*) {
+    select_twain_source();
 }
 
 void tear_off_menu_menu_command(menu_item_record*) {
@@ -590,8 +591,8 @@ constexpr catalogue_row kRows[] = {
     {330, {kGuidColorPalettesColorSets, kNoNamedCommand, toggle_palette_command<3>, palette_toggle_state}},
     {331, {kGuidColorPalettesColorSchemes, kNoNamedCommand, toggle_palette_command<2>, palette_toggle_state}},
     {355, {kGuidWindowAutoPaintingOptions, 728, toggle_palette_command<6>, palette_toggle_state}},
-    {358, {kGuidAcquire, 607, twain_acquire_command}},
-    {359, {kGuidAcquireSelectSource, 299, twain_select_source_command}},
+    {358, {kGuidAcquire, 607, acquire_image_command}},
+    {359, {kGuidAcquireSelectSource, 299, select_twain_source_command}},
     {362, {kGuidWindowTearOffMenu, 518, tear_off_menu_menu_command}},
     {365, {kGuidCleanUpPalettes, 54, palette_layout_command}},
     {392, {kGuidInfoActual, 670, info_units_command<0>, condition_rule_state}},

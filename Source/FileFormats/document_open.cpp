@@ -100,14 +100,6 @@ canvas* document_open_already(const FSSpec& spec) {
     return nullptr;
 }
 
-uint32_t new_picture_paper_color() {
-    Handle h = get_resource(four_cc("NEWP"), 0);
-    if (!h || get_resource_size(h) < kNewPictureColorOffset + 4) return kDefaultPaperColor;
-    uint32_t value = 0;
-    std::memcpy(&value, *h + kNewPictureColorOffset, 4);
-    return value;
-}
-
 file_spec_record spec_record(const FSSpec& spec) {
     file_spec_record r{};
     r.volume = spec.vRefNum;
@@ -128,6 +120,14 @@ void report_unreadable_kind(const FSSpec& spec, uint32_t type) {
     if (known) set_pstring(kind, known->display_name);
     set_param_texts(spec.name, kind, nullptr, nullptr);
     report_error(known ? kMessageKindNotReadable : kMessageNotAKnownKind);
+}
+
+uint32_t new_picture_paper_color() {
+    Handle h = get_resource(four_cc("NEWP"), 0);
+    if (!h || get_resource_size(h) < kNewPictureColorOffset + 4) return kDefaultPaperColor;
+    uint32_t value = 0;
+    std::memcpy(&value, *h + kNewPictureColorOffset, 4);
+    return value;
 }
 
 bool identify_file_type(const FSSpec& spec, OSType* type) {

@@ -75,6 +75,9 @@ bool identify_file_type(const FSSpec& spec, OSType* type);
 int32_t preview_kilobytes(int32_t rows, int32_t columns);
 Rect thumbnail_preview_rect(const Rect& frame, const Rect& item);
 
+// The paper colour of new pictures: the new-picture preference's ('NEWP'), else white.
+uint32_t new_picture_paper_color();
+
 // The documents asked for so far, oldest first (kept for the Window menu and tests).
 const std::vector<FSSpec>& requested_documents();
 // The open-option flag of the saved file-dialog state.

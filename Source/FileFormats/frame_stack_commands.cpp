@@ -2,5 +2,3 @@
 
 void make_nozzle_from_movie() {}
 void record_canvas_rotation_180() {}
-void twain_acquire() {}
-void twain_select_source() {}

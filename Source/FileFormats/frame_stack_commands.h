@@ -6,6 +6,3 @@
 void make_nozzle_from_movie();
 // Records the canvas-rotation script token with the angle 180.
 void record_canvas_rotation_180();
-// Acquires an image from the selected TWAIN source; lets the user choose that source.
-void twain_acquire();
-void twain_select_source();
