@@ -230,3 +230,35 @@ TEST(KeyTable, NativeKeysMapToLayerCodesAndBack) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uintptr_t> g_filtered;
+
+// The filter a scanner's source installs while it is enabled: it sees every queued event once, takes what
+// is its own, and leaves the rest where they were.
+TEST_F(EventQueueTest, TheMessageFilterTakesItsEventsAndLeavesTheRestInOrder) {
+    post_event(key_down_event, key_message('a', 0));
+    post_event(key_down_event, key_message('b', 0));
+    post_event(mouse_down_event, 0);
+    post_event(key_down_event, key_message('c', 0));
+    g_filtered.clear();
+    set_message_filter([](event_record* e) {
+        g_filtered.push_back(e->message);
+        return e->message == key_message('b', 0) || e->kind == mouse_down_event;
+    });
+    pump_native_messages();
+    EXPECT_EQ(g_filtered, (std::vector<uintptr_t>{key_message('a', 0), key_message('b', 0), 0, key_message('c', 0)}));
+    EXPECT_EQ(pending_kinds(), (std::vector<int16_t>{key_down_event, key_down_event}));
+    event_record e{};
+    ASSERT_TRUE(get_next_event(every_event, &e));
+    EXPECT_EQ(e.message, key_message('a', 0));
+    set_message_filter(nullptr);
+    g_filtered.clear();
+    post_event(key_down_event, key_message('b', 0));
+    pump_native_messages();
+    EXPECT_TRUE(g_filtered.empty());
+    EXPECT_EQ(pending_kinds(), (std::vector<int16_t>{key_down_event, key_down_event}));
+}
+
+} // namespace

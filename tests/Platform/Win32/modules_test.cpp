@@ -2,6 +2,7 @@
 #include "win32_test_support.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,6 +26,26 @@ TEST_F(ModulesTest, NamesMapToLibrariesAndPathsAreRefused) {
                              ".dll", "NoSuchLibrary.dll"})
         EXPECT_EQ(LoadLibraryA(name), nullptr) << name;
     EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
+}
+
+// A full path loads exactly the file it names (the scanner manager's way, after checking the file is there);
+// nothing is searched for and no name is mapped.
+TEST_F(ModulesTest, AFullPathLoadsThatFileAlone) {
+    char folder[1024] = {};
+    const UINT n = GetWindowsDirectoryA(folder, sizeof folder);
+    ASSERT_GT(n, 0u);
+    ASSERT_LT(n, sizeof folder);
+    EXPECT_GT(GetWindowsDirectoryA(folder, 1), 1u) << "a buffer too small gets the size needed";
+    const std::string dir = folder;
+    OFSTRUCT found{};
+    EXPECT_EQ(OpenFile((dir + "/libGessaryIntl.so").c_str(), &found, OF_EXIST), 1);
+    EXPECT_EQ(OpenFile((dir + "/GessaryIntl.dll").c_str(), &found, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(OpenFile(dir.c_str(), &found, OF_EXIST), HFILE_ERROR) << "a folder is no file";
+    HMODULE exact = LoadLibraryA((dir + "/libGessaryIntl.so").c_str());
+    ASSERT_NE(exact, nullptr);
+    EXPECT_NE(GetProcAddress(exact, "gessary_intl_string"), nullptr);
+    EXPECT_TRUE(FreeLibrary(exact));
+    EXPECT_EQ(LoadLibraryA((dir + "/GessaryIntl.dll").c_str()), nullptr) << "a path's name is not mapped";
 }
 
 TEST_F(ModulesTest, StringsAreCopiedWithinTheBufferAndMissingOnesAreEmpty) {
