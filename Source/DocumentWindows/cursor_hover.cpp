@@ -16,6 +16,8 @@
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/selection_tools.h"
+#include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/view_transform.h"
 #include "Network/network_session.h"
@@ -317,8 +319,11 @@ void hover_over_document_window(window_record* self, event_record* event) {
     s.clone_sampling = current_variant.clone_sample != 0 || get_brush_method() == 5;
     s.painting_blocked =
         is_brush_kind(tool) || tool == tool_kind_paint_bucket ? current_layer_locked() : false;
-    s.inside_selection = c->selection_active && c->selection_is_rect &&
-                         hit_test_rect_handles(c, local, c->selection_bounds, 0) == 9;
+    // The same tests as the press: what lies under the pointer is what a press there would take.
+    event_record at = *event;
+    at.where = local;
+    s.inside_selection = press_in_selection(&at);
+    s.frisket_handle = int16_t(tool == tool_kind_selection_adjuster ? frisket_handle_at(local) : -1);
     s.ghost_drawn = false;
     if (is_brush_kind(tool)) {
         const int16_t e = brush_press_mode(scheme, tool, event->modifiers, s.clone_sampling, s.brush_lab);

@@ -868,9 +868,13 @@ void frisket_handles_painted_over() {
     g_adjuster.handles_shown = false;
 }
 
-bool press_on_frisket_handle(const event_record* event) {
+int frisket_handle_at(Point window) {
     canvas* c = doc();
-    return event != nullptr && has_friskets(c) && find_handle_at_point(map_window_to_picture(c, event->where)) >= 0;
+    return has_friskets(c) ? find_handle_at_point(map_window_to_picture(c, window)) : -1;
+}
+
+bool press_on_frisket_handle(const event_record* event) {
+    return event != nullptr && frisket_handle_at(event->where) >= 0;
 }
 
 bool frisket_transform_in_progress() {

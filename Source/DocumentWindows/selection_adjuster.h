@@ -21,6 +21,9 @@ struct LongRect;
 void selection_adjuster_click(const event_record* event, bool handles_allowed);
 // While a scale runs the document window's idle passes step it and its mouse-up ends it.
 bool frisket_transform_in_progress();
+// The handle (0..7) of a marked frisket of the current canvas under a point local to the current
+// document window, -1 for none: the one test of the press and of the hover cursor.
+int frisket_handle_at(Point window);
 // Whether the press (local to the current document window) lies on a handle of a marked frisket.
 bool press_on_frisket_handle(const event_record* event);
 void track_handle_scale(const event_record* event);

@@ -32,6 +32,9 @@
 #include "Palettes/position_readout.h"
 #include "Selections/channel_entry.h"
 #include "Selections/selection_state.h"
+#include "Selections/selection_commands.h"
+#include "Palettes/tool_selection.h"
+#include "Controls/cursor_manager.h"
 #include "Selections/mask_channel.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_view_space.h"
@@ -741,6 +744,54 @@ TEST(DocumentViewProgram, DISABLED_TheDrawingModeChooserTakesTheCellOfTheRelease
 
 TEST(DocumentViewProgram, TheDrawingModeChooserTakesTheCellOfTheRelease) {
     program_scenario::run("DocumentViewProgram", "TheDrawingModeChooserTakesTheCellOfTheRelease");
+}
+
+// Hovering with the selection adjuster over a marked frisket's handles shows the cursor a press there
+// would give (scaling by that handle, turning with Control), and inside the selection the move cursor.
+TEST(DocumentViewProgram, DISABLED_TheAdjusterShowsTheCursorOfTheHandleUnderThePointer) {
+    event_loop_state state{};
+    canvas* c = open_document(state);
+    ASSERT_NE(c, nullptr);
+    const Rect block{40, 60, 120, 200};
+    ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+    select_tool(tool_kind_selection_adjuster);
+    settle(state);
+    auto image_of = [&](int32_t id) {
+        set_cursor_by_id(id, false);
+        return *display::shown_cursor();
+    };
+    auto same = [](const display::cursor_image& a, const display::cursor_image& b) {
+        return a.hot_x == b.hot_x && a.hot_y == b.hot_y && std::memcmp(a.pixels, b.pixels, sizeof a.pixels) == 0;
+    };
+    const Rect& pic = c->picture_window_rect;
+    const struct {
+        const char* what;
+        int16_t v, h; // picture point
+        uint32_t modifiers;
+        int32_t cursor;
+    } rows[] = {
+        {"the top-left handle", 40, 60, 0, 117},
+        {"the bottom-right handle", 120, 200, 0, 121},
+        {"the right edge's handle", 80, 200, 0, 118},
+        {"the top-left handle with Control", 40, 60, display::modifier_control, 217},
+        {"inside the selection", 80, 130, 0, 216},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const display::cursor_image wanted = image_of(r.cursor);
+        (void)image_of(cursor_arrow);
+        const POINT at = screen_of(Point{int16_t(pic.top + r.v + 1), int16_t(pic.left + r.h + 1)});
+        if (r.modifiers & display::modifier_control) display::inject_key_down(VK_CONTROL, 0, r.modifiers);
+        display::inject_mouse_move(at.x - 3, at.y - 3, 0, r.modifiers);
+        display::inject_mouse_move(at.x, at.y, 0, r.modifiers);
+        EXPECT_TRUE(run_until(state, [&] { return same(*display::shown_cursor(), wanted); }));
+        if (r.modifiers & display::modifier_control) display::inject_key_up(VK_CONTROL, 0);
+        settle(state);
+    }
+}
+
+TEST(DocumentViewProgram, TheAdjusterShowsTheCursorOfTheHandleUnderThePointer) {
+    program_scenario::run("DocumentViewProgram", "TheAdjusterShowsTheCursorOfTheHandleUnderThePointer");
 }
 
 TEST(DocumentViewProgram, DISABLED_ScreenModeFillsTheFrameAndGivesItBack) {
