@@ -14,6 +14,7 @@
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "SelectionOps/floating_selection.h"
+#include "SelectionOps/layer_dragging.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
@@ -22,7 +23,9 @@
 namespace {
 
 constexpr uint16_t kFloatSelectionOpcode = 31;
+constexpr uint16_t kFloatMoveOpcode = 32;
 constexpr uint16_t kDropFloatingOpcode = 34;
+constexpr uint16_t kMoveDeltaBytes = 4; // "float_move_delta": x, y; "float_move": a rectangle of 8
 constexpr uint16_t kFloatArgumentBytes = 10; // rectangular, option, then top, left, bottom, right
 
 // "float_selection top t left l bottom b right r", then "rectangular" and "option", each optional, in that
@@ -94,6 +97,76 @@ bool execute_float_token(const script_call& call) {
     return true;
 }
 
+// "float_move_delta x dx y dy" and "float_move top t left l bottom b right r".
+bool compile_move_line(const script_call& call) {
+    char** cursor = call.cursor();
+    const bool delta = call.alias != 0;
+    int16_t v[4] = {};
+    const char* delta_keys[2] = {"x", "y"};
+    const char* rect_keys[4] = {"top", "left", "bottom", "right"};
+    const int count = delta ? 2 : 4;
+    for (int i = 0; i < count; ++i)
+        if (!parse_short_arg(cursor, delta ? delta_keys[i] : rect_keys[i], &v[i], -32767, 32767)) return false;
+    if (!expect_end_of_line(cursor)) return false;
+    const uint16_t bytes = uint16_t(count * 2);
+    const script_token header{kFloatMoveOpcode, 0, int32_t(kScriptTokenHeaderSize + bytes)};
+    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
+    session_put_bytes(call.session, v, bytes, script_data_short);
+    return true;
+}
+
+// A token of four bytes is a delta, one of eight a rectangle.
+bool read_move_token(const script_call& call, int16_t v[4], bool* delta) {
+    *delta = call.token == nullptr || call.token->length < kScriptTokenHeaderSize + 8;
+    const uint16_t bytes = *delta ? kMoveDeltaBytes : 8;
+    return session_get_bytes(call.session, v, bytes, script_data_short) == session_read_ok;
+}
+
+bool print_move_token(const script_call& call) {
+    int16_t v[4] = {};
+    bool delta = false;
+    if (!read_move_token(call, v, &delta)) return false;
+    char line[160];
+    if (delta)
+        std::snprintf(line, sizeof line, "float_move_delta x %d y %d\n", v[0], v[1]);
+    else
+        std::snprintf(line, sizeof line, "float_move top %d left %d bottom %d right %d\n", v[0], v[1], v[2], v[3]);
+    print_script_line(line);
+    return true;
+}
+
+// The selected layers move by the delta (mapped as the playback maps), or by the recorded rectangle's corner
+// less the operation area's.
+bool execute_move_token(const script_call& call) {
+    int16_t v[4] = {};
+    bool delta = false;
+    if (!read_move_token(call, v, &delta)) return false;
+    canvas* c = current_canvas;
+    if (c == nullptr) return true;
+    const playback_node* node = call.node();
+    const bool mapped = node != nullptr && node->map_to_selection;
+    int16_t dh = 0, dv = 0;
+    if (delta) {
+        Rect r{0, 0, v[1], v[0]};
+        if (mapped) map_playback_rect(node, &r);
+        dh = int16_t(r.right - r.left);
+        dv = int16_t(r.bottom - r.top);
+    } else {
+        Rect r{v[0], v[1], v[2], v[3]};
+        if (mapped) map_playback_rect(node, &r);
+        dh = int16_t(r.left - c->op_rect.left);
+        dv = int16_t(r.top - c->op_rect.top);
+    }
+    move_selected_layers(c, dh, dv);
+    return true;
+}
+
+bool describe_move_token(const script_call& call) {
+    int16_t v[4] = {};
+    bool delta = false;
+    return read_move_token(call, v, &delta);
+}
+
 bool describe_float_token(const script_call& call) {
     uint8_t flags[2] = {};
     Rect r{};
@@ -141,6 +214,16 @@ constexpr script_command kFloatSelectionRecord{.number = kFloatSelectionOpcode,
                                                .print = print_float_token,
                                                .execute = execute_float_token,
                                                .describe = describe_float_token};
+constexpr script_command kFloatMoveRecord{.number = kFloatMoveOpcode,
+                                          .flags = opcode_needs_document | opcode_needs_layer,
+                                          .names = {"float_move_delta", "float_move"},
+                                          .alias_name = 0,
+                                          .unique_names = true,
+                                          .layout = {token_at_least, kMoveDeltaBytes},
+                                          .compile = compile_move_line,
+                                          .print = print_move_token,
+                                          .execute = execute_move_token,
+                                          .describe = describe_move_token};
 constexpr script_command kDropFloatingRecord{.number = kDropFloatingOpcode,
                                              .flags = opcode_needs_document | opcode_needs_layer,
                                              .names = {"drop_floating_selection"},
@@ -155,6 +238,10 @@ constexpr script_command kDropFloatingRecord{.number = kDropFloatingOpcode,
 bool float_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
                              int32_t alias) {
     return run_script_command(kFloatSelectionRecord, mode, session, token, context, alias, float_selection_command);
+}
+
+bool float_move_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(kFloatMoveRecord, mode, session, token, context, alias, float_move_command);
 }
 
 bool drop_floating_selection_command(int16_t mode, script_session* session, script_token* token, void* context,

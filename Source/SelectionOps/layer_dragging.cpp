@@ -166,6 +166,25 @@ void record_move(int16_t dh, int16_t dv) {
     record_token(delta, 4, script_data_short);
 }
 
+// The layers moved by (dh, dv) within the open step, which is then closed, and the move recorded.
+void move_layers_in_step(canvas* c, const std::vector<picture*>& layers, int16_t dh, int16_t dv) {
+    for (picture* l : layers) {
+        Rect before = l->bounds;
+        offset_layer_tree(l, dh, dv);
+        undo_note_layer_offset(l, dh, dv);
+        invalidate_canvas_rect(c, &before);
+        invalidate_canvas_rect(c, &l->bounds);
+        picture* parent = find_layer_parent(c, l);
+        if (parent && parent != c && parent->kind == picture_kind_group) compute_group_bounds(parent);
+    }
+    commit_undo_record();
+    c->changed = 1;
+    mark_thumbnails_dirty(c, false);
+    record_move(dh, dv);
+    update_layer_controls(false);
+    update_last_effect_items();
+}
+
 } // namespace
 
 picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text_effect) {
@@ -291,21 +310,15 @@ void end_layer_drag(const event_record* event, canvas* dropped_on) {
         offset_layer_tree(l, int16_t(-dh), int16_t(-dv));
     // Copies made by the press are moved within their own step.
     if (!duplicated) begin_command_undo(kLayerMoveCommand);
-    for (picture* l : layers) {
-        Rect before = l->bounds;
-        offset_layer_tree(l, dh, dv);
-        undo_note_layer_offset(l, dh, dv);
-        invalidate_canvas_rect(c, &before);
-        invalidate_canvas_rect(c, &l->bounds);
-        picture* parent = find_layer_parent(c, l);
-        if (parent && parent != c && parent->kind == picture_kind_group) compute_group_bounds(parent);
-    }
-    commit_undo_record();
-    c->changed = 1;
-    mark_thumbnails_dirty(c, false);
-    record_move(dh, dv);
-    update_layer_controls(false);
-    update_last_effect_items();
+    move_layers_in_step(c, layers, dh, dv);
+}
+
+void move_selected_layers(canvas* c, int16_t dh, int16_t dv) {
+    if (!c || (dh == 0 && dv == 0)) return;
+    const std::vector<picture*> layers = selected_layers(c);
+    if (layers.empty()) return;
+    begin_command_undo(kLayerMoveCommand);
+    move_layers_in_step(c, layers, dh, dv);
 }
 
 void select_layers_in_band(picture* parent, const LongRect& band, bool toggle) {

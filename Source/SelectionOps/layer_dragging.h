@@ -26,6 +26,9 @@ bool layer_drag_start_bounds(Rect* out);
 // moves the copies its press made, in the step that made them. Released over another document
 // (dropped_on), the layers stay where they were and that document gets copies of the selected ones.
 void end_layer_drag(const event_record* event, canvas* dropped_on);
+// Moves the selected layers (those a selected layer holds move with it) by (dh, dv) as one undo step and
+// records "float_move_delta"; nothing without a selected layer or a distance.
+void move_selected_layers(canvas* c, int16_t dh, int16_t dv);
 
 // Selects the layers of the parent's list (open groups entered; hidden and locked layers left out) whose
 // bounds overlap the band (16.16 picture values, touching counts), or with toggle flips them; on the canvas

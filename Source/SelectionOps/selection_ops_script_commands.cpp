@@ -40,6 +40,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     place_path_command,
     path_body_command,
     float_selection_command,
+    float_move_command,
     drop_floating_selection_command,
 };
 

@@ -108,10 +108,44 @@ TEST_F(FloatingSelectionCommands, FloatCompilesPrintsCompilesBackAndPlays) {
     EXPECT_TRUE(list_is_empty(&doc_->children)) << "undo takes the layer away";
 }
 
+TEST_F(FloatingSelectionCommands, MovesCompilePrintCompileBackAndPlay) {
+    ASSERT_NO_FATAL_FAILURE(add_red_layer());
+    doc_->current_layer->selected = 1;
+    doc_->op_rect = Rect{0, 0, kHeight, kWidth};
+    struct row {
+        const char* line;
+        int16_t top, left; // the layer's bounds afterwards
+    } const rows[] = {
+        {"float_move_delta x 3 y -2", 2, 7},
+        {"float_move top 10 left 12 bottom 20 right 30", 12, 19},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const int16_t id = scripts_.compile(std::string(r.line) + "\n");
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(scripts_.printed(id), std::string(r.line) + "\n");
+        const int16_t again = scripts_.compile(scripts_.printed(id));
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(id));
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        ASSERT_TRUE(scripts_.play(id));
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        EXPECT_EQ(doc_->current_layer->bounds.top, r.top);
+        EXPECT_EQ(doc_->current_layer->bounds.left, r.left);
+        EXPECT_NE(scripts_.printed(recorded).find("float_move_delta"), std::string::npos) << "the move is recorded";
+    }
+    ASSERT_TRUE(perform_undo(false));
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(doc_->current_layer->bounds.top, 4) << "each move is one undo step";
+    EXPECT_EQ(doc_->current_layer->bounds.left, 4);
+}
+
 TEST_F(FloatingSelectionCommands, WordsOutOfPlaceAreRefused) {
     for (const char* line : {"drop_floating_selection now\n", "drop_floating_selection masked twice\n",
                              "float_selection top 2 left 3 bottom 8 right 10 option rectangular\n",
-                             "float_selection top 2 left 3 bottom 8\n", "float_selection top 2 left x bottom 8 right 9\n"}) {
+                             "float_selection top 2 left 3 bottom 8\n", "float_selection top 2 left x bottom 8 right 9\n",
+                             "float_move_delta x 3\n", "float_move top 1 left 2 bottom 3 right 4 more\n"}) {
         SCOPED_TRACE(line);
         EXPECT_LT(scripts_.compile(line), 0);
     }
