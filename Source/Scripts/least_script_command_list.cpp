@@ -7,7 +7,6 @@
 #include "EditOps/edit_ops_least_script_handlers.h"
 #include "Effects/effects_least_script_handlers.h"
 #include "Libraries/libraries_least_script_handlers.h"
-#include "Pictures/pictures_least_script_handlers.h"
 #include "PlugIns/plugin_least_script_handlers.h"
 #include "Scripts/scripts_least_script_handlers.h"
 #include "Selections/selections_least_script_handlers.h"
@@ -22,11 +21,10 @@ std::span<const script_command_handler> least_script_command_list() {
         const owner_list owners[] = {
             brush_controls_least_script_handlers, color_least_script_handlers,
             edit_ops_least_script_handlers,       effects_least_script_handlers,
-            libraries_least_script_handlers,      pictures_least_script_handlers,
-            plugin_least_script_handlers,         scripts_least_script_handlers,
-            selections_least_script_handlers,     shapes_least_script_handlers,
-            strokes_least_script_handlers,        text_least_script_handlers,
-            wet_media_least_script_handlers,
+            libraries_least_script_handlers,      plugin_least_script_handlers,
+            scripts_least_script_handlers,        selections_least_script_handlers,
+            shapes_least_script_handlers,         strokes_least_script_handlers,
+            text_least_script_handlers,           wet_media_least_script_handlers,
         };
         std::vector<script_command_handler> all;
         for (owner_list owner : owners)

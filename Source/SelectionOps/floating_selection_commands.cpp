@@ -7,12 +7,14 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
+#include "Scripts/undo_steps.h"
 #include "SelectionOps/floating_selection.h"
 #include "SelectionOps/layer_dragging.h"
 #include "Selections/clipboard_sync.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr uint16_t kFloatSelectionOpcode = 31;
 constexpr uint16_t kFloatMoveOpcode = 32;
 constexpr uint16_t kDropFloatingOpcode = 34;
+constexpr uint16_t kDuplicateFloatingOpcode = 96;
 constexpr uint16_t kMoveDeltaBytes = 4; // "float_move_delta": x, y; "float_move": a rectangle of 8
 constexpr uint16_t kFloatArgumentBytes = 10; // rectangular, option, then top, left, bottom, right
 
@@ -167,6 +170,19 @@ bool describe_move_token(const script_call& call) {
     return read_move_token(call, v, &delta);
 }
 
+// With a current layer the selected layers are duplicated in one undo step (the duplication records the
+// token).
+bool execute_duplicate_token(const script_call& call) {
+    if (!read_past_payload(call)) return false;
+    canvas* c = current_canvas;
+    if (c == nullptr || c->current_layer == nullptr) return true;
+    duplicate_selected_layers(c);
+    commit_undo_record();
+    mark_thumbnails_dirty(c, false);
+    update_layer_controls(true);
+    return true;
+}
+
 bool describe_float_token(const script_call& call) {
     uint8_t flags[2] = {};
     Rect r{};
@@ -224,6 +240,13 @@ constexpr script_command kFloatMoveRecord{.number = kFloatMoveOpcode,
                                           .print = print_move_token,
                                           .execute = execute_move_token,
                                           .describe = describe_move_token};
+constexpr script_command kDuplicateFloatingRecord{.number = kDuplicateFloatingOpcode,
+                                                  .flags = opcode_needs_document | opcode_needs_layer,
+                                                  .names = {"floating_duplicate_selection"},
+                                                  .layout = {token_exactly, 0},
+                                                  .compile = compile_opcode_at_line_end,
+                                                  .print = print_name_alone,
+                                                  .execute = execute_duplicate_token};
 constexpr script_command kDropFloatingRecord{.number = kDropFloatingOpcode,
                                              .flags = opcode_needs_document | opcode_needs_layer,
                                              .names = {"drop_floating_selection"},
@@ -242,6 +265,12 @@ bool float_selection_command(int16_t mode, script_session* session, script_token
 
 bool float_move_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
     return run_script_command(kFloatMoveRecord, mode, session, token, context, alias, float_move_command);
+}
+
+bool floating_duplicate_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                          int32_t alias) {
+    return run_script_command(kDuplicateFloatingRecord, mode, session, token, context, alias,
+                              floating_duplicate_selection_command);
 }
 
 bool drop_floating_selection_command(int16_t mode, script_session* session, script_token* token, void* context,

@@ -12,5 +12,8 @@ bool float_selection_command(int16_t mode, script_session* session, script_token
 // "float_move_delta" (a distance) and "float_move" (a rectangle whose corner the operation area's moves to):
 // the selected layers move as one undo step.
 bool float_move_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias);
+// "floating_duplicate_selection": the selected layers duplicated, each copy above its source.
+bool floating_duplicate_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                          int32_t alias);
 bool drop_floating_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
                                      int32_t alias);

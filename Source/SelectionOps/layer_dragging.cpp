@@ -99,23 +99,6 @@ bool show_moved(canvas* c, int16_t dh, int16_t dv) {
     return true;
 }
 
-// The selected layers' copies, each right above its source, selected and current in its place, in one
-// open undo step.
-void duplicate_selected(canvas* c) {
-    begin_command_undo(kDuplicateCommand);
-    for (picture* l : selected_layers(c)) {
-        picture* copy = duplicate_layer(l, nullptr);
-        if (!copy) continue;
-        list_insert_after(as_node(static_cast<layer_header*>(l)), as_node(static_cast<layer_header*>(copy)));
-        undo_note_layer_added(copy, nullptr);
-        l->selected = 0;
-        copy->selected = 1;
-        if (c->current_layer == l) set_current_layer(c, copy);
-        invalidate_canvas_rect(c, &copy->bounds);
-    }
-    record_command(uint16_t(kDuplicateCommand));
-}
-
 bool band_overlaps(const Rect& r, const LongRect& band) {
     if (r.top >= r.bottom || r.left >= r.right) return false;
     const int64_t left = int64_t(r.left) << 16, right = int64_t(r.right) << 16;
@@ -187,6 +170,21 @@ void move_layers_in_step(canvas* c, const std::vector<picture*>& layers, int16_t
 
 } // namespace
 
+void duplicate_selected_layers(canvas* c) {
+    begin_command_undo(kDuplicateCommand);
+    for (picture* l : selected_layers(c)) {
+        picture* copy = duplicate_layer(l, nullptr);
+        if (!copy) continue;
+        list_insert_after(as_node(static_cast<layer_header*>(l)), as_node(static_cast<layer_header*>(copy)));
+        undo_note_layer_added(copy, nullptr);
+        l->selected = 0;
+        copy->selected = 1;
+        if (c->current_layer == l) set_current_layer(c, copy);
+        invalidate_canvas_rect(c, &copy->bounds);
+    }
+    record_command(uint16_t(kDuplicateCommand));
+}
+
 picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text_effect) {
     if (on_text_effect) *on_text_effect = false;
     if (!event || !c) return nullptr;
@@ -224,7 +222,7 @@ void drag_selected_layers(const event_record* event, bool copy, bool use_current
     if (!target->selected || shift) select_layer(c, target, true, shift, true);
     g_drag = layer_drag{};
     if (copy) {
-        duplicate_selected(c);
+        duplicate_selected_layers(c);
         g_drag.duplicated = true;
     }
     g_drag.layers = selected_layers(c);

@@ -13,6 +13,10 @@ struct LongRect;
 // no opacity are never found. on_text_effect is cleared (text effects are not hit apart).
 picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text_effect);
 
+// The selected layers' copies, each right above its source, selected and current in its place, in one
+// undo step left open (a drag's move joins it); "floating_duplicate_selection" is recorded.
+void duplicate_selected_layers(canvas* c);
+
 // A drag of the layer adjuster is under way.
 bool layer_drag_active();
 // Follows the pointer: once it has left a 5-pixel square around the press, the selected layers are shown

@@ -41,6 +41,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     path_body_command,
     float_selection_command,
     float_move_command,
+    floating_duplicate_selection_command,
     drop_floating_selection_command,
 };
 

@@ -141,11 +141,32 @@ TEST_F(FloatingSelectionCommands, MovesCompilePrintCompileBackAndPlay) {
     EXPECT_EQ(doc_->current_layer->bounds.left, 4);
 }
 
+TEST_F(FloatingSelectionCommands, DuplicateCompilesPrintsCompilesBackAndPlays) {
+    ASSERT_NO_FATAL_FAILURE(add_red_layer());
+    picture* source = doc_->current_layer;
+    source->selected = 1;
+    const int16_t id = scripts_.compile("floating_duplicate_selection\n");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(scripts_.printed(id), "floating_duplicate_selection\n");
+    EXPECT_EQ(scripts_.bytes_of(scripts_.compile(scripts_.printed(id))), scripts_.bytes_of(id));
+    int16_t recorded = -1;
+    script_session* recorder = scripts_.start_recorder(&recorded);
+    ASSERT_TRUE(scripts_.play(id));
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    EXPECT_EQ(scripts_.bytes_of(recorded), scripts_.bytes_of(id)) << "playing records the token again";
+    ASSERT_NE(doc_->current_layer, source) << "the copy is current";
+    EXPECT_EQ(doc_->current_layer->bounds.left, source->bounds.left);
+    EXPECT_EQ(source->selected, 0);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(doc_->children.next->next, &doc_->children) << "undo takes the copy away";
+}
+
 TEST_F(FloatingSelectionCommands, WordsOutOfPlaceAreRefused) {
     for (const char* line : {"drop_floating_selection now\n", "drop_floating_selection masked twice\n",
                              "float_selection top 2 left 3 bottom 8 right 10 option rectangular\n",
                              "float_selection top 2 left 3 bottom 8\n", "float_selection top 2 left x bottom 8 right 9\n",
-                             "float_move_delta x 3\n", "float_move top 1 left 2 bottom 3 right 4 more\n"}) {
+                             "float_move_delta x 3\n", "float_move top 1 left 2 bottom 3 right 4 more\n",
+                             "floating_duplicate_selection twice\n"}) {
         SCOPED_TRACE(line);
         EXPECT_LT(scripts_.compile(line), 0);
     }
