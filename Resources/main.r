@@ -141,6 +141,7 @@ strings 1 "Messages" {
   414: "JPEG picture"
   443: "Saving the JPEG file..."
   444: "Opening the JPEG file..."
+  445: "The JPEG file could not be read (status and path: ^0)."
   452: "The picture on the clipboard is large. Put it on the system clipboard for other programs?"
   458: "The table of script command names is full."
   459: "A script command of that name exists already."

@@ -37,6 +37,7 @@ constexpr int32_t kJpegMaxSmallSide = 4096;
 constexpr int16_t kJpegPathRefused = 563;
 constexpr int16_t kJpegWritingTitle = 443;
 constexpr int16_t kJpegReadingTitle = 444;
+constexpr int16_t kJpegUnreadable = 445;
 constexpr OSType kJpegType = four_cc("JPEG");
 constexpr OSType kJpegCreator = four_cc("RUVI");
 
@@ -68,6 +69,14 @@ struct jpeg_progress_scope {
     }
 };
 
+// A file the library could not read, or whose rows it could not decode, says so: the status and the path.
+void report_unreadable_jpeg(int32_t status, const std::string& path) {
+    Str255 text{};
+    set_pstring(text, std::to_string(status) + " " + path);
+    set_param_texts(text, nullptr, nullptr, nullptr);
+    report_error(kJpegUnreadable);
+}
+
 canvas* make_jpeg_canvas(const FSSpec& spec, int32_t height, int32_t width, bool into_current) {
     file_reference file{};
     file.volume = spec.vRefNum;
@@ -81,12 +90,20 @@ canvas* read_jpeg_document(const FSSpec& spec, bool into_current, bool layer_pix
     std::string path;
     if (!fsspec_to_path(spec, path)) return nullptr;
     jpeg_read_scope jpeg(path.c_str());
-    if (!jpeg.ready()) return nullptr;
+    if (!jpeg.h) return nullptr;
+    if (!jpeg.ready()) {
+        report_unreadable_jpeg(jpeg.h->status, path);
+        return nullptr;
+    }
     const int32_t width = jpeg.h->width, height = jpeg.h->height;
     const int32_t space = jpeg_read_color_space(jpeg.h);
+    // CMYK, YCCK and unknown colour spaces are refused without a word.
+    if (!jpeg_space_readable(space)) return nullptr;
     // The canvas's rows hold at most 32,767 pixels.
-    if (!jpeg_space_readable(space) || width < 1 || height < 1 || width > 32767 || height > 32767)
+    if (width < 1 || height < 1 || width > 32767 || height > 32767) {
+        report_unreadable_jpeg(jpeg.h->status, path);
         return nullptr;
+    }
     const bool grey = space == kJpegGrey;
     std::vector<uint8_t> row;
     std::vector<uint32_t> pixels;
@@ -127,6 +144,7 @@ canvas* read_jpeg_document(const FSSpec& spec, bool into_current, bool layer_pix
     if (failed) {
         // A half-read picture is no document; a reverted one stays, emptied, as the current document.
         if (!into_current) dispose_layer(c);
+        if (db) report_unreadable_jpeg(jpeg.h->status, path);
         return nullptr;
     }
     int32_t unit = 0, density = 0;
