@@ -386,6 +386,7 @@ strings 2 "Slider Titles" {
   59: "Opacity"
   79: "Saturation"
   80: "Value"
+  100: "Transition"
   116: "Transparent at"
   150: "Quality"
   151: "Smoothing"
@@ -1253,6 +1254,27 @@ dialog 196 "JPEG Options" {
   text "look worse." 254 16 270 150 disabled
   text "" 272 16 288 150 disabled
   user 36 316 324 468
+}
+
+# The gradient editor: the ramp with its stop and segment markers the program draws in item 3, the
+# transition slider it draws in item 4, and the selected segment's blend (menu 176).
+dialog 32 "Gradient Editor" {
+  bounds 100 120 330 600
+  title "Edit Gradient"
+  button "Done" 190 388 214 468
+  button "Cancel" 190 296 214 376
+  user 16 16 110 464
+  user 124 16 140 330
+  text "Blend:" 124 16 142 70 disabled
+  popup 176 122 74 144 300
+  checkbox "Linear" 156 16 172 200
+}
+
+# The blend of a gradient editor segment (item 6 of dialog 32): rows 1 to 3 are its modes.
+menu 176 "Gradient Blend" {
+  item "RGB"
+  item "Hue rising"
+  item "Hue falling"
 }
 
 dialog 221 "Nozzle Scale" {

@@ -74,11 +74,16 @@ inline void click_item(WindowPtr dialog, int16_t item, uint32_t modifiers = 0) {
     click_at(dialog, item_centre(dialog, item), modifiers);
 }
 
-// Picks row n (from 1) of a pop-up item's list, which opens below the item.
-inline void pick_popup_row(WindowPtr dialog, int16_t item, int16_t row) {
+// Picks row n (from 1) of a pop-up item's list, which opens below the item. hidden_now: the item is hidden
+// while the input is injected and shown by an earlier click before this one is taken.
+inline void pick_popup_row(WindowPtr dialog, int16_t item, int16_t row, bool hidden_now = false) {
     Rect box{};
     get_dialog_item(dialog, item, nullptr, nullptr, &box);
-    click_item(dialog, item);
+    if (hidden_now) {
+        box.left = int16_t(box.left - hidden_item_shift);
+        box.right = int16_t(box.right - hidden_item_shift);
+    }
+    click_at(dialog, Point{int16_t((box.top + box.bottom) / 2), int16_t((box.left + box.right) / 2)});
     click_at(dialog,
              Point{int16_t(box.bottom + 1 + (row - 1) * popup_list_row_height + popup_list_row_height / 2),
                    int16_t((box.left + box.right) / 2)});
