@@ -10,6 +10,7 @@
 #include "FileFormats/pict_files.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_file_blocks.h"
 #include "Platform/DAR32_14/dar_packbits.h"
 #include "image_file_fixture.h"
@@ -268,20 +269,27 @@ TEST_F(PictFiles, DamagedPicturesNeverCrash) {
         files.push_back(read_file_bytes("few.pct"));
     }
     std::mt19937 random(99);
-    for (const Bytes& good : files) {
-        for (size_t n = 0; n < good.size(); ++n) {
-            const Bytes cut(good.begin(), good.begin() + long(n));
-            if (canvas* d = open_bytes(cut)) dispose_picture(d);
-            int32_t h = 0, w = 0;
-            size_of(cut, &h, &w);
-        }
+    // A canvas (rows the picture does not reach stay white) or a refusal that says why; alerts are
+    // silenced, so each message shown is a beep.
+    auto check = [&](const Bytes& bytes, const std::string& what) {
+        const uint32_t beeps = beep_count();
+        if (canvas* d = open_bytes(bytes))
+            dispose_picture(d);
+        else
+            EXPECT_GT(beep_count(), beeps) << what << ": a refusal says why";
+        int32_t h = 0, w = 0;
+        size_of(bytes, &h, &w);
+    };
+    for (size_t f = 0; f < files.size(); ++f) {
+        const Bytes& good = files[f];
+        const std::string name = "picture " + std::to_string(f);
+        for (size_t n = 0; n < good.size(); ++n)
+            check(Bytes(good.begin(), good.begin() + long(n)), name + ", cut at " + std::to_string(n));
         for (int round = 0; round < 80; ++round) {
             Bytes changed = good;
             // The changes fall in the picture, not the 512-byte block that reading skips.
             for (int k = 0; k < 3; ++k) changed[512 + random() % (changed.size() - 512)] = uint8_t(random());
-            if (canvas* d = open_bytes(changed)) dispose_picture(d);
-            int32_t h = 0, w = 0;
-            size_of(changed, &h, &w);
+            check(changed, name + ", changed in round " + std::to_string(round));
         }
     }
 }

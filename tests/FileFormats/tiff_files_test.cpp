@@ -15,6 +15,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_file_blocks.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -442,25 +443,31 @@ TEST_F(TiffFiles, SizeProbeAnswersZeroForRefusedHeadersAndLoops) {
     }
 }
 
-// Every truncation and seeded byte changes of small files of each compression: a canvas or a refusal,
-// never a crash, an overrun or a hang (the sanitizers watch).
+// Every truncation and seeded byte changes of small files of each compression: a canvas or a refusal
+// that says why, never a crash, an overrun or a hang (the sanitizers watch).
 TEST_F(TiffFiles, DamagedFilesNeverCrash) {
-    std::vector<Bytes> files;
-    for (const built_case& k : built_cases()) files.push_back(k.file);
+    const std::vector<built_case> built = built_cases();
     std::mt19937 random(1234);
-    for (const Bytes& good : files) {
-        for (size_t n = 0; n < good.size(); ++n) {
-            const Bytes cut(good.begin(), good.begin() + long(n));
-            if (canvas* c = read_bytes(cut)) dispose_picture(c);
-            int32_t h = 0, w = 0;
-            size_of(cut, &h, &w);
-        }
+    auto check = [&](const Bytes& bytes, const std::string& what) {
+        // Alerts are silenced: each message shown is a beep.
+        const uint32_t beeps = beep_count();
+        canvas* c = read_bytes(bytes);
+        if (c)
+            dispose_picture(c);
+        else
+            EXPECT_GT(beep_count(), beeps) << what << ": a refusal says why";
+        int32_t h = 0, w = 0;
+        size_of(bytes, &h, &w);
+    };
+    for (const built_case& k : built) {
+        const Bytes& good = k.file;
+        const std::string name = k.name;
+        for (size_t n = 0; n < good.size(); ++n)
+            check(Bytes(good.begin(), good.begin() + long(n)), name + ", cut at " + std::to_string(n));
         for (int round = 0; round < 60; ++round) {
             Bytes changed = good;
             for (int k = 0; k < 3; ++k) changed[random() % changed.size()] = uint8_t(random());
-            if (canvas* c = read_bytes(changed)) dispose_picture(c);
-            int32_t h = 0, w = 0;
-            size_of(changed, &h, &w);
+            check(changed, name + ", changed in round " + std::to_string(round));
         }
     }
 }
