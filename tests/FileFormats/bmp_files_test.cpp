@@ -20,6 +20,7 @@
 #include "native_test_support.h"
 #include "support/image_tools.h"
 #include "support/layer_frame.h"
+#include "support/numbered_messages.h"
 
 namespace {
 
@@ -89,6 +90,16 @@ class BitmapFiles : public ::testing::Test {
         (void)read_document_file(spec_of(name), false, true, &c, &index, false, false, layer_pixels, true);
         *message = beep_count() != beeps ? 1 : 0;
         return c;
+    }
+    // Opens the file through the open flow; the message of string list 1 it shows (0 none).
+    int shown_opening(const std::string& name, nativetest::document_holder* back) {
+        canvas* c = nullptr;
+        const int shown = numbered_messages::shown_by(folder + "/strings.rsr", [&] {
+            int16_t index = 0;
+            (void)read_document_file(spec_of(name), false, true, &c, &index, false, false, false, true);
+        });
+        back->c = c;
+        return shown;
     }
     std::vector<uint32_t> pixels_of(canvas* c) {
         std::vector<uint32_t> out(size_t(c->width) * size_t(c->height));
@@ -168,6 +179,13 @@ TEST_F(BitmapFiles, FilesAnotherProgramWrote) {
     } cases[] = {{"t24.bmp", 24, true}, {"p8.bmp", 8, true}, {"p4.bmp", 4, true}, {"rle.bmp", 8, false},
                  {"a32.bmp", 32, false}};
     for (const auto& k : cases) {
+        if (k.opens) continue;
+        SCOPED_TRACE(k.name);
+        nativetest::document_holder back(nullptr);
+        EXPECT_EQ(shown_opening(k.name, &back), kMessageBitmapKindRefused);
+        EXPECT_EQ(back.c, nullptr);
+    }
+    for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         const std::string b = bytes_of(k.name);
         ASSERT_GT(b.size(), 54u);
@@ -194,24 +212,29 @@ TEST_F(BitmapFiles, HeadersThatAreRefused) {
         const char* name;
         std::string bytes;
         bool opens;
+        int message; // of string list 1, shown when refused
     } cases[] = {
-        {"5 by 5", hand_made_bitmap(5, 5, 8), true},
-        {"5 by 5, 4 bits", hand_made_bitmap(5, 5, 4), true},
-        {"4 by 100", hand_made_bitmap(4, 100, 24), false},
-        {"top-down", hand_made_bitmap(8, -8, 24), false},
-        {"no BM", no_signature, false},
-        {"1 bit", hand_made_bitmap(8, 8, 1), false},
-        {"32 bits", hand_made_bitmap(8, 8, 32), false},
-        {"two planes", hand_made_bitmap(8, 8, 24, 0, 2), false},
-        {"RLE", hand_made_bitmap(8, 8, 8, 1), false},
+        {"5 by 5", hand_made_bitmap(5, 5, 8), true, 0},
+        {"5 by 5, 4 bits", hand_made_bitmap(5, 5, 4), true, 0},
+        {"4 by 100", hand_made_bitmap(4, 100, 24), false, kMessageBitmapNotReadable},
+        {"top-down", hand_made_bitmap(8, -8, 24), false, kMessageBitmapNotReadable},
+        {"no BM", no_signature, false, kMessageBitmapNotReadable},
+        {"1 bit", hand_made_bitmap(8, 8, 1), false, kMessageBitmapKindRefused},
+        {"32 bits", hand_made_bitmap(8, 8, 32), false, kMessageBitmapKindRefused},
+        {"two planes", hand_made_bitmap(8, 8, 24, 0, 2), false, kMessageBitmapKindRefused},
+        {"RLE", hand_made_bitmap(8, 8, 8, 1), false, kMessageBitmapKindRefused},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         put("case.bmp", k.bytes);
         int16_t message = 0;
-        nativetest::document_holder back(open("case.bmp", &message));
-        EXPECT_EQ(back.c != nullptr, k.opens);
-        EXPECT_EQ(message != 0, !k.opens);
+        {
+            nativetest::document_holder back(open("case.bmp", &message));
+            EXPECT_EQ(back.c != nullptr, k.opens);
+            EXPECT_EQ(message != 0, !k.opens);
+        }
+        nativetest::document_holder again(nullptr);
+        EXPECT_EQ(shown_opening("case.bmp", &again), k.message);
     }
     // No pixels per metre: the open flow gives the usual 72 dots per inch.
     put("zero.bmp", zero_resolution);
