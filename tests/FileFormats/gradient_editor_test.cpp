@@ -13,6 +13,7 @@
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 #include "FileFormats/gradient_editor.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 #include "support/dialog_answers.h"
@@ -264,6 +265,22 @@ TEST_F(GradientEditorDialog, WhatTheAnswersLeave) {
          },
          false,
          [](const ramp_geometry& g) { EXPECT_EQ(gradient_editor.stops[1].position, 0x8000 + g.pixel()); }},
+        {"a press on the transition slider of the middle stop changes its transition", make_record(3, 3, three, 0),
+         [](WindowPtr d, const ramp_geometry&) {
+             dialog_input::press_key(VK_HOME);
+             dialog_input::press_tab();
+             Rect box = dialog_item_box(d, 4); // hidden until the stop is selected
+             box.left = int16_t(box.left - hidden_item_shift);
+             box.right = int16_t(box.right - hidden_item_shift);
+             dialog_input::click_at(d, Point{int16_t((box.top + box.bottom) / 2), int16_t((box.left + box.right) / 2)});
+         },
+         false,
+         [](const ramp_geometry&) {
+             EXPECT_EQ(gradient_editor.selected_stop, 1);
+             EXPECT_GT(gradient_editor.stops[1].bias, 0);
+             EXPECT_LE(gradient_editor.stops[1].bias, 3 * kOne);
+             EXPECT_EQ(gradient_editor.stops[0].bias, 0);
+         }},
         {"a segment marker and the pop-up choose the segment's blend", make_record(3, 3, three),
          [](WindowPtr d, const ramp_geometry& g) {
              dialog_input::click_at(d, g.segment_marker(0x4000));
@@ -302,7 +319,7 @@ TEST_F(GradientEditorDialog, WhatTheAnswersLeave) {
             shown = true;
             const ramp_geometry g = ramp_geometry::of(dialog);
             ramp = g.ramp;
-            if (&r == &rows[4]) {
+            if (&r == &rows[5]) {
                 // Drawn as the user first sees it: the dialog's own step takes its activation and drawing.
                 for (int16_t item = 0; next_dialog_step(dialog, &item) != dialog_step::end;) {
                 }
