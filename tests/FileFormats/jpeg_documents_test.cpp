@@ -20,6 +20,7 @@
 #include "native_test_support.h"
 #include "support/image_tools.h"
 #include "support/layer_frame.h"
+#include "support/numbered_messages.h"
 
 namespace {
 
@@ -127,17 +128,22 @@ TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
     nativetest::document_holder doc(make_picture(24, 33, "Colour.jpg"));
     ASSERT_EQ(save_document_in_format(doc.c, false, false), 0);
     const std::string colour = folder + "/Colour.jpg";
+    image_tools::run({"convert", colour, "-quality", "92", "-sampling-factor", "1x1", folder + "/Magick.jpg"});
     image_tools::run({"convert", colour, "-colorspace", "Gray", folder + "/Grey.jpg"});
     image_tools::run({"convert", colour, "-interlace", "JPEG", folder + "/Prog.jpg"});
     image_tools::run({"convert", colour, "-colorspace", "CMYK", folder + "/Cmyk.jpg"});
     image_tools::run({"convert", colour, "-density", "118", "-units", "PixelsPerCentimeter", folder + "/Cm.jpg"});
+    // A file cut inside its headers: the library cannot read it.
+    const std::string whole = bytes_of("Colour.jpg");
+    std::ofstream(folder + "/Cut.jpg", std::ios::binary).write(whole.data(), 100);
     const struct {
         const char* name;
         bool opens;
         float resolution;
+        int message; // of string list 1 when refused; 0 quietly
     } cases[] = {
-        {"Grey.jpg", true, 300.0f},     {"Prog.jpg", true, 300.0f}, {"Cm.jpg", true, 299.72f},
-        {"Cmyk.jpg", false, 0.0f},
+        {"Magick.jpg", true, 300.0f, 0}, {"Grey.jpg", true, 300.0f, 0}, {"Prog.jpg", true, 300.0f, 0},
+        {"Cm.jpg", true, 299.72f, 0},    {"Cmyk.jpg", false, 0.0f, 0},  {"Cut.jpg", false, 0.0f, 445},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -149,10 +155,31 @@ TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
         nativetest::document_holder back(read);
         if (!k.opens) {
             EXPECT_EQ(read, nullptr);
-            EXPECT_EQ(beep_count(), beeps) << "refused quietly";
+            if (k.message == 0) {
+                EXPECT_EQ(beep_count(), beeps) << "refused quietly";
+            }
+            canvas* again = nullptr;
+            EXPECT_EQ(numbered_messages::shown_by(folder + "/strings.rsr",
+                                                  [&] {
+                                                      (void)read_document_file(spec_of(k.name), false, true, &again,
+                                                                               &index, false, false, false, true);
+                                                  }),
+                      k.message);
+            EXPECT_EQ(again, nullptr);
             continue;
         }
         EXPECT_NEAR(read->resolution, k.resolution, 0.01f);
+        // Both decoders give the same picture but for their rounding.
+        int w = 0, h = 0;
+        const std::vector<uint32_t> theirs = image_tools::pixels(folder + "/" + k.name, &w, &h);
+        ASSERT_EQ(w, read->width);
+        ASSERT_EQ(h, read->height);
+        std::vector<uint32_t> ours(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            slot_database(read->image_plane)->pb_get(int16_t(y), 0, int16_t(w), ours.data() + size_t(y) * size_t(w));
+        for (uint32_t& q : ours)
+            q &= 0x00FFFFFFu;
+        EXPECT_GE(image_tools::psnr(ours, theirs), 45.0) << "the pixels ImageMagick decodes";
         uint32_t p = 0;
         slot_database(read->image_plane)->pb_get(10, 10, 1, &p);
         if (std::string(k.name) == "Grey.jpg") {
