@@ -1,8 +1,8 @@
-// File > Open of a TIFF, a PICT and a GIF file chosen with real X input on the program's bar under the sdl
+// File > Open of a TIFF, a PICT, a GIF and a BMP file chosen with real X input on the program's bar under the sdl
 // presenter, on an X server of the test's own (Xvfb): the path typed into the open dialog and Return open a
 // document with the file's pixels, whose four colours the screen read back from the server shows; the
-// screens are written as image-formats/tiff_open_xvfb.png, pict_open_xvfb.png and gif_open_xvfb.png in the
-// build folder for a person to look at. Skipped, with the reason, without Xvfb, an SDL window or
+// screens are written as image-formats/tiff_open_xvfb.png, pict_open_xvfb.png, gif_open_xvfb.png and
+// bmp_open_xvfb.png in the build folder for a person to look at. Skipped, with the reason, without Xvfb, an SDL window or
 // ImageMagick (which writes the files: TIFF with LZW and differencing, PICT with packed direct pixels).
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ struct opened_file {
     const char* screen;
 };
 
-TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsTheTiffPictAndGifPictures) {
+TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert) is not installed";
     const std::string root = sdl_run::prepare(180);
@@ -66,6 +66,7 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsTheTiffPictAndGifPictures) {
         {"Quarters.tif", {"-compress", "LZW", "-define", "tiff:predictor=2"}, "image-formats/tiff_open_xvfb.png"},
         {"Quarters.pct", {}, "image-formats/pict_open_xvfb.png"},
         {"Quarters.gif", {}, "image-formats/gif_open_xvfb.png"},
+        {"Quarters.bmp", {"-type", "TrueColor", "-define", "bmp:format=bmp3"}, "image-formats/bmp_open_xvfb.png"},
     };
     for (const opened_file& f : files) {
         std::vector<std::string> args = {"convert", ppm};
@@ -152,10 +153,10 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsTheTiffPictAndGifPictures) {
     set_file_dialog_observer(nullptr);
 }
 
-TEST(OpenPictureXvfb, FileOpenShowsTheTiffPictAndGifPictures) {
+TEST(OpenPictureXvfb, FileOpenShowsThePicturesOfEachFormat) {
     xvfb_server server("1280x800x24");
     if (!server.running()) GTEST_SKIP() << server.why_not();
-    program_scenario::run("OpenPictureXvfbScenario", "FileOpenShowsTheTiffPictAndGifPictures");
+    program_scenario::run("OpenPictureXvfbScenario", "FileOpenShowsThePicturesOfEachFormat");
 }
 
 } // namespace
