@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "FileFormats/tiff_codecs.h"
@@ -534,6 +535,12 @@ class tiff_reader {
     }
 
     uint32_t cmyk(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const {
+        if (separation_tables_loaded()) {
+            const uint32_t value = c << 24 | m << 16 | y << 8 | k;
+            uint32_t rgb = 0;
+            cmyk_to_rgb_pixels(&value, &rgb, 1);
+            return rgb;
+        }
         const uint32_t r = 255 - std::min<uint32_t>(255, c + k), g = 255 - std::min<uint32_t>(255, m + k),
                        b = 255 - std::min<uint32_t>(255, y + k);
         return r << 16 | g << 8 | b;

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "FileFormats/tiff_reader.h"
 #include "FileFormats/tiff_writer.h"
@@ -18,6 +19,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_file_blocks.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Selections/mask_channel.h"
@@ -585,6 +587,83 @@ TEST_F(TiffFiles, FilesImageMagickWritesOpenWithItsPixels) {
         EXPECT_EQ(wrong, 0u) << k.name << ": first pixel " << std::hex << got[0] << " expected " << expected[0];
         EXPECT_EQ(mask_of(c), expected_mask) << k.name;
         dispose_picture(c);
+    }
+}
+
+// Separation tables of a model whose display primaries make XYZ and linear RGB the same, so each ink
+// combination is written as the RGB it shows: paper white, cyan, magenta and yellow alone as below,
+// every other combination black. Four inks, each with its own straight ink curve; no gamma.
+struct separation_fixture {
+    static void put_ext(std::vector<uint8_t>& r, size_t at, double v) {
+        uint8_t stored[12];
+        long_double_to_stored_extended(v, stored);
+        swap_extended(stored, kExtendedToNative);
+        std::memcpy(r.data() + at, stored, 12);
+    }
+    // (Y, x, y) of a colour whose XYZ is the given RGB.
+    static void put_colour(std::vector<uint8_t>& r, size_t at, double red, double green, double blue) {
+        const double sum = red + green + blue;
+        put_ext(r, at, green);
+        put_ext(r, at + 12, sum > 0 ? red / sum : 0);
+        put_ext(r, at + 24, sum > 0 ? green / sum : 0);
+    }
+    static bool load() {
+        std::vector<uint8_t> setup(kSeparationSetupSize, 0), model(kSeparationModelHead + 8, 0);
+        const uint16_t setup_flags = 0x0018, n = 1;
+        std::memcpy(setup.data(), &setup_flags, 2);
+        for (int ink = 0; ink < 4; ++ink)
+            for (int v = 0; v < 256; ++v) {
+                const int16_t coverage = int16_t(v * 32767 / 255);
+                std::memcpy(setup.data() + 2350 + 512 * ink + 2 * v, &coverage, 2);
+            }
+        std::memcpy(model.data() + 2, &n, 2);
+        put_colour(model, 204 + 36 * 0, 1, 1, 1);
+        put_colour(model, 204 + 36 * 1, 0, 1, 1);
+        put_colour(model, 204 + 36 * 2, 1, 0.25, 1);
+        put_colour(model, 204 + 36 * 4, 1, 1, 0);
+        // Red, green and blue primaries at the corners of the chromaticity plane; white at its middle.
+        const double primaries[4][3] = {{0, 1, 0}, {1, 0, 1}, {0, 0, 0}, {1, 1.0 / 3, 1.0 / 3}};
+        for (int p = 0; p < 4; ++p)
+            for (int k = 0; k < 3; ++k)
+                put_ext(model, 780 + 36 * p + 12 * k, primaries[p][k]);
+        return build_separation_tables(setup, model);
+    }
+};
+
+TEST_F(TiffFiles, CmykGoesThroughLoadedSeparationTables) {
+    struct row {
+        const char* what;
+        uint8_t c, m, y, k;
+        uint32_t with_tables, without; // 0x00RRGGBB
+    } rows[] = {
+        {"paper", 0, 0, 0, 0, 0xFDFDFD, 0xFFFFFF},
+        {"cyan", 255, 0, 0, 0, 0x00FDFD, 0x00FFFF},
+        {"magenta", 0, 255, 0, 0, 0xFD3FFD, 0xFF00FF},
+        {"yellow", 0, 0, 255, 0, 0xFDFD00, 0xFFFF00},
+        {"black", 0, 0, 0, 255, 0x000000, 0x000000},
+        {"half cyan", 128, 0, 0, 0, 0x7EFDFD, 0x7FFFFF},
+    };
+    Bytes strip;
+    for (const row& r : rows)
+        strip.insert(strip.end(), {r.c, r.m, r.y, r.k});
+    const Bytes file = build_tiff({{basic_fields(uint32_t(std::size(rows)), 1, 8, 1, 5, 4), {strip}}});
+    for (bool tables : {false, true}) {
+        SCOPED_TRACE(tables ? "with tables" : "without");
+        if (tables) {
+            ASSERT_TRUE(separation_fixture::load());
+        }
+        canvas* c = read_bytes(file);
+        free_color_tables();
+        ASSERT_NE(c, nullptr);
+        const std::vector<uint32_t> got = pixels_of(c);
+        dispose_picture(c);
+        ASSERT_EQ(got.size(), std::size(rows));
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(rows[i].what);
+            const uint32_t want = tables ? rows[i].with_tables : rows[i].without;
+            for (int shift = 0; shift <= 16; shift += 8)
+                EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2) << std::hex << got[i];
+        }
     }
 }
 
