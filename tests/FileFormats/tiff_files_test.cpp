@@ -675,22 +675,27 @@ struct written_case {
     bool extra_channel_option;
     int samples;              // in the file
     uint8_t inverted_in_file; // the mask's inversion byte: when set, the file holds the complement
+    float resolution = 72.5f; // dots per inch
+    const char* identified_resolution = "72.5 PixelsPerInch";
+    float read_back = 72.0f; // whole dots per inch
 };
 
 TEST_F(TiffFiles, FilesWrittenHereAreReadByImageMagickWithTheSourcePixels) {
     if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert, identify) is not installed";
     const written_case cases[] = {
         {"without the mask sample", false, false, 3, 1},
+        {"at 300 dots per inch", false, false, 3, 1, 300.0f, "300 PixelsPerInch", 300.0f},
         {"the option without a mask channel", false, true, 3, 1},
         {"a mask channel without the option", true, false, 3, 1},
         {"with the mask sample", true, true, 4, 0},
+        {"with the mask sample at 300 dots per inch", true, true, 4, 0, 300.0f, "300 PixelsPerInch", 300.0f},
         {"with the mask sample of a mask kept inverted", true, true, 4, 1},
     };
     const int16_t w = 61, h = 1100; // r = 183: 174 rows a strip, 7 strips
     for (const written_case& k : cases) {
         canvas* c = doctest::make_canvas(h, w, dir_, "written.tif");
         ASSERT_NE(c, nullptr);
-        c->canvas_resolution = 72.5f;
+        c->canvas_resolution = k.resolution;
         std::vector<uint8_t> mask_values;
         if (k.with_mask_channel) {
             mask_channel* m = new_mask_channel(c, c, nullptr);
@@ -729,7 +734,11 @@ TEST_F(TiffFiles, FilesWrittenHereAreReadByImageMagickWithTheSourcePixels) {
         EXPECT_EQ(wrong, 0u) << k.name;
         std::string res;
         ASSERT_TRUE(image_tools::run({"identify", "-format", "%x %U", path("written.tif")}, &res));
-        EXPECT_EQ(res, "72.5 PixelsPerInch") << k.name;
+        EXPECT_EQ(res, k.identified_resolution) << k.name;
+        canvas* back = read_path(path("written.tif"));
+        ASSERT_NE(back, nullptr) << k.name;
+        EXPECT_NEAR(back->resolution, k.read_back, 0.01f) << k.name << ": the resolution is kept";
+        dispose_picture(back);
         std::filesystem::copy_file(path("written.tif"), image_tools::kept_file("written.tif"),
                                    std::filesystem::copy_options::overwrite_existing);
         dispose_picture(c);
