@@ -13,6 +13,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_file_blocks.h"
 #include "Platform/DAR32_14/dar_packbits.h"
+#include "Platform/DAR32_14/dar_picture_player.h"
 #include "image_file_fixture.h"
 #include "support/image_tools.h"
 #include "support/numbered_messages.h"
@@ -271,6 +272,16 @@ TEST_F(PictFiles, DamagedPicturesNeverCrash) {
     std::mt19937 random(99);
     // A canvas (rows the picture does not reach stay white) or a refusal that says why; alerts are
     // silenced, so each message shown is a beep.
+    // The player's in-memory form: the picture after the 512-byte block, played from its handle's bytes
+    // alone, never past them; whether it drew anything.
+    auto play_held = [](const Bytes& bytes) {
+        if (bytes.size() <= 512) return false;
+        const std::vector<uint8_t> held(bytes.begin() + 512, bytes.end());
+        std::vector<uint32_t> paper(size_t(16) * 16, 0x00FFFFFFu);
+        picture_port port{paper.data(), Rect{0, 0, 16, 16}};
+        draw_picture(held.data(), int32_t(held.size()), Rect{0, 0, 16, 16}, port);
+        return std::any_of(paper.begin(), paper.end(), [](uint32_t p) { return (p & 0x00FFFFFFu) != 0x00FFFFFFu; });
+    };
     auto check = [&](const Bytes& bytes, const std::string& what) {
         const uint32_t beeps = beep_count();
         if (canvas* d = open_bytes(bytes))
@@ -279,10 +290,12 @@ TEST_F(PictFiles, DamagedPicturesNeverCrash) {
             EXPECT_GT(beep_count(), beeps) << what << ": a refusal says why";
         int32_t h = 0, w = 0;
         size_of(bytes, &h, &w);
+        (void)play_held(bytes);
     };
     for (size_t f = 0; f < files.size(); ++f) {
         const Bytes& good = files[f];
         const std::string name = "picture " + std::to_string(f);
+        EXPECT_TRUE(play_held(good)) << name << ": the whole picture draws";
         for (size_t n = 0; n < good.size(); ++n)
             check(Bytes(good.begin(), good.begin() + long(n)), name + ", cut at " + std::to_string(n));
         for (int round = 0; round < 80; ++round) {
