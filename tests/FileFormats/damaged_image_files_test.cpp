@@ -13,6 +13,8 @@
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/gif_writer.h"
+#include "FileFormats/jpeg_files.h"
 #include "FileFormats/open_preview.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -26,6 +28,9 @@ namespace {
 class DamagedImageFiles : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The writers' shared settings: each case sets its own and the program's come back after.
+        kept_gif = gif_options;
+        kept_jpeg = jpeg_export_settings;
         doctest::ensure_library();
         frame.start();
         folder = doctest::make_temp_folder("damaged_images");
@@ -33,6 +38,8 @@ class DamagedImageFiles : public ::testing::Test {
         set_alerts_silenced(true);
     }
     void TearDown() override {
+        gif_options = kept_gif;
+        jpeg_export_settings = kept_jpeg;
         set_alerts_silenced(false);
         frame.stop();
         std::filesystem::remove_all(folder);
@@ -71,6 +78,8 @@ class DamagedImageFiles : public ::testing::Test {
     }
 
     layer_frame frame;
+    gif_options_record kept_gif;
+    jpeg_export_settings_record kept_jpeg;
     std::string folder;
     int16_t volume = 0;
     int32_t dir = 0;
@@ -82,16 +91,33 @@ struct damaged_case {
     int16_t type;
     OSType file_type;
     bool mask; // saved with the mask channel as an extra sample
+    void (*settings)();
 };
+
+void first_settings() {
+    gif_options = gif_options_record{};
+    jpeg_export_settings = jpeg_export_settings_record{};
+}
+void gif_interlaced_settings() {
+    first_settings();
+    gif_options.bits = 8;
+    gif_options.interlace = 1;
+}
+void jpeg_progressive_settings() {
+    first_settings();
+    jpeg_export_settings.progressive = 1;
+}
 
 TEST_F(DamagedImageFiles, EveryCutAndChangedFileOpensOrSaysWhy) {
     const damaged_case cases[] = {
-        {"TIFF", "small.tif", kTypeTIFF, four_cc("TIFF"), false},
-        {"TIFF with the mask sample", "masked.tif", kTypeTIFF, four_cc("TIFF"), true},
-        {"PICT", "small.pct", kTypePICT, four_cc("PICT"), false},
-        {"BMP", "small.bmp", kTypeBMP, four_cc("BMP "), false},
-        {"GIF", "small.gif", kTypeGIF, four_cc("GIFf"), false},
-        {"JPEG", "small.jpg", kTypeJPEG, four_cc("JPEG"), false},
+        {"TIFF", "small.tif", kTypeTIFF, four_cc("TIFF"), false, first_settings},
+        {"TIFF with the mask sample", "masked.tif", kTypeTIFF, four_cc("TIFF"), true, first_settings},
+        {"PICT", "small.pct", kTypePICT, four_cc("PICT"), false, first_settings},
+        {"BMP", "small.bmp", kTypeBMP, four_cc("BMP "), false, first_settings},
+        {"GIF", "small.gif", kTypeGIF, four_cc("GIFf"), false, first_settings},
+        {"GIF of 256 colours, interlaced", "laced.gif", kTypeGIF, four_cc("GIFf"), false, gif_interlaced_settings},
+        {"JPEG", "small.jpg", kTypeJPEG, four_cc("JPEG"), false, first_settings},
+        {"JPEG, progressive", "progressive.jpg", kTypeJPEG, four_cc("JPEG"), false, jpeg_progressive_settings},
     };
     std::mt19937 random(2718);
     for (const damaged_case& k : cases) {
@@ -103,10 +129,14 @@ TEST_F(DamagedImageFiles, EveryCutAndChangedFileOpensOrSaysWhy) {
                            [](int x, int y) { return doctest::pattern(x, y, 5); });
             if (k.mask) (void)new_mask_channel(doc.c, doc.c, nullptr);
             set_canvas_type_index(doc.c, k.type);
+            k.settings();
             ASSERT_EQ(save_document_in_format(doc.c, k.mask, false), 0);
         }
         const std::string good = bytes_of(k.file);
         ASSERT_FALSE(good.empty());
+        if (k.settings == jpeg_progressive_settings) {
+            EXPECT_NE(good.find("\xFF\xC2"), std::string::npos) << "a progressive frame";
+        }
         const open_preview whole = preview_of(k.file, k.file_type);
         EXPECT_EQ(whole.rows, kHeight);
         EXPECT_EQ(whole.columns, kWidth);
