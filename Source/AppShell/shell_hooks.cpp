@@ -8,6 +8,7 @@
 #include "Controls/dialog_step.h"
 #include "Controls/window_record.h"
 #include "FileFormats/text_file_reader.h"
+#include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/selection_adjuster.h"
@@ -17,6 +18,7 @@
 #include "SelectionOps/selection_ops_script_commands.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/select_mask.h"
+#include "Selections/selection_state.h"
 
 void install_shell_hooks() {
     set_menu_state_hooks({.refresh = refresh_shell_menus,
@@ -27,6 +29,9 @@ void install_shell_hooks() {
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
     set_canvas_redraw(invalidate_canvas_rect);
+    set_drawing_mode_frame_redraw([] {
+        if (current_document_window) draw_document_window_frame(current_document_window);
+    });
     set_text_file_dialog(ask_open_file);
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);

@@ -6,7 +6,12 @@
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Controls/element_ids.h"
+#include "Controls/ui_elements.h"
 #include "Pictures/layer_tree.h"
+#include "Platform/Daubery/daubery.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/select_mask.h"
 #include "Selections/selection_marquee.h"
 #include "Selections/selection_outline.h"
 
@@ -14,6 +19,8 @@ int16_t selection_drawing_mode = 0;
 int16_t layer_move_delta[2] = {0, 0};
 
 namespace {
+
+void (*frame_redraw)() = nullptr;
 
 constexpr uint32_t kNotSelected = 0xff000000u;
 
@@ -30,7 +37,26 @@ void clear_selected_marks(picture* owner) {
 } // namespace
 
 void set_selection_drawing_mode(int16_t mode) {
+    if (mode < 0 || mode > 2) return;
     selection_drawing_mode = mode;
+    if (canvas* c = current_canvas) {
+        if (mode == 0) {
+            // The option stays as it was, so that turning the limit on again brings it back.
+            c->drawing_limited = 0;
+        } else {
+            c->drawing_limited = 1;
+            c->selection_active = 1;
+            set_marquee_visible(true);
+            c->drawing_outside_selection = mode == 2 ? 1 : 0;
+        }
+        set_pen_type();
+        if (frame_redraw) frame_redraw();
+    }
+    set_element_value(kElementMaskMode, get_selection_drawing_mode(), false);
+}
+
+void set_drawing_mode_frame_redraw(void (*proc)()) {
+    frame_redraw = proc;
 }
 
 void turn_selection_drawing_on() {

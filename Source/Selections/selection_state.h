@@ -6,12 +6,18 @@
 
 #include "Pictures/picture.h"
 
-// 0 off, 2 on (the marquee follows the selection).
+// The mode last asked for: 0 off, 1 painting limited by the selection, 2 limited with the selection's
+// option (the marquee follows the selection). The current canvas keeps the mode it paints by.
 extern int16_t selection_drawing_mode;
 // The offset that move_layer_by applies: h, v.
 extern int16_t layer_move_delta[2];
 
+// Sets the current canvas's drawing limits by the mode (0..2; other values change nothing), turns the
+// selection on and shows its marquee for 1 and 2, updates the pen handling, redraws the window frame's mode
+// button and tells the "Mask Mode" element.
 void set_selection_drawing_mode(int16_t mode);
+// The document windows draw the current window's frame again; installed by the shell.
+void set_drawing_mode_frame_redraw(void (*proc)());
 // The current document's selection becomes active: drawing mode 2 and the marquee shown.
 void turn_selection_drawing_on();
 // With neither friskets nor a selection mask, drawing mode off and the marquee hidden.

@@ -97,6 +97,41 @@ TEST_F(SelectionDrawing, LimitedDrawingEndsOnlyWhenNothingIsSelectedOrHeld) {
     }
 }
 
+TEST_F(SelectionDrawing, TheModeLimitsTheCurrentCanvasAndReachesItsControl) {
+    const int16_t element = find_element_id("Mask Mode");
+    ASSERT_GE(element, 0);
+    element_listener control(element, palette_kind_slider);
+    current_canvas = doc_.get();
+    struct row {
+        int16_t mode;
+        uint8_t limited, option, active, marquee;
+        int16_t answered;
+    };
+    // Each row follows the one before it on the same canvas.
+    const row rows[] = {
+        {1, 1, 0, 1, 1, 1},
+        {2, 1, 1, 1, 1, 2},
+        {0, 0, 1, 1, 1, 0}, // the option is kept for the next limit
+        {3, 0, 1, 1, 1, 0}, // not a mode: nothing changes
+        {2, 1, 1, 1, 1, 2},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        set_selection_drawing_mode(r.mode);
+        EXPECT_EQ(doc_->drawing_limited, r.limited);
+        EXPECT_EQ(doc_->drawing_outside_selection, r.option);
+        EXPECT_EQ(doc_->selection_active, r.active);
+        EXPECT_EQ(doc_->marquee_visible, r.marquee);
+        EXPECT_EQ(get_selection_drawing_mode(), r.answered);
+        EXPECT_EQ(control.heard().value32, r.answered);
+    }
+    // Without a document the canvas keeps its limits and the control hears mode 0.
+    current_canvas = nullptr;
+    set_selection_drawing_mode(1);
+    EXPECT_EQ(doc_->drawing_outside_selection, 1);
+    EXPECT_EQ(control.heard().value32, 0);
+}
+
 TEST_F(SelectionDrawing, PathFeatherReachesItsControlAndTheSelectedPaths) {
     recording_widget control(palette_kind_slider);
     const int16_t element = find_element_id("Path Feather");
