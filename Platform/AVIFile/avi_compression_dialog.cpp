@@ -16,6 +16,7 @@ namespace {
 using dar_item_list::put16;
 using dar_item_list::put_item;
 using dar_item_list::to_handle;
+using dar_item_list::typed_percent;
 
 constexpr int16_t kWidth = 320, kHeight = 150;
 constexpr int kDefaultQuality = 75;
@@ -45,20 +46,6 @@ void choose_codec(WindowPtr dialog, bool motion_jpeg) {
     set_control_value(dialog_item_control(dialog, avi_dialog_motion_jpeg), motion_jpeg ? 1 : 0);
 }
 
-// The quality typed: a whole number 0 to 100 (blanks around it allowed), else -1.
-int typed_quality(WindowPtr dialog) {
-    Str255 text{};
-    get_dialog_item_text(dialog, avi_dialog_quality, text);
-    const std::string s = pstring_text(text);
-    const size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
-    if (first == std::string::npos || last - first > 2) return -1;
-    int v = 0;
-    for (size_t i = first; i <= last; ++i) {
-        if (s[i] < '0' || s[i] > '9') return -1;
-        v = v * 10 + (s[i] - '0');
-    }
-    return v <= 100 ? v : -1;
-}
 
 } // namespace
 
@@ -92,7 +79,7 @@ bool run_avi_compression_dialog(uint32_t, avi_compress_options* options) {
             continue;
         }
         if (item != avi_dialog_ok) continue;
-        const int typed = typed_quality(dialog);
+        const int typed = typed_percent(dialog, avi_dialog_quality);
         if (typed < 0) {
             // Left for the user to mend.
             select_item_text(dialog, avi_dialog_quality, 0, 0x7FFF);

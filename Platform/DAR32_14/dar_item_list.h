@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 namespace dar_item_list {
@@ -34,6 +36,21 @@ inline Handle to_handle(const std::vector<uint8_t>& list) {
     Handle items = NewHandle(int32_t(list.size()));
     if (items) std::memcpy(*items, list.data(), list.size());
     return items;
+}
+
+// A whole number 0 to 100 typed in the dialog's item (blanks around it allowed), else -1.
+inline int typed_percent(WindowPtr dialog, int16_t item) {
+    Str255 text{};
+    get_dialog_item_text(dialog, item, text);
+    const std::string s = pstring_text(text);
+    const size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+    if (first == std::string::npos || last - first > 2) return -1;
+    int v = 0;
+    for (size_t i = first; i <= last; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v <= 100 ? v : -1;
 }
 
 } // namespace dar_item_list

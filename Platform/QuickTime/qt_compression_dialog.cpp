@@ -17,6 +17,7 @@ namespace {
 using dar_item_list::put16;
 using dar_item_list::put_item;
 using dar_item_list::to_handle;
+using dar_item_list::typed_percent;
 
 constexpr int16_t kDialogWidth = 320, kDialogHeight = 196;
 constexpr CodecType kCodecs[] = {qt_codec_none, qt_codec_png, qt_codec_photo_jpeg};
@@ -49,20 +50,6 @@ void choose_codec_item(WindowPtr dialog, int16_t chosen) {
         set_control_value(dialog_item_control(dialog, item), item == chosen ? 1 : 0);
 }
 
-// A whole number 0 to 100 typed in the item (blanks around it allowed), else -1.
-int typed_percent(WindowPtr dialog, int16_t item) {
-    Str255 text{};
-    get_dialog_item_text(dialog, item, text);
-    const std::string s = pstring_text(text);
-    const size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
-    if (first == std::string::npos || last - first > 2) return -1;
-    int v = 0;
-    for (size_t i = first; i <= last; ++i) {
-        if (s[i] < '0' || s[i] > '9') return -1;
-        v = v * 10 + (s[i] - '0');
-    }
-    return v <= 100 ? v : -1;
-}
 
 void show_number(WindowPtr dialog, int16_t item, int value) {
     Str255 text{};
