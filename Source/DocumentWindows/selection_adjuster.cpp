@@ -92,22 +92,6 @@ Fixed round_to_pixel(Fixed v) {
     return Fixed((uint32_t(v) + 0x8000u) & 0xffff0000u);
 }
 
-// Invert drawing in the document window, clipped to the view.
-template <typename Draw> void draw_xor(Draw draw) {
-    canvas* c = doc();
-    layer_window* w = window_of(c);
-    if (w == nullptr) return;
-    saved_port keep;
-    set_port(w);
-    saved_clip clip;
-    Rect view{};
-    get_view_content_rect(c, &view);
-    set_clip_rect(&view);
-    pen_normal();
-    pen_mode(pen_mode_xor);
-    draw(c);
-    pen_normal();
-}
 
 FixedPoint handle_point(const Fixed b[4], int i) {
     const Fixed mx = Fixed((int64_t(b[0]) + b[2]) / 2), my = Fixed((int64_t(b[1]) + b[3]) / 2);
@@ -349,7 +333,7 @@ void collect_frame(frisket* f, void* context) {
 }
 
 void toggle_move_frames() {
-    draw_xor([](const canvas*) {
+    draw_in_view([](const canvas*) {
         pen_pattern_grey(true);
         for (const Rect& r : g_move_frames)
             frame_rect(&r);
@@ -434,7 +418,7 @@ void mark_by_rectangle(const event_record* event) {
         const Rect r{std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
         return r;
     };
-    auto toggle = [&] { draw_xor([&](const canvas*) { frame_rect(&frame); }); };
+    auto toggle = [&] { draw_in_view([&](const canvas*) { frame_rect(&frame); }); };
     follow_drag(event->where, [&](Point now) {
         b = map_window_to_picture_short(c, now);
         if (shown) toggle();
@@ -475,7 +459,7 @@ void drag_selection_outline(const event_record* event) {
     const Rect bounds = map_picture_rect_to_window(c, c->selection_bounds);
     Point offset{0, 0};
     auto toggle = [&] {
-        draw_xor([&](const canvas*) {
+        draw_in_view([&](const canvas*) {
             pen_pattern_grey(true);
             Rect r = bounds;
             r.top = int16_t(r.top + offset.v);
@@ -533,7 +517,7 @@ void transform_point(Fixed* x, Fixed* y, void*) {
 }
 
 void toggle_quad() {
-    draw_xor([](const canvas* c) {
+    draw_in_view([](const canvas* c) {
         pen_pattern_grey(true);
         Point w[4];
         for (int i = 0; i < 4; ++i)
@@ -857,7 +841,7 @@ void show_frisket_handles(bool show) {
     canvas* c = doc();
     if (show == g_adjuster.handles_shown || window_of(c) == nullptr) return;
     bool drew = false;
-    draw_xor([&](const canvas* cc) {
+    draw_in_view([&](const canvas* cc) {
         walk_marked_friskets(&c->friskets, invert_handles, const_cast<canvas*>(cc), false, true);
         drew = true;
     });

@@ -109,22 +109,6 @@ void frame_picture_oval(const canvas* c, const Rect& r) {
     line_to(w.h, w.v);
 }
 
-// Draws by xor in the current document window, clipped to the view: drawing twice takes it away.
-template <typename Draw> void draw_in_view(Draw draw) {
-    canvas* c = current_canvas;
-    layer_window* w = document_window_of(c);
-    if (w == nullptr) return;
-    saved_port keep;
-    set_port(w);
-    saved_clip clip;
-    Rect view{};
-    get_view_content_rect(c, &view);
-    set_clip_rect(&view);
-    pen_normal();
-    pen_mode(pen_mode_xor);
-    draw(c);
-    pen_normal();
-}
 
 void update_band(feedback_state& band, const Rect* r, bool erase_only, void (*frame)(const canvas*, const Rect&)) {
     draw_in_view([&](const canvas* c) {
@@ -212,6 +196,22 @@ void select_oval(frisket* path, int16_t style) {
 }
 
 } // namespace
+
+void draw_xor_in_view(void (*draw)(void* context, const canvas* c), void* context) {
+    canvas* c = current_canvas;
+    layer_window* w = document_window_of(c);
+    if (w == nullptr) return;
+    saved_port keep;
+    set_port(w);
+    saved_clip clip;
+    Rect view{};
+    get_view_content_rect(c, &view);
+    set_clip_rect(&view);
+    pen_normal();
+    pen_mode(pen_mode_xor);
+    draw(context, c);
+    pen_normal();
+}
 
 namespace {
 

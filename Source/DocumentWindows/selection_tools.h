@@ -21,6 +21,12 @@ void clamp_point_to_canvas(const canvas* c, Point* p, int16_t margin);
 // (with the margin) stays inside limits, made to the width / height ratio by shortening one side.
 void constrain_rect_to_ratio(Point anchor, const Point* pointer, Rect* out, const Rect* limits, int16_t margin,
                              double ratio);
+// Draws by xor in the current document window, clipped to the view, through draw(context, the canvas):
+// drawing twice takes it away. draw_in_view passes a callable.
+void draw_xor_in_view(void (*draw)(void* context, const canvas* c), void* context);
+template <typename Draw> void draw_in_view(Draw draw) {
+    draw_xor_in_view([](void* context, const canvas* c) { (*static_cast<Draw*>(context))(c); }, &draw);
+}
 // Draws the rubber band of the rectangle (picture coordinates) in the current document window by xor, after
 // taking away the one drawn before; erase_only only takes it away.
 void draw_rect_feedback(const Rect* r, bool erase_only);
