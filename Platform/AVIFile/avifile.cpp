@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct avi_stream {
     bool formatted = false;
     int32_t next_sample = 0;
     frame_encoder encoder; // a compressed stream's codec
+    int key_frame_every = 0; // 0: the first frame alone
+    int64_t bit_rate = 0;    // 0: by quality
     std::vector<uint32_t> pixels;
     std::vector<uint8_t> sample;
 };
@@ -125,6 +128,8 @@ bool AVISaveOptions(HWND, uint32_t flags, int count, PAVISTREAM* streams, avi_co
         options[i]->handler = chosen.handler;
         options[i]->quality = chosen.quality;
         options[i]->key_frame_every = chosen.key_frame_every;
+        options[i]->bytes_per_second = chosen.bytes_per_second;
+        options[i]->flags = chosen.flags;
     }
     return true;
 }
@@ -140,7 +145,8 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM source, const
     if (!compressed) return avi_error_bad_parameter;
     *compressed = nullptr;
     if (!source || !options) return avi_error_bad_parameter;
-    if (options->handler != avi_handler_motion_jpeg) return avi_error_no_compressor;
+    if (options->handler != avi_handler_motion_jpeg && options->handler != avi_handler_mpeg4)
+        return avi_error_no_compressor;
     auto* s = new (std::nothrow) avi_stream;
     if (!s) return avi_error_memory;
     s->source = source;
@@ -150,6 +156,8 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM source, const
     // Quality 0 to 10000; the codec's default where none was chosen.
     const uint32_t q = options->quality;
     s->info.quality = q <= 10000 ? q : 7500;
+    if (options->flags & avi_compress_key_frames) s->key_frame_every = int(std::min<uint32_t>(options->key_frame_every, 32767));
+    if (options->flags & avi_compress_data_rate) s->bit_rate = int64_t(options->bytes_per_second) * 8;
     s->width = source->width;
     s->height = source->height;
     *compressed = s;
@@ -169,9 +177,16 @@ int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* form
     avi_stream* stored = file_stream_of(stream);
     if (!file || file->writer.is_open()) return avi_error_unsupported;
     const bool compressed = stream != stored;
-    const frame_coding coding = compressed ? frame_coding::mjpeg : frame_coding::dib_rows;
+    const frame_coding coding = !compressed                               ? frame_coding::dib_rows
+                                : stream->handler == avi_handler_mpeg4 ? frame_coding::mpeg4
+                                                                        : frame_coding::mjpeg;
     if (compressed) {
-        if (!stream->encoder.open(coding, h.width, h.height, int(stream->info.quality / 100)))
+        movie_encoding::encoder_choices choices;
+        choices.key_frame_every = stream->key_frame_every;
+        choices.bit_rate = stream->bit_rate;
+        choices.rate = int(stored->info.rate);
+        choices.scale = int(stored->info.scale);
+        if (!stream->encoder.open(coding, h.width, h.height, int(stream->info.quality / 100), choices))
             return avi_error_no_compressor;
         stream->pixels.resize(size_t(h.width) * size_t(h.height));
     }
@@ -200,13 +215,13 @@ int32_t AVIStreamWrite(PAVISTREAM stream, int32_t start, int32_t samples, const 
     bool key = (flags & avi_sample_key_frame) != 0;
     if (stream->source) {
         movie_encoding::dib_to_pixels(bytes, stream->width, stream->height, stream->pixels.data());
-        if (!stream->encoder.encode(stream->pixels.data(), stream->sample)) {
+        // The codec decides which samples stand alone: every Motion JPEG frame, and MPEG-4's key frames.
+        if (!stream->encoder.encode(stream->pixels.data(), stream->sample, &key)) {
             file->failed = true;
             return avi_error_file_write;
         }
         bytes = stream->sample.data();
         length = int64_t(stream->sample.size());
-        key = true; // every Motion JPEG frame stands alone
     }
     const int64_t scale = file_stream_of(stream)->info.scale;
     if (failing_step == avi_failing_step::write_frame) {

@@ -26,9 +26,11 @@ constexpr uint32_t avi_four_cc(char a, char b, char c, char d) {
            uint32_t(uint8_t(d)) << 24;
 }
 constexpr uint32_t avi_stream_video = avi_four_cc('v', 'i', 'd', 's');
-// The two codecs the compression dialog offers.
+// The codecs the compression dialog offers: full frames, Motion JPEG (every frame stands alone) and
+// MPEG-4 video (key frames at the chosen spacing, the frames between coded as changes).
 constexpr uint32_t avi_handler_uncompressed = avi_four_cc('D', 'I', 'B', ' ');
 constexpr uint32_t avi_handler_motion_jpeg = avi_four_cc('M', 'J', 'P', 'G');
+constexpr uint32_t avi_handler_mpeg4 = avi_four_cc('F', 'M', 'P', '4');
 
 // AVIFileOpenA modes.
 constexpr uint32_t avi_open_write = 0x0001;
@@ -36,7 +38,8 @@ constexpr uint32_t avi_open_create = 0x1000;
 // AVISaveOptions flags: the key frame and data rate choices (shown for the codecs that have them).
 constexpr uint32_t avi_options_key_frames = 0x0001;
 constexpr uint32_t avi_options_data_rate = 0x0002;
-// Options flags: key frames honoured.
+// Options flags: the data rate honoured (bytes_per_second), key frames honoured (key_frame_every).
+constexpr uint32_t avi_compress_data_rate = 0x0002;
 constexpr uint32_t avi_compress_key_frames = 0x0004;
 // AVIStreamWrite flags: the sample is a key frame.
 constexpr uint32_t avi_sample_key_frame = 0x0010;
@@ -68,8 +71,9 @@ struct avi_stream_info {
     char name[64];
 };
 
-// What the compression dialog chose: codec (handler), key frame spacing and quality (0 to 10000, or
-// 0xFFFFFFFF for the codec's default).
+// What the compression dialog chose: codec (handler), key frame spacing (with avi_compress_key_frames;
+// without it the codec's longest spacing), quality (0 to 10000, or 0xFFFFFFFF for the codec's
+// default) and data rate (with avi_compress_data_rate, which then rules the quality).
 struct avi_compress_options {
     uint32_t type;
     uint32_t handler;
@@ -109,7 +113,9 @@ int32_t AVIFileCreateStreamA(PAVIFILE file, PAVISTREAM* stream, const avi_stream
 // OK, false for Cancel (the options keep what they held).
 bool AVISaveOptions(HWND window, uint32_t flags, int count, PAVISTREAM* streams, avi_compress_options** options);
 void AVISaveOptionsFree(int count, avi_compress_options** options);
-// A stream that codes what is written to it by the options' codec into source.
+// A stream that codes what is written to it by the options' codec into source (Motion JPEG or MPEG-4;
+// another handler has no compressor). A sample written as a key frame is stored as the codec makes it:
+// MPEG-4 makes a key frame every key_frame_every samples.
 int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM source, const avi_compress_options* options,
                                 const void* handler_class);
 // The format of the stream's samples: a 40-byte bitmap header of the frame's size, 24 bits, uncompressed.

@@ -38,19 +38,23 @@ inline Handle to_handle(const std::vector<uint8_t>& list) {
     return items;
 }
 
-// A whole number 0 to 100 typed in the dialog's item (blanks around it allowed), else -1.
-inline int typed_percent(WindowPtr dialog, int16_t item) {
+// A whole number from low to high (at most 9 digits) typed in the dialog's item, blanks around it
+// allowed, else -1.
+inline int typed_number(WindowPtr dialog, int16_t item, int low, int high) {
     Str255 text{};
     get_dialog_item_text(dialog, item, text);
     const std::string s = pstring_text(text);
     const size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
-    if (first == std::string::npos || last - first > 2) return -1;
+    if (first == std::string::npos || last - first > 8) return -1;
     int v = 0;
     for (size_t i = first; i <= last; ++i) {
         if (s[i] < '0' || s[i] > '9') return -1;
         v = v * 10 + (s[i] - '0');
     }
-    return v <= 100 ? v : -1;
+    return v >= low && v <= high ? v : -1;
 }
+
+// A whole number 0 to 100 typed in the dialog's item (blanks around it allowed), else -1.
+inline int typed_percent(WindowPtr dialog, int16_t item) { return typed_number(dialog, item, 0, 100); }
 
 } // namespace dar_item_list

@@ -31,12 +31,31 @@ uint8_t chroma_red(int r, int g, int b) {
     return clamp_byte(((32768 * r - 27439 * g - 5329 * b + 32768) >> 16) + 128);
 }
 
+// The studio range of MPEG video: luma 16 to 235, chroma 16 to 240 (coefficients scaled by 2^8).
+uint8_t studio_luma(uint32_t p) {
+    return clamp_byte(((66 * red_of(p) + 129 * green_of(p) + 25 * blue_of(p) + 128) >> 8) + 16);
+}
+uint8_t studio_chroma_blue(int r, int g, int b) { return clamp_byte(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128); }
+uint8_t studio_chroma_red(int r, int g, int b) { return clamp_byte(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128); }
+
+// The codec's quantiser scale, 2 for the best quality to 31 for the lowest: finer steps over the upper
+// half, where the qualities people choose lie.
+// The codec keeps key frames at most this far apart.
+constexpr int kLongestKeyFrameSpacing = 600;
+
+int quantiser_of(int quality) {
+    const int percent = std::clamp(quality, 0, 100);
+    return percent >= 50 ? 2 + (100 - percent) / 10 : 7 + (50 - percent) * 24 / 50;
+}
+
 AVCodecID codec_id_of(frame_coding coding) {
     switch (coding) {
     case frame_coding::mjpeg:
         return AV_CODEC_ID_MJPEG;
     case frame_coding::png:
         return AV_CODEC_ID_PNG;
+    case frame_coding::mpeg4:
+        return AV_CODEC_ID_MPEG4;
     default:
         return AV_CODEC_ID_RAWVIDEO;
     }
@@ -58,7 +77,7 @@ struct frame_encoder::codec_state {
 frame_encoder::frame_encoder() = default;
 frame_encoder::~frame_encoder() = default;
 
-bool frame_encoder::open(frame_coding coding, int width, int height, int quality) {
+bool frame_encoder::open(frame_coding coding, int width, int height, int quality, const encoder_choices& choices) {
     codec_.reset();
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
     coding_ = coding;
@@ -75,20 +94,35 @@ bool frame_encoder::open(frame_coding coding, int width, int height, int quality
     AVCodecContext* c = state->context;
     c->width = width;
     c->height = height;
-    c->time_base = AVRational{1, 25};
-    if (coding == frame_coding::mjpeg) {
-        c->pix_fmt = AV_PIX_FMT_YUVJ420P;
-        // The codec's quantiser scale, 2 for the best quality to 31 for the lowest: finer steps over the
-        // upper half, where the qualities people choose lie.
-        const int percent = std::clamp(quality, 0, 100);
-        const int q = percent >= 50 ? 2 + (100 - percent) / 10 : 7 + (50 - percent) * 24 / 50;
-        c->flags |= AV_CODEC_FLAG_QSCALE;
-        c->global_quality = FF_QP2LAMBDA * q;
-        c->qmin = c->qmax = q;
+    c->time_base = choices.rate > 0 && choices.scale > 0 ? AVRational{choices.scale, choices.rate} : AVRational{1, 25};
+    AVDictionary* options = nullptr;
+    if (coding == frame_coding::mjpeg || coding == frame_coding::mpeg4) {
+        c->pix_fmt = coding == frame_coding::mjpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
+        if (choices.bit_rate > 0) {
+            // The data rate chosen is the most the frames may take: it rules the quantiser, frame by frame.
+            c->bit_rate = choices.bit_rate;
+            c->rc_max_rate = choices.bit_rate;
+            c->rc_buffer_size = int(std::min<int64_t>(choices.bit_rate, INT32_MAX));
+        } else {
+            const int q = quantiser_of(quality);
+            c->flags |= AV_CODEC_FLAG_QSCALE;
+            c->global_quality = FF_QP2LAMBDA * q;
+            c->qmin = c->qmax = q;
+        }
+        if (coding == frame_coding::mpeg4) {
+            // Key frames exactly where the choice puts them: no frames coded from later ones, and no key
+            // frames of the codec's own at changes of scene.
+            c->max_b_frames = 0;
+            c->gop_size = choices.key_frame_every > 0 ? std::min(choices.key_frame_every, kLongestKeyFrameSpacing)
+                                                      : kLongestKeyFrameSpacing;
+            av_dict_set(&options, "sc_threshold", "1000000000", 0);
+        }
     } else {
         c->pix_fmt = AV_PIX_FMT_RGB24;
     }
-    if (avcodec_open2(c, codec, nullptr) < 0) return false;
+    const int opened = avcodec_open2(c, codec, &options);
+    av_dict_free(&options);
+    if (opened < 0) return false;
     AVFrame* f = state->frame;
     f->format = c->pix_fmt;
     f->width = width;
@@ -111,8 +145,9 @@ int64_t frame_encoder::max_sample_size() const {
     }
 }
 
-bool frame_encoder::encode(const uint32_t* pixels, std::vector<uint8_t>& out) {
+bool frame_encoder::encode(const uint32_t* pixels, std::vector<uint8_t>& out, bool* key) {
     const int w = width_, h = height_;
+    if (key) *key = true;
     if (w <= 0 || !pixels) return false;
     if (coding_ == frame_coding::dib_rows) {
         out.assign(size_t(dib_image_size(w, h)), 0);
@@ -144,11 +179,12 @@ bool frame_encoder::encode(const uint32_t* pixels, std::vector<uint8_t>& out) {
             }
         }
     } else {
+        const bool studio = coding_ == frame_coding::mpeg4;
         for (int y = 0; y < h; ++y) {
             uint8_t* d = f->data[0] + int64_t(y) * f->linesize[0];
             const uint32_t* row = pixels + int64_t(y) * w;
             for (int x = 0; x < w; ++x)
-                d[x] = luma(row[x]);
+                d[x] = studio ? studio_luma(row[x]) : luma(row[x]);
         }
         // Each chroma sample is the mean of the two by two block it covers (one or two at odd edges).
         for (int y = 0; y < (h + 1) / 2; ++y)
@@ -165,14 +201,15 @@ bool frame_encoder::encode(const uint32_t* pixels, std::vector<uint8_t>& out) {
                 r = (r + n / 2) / n;
                 g = (g + n / 2) / n;
                 b = (b + n / 2) / n;
-                f->data[1][int64_t(y) * f->linesize[1] + x] = chroma_blue(r, g, b);
-                f->data[2][int64_t(y) * f->linesize[2] + x] = chroma_red(r, g, b);
+                f->data[1][int64_t(y) * f->linesize[1] + x] = studio ? studio_chroma_blue(r, g, b) : chroma_blue(r, g, b);
+                f->data[2][int64_t(y) * f->linesize[2] + x] = studio ? studio_chroma_red(r, g, b) : chroma_red(r, g, b);
             }
     }
     if (avcodec_send_frame(codec_->context, f) < 0) return false;
     AVPacket* p = codec_->packet;
     if (avcodec_receive_packet(codec_->context, p) < 0) return false;
     out.assign(p->data, p->data + p->size);
+    if (key) *key = (p->flags & AV_PKT_FLAG_KEY) != 0;
     av_packet_unref(p);
     return true;
 }
@@ -258,6 +295,9 @@ bool container_writer::open(const std::string& path, container kind, frame_codin
     case frame_coding::png:
         par->format = AV_PIX_FMT_RGB24;
         par->bits_per_coded_sample = 24;
+        break;
+    case frame_coding::mpeg4:
+        par->format = AV_PIX_FMT_YUV420P;
         break;
     }
     state->stream->time_base = kind == container::avi ? AVRational{frame_duration, time_scale}

@@ -15,6 +15,16 @@ enum class frame_coding {
     raw_rgb,    // MOV 'raw ' of 32 bits: 0xFF, red, green, blue, rows from the top
     mjpeg,      // AVI 'MJPG' and MOV 'jpeg': a baseline JPEG image per frame
     png,        // MOV 'png ': a PNG image per frame
+    mpeg4,      // AVI MPEG-4 video: key frames and the frames between them coded as changes
+};
+
+// What a codec that chooses its own key frames and rate is asked for (the JPEG codings take only the
+// data rate). key_frame_every 0 leaves the spacing to the codec, at its longest (600 frames: a movie
+// shorter than that has its first frame alone as a key frame); bit_rate 0 codes by quality alone. Frames come at rate / scale a second.
+struct encoder_choices {
+    int key_frame_every = 0;
+    int64_t bit_rate = 0;
+    int rate = 25, scale = 1;
 };
 
 // Frames: width x height pixels, 32 bits each as 0xTTRRGGBB (the top byte is ignored), rows top down.
@@ -27,9 +37,11 @@ class frame_encoder {
 
     // quality 0 to 100 for the JPEG codings (0 the lowest, 100 the best), unused by the others. False
     // when the size is not positive or the codec cannot be opened.
-    [[nodiscard]] bool open(frame_coding coding, int width, int height, int quality);
-    // One coded sample of the frame into out (replacing what it held); false when coding failed.
-    [[nodiscard]] bool encode(const uint32_t* pixels, std::vector<uint8_t>& out);
+    [[nodiscard]] bool open(frame_coding coding, int width, int height, int quality,
+                            const encoder_choices& choices = {});
+    // One coded sample of the frame into out (replacing what it held); false when coding failed. key,
+    // when given, tells whether the sample stands alone (every sample but MPEG-4's changes does).
+    [[nodiscard]] bool encode(const uint32_t* pixels, std::vector<uint8_t>& out, bool* key = nullptr);
     // The largest sample a frame can give: what a caller's buffer for encode must hold.
     int64_t max_sample_size() const;
 

@@ -34,7 +34,7 @@ uint32_t quadrant_colour(int frame, int x, int y) {
     return colours[frame][(y < framestacktest::kHeight / 2 ? 0 : 2) + (x < framestacktest::kWidth / 2 ? 0 : 1)] | 0xFF000000u;
 }
 
-enum class movie_kind { avi_uncompressed, avi_motion_jpeg, mov_none, mov_png, mov_photo_jpeg };
+enum class movie_kind { avi_uncompressed, avi_motion_jpeg, avi_mpeg4, mov_none, mov_png, mov_photo_jpeg };
 
 struct movie_case {
     const char* name;
@@ -46,12 +46,21 @@ struct movie_case {
 const movie_case kMovieCases[] = {
     {"avi_uncompressed", movie_kind::avi_uncompressed, "rawvideo", true},
     {"avi_motion_jpeg", movie_kind::avi_motion_jpeg, "mjpeg", false},
+    {"avi_mpeg4", movie_kind::avi_mpeg4, "mpeg4", false},
     {"mov_none", movie_kind::mov_none, "rawvideo", true},
     {"mov_png", movie_kind::mov_png, "png", true},
     {"mov_photo_jpeg", movie_kind::mov_photo_jpeg, "mjpeg", false},
 };
 
-bool is_avi(movie_kind k) { return k == movie_kind::avi_uncompressed || k == movie_kind::avi_motion_jpeg; }
+bool is_avi(movie_kind k) {
+    return k == movie_kind::avi_uncompressed || k == movie_kind::avi_motion_jpeg || k == movie_kind::avi_mpeg4;
+}
+
+int16_t avi_codec_item(movie_kind k) {
+    return k == movie_kind::avi_uncompressed  ? avi_dialog_uncompressed
+           : k == movie_kind::avi_motion_jpeg ? avi_dialog_motion_jpeg
+                                              : avi_dialog_mpeg4;
+}
 
 class MovieExports : public FrameStackOps {
   protected:
@@ -79,8 +88,7 @@ class MovieExports : public FrameStackOps {
     void answer_compression(movie_kind k, bool cancel = false) {
         if (is_avi(k)) {
             dialog_answers::when_titled("Video Compression", [k, cancel](WindowPtr dialog) {
-                dialog_input::click_item(dialog, k == movie_kind::avi_uncompressed ? avi_dialog_uncompressed
-                                                                                   : avi_dialog_motion_jpeg);
+                dialog_input::click_item(dialog, avi_codec_item(k));
                 dialog_input::click_item(dialog, cancel ? avi_dialog_cancel : avi_dialog_ok);
             });
             return;
@@ -157,6 +165,64 @@ TEST_F(MovieExports, EveryStorageKindPlaysBackAsItsFrames) {
             std::filesystem::remove(path);
             std::filesystem::remove(path_of("movie.fs"));
         }
+    }
+}
+
+// The key frames of an AVI movie as the compression dialog leaves them: the program asks for one every
+// 7 frames and marks every frame it writes as a key frame; the codec keeps the spacing chosen, and a
+// codec whose frames all stand alone keeps them all.
+TEST_F(MovieExports, KeyFramesFollowTheSpacingChosenInTheCompressionDialog) {
+    if (!movie_tools::have_ffmpeg()) GTEST_SKIP() << "ffprobe and ffmpeg are not installed";
+    struct key_case {
+        const char* name;
+        movie_kind kind;
+        const char* typed;  // typed over the spacing (Tab from the quality selects it), or null
+        bool uncheck;       // the "Key Frame Every" box clicked off
+        std::vector<int> keys;
+    };
+    const key_case cases[] = {
+        {"the default spacing", movie_kind::avi_mpeg4, nullptr, false, {0, 7, 14}},
+        {"every 3 frames typed", movie_kind::avi_mpeg4, "3", false, {0, 3, 6, 9, 12}},
+        {"key frames off", movie_kind::avi_mpeg4, nullptr, true, {0}},
+        {"motion jpeg", movie_kind::avi_motion_jpeg, nullptr, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+    };
+    constexpr int kFrames = 15;
+    for (const key_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer_dialogs("keys.fs", 2, frame_kind_full);
+        ASSERT_TRUE(new_frame_stack_from_picture(kFrames));
+        for (int f = 0; f < kFrames; ++f) {
+            ASSERT_TRUE(go_to_frame(stack(), f, true));
+            doctest::paint(slot_database(doc_->image_plane), framestacktest::kWidth, framestacktest::kHeight,
+                           [f](int x, int y) { return quadrant_colour(f % 3, (x + f) % framestacktest::kWidth, y); });
+            doc_->thumbnails_dirty = 1;
+        }
+        ASSERT_TRUE(go_to_frame(stack(), 0, false));
+        answer_file("keys.avi");
+        dialog_answers::when_titled("Video Compression", [&c](WindowPtr dialog) {
+            dialog_input::click_item(dialog, avi_codec_item(c.kind));
+            if (c.uncheck) dialog_input::click_item(dialog, avi_dialog_key_frames);
+            if (c.typed) {
+                dialog_input::press_tab();
+                dialog_input::type_text(c.typed);
+            }
+            dialog_input::click_item(dialog, avi_dialog_ok);
+        });
+        ASSERT_TRUE(save_avi_movie(15));
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
+        const std::string path = path_of("keys.avi");
+        const auto probed = movie_tools::probe(path, "packet=flags");
+        const std::vector<std::string> flags = movie_tools::values_of(probed, "flags");
+        ASSERT_EQ(flags.size(), size_t(kFrames));
+        std::vector<int> keys;
+        for (size_t i = 0; i < flags.size(); ++i)
+            if (!flags[i].empty() && flags[i][0] == 'K') keys.push_back(int(i));
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(movie_tools::decoded_frames(path, framestacktest::kWidth, framestacktest::kHeight).size(),
+                  size_t(kFrames));
+        close_frame_stack(doc_);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path_of("keys.fs"));
     }
 }
 

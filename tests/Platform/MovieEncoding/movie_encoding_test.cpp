@@ -92,3 +92,66 @@ TEST(MovieEncoding, OddWidthsPlayBackInEveryCoding) {
 }
 
 } // namespace
+
+namespace {
+
+// A data rate chosen for a compressed coding rules its quantiser: frames of noise, which cost the most
+// bytes at a fixed quality, come out within a fraction of what the best quality gives them.
+TEST(MovieEncoding, ADataRateHoldsTheCodedFramesDown) {
+    constexpr int kWidth = 128, kHeight = 96, kFrames = 10;
+    std::vector<std::vector<uint32_t>> frames;
+    uint32_t seed = 12345;
+    for (int f = 0; f < kFrames; ++f) {
+        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+        // A gradient under a little noise, as a scanned picture is.
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t n = (seed >> 24) & 0x1F;
+            const uint32_t x = uint32_t(i % kWidth), y = uint32_t(i / kWidth);
+            pixels[i] = (x * 2 + n) << 16 | (y * 2 + n) << 8 | ((x + y + uint32_t(f) * 9) & 0xFF);
+        }
+        frames.push_back(std::move(pixels));
+    }
+    for (frame_coding coding : {frame_coding::mjpeg, frame_coding::mpeg4}) {
+        SCOPED_TRACE(coding == frame_coding::mjpeg ? "motion jpeg" : "mpeg-4");
+        int64_t sizes[2] = {0, 0};
+        for (int limited = 0; limited < 2; ++limited) {
+            movie_encoding::frame_encoder encoder;
+            movie_encoding::encoder_choices choices;
+            choices.rate = 15;
+            choices.key_frame_every = 5;
+            choices.bit_rate = limited ? 10 * 1024 * 8 : 0; // 10 KB a second
+            ASSERT_TRUE(encoder.open(coding, kWidth, kHeight, 100, choices));
+            std::vector<uint8_t> sample;
+            for (const auto& f : frames) {
+                ASSERT_TRUE(encoder.encode(f.data(), sample));
+                sizes[limited] += int64_t(sample.size());
+            }
+        }
+        EXPECT_LT(sizes[1] * 2, sizes[0]) << "with the data rate " << sizes[1] << " bytes, without " << sizes[0];
+        // Ten frames at 15 a second: two thirds of a second at 10 KB a second, with room for the codec's
+        // first frames, which it codes before it knows the picture.
+        EXPECT_LT(sizes[1], 2 * 10 * 1024) << "with the data rate";
+    }
+}
+
+// MPEG-4 makes its key frames at the spacing asked for, and none of its own between them.
+TEST(MovieEncoding, MpegFourKeyFramesComeAtTheSpacingAskedFor) {
+    constexpr int kWidth = 32, kHeight = 16, kFrames = 12;
+    for (int every : {0, 1, 4, 5}) {
+        SCOPED_TRACE(every);
+        movie_encoding::frame_encoder encoder;
+        movie_encoding::encoder_choices choices;
+        choices.key_frame_every = every;
+        ASSERT_TRUE(encoder.open(frame_coding::mpeg4, kWidth, kHeight, 75, choices));
+        std::vector<uint8_t> sample;
+        for (int f = 0; f < kFrames; ++f) {
+            // Every frame unlike the one before: a change of scene each time.
+            bool key = false;
+            ASSERT_TRUE(encoder.encode(gradient(kWidth, kHeight, f * 37).data(), sample, &key));
+            EXPECT_EQ(key, every == 0 ? f == 0 : f % every == 0) << "frame " << f;
+        }
+    }
+}
+
+} // namespace
