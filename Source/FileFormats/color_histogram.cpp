@@ -38,3 +38,15 @@ void free_color_histogram() {
     if (color_histogram) free_ptr(reinterpret_cast<Ptr>(color_histogram));
     color_histogram = nullptr;
 }
+
+color_histogram_aside::color_histogram_aside()
+    : counts_(color_histogram), bits_(color_histogram_bits), total_(color_histogram_total) {
+    color_histogram = nullptr;
+}
+
+color_histogram_aside::~color_histogram_aside() {
+    free_color_histogram();
+    color_histogram = counts_;
+    color_histogram_bits = bits_;
+    color_histogram_total = total_;
+}

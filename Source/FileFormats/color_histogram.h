@@ -20,3 +20,18 @@ uint32_t histogram_cell(uint32_t pixel, int16_t bits);
 // Frees the histogram when there is one; the pointer is null afterwards in every case. The total keeps
 // its value until the next histogram is made.
 void free_color_histogram();
+
+// Puts the histogram there is (the one collected over several pictures, say) aside while a reduction of
+// its own makes, fills and frees another, and gives it back, counts and total, at the end of the scope.
+class color_histogram_aside {
+  public:
+    color_histogram_aside();
+    ~color_histogram_aside();
+    color_histogram_aside(const color_histogram_aside&) = delete;
+    color_histogram_aside& operator=(const color_histogram_aside&) = delete;
+
+  private:
+    uint16_t* counts_;
+    int16_t bits_;
+    uint32_t total_;
+};

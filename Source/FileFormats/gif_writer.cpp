@@ -10,6 +10,7 @@
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/progress_display.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/color_histogram.h"
 #include "FileFormats/color_reduction.h"
@@ -522,6 +523,8 @@ int16_t palette_from_color_set(int16_t n, Handle* table, Handle* inverse) {
 
 int16_t palette_by_reduction(canvas* c, int16_t n, Handle* table, Handle* inverse) {
     *table = *inverse = nullptr;
+    // The counts collected over several pictures stay for the exports that share them.
+    const color_histogram_aside shared;
     if (!c || !alloc_color_histogram(5)) return -1;
     std::vector<uint32_t> row;
     try {
@@ -561,16 +564,19 @@ void begin_shared_histogram() {
 }
 
 int16_t add_picture_to_shared_histogram(canvas* c) {
-    if (!c || !color_histogram) return -1;
+    if (!c || !shared_histogram_collecting()) return -1;
     std::vector<uint32_t> row;
     try {
         row.assign(size_t(std::max<int16_t>(c->width, 1)), 0);
     } catch (const std::bad_alloc&) {
         return -1;
     }
+    // Counting is the first quarter of an export's work.
+    scoped_progress progress(message_gif_writing);
     for (int16_t y = 0; y < c->height; ++y) {
         composite_canvas_row(c, y, 0, c->width, row.data(), false);
-        histogram_add_pixels(row.data(), c->width, 5);
+        histogram_add_pixels(row.data(), c->width, color_histogram_bits);
+        (void)set_progress_fraction(0.25 * double(y + 1) / double(c->height), false);
     }
     return 0;
 }
@@ -685,6 +691,7 @@ int16_t write_frame_stack_gif(canvas* c) {
             made = palette_from_color_set(n, &palette.table, &palette.inverse);
         } else {
             made = -1;
+            const color_histogram_aside shared;
             if (alloc_color_histogram(5)) {
                 std::vector<uint32_t> row(size_t(c->width));
                 for (int32_t f = 0; f < frames; ++f) {

@@ -71,8 +71,11 @@ int16_t gif_color_count(gif_options_record* options);
 
 // ---- One palette over several exports (plug-in host) ----
 
+// Marks the shared histogram as being collected, a fresh one of 5 bits a channel.
 void begin_shared_histogram();
-// Counts every composited row of the picture into the shared histogram: 0, or -1.
+// Counts every composited row of the picture into the shared histogram, at its own bits, with a progress
+// window titled by message 405 over its first quarter: 0, or -1 when no histogram is being collected or
+// the row cannot be had. Reductions of single pictures while it is collected leave it as it was.
 int16_t add_picture_to_shared_histogram(canvas* c);
 void end_shared_histogram();
 bool shared_histogram_collecting();

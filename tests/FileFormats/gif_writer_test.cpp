@@ -16,6 +16,7 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/gif_reader.h"
 #include "FileFormats/gif_writer.h"
+#include "Controls/progress_display.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "image_file_fixture.h"
@@ -255,6 +256,52 @@ TEST(ColorReduction, TwoHundredFiftySixColoursFillFromBothEnds) {
     }
     EXPECT_EQ(got, std::set<uint32_t>(colours.begin(), colours.end())) << "every colour has its entry";
     free_handle(table);
+}
+
+} // namespace
+
+namespace {
+
+// Colours of two pictures counted into the shared histogram give one palette to every export that
+// shares it, whatever single-picture palettes are made between; counting shows the first quarter of the
+// progress.
+TEST_F(GifWriter, TheSharedHistogramGivesExportsOnePalette) {
+    nativetest::document_holder first(make(8, 8, "First.gif", [](int x, int) { return x < 4 ? 0xC83214u : 0x1464C8u; }));
+    nativetest::document_holder second(make(8, 8, "Second.gif", [](int, int y) { return y < 4 ? 0x33CC66u : 0xF0F000u; }));
+    EXPECT_EQ(add_picture_to_shared_histogram(first.c), -1) << "nothing is being collected";
+    begin_shared_histogram();
+    ASSERT_TRUE(shared_histogram_collecting());
+    ASSERT_EQ(add_picture_to_shared_histogram(first.c), 0);
+    EXPECT_EQ(progress_last_requested(), 16384) << "a quarter of the progress";
+    ASSERT_EQ(add_picture_to_shared_histogram(second.c), 0);
+    EXPECT_EQ(color_histogram_total, 128u);
+    // A palette of the one picture alone, made while the shared one is collected, takes nothing from it.
+    Handle table = nullptr, inverse = nullptr;
+    ASSERT_EQ(palette_by_reduction(first.c, 4, &table, &inverse), 0);
+    free_handle(table);
+    free_handle(inverse);
+    ASSERT_TRUE(shared_histogram_collecting()) << "the shared histogram stays";
+    EXPECT_EQ(color_histogram_total, 128u);
+    gif_options.bits = 2;
+    gif_options.shared_palette = 1;
+    ASSERT_EQ(save_gif(first.c, false), 0);
+    end_shared_histogram();
+    EXPECT_FALSE(shared_histogram_collecting());
+    // The first picture's file carries the second one's colours too: its global table of four holds a
+    // colour near each (the reducer gives a cell's centre or its pixels' mean).
+    const Bytes file = read_file_bytes("First.gif");
+    ASSERT_GE(file.size(), 13u + 12u);
+    ASSERT_EQ(file[10] & 0x87, 0x81) << "a global table of four entries";
+    auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
+    for (uint32_t c : {0xC83214u, 0x1464C8u, 0x33CC66u, 0xF0F000u}) {
+        bool found = false;
+        for (size_t e = 0; e < 4; ++e) {
+            const uint8_t* rgb = file.data() + 13 + 3 * e;
+            found = found || (near(rgb[0], int(c >> 16 & 0xFF)) && near(rgb[1], int(c >> 8 & 0xFF)) &&
+                              near(rgb[2], int(c & 0xFF)));
+        }
+        EXPECT_TRUE(found) << std::hex << c;
+    }
 }
 
 } // namespace
