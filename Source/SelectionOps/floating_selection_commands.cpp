@@ -26,6 +26,7 @@ namespace {
 
 constexpr uint16_t kFloatSelectionOpcode = 31;
 constexpr uint16_t kFloatMoveOpcode = 32;
+constexpr uint16_t kDeleteFloatingOpcode = 33;
 constexpr uint16_t kDropFloatingOpcode = 34;
 constexpr uint16_t kDuplicateFloatingOpcode = 96;
 constexpr uint16_t kMoveDeltaBytes = 4; // "float_move_delta": x, y; "float_move": a rectangle of 8
@@ -217,6 +218,13 @@ bool execute_drop_token(const script_call& call) {
     return true;
 }
 
+// The selected layers leave the tree in one undo step (the engine records the token).
+bool execute_delete_floating_token(const script_call& call) {
+    if (!read_past_payload(call)) return false;
+    delete_floating_selection(current_canvas);
+    return true;
+}
+
 bool describe_drop_token(const script_call& call) {
     int16_t masked = 0;
     return read_short_value(call, &masked);
@@ -247,6 +255,13 @@ constexpr script_command kDuplicateFloatingRecord{.number = kDuplicateFloatingOp
                                                   .compile = compile_opcode_at_line_end,
                                                   .print = print_name_alone,
                                                   .execute = execute_duplicate_token};
+constexpr script_command kDeleteFloatingRecord{.number = kDeleteFloatingOpcode,
+                                               .flags = opcode_needs_document | opcode_needs_layer,
+                                               .names = {"delete_floating_selection"},
+                                               .layout = {token_exactly, 0},
+                                               .compile = compile_opcode_at_line_end,
+                                               .print = print_name_alone,
+                                               .execute = execute_delete_floating_token};
 constexpr script_command kDropFloatingRecord{.number = kDropFloatingOpcode,
                                              .flags = opcode_needs_document | opcode_needs_layer,
                                              .names = {"drop_floating_selection"},
@@ -277,4 +292,10 @@ bool drop_floating_selection_command(int16_t mode, script_session* session, scri
                                      int32_t alias) {
     return run_script_command(kDropFloatingRecord, mode, session, token, context, alias,
                               drop_floating_selection_command);
+}
+
+bool delete_floating_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                       int32_t alias) {
+    return run_script_command(kDeleteFloatingRecord, mode, session, token, context, alias,
+                              delete_floating_selection_command);
 }

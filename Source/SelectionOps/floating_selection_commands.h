@@ -15,5 +15,8 @@ bool float_move_command(int16_t mode, script_session* session, script_token* tok
 // "floating_duplicate_selection": the selected layers duplicated, each copy above its source.
 bool floating_duplicate_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
                                           int32_t alias);
+// "delete_floating_selection": the selected layers deleted as one undo step.
+bool delete_floating_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                       int32_t alias);
 bool drop_floating_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
                                      int32_t alias);

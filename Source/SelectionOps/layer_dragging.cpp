@@ -21,6 +21,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/script_token.h"
+#include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/canvas_selection.h"
@@ -34,6 +35,8 @@ constexpr int16_t kLayerMoveCommand = 32; // "float_move_delta"
 constexpr int16_t kDragStartSquare = 5;  // window pixels the pointer leaves before the layers move
 constexpr uint16_t kToggleKey = 0x200;
 constexpr int16_t kDuplicateCommand = 96; // "floating_duplicate_selection"
+constexpr int16_t kDeleteFloatingCommand = 33; // "delete_floating_selection"
+constexpr int16_t kDeleteUndoCommand = 49;     // the step is the Delete command's
 constexpr int32_t kCopyCursor = 402, kMoveCursor = 224;
 constexpr int32_t kSmallestBand = 3; // inverse-zoom units a band must span in some direction
 
@@ -183,6 +186,52 @@ void duplicate_selected_layers(canvas* c) {
         invalidate_canvas_rect(c, &copy->bounds);
     }
     record_command(uint16_t(kDuplicateCommand));
+}
+
+void delete_layer(canvas* c, picture* layer) {
+    if (!c || !layer || layer == c) return;
+    if (layer->kind == picture_kind_group && layer->group_open) return;
+    picture* parent = find_layer_parent(c, layer);
+    if (!parent) return;
+    picture* chosen = nullptr;
+    if (c->current_layer == layer) {
+        list_node* before = as_node(static_cast<layer_header*>(layer))->prev;
+        if (before != layer_children(parent))
+            chosen = as_picture(as_layer(before));
+        else if (parent != c)
+            chosen = parent;
+    }
+    undo_record* step = newest_undo_record();
+    const list_node* last_note = step && step->steps.next ? step->steps.prev : nullptr;
+    undo_note_layer_removed(layer, nullptr);
+    // A removal the step could not note can never come back: the layer is freed rather than lost.
+    if (!step || step->steps.next == nullptr || step->steps.prev == last_note) dispose_layer(layer);
+    if (parent != c && parent->kind == picture_kind_group) compute_group_bounds(parent);
+    if (c->current_layer == layer) set_current_layer(c, chosen);
+}
+
+void delete_floating_selection(canvas* c) {
+    if (!c) return;
+    const std::vector<picture*> layers = selected_layers(c);
+    if (layers.empty()) return;
+    // Without a step to hold them the layers would be lost: they stay.
+    const undo_record* before = newest_undo_record();
+    (void)begin_command_undo(kDeleteUndoCommand);
+    const undo_record* step = newest_undo_record();
+    if (!step || step == before) return;
+    for (picture* l : layers) {
+        Rect area = l->bounds;
+        invalidate_canvas_rect(c, &area);
+        delete_layer(c, l);
+    }
+    set_current_layer(c, c->current_layer);
+    if (c->current_layer) c->current_layer->selected = 1;
+    commit_undo_record();
+    c->changed = 1;
+    mark_thumbnails_dirty(c, false);
+    record_command(uint16_t(kDeleteFloatingCommand));
+    update_layer_controls(true);
+    update_last_effect_items();
 }
 
 picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text_effect) {

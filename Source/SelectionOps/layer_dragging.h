@@ -17,6 +17,14 @@ picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text
 // undo step left open (a drag's move joins it); "floating_duplicate_selection" is recorded.
 void duplicate_selected_layers(canvas* c);
 
+// Takes one layer out of the canvas's tree (an open group stays), noting the removal in the open undo
+// step. A current layer hands the current place to its neighbour: the layer before it in its list, or,
+// when it is the first there, the group that holds it (the canvas itself never: none).
+void delete_layer(canvas* c, picture* layer);
+// The engine of "delete_floating_selection": the selected layers deleted in one undo step, the token
+// recorded; nothing without a selected layer, and nothing deleted when the step cannot be opened.
+void delete_floating_selection(canvas* c);
+
 // A drag of the layer adjuster is under way.
 bool layer_drag_active();
 // Follows the pointer: once it has left a 5-pixel square around the press, the selected layers are shown

@@ -42,6 +42,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     float_selection_command,
     float_move_command,
     floating_duplicate_selection_command,
+    delete_floating_selection_command,
     drop_floating_selection_command,
 };
 

@@ -10,7 +10,9 @@
 #include "Base/ring_list.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
+#include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
+#include "SelectionOps/layer_dragging.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "support/engine_test_setup.h"
@@ -159,6 +161,69 @@ TEST_F(FloatingSelectionCommands, DuplicateCompilesPrintsCompilesBackAndPlays) {
     EXPECT_EQ(source->selected, 0);
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(doc_->children.next->next, &doc_->children) << "undo takes the copy away";
+}
+
+TEST_F(FloatingSelectionCommands, DeleteRemovesTheSelectedLayersInOneStepAndUndoPutsThemBack) {
+    // Three layers, bottom first: the lower two selected, the middle one current.
+    std::vector<picture*> layers;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(add_red_layer());
+        layers.push_back(doc_->current_layer);
+    }
+    layers[0]->selected = layers[1]->selected = 1;
+    doc_->current_layer = layers[1];
+    const int16_t id = scripts_.compile("delete_floating_selection\n");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(scripts_.printed(id), "delete_floating_selection\n");
+    EXPECT_EQ(scripts_.bytes_of(scripts_.compile(scripts_.printed(id))), scripts_.bytes_of(id));
+    EXPECT_LT(scripts_.compile("delete_floating_selection now\n"), 0);
+    int16_t recorded = -1;
+    script_session* recorder = scripts_.start_recorder(&recorded);
+    ASSERT_TRUE(scripts_.play(id));
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    EXPECT_EQ(scripts_.bytes_of(recorded), scripts_.bytes_of(id)) << "playing records the token once";
+    ASSERT_EQ(doc_->children.next, as_node(static_cast<layer_header*>(layers[2])));
+    EXPECT_EQ(doc_->children.next->next, &doc_->children) << "only the unselected layer stays";
+    EXPECT_EQ(doc_->current_layer, nullptr) << "the current layer's neighbours went too: the canvas is current";
+    ASSERT_TRUE(perform_undo(false));
+    std::vector<picture*> back;
+    for (list_node* n = doc_->children.next; n != &doc_->children; n = n->next)
+        back.push_back(as_picture(as_layer(n)));
+    EXPECT_EQ(back, layers) << "one undo step puts both back in their places";
+    ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(doc_->children.next->next, &doc_->children) << "redo deletes them again";
+}
+
+TEST_F(FloatingSelectionCommands, DeletingTheCurrentLayerHandsTheCurrentPlaceToItsNeighbour) {
+    struct neighbour_case {
+        const char* name;
+        int deleted;  // index of the current layer deleted (bottom first, 0..2)
+        int current;  // index current afterwards, -1 the canvas
+    } const cases[] = {
+        {"the layer before it", 2, 1},
+        {"the middle one: the layer before it", 1, 0},
+        {"the first of the canvas's list: none", 0, -1},
+    };
+    for (const neighbour_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        discard_undo_lists(doc_);
+        while (!list_is_empty(&doc_->children)) {
+            picture* l = as_picture(as_layer(doc_->children.next));
+            list_remove(doc_->children.next);
+            dispose_layer(l);
+        }
+        std::vector<picture*> layers;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NO_FATAL_FAILURE(add_red_layer());
+            layers.push_back(doc_->current_layer);
+        }
+        layers[size_t(k.deleted)]->selected = 1;
+        doc_->current_layer = layers[size_t(k.deleted)];
+        delete_floating_selection(doc_);
+        EXPECT_EQ(doc_->current_layer, k.current < 0 ? nullptr : layers[size_t(k.current)]);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(doc_->current_layer, layers[size_t(k.deleted)]) << "undo makes it current again";
+    }
 }
 
 TEST_F(FloatingSelectionCommands, WordsOutOfPlaceAreRefused) {
