@@ -408,17 +408,24 @@ bool execute_frisket_selection(const script_call& call) {
     if (out_of_memory) report_error(message_out_of_memory);
     canvas* c = current_canvas;
     if (block.h == nullptr || c == nullptr) return false;
+    // A block that cannot be read leaves the selection, its outlines and the feather as they were.
+    list_holder read;
+    if (!read_frisket_list_block(&read.head, block.h, true, nullptr)) return false;
     c->feather = feather;
     c->feather_on = feather > 0 ? 1 : 0;
     const bool undo = (call.token->extra & kFrisketTokenCreatesUndo) && selection_undo.selection;
     if (undo) selection_undo.selection(c, kFrisketUndoCommand);
     drop_selection_mask();
-    const bool read = read_frisket_list_block(&c->friskets, block.h, true, nullptr);
+    while (!list_is_empty(&read.head)) {
+        list_node* n = read.head.next;
+        list_remove(n);
+        list_insert_after(c->friskets.prev, n);
+    }
     move_inverted_last(&c->friskets);
     selection_from_friskets(c);
     record_canvas_friskets(false);
     if (undo && selection_undo.commit) selection_undo.commit();
-    return read;
+    return true;
 }
 
 // The rectangle is passed over; the feather is the one value the script list edits; the block is read

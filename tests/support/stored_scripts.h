@@ -73,6 +73,15 @@ inline void store_raw(int16_t ref, int16_t id, const std::vector<uint8_t>& bytes
     set_current_resource_file(saved);
 }
 
+// Takes a stored script of one piece out of the resource file ref again, so that tables storing many keep
+// the file small.
+inline void remove_stored(int16_t ref, int16_t id) {
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(ref);
+    if (Handle h = get_current_file_resource(four_cc("RECS"), id)) delete_resource(h);
+    set_current_resource_file(saved);
+}
+
 inline std::vector<param_description>& described_sink() {
     static std::vector<param_description> rows;
     return rows;
