@@ -305,6 +305,7 @@ class SelectionCommandTable : public ::testing::Test {
             {"the selection cleared", "sel_none\n", kCanvasOnly, "", kKeeps,
              [](canvas* c) { return !canvas_has_selection(c); }},
             {"the layer duplicated", "floating_duplicate_selection\n", kLayer, "", kChanges},
+            {"the layer deleted", "delete_floating_selection\n", kLayer, "", kChanges},
             {"the selection transformed", "transform_selection\n", kCanvasOnly, "", kKeeps},
             {"the selection removed", "remove_selection\n", kCanvasOnly, "", kChanges},
             {"the selection put back", "reselect\n", kCanvasOnly, "remove_selection\n", kChanges},
