@@ -31,6 +31,7 @@
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 #include "Selections/mask_channel_disposal.h"
+#include "Selections/selection_commands.h"
 #include "Selections/selection_state.h"
 
 namespace {
@@ -463,13 +464,24 @@ bool apply_undo_record(undo_record* r) {
     if (d == nullptr || r->kind < undo_kind_pixels || r->kind > undo_kind_canvas_flipped) return true;
     picture* layer = r->other_layer;
     switch (r->kind) {
-    case undo_kind_pixels:
+    case undo_kind_pixels: {
+        const uint8_t limited = d->drawing_limited;
         restore_undo_planes(r);
+        // A removed selection comes back as it was drawn, by the drawing limit the document had before the
+        // step was applied; applied again, the step removes it as the planes do.
+        if (r->selection_copy != nullptr) {
+            if (!r->selection_copy_put_back) {
+                d->drawing_limited = limited;
+                restore_saved_selection_as_drawn(r->selection_copy);
+            }
+            r->selection_copy_put_back = r->selection_copy_put_back ? 0 : 1;
+        }
         if ((r->command == 46 || r->command == 45) && (has_list(r->steps) || has_list(r->shape_points))) {
             replay_steps(r, replay_direction::backward);
             apply_command_tail(r, true);
         }
         break;
+    }
     case undo_kind_selection:
         exchange_selection(r, false, true);
         if (r->area.top < r->area.bottom && r->area.left < r->area.right) std::swap(r->area, d->op_rect);

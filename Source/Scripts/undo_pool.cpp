@@ -17,6 +17,7 @@
 #include "Selections/frisket.h"
 #include "Selections/mask_channel_disposal.h"
 #include "Selections/mask_channel.h"
+#include "Selections/selection_commands.h"
 
 undo_record* undo_pool = nullptr;
 list_node undo_free_list = {nullptr, nullptr};
@@ -222,6 +223,9 @@ void free_undo_record(undo_record* r) {
     free_mosaic_saves(r);
     free_undo_steps(r);
     free_shape_saves(r);
+    free_selection_copy(r->selection_copy);
+    r->selection_copy = nullptr;
+    r->selection_copy_put_back = 0;
     free_ptr(reinterpret_cast<Ptr>(r->saved_name));
     free_ptr(reinterpret_cast<Ptr>(r->saved_note));
     r->saved_name = nullptr;

@@ -7,6 +7,7 @@
 #include "Pictures/picture.h"
 
 struct mask_channel;
+struct saved_selection;
 
 constexpr int16_t kUndoPoolSize = 5;
 
@@ -135,6 +136,10 @@ struct undo_record {
     mask_channel* saved_mask;
     mask_channel* attribute_layer_mask;
     picture_database layer_copy;
+    // The selection a command removed, put back as drawn when the step is undone (owned by the step), and
+    // whether the step now stands undone.
+    saved_selection* selection_copy;
+    uint8_t selection_copy_put_back;
     // What the Edit menu reads of a step (zero unless the step sets them): the operation's name takes its
     // second wording while name_variant is set and name_variant_off clear; plane_subset marks a step of
     // some planes only and fade_any_size a layer snapshot that fades whatever its size, both for Fade.

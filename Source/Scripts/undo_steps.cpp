@@ -14,6 +14,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
+#include "Selections/selection_commands.h"
 #include "Selections/selection_undo.h"
 
 namespace {
@@ -399,9 +400,25 @@ void open_layer_pixels_step(canvas* c, const Rect* rect, int16_t command) {
     begin_layer_undo(c, rect, false, command);
 }
 
+// The step the last selection step's opening made, null when it made none.
+const undo_record* g_selection_step = nullptr;
+
 void open_selection_step(canvas* c, int16_t command) {
     const Rect all{0, 0, c->height, c->width};
+    const undo_record* before = front_record(c);
     begin_undo_with_selection(c, &all, command);
+    const undo_record* now = front_record(c);
+    g_selection_step = now != before ? now : nullptr;
+}
+
+void keep_selection_copy(canvas* c, saved_selection* copy) {
+    undo_record* r = front_record(c);
+    // Only the step the command itself opened takes the copy, never an older one.
+    if (r == nullptr || r != g_selection_step || r->selection_copy != nullptr) {
+        free_selection_copy(copy);
+        return;
+    }
+    r->selection_copy = copy;
 }
 
 } // namespace
@@ -414,6 +431,7 @@ void install_selection_undo_steps() {
     selection_undo.layer_pixels = open_layer_pixels_step;
     selection_undo.canvas_pixels = begin_undo_rect;
     selection_undo.selection = open_selection_step;
+    selection_undo.selection_copy = keep_selection_copy;
     selection_undo.commit = commit_undo_record;
 }
 

@@ -20,8 +20,6 @@
 #include "Selections/selection_state.h"
 #include "Selections/selection_undo.h"
 
-namespace {
-
 // The copy a canvas keeps for Reselect.
 struct saved_selection {
     uint8_t saved_from_friskets = 0;
@@ -33,6 +31,8 @@ struct saved_selection {
     list_node friskets{};
     canvas* owner_canvas = nullptr;
 };
+
+namespace {
 
 saved_selection* saved_of(const canvas* c) {
     return c ? static_cast<saved_selection*>(c->saved_selection) : nullptr;
@@ -83,7 +83,74 @@ void put_back_mask_bytes(canvas* c, const saved_selection& s) {
     }
 }
 
+// A copy of the canvas's selection, or null when memory is short.
+saved_selection* copy_of_selection(canvas* c) {
+    auto* s = new (std::nothrow) saved_selection;
+    if (s == nullptr) return nullptr;
+    s->owner_canvas = c;
+    s->saved_from_friskets = c->selection_from_friskets;
+    s->saved_mask_present = c->selection_mask_present;
+    s->saved_is_rectangle = c->selection_is_rect;
+    s->stored_bounds = c->selection_bounds;
+    s->copied_area = clamped_to(c, c->selection_bounds);
+    if (!copy_frisket_list(&s->friskets, &c->friskets)) list_init(&s->friskets);
+    IPictureDatabase* db = slot_database(c->image_plane);
+    if (db != nullptr && has_area(s->copied_area)) {
+        const int width = s->copied_area.right - s->copied_area.left;
+        const int height = s->copied_area.bottom - s->copied_area.top;
+        std::vector<uint32_t> row(static_cast<size_t>(width));
+        s->mask_copy.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            db->pb_get(static_cast<short>(s->copied_area.top + y), s->copied_area.left, static_cast<short>(width),
+                       row.data());
+            for (int x = 0; x < width; ++x)
+                s->mask_copy[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(row[static_cast<size_t>(x)] >> 24);
+        }
+    }
+    return s;
+}
+
+// The copy's flags, bounds, friskets and mask bytes back in its canvas.
+void put_back(canvas* c, const saved_selection& s) {
+    c->selection_from_friskets = s.saved_from_friskets;
+    c->selection_mask_present = s.saved_mask_present;
+    c->selection_is_rect = s.saved_is_rectangle;
+    c->selection_bounds = s.stored_bounds;
+    free_frisket_list(&c->friskets);
+    if (!copy_frisket_list(&c->friskets, &s.friskets)) list_init(&c->friskets);
+    put_back_mask_bytes(c, s);
+}
+
+// The marquee follows the mask bytes put back; the selection is on and shown.
+void show_put_back_selection(canvas* c) {
+    release_outline(&c->selection_outline);
+    if (has_area(c->selection_bounds))
+        (void)rebuild_outline_from_mask(c->image_plane, clamped_to(c, c->selection_bounds), &c->selection_outline);
+    marquee_valid = 0;
+    c->selection_active = 1;
+    (void)set_marquee_visible(true);
+}
+
 } // namespace
+
+void free_selection_copy(saved_selection* copy) {
+    if (copy == nullptr) return;
+    free_frisket_list(&copy->friskets);
+    delete copy;
+}
+
+void restore_saved_selection_as_drawn(const saved_selection* copy) {
+    canvas* c = copy ? copy->owner_canvas : nullptr;
+    if (c == nullptr) return;
+    const bool limited = c->drawing_limited != 0;
+    put_back(c, *copy);
+    if (!limited && (c->selection_from_friskets || c->selection_mask_present)) {
+        if (c->selection_is_rect) c->op_rect = clamped_to(c, c->selection_bounds);
+        show_put_back_selection(c);
+        set_selection_drawing_mode(2);
+    }
+    invalidate_document_window(c);
+}
 
 void invert_selection(bool with_undo) {
     canvas* c = current_canvas;
@@ -126,8 +193,7 @@ bool has_saved_selection(const canvas* c) {
 void free_saved_selection(canvas* c) {
     saved_selection* s = saved_of(c);
     if (s == nullptr) return;
-    free_frisket_list(&s->friskets);
-    delete s;
+    free_selection_copy(s);
     c->saved_selection = nullptr;
 }
 
@@ -136,30 +202,12 @@ void store_saved_selection(canvas* c) {
     open_selection_step(c, kRemoveSelectionCommand);
     free_saved_selection(c);
     // Without room for the copy the selection is still removed; Reselect then has nothing to bring back.
-    auto* s = new (std::nothrow) saved_selection;
-    if (s != nullptr) {
-        s->owner_canvas = c;
-        s->saved_from_friskets = c->selection_from_friskets;
-        s->saved_mask_present = c->selection_mask_present;
-        s->saved_is_rectangle = c->selection_is_rect;
-        s->stored_bounds = c->selection_bounds;
-        s->copied_area = clamped_to(c, c->selection_bounds);
-        if (!copy_frisket_list(&s->friskets, &c->friskets)) list_init(&s->friskets);
-        IPictureDatabase* db = slot_database(c->image_plane);
-        if (db != nullptr && has_area(s->copied_area)) {
-            const int width = s->copied_area.right - s->copied_area.left;
-            const int height = s->copied_area.bottom - s->copied_area.top;
-            std::vector<uint32_t> row(static_cast<size_t>(width));
-            s->mask_copy.resize(static_cast<size_t>(width) * height);
-            for (int y = 0; y < height; ++y) {
-                db->pb_get(static_cast<short>(s->copied_area.top + y), s->copied_area.left,
-                           static_cast<short>(width), row.data());
-                for (int x = 0; x < width; ++x)
-                    s->mask_copy[static_cast<size_t>(y) * width + x] =
-                        static_cast<uint8_t>(row[static_cast<size_t>(x)] >> 24);
-            }
-        }
+    if (saved_selection* s = copy_of_selection(c)) {
         c->saved_selection = s;
+        // The step keeps a copy of its own: Reselect's may be replaced before the step is undone.
+        if (selection_undo.selection_copy != nullptr) {
+            if (saved_selection* kept = copy_of_selection(c)) selection_undo.selection_copy(c, kept);
+        }
     }
     set_selection_drawing_mode(0);
     c->selection_active = 0;
@@ -181,25 +229,13 @@ void reselect_saved_selection(canvas* c) {
     const saved_selection* s = saved_of(c);
     if (s != nullptr) {
         open_selection_step(c, kReselectCommand);
-        c->selection_from_friskets = s->saved_from_friskets;
-        c->selection_mask_present = s->saved_mask_present;
-        c->selection_is_rect = s->saved_is_rectangle;
-        c->selection_bounds = s->stored_bounds;
-        free_frisket_list(&c->friskets);
-        if (!copy_frisket_list(&c->friskets, &s->friskets)) list_init(&c->friskets);
-        put_back_mask_bytes(c, *s);
+        put_back(c, *s);
         commit_step();
     }
     if (c->drawing_limited || !(c->selection_from_friskets || c->selection_mask_present)) return;
     if (c->selection_is_rect) c->op_rect = clamped_to(c, c->selection_bounds);
-    // The marquee follows the mask bytes put back; the flags stay as they were stored, so a selection made
-    // of friskets comes back as one.
-    release_outline(&c->selection_outline);
-    if (has_area(c->selection_bounds))
-        (void)rebuild_outline_from_mask(c->image_plane, clamped_to(c, c->selection_bounds), &c->selection_outline);
-    marquee_valid = 0;
-    c->selection_active = 1;
-    (void)set_marquee_visible(true);
+    // The flags stay as they were stored, so a selection made of friskets comes back as one.
+    show_put_back_selection(c);
     set_selection_drawing_mode(2);
     invalidate_document_window(c);
     record_selection_command(kReselectCommand, 0);

@@ -23,6 +23,13 @@ void invert_selection(bool with_undo);
 void store_saved_selection(canvas* c);
 // Puts the kept copy back, clipped to the canvas's present size, and records "reselect".
 void reselect_saved_selection(canvas* c);
+// A copy of a canvas's selection (flags, bounds, friskets, mask bytes), as Reselect keeps one.
+struct saved_selection;
+// Puts a copy back for undo: as Reselect does, then, unless drawing was limited to the selection, a rectangle
+// selection (of friskets or a mask) takes its bounds as the operation area and drawing mode 2 is set.
+void restore_saved_selection_as_drawn(const saved_selection* copy);
+// Frees a copy an undo step holds.
+void free_selection_copy(saved_selection* copy);
 // Whether the canvas keeps a copy holding a selection (friskets or mask bytes).
 bool has_saved_selection(const canvas* c);
 // Frees the copy the canvas keeps.

@@ -9,6 +9,7 @@
 struct canvas;
 struct channel_entry;
 struct mask_channel;
+struct saved_selection;
 
 struct selection_undo_steps {
     // A step that keeps the values of the channel's mask over the whole canvas; false when none opened.
@@ -25,6 +26,9 @@ struct selection_undo_steps {
     void (*canvas_pixels)(canvas* c, const Rect* rect, int16_t command) = nullptr;
     // A step that keeps the selection with the canvas's pixels.
     void (*selection)(canvas* c, int16_t command) = nullptr;
+    // Hands the open step a copy of the selection its command removes, which its undo puts back as drawn;
+    // the step owns the copy (without an open step it is freed).
+    void (*selection_copy)(canvas* c, saved_selection* copy) = nullptr;
     // Ends the open step.
     void (*commit)() = nullptr;
 };

@@ -56,6 +56,16 @@ class SelectionCommands : public ::testing::Test {
         }
         return out;
     }
+    // What a selection is besides its mask bytes: its kind, the drawing limits, the marquee, whether it
+    // has friskets, its bounds and the operation area.
+    std::vector<int> selection_state() {
+        const canvas* c = doc_;
+        return {c->selection_from_friskets, c->selection_mask_present, c->selection_is_rect, c->selection_active,
+                c->drawing_limited, c->drawing_outside_selection, c->marquee_visible,
+                !list_is_empty(&c->friskets), c->selection_bounds.top, c->selection_bounds.left,
+                c->selection_bounds.bottom, c->selection_bounds.right, c->op_rect.top, c->op_rect.left,
+                c->op_rect.bottom, c->op_rect.right};
+    }
     uint8_t mask_at(int x, int y) { return mask()[static_cast<size_t>(y * kWidth + x)]; }
     bool run(const std::string& text) {
         const int16_t id = scripts_.compile(text);
@@ -234,6 +244,57 @@ TEST_F(SelectionCommands, ReselectGivesBackTheSelectionOfEachKind) {
             EXPECT_EQ(doc_->op_rect.top, block.top);
             EXPECT_EQ(doc_->op_rect.right, block.right);
         }
+    }
+}
+
+// Undoing Remove Selection gives back the selection as it was drawn: the mask bytes, the friskets, its
+// kind, its bounds, the marquee and, for a rectangle, the operation area, whatever moved it meanwhile.
+TEST_F(SelectionCommands, UndoingRemoveSelectionGivesBackTheSelectionAsDrawn) {
+    const Rect block{10, 10, 30, 40};
+    struct row {
+        const char* what;
+        void (*make)(const Rect&);
+    } const rows[] = {
+        {"a rectangle", [](const Rect& r) { ASSERT_TRUE(make_rectangle_selection(&r, 0, true)); }},
+        {"an oval",
+         [](const Rect& r) {
+             frisket* oval = new_oval_frisket(r);
+             ASSERT_NE(oval, nullptr);
+             convert_frisket_to_selection(oval, 0);
+             turn_selection_drawing_on();
+         }},
+        {"a rectangle mask alone",
+         [](const Rect& r) {
+             ASSERT_TRUE(make_rectangle_selection(&r, 0, true));
+             free_canvas_friskets(current_canvas);
+             rebuild_selection_outline(nullptr);
+         }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        store_saved_selection(doc_);
+        free_saved_selection(doc_);
+        discard_undo_lists(doc_);
+        ASSERT_NO_FATAL_FAILURE(r.make(block));
+        const auto before = mask();
+        const std::vector<int> drawn = selection_state();
+        ASSERT_TRUE(run("remove_selection\n"));
+        ASSERT_FALSE(canvas_has_selection(doc_));
+        const Rect op = doc_->op_rect;
+        doc_->op_rect = Rect{0, 0, kHeight, kWidth};
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(mask(), before);
+        EXPECT_TRUE(canvas_has_selection(doc_));
+        if (!doc_->selection_is_rect) doc_->op_rect = op;
+        EXPECT_EQ(selection_state(), drawn);
+        ASSERT_TRUE(perform_redo());
+        EXPECT_FALSE(canvas_has_selection(doc_)) << "redo removes it again";
+        EXPECT_EQ(mask(), std::vector<uint8_t>(size_t(kWidth) * kHeight, kOut));
+        doc_->op_rect = Rect{0, 0, kHeight, kWidth};
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(mask(), before);
+        if (!doc_->selection_is_rect) doc_->op_rect = op;
+        EXPECT_EQ(selection_state(), drawn) << "and undo gives it back again";
     }
 }
 
