@@ -305,7 +305,8 @@ int16_t document_window_idle(window_record* self, event_record* event) {
         // The window's updates wait while the button is held: the moved layers are drawn at once, and a
         // tick's sleep lets the frame reach the screen.
         canvas* over = other_document_at(self, pointer_global(self->window));
-        if (track_layer_drag(event, over != nullptr)) redraw_document_window_now(self->window);
+        if (track_layer_drag(event, over != nullptr, snap_moving_rect_to_guides))
+            redraw_document_window_now(self->window);
         show_drop_frame(over);
         return 1;
     } else if (frisket_transform_in_progress()) {
@@ -482,7 +483,7 @@ void document_window_mouse_up(window_record* self, event_record* event) {
         wand_release(event);
     else if (layer_drag_active()) {
         show_drop_frame(nullptr);
-        end_layer_drag(event, document_under_release(self, event));
+        end_layer_drag(event, document_under_release(self, event), snap_moving_rect_to_guides);
     }
     else if (frisket_transform_in_progress()) {
         // A release that came before any idle pass still scales to where the button came up.

@@ -6,8 +6,10 @@
 #include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "DocumentWindows/document_frame.h"
+#include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/navigator.h"
+#include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -56,20 +58,29 @@ int16_t drawing_mode_cell_at(int16_t h) {
     return std::clamp<int16_t>(int16_t((h - 1) / kCellStep), 0, int16_t(kCells - 1));
 }
 
+Rect drawing_mode_chooser_rect(layer_window* window) {
+    if (!window) return Rect{};
+    saved_port keep;
+    set_port(window);
+    Rect port{};
+    get_window_port_rect(window, &port);
+    Point bottom_left{port.bottom, port.left};
+    local_to_global(&bottom_left);
+    Rect r{int16_t(bottom_left.v - kPopupHeight), bottom_left.h, bottom_left.v, int16_t(bottom_left.h + kPopupWidth)};
+    const canvas* c = document_of_window(window);
+    if (c && c->is_brush_lab) {
+        const frame_insets& wide = document_frame_insets[1];
+        r.left = int16_t(r.left + wide.left);
+        r.right = int16_t(r.right + wide.left);
+        r.top = int16_t(r.top + wide.top);
+    }
+    return r;
+}
+
 void run_drawing_mode_chooser() {
     layer_window* window = current_document_window;
     if (!window) return;
-    Rect place{};
-    {
-        saved_port keep;
-        set_port(window);
-        Rect port{};
-        get_window_port_rect(window, &port);
-        Point bottom_left{port.bottom, port.left};
-        local_to_global(&bottom_left);
-        place = onto_desktop(Rect{int16_t(bottom_left.v - kPopupHeight), bottom_left.h, bottom_left.v,
-                                  int16_t(bottom_left.h + kPopupWidth)});
-    }
+    const Rect place = onto_desktop(drawing_mode_chooser_rect(window));
     const unsigned char title[] = "\x0c" "Drawing Mode";
     WindowPtr popup = new_window(&place, title, true, plain_box_definition, window_in_front(), false, nullptr);
     if (!popup) return;

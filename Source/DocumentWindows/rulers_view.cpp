@@ -674,6 +674,15 @@ void snap_rect_to_guides(canvas* c, Point* window_point, Rect bounds, int16_t dx
     *window_point = map_picture_to_window_short(c, p);
 }
 
+bool guides_snap(const canvas* c) {
+    const guide_set* set = guides_of(c);
+    return set && set->shown && set->snap;
+}
+
+void snap_moving_rect_to_guides(canvas* c, Point* window_point, Rect box, int16_t dx, int16_t dy) {
+    if (guides_snap(c)) snap_rect_to_guides(c, window_point, box, dx, dy);
+}
+
 void snap_to_ruler_ticks(canvas* c, FixedPoint* point) {
     const ruler_record* r = rulers_of(c);
     if (!point || !r || !r->shown || !r->snap_to_ticks) return;

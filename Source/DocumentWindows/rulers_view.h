@@ -44,6 +44,12 @@ void snap_to_guides(Point* window_point);
 // Snaps the mouse point of a drag so that the dragged bounds' left or right (top or bottom) edge, or the
 // point itself, lies on a guide; dx, dy are the offsets from the bounds' left and top to the mouse.
 void snap_rect_to_guides(canvas* c, Point* window_point, Rect bounds, int16_t dx, int16_t dy);
+// Whether the canvas's guides are shown and other tools' points snap to them.
+bool guides_snap(const canvas* c);
+// While a box (picture pixels, as at the press) is dragged: when the canvas's guides snap, moves the mouse
+// point so that the box's edges or the point itself lie on guides within reach (snap_rect_to_guides); dx, dy
+// are the mouse's offsets from the box's left and top edges.
+void snap_moving_rect_to_guides(canvas* c, Point* window_point, Rect box, int16_t dx, int16_t dy);
 // Snaps a picture point (16.16, in place) onto the minor ticks of the last drawn ruler.
 void snap_to_ruler_ticks(canvas* c, FixedPoint* point);
 

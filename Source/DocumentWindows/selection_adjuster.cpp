@@ -303,7 +303,7 @@ frisket* frisket_under_press(Point window, bool* marked) {
     if (marked) *marked = false;
     if (!has_friskets(c)) return nullptr;
     Point snapped = window;
-    snap_to_guides(&snapped);
+    if (guides_snap(c)) snap_to_guides(&snapped);
     frisket* f = find_frisket_near_edge(&c->friskets, map_window_to_picture(c, snapped), 2 * get_inverse_zoom(c));
     if (f == nullptr) return find_frisket_at_point(window, marked);
     if (marked) *marked = (f->flags & frisket_marked) != 0;
@@ -380,9 +380,14 @@ void track_frisket_move(const event_record* event) {
     FixedPoint total{0, 0};
     LongRect start = empty_bounds();
     compute_marked_bounds(&start);
+    // The marked friskets' pixel rectangle snaps to guides by its edges as it moves.
+    const Rect box{int16_t(start.top >> 16), int16_t(start.left >> 16), int16_t((int64_t(start.bottom) + 0xffff) >> 16),
+                   int16_t((int64_t(start.right) + 0xffff) >> 16)};
+    const Point press_pixel = map_window_to_picture_short(c, event->where);
     collect_moved_frames(total);
     toggle_move_feedback(total);
     follow_drag(event->where, [&](Point now) {
+        snap_moving_rect_to_guides(c, &now, box, int16_t(press_pixel.h - box.left), int16_t(press_pixel.v - box.top));
         const FixedPoint p = picture_point(c, now);
         const FixedPoint moved{p.h - press.h, p.v - press.v};
         if (moved.h == total.h && moved.v == total.v) return;
@@ -470,7 +475,9 @@ void drag_selection_outline(const event_record* event) {
         });
     };
     toggle();
+    const Rect box = c->selection_bounds;
     follow_drag(event->where, [&](Point now) {
+        snap_moving_rect_to_guides(c, &now, box, int16_t(start.h - box.left), int16_t(start.v - box.top));
         toggle();
         offset = Point{int16_t(now.v - event->where.v), int16_t(now.h - event->where.h)};
         end = map_window_to_picture_short(c, now);
@@ -870,7 +877,7 @@ void track_handle_scale(const event_record* event) {
     adjuster_state& s = g_adjuster;
     if (!s.transform_in_progress || s.kind != transform_scale) return;
     Point mouse = mouse_in_window();
-    snap_to_guides(&mouse);
+    if (guides_snap(doc())) snap_to_guides(&mouse);
     const FixedPoint p = map_window_to_picture(doc(), mouse);
     if (p.h == s.last.h && p.v == s.last.v) return;
     s.last = p;

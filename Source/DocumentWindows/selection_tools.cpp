@@ -156,7 +156,7 @@ drag_result track_band(const event_record* event, bool square_starts_disabled, b
         Point moved = now;
         int16_t result = 0;
         wait_mouse_change(w, &moved, &result);
-        snap_to_guides(&moved);
+        if (guides_snap(c)) snap_to_guides(&moved);
         now = moved;
         const bool shift = (get_current_modifiers() & kBandShiftKey) != 0;
         // Shift held from the press adds to the selection: squaring waits until it is pressed again.

@@ -48,6 +48,7 @@ struct layer_drag {
     Point anchor{};            // picture
     int16_t applied_h = 0, applied_v = 0;
     std::vector<picture*> layers; // the selected layers, none inside another of them
+    std::vector<picture*> hidden; // those the drag hid while the pointer is over another document
 };
 layer_drag g_drag;
 
@@ -99,6 +100,26 @@ bool show_moved(canvas* c, int16_t dh, int16_t dv) {
     }
     g_drag.applied_h = dh;
     g_drag.applied_v = dv;
+    return true;
+}
+
+// Over another document the dragged layers are out of sight; they come back as they were when the pointer
+// returns or the drag ends. True when anything changed.
+bool hide_dragged(canvas* c, bool hide) {
+    if (hide == !g_drag.hidden.empty()) return false;
+    if (hide) {
+        for (picture* l : g_drag.layers)
+            if (!(l->flags & layer_flag_hidden)) {
+                l->flags |= layer_flag_hidden;
+                g_drag.hidden.push_back(l);
+            }
+    } else {
+        for (picture* l : g_drag.hidden)
+            l->flags &= ~layer_flag_hidden;
+        g_drag.hidden.clear();
+    }
+    for (picture* l : g_drag.layers)
+        invalidate_canvas_rect(c, &l->bounds);
     return true;
 }
 
@@ -289,7 +310,7 @@ bool layer_drag_active() {
     return g_drag.active;
 }
 
-bool track_layer_drag(const event_record*, bool over_other_document) {
+bool track_layer_drag(const event_record*, bool over_other_document, layer_drag_snap_fn snap) {
     canvas* c = current_canvas;
     if (!g_drag.active || !c || !c->window) return false;
     Point now{};
@@ -304,10 +325,17 @@ bool track_layer_drag(const event_record*, bool over_other_document) {
         std::abs(now.v - g_drag.press.v) < kDragStartSquare)
         return false;
     g_drag.started = true;
-    // Over another document the layers wait where they were: a release there copies them.
-    if (over_other_document) return show_moved(c, 0, 0);
+    // Over another document the layers wait out of sight where they were: a release there copies them.
+    if (over_other_document) {
+        const bool moved_back = show_moved(c, 0, 0);
+        return hide_dragged(c, true) || moved_back;
+    }
+    const bool shown_again = hide_dragged(c, false);
+    Rect box{};
+    if (snap && layer_drag_start_bounds(&box))
+        snap(c, &now, box, int16_t(g_drag.anchor.h - box.left), int16_t(g_drag.anchor.v - box.top));
     const Point at = map_window_to_picture_short(c, now);
-    return show_moved(c, int16_t(at.h - g_drag.anchor.h), int16_t(at.v - g_drag.anchor.v));
+    return show_moved(c, int16_t(at.h - g_drag.anchor.h), int16_t(at.v - g_drag.anchor.v)) || shown_again;
 }
 
 bool layer_drag_start_bounds(Rect* out) {
@@ -326,11 +354,13 @@ bool layer_drag_start_bounds(Rect* out) {
     return any;
 }
 
-void end_layer_drag(const event_record* event, canvas* dropped_on) {
+void end_layer_drag(const event_record* event, canvas* dropped_on, layer_drag_snap_fn snap) {
     canvas* c = current_canvas;
     if (!g_drag.active) return;
     // The pointer stands where the button came up.
-    (void)track_layer_drag(event, dropped_on != nullptr && dropped_on != c);
+    (void)track_layer_drag(event, dropped_on != nullptr && dropped_on != c, snap);
+    // The layers are seen again before anything copies them.
+    if (c) (void)hide_dragged(c, false);
     const int16_t dh = g_drag.applied_h, dv = g_drag.applied_v;
     const std::vector<picture*> layers = g_drag.layers;
     const bool duplicated = g_drag.duplicated;

@@ -27,17 +27,22 @@ void delete_floating_selection(canvas* c);
 
 // A drag of the layer adjuster is under way.
 bool layer_drag_active();
+// Moves a drag's pointer (window point, in place) so that the dragged box (picture pixels at the press)
+// snaps to guides; dx, dy are the press's offsets from the box's left and top. The document window gives
+// its guides' snapping.
+using layer_drag_snap_fn = void (*)(canvas* c, Point* window_point, Rect box, int16_t dx, int16_t dy);
 // Follows the pointer: once it has left a 5-pixel square around the press, the selected layers are shown
-// moved by the distance, or where they were while the pointer is over another document. True when they
-// were moved, for the window to show them now.
-bool track_layer_drag(const event_record* event, bool over_other_document);
+// moved by the distance (the pointer snapped first when a snap is given); while the pointer is over another
+// document they are out of sight where they were, to come back when it returns. True when what the window
+// shows of them changed, for the window to show it now.
+bool track_layer_drag(const event_record* event, bool over_other_document, layer_drag_snap_fn snap = nullptr);
 // The picture rectangle the dragged layers covered at the press; false without a drag.
 bool layer_drag_start_bounds(Rect* out);
 // Ends the drag where the button came up: the layers are moved by the distance as one undo step and
 // "float_move_delta" is recorded; a drag within the 5-pixel square moves nothing. A drag that copies (Alt)
 // moves the copies its press made, in the step that made them. Released over another document
 // (dropped_on), the layers stay where they were and that document gets copies of the selected ones.
-void end_layer_drag(const event_record* event, canvas* dropped_on);
+void end_layer_drag(const event_record* event, canvas* dropped_on, layer_drag_snap_fn snap = nullptr);
 // Moves the selected layers (those a selected layer holds move with it) by (dh, dv) as one undo step and
 // records "float_move_delta"; nothing without a selected layer or a distance.
 void move_selected_layers(canvas* c, int16_t dh, int16_t dv);

@@ -23,8 +23,10 @@
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/drawing_mode_chooser.h"
 #include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "DocumentWindows/rulers_guides.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -45,6 +47,7 @@
 #include "Selections/clipboard_sync.h"
 #include "Selections/frisket.h"
 #include "Selections/selection_commands.h"
+#include "Selections/selection_services.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
 #include "Strokes/kept_stroke.h"
@@ -555,16 +558,35 @@ TEST_F(DocumentWindowClicks, TheLayerAdjusterDropsACopyOnAnotherDocument) {
     EXPECT_TRUE(layer_drag_active());
     EXPECT_EQ(layer->bounds.left, before.left) << "over the other document the layer waits where it was";
     EXPECT_EQ(layer->bounds.top, before.top);
+    const Point inside_layer{int16_t(pic.top + before.top + 5), int16_t(pic.left + before.left + 5)};
+    EXPECT_NE(screen_pixel(c, inside_layer), 0xFF0000u) << "out of sight";
+    // Back over its own window the layer shows again, moved with the pointer.
+    const Point back{int16_t(from.v + 10), int16_t(from.h + 60)};
+    display::inject_mouse_move(here.h + back.h, here.v + back.v, display::button_left, 0);
+    take_presenter_events();
+    record_of(c)->idle(record_of(c), &idle);
+    EXPECT_EQ(layer->bounds.left, before.left + 60);
+    EXPECT_EQ(layer->flags & layer_flag_hidden, 0u);
+    EXPECT_EQ(screen_pixel(c, Point{int16_t(inside_layer.v + 10), int16_t(inside_layer.h + 60)}), 0xFF0000u)
+        << "shown where the pointer took it";
+    display::inject_mouse_move(here.h + to.h, here.v + to.v, display::button_left, 0);
+    take_presenter_events();
+    record_of(c)->idle(record_of(c), &idle);
+    EXPECT_NE(screen_pixel(c, inside_layer), 0xFF0000u) << "over the other document again, out of sight";
     ASSERT_NO_FATAL_FAILURE(take_idle_and_release(record_of(c), to));
     EXPECT_FALSE(layer_drag_active());
     EXPECT_EQ(layer->bounds.left, before.left) << "the dragged layer stays where it was";
     EXPECT_EQ(layer->bounds.top, before.top);
+    EXPECT_EQ(layer->flags & layer_flag_hidden, 0u) << "and is seen again";
+    redraw_document_window_now(window_of(c));
+    EXPECT_EQ(screen_pixel(c, inside_layer), 0xFF0000u);
     ASSERT_EQ(layers_of(other), layers_there + 1)
         << "the other document has a copy";
     picture* copy = other->current_layer;
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->bounds.right - copy->bounds.left, before.right - before.left);
     EXPECT_EQ(layer_pixel(copy, 5, 5), 0x00FF0000u) << "with the layer's pixels";
+    EXPECT_EQ(copy->flags & layer_flag_hidden, 0u) << "and is not hidden";
 }
 
 // Alt drags a copy: the copy moves, the layer stays, and one undo takes the copy away.
@@ -589,6 +611,101 @@ TEST_F(DocumentWindowClicks, TheLayerAdjusterWithAltDragsACopy) {
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(as_picture(as_layer(c->children.prev)), layer) << "one undo takes the copy away";
     EXPECT_EQ(layer->bounds.left, before.left);
+}
+
+// The drawing mode chooser opens on the window's bottom-left corner, 158 by 54; in a window with the wide
+// bottom bar (the brush lab's frame) 380 pixels further right and 34 lower, so 20 tall.
+TEST_F(DocumentWindowClicks, TheDrawingModeChooserSitsInTheBottomBarOfItsWindow) {
+    canvas* c = open(200, 260);
+    ASSERT_NE(c, nullptr);
+    Rect port{};
+    get_window_port_rect(window_of(c), &port);
+    const Point o = port_global_origin(window_of(c));
+    const int bottom = o.v + port.bottom, left = o.h + port.left;
+    struct place_case {
+        const char* name;
+        uint8_t wide;
+        int top, left, right; // global, the bottom is the port's
+    } const cases[] = {
+        {"an ordinary window", 0, bottom - 54, left, left + 158},
+        {"a window with the wide bottom bar", 1, bottom - 20, left + 380, left + 538},
+    };
+    for (const place_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c->is_brush_lab = k.wide;
+        const Rect r = drawing_mode_chooser_rect(window_of(c));
+        EXPECT_EQ(r.top, k.top);
+        EXPECT_EQ(r.left, k.left);
+        EXPECT_EQ(r.bottom, bottom);
+        EXPECT_EQ(r.right, k.right);
+    }
+    c->is_brush_lab = 0;
+}
+
+// A moving box snaps by its edges to the guides within reach while guides are shown and snap: the
+// selection adjuster's frisket move and its drag of a selection mask's outline, and the layer adjuster's
+// drag of a layer. With snapping off the box goes where the mouse takes it.
+TEST_F(DocumentWindowClicks, MovedSelectionsAndLayersSnapTheirEdgesToGuides) {
+    canvas* c = open(200, 260);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    guide_set* guides = ensure_guide_set(c);
+    ASSERT_NE(guides, nullptr);
+    add_guide(c, 100 << 16, true);
+    add_guide(c, 200 << 16, true);
+    guides->shown = 1;
+    enum what { friskets, outline, layer };
+    struct snap_case {
+        const char* name;
+        what moving;
+        bool snap;
+        int to_h;   // the mouse's picture x at the release (the press is at x 50 for selections, 110 for the layer)
+        int left;   // the moved box's left edge afterwards
+    } const cases[] = {
+        {"friskets: the right edge 3 short of a guide lands on it", friskets, true, 67, 40},
+        {"friskets without snapping", friskets, false, 67, 37},
+        {"a mask's outline: the right edge lands on the guide", outline, true, 67, 40},
+        {"a mask's outline without snapping", outline, false, 67, 37},
+        {"a layer: its right edge lands on the guide", layer, true, 165, 160},
+        {"a layer without snapping", layer, false, 165, 155},
+    };
+    for (const snap_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        guides->snap = k.snap ? 1 : 0;
+        drop_selection_mask();
+        const Rect& pic = c->picture_window_rect;
+        if (k.moving == layer) {
+            picture* l = create_layer_in_rect(c, 100, 80, 40, 30, false, true, 0x00FF0000u);
+            ASSERT_NE(l, nullptr);
+            current_tool_kind = tool_kind_layer_adjuster;
+            const Point from{int16_t(pic.top + 90), int16_t(pic.left + 110)};
+            const Point to{int16_t(pic.top + 100), int16_t(pic.left + k.to_h)};
+            ASSERT_NO_FATAL_FAILURE(drag(c, {from, Point{int16_t(from.v + 5), int16_t(from.h + 20)}, to}));
+            EXPECT_EQ(l->bounds.left, k.left);
+            EXPECT_EQ(l->bounds.top, 90);
+            continue;
+        }
+        const Rect block{20, 20, 60, 80};
+        ASSERT_TRUE(make_rectangle_selection(&block, 0, true));
+        if (k.moving == outline) {
+            free_canvas_friskets(c);
+            c->selection_from_friskets = 0;
+            c->selection_mask_present = 1;
+        }
+        ASSERT_NO_FATAL_FAILURE(queued_drag(c, tool_kind_selection_adjuster, 0, Point{40, 50}, Point{50, int16_t(k.to_h)}));
+        if (k.moving == friskets) {
+            ASSERT_FALSE(list_is_empty(&c->friskets));
+            const frisket* f = reinterpret_cast<const frisket*>(c->friskets.next);
+            EXPECT_EQ(f->bounds[0] >> 16, k.left);
+            EXPECT_EQ(f->bounds[1] >> 16, 30);
+        }
+        const std::vector<uint32_t> m = mask_bytes(c);
+        auto selected = [&](int x, int y) { return m[size_t(y) * size_t(c->width) + size_t(x)] == 0; };
+        EXPECT_TRUE(selected(k.left, 45)) << "the moved selection starts at its new left edge";
+        EXPECT_FALSE(selected(k.left - 1, 45));
+        EXPECT_TRUE(selected(k.left + 59, 45));
+        EXPECT_FALSE(selected(k.left + 60, 45));
+    }
 }
 
 // Space held gives the grabber whatever the tool: a brush drag with Space moves the view and paints
