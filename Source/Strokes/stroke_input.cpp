@@ -22,7 +22,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Daubery/daubery.h"
 #include "Selections/channel_entry.h"
-#include "Shapes/catmull_rom.h"
+#include "Shapes/curve_math.h"
 #include "Shapes/float_geometry.h"
 #include "Strokes/fixed_range.h"
 #include "Strokes/kept_stroke.h"
@@ -216,28 +216,34 @@ void hand_on_intermediates(int16_t n, bool aligned) {
     const BrushSavePnt& p1 = ring[ring_slot(oldest + 1)];
     const BrushSavePnt& p2 = ring[ring_slot(oldest + 2)];
     const BrushSavePnt& p3 = ring[ring_slot(oldest + 3)];
-    auto at = [](const BrushSavePnt& s) { return float_point{unit_of(s.x), unit_of(s.y)}; };
-    catmull_rom_2d position;
-    catmull_rom_2d_init(&position, at(p0), at(p1), at(p2), at(p3));
-    catmull_rom_1d pressure, tilt, wheel;
-    catmull_rom_1d_init(&pressure, unit_of(p0.pressure), unit_of(p1.pressure), unit_of(p2.pressure),
-                        unit_of(p3.pressure));
-    catmull_rom_1d_init(&tilt, unit_of(p0.tilt), unit_of(p1.tilt), unit_of(p2.tilt), unit_of(p3.tilt));
-    catmull_rom_1d_init(&wheel, unit_of(p0.wheel), unit_of(p1.wheel), unit_of(p2.wheel), unit_of(p3.wheel));
+    cubic_segment_2d position{};
+    position.x0 = unit_of(p0.x), position.y0 = unit_of(p0.y), position.x1 = unit_of(p1.x);
+    position.y1 = unit_of(p1.y), position.x2 = unit_of(p2.x), position.y2 = unit_of(p2.y);
+    position.x3 = unit_of(p3.x), position.y3 = unit_of(p3.y);
+    set_catmull_rom_coefficients_2d(&position);
+    auto segment_of = [](int32_t v0, int32_t v1, int32_t v2, int32_t v3) {
+        cubic_segment_1d k{unit_of(v0), unit_of(v1), unit_of(v2), unit_of(v3), 0, 0, 0, 0};
+        set_catmull_rom_coefficients_1d(&k);
+        return k;
+    };
+    const cubic_segment_1d pressure = segment_of(p0.pressure, p1.pressure, p2.pressure, p3.pressure);
+    const cubic_segment_1d tilt = segment_of(p0.tilt, p1.tilt, p2.tilt, p3.tilt);
+    const cubic_segment_1d wheel = segment_of(p0.wheel, p1.wheel, p2.wheel, p3.wheel);
     const float steps = float(n) + 1.0f;
     const float t1 = float(p1.time), time_step = (float(p2.time) - t1) / steps;
     const float b1 = unit_of(p1.bearing), b2 = nearer_turn(b1, unit_of(p2.bearing));
     const float r1 = unit_of(p1.rotation), r2 = nearer_turn(r1, unit_of(p2.rotation));
     for (int32_t i = 0; i <= n; ++i) {
         const float u = float(i) / steps;
-        const float_point at_u = catmull_rom_2d_at(position, u);
+        float_point at_u;
+        eval_cubic_point_2d(position, at_u, u);
         BrushSavePnt w{};
         w.x = to_fixed_truncated(at_u.x);
         w.y = to_fixed_truncated(at_u.y);
         w.time = saturate_fixed(double(t1 + time_step * float(i)) + 0.5);
-        w.pressure = to_unit(catmull_rom_1d_at(pressure, u));
-        w.tilt = to_unit(catmull_rom_1d_at(tilt, u));
-        w.wheel = to_unit(catmull_rom_1d_at(wheel, u));
+        w.pressure = to_unit(eval_cubic_1d(pressure, u));
+        w.tilt = to_unit(eval_cubic_1d(tilt, u));
+        w.wheel = to_unit(eval_cubic_1d(wheel, u));
         w.bearing = to_turn(b1 + (b2 - b1) * u);
         w.rotation = to_turn(r1 + (r2 - r1) * u);
         BrushSavePnt q = to_picture(w);
