@@ -1,6 +1,7 @@
 #include "Base/text_bytes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -38,4 +39,34 @@ void get_indexed_pstring63(unsigned char* out, int16_t list_id, int16_t index) {
     Str255 text{};
     get_indexed_pstring(text, list_id, index);
     copy_pstring(out, text, 64);
+}
+
+bool is_single_integer_format(const char* format) {
+    int conversions = 0;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p))
+            ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (*p != 'd' && *p != 'i') return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+void numbered_pstring_from_list(unsigned char* out, size_t size, int16_t list, int16_t index, int32_t number,
+                                const char* fallback) {
+    if (out == nullptr || size == 0) return;
+    char format[256];
+    string_list_text(format, sizeof format, list, index);
+    const char* used = is_single_integer_format(format) ? format : fallback;
+    char text[256];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(text, std::min<size_t>(sizeof text, size), used, static_cast<int>(number));
+#pragma GCC diagnostic pop
+    set_pstring(out, text, size);
 }

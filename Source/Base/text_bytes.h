@@ -12,3 +12,12 @@ void lowercase_bytes(void* p, int16_t n);
 void string_list_text(char* out, size_t size, int16_t list, int16_t index);
 // Entry index of string list list_id as a length-prefixed text in a 64-byte buffer, cut at 63 characters.
 void get_indexed_pstring63(unsigned char* out, int16_t list_id, int16_t index);
+
+// Whether a format text taken from a resource holds exactly one conversion, and that one of a whole number
+// ("%d" or "%i", with flags and a width): only such a text is given a number to format.
+bool is_single_integer_format(const char* format);
+// Entry index of string list list used as a printf format with the number, as length-prefixed text cut to
+// fit size bytes (the length byte included); an entry that is not a single whole-number format is not
+// used, fallback (one "%d") is.
+void numbered_pstring_from_list(unsigned char* out, size_t size, int16_t list, int16_t index, int32_t number,
+                                const char* fallback);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Base/number_text.h"
+#include "Base/text_bytes.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
@@ -100,22 +101,6 @@ void format_pixels(int32_t value, unsigned char* out, int16_t) {
 }
 
 } // namespace
-
-bool is_single_integer_format(const char* format) {
-    int conversions = 0;
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p && std::strchr("-+ #0", *p))
-            ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        if (*p != 'd' && *p != 'i') return false;
-        ++conversions;
-    }
-    return conversions == 1;
-}
 
 slider_value_formatter brush_value_formatter(int16_t style) {
     switch (style) {

@@ -7,7 +7,3 @@
 
 // The formatter of display style 1 to 11; null for any other style.
 slider_value_formatter brush_value_formatter(int16_t style);
-
-// Whether a format text taken from a resource holds exactly one conversion, and that one of a whole number
-// ("%d" or "%i", with flags and a width): only such a text is given a number to format.
-bool is_single_integer_format(const char* format);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Base/text_bytes.h"
 #include "Base/user_abort.h"
 #include "BrushControls/slider_value_formatters.h"
 #include "Brushes/brush_variant.h"

@@ -40,6 +40,7 @@
 #include "Palettes/tool_selection.h"
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
+#include "SelectionOps/frisket_script_commands.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
 #include "Selections/layer_mask_transparency.h"
@@ -142,6 +143,10 @@ void toggle_scripts_card_command(menu_item_record*) {
 // Message 590: the layer could not be made.
 void new_liquid_ink_layer_command(menu_item_record*) {
     if (!add_new_liquid_ink_layer()) report_error(590);
+}
+
+void convert_selection_to_path_item(menu_item_record*) {
+    convert_selection_to_paths();
 }
 
 // Select > Save Selection and Load Selection work on the current channel, replacing.
@@ -693,7 +698,7 @@ constexpr catalogue_row kRows[] = {
     {287, {kGuidSelectAutoSelect, 25, do_nothing_command, condition_rule_state}},       // Auto Select
     {288, {kGuidSelectColorSelect, 69, do_nothing_command, condition_rule_state}},      // Color Select
     {289,
-     {kGuidSelectConvertSelectionToPath, 74, do_nothing_command,
+     {kGuidSelectConvertSelectionToPath, 74, convert_selection_to_path_item,
       condition_rule_state}}, // Convert Selection to Path
     {290,
      {kGuidSelectConvertSelectionToShape, 75, do_nothing_command,

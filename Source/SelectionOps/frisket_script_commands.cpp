@@ -23,6 +23,7 @@
 #include "Selections/path_outline.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_undo.h"
+#include "Shapes/coverage_trace.h"
 
 namespace {
 
@@ -680,6 +681,22 @@ void translate_selection_mask(int16_t dx, int16_t dy) {
     set_marquee_visible(true);
     if (undo && selection_undo.commit) selection_undo.commit();
     record_translate_selection(dx, dy);
+}
+
+void convert_selection_to_paths() {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    // The step keeps the selection as it was before the tracing touches the picture's paths and bounds.
+    const bool undo = selection_undo.selection != nullptr;
+    if (undo) selection_undo.selection(c, kFrisketUndoCommand);
+    if (frisket* paths = selection_to_friskets(c)) {
+        if (c->friskets.next == nullptr) list_init(&c->friskets);
+        paths->flags |= frisket_selected | frisket_marked; // the new paths are the selection
+        list_insert_after(c->friskets.prev, as_node(paths));
+        selection_from_friskets(c);
+        record_canvas_friskets(true);
+    }
+    if (undo && selection_undo.commit) selection_undo.commit();
 }
 
 bool frisket_selection_command(int16_t mode, script_session* session, script_token* token, void* context,

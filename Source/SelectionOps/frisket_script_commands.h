@@ -31,6 +31,11 @@ void record_translate_selection(int16_t dx, int16_t dy);
 // would lie wholly outside the picture; records "translate_selection".
 void translate_selection_mask(int16_t dx, int16_t dy);
 
+// The current canvas's selection becomes selection paths beside the paths it has (a rectangle path for a
+// rectangle selection, the traced mask otherwise), the mask rebuilt from them, as one undo step recorded
+// as "frisket_selection"; nothing happens when nothing could be traced.
+void convert_selection_to_paths();
+
 bool frisket_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
                                int32_t alias);
 bool incremental_frisket_selection_command(int16_t mode, script_session* session, script_token* token,

@@ -25,6 +25,7 @@
 #include "Selections/path_outline.h"
 #include "Selections/path_walks.h"
 #include "Selections/selection_services.h"
+#include "Shapes/coverage_trace.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
 
@@ -164,7 +165,7 @@ void do_convert_to_shape() {
 
     frisket* traced = nullptr;
     if (!canvas_has_marked_paths(c)) {
-        traced = trace_selection_to_paths(c, &c->selection_bounds);
+        traced = selection_to_friskets(c);
         if (traced != nullptr && list_is_empty(&traced->holes)) {
             free_frisket(traced);
             traced = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 // Making shape layers from outlines: a new shape of n points named from the document's shape counter,
-// the alternating point order of a shape and its holes, the bounds brought up to date, and the outline
-// of the selection traced into paths.
+// the alternating point order of a shape and its holes and the bounds brought up to date.
 #include <cstdint>
 
 struct canvas;
@@ -20,7 +19,3 @@ shape_layer* create_shape(canvas* c, const Rect* rect, int16_t type, int16_t poi
 void set_shape_winding(shape_layer* shape, int16_t level);
 // Rebuilds the polygon and the bounds and marks the shape's area for redraw on the current document.
 void update_shape_bounds(shape_layer* shape);
-// Traces the outline of the canvas's selection inside bounds into a new group path: one member for each
-// separate selected area, carrying its outline as a polygon and its holes as children. Null when the
-// bounds are empty, nothing is selected there, or memory is short.
-frisket* trace_selection_to_paths(canvas* c, const Rect* bounds);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "Base/text_bytes.h"
+
 namespace {
 
 std::string text_of(int16_t style, int32_t value, int16_t flag) {

@@ -338,7 +338,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidSelectFeatherSelect, 133, outcome::refused, false},              // 286 Feather Select
     {kGuidSelectAutoSelect, 25, outcome::inert, false},                    // 287 Auto Select
     {kGuidSelectColorSelect, 69, outcome::inert, false},                   // 288 Color Select
-    {kGuidSelectConvertSelectionToPath, 74, outcome::inert, false},        // 289 Convert Selection to Path
+    {kGuidSelectConvertSelectionToPath, 74, outcome::guarded, false},      // 289 Convert Selection to Path
     {kGuidSelectConvertSelectionToShape, 75, outcome::inert, false},       // 290 Convert Selection to Shape
     {kGuidSelectSaveSelection, 288, outcome::guarded, false},              // 291 Save Selection
     {kGuidMasksNewMask, 222, outcome::guarded, false},                     // 292 New Mask

@@ -20,6 +20,7 @@
 #include "Selections/path_outline.h"
 #include "support/path_test_paths.h"
 #include "Selections/path_walks.h"
+#include "Shapes/coverage_trace.h"
 #include "Shapes/paths_to_shapes.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
@@ -307,21 +308,21 @@ TEST(TraceSelection, OutlinesOfSelectedAreas) {
         const char* what;
         std::vector<Rect> selected;
         size_t members;
-        std::vector<size_t> holes;    // per member, in order
-        std::vector<int16_t> corners; // per member
+        std::vector<size_t> holes; // per member, in order
     } cases[] = {
-        {"one square", {Rect{2, 3, 6, 9}}, 1, {0}, {4}},
-        {"an L", {Rect{0, 0, 10, 3}, Rect{7, 3, 10, 10}}, 1, {0}, {6}},
-        {"a frame", {Rect{1, 1, 2, 9}, Rect{8, 1, 9, 9}, Rect{2, 1, 8, 2}, Rect{2, 8, 8, 9}}, 1, {1}, {4}},
-        {"two squares", {Rect{0, 0, 2, 2}, Rect{5, 5, 8, 8}}, 2, {0, 0}, {4, 4}},
-        {"pixels touching at a corner", {Rect{0, 0, 1, 1}, Rect{1, 1, 2, 2}}, 2, {0, 0}, {4, 4}},
-        {"nothing", {}, 0, {}, {}},
+        {"one square", {Rect{2, 3, 6, 9}}, 1, {0}},
+        {"an L", {Rect{0, 0, 10, 3}, Rect{7, 3, 10, 10}}, 1, {0}},
+        {"a frame", {Rect{1, 1, 2, 9}, Rect{8, 1, 9, 9}, Rect{2, 1, 8, 2}, Rect{2, 8, 8, 9}}, 1, {1}},
+        {"two squares", {Rect{0, 0, 2, 2}, Rect{5, 5, 8, 8}}, 2, {0, 0}},
+        // The contour at the level between selected and not joins pixels that meet at a corner.
+        {"pixels touching at a corner", {Rect{0, 0, 1, 1}, Rect{1, 1, 2, 2}}, 1, {0}},
+        {"nothing", {}, 0, {}},
     };
     for (const trace_case& tc : cases) {
         document doc(make_document(12, 12));
         select_mask(doc.c, tc.selected);
         const Rect all{0, 0, 12, 12};
-        frisket* group = trace_selection_to_paths(doc.c, &all);
+        frisket* group = trace_coverage_to_friskets(doc.c, all);
         if (tc.members == 0) {
             EXPECT_EQ(group, nullptr) << tc.what;
             continue;
@@ -333,7 +334,6 @@ TEST(TraceSelection, OutlinesOfSelectedAreas) {
         for (list_node* n = group->holes.next; n != &group->holes; n = n->next, ++i) {
             auto* m = reinterpret_cast<frisket*>(n);
             EXPECT_EQ(path_count(&m->holes), tc.holes[i]) << tc.what << " member " << i;
-            EXPECT_EQ(m->point_count, tc.corners[i]) << tc.what << " member " << i;
             EXPECT_EQ(path_segment_count(m), 0) << "traced outlines are polygons";
         }
         // Every selected pixel centre lies inside the traced outlines (outside their holes), no other.
