@@ -21,6 +21,7 @@
 #include "native_test_support.h"
 #include "support/file_dialog_input.h"
 #include "support/image_tools.h"
+#include "support/scoped_env.h"
 #include "support/window_png.h"
 
 namespace {
@@ -258,6 +259,10 @@ TEST(PreviewControl, WhereThePictureIsDrawnAndDragged) {
 }
 
 TEST(PreviewControl, TheTemporaryFileIsMadeAfreshBesideOthers) {
+    // The user's temporary folder of the test's own: other test processes count the preview files there.
+    const std::string own = doctest::make_temp_folder("preview_temporary");
+    ASSERT_FALSE(own.empty());
+    const scoped_env own_temporary("TMPDIR", own);
     int16_t volume = 0;
     int32_t folder = 0;
     ASSERT_EQ(find_special_folder(kUserDomain, kTemporaryFolderType, true, &volume, &folder), noErr);
@@ -286,6 +291,7 @@ TEST(PreviewControl, TheTemporaryFileIsMadeAfreshBesideOthers) {
     for (int n = 0; n < 2; ++n)
         if (!were_there[n]) std::filesystem::remove(made[size_t(n)]);
     std::filesystem::remove_all(outside);
+    std::filesystem::remove_all(own);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "support/dialog_input.h"
 #include "support/dialog_layer.h"
 #include "support/image_tools.h"
+#include "support/scoped_env.h"
 #include "support/window_png.h"
 
 namespace {
@@ -36,6 +38,8 @@ class JpegOptionsDialog : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(layer.start());
         kept = jpeg_export_settings;
         jpeg_export_settings = jpeg_export_settings_record{};
+        // The user's temporary folder of the test's own: other test processes make preview files too.
+        own_temporary = std::make_unique<scoped_env>("TMPDIR", folder);
         int16_t volume = 0;
         int32_t dir = 0;
         ASSERT_EQ(find_special_folder(kUserDomain, kTemporaryFolderType, true, &volume, &dir), noErr);
@@ -49,6 +53,7 @@ class JpegOptionsDialog : public ::testing::Test {
         dialog_answers::clear();
         if (resources >= 0) close_resource_file(resources);
         layer.stop();
+        own_temporary.reset();
         std::filesystem::remove_all(folder);
     }
     // The preview files in the user's temporary folder.
@@ -60,6 +65,7 @@ class JpegOptionsDialog : public ::testing::Test {
     }
 
     std::string folder, temporary;
+    std::unique_ptr<scoped_env> own_temporary;
     int16_t resources = -1;
     dialog_layer layer;
     jpeg_export_settings_record kept;
