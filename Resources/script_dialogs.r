@@ -170,12 +170,12 @@ dialog 167 "Frame Stack 2" {
   definition 1993
   text "" 10 220 26 262 disabled
   text "" 10 266 26 322 disabled
-  button "|<" 8 8 28 38
-  button "<<" 8 42 28 72
-  button "[]" 8 76 28 106
-  button ">" 8 110 28 140
-  button ">>" 8 144 28 174
-  button ">|" 8 178 28 208
+  user 8 8 28 38
+  user 8 42 28 72
+  user 8 76 28 106
+  user 8 110 28 140
+  user 8 144 28 174
+  user 8 178 28 208
   user 36 8 54 266
   user 62 8 133 101
   text "" 138 8 154 68 disabled
@@ -191,12 +191,12 @@ dialog 166 "Frame Stack 3" {
   definition 1993
   text "" 10 220 26 262 disabled
   text "" 10 266 26 322 disabled
-  button "|<" 8 8 28 38
-  button "<<" 8 42 28 72
-  button "[]" 8 76 28 106
-  button ">" 8 110 28 140
-  button ">>" 8 144 28 174
-  button ">|" 8 178 28 208
+  user 8 8 28 38
+  user 8 42 28 72
+  user 8 76 28 106
+  user 8 110 28 140
+  user 8 144 28 174
+  user 8 178 28 208
   user 36 8 54 266
   user 62 8 133 101
   text "" 138 8 154 68 disabled
@@ -215,12 +215,12 @@ dialog 165 "Frame Stack 4" {
   definition 1993
   text "" 10 220 26 262 disabled
   text "" 10 266 26 322 disabled
-  button "|<" 8 8 28 38
-  button "<<" 8 42 28 72
-  button "[]" 8 76 28 106
-  button ">" 8 110 28 140
-  button ">>" 8 144 28 174
-  button ">|" 8 178 28 208
+  user 8 8 28 38
+  user 8 42 28 72
+  user 8 76 28 106
+  user 8 110 28 140
+  user 8 144 28 174
+  user 8 178 28 208
   user 36 8 54 352
   user 62 8 133 101
   text "" 138 8 154 68 disabled
@@ -242,12 +242,12 @@ dialog 164 "Frame Stack 5" {
   definition 1993
   text "" 10 220 26 262 disabled
   text "" 10 266 26 322 disabled
-  button "|<" 8 8 28 38
-  button "<<" 8 42 28 72
-  button "[]" 8 76 28 106
-  button ">" 8 110 28 140
-  button ">>" 8 144 28 174
-  button ">|" 8 178 28 208
+  user 8 8 28 38
+  user 8 42 28 72
+  user 8 76 28 106
+  user 8 110 28 140
+  user 8 144 28 174
+  user 8 178 28 208
   user 36 8 54 452
   user 62 8 133 101
   text "" 138 8 154 68 disabled
@@ -265,4 +265,556 @@ dialog 164 "Frame Stack 5" {
   text "" 138 408 154 468 disabled
   user 138 478 153 487 disabled
   text "" 37 456 53 508 disabled
+}
+
+# The frame stack palette's pictures (pixel blocks of type 'X3IN'): 1 to 5 the soft shadow around a
+# slot's thumbnail (1 its top-right corner, 2 its right edge, 3 its bottom-right corner, 4 its bottom
+# edge, 5 its bottom-left corner; the edges are cut to the thumbnail's length), 6 the current slot's
+# marker, 10 to 15 the faces of the first, back, stop, play, forward and last buttons and 20 to 25
+# the same buttons pressed.
+picture 'X3IN' 1 "shadow top right" {
+  size 4 4
+  color "a" 0x808080
+  color "b" 0x9C9A96
+  color "c" 0xB4B1AB
+  color "e" 0xC8C4BD
+  row "eeee"
+  row "ccce"
+  row "bbce"
+  row "abce"
+}
+picture 'X3IN' 2 "shadow right" {
+  size 4 128
+  color "a" 0x808080
+  color "b" 0x9C9A96
+  color "c" 0xB4B1AB
+  color "e" 0xC8C4BD
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+  row "abce"
+}
+picture 'X3IN' 3 "shadow bottom right" {
+  size 4 4
+  color "a" 0x808080
+  color "b" 0x9C9A96
+  color "c" 0xB4B1AB
+  color "e" 0xC8C4BD
+  row "abce"
+  row "bbce"
+  row "ccce"
+  row "eeee"
+}
+picture 'X3IN' 4 "shadow bottom" {
+  size 128 4
+  color "a" 0x808080
+  color "b" 0x9C9A96
+  color "c" 0xB4B1AB
+  color "e" 0xC8C4BD
+  row "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+  row "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"
+  row "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc"
+  row "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"
+}
+picture 'X3IN' 5 "shadow bottom left" {
+  size 4 4
+  color "a" 0x808080
+  color "b" 0x9C9A96
+  color "c" 0xB4B1AB
+  color "e" 0xC8C4BD
+  row "ecba"
+  row "ecbb"
+  row "eccc"
+  row "eeee"
+}
+picture 'X3IN' 6 "current slot" {
+  size 9 15
+  color "r" 0xC00000
+  row "....r...."
+  row "...rrr..."
+  row "..rrrrr.."
+  row ".rrrrrrr."
+  row "rrrrrrrrr"
+  row "...rrr..."
+  row "...rrr..."
+  row "...rrr..."
+  row "...rrr..."
+  row "...rrr..."
+  row "...rrr..."
+  row "...rrr..."
+  row "...rrr..."
+  row "...rrr..."
+  row "...rrr..."
+}
+picture 'X3IN' 10 "first" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wllllllllkklllllklllllllllllgd"
+  row "wllllllllkkllllkklllllllllllgd"
+  row "wllllllllkklllkkklllllllllllgd"
+  row "wllllllllkkllkkkklllllllllllgd"
+  row "wllllllllkklkkkkklllllllllllgd"
+  row "wllllllllkkllkkkklllllllllllgd"
+  row "wllllllllkklllkkklllllllllllgd"
+  row "wllllllllkkllllkklllllllllllgd"
+  row "wllllllllkklllllklllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wggggggggggggggggggggggggggggd"
+  row "dddddddddddddddddddddddddddddd"
+}
+picture 'X3IN' 20 "first pressed" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "dddddddddddddddddddddddddddddw"
+  row "dggggggggggggggggggggggggggglw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgppppppppkkpppppkpppppppppplw"
+  row "dgppppppppkkppppkkpppppppppplw"
+  row "dgppppppppkkpppkkkpppppppppplw"
+  row "dgppppppppkkppkkkkpppppppppplw"
+  row "dgppppppppkkpkkkkkpppppppppplw"
+  row "dgppppppppkkppkkkkpppppppppplw"
+  row "dgppppppppkkpppkkkpppppppppplw"
+  row "dgppppppppkkppppkkpppppppppplw"
+  row "dgppppppppkkpppppkpppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dllllllllllllllllllllllllllllw"
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwww"
+}
+picture 'X3IN' 11 "back" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllkllllkllllllllgd"
+  row "wllllllllllllkklllkkllllllllgd"
+  row "wlllllllllllkkkllkkkllllllllgd"
+  row "wllllllllllkkkklkkkkllllllllgd"
+  row "wlllllllllkkkkkkkkkkllllllllgd"
+  row "wllllllllllkkkklkkkkllllllllgd"
+  row "wlllllllllllkkkllkkkllllllllgd"
+  row "wllllllllllllkklllkkllllllllgd"
+  row "wlllllllllllllkllllkllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wggggggggggggggggggggggggggggd"
+  row "dddddddddddddddddddddddddddddd"
+}
+picture 'X3IN' 21 "back pressed" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "dddddddddddddddddddddddddddddw"
+  row "dggggggggggggggggggggggggggglw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppkppppkppppppplw"
+  row "dgppppppppppppkkpppkkppppppplw"
+  row "dgpppppppppppkkkppkkkppppppplw"
+  row "dgppppppppppkkkkpkkkkppppppplw"
+  row "dgpppppppppkkkkkkkkkkppppppplw"
+  row "dgppppppppppkkkkpkkkkppppppplw"
+  row "dgpppppppppppkkkppkkkppppppplw"
+  row "dgppppppppppppkkpppkkppppppplw"
+  row "dgpppppppppppppkppppkppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dllllllllllllllllllllllllllllw"
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwww"
+}
+picture 'X3IN' 12 "stop" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wllllllllllkkkkkkkklllllllllgd"
+  row "wllllllllllkkkkkkkklllllllllgd"
+  row "wllllllllllkkkkkkkklllllllllgd"
+  row "wllllllllllkkkkkkkklllllllllgd"
+  row "wllllllllllkkkkkkkklllllllllgd"
+  row "wllllllllllkkkkkkkklllllllllgd"
+  row "wllllllllllkkkkkkkklllllllllgd"
+  row "wllllllllllkkkkkkkklllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wggggggggggggggggggggggggggggd"
+  row "dddddddddddddddddddddddddddddd"
+}
+picture 'X3IN' 22 "stop pressed" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "dddddddddddddddddddddddddddddw"
+  row "dggggggggggggggggggggggggggglw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgppppppppppkkkkkkkkpppppppplw"
+  row "dgppppppppppkkkkkkkkpppppppplw"
+  row "dgppppppppppkkkkkkkkpppppppplw"
+  row "dgppppppppppkkkkkkkkpppppppplw"
+  row "dgppppppppppkkkkkkkkpppppppplw"
+  row "dgppppppppppkkkkkkkkpppppppplw"
+  row "dgppppppppppkkkkkkkkpppppppplw"
+  row "dgppppppppppkkkkkkkkpppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dllllllllllllllllllllllllllllw"
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwww"
+}
+picture 'X3IN' 13 "play" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllklllllllllllllllgd"
+  row "wlllllllllllkkllllllllllllllgd"
+  row "wlllllllllllkkklllllllllllllgd"
+  row "wlllllllllllkkkkllllllllllllgd"
+  row "wlllllllllllkkkkklllllllllllgd"
+  row "wlllllllllllkkkkllllllllllllgd"
+  row "wlllllllllllkkklllllllllllllgd"
+  row "wlllllllllllkkllllllllllllllgd"
+  row "wlllllllllllklllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wggggggggggggggggggggggggggggd"
+  row "dddddddddddddddddddddddddddddd"
+}
+picture 'X3IN' 23 "play pressed" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "dddddddddddddddddddddddddddddw"
+  row "dggggggggggggggggggggggggggglw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppkpppppppppppppplw"
+  row "dgpppppppppppkkppppppppppppplw"
+  row "dgpppppppppppkkkpppppppppppplw"
+  row "dgpppppppppppkkkkppppppppppplw"
+  row "dgpppppppppppkkkkkpppppppppplw"
+  row "dgpppppppppppkkkkppppppppppplw"
+  row "dgpppppppppppkkkpppppppppppplw"
+  row "dgpppppppppppkkppppppppppppplw"
+  row "dgpppppppppppkpppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dllllllllllllllllllllllllllllw"
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwww"
+}
+picture 'X3IN' 14 "forward" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllkllllkllllllllllllgd"
+  row "wlllllllllkklllkklllllllllllgd"
+  row "wlllllllllkkkllkkkllllllllllgd"
+  row "wlllllllllkkkklkkkklllllllllgd"
+  row "wlllllllllkkkkkkkkkkllllllllgd"
+  row "wlllllllllkkkklkkkklllllllllgd"
+  row "wlllllllllkkkllkkkllllllllllgd"
+  row "wlllllllllkklllkklllllllllllgd"
+  row "wlllllllllkllllkllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wggggggggggggggggggggggggggggd"
+  row "dddddddddddddddddddddddddddddd"
+}
+picture 'X3IN' 24 "forward pressed" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "dddddddddddddddddddddddddddddw"
+  row "dggggggggggggggggggggggggggglw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppkppppkppppppppppplw"
+  row "dgpppppppppkkpppkkpppppppppplw"
+  row "dgpppppppppkkkppkkkppppppppplw"
+  row "dgpppppppppkkkkpkkkkpppppppplw"
+  row "dgpppppppppkkkkkkkkkkppppppplw"
+  row "dgpppppppppkkkkpkkkkpppppppplw"
+  row "dgpppppppppkkkppkkkppppppppplw"
+  row "dgpppppppppkkpppkkpppppppppplw"
+  row "dgpppppppppkppppkppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dllllllllllllllllllllllllllllw"
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwww"
+}
+picture 'X3IN' 15 "last" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllklllllkkllllllllgd"
+  row "wlllllllllllkkllllkkllllllllgd"
+  row "wlllllllllllkkklllkkllllllllgd"
+  row "wlllllllllllkkkkllkkllllllllgd"
+  row "wlllllllllllkkkkklkkllllllllgd"
+  row "wlllllllllllkkkkllkkllllllllgd"
+  row "wlllllllllllkkklllkkllllllllgd"
+  row "wlllllllllllkkllllkkllllllllgd"
+  row "wlllllllllllklllllkkllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wlllllllllllllllllllllllllllgd"
+  row "wggggggggggggggggggggggggggggd"
+  row "dddddddddddddddddddddddddddddd"
+}
+picture 'X3IN' 25 "last pressed" {
+  size 30 20
+  color "w" 0xFFFFFF
+  color "l" 0xD4D0C8
+  color "p" 0xC4C0B8
+  color "g" 0x808080
+  color "k" 0x000000
+  color "d" 0x404040
+  row "dddddddddddddddddddddddddddddw"
+  row "dggggggggggggggggggggggggggglw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppkpppppkkppppppplw"
+  row "dgpppppppppppkkppppkkppppppplw"
+  row "dgpppppppppppkkkpppkkppppppplw"
+  row "dgpppppppppppkkkkppkkppppppplw"
+  row "dgpppppppppppkkkkkpkkppppppplw"
+  row "dgpppppppppppkkkkppkkppppppplw"
+  row "dgpppppppppppkkkpppkkppppppplw"
+  row "dgpppppppppppkkppppkkppppppplw"
+  row "dgpppppppppppkpppppkkppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dgpppppppppppppppppppppppppplw"
+  row "dllllllllllllllllllllllllllllw"
+  row "wwwwwwwwwwwwwwwwwwwwwwwwwwwwww"
 }

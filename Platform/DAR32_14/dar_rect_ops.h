@@ -56,3 +56,8 @@ constexpr Rect rect_offset(const Rect& r, int dh, int dv) {
     return Rect{static_cast<int16_t>(r.top + dv), static_cast<int16_t>(r.left + dh),
                 static_cast<int16_t>(r.bottom + dv), static_cast<int16_t>(r.right + dh)};
 }
+
+// Whether the pixel at the point lies inside (the bottom and right edges outside).
+constexpr bool rect_contains(const Rect& r, Point p) {
+    return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}

@@ -118,10 +118,14 @@ void AlphaBlit(WindowPtr window, pixel_handle block, const Rect* destination, co
 }
 
 void draw_alpha_picture(int16_t id, const Rect* rect, const Rect* clip, WindowPtr window) {
+    draw_alpha_resource(four_cc("PIKT"), id, rect, clip, window);
+}
+
+void draw_alpha_resource(uint32_t type, int16_t id, const Rect* rect, const Rect* clip, WindowPtr window) {
     if (!rect || !clip || !window) return;
     const int16_t saved = get_current_resource_file();
     set_current_resource_file(g_app.main_resource_file);
-    Handle block = get_current_file_resource(four_cc("PIKT"), id);
+    Handle block = get_current_file_resource(type, id);
     set_current_resource_file(saved);
     Rect bounds{};
     if (pixel_block_bounds(block, &bounds)) {

@@ -21,8 +21,11 @@ bool pixel_block_bounds(pixel_handle block, Rect* bounds);
 // meets the clip. opacity 0 is full; otherwise the coverage is scaled by opacity / 65536.
 void AlphaBlit(WindowPtr window, pixel_handle block, const Rect* destination, const Rect* clip,
                uint32_t opacity);
-// Draws the 'PIKT' resource of the id from the program's main resource file, centred in the rectangle
-// (from its top-left when larger) and cut by the clip. A missing or damaged resource draws nothing.
+// Draws the pixel-block resource of the type and id from the program's main resource file, centred in
+// the rectangle (from its top-left when larger) and cut by the clip. A missing or damaged resource draws
+// nothing.
+void draw_alpha_resource(uint32_t type, int16_t id, const Rect* rect, const Rect* clip, WindowPtr window);
+// The same for the 'PIKT' icons.
 void draw_alpha_picture(int16_t id, const Rect* rect, const Rect* clip, WindowPtr window);
 
 // The system's AlphaBlend with its arguments unchanged, or -1 when the system does not offer it. The

@@ -32,9 +32,6 @@ constexpr uint32_t kArrowInk = 0x333366;
 constexpr uint32_t kThumbLight = 0xCCCCFF;
 constexpr int kRepeatDelay = 30, kRepeatRate = 3; // ticks
 
-bool point_in(Point p, const Rect& r) {
-    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
-}
 
 uint32_t system_colour(int index) {
     const DWORD c = GetSysColor(index); // 0x00BBGGRR
@@ -306,7 +303,7 @@ void track_arrow(custom_slider* s, const Rect& arrow, int32_t direction) {
         const uint32_t now = get_ticks();
         if (mouse.h != last.h || mouse.v != last.v) {
             last = mouse;
-            const bool inside = point_in(mouse, arrow);
+            const bool inside = rect_contains(arrow, mouse);
             if (inside != inverted) {
                 invert_rect(&arrow);
                 inverted = inside;
@@ -378,18 +375,18 @@ custom_slider* new_slider(const Rect* rect, int32_t minimum, int32_t maximum, in
 
 bool point_in_slider(uint32_t point, const custom_slider* slider) {
     const Point p{int16_t(point >> 16), int16_t(point & 0xFFFF)};
-    return point_in(p, slider->frame) || point_in(p, slider->thumb);
+    return rect_contains(slider->frame, p) || rect_contains(slider->thumb, p);
 }
 
 void track_slider(custom_slider* s, Point press) {
     if (!s) return;
     GrafPtr saved = get_port();
     set_port(s->window);
-    if (point_in(press, s->thumb)) {
+    if (rect_contains(s->thumb, press)) {
         set_cursor_by_id(-1, false);
         const int16_t first_h = press.h, start = s->position;
         follow_press(s, [&](int16_t h) { return clamp_position(start + (h - first_h), s->track_length); });
-    } else if (point_in(press, s->track)) {
+    } else if (rect_contains(s->track, press)) {
         set_cursor_by_id(-1, false);
         move_thumb(s, clamp_position(press.h - s->track.left, s->track_length));
         follow_press(s, [&](int16_t h) { return clamp_position(h - s->track.left, s->track_length); });

@@ -10,6 +10,7 @@
 #include "Controls/monitor_manager.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -98,9 +99,6 @@ uint32_t rgb_of_colorref(DWORD c) {
 
 bool is_shown(const dialog_item_entry& e) {
     return e.box.left <= hidden_item_left - 1;
-}
-bool contains(const Rect& r, Point p) {
-    return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
 }
 
 } // namespace
@@ -246,7 +244,7 @@ bool dialog_select(event_record* event, WindowPtr dialog, int16_t* item) {
         global_to_local(&local);
         for (int16_t i = 0; i < count; ++i) {
             dialog_item_entry& e = items[i];
-            if (!contains(e.box, local)) continue;
+            if (!rect_contains(e.box, local)) continue;
             if (e.type & item_disabled) return false;
             const int kind = e.type & 0x7F;
             if (kind >= control_item && kind <= popup_control_item) {

@@ -22,10 +22,6 @@ namespace {
 
 effect_preview_record g_preview;
 
-bool rect_contains(const Rect& r, Point p) {
-    return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
-}
-
 bool is_open() {
     return g_preview.source_picture != nullptr && g_preview.work && g_preview.display;
 }

@@ -7,6 +7,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_ports.h"
 
 namespace {
 
@@ -168,8 +169,16 @@ void dialog_click(window_record* self, event_record* event) {
         move_record_behind_first(self);
         return;
     }
+    // The shell hands a press in a window's content with its point made local to the window; the
+    // dialog's items are found from the point as the event brought it, in screen coordinates.
+    event_record press = *event;
+    {
+        saved_port keep;
+        set_port(self->window);
+        local_to_global(&press.where);
+    }
     int16_t item = 0;
-    if (dialog_select(event, self->window, &item)) self->item_hit(self, item, event);
+    if (dialog_select(&press, self->window, &item)) self->item_hit(self, item, &press);
 }
 
 void empty_item_hit(window_record*, int16_t, event_record*) {}

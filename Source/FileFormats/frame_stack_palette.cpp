@@ -6,6 +6,7 @@
 
 #include "Base/app_globals.h"
 #include "Controls/alerts.h"
+#include "Controls/alpha_blit.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/window_record.h"
@@ -14,8 +15,10 @@
 #include "FileFormats/frame_stack_slots.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 
@@ -29,12 +32,22 @@ constexpr int16_t kRateFormatText = 231;
 constexpr Point kDefaultPalettePlace{40, 100}; // v, h of the content's top-left
 constexpr int16_t kShadow = 4;
 constexpr int32_t kRateMinimum = 1 << 16, kRateMaximum = 40 << 16;
+// Step back and step forward repeat while held once this many ticks have passed since the press.
+constexpr int32_t kRepeatAfterTicks = 12;
+
+// The palette's pictures, pixel blocks of the program's main resource file.
+constexpr uint32_t kPalettePictures = 0x5833494E; // 'X3IN'
+constexpr int16_t kShadowTopRight = 1, kShadowRight = 2, kShadowBottomRight = 3, kShadowBottom = 4,
+                  kShadowBottomLeft = 5, kSlotMarker = 6;
+// The buttons' faces follow the items, first to last; pressed ones lie ten further on.
+constexpr int16_t kButtonFaces = 10, kPressedButtonFaces = 20;
 
 struct palette_state {
     WindowPtr window = nullptr;
     window_record* record = nullptr;
     int16_t layers = 0;
     custom_slider* slider = nullptr;
+    int16_t pressed = 0; // the button shown pressed while the mouse holds it
 };
 palette_state g_palette;
 
@@ -72,7 +85,10 @@ Rect item_box(int16_t item) {
     return box;
 }
 
-// The slot's thumbnail inside a frame with a shadow on its right and bottom.
+void draw_picture(WindowPtr dialog, int16_t id, const Rect& area) { draw_alpha_resource(kPalettePictures, id, &area, &area, dialog); }
+
+// The slot's thumbnail inside a frame with a soft shadow on its right and bottom, pieced together from
+// its corners and its edges cut to the thumbnail's length.
 void draw_thumbnail(WindowPtr dialog, int16_t item) {
     frame_stack* stack = current_frame_stack;
     const Rect box = item_box(item);
@@ -82,36 +98,104 @@ void draw_thumbnail(WindowPtr dialog, int16_t item) {
     const int16_t th = stack->thumbnail_height, tw = stack->thumbnail_width;
     const int16_t left = int16_t(box.left + (box.right - box.left - kShadow - tw) / 2);
     const int16_t top = int16_t(box.top + (box.bottom - box.top - kShadow - th) / 2);
-    const Rect shadow{int16_t(top + kShadow), int16_t(left + kShadow), int16_t(top + th + kShadow),
-                      int16_t(left + tw + kShadow)};
-    set_fore_color24(0x606060);
-    paint_rect(&shadow);
+    // The shadow lies beyond the thumbnail's one-pixel frame.
+    const int16_t right = int16_t(left + tw + 1), bottom = int16_t(top + th + 1);
+    draw_picture(dialog, kShadowTopRight, Rect{int16_t(top + kShadow), right, int16_t(top + 2 * kShadow), int16_t(right + kShadow)});
+    draw_picture(dialog, kShadowRight, Rect{int16_t(top + 2 * kShadow), right, bottom, int16_t(right + kShadow)});
+    draw_picture(dialog, kShadowBottomRight, Rect{bottom, right, int16_t(bottom + kShadow), int16_t(right + kShadow)});
+    draw_picture(dialog, kShadowBottom, Rect{bottom, int16_t(left + 2 * kShadow), int16_t(bottom + kShadow), right});
+    draw_picture(dialog, kShadowBottomLeft, Rect{bottom, int16_t(left + kShadow), int16_t(bottom + kShadow), int16_t(left + 2 * kShadow)});
     const auto* pixels = reinterpret_cast<const uint32_t*>(*stack->slots[slot].thumbnail);
     std::vector<uint32_t> shown(size_t(th) * size_t(tw));
     for (size_t i = 0; i < shown.size(); ++i)
         shown[i] = pixels[i] & 0x00FFFFFFu;
     copy_pixels_to_port(shown.data(), th, tw, left, top);
-    Rect edge{int16_t(top - 1), int16_t(left - 1), int16_t(top + th + 1), int16_t(left + tw + 1)};
+    Rect edge{int16_t(top - 1), int16_t(left - 1), bottom, right};
     set_fore_color24(0);
     frame_rect(&edge);
     set_fore_color24(keep);
 }
 
-// The marker under the current slot: a small upward arrow.
+// The marker under the current slot.
 void draw_marker(WindowPtr dialog, int16_t item) {
     frame_stack* stack = current_frame_stack;
-    const Rect box = item_box(item);
     const int16_t slot = int16_t((item - 12) / 3);
     if (!stack || dialog != g_palette.window || slot != int16_t(stack->current_slot)) return;
-    const uint32_t keep = get_fore_color24();
-    set_fore_color24(0xC00000);
-    const int16_t middle = int16_t((box.left + box.right) / 2);
-    for (int16_t row = 0; row < box.bottom - box.top; ++row) {
-        const int16_t half = int16_t(row < 5 ? row : 2);
-        move_to(int16_t(middle - half), int16_t(box.top + row));
-        line_to(int16_t(middle + half), int16_t(box.top + row));
+    draw_picture(dialog, kSlotMarker, item_box(item));
+}
+
+// A button's face, pressed while the mouse holds it inside.
+void draw_button(WindowPtr dialog, int16_t item) {
+    if (dialog != g_palette.window) return;
+    const int16_t faces = g_palette.pressed == item ? kPressedButtonFaces : kButtonFaces;
+    draw_picture(dialog, int16_t(faces + item - frame_palette_first), item_box(item));
+}
+
+void show_pressed(int16_t item) {
+    if (g_palette.pressed == item) return;
+    const int16_t was = g_palette.pressed;
+    g_palette.pressed = item;
+    saved_port keep;
+    set_port(g_palette.window);
+    if (was) draw_button(g_palette.window, was);
+    if (item) draw_button(g_palette.window, item);
+}
+
+void press_button(int16_t item) {
+    switch (item) {
+    case frame_palette_first: go_to_first_frame(); break;
+    case frame_palette_back: go_to_previous_frame(); break;
+    case frame_palette_play: play_frame_stack(); break;
+    case frame_palette_forward: go_to_next_frame(1); break;
+    case frame_palette_last: go_to_last_frame(); break;
+    default: break; // stop: playback watches this button itself
     }
-    set_fore_color24(keep);
+}
+
+// Follows a press on a button: pressed while the mouse is inside, acting on a release inside. Step back
+// and step forward act on every pass while held inside once the repeat delay has passed since the press,
+// and then not again on the release.
+void follow_button(int16_t item, const event_record* event) {
+    const bool repeats = item == frame_palette_back || item == frame_palette_forward;
+    const Rect box = item_box(item);
+    const uint32_t pressed_at = event ? event->when : get_ticks();
+    bool repeated = false;
+    show_pressed(item);
+    while (is_mouse_still_down()) {
+        Point mouse{};
+        {
+            saved_port keep;
+            set_port(g_palette.window);
+            get_mouse(&mouse);
+        }
+        const bool inside = rect_contains(box, mouse);
+        show_pressed(inside ? item : 0);
+        if (repeats && inside && ticks_between(pressed_at, get_ticks()) > kRepeatAfterTicks) {
+            press_button(item);
+            repeated = true;
+            if (!current_frame_stack || !g_palette.window) return;
+            update_frame_stack_palette();
+        } else {
+            wait_ticks(1);
+        }
+        // The screen follows while the mouse is held: the face and each step's frame.
+        win32_present();
+    }
+    // The release decides: where it was, not where the mouse is now.
+    event_record up{};
+    Point released{};
+    if (get_next_event(event_mask(mouse_up_event), &up)) {
+        released = up.where;
+        saved_port keep;
+        set_port(g_palette.window);
+        global_to_local(&released);
+    } else {
+        saved_port keep;
+        set_port(g_palette.window);
+        get_mouse(&released);
+    }
+    show_pressed(0);
+    if (rect_contains(box, released) && !repeated) press_button(item);
 }
 
 void draw_rate_slider(WindowPtr dialog, int16_t) {
@@ -122,12 +206,15 @@ void palette_item_hit(window_record*, int16_t item, event_record* event) {
     frame_stack* stack = current_frame_stack;
     if (!stack) return;
     switch (item) {
-    case frame_palette_first: go_to_first_frame(); break;
-    case frame_palette_back: go_to_previous_frame(); break;
-    case frame_palette_stop: break; // playback watches this button itself
-    case frame_palette_play: play_frame_stack(); break;
-    case frame_palette_forward: go_to_next_frame(1); break;
-    case frame_palette_last: go_to_last_frame(); break;
+    case frame_palette_first:
+    case frame_palette_back:
+    case frame_palette_stop:
+    case frame_palette_play:
+    case frame_palette_forward:
+    case frame_palette_last:
+        follow_button(item, event);
+        if (!current_frame_stack || !g_palette.window) return;
+        break;
     case frame_palette_rate:
         if (g_palette.slider && event) {
             saved_port keep;
@@ -222,6 +309,8 @@ void open_frame_stack_palette() {
     g_palette.slider = new_slider(&slider_box, kRateMinimum, kRateMaximum, &frame_stack_frame_rate, w,
                                   rate_changed, title.empty() ? nullptr : title.c_str(), format_rate, 1 << 16, false);
     set_dialog_item(w, frame_palette_rate, user_item, draw_rate_slider, nullptr);
+    for (int16_t item = frame_palette_first; item <= frame_palette_last; ++item)
+        set_dialog_item(w, item, user_item, draw_button, nullptr);
     for (int16_t k = 0; k < stack->layers; ++k) {
         set_dialog_item(w, frame_palette_thumbnail(k), user_item, draw_thumbnail, nullptr);
         set_dialog_item(w, frame_palette_marker(k), user_item | item_disabled, draw_marker, nullptr);

@@ -2,16 +2,22 @@
 // clicks injected into its window as a user gives them, and closed with the stack.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "AppShell/resource_byte_order.h"
+#include "Base/app_globals.h"
 #include "Controls/window_record.h"
 #include "FileFormats/frame_stack_palette.h"
 #include "FileFormats/frame_stack_playback.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
 #include "frame_stack_fixture.h"
 #include "support/image_tools.h"
 
@@ -37,7 +43,7 @@ class FrameStackPalette : public FrameStackOps {
         return labels;
     }
     // A click on an item, handed to the palette's window record as the shell hands a press in a window's
-    // content to it.
+    // content to it: the point made local to the window.
     void click(int16_t item) {
         WindowPtr w = frame_stack_palette_window();
         dialog_input::click_item(w, item);
@@ -50,6 +56,8 @@ class FrameStackPalette : public FrameStackOps {
         auto* record = static_cast<window_record*>(get_window_user_data(w));
         ASSERT_NE(record, nullptr);
         ASSERT_EQ(record->window, w);
+        set_port(w);
+        global_to_local(&press.where);
         record->click(record, &press);
         flush_events(event_mask(mouse_down_event) | event_mask(mouse_up_event));
     }
@@ -118,6 +126,63 @@ TEST_F(FrameStackPalette, ItsButtonsAndThumbnailsMoveThroughTheFrames) {
     ASSERT_FALSE(png.empty());
     std::filesystem::copy_file(png, image_tools::kept_file("frame_stack_palette.png"),
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+// The palette draws its buttons, the current slot's marker and the thumbnails' shadows with its pictures
+// (pixel blocks of the program's resources, read as the program reads them).
+TEST_F(FrameStackPalette, ItsButtonsMarkerAndShadowsAreItsPictures) {
+    const int16_t kept_main = g_app.main_resource_file;
+    g_app.main_resource_file = dialogs_file_;
+    set_resource_converter(swap_resource_by_type, resource_type_table);
+    ASSERT_NO_FATAL_FAILURE(make_stack(3));
+    update_frame_stack_palette();
+    WindowPtr w = frame_stack_palette_window();
+    win32_surface surface{};
+    ASSERT_TRUE(win32_get_surface(w->native, &surface));
+    auto at = [&](int16_t h, int16_t v) {
+        const int x = surface.client_x + h - w->port_rect.left, y = surface.client_y + v - w->port_rect.top;
+        return surface.pixels[size_t(y) * size_t(surface.stride) + size_t(x)] & 0xFFFFFFu;
+    };
+    // Every opaque pixel of a picture shows where its item lies.
+    auto expect_picture = [&](int16_t id, int16_t item) {
+        Handle block = get_resource(four_cc("X3IN"), id);
+        ASSERT_NE(block, nullptr) << "picture " << id;
+        Rect bounds{};
+        std::memcpy(&bounds, *block, sizeof bounds);
+        Rect box{};
+        get_dialog_item(w, item, nullptr, nullptr, &box);
+        const int16_t rows = int16_t(bounds.bottom - bounds.top), columns = int16_t(bounds.right - bounds.left);
+        ASSERT_EQ(rows, box.bottom - box.top) << "picture " << id;
+        ASSERT_EQ(columns, box.right - box.left) << "picture " << id;
+        const auto* pixels = reinterpret_cast<const uint32_t*>(*block + sizeof(Rect));
+        int opaque = 0, differ = 0;
+        for (int16_t y = 0; y < rows; ++y)
+            for (int16_t x = 0; x < columns; ++x) {
+                const uint32_t p = pixels[size_t(y) * size_t(columns) + size_t(x)];
+                if (p >> 24) continue;
+                ++opaque;
+                if (at(int16_t(box.left + x), int16_t(box.top + y)) != p) ++differ;
+            }
+        EXPECT_GT(opaque, 0) << "picture " << id;
+        EXPECT_EQ(differ, 0) << "picture " << id << " at item " << item;
+    };
+    for (int16_t item = frame_palette_first; item <= frame_palette_last; ++item)
+        expect_picture(int16_t(10 + item - frame_palette_first), item);
+    expect_picture(6, frame_palette_marker(stack()->current_slot));
+    // The shadows of the current slot's thumbnail, their darkest pixels beside its one-pixel frame.
+    Rect box{};
+    get_dialog_item(w, frame_palette_thumbnail(stack()->current_slot), nullptr, nullptr, &box);
+    const int16_t th = stack()->thumbnail_height, tw = stack()->thumbnail_width;
+    const int16_t left = int16_t(box.left + (box.right - box.left - 4 - tw) / 2);
+    const int16_t top = int16_t(box.top + (box.bottom - box.top - 4 - th) / 2);
+    EXPECT_EQ(at(int16_t(left + tw + 1), int16_t(top + th / 2)), 0x808080u) << "the right shadow";
+    EXPECT_EQ(at(int16_t(left + tw / 2), int16_t(top + th + 1)), 0x808080u) << "the bottom shadow";
+    const std::string png = dialog_input::write_window_png(w, "frame_stack_palette.png");
+    ASSERT_FALSE(png.empty());
+    std::filesystem::copy_file(png, image_tools::kept_file("frame_stack_palette.png"),
+                               std::filesystem::copy_options::overwrite_existing);
+    set_resource_converter(nullptr, nullptr);
+    g_app.main_resource_file = kept_main;
 }
 
 TEST_F(FrameStackPalette, ItsStopButtonEndsPlayback) {

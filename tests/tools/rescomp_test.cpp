@@ -137,6 +137,20 @@ TEST_F(RescompTest, IconRowsBecomePixelsWithTransparency) {
                                     0,    0, 0, 0, 0xFF, 0xFF, 0x80, 0x01, 0xFF, 0,    0,    0})); // . r k
 }
 
+// A picture of another pixel-block type has the palette picture's layout under its own type.
+TEST_F(RescompTest, APictureTakesTheTypeWrittenBeforeItsId) {
+    const char* source = R"(picture 'X3IN' 6 "marker" { size 2 1 color "k" 0x102030 row "k." }
+picture 6 { size 1 1 color "k" 0x405060 row "k" }
+)";
+    std::string out = dir_ + "/out.rsr";
+    ASSERT_EQ(compile(dir_, source, out), 0);
+    ASSERT_GT(open_resource_file_path(out, fsRdPerm), 0);
+    EXPECT_EQ(bytes_of(get_resource(four_cc("X3IN"), 6)),
+              (std::vector<uint8_t>{0, 0, 0, 0, 0, 1, 0, 2, 0, 0x10, 0x20, 0x30, 0xFF, 0, 0, 0}));
+    EXPECT_EQ(bytes_of(get_resource(four_cc("P3PC"), 6)),
+              (std::vector<uint8_t>{0, 0, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x50, 0x60}));
+}
+
 // Cursors: image and mask bits from the characters, the hot spot in memory order; with colours a colour
 // cursor of the same id too, and the plain one shows dark colours black and light ones white.
 TEST_F(RescompTest, CursorRowsBecomeImageMaskAndColourCursor) {

@@ -1119,11 +1119,12 @@ class Parser {
         add(code_value("P3PA"), id, name, std::move(b.v), line);
     }
 
-    // A palette picture ('P3PC'): the Rect (0, 0, height, width) as four big-endian i16, then big-endian
-    // 32-bit pixels whose top byte is the inverted coverage ('.' transparent: 0xFF; colours opaque: 0).
-    // A mask ('P3P8'): the same Rect, then one coverage byte a pixel: '.' 0, '1' to '9' in ninths, any
-    // other character 255.
+    // A palette picture ('P3PC', or the pixel-block type written before its id): the Rect (0, 0, height,
+    // width) as four big-endian i16, then big-endian 32-bit pixels whose top byte is the inverted coverage
+    // ('.' transparent: 0xFF; colours opaque: 0). A mask ('P3P8'): the same Rect, then one coverage byte a
+    // pixel: '.' 0, '1' to '9' in ninths, any other character 255.
     void picture(int line, bool mask) {
+        const uint32_t type = !mask && tok_.kind == Tok::Code ? code("picture type") : code_value(mask ? "P3P8" : "P3PC");
         const int64_t id = number(-32768, 32767, mask ? "mask id" : "picture id");
         std::string name = optional_name();
         expect(Tok::LBrace, "'{'");
@@ -1173,7 +1174,7 @@ class Parser {
                 else
                     b.be(c == '.' ? 0xFF000000u : colors[c], 4);
             }
-        add(code_value(mask ? "P3P8" : "P3PC"), id, name, std::move(b.v), line);
+        add(type, id, name, std::move(b.v), line);
     }
 
     // 'CURS': 16 rows of image bits, 16 rows of mask bits (two bytes a row, leftmost pixel in the top bit),
