@@ -332,6 +332,27 @@ bool render_layer_into(picture* layer, picture* target, bool apply_masks, bool s
     return ok;
 }
 
+picture* render_layer_over(picture* layer, const Rect& area) {
+    if (layer == nullptr || area.bottom <= area.top || area.right <= area.left) return nullptr;
+    picture* rendering = create_layer_picture(current_canvas, area, 0xFF000000u);
+    if (rendering == nullptr) {
+        report_error(message_out_of_memory);
+        return nullptr;
+    }
+    rendering->kind = picture_kind_pixel;
+    rendering->origin_h = static_cast<int16_t>(area.left - rendering->content_h);
+    rendering->origin_v = static_cast<int16_t>(area.top - rendering->content_v);
+    rendering->bounds = area;
+    rendering->transparency_on = 1;
+    rendering->transparency_inverted = 0;
+    rendering->opacity = 0xFFFF;
+    if (!render_layer_into(layer, rendering, true, false)) {
+        dispose_picture(rendering);
+        return nullptr;
+    }
+    return rendering;
+}
+
 bool group_has_no_watercolour(picture* owner) {
     list_node* kids = layer_children(owner);
     if (kids == nullptr || kids->next == nullptr) return true;

@@ -28,6 +28,14 @@ int16_t count_render_steps(picture* node);
 // when a row buffer, a rendition or memory could not be had (target keeps what was merged so far).
 [[nodiscard]] bool render_layer_into(picture* layer, picture* target, bool apply_masks, bool show_progress);
 
+// Groups, shapes and texts keep no pixels of their own: their records are no pictures with planes.
+inline bool layer_keeps_no_pixels(int16_t kind) {
+    return kind == picture_kind_group || kind == picture_kind_shape || kind == picture_kind_text;
+}
+// The layer (of any kind) rendered, active layer masks baked in, into a new clear pixel picture over area
+// (canvas coordinates) that is in no list; null, with message 11, when it cannot be made or rendered.
+picture* render_layer_over(picture* layer, const Rect& area);
+
 // No watercolour layer anywhere under owner.
 bool group_has_no_watercolour(picture* owner);
 // The current layer of the current document is a group without watercolour layers under it.

@@ -20,7 +20,9 @@
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_names.h"
 #include "Pictures/layer_pictures.h"
+#include "Pictures/layer_conversion.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/row_writes.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -662,8 +664,13 @@ bool merge_layer_into_parent(canvas* c, picture* layer, bool keep_layer) {
 void drop_floater_into_canvas(canvas* c, bool masked) {
     if (!c) return;
     picture* layer = c->current_layer;
-    Rect area = layer ? layer->bounds : Rect{};
-    const bool touches = layer && plane_of(layer) && clip_to(&area, c->height, c->width);
+    Rect area{};
+    if (layer) get_layer_bounds(layer, &area);
+    bool touches = layer && clip_to(&area, c->height, c->width);
+    // A group, a shape or a text keeps no pixels of its own: its rendering over the area is dropped.
+    picture* rendering = touches && layer_keeps_no_pixels(layer->kind) ? render_layer_over(layer, area) : nullptr;
+    picture* source = rendering != nullptr ? rendering : layer;
+    touches = touches && (rendering != nullptr || !layer_keeps_no_pixels(layer->kind)) && plane_of(source);
     {
         recording_off held;
         Rect saved = c->op_rect;
@@ -673,11 +680,11 @@ void drop_floater_into_canvas(canvas* c, bool masked) {
             const int16_t width = int16_t(area.right - area.left);
             std::vector<uint32_t> row(static_cast<size_t>(width)), own(static_cast<size_t>(width));
             IPictureDatabase* db = plane_of(c);
-            IPictureDatabase* from = plane_of(layer);
-            if (masked) setup_layer_float_combine(layer, false);
+            IPictureDatabase* from = plane_of(source);
+            if (masked) setup_layer_float_combine(source, false);
             for (int16_t v = area.top; v < area.bottom; ++v) {
                 db->pb_get(v, area.left, width, row.data());
-                from->pb_get(int16_t(v - layer->origin_v), int16_t(area.left - layer->origin_h), width, own.data());
+                from->pb_get(int16_t(v - source->origin_v), int16_t(area.left - source->origin_h), width, own.data());
                 if (masked) {
                     RIP_instance().GetFloatCombineProc()(row.data(), own.data(), width);
                 } else {
@@ -691,6 +698,7 @@ void drop_floater_into_canvas(canvas* c, bool masked) {
         commit_undo_record();
         mark_thumbnails_dirty(c, false);
     }
+    if (rendering != nullptr) dispose_picture(rendering);
     record_drop_token(masked);
 }
 

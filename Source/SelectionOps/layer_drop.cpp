@@ -10,6 +10,7 @@
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_conversion.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -32,10 +33,12 @@ constexpr int16_t kDropAllProgressText = 346;
 
 // With Drop With Mask the dropped pixels' coverage joins the canvas selection: each canvas mask byte over
 // the layer falls to the layer pixel's top byte where that is lower (more covered).
-void add_coverage_to_selection(canvas* c, picture* layer, const Rect& on_canvas) {
+void add_pixel_coverage(canvas* c, picture* layer, const Rect& on_canvas) {
+    // Only pixel kinds are pictures with planes: the other kinds' records are smaller.
+    if (!is_pixel_layer_kind(layer->kind)) return;
     IPictureDatabase* canvas_plane = slot_database(c->image_plane);
     IPictureDatabase* own = slot_database(layer->image_plane);
-    if (!canvas_plane || !own || !is_pixel_layer_kind(layer->kind)) return;
+    if (!canvas_plane || !own) return;
     Rect r{};
     const Rect plane{layer->origin_v, layer->origin_h, int16_t(layer->origin_v + layer->height),
                      int16_t(layer->origin_h + layer->width)};
@@ -51,6 +54,32 @@ void add_coverage_to_selection(canvas* c, picture* layer, const Rect& on_canvas)
         }
         canvas_plane->pb_put(v, r.left, width, row.data());
     }
+}
+
+// A shape or a text keeps no pixels: its coverage is that of its rendering over the part of its bounds on
+// the canvas, layer mask baked in as the drop composites it.
+void add_rendered_coverage(canvas* c, picture* layer, const Rect& on_canvas) {
+    Rect b{}, r{};
+    get_layer_bounds(layer, &b);
+    if (!rect_intersect(on_canvas, b, &r)) return;
+    if (picture* rendering = render_layer_over(layer, r)) {
+        add_pixel_coverage(c, rendering, r);
+        dispose_picture(rendering);
+    }
+}
+
+// Every part of the layer that the drop composites adds its coverage: a group's children and a pixel
+// layer's floating children each in turn, as they are composited.
+void add_coverage_to_selection(canvas* c, picture* layer, const Rect& on_canvas) {
+    if (layer->kind == picture_kind_shape || layer->kind == picture_kind_text) {
+        add_rendered_coverage(c, layer, on_canvas);
+        return;
+    }
+    add_pixel_coverage(c, layer, on_canvas);
+    list_node* kids = layer_children(layer);
+    if (kids == nullptr || kids->next == nullptr) return;
+    for (list_node* n = kids->next; n != kids; n = n->next)
+        add_coverage_to_selection(c, as_picture(as_layer(n)), on_canvas);
 }
 
 // The selected layers of the canvas's own list, bottom first.

@@ -3,6 +3,9 @@
 // back and is redone; a layer wholly off the canvas leaves the tree without changing the canvas.
 #include "pictures_test_support.h"
 
+#include <functional>
+#include <memory>
+
 #include "Base/current_document.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_drop_commands.h"
@@ -10,6 +13,11 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Text/text_block.h"
+#include "Text/text_glyph.h"
+#include "Text/text_layer.h"
+#include "Text/text_placement.h"
+#include "support/polygon_shape.h"
 
 using namespace pictest;
 
@@ -165,6 +173,113 @@ TEST_F(LayerDrop, WithDropWithMaskTheDroppedCoverageIsSelected) {
             back.push_back(pixel_at(plane, x, y));
     EXPECT_EQ(back, whole) << "every pixel and mask byte back";
     EXPECT_TRUE(in_tree(c, A));
+}
+
+} // namespace
+
+namespace {
+
+// With Drop With Mask a layer that keeps no pixels of its own (a group, a shape, a text) joins the canvas
+// with its rendered coverage selected: every pixel the drop changed is selected, nothing away from the
+// layer is, and Undo gives back every pixel and mask byte and the layer. Their records are no pictures:
+// nothing reads a picture's planes from them.
+TEST_F(LayerDrop, GroupsShapesAndTextsDroppedWithMaskSelectTheirCoverage) {
+    struct row {
+        const char* what;
+        std::function<layer_header*()> make;
+        bool draws; // glyphs keep no outlines yet: a text's rendering is clear
+    };
+    const row rows[] = {
+        {"a group of a pixel layer",
+         [&] {
+             picture* group = make_group();
+             picture* inner = make_layer(8, 8, 24, 6);
+             paint(slot_database(inner->image_plane), 8, 8, [](int, int) { return 0x0020C040u; });
+             append(group, inner);
+             return static_cast<layer_header*>(group);
+         },
+         true},
+        {"a filled shape",
+         [&] {
+             shape_layer* s = make_polygon_shape({{24, 6}, {34, 6}, {34, 16}, {24, 16}}, 0x00D0A000u, 0);
+             s->flags |= shape_flag_filled;
+             return static_cast<layer_header*>(s);
+         },
+         true},
+        {"a text",
+         [&] {
+             text_layer* t = create_text_layer(24 << 16, 20 << 16, c);
+             set_text(t->block, "H");
+             set_text_color(t->block, 0x00102030);
+             // The glyph is given its bounds, as the text tests give them, so that the placement draws it.
+             text_glyph* g = t->block->placement->Glyph(0);
+             g->bounds = float_rect{1.0f, 1.0f, 7.0f, 9.0f};
+             g->bounds_valid = 1;
+             t->block->placement->UpdateGlyphBounds();
+             update_text_layer_bounds(t->block);
+             return static_cast<layer_header*>(t);
+         },
+         false},
+    };
+    IPictureDatabase* plane = slot_database(c->image_plane);
+    auto whole = [&] {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                out.push_back(pixel_at(plane, x, y));
+        return out;
+    };
+    const uint8_t kept = drop_with_mask;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        A->selected = 0;
+        layer_header* layer = r.make();
+        ASSERT_NE(layer, nullptr);
+        append(c, as_picture(layer));
+        layer->selected = 1;
+        set_current_layer(c, as_picture(layer));
+        Rect bounds;
+        get_layer_bounds(as_picture(layer), &bounds);
+        const std::vector<uint32_t> before = whole();
+        // Without the option the drop keeps every mask byte.
+        drop_with_mask = 0;
+        ASSERT_TRUE(drop_current_layer());
+        const std::vector<uint32_t> unmasked = whole();
+        for (size_t i = 0; i < before.size(); ++i)
+            ASSERT_EQ(unmasked[i] >> 24, before[i] >> 24) << "a mask byte changed at " << i % 40 << ", " << i / 40;
+        EXPECT_EQ(unmasked != before, r.draws);
+        ASSERT_TRUE(perform_undo(false));
+        ASSERT_EQ(whole(), before);
+        layer->selected = 1;
+        set_current_layer(c, as_picture(layer));
+        drop_with_mask = 1;
+        ASSERT_TRUE(drop_current_layer());
+        drop_with_mask = kept;
+        EXPECT_FALSE(in_tree(c, as_picture(layer)));
+        const std::vector<uint32_t> after = whole();
+        int changed = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const uint32_t was = before[size_t(y * 40 + x)], now = after[size_t(y * 40 + x)];
+                const bool inside = x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom;
+                if ((now & 0x00FFFFFFu) != (was & 0x00FFFFFFu)) {
+                    ++changed;
+                    EXPECT_LT(now >> 24, 0xFFu) << "a dropped pixel is selected at " << x << ", " << y;
+                }
+                if (!inside) {
+                    EXPECT_EQ(now >> 24, 0xFFu) << "away from the layer nothing is selected at " << x << ", " << y;
+                }
+            }
+        if (r.draws) {
+            EXPECT_GT(changed, 0) << "the layer reached the canvas";
+            EXPECT_TRUE(c->selection_mask_present);
+        }
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(whole(), before) << "every pixel and mask byte back";
+        EXPECT_TRUE(in_tree(c, as_picture(layer)));
+        // Back in the tree, it stays out of the next row's drop.
+        layer->selected = 0;
+    }
 }
 
 } // namespace

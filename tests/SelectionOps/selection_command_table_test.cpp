@@ -46,6 +46,7 @@
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
+#include "support/polygon_shape.h"
 #include "support/pstring.h"
 #include "support/saved_globals.h"
 #include "support/stored_scripts.h"
@@ -62,6 +63,8 @@ enum parts : unsigned {
     kCanvasOnly = 0,
     kLayer = 1,     // a painted pixel layer, selected and current
     kLayerMask = 3, // that layer with a layer mask of a ramp
+    kGroup = 5,     // that layer in a closed group, the group selected and current
+    kShape = 8,     // a filled shape over the layer's rectangle, selected and current
 };
 
 // What playing the row does to the document's pixels, layers and masks.
@@ -185,6 +188,29 @@ class SelectionCommandTable : public ::testing::Test {
                 ASSERT_TRUE(new_layer_mask(layer, kLayerRect, 255));
                 put_ramp(layer->layer_mask, h, w);
             }
+            if ((with & kGroup) == kGroup) {
+                picture* group = new_layer_group();
+                ASSERT_NE(group, nullptr);
+                list_remove(as_node(static_cast<layer_header*>(layer)));
+                layer->selected = 0;
+                list_insert_after(&group->children, as_node(static_cast<layer_header*>(layer)));
+                list_insert_after(doc_->children.prev, as_node(static_cast<layer_header*>(group)));
+                compute_group_bounds(group);
+                group->selected = 1;
+                set_current_layer(doc_, group);
+            }
+        }
+        if (with & kShape) {
+            shape_layer* s = make_polygon_shape({{double(kLayerRect.left), double(kLayerRect.top)},
+                                                 {double(kLayerRect.right), double(kLayerRect.top)},
+                                                 {double(kLayerRect.right), double(kLayerRect.bottom)},
+                                                 {double(kLayerRect.left), double(kLayerRect.bottom)}},
+                                                0x00D0A000u, 0);
+            ASSERT_NE(s, nullptr);
+            s->flags |= shape_flag_filled;
+            list_insert_after(doc_->children.prev, as_node(static_cast<layer_header*>(s)));
+            s->selected = 1;
+            set_current_layer(doc_, as_picture(s));
         }
         sync_channel_list();
         ASSERT_TRUE(open_path_library(P("Paths.pth"), volume_, directory_));
@@ -296,6 +322,10 @@ class SelectionCommandTable : public ::testing::Test {
              kChanges},
             {"the layer dropped", "drop_floating_selection\n", kLayer, "", kChanges},
             {"the layer dropped with its coverage", "drop_floating_selection masked\n", kLayer, "", kChanges},
+            {"a group dropped", "drop_floating_selection\n", kGroup, "", kChanges},
+            {"a group dropped with its coverage", "drop_floating_selection masked\n", kGroup, "", kChanges},
+            {"a shape dropped", "drop_floating_selection\n", kShape, "", kChanges},
+            {"a shape dropped with its coverage", "drop_floating_selection masked\n", kShape, "", kChanges},
             {"a rectangle added", "rectangle_selection top 20 left 2 bottom 28 right 12 style 1\n", kCanvasOnly,
              "", kChanges},
             {"the marquee shown", "show_marquee\n", kCanvasOnly, "", kKeeps},
@@ -321,6 +351,8 @@ class SelectionCommandTable : public ::testing::Test {
             {"cleared", "clear\n", kCanvasOnly, "", kChanges},
             {"the selected layers dropped", "drop_command\n", kLayer, "", kChanges},
             {"every layer dropped", "drop_all\n", kLayer, "", kChanges},
+            {"a selected group dropped", "drop_command\n", kGroup, "", kChanges},
+            {"a selected shape dropped", "drop_command\n", kShape, "", kChanges},
             {"drops keep their coverage", "drop_with_mask checked\n", kCanvasOnly, "", kKeeps,
              [](canvas*) { return drop_with_mask != 0; }},
         };
