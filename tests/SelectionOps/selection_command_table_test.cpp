@@ -21,6 +21,7 @@
 #include "Pictures/clipboard_picture_ops.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_creation.h"
+#include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -118,7 +119,7 @@ uint32_t layer_colour(int x, int y) {
 class SelectionCommandTable : public ::testing::Test {
   protected:
     void SetUp() override {
-        kept_.keep(current_canvas, path_library, drop_with_mask, selection_drawing_mode, current_mask_color, g_magic_wand);
+        kept_.keep(current_canvas, path_library, drop_with_mask, auto_select_layer_option, selection_drawing_mode, current_mask_color, g_magic_wand);
         set_alerts_silenced(true);
         // The library names' two forms are the program's strings.
         ASSERT_NE(open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm),
@@ -355,6 +356,8 @@ class SelectionCommandTable : public ::testing::Test {
             {"a selected shape dropped", "drop_command\n", kShape, "", kChanges},
             {"drops keep their coverage", "drop_with_mask checked\n", kCanvasOnly, "", kKeeps,
              [](canvas*) { return drop_with_mask != 0; }},
+            {"presses pick the layer under them", "auto_select_layer checked\n", kLayer, "", kKeeps,
+             [](canvas*) { return auto_select_layer_option != 0; }},
         };
     }
 
