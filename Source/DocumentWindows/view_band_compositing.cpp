@@ -679,14 +679,16 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
     }
 }
 
-// The zoomed-out view's combined picture. Zoomed out, a frame samples far more picture area than it
-// draws, each picture's sampled rows through the whole width of their tiles; the canvas and its plain
-// layers are therefore combined once into a picture of the canvas's size, tile by tile as frames need
-// them, and frames sample that one picture. A tile is combined again when a cell it was made from has
-// taken a new content generation (every write, undo swap and reset gives one); the whole picture when
-// the stack (which layers, where, how combined) differs, once that stack has been drawn for a whole
-// frame's worth of bands, so that a drag or a slider redraws as before and is not combined anew at
-// every step.
+// The view's combined picture. A frame drawn from the sources combines every layer under every window
+// pixel it shows, and zoomed out samples far more picture area than it draws, each picture's sampled rows
+// through the whole width of their tiles; the canvas and its plain layers are therefore combined once
+// into a picture of the canvas's size, tile by tile as frames need them, and frames sample that one
+// picture (at zoom 1 a copy of its rows). A partly covered pixel keeps the dither it was combined with,
+// so frames of an unchanged stack show the same bytes. A tile is combined again when a cell it was made
+// from has taken a new content generation (every write, undo swap and reset gives one); the whole
+// picture when the stack (which layers, where, how combined) differs, once that stack has been drawn for
+// a whole frame's worth of bands, so that a drag or a slider redraws as before and is not combined anew
+// at every step.
 struct view_composite {
     IPictureDatabase* plane = nullptr;
     int16_t width = 0, height = 0;
@@ -795,7 +797,8 @@ int bands_per_frame(const band_job& job) {
 }
 
 // The combined picture, its tiles under the band's area up to date; null when the band is drawn from
-// the sources themselves (a stack not yet drawn for a whole frame, or no memory).
+// the sources themselves (a stack not yet drawn for a whole frame, a small band over a tile out of date,
+// or no memory).
 IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source>& sources) {
     canvas* c = job.c;
     auto* vc = static_cast<view_composite*>(c->view_composite);
@@ -820,12 +823,17 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
         vc->stack = stack;
         vc->built.assign(size_t(vc->plane->GetXTiles()) * size_t(vc->plane->GetYTiles()), 0);
     }
+    // A band of fewer window pixels than a tile holds (the refresh around a dab) costs less drawn from
+    // the sources than a whole tile combined anew; the tile waits for a larger band.
+    const Rect& b = job.band_rect;
+    const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
     const Rect& a = job.area;
     for (int row = a.top / kTile; row * kTile < a.bottom; ++row)
         for (int column = a.left / kTile; column * kTile < a.right; ++column) {
             const size_t index = size_t(row) * size_t(vc->plane->GetXTiles()) + size_t(column);
             const uint64_t key = tile_sources_key(c, sources, column, row);
             if (vc->built[index] == key) continue;
+            if (small_band) return nullptr;
             vc->built[index] = 0;
             if (!build_composite_tile(*vc, c, sources, column, row)) return nullptr;
             vc->built[index] = key;
@@ -840,8 +848,8 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     static strip_scratch scratch;
     if (!strip_walk_sources(job, source, plain_canvas, sources)) return false;
     const FixedAffine& m = job.view->window_to_picture;
-    // Zoomed out, the canvas with layers is drawn from its combined picture.
-    if (source == job.c && sources.size() > 1 && m.a > 0x10000 && m.d > 0x10000)
+    // The canvas with layers is drawn from its combined picture, at every zoom.
+    if (source == job.c && sources.size() > 1)
         if (IPictureDatabase* combined = composite_for_band(job, sources)) {
             sources.resize(1);
             sources[0] = row_source{nullptr, combined, 0, 0, job.area};

@@ -22,7 +22,7 @@ bool render_view_band(canvas* c, uint32_t* band, const Rect& band_rect, const vi
 bool render_depth_band(canvas* c, uint32_t* depth, const Rect& area, const view_transform& transform,
                        bool interrupted, RgnHandle interrupt_region, picture* source);
 
-// Frees the zoomed-out view's combined picture of the canvas.
+// Frees the view's combined picture of the canvas.
 void dispose_view_composite(canvas* c);
 
 // The 24 zoom levels (16.16, ascending), built into the canvas's list when it is empty.

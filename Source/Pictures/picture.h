@@ -196,7 +196,7 @@ struct canvas : picture {
     void* brush_lab_handler;
     void* saved_selection;
     int32_t* zoom_levels[3];
-    void* view_composite; // the zoomed-out document view's combined picture (view_band_compositing.h)
+    void* view_composite; // the document view's combined picture (view_band_compositing.h)
     uint8_t changed;
     uint8_t full_size_only;
 };

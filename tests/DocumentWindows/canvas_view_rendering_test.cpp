@@ -104,10 +104,10 @@ class CanvasView : public ::testing::Test {
         }
     }
     bool render(const view_transform& view, picture* source = nullptr) {
-        return render_view_band(c, band.data(), kBand, view, false, nullptr, source ? source : c);
+        return render_view_band(c, band.data(), drawn, view, false, nullptr, source ? source : c);
     }
     uint32_t at(int row, int column) const {
-        return band[size_t(row - kBand.top) * size_t(kBand.right - kBand.left) + size_t(column - kBand.left)];
+        return band[size_t(row - drawn.top) * size_t(drawn.right - drawn.left) + size_t(column - drawn.left)];
     }
     // Every band pixel: the sample under its window-to-picture position, truncated, or the pasteboard.
     int count_mismatches(const view_transform& view, const char* name) const {
@@ -125,30 +125,47 @@ class CanvasView : public ::testing::Test {
         return wrong;
     }
 
-    // Every band pixel against the row compositor's pixel at its sample (or the pasteboard outside the
-    // picture): the number that differ by more than tolerance in a byte.
-    int count_composite_mismatches(const view_transform& view, const std::string& name, int tolerance = 0) const {
-        int wrong = 0;
-        for (int r = kBand.top; r < kBand.bottom; ++r)
-            for (int col = kBand.left; col < kBand.right; ++col) {
+    // The row compositor's pixel at the sample of every pixel of the drawn band (or the pasteboard
+    // outside the picture), row by row.
+    std::vector<uint32_t> composite_reference(const view_transform& view) const {
+        std::vector<uint32_t> expected;
+        for (int r = drawn.top; r < drawn.bottom; ++r)
+            for (int col = drawn.left; col < drawn.right; ++col) {
                 const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
                 const int x = p.h >> 16, y = p.v >> 16;
                 uint32_t expect = pasteboard_color;
                 if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
                     composite_canvas_row(c, int16_t(y), int16_t(x), 1, &expect, false);
+                expected.push_back(expect);
+            }
+        return expected;
+    }
+    // The band pixels that differ from expected (composite_reference's) by more than tolerance in a byte.
+    int count_differences(const std::vector<uint32_t>& expected, const std::string& name, int tolerance = 0) const {
+        int wrong = 0;
+        size_t i = 0;
+        for (int r = drawn.top; r < drawn.bottom; ++r)
+            for (int col = drawn.left; col < drawn.right; ++col, ++i) {
+                const uint32_t expect = expected[i];
                 bool same = true;
                 for (int shift = 0; shift < 32; shift += 8)
                     same = same && std::abs(int((at(r, col) >> shift) & 0xFF) - int((expect >> shift) & 0xFF)) <=
                                        tolerance;
                 if (!same && wrong++ < 3)
-                    ADD_FAILURE() << name << ": window (" << col << ", " << r << ") at picture (" << x << ", "
-                                  << y << ") shows " << std::hex << at(r, col) << ", expected " << expect;
+                    ADD_FAILURE() << name << ": window (" << col << ", " << r << ") shows " << std::hex << at(r, col)
+                                  << ", expected " << expect;
             }
         return wrong;
+    }
+    // Every band pixel against the row compositor's pixel at its sample (or the pasteboard outside the
+    // picture): the number that differ by more than tolerance in a byte.
+    int count_composite_mismatches(const view_transform& view, const std::string& name, int tolerance = 0) const {
+        return count_differences(composite_reference(view), name, tolerance);
     }
 
     static constexpr int16_t kHeight = 500, kWidth = 700;
     static constexpr Rect kBand{10, 20, 250, 420};
+    Rect drawn = kBand; // the band render draws and the checks read, kBand or a part of it
     canvas* c = nullptr;
     std::vector<uint32_t> band;
 };
@@ -467,11 +484,12 @@ TEST_F(CanvasView, ZoomedOutViewsSampleOneGridAcrossTileSeams) {
     c->zoom = 0x10000;
 }
 
-// Zoomed out, frames are drawn from a picture combined from the canvas and its layers during earlier
-// frames. Whatever changes them shows in the next frame, and in the frames after it: pixels written into
-// a tile as a dab writes them, a fill, the undo of a fill, the layer moved, hidden, shown again, its
-// opacity taken away, and the order of the layers changed.
-TEST_F(CanvasView, ZoomedOutViewsShowEveryChangeInTheNextFrame) {
+// Frames are drawn from a picture combined from the canvas and its layers during earlier frames, zoomed
+// out, at zoom 1 and zoomed in. Whatever changes them shows in the next frame, and in the frames after
+// it: pixels written into a tile as a dab writes them, a fill, the undo of a fill, the layer moved,
+// hidden, shown again, its opacity taken away, and the order of the layers changed; also in a band
+// smaller than a tile drawn first (the refresh around a dab), and in the whole frames after that one.
+TEST_F(CanvasView, FramesFromTheCombinedPictureShowEveryChangeInTheNextFrame) {
     current_canvas = c;
     auto add_layer = [&](int16_t top, int16_t left, int16_t h, int16_t w, uint32_t tint) {
         picture* l = new_picture(h, w, 0xff000000u);
@@ -490,11 +508,8 @@ TEST_F(CanvasView, ZoomedOutViewsShowEveryChangeInTheNextFrame) {
         list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
         return l;
     };
-    picture* low = add_layer(53, 37, 430, 520, 0x800000u);
-    picture* high = add_layer(200, 250, 260, 400, 0x400000u);
-    ASSERT_NE(low, nullptr);
-    ASSERT_NE(high, nullptr);
-    const Rect filled{220, 260, 300, 420};
+    // The upper layer's plane rows 10..90, columns 20..150: picture rows 210..290, columns 270..400.
+    const Rect filled{10, 20, 90, 150};
     struct change_case {
         const char* name;
         void (*prepare)(canvas* c, picture* low, picture* high, const Rect& filled);
@@ -506,7 +521,8 @@ TEST_F(CanvasView, ZoomedOutViewsShowEveryChangeInTheNextFrame) {
          [](canvas*, picture* low, picture*, const Rect&) {
              ITile* t = slot_database(low->image_plane)->load_tile(1, 0, true, false);
              ASSERT_NE(t, nullptr);
-             for (int i = 0; i < 240 * 40; ++i)
+             // The whole tile: picture rows 53..293, columns 277..517, which every zoom's band shows.
+             for (int i = 0; i < 240 * 240; ++i)
                  t->GetData()[i] = 0x0000FF00u;
          }},
         {"a fill", nothing,
@@ -539,24 +555,91 @@ TEST_F(CanvasView, ZoomedOutViewsShowEveryChangeInTheNextFrame) {
     };
     const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
     const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
-    view_transform view{};
-    build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor, fixed_ratio(1, 2),
-                         straight);
-    c->zoom = fixed_ratio(1, 2);
-    for (const change_case& k : cases) {
-        k.prepare(c, low, high, filled);
-        // Frames enough for the view to draw from its combined picture.
-        for (int frame = 0; frame < 4; ++frame)
-            EXPECT_FALSE(render(view)) << k.name;
-        k.change(c, low, high, filled);
-        for (int frame = 0; frame < 4; ++frame) {
-            EXPECT_FALSE(render(view)) << k.name;
-            EXPECT_EQ(count_composite_mismatches(view, k.name + std::string(", frame ") + std::to_string(frame)), 0);
+    // Window rows 100..160 and columns 150..190, fewer pixels than a tile: over the fill and the written
+    // tile at zoom 1 and 2.
+    const Rect small{100, 150, 160, 190};
+    struct zoom_case {
+        const char* name;
+        int16_t num, den;
+        bool small_band_first;
+    };
+    // At zoom 1 and 2 a small band comes first: it leaves the tiles out of date to the whole frames.
+    for (const zoom_case z : {zoom_case{"1/2", 1, 2, false}, zoom_case{"1", 1, 1, true},
+                              zoom_case{"2", 2, 1, true}}) {
+        view_transform view{};
+        build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
+                             fixed_ratio(z.num, z.den), straight);
+        c->zoom = fixed_ratio(z.num, z.den);
+        // Each zoom starts from the same two layers.
+        picture* low = add_layer(53, 37, 430, 520, 0x800000u);
+        picture* high = add_layer(200, 250, 260, 400, 0x400000u);
+        ASSERT_NE(low, nullptr);
+        ASSERT_NE(high, nullptr);
+        for (const change_case& k : cases) {
+            const std::string name = std::string("zoom ") + z.name + ", " + k.name;
+            k.prepare(c, low, high, filled);
+            // Frames enough for the view to draw from its combined picture.
+            for (int frame = 0; frame < 4; ++frame)
+                EXPECT_FALSE(render(view)) << name;
+            k.change(c, low, high, filled);
+            if (z.small_band_first) {
+                drawn = small;
+                EXPECT_FALSE(render(view)) << name;
+                EXPECT_EQ(count_composite_mismatches(view, name + ", small band"), 0);
+                drawn = kBand;
+            }
+            const std::vector<uint32_t> expected = composite_reference(view);
+            for (int frame = 0; frame < 4; ++frame) {
+                EXPECT_FALSE(render(view)) << name;
+                EXPECT_EQ(count_differences(expected, name + ", frame " + std::to_string(frame)), 0);
+            }
+        }
+        discard_undo_lists(c);
+        for (picture* l : {low, high}) {
+            list_remove(as_node(static_cast<layer_header*>(l)));
+            dispose_picture(l);
         }
     }
     c->zoom = 0x10000;
     discard_undo_lists(c);
     current_canvas = nullptr;
+}
+
+// A frame of a stack that has not changed shows the same bytes as the frame before it, partly covered
+// pixels too (their dither does not move from frame to frame), each within one of the row compositor's
+// pixel, zoomed out, at zoom 1 and zoomed in.
+TEST_F(CanvasView, FramesOfAnUnchangedStackShowTheSameBytes) {
+    picture* l = new_picture(430, 520, 0xff000000u);
+    ASSERT_NE(l, nullptr);
+    l->origin_h = 37;
+    l->origin_v = 53;
+    l->bounds = Rect{53, 37, 483, 557};
+    l->opacity = 0xFFFF;
+    l->transparency_on = 1;
+    paint(slot_database(l->image_plane), 520, 430, [](int x, int y) {
+        return (uint32_t(40 + (x * 13 + y * 7) % 170) << 24) | (uint32_t(x * 5) & 0xFF) << 16 |
+               (uint32_t(y * 3) & 0xFF) << 8 | 0x40u;
+    });
+    list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
+    const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
+    const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
+    struct zoom {
+        int16_t num, den;
+    };
+    for (const zoom z : {zoom{1, 2}, zoom{1, 1}, zoom{2, 1}, zoom{4, 1}}) {
+        const std::string name = "zoom " + std::to_string(z.num) + "/" + std::to_string(z.den);
+        view_transform view{};
+        build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
+                             fixed_ratio(z.num, z.den), straight);
+        c->zoom = fixed_ratio(z.num, z.den);
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_FALSE(render(view)) << name;
+        const std::vector<uint32_t> before = band;
+        EXPECT_FALSE(render(view)) << name;
+        EXPECT_TRUE(band == before) << name;
+        EXPECT_EQ(count_composite_mismatches(view, name, 1), 0);
+    }
+    c->zoom = 0x10000;
 }
 
 // A layer shows only inside its bounds, as the row compositor composites it, also where its plane holds
@@ -1031,8 +1114,8 @@ TEST_F(CanvasView, TheMaskShownAloneFollowsTheMaskTableWhileTheCanvasIsPreviewed
         make_view(&view, view_case{"zoom 1", 1, 1, 0, 350, 250}, kBand);
         EXPECT_FALSE(render(view));
         int wrong = 0;
-        for (int r = kBand.top; r < kBand.bottom; ++r)
-            for (int col = kBand.left; col < kBand.right; ++col) {
+        for (int r = drawn.top; r < drawn.bottom; ++r)
+            for (int col = drawn.left; col < drawn.right; ++col) {
                 const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
                 const int x = p.h >> 16, y = p.v >> 16;
                 uint32_t expect = pasteboard_color;
