@@ -225,6 +225,8 @@ void exchange_selection(undo_record* r, bool from_mask, bool save_flags) {
         list_insert_after(t->friskets.prev, n);
     }
     if (list_is_empty(&t->friskets)) {
+        // A mask drawn from the outlines goes with them; one the step's planes gave back stays.
+        if (!from_mask && !r->layer_snapshot && !t->selection_mask_present) clear_selection_mask(t, &t->bounds, 0);
         d->selection_active = 0;
         d->selection_is_rect = 0;
         set_selection_drawing_mode(0);

@@ -1,7 +1,8 @@
 // Every script command of the selections, friskets, masks, floating selections, the wand and the clipboard
 // in one table: each line compiles, prints as written, compiles again to the same tokens and plays on a
 // small document (a painted canvas with a rectangle selected, a stored mask, a path library, and where a
-// row asks a painted layer with or without a layer mask), and undo gives back every pixel and mask byte.
+// row asks a painted layer with or without a layer mask), undo gives back every pixel and mask byte and
+// redo gives the command's work back.
 // The second table cuts and changes each command's token at seeded places: every damaged token is played
 // or refused, and a refused one changes nothing.
 #include <gtest/gtest.h>
@@ -414,6 +415,10 @@ TEST_F(SelectionCommandTable, EveryCommandCompilesPrintsCompilesBackPlaysAndUndo
             ASSERT_TRUE(perform_undo(false));
             const document_state::reading undone = document_state::read(doc_);
             EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+            // Redo gives the command's work back as playing left it.
+            ASSERT_TRUE(perform_redo());
+            const document_state::reading redone = document_state::read(doc_);
+            EXPECT_EQ(redone, after) << "redone: " << document_state::first_difference(after, redone);
         }
         dispose_document();
     }
