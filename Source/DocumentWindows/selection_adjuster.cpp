@@ -208,7 +208,7 @@ void after_frisket_change(bool step_open) {
     if (any_selected(c)) apply_friskets_to_selection(c);
     invalidate_document_window(c);
     if (step_open) commit_step();
-    drop_empty_selection_mode();
+    end_selection_drawing_if_empty();
     update_selection_fields(0);
     update_last_effect_items();
     update_edit_menu();
@@ -226,7 +226,7 @@ void set_extend_marking(bool shift) {
     if (shift) return;
     show_frisket_handles(false);
     clear_marks_in(&doc()->friskets);
-    drop_empty_selection_mode();
+    end_selection_drawing_if_empty();
 }
 
 // The point in the picture (16.16), kept on whole pixels while the canvas holds a rectangle selection.
@@ -453,7 +453,7 @@ void mark_by_rectangle(const event_record* event) {
     };
     local::toggle_overlapping(&c->friskets, band16);
     show_frisket_handles(true);
-    drop_empty_selection_mode();
+    end_selection_drawing_if_empty();
 }
 
 // Without friskets a press inside the selection drags the selection's mask by whole pixels.
@@ -711,7 +711,7 @@ void mark_all_friskets(canvas* c) {
     for_each_frisket_in_list(&c->friskets, [](frisket* f) { set_frisket_mark(f); });
     if (adjuster) show_frisket_handles(true);
     if (current) {
-        drop_empty_selection_mode();
+        end_selection_drawing_if_empty();
         update_last_effect_items();
     }
 }
@@ -762,7 +762,7 @@ void delete_marked_friskets() {
     clear_marks_in(&c->friskets);
     record_canvas_friskets(true);
     if (selected) apply_friskets_to_selection(c);
-    drop_empty_selection_mode();
+    end_selection_drawing_if_empty();
     update_last_effect_items();
 }
 

@@ -485,7 +485,7 @@ bool apply_undo_record(undo_record* r) {
     case undo_kind_selection:
         exchange_selection(r, false, true);
         if (r->area.top < r->area.bottom && r->area.left < r->area.right) std::swap(r->area, d->op_rect);
-        drop_empty_selection_mode();
+        end_selection_drawing_if_empty();
         break;
     case undo_kind_layer_made:
         take_made_layer(r, d);

@@ -338,7 +338,7 @@ void selection_from_friskets(canvas* c) {
     if (any_selected(c))
         turn_selection_drawing_on();
     else
-        drop_empty_selection_mode();
+        end_selection_drawing_if_empty();
 }
 
 // "frisket_selection"

@@ -515,7 +515,7 @@ void place_library_path(Fixed dx, Fixed dy, int32_t id) {
     c->selection_mask_present = 0;
     c->selection_from_friskets = 1;
     c->thumbnails_dirty = 1;
-    if (!placed && !g_app.layer_selection_hold) drop_empty_selection_mode();
+    if (!placed && !g_app.layer_selection_hold) end_selection_drawing_if_empty();
     set_recording_suspended(was_suspended);
     if (undo && selection_undo.commit) selection_undo.commit();
 }

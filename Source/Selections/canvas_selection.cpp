@@ -165,7 +165,7 @@ void apply_friskets_to_selection(canvas* c) {
     c->thumbnails_dirty = 1;
     redraw_canvas_area(c, &c->selection_bounds);
     set_cursor_by_id(cursor_arrow, false);
-    if (c == current_canvas) drop_empty_selection_mode();
+    if (c == current_canvas) end_selection_drawing_if_empty();
     current_path_feather = first_marked_feather(c);
     set_element_value(kElementPathFeather, current_path_feather, false);
     set_element_value(kElementMaskMode, selection_drawing_mode, false);

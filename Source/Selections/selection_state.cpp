@@ -67,7 +67,7 @@ void turn_selection_drawing_on() {
     set_selection_drawing_mode(2);
 }
 
-void drop_empty_selection_mode() {
+void end_selection_drawing_if_empty() {
     canvas* c = current_canvas;
     if (c == nullptr) return;
     const bool friskets = c->friskets.next != nullptr && !list_is_empty(&c->friskets);
@@ -116,7 +116,7 @@ void move_layer_by(picture* layer) {
 
 void reset_selection_drawing_mode_if_none(bool asked) {
     if (g_app.layer_selection_hold || !asked) return;
-    drop_empty_selection_mode();
+    end_selection_drawing_if_empty();
 }
 
 void reset_selection_drawing_mode() {

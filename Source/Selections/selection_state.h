@@ -21,7 +21,7 @@ void set_drawing_mode_frame_redraw(void (*proc)());
 // The current document's selection becomes active: drawing mode 2 and the marquee shown.
 void turn_selection_drawing_on();
 // With neither friskets nor a selection mask, drawing mode off and the marquee hidden.
-void drop_empty_selection_mode();
+void end_selection_drawing_if_empty();
 // With asked and no layer-selection hold: when the current document has neither paths nor a selection
 // mask, drawing stops being limited by the selection and the marquee is hidden.
 void reset_selection_drawing_mode_if_none(bool asked);

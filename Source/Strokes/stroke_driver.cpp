@@ -229,7 +229,7 @@ void rebuild_painted_selection() {
     auto clamp = [](int16_t v, int16_t hi) { return v < 0 ? int16_t(0) : v > hi ? hi : v; };
     t->selection_bounds = Rect{clamp(r.top, t->height), clamp(r.left, t->width), clamp(r.bottom, t->height),
                                clamp(r.right, t->width)};
-    drop_empty_selection_mode();
+    end_selection_drawing_if_empty();
 }
 
 } // namespace
