@@ -22,6 +22,7 @@
 #include "Selections/frisket.h"
 #include "Shapes/coverage_trace.h"
 #include "support/engine_test_setup.h"
+#include "support/numbered_messages.h"
 #include "support/path_test_paths.h"
 
 namespace {
@@ -298,6 +299,39 @@ TEST_F(CoverageTrace, PendingOutlinesAreRemovedFirst) {
     EXPECT_EQ(left[0], kept);
     free_frisket(traced);
     free_frisket_list(&c_->friskets);
+}
+
+// Memory refused at each allocation of a tracing in turn: the tracing gives what it could make, whole
+// outlines only, and says when outlines were lost; nothing leaks.
+TEST_F(CoverageTrace, RefusedMemoryLosesOutlinesNotTheTracing) {
+    const std::string strings = std::filesystem::temp_directory_path().string() + "/coverage-trace-messages-" +
+                                std::to_string(::getpid()) + ".rsrc";
+    int lost = 0;
+    for (int32_t fail_at = 1; fail_at <= 12; ++fail_at) {
+        SCOPED_TRACE(fail_at);
+        make(24, 30, [](int x, int y) {
+            const bool ring = x >= 2 && x < 14 && y >= 2 && y < 14 && !(x >= 5 && x < 11 && y >= 5 && y < 11);
+            return uint8_t(ring || (x >= 18 && x < 27 && y >= 4 && y < 20) ? 0 : 255);
+        });
+        frisket* group = nullptr;
+        const int shown = numbered_messages::shown_by(strings, [&] {
+            set_memory_fail_countdown(fail_at);
+            group = trace(all());
+            set_memory_fail_countdown(0);
+        });
+        if (shown == 296) ++lost;
+        EXPECT_TRUE(shown == 0 || shown == 296 || shown == numbered_messages::kNoSingleMessage) << shown;
+        if (group != nullptr) {
+            for (const frisket* member : children(group))
+                expect_nested(member, 0);
+            EXPECT_LE(children(group).size(), 2u);
+            free_frisket(group);
+        }
+        dispose_picture(c_);
+        c_ = nullptr;
+    }
+    std::filesystem::remove(strings);
+    EXPECT_GT(lost, 0) << "some refusal cost an outline and said so";
 }
 
 // A string list of the program's messages in a resource file of the test's own, searched first.
