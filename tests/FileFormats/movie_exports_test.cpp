@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "FileFormats/movie_exports.h"
 #include "FileFormats/quicktime_movies.h"
 #include "Platform/AVIFile/avi_compression_dialog.h"
+#include "Platform/AVIFile/avifile.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/QuickTime/qt_compression_dialog.h"
 #include "frame_stack_fixture.h"
@@ -223,6 +225,81 @@ TEST_F(MovieExports, KeyFramesFollowTheSpacingChosenInTheCompressionDialog) {
         close_frame_stack(doc_);
         std::filesystem::remove(path);
         std::filesystem::remove(path_of("keys.fs"));
+    }
+}
+
+// The compression dialog answered by clicks and typing, over the options the AVI export passes (a key
+// frame every 7 frames honoured, the codec's default quality): what OK stores, and the choices shown
+// only where the caller asks for them.
+TEST_F(MovieExports, TheCompressionDialogStoresTheKeyFrameSpacingAndDataRate) {
+    struct dialog_case {
+        const char* name;
+        uint32_t asked; // AVISaveOptions flags
+        std::function<void(WindowPtr)> answer;
+        bool confirmed;
+        uint32_t handler, flags, key_frame_every, bytes_per_second;
+        bool key_frames_shown, data_rate_shown;
+    };
+    const uint32_t both = avi_options_key_frames | avi_options_data_rate;
+    auto ok = [](WindowPtr d) { dialog_input::click_item(d, avi_dialog_ok); };
+    const dialog_case cases[] = {
+        {"as it opens", both, ok, true, avi_handler_uncompressed, avi_compress_key_frames, 7, 0, true, true},
+        {"a data rate of 50 KB a second", both,
+         [](WindowPtr d) {
+             dialog_input::click_item(d, avi_dialog_mpeg4);
+             dialog_input::click_item(d, avi_dialog_data_rate); // its field's text is selected
+             dialog_input::type_text("50");
+             dialog_input::click_item(d, avi_dialog_ok);
+         },
+         true, avi_handler_mpeg4, avi_compress_key_frames | avi_compress_data_rate, 7, 50 * 1024, true, true},
+        {"key frames off", both,
+         [](WindowPtr d) {
+             dialog_input::click_item(d, avi_dialog_mpeg4);
+             dialog_input::click_item(d, avi_dialog_key_frames);
+             dialog_input::click_item(d, avi_dialog_ok);
+         },
+         true, avi_handler_mpeg4, 0, 7, 0, true, true},
+        {"a spacing of 0 keeps the dialog open, then Cancel", both,
+         [](WindowPtr d) {
+             dialog_input::click_item(d, avi_dialog_mpeg4);
+             dialog_input::press_tab();
+             dialog_input::type_text("0");
+             dialog_input::click_item(d, avi_dialog_ok);
+             dialog_input::click_item(d, avi_dialog_cancel);
+         },
+         false, 0, avi_compress_key_frames, 7, 0, true, true},
+        {"not asked for", 0, ok, true, avi_handler_uncompressed, avi_compress_key_frames, 7, 0, false, false},
+    };
+    for (const dialog_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        avi_compress_options options{};
+        options.type = avi_stream_video;
+        options.key_frame_every = 7;
+        options.quality = 0xFFFFFFFFu;
+        options.flags = avi_compress_key_frames;
+        avi_compress_options* list[] = {&options};
+        bool key_frames_shown = false, data_rate_shown = false;
+        dialog_answers::when_titled("Video Compression", [&](WindowPtr dialog) {
+            auto shown = [dialog](int16_t item) {
+                Rect box{};
+                get_dialog_item(dialog, item, nullptr, nullptr, &box);
+                return box.left < hidden_item_left;
+            };
+            key_frames_shown = shown(avi_dialog_key_frames) && shown(avi_dialog_key_frame_every);
+            data_rate_shown = shown(avi_dialog_data_rate) && shown(avi_dialog_data_rate_value);
+            c.answer(dialog);
+        });
+        EXPECT_EQ(AVISaveOptions(nullptr, c.asked, 1, nullptr, list), false) << "no stream: nothing asked";
+        PAVISTREAM stream = reinterpret_cast<PAVISTREAM>(&options); // only counted, never used
+        EXPECT_EQ(AVISaveOptions(nullptr, c.asked, 1, &stream, list), c.confirmed);
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
+        dialog_answers::clear();
+        EXPECT_EQ(key_frames_shown, c.key_frames_shown);
+        EXPECT_EQ(data_rate_shown, c.data_rate_shown);
+        if (c.confirmed) EXPECT_EQ(options.handler, c.handler);
+        EXPECT_EQ(options.flags, c.flags);
+        EXPECT_EQ(options.key_frame_every, c.key_frame_every);
+        EXPECT_EQ(options.bytes_per_second, c.bytes_per_second);
     }
 }
 
