@@ -296,7 +296,9 @@ TEST_F(MovieExports, TheCompressionDialogStoresTheKeyFrameSpacingAndDataRate) {
         dialog_answers::clear();
         EXPECT_EQ(key_frames_shown, c.key_frames_shown);
         EXPECT_EQ(data_rate_shown, c.data_rate_shown);
-        if (c.confirmed) EXPECT_EQ(options.handler, c.handler);
+        if (c.confirmed) {
+            EXPECT_EQ(options.handler, c.handler);
+        }
         EXPECT_EQ(options.flags, c.flags);
         EXPECT_EQ(options.key_frame_every, c.key_frame_every);
         EXPECT_EQ(options.bytes_per_second, c.bytes_per_second);
