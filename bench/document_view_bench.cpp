@@ -1,9 +1,12 @@
 // The document view's bands over a whole 1920 x 1080 window onto a 4096 x 4096 document of 8 normal-method
 // layers with partly transparent content, from zoom 1/4 to 4, in frames per second (the bands as the view
-// draws them, without the window copy); in the same run pixman doing the same work: the window filled
-// with the pasteboard colour, the canvas copied and the 8 layers laid OVER it through the same view
-// transform with the nearest filter, each the one call pixman has for a whole image. Before any timing
-// both outputs are compared pixel by pixel; both run on the calling thread alone.
+// draws them, without the window copy). The stack does not change between the frames, which the view
+// draws from the picture it combined during the first ones; a last row at zoom 1 writes into one tile of
+// the top layer before each frame, as a dab does, so that the frame combines that tile again. In the
+// same run pixman doing the same work: the window filled with the pasteboard colour, the canvas copied
+// and the 8 layers laid OVER it through the same view transform with the nearest filter, each the one
+// call pixman has for a whole image. Before any timing both outputs are compared pixel by pixel; both
+// run on the calling thread alone.
 #include "layered_document.h"
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
@@ -79,6 +82,34 @@ void BM_document_view(benchmark::State& state) {
     d.c->zoom = fixed_ratio(int16_t(state.range(0)), int16_t(state.range(1)));
     std::vector<uint32_t> band(view_band_capacity);
     for (auto _ : state) {
+        render_frame(d, view, band, nullptr);
+        benchmark::ClobberMemory();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Zoom 1, each frame after a write into the top layer's tile under the window's centre.
+void BM_document_view_after_write(benchmark::State& state) {
+    layered_document::document& d = doc();
+    if (!d.ok) {
+        state.SkipWithError("the document could not be built");
+        return;
+    }
+    view_transform view{};
+    make_view(&view, 1, 1);
+    d.c->zoom = 0x10000;
+    IPictureDatabase* top = slot_database(reinterpret_cast<picture*>(d.c->children.prev)->image_plane);
+    const short tile = short(kSide / 2 / kRipTileSide);
+    std::vector<uint32_t> band(view_band_capacity);
+    for (auto _ : state) {
+        ITile* t = top->load_tile(tile, tile, true, false);
+        if (t == nullptr || t->GetData() == nullptr) {
+            state.SkipWithError("the tile could not be written");
+            return;
+        }
+        // Loaded for writing, the tile takes a new content generation; its pixel is written back as it
+        // was, so the document stays the one the other rows draw.
+        benchmark::DoNotOptimize(t->GetData()[0] = t->GetData()[0]);
         render_frame(d, view, band, nullptr);
         benchmark::ClobberMemory();
     }
@@ -181,8 +212,8 @@ void check_same_pixels(layered_document::document& d, int numerator, int denomin
     make_view(&view, numerator, denominator);
     d.c->zoom = fixed_ratio(int16_t(numerator), int16_t(denominator));
     std::vector<uint32_t> band(view_band_capacity), ours(size_t(kWindowWidth) * kWindowHeight);
-    // The frame compared is drawn as the timed ones are: zoomed out, the view draws from the picture it
-    // combined during the frames before.
+    // The frame compared is drawn as the timed ones are: the view draws from the picture it combined
+    // during the frames before.
     for (int frame = 0; frame < 3; ++frame)
         render_frame(d, view, band, &ours);
     pixman_view peer(d, view);
@@ -247,6 +278,9 @@ int main(int argc, char** argv) {
             ->MinTime(2.0);
 #endif
     }
+    benchmark::RegisterBenchmark("BM_document_view_after_write", BM_document_view_after_write)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
 #ifdef GESSARY_HAVE_PIXMAN
     if (doc().ok)
         for (const auto& z : kZooms)
@@ -269,6 +303,8 @@ int main(int argc, char** argv) {
             else
                 std::printf("%-6s %12.2f %12s %16s %8.1f\n", name.c_str(), ours, "-", "-", 1e3 / ours);
         }
+        const double written = reporter.time_of("BM_document_view_after_write/min_time:2.000");
+        if (written > 0) std::printf("%-6s %12.2f %12s %16s %8.1f   (a tile written before each frame)\n", "1/1", written, "-", "-", 1e3 / written);
 #ifndef GESSARY_HAVE_PIXMAN
         std::printf("pixman-1 was not found at configure time: the comparison with pixman is skipped\n");
 #endif
