@@ -82,17 +82,18 @@ struct row {
     bool (*seen)(canvas*) = nullptr;
 };
 
-const char* const kSquareSelection = "frisket_selection create_undo top 2 left 3 bottom 12 right 13 count 1 feather    0.00\n"
-                                     "frisket points 5 holes 0 name \"Path 1\"\n"
-                                     "frisket_start_points\n"
-                                     "  fpnt x    3.00 y    2.00\n"
-                                     "  fpnt x   13.00 y    2.00\n"
-                                     "  fpnt x   13.00 y   12.00\n"
-                                     "  fpnt x    3.00 y   12.00\n"
-                                     "  fpnt x    3.00 y    2.00\n"
-                                     "frisket_end_points\n"
-                                     "end_frisket\n"
-                                     "frisket_selection_end\n";
+const char* const kSquareSelection =
+    "frisket_selection create_undo top 2 left 3 bottom 12 right 13 count 1 feather    0.00\n"
+    "frisket points 5 holes 0 name \"Path 1\"\n"
+    "frisket_start_points\n"
+    "  fpnt x    3.00 y    2.00\n"
+    "  fpnt x   13.00 y    2.00\n"
+    "  fpnt x   13.00 y   12.00\n"
+    "  fpnt x    3.00 y   12.00\n"
+    "  fpnt x    3.00 y    2.00\n"
+    "frisket_end_points\n"
+    "end_frisket\n"
+    "frisket_selection_end\n";
 
 const char* const kAddedSquare = "incremental_frisket_selection op 1 create_undo\n"
                                  "frisket points 5 holes 0\n"
@@ -120,10 +121,12 @@ uint32_t layer_colour(int x, int y) {
 class SelectionCommandTable : public ::testing::Test {
   protected:
     void SetUp() override {
-        kept_.keep(current_canvas, path_library, drop_with_mask, auto_select_layer_option, selection_drawing_mode, current_mask_color, g_magic_wand);
+        kept_.keep(current_canvas, path_library, drop_with_mask, auto_select_layer_option,
+                   selection_drawing_mode, current_mask_color, g_magic_wand);
         set_alerts_silenced(true);
         // The library names' two forms are the program's strings.
-        ASSERT_NE(open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm),
+        ASSERT_NE(open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                          fsRdPerm),
                   -1);
         ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("selection_table"));
         ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
@@ -140,7 +143,8 @@ class SelectionCommandTable : public ::testing::Test {
         folder_ = scripts_.dir + "/library";
         std::filesystem::create_directories(folder_);
         for (const char* name : {"/Paths.pth", "/Other.pth"})
-            ASSERT_EQ(create_resource_file_path(folder_ + name, kPathLibraryFileType, kPathLibraryCreator), noErr);
+            ASSERT_EQ(create_resource_file_path(folder_ + name, kPathLibraryFileType, kPathLibraryCreator),
+                      noErr);
         FSSpec spec{};
         ASSERT_EQ(path_to_fsspec(folder_ + "/Paths.pth", &spec), noErr);
         volume_ = spec.vRefNum;
@@ -173,16 +177,18 @@ class SelectionCommandTable : public ::testing::Test {
         put_ramp(m, kHeight, kWidth);
         ASSERT_NE(new_channel_entry(doc_, doc_, channel_canvas_mask, m->name, m), nullptr);
         if (with & kLayer) {
-            const int16_t h = int16_t(kLayerRect.bottom - kLayerRect.top), w = int16_t(kLayerRect.right - kLayerRect.left);
-            picture* layer = create_layer_in_rect(doc_, kLayerRect.left, kLayerRect.top, w, h, false, false, 0xFF000000u);
+            const int16_t h = int16_t(kLayerRect.bottom - kLayerRect.top),
+                          w = int16_t(kLayerRect.right - kLayerRect.left);
+            picture* layer =
+                create_layer_in_rect(doc_, kLayerRect.left, kLayerRect.top, w, h, false, false, 0xFF000000u);
             ASSERT_NE(layer, nullptr);
             std::vector<uint32_t> pixels(static_cast<size_t>(w));
             for (int16_t y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x)
                     pixels[size_t(x)] = layer_colour(x, y);
                 slot_database(layer->image_plane)
-                    ->pb_put(int16_t(kLayerRect.top + y - layer->origin_v), int16_t(kLayerRect.left - layer->origin_h),
-                             w, pixels.data());
+                    ->pb_put(int16_t(kLayerRect.top + y - layer->origin_v),
+                             int16_t(kLayerRect.left - layer->origin_h), w, pixels.data());
             }
             layer->selected = 1;
             doc_->current_layer = layer;
@@ -252,7 +258,8 @@ class SelectionCommandTable : public ::testing::Test {
         if (block == nullptr) return {};
         const auto* b = reinterpret_cast<const uint8_t*>(*block);
         const int32_t n = get_handle_size(block);
-        std::string text = "path_body \"Paths\" \"" + std::string(name) + "\" size " + std::to_string(n) + "\n";
+        std::string text =
+            "path_body \"Paths\" \"" + std::string(name) + "\" size " + std::to_string(n) + "\n";
         for (int32_t i = 0; i < n; ++i) {
             if (i % 64 == 0) text += i == 0 ? "  hex_data  " : "\n  hex_data  ";
             char hex[3];
@@ -275,10 +282,15 @@ class SelectionCommandTable : public ::testing::Test {
             {"a square replaces the selection", kSquareSelection, kCanvasOnly, "", kChanges},
             {"a square is added", kAddedSquare, kCanvasOnly, "", kChanges},
             {"the selection moves", "translate_selection dx 3 dy 2\n", kCanvasOnly, "", kChanges},
-            {"a path is stored", body, kCanvasOnly, "", kKeeps, [](canvas*) { return find_library_path(P("Tri")) >= 0; }},
-            {"a stored path is placed", "place_path \"Box\" x    2.000 y    1.000\n", kCanvasOnly, "", kChanges},
+            {"a path is stored", body, kCanvasOnly, "", kKeeps,
+             [](canvas*) { return find_library_path(P("Tri")) >= 0; }},
+            {"a stored path is placed", "place_path \"Box\" x    2.000 y    1.000\n", kCanvasOnly, "",
+             kChanges},
             {"another library", "path_library_change \"Other.pth\"\n", kCanvasOnly, "", kKeeps,
-             [](canvas*) { return std::string(reinterpret_cast<const char*>(path_library.name + 1), path_library.name[0]) == "Other.pth"; }},
+             [](canvas*) {
+                 return std::string(reinterpret_cast<const char*>(path_library.name + 1),
+                                    path_library.name[0]) == "Other.pth";
+             }},
             {"drawing outside the selection", "frisket_draw_mode 1\n", kCanvasOnly, "", kKeeps,
              [](canvas* c) { return c->drawing_limited && !c->drawing_outside_selection; }},
             {"the chosen outlines cleared", "clear_friskets\n", kCanvasOnly, "", kChanges},
@@ -290,12 +302,13 @@ class SelectionCommandTable : public ::testing::Test {
             {"the layer mask applied", "apply_layer_mask\n", kLayerMask, "", kChanges},
             {"a layer mask from transparency", "new_layer_mask_from_trans\n", kLayer, "", kChanges},
             {"the selection saved as a new mask",
-             "save_selection mask_type 2 index 0 op 0 record_name_code 1 \"Kept\"\n", kCanvasOnly, "", kChanges},
-            {"the selection added to the mask", "save_selection mask_type 2 index 1 op 1 record_name_code 0\n",
-             kCanvasOnly, "", kChanges},
-            {"the mask loaded", "load_selection mask_type 2 index 1 op 0\n", kCanvasOnly, "", kChanges},
-            {"the mask taken from the selection", "load_selection mask_type 2 index 1 op 2\n", kCanvasOnly, "",
+             "save_selection mask_type 2 index 0 op 0 record_name_code 1 \"Kept\"\n", kCanvasOnly, "",
              kChanges},
+            {"the selection added to the mask",
+             "save_selection mask_type 2 index 1 op 1 record_name_code 0\n", kCanvasOnly, "", kChanges},
+            {"the mask loaded", "load_selection mask_type 2 index 1 op 0\n", kCanvasOnly, "", kChanges},
+            {"the mask taken from the selection", "load_selection mask_type 2 index 1 op 2\n", kCanvasOnly,
+             "", kChanges},
             {"the layer loaded", "load_selection_from_layer op 0\n", kLayer, "", kChanges},
             {"the mask chosen", "select_mask mask_type 2 index 1\n", kCanvasOnly, "", kKeeps,
              [](canvas* c) { return c->current_channel == get_channel_entry_at(c, 1); }},
@@ -310,15 +323,15 @@ class SelectionCommandTable : public ::testing::Test {
              }},
             {"a new mask", "new_mask mask_type 2 index 2\n", kCanvasOnly, "", kChanges},
             {"the mask deleted", "delete_mask mask_type 2 index 1\n", kCanvasOnly, "", kChanges},
-            {"the mask copied", "copy_mask src_mask_type 2 index 1 dest_mask_type 2 index 0\n", kCanvasOnly, "",
-             kChanges},
+            {"the mask copied", "copy_mask src_mask_type 2 index 1 dest_mask_type 2 index 0\n", kCanvasOnly,
+             "", kChanges},
             {"the mask as the layer's coverage", "copy_mask_to_floater\n", kLayer,
              "select_mask mask_type 2 index 1\n", kChanges},
             {"the selection inverted", "invert_selection\n", kCanvasOnly, "", kChanges},
             {"the selection floated", "float_selection top 6 left 8 bottom 18 right 24\n", kCanvasOnly, "",
              kChanges},
-            {"a rectangle floated", "float_selection top 2 left 3 bottom 8 right 10 rectangular\n", kCanvasOnly,
-             "remove_selection\n", kChanges},
+            {"a rectangle floated", "float_selection top 2 left 3 bottom 8 right 10 rectangular\n",
+             kCanvasOnly, "remove_selection\n", kChanges},
             {"the layer moved by a distance", "float_move_delta x 3 y -2\n", kLayer, "", kChanges},
             {"the layer moved to a rectangle", "float_move top 10 left 12 bottom 20 right 30\n", kLayer, "",
              kChanges},
@@ -328,12 +341,14 @@ class SelectionCommandTable : public ::testing::Test {
             {"a group dropped with its coverage", "drop_floating_selection masked\n", kGroup, "", kChanges},
             {"a shape dropped", "drop_floating_selection\n", kShape, "", kChanges},
             {"a shape dropped with its coverage", "drop_floating_selection masked\n", kShape, "", kChanges},
-            {"a rectangle added", "rectangle_selection top 20 left 2 bottom 28 right 12 style 1\n", kCanvasOnly,
-             "", kChanges},
+            {"a rectangle added", "rectangle_selection top 20 left 2 bottom 28 right 12 style 1\n",
+             kCanvasOnly, "", kChanges},
             {"the marquee shown", "show_marquee\n", kCanvasOnly, "", kKeeps},
             {"the marquee hidden", "hide_marquee\n", kCanvasOnly, "", kKeeps},
             {"the layers deselected", "deselect\n", kLayer, "", kKeeps,
-             [](canvas* c) { return c->current_layer == nullptr && !as_picture(as_layer(c->children.next))->selected; }},
+             [](canvas* c) {
+                 return c->current_layer == nullptr && !as_picture(as_layer(c->children.next))->selected;
+             }},
             {"the selection cleared", "sel_none\n", kCanvasOnly, "", kKeeps,
              [](canvas* c) { return !canvas_has_selection(c); }},
             {"the layer duplicated", "floating_duplicate_selection\n", kLayer, "", kChanges},
@@ -465,7 +480,8 @@ TEST_F(SelectionCommandTable, DamagedTokensAndTextArePlayedOrRefusedWithoutHarm)
             ASSERT_EQ(current_canvas, doc_);
             const document_state::reading after = document_state::read(doc_);
             if (!played) {
-                EXPECT_EQ(after, before) << "a refused token changed " << document_state::first_difference(before, after);
+                EXPECT_EQ(after, before)
+                    << "a refused token changed " << document_state::first_difference(before, after);
             }
             if (played || !(after == before)) {
                 dispose_document();

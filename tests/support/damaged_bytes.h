@@ -17,10 +17,11 @@ struct copy {
 };
 
 inline std::vector<copy> cuts_and_changes(const std::vector<uint8_t>& good, int changed_rounds, uint32_t seed,
-                                         size_t kept = 0) {
+                                          size_t kept = 0) {
     std::vector<copy> out;
     for (size_t n = 0; n < good.size(); ++n)
-        out.push_back({std::vector<uint8_t>(good.begin(), good.begin() + long(n)), "cut to " + std::to_string(n)});
+        out.push_back(
+            {std::vector<uint8_t>(good.begin(), good.begin() + long(n)), "cut to " + std::to_string(n)});
     if (good.size() <= kept) return out;
     std::mt19937 random(seed);
     for (int round = 0; round < changed_rounds; ++round) {

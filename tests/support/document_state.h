@@ -1,7 +1,7 @@
 #pragma once
 // What undo must give back of a document, read whole: every canvas pixel with its mask byte, the layer
-// tree in order with each pixel layer's pixels over its bounds and each layer mask's values, and every mask channel of the
-// canvas with its values. Two readings compare equal when nothing of these changed.
+// tree in order with each pixel layer's pixels over its bounds and each layer mask's values, and every mask
+// channel of the canvas with its values. Two readings compare equal when nothing of these changed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,8 +57,8 @@ struct layer_reading {
     int16_t kind;
     int16_t depth; // how deep in the tree
     int16_t top, left, bottom, right;
-    std::vector<uint32_t> pixels;     // pixel kinds only
-    std::vector<uint8_t> layer_mask;  // empty without one
+    std::vector<uint32_t> pixels;    // pixel kinds only
+    std::vector<uint8_t> layer_mask; // empty without one
     bool operator==(const layer_reading&) const = default;
 };
 
@@ -73,8 +73,8 @@ inline void read_layers(list_node* head, int16_t depth, std::vector<layer_readin
     if (head == nullptr || head->next == nullptr) return;
     for (list_node* n = head->next; n != head; n = n->next) {
         layer_header* l = as_layer(n);
-        layer_reading r{l->kind, depth, l->bounds.top, l->bounds.left, l->bounds.bottom, l->bounds.right, {},
-                        values_of(l->layer_mask)};
+        layer_reading r{l->kind,         depth, l->bounds.top,           l->bounds.left, l->bounds.bottom,
+                        l->bounds.right, {},    values_of(l->layer_mask)};
         if (is_pixel_layer_kind(l->kind)) r.pixels = layer_pixels_of(as_picture(l));
         out.push_back(std::move(r));
         read_layers(layer_children(l), int16_t(depth + 1), out);
@@ -96,8 +96,8 @@ inline std::string first_difference(const reading& a, const reading& b) {
     if (a.canvas_pixels != b.canvas_pixels) {
         for (size_t i = 0; i < a.canvas_pixels.size() && i < b.canvas_pixels.size(); ++i)
             if (a.canvas_pixels[i] != b.canvas_pixels[i])
-                return "canvas pixel " + std::to_string(i) + ": " + std::to_string(a.canvas_pixels[i]) + " and " +
-                       std::to_string(b.canvas_pixels[i]);
+                return "canvas pixel " + std::to_string(i) + ": " + std::to_string(a.canvas_pixels[i]) +
+                       " and " + std::to_string(b.canvas_pixels[i]);
         return "canvas size";
     }
     if (a.layers.size() != b.layers.size())
@@ -108,16 +108,17 @@ inline std::string first_difference(const reading& a, const reading& b) {
             const auto& q = b.layers[i].pixels;
             for (size_t k = 0; k < p.size() && k < q.size(); ++k)
                 if (p[k] != q[k])
-                    return "pixel " + std::to_string(k) + " of layer " + std::to_string(i) + ": " + std::to_string(p[k]) +
-                           " and " + std::to_string(q[k]);
+                    return "pixel " + std::to_string(k) + " of layer " + std::to_string(i) + ": " +
+                           std::to_string(p[k]) + " and " + std::to_string(q[k]);
             return "pixel count of layer " + std::to_string(i);
         }
-        if (a.layers[i].layer_mask != b.layers[i].layer_mask) return "layer mask of layer " + std::to_string(i);
+        if (a.layers[i].layer_mask != b.layers[i].layer_mask)
+            return "layer mask of layer " + std::to_string(i);
         if (!(a.layers[i] == b.layers[i])) {
             auto text = [](const layer_reading& l) {
                 return "kind " + std::to_string(l.kind) + " depth " + std::to_string(l.depth) + " bounds " +
-                       std::to_string(l.top) + " " + std::to_string(l.left) + " " + std::to_string(l.bottom) + " " +
-                       std::to_string(l.right);
+                       std::to_string(l.top) + " " + std::to_string(l.left) + " " + std::to_string(l.bottom) +
+                       " " + std::to_string(l.right);
             };
             return "layer " + std::to_string(i) + ": " + text(a.layers[i]) + " and " + text(b.layers[i]);
         }
