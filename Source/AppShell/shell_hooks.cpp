@@ -5,6 +5,9 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "Base/menu_state.h"
+#include "ColorManagement/separation_tables.h"
+#include "Controls/alerts.h"
+#include "Controls/contents_manager.h"
 #include "Controls/dialog_step.h"
 #include "Controls/window_record.h"
 #include "FileFormats/text_file_reader.h"
@@ -19,6 +22,27 @@
 #include "Selections/canvas_selection.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
+
+namespace {
+
+constexpr int kPrintResourcesItem = 2;
+
+// The print resources file, opened read-only where the program keeps it; -1 before the contents manager
+// knows its folders, or when the file cannot be opened (the contents item has told the user).
+int16_t open_print_resources() {
+    ContentsManager* contents = ContentsManager::Instance();
+    if (!contents->IsInitialised()) return -1;
+    Str255 name{};
+    contents->GetItemName(name, kPrintResourcesItem, 0);
+    if (contents->printResources.Open(name, 0, 0) != noErr) return -1;
+    return contents->printResources.GetRefNum();
+}
+
+void close_print_resources() {
+    ContentsManager::Instance()->printResources.Close();
+}
+
+} // namespace
 
 void install_shell_hooks() {
     set_menu_state_hooks({.refresh = refresh_shell_menus,
@@ -35,6 +59,9 @@ void install_shell_hooks() {
     set_text_file_dialog(ask_open_file);
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);
+    set_separation_resource_hooks({.open_print_resources = open_print_resources,
+                                   .close_print_resources = close_print_resources,
+                                   .report_error = [](int16_t message) { report_error(message); }});
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

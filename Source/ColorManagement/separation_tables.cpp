@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 
 separation_resources separation_handles;
 
@@ -13,6 +15,10 @@ namespace {
 constexpr uint16_t kSetupFourInks = 0x0008, kSetupPerInkCurves = 0x0010;
 constexpr uint16_t kModelRelative = 0x0004, kModelKeepBrightest = 0x0002, kModelGamma = 0x0010;
 constexpr int kInkCurvesAt = 2350, kNeugebauerAt = 204, kPrimariesAt = 780, kGammaAt = 932;
+constexpr int kInkLimitsAt = 104, kModelNameAt = 350, kModelNameRoom = 128, kToneCurvesAt = 1174;
+constexpr int kToneCurveRecord = 294, kToneCurveValues = 21, kToneCurveHead = 42;
+constexpr int16_t kNoFsmx = 157, kNoFsep = 158;
+constexpr int kInkTableSize = 513;
 
 struct built_tables {
     int16_t primaries[16][3] = {}; // red, green, blue of each ink combination, 4096 = 1.0
@@ -21,13 +27,26 @@ struct built_tables {
     int inks = 3;
     bool per_ink = false;
     double inverse[3][3] = {}; // XYZ to linear RGB; kept when a later matrix is singular
+    // RGB to inks: byte offsets of each channel value's grid point along red, green and blue, its 15-bit
+    // position towards the next point, and the strides of the grid.
+    int32_t offset[3][256] = {};
+    int16_t fraction[256] = {};
+    int32_t stride[3] = {};
+    int16_t ink_table[4][kInkTableSize] = {}; // grid amount / 8 to toned amount, within the ink limits
+    int32_t last_rgb = -1;                    // the one-pixel cache of rgb_to_cmyk_pixels
+    uint32_t last_cmyk = 0;
 };
 built_tables g_tables;
+separation_resource_hooks g_hooks{};
 
-uint16_t u16(const std::vector<uint8_t>& r, size_t at) {
-    uint16_t v = 0;
+int16_t i16(const std::vector<uint8_t>& r, size_t at) {
+    int16_t v = 0;
     std::memcpy(&v, r.data() + at, 2);
     return v;
+}
+
+uint16_t u16(const std::vector<uint8_t>& r, size_t at) {
+    return uint16_t(i16(r, at));
 }
 
 // An extended value in memory form.
@@ -39,7 +58,8 @@ double ext(const std::vector<uint8_t>& r, size_t at) {
 }
 
 double det3(const double m[3][3]) {
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
@@ -55,7 +75,98 @@ bool invert3(const double m[3][3], double out[3][3]) {
     return true;
 }
 
-void build_from(const std::vector<uint8_t>& setup, const std::vector<uint8_t>& model) {
+// A tone curve record: a uniform cubic B-spline through its values, extended linearly beyond both ends.
+struct tone_curve {
+    double x0 = 0, step = 0, v[kToneCurveValues] = {};
+    int n = 0;
+
+    tone_curve(const std::vector<uint8_t>& setup, size_t at) {
+        n = i16(setup, at);
+        x0 = ext(setup, at + 2);
+        step = ext(setup, at + 26);
+        for (int j = 0; j < kToneCurveValues; ++j)
+            v[j] = ext(setup, at + kToneCurveHead + 12 * size_t(j));
+    }
+    double point(long j) const {
+        if (j < 0) return v[0] + (v[0] - v[1]) * double(-j);
+        if (j > n - 1) return v[n - 1] + (v[n - 1] - v[n - 2]) * double(j - (n - 1));
+        return v[j];
+    }
+    double at(double x) const {
+        // A record that cannot make a spline (fewer than two values, no step) leaves the amounts as they
+        // are; more values than the record has room for are not read.
+        if (n < 2 || n > kToneCurveValues || !(step != 0) || !std::isfinite(x0) || !std::isfinite(step))
+            return x;
+        const double a = (x - x0) / step;
+        if (!std::isfinite(a) || std::fabs(a) > 1e6) return x;
+        const long k = long(a); // toward zero
+        const double t = a - double(k);
+        const double p0 = point(k - 1), p1 = point(k), p2 = point(k + 1), p3 = point(k + 2);
+        return (p0 + p2) * 0.16666667 + p1 * 0.66666667 +
+               t * ((p2 - p0) / 2 + t * ((p0 + p2) / 2 - p1 + t * ((p1 - p2) / 2 + (p3 - p0) * 0.16666667)));
+    }
+};
+
+int64_t grid_points(const std::vector<uint8_t>& model) {
+    return i16(model, 2);
+}
+
+// The grid positions, the ink limits, the tone tables and the grid's amounts through them.
+void build_grid_tables(const std::vector<uint8_t>& setup, std::vector<uint8_t>& model) {
+    built_tables& t = g_tables;
+    const int64_t n = grid_points(model);
+    // A grid of one point (or none) has nowhere to interpolate to: every colour takes its first entry.
+    const bool cells = n >= 2;
+    for (int i = 0; i < 256; ++i) {
+        const double s = cells ? i * ((double(n) - 1) - 0.001) / 255 : 0;
+        const int16_t k = int16_t(s);
+        t.fraction[i] = int16_t((s - k) * 32768);
+        t.offset[0][i] = int32_t(k * n * n * 8);
+        t.offset[1][i] = int32_t(k * n * 8);
+        t.offset[2][i] = int32_t(k * 8);
+    }
+    t.stride[0] = cells ? int32_t(n * n * 8) : 0;
+    t.stride[1] = cells ? int32_t(n * 8) : 0;
+    t.stride[2] = cells ? 8 : 0;
+
+    int16_t limit[8];
+    bool valid = true;
+    for (int k = 0; k < 8; ++k)
+        limit[k] = i16(setup, kInkLimitsAt + 2 * size_t(k));
+    for (int ink = 0; ink < 4; ++ink)
+        if (limit[2 * ink + 1] <= limit[2 * ink] || limit[2 * ink] < 0 || limit[2 * ink + 1] > 100)
+            valid = false;
+    if (!valid)
+        for (int ink = 0; ink < 4; ++ink)
+            limit[2 * ink] = 0, limit[2 * ink + 1] = 100;
+
+    const tone_curve cyan(setup, kToneCurvesAt);
+    for (int ink = 0; ink < 4; ++ink) {
+        // Three inks with their own curves have no black curve; the black amounts then keep the cyan one.
+        const bool own = t.per_ink && (ink < 3 || t.inks == 4);
+        const tone_curve curve =
+            own ? tone_curve(setup, kToneCurvesAt + size_t(kToneCurveRecord) * size_t(ink)) : cyan;
+        const int32_t low = limit[2 * ink] * 4096 / 100, high = (limit[2 * ink + 1] * 4096 + 50) / 100;
+        for (int j = 0; j < kInkTableSize; ++j) {
+            const double y = curve.at(j / 512.0);
+            const double scaled = std::clamp(y * 512 + 0.5, -4096.0, 4096.0);
+            const int32_t v = 8 * int16_t(scaled);
+            t.ink_table[ink][j] = int16_t(std::clamp(v, low, high));
+        }
+    }
+
+    // Amounts outside 0..4096 take the nearest end of the tables.
+    uint8_t* grid = model.data() + kSeparationModelHead;
+    for (int64_t e = 0; e < n * n * n * 4 && n > 0; ++e) {
+        int16_t a = 0;
+        std::memcpy(&a, grid + 2 * e, 2);
+        const int16_t toned = t.ink_table[e % 4][std::clamp((int32_t(a) + 4) >> 3, 0, kInkTableSize - 1)];
+        std::memcpy(grid + 2 * e, &toned, 2);
+    }
+    t.last_rgb = -1;
+}
+
+void build_from(const std::vector<uint8_t>& setup, std::vector<uint8_t>& model) {
     built_tables& t = g_tables;
     const uint16_t setup_flags = u16(setup, 0), model_flags = u16(model, 0);
     // Display primaries and white point to the matrix from linear RGB to XYZ.
@@ -147,8 +258,11 @@ void build_from(const std::vector<uint8_t>& setup, const std::vector<uint8_t>& m
     // Light to output byte.
     const double gamma = (model_flags & kModelGamma) ? ext(model, kGammaAt) : 0;
     for (int i = 0; i <= 1024; ++i)
-        t.tone[i] = gamma > 0 ? uint8_t(std::clamp(std::lround(255.0 * std::pow(i / 1024.0, 1.0 / gamma)), 0L, 255L))
-                              : uint8_t((255 * i + 128) >> 10);
+        t.tone[i] =
+            gamma > 0 ? uint8_t(std::clamp(std::lround(255.0 * std::pow(i / 1024.0, 1.0 / gamma)), 0L, 255L))
+                      : uint8_t((255 * i + 128) >> 10);
+
+    build_grid_tables(setup, model);
 
     std::memset(t.curves, 0, sizeof t.curves);
     std::memcpy(t.curves[0], setup.data() + kInkCurvesAt, 512);
@@ -166,19 +280,81 @@ void split(int32_t* w, int i, int bit, int32_t v) {
     w[i] -= part;
 }
 
-} // namespace
-
-bool separation_tables_loaded() {
+// The tables exist while both resources are held.
+bool tables_held() {
     return !separation_handles.setup.empty() && !separation_handles.model.empty();
 }
 
+} // namespace
+
 bool build_separation_tables(std::vector<uint8_t> setup, std::vector<uint8_t> model) {
     free_color_tables();
-    if (setup.size() < size_t(kSeparationSetupSize) || model.size() < size_t(kSeparationModelHead)) return false;
+    if (setup.size() < size_t(kSeparationSetupSize) || model.size() < size_t(kSeparationModelHead))
+        return false;
+    const int64_t n = grid_points(model);
+    if (n < 1 || model.size() < size_t(kSeparationModelHead + n * n * n * 8)) return false;
     build_from(setup, model);
     separation_handles.setup = std::move(setup);
     separation_handles.model = std::move(model);
     return true;
+}
+
+void set_separation_resource_hooks(const separation_resource_hooks& hooks) {
+    g_hooks = hooks;
+}
+
+bool read_separation_tables(ConstStringPtr name, uint8_t) {
+    if (!g_hooks.open_print_resources) return false;
+    const int16_t previous = get_current_resource_file();
+    const int16_t file = g_hooks.open_print_resources();
+    if (file < 0) return false;
+    set_current_resource_file(file);
+    auto report = [](int16_t message) {
+        if (g_hooks.report_error) g_hooks.report_error(message);
+    };
+    auto bytes = [](Handle h) {
+        const int32_t size = get_handle_size(h);
+        return size > 0 ? std::vector<uint8_t>(*h, *h + size) : std::vector<uint8_t>();
+    };
+    bool built = false;
+    free_color_tables();
+    if (Handle fsep = get_named_resource(four_cc("FSEP"), name); !fsep) {
+        report(kNoFsep);
+    } else {
+        separation_handles.setup = bytes(fsep);
+        // The model's name is the zero-terminated text at 350, cut at its room.
+        Str255 model_name{};
+        const std::vector<uint8_t>& setup = separation_handles.setup;
+        if (setup.size() >= size_t(kModelNameAt + kModelNameRoom)) {
+            size_t length = 0;
+            while (length < size_t(kModelNameRoom) - 1 && setup[kModelNameAt + length] != 0)
+                ++length;
+            model_name[0] = uint8_t(length);
+            std::memcpy(model_name + 1, setup.data() + kModelNameAt, length);
+        }
+        Handle fsmx = model_name[0] ? get_named_resource(four_cc("FSMX"), model_name) : nullptr;
+        if (!fsmx) {
+            report(kNoFsmx);
+        } else {
+            detach_resource(fsmx);
+            std::vector<uint8_t> model = bytes(fsmx);
+            free_handle(fsmx);
+            built = build_separation_tables(separation_handles.setup, std::move(model));
+        }
+        release_resource(fsep);
+    }
+    if (g_hooks.close_print_resources) g_hooks.close_print_resources();
+    set_current_resource_file(previous);
+    return built;
+}
+
+bool ensure_separation_tables(ConstStringPtr name, uint8_t* loaded_here) {
+    if (tables_held()) {
+        *loaded_here = 0;
+        return true;
+    }
+    *loaded_here = 1;
+    return read_separation_tables(name, 0);
 }
 
 void free_color_tables() {
@@ -186,8 +362,54 @@ void free_color_tables() {
     g_tables = built_tables{};
 }
 
+void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
+    if (!tables_held()) return;
+    built_tables& t = g_tables;
+    const uint8_t* grid = separation_handles.model.data() + kSeparationModelHead;
+    struct inks {
+        int16_t a[4];
+    };
+    auto entry = [&](int32_t at) {
+        inks e;
+        std::memcpy(e.a, grid + at, 8);
+        return e;
+    };
+    auto lerp = [](const inks& a, const inks& b, int32_t w) {
+        inks r;
+        for (int k = 0; k < 4; ++k)
+            r.a[k] = int16_t(a.a[k] + ((int32_t(b.a[k]) - a.a[k]) * w >> 15));
+        return r;
+    };
+    for (int16_t n = 0; n < count; ++n) {
+        const int32_t key = int32_t(source[n] & 0xFFFFFF);
+        if (key == t.last_rgb) {
+            destination[n] = t.last_cmyk;
+            continue;
+        }
+        const int r = key >> 16, g = (key >> 8) & 0xFF, b = key & 0xFF;
+        const int32_t base = t.offset[0][r] + t.offset[1][g] + t.offset[2][b];
+        const int32_t rs = t.stride[0], gs = t.stride[1], bs = t.stride[2];
+        const int32_t wr = t.fraction[r], wg = t.fraction[g], wb = t.fraction[b];
+        const inks c1 = lerp(entry(base), entry(base + rs), wr);
+        const inks c2 = lerp(entry(base + gs), entry(base + gs + rs), wr);
+        const inks c3 = lerp(entry(base + bs), entry(base + bs + rs), wr);
+        const inks c4 = lerp(entry(base + gs + bs), entry(base + gs + bs + rs), wr);
+        const inks e = lerp(lerp(c1, c2, wg), lerp(c3, c4, wg), wb);
+        uint32_t out = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int16_t v = e.a[k];
+            const uint32_t byte = v < 0 ? 0 : v < 4096 ? uint32_t(v >> 4) : 255;
+            out |= byte << (24 - 8 * k);
+        }
+        if (t.inks == 3) out &= 0xFFFFFF00;
+        t.last_rgb = key;
+        t.last_cmyk = out;
+        destination[n] = out;
+    }
+}
+
 void cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
-    if (!separation_tables_loaded()) return;
+    if (!tables_held()) return;
     const built_tables& t = g_tables;
     for (int16_t n = 0; n < count; ++n) {
         const uint32_t v = source[n];

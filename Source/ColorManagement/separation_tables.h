@@ -1,9 +1,12 @@
 #pragma once
-// The built-in separation tables: built from a separation setup ('FSEP': inks, ink curves) and the
-// separation model it names ('FSMX': measured ink colours, display primaries, gamma), both in memory
-// order, and the CMYK to RGB conversion through them. One global set.
+// The built-in separation tables: built from a separation setup ('FSEP': inks, ink limits, tone and ink
+// curves) and the separation model it names ('FSMX': measured ink colours, display primaries, gamma, the
+// grid from RGB to inks), both in memory order, and the conversions between CMYK and RGB through them.
+// One global set, loaded from the print resources file by name.
 #include <cstdint>
 #include <vector>
+
+#include "Platform/DAR32_14/dar_types.h"
 
 constexpr int kSeparationSetupSize = 4400;
 constexpr int kSeparationModelHead = 1436; // the grid follows
@@ -15,13 +18,36 @@ struct separation_resources {
 };
 extern separation_resources separation_handles;
 
-// True when both resources are held.
-bool separation_tables_loaded();
 // Takes the two resources and builds the tables from them. False, holding nothing, when either is too
-// short for what the tables read.
+// short for what the tables read or memory runs out: the resources are held exactly while the tables
+// exist.
 bool build_separation_tables(std::vector<uint8_t> setup, std::vector<uint8_t> model);
 // Lets go of both resources and every table.
 void free_color_tables();
+
+// What the loader needs from above this folder: the print resources file of the contents manager and
+// the error alert. The shell installs them; without them no tables can be loaded.
+struct separation_resource_hooks {
+    int16_t (*open_print_resources)(); // its reference, -1 when it cannot be opened (it has told why)
+    void (*close_print_resources)();
+    void (*report_error)(int16_t message);
+};
+void set_separation_resource_hooks(const separation_resource_hooks& hooks);
+
+// Loads the 'FSEP' resource of that length-prefixed name from the print resources file and the 'FSMX'
+// resource it names, and builds the tables from them; the current resource file stays current. False
+// when the file cannot be opened, when the 'FSEP' is missing (message 158; nothing held), when the 'FSMX'
+// is missing (message 157; the 'FSEP' stays held, so the tables do not count as loaded) or when the build
+// fails. flag is not used.
+bool read_separation_tables(ConstStringPtr name, uint8_t flag);
+// True with *loaded_here 0 when the tables are loaded already; else *loaded_here 1 and
+// read_separation_tables (name, 0). A caller frees the tables when it loaded them.
+bool ensure_separation_tables(ConstStringPtr name, uint8_t* loaded_here);
+
+// count 0x00RRGGBB pixels (the top byte is ignored) to CMYK values (cyan in the top byte; with three
+// inks black is 0) through the grid; source and destination may be the same. Nothing for a count of 0
+// or less or without tables.
+void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
 // count CMYK values (cyan in the top byte, then magenta, yellow, black) to 0x00RRGGBB pixels through the
 // tables; source and destination may be the same. Nothing for a count of 0 or less or without tables.
 void cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count);

@@ -11,6 +11,7 @@
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
+#include "FileFormats/separation_table_use.h"
 #include "FileFormats/tiff_codecs.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_rebuild.h"
@@ -217,7 +218,12 @@ class tiff_reader {
     tiff_reader& operator=(const tiff_reader&) = delete;
 
     canvas* run() {
+        // CMYK pixels go through the separation tables: those loaded already, else the standard set for
+        // this file only.
+        const uint8_t loaded_here = !separation_tables_loaded() && load_separation_tables(kStandardSeparations);
+        tables_ = separation_tables_loaded();
         const int16_t message = read();
+        release_separation_tables(loaded_here);
         if (message > 0) report_error(message);
         if (message != 0) return nullptr;
         canvas* done = c_;
@@ -535,7 +541,7 @@ class tiff_reader {
     }
 
     uint32_t cmyk(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const {
-        if (separation_tables_loaded()) {
+        if (tables_) {
             const uint32_t value = c << 24 | m << 16 | y << 8 | k;
             uint32_t rgb = 0;
             cmyk_to_rgb_pixels(&value, &rgb, 1);
@@ -628,6 +634,7 @@ class tiff_reader {
     plane_state plane_[3];
     std::vector<uint32_t> pixels_;
     bool decode_error_ = false;
+    bool tables_ = false;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_output_file.h"
 #include "FileFormats/document_resources.h"
+#include "FileFormats/separation_table_use.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture.h"
@@ -171,8 +172,13 @@ int16_t write_tiff_document(canvas* c, bool extra_channel_option, bool interacti
     set_cursor_by_id(cursor_watch, false);
     int16_t message = 0;
     {
+        // The colour conversions of a save see the tables loaded already, else the standard set, which is
+        // let go of again when the file is done.
+        const uint8_t loaded_here =
+            !separation_tables_loaded() && load_separation_tables(kStandardSeparations);
         tiff_writer writer(c, extra_channel_option);
         message = writer.run();
+        release_separation_tables(loaded_here);
     }
     set_cursor_by_id(cursor_arrow, false);
     if (message > 0) report_error(message);

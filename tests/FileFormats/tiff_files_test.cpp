@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ColorManagement/separation_tables.h"
+#include "FileFormats/separation_table_use.h"
 #include "Controls/alerts.h"
 #include "FileFormats/tiff_reader.h"
 #include "FileFormats/tiff_writer.h"
@@ -29,6 +30,7 @@
 #include "stream_fixture.h"
 #include "support/image_tools.h"
 #include "support/numbered_messages.h"
+#include "support/print_resources.h"
 
 using namespace imagefiles;
 
@@ -661,6 +663,55 @@ TEST_F(TiffFiles, CmykGoesThroughLoadedSeparationTables) {
         for (size_t i = 0; i < got.size(); ++i) {
             SCOPED_TRACE(rows[i].what);
             const uint32_t want = tables ? rows[i].with_tables : rows[i].without;
+            for (int shift = 0; shift <= 16; shift += 8)
+                EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2) << std::hex << got[i];
+        }
+    }
+}
+
+// Without tables loaded the reader loads the standard set of the print resources for the one file and
+// lets go of it again; tables loaded before stay loaded. Without the print resources it keeps the
+// conversion without tables.
+TEST_F(TiffFiles, CmykLoadsTheStandardSeparationsForTheFile) {
+    struct row {
+        const char* what;
+        uint8_t c, m, y, k;
+        uint32_t with_standard, without; // 0x00RRGGBB
+    } rows[] = {
+        {"paper", 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF},
+        {"cyan", 255, 0, 0, 0, 0x00FFFF, 0x00FFFF},
+        {"half magenta", 0, 128, 0, 0, 0xFF7FFF, 0xFF7FFF},
+        {"half cyan over half black", 128, 0, 0, 128, 0x3F7F7F, 0x007F7F},
+        {"half cyan over a quarter black", 128, 0, 0, 64, 0x5FBFBF, 0x3FBFBF},
+        {"black", 0, 0, 0, 255, 0x000000, 0x000000},
+    };
+    Bytes strip;
+    for (const row& r : rows)
+        strip.insert(strip.end(), {r.c, r.m, r.y, r.k});
+    const Bytes file = build_tiff({{basic_fields(uint32_t(std::size(rows)), 1, 8, 1, 5, 4), {strip}}});
+    struct use_case {
+        const char* what;
+        bool print_resources, loaded_before;
+    } uses[] = {
+        {"the standard set loaded for the file", true, false},
+        {"the standard set loaded before", true, true},
+        {"no print resources", false, false},
+    };
+    for (const use_case& u : uses) {
+        SCOPED_TRACE(u.what);
+        print_resources::scope tables(u.print_resources ? print_resources::shipped_path() : path("none.rsr"));
+        if (u.loaded_before) {
+            ASSERT_TRUE(load_separation_tables(kStandardSeparations));
+        }
+        canvas* c = read_bytes(file);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(separation_tables_loaded(), u.loaded_before) << "only what the reader loaded is let go";
+        const std::vector<uint32_t> got = pixels_of(c);
+        dispose_picture(c);
+        ASSERT_EQ(got.size(), std::size(rows));
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(rows[i].what);
+            const uint32_t want = u.print_resources ? rows[i].with_standard : rows[i].without;
             for (int shift = 0; shift <= 16; shift += 8)
                 EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2) << std::hex << got[i];
         }

@@ -119,6 +119,31 @@ resource 'DATA' -2 "named" {
     EXPECT_EQ(id, -2);
 }
 
+// Extended reals are stored as the 12 bytes the separation resources hold: sign and exponent, two zero
+// bytes, the mantissa with its integer bit.
+TEST_F(RescompTest, ExtendedRealsTakeTheirStoredForm) {
+    struct Case {
+        const char* text;
+        std::vector<uint8_t> stored;
+    } cases[] = {
+        {"0", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"1", {0x3F, 0xFF, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+        {"0.5", {0x3F, 0xFE, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+        {"-2", {0xC0, 0x00, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0}},
+        {"2.2", {0x40, 0x00, 0, 0, 0x8C, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCD}},
+        {"0.3127", {0x3F, 0xFD, 0, 0, 0xA0, 0x1A, 0x36, 0xE2, 0xEB, 0x1C, 0x43, 0x2D}},
+    };
+    std::string out = dir_ + "/out.rsr";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(compile(dir_, std::string("resource 'DATA' 1 { ext \"") + c.text + "\" }", out), 0);
+        int16_t ref = open_resource_file_path(out, fsRdPerm);
+        ASSERT_GT(ref, 0);
+        EXPECT_EQ(bytes_of(get_resource(four_cc("DATA"), 1)), c.stored);
+        close_resource_file(ref);
+    }
+}
+
 // Icons are stored as width and height (big-endian u16) and big-endian 0xAARRGGBB pixels, '.' transparent.
 TEST_F(RescompTest, IconRowsBecomePixelsWithTransparency) {
     const char* source = R"(icon 300 "arrow" {
@@ -203,6 +228,9 @@ TEST_F(RescompTest, BadSourcesWriteNothing) {
         {"id out of range", "resource 'DATA' 40000 { }"},
         {"string over 255 bytes", "strings 1 { \"" + std::string(256, 'x') + "\" }"},
         {"odd hex", "resource 'DATA' 1 { hex \"abc\" }"},
+        {"ext of a word", "resource 'DATA' 1 { ext \"abc\" }"},
+        {"ext with text after its number", "resource 'DATA' 1 { ext \"1.5x\" }"},
+        {"ext out of range", "resource 'DATA' 1 { ext \"1e99999\" }"},
         {"alert without text", "alert 1 { button \"OK\" }"},
         {"default beyond buttons", "alert 1 { button \"OK\" default 2 text \"t\" }"},
         {"missing brace", "strings 1 { \"a\""},

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -171,6 +172,22 @@ struct Bytes {
         v.push_back(uint8_t(s.size()));
         v.insert(v.end(), s.begin(), s.end());
     }
+    // The 12-byte stored extended real: sign and 15-bit exponent (bias 16383), 16 bits of 0, then the
+    // 64-bit mantissa with its integer bit; 0 is all zeros.
+    void extended(long double x) {
+        uint16_t head = 0;
+        uint64_t mantissa = 0;
+        if (x != 0) {
+            if (x < 0) head = 0x8000, x = -x;
+            int e = 0;
+            const long double f = std::frexp(x, &e); // 0.5 <= f < 1
+            head = uint16_t(head | (e - 1 + 16383));
+            mantissa = uint64_t(std::ldexp(f, 64));
+        }
+        be(head, 2);
+        be(0, 2);
+        be(mantissa, 8);
+    }
 };
 
 class Parser {
@@ -201,6 +218,15 @@ class Parser {
         int64_t v = tok_.number;
         if (v < lo || v > hi) fail(std::string(what) + " out of range");
         advance();
+        return v;
+    }
+    // A decimal number written as text ("0.3127", "-2.5e-3"), whole and finite.
+    long double decimal(const std::string& text) {
+        char* end = nullptr;
+        errno = 0;
+        const long double v = std::strtold(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v))
+            fail("ext needs a decimal number");
         return v;
     }
     std::string string(const char* what, size_t max = 255) {
@@ -456,7 +482,8 @@ class Parser {
             for (const Kind& k : kinds)
                 if (is_word(k.word)) kind = &k;
             if (!kind)
-                fail("expected bounds, title, closebox, definition, reference or an item (user, button, checkbox, "
+                fail("expected bounds, title, closebox, definition, reference or an item (user, button, "
+                     "checkbox, "
                      "radio, popup, text, edit)");
             advance();
             Bytes data;
@@ -1314,6 +1341,8 @@ class Parser {
                 } else {
                     std::copy(s.begin(), s.end(), b.v.begin() + long(at));
                 }
+            } else if (w == "ext") {
+                b.extended(decimal(string("ext")));
             } else if (w == "zeros") {
                 b.v.resize(b.v.size() + size_t(number(0, 1 << 24, "zeros")), 0);
             } else if (w == "hex") {
