@@ -15,7 +15,10 @@
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/selection_adjuster.h"
+#include "EditOps/edit_ops_script_commands.h"
+#include "EditOps/rotation_state.h"
 #include "FileFormats/acquired_image.h"
+#include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Scripts/script_registry.h"
 #include "SelectionOps/selection_ops_script_commands.h"
@@ -52,6 +55,7 @@ void install_shell_hooks() {
                            .leave_hidden_mode = leave_hidden_mode,
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
+    add_script_command_owner(edit_ops_script_handlers);
     set_canvas_redraw(invalidate_canvas_rect);
     set_drawing_mode_frame_redraw([] {
         if (current_document_window) draw_document_window_frame(current_document_window);
@@ -59,6 +63,7 @@ void install_shell_hooks() {
     set_text_file_dialog(ask_open_file);
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);
+    set_rotation_services({.rotation_angle = &rotation_angle, .record_rotate_token = record_rotate_token});
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});

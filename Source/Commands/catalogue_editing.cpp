@@ -14,7 +14,7 @@
 #include "DocumentWindows/view_command_services.h"
 #include "EditOps/canvas_edit_commands.h"
 #include "Effects/effect_dialogs.h"
-#include "FileFormats/frame_stack_commands.h"
+#include "FileFormats/rotation_routines.h"
 #include "Network/network_session.h"
 #include "Palettes/layer_command_recorders.h"
 #include "Palettes/palette_commands.h"
@@ -424,7 +424,7 @@ void rotate_180_command(menu_item_record* record) {
     if (!active_with_document(record)) return;
     flip_canvas_horizontal(1);
     flip_canvas_vertical(1);
-    record_canvas_rotation_180();
+    record_canvas_rotate_180();
 }
 
 void rotate_270_command(menu_item_record* record) {

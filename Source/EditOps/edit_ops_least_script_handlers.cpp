@@ -29,7 +29,6 @@ constexpr script_command kRows[] = {
     {292, script_key_opcode, 0x2, 0x0, {"revert_to_original", nullptr}, -1},
     {337, script_key_opcode, 0x2, 0x0, {"flip_canvas_horizontal", nullptr}, -1},
     {338, script_key_opcode, 0x2, 0x0, {"flip_canvas_vertical", nullptr}, -1},
-    {339, script_key_opcode, 0x2, 0x0, {"canvas_rotate", nullptr}, -1},
 };
 } // namespace
 

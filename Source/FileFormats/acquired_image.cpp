@@ -1,14 +1,17 @@
 #include "FileFormats/acquired_image.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "Base/text_bytes.h"
+#include "ColorManagement/color_plugin_choice.h"
 #include "Controls/alerts.h"
 #include "FileFormats/document_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "PlugIns/output_preview_plugin.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -114,14 +117,38 @@ void put_acquired_rgb_rows(int32_t columns, int32_t x_offset, int32_t rows, int3
     for (int32_t y = k.y0; y < k.y1; ++y) {
         const uint8_t* in = data + int64_t(y - y_offset) * bytes_per_row + int64_t(k.x0 - x_offset) * 3;
         for (int32_t i = 0; i < n; ++i)
-            row[i] = kAcquiredOpaque | uint32_t(in[3 * i]) << 16 | uint32_t(in[3 * i + 1]) << 8 | in[3 * i + 2];
+            row[i] =
+                kAcquiredOpaque | uint32_t(in[3 * i]) << 16 | uint32_t(in[3 * i + 1]) << 8 | in[3 * i + 2];
         db->pb_put(int16_t(y), int16_t(k.x0), int16_t(n), row);
     }
 }
 
 void colour_correct_acquired_image() {
-    // No colour-conversion plug-in can be chosen in this build, so colour management is off and the rows
-    // stay as they came.
+    canvas* c = g_transfer.c;
+    if (!c || c->width <= 0 || c->height <= 0 || color_plugin_index == 0) return;
+    suite_plugin* plugin = nth_suite_plugin(color_plugin_index);
+    if (!plugin) return;
+    acquired_transform_message message{};
+    if (send_plugin_selector(plugin, kSelectorPrepareAcquiredTransform, &message) != 0) return;
+    IPictureDatabase* db = slot_database(c->image_plane);
+    if (!db) return;
+    const int32_t width = c->width;
+    std::vector<uint32_t> source, destination;
+    try {
+        source.resize(size_t(width));
+        destination.resize(size_t(width));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    message = acquired_transform_message{};
+    message.count = width;
+    message.source = {source.data(), 3, 0, 4, {0, 0}};
+    message.destination = {destination.data(), 3, 0, 4, {0, 0}};
+    for (int32_t y = 0; y < c->height; ++y) {
+        db->pb_get(int16_t(y), 0, int16_t(width), source.data());
+        if (send_plugin_selector(plugin, kSelectorColourCorrectAcquired, &message) != 0) return;
+        db->pb_put(int16_t(y), 0, int16_t(width), destination.data());
+    }
 }
 
 void end_acquired_picture(bool succeeded) {

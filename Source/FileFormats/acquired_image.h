@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "PlugIns/suite_plugins.h"
+
 struct canvas;
 
 // Shows a finished picture in a new document window; true when shown. The document windows live above
@@ -30,8 +32,28 @@ void put_acquired_plane_rows(int32_t columns, int32_t x_offset, int32_t rows, in
 // Rows of red, green, blue triples.
 void put_acquired_rgb_rows(int32_t columns, int32_t x_offset, int32_t rows, int32_t y_offset,
                            int32_t bytes_per_row, const uint8_t* data);
-// Colour-corrects the picture when colour management is on (it is off while no colour-conversion plug-in
-// is chosen, as in this build): the rows stay as received.
+// The selectors of the colour correction, and the block both take: one row of pixels as source and
+// destination (three channels in four bytes a pixel).
+inline constexpr char kSelectorPrepareAcquiredTransform[] = "Prepare Transform For Acquired Image";
+inline constexpr char kSelectorColourCorrectAcquired[] = "Colour Correct Acquired Image";
+struct acquired_pixels {
+    void* pixels;
+    int32_t channels;
+    int32_t row_bytes;
+    int32_t bytes_per_pixel;
+    int32_t unused[2];
+};
+struct acquired_transform_message {
+    suite_message header;
+    void* reserved;
+    int32_t count; // pixels in the row
+    acquired_pixels source, destination;
+};
+
+// Colour-corrects the picture row by row through the colour-conversion plug-in when colour management is
+// on (color_plugin_index names a plug-in) and the plug-in prepares the transform; otherwise, or when the
+// rows cannot be had, the rows stay as received. A row the plug-in refuses ends the correction, the rows
+// before it corrected.
 void colour_correct_acquired_image();
 // Shows the picture in a new document window when the transfer succeeded (and the window can be had);
 // otherwise disposes of it.

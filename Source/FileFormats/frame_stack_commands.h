@@ -4,5 +4,3 @@
 
 // Builds an image hose document from the frames of the current frame stack.
 void make_nozzle_from_movie();
-// Records the canvas-rotation script token with the angle 180.
-void record_canvas_rotation_180();

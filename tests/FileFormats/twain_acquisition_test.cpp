@@ -4,17 +4,21 @@
 // selection dialog, two acquisitions in a row, and no device at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
+#include "ColorManagement/color_plugin_choice.h"
 #include "FileFormats/acquired_image.h"
 #include "FileFormats/twain_acquisition.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/PlugInHost/plugin_modules.h"
+#include "PlugIns/output_preview_plugin.h"
 #include "doc_fixture.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
@@ -79,7 +83,8 @@ TEST_F(TwainAcquisition, ScannedPicturesEqualWhatScanimageGives) {
     } cases[] = {
         {"colour", "mode Color\n"},
         {"grey", "mode Gray\n"},
-        {"three passes, read a few bytes at a time", "mode Color\nthree-pass true\nread-limit true\nread-limit-size 100\n"},
+        {"three passes, read a few bytes at a time",
+         "mode Color\nthree-pass true\nread-limit true\nread-limit-size 100\n"},
     };
     const bool have_scanimage = !image_tools::find_program("scanimage").empty();
     for (const auto& k : cases) {
@@ -192,7 +197,8 @@ TEST_F(AcquiredRows, GreyChunkyAndPlanarRows) {
     ASSERT_TRUE(begin_acquired_picture(3, 2, 72 << 16));
     const std::vector<uint8_t> grey = {0x80, 0x81, 0x82, 0xEE, 0x10, 0x20, 0x30, 0xEE};
     put_acquired_plane_rows(3, 0, 2, 0, 4, grey.data(), kAcquiredGrey);
-    EXPECT_EQ(pixels(), (std::vector<uint32_t>{0xFF808080, 0xFF818181, 0xFF828282, 0xFF101010, 0xFF202020, 0xFF303030}));
+    EXPECT_EQ(pixels(), (std::vector<uint32_t>{0xFF808080, 0xFF818181, 0xFF828282, 0xFF101010, 0xFF202020,
+                                               0xFF303030}));
     const std::vector<uint8_t> rgb = {1, 2, 3, 4, 5, 6};
     put_acquired_rgb_rows(2, 1, 1, 1, 6, rgb.data());
     EXPECT_EQ(pixels()[4], 0xFF010203u);
@@ -202,7 +208,104 @@ TEST_F(AcquiredRows, GreyChunkyAndPlanarRows) {
     put_acquired_plane_rows(4, 0, 1, 0, 4, red.data(), kAcquiredRed);
     put_acquired_plane_rows(4, 0, 1, 2, 4, red.data(), kAcquiredRed);
     put_acquired_plane_rows(2, 2, 1, 1, 2, red.data(), kAcquiredBlue);
-    EXPECT_EQ(pixels(), (std::vector<uint32_t>{0xFFAA8080, 0xFFBB8181, 0xFFCC8282, 0xFF101010, 0xFF010203, 0xFF0405AA}));
+    EXPECT_EQ(pixels(), (std::vector<uint32_t>{0xFFAA8080, 0xFFBB8181, 0xFFCC8282, 0xFF101010, 0xFF010203,
+                                               0xFF0405AA}));
+}
+
+// A colour plug-in for the correction: it logs its selectors and swaps red and blue of each row, refusing
+// the selector the case names at the call it names.
+struct colour_plugin_log {
+    std::vector<std::string> selectors;
+    std::vector<int32_t> counts, channels, bytes_per_pixel;
+    const char* refused = nullptr;
+    int refused_at = 0; // from 1
+    int calls = 0;
+};
+colour_plugin_log& colour_plugin() {
+    static colour_plugin_log log;
+    return log;
+}
+int32_t colour_plugin_entry(const char* selector, void* message) {
+    colour_plugin_log& log = colour_plugin();
+    // The host's own loading and unloading is not the correction's.
+    if (std::string(selector) != kSelectorPrepareAcquiredTransform &&
+        std::string(selector) != kSelectorColourCorrectAcquired)
+        return 0;
+    log.selectors.push_back(selector);
+    auto* m = static_cast<acquired_transform_message*>(message);
+    if (log.refused && log.selectors.back() == log.refused && ++log.calls == log.refused_at) return 1;
+    if (log.selectors.back() == kSelectorColourCorrectAcquired) {
+        log.counts.push_back(m->count);
+        log.channels.push_back(m->source.channels * 10 + m->destination.channels);
+        log.bytes_per_pixel.push_back(m->source.bytes_per_pixel * 10 + m->destination.bytes_per_pixel);
+        const auto* in = static_cast<const uint32_t*>(m->source.pixels);
+        auto* out = static_cast<uint32_t*>(m->destination.pixels);
+        for (int32_t i = 0; i < m->count; ++i)
+            out[i] = (in[i] & 0xFF00FF00u) | (in[i] >> 16 & 0xFF) | (in[i] & 0xFF) << 16;
+    }
+    return 0;
+}
+
+TEST_F(AcquiredRows, ColourManagementCorrectsTheRowsThroughTheColourPlugIn) {
+    constexpr char kModule[] = "colour correction test module";
+    ASSERT_TRUE(register_plugin_module(kModule, colour_plugin_entry));
+    suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
+    ASSERT_NE(plugin, nullptr);
+    add_layer_plugin(plugin);
+    int16_t number = 1;
+    while (nth_suite_plugin(number) && nth_suite_plugin(number) != plugin)
+        ++number;
+    ASSERT_EQ(nth_suite_plugin(number), plugin);
+    const std::vector<uint32_t> received = {0xFF102030, 0xFF405060, 0xFF708090,
+                                            0xFFA0B0C0, 0xFFD0E0F0, 0xFF010203};
+    const std::vector<uint32_t> swapped = {0xFF302010, 0xFF605040, 0xFF908070,
+                                           0xFFC0B0A0, 0xFFF0E0D0, 0xFF030201};
+    std::vector<uint32_t> first_row_only = swapped;
+    std::copy(received.begin() + 3, received.end(), first_row_only.begin() + 3);
+    const std::string prepare = kSelectorPrepareAcquiredTransform, correct = kSelectorColourCorrectAcquired;
+    struct correction_case {
+        const char* what;
+        int16_t plugin_index; // -1: the test's plug-in
+        const char* refused;
+        int refused_at;
+        std::vector<std::string> selectors;
+        std::vector<uint32_t> pixels;
+    } cases[] = {
+        {"colour management off", 0, nullptr, 0, {}, received},
+        {"no plug-in of that number", 99, nullptr, 0, {}, received},
+        {"every row corrected", -1, nullptr, 0, {prepare, correct, correct}, swapped},
+        {"no transform prepared", -1, kSelectorPrepareAcquiredTransform, 1, {prepare}, received},
+        {"the second row refused",
+         -1,
+         kSelectorColourCorrectAcquired,
+         2,
+         {prepare, correct, correct},
+         first_row_only},
+    };
+    for (const correction_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        colour_plugin() = colour_plugin_log{};
+        colour_plugin().refused = k.refused;
+        colour_plugin().refused_at = k.refused_at;
+        ASSERT_TRUE(begin_acquired_picture(3, 2, 72 << 16));
+        std::vector<uint8_t> rgb;
+        for (uint32_t p : received)
+            rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        put_acquired_rgb_rows(3, 0, 2, 0, 9, rgb.data());
+        color_plugin_index = k.plugin_index < 0 ? number : k.plugin_index;
+        colour_correct_acquired_image();
+        color_plugin_index = 0;
+        EXPECT_EQ(colour_plugin().selectors, k.selectors);
+        EXPECT_EQ(pixels(), k.pixels);
+        for (size_t i = 0; i < colour_plugin().counts.size(); ++i) {
+            EXPECT_EQ(colour_plugin().counts[i], 3) << "a row of the picture's width";
+            EXPECT_EQ(colour_plugin().channels[i], 33) << "three channels each way";
+            EXPECT_EQ(colour_plugin().bytes_per_pixel[i], 44) << "four bytes a pixel each way";
+        }
+        end_acquired_picture(false);
+    }
+    dispose_suite_plugin(plugin);
+    unregister_plugin_module(kModule);
 }
 
 TEST_F(AcquiredRows, APlaneThatNeverArrivesStaysWhite) {

@@ -1,0 +1,21 @@
+#pragma once
+// The steps the rotation commands take through this subsystem: committing a layer before the whole
+// canvas turns, and recording a canvas turned by 180 degrees as one "canvas_rotate".
+#include <cstdint>
+
+struct picture;
+
+// What the routines use of the edit operations, which live above this folder; the shell installs them.
+struct rotation_services {
+    float* rotation_angle;                              // the angle of "rotate" and "canvas_rotate", degrees
+    void (*record_rotate_token)(uint8_t canvas_rotate); // records the token with that angle
+};
+void set_rotation_services(const rotation_services& services);
+
+// Turns the layer into a plain image layer as the commit of wet, shape, text and plug-in layers does, so
+// that the canvas rotation can turn its pixels; what it answers is not needed.
+bool commit_layer_for_rotation(picture* layer);
+// Sets the rotation angle to 180 and records "canvas_rotate" with it. It turns nothing: the 180-degree
+// command has flipped the canvas both ways already, and a script holds the one rotation in place of the
+// two flips.
+void record_canvas_rotate_180();
