@@ -1,8 +1,13 @@
 #include "ColorManagement/printable_colors.h"
 
+#include "ColorManagement/separation_tables.h"
+
 uint8_t limit_to_printable_on = 0;
 
 void limit_to_printable(uint32_t* pixel) {
-    // Without a colour profile the printable gamut is not known; nothing is changed.
-    (void)pixel;
+    // To inks and back is the nearest colour the inks can print; without tables both steps leave the
+    // pixel as it is.
+    if (!limit_to_printable_on) return;
+    rgb_to_cmyk_pixels(pixel, pixel, 1);
+    cmyk_to_rgb_pixels(pixel, pixel, 1);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ColorManagement/printable_colors.h"
 #include "ColorManagement/separation_tables.h"
 #include "FileFormats/separation_table_use.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -198,6 +199,35 @@ TEST_F(SeparationTableLoads, TheStandardSetConvertsBothWays) {
     EXPECT_EQ(row[0], row[1]);
     EXPECT_NEAR(int(row[0] >> 16 & 0xFF), 255, 2);
     EXPECT_EQ(row[2], 0u);
+}
+
+// The printable colours: a colour goes to inks and back while the option is on and tables are loaded.
+TEST_F(SeparationTableLoads, PrintableColoursGoThroughTheInks) {
+    struct printable_case {
+        const char* what;
+        bool on, tables;
+        uint32_t colour, limited;
+    } cases[] = {
+        {"off", false, true, 0xFFFF0000, 0xFFFF0000},
+        {"on without tables", true, false, 0xFFFF0000, 0xFFFF0000},
+        {"on, red", true, true, 0xFFFF0000, 0x00FE0000},
+        {"on, mid grey", true, true, 0x12808080, 0x00808080},
+    };
+    for (const printable_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        free_color_tables();
+        if (k.tables) {
+            ASSERT_TRUE(load_separation_tables(kStandardSeparations));
+        }
+        limit_to_printable_on = k.on;
+        uint32_t colour = k.colour;
+        limit_to_printable(&colour);
+        limit_to_printable_on = 0;
+        EXPECT_EQ(colour >> 24, k.limited >> 24);
+        for (int shift = 0; shift <= 16; shift += 8)
+            EXPECT_NEAR(int((colour >> shift) & 0xFF), int((k.limited >> shift) & 0xFF), 2)
+                << std::hex << colour;
+    }
 }
 
 } // namespace
