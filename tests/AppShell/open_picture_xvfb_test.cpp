@@ -1,9 +1,11 @@
-// File > Open of a TIFF, a PICT, a GIF and a BMP file chosen with real X input on the program's bar under the sdl
-// presenter, on an X server of the test's own (Xvfb): the path typed into the open dialog and Return open a
-// document with the file's pixels, whose four colours the screen read back from the server shows; the
-// screens are written as image-formats/tiff_open_xvfb.png, pict_open_xvfb.png, gif_open_xvfb.png and
-// bmp_open_xvfb.png in the build folder for a person to look at. Skipped, with the reason, without Xvfb, an SDL window or
-// ImageMagick (which writes the files: TIFF with LZW and differencing, PICT with packed direct pixels).
+// File > Open of a TIFF, a CMYK TIFF, a PICT, a GIF and a BMP file chosen with real X input on the program's
+// bar under the sdl presenter, on an X server of the test's own (Xvfb): the path typed into the open dialog
+// and Return open a document with the file's pixels (the CMYK file's through the standard separation
+// tables, within 3 a channel), whose four colours the screen read back from the server shows; the screens
+// are written as image-formats/tiff_open_xvfb.png, pict_open_xvfb.png, gif_open_xvfb.png, bmp_open_xvfb.png
+// and tiff_cmyk_open_xvfb.png in the build folder for a person to look at. Skipped, with the reason, without
+// Xvfb, an SDL window or ImageMagick (which writes the files: TIFF with LZW and differencing, PICT with
+// packed direct pixels).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -46,7 +48,14 @@ struct opened_file {
     const char* name;
     std::vector<std::string> options; // ImageMagick's, for writing it
     const char* screen;
+    int tolerance = 0; // per channel: CMYK pixels come back through the standard separation tables
 };
+
+bool near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift <= 16; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+}
 
 TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
@@ -63,10 +72,18 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
             }
     }
     const opened_file files[] = {
-        {"Quarters.tif", {"-compress", "LZW", "-define", "tiff:predictor=2"}, "image-formats/tiff_open_xvfb.png"},
+        {"Quarters.tif",
+         {"-compress", "LZW", "-define", "tiff:predictor=2"},
+         "image-formats/tiff_open_xvfb.png"},
         {"Quarters.pct", {}, "image-formats/pict_open_xvfb.png"},
         {"Quarters.gif", {}, "image-formats/gif_open_xvfb.png"},
-        {"Quarters.bmp", {"-type", "TrueColor", "-define", "bmp:format=bmp3"}, "image-formats/bmp_open_xvfb.png"},
+        {"Quarters.bmp",
+         {"-type", "TrueColor", "-define", "bmp:format=bmp3"},
+         "image-formats/bmp_open_xvfb.png"},
+        {"QuartersCmyk.tif",
+         {"-colorspace", "CMYK", "-compress", "None"},
+         "image-formats/tiff_cmyk_open_xvfb.png",
+         3},
     };
     for (const opened_file& f : files) {
         std::vector<std::string> args = {"convert", ppm};
@@ -82,7 +99,8 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
     menu_on_screen::bar_layout bar;
     ASSERT_TRUE(menu_on_screen::read_bar_layout(layout, &bar));
     event_loop_state state{};
-    program_scenario::run_until(state, [] { return false; }, 20);
+    program_scenario::run_until(
+        state, [] { return false; }, 20);
     win32_present();
     set_file_dialog_observer([](layer_window*, const FileDialogRequest&) { g_dialog_shown = true; });
     std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/image-formats");
@@ -102,7 +120,8 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
             auto pause = [] { x_input::pause_ms(20); };
             if (x.ok()) {
                 chosen = menu_on_screen::choose(x, bar, "File", "Open", pause, &why);
-                for (int i = 0; i < 300 && chosen && !g_dialog_shown; ++i) pause();
+                for (int i = 0; i < 300 && chosen && !g_dialog_shown; ++i)
+                    pause();
                 dialog = g_dialog_shown;
                 if (dialog) {
                     x_input::pause_ms(200);
@@ -110,15 +129,20 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
                     x.type(path);
                     x.key("Return");
                 }
-                for (int i = 0; i < 500 && dialog && !opened; ++i) pause();
+                for (int i = 0; i < 500 && dialog && !opened; ++i)
+                    pause();
                 // The server shows the document when it gets to it: the screen is read until the colours are.
-                auto all_found = [&] { return found[0] > 2000 && found[1] > 2000 && found[2] > 2000 && found[3] > 2000; };
+                auto all_found = [&] {
+                    return found[0] > 2000 && found[1] > 2000 && found[2] > 2000 && found[3] > 2000;
+                };
                 for (int i = 0; i < 300 && opened && !all_found(); ++i) {
                     pause();
                     if (!shown.grab()) break;
-                    for (size_t& n : found) n = 0;
+                    for (size_t& n : found)
+                        n = 0;
                     for (uint32_t p : shown.px)
-                        for (int k = 0; k < 4; ++k) found[k] += (p & 0xFFFFFF) == kQuarters[k];
+                        for (int k = 0; k < 4; ++k)
+                            found[k] += near(p, kQuarters[k], f.tolerance);
                 }
             } else {
                 why = "no connection to the X server for its test extension";
@@ -145,10 +169,12 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
         size_t wrong = 0;
         for (int y = 0; y < kHeight; ++y) {
             slot_database(c->image_plane)->pb_get(int16_t(y), 0, kWidth, row.data());
-            for (int x = 0; x < kWidth; ++x) wrong += (row[size_t(x)] & 0xFFFFFF) != quarter_colour(x, y);
+            for (int x = 0; x < kWidth; ++x)
+                wrong += !near(row[size_t(x)], quarter_colour(x, y), f.tolerance);
         }
         EXPECT_EQ(wrong, 0u) << "the document holds the file's pixels";
-        for (int k = 0; k < 4; ++k) EXPECT_GT(found[k], 2000u) << "quarter " << k << " on the server's screen";
+        for (int k = 0; k < 4; ++k)
+            EXPECT_GT(found[k], 2000u) << "quarter " << k << " on the server's screen";
     }
     set_file_dialog_observer(nullptr);
 }
