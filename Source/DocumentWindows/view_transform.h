@@ -9,19 +9,13 @@
 // result; a 16.16 point here is FixedPoint with h = x and v = y.
 #include <cstdint>
 
+#include "Base/fixed_affine_record.h"
 #include "Base/fixed_point.h"
 #include "Base/long_rect.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
 struct layer_window;
-
-// x' = nearest((a (x - ox) + c (y - oy)) / 65536) + tx, y' = nearest((b (x - ox) + d (y - oy)) / 65536) + ty.
-struct FixedAffine {
-    int32_t a, b, c, d;
-    int32_t tx, ty;
-    int32_t ox, oy;
-};
 
 struct view_transform {
     FixedAffine window_to_picture;

@@ -101,7 +101,10 @@ Fixed truncate_to_fixed(double x) {
 }
 } // namespace
 
+Fixed float_to_fixed(float x) {
+    return truncate_to_fixed(static_cast<double>(x) * 65536.0 + 0.5);
+}
+
 FixedPoint float_to_fixed_point(float x, float y) {
-    return FixedPoint{truncate_to_fixed(static_cast<double>(x) * 65536.0 + 0.5),
-                      truncate_to_fixed(static_cast<double>(y) * 65536.0 + 0.5)};
+    return FixedPoint{float_to_fixed(x), float_to_fixed(y)};
 }

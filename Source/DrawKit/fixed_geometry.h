@@ -15,6 +15,8 @@ Fixed fixed_point_cross(const FixedPoint& p, const FixedPoint& q);
 Fixed fixed_hypot(int32_t x, int32_t y);
 // h / 65536 and v / 65536 in single precision.
 void fixed_point_to_float(const FixedPoint& p, float out[2]);
-// Each value times 65536 plus 0.5, truncated toward zero: negative values round toward zero, so
-// -1.7 / 65536 gives -1 and -2.5 gives -163839.
+// The value times 65536 plus 0.5, truncated toward zero: negative values round toward zero, so
+// -1.7 / 65536 gives -1 and -2.5 gives -163839; what 32 bits cannot hold gives 0x80000000.
+Fixed float_to_fixed(float x);
+// Each value as float_to_fixed converts it.
 FixedPoint float_to_fixed_point(float x, float y);

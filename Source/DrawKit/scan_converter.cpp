@@ -24,8 +24,9 @@ constexpr uint32_t kEdgeStepLimit = 3276;
 constexpr uint32_t kRowStepLimit = 16384;
 constexpr uint32_t kCellStepLimit = 32768;
 
-void grow_proportionally(CGrowArrayBase& table, uint32_t limit) {
-    table.flags = (table.flags & ~CGrowArrayBase::kStepMask) | CGrowArrayBase::kGrowProportional | limit;
+void grow_proportionally(growable_array_base& table, uint32_t limit) {
+    table.flags =
+        (table.flags & ~growable_array_base::kStepMask) | growable_array_base::kGrowProportional | limit;
 }
 
 // n / d to nearest, halves upward, d > 0.
@@ -100,12 +101,12 @@ CScanConverter::CScanConverter()
 }
 
 CScanConverter::~CScanConverter() {
-    edges.Release();
-    rows.Release();
-    cells.Release();
-    pieces.Release();
-    band.Release();
-    band_limits.Release();
+    edges.array_release();
+    rows.array_release();
+    cells.array_release();
+    pieces.array_release();
+    band.array_release();
+    band_limits.array_release();
 }
 
 void CScanConverter::ResetRows(int32_t from, int32_t to) {
@@ -125,7 +126,7 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     if (!started && first_row < end_row) ResetRows(first_row, end_row);
 
     const uint32_t old_row_capacity = rows.capacity;
-    if (rows.capacity < uint32_t(h) && !rows.SetCapacity(uint32_t(h))) return false;
+    if (rows.capacity < uint32_t(h) && !rows.array_set_capacity(uint32_t(h))) return false;
     rows.count = uint32_t(h);
     first_row = kNoFirstRow;
     end_row = kNoEndRow;
@@ -134,10 +135,10 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
 
     // One cell past the last column takes the cover that the last column's edges hand on.
     const uint32_t cell_count = uint32_t(w) + 1;
-    const bool had_cells = cells.storage != nullptr;
+    const bool had_cells = cells.items != nullptr;
     if (had_cells) ClearDirtyCells();
     const uint32_t old_cell_count = had_cells ? cells.count : 0;
-    if (cells.capacity < cell_count && !cells.SetCapacity(cell_count)) return false;
+    if (cells.capacity < cell_count && !cells.array_set_capacity(cell_count)) return false;
     cells.count = cell_count;
     if (old_cell_count < cell_count) std::fill(cells.data() + old_cell_count, cells.data() + cell_count, 0);
     dirty_first = w;
@@ -174,23 +175,22 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
     const int32_t start_row = std::max<int32_t>(top_row, 0);
     const uint32_t index = edges.count;
-    ScanEdge* e = edges.Append();
-    if (!e) return false;
+    ScanEdge e{};
+    e.top_row = top_row;
+    e.bottom_row = bottom_row;
+    e.direction = direction;
+    e.top_x = x0;
+    e.top_y = y0;
+    e.bottom_x = x1;
+    e.bottom_y = y1;
+    // An edge that begins above the target enters it at the top of row 0.
+    e.current_x = top_row < start_row ? edge_x_at(e, int64_t(start_row) * kCell) : x0;
+    ScanRow& bucket = rows[uint32_t(start_row)];
+    e.next = bucket.first_edge;
+    if (!edges.array_append(e)) return false;
     first_row = std::min(first_row, start_row);
     end_row = std::max(end_row, std::min<int32_t>(height, bottom_row + 1));
 
-    e->top_row = top_row;
-    e->bottom_row = bottom_row;
-    e->direction = direction;
-    e->top_x = x0;
-    e->top_y = y0;
-    e->bottom_x = x1;
-    e->bottom_y = y1;
-    // An edge that begins above the target enters it at the top of row 0.
-    e->current_x = top_row < start_row ? edge_x_at(*e, int64_t(start_row) * kCell) : x0;
-
-    ScanRow& bucket = rows[uint32_t(start_row)];
-    e->next = bucket.first_edge;
     bucket.first_edge = int32_t(index);
     bucket.event = 1;
     if (bottom_row < height) rows[uint32_t(bottom_row)].event = 1;
@@ -200,8 +200,9 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 bool CScanConverter::MakeRoomForRows() {
     // Every edge may cross one row, and each gives a piece and two band limits there.
     const uint32_t n = edges.count;
-    return (pieces.capacity >= n || pieces.SetCapacity(n)) && (band.capacity >= n || band.SetCapacity(n)) &&
-           (band_limits.capacity >= 2 * n || band_limits.SetCapacity(2 * n));
+    return (pieces.capacity >= n || pieces.array_set_capacity(n)) &&
+           (band.capacity >= n || band.array_set_capacity(n)) &&
+           (band_limits.capacity >= 2 * n || band_limits.array_set_capacity(2 * n));
 }
 
 bool CScanConverter::Render(void* context, ScanSpanProc proc) {

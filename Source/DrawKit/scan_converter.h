@@ -13,7 +13,7 @@
 // way the outlines run and however they overlap.
 #include <cstdint>
 
-#include "DrawKit/grow_array.h"
+#include "DrawKit/growable_array.h"
 
 // Receives the coverage of one row: count 16.16 values for columns x .. x + count - 1.
 using ScanSpanProc = void (*)(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage);
@@ -74,19 +74,19 @@ class CScanConverter : public CScanConverterBase {
     bool Render(void* context, ScanSpanProc proc) override;
     ~CScanConverter() override;
 
-    CGrowArray<ScanEdge> edges;
-    CGrowArray<ScanRow> rows; // one bucket per row of the target
-    int32_t first_row;        // lowest row any edge touches
-    int32_t end_row;          // one past the highest
+    growable_array<ScanEdge> edges;
+    growable_array<ScanRow> rows; // one bucket per row of the target
+    int32_t first_row;            // lowest row any edge touches
+    int32_t end_row;              // one past the highest
     int32_t current_row;
     int32_t active_list; // edges started and not yet ended, linked through next
     ScanRow* row_cursor;
     // The current row's area and cover, one value per column and one more past the last: summed from the
     // left they give the coverage, which replaces them before the row is handed out.
-    CGrowArray<int32_t> cells;
-    CGrowArray<ScanPiece> pieces;    // the current row's pieces
-    CGrowArray<ScanBandEdge> band;   // the pieces crossing the current band
-    CGrowArray<int32_t> band_limits; // the current row's band limits (0 .. 0x8000)
+    growable_array<int32_t> cells;
+    growable_array<ScanPiece> pieces;    // the current row's pieces
+    growable_array<ScanBandEdge> band;   // the pieces crossing the current band
+    growable_array<int32_t> band_limits; // the current row's band limits (0 .. 0x8000)
     int16_t height;
     int16_t width;
     uint8_t nonzero;

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <cstring>
-#include <new>
-#include <utility>
 
 namespace {
 
@@ -60,25 +58,19 @@ DTCurveTransformation::~DTCurveTransformation() = default;
 
 bool DTCurveTransformation::reset_curve() {
     template_curve.start = {0.0f, 0.0f};
-    template_curve.segments.clear();
-    try {
-        template_curve.segments.push_back({{70.0f, -70.0f}, {130.0f, -70.0f}, {200.0f, 0.0f}, 0});
-    } catch (const std::bad_alloc&) {
-        // A curve whose segment cannot be stored is left without it.
-    }
+    template_curve.segments.array_remove_range(0, template_curve.segments.count);
+    // A curve whose segment cannot be stored is left without it.
+    template_curve.segments.array_append({{70.0f, -70.0f}, {130.0f, -70.0f}, {200.0f, 0.0f}, 0, 0});
     rotation = 0.0f;
     rebuild_from_template();
     return true;
 }
 
 void DTCurveTransformation::rebuild_from_template() {
-    try {
-        working_curve.segments = template_curve.segments;
-    } catch (const std::bad_alloc&) {
-        working_curve.segments.clear();
-    }
+    if (!working_curve.segments.array_assign(template_curve.segments))
+        working_curve.segments.array_remove_range(0, working_curve.segments.count);
     const float_point o = template_curve.start;
-    for (size_t i = 0; i < working_curve.segments.size(); ++i) {
+    for (uint32_t i = 0; i < working_curve.segments.count; ++i) {
         curve_segment& w = working_curve.segments[i];
         const curve_segment& t = template_curve.segments[i];
         w.control1 = rotate_about(o, t.control1, rotation);
@@ -92,7 +84,8 @@ void DTCurveTransformation::move_curve_to(float_point p) {
     const float dx = p.x - working_curve.start.x, dy = p.y - working_curve.start.y;
     if (dx == 0.0f && dy == 0.0f) return;
     working_curve.start = p;
-    for (curve_segment& s : working_curve.segments) {
+    for (uint32_t i = 0; i < working_curve.segments.count; ++i) {
+        curve_segment& s = working_curve.segments[i];
         for (float_point* q : {&s.control1, &s.control2, &s.end}) {
             q->x += dx;
             q->y += dy;
@@ -158,11 +151,8 @@ bool DTCurveTransformation::copy_curve_from(const DTCurveTransformation& other) 
     if (&other == this) return true;
     rotation = other.rotation;
     template_curve.start = other.template_curve.start;
-    try {
-        template_curve.segments = other.template_curve.segments;
-    } catch (const std::bad_alloc&) {
-        // The old template segments stay.
-    }
+    // When the segments cannot be stored the old template segments stay.
+    template_curve.segments.array_assign(other.template_curve.segments);
     rebuild_from_template();
     move_curve_to(other.working_curve.start);
     selected_anchor = other.selected_anchor;
@@ -176,15 +166,16 @@ bool DTCurveTransformation::copy_curve_from(const DTCurveTransformation& other) 
 }
 
 int32_t DTCurveTransformation::curve_stream_size() const {
-    return 12 + 28 * static_cast<int32_t>(template_curve.segments.size());
+    return 12 + 28 * static_cast<int32_t>(template_curve.segments.count);
 }
 
 void DTCurveTransformation::write_curve(uint8_t*& pos) const {
-    put_u32(pos, static_cast<uint32_t>(template_curve.segments.size()));
+    put_u32(pos, template_curve.segments.count);
     put_f32(pos, rotation);
     put_f32(pos, start_fraction);
     const float_point o = template_curve.start;
-    for (const curve_segment& s : template_curve.segments) {
+    for (uint32_t i = 0; i < template_curve.segments.count; ++i) {
+        const curve_segment& s = template_curve.segments[i];
         for (const float_point& q : {s.control1, s.control2, s.end}) {
             put_f32(pos, q.x - o.x);
             put_f32(pos, q.y - o.y);
@@ -201,22 +192,18 @@ bool DTCurveTransformation::read_curve(const uint8_t*& pos, const uint8_t* end, 
     if (static_cast<uint64_t>(end - p - 8) < uint64_t{n} * 28) return false;
     const float r = get_f32(p, native_floats);
     const float fraction = get_f32(p, native_floats);
-    std::vector<curve_segment> segments;
-    try {
-        segments.reserve(n);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    growable_array<curve_segment> segments;
+    if (!segments.array_set_capacity(n)) return false;
     for (uint32_t i = 0; i < n; ++i) {
-        curve_segment s;
+        curve_segment s{};
         for (float_point* q : {&s.control1, &s.control2, &s.end}) {
             q->x = get_f32(p, native_floats);
             q->y = get_f32(p, native_floats);
         }
         s.kind = static_cast<int32_t>(get_u32(p));
-        segments.push_back(s);
+        segments.array_append(s);
     }
-    template_curve.segments = std::move(segments);
+    if (!template_curve.segments.array_assign(segments)) return false;
     template_curve.start = {0.0f, 0.0f};
     rotation = r;
     start_fraction = fraction;

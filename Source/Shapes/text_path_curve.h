@@ -5,19 +5,9 @@
 // The flattened polyline and the on-canvas handles are not built yet: the curve has no polyline, so
 // points map as in mode 0 (moved by the working start) whatever the mode.
 #include <cstdint>
-#include <vector>
 
+#include "Shapes/curve_polyline.h"
 #include "Shapes/float_geometry.h"
-
-struct curve_segment {
-    float_point control1, control2, end;
-    int32_t kind; // anchor kind of the segment's end
-};
-
-struct cubic_curve {
-    float_point start;
-    std::vector<curve_segment> segments;
-};
 
 class DTCurveTransformation {
   public:

@@ -57,7 +57,7 @@ void CObjectPlacement::MoveBy(float dx, float dy) {
     params.origin_y += dy;
     RebuildMatrix();
     InvalidateGlyphBounds();
-    offset_float_rect(glyph_bounds, dx, dy);
+    offset_float_rect(glyph_bounds, {dx, dy});
     const bool whole = is_whole(dx) && is_whole(dy);
     if ((shadow_soft_radius > 0.0f || shadow_motion_length > 0.0f || shadow_inside) && whole &&
         !shadow_mask_clipped)
@@ -169,7 +169,7 @@ void CObjectPlacement::GrowByBlur(float_rect& rect, bool shadow) const {
 
 void CObjectPlacement::GrowByBlurAndOffset(float_rect& rect, bool shadow) const {
     GrowByBlur(rect, shadow);
-    if (shadow) offset_float_rect(rect, shadow_offset[0], shadow_offset[1]);
+    if (shadow) offset_float_rect(rect, {shadow_offset[0], shadow_offset[1]});
 }
 
 bool CObjectPlacement::Draw(CPixmap& dst, const LongRect& rect, const float_affine& transform) {

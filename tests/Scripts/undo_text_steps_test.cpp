@@ -268,7 +268,7 @@ TEST_F(UndoTextSteps, ContentSnapshotsExchangeTheCurveBothWays) {
     // The default arch has one segment.
     EXPECT_EQ(get_ptr_size(reinterpret_cast<Ptr>(note->text_curve.curve_block)), 12 + 28);
     b->frame.rotate_curve_by(1.0);
-    b->frame.template_curve.segments.push_back({{1.0f, 2.0f}, {3.0f, 4.0f}, {5.0f, 6.0f}, 1});
+    b->frame.template_curve.segments.array_append({{1.0f, 2.0f}, {3.0f, 4.0f}, {5.0f, 6.0f}, 0, 1});
     b->frame.rebuild_from_template();
     const float moved[2] = {40.0f, 50.0f};
     set_text_origin_floats(b, moved);
@@ -276,7 +276,7 @@ TEST_F(UndoTextSteps, ContentSnapshotsExchangeTheCurveBothWays) {
 
     perform_undo(false);
     EXPECT_EQ(b->frame.rotation, 0.0f);
-    EXPECT_EQ(b->frame.template_curve.segments.size(), 1u);
+    EXPECT_EQ(b->frame.template_curve.segments.count, 1u);
     float origin[2];
     get_text_origin(b, origin);
     EXPECT_EQ(origin[0], before_origin[0]);
@@ -284,7 +284,7 @@ TEST_F(UndoTextSteps, ContentSnapshotsExchangeTheCurveBothWays) {
 
     perform_redo();
     EXPECT_EQ(b->frame.rotation, 1.0f);
-    ASSERT_EQ(b->frame.template_curve.segments.size(), 2u);
+    ASSERT_EQ(b->frame.template_curve.segments.count, 2u);
     EXPECT_EQ(b->frame.template_curve.segments[1].kind, 1);
     get_text_origin(b, origin);
     EXPECT_EQ(origin[0], 40.0f);

@@ -49,7 +49,7 @@ TEST(TextPathCurve, DefaultArchIsWrittenBigEndian) {
 TEST(TextPathCurve, ReadingGivesTheWrittenCurveAtTheOrigin) {
     DTCurveTransformation a;
     a.set_start_fraction(0.5f);
-    a.template_curve.segments.push_back({{210.0f, 10.0f}, {220.0f, 20.0f}, {230.0f, 0.0f}, 1});
+    a.template_curve.segments.array_append({{210.0f, 10.0f}, {220.0f, 20.0f}, {230.0f, 0.0f}, 0, 1});
     a.rotate_curve_by(0.25);
     a.move_curve_to({15.0f, -4.0f});
     const std::vector<uint8_t> bytes = written(a);
@@ -60,7 +60,7 @@ TEST(TextPathCurve, ReadingGivesTheWrittenCurveAtTheOrigin) {
     EXPECT_EQ(cursor, bytes.data() + bytes.size());
     EXPECT_EQ(b.rotation, a.rotation);
     EXPECT_EQ(b.start_fraction, 0.5f);
-    ASSERT_EQ(b.working_curve.segments.size(), 2u);
+    ASSERT_EQ(b.working_curve.segments.count, 2u);
     EXPECT_EQ(b.curve_start_point().x, 0.0f);
     EXPECT_EQ(b.curve_start_point().y, 0.0f);
     // The working curve comes back as written, moved so that it starts at (0, 0).
@@ -84,7 +84,7 @@ TEST(TextPathCurve, ShortOrLyingBytesAreRefusedAndChangeNothing) {
         EXPECT_FALSE(b.read_curve(cursor, bytes.data() + cut, false));
         EXPECT_EQ(cursor, bytes.data());
         EXPECT_EQ(b.rotation, 1.0f);
-        EXPECT_EQ(b.template_curve.segments.size(), 1u);
+        EXPECT_EQ(b.template_curve.segments.count, 1u);
     }
     // A count far beyond the bytes present is refused before anything is allocated for it.
     bytes[0] = 0x7F;
@@ -137,14 +137,14 @@ TEST(TextPathCurve, AlignmentAndModesMapPoints) {
 
 TEST(TextPathCurve, CopiesTakeTheOthersShapeAndPlace) {
     DTCurveTransformation a, b;
-    a.template_curve.segments.push_back({{1.0f, 1.0f}, {2.0f, 2.0f}, {3.0f, 3.0f}, 1});
+    a.template_curve.segments.array_append({{1.0f, 1.0f}, {2.0f, 2.0f}, {3.0f, 3.0f}, 0, 1});
     a.rotate_curve_by(0.3);
     a.move_curve_to({50.0f, 60.0f});
     a.set_curve_mode(2);
     EXPECT_TRUE(b.copy_curve_from(a));
     EXPECT_EQ(b.rotation, a.rotation);
     EXPECT_EQ(b.curve_mode, 2);
-    ASSERT_EQ(b.working_curve.segments.size(), 2u);
+    ASSERT_EQ(b.working_curve.segments.count, 2u);
     EXPECT_EQ(b.curve_start_point().x, 50.0f);
     EXPECT_NEAR(b.working_curve.segments[1].end.x, a.working_curve.segments[1].end.x, 1e-4f);
 }

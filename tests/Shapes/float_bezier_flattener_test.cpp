@@ -1,0 +1,106 @@
+// The float flattener: straight segments in two points, the quarter points of a gentle curve, the
+// depth limit of a tolerance of 0, and the shared instance's buffers made once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "Shapes/float_bezier_flattener.h"
+
+namespace {
+
+float_point at(float_point p0, float_point p1, float_point p2, float_point p3, float t) {
+    const float u = 1 - t;
+    return {u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+            u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+}
+
+struct Flattener {
+    Flattener() { init_bezier_flattener(&f); }
+    ~Flattener() { delete_bezier_flattener(&f, 0); }
+    float_bezier_flattener f;
+};
+
+TEST(FloatBezierFlattener, PointCountsOfSegments) {
+    const struct {
+        const char* name;
+        float_point p0, p1, p2, p3;
+        float tolerance;
+        int16_t count;
+    } cases[] = {
+        {"controls on the ends", {0, 0}, {0, 0}, {10, 5}, {10, 5}, 0.0f, 2},
+        {"a gentle curve", {0, 0}, {10, 1}, {20, 1}, {30, 0}, 5.0f, 5},
+        {"a straight line with inner controls", {0, 0}, {10, 0}, {20, 0}, {30, 0}, 0.25f, 5},
+        {"tolerance 0", {0, 0}, {0, 50}, {50, 50}, {50, 0}, 0.0f, 513},
+        {"a closed loop at tolerance 0", {3, 3}, {3, 3}, {4, 4}, {3, 3}, 0.0f, 513},
+        {"NaN", {0, 0}, {NAN, 1}, {2, 2}, {3, 0}, 0.5f, 0},
+    };
+    Flattener fl;
+    ASSERT_TRUE(reserve_bezier_flattener(&fl.f, 9));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        flatten_bezier(&fl.f, c.p0, c.p1, c.p2, c.p3, c.tolerance);
+        const float_point* pts = nullptr;
+        const int16_t n = get_flattened_points(&fl.f, &pts);
+        if (c.count != 0) EXPECT_EQ(n, c.count);
+        ASSERT_GE(n, 2);
+        ASSERT_LE(n, 513);
+        EXPECT_EQ(pts[0].x, c.p0.x);
+        EXPECT_EQ(pts[n - 1].x, c.p3.x);
+        EXPECT_EQ(pts[n - 1].y, c.p3.y);
+    }
+}
+
+TEST(FloatBezierFlattener, TheGentleCurveGivesItsQuarterPoints) {
+    Flattener fl;
+    ASSERT_TRUE(reserve_bezier_flattener(&fl.f, 9));
+    const float_point p0{0, 0}, p1{10, 1}, p2{20, 1}, p3{30, 0};
+    flatten_bezier(&fl.f, p0, p1, p2, p3, 5.0f);
+    const float_point* pts = nullptr;
+    ASSERT_EQ(get_flattened_points(&fl.f, &pts), 5);
+    for (int i = 0; i < 5; ++i) {
+        const float_point want = at(p0, p1, p2, p3, float(i) / 4.0f);
+        EXPECT_NEAR(pts[i].x, want.x, 1e-5f) << i;
+        EXPECT_NEAR(pts[i].y, want.y, 1e-5f) << i;
+    }
+    // A tight tolerance: more points, each on the curve and in order along it.
+    flatten_bezier(&fl.f, p0, {0, 40}, {30, 40}, p3, 0.05f);
+    const int16_t n = get_flattened_points(&fl.f, &pts);
+    EXPECT_GT(n, 9);
+    for (int i = 1; i < n; ++i)
+        EXPECT_GE(pts[i].x, pts[i - 1].x - 1e-4f) << i;
+}
+
+TEST(FloatBezierFlattener, ReservingTheSameLevelAllocatesOnce) {
+    Flattener fl;
+    EXPECT_EQ(fl.f.count, -1);
+    EXPECT_EQ(fl.f.level, -1);
+    ASSERT_TRUE(reserve_bezier_flattener(&fl.f, 9));
+    const float_point* buffer = fl.f.points;
+    ASSERT_TRUE(reserve_bezier_flattener(&fl.f, 9));
+    EXPECT_EQ(fl.f.points, buffer);
+    ASSERT_TRUE(reserve_bezier_flattener(&fl.f, 3));
+    EXPECT_EQ(fl.f.level, 3);
+    flatten_bezier(&fl.f, {0, 0}, {0, 50}, {50, 50}, {50, 0}, 0.0f);
+    EXPECT_EQ(get_flattened_points(&fl.f, &buffer), 9);
+    // Levels whose points a 16-bit count cannot hold are refused, leaving no buffers.
+    for (int16_t level : {int16_t{0}, int16_t{-2}, int16_t{15}}) {
+        EXPECT_FALSE(reserve_bezier_flattener(&fl.f, level));
+        EXPECT_EQ(fl.f.points, nullptr);
+        EXPECT_EQ(fl.f.frames, nullptr);
+        flatten_bezier(&fl.f, {0, 0}, {0, 50}, {50, 50}, {50, 0}, 0.0f);
+        EXPECT_EQ(get_flattened_points(&fl.f, &buffer), 0);
+    }
+    ASSERT_TRUE(reserve_bezier_flattener(&fl.f, kMaxBezierFlattenerLevel));
+    flatten_bezier(&fl.f, {0, 0}, {0, 50}, {50, 50}, {50, 0}, 0.0f);
+    EXPECT_EQ(get_flattened_points(&fl.f, &buffer), (1 << 14) + 1);
+}
+
+TEST(FloatBezierFlattener, TheSharedInstanceIsMadeOnce) {
+    float_bezier_flattener* f = ensure_shared_bezier_flattener();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->level, 9);
+    EXPECT_EQ(ensure_shared_bezier_flattener(), f);
+}
+
+} // namespace
