@@ -5,12 +5,19 @@
 #include "Controls/free_memory.h"
 
 void init_text_glyph(text_glyph* g, CTextPlacement* owner) {
-    *g = text_glyph{};
+    g->code = 0;
+    g->contours.array_release();
     // The contours grow like the placement's character array.
-    g->contours.flags =
-        pointer_array_proportional | pointer_array_must_release | pointer_array_zero_fill | 0x8000;
+    g->contours.flags = growable_array_base::kGrowProportional | growable_array_base::kOwnsStorage |
+                        growable_array_base::kZeroFill | 0x8000;
+    g->metric_vector[0] = g->metric_vector[1] = 0;
+    g->advance[0] = g->advance[1] = 0;
     g->owner = owner;
+    g->font = nullptr;
+    g->color = 0;
+    g->position[0] = g->position[1] = 0.0f;
     g->bounds = empty_float_rect;
+    g->bounds_valid = 0;
 }
 
 text_glyph* new_text_glyph(CTextPlacement* owner) {
@@ -24,7 +31,7 @@ text_glyph* new_text_glyph(CTextPlacement* owner) {
 void delete_text_glyph(text_glyph* g) {
     if (g == nullptr) return;
     clear_glyph_outline(g);
-    pointer_array_release(&g->contours);
+    g->contours.array_release();
     delete g;
 }
 
@@ -39,7 +46,7 @@ bool move_text_glyph(text_glyph* g, const float offset[2]) {
 void clear_glyph_outline(text_glyph* g) {
     // Contours are made only by outline building, which does not make any yet: emptying the array is
     // all there is to clear.
-    pointer_array_remove(&g->contours, 0, g->contours.count);
+    g->contours.array_remove_range(0, g->contours.count);
 }
 
 bool build_glyph_outline(text_glyph* g, uint16_t code, const float_affine& outline_matrix, CFont* font) {

@@ -5,24 +5,26 @@
 #include <cstdint>
 
 #include "Base/long_rect.h"
+#include "DrawKit/growable_array.h"
 #include "Shapes/float_geometry.h"
-#include "Text/pointer_array.h"
 
 class CFont;
+struct float_shape;
 class CPixmap;
 class CTextPlacement;
 
 struct text_glyph {
-    uint32_t code;            // a byte, 13 for a line break, or lead byte x 256 + trail byte
-    pointer_array contours;   // top-level outline contours; holes hang below them
-    int32_t metric_vector[2]; // 16.16
-    int32_t advance[2];       // 16.16; layout adds x / 65536 to the pen
-    CTextPlacement* owner;
-    CFont* font;       // null for a line break
-    uint32_t color;    // 0x00RRGGBB
-    float position[2]; // pen position: left end of the advance on the baseline
-    float_rect bounds; // cached canvas bounds of the mapped outline
-    uint8_t bounds_valid;
+    uint32_t code = 0; // a byte, 13 for a line break, or lead byte x 256 + trail byte
+    // Top-level outline contours; holes hang below them.
+    growable_array<float_shape*> contours;
+    int32_t metric_vector[2] = {0, 0}; // 16.16
+    int32_t advance[2] = {0, 0};       // 16.16; layout adds x / 65536 to the pen
+    CTextPlacement* owner = nullptr;
+    CFont* font = nullptr;                // null for a line break
+    uint32_t color = 0;                   // 0x00RRGGBB
+    float position[2] = {0.0f, 0.0f};     // pen position: left end of the advance on the baseline
+    float_rect bounds = empty_float_rect; // cached canvas bounds of the mapped outline
+    uint8_t bounds_valid = 0;
 };
 
 void init_text_glyph(text_glyph* g, CTextPlacement* owner);

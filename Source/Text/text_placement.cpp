@@ -223,16 +223,14 @@ void CObjectPlacement::DrawShadowCoverage(CPixmap& dst, const LongRect& rect, co
 CTextPlacement::CTextPlacement(text_block* owner_block, CFont* f, const uint32_t& color,
                                DTCurveTransformation* frame)
     : CObjectPlacement(owner_block, color, frame), font(f) {
-    glyph_array.flags = 0x30000001;
-    pointer_array_set_capacity(&glyph_array, 0);
     // Proportional growth at most 32768 slots at a time, zero filling, released with the placement.
-    glyph_array.flags = (glyph_array.flags & 0x78000000) | 0x80008000;
+    glyph_array.flags = (glyph_array.flags & growable_array_base::kKeptBits) | 0x80008000;
     last_click_tick = get_ticks();
 }
 
 CTextPlacement::~CTextPlacement() {
     ReleaseContents();
-    pointer_array_release(&glyph_array);
+    glyph_array.array_release();
 }
 
 void delete_text_placement(CTextPlacement* p, int32_t flags) {
@@ -309,7 +307,7 @@ void CTextPlacement::ReleaseContents() {
     // No mask is made before the glyph renderer exists; the pointers stay null.
     while (glyph_array.count > 0) {
         text_glyph* g = Glyph(0);
-        pointer_array_remove(&glyph_array, 0, 1);
+        glyph_array.array_remove_range(0, 1);
         delete_text_glyph(g);
     }
 }
@@ -513,7 +511,7 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     text_glyph* g = make_glyph(code);
     if (g == nullptr) return -1;
     const bool in_middle = sel_start < glyph_array.count;
-    if (!pointer_array_insert(&glyph_array, in_middle ? sel_start : glyph_array.count, g)) {
+    if (!glyph_array.array_insert_at(in_middle ? sel_start : glyph_array.count, g)) {
         // A glyph the array cannot take is not kept at all.
         delete_text_glyph(g);
         return -1;
@@ -577,7 +575,7 @@ bool CTextPlacement::InsertLineBreak(bool record) {
     g->position[0] = pen[0];
     g->position[1] = pen[1];
     const bool at_end = sel_start >= glyph_array.count;
-    if (!pointer_array_insert(&glyph_array, at_end ? glyph_array.count : sel_start, g)) {
+    if (!glyph_array.array_insert_at(at_end ? glyph_array.count : sel_start, g)) {
         delete_text_glyph(g);
         return false;
     }
@@ -622,7 +620,7 @@ bool CTextPlacement::DeleteBackward(bool record) {
                                    bytes);
             commit_undo_record();
         }
-        pointer_array_remove(&glyph_array, k - 1, 1);
+        glyph_array.array_remove_range(k - 1, 1);
         sel_start = sel_end = k - 1;
         const bool line_break = g->code == 13;
         delete_text_glyph(g);
@@ -650,7 +648,7 @@ bool CTextPlacement::DeleteSelection() {
     const uint32_t end = std::min(sel_end, glyph_array.count);
     for (uint32_t i = start; i < end; ++i)
         delete_text_glyph(Glyph(i));
-    if (end > start) pointer_array_remove(&glyph_array, start, end - start);
+    if (end > start) glyph_array.array_remove_range(start, end - start);
     sel_start = sel_end = start;
     Layout();
     ShowCaret();

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "Base/long_rect.h"
+#include "DrawKit/growable_array.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Shapes/float_geometry.h"
-#include "Text/pointer_array.h"
 
 class CFont;
 class CPixmap;
@@ -154,13 +154,13 @@ class CTextPlacement : public CObjectPlacement {
 
     uint32_t CharacterCount() const { return glyph_array.count; }
     bool IsEmpty() const { return glyph_array.count == 0; }
-    text_glyph* Glyph(uint32_t i) const { return static_cast<text_glyph*>(glyph_array.items[i]); }
+    text_glyph* Glyph(uint32_t i) const { return glyph_array[i]; }
     // The characters of glyphs [start, end) as bytes into out (room for n bytes with the zero): one byte
     // per code, two (lead byte first) for a code above 255 on a Japanese system. Characters that do not
     // fit are left out whole. Returns the number of bytes written before the zero.
     int32_t GetTextBytes(uint32_t start, uint32_t end, char* out, int32_t n) const;
 
-    pointer_array glyph_array{0, 0, 0, nullptr};
+    growable_array<text_glyph*> glyph_array;
     uint8_t caret_shown = 0;
     int8_t justification = 0;
     uint8_t mark_kind = 2;

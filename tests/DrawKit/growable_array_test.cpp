@@ -238,4 +238,69 @@ TEST(GrowableArray, AssignCopiesTheElementsAndTheGrowth) {
     EXPECT_EQ(copy.count, 5u);
 }
 
+void* item(uintptr_t n) {
+    return reinterpret_cast<void*>(n);
+}
+
+// The text placement's glyph array: at most 32768 slots at a time, else a fifth of the count plus one,
+// each insert at the end rounding the room up to a multiple of the step.
+TEST(GrowableArray, InsertingAtTheEndGrowsByTheStepRoundedUp) {
+    growable_array<void*> a(growable_array_base::kGrowProportional | growable_array_base::kOwnsStorage |
+                            growable_array_base::kZeroFill | 0x8000);
+    struct step {
+        uint32_t count_before, capacity_after;
+    } steps[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 8}, {8, 10}, {10, 12}};
+    uint32_t n = 0;
+    for (const step& s : steps) {
+        while (n < s.count_before) {
+            ASSERT_TRUE(a.array_insert_at(n, item(n + 1)));
+            ++n;
+        }
+        if (a.capacity > n) continue;
+        ASSERT_TRUE(a.array_insert_at(n, item(n + 1)));
+        ++n;
+        EXPECT_EQ(a.capacity, s.capacity_after) << "from " << s.count_before;
+    }
+}
+
+TEST(GrowableArray, InsertWithAStepOfZeroRefusesToGrow) {
+    growable_array<void*> a(growable_array_base::kOwnsStorage);
+    EXPECT_FALSE(a.array_insert_at(0, item(1)));
+    EXPECT_EQ(a.count, 0u);
+    EXPECT_EQ(a.items, nullptr);
+}
+
+TEST(GrowableArray, InsertAndRemoveKeepOrder) {
+    growable_array<void*> a(growable_array_base::kZeroFill | growable_array_base::kOwnsStorage | 4);
+    for (uintptr_t i = 0; i < 4; ++i)
+        ASSERT_TRUE(a.array_insert_at(uint32_t(i), item(i + 1)));
+    ASSERT_TRUE(a.array_insert_at(1, item(9)));
+    const void* expected[] = {item(1), item(9), item(2), item(3), item(4)};
+    ASSERT_EQ(a.count, 5u);
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(a[i], expected[i]) << i;
+    // Removing more than is there stops at the end; vacated slots are cleared.
+    a.array_remove_range(3, 10);
+    EXPECT_EQ(a.count, 3u);
+    EXPECT_EQ(a.data()[3], nullptr);
+    EXPECT_EQ(a.data()[4], nullptr);
+    a.array_remove_range(0, 1);
+    EXPECT_EQ(a[0], item(9));
+    EXPECT_EQ(a.count, 2u);
+    a.array_remove_range(5, 1);
+    EXPECT_EQ(a.count, 2u);
+}
+
+TEST(GrowableArray, LoweringTheCapacityCutsTheCountOnlyAsFarAsNeeded) {
+    growable_array<void*> a(growable_array_base::kOwnsStorage | 1);
+    for (uintptr_t i = 0; i < 5; ++i)
+        ASSERT_TRUE(a.array_append(item(i + 1)));
+    ASSERT_TRUE(a.array_set_capacity(2));
+    EXPECT_EQ(a.count, 2u);
+    EXPECT_EQ(a[0], item(1));
+    EXPECT_EQ(a[1], item(2));
+    ASSERT_TRUE(a.array_set_capacity(6));
+    EXPECT_EQ(a.count, 2u);
+}
+
 } // namespace
