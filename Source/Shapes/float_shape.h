@@ -30,7 +30,8 @@ struct float_shape {
     float stroke_width = 1.0f;
     float miter_limit = 1.0f;
     int16_t point_count = 0;
-    // A closed path holds point_count + 1 records, the last a copy of the first.
+    // point_count + 1 records: a closed path's last is a copy of the first, and an open path's is the
+    // point that closes it when a walk closes open paths.
     float_shape_point* points = nullptr;
     growable_array<float_shape*> children;
     float_rect bounds = empty_float_rect;

@@ -111,30 +111,51 @@ struct named_mask {
     const char* name;
     int16_t height, width;
     mask_fn top;
-    int members;           // -1: null
+    int members;            // -1: null
     std::vector<int> holes; // per member
 };
 
 TEST_F(CoverageTrace, NamedMasks) {
     const named_mask cases[] = {
-        {"one covered pixel is a tiny diamond, dropped", 9, 9,
-         [](int x, int y) { return uint8_t(x == 4 && y == 4 ? 0 : 255); }, -1, {}},
+        {"one covered pixel is a tiny diamond, dropped",
+         9,
+         9,
+         [](int x, int y) { return uint8_t(x == 4 && y == 4 ? 0 : 255); },
+         -1,
+         {}},
         {"nothing covered", 9, 9, [](int, int) { return uint8_t(255); }, -1, {}},
         {"a top byte of 128 is not covered", 9, 9, [](int, int) { return uint8_t(128); }, -1, {}},
-        {"a top byte of 127 is covered", 9, 9, [](int x, int y) { return uint8_t(x > 1 && y > 1 ? 127 : 255); }, 1,
+        {"a top byte of 127 is covered",
+         9,
+         9,
+         [](int x, int y) { return uint8_t(x > 1 && y > 1 ? 127 : 255); },
+         1,
          {0}},
-        {"a rectangle touching the border", 10, 12, [](int x, int y) { return uint8_t(x < 5 && y < 4 ? 0 : 255); },
-         1, {0}},
+        {"a rectangle touching the border",
+         10,
+         12,
+         [](int x, int y) { return uint8_t(x < 5 && y < 4 ? 0 : 255); },
+         1,
+         {0}},
         {"the whole area", 6, 7, [](int, int) { return uint8_t(0); }, 1, {0}},
-        {"a ring", 20, 20,
+        {"a ring",
+         20,
+         20,
          [](int x, int y) {
-             const bool outer = x >= 3 && x < 17 && y >= 3 && y < 17, inner = x >= 7 && x < 13 && y >= 7 && y < 13;
+             const bool outer = x >= 3 && x < 17 && y >= 3 && y < 17,
+                        inner = x >= 7 && x < 13 && y >= 7 && y < 13;
              return uint8_t(outer && !inner ? 0 : 255);
          },
-         1, {1}},
-        {"two squares", 12, 20,
-         [](int x, int y) { return uint8_t((x >= 1 && x < 5 && y >= 2 && y < 7) || (x >= 10 && x < 18) ? 0 : 255); },
-         2, {0, 0}},
+         1,
+         {1}},
+        {"two squares",
+         12,
+         20,
+         [](int x, int y) {
+             return uint8_t((x >= 1 && x < 5 && y >= 2 && y < 7) || (x >= 10 && x < 18) ? 0 : 255);
+         },
+         2,
+         {0, 0}},
     };
     for (const named_mask& m : cases) {
         SCOPED_TRACE(m.name);
@@ -160,7 +181,8 @@ TEST_F(CoverageTrace, NamedMasks) {
             for (int y = 0; y < m.height; ++y)
                 for (int x = 0; x < m.width; ++x)
                     EXPECT_EQ(traced_inside(group, x + 0.5, y + 0.5), m.top(x, y) < 128) << x << ", " << y;
-            EXPECT_EQ(c_->selection_bounds.bottom, m.height) << "the selection bounds become the whole picture";
+            EXPECT_EQ(c_->selection_bounds.bottom, m.height)
+                << "the selection bounds become the whole picture";
             EXPECT_EQ(c_->selection_bounds.right, m.width);
             free_frisket(group);
         }
@@ -236,14 +258,16 @@ TEST_F(CoverageTrace, RandomMasksRenderBackWithinAPixel) {
                     }
                 }
         }
-        for (int k = 0; k < int(random() % 30); ++k) top[random() % top.size()] = uint8_t(random() % 256);
+        for (int k = 0; k < int(random() % 30); ++k)
+            top[random() % top.size()] = uint8_t(random() % 256);
         make(height, width, [&](int x, int y) { return top[size_t(y) * width + x]; });
         frisket* group = trace(all());
         auto is_covered = [&](int x, int y) {
             return x >= 0 && y >= 0 && x < width && y < height && top[size_t(y) * width + x] < 128;
         };
         bool any = false;
-        for (uint8_t t : top) any = any || t < 128;
+        for (uint8_t t : top)
+            any = any || t < 128;
         if (group == nullptr) {
             // Only lone pixels (each dropped as too small) may trace to nothing.
             for (int y = 0; y < height; ++y)
@@ -345,7 +369,8 @@ class CoverageTraceNames : public CoverageTrace {
         ref_ = open_resource_file_path(path, 3);
         ASSERT_GT(ref_, 0);
         int count = 0;
-        for (const auto& [index, text] : items) count = std::max(count, index);
+        for (const auto& [index, text] : items)
+            count = std::max(count, index);
         std::vector<uint8_t> data{uint8_t(count >> 8), uint8_t(count)};
         for (int i = 1; i <= count; ++i) {
             std::string text;

@@ -24,14 +24,15 @@ TEST(CatmullRom, OneDimensionalValuesAlongTheMiddleSegment) {
         {{0, 1, 2, 3}, 1.0f, 2.0f},   // ends at the third
         {{0, 1, 2, 3}, 0.5f, 1.5f},   // evenly spaced samples give a straight run
         {{0, 1, 1, 0}, 0.5f, 1.125f}, // overshoot between two equal samples
-        {{5, 5, 5, 5}, 0.3f, 5.0f},       {{0, 0, 1, 1}, 0.5f, 0.5f},
+        {{5, 5, 5, 5}, 0.3f, 5.0f},           {{0, 0, 1, 1}, 0.5f, 0.5f},
         {{0, 0, 1, 1}, 0.25f, 0.203125f}, // k = (-1, 1.5, 0.5, 0)
         {{-3, 7.25f, -1.5f, 4}, 0.0f, 7.25f}, {{-3, 7.25f, -1.5f, 4}, 1.0f, -1.5f},
     };
     for (const auto& c : cases) {
         cubic_segment_1d k{c.p[0], c.p[1], c.p[2], c.p[3], 0, 0, 0, 0};
         set_catmull_rom_coefficients_1d(&k);
-        EXPECT_FLOAT_EQ(eval_cubic_1d(k, c.u), c.value) << c.p[0] << c.p[1] << c.p[2] << c.p[3] << " at " << c.u;
+        EXPECT_FLOAT_EQ(eval_cubic_1d(k, c.u), c.value)
+            << c.p[0] << c.p[1] << c.p[2] << c.p[3] << " at " << c.u;
     }
 }
 
@@ -52,7 +53,8 @@ TEST(SignedCubeRoot, KeepsTheSign) {
     const struct {
         double x, root;
     } cases[] = {{0, 0}, {8, 2}, {-8, -2}, {0.001, 0.1}, {-27e9, -3e3}, {1, 1}};
-    for (const auto& c : cases) EXPECT_NEAR(signed_cube_root(c.x), c.root, 1e-14 * std::fabs(c.root)) << c.x;
+    for (const auto& c : cases)
+        EXPECT_NEAR(signed_cube_root(c.x), c.root, 1e-14 * std::fabs(c.root)) << c.x;
 }
 
 TEST(SolveQuadraticComplex, CasesAndUntouchedOutputs) {
@@ -136,7 +138,8 @@ TEST(SolveCubic, NearlyDoubleRootsKeepTheirRoots) {
         for (double r : {s.r1, s.r2, s.r3}) {
             ASSERT_TRUE(std::isfinite(r)) << c.b << " " << c.c << " " << c.d;
             const ext value = ((static_cast<ext>(r) + c.b) * r + c.c) * r + c.d;
-            EXPECT_NEAR(static_cast<double>(value), 0.0, 1e-5) << c.b << " root " << r; // the 8-digit root of 3
+            EXPECT_NEAR(static_cast<double>(value), 0.0, 1e-5)
+                << c.b << " root " << r; // the 8-digit root of 3
         }
     }
 }
@@ -145,9 +148,12 @@ TEST(SolveCubic, NearlyDoubleRootsKeepTheirRoots) {
 std::vector<std::complex<ext>> roots_of(const cubic_answer& s) {
     switch (s.result) {
     case 3:
-    case 2: return {s.r1, s.r2, s.r3};
-    case 1: return {s.r1, {s.r2, s.i2}, {s.r3, s.i3}};
-    default: return {};
+    case 2:
+        return {s.r1, s.r2, s.r3};
+    case 1:
+        return {s.r1, {s.r2, s.i2}, {s.r3, s.i3}};
+    default:
+        return {};
     }
 }
 
@@ -196,12 +202,14 @@ TEST(SolveCubic, RootsOfCubicsBuiltFromExactRoots) {
         ASSERT_EQ(b.real(), static_cast<double>(b.real())) << c.name << ": coefficients must be exact";
         ASSERT_EQ(cc.real(), static_cast<double>(cc.real())) << c.name;
         ASSERT_EQ(d.real(), static_cast<double>(d.real())) << c.name;
-        const cubic_answer s =
-            solve(c.scale, static_cast<double>(b.real()), static_cast<double>(cc.real()), static_cast<double>(d.real()));
+        const cubic_answer s = solve(c.scale, static_cast<double>(b.real()), static_cast<double>(cc.real()),
+                                     static_cast<double>(d.real()));
         ASSERT_GT(s.result, 0) << c.name;
-        for (double v : {s.r1, s.r2, s.r3}) EXPECT_TRUE(std::isfinite(v)) << c.name;
+        for (double v : {s.r1, s.r2, s.r3})
+            EXPECT_TRUE(std::isfinite(v)) << c.name;
         const ext size = std::max({std::abs(c.z1), std::abs(c.z2), std::abs(c.z3)});
-        EXPECT_LE(worst_match(roots_of(s), {c.z1, c.z2, c.z3}), c.tolerance * size) << c.name << ", " << s.result;
+        EXPECT_LE(worst_match(roots_of(s), {c.z1, c.z2, c.z3}), c.tolerance * size)
+            << c.name << ", " << s.result;
         if (c.z2.imag() != 0 && c.tolerance < 1e-9) {
             EXPECT_EQ(s.result, 1) << c.name;
         }
@@ -219,10 +227,12 @@ TEST(SolveCubic, RandomCubicsAgainstLongDoubleEvaluation) {
     std::mt19937 random(20261219);
     std::uniform_real_distribution<double> coefficient(-100, 100), unit(-1, 1);
     for (int n = 0; n < 4000; ++n) {
-        double a = coefficient(random), b = coefficient(random), c = coefficient(random), d = coefficient(random);
+        double a = coefficient(random), b = coefficient(random), c = coefficient(random),
+               d = coefficient(random);
         if (n % 2 == 1) {
             // Roots r, r + e, s with e tiny: the discriminant lies next to zero.
-            const ext r = 10 * unit(random), e = std::ldexp(unit(random), -10 - n % 30), s = 10 * unit(random);
+            const ext r = 10 * unit(random), e = std::ldexp(unit(random), -10 - n % 30),
+                      s = 10 * unit(random);
             a = 1 + std::fabs(unit(random));
             b = static_cast<double>(-a * (r + (r + e) + s));
             c = static_cast<double>(a * (r * (r + e) + r * s + (r + e) * s));
@@ -232,14 +242,18 @@ TEST(SolveCubic, RandomCubicsAgainstLongDoubleEvaluation) {
         ASSERT_GT(got.result, 0) << n;
         const std::vector<std::complex<ext>> roots = roots_of(got);
         ext size = 0;
-        for (const std::complex<ext>& z : roots) size = std::max(size, std::abs(z));
+        for (const std::complex<ext>& z : roots)
+            size = std::max(size, std::abs(z));
         for (const std::complex<ext>& z : roots) {
-            ASSERT_TRUE(std::isfinite(static_cast<double>(z.real())) && std::isfinite(static_cast<double>(z.imag())))
+            ASSERT_TRUE(std::isfinite(static_cast<double>(z.real())) &&
+                        std::isfinite(static_cast<double>(z.imag())))
                 << "case " << n << ": " << a << " " << b << " " << c << " " << d;
             const std::complex<ext> value =
-                ((static_cast<ext>(a) * z + static_cast<ext>(b)) * z + static_cast<ext>(c)) * z + static_cast<ext>(d);
+                ((static_cast<ext>(a) * z + static_cast<ext>(b)) * z + static_cast<ext>(c)) * z +
+                static_cast<ext>(d);
             const ext r = std::abs(z);
-            const ext terms = std::fabs(a) * r * r * r + std::fabs(b) * r * r + std::fabs(c) * r + std::fabs(d);
+            const ext terms =
+                std::fabs(a) * r * r * r + std::fabs(b) * r * r + std::fabs(c) * r + std::fabs(d);
             const ext slope = 3 * std::fabs(a) * size * size + 2 * std::fabs(b) * size + std::fabs(c);
             EXPECT_LE(std::abs(value), 1e-7L * size * slope + 1e-12L * terms)
                 << "case " << n << " root " << z.real() << "+" << z.imag() << "i";

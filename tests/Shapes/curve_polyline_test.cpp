@@ -35,7 +35,9 @@ void expect_consistent(const curve_polyline& poly) {
     for (uint32_t i = 0; i < poly.points.count; ++i) {
         const float_point t = poly.tangents[i];
         EXPECT_NEAR(std::hypot(t.x, t.y), 1.0f, 1e-4f) << i;
-        if (i > 0) EXPECT_GE(poly.lengths[i], poly.lengths[i - 1]) << i;
+        if (i > 0) {
+            EXPECT_GE(poly.lengths[i], poly.lengths[i - 1]) << i;
+        }
     }
 }
 
@@ -66,7 +68,9 @@ TEST(CurvePolyline, ShapesOfCurves) {
         curve_polyline poly;
         ASSERT_TRUE(build_curve_polyline(poly, curve, c.tol));
         expect_consistent(poly);
-        if (c.points != 0) EXPECT_EQ(poly.points.count, c.points);
+        if (c.points != 0) {
+            EXPECT_EQ(poly.points.count, c.points);
+        }
         EXPECT_EQ(poly.points[0].x, c.start.x);
         float_point p0 = c.start;
         float sum = 1.0f;

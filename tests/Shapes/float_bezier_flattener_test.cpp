@@ -42,7 +42,9 @@ TEST(FloatBezierFlattener, PointCountsOfSegments) {
         flatten_bezier(&fl.f, c.p0, c.p1, c.p2, c.p3, c.tolerance);
         const float_point* pts = nullptr;
         const int16_t n = get_flattened_points(&fl.f, &pts);
-        if (c.count != 0) EXPECT_EQ(n, c.count);
+        if (c.count != 0) {
+            EXPECT_EQ(n, c.count);
+        }
         ASSERT_GE(n, 2);
         ASSERT_LE(n, 513);
         EXPECT_EQ(pts[0].x, c.p0.x);

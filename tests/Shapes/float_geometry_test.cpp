@@ -9,6 +9,7 @@
 #include "Base/fixed_affine_record.h"
 #include "Base/long_rect.h"
 #include "Shapes/float_geometry.h"
+#include "support/float_rect_check.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ uint32_t bits(float f) {
     return u;
 }
 
-void expect_rect(const float_rect& r, float x0, float y0, float x1, float y1) {
-    EXPECT_EQ(r.x0, x0);
-    EXPECT_EQ(r.y0, y0);
-    EXPECT_EQ(r.x1, x1);
-    EXPECT_EQ(r.y1, y1);
-}
-
 TEST(FloatGeometry, TheEmptyAccumulatorGrowsIntoWhatItIsGiven) {
     EXPECT_EQ(bits(empty_float_rect.x0), 0x7E967699u);
     EXPECT_EQ(bits(empty_float_rect.x1), 0xFE967699u);
@@ -34,11 +28,11 @@ TEST(FloatGeometry, TheEmptyAccumulatorGrowsIntoWhatItIsGiven) {
 
     float_rect r = empty_float_rect;
     union_float_rect(r, {1, 2, 3, 4});
-    expect_rect(r, 1, 2, 3, 4);
+    expect_float_rect(r, 1, 2, 3, 4);
     union_float_rect(r, empty_float_rect);
-    expect_rect(r, 1, 2, 3, 4);
+    expect_float_rect(r, 1, 2, 3, 4);
     union_float_rect_fixed_point(r, {-2 * kOne, 10 * kOne});
-    expect_rect(r, -2, 2, 3, 10);
+    expect_float_rect(r, -2, 2, 3, 10);
 
     float_rect point{5, 5, 5, 5};
     EXPECT_FALSE(float_rect_is_empty(point));
@@ -46,7 +40,7 @@ TEST(FloatGeometry, TheEmptyAccumulatorGrowsIntoWhatItIsGiven) {
 
     float_rect meet{0, 0, 10, 10};
     intersect_float_rect(meet, {5, -5, 20, 4});
-    expect_rect(meet, 5, 0, 10, 4);
+    expect_float_rect(meet, 5, 0, 10, 4);
     intersect_float_rect(meet, {20, 20, 30, 30});
     EXPECT_TRUE(float_rect_is_empty(meet));
 }
@@ -62,7 +56,7 @@ TEST(FloatGeometry, EmptyRectanglesStayUnchanged) {
         inset_float_rect_fixed(r, -kOne, -kOne);
         transform_float_rect(turn, r);
         transform_float_rect_inverse(turn, r);
-        expect_rect(r, e.x0, e.y0, e.x1, e.y1);
+        expect_float_rect(r, e.x0, e.y0, e.x1, e.y1);
         EXPECT_EQ(float_rect_width(r), 0.0f);
         EXPECT_EQ(float_rect_height(r), 0.0f);
     }
@@ -71,7 +65,7 @@ TEST(FloatGeometry, EmptyRectanglesStayUnchanged) {
     EXPECT_TRUE(float_rect_is_empty(r));
     float_rect grown{0, 0, 4, 4};
     inset_float_rect_fixed(grown, -kOne / 2, -kOne);
-    expect_rect(grown, -0.5f, -1, 4.5f, 5);
+    expect_float_rect(grown, -0.5f, -1, 4.5f, 5);
 }
 
 TEST(FloatGeometry, RectanglesConvertToWholePixelsOutwards) {
@@ -88,9 +82,10 @@ TEST(FloatGeometry, RectanglesConvertToWholePixelsOutwards) {
     float_rect back;
     float_rect_from_long_rect(back, LongRect{5, 0, 4, 10});
     EXPECT_TRUE(float_rect_is_empty(back));
-    expect_rect(back, empty_float_rect.x0, empty_float_rect.y0, empty_float_rect.x1, empty_float_rect.y1);
+    expect_float_rect(back, empty_float_rect.x0, empty_float_rect.y0, empty_float_rect.x1,
+                      empty_float_rect.y1);
     float_rect_from_long_rect(back, LongRect{1, 2, 3, 4});
-    expect_rect(back, 1, 2, 3, 4);
+    expect_float_rect(back, 1, 2, 3, 4);
 }
 
 TEST(FloatGeometry, CornersInOrderAndInSixteenSixteen) {
@@ -112,7 +107,7 @@ TEST(FloatGeometry, CornersInOrderAndInSixteenSixteen) {
     set_float_rect_bottom_right(s, {4, 5});
     set_float_rect_top_right_fixed(s, {6 * kOne, -kOne});
     set_float_rect_bottom_left(s, {-2, 8});
-    expect_rect(s, -2, -1, 6, 8);
+    expect_float_rect(s, -2, -1, 6, 8);
 }
 
 TEST(FloatGeometry, FixedConversions) {
@@ -165,9 +160,9 @@ TEST(FloatGeometry, InverseMappings) {
 
     float_rect r{0, 0, 1, 2};
     transform_float_rect({0, 1, -1, 0, 0, 0}, r);
-    expect_rect(r, -2, 0, 0, 1);
+    expect_float_rect(r, -2, 0, 0, 1);
     transform_float_rect_inverse({0, 1, -1, 0, 0, 0}, r);
-    expect_rect(r, 0, 0, 1, 2);
+    expect_float_rect(r, 0, 0, 1, 2);
 }
 
 // The length scale of every transform is a number: mirrored ones give their size, not NaN.

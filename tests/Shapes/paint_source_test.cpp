@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "Shapes/paint_source.h"
+#include "support/damaged_bytes.h"
 
 namespace {
 
@@ -105,12 +105,12 @@ TEST(PaintSource, Sampling) {
         int16_t h, v;
         uint32_t pixel;
     } cases[] = {
-        {&tiled, 16, 12, 0x100},          // x 0, y 0
-        {&tiled, 9, 9, 0x100 + 2 + 3},    // x 2, y 1
+        {&tiled, 16, 12, 0x100},       // x 0, y 0
+        {&tiled, 9, 9, 0x100 + 2 + 3}, // x 2, y 1
         {&tiled, 11, 11, 0x100 + 1 + 3},
         {&tiled, -32768, 0, 0x100 + 1}, // h - left wraps to 32758 in 16 bits
         {&stretched, 10, 10, 0x100},
-        {&stretched, 5, 10, 0x100},       // left of the target: column 0 of the same row
+        {&stretched, 5, 10, 0x100}, // left of the target: column 0 of the same row
         {&stretched, 5, 15, 0x100 + 4},
         {&stretched, 25, 15, 0x100 + 3 + 4},
         {&stretched, 29, 19, 0x100 + 3 + 4},
@@ -219,8 +219,8 @@ TEST(PaintSource, MapsWithoutSizeOrBeyondTheLimitAreRefused) {
     }
 }
 
-// Seeded damage of valid streams: each either reads back into a source that samples and writes again
-// within its own size, or is refused leaving the source as it was.
+// Every cut and seeded changes of valid streams: each either reads back into a source that samples and
+// writes again within its own size, or is refused leaving the source as it was.
 TEST(PaintSource, DamagedStreamsReadCleanlyOrNotAtAll) {
     std::vector<std::vector<uint8_t>> valid;
     {
@@ -233,37 +233,28 @@ TEST(PaintSource, DamagedStreamsReadCleanlyOrNotAtAll) {
             valid.push_back(written(m));
         }
     }
-    std::mt19937 rng(0x5eed1652);
-    for (int round = 0; round < 3000; ++round) {
-        std::vector<uint8_t> bytes = valid[rng() % valid.size()];
-        switch (rng() % 3) {
-        case 0: // a byte changed
-            bytes[rng() % bytes.size()] = uint8_t(rng());
-            break;
-        case 1: // cut short
-            bytes.resize(rng() % bytes.size());
-            break;
-        default: // a bounds field changed
-            if (bytes.size() >= 9) bytes[1 + rng() % 8] = uint8_t(rng());
-            break;
+    uint32_t seed = 0x5eed1652;
+    for (const std::vector<uint8_t>& good : valid) {
+        for (const damaged_bytes::copy& d : damaged_bytes::cuts_and_changes(good, 1000, seed++)) {
+            SCOPED_TRACE(d.what);
+            paint_source s;
+            fill_numbered(s, 2, Rect{0, 0, 1, 1});
+            set_paint_stretch_rect(s, LongRect{0, 0, int32_t(d.bytes.size() % 3), 1});
+            const uint8_t* p = d.bytes.data();
+            const uint8_t* end = d.bytes.data() + d.bytes.size();
+            if (!read_paint_source(s, p, end)) {
+                EXPECT_EQ(p, d.bytes.data());
+                EXPECT_EQ(s.kind, 2);
+                EXPECT_EQ(s.pixels[0], 0x100u);
+                continue;
+            }
+            EXPECT_LE(p, end);
+            for (int16_t h = -40; h <= 40; h += 7)
+                for (int16_t v = -40; v <= 40; v += 9)
+                    (void)sample_paint_source(s, h, v);
+            const std::vector<uint8_t> again = written(s);
+            EXPECT_EQ(again.size(), size_t(p - d.bytes.data()));
         }
-        paint_source s;
-        fill_numbered(s, 2, Rect{0, 0, 1, 1});
-        set_paint_stretch_rect(s, LongRect{0, 0, int32_t(rng() % 3), 1});
-        const uint8_t* p = bytes.data();
-        const uint8_t* end = bytes.data() + bytes.size();
-        if (!read_paint_source(s, p, end)) {
-            EXPECT_EQ(p, bytes.data());
-            EXPECT_EQ(s.kind, 2);
-            EXPECT_EQ(s.pixels[0], 0x100u);
-            continue;
-        }
-        EXPECT_LE(p, end);
-        for (int16_t h = -40; h <= 40; h += 7)
-            for (int16_t v = -40; v <= 40; v += 9)
-                (void)sample_paint_source(s, h, v);
-        const std::vector<uint8_t> again = written(s);
-        EXPECT_EQ(again.size(), size_t(p - bytes.data()));
     }
 }
 
