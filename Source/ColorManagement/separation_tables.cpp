@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -303,21 +304,11 @@ void set_separation_resource_hooks(const separation_resource_hooks& hooks) {
     g_hooks = hooks;
 }
 
-bool read_separation_tables(ConstStringPtr name, uint8_t) {
-    if (!g_hooks.open_print_resources) return false;
-    const int16_t previous = get_current_resource_file();
-    const int16_t file = g_hooks.open_print_resources();
-    if (file < 0) return false;
-    set_current_resource_file(file);
-    auto report = [](int16_t message) {
-        if (g_hooks.report_error) g_hooks.report_error(message);
-    };
-    auto bytes = [](Handle h) {
-        const int32_t size = get_handle_size(h);
-        return size > 0 ? std::vector<uint8_t>(*h, *h + size) : std::vector<uint8_t>();
-    };
+namespace {
+
+template <typename Report, typename Bytes>
+bool read_into_tables(ConstStringPtr name, Report report, Bytes bytes) {
     bool built = false;
-    free_color_tables();
     if (Handle fsep = get_named_resource(four_cc("FSEP"), name); !fsep) {
         report(kNoFsep);
     } else {
@@ -336,12 +327,40 @@ bool read_separation_tables(ConstStringPtr name, uint8_t) {
         if (!fsmx) {
             report(kNoFsmx);
         } else {
-            detach_resource(fsmx);
+            // Copied while still the file's, so that a copy that fails leaves the resource to the file.
             std::vector<uint8_t> model = bytes(fsmx);
+            detach_resource(fsmx);
             free_handle(fsmx);
             built = build_separation_tables(separation_handles.setup, std::move(model));
         }
         release_resource(fsep);
+    }
+    return built;
+}
+
+} // namespace
+
+bool read_separation_tables(ConstStringPtr name, uint8_t) {
+    if (!g_hooks.open_print_resources) return false;
+    const int16_t previous = get_current_resource_file();
+    const int16_t file = g_hooks.open_print_resources();
+    if (file < 0) return false;
+    set_current_resource_file(file);
+    auto report = [](int16_t message) {
+        if (g_hooks.report_error) g_hooks.report_error(message);
+    };
+    auto bytes = [](Handle h) {
+        const int32_t size = get_handle_size(h);
+        return size > 0 ? std::vector<uint8_t>(*h, *h + size) : std::vector<uint8_t>();
+    };
+    bool built = false;
+    free_color_tables();
+    // Memory that runs out while the resources are copied leaves nothing held, as a failed build does.
+    try {
+        built = read_into_tables(name, report, bytes);
+    } catch (const std::bad_alloc&) {
+        free_color_tables();
+        built = false;
     }
     if (g_hooks.close_print_resources) g_hooks.close_print_resources();
     set_current_resource_file(previous);
