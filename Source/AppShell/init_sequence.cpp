@@ -30,8 +30,8 @@
 #include "Color/colour_startup.h"
 #include "ColorManagement/colour_management_startup.h"
 #include "Controls/dialog_startup.h"
+#include "EditOps/cubic_weights.h"
 #include "EditOps/mask_feather.h"
-#include "EditOps/resample_startup.h"
 #include "Effects/effect_startup.h"
 #include "Libraries/material_library_startup.h"
 #include "Network/network_startup.h"
@@ -456,7 +456,7 @@ bool init_application() {
     install_menu_and_wheel_handler();
 
     // 46 to 49.
-    if (!alloc_resample_buffers()) return false;
+    if (!build_resample_tables()) return false;
     install_mask_feather();
     init_liquid_ink_defaults();
     init_print_tables();

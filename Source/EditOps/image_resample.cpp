@@ -1,19 +1,19 @@
 #include "EditOps/image_resample.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "Base/user_abort.h"
+#include "EditOps/cubic_weights.h"
 #include "Platform/DAR32_14/dar_math.h"
-
-// Elements are 32-bit words of 8-bit channels: format 0 resamples each of the four bytes on its own,
-// format 4 only the top byte (the mask value; the other bytes of an output word are 0).
 
 namespace {
 
-int16_t (*g_cubic16)[4] = nullptr;
-
+// The packed formats (0, 4, 5) resample each field on its own in fixed point; the value formats (2, 3) in
+// floating point.
 struct resample_job {
     int32_t in_rows, in_cols, out_rows, out_cols;
     resample_row_reader reader;
@@ -21,7 +21,12 @@ struct resample_job {
     resample_row_writer writer;
     void* writer_context;
     bool check_abort;
-    std::vector<int> shifts; // the bit positions of the channels resampled
+    std::vector<int> shifts; // the bit positions of the fields resampled
+    uint32_t field = 0xffu;  // the mask of one field
+    int32_t top = 255;       // a field's largest value
+    bool ten_bit = false;
+    bool floats = false;     // format 3 (else 2, for the value formats)
+    double minimum = 0, maximum = 0;
 };
 
 // After each written row: the writer's stop, then the user's.
@@ -31,8 +36,8 @@ int32_t after_row(const resample_job& j, int16_t written) {
     return kResampleDone;
 }
 
-uint32_t channel(uint32_t word, int shift) {
-    return (word >> shift) & 0xffu;
+uint32_t channel(const resample_job& j, uint32_t word, int shift) {
+    return (word >> shift) & j.field;
 }
 
 int32_t copy_rows(const resample_job& j) {
@@ -44,7 +49,8 @@ int32_t copy_rows(const resample_job& j) {
     return kResampleDone;
 }
 
-// Area averaging: every input pixel adds its covered share to the output pixels it falls in.
+// Area averaging: every input pixel adds its covered share to the output pixels it falls in. Sums are held
+// in 32 bits or more, so a reduction by any factor stays exact.
 int32_t average_rows(const resample_job& j) {
     const Fixed hstep = fixed_ratio(int16_t(j.in_cols), int16_t(j.out_cols));
     const Fixed vstep = fixed_ratio(int16_t(j.in_rows), int16_t(j.out_rows));
@@ -53,7 +59,7 @@ int32_t average_rows(const resample_job& j) {
     const size_t n = j.shifts.size(), w = size_t(j.out_cols);
     std::vector<uint32_t> input(size_t(j.in_cols) + 1), out(w);
     std::vector<int32_t> acc(n * w), scratch(n * w);
-    // One input row reduced across into values on the 0..255 scale, a row of w per channel.
+    // One input row reduced across, a row of w per field on the field's own scale.
     const auto across = [&](std::vector<int32_t>& into) {
         input[size_t(j.in_cols)] = input[size_t(j.in_cols) - 1];
         for (size_t c = 0; c < n; ++c) {
@@ -61,21 +67,25 @@ int32_t average_rows(const resample_job& j) {
             int32_t* dst = into.data() + c * w;
             if (j.in_cols == j.out_cols) {
                 for (size_t i = 0; i < w; ++i)
-                    dst[i] = int32_t(channel(input[i], s));
+                    dst[i] = int32_t(channel(j, input[i], s));
                 continue;
             }
+            // Ten-bit fields weigh on a 4096 scale, bytes on 65536.
+            const int weight_shift = j.ten_bit ? 4 : 0;
             int64_t e = 0;
             for (size_t i = 0; i < w; ++i) {
                 const int64_t f = e + hstep;
                 const int64_t d = e >> 16, h = f >> 16;
                 if (d == h) {
-                    dst[i] = int32_t(channel(input[size_t(d)], s));
+                    dst[i] = int32_t(channel(j, input[size_t(d)], s));
                 } else {
-                    int64_t sum = int64_t(channel(input[size_t(d)], s)) * (65535 - (e & 0xffff));
+                    int64_t sum = int64_t(channel(j, input[size_t(d)], s)) * ((65535 - (e & 0xffff)) >> weight_shift);
                     for (int64_t k = d + 1; k < h; ++k)
-                        sum += int64_t(channel(input[size_t(k)], s)) * 65536;
-                    sum += int64_t(channel(input[size_t(std::min<int64_t>(h, j.in_cols))], s)) * (f & 0xffff);
-                    dst[i] = int32_t(((((sum + 0x8000) >> 16) * hnorm) + 0x8000) >> 16);
+                        sum += int64_t(channel(j, input[size_t(k)], s)) * (65536 >> weight_shift);
+                    sum += int64_t(channel(j, input[size_t(std::min<int64_t>(h, j.in_cols))], s)) *
+                           ((f & 0xffff) >> weight_shift);
+                    dst[i] = j.ten_bit ? int32_t(((((sum + 2048) >> 12) * (hnorm >> 4)) + 2048) >> 12)
+                                       : int32_t(((((sum + 0x8000) >> 16) * hnorm) + 0x8000) >> 16);
                 }
                 e = f;
             }
@@ -98,7 +108,8 @@ int32_t average_rows(const resample_job& j) {
             } else {
                 const int32_t fraction = int32_t(pos & 0xffff);
                 for (size_t k = 0; k < acc.size(); ++k) {
-                    const int32_t t = int32_t((int64_t(scratch[k]) * fraction) >> 16);
+                    const int32_t t = j.ten_bit ? int32_t(scratch[k] * double(fraction) / 65535.0)
+                                                : int32_t((int64_t(scratch[k]) * fraction) >> 16);
                     acc[k] += t;
                     scratch[k] -= t;
                 }
@@ -107,8 +118,8 @@ int32_t average_rows(const resample_job& j) {
         std::fill(out.begin(), out.end(), 0u);
         for (size_t c = 0; c < n; ++c)
             for (size_t i = 0; i < w; ++i) {
-                const uint32_t v = uint32_t(std::min<int64_t>(255, (int64_t(acc[c * w + i]) * vnorm + 0x8000) >> 16));
-                out[i] |= v << j.shifts[c];
+                const int64_t v = std::min<int64_t>(j.top, (int64_t(acc[c * w + i]) * vnorm + 0x8000) >> 16);
+                out[i] |= uint32_t(std::clamp<int64_t>(v, 0, j.top)) << j.shifts[c];
             }
         if (int32_t r = after_row(j, j.writer(j.writer_context, out.data()))) return r;
         acc.swap(scratch);
@@ -121,9 +132,105 @@ Fixed end_to_end_step(int32_t in, int32_t out) {
     return out > 1 ? fixed_ratio(int16_t(in - 1), int16_t(out - 1)) : 0;
 }
 
+double end_to_end_float_step(int32_t in, int32_t out) {
+    return out > 1 ? double(in - 1) / double(out - 1) : 0.0;
+}
+
+// A value element: a signed integer (format 2) or the bits of a float (format 3).
+double value_of(const resample_job& j, uint32_t word) {
+    if (!j.floats) return double(int32_t(word));
+    float f;
+    std::memcpy(&f, &word, sizeof f);
+    return double(f);
+}
+
+uint32_t word_of(const resample_job& j, double v) {
+    if (!j.floats) return uint32_t(int32_t(v));
+    const float f = float(v);
+    uint32_t word;
+    std::memcpy(&word, &f, sizeof word);
+    return word;
+}
+
+double bounded(const resample_job& j, double v) {
+    return std::min(std::max(v, j.minimum), j.maximum);
+}
+
+// Area averaging of values: the horizontal pass in floating point; the vertical one by the fixed-point row
+// positions (integers) or by float positions (floats).
+int32_t average_values(const resample_job& j) {
+    const size_t w = size_t(j.out_cols);
+    const double r = double(j.out_cols) / double(j.in_cols), width = double(j.in_cols) / double(j.out_cols);
+    std::vector<uint32_t> input(size_t(j.in_cols) + 1), out(w);
+    std::vector<double> acc(w), scratch(w);
+    const auto across = [&](std::vector<double>& into) {
+        input[size_t(j.in_cols)] = input[size_t(j.in_cols) - 1];
+        if (j.in_cols == j.out_cols) {
+            for (size_t i = 0; i < w; ++i)
+                into[i] = value_of(j, input[i]);
+            return;
+        }
+        const auto at = [&](size_t k) { return value_of(j, input[std::min(k, size_t(j.in_cols))]); };
+        size_t k = 0;
+        double t = 1; // the unconsumed part of input pixel k
+        for (size_t i = 0; i < w; ++i) {
+            double remaining = width, sum = 0;
+            while (t < remaining) {
+                sum += (at(k) * t + at(k + 1) * (1 - t)) * t;
+                remaining -= t;
+                ++k;
+                t = 1;
+            }
+            sum += (at(k) * t + at(k + 1) * (1 - t)) * remaining;
+            t -= remaining;
+            into[i] = j.floats ? sum * r : std::trunc(sum * r);
+        }
+    };
+    const Fixed vstep = fixed_ratio(int16_t(j.in_rows), int16_t(j.out_rows));
+    const uint32_t vnorm = uint32_t(fixed_ratio(int16_t(j.out_rows), int16_t(j.in_rows))) & 0xffffu;
+    const double float_step = double(j.in_rows) / double(j.out_rows);
+    j.reader(j.reader_context, input.data());
+    across(acc);
+    int32_t last = 0;
+    int64_t pos = 0;
+    double float_pos = 0;
+    for (int32_t y = 0; y < j.out_rows; ++y) {
+        pos += vstep;
+        float_pos += float_step;
+        const int64_t whole = j.floats ? int64_t(std::floor(float_pos)) : pos >> 16;
+        while (last < whole) {
+            ++last;
+            if (last < j.in_rows) j.reader(j.reader_context, input.data());
+            across(scratch);
+            if (last < whole) {
+                for (size_t k = 0; k < w; ++k)
+                    acc[k] += scratch[k];
+            } else {
+                for (size_t k = 0; k < w; ++k) {
+                    const double t = j.floats ? scratch[k] * (float_pos - std::floor(float_pos))
+                                              : std::trunc(scratch[k] * double(pos & 0xffff) / 65535.0);
+                    acc[k] += t;
+                    scratch[k] -= t;
+                }
+            }
+        }
+        for (size_t i = 0; i < w; ++i) {
+            const double v = j.floats ? acc[i] * (double(j.out_rows) / double(j.in_rows))
+                                      : std::trunc(acc[i] * double(vnorm) / 65535.0);
+            out[i] = word_of(j, bounded(j, v));
+        }
+        if (int32_t rr = after_row(j, j.writer(j.writer_context, out.data()))) return rr;
+        acc.swap(scratch);
+    }
+    return kResampleDone;
+}
+
 int32_t bilinear_rows(const resample_job& j) {
     const Fixed hstep = end_to_end_step(j.in_cols, j.out_cols);
     const Fixed vstep = end_to_end_step(j.in_rows, j.out_rows);
+    const double float_hstep = end_to_end_float_step(j.in_cols, j.out_cols);
+    const double float_vstep = end_to_end_float_step(j.in_rows, j.out_rows);
+    const bool values = j.shifts.empty();
     std::vector<uint32_t> upper(size_t(j.in_cols)), lower(size_t(j.in_cols)), out(size_t(j.out_cols));
     j.reader(j.reader_context, upper.data());
     if (j.in_rows > 1)
@@ -132,29 +239,55 @@ int32_t bilinear_rows(const resample_job& j) {
         lower = upper;
     int32_t i = 0; // the upper row's index
     int64_t vpos = 0;
+    double float_vpos = 0;
     const auto at = [&](const std::vector<uint32_t>& row, int64_t x) {
         return row[size_t(std::min<int64_t>(x, j.in_cols - 1))];
     };
-    for (int32_t y = 0; y < j.out_rows; ++y, vpos += vstep) {
-        while (i < (vpos >> 16) && i < j.in_rows - 2) {
+    for (int32_t y = 0; y < j.out_rows; ++y, vpos += vstep, float_vpos += float_vstep) {
+        if (j.floats) float_vpos = std::min(float_vpos, double(j.in_rows - 1));
+        const int64_t row = j.floats ? int64_t(std::floor(float_vpos)) : vpos >> 16;
+        while (i < row && i < j.in_rows - 2) {
             upper.swap(lower);
             j.reader(j.reader_context, lower.data());
             ++i;
         }
-        const bool last_row = (vpos >> 16) >= j.in_rows - 1;
-        const int32_t fy = last_row ? 0 : int32_t(vpos & 0xffff);
+        const bool last_row = row >= j.in_rows - 1;
         const std::vector<uint32_t>& a_row = last_row ? lower : upper;
         std::fill(out.begin(), out.end(), 0u);
-        int64_t hpos = 0;
-        for (int32_t x = 0; x < j.out_cols; ++x, hpos += hstep) {
-            const int64_t col = hpos >> 16;
-            const int32_t fx = int32_t(hpos & 0xffff);
-            for (int s : j.shifts) {
-                const int32_t a = int32_t(channel(at(a_row, col), s)), b = int32_t(channel(at(a_row, col + 1), s));
-                const int32_t c = int32_t(channel(at(lower, col), s)), d = int32_t(channel(at(lower, col + 1), s));
-                const int32_t top = a + (((b - a) * fx) >> 16);
-                const int32_t bottom = c + (((d - c) * fx) >> 16);
-                out[size_t(x)] |= uint32_t(top + (((bottom - top) * fy) >> 16)) << s;
+        if (j.floats) {
+            const double fy = last_row ? 0.0 : float_vpos - std::floor(float_vpos);
+            double hpos = 0;
+            for (int32_t x = 0; x < j.out_cols; ++x, hpos += float_hstep) {
+                const double fl = std::floor(hpos), fx = hpos - fl;
+                const auto col = int64_t(fl);
+                const double a = value_of(j, at(a_row, col)), b = value_of(j, at(a_row, col + 1));
+                const double c = value_of(j, at(lower, col)), d = value_of(j, at(lower, col + 1));
+                const double top = a + (b - a) * fx, bottom = c + (d - c) * fx;
+                out[size_t(x)] = word_of(j, top + (bottom - top) * fy);
+            }
+        } else {
+            const int32_t fy = last_row ? 0 : int32_t(vpos & 0xffff);
+            int64_t hpos = 0;
+            for (int32_t x = 0; x < j.out_cols; ++x, hpos += hstep) {
+                const int64_t col = hpos >> 16;
+                const int32_t fx = int32_t(hpos & 0xffff);
+                if (values) {
+                    const double a = value_of(j, at(a_row, col)), b = value_of(j, at(a_row, col + 1));
+                    const double c = value_of(j, at(lower, col)), d = value_of(j, at(lower, col + 1));
+                    const double top = std::trunc(a + (b - a) * fx / 65535.0);
+                    const double bottom = std::trunc(c + (d - c) * fx / 65535.0);
+                    out[size_t(x)] = word_of(j, std::trunc(top + (bottom - top) * fy / 65535.0));
+                    continue;
+                }
+                for (int s : j.shifts) {
+                    const int32_t a = int32_t(channel(j, at(a_row, col), s));
+                    const int32_t b = int32_t(channel(j, at(a_row, col + 1), s));
+                    const int32_t c = int32_t(channel(j, at(lower, col), s));
+                    const int32_t d = int32_t(channel(j, at(lower, col + 1), s));
+                    const int32_t top = a + (((b - a) * fx) >> 16);
+                    const int32_t bottom = c + (((d - c) * fx) >> 16);
+                    out[size_t(x)] |= uint32_t(top + (((bottom - top) * fy) >> 16)) << s;
+                }
             }
         }
         if (int32_t r = after_row(j, j.writer(j.writer_context, out.data()))) return r;
@@ -162,34 +295,54 @@ int32_t bilinear_rows(const resample_job& j) {
     return kResampleDone;
 }
 
-int32_t cubic_rows(const resample_job& j, const int16_t (*weights)[4]) {
+int32_t cubic_rows(const resample_job& j, const int16_t (*weights)[4], const float (*float_weights)[4]) {
     const Fixed hstep = end_to_end_step(j.in_cols, j.out_cols);
     const Fixed vstep = end_to_end_step(j.in_rows, j.out_rows);
-    const size_t n = j.shifts.size(), w = size_t(j.out_cols);
+    const double float_hstep = end_to_end_float_step(j.in_cols, j.out_cols);
+    const double float_vstep = end_to_end_float_step(j.in_rows, j.out_rows);
+    const bool values = j.shifts.empty();
+    const size_t n = values ? 1 : j.shifts.size(), w = size_t(j.out_cols);
     std::vector<uint32_t> input(size_t(j.in_cols)), out(w);
-    // Four rows resampled across (32 times the channel values), for input rows y - 1 .. y + 2: the row of
-    // index k sits in slot (k + 1) & 3.
-    std::vector<int32_t> across_rows[4];
+    // Four rows resampled across, for input rows y - 1 .. y + 2: the row of index k sits in slot (k + 1) & 3.
+    // Fields hold 32 times their values; value formats hold the values.
+    std::vector<double> across_rows[4];
     for (auto& r : across_rows)
         r.assign(n * w, 0);
     const auto tap = [&](int64_t x) { return input[size_t(std::clamp<int64_t>(x, 0, j.in_cols - 1))]; };
-    const auto across = [&](std::vector<int32_t>& into) {
+    const auto across = [&](std::vector<double>& into) {
         int64_t p = 0;
-        for (size_t i = 0; i < w; ++i, p += hstep) {
+        double fp = 0;
+        for (size_t i = 0; i < w; ++i, p += hstep, fp += float_hstep) {
+            if (j.floats) {
+                const double fl = std::floor(fp);
+                const float* wt = float_weights[std::min(int64_t((fp - fl) * 4096), int64_t(4095))];
+                const auto x = int64_t(fl);
+                into[i] = wt[0] * value_of(j, tap(x - 1)) + wt[1] * value_of(j, tap(x)) +
+                          wt[2] * value_of(j, tap(x + 1)) + wt[3] * value_of(j, tap(x + 2));
+                continue;
+            }
             const int64_t x = p >> 16;
             const int16_t* wt = weights[(p >> 8) & 0xff];
+            if (values) {
+                const int64_t sum = wt[0] * int64_t(int32_t(tap(x - 1))) + wt[1] * int64_t(int32_t(tap(x))) +
+                                    wt[2] * int64_t(int32_t(tap(x + 1))) + wt[3] * int64_t(int32_t(tap(x + 2)));
+                into[i] = double(sum / 8192);
+                continue;
+            }
             for (size_t c = 0; c < n; ++c) {
                 const int s = j.shifts[c];
-                const int32_t sum = wt[0] * int32_t(channel(tap(x - 1), s)) + wt[1] * int32_t(channel(tap(x), s)) +
-                                    wt[2] * int32_t(channel(tap(x + 1), s)) + wt[3] * int32_t(channel(tap(x + 2), s));
-                into[c * w + i] = sum >> 8;
+                const int32_t sum =
+                    wt[0] * int32_t(channel(j, tap(x - 1), s)) + wt[1] * int32_t(channel(j, tap(x), s)) +
+                    wt[2] * int32_t(channel(j, tap(x + 1), s)) + wt[3] * int32_t(channel(j, tap(x + 2), s));
+                into[c * w + i] = double(sum >> 8);
             }
         }
     };
     int32_t loaded = 0;
     int64_t vpos = 0;
-    for (int32_t y = 0; y < j.out_rows; ++y, vpos += vstep) {
-        const int32_t row = int32_t(vpos >> 16);
+    double float_vpos = 0;
+    for (int32_t y = 0; y < j.out_rows; ++y, vpos += vstep, float_vpos += float_vstep) {
+        const int32_t row = j.floats ? int32_t(std::floor(float_vpos)) : int32_t(vpos >> 16);
         while (loaded <= row + 2) {
             // Past the last input row the last row read stands again.
             if (loaded < j.in_rows) {
@@ -201,18 +354,29 @@ int32_t cubic_rows(const resample_job& j, const int16_t (*weights)[4]) {
             if (loaded == 0) across_rows[0] = across_rows[1]; // row 0 also stands for row -1
             ++loaded;
         }
-        const int16_t* wt = weights[(vpos & 0xffff) >> 8];
-        const std::vector<int32_t>* r[4];
+        const std::vector<double>* r[4];
         for (int k = 0; k < 4; ++k)
             r[k] = &across_rows[size_t(row + k) & 3];
         std::fill(out.begin(), out.end(), 0u);
-        for (size_t c = 0; c < n; ++c)
-            for (size_t i = 0; i < w; ++i) {
-                const size_t k = c * w + i;
-                const int64_t sum = int64_t(wt[0]) * (*r[0])[k] + int64_t(wt[1]) * (*r[1])[k] +
-                                    int64_t(wt[2]) * (*r[2])[k] + int64_t(wt[3]) * (*r[3])[k] + 0x20000;
-                out[i] |= uint32_t(std::clamp<int64_t>(sum >> 18, 0, 255)) << j.shifts[c];
-            }
+        if (j.floats) {
+            const double f = float_vpos - std::floor(float_vpos);
+            const float* wt = float_weights[std::min(int64_t(f * 4096), int64_t(4095))];
+            for (size_t i = 0; i < w; ++i)
+                out[i] = word_of(j, bounded(j, wt[0] * (*r[0])[i] + wt[1] * (*r[1])[i] + wt[2] * (*r[2])[i] +
+                                                   wt[3] * (*r[3])[i]));
+        } else {
+            const int16_t* wt = weights[(vpos & 0xffff) >> 8];
+            for (size_t c = 0; c < n; ++c)
+                for (size_t i = 0; i < w; ++i) {
+                    const size_t k = c * w + i;
+                    const int64_t sum = int64_t(wt[0]) * int64_t((*r[0])[k]) + int64_t(wt[1]) * int64_t((*r[1])[k]) +
+                                        int64_t(wt[2]) * int64_t((*r[2])[k]) + int64_t(wt[3]) * int64_t((*r[3])[k]);
+                    if (values)
+                        out[i] = word_of(j, std::trunc(bounded(j, double(sum) / 8192.0)));
+                    else
+                        out[i] |= uint32_t(std::clamp<int64_t>((sum + 0x20000) >> 18, 0, j.top)) << j.shifts[c];
+                }
+        }
         if (int32_t r2 = after_row(j, j.writer(j.writer_context, out.data()))) return r2;
     }
     return kResampleDone;
@@ -224,26 +388,9 @@ bool valid_size(int32_t v) {
 
 } // namespace
 
-const int16_t (*cubic_weights())[4] {
-    if (g_cubic16) return g_cubic16;
-    g_cubic16 = new (std::nothrow) int16_t[256][4];
-    if (g_cubic16 == nullptr) return nullptr;
-    for (int i = 0; i < 256; ++i) {
-        const double x = i / 256.0;
-        const auto w0 = int16_t(8192 * (-x * (x - 1) * (x - 2) / 6));
-        const auto w1 = int16_t(8192 * ((x + 1) * (x - 1) * (x - 2) / 2));
-        const auto w2 = int16_t(8192 * (-(x + 1) * x * (x - 2) / 2));
-        g_cubic16[i][0] = w0;
-        g_cubic16[i][1] = w1;
-        g_cubic16[i][2] = w2;
-        g_cubic16[i][3] = int16_t(8192 - w0 - w1 - w2);
-    }
-    return g_cubic16;
-}
-
 int32_t resample_image(uint8_t cubic, int32_t in_rows, int32_t in_cols, int32_t out_rows, int32_t out_cols,
                        resample_row_reader reader, void* reader_context, resample_row_writer writer,
-                       void* writer_context, uint8_t check_abort, int32_t format, double, double) {
+                       void* writer_context, uint8_t check_abort, int32_t format, double minimum, double maximum) {
     if (!valid_size(in_rows) || !valid_size(in_cols) || !valid_size(out_rows) || !valid_size(out_cols) ||
         reader == nullptr || writer == nullptr)
         return kResampleRefused;
@@ -251,17 +398,33 @@ int32_t resample_image(uint8_t cubic, int32_t in_rows, int32_t in_cols, int32_t 
                    check_abort != 0, {}};
     try {
         if (in_rows == out_rows && in_cols == out_cols) return copy_rows(j);
-        if (format == kResampleFourChannels)
-            j.shifts = {0, 8, 16, 24};
-        else if (format == kResampleMaskByte)
-            j.shifts = {24};
-        else
-            return kResampleRefused;
-        if (in_rows > out_rows && in_cols >= out_cols) return average_rows(j);
+        switch (format) {
+        case kResampleFourChannels: j.shifts = {0, 8, 16, 24}; break;
+        case kResampleMaskByte: j.shifts = {24}; break;
+        case kResampleTenBitChannels:
+            j.shifts = {20, 10, 0};
+            j.field = 0x3ffu;
+            j.top = 1023;
+            j.ten_bit = true;
+            break;
+        case kResampleIntegers:
+            j.minimum = std::trunc(minimum);
+            j.maximum = std::trunc(maximum);
+            break;
+        case kResampleFloats:
+            j.floats = true;
+            j.minimum = minimum;
+            j.maximum = maximum;
+            break;
+        default: return kResampleRefused;
+        }
+        const bool values = j.shifts.empty();
+        if (in_rows > out_rows && in_cols >= out_cols) return values ? average_values(j) : average_rows(j);
         if (cubic) {
             const int16_t(*weights)[4] = cubic_weights();
-            if (weights == nullptr) return kResampleRefused;
-            return cubic_rows(j, weights);
+            const float(*float_weights)[4] = cubic_weights_float();
+            if (weights == nullptr || float_weights == nullptr) return kResampleRefused;
+            return cubic_rows(j, weights, float_weights);
         }
         return bilinear_rows(j);
     } catch (const std::bad_alloc&) {

@@ -291,7 +291,7 @@ void fine_sample(picture* pic, int32_t x, int32_t y, uint16_t* out, int channels
 
 // The cubic blend of one value taken from each of the sixteen by get.
 template <typename Get> long double cubic(const uint32_t block[4][4], int32_t fx, int32_t fy, Get get) {
-    const float(*table)[4] = cubic_weight_table();
+    const float(*table)[4] = cubic_weights_float();
     if (table == nullptr) return get(block[1][1]);
     const float* wx = table[fx >> 4];
     const float* wy = table[fy >> 4];

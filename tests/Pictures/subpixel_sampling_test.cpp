@@ -5,6 +5,7 @@
 
 #include "pictures_test_support.h"
 
+#include "EditOps/cubic_weights.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/subpixel_sampling.h"
@@ -53,6 +54,7 @@ uint32_t value(int x, int y) {
 class Sampling : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(build_resample_tables());
         pic = make_layer(kH, kW, 0, 0);
         paint(slot_database(pic->image_plane), kW, kH, value);
     }

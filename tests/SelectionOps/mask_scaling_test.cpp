@@ -3,9 +3,12 @@
 // row by row for each filter on small rasters whose results are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "Base/current_document.h"
+#include "EditOps/cubic_weights.h"
 #include "EditOps/image_resample.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture_lifecycle.h"
@@ -42,6 +45,24 @@ raster make(int rows, int cols, std::vector<uint32_t> v) {
     return raster{rows, cols, std::move(v)};
 }
 
+// The element of a float plane.
+uint32_t bits(float f) {
+    uint32_t w;
+    std::memcpy(&w, &f, sizeof w);
+    return w;
+}
+
+std::vector<uint32_t> float_row(std::initializer_list<float> values) {
+    std::vector<uint32_t> v;
+    for (float f : values)
+        v.push_back(bits(f));
+    return v;
+}
+
+uint32_t ten_bit(uint32_t r, uint32_t g, uint32_t b) {
+    return r << 20 | g << 10 | b;
+}
+
 TEST(ImageResample, EachFilterOnSmallRasters) {
     struct row {
         const char* what;
@@ -51,10 +72,11 @@ TEST(ImageResample, EachFilterOnSmallRasters) {
         int out_rows, out_cols;
         std::vector<uint32_t> expected;
         int32_t result;
+        double minimum = 0, maximum = 0;
     } rows[] = {
         {"equal sizes copy any format", 0, 3, make(1, 2, {0x12345678u, 0x9abcdef0u}), 1, 2,
          {0x12345678u, 0x9abcdef0u}, kResampleDone},
-        {"another size in a float format is refused", 0, 3, make(1, 2, {1, 2}), 1, 3, {}, kResampleRefused},
+        {"another size in an unsupported format is refused", 0, 1, make(1, 2, {1, 2}), 1, 3, {}, kResampleRefused},
         {"area averaging halves both ways", 0, kResampleFourChannels,
          make(2, 4, {0, 0, 0xffffffffu, 0xffffffffu, 0, 0, 0xffffffffu, 0xffffffffu}), 1, 2, {0, 0xffffffffu},
          kResampleDone},
@@ -69,12 +91,46 @@ TEST(ImageResample, EachFilterOnSmallRasters) {
          std::vector<uint32_t>(9, 0x80402010u), kResampleDone},
         {"cubic puts the ends on the ends", 1, kResampleMaskByte, make(1, 2, {0x00000000u, 0xfe000000u}), 1, 3,
          {0x00000000u, 0x7f000000u, 0xfe000000u}, kResampleDone},
+        {"area averaging of integers", 0, kResampleIntegers, make(2, 2, {10, 20, 10, 20}), 1, 1, {15}, kResampleDone,
+         -100, 100},
+        {"area averaging of negative integers", 0, kResampleIntegers,
+         make(2, 2, {uint32_t(-10), uint32_t(-20), uint32_t(-10), uint32_t(-20)}), 1, 1, {uint32_t(-15)},
+         kResampleDone, -100, 100},
+        {"area averaged integers are raised to the minimum", 0, kResampleIntegers, make(2, 2, {10, 20, 10, 20}), 1, 1,
+         {16}, kResampleDone, 16.7, 100},
+        {"area averaging of floats", 0, kResampleFloats, make(2, 2, float_row({1.5f, 2.5f, 1.5f, 2.5f})), 1, 1,
+         float_row({2.0f}), kResampleDone, -10, 10},
+        {"area averaging of ten-bit fields leaves the top bits clear", 0, kResampleTenBitChannels,
+         make(2, 2, std::vector<uint32_t>(4, 0xffffffffu)), 1, 1, {0x3fffffffu}, kResampleDone},
+        {"area averaging mixes ten-bit fields", 0, kResampleTenBitChannels,
+         make(2, 2, {ten_bit(0, 1000, 8), ten_bit(1000, 0, 8), ten_bit(0, 1000, 8), ten_bit(1000, 0, 8)}), 1, 1,
+         {ten_bit(500, 500, 8)}, kResampleDone},
+        {"bilinear integers are not bounded", 0, kResampleIntegers, make(1, 2, {0, uint32_t(-100)}), 1, 3,
+         {0, uint32_t(-50), uint32_t(-100)}, kResampleDone, -10, 10},
+        {"bilinear floats", 0, kResampleFloats, make(1, 2, float_row({0.0f, 1.0f})), 1, 5,
+         float_row({0.0f, 0.25f, 0.5f, 0.75f, 1.0f}), kResampleDone, 0, 1},
+        {"bilinear ten-bit fields", 0, kResampleTenBitChannels, make(1, 2, {0, ten_bit(1000, 0, 1000)}), 1, 3,
+         {0, ten_bit(500, 0, 500), ten_bit(1000, 0, 1000)}, kResampleDone},
+        {"cubic integers overshoot an edge", 1, kResampleIntegers, make(1, 4, {0, 0, 100, 100}), 1, 7,
+         {0, uint32_t(-6), 0, 50, 100, 106, 100}, kResampleDone, -1000, 1000},
+        {"cubic integers are bounded", 1, kResampleIntegers, make(1, 4, {0, 0, 100, 100}), 1, 7,
+         {0, 0, 0, 50, 100, 100, 100}, kResampleDone, 0, 100},
+        {"cubic floats overshoot an edge", 1, kResampleFloats, make(1, 4, float_row({0, 0, 1, 1})), 1, 7,
+         float_row({0, -0.0625f, 0, 0.5f, 1, 1.0625f, 1}), kResampleDone, -10, 10},
+        {"cubic floats are bounded", 1, kResampleFloats, make(1, 4, float_row({0, 0, 1, 1})), 1, 7,
+         float_row({0, 0, 0, 0.5f, 1, 1, 1}), kResampleDone, 0, 1},
+        {"cubic ten-bit fields are bounded to their range", 1, kResampleTenBitChannels,
+         make(1, 4, {0, 0, ten_bit(1023, 1023, 1023), ten_bit(1023, 1023, 1023)}), 1, 7,
+         {0, 0, 0, ten_bit(512, 512, 512), ten_bit(1023, 1023, 1023), ten_bit(1023, 1023, 1023),
+          ten_bit(1023, 1023, 1023)},
+         kResampleDone},
     };
+    ASSERT_TRUE(build_resample_tables());
     for (row& r : rows) {
         SCOPED_TRACE(r.what);
         raster out{r.out_rows, r.out_cols, {}};
         EXPECT_EQ(resample_image(r.cubic, r.in.rows, r.in.cols, r.out_rows, r.out_cols, read_row, &r.in, write_row,
-                                 &out, 0, r.format, 0.0, 0.0),
+                                 &out, 0, r.format, r.minimum, r.maximum),
                   r.result);
         EXPECT_EQ(out.v, r.expected);
         EXPECT_LE(r.in.next, r.in.rows) << "no row is read past the last";
@@ -82,6 +138,7 @@ TEST(ImageResample, EachFilterOnSmallRasters) {
 }
 
 TEST(ImageResample, TheWriterStopsItAndSizesAreBounded) {
+    ASSERT_TRUE(build_resample_tables());
     raster in = make(2, 1, {1, 2});
     raster out{4, 1, {}, 0, 2};
     EXPECT_EQ(resample_image(1, 2, 1, 4, 1, read_row, &in, write_row, &out, 0, kResampleFourChannels, 0, 0),
@@ -96,6 +153,14 @@ TEST(ImageResample, TheWriterStopsItAndSizesAreBounded) {
 }
 
 TEST(ImageResample, CubicWeightsSumToTheirScale) {
+    ASSERT_TRUE(build_resample_tables());
+    ASSERT_TRUE(build_resample_tables()) << "a second call keeps the tables";
+    const float(*f)[4] = cubic_weights_float();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f[0][1], 1.0f);
+    EXPECT_EQ(f[2048][0], -0.0625f);
+    EXPECT_EQ(f[2048][1], 0.5625f);
+    EXPECT_EQ(f[2048][3], -0.0625f);
     const int16_t(*w)[4] = cubic_weights();
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 256; ++i)

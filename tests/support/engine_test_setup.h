@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Brushes/brush_variant.h"
+#include "EditOps/cubic_weights.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/Daubery/daubery.h"
 
@@ -22,6 +23,8 @@ inline void start_scratch_tile_library(const char* stem) {
     prefixed += folder;
     RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
     ASSERT_TRUE(RIP_instance().init());
+    // The cubic weights the program's start-up makes before any sampling or resampling.
+    ASSERT_TRUE(build_resample_tables());
 }
 
 // Writes one tile out so that the library's temporary file is open: undo steps share tiles with their
