@@ -560,7 +560,17 @@ void handle_document_key(event_record* event) {
     document_key(event);
 }
 
+namespace {
+
+// The layer adjuster's band snaps its moving corner while guides are shown and snap.
+void snap_band_corner(Point* window_point) {
+    if (guides_snap(current_canvas)) snap_to_guides(window_point);
+}
+
+} // namespace
+
 void install_document_window_handlers(window_record* r) {
+    set_layer_band_snap(snap_band_corner);
     r->idle = document_window_idle;
     r->update = document_window_update;
     r->activate = document_window_activate;

@@ -52,6 +52,8 @@ struct layer_drag {
 };
 layer_drag g_drag;
 
+void (*g_band_snap)(Point* window_point) = nullptr;
+
 std::vector<picture*>* g_gathering = nullptr;
 void gather_selected(picture* l) {
     if (g_gathering) g_gathering->push_back(l);
@@ -425,6 +427,7 @@ void track_layer_band(const event_record* event, bool toggle) {
         Point moved = now;
         int16_t result = 0;
         wait_mouse_change(w, &moved, &result);
+        if (g_band_snap) g_band_snap(&moved);
         if (shown && (moved.h != now.h || moved.v != now.v)) {
             invert_band(c, press, now);
             shown = false;
@@ -443,4 +446,8 @@ void track_layer_band(const event_record* event, bool toggle) {
     if (int64_t(band.right) - band.left >= smallest || int64_t(band.bottom) - band.top >= smallest)
         select_layers_in_band(c, band, toggle);
     update_last_effect_items();
+}
+
+void set_layer_band_snap(void (*snap)(Point* window_point)) {
+    g_band_snap = snap;
 }

@@ -54,3 +54,6 @@ void select_layers_in_band(picture* parent, const LongRect& band, bool toggle);
 // Follows the pressed mouse with a rubber band from the press and at the release selects through it; a
 // band under 3 inverse-zoom units both ways selects nothing.
 void track_layer_band(const event_record* event, bool toggle);
+// Moves the band's moving corner (a window point, in place) onto guides when they snap; the document windows
+// give theirs as their handlers are installed.
+void set_layer_band_snap(void (*snap)(Point* window_point));

@@ -613,6 +613,30 @@ TEST_F(DocumentWindowClicks, TheLayerAdjusterWithAltDragsACopy) {
     EXPECT_EQ(layer->bounds.left, before.left);
 }
 
+// The layer adjuster's band follows the mouse snapped to guides while they snap: a band stopping 4 pixels
+// short of a layer whose edge has a guide reaches it and selects it; with snapping off it does not.
+TEST_F(DocumentWindowClicks, TheLayerBandSnapsItsCornerToGuides) {
+    canvas* c = open(200, 260);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    guide_set* guides = ensure_guide_set(c);
+    ASSERT_NE(guides, nullptr);
+    add_guide(c, 100 << 16, true);
+    guides->shown = 1;
+    picture* l = create_layer_in_rect(c, 100, 80, 40, 30, false, true, 0x00FF0000u);
+    ASSERT_NE(l, nullptr);
+    current_tool_kind = tool_kind_layer_adjuster;
+    for (const bool snap : {true, false}) {
+        SCOPED_TRACE(snap ? "snapping" : "not snapping");
+        guides->snap = snap ? 1 : 0;
+        l->selected = 0;
+        set_current_layer(c, nullptr);
+        // The band follows the mouse inside the press, so the whole drag waits queued before it.
+        ASSERT_NO_FATAL_FAILURE(queued_drag(c, tool_kind_layer_adjuster, 0, Point{150, 60}, Point{60, 96}));
+        EXPECT_EQ(l->selected != 0, snap);
+    }
+}
+
 // The drawing mode chooser opens on the window's bottom-left corner, 158 by 54; in a window with the wide
 // bottom bar (the brush lab's frame) 380 pixels further right and 34 lower, so 20 tall.
 TEST_F(DocumentWindowClicks, TheDrawingModeChooserSitsInTheBottomBarOfItsWindow) {
