@@ -472,6 +472,9 @@ strings 16031 "UI Fonts" {
 # Formats of alerts that show a four-character code: the code's four characters, least significant first.
 strings 25 "Code Alerts" {
   1: "Shape %d"
+  2: "Rectangle %d"
+  3: "Oval %d"
+  4: "Path %d"
   8: "A plug-in asked for something this program does not provide (code '%c%c%c%c'). "
 }
 

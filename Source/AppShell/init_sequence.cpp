@@ -48,6 +48,8 @@
 #include "Selections/frisket_editing.h"
 #include "Selections/path_library_places.h"
 #include "Selections/wand_color_sets.h"
+#include "Shapes/curve_flattening.h"
+#include "Shapes/shape_layer.h"
 #include "Shapes/shape_startup.h"
 #include "Strokes/stroke_startup.h"
 #include "WetMedia/wet_media_startup.h"
@@ -404,7 +406,7 @@ bool init_application() {
     if (!rip.init()) return false;
 
     // 32.
-    init_shape_defaults();
+    init_default_shape_attributes();
     load_shape_prefs(prefs_ref);
     load_internet_settings();
     load_internet_prefs(prefs_ref);

@@ -278,6 +278,7 @@ void load_shape_prefs(int16_t prefs_ref) {
         shape_defaults.value_48 = get16(p + 48);
         // Each half of the packed byte keeps 4 bits.
         shape_defaults.packed = uint8_t(((get16(p + 52) & 0xF) << 4) | (get16(p + 50) & 0xF));
+        take_shape_defaults();
         release_resource(h);
         return;
     }

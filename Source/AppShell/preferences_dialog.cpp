@@ -262,6 +262,7 @@ void apply_preferences(const preferences_record& record) {
     set_undo_depth(record.undo_depth);
     set_tracking_settings(&record.tracking);
     shape_defaults = record.shapes;
+    take_shape_defaults();
     general_prefs.set_i32(prefs_offset::memory_percent, record.memory.memory_percent);
     general_prefs.set_scratch_folder(record.memory.scratch_folder);
     IRIP& rip = RIP_instance();

@@ -418,7 +418,7 @@ void text_layer_pass(band_job& job, picture* layer) {
 // A shape is drawn from its fill and stroke renditions, pixel pictures of their own.
 void shape_layer_pass(band_job& job, picture* layer) {
     shape_layer* shape = as_shape(static_cast<layer_header*>(layer));
-    for (picture* rendition : {shape->fill_rendition, shape->stroke_rendition})
+    for (picture* rendition : {shape->fill_rendering, shape->stroke_rendering})
         if (rendition != nullptr) pixel_layer_pass(job, rendition, false);
 }
 

@@ -16,6 +16,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/frisket.h"
+#include "Shapes/path_visitor.h"
 #include "Shapes/shape_layer.h"
 
 namespace {
@@ -76,12 +77,10 @@ area area_of(const picture* layer) {
 std::string polygon_points(const picture* layer, const char* point_format) {
     if (layer->kind != picture_kind_shape) return {};
     const auto* shape = static_cast<const shape_layer*>(static_cast<const layer_header*>(layer));
-    const frisket* path = shape->path;
-    if (!path || !path->points || path->point_count <= 0) return {};
+    const std::vector<FixedPoint> points = shape_path_polygon(shape);
     std::string out;
-    const auto* points = reinterpret_cast<const frisket_point*>(*path->points);
-    for (int16_t i = 0; i < path->point_count; ++i)
-        out += map_format(point_format, int((int64_t(points[i].x) + 0x8000) >> 16), int((int64_t(points[i].y) + 0x8000) >> 16));
+    for (const FixedPoint& p : points)
+        out += map_format(point_format, int((int64_t(p.h) + 0x8000) >> 16), int((int64_t(p.v) + 0x8000) >> 16));
     return out;
 }
 

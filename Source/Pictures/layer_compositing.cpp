@@ -275,8 +275,8 @@ void composite_shape_block(picture* l, const composite_block& b, shape_source so
         picture* rendition;
         uint32_t flag;
         bool stroke;
-    } parts[] = {{shape->fill_rendition, shape_flag_filled, false},
-                 {shape->stroke_rendition, shape_flag_stroked, true}};
+    } parts[] = {{shape->fill_rendering, shape_flag_filled, false},
+                 {shape->stroke_rendering, shape_flag_stroked, true}};
     for (const part& p : parts) {
         if (source == shape_source::renditions_first && p.rendition != nullptr) {
             picture* r = p.rendition;
@@ -637,10 +637,10 @@ void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer
             const bool filled = (l->flags & shape_flag_filled) != 0;
             const bool stroked = (l->flags & shape_flag_stroked) != 0 && s->stroke_width > 0;
             if ((!filled && !stroked) || s->point_count == 1) return;
-            if (((filled && !s->fill_rendition) || (stroked && !s->stroke_rendition)) &&
+            if (((filled && !s->fill_rendering) || (stroked && !s->stroke_rendering)) &&
                 !remake_shape_renditions(l))
                 return;
-            for (picture* r : {s->fill_rendition, s->stroke_rendition}) {
+            for (picture* r : {s->fill_rendering, s->stroke_rendering}) {
                 if (r == nullptr) continue;
                 uint32_t lt[2], lb[2];
                 fetch_layer_pairs_at(r, cx, cy, lt, lb, false);

@@ -315,7 +315,7 @@ picture* find_layer_of_kind(picture* owner, int16_t kind, const Point* point) {
                 qq->found = l;
                 return 0;
             }
-            list_node* subs = &as_shape(l)->sub_shapes;
+            list_node* subs = &as_shape(l)->children;
             if (subs->next == nullptr) return 1;
             for (list_node* n = subs->next; n != subs; n = n->next) {
                 picture* sub = as_picture(as_layer(n));

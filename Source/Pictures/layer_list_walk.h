@@ -27,7 +27,7 @@ bool get_selected_layers_bounds(Rect* rect, int16_t* count, picture** first);
 
 struct selected_layers_info {
     Rect rect;
-    int16_t groups, shapes, pixel_layers, shapes_with_sub_shapes, text_layers, total;
+    int16_t groups, shapes, pixel_layers, shapes_with_children, text_layers, total;
     bool all_groups_shapes_only, all_groups_pixels_only, has_shapes, has_pixels, has_plugins;
     bool all_groups_plugins_only, none_locked;
     picture* open_group;

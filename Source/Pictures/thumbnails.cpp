@@ -321,8 +321,8 @@ void CShapeThumbnail::RenderLayerRow(int16_t v, int16_t h, int16_t count, int16_
         uint16_t* opacity;
         int shift;
     } parts[] = {
-        {shape->fill_rendition, shape_flag_filled, false, &shape->fill_opacity, kShapeFillMethodShift},
-        {shape->stroke_rendition, shape_flag_stroked, true, &shape->stroke_opacity, kShapeStrokeMethodShift}};
+        {shape->fill_rendering, shape_flag_filled, false, &shape->fill_opacity, kShapeFillMethodShift},
+        {shape->stroke_rendering, shape_flag_stroked, true, &shape->stroke_opacity, kShapeStrokeMethodShift}};
     for (const part& p : parts) {
         if (picture* r = p.rendition) {
             // The rendition's own plane, moved by the difference of the two origins.

@@ -86,9 +86,9 @@ struct classifier {
             if (l->flags & layer_flag_hidden) return;
             if (drop && l->kind == picture_kind_shape) {
                 shape_layer* s = as_shape(l);
-                dispose_layer(s->fill_rendition);
-                dispose_layer(s->stroke_rendition);
-                s->fill_rendition = s->stroke_rendition = nullptr;
+                dispose_layer(s->fill_rendering);
+                dispose_layer(s->stroke_rendering);
+                s->fill_rendering = s->stroke_rendering = nullptr;
             }
             const bool effects = l->kind == picture_kind_text && text_needs_pixels_for_effects(as_text(l));
             mark(l, covered_by_pixels(l, holders) || layer_needs_pixel_compositing(p) || effects);
@@ -145,10 +145,10 @@ bool remake_shape_renditions(picture* layer) {
     picture* stroke = nullptr;
     if (!rasterize_shape(shape, &fill, &stroke)) return false;
     // Renditions replaced here are freed, so that none is left without an owner.
-    dispose_layer(shape->fill_rendition);
-    dispose_layer(shape->stroke_rendition);
-    shape->fill_rendition = fill;
-    shape->stroke_rendition = stroke;
+    dispose_layer(shape->fill_rendering);
+    dispose_layer(shape->stroke_rendering);
+    shape->fill_rendering = fill;
+    shape->stroke_rendering = stroke;
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_record.h"
-#include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
 
 namespace {
@@ -21,17 +20,18 @@ undo_record* open_step() {
 // The pixel renditions follow the outline and the attributes; after an exchange they are out of date and
 // are made again when next composited.
 void drop_renditions(shape_layer* shape) {
-    dispose_layer(shape->fill_rendition);
-    dispose_layer(shape->stroke_rendition);
-    shape->fill_rendition = nullptr;
-    shape->stroke_rendition = nullptr;
+    dispose_layer(shape->fill_rendering);
+    dispose_layer(shape->stroke_rendering);
+    shape->fill_rendering = nullptr;
+    shape->stroke_rendering = nullptr;
 }
 
 void exchange_points(shape_points_save* s) {
     shape_layer* shape = s->shape;
     std::swap(shape->flags, s->flags);
     std::swap(shape->point_count, s->point_count);
-    std::swap(shape->path, s->path);
+    std::swap(shape->points, s->points);
+    std::swap(shape->outline_bounds, s->outline_bounds);
     std::swap(shape->bounds, s->bounds);
     std::swap(shape->origin_h, s->origin_h);
     std::swap(shape->origin_v, s->origin_v);
@@ -62,17 +62,20 @@ void undo_save_shape_points(shape_layer* shape) {
     if (r == nullptr || shape == nullptr || r->shape_points.next == nullptr) return;
     auto* s = reinterpret_cast<shape_points_save*>(alloc_ptr_clear(sizeof(shape_points_save)));
     if (s == nullptr) return;
-    if (shape->path != nullptr) {
-        s->path = copy_frisket(shape->path);
-        // Without a copy of the outline the save would put back no outline at all: it is left out.
-        if (s->path == nullptr) {
+    if (shape->points != nullptr) {
+        const int32_t size = get_handle_size(shape->points);
+        s->points = NewHandle(size);
+        // Without a copy of the points the save would put back no path at all: it is left out.
+        if (s->points == nullptr) {
             free_ptr(reinterpret_cast<Ptr>(s));
             return;
         }
+        std::memcpy(*s->points, *shape->points, static_cast<size_t>(size));
     }
     s->shape = shape;
     s->flags = shape->flags;
     s->point_count = shape->point_count;
+    s->outline_bounds = shape->outline_bounds;
     s->bounds = shape->bounds;
     s->origin_h = shape->origin_h;
     s->origin_v = shape->origin_v;
@@ -113,7 +116,7 @@ void free_shape_saves(undo_record* r) {
         while (!list_is_empty(&r->shape_points)) {
             auto* s = reinterpret_cast<shape_points_save*>(r->shape_points.next);
             list_remove(as_node(s));
-            free_frisket(s->path);
+            free_handle(s->points);
             free_ptr(reinterpret_cast<Ptr>(s));
         }
     }

@@ -4,10 +4,10 @@
 // step exchanges the saved state with the shape's, so the same save serves undo and redo.
 #include <cstdint>
 
+#include "Base/long_rect.h"
 #include "Base/ring_list.h"
 #include "Pictures/picture.h"
 
-struct frisket;
 struct shape_layer;
 struct undo_record;
 
@@ -17,7 +17,8 @@ struct shape_points_save {
     shape_layer* shape;
     uint32_t flags;
     int16_t point_count;
-    frisket* path; // a copy of the outline, owned by the save
+    Handle points; // a copy of the point block, owned by the save
+    LongRect outline_bounds;
     Rect bounds;
     int16_t origin_h, origin_v;
 };

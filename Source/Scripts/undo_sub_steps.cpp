@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "Base/current_document.h"
-#include "Effects/shape_offset.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/row_writes.h"
@@ -153,8 +152,8 @@ void apply(undo_step* s, undo_record* r, replay_direction direction) {
         auto signed_by = [backward](int32_t v) {
             return backward ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v;
         };
-        offset_shape(as_shape(static_cast<layer_header*>(layer)), signed_by(s->shape_dh),
-                     signed_by(s->shape_dv));
+        offset_shape(as_shape(static_cast<layer_header*>(layer)),
+                     FixedPoint{signed_by(s->shape_dh), signed_by(s->shape_dv)});
         break;
     }
     case step_transform_state:

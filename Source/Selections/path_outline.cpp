@@ -8,7 +8,6 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Shapes/curve_flattening.h"
-#include "Shapes/shape_startup.h"
 
 namespace {
 
@@ -39,11 +38,10 @@ int16_t flatten_segment(const frisket* path, int16_t i, int16_t count, FixedPoin
     const path_segment* s = segments_of(path);
     const path_segment& here = s[i];
     const path_segment& next = s[i + 1 < count ? i + 1 : 0];
-    flatten_curve_segment(here.anchor, here.control_out, here.control_in, next.anchor,
-                          path_flatten_tolerance);
-    int16_t n = 0;
-    flattened_curve_points(n, points);
-    return n;
+    const int16_t n = flatten_cubic(here.anchor, here.control_out, here.control_in, next.anchor,
+                                    path_flatten_tolerance);
+    points = const_cast<FixedPoint*>(flattened_points());
+    return points != nullptr ? n : 0;
 }
 
 list_node* first_child(frisket* path) {

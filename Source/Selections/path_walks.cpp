@@ -6,7 +6,6 @@
 #include "Pictures/picture.h"
 #include "Selections/frisket.h"
 #include "Selections/path_outline.h"
-#include "Shapes/shape_layer.h"
 
 namespace {
 
@@ -67,15 +66,4 @@ void mark_all_paths() {
     }
     reset_selection_drawing_mode_if_none(true);
     update_last_effect_items();
-}
-
-bool point_in_shape(const FixedPoint& point, shape_layer* shape) {
-    if (shape == nullptr || shape->path == nullptr || !point_in_path(shape->path, point)) return false;
-    if (has_list(&shape->sub_shapes)) {
-        for (list_node* n = shape->sub_shapes.next; n != &shape->sub_shapes; n = n->next) {
-            layer_header* hole = as_layer(n);
-            if (hole->kind == picture_kind_shape && point_in_shape(point, as_shape(hole))) return false;
-        }
-    }
-    return true;
 }

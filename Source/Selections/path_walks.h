@@ -1,11 +1,9 @@
 #pragma once
 // Walks over the selection paths of a document: the marked plain paths as the path commands take them,
-// whether anything is marked, marking every path, and the inside test of a shape's outline.
-#include "Base/fixed_point.h"
+// whether anything is marked, marking every path.
 
 struct canvas;
 struct frisket;
-struct shape_layer;
 
 // Called for each visited plain path.
 using frisket_visitor = void (*)(frisket* path, void* context);
@@ -19,5 +17,3 @@ void for_each_frisket(frisket_visitor visitor, void* context);
 bool canvas_has_marked_paths(const canvas* c);
 // Marks every top-level path of the current document and leaves selection drawing on when paths remain.
 void mark_all_paths();
-// The point (16.16, canvas coordinates) lies inside the shape's outline and outside its holes.
-bool point_in_shape(const FixedPoint& point, shape_layer* shape);

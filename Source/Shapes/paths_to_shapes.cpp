@@ -26,6 +26,8 @@
 #include "Selections/path_walks.h"
 #include "Selections/selection_services.h"
 #include "Shapes/coverage_trace.h"
+#include "Shapes/path_visitor.h"
+#include "Shapes/shape_bounds.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
 
@@ -60,17 +62,17 @@ bool has_segments(frisket* path) {
 // A shape of the path's segments, its ring closed back to the first point; null when it cannot be made.
 shape_layer* shape_of_path(canvas* c, frisket* path) {
     const int16_t n = path_segment_count(path);
-    shape_layer* shape = create_shape(c, nullptr, kShapeTypeOutline, n, -1);
+    shape_layer* shape = create_shape(c, nullptr, kShapeTypePath, n, -1);
     if (shape == nullptr) return nullptr;
-    frisket* outline = shape->path;
     path->flags |= frisket_segments_in_use;
-    outline->flags |= frisket_segments_in_use;
-    auto* to = reinterpret_cast<path_segment*>(*outline->cpoints);
-    std::memcpy(to, *path->cpoints, static_cast<size_t>(n) * sizeof(path_segment));
+    const bool locked = lock_shape_points(shape);
+    path_point* to = shape_points(shape);
+    const auto* from = reinterpret_cast<const path_segment*>(*path->cpoints);
+    for (int16_t i = 0; i < n; ++i)
+        to[i] = path_point{from[i].kind, from[i].anchor, from[i].control_out, from[i].control_in, {0, 0, 0}};
     to[n] = to[0];
-    outline->flags &= static_cast<uint16_t>(~frisket_segments_in_use);
+    unlock_shape_points(shape, locked);
     path->flags &= static_cast<uint16_t>(~frisket_segments_in_use);
-    flatten_path(outline);
     return shape;
 }
 
@@ -80,14 +82,14 @@ void convert_hole(frisket* path, conversion* work) {
     if (hole == nullptr) return;
     --work->c->shape_count; // a hole uses no shape number
     set_shape_winding(hole, 1);
-    const int16_t n = path_segment_count(hole->path);
-    const auto* points = reinterpret_cast<const path_segment*>(*hole->path->cpoints);
+    const int16_t n = hole->point_count;
+    const path_point* points = shape_points(hole);
     for (int16_t i = 0; i <= n; ++i) {
         const FixedPoint anchor = points[i].anchor;
         for (list_node* q = work->queue.head.prev; q != &work->queue.head; q = q->prev) {
             auto* outer = as_shape(reinterpret_cast<layer_header*>(q));
             if (!point_in_shape(anchor, outer)) continue;
-            list_insert_after(outer->sub_shapes.prev, node_of(hole));
+            list_insert_after(outer->children.prev, node_of(hole));
             compute_shape_bounds(outer);
             return;
         }

@@ -16,3 +16,7 @@ struct shape_defaults_record {
 };
 
 extern shape_defaults_record shape_defaults;
+
+// Brings the image new shapes are copied from (default_shape_attributes) up to date with the flags and
+// fill colour above; the open-path bit never passes.
+void take_shape_defaults();

@@ -3,53 +3,68 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
+#include "Base/text_bytes.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
-#include "Selections/frisket.h"
+#include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Shapes/path_visitor.h"
 
 namespace {
 
-struct segment {
+constexpr int16_t kShapeNameList = 25;
+constexpr size_t kShapeNameBytes = 32; // 31 characters and the length byte: what a document keeps
+constexpr int32_t kEllipseNear = 29374;
+constexpr int32_t kEllipseFar = 36162;
+constexpr uint32_t kDefaultShapeBits = shape_flag_filled | shape_flag_stroked | shape_flag_even_odd;
+
+struct line_piece {
     double x0, y0, x1, y1;
 };
 
-std::vector<segment> outline_segments(const shape_layer* shape);
+// The flattened path of the shape and of its children, as straight pieces in canvas pixels; an open
+// path is closed back to its first anchor for the fill.
+struct piece_collector {
+    path_visitor visitor;
+    std::vector<line_piece>* out;
+    FixedPoint last;
+};
 
-// The closed polygons of the shape's hole shapes: they cut their areas out by the fill rule.
-void add_hole_segments(const shape_layer* shape, std::vector<segment>& out) {
-    if (shape->sub_shapes.next == nullptr) return;
-    for (const list_node* n = shape->sub_shapes.next; n != &shape->sub_shapes; n = n->next) {
-        const auto* child = reinterpret_cast<const layer_header*>(n);
-        if (child->kind != picture_kind_shape) continue;
-        const std::vector<segment> hole = outline_segments(static_cast<const shape_layer*>(child));
-        out.insert(out.end(), hole.begin(), hole.end());
-    }
+int16_t take_first(flat_point_record* p, path_point*) {
+    auto* self = reinterpret_cast<piece_collector*>(current_path_visitor());
+    self->last = FixedPoint{p->h, p->v};
+    return 0;
 }
 
-// The outline's closed polygon in canvas pixels, followed by those of its holes.
-std::vector<segment> outline_segments(const shape_layer* shape) {
-    std::vector<segment> out;
-    const frisket* path = shape->path;
-    if (path == nullptr || path->points == nullptr || path->point_count < 2) return out;
-    const int32_t stored = get_handle_size(path->points) / static_cast<int32_t>(sizeof(frisket_point));
-    const int n = std::min<int32_t>(path->point_count, stored);
-    const auto* p = reinterpret_cast<const frisket_point*>(*path->points);
-    for (int i = 0; i < n; ++i) {
-        const frisket_point& a = p[i];
-        const frisket_point& b = p[(i + 1) % n];
-        out.push_back(segment{a.x / 65536.0, a.y / 65536.0, b.x / 65536.0, b.y / 65536.0});
-    }
-    add_hole_segments(shape, out);
+int16_t take_flat(flat_point_record* p, path_point*) {
+    auto* self = reinterpret_cast<piece_collector*>(current_path_visitor());
+    self->out->push_back(line_piece{self->last.h / 65536.0, self->last.v / 65536.0, p->h / 65536.0,
+                                    p->v / 65536.0});
+    self->last = FixedPoint{p->h, p->v};
+    return 0;
+}
+
+std::vector<line_piece> outline_pieces(const shape_layer* shape) {
+    std::vector<line_piece> out;
+    if (shape == nullptr || shape->points == nullptr || shape->point_count < 1 || !init_shape_buffers())
+        return out;
+    piece_collector c{};
+    init_path_visitor(&c.visitor, path_visit_flattened | path_visit_raw | path_visit_close_open);
+    c.visitor.tolerance = kOutlineFlatness;
+    c.visitor.first_point = take_first;
+    c.visitor.flat_point = take_flat;
+    c.out = &out;
+    visit_shape_tree(const_cast<shape_layer*>(shape), &c.visitor);
     return out;
 }
 
-bool inside_fill(const std::vector<segment>& segs, double px, double py, bool winding) {
+bool inside_fill(const std::vector<line_piece>& segs, double px, double py, bool winding) {
     int crossings = 0;
-    for (const segment& s : segs) {
+    for (const line_piece& s : segs) {
         if ((s.y0 <= py) == (s.y1 <= py)) continue;
         const double x = s.x0 + (py - s.y0) * (s.x1 - s.x0) / (s.y1 - s.y0);
         if (x > px) crossings += winding ? (s.y1 > s.y0 ? 1 : -1) : 1;
@@ -57,8 +72,8 @@ bool inside_fill(const std::vector<segment>& segs, double px, double py, bool wi
     return winding ? crossings != 0 : (crossings & 1) != 0;
 }
 
-bool inside_stroke(const std::vector<segment>& segs, double px, double py, double half) {
-    for (const segment& s : segs) {
+bool inside_stroke(const std::vector<line_piece>& segs, double px, double py, double half) {
+    for (const line_piece& s : segs) {
         const double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
         const double len2 = dx * dx + dy * dy;
         double t = len2 > 0 ? ((px - s.x0) * dx + (py - s.y0) * dy) / len2 : 0;
@@ -69,12 +84,38 @@ bool inside_stroke(const std::vector<segment>& segs, double px, double py, doubl
     return false;
 }
 
-bool covers(const shape_layer* shape, const std::vector<segment>& segs, double px, double py, bool stroke) {
+bool covers(const shape_layer* shape, const std::vector<line_piece>& segs, double px, double py, bool stroke) {
     if (stroke) return inside_stroke(segs, px, py, shape->stroke_width / 131072.0);
-    return inside_fill(segs, px, py, shape->path && (shape->path->flags & frisket_winding));
+    return inside_fill(segs, px, py, (shape->flags & shape_flag_even_odd) == 0);
+}
+
+Fixed mix(Fixed near, Fixed far) {
+    return fixed_mul(kEllipseNear, near) + fixed_mul(kEllipseFar, far);
+}
+
+void set_point(path_point& p, uint32_t flags, Fixed h, Fixed v, Fixed c1h, Fixed c1v, Fixed c2h, Fixed c2v) {
+    p.flags = flags;
+    p.anchor = FixedPoint{h, v};
+    p.control1 = FixedPoint{c1h, c1v};
+    p.control2 = FixedPoint{c2h, c2v};
 }
 
 } // namespace
+
+int32_t shape_points_held(const shape_layer* shape) {
+    if (shape->points == nullptr || *shape->points == nullptr) return 0;
+    return get_handle_size(shape->points) / static_cast<int32_t>(sizeof(path_point));
+}
+
+bool lock_shape_points(shape_layer* shape) {
+    if (shape->flags & shape_flag_points_in_use) return false;
+    shape->flags |= shape_flag_points_in_use;
+    return true;
+}
+
+void unlock_shape_points(shape_layer* shape, bool locked_here) {
+    if (locked_here) shape->flags &= ~shape_flag_points_in_use;
+}
 
 int16_t shape_fill_method(const shape_layer* shape) {
     return static_cast<int16_t>((shape->flags >> kShapeFillMethodShift) & 0x3F);
@@ -84,25 +125,52 @@ int16_t shape_stroke_method(const shape_layer* shape) {
     return static_cast<int16_t>((shape->flags >> kShapeStrokeMethodShift) & 0x3F);
 }
 
-shape_layer* new_shape_layer() {
+namespace {
+
+// Kind 2, depth 1, filled, a free path, cap and join 1, width 3.0, miter 7.0, flatness 1, full opacities;
+// everything else (colours included) 0.
+shape_layer starting_shape_attributes() {
+    shape_layer d;
+    std::memset(static_cast<void*>(&d), 0, sizeof d);
+    d.kind = picture_kind_shape;
+    d.depth = 1;
+    d.flags = shape_flag_filled;
+    d.shape_type = kShapeTypePath;
+    d.cap_join = 0x11;
+    d.stroke_width = 0x30000;
+    d.miter_limit = 0x70000;
+    d.flatness = 1;
+    d.fill_opacity = d.stroke_opacity = 0xFFFF;
+    return d;
+}
+
+} // namespace
+
+// Set from the start, so that a shape made before the start-up's call is still a shape.
+shape_layer default_shape_attributes = starting_shape_attributes();
+
+void init_default_shape_attributes() {
+    default_shape_attributes = starting_shape_attributes();
+}
+
+shape_layer* new_shape_record() {
     auto* shape = reinterpret_cast<shape_layer*>(alloc_ptr_clear(sizeof(shape_layer)));
     if (shape == nullptr) return nullptr;
+    // A zeroed kind would read as a pixel picture to the layer disposal.
     shape->kind = picture_kind_shape;
-    shape->flags = shape_flag_filled;
-    shape->fill_opacity = 0xFFFF;
-    shape->stroke_opacity = 0xFFFF;
-    list_init(&shape->sub_shapes);
+    list_init(&shape->children);
     return shape;
 }
 
 void free_shape_layer(shape_layer* shape) {
     if (shape == nullptr) return;
-    if (shape->path != nullptr) free_frisket(shape->path);
-    dispose_layer(shape->fill_rendition);
-    dispose_layer(shape->stroke_rendition);
-    if (shape->sub_shapes.next != nullptr) {
-        while (!list_is_empty(&shape->sub_shapes)) {
-            list_node* n = shape->sub_shapes.next;
+    free_handle(shape->points);
+    shape->points = nullptr;
+    dispose_layer(shape->fill_rendering);
+    dispose_layer(shape->stroke_rendering);
+    if (shape->children.next != nullptr) {
+        while (!list_is_empty(&shape->children)) {
+            list_node* n = shape->children.next;
             list_remove(n);
             dispose_layer(as_picture(as_layer(n)));
         }
@@ -110,29 +178,91 @@ void free_shape_layer(shape_layer* shape) {
     free_ptr(reinterpret_cast<Ptr>(static_cast<layer_header*>(shape)));
 }
 
-void compute_shape_bounds(shape_layer* shape) {
-    const std::vector<segment> segs = outline_segments(shape);
-    if (segs.empty()) return;
-    double l = segs[0].x0, t = segs[0].y0, r = l, b = t;
-    for (const segment& s : segs) {
-        l = std::min(l, s.x0), r = std::max(r, s.x0);
-        t = std::min(t, s.y0), b = std::max(b, s.y0);
+int16_t alloc_shape_points(shape_layer* shape, int16_t count) {
+    free_handle(shape->points);
+    shape->points = nullptr;
+    shape->point_count = 0;
+    if (count < 0) return -1;
+    shape->points = NewHandleClear(static_cast<int32_t>((count + 1) * sizeof(path_point)));
+    if (shape->points == nullptr) return -1;
+    shape->point_count = count;
+    return 0;
+}
+
+void make_rectangle_path(path_point* p, const LongRect& b) {
+    std::memset(p, 0, 5 * sizeof(path_point));
+    const FixedPoint a[4] = {{b.left, b.top}, {b.left, b.bottom}, {b.right, b.bottom}, {b.right, b.top}};
+    for (int i = 0; i < 4; ++i) {
+        const FixedPoint& next = a[(i + 1) % 4];
+        set_point(p[i], path_point_cubic | path_point_corner, a[i].h, a[i].v, a[i].h, a[i].v, next.h, next.v);
     }
-    const double half = (shape->flags & shape_flag_stroked) ? shape->stroke_width / 131072.0 : 0.0;
-    auto clamp16 = [](double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); };
-    shape->bounds = Rect{clamp16(std::floor(t - half)), clamp16(std::floor(l - half)),
-                         clamp16(std::ceil(b + half)), clamp16(std::ceil(r + half))};
+    p[4] = p[0];
+}
+
+void make_ellipse_path(path_point* p, const LongRect& b) {
+    std::memset(p, 0, 5 * sizeof(path_point));
+    const Fixed cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+    const Fixed L = b.left, T = b.top, R = b.right, B = b.bottom;
+    set_point(p[0], path_point_cubic, cx, B, mix(cx, R), B, R, mix(cy, B));
+    set_point(p[1], path_point_cubic, R, cy, R, mix(cy, T), mix(cx, R), T);
+    set_point(p[2], path_point_cubic, cx, T, mix(cx, L), T, L, mix(cy, T));
+    set_point(p[3], path_point_cubic, L, cy, L, mix(cy, B), mix(cx, L), B);
+    p[4] = p[0];
+}
+
+int16_t build_basic_shape_path(shape_layer* shape, const Rect* rect, int16_t count, int16_t type) {
+    LongRect box{0, 0, 0, 0};
+    if (rect != nullptr) {
+        const auto fix = [](int16_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) << 16); };
+        box = LongRect{fix(rect->left), fix(rect->top), fix(rect->right), fix(rect->bottom)};
+    }
+    const int16_t status = alloc_shape_points(shape, count);
+    if (status != 0) return status;
+    // Both paths take five records: a count below four has no room for them.
+    if (count >= 4 && type == kShapeTypeRectangle) make_rectangle_path(shape_points(shape), box);
+    if (count >= 4 && type == kShapeTypeEllipse) make_ellipse_path(shape_points(shape), box);
+    return 0;
+}
+
+void name_new_shape(canvas* c, shape_layer* shape, int16_t type) {
+    ++c->shape_count;
+    const int16_t item = type == kShapeTypeRectangle ? 2 : type == kShapeTypeEllipse ? 3 : type == kShapeTypeFourth ? 4 : 1;
+    numbered_pstring_from_list(shape->name, kShapeNameBytes, kShapeNameList, item, c->shape_count, "Shape %d");
+}
+
+shape_layer* create_shape(canvas* c, const Rect* rect, int16_t type, int16_t point_count, int32_t flags) {
+    if (c == nullptr || point_count < 1) return nullptr;
+    shape_layer* shape = new_shape_record();
+    if (shape == nullptr) return nullptr;
+    std::memcpy(static_cast<void*>(shape), static_cast<const void*>(&default_shape_attributes), sizeof *shape);
+    shape->next = shape->prev = nullptr;
+    shape->kind = picture_kind_shape;
+    shape->points = nullptr;
+    shape->note = nullptr;
+    shape->layer_mask = nullptr;
+    shape->masked_copy = nullptr;
+    shape->fill_rendering = shape->stroke_rendering = nullptr;
+    shape->shape_type = type;
+    if (flags != -1) shape->flags = static_cast<uint32_t>(flags);
+    shape->flags |= default_shape_attributes.flags & kDefaultShapeBits;
+    list_init(&shape->children);
+    if (build_basic_shape_path(shape, rect, point_count, type) != 0) {
+        dispose_layer(as_picture(shape));
+        return nullptr;
+    }
+    name_new_shape(c, shape, type);
+    return shape;
 }
 
 bool shape_covers(const shape_layer* shape, int32_t x, int32_t y, bool stroke) {
-    return covers(shape, outline_segments(shape), x + 0.5, y + 0.5, stroke);
+    return covers(shape, outline_pieces(shape), x + 0.5, y + 0.5, stroke);
 }
 
 void render_shape(shape_layer* shape, const Rect* clip, uint32_t* buffer, int16_t rows, int16_t row_length,
                   const Rect* buffer_rect, bool stroke) {
     if (shape == nullptr || clip == nullptr || buffer == nullptr || buffer_rect == nullptr) return;
     if (stroke && shape->stroke_width <= 0) return;
-    const std::vector<segment> segs = outline_segments(shape);
+    const std::vector<line_piece> segs = outline_pieces(shape);
     if (segs.empty()) return;
     const int top = std::max<int>({clip->top, buffer_rect->top, shape->bounds.top});
     const int bottom = std::min<int>({clip->bottom, buffer_rect->top + rows, shape->bounds.bottom});
@@ -161,7 +291,7 @@ void render_shape(shape_layer* shape, const Rect* clip, uint32_t* buffer, int16_
 
 namespace {
 
-picture* rasterize_part(shape_layer* shape, const std::vector<segment>& segs, bool stroke) {
+picture* rasterize_part(shape_layer* shape, const std::vector<line_piece>& segs, bool stroke) {
     const Rect& b = shape->bounds;
     if (b.bottom <= b.top || b.right <= b.left) return nullptr;
     const auto height = static_cast<int16_t>(b.bottom - b.top),
@@ -191,7 +321,7 @@ picture* rasterize_part(shape_layer* shape, const std::vector<segment>& segs, bo
 bool rasterize_shape(shape_layer* shape, picture** fill_out, picture** stroke_out) {
     if (shape == nullptr || fill_out == nullptr || stroke_out == nullptr) return false;
     *fill_out = *stroke_out = nullptr;
-    const std::vector<segment> segs = outline_segments(shape);
+    const std::vector<line_piece> segs = outline_pieces(shape);
     picture* fill = nullptr;
     picture* stroke = nullptr;
     if (shape->flags & shape_flag_filled) {

@@ -2,8 +2,7 @@
 // The stored form of a shape layer: a 108-byte big-endian record header, the point array of
 // point_count + 1 path points (ten big-endian 32-bit words each: flags, anchor, two control points, three
 // kept words), a 16-bit note length with the length-prefixed note, then the child shapes in the same form.
-// Outlines are kept here as polygons: straight segments are written as cubics whose control points lie on
-// their anchors, and curved segments read from a file are flattened into the polygon.
+// The points are the record's own, word for word.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,5 @@
 #pragma once
-// Start-up of the shapes: their defaults and buffers.
-#include <cstdint>
+// Start-up of the shapes: their defaults (shape_layer.h) and buffers (curve_flattening.h), and the
+// selection buffer here.
 
-void init_shape_defaults();
-[[nodiscard]] bool init_shape_buffers();
 [[nodiscard]] bool alloc_shape_selection_buffer();

@@ -10,6 +10,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_hit_test.h"
+#include "Shapes/path_visitor.h"
 #include "Shapes/shape_layer.h"
 #include "Strokes/sought_layer.h"
 
@@ -73,10 +74,10 @@ bool snap_to_shape(BrushSavePnt* p, uint8_t* restart_pending) {
     picture* layer = path_align.shape_in_use;
     if (layer == nullptr) return false;
     const shape_layer* s = as_shape(layer);
-    if (s->path == nullptr || s->path->points == nullptr || s->path->point_count < 2) return false;
-    const auto* pts = reinterpret_cast<const frisket_point*>(*s->path->points);
-    const int n = s->path->point_count;
-    const bool open = (layer->flags & 1) != 0 || s->path->open;
+    const std::vector<FixedPoint> pts = shape_path_polygon(s);
+    if (pts.size() < 2) return false;
+    const int n = static_cast<int>(pts.size());
+    const bool open = shape_is_open(s);
     const int last = open ? n - 2 : n - 1;
     int from = 0, to = last;
     if (path_align.segment_index >= 0) {
@@ -93,10 +94,10 @@ bool snap_to_shape(BrushSavePnt* p, uint8_t* restart_pending) {
     int best_index = -1;
     for (int k = from; k <= to; ++k) {
         const int i = ((k % n) + n) % n;
-        const frisket_point& a = pts[i];
-        const frisket_point& b = pts[(i + 1) % n];
+        const FixedPoint& a = pts[static_cast<size_t>(i)];
+        const FixedPoint& b = pts[static_cast<size_t>((i + 1) % n)];
         double cx, cy;
-        nearest_on_edge(px, py, a.x / 65536.0, a.y / 65536.0, b.x / 65536.0, b.y / 65536.0, &cx, &cy);
+        nearest_on_edge(px, py, a.h / 65536.0, a.v / 65536.0, b.h / 65536.0, b.v / 65536.0, &cx, &cy);
         cx = to_fixed(cx) / 65536.0;
         cy = to_fixed(cy) / 65536.0;
         const double d = rounded_distance(px - cx, py - cy);

@@ -437,11 +437,11 @@ TEST_F(OpenAndSave, FormatsWithoutShapeLayersRenderTheShapesAndDropTheRenditions
         list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(shape)));
         // Renditions made earlier, for the window.
         ASSERT_EQ(render_vector_layer_renditions(c, false, false), 1);
-        ASSERT_NE(shape->fill_rendition, nullptr);
+        ASSERT_NE(shape->fill_rendering, nullptr);
         set_canvas_type_index(c, k.type);
         (void)save_document_in_format(c, true, false);
-        EXPECT_EQ(shape->fill_rendition, nullptr);
-        EXPECT_EQ(shape->stroke_rendition, nullptr);
+        EXPECT_EQ(shape->fill_rendering, nullptr);
+        EXPECT_EQ(shape->stroke_rendering, nullptr);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "image_file_fixture.h"
 #include "native_test_support.h"
 #include "support/numbered_messages.h"
@@ -56,14 +57,8 @@ class ImageMaps : public ImageFileFixture {
         return l;
     }
     void add_polygon(canvas* c, const std::string& url) {
-        shape_layer* shape = new_shape_layer();
-        shape->path = new_frisket();
-        const frisket_point pts[4] = {{(10 << 16) + 0x8000, 2 << 16}, {20 << 16, 2 << 16}, {15 << 16, 12 << 16},
-                                      {(10 << 16) + 0x8000, 2 << 16}};
-        shape->path->point_count = 3;
-        shape->path->points = NewHandle(sizeof pts);
-        std::memcpy(*shape->path->points, pts, sizeof pts);
-        shape->point_count = 3;
+        shape_layer* shape = new_plain_shape();
+        set_polygon_path(shape, {{(10 << 16) + 0x8000, 2 << 16}, {20 << 16, 2 << 16}, {15 << 16, 12 << 16}});
         set_name(shape, "Tri");
         shape->flags |= kImageMapHasUrl | kImageMapPolygon;
         compute_shape_bounds(shape);

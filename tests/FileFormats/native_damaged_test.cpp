@@ -21,6 +21,7 @@
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "WetMedia/liquid_ink_layer.h"
@@ -80,12 +81,8 @@ class DamagedNativeDocuments : public StreamFixture {
         std::memcpy(*plugin->plugin_data, "abc", 3);
         list_insert_after(doc.c->children.prev, as_node(static_cast<picture*>(plugin)));
         // Last, a shape layer with a note, so that damage reaches its data too.
-        shape_layer* shape = new_shape_layer();
-        shape->path = new_frisket();
-        const frisket_point pts[4] = {{0, 0}, {3 << 16, 0}, {0, 2 << 16}, {0, 0}};
-        shape->path->point_count = 3;
-        shape->path->points = NewHandle(sizeof pts);
-        std::memcpy(*shape->path->points, pts, sizeof pts);
+        shape_layer* shape = new_plain_shape();
+        set_polygon_path(shape, {{0, 0}, {3 << 16, 0}, {0, 2 << 16}});
         compute_shape_bounds(shape);
         ensure_layer_note(as_picture(shape));
         shape->note[0] = 2;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
@@ -16,6 +18,7 @@
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "Strokes/impasto_depth.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "native_test_support.h"
@@ -266,15 +269,8 @@ TEST_F(NativeDocuments, ImageLayersKeepTheirAnnotations) {
 }
 
 shape_layer* add_triangle_shape(layer_header* parent, uint32_t fill) {
-    shape_layer* shape = new_shape_layer();
-    shape->path = new_frisket();
-    shape->path->flags = frisket_winding;
-    const frisket_point pts[4] = {
-        {1 << 16, 1 << 16}, {6 << 16, 1 << 16}, {3 << 16, 5 << 16}, {1 << 16, 1 << 16}};
-    shape->path->point_count = 3;
-    shape->path->points = NewHandle(sizeof pts);
-    std::memcpy(*shape->path->points, pts, sizeof pts);
-    shape->point_count = 3;
+    shape_layer* shape = new_plain_shape();
+    set_polygon_path(shape, {{1 << 16, 1 << 16}, {6 << 16, 1 << 16}, {3 << 16, 5 << 16}});
     shape->fill_color = fill;
     shape->flags = shape_flag_filled | (7u << kShapeFillMethodShift);
     shape->name[0] = 3;
@@ -309,7 +305,7 @@ TEST_F(NativeDocuments, ShapeLayersAreSavedAndReadBackInTheirPlace) {
     EXPECT_EQ(back->fill_color, 0x00112233u);
     EXPECT_EQ(back->flags, inner->flags);
     EXPECT_EQ(back->bounds.bottom, inner->bounds.bottom);
-    EXPECT_EQ(std::memcmp(*back->path->points, *inner->path->points, 4 * sizeof(frisket_point)), 0);
+    EXPECT_EQ(std::memcmp(*back->points, *inner->points, 4 * sizeof(path_point)), 0);
     EXPECT_EQ(copy.c->current_layer, as_picture(back)) << "the selected shape is the current layer";
     auto* last = as_shape(as_layer(copy.c->children.prev));
     EXPECT_EQ(last->kind, picture_kind_shape);
@@ -322,6 +318,75 @@ TEST_F(NativeDocuments, ShapeLayersAreSavedAndReadBackInTheirPlace) {
     ASSERT_EQ(second.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i)
         ASSERT_EQ(second[i], first[i]) << "byte " << i;
+}
+
+Bytes data_file(const std::string& name) {
+    std::ifstream in(std::string(GESSARY_TEST_DATA) + "/documents/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A document whose shapes were stored as polygons (every segment a straight cubic on its anchors, the
+// fill rule in the flags), before shapes kept their own points: a filled triangle with a note, and in a
+// group a stroked even-odd square with a square hole. It reads back as the same shapes, covering the same
+// pixels.
+TEST_F(NativeDocuments, ShapesSavedAsPolygonsReadBackAsTheSameShapes) {
+    const Bytes saved = data_file("shapes_saved_as_polygons.riff");
+    const Bytes covered = data_file("shapes_saved_as_polygons.coverage");
+    ASSERT_FALSE(saved.empty());
+    ASSERT_EQ(covered.size(), size_t(24 * 24));
+    write_file_bytes("old_shapes.riff", saved);
+    document_holder doc(read_document(volume_, folder_, "old_shapes.riff"));
+    ASSERT_NE(doc.c, nullptr);
+    ASSERT_EQ(list_count(&doc.c->children), 2);
+    const auto* tri = as_shape(as_layer(doc.c->children.next));
+    ASSERT_EQ(tri->kind, picture_kind_shape);
+    EXPECT_EQ(tri->fill_color, 0x00112233u);
+    EXPECT_EQ(tri->flags, shape_flag_filled | (7u << kShapeFillMethodShift));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(tri->name + 1), tri->name[0]), "Tri");
+    ASSERT_NE(tri->note, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(tri->note + 1), tri->note[0]), "abc");
+    ASSERT_EQ(tri->point_count, 3);
+    struct corner {
+        int h2, v2; // twice the pixel coordinates
+    };
+    const corner tri_corners[] = {{2, 2}, {30, 4}, {12, 40}};
+    const path_point* p = shape_points(tri);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p[i].anchor, (FixedPoint{tri_corners[i].h2 << 15, tri_corners[i].v2 << 15}));
+        EXPECT_EQ(p[i].flags, path_point_cubic | path_point_corner);
+        EXPECT_EQ(p[i].control1, p[i].anchor) << "a straight segment";
+        EXPECT_EQ(p[i].control2, p[(i + 1) % 3].anchor);
+    }
+    EXPECT_EQ(std::memcmp(&p[3], &p[0], sizeof(path_point)), 0) << "the closing copy";
+
+    const auto* group = as_picture(as_layer(doc.c->children.prev));
+    ASSERT_EQ(group->kind, picture_kind_group);
+    ASSERT_EQ(list_count(layer_children(const_cast<picture*>(group))), 1);
+    const auto* square = as_shape(as_layer(layer_children(const_cast<picture*>(group))->next));
+    ASSERT_EQ(square->kind, picture_kind_shape);
+    EXPECT_EQ(square->flags, shape_flag_filled | shape_flag_stroked | shape_flag_even_odd |
+                                 (3u << kShapeStrokeMethodShift));
+    EXPECT_EQ(square->stroke_width, 3 << 16);
+    EXPECT_EQ(square->stroke_color, 0x00778899u);
+    EXPECT_EQ(square->fill_opacity, 0x8000);
+    EXPECT_EQ(square->stroke_opacity, 0x4000);
+    EXPECT_EQ(square->point_count, 4);
+    EXPECT_EQ(shape_points(square)[2].anchor, (FixedPoint{20 << 16, 20 << 16}));
+    ASSERT_EQ(list_count(&square->children), 1);
+    const auto* hole = as_shape(reinterpret_cast<const layer_header*>(square->children.next));
+    EXPECT_EQ(hole->point_count, 4);
+    EXPECT_EQ(shape_points(hole)[0].anchor, (FixedPoint{6 << 16, 6 << 16}));
+
+    // Every pixel the triangle's fill, the square's fill and the square's stroke covered when the document
+    // was saved (bits 1, 2 and 4 of each byte) they cover now.
+    for (int v = 0; v < 24; ++v)
+        for (int h = 0; h < 24; ++h) {
+            const int want = covered[static_cast<size_t>(v * 24 + h)];
+            const int got = (shape_covers(tri, h, v, false) ? 1 : 0) | (shape_covers(square, h, v, false) ? 2 : 0) |
+                            (shape_covers(square, h, v, true) ? 4 : 0);
+            ASSERT_EQ(got, want) << "pixel " << h << ", " << v;
+        }
 }
 
 TEST_F(NativeDocuments, ADamagedShapeEndsTheReadWithTheLayersBeforeIt) {

@@ -166,7 +166,7 @@ TEST_F(ClipboardClear, AShapeLayerClearsWhatTheToolInHandDeletes) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         const Rect shape_area{2, 2, 10, 12};
-        shape_layer* made = create_shape(c, &shape_area, kShapeTypeOutline, 4, -1);
+        shape_layer* made = create_shape(c, &shape_area, kShapeTypePath, 4, -1);
         ASSERT_NE(made, nullptr);
         picture* shape = as_picture(made);
         append(c, shape);

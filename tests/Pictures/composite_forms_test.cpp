@@ -20,6 +20,7 @@
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "Strokes/impasto_depth.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
@@ -40,17 +41,8 @@ uint32_t whole_pixel(int x, int y, uint32_t seed) {
 }
 
 shape_layer* make_square_shape() {
-    shape_layer* s = new_shape_layer();
-    s->path = new_frisket();
-    const std::pair<double, double> points[] = {{8, 6}, {20, 6}, {20, 15}, {8, 15}};
-    s->path->point_count = 4;
-    s->path->points = NewHandle(static_cast<int32_t>(5 * sizeof(frisket_point)));
-    auto* p = reinterpret_cast<frisket_point*>(*s->path->points);
-    for (int i = 0; i < 4; ++i)
-        p[i] = frisket_point{static_cast<Fixed>(points[i].first * 65536),
-                             static_cast<Fixed>(points[i].second * 65536)};
-    p[4] = p[0];
-    s->point_count = 4;
+    shape_layer* s = new_plain_shape();
+    set_polygon_path(s, {{8 << 16, 6 << 16}, {20 << 16, 6 << 16}, {20 << 16, 15 << 16}, {8 << 16, 15 << 16}});
     s->fill_color = 0x00CC2211;
     s->stroke_color = 0x00113355;
     s->flags |= shape_flag_filled | shape_flag_stroked;

@@ -19,6 +19,7 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "Text/text_layer.h"
 #include "support/painting_placement.h"
 
@@ -230,7 +231,7 @@ TEST_F(Conversion, ACollapseWithoutMemoryKeepsTheGroupAndShowsMessage11) {
 }
 
 TEST_F(Conversion, RenderStepsCountPiecesAndTheGroupTakesItsChildrensBounds) {
-    shape_layer* s = new_shape_layer();
+    shape_layer* s = new_plain_shape();
     s->point_count = 4;
     s->flags = shape_flag_filled | shape_flag_stroked;
     s->stroke_width = 0x20000;
@@ -282,17 +283,10 @@ TEST_F(Conversion, AConvertedWatercolourLayerKeepsItsPixelsAndPlace) {
 
 // A filled square shape from (x, y) to (x + side, y + side) in the given colour.
 shape_layer* square_shape(double x, double y, double side, uint32_t colour) {
-    shape_layer* s = new_shape_layer();
-    s->path = new_frisket();
-    s->path->point_count = 4;
-    s->path->points = NewHandle(static_cast<int32_t>(5 * sizeof(frisket_point)));
-    auto* p = reinterpret_cast<frisket_point*>(*s->path->points);
-    const std::pair<double, double> corners[] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
-    for (int i = 0; i < 4; ++i)
-        p[i] = frisket_point{static_cast<Fixed>(corners[i].first * 65536),
-                             static_cast<Fixed>(corners[i].second * 65536)};
-    p[4] = p[0];
-    s->point_count = 4;
+    shape_layer* s = new_plain_shape();
+    const auto fix = [](double v) { return static_cast<Fixed>(v * 65536); };
+    set_polygon_path(s, {{fix(x), fix(y)}, {fix(x + side), fix(y)}, {fix(x + side), fix(y + side)},
+                         {fix(x), fix(y + side)}});
     s->fill_color = colour;
     s->flags = (s->flags & ~shape_flag_stroked) | shape_flag_filled;
     compute_shape_bounds(s);

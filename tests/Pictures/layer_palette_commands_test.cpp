@@ -23,6 +23,7 @@
 #include "Scripts/undo_steps.h"
 #include "Shapes/layer_paths.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 
 using namespace pictest;
 
@@ -297,7 +298,7 @@ TEST_F(PaletteCommands, LayerControlsFollowTheCurrentLayer) {
     B->depth_composite_method = 2;
     B->opacity = 0x8000;
     B->transparency_inverted = 1;
-    shape_layer* S = new_shape_layer();
+    shape_layer* S = new_plain_shape();
     S->flags = (S->flags & 0x000FFFFFu) | (12u << kShapeFillMethodShift);
     S->fill_opacity = 0x4000;
     S->stroke_width = 3 << 16;

@@ -17,6 +17,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 
 using namespace pictest;
 
@@ -30,7 +31,7 @@ struct PaletteOptions : ::testing::Test, layer_scripts {
         c = make_canvas(64, 64);
         current_canvas = c;
         P = make_layer(10, 10, 0, 0);
-        S = new_shape_layer();
+        S = new_plain_shape();
         ASSERT_NE(S, nullptr);
         S->flags |= shape_flag_stroked;
         S->stroke_width = 1 << 16;

@@ -13,6 +13,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 
 using namespace pictest;
 
@@ -26,8 +27,8 @@ class ShapeFill : public ::testing::Test, public layer_scripts {
         set_alerts_silenced(true);
         c = make_canvas(32, 32);
         current_canvas = c;
-        S1 = as_picture(new_shape_layer());
-        S2 = as_picture(new_shape_layer());
+        S1 = as_picture(new_plain_shape());
+        S2 = as_picture(new_plain_shape());
         P = make_layer(8, 8, 0, 0);
         append(c, S1);
         append(c, S2);

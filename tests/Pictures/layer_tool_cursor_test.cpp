@@ -11,6 +11,7 @@
 #include "Pictures/layer_tool_cursor.h"
 #include "Pictures/layer_tree.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "pictures_test_support.h"
 #include "support/saved_globals.h"
 
@@ -39,7 +40,7 @@ TEST(LayerToolCursor, ControlLoadsTheSelectedShapeOnceUntilLetGo) {
     ensure_library();
     canvas* c = make_canvas(20, 20);
     current_canvas = c;
-    shape_layer* s = new_shape_layer();
+    shape_layer* s = new_plain_shape();
     ASSERT_NE(s, nullptr);
     s->stroke_width = 3 << 16;
     s->fill_opacity = 0x8000;

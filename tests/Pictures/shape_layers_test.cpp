@@ -94,7 +94,7 @@ TEST_F(ShapeLayers, FastPathLeavesUnmarkedShapesToTheWindow) {
 TEST_F(ShapeLayers, RenditionStandsInForTheOutline) {
     picture* rendition = make_layer(4, 6, 12, 9);
     paint(slot_database(rendition->image_plane), 6, 4, [](int, int) { return 0x00445566u; });
-    shape->fill_rendition = rendition;
+    shape->fill_rendering = rendition;
     const auto r = row(10);
     EXPECT_EQ(r[11], canvas_pixel(11, 10)); // outside the rendition: nothing drawn from the outline
     EXPECT_EQ(r[12] & 0x00FFFFFFu, 0x00445566u);
@@ -163,7 +163,7 @@ TEST(ShapeNeedsPixels, ByOpacitiesAndMethod) {
     };
     ensure_library();
     for (const auto& r : rows) {
-        shape_layer* s = new_shape_layer();
+        shape_layer* s = new_plain_shape();
         s->flags = r.flags;
         s->fill_opacity = r.fill;
         s->stroke_opacity = r.stroke;
@@ -191,7 +191,7 @@ TEST_F(ShapeLayers, BoundsThumbnailAndDisposal) {
     EXPECT_EQ(pixmap32_pixels(doc)[12 * 40 + 15] & 0x00FFFFFFu, kFill);
     EXPECT_EQ(pixmap32_pixels(doc)[2 * 40 + 2] & 0x00FFFFFFu, canvas_pixel(2, 2) & 0x00FFFFFFu);
     // Owned renditions go with the shape.
-    shape->stroke_rendition = make_layer(4, 4, 0, 0);
+    shape->stroke_rendering = make_layer(4, 4, 0, 0);
 }
 
 // Which vector layers the window may draw straight: a table of small trees, each classified top to
@@ -254,18 +254,18 @@ TEST_F(ShapeLayers, RenditionsMatchTheOutlineAndFeedPointSamples) {
     append(c, as_picture(single));
     EXPECT_EQ(render_vector_layer_renditions(c, true, false), 0);  // nothing marked
     EXPECT_EQ(render_vector_layer_renditions(c, false, false), 1); // the one-point shape is skipped
-    ASSERT_NE(shape->fill_rendition, nullptr);
-    ASSERT_NE(shape->stroke_rendition, nullptr);
+    ASSERT_NE(shape->fill_rendering, nullptr);
+    ASSERT_NE(shape->stroke_rendering, nullptr);
     EXPECT_TRUE(shape->flags & layer_flag_from_pixels);
     for (int16_t y = 0; y < kSide; ++y)
         ASSERT_EQ(row(y), drawn[static_cast<size_t>(y)]) << y;
     // Dropping renditions while classifying; the point sampler makes them again.
     classify_vector_layers(c, true);
-    EXPECT_EQ(shape->fill_rendition, nullptr);
+    EXPECT_EQ(shape->fill_rendering, nullptr);
     uint32_t upper[2], lower[2];
     int32_t fx, fy;
     sample_composite_point(c, (20 << 16) + 0x8000, (7 << 16) + 0x8000, nullptr, upper, lower, &fx, &fy);
-    ASSERT_NE(shape->stroke_rendition, nullptr);
+    ASSERT_NE(shape->stroke_rendering, nullptr);
     EXPECT_EQ(fx, 0);
     EXPECT_EQ(upper[0], drawn[7][20]);
     EXPECT_EQ(lower[0], drawn[8][20]);

@@ -28,6 +28,7 @@
 #include "Selections/selection_state.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "support/recording_widget.h"
 #include "undo_test_support.h"
 
@@ -661,9 +662,15 @@ TEST_F(UndoKinds, DroppedLayerWithItsPixels) {
     EXPECT_EQ(read_plane(image, 300, 300), after);
 }
 
-shape_layer* add_shape(canvas* c, frisket* outline) {
-    shape_layer* shape = new_shape_layer();
-    shape->path = outline;
+// The closed square path from (left, top) to (right, bottom), whole pixels.
+void set_square_path(shape_layer* shape, int left, int top, int right, int bottom) {
+    set_polygon_path(shape, {{left << 16, top << 16}, {right << 16, top << 16}, {right << 16, bottom << 16},
+                             {left << 16, bottom << 16}});
+}
+
+shape_layer* add_shape(canvas* c, int left, int top, int right, int bottom) {
+    shape_layer* shape = new_plain_shape();
+    set_square_path(shape, left, top, right, bottom);
     compute_shape_bounds(shape);
     list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(shape)));
     return shape;
@@ -672,7 +679,7 @@ shape_layer* add_shape(canvas* c, frisket* outline) {
 // A shape's look changed by a command: undo gives back its flags, name, opacities, width and colours.
 TEST_F(UndoKinds, ShapeAttributesBothWays) {
     document d(make_document(100, 100));
-    shape_layer* shape = add_shape(d.c, square_frisket(10, 10, 20, 20));
+    shape_layer* shape = add_shape(d.c, 10, 10, 20, 20);
     shape->flags |= shape_flag_stroked;
     shape->stroke_width = 2 << 16;
     shape->fill_color = 0x00112233;
@@ -706,11 +713,10 @@ TEST_F(UndoKinds, ShapeOutlineSavedWhole) {
     for (bool undone : {false, true}) {
         SCOPED_TRACE(undone ? "released after undo" : "released as made");
         document d(make_document(100, 100));
-        shape_layer* shape = add_shape(d.c, square_frisket(10, 10, 20, 20));
+        shape_layer* shape = add_shape(d.c, 10, 10, 20, 20);
         ASSERT_EQ(begin_command_undo(191), d.c);
         undo_save_shape_points(shape);
-        free_frisket(shape->path);
-        shape->path = square_frisket(40, 50, 90, 60);
+        set_square_path(shape, 40, 50, 90, 60);
         compute_shape_bounds(shape);
         EXPECT_EQ(shape->bounds.left, 40);
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Controls/alerts.h"
-#include "Effects/shape_offset.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_tree.h"
@@ -20,6 +19,7 @@
 #include "Selections/layer_mask_transparency.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "undo_test_support.h"
 
 using namespace undotest;
@@ -311,12 +311,12 @@ TEST_F(UndoMaskKinds, FeatherRefusedWithoutOutline) {
 // bounds recomputed each time.
 TEST_F(UndoMaskKinds, ShapeOffsetBothWays) {
     document d(make_document(100, 100));
-    shape_layer* shape = new_shape_layer();
-    shape->path = square_frisket(10, 10, 20, 20);
+    shape_layer* shape = new_plain_shape();
+    set_polygon_path(shape, {{10 << 16, 10 << 16}, {20 << 16, 10 << 16}, {20 << 16, 20 << 16}, {10 << 16, 20 << 16}});
     compute_shape_bounds(shape);
     list_insert_after(d.c->children.prev, as_node(static_cast<layer_header*>(shape)));
     ASSERT_EQ(begin_command_undo(193), d.c);
-    offset_shape(shape, 25 << 16, -4 << 16);
+    offset_shape(shape, FixedPoint{25 << 16, -4 << 16});
     undo_note_shape_offset(shape, 25 << 16, -4 << 16);
     const Rect moved = shape->bounds;
     EXPECT_EQ(moved.left, 35);
@@ -325,7 +325,8 @@ TEST_F(UndoMaskKinds, ShapeOffsetBothWays) {
     perform_undo(false);
     EXPECT_EQ(shape->bounds.left, 10);
     EXPECT_EQ(shape->bounds.top, 10);
-    EXPECT_EQ(shape->path->bounds[0], 10 << 16);
+    EXPECT_EQ(shape->outline_bounds.left, 10 << 16);
+    EXPECT_EQ(shape_points(shape)[0].anchor.h, 10 << 16);
     EXPECT_TRUE(shape_covers(shape, 15, 15, false));
     perform_redo();
     EXPECT_EQ(shape->bounds.left, moved.left);

@@ -10,7 +10,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/path_curve_fit.h"
 #include "Selections/path_outline.h"
-#include "Shapes/shape_startup.h"
+#include "Shapes/curve_flattening.h"
 #include "support/path_test_paths.h"
 
 namespace {

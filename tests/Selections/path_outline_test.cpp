@@ -12,7 +12,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/path_outline.h"
-#include "Shapes/shape_startup.h"
+#include "Shapes/curve_flattening.h"
 #include "support/path_test_paths.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
-#include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "Shapes/shape_record.h"
 
 namespace {
@@ -25,15 +25,9 @@ uint16_t be16(const Bytes& b, size_t at) {
     return static_cast<uint16_t>(b[at] << 8 | b[at + 1]);
 }
 
-shape_layer* make_shape(std::vector<frisket_point> pts, const char* note = nullptr) {
-    shape_layer* s = new_shape_layer();
-    s->path = new_frisket();
-    s->path->flags = frisket_winding;
-    s->path->point_count = static_cast<int16_t>(pts.size());
-    pts.push_back(pts.front());
-    s->path->points = NewHandle(static_cast<int32_t>(pts.size() * sizeof(frisket_point)));
-    std::memcpy(*s->path->points, pts.data(), pts.size() * sizeof(frisket_point));
-    s->point_count = s->path->point_count;
+shape_layer* make_shape(const std::vector<FixedPoint>& pts, const char* note = nullptr) {
+    shape_layer* s = new_plain_shape();
+    set_polygon_path(s, pts);
     s->flags = shape_flag_filled | shape_flag_stroked | (13u << kShapeFillMethodShift);
     s->fill_color = 0x00CC2211;
     s->stroke_color = 0x00113355;
@@ -60,16 +54,16 @@ struct shape_holder {
     }
 };
 
-std::vector<frisket_point> outline(const shape_layer* s) {
-    const auto* p = reinterpret_cast<const frisket_point*>(*s->path->points);
-    return std::vector<frisket_point>(p, p + s->path->point_count + 1);
+std::vector<path_point> outline(const shape_layer* s) {
+    const path_point* p = shape_points(s);
+    return std::vector<path_point>(p, p + s->point_count + 1);
 }
 
-bool same(const std::vector<frisket_point>& a, const std::vector<frisket_point>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(frisket_point)) == 0;
+bool same(const std::vector<path_point>& a, const std::vector<path_point>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(path_point)) == 0;
 }
 
-const std::vector<frisket_point> kSquare = {
+const std::vector<FixedPoint> kSquare = {
     {1 << 16, 2 << 16}, {9 << 16, 2 << 16}, {9 << 16, 8 << 16}, {1 << 16, 8 << 16}};
 
 TEST(ShapeRecords, HeaderAndPointsAreBigEndianAndReadBackEqual) {
@@ -100,7 +94,6 @@ TEST(ShapeRecords, HeaderAndPointsAreBigEndianAndReadBackEqual) {
     ASSERT_NE(back.s, nullptr);
     EXPECT_EQ(at, out.size());
     EXPECT_TRUE(same(outline(back.s), outline(s.s)));
-    EXPECT_EQ(back.s->path->flags, frisket_winding);
     EXPECT_EQ(back.s->flags, s.s->flags);
     EXPECT_EQ(back.s->depth, 3);
     EXPECT_EQ(back.s->fill_color, s.s->fill_color);
@@ -139,7 +132,7 @@ TEST(ShapeRecords, NotesAreLengthPrefixedAndPaddedToEven) {
 TEST(ShapeRecords, ChildrenFollowTheirParent) {
     shape_holder s(make_shape(kSquare));
     for (int i = 0; i < 2; ++i)
-        list_insert_after(s.s->sub_shapes.prev,
+        list_insert_after(s.s->children.prev,
                           reinterpret_cast<list_node*>(make_shape({{0, 0}, {1 << 16, 0}, {0, 1 << 16}})));
     Bytes out;
     append_shape_entry(out, s.s, 1);
@@ -148,31 +141,61 @@ TEST(ShapeRecords, ChildrenFollowTheirParent) {
     shape_holder back(read_shape_entry(out.data(), out.size(), &at));
     ASSERT_NE(back.s, nullptr);
     EXPECT_EQ(at, out.size());
-    ASSERT_EQ(list_count(&back.s->sub_shapes), 2);
-    EXPECT_EQ(reinterpret_cast<shape_layer*>(back.s->sub_shapes.next)->path->point_count, 3);
+    ASSERT_EQ(list_count(&back.s->children), 2);
+    EXPECT_EQ(reinterpret_cast<shape_layer*>(back.s->children.next)->point_count, 3);
 }
 
-TEST(ShapeRecords, CurvedSegmentsAreFlattenedIntoTheOutline) {
+TEST(ShapeRecords, CurvedSegmentsAndEveryAttributeReadBackAsStored) {
     shape_holder s(make_shape(kSquare));
+    // The first segment bows upwards: both control points at y = -1.0.
+    path_point* p = shape_points(s.s);
+    p[0].control1.v = p[0].control2.v = -(1 << 16);
+    p[0].flags &= ~path_point_corner;
+    p[2].kept[1] = 0x12345678;
+    s.s->shape_type = kShapeTypeEllipse;
+    s.s->cap_join = 0x02;
+    s.s->attr_reserved = 7;
+    s.s->miter_limit = 0x18000;
+    s.s->flatness = 40;
+    s.s->flags |= shape_flag_even_odd;
+    compute_shape_bounds(s.s);
+    EXPECT_LT(s.s->outline_bounds.top, 2 << 16) << "the curve rises above its anchors";
     Bytes out;
     append_shape_entry(out, s.s, 1);
-    // Pull the first segment's control points off the line: it bows upwards.
-    const size_t p = 108;
-    for (size_t w : {p + 16, p + 24})
-        out[w] = 0xFF, out[w + 1] = 0xFF, out[w + 2] = 0, out[w + 3] = 0; // y = -1.0
+    EXPECT_EQ(be16(out, 64), kShapeTypeEllipse);
+    EXPECT_EQ(out[66], 0x02);
+    EXPECT_EQ(out[67], 7);
+    EXPECT_EQ(be32(out, 80), 0x18000u);
+    EXPECT_EQ(be16(out, 84), 40);
+    EXPECT_EQ(be32(out, 92), uint32_t(s.s->outline_bounds.top));
     size_t at = 0;
     shape_holder back(read_shape_entry(out.data(), out.size(), &at));
     ASSERT_NE(back.s, nullptr);
-    EXPECT_EQ(back.s->path->point_count, 4 + 15);
-    const std::vector<frisket_point> pts = outline(back.s);
-    EXPECT_EQ(pts[0].x, 1 << 16);
-    EXPECT_LT(pts[8].y, 2 << 16) << "the middle of the curve lies above the straight line";
-    EXPECT_EQ(pts[16].x, 9 << 16) << "the next anchor follows the curve";
+    EXPECT_TRUE(same(outline(back.s), outline(s.s))) << "the points word for word, curves kept";
+    EXPECT_EQ(back.s->point_count, 4);
+    EXPECT_EQ(back.s->shape_type, kShapeTypeEllipse);
+    EXPECT_EQ(back.s->cap_join, 0x02);
+    EXPECT_EQ(back.s->attr_reserved, 7);
+    EXPECT_EQ(back.s->miter_limit, 0x18000);
+    EXPECT_EQ(back.s->flatness, 40);
+    EXPECT_EQ(back.s->flags, s.s->flags) << "the even-odd rule stays in the flags";
+    EXPECT_EQ(std::memcmp(&back.s->outline_bounds, &s.s->outline_bounds, sizeof(LongRect)), 0);
+}
+
+TEST(ShapeRecords, AStoredFlatnessOfZeroReadsAsOne) {
+    shape_holder s(make_shape(kSquare));
+    Bytes out;
+    append_shape_entry(out, s.s, 1);
+    out[84] = out[85] = 0;
+    size_t at = 0;
+    shape_holder back(read_shape_entry(out.data(), out.size(), &at));
+    ASSERT_NE(back.s, nullptr);
+    EXPECT_EQ(back.s->flatness, 1);
 }
 
 TEST(ShapeRecords, RefusedHeadersAndDamagedEntriesGiveNothing) {
     shape_holder s(make_shape(kSquare, "note"));
-    list_insert_after(s.s->sub_shapes.prev, reinterpret_cast<list_node*>(make_shape(kSquare)));
+    list_insert_after(s.s->children.prev, reinterpret_cast<list_node*>(make_shape(kSquare)));
     Bytes good;
     append_shape_entry(good, s.s, 1);
     struct Case {

@@ -16,21 +16,17 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "Strokes/path_alignment.h"
 
 namespace {
 
 shape_layer* polygon(std::initializer_list<std::pair<double, double>> points, bool open) {
-    shape_layer* s = new_shape_layer();
-    s->path = new_frisket();
-    s->path->point_count = static_cast<int16_t>(points.size());
-    s->path->points = NewHandle(static_cast<int32_t>((points.size() + 1) * sizeof(frisket_point)));
-    auto* p = reinterpret_cast<frisket_point*>(*s->path->points);
-    int i = 0;
+    shape_layer* s = new_plain_shape();
+    std::vector<FixedPoint> fixed;
     for (auto [x, y] : points)
-        p[i++] = frisket_point{static_cast<Fixed>(x * 65536), static_cast<Fixed>(y * 65536)};
-    p[i] = p[0];
-    s->point_count = s->path->point_count;
+        fixed.push_back(FixedPoint{static_cast<Fixed>(x * 65536), static_cast<Fixed>(y * 65536)});
+    set_polygon_path(s, fixed);
     if (open) s->flags |= 1;
     compute_shape_bounds(s);
     return s;

@@ -21,6 +21,7 @@
 #include "support/path_test_paths.h"
 #include "Selections/path_walks.h"
 #include "Shapes/coverage_trace.h"
+#include "Shapes/path_visitor.h"
 #include "Shapes/paths_to_shapes.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
@@ -45,7 +46,7 @@ std::vector<layer_header*> layers_of(canvas* c) {
 
 std::vector<layer_header*> holes_of(shape_layer* s) {
     std::vector<layer_header*> out;
-    for (list_node* n = s->sub_shapes.next; n != &s->sub_shapes; n = n->next)
+    for (list_node* n = s->children.next; n != &s->children; n = n->next)
         out.push_back(as_layer(n));
     return out;
 }
@@ -181,9 +182,9 @@ TEST_F(PathsToShapes, TwoMarkedPathsAndAHoleBecomeTwoShapesThatUndoRemoves) {
     EXPECT_FALSE(shape_covers(upper, 15, 15, false)) << "the hole is not filled";
     // The hole winds the other way round from its shape.
     auto signed_area = [](shape_layer* s) {
-        const auto* p = reinterpret_cast<const path_segment*>(*s->path->cpoints);
+        const path_point* p = shape_points(s);
         double a = 0;
-        const int n = s->path->cpoint_count;
+        const int n = s->point_count;
         for (int i = 0; i < n; ++i)
             a += double(p[i].anchor.h) * p[(i + 1) % n].anchor.v -
                  double(p[(i + 1) % n].anchor.h) * p[i].anchor.v;

@@ -30,6 +30,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 #include "Strokes/auto_playback.h"
 #include "Strokes/brush_tracking.h"
 #include "Strokes/kept_stroke.h"
@@ -550,16 +551,9 @@ TEST_F(StrokeInputTest, WritesASheetOfStrokesFromRecordedPackets) {
     brush_draw_style = 1;
 
     // A wobbly stroke pulled onto the top and right edges of a square shape's path.
-    shape_layer* square = new_shape_layer();
-    square->path = new_frisket();
-    square->path->point_count = 4;
-    square->path->points = NewHandle(5 * sizeof(frisket_point));
-    auto* corners = reinterpret_cast<frisket_point*>(*square->path->points);
-    const int corner_xy[4][2] = {{180, 260}, {280, 260}, {280, 360}, {180, 360}};
-    for (int i = 0; i < 4; ++i)
-        corners[i] = frisket_point{corner_xy[i][0] << 16, corner_xy[i][1] << 16};
-    corners[4] = corners[0];
-    square->point_count = 4;
+    shape_layer* square = new_plain_shape();
+    set_polygon_path(square, {{180 << 16, 260 << 16}, {280 << 16, 260 << 16}, {280 << 16, 360 << 16},
+                              {180 << 16, 360 << 16}});
     compute_shape_bounds(square);
     list_insert_after(sheet.c->children.prev, as_node(static_cast<layer_header*>(square)));
     std::vector<TQXScaledTabletPacket> along;

@@ -1,0 +1,483 @@
+// Shape records and their paths: rectangles and ellipses built as cubic points, trees freed and copied
+// whole, the shared flattener, the walks of the path visitor, the
+// outline bounds with stroke, caps and miter tips, and moving a tree.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Pictures/layer_tree.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Shapes/curve_flattening.h"
+#include "Shapes/path_visitor.h"
+#include "Shapes/shape_bounds.h"
+#include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
+
+namespace {
+
+constexpr Fixed kOne = 0x10000;
+
+Fixed px(double v) {
+    return static_cast<Fixed>(std::lround(v * 65536));
+}
+FixedPoint at(double h, double v) {
+    return FixedPoint{px(h), px(v)};
+}
+
+struct owned_shape {
+    shape_layer* s;
+    explicit owned_shape(shape_layer* shape) : s(shape) {}
+    ~owned_shape() {
+        if (s) dispose_layer(as_picture(s));
+    }
+    owned_shape(const owned_shape&) = delete;
+    owned_shape& operator=(const owned_shape&) = delete;
+};
+
+shape_layer* polygon(const std::vector<FixedPoint>& points) {
+    shape_layer* s = new_plain_shape();
+    set_polygon_path(s, points);
+    return s;
+}
+
+void add_child(shape_layer* parent, shape_layer* child) {
+    list_insert_after(parent->children.prev, reinterpret_cast<list_node*>(child));
+}
+
+std::string note_text(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+// ---- rectangles and ellipses ----
+
+TEST(ShapePaths, ARectangleRunsDownTheLeftSideInStraightCornerSegments) {
+    owned_shape s(new_plain_shape());
+    const Rect r{10, 20, 30, 40}; // top, left, bottom, right
+    ASSERT_EQ(build_basic_shape_path(s.s, &r, 4, kShapeTypeRectangle), 0);
+    ASSERT_EQ(s.s->point_count, 4);
+    const path_point* p = shape_points(s.s);
+    const FixedPoint anchors[] = {at(20, 10), at(20, 30), at(40, 30), at(40, 10)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p[i].anchor, anchors[i]);
+        EXPECT_EQ(p[i].flags, 0x110000u);
+        EXPECT_EQ(p[i].control1, anchors[i]);
+        EXPECT_EQ(p[i].control2, anchors[(i + 1) % 4]);
+        EXPECT_EQ(p[i].kept[0] | p[i].kept[1] | p[i].kept[2], 0);
+    }
+    EXPECT_EQ(std::memcmp(&p[4], &p[0], sizeof(path_point)), 0);
+}
+
+TEST(ShapePaths, AnEllipseIsFourSmoothCubicsCloseToItsCircle) {
+    owned_shape s(new_plain_shape());
+    const Rect r{0, 0, 200, 200};
+    ASSERT_EQ(build_basic_shape_path(s.s, &r, 4, kShapeTypeEllipse), 0);
+    const path_point* p = shape_points(s.s);
+    const FixedPoint anchors[] = {at(100, 200), at(200, 100), at(100, 0), at(0, 100)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p[i].anchor, anchors[i]);
+        EXPECT_EQ(p[i].flags, 0x10000u) << "smooth";
+        // The middle of each quarter lies on the circle of radius 100 within a few hundredths.
+        const double mh = (0.125 * p[i].anchor.h + 0.375 * p[i].control1.h + 0.375 * p[i].control2.h +
+                           0.125 * p[i + 1].anchor.h) /
+                          65536.0;
+        const double mv = (0.125 * p[i].anchor.v + 0.375 * p[i].control1.v + 0.375 * p[i].control2.v +
+                           0.125 * p[i + 1].anchor.v) /
+                          65536.0;
+        EXPECT_NEAR(std::hypot(mh - 100, mv - 100), 100.0, 0.06);
+    }
+    EXPECT_EQ(std::memcmp(&p[4], &p[0], sizeof(path_point)), 0);
+}
+
+TEST(ShapePaths, AnEllipseCentreOfAnOddSumRoundsTowardZero) {
+    path_point p[5];
+    make_ellipse_path(p, LongRect{-3, 0, 0, 5});
+    EXPECT_EQ(p[0].anchor, (FixedPoint{-1, 5})) << "(-3 + 0) / 2 is -1, not -2";
+    EXPECT_EQ(p[1].anchor, (FixedPoint{0, 2}));
+}
+
+TEST(ShapePaths, NoRectangleGivesZeroedPointsForAFreePath) {
+    owned_shape s(new_plain_shape());
+    ASSERT_EQ(build_basic_shape_path(s.s, nullptr, 6, kShapeTypePath), 0);
+    ASSERT_EQ(shape_points_held(s.s), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(shape_points(s.s)[i].flags, 0u);
+}
+
+// ---- trees ----
+
+TEST(ShapeTrees, FreeingAShapeFreesItsWholeTree) {
+    // Three levels with notes and points; a sanitizer run sees anything left over or freed twice.
+    owned_shape root(polygon({at(0, 0), at(10, 0), at(0, 10)}));
+    shape_layer* child = polygon({at(1, 1), at(5, 1), at(1, 5)});
+    add_child(child, polygon({at(2, 2), at(3, 2), at(2, 3)}));
+    add_child(root.s, child);
+    add_child(root.s, polygon({at(6, 1), at(8, 1), at(6, 3)}));
+    EXPECT_EQ(list_count(&root.s->children), 2);
+}
+
+TEST(ShapeTrees, ACopyHasItsOwnPointsNoteAndChildrenInOrder) {
+    owned_shape s(polygon({at(0, 0), at(10, 0), at(10, 10), at(0, 10)}));
+    s.s->note = reinterpret_cast<unsigned char*>(alloc_ptr_clear(256));
+    s.s->note[0] = 4;
+    std::memcpy(s.s->note + 1, "memo", 4);
+    s.s->fill_color = 0x00ABCDEF;
+    s.s->flags |= shape_flag_renderings_current;
+    add_child(s.s, polygon({at(1, 1), at(2, 1), at(1, 2)}));
+    add_child(s.s, polygon({at(3, 3), at(4, 3), at(4, 4), at(3, 4)}));
+    compute_shape_bounds(s.s);
+    owned_shape copy(copy_shape_tree(s.s));
+    ASSERT_NE(copy.s, nullptr);
+    EXPECT_NE(copy.s->points, s.s->points);
+    EXPECT_EQ(std::memcmp(*copy.s->points, *s.s->points, 5 * sizeof(path_point)), 0);
+    ASSERT_NE(copy.s->note, nullptr);
+    EXPECT_NE(copy.s->note, s.s->note) << "the copy's note is its own to free";
+    EXPECT_EQ(note_text(copy.s->note), "memo");
+    EXPECT_EQ(copy.s->fill_color, 0x00ABCDEFu);
+    EXPECT_EQ(copy.s->flags & shape_flag_renderings_current, 0u) << "its renderings are to be made";
+    EXPECT_EQ(copy.s->fill_rendering, nullptr);
+    ASSERT_EQ(list_count(&copy.s->children), 2);
+    const auto* first = as_shape(reinterpret_cast<layer_header*>(copy.s->children.next));
+    const auto* second = as_shape(reinterpret_cast<layer_header*>(copy.s->children.prev));
+    EXPECT_EQ(first->point_count, 3);
+    EXPECT_EQ(second->point_count, 4);
+    EXPECT_NE(first->points, as_shape(reinterpret_cast<layer_header*>(s.s->children.next))->points);
+    EXPECT_EQ(std::memcmp(&copy.s->outline_bounds, &s.s->outline_bounds, sizeof(LongRect)), 0);
+}
+
+// ---- flattening ----
+
+TEST(CurveFlattening, PiecesGiveTheirEndsInOrderWithinTheDepthLimit) {
+    ASSERT_TRUE(init_shape_buffers());
+    struct Case {
+        const char* what;
+        FixedPoint p0, p1, p2, p3;
+        int least, most;
+    };
+    const Case cases[] = {
+        {"controls on the anchors", at(0, 0), at(0, 0), at(30, 5), at(30, 5), 2, 2},
+        {"a gentle bow", at(0, 0), at(10, 2), at(20, 2), at(30, 0), 5, 9},
+        {"a straight piece whose controls lie between its ends", at(0, 0), at(10, 0), at(20, 0), at(30, 0), 5, 5},
+        {"a loop around", at(0, 0), at(3000, 3000), at(-3000, 3000), at(0, 0), 5, 513},
+        {"a very curved piece", at(0, 0), at(20000, -20000), at(-20000, -20000), at(100, 0), 5, 513},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int16_t n = flatten_cubic_with_params(c.p0, c.p1, c.p2, c.p3, kOne / 4);
+        EXPECT_GE(n, c.least);
+        EXPECT_LE(n, c.most);
+        ASSERT_NE(flattened_points_with_params(), nullptr);
+        // The buffer is shared: the next flattening writes over it.
+        const std::vector<flat_point_record> f(flattened_points_with_params(), flattened_points_with_params() + n);
+        EXPECT_EQ((FixedPoint{f[0].h, f[0].v}), c.p0);
+        EXPECT_EQ(f[0].t, 0);
+        EXPECT_EQ((FixedPoint{f[n - 1].h, f[n - 1].v}), c.p3);
+        EXPECT_EQ(f[n - 1].t, kOne);
+        for (int i = 1; i < n; ++i)
+            ASSERT_GT(f[i].t, f[i - 1].t) << i;
+        // The 8-byte form gives the same points.
+        EXPECT_EQ(flatten_cubic(c.p0, c.p1, c.p2, c.p3, kOne / 4), n);
+        const FixedPoint* g = flattened_points();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g[n / 2], (FixedPoint{f[n / 2].h, f[n / 2].v}));
+    }
+    // The deepest split: 2^9 pieces.
+    EXPECT_EQ(flatten_cubic(at(0, 0), at(20000, -20000), at(-20000, -20000), at(100, 0), 1), 513);
+}
+
+// ---- walks ----
+
+struct counting_walk {
+    path_visitor visitor;
+    shape_layer* shape;
+    int seen_in_segment_3 = 0;
+    int shapes_after = 0;
+    std::vector<flat_point_record> points;
+};
+
+counting_walk* counting() {
+    return reinterpret_cast<counting_walk*>(current_path_visitor());
+}
+
+int16_t stop_at_fifth_of_segment_3(flat_point_record* p, path_point* at) {
+    counting_walk* w = counting();
+    if (at != &shape_points(w->shape)[3]) return 0;
+    w->points.push_back(*p);
+    return ++w->seen_in_segment_3 == 5 ? 1 : 0;
+}
+
+TEST(PathVisitor, AStoppingWalkLeavesTheHitShapeSegmentAndParameter) {
+    ASSERT_TRUE(init_shape_buffers());
+    owned_shape s(new_plain_shape());
+    ASSERT_EQ(build_basic_shape_path(s.s, nullptr, 5, kShapeTypePath), 0);
+    path_point* p = shape_points(s.s);
+    for (int i = 0; i < 5; ++i) {
+        const double a = i * 2 * M_PI / 5, b = (i + 1) * 2 * M_PI / 5;
+        p[i].flags = path_point_cubic;
+        p[i].anchor = at(50 + 40 * std::cos(a), 50 + 40 * std::sin(a));
+        p[i].control1 = at(50 + 60 * std::cos(a + 0.4), 50 + 60 * std::sin(a + 0.4));
+        p[i].control2 = at(50 + 60 * std::cos(b - 0.4), 50 + 60 * std::sin(b - 0.4));
+    }
+    p[5] = p[0];
+    counting_walk w{};
+    init_path_visitor(&w.visitor, path_visit_flattened | path_visit_raw | path_visit_stop_at_hit);
+    w.visitor.tolerance = kOne / 16;
+    w.visitor.flat_point = stop_at_fifth_of_segment_3;
+    w.shape = s.s;
+    EXPECT_EQ(visit_shape_tree(s.s, &w.visitor), 1);
+    EXPECT_EQ(path_hit.shape, s.s);
+    EXPECT_EQ(path_hit.segment, 3);
+    ASSERT_EQ(w.points.size(), 5u);
+    EXPECT_EQ(path_hit.param, w.points[4].t);
+    EXPECT_GT(path_hit.param, 0);
+    EXPECT_EQ(s.s->flags & shape_flag_points_in_use, 0u) << "the walk gives the points back";
+    // The next walk starts from no hit.
+    counting_walk quiet{};
+    init_path_visitor(&quiet.visitor, path_visit_flattened | path_visit_raw);
+    visit_shape_path(s.s, &quiet.visitor);
+    EXPECT_EQ(path_hit.shape, nullptr);
+    EXPECT_EQ(path_hit.segment, -1);
+}
+
+void count_after(shape_layer*) {
+    ++counting()->shapes_after;
+}
+int16_t note_point(flat_point_record* p, path_point*) {
+    counting()->points.push_back(*p);
+    return 0;
+}
+
+TEST(PathVisitor, ThisShapeOnlyWalksNoChildrenAndCallsNothingAfter) {
+    ASSERT_TRUE(init_shape_buffers());
+    owned_shape s(polygon({at(0, 0), at(10, 0), at(0, 10)}));
+    add_child(s.s, polygon({at(1, 1), at(2, 1), at(1, 2)}));
+    for (bool only : {false, true}) {
+        SCOPED_TRACE(only);
+        counting_walk w{};
+        init_path_visitor(&w.visitor,
+                          static_cast<uint16_t>(path_visit_flattened | path_visit_raw |
+                                                (only ? path_visit_this_shape_only : 0)));
+        w.visitor.flat_point = note_point;
+        w.visitor.after_shape = count_after;
+        visit_shape_tree(s.s, &w.visitor);
+        EXPECT_EQ(w.points.size(), only ? 3u : 6u);
+        EXPECT_EQ(w.shapes_after, only ? 0 : 2);
+    }
+}
+
+TEST(PathVisitor, AnOpenPathIsClosedOnlyWhenAskedAndAClosedOneNever) {
+    ASSERT_TRUE(init_shape_buffers());
+    struct Case {
+        bool open;
+        uint16_t flags;
+        size_t points;
+        bool back_to_start;
+    };
+    const Case cases[] = {
+        {true, path_visit_close_open, 3, true},
+        {true, 0, 2, false},
+        {false, path_visit_close_open, 3, true}, // the closing segment itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        owned_shape s(polygon({at(0, 0), at(10, 0), at(10, 10)}));
+        if (c.open) {
+            s.s->flags |= shape_flag_open;
+            shape_points(s.s)[2].flags = 0; // no segment leaves the last anchor
+        }
+        counting_walk w{};
+        init_path_visitor(&w.visitor, static_cast<uint16_t>(path_visit_flattened | path_visit_raw | c.flags));
+        w.visitor.flat_point = note_point;
+        visit_shape_path(s.s, &w.visitor);
+        ASSERT_EQ(w.points.size(), c.points);
+        const flat_point_record& last = w.points.back();
+        EXPECT_EQ((FixedPoint{last.h, last.v}) == at(0, 0), c.back_to_start);
+        if (c.back_to_start) {
+            EXPECT_EQ(last.t, kOne);
+        }
+    }
+}
+
+// A walk whose path_end answers whether the point lies inside the path (even-odd crossings).
+struct inside_walk {
+    path_visitor visitor;
+    FixedPoint point;
+    FixedPoint last;
+    int crossings;
+};
+inside_walk* inside() {
+    return reinterpret_cast<inside_walk*>(current_path_visitor());
+}
+int16_t inside_first(flat_point_record* p, path_point*) {
+    inside()->last = FixedPoint{p->h, p->v};
+    inside()->crossings = 0;
+    return 0;
+}
+int16_t inside_next(flat_point_record* p, path_point*) {
+    inside_walk* w = inside();
+    const FixedPoint a = w->last, b{p->h, p->v};
+    if ((a.v <= w->point.v) != (b.v <= w->point.v)) {
+        const double x = a.h + (double(w->point.v) - a.v) * (double(b.h) - a.h) / (double(b.v) - a.v);
+        if (x > w->point.h) ++w->crossings;
+    }
+    w->last = b;
+    return 0;
+}
+int16_t inside_end(shape_layer*) {
+    return static_cast<int16_t>(inside()->crossings & 1);
+}
+
+TEST(PathVisitor, TheNestedWalkCountsHolesAndIslandsByTheFillRule) {
+    ASSERT_TRUE(init_shape_buffers());
+    const auto square = [](double l, double t, double r, double b) {
+        return polygon({at(l, t), at(r, t), at(r, b), at(l, b)});
+    };
+    owned_shape outer(square(0, 0, 100, 100));
+    add_child(outer.s, square(10, 10, 40, 40));   // a child inside the outer path
+    add_child(outer.s, square(20, 20, 30, 30));   // a second child within the first one's area
+    add_child(outer.s, square(150, 0, 200, 50)); // a child outside the outer path
+    struct Case {
+        const char* what;
+        FixedPoint point;
+        int16_t non_zero, even_odd;
+    };
+    const Case cases[] = {
+        {"inside the outer path alone", at(60, 60), 1, 1},
+        {"inside the outer path and one child", at(15, 15), 0, 0},
+        {"inside the outer path and two children", at(25, 25), 1, 1},
+        {"outside the outer path but inside a child", at(160, 10), 1, 1},
+        {"outside everything", at(120, 120), 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool even_odd : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (even_odd ? ", even-odd" : ", non-zero"));
+            outer.s->flags = even_odd ? shape_flag_even_odd : 0;
+            inside_walk w{};
+            init_path_visitor(&w.visitor, path_visit_flattened | path_visit_raw | path_visit_stop_at_hit);
+            w.visitor.first_point = inside_first;
+            w.visitor.flat_point = inside_next;
+            w.visitor.path_end = inside_end;
+            w.point = c.point;
+            EXPECT_EQ(visit_nested_shape_tree(outer.s, &w.visitor), even_odd ? c.even_odd : c.non_zero);
+        }
+    }
+}
+
+TEST(PathVisitor, MovingATreeMovesEveryPointTheClosingCopiesAndTheBounds) {
+    ASSERT_TRUE(init_shape_buffers());
+    owned_shape s(polygon({at(0, 0), at(10, 0), at(10, 10), at(0, 10)}));
+    shape_points(s.s)[0].control1 = at(3, -2); // a curved first segment
+    add_child(s.s, polygon({at(2, 2), at(4, 2), at(2, 4)}));
+    compute_shape_bounds(s.s);
+    const LongRect before = s.s->outline_bounds;
+    offset_shape(s.s, at(5, -3));
+    const path_point* p = shape_points(s.s);
+    EXPECT_EQ(p[0].anchor, at(5, -3));
+    EXPECT_EQ(p[0].control1, at(8, -5));
+    EXPECT_EQ(p[3].control2, at(5, -3)) << "the control arriving at point 0";
+    EXPECT_EQ(std::memcmp(&p[4], &p[0], sizeof(path_point)), 0) << "the closing copy follows point 0";
+    const path_point* c = shape_points(as_shape(reinterpret_cast<layer_header*>(s.s->children.next)));
+    EXPECT_EQ(c[0].anchor, at(7, -1));
+    EXPECT_EQ(std::memcmp(&c[3], &c[0], sizeof(path_point)), 0);
+    EXPECT_EQ(s.s->outline_bounds.left, before.left + px(5));
+    EXPECT_EQ(s.s->outline_bounds.bottom, before.bottom - px(3));
+    EXPECT_EQ(s.s->bounds.left, 5);
+    EXPECT_EQ(s.s->origin_v, s.s->bounds.top);
+}
+
+TEST(PathVisitor, APointIsInsideAShapeOutsideItsHoles) {
+    owned_shape s(polygon({at(0, 0), at(30, 0), at(30, 30), at(0, 30)}));
+    add_child(s.s, polygon({at(10, 10), at(20, 10), at(20, 20), at(10, 20)}));
+    EXPECT_TRUE(point_in_shape(at(5, 5), s.s));
+    EXPECT_FALSE(point_in_shape(at(15, 15), s.s));
+    EXPECT_FALSE(point_in_shape(at(35, 5), s.s));
+}
+
+// ---- bounds ----
+
+TEST(ShapeBounds, OutlineBoundsTakeTheStrokeCapsAndMiterTips) {
+    ASSERT_TRUE(init_shape_buffers());
+    struct Case {
+        const char* what;
+        std::vector<FixedPoint> points;
+        bool open;
+        uint32_t flags;
+        uint8_t cap_join;
+        Fixed width, miter;
+        LongRect want;
+        Rect header;
+    };
+    const std::vector<FixedPoint> two = {at(1.25, 2.5), at(7.5, 3.75)};
+    const std::vector<FixedPoint> diamond = {at(10, 0), at(20, 10), at(10, 20), at(0, 10)};
+    const Case cases[] = {
+        {"unstroked: the flattened points", two, false, 0, 0x11, 0, 0,
+         {px(1.25), px(2.5), px(7.5), px(3.75)}, {2, 1, 4, 8}},
+        {"stroked 3.0: each side out by 1.5", two, false, shape_flag_stroked, 0x11, px(3), 0,
+         {px(-0.25), px(1), px(9), px(5.25)}, {1, -1, 6, 9}},
+        {"open with cap 2: out by 2.25", two, true, shape_flag_stroked, 0x12, px(3), 0,
+         {px(-1), px(0.25), px(9.75), px(6)}, {0, -1, 6, 10}},
+        {"a right-angled corner within miter limit 1.5 adds its tip", diamond, false, shape_flag_stroked,
+         0x00, px(2), px(1.5), {-92682, -92682, px(20) + 92681, px(20) + 92681}, {-2, -2, 22, 22}},
+        {"beyond miter limit 1.4 it does not", diamond, false, shape_flag_stroked, 0x00, px(2), px(1.4),
+         {px(-1), px(-1), px(21), px(21)}, {-1, -1, 21, 21}},
+        {"round joins add no tip", diamond, false, shape_flag_stroked, 0x11, px(2), px(7),
+         {px(-1), px(-1), px(21), px(21)}, {-1, -1, 21, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owned_shape s(polygon(c.points));
+        s.s->flags = c.flags | (c.open ? shape_flag_open : 0);
+        s.s->cap_join = c.cap_join;
+        s.s->stroke_width = c.width;
+        s.s->miter_limit = c.miter;
+        compute_shape_bounds(s.s);
+        EXPECT_EQ(s.s->outline_bounds.left, c.want.left);
+        EXPECT_EQ(s.s->outline_bounds.top, c.want.top);
+        EXPECT_EQ(s.s->outline_bounds.right, c.want.right);
+        EXPECT_EQ(s.s->outline_bounds.bottom, c.want.bottom);
+        EXPECT_EQ(s.s->bounds.top, c.header.top);
+        EXPECT_EQ(s.s->bounds.left, c.header.left);
+        EXPECT_EQ(s.s->bounds.bottom, c.header.bottom);
+        EXPECT_EQ(s.s->bounds.right, c.header.right);
+        EXPECT_EQ(s.s->origin_h, s.s->bounds.left);
+        EXPECT_EQ(s.s->origin_v, s.s->bounds.top);
+    }
+}
+
+TEST(ShapeBounds, ASmoothPointWithHandlesOffItsAnchorAddsNoTip) {
+    ASSERT_TRUE(init_shape_buffers());
+    owned_shape s(new_plain_shape());
+    const Rect r{0, 0, 40, 40};
+    ASSERT_EQ(build_basic_shape_path(s.s, &r, 4, kShapeTypeEllipse), 0);
+    s.s->flags = shape_flag_stroked;
+    s.s->cap_join = 0x00;
+    s.s->stroke_width = px(4);
+    s.s->miter_limit = px(100);
+    compute_shape_bounds(s.s);
+    EXPECT_EQ(s.s->outline_bounds.left, px(-2));
+    EXPECT_EQ(s.s->outline_bounds.top, px(-2));
+    EXPECT_EQ(s.s->outline_bounds.right, px(42));
+    EXPECT_EQ(s.s->outline_bounds.bottom, px(42));
+}
+
+TEST(ShapeBounds, ChildrenWidenTheirParentAndTheHeaderRoundsOutwards) {
+    ASSERT_TRUE(init_shape_buffers());
+    owned_shape s(polygon({at(-0.5, 1), at(5, 1), at(5, 6)}));
+    add_child(s.s, polygon({at(2, 2), at(9.25, 2), at(2, 3)}));
+    compute_shape_bounds(s.s);
+    EXPECT_EQ(s.s->outline_bounds.right, px(9.25));
+    EXPECT_EQ(s.s->bounds.left, -1) << "the floor of -0.5";
+    EXPECT_EQ(s.s->bounds.right, 10) << "the ceiling of 9.25";
+    const auto* child = as_shape(reinterpret_cast<layer_header*>(s.s->children.next));
+    EXPECT_EQ(child->outline_bounds.left, px(2)) << "each child keeps its own bounds";
+    LongRect controls{};
+    compute_shape_control_bounds(s.s, &controls);
+    EXPECT_EQ(controls.left, px(-0.5));
+    EXPECT_EQ(controls.right, px(9.25));
+}
+
+} // namespace
