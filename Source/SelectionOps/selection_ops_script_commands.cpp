@@ -7,6 +7,7 @@
 #include "SelectionOps/floating_selection_commands.h"
 #include "SelectionOps/frisket_script_commands.h"
 #include "SelectionOps/magic_wand.h"
+#include "SelectionOps/make_shape_command.h"
 #include "SelectionOps/mask_script_commands.h"
 #include "SelectionOps/path_library_commands.h"
 
@@ -38,6 +39,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     clear_script_command,
     path_library_change_command,
     place_path_command,
+    make_shape_command,
     path_body_command,
     float_selection_command,
     float_move_command,

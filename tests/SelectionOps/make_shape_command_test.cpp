@@ -1,0 +1,162 @@
+// The "make_shape" command: its text compiles to its token and prints back to the same text, playing it
+// adds a rectangle or ellipse, named from the document's counter, shape as the current layer in one undo step and records it again,
+// and a played token takes only the types its text can give.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_steps.h"
+#include "SelectionOps/make_shape_command.h"
+#include "Shapes/shape_layer.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/saved_globals.h"
+#include "support/stored_scripts.h"
+
+namespace make_shape_test {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes token(int16_t type, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t flags) {
+    Bytes b = {0x00, 0xB0, 0, 0, 0, 0, 0, 20};
+    for (int16_t v : {type, top, left, bottom, right, flags}) {
+        b.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+        b.push_back(static_cast<uint8_t>(v & 0xFF));
+    }
+    return b;
+}
+
+std::string name_of(const layer_header* l) {
+    return std::string(reinterpret_cast<const char*>(l->name + 1), l->name[0]);
+}
+
+class MakeShape : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("make_shape"));
+        doc_ = new_canvas(60, 80, nullptr, 0x00ffffff, false);
+        ASSERT_NE(doc_, nullptr);
+        current_canvas = doc_;
+        scripts_.start("make_shape");
+    }
+    void TearDown() override {
+        scripts_.stop();
+        current_canvas = nullptr;
+        dispose_picture(doc_);
+        kept_.put_back();
+    }
+    std::vector<shape_layer*> shapes() {
+        std::vector<shape_layer*> out;
+        for (list_node* n = doc_->children.next; n != &doc_->children; n = n->next)
+            if (as_layer(n)->kind == picture_kind_shape) out.push_back(as_shape(as_layer(n)));
+        return out;
+    }
+    canvas* doc_ = nullptr;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_;
+};
+
+TEST_F(MakeShape, TheTextCompilesPrintsAndCompilesBackToTheSameToken) {
+    struct Case {
+        const char* line;
+        Bytes token;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"make_shape type 101 top 10 left 20 bottom 30 right 40 flags 2\n", token(101, 10, 20, 30, 40, 2),
+         "make_shape type 101 top 10 left 20 bottom 30 right 40 flags 2\n"},
+        {"make_shape type 105 top -5 left 0 bottom 7 right 9 flags -1\n", token(102, -5, 0, 7, 9, -1),
+         "make_shape type 102 top -5 left 0 bottom 7 right 9 flags -1\n"},
+        {"make_shape type 7 top 1 left 2 bottom 3 right 4 flags 6\n", token(101, 1, 2, 3, 4, 6),
+         "make_shape type 101 top 1 left 2 bottom 3 right 4 flags 6\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const int16_t id = scripts_.compile(c.line);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(scripts_.bytes_of(id), c.token);
+        const std::string printed = scripts_.printed(id);
+        EXPECT_EQ(printed, c.printed);
+        const int16_t again = scripts_.compile(printed);
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), c.token);
+    }
+    for (const char* bad : {"make_shape type 101 top 1 left 2 bottom 3 right 4\n",
+                            "make_shape type 101 top 1 left 2 bottom 3 right 4 flags 0 more\n",
+                            "make_shape type x top 1 left 2 bottom 3 right 4 flags 0\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_LT(scripts_.compile(bad), 0);
+    }
+}
+
+TEST_F(MakeShape, PlayingMakesTheShapeAsTheCurrentLayerInOneUndoStepAndRecordsIt) {
+    struct Case {
+        const char* line;
+        int16_t type;
+        FixedPoint first_anchor;
+        uint32_t first_flags;
+    };
+    const Case cases[] = {
+        {"make_shape type 101 top 10 left 20 bottom 30 right 40 flags 0\n", kShapeTypeRectangle,
+         FixedPoint{20 << 16, 10 << 16}, 0x110000},
+        {"make_shape type 102 top 10 left 20 bottom 30 right 40 flags 0\n", kShapeTypeEllipse,
+         FixedPoint{30 << 16, 30 << 16}, 0x10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        doc_->shape_count = 0;
+        const int16_t id = scripts_.compile(c.line);
+        ASSERT_GE(id, 0);
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        ASSERT_NE(recorder, nullptr);
+        ASSERT_TRUE(scripts_.play(id));
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        EXPECT_EQ(scripts_.bytes_of(recorded), scripts_.bytes_of(id)) << "recorded again as played";
+        ASSERT_EQ(shapes().size(), 1u);
+        shape_layer* s = shapes().front();
+        EXPECT_EQ(as_picture(s), doc_->current_layer);
+        EXPECT_EQ(as_layer(doc_->children.prev), s) << "after the last layer";
+        EXPECT_EQ(s->shape_type, c.type);
+        ASSERT_EQ(s->point_count, 4);
+        EXPECT_EQ(shape_points(s)[0].anchor, c.first_anchor);
+        EXPECT_EQ(shape_points(s)[0].flags, c.first_flags);
+        EXPECT_EQ(s->flags & shape_flag_filled, shape_flag_filled) << "the defaults' flags";
+        EXPECT_EQ(s->bounds.left, 20);
+        EXPECT_EQ(s->bounds.bottom, 30);
+        // Named from the document's shape counter (the format itself comes from the program's strings).
+        EXPECT_EQ(doc_->shape_count, 1);
+        const std::string name = name_of(s);
+        ASSERT_GE(name.size(), 2u);
+        EXPECT_EQ(name.substr(name.size() - 2), " 1");
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_TRUE(shapes().empty()) << "one step takes it away";
+    }
+}
+
+TEST_F(MakeShape, APlayedTokenTakesOnlyTheTypesItsTextCanGive) {
+    struct Case {
+        int16_t stored, made;
+    };
+    int16_t id = 900;
+    for (const Case& c : {Case{7, kShapeTypeRectangle}, Case{-3, kShapeTypeRectangle}, Case{300, kShapeTypeEllipse},
+                          Case{kShapeTypeFourth, kShapeTypeEllipse}}) {
+        SCOPED_TRACE(c.stored);
+        ++id;
+        stored_scripts::store_raw(scripts_.ref, id, token(c.stored, 0, 0, 10, 10, 0));
+        ASSERT_TRUE(scripts_.play(id));
+        ASSERT_FALSE(shapes().empty());
+        shape_layer* s = shapes().back();
+        EXPECT_EQ(s->shape_type, c.made);
+        EXPECT_EQ(s->point_count, 4);
+        EXPECT_EQ(shape_points(s)[4].anchor, shape_points(s)[0].anchor) << "a whole path was built";
+    }
+}
+
+} // namespace make_shape_test
