@@ -10,35 +10,12 @@
 #include "Shapes/float_shape.h"
 #include "Shapes/float_shape_visitors.h"
 #include "support/float_rect_check.h"
+#include "support/float_shape_polygons.h"
 
 namespace {
 
-constexpr uint32_t kCubic = 0x10000;
-constexpr uint32_t kCorner = 0x100000;
-
-// A polygon of straight cubic segments (controls at a third and two thirds); closed ones get the
-// closing copy, open ones a last record on their first point.
-float_shape* polygon(const std::vector<float_point>& corners, bool closed = true) {
-    auto* node = new float_shape;
-    init_float_shape(node);
-    const auto n = static_cast<int16_t>(corners.size());
-    node->points = static_cast<float_shape_point*>(QXmalloc(sizeof(float_shape_point) * (n + 1)));
-    for (int16_t i = 0; i < n; ++i) {
-        const float_point a = corners[i], b = corners[(i + 1) % n];
-        node->points[i] = {kCubic | kCorner,
-                           a,
-                           {a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3},
-                           {a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3}};
-    }
-    node->points[n] = node->points[0];
-    node->point_count = n;
-    if (closed) node->flags &= ~kFloatShapeOpen;
-    return node;
-}
-
-float_shape* square(float x0, float y0, float x1, float y1) {
-    return polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-}
+using floatshapes::polygon;
+using floatshapes::square;
 
 TEST(FloatShapeVisitors, HolesAndIslands) {
     float_shape* outer = square(0, 0, 30, 30);
