@@ -15,6 +15,7 @@
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/selection_adjuster.h"
+#include "DocumentWindows/view_transform.h"
 #include "EditOps/edit_ops_script_commands.h"
 #include "EditOps/rotation_state.h"
 #include "FileFormats/acquired_image.h"
@@ -63,7 +64,10 @@ void install_shell_hooks() {
     set_text_file_dialog(ask_open_file);
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);
-    set_rotation_services({.rotation_angle = &rotation_angle, .record_rotate_token = record_rotate_token});
+    set_rotation_services({.rotate_angle = &rotate_angle,
+                           .record_rotate_token = record_rotate_token,
+                           .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); }});
+    set_rotate_outline_mapping(map_picture_to_window);
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});

@@ -1,5 +1,9 @@
 #include "FileFormats/rotation_routines.h"
 
+#include "Base/current_document.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "WetMedia/wet_layer_creation.h"
 
 namespace {
@@ -15,7 +19,13 @@ bool commit_layer_for_rotation(picture* layer) {
 }
 
 void record_canvas_rotate_180() {
-    if (!g_services.rotation_angle || !g_services.record_rotate_token) return;
-    *g_services.rotation_angle = 180.0f;
+    if (!g_services.rotate_angle || !g_services.record_rotate_token) return;
+    *g_services.rotate_angle = 180.0f;
     g_services.record_rotate_token(1);
+}
+
+void redraw_rotation_frame(event_record*) {
+    if (current_canvas == nullptr || current_canvas->window == nullptr || !g_services.draw_rotate_outline) return;
+    set_port(static_cast<layer_window*>(current_canvas->window));
+    g_services.draw_rotate_outline(current_canvas);
 }

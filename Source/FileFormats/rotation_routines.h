@@ -1,14 +1,18 @@
 #pragma once
 // The steps the rotation commands take through this subsystem: committing a layer before the whole
-// canvas turns, and recording a canvas turned by 180 degrees as one "canvas_rotate".
+// canvas turns, recording a canvas turned by 180 degrees as one "canvas_rotate", and drawing the rotation
+// outline again over a freshly redrawn document window.
 #include <cstdint>
 
+struct canvas;
+struct event_record;
 struct picture;
 
 // What the routines use of the edit operations, which live above this folder; the shell installs them.
 struct rotation_services {
-    float* rotation_angle;                              // the angle of "rotate" and "canvas_rotate", degrees
+    float* rotate_angle;                              // the angle of "rotate" and "canvas_rotate", degrees
     void (*record_rotate_token)(uint8_t canvas_rotate); // records the token with that angle
+    void (*draw_rotate_outline)(canvas* c);             // inverts the outline shown while a turn is set up
 };
 void set_rotation_services(const rotation_services& services);
 
@@ -19,3 +23,6 @@ bool commit_layer_for_rotation(picture* layer);
 // command has flipped the canvas both ways already, and a script holds the one rotation in place of the
 // two flips.
 void record_canvas_rotate_180();
+// The window-update step of the rotate dialogs: after the current document window was redrawn behind the
+// dialog, draws the rotation outline over it again in that window. The event is not read.
+void redraw_rotation_frame(event_record* event);

@@ -52,14 +52,14 @@ TEST_F(NeighbourFeatureRoutines, RoutinesRecordTheirTokens) {
     };
     for (const token_case& k : cases) {
         SCOPED_TRACE(k.what);
-        rotation_angle = 12.5f;
+        rotate_angle = 12.5f;
         const int16_t id = recorded(k.run);
         EXPECT_EQ(scripts_.bytes_of(id), k.token);
         if (k.printed) {
             EXPECT_EQ(scripts_.printed(id), k.printed);
         }
     }
-    EXPECT_EQ(rotation_angle, 180.0f) << "the turn leaves its angle for the rotations to read";
+    EXPECT_EQ(rotate_angle, 180.0f) << "the turn leaves its angle for the rotations to read";
 }
 
 // The recorded turn reads back as text and compiles to the same token.
