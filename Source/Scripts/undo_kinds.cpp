@@ -257,39 +257,40 @@ void exchange_name_and_options(undo_record* r) {
 void exchange_geometry(undo_record* r, canvas* d) {
     if (r->geometry.next == nullptr) return;
     for (list_node* n = r->geometry.next; n != &r->geometry; n = n->next) {
-        auto* g = reinterpret_cast<geometry_snapshot*>(n);
-        g->dh = static_cast<int16_t>(-g->dh);
-        g->dv = static_cast<int16_t>(-g->dv);
+        auto* g = reinterpret_cast<bounds_change_record*>(n);
+        g->shift_h = static_cast<int16_t>(-g->shift_h);
+        g->shift_v = static_cast<int16_t>(-g->shift_v);
         if (g->mask != nullptr) {
-            std::swap(g->mask->plane, g->image);
+            std::swap(g->mask->plane, g->image_plane);
             continue;
         }
-        picture* p = g->picture;
+        picture* p = g->target;
         if (p == nullptr) continue;
-        std::swap(p->height, g->rows);
-        std::swap(p->width, g->columns);
-        std::swap(p->bounds, g->bounds);
-        std::swap(p->origin_h, g->origin_x);
-        std::swap(p->origin_v, g->origin_y);
-        std::swap(p->image_plane, g->image);
+        std::swap(p->height, g->height);
+        std::swap(p->width, g->width);
+        std::swap(p->bounds, g->saved_bounds);
+        std::swap(p->origin_h, g->saved_origin[0]);
+        std::swap(p->origin_v, g->saved_origin[1]);
+        std::swap(p->image_plane, g->image_plane);
         rebind_plane_tiles(p->image_plane);
-        for (auto [live, held] : {std::pair{&p->extra_plane, &g->extra}, std::pair{&p->aux_plane, &g->plane4},
-                                  std::pair{&p->wet_plane, &g->wet}}) {
+        for (auto [live, held] :
+             {std::pair{&p->extra_plane, &g->extra_plane}, std::pair{&p->aux_plane, &g->wet_paint_plane},
+              std::pair{&p->wet_plane, &g->wet_plane}, std::pair{&p->spare_plane, &g->fifth_plane}}) {
             if (!database_is_valid(*live)) continue;
             std::swap(*live, *held);
             rebind_plane_tiles(*live);
         }
         // An entry that saved no rendering must not take the rendering's plane away.
         picture* rendering = plugin_layer_flagged_rendering(p);
-        if (rendering != nullptr && slot_database(g->rendering) != nullptr) {
-            std::swap(rendering->image_plane, g->rendering);
+        if (rendering != nullptr && slot_database(g->child_image_plane) != nullptr) {
+            std::swap(rendering->image_plane, g->child_image_plane);
             rebind_plane_tiles(rendering->image_plane);
         }
         if (has_list(r->steps) || has_list(r->shape_points)) {
             replay_steps(r, replay_direction::backward);
             apply_command_tail(r, true);
         }
-        shift_picture(p, g->dh, g->dv, g->is_document != 0);
+        shift_picture(p, g->shift_h, g->shift_v, g->whole_canvas != 0);
     }
     // A selection held in the mask stays as it is; one made of friskets is rendered again.
     if (!d->selection_mask_present && has_list(d->friskets)) {
@@ -321,37 +322,37 @@ void swap_lists(list_node& a, list_node& b) {
 void exchange_resize(undo_record* r, canvas* d) {
     if (r->geometry.next != nullptr) {
         for (list_node* n = r->geometry.next; n != &r->geometry; n = n->next) {
-            auto* g = reinterpret_cast<geometry_snapshot*>(n);
+            auto* g = reinterpret_cast<bounds_change_record*>(n);
             if (g->mask != nullptr) {
-                std::swap(g->mask->plane, g->image);
+                std::swap(g->mask->plane, g->image_plane);
                 continue;
             }
-            picture* p = g->picture;
+            picture* p = g->target;
             if (p == nullptr) continue;
-            std::swap(p->height, g->rows);
-            std::swap(p->width, g->columns);
-            std::swap(p->bounds, g->bounds);
-            std::swap(p->origin_h, g->origin_x);
-            std::swap(p->origin_v, g->origin_y);
-            std::swap(p->image_plane, g->image);
+            std::swap(p->height, g->height);
+            std::swap(p->width, g->width);
+            std::swap(p->bounds, g->saved_bounds);
+            std::swap(p->origin_h, g->saved_origin[0]);
+            std::swap(p->origin_v, g->saved_origin[1]);
+            std::swap(p->image_plane, g->image_plane);
             rebind_plane_tiles(p->image_plane);
             for (auto [live, held] :
-                 {std::pair{&p->extra_plane, &g->extra}, std::pair{&p->aux_plane, &g->plane4},
-                  std::pair{&p->wet_plane, &g->wet}}) {
+                 {std::pair{&p->extra_plane, &g->extra_plane}, std::pair{&p->aux_plane, &g->wet_paint_plane},
+                  std::pair{&p->wet_plane, &g->wet_plane}, std::pair{&p->spare_plane, &g->fifth_plane}}) {
                 if (!database_is_valid(*live)) continue;
                 std::swap(*live, *held);
                 rebind_plane_tiles(*live);
             }
-            swap_lists(p->annotations, g->item_blocks);
-            swap_lists(p->friskets, g->friskets);
+            swap_lists(p->annotations, g->saved_annotations);
+            swap_lists(p->friskets, g->saved_friskets);
             if (p == d) {
-                swap_lists(d->mosaic_lists[0], g->mosaic_items);
-                swap_lists(d->mosaic_lists[1], g->mosaic_extras);
-                std::swap(d->view_centre[0], g->centre_h);
-                std::swap(d->view_centre[1], g->centre_v);
-                std::swap(d->op_rect, g->area);
+                swap_lists(d->mosaic_lists[0], g->saved_mosaic_tiles);
+                swap_lists(d->mosaic_lists[1], g->saved_mosaic_list);
+                std::swap(d->view_centre[0], g->saved_view_centre_h);
+                std::swap(d->view_centre[1], g->saved_view_centre_v);
+                std::swap(d->op_rect, g->saved_operation_rect);
             } else {
-                g->area = p->bounds;
+                g->saved_operation_rect = p->bounds;
             }
         }
     }

@@ -88,13 +88,13 @@ void dispose_held_group(undo_record* r) {
 void free_geometry(list_node& head) {
     if (head.next == nullptr) return;
     while (!list_is_empty(&head)) {
-        auto* g = reinterpret_cast<geometry_snapshot*>(head.next);
+        auto* g = reinterpret_cast<bounds_change_record*>(head.next);
         list_remove(head.next);
-        for (picture_database* slot : {&g->image, &g->rendering, &g->extra, &g->wet, &g->plane4, &g->plane5})
+        for (picture_database* slot : {&g->image_plane, &g->child_image_plane, &g->extra_plane, &g->wet_plane, &g->wet_paint_plane, &g->fifth_plane})
             release_database_ref(*slot);
-        free_plain_list(g->item_blocks);
-        free_mosaic_tile_list(&g->mosaic_items);
-        free_tile_style_list(&g->mosaic_extras);
+        free_plain_list(g->saved_annotations);
+        free_mosaic_tile_list(&g->saved_mosaic_tiles);
+        free_tile_style_list(&g->saved_mosaic_list);
         free_ptr(reinterpret_cast<Ptr>(g));
     }
 }

@@ -65,23 +65,24 @@ struct layer_move {
     picture* anchor;
 };
 
-// The saved geometry of one picture or one mask channel, for the kinds that change the document's
-// size or orientation. A mask entry uses only image.
-struct geometry_snapshot {
-    geometry_snapshot* next;
-    geometry_snapshot* prev;
-    uint8_t is_document;
-    ::picture* picture;
+// One changed picture or one changed mask channel of a step that changes the document's size or
+// orientation: the planes it had, kept for undo to exchange back. A mask record holds the mask's database in
+// image_plane and the owner's new size in height and width.
+struct bounds_change_record {
+    bounds_change_record* next;
+    bounds_change_record* prev;
+    uint8_t whole_canvas; // the canvas's own planes, not a layer's or a mask's
+    ::picture* target;    // a mask record: the mask's owner
     mask_channel* mask;
-    int16_t rows, columns;
-    picture_database image, rendering, extra, wet, plane4, plane5;
-    list_node item_blocks, friskets, mosaic_items, mosaic_extras;
-    Rect area;
-    int32_t centre_h, centre_v;
-    int16_t dh, dv;
-    int16_t origin_x, origin_y;
-    Rect bounds;
-    Rect mask_rect;
+    int16_t height, width;
+    picture_database image_plane, child_image_plane, extra_plane, wet_plane, wet_paint_plane, fifth_plane;
+    list_node saved_annotations, saved_friskets, saved_mosaic_tiles, saved_mosaic_list;
+    Rect saved_operation_rect;
+    int32_t saved_view_centre_v, saved_view_centre_h;
+    int16_t shift_h, shift_v;
+    int16_t saved_origin[2]; // x, then y
+    Rect saved_bounds;
+    Rect saved_mask_rect;
 };
 
 struct undo_record {

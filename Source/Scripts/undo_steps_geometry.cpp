@@ -17,10 +17,10 @@ undo_record* open_step_of(canvas* c) {
 }
 
 // A zero-filled entry with its lists made, at the back of the step's geometry list.
-geometry_snapshot* new_entry(undo_record* r) {
-    auto* g = reinterpret_cast<geometry_snapshot*>(alloc_ptr_clear(sizeof(geometry_snapshot)));
+bounds_change_record* new_entry(undo_record* r) {
+    auto* g = reinterpret_cast<bounds_change_record*>(alloc_ptr_clear(sizeof(bounds_change_record)));
     if (g == nullptr) return nullptr;
-    for (list_node* head : {&g->item_blocks, &g->friskets, &g->mosaic_items, &g->mosaic_extras})
+    for (list_node* head : {&g->saved_annotations, &g->saved_friskets, &g->saved_mosaic_tiles, &g->saved_mosaic_list})
         list_init(head);
     list_insert_after(r->geometry.prev, as_node(g));
     return g;
@@ -42,19 +42,19 @@ void snapshot_masks_for_undo(canvas* c) {
     if (row == nullptr) return;
     for (list_node* n = c->masks.next; n != &c->masks; n = n->next) {
         auto* mask = reinterpret_cast<mask_channel*>(n);
-        geometry_snapshot* g = new_entry(r);
+        bounds_change_record* g = new_entry(r);
         if (g == nullptr) {
             free_ptr(reinterpret_cast<Ptr>(row));
             report_error(message_out_of_memory);
             return;
         }
-        g->picture = c;
+        g->target = c;
         g->mask = mask;
-        g->bounds = c->bounds;
-        g->origin_x = c->origin_h;
-        g->origin_y = c->origin_v;
-        g->rows = c->height;
-        g->columns = c->width;
+        g->saved_bounds = c->bounds;
+        g->saved_origin[0] = c->origin_h;
+        g->saved_origin[1] = c->origin_v;
+        g->height = c->height;
+        g->width = c->width;
         IPictureDatabase* source = slot_database(mask->plane);
         if (source == nullptr) continue;
         r->busy = 1;
@@ -73,7 +73,7 @@ void snapshot_masks_for_undo(canvas* c) {
             source->pb_get_mask(y, 0, c->width, row, 3, false);
             to->pb_put_mask(y, 0, c->width, row, 3, false);
         }
-        g->image = mask->plane;
+        g->image_plane = mask->plane;
         mask->plane = copy;
     }
     free_ptr(reinterpret_cast<Ptr>(row));
@@ -84,21 +84,21 @@ void snapshot_canvas_for_undo(canvas* c) {
     if (r == nullptr || c->height <= 0 || c->width <= 0) return;
     auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(c->width * sizeof(uint32_t))));
     if (row == nullptr) return;
-    geometry_snapshot* g = new_entry(r);
+    bounds_change_record* g = new_entry(r);
     if (g == nullptr) {
         free_ptr(reinterpret_cast<Ptr>(row));
         return;
     }
-    g->is_document = 1;
-    g->picture = c;
-    g->rows = c->height;
-    g->columns = c->width;
+    g->whole_canvas = 1;
+    g->target = c;
+    g->height = c->height;
+    g->width = c->width;
     set_cursor_by_id(cursor_watch, false);
 
     IPictureDatabase* image = slot_database(c->image_plane);
     r->busy = 1;
     bool made =
-        image != nullptr && wrap_plane_slot(g->image,
+        image != nullptr && wrap_plane_slot(g->image_plane,
                                             RIP_instance().CreatePictureDatabase(
                                                 c->width, c->height, c->paper_color | 0xff000000u,
                                                 image->GetType(), image->GetMinVal(), image->GetMaxVal()),
@@ -106,7 +106,9 @@ void snapshot_canvas_for_undo(canvas* c) {
     struct plane_pair {
         picture_database* plane;
         picture_database* copy;
-    } extras[] = {{&c->extra_plane, &g->extra}, {&c->aux_plane, &g->plane4}};
+    } extras[] = {{&c->extra_plane, &g->extra_plane},
+                  {&c->aux_plane, &g->wet_paint_plane},
+                  {&c->spare_plane, &g->fifth_plane}};
     for (auto& p : extras) {
         IPictureDatabase* like = slot_database(*p.plane);
         if (like == nullptr) continue;
@@ -115,20 +117,21 @@ void snapshot_canvas_for_undo(canvas* c) {
             made = false;
     }
     r->busy = 0;
-    g->bounds = c->bounds;
-    g->origin_x = c->origin_h;
-    g->origin_y = c->origin_v;
+    g->saved_bounds = c->bounds;
+    g->saved_origin[0] = c->origin_h;
+    g->saved_origin[1] = c->origin_v;
     if (!made) {
         // Without every copy the document keeps its own planes; the entry holds nothing to put back.
-        release_database_ref(g->image);
-        release_database_ref(g->extra);
-        release_database_ref(g->plane4);
+        release_database_ref(g->image_plane);
+        release_database_ref(g->extra_plane);
+        release_database_ref(g->wet_paint_plane);
+        release_database_ref(g->fifth_plane);
         ++undo_failures;
         free_ptr(reinterpret_cast<Ptr>(row));
         return;
     }
-    copy_rows(image, slot_database(g->image), c->height, c->width, row);
-    std::swap(g->image, c->image_plane);
+    copy_rows(image, slot_database(g->image_plane), c->height, c->width, row);
+    std::swap(g->image_plane, c->image_plane);
     for (auto& p : extras) {
         if (slot_database(*p.copy) == nullptr) continue;
         copy_rows(slot_database(*p.plane), slot_database(*p.copy), c->height, c->width, row);
@@ -136,8 +139,6 @@ void snapshot_canvas_for_undo(canvas* c) {
     }
     free_ptr(reinterpret_cast<Ptr>(row));
     snapshot_masks_for_undo(c);
-    if (database_is_valid(c->spare_plane)) dispose_database_ref(c->spare_plane);
-    c->spare_plane = picture_database{};
     c->bounds = Rect{0, 0, c->height, c->width};
 }
 
@@ -149,24 +150,25 @@ bool snapshot_layer_for_undo(canvas* c, picture* layer) {
     const int16_t columns = static_cast<int16_t>(image->GetXTiles() * kRipTileSide);
     auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(columns * sizeof(uint32_t))));
     if (row == nullptr) return false;
-    geometry_snapshot* g = new_entry(r);
+    bounds_change_record* g = new_entry(r);
     if (g == nullptr) {
         free_ptr(reinterpret_cast<Ptr>(row));
         return false;
     }
-    g->picture = layer;
-    g->rows = layer->height;
-    g->columns = layer->width;
-    g->bounds = layer->bounds;
-    g->origin_x = layer->origin_h;
-    g->origin_y = layer->origin_v;
+    g->target = layer;
+    g->height = layer->height;
+    g->width = layer->width;
+    g->saved_bounds = layer->bounds;
+    g->saved_origin[0] = layer->origin_h;
+    g->saved_origin[1] = layer->origin_v;
     struct plane_pair {
         picture_database* plane;
         picture_database* copy;
-    } planes[] = {{&layer->image_plane, &g->image},
-                  {&layer->extra_plane, &g->extra},
-                  {&layer->aux_plane, &g->plane4},
-                  {&layer->wet_plane, &g->wet}};
+    } planes[] = {{&layer->image_plane, &g->image_plane},
+                  {&layer->extra_plane, &g->extra_plane},
+                  {&layer->aux_plane, &g->wet_paint_plane},
+                  {&layer->wet_plane, &g->wet_plane},
+                  {&layer->spare_plane, &g->fifth_plane}};
     r->busy = 1;
     bool made = true;
     for (auto& p : planes) {

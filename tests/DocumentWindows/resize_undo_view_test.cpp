@@ -55,10 +55,10 @@ class ResizeUndoView : public ::testing::Test {
         auto* r = reinterpret_cast<undo_record*>(c_->undo_list.next);
         r->saved_resolution = 72.0;
         snapshot_canvas_for_undo(c_);
-        auto* g = reinterpret_cast<geometry_snapshot*>(r->geometry.next);
-        g->area = c_->op_rect;
-        g->centre_h = c_->view_centre[0];
-        g->centre_v = c_->view_centre[1];
+        auto* g = reinterpret_cast<bounds_change_record*>(r->geometry.next);
+        g->saved_operation_rect = c_->op_rect;
+        g->saved_view_centre_h = c_->view_centre[0];
+        g->saved_view_centre_v = c_->view_centre[1];
         release_database_ref(c_->image_plane);
         ASSERT_TRUE(make_plane_slot(c_->image_plane, c_, 200, 300, 0x00112233, tdt_pixels, 0, 0));
         c_->height = 200;

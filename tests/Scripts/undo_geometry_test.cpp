@@ -30,6 +30,7 @@ TEST_F(UndoGeometry, CanvasSnapshotHandsTheOldPlanesToTheStep) {
     ASSERT_TRUE(make_plane_slot(c->extra_plane, c, 300, 260, 0x5, tdt_pixels, 0, 0));
     fill_rect(slot_database(c->extra_plane), Rect{10, 10, 20, 20}, 0x77);
     ASSERT_TRUE(make_plane_slot(c->spare_plane, c, 300, 260, 0x9, tdt_pixels, 0, 0));
+    fill_rect(slot_database(c->spare_plane), Rect{30, 30, 40, 40}, 0x66);
     mask_channel masks[2]{};
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(make_plane_slot(masks[i].plane, c, 300, 260, 0, tdt_pixels, 0, 0));
@@ -40,6 +41,7 @@ TEST_F(UndoGeometry, CanvasSnapshotHandsTheOldPlanesToTheStep) {
     c->bounds = Rect{5, 5, 100, 100};
     IPictureDatabase* old_image = slot_database(c->image_plane);
     IPictureDatabase* old_extra = slot_database(c->extra_plane);
+    IPictureDatabase* old_fifth = slot_database(c->spare_plane);
     IPictureDatabase* old_mask0 = slot_database(masks[0].plane);
     const auto before = read_plane(old_image, 260, 300);
 
@@ -47,23 +49,27 @@ TEST_F(UndoGeometry, CanvasSnapshotHandsTheOldPlanesToTheStep) {
     snapshot_canvas_for_undo(c);
     auto* rec = reinterpret_cast<undo_record*>(c->undo_list.next);
     ASSERT_EQ(list_count(&rec->geometry), 3u);
-    auto* doc = reinterpret_cast<geometry_snapshot*>(rec->geometry.next);
-    EXPECT_EQ(doc->is_document, 1);
-    EXPECT_EQ(slot_database(doc->image), old_image);
-    EXPECT_EQ(slot_database(doc->extra), old_extra);
-    EXPECT_TRUE(same(doc->bounds, Rect{5, 5, 100, 100}));
+    auto* doc = reinterpret_cast<bounds_change_record*>(rec->geometry.next);
+    EXPECT_EQ(doc->whole_canvas, 1);
+    EXPECT_EQ(slot_database(doc->image_plane), old_image);
+    EXPECT_EQ(slot_database(doc->extra_plane), old_extra);
+    EXPECT_TRUE(same(doc->saved_bounds, Rect{5, 5, 100, 100}));
     EXPECT_NE(slot_database(c->image_plane), old_image);
     EXPECT_EQ(read_plane(slot_database(c->image_plane), 260, 300), before);
     EXPECT_EQ(slot_database(c->extra_plane)->GetPixel(15, 15), 0x77u);
-    EXPECT_EQ(c->spare_plane.block, nullptr);
+    // The fifth plane is kept for undo like the others, the canvas going on with a copy.
+    EXPECT_EQ(slot_database(doc->fifth_plane), old_fifth);
+    ASSERT_NE(slot_database(c->spare_plane), nullptr);
+    EXPECT_NE(slot_database(c->spare_plane), old_fifth);
+    EXPECT_EQ(slot_database(c->spare_plane)->GetPixel(35, 35), 0x66u);
     EXPECT_TRUE(same(c->bounds, Rect{0, 0, 300, 260}));
 
-    auto* m0 = reinterpret_cast<geometry_snapshot*>(doc->next);
-    auto* m1 = reinterpret_cast<geometry_snapshot*>(m0->next);
+    auto* m0 = reinterpret_cast<bounds_change_record*>(doc->next);
+    auto* m1 = reinterpret_cast<bounds_change_record*>(m0->next);
     EXPECT_EQ(m0->mask, &masks[0]);
     EXPECT_EQ(m1->mask, &masks[1]);
-    EXPECT_EQ(m0->is_document, 0);
-    EXPECT_EQ(slot_database(m0->image), old_mask0);
+    EXPECT_EQ(m0->whole_canvas, 0);
+    EXPECT_EQ(slot_database(m0->image_plane), old_mask0);
     EXPECT_NE(slot_database(masks[0].plane), old_mask0);
     EXPECT_EQ(slot_database(masks[1].plane)->GetMaskPixel(299, 259) & 0xFF000000u, 0x22000000u);
 

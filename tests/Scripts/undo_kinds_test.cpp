@@ -555,6 +555,33 @@ TEST_F(UndoKinds, CanvasGeometryExchangesPlanes) {
     EXPECT_EQ(slot_database(c->image_plane)->GetPixel(5, 5), 0x00445566u);
 }
 
+// Every step that changes the canvas's size or orientation keeps the fifth plane with the others: undo
+// brings back the plane it had, redo the changed one.
+TEST_F(UndoKinds, GeometryStepsExchangeTheFifthPlane) {
+    for (int16_t kind : {undo_kind_canvas_size, undo_kind_image_resized, undo_kind_canvas_rotated,
+                         undo_kind_canvas_flipped}) {
+        SCOPED_TRACE(kind);
+        document d(make_document(100, 100));
+        canvas* c = d.c;
+        ASSERT_TRUE(make_plane_slot(c->spare_plane, c, 100, 100, 0x9, tdt_pixels, 0, 0));
+        fill_rect(slot_database(c->spare_plane), Rect{0, 0, 10, 10}, 0x21);
+        IPictureDatabase* before_db = slot_database(c->spare_plane);
+        ASSERT_TRUE(begin_undo_record(c, kind, 135, false));
+        snapshot_canvas_for_undo(c);
+        IPictureDatabase* after_db = slot_database(c->spare_plane);
+        ASSERT_NE(after_db, nullptr);
+        ASSERT_NE(after_db, before_db);
+        EXPECT_EQ(after_db->GetPixel(5, 5), 0x21u);
+        fill_rect(after_db, Rect{0, 0, 10, 10}, 0x43);
+        perform_undo(false);
+        EXPECT_EQ(slot_database(c->spare_plane), before_db);
+        EXPECT_EQ(slot_database(c->spare_plane)->GetPixel(5, 5), 0x21u);
+        perform_redo();
+        EXPECT_EQ(slot_database(c->spare_plane), after_db);
+        EXPECT_EQ(slot_database(c->spare_plane)->GetPixel(5, 5), 0x43u);
+    }
+}
+
 // A resize: undo gives the document back its size, planes, operation rectangle, view centre and
 // resolution; redo the new ones.
 TEST_F(UndoKinds, ImageResizeBothWays) {
@@ -569,10 +596,10 @@ TEST_F(UndoKinds, ImageResizeBothWays) {
     undo_record* r = newest(c);
     r->saved_resolution = 72.0;
     snapshot_canvas_for_undo(c);
-    geometry_snapshot* g = reinterpret_cast<geometry_snapshot*>(r->geometry.next);
-    g->area = c->op_rect;
-    g->centre_h = c->view_centre[0];
-    g->centre_v = c->view_centre[1];
+    bounds_change_record* g = reinterpret_cast<bounds_change_record*>(r->geometry.next);
+    g->saved_operation_rect = c->op_rect;
+    g->saved_view_centre_h = c->view_centre[0];
+    g->saved_view_centre_v = c->view_centre[1];
     // The resize: a larger plane in place of the copy, and the fields that go with it.
     release_database_ref(c->image_plane);
     ASSERT_TRUE(make_plane_slot(c->image_plane, c, 200, 300, 0x00112233, tdt_pixels, 0, 0));

@@ -245,22 +245,22 @@ TEST_F(UndoPluginSteps, GeometryStepsExchangeTheRenderingPlane) {
         layer->plugin_flags = r.flags;
         ASSERT_TRUE(begin_undo_record(doc->c, undo_kind_canvas_rotated, 339, false));
         undo_record* rec = newest_undo_record();
-        auto* g = reinterpret_cast<geometry_snapshot*>(alloc_ptr_clear(sizeof(geometry_snapshot)));
+        auto* g = reinterpret_cast<bounds_change_record*>(alloc_ptr_clear(sizeof(bounds_change_record)));
         ASSERT_NE(g, nullptr);
-        for (list_node* head : {&g->item_blocks, &g->friskets, &g->mosaic_items, &g->mosaic_extras})
+        for (list_node* head : {&g->saved_annotations, &g->saved_friskets, &g->saved_mosaic_tiles, &g->saved_mosaic_list})
             list_init(head);
         list_insert_after(rec->geometry.prev, as_node(g));
-        g->picture = layer;
-        g->rows = layer->height;
-        g->columns = layer->width;
-        g->bounds = layer->bounds;
-        ASSERT_TRUE(make_plane_slot_like(g->image, layer->image_plane, layer, layer->width, layer->height));
+        g->target = layer;
+        g->height = layer->height;
+        g->width = layer->width;
+        g->saved_bounds = layer->bounds;
+        ASSERT_TRUE(make_plane_slot_like(g->image_plane, layer->image_plane, layer, layer->width, layer->height));
         if (r.saved) {
-            ASSERT_TRUE(make_plane_slot_like(g->rendering, rendering->image_plane, rendering,
+            ASSERT_TRUE(make_plane_slot_like(g->child_image_plane, rendering->image_plane, rendering,
                 rendering->width, rendering->height));
         }
         IPictureDatabase* live = slot_database(rendering->image_plane);
-        IPictureDatabase* held = slot_database(g->rendering);
+        IPictureDatabase* held = slot_database(g->child_image_plane);
 
         perform_undo(false);
         EXPECT_EQ(slot_database(rendering->image_plane), r.exchanged ? held : live);
