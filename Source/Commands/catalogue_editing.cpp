@@ -12,6 +12,7 @@
 #include "Controls/alert_runs.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_command_services.h"
+#include "EditOps/canvas_bounds.h"
 #include "EditOps/canvas_edit_commands.h"
 #include "Effects/effect_dialogs.h"
 #include "FileFormats/rotation_routines.h"

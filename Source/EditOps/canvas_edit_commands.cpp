@@ -10,6 +10,5 @@ void flip_vertical_command() {}
 void flip_canvas_horizontal(uint8_t) {}
 void flip_canvas_vertical(uint8_t) {}
 void fill_dialog(fill_parameters) {}
-void change_canvas_bounds(int16_t, int16_t, int16_t, int16_t, int16_t) {}
 void invert_mask(uint8_t) {}
 void feather_dialog(uint8_t, uint8_t) {}

@@ -16,8 +16,9 @@ undo_record* open_step_of(canvas* c) {
     return reinterpret_cast<undo_record*>(c->undo_list.next);
 }
 
-// A zero-filled entry with its lists made, at the back of the step's geometry list.
-bounds_change_record* new_entry(undo_record* r) {
+} // namespace
+
+bounds_change_record* append_bounds_change_record(undo_record* r) {
     auto* g = reinterpret_cast<bounds_change_record*>(alloc_ptr_clear(sizeof(bounds_change_record)));
     if (g == nullptr) return nullptr;
     for (list_node* head : {&g->saved_annotations, &g->saved_friskets, &g->saved_mosaic_tiles, &g->saved_mosaic_list})
@@ -25,6 +26,8 @@ bounds_change_record* new_entry(undo_record* r) {
     list_insert_after(r->geometry.prev, as_node(g));
     return g;
 }
+
+namespace {
 
 void copy_rows(IPictureDatabase* from, IPictureDatabase* to, int16_t rows, int16_t columns, uint32_t* row) {
     for (int16_t y = 0; y < rows; ++y) {
@@ -42,7 +45,7 @@ void snapshot_masks_for_undo(canvas* c) {
     if (row == nullptr) return;
     for (list_node* n = c->masks.next; n != &c->masks; n = n->next) {
         auto* mask = reinterpret_cast<mask_channel*>(n);
-        bounds_change_record* g = new_entry(r);
+        bounds_change_record* g = append_bounds_change_record(r);
         if (g == nullptr) {
             free_ptr(reinterpret_cast<Ptr>(row));
             report_error(message_out_of_memory);
@@ -84,7 +87,7 @@ void snapshot_canvas_for_undo(canvas* c) {
     if (r == nullptr || c->height <= 0 || c->width <= 0) return;
     auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(c->width * sizeof(uint32_t))));
     if (row == nullptr) return;
-    bounds_change_record* g = new_entry(r);
+    bounds_change_record* g = append_bounds_change_record(r);
     if (g == nullptr) {
         free_ptr(reinterpret_cast<Ptr>(row));
         return;
@@ -150,7 +153,7 @@ bool snapshot_layer_for_undo(canvas* c, picture* layer) {
     const int16_t columns = static_cast<int16_t>(image->GetXTiles() * kRipTileSide);
     auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(columns * sizeof(uint32_t))));
     if (row == nullptr) return false;
-    bounds_change_record* g = new_entry(r);
+    bounds_change_record* g = append_bounds_change_record(r);
     if (g == nullptr) {
         free_ptr(reinterpret_cast<Ptr>(row));
         return false;

@@ -4,6 +4,13 @@
 // the open step keeps the planes it had.
 #include "Pictures/picture.h"
 
+struct undo_record;
+struct bounds_change_record;
+
+// A zero-filled record with its lists made, at the back of the step's list of changed pictures; null when
+// memory is short.
+bounds_change_record* append_bounds_change_record(undo_record* r);
+
 void snapshot_masks_for_undo(canvas* c);
 void snapshot_canvas_for_undo(canvas* c);
 // A layer's size, place and planes kept by the open step of c, the layer going on with copies of its

@@ -22,7 +22,7 @@ using namespace undotest;
 
 namespace {
 
-constexpr int16_t kSide = 600;
+constexpr int16_t kRedoSide = 600;
 
 // Every plane the tests change: the document's image and two layers'.
 struct layered_document {
@@ -41,7 +41,7 @@ struct layered_document {
         bool operator==(const state&) const = default;
     };
     state read() const {
-        return {read_plane(slot_database(doc.c->image_plane), kSide, kSide),
+        return {read_plane(slot_database(doc.c->image_plane), kRedoSide, kRedoSide),
                 read_plane(slot_database(wide->image_plane), 720, 480),
                 read_plane(slot_database(small->image_plane), 300, 300)};
     }
@@ -78,7 +78,7 @@ TEST_F(UndoRedo, EveryPixelComesBackOnALayeredDocument) {
         SCOPED_TRACE(shared ? "tiles shared until the commit" : "tiles copied at once");
         tm.swap_open = shared;
         reset_undo_pool_for_testing();
-        layered_document d(make_document(kSide, kSide));
+        layered_document d(make_document(kRedoSide, kRedoSide));
         canvas* c = d.doc.c;
         std::vector<layered_document::state> states{d.read()};
 
@@ -123,7 +123,7 @@ TEST_F(UndoRedo, EveryPixelComesBackOnALayeredDocument) {
 // The area to redraw after undoing a stroke is exactly the stroke's tiles, on the document, placed by
 // the layer's origin.
 TEST_F(UndoRedo, ChangedAreaIsTheStrokesTiles) {
-    layered_document d(make_document(kSide, kSide));
+    layered_document d(make_document(kRedoSide, kRedoSide));
     canvas* c = d.doc.c;
     ASSERT_TRUE(begin_layer_undo_snapshot(c, d.wide, false, 1, nullptr));
     stroke(d.wide, Rect{250, 250, 260, 260}, 0x00FF0000); // tile column 1, row 1
@@ -140,32 +140,32 @@ TEST_F(UndoRedo, ChangedAreaIsTheStrokesTiles) {
 // With the depth set to 3, five changes leave the last three to undo, evicted oldest first.
 TEST_F(UndoRedo, UndoReachesBackOnlyAsFarAsTheDepth) {
     set_undo_depth(3);
-    document doc(make_document(kSide, kSide));
+    document doc(make_document(kRedoSide, kRedoSide));
     canvas* c = doc.c;
     IPictureDatabase* image = slot_database(c->image_plane);
-    std::vector<std::vector<uint32_t>> states{read_plane(image, kSide, kSide)};
+    std::vector<std::vector<uint32_t>> states{read_plane(image, kRedoSide, kRedoSide)};
     for (int i = 0; i < 5; ++i) {
         const Rect area{int16_t(i * 100), int16_t(i * 90), int16_t(i * 100 + 150), int16_t(i * 90 + 200)};
         begin_undo_rect(c, &area, int16_t(10 + i));
         fill_rect(image, area, 0x00010101u * uint32_t(i + 1));
-        states.push_back(read_plane(image, kSide, kSide));
+        states.push_back(read_plane(image, kRedoSide, kRedoSide));
     }
     EXPECT_EQ(undo_count(c), 3u);
     for (int k = 4; k >= 2; --k) {
         perform_undo(false);
-        ASSERT_EQ(read_plane(image, kSide, kSide), states[size_t(k)]) << "state " << k;
+        ASSERT_EQ(read_plane(image, kRedoSide, kRedoSide), states[size_t(k)]) << "state " << k;
     }
     perform_undo(false);
-    EXPECT_EQ(read_plane(image, kSide, kSide), states[2]);
+    EXPECT_EQ(read_plane(image, kRedoSide, kRedoSide), states[2]);
     for (int k = 3; k <= 5; ++k)
         perform_redo();
-    EXPECT_EQ(read_plane(image, kSide, kSide), states[5]);
+    EXPECT_EQ(read_plane(image, kRedoSide, kRedoSide), states[5]);
 }
 
 // The memory request gives up the oldest settled step: that change can no longer be undone, while the
 // newer ones still restore every pixel.
 TEST_F(UndoRedo, OldestStepGivenUpForMemory) {
-    layered_document d(make_document(kSide, kSide));
+    layered_document d(make_document(kRedoSide, kRedoSide));
     canvas* c = d.doc.c;
     std::vector<layered_document::state> states{d.read()};
     ASSERT_TRUE(begin_layer_undo_snapshot(c, d.wide, false, 1, nullptr));
@@ -258,7 +258,7 @@ TEST_F(UndoRedo, TileLibraryRequestGivesUpTheOldestStep) {
 }
 
 TEST_F(UndoRedo, NewStepAfterUndoClearsRedo) {
-    document doc(make_document(kSide, kSide));
+    document doc(make_document(kRedoSide, kRedoSide));
     canvas* c = doc.c;
     IPictureDatabase* image = slot_database(c->image_plane);
     const Rect a{0, 0, 100, 100}, b{300, 300, 400, 400};
@@ -266,12 +266,12 @@ TEST_F(UndoRedo, NewStepAfterUndoClearsRedo) {
     fill_rect(image, a, 0x00FF00FF);
     perform_undo(false);
     ASSERT_EQ(redo_count(c), 1u);
-    const auto before = read_plane(image, kSide, kSide);
+    const auto before = read_plane(image, kRedoSide, kRedoSide);
     // A step that saves nothing still drops the redo list.
     begin_undo_record(c, undo_kind_selection, 7, false);
     EXPECT_EQ(redo_count(c), 0u);
     perform_redo();
-    EXPECT_EQ(read_plane(image, kSide, kSide), before);
+    EXPECT_EQ(read_plane(image, kRedoSide, kRedoSide), before);
     begin_undo_rect(c, &b, 1);
     EXPECT_EQ(undo_count(c), 2u);
 }
@@ -279,10 +279,10 @@ TEST_F(UndoRedo, NewStepAfterUndoClearsRedo) {
 // Undo with discard rolls the change back and frees the step: it cannot be redone, and the redo list
 // keeps what it held.
 TEST_F(UndoRedo, DiscardRollsBackWithoutOfferingRedo) {
-    document doc(make_document(kSide, kSide));
+    document doc(make_document(kRedoSide, kRedoSide));
     canvas* c = doc.c;
     IPictureDatabase* image = slot_database(c->image_plane);
-    const auto before = read_plane(image, kSide, kSide);
+    const auto before = read_plane(image, kRedoSide, kRedoSide);
     const Rect a{0, 0, 300, 300}, b{300, 300, 600, 600};
     begin_undo_rect(c, &a, 1);
     fill_rect(image, a, 0x00FFFFFF);
@@ -292,7 +292,7 @@ TEST_F(UndoRedo, DiscardRollsBackWithoutOfferingRedo) {
     ASSERT_EQ(redo_count(c), 1u);
     auto* held = reinterpret_cast<undo_record*>(c->redo_list.next);
     perform_undo(true);
-    EXPECT_EQ(read_plane(image, kSide, kSide), before);
+    EXPECT_EQ(read_plane(image, kRedoSide, kRedoSide), before);
     EXPECT_EQ(undo_count(c), 0u);
     ASSERT_EQ(redo_count(c), 1u);
     EXPECT_EQ(reinterpret_cast<undo_record*>(c->redo_list.next), held);

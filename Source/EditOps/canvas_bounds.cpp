@@ -1,0 +1,180 @@
+#include "EditOps/canvas_bounds.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
+#include "EditOps/picture_shift.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_steps_geometry.h"
+#include "Selections/mask_channel.h"
+
+namespace {
+
+constexpr int16_t kCanvasSizeCommand = 135;
+constexpr int16_t kCropCommand = 265;
+
+// The part the old and new rectangles share, copied row by row from the old database into the new one.
+void copy_overlap(IPictureDatabase* from, IPictureDatabase* to, int16_t height, int16_t width, int16_t top,
+                  int16_t left, int16_t bottom, int16_t right, bool mask, std::vector<uint32_t>& row) {
+    const int32_t columns = width + std::min<int32_t>(left, 0) + std::min<int32_t>(right, 0);
+    const int32_t rows = height + std::min<int32_t>(top, 0) + std::min<int32_t>(bottom, 0);
+    if (from == nullptr || to == nullptr || columns <= 0 || rows <= 0) return;
+    const auto source_x = int16_t(std::max<int32_t>(0, -left)), source_y = int16_t(std::max<int32_t>(0, -top));
+    const auto dest_x = int16_t(std::max<int32_t>(0, left)), dest_y = int16_t(std::max<int32_t>(0, top));
+    for (int32_t y = 0; y < rows; ++y) {
+        if (mask) {
+            from->pb_get_mask(int16_t(source_y + y), source_x, int16_t(columns), row.data(), 3, false);
+            to->pb_put_mask(int16_t(dest_y + y), dest_x, int16_t(columns), row.data(), 3, false);
+        } else {
+            from->pb_get(int16_t(source_y + y), source_x, int16_t(columns), row.data());
+            to->pb_put(int16_t(dest_y + y), dest_x, int16_t(columns), row.data());
+        }
+    }
+}
+
+// Takes the records made so far off the step and releases the databases they hold.
+void drop_records(undo_record* r, list_node* after) {
+    while (after->next != &r->geometry) {
+        auto* g = reinterpret_cast<bounds_change_record*>(after->next);
+        list_remove(after->next);
+        for (picture_database* slot : {&g->image_plane, &g->extra_plane, &g->wet_paint_plane, &g->fifth_plane})
+            release_database_ref(*slot);
+        free_ptr(reinterpret_cast<Ptr>(g));
+    }
+}
+
+} // namespace
+
+bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                       int16_t* new_height, int16_t* new_width) {
+    const int32_t h = height + top + bottom, w = width + left + right;
+    if (h < 1 || h > 32767 || w < 1 || w > 32767) return false;
+    *new_height = int16_t(h);
+    *new_width = int16_t(w);
+    return true;
+}
+
+bool apply_canvas_bounds(canvas* c, int16_t top, int16_t left, int16_t bottom, int16_t right) {
+    undo_record* r = newest_undo_record();
+    int16_t h = 0, w = 0;
+    if (c == nullptr || r == nullptr || !canvas_bounds_fit(c->height, c->width, top, left, bottom, right, &h, &w))
+        return false;
+    IPictureDatabase* image = slot_database(c->image_plane);
+    if (image == nullptr) return false;
+    list_node* before = r->geometry.prev;
+    bounds_change_record* g = append_bounds_change_record(r);
+    if (g == nullptr) {
+        report_error(message_out_of_memory);
+        return false;
+    }
+    g->whole_canvas = 1;
+    g->target = c;
+    g->shift_h = left;
+    g->shift_v = top;
+    g->height = c->height;
+    g->width = c->width;
+    g->saved_bounds = c->bounds;
+    g->saved_origin[0] = c->origin_h;
+    g->saved_origin[1] = c->origin_v;
+    set_cursor_by_id(cursor_watch, false);
+
+    // Every new database is made before anything changes, so that a shortage leaves the canvas whole.
+    struct plane_pair {
+        picture_database* live;
+        picture_database* made;
+    } planes[] = {{&c->image_plane, &g->image_plane},
+                  {&c->extra_plane, &g->extra_plane},
+                  {&c->aux_plane, &g->wet_paint_plane},
+                  {&c->spare_plane, &g->fifth_plane}};
+    struct mask_pair {
+        mask_channel* mask;
+        bounds_change_record* record;
+    };
+    std::vector<mask_pair> masks;
+    r->busy = 1;
+    bool made = wrap_plane_slot(g->image_plane,
+                                RIP_instance().CreatePictureDatabase(w, h, c->paper_color | 0xff000000u,
+                                                                     image->GetType(), 0, 0),
+                                c, c->image_plane.owns);
+    for (size_t i = 1; made && i < std::size(planes); ++i)
+        if (slot_database(*planes[i].live) != nullptr)
+            made = make_plane_slot_like(*planes[i].made, *planes[i].live, c, w, h);
+    for (list_node* n = c->masks.next; made && n != nullptr && n != &c->masks; n = n->next) {
+        auto* mask = reinterpret_cast<mask_channel*>(n);
+        IPictureDatabase* old_mask = slot_database(mask->plane);
+        if (old_mask == nullptr) continue;
+        bounds_change_record* m = append_bounds_change_record(r);
+        made = m != nullptr;
+        if (!made) break;
+        m->target = c;
+        m->mask = mask;
+        m->shift_h = left;
+        m->shift_v = top;
+        m->height = h;
+        m->width = w;
+        m->saved_bounds = c->bounds;
+        m->saved_origin[0] = c->origin_h;
+        m->saved_origin[1] = c->origin_v;
+        made = wrap_plane_slot(m->image_plane,
+                               RIP_instance().CreatePictureDatabase(w, h, old_mask->GetConstValue(), tdt_pixels, 0, 0),
+                               c, mask->plane.owns);
+        masks.push_back({mask, m});
+    }
+    r->busy = 0;
+    std::vector<uint32_t> row;
+    if (made) {
+        try {
+            row.resize(size_t(std::max(c->width, w)));
+        } catch (const std::bad_alloc&) {
+            made = false;
+        }
+    }
+    if (!made) {
+        drop_records(r, before);
+        report_error(message_out_of_memory);
+        return false;
+    }
+
+    for (auto& p : planes) {
+        if (slot_database(*p.made) == nullptr) continue;
+        copy_overlap(slot_database(*p.live), slot_database(*p.made), c->height, c->width, top, left, bottom, right,
+                     false, row);
+        std::swap(*p.live, *p.made);
+    }
+    for (auto& m : masks) {
+        copy_overlap(slot_database(m.mask->plane), slot_database(m.record->image_plane), c->height, c->width, top,
+                     left, bottom, right, true, row);
+        std::swap(m.mask->plane, m.record->image_plane);
+    }
+    c->height = h;
+    c->width = w;
+    c->bounds = Rect{0, 0, h, w};
+    shift_picture(c, left, top, true);
+    c->thumbnails_dirty = 1;
+    return true;
+}
+
+void change_canvas_bounds(uint8_t given, int16_t top, int16_t left, int16_t bottom, int16_t right) {
+    canvas* c = current_canvas;
+    if (c == nullptr || c->frame_stack != nullptr || !given) return;
+    int16_t h = 0, w = 0;
+    if (!canvas_bounds_fit(c->height, c->width, top, left, bottom, right, &h, &w)) return;
+    const bool cut = top <= 0 && left <= 0 && bottom <= 0 && right <= 0;
+    if (!begin_undo_record(c, undo_kind_canvas_size, cut ? kCropCommand : kCanvasSizeCommand, false)) {
+        report_error(message_no_memory_for_undo);
+        return;
+    }
+    undo_record* r = newest_undo_record();
+    if (!apply_canvas_bounds(c, top, left, bottom, right)) {
+        // The step holds nothing: it goes, so that Undo does not offer a change that did not happen.
+        unlink_undo_record(r);
+        free_undo_record(r);
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Giving the canvas a new rectangle by adding (or, negative, cutting) rows and columns at its four sides.
+// Every plane and mask is rebuilt at the new size, the shared part copied; the step keeps the old ones.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+
+// The canvas's new size, worked out in 32 bits; false when either side falls outside 1..32767.
+bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                       int16_t* new_height, int16_t* new_width);
+// The canvas's own part of the change, into the open step of c. False when memory ran short: the canvas,
+// its planes and masks are then as they were and the step holds nothing of the change.
+[[nodiscard]] bool apply_canvas_bounds(canvas* c, int16_t top, int16_t left, int16_t bottom, int16_t right);
+// Changes the current canvas by the four additions, one undo step. A result outside 1..32767 pixels, or a
+// change that cannot be completed, leaves the document and its undo list as they were. Without given the
+// additions come from the Canvas Size dialog.
+void change_canvas_bounds(uint8_t given, int16_t top, int16_t left, int16_t bottom, int16_t right);
