@@ -244,7 +244,7 @@ void vector_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), colour);
     }
     ring_pos.store(ring);
-    scalar_row<W, T>(dst + i, src + i, count - i, op, ring);
+    if (i < count) scalar_row<W, T>(dst + i, src + i, count - i, op, ring);
 }
 
 #if GESSARY_RIP_AVX2
@@ -375,7 +375,7 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), colour);
     }
     ring_pos.store(ring);
-    vector_row<W, T>(dst + i, src + i, count - i, op, ring);
+    if (i < count) vector_row<W, T>(dst + i, src + i, count - i, op, ring);
 }
 
 #if GESSARY_RIP_AVX512
@@ -461,7 +461,7 @@ GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int coun
         _mm512_storeu_si512(dst + i, colour);
     }
     ring_pos.store(ring);
-    vector_row8<W, T>(dst + i, src + i, count - i, op, ring);
+    if (i < count) vector_row8<W, T>(dst + i, src + i, count - i, op, ring);
 }
 
 // Whether the sixteen-pixel form may run here; asked once.

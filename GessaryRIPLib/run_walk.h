@@ -62,6 +62,21 @@ template <bool kWrite>
     __builtin_prefetch(last, kWrite ? 1 : 0, 2);
 }
 
+// Starts bringing the next cell's share of this row into the inner cache while the step works on this
+// one: the share was fetched to the outer cache a row earlier, and the step would otherwise meet it
+// line by line.
+template <bool kWrite>
+[[gnu::always_inline]] inline void fetch_next_share(const ITileControl& next, int at, int n, int unit) {
+    const ITile* tile = next.cell_tile;
+    if (tile == nullptr || (tile->tile_flags & kReadInFlight) == kReadInFlight) return;
+    const int unit_bytes = kTileRowBytes / unit;
+    const char* first = reinterpret_cast<const char*>(tile->pixel_data) + at * unit_bytes;
+    const char* last = first + n * unit_bytes - 1;
+    for (const char* p = first; p < last; p += 64)
+        __builtin_prefetch(p, kWrite ? 1 : 0, 3);
+    __builtin_prefetch(last, kWrite ? 1 : 0, 3);
+}
+
 // Row run of `count` units from unit column h of row v; `unit` is 240 for words, 960 for mask bytes.
 // step(tile or null for a constant cell, constant value, offset of the share in the tile in units,
 // offset in the caller's buffer, length).
@@ -83,6 +98,10 @@ inline void walk_row(IPictureDatabase& db, int v, int h, int count, int unit, St
             step(static_cast<ITile*>(nullptr), cell.cell_value, 0, done, n);
         } else if (ITile* tile = tile_for_run(db, cell, c, r, kWrite)) {
             read_ahead(db, tile, c + 1, r);
+            if (c < c1) {
+                const int next_n = c + 1 == c1 ? h + count - (c + 1) * unit : unit;
+                fetch_next_share<kWrite>(db.cells[c + 1 + r * db.tiles_across], y * unit, next_n, unit);
+            }
             step(tile, 0u, y * unit + x0, done, n);
             fetch_rows_ahead<kWrite>(tile, y, y * unit + x0, n, unit);
         }
