@@ -10,6 +10,7 @@
 #include "EditOps/picture_shift.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_steps_geometry.h"
@@ -17,8 +18,15 @@
 
 namespace {
 
-constexpr int16_t kCanvasSizeCommand = 135;
-constexpr int16_t kCropCommand = 265;
+constexpr int16_t kCanvasSizeCommand = kCanvasSizeOpcode;
+constexpr int16_t kCropCommand = kCropOpcode;
+
+void record_sides_token(int16_t opcode, const int16_t sides[4]) {
+    const script_token header{uint16_t(opcode), 0, kCanvasBoundsTokenLength};
+    record_token(&header, kScriptTokenHeaderSize, script_data_token);
+    for (int i = 0; i < 4; ++i)
+        record_token(&sides[i], 2, script_data_short);
+}
 
 // The part the old and new rectangles share, copied row by row from the old database into the new one.
 void copy_overlap(IPictureDatabase* from, IPictureDatabase* to, int16_t height, int16_t width, int16_t top,
@@ -51,6 +59,16 @@ void drop_records(undo_record* r, list_node* after) {
 }
 
 } // namespace
+
+void record_canvas_size_token(int16_t top, int16_t left, int16_t bottom, int16_t right) {
+    const int16_t sides[4] = {top, left, bottom, right};
+    record_sides_token(kCanvasSizeOpcode, sides);
+}
+
+void record_crop_token(int16_t cut_top, int16_t cut_left, int16_t cut_bottom, int16_t cut_right) {
+    const int16_t sides[4] = {cut_top, cut_left, cut_bottom, cut_right};
+    record_sides_token(kCropOpcode, sides);
+}
 
 bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left, int32_t bottom, int32_t right,
                        int16_t* new_height, int16_t* new_width) {
@@ -176,5 +194,10 @@ void change_canvas_bounds(uint8_t given, int16_t top, int16_t left, int16_t bott
         // The step holds nothing: it goes, so that Undo does not offer a change that did not happen.
         unlink_undo_record(r);
         free_undo_record(r);
+        return;
     }
+    if (cut)
+        record_crop_token(int16_t(-top), int16_t(-left), int16_t(-bottom), int16_t(-right));
+    else
+        record_canvas_size_token(top, left, bottom, right);
 }

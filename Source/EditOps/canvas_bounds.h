@@ -5,6 +5,10 @@
 
 #include "Pictures/picture.h"
 
+constexpr int16_t kCanvasSizeOpcode = 135;
+constexpr int16_t kCropOpcode = 265;
+constexpr int32_t kCanvasBoundsTokenLength = 16; // the header and four 16-bit sides
+
 // The canvas's new size, worked out in 32 bits; false when either side falls outside 1..32767.
 bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left, int32_t bottom, int32_t right,
                        int16_t* new_height, int16_t* new_width);
@@ -15,3 +19,6 @@ bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left,
 // change that cannot be completed, leaves the document and its undo list as they were. Without given the
 // additions come from the Canvas Size dialog.
 void change_canvas_bounds(uint8_t given, int16_t top, int16_t left, int16_t bottom, int16_t right);
+// The tokens of a change to every recording session: the four additions, or for a cut the amounts cut.
+void record_canvas_size_token(int16_t top, int16_t left, int16_t bottom, int16_t right);
+void record_crop_token(int16_t cut_top, int16_t cut_left, int16_t cut_bottom, int16_t cut_right);

@@ -19,7 +19,6 @@ constexpr script_command kRows[] = {
     {115, script_key_opcode, 0x2, 0x0, {"fill_3", nullptr}, -1},
     {116, script_key_opcode, 0x100, 0x0, {"paint_bucket_options_3", nullptr}, -1},
     {117, script_key_opcode, 0x2, 0x0, {"paint_bucket_click_3", nullptr}, -1},
-    {135, script_key_opcode, 0x2, 0x0, {"canvas_size", nullptr}, -1},
     {145, script_key_opcode, 0x2, 0x0, {"opac_fill_3", nullptr}, -1},
     {183, script_key_opcode, 0x2, 0x0, {"set_transform", nullptr}, -1},
     {184, script_key_opcode, 0x2, 0x0, {"free_transform", nullptr}, -1},

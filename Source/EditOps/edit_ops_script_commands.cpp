@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "EditOps/canvas_bounds.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
+#include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 
@@ -42,7 +45,71 @@ constexpr script_command kCanvasRotate{.number = kOpcodeCanvasRotate,
                                        .compile = compile_canvas_rotate,
                                        .print = print_canvas_rotate};
 
-constexpr script_command kEditOpsCommands[] = {kCanvasRotate};
+constexpr int16_t kSideNames = 255; // the parameter names of add_top .. add_right
+constexpr const char* kSideKeywords[4] = {"add_top", "add_left", "add_bottom", "add_right"};
+
+// "canvas_size add_top t add_left l add_bottom b add_right r": four 16-bit values, each within -32767..32767.
+bool compile_canvas_size(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t sides[4] = {};
+    // Read wide, so that a value past the 16-bit range is clamped rather than wrapped.
+    for (int i = 0; i < 4; ++i) {
+        int32_t side = 0;
+        if (!parse_long_arg(cursor, kSideKeywords[i], &side, -32767, 32767)) return false;
+        sides[i] = int16_t(side);
+    }
+    if (!expect_end_of_line(cursor)) return false;
+    const script_token header{uint16_t(kCanvasSizeOpcode), 0, kCanvasBoundsTokenLength};
+    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
+    for (int16_t side : sides)
+        session_put_bytes(call.session, &side, 2, script_data_short);
+    return true;
+}
+
+bool read_sides(const script_call& call, int16_t sides[4]) {
+    if (!call.session) return false;
+    for (int i = 0; i < 4; ++i)
+        if (session_get_bytes(call.session, &sides[i], 2, script_data_short) != session_read_ok) return false;
+    return true;
+}
+
+bool print_canvas_size(const script_call& call) {
+    int16_t s[4] = {};
+    if (!read_sides(call, s)) return false;
+    char line[96];
+    std::snprintf(line, sizeof line, "canvas_size add_top %d add_left %d add_bottom %d add_right %d\n", s[0], s[1],
+                  s[2], s[3]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_canvas_size(const script_call& call) {
+    int16_t s[4] = {};
+    if (!read_sides(call, s)) return false;
+    change_canvas_bounds(1, s[0], s[1], s[2], s[3]);
+    return true;
+}
+
+bool describe_canvas_size(const script_call& call) {
+    for (int16_t i = 0; i < 4; ++i) {
+        describe_short_range_param(int16_t(kSideNames + i), session_get_position(call.session), -32767, 32767);
+        int16_t side = 0;
+        if (!call.session || session_get_bytes(call.session, &side, 2, script_data_short) != session_read_ok)
+            return false;
+    }
+    return true;
+}
+
+constexpr script_command kCanvasSize{.number = kCanvasSizeOpcode,
+                                     .flags = opcode_needs_document,
+                                     .names = {"canvas_size"},
+                                     .layout = {token_exactly, kCanvasBoundsTokenLength - kScriptTokenHeaderSize},
+                                     .compile = compile_canvas_size,
+                                     .print = print_canvas_size,
+                                     .execute = execute_canvas_size,
+                                     .describe = describe_canvas_size};
+
+constexpr script_command kEditOpsCommands[] = {kCanvasRotate, kCanvasSize};
 
 } // namespace
 
