@@ -14,6 +14,7 @@
 #include "DocumentWindows/view_command_services.h"
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/canvas_edit_commands.h"
+#include "EditOps/channel_clear_invert.h"
 #include "Effects/effect_dialogs.h"
 #include "FileFormats/rotation_routines.h"
 #include "Network/network_session.h"
@@ -397,7 +398,7 @@ void delete_mask_menu_command(menu_item_record*) {
 }
 
 void invert_mask_command(menu_item_record*) {
-    invert_mask(0);
+    invert_current_channel(false);
 }
 
 void feather_mask_command(menu_item_record*) {

@@ -34,6 +34,7 @@
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/grid_options_dialog.h"
 #include "DocumentWindows/rulers_view.h"
+#include "EditOps/channel_clear_invert.h"
 #include "Effects/annotation_display.h"
 #include "Effects/clone_commands.h"
 #include "Palettes/palette_commands.h"
@@ -87,6 +88,11 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+// Masks > Clear Mask: the current channel cleared (the selection dropped, a mask set to 255).
+void clear_mask_menu_command(menu_item_record*) {
+    if (canvas* c = current_canvas) clear_channel(static_cast<channel_entry*>(c->current_channel));
+}
 
 // Layers > Layer Mask: the current layer's mask made, made from the coverage, switched on or off, baked
 // into the pixels and deleted.
@@ -536,7 +542,7 @@ constexpr catalogue_row kRows[] = {
     {26,
      {kGuidColorAddCurrentColorToColorSet, 5, do_nothing_command,
       condition_rule_state}}, // Add Current Color To Color Set
-    {27, {kGuidMasksClearMask, 58, do_nothing_command, condition_rule_state}},    // Clear Mask
+    {27, {kGuidMasksClearMask, 58, clear_mask_menu_command, condition_rule_state}}, // Clear Mask
     {29, {kGuidEditPasteInPlace, 698, do_nothing_command, condition_rule_state}}, // Paste In Place
     {40,
      {kGuidViewSnapToGuides, 588, toggle_snap_to_guides_command,

@@ -10,5 +10,4 @@ void flip_vertical_command() {}
 void flip_canvas_horizontal(uint8_t) {}
 void flip_canvas_vertical(uint8_t) {}
 void fill_dialog(fill_parameters) {}
-void invert_mask(uint8_t) {}
 void feather_dialog(uint8_t, uint8_t) {}

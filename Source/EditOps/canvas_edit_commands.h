@@ -23,6 +23,5 @@ void flip_vertical_command();
 void flip_canvas_horizontal(uint8_t in_rotation);
 void flip_canvas_vertical(uint8_t in_rotation);
 void fill_dialog(fill_parameters parameters);
-void invert_mask(uint8_t flag);
 // The feather dialog for the current mask channel (0, 0) or the selection (0, 1).
 void feather_dialog(uint8_t mask_only, uint8_t selection);

@@ -74,7 +74,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidCanvasResize, 271, outcome::guarded, false},                        // 24 Resize
     {kGuidSelectShapeMarquee, 585, outcome::inert, false},                    // 25 Toggle Shape Marquee
     {kGuidColorAddCurrentColorToColorSet, 5, outcome::inert, false},      // 26 Add Current Color To Color Set
-    {kGuidMasksClearMask, 58, outcome::inert, false},                     // 27 Clear Mask
+    {kGuidMasksClearMask, 58, outcome::guarded, false},                   // 27 Clear Mask
     {kGuidEditPaste, 241, outcome::refused, false},                       // 28 Paste Normal
     {kGuidEditPasteInPlace, 698, outcome::inert, false},                  // 29 Paste In Place
     {kGuidFileCloseAll, kNoNamedCommand, outcome::guarded, false},        // 30
@@ -345,7 +345,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidMasksColorMask, 67, outcome::refused, false},                    // 293 Color Mask
     {kGuidMasksDuplicateMask, 120, outcome::guarded, false},               // 294 Duplicate Mask
     {kGuidMasksDeleteMask, 100, outcome::guarded, false},                  // 295 Delete Mask
-    {kGuidMasksInvertMask, 169, outcome::refused, false},                  // 296 Invert Mask
+    {kGuidMasksInvertMask, 169, outcome::guarded, false},                  // 296 Invert Mask
     {kGuidMasksFeatherMask, 132, outcome::refused, false},                 // 297 Feather Mask
     {kGuidLayerMaskAttributes, 689, outcome::guarded, false},              // 298 Layer Mask Attributes
     {kGuidChannelsNoThumbnails, 694, outcome::runs, false},                // 299 Thumbnail Mode Masks No

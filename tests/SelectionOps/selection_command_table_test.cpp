@@ -374,6 +374,14 @@ class SelectionCommandTable : public ::testing::Test {
              [](canvas*) { return drop_with_mask != 0; }},
             {"presses pick the layer under them", "auto_select_layer checked\n", kLayer, "", kKeeps,
              [](canvas*) { return auto_select_layer_option != 0; }},
+            {"the selection channel inverted", "invert_the_mask\n", kCanvasOnly, "", kChanges},
+            {"the selection channel inverted over a layer", "invert_the_mask\n", kLayer, "", kChanges},
+            {"the stored mask inverted", "invert_the_mask\n", kCanvasOnly, "select_mask mask_type 2 index 1\n",
+             kChanges},
+            {"the selection channel cleared", "clear_the_mask\n", kCanvasOnly, "", kChanges,
+             [](canvas* c) { return !c->selection_mask_present && !c->selection_active; }},
+            {"the stored mask cleared", "clear_the_mask\n", kCanvasOnly, "select_mask mask_type 2 index 1\n",
+             kChanges},
         };
     }
 
