@@ -14,6 +14,7 @@
 #include "DocumentWindows/view_command_services.h"
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/canvas_edit_commands.h"
+#include "EditOps/canvas_flips.h"
 #include "EditOps/channel_clear_invert.h"
 #include "Effects/effect_dialogs.h"
 #include "FileFormats/rotation_routines.h"
@@ -424,8 +425,8 @@ bool active_with_document(const menu_item_record* record) {
 // Both flips inside one undo step, recorded as one rotation by 180 degrees.
 void rotate_180_command(menu_item_record* record) {
     if (!active_with_document(record)) return;
-    flip_canvas_horizontal(1);
-    flip_canvas_vertical(1);
+    // A half that fails has rolled the whole turn back.
+    if (!flip_canvas_horizontal_op(1) || !flip_canvas_vertical_op(1)) return;
     record_canvas_rotate_180();
 }
 
@@ -442,11 +443,11 @@ void rotate_canvas_command(menu_item_record* record) {
 }
 
 void flip_canvas_horizontal_command(menu_item_record* record) {
-    if (active_with_document(record)) flip_canvas_horizontal(0);
+    if (active_with_document(record)) (void)flip_canvas_horizontal_op(0);
 }
 
 void flip_canvas_vertical_command(menu_item_record* record) {
-    if (active_with_document(record)) flip_canvas_vertical(0);
+    if (active_with_document(record)) (void)flip_canvas_vertical_op(0);
 }
 
 // The Delete key: shape points with a shape tool, the selection path with the path tool, else the

@@ -7,7 +7,5 @@ void rotate_canvas_dialog() {}
 void rotate_canvas(double) {}
 void flip_horizontal_command() {}
 void flip_vertical_command() {}
-void flip_canvas_horizontal(uint8_t) {}
-void flip_canvas_vertical(uint8_t) {}
 void fill_dialog(fill_parameters) {}
 void feather_dialog(uint8_t, uint8_t) {}

@@ -19,9 +19,6 @@ void rotate_canvas_dialog();
 void rotate_canvas(double angle);
 void flip_horizontal_command();
 void flip_vertical_command();
-// Flips the whole canvas with its layers; in_rotation 1 is the half of a 180-degree rotation.
-void flip_canvas_horizontal(uint8_t in_rotation);
-void flip_canvas_vertical(uint8_t in_rotation);
 void fill_dialog(fill_parameters parameters);
 // The feather dialog for the current mask channel (0, 0) or the selection (0, 1).
 void feather_dialog(uint8_t mask_only, uint8_t selection);

@@ -68,7 +68,7 @@ bool execute_clear(const script_call&) {
     return true;
 }
 
-constexpr script_command kCommands[] = {
+constexpr script_command kChannelCommands[] = {
     {.number = kClearTheMask,
      .flags = 0x2,
      .names = {"clear_the_mask"},
@@ -229,5 +229,5 @@ void clear_channel(channel_entry* entry) {
 }
 
 std::span<const script_command_handler> channel_clear_invert_script_handlers() {
-    return script_command_handlers<kCommands>::list();
+    return script_command_handlers<kChannelCommands>::list();
 }

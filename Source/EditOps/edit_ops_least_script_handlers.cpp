@@ -26,8 +26,6 @@ constexpr script_command kRows[] = {
     {265, script_key_opcode, 0x2, 0x0, {"crop", nullptr}, -1},
     {266, script_key_opcode, 0x100, 0x0, {"paint_bucket_options_5", nullptr}, -1},
     {292, script_key_opcode, 0x2, 0x0, {"revert_to_original", nullptr}, -1},
-    {337, script_key_opcode, 0x2, 0x0, {"flip_canvas_horizontal", nullptr}, -1},
-    {338, script_key_opcode, 0x2, 0x0, {"flip_canvas_vertical", nullptr}, -1},
 };
 } // namespace
 

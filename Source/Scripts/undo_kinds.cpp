@@ -261,7 +261,11 @@ void exchange_geometry(undo_record* r, canvas* d) {
         g->shift_h = static_cast<int16_t>(-g->shift_h);
         g->shift_v = static_cast<int16_t>(-g->shift_v);
         if (g->mask != nullptr) {
+            // A mirrored or turned mask may also have moved or changed its size.
             std::swap(g->mask->plane, g->image_plane);
+            std::swap(g->mask->origin_h, g->saved_origin[0]);
+            std::swap(g->mask->origin_v, g->saved_origin[1]);
+            std::swap(g->mask->bounds, g->saved_mask_rect);
             continue;
         }
         picture* p = g->target;

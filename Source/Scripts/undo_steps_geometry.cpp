@@ -1,5 +1,6 @@
 #include "Scripts/undo_steps_geometry.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Controls/alerts.h"
@@ -38,48 +39,57 @@ void copy_rows(IPictureDatabase* from, IPictureDatabase* to, int16_t rows, int16
 
 } // namespace
 
-void snapshot_masks_for_undo(canvas* c) {
+bool snapshot_mask_for_undo(canvas* c, mask_channel* mask) {
     undo_record* r = open_step_of(c);
-    if (r == nullptr || c->masks.next == nullptr) return;
-    auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(c->width * sizeof(uint32_t))));
-    if (row == nullptr) return;
-    for (list_node* n = c->masks.next; n != &c->masks; n = n->next) {
-        auto* mask = reinterpret_cast<mask_channel*>(n);
-        bounds_change_record* g = append_bounds_change_record(r);
-        if (g == nullptr) {
-            free_ptr(reinterpret_cast<Ptr>(row));
-            report_error(message_out_of_memory);
-            return;
-        }
-        g->target = c;
-        g->mask = mask;
-        g->saved_bounds = c->bounds;
-        g->saved_origin[0] = c->origin_h;
-        g->saved_origin[1] = c->origin_v;
-        g->height = c->height;
-        g->width = c->width;
-        IPictureDatabase* source = slot_database(mask->plane);
-        if (source == nullptr) continue;
-        r->busy = 1;
-        picture_database copy{};
-        const bool made = wrap_plane_slot(copy,
-                                          RIP_instance().CreatePictureDatabase(
-                                              c->width, c->height, source->GetConstValue(), tdt_pixels, 0, 0),
-                                          c, mask->plane.owns);
-        r->busy = 0;
-        if (!made) {
-            ++undo_failures;
-            continue;
-        }
-        IPictureDatabase* to = slot_database(copy);
-        for (int16_t y = 0; y < c->height; ++y) {
-            source->pb_get_mask(y, 0, c->width, row, 3, false);
-            to->pb_put_mask(y, 0, c->width, row, 3, false);
-        }
-        g->image_plane = mask->plane;
-        mask->plane = copy;
+    IPictureDatabase* source = mask != nullptr ? slot_database(mask->plane) : nullptr;
+    if (r == nullptr || source == nullptr) return false;
+    // A canvas's mask covers the canvas; a layer's mask may reach past it.
+    const int16_t rows = std::max(c->height, mask->bounds.bottom);
+    const int16_t columns = std::max(c->width, mask->bounds.right);
+    auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>((columns + 1) * sizeof(uint32_t))));
+    if (row == nullptr) return false;
+    bounds_change_record* g = append_bounds_change_record(r);
+    if (g == nullptr) {
+        free_ptr(reinterpret_cast<Ptr>(row));
+        return false;
     }
+    g->target = c;
+    g->mask = mask;
+    g->saved_bounds = c->bounds;
+    g->saved_origin[0] = mask->origin_h;
+    g->saved_origin[1] = mask->origin_v;
+    g->saved_mask_rect = mask->bounds;
+    g->height = c->height;
+    g->width = c->width;
+    r->busy = 1;
+    picture_database copy{};
+    const bool made = wrap_plane_slot(
+        copy,
+        RIP_instance().CreatePictureDatabase(columns, rows, source->GetConstValue(), tdt_pixels, 0, 0),
+        mask->plane.owner, mask->plane.owns);
+    r->busy = 0;
+    if (!made) {
+        list_remove(as_node(g));
+        free_ptr(reinterpret_cast<Ptr>(g));
+        free_ptr(reinterpret_cast<Ptr>(row));
+        ++undo_failures;
+        return false;
+    }
+    IPictureDatabase* to = slot_database(copy);
+    for (int16_t y = 0; y < rows; ++y) {
+        source->pb_get_mask(y, 0, columns, row, 3, false);
+        to->pb_put_mask(y, 0, columns, row, 3, false);
+    }
+    g->image_plane = mask->plane;
+    mask->plane = copy;
     free_ptr(reinterpret_cast<Ptr>(row));
+    return true;
+}
+
+void snapshot_masks_for_undo(canvas* c) {
+    if (open_step_of(c) == nullptr || c->masks.next == nullptr) return;
+    for (list_node* n = c->masks.next; n != &c->masks; n = n->next)
+        (void)snapshot_mask_for_undo(c, reinterpret_cast<mask_channel*>(n));
 }
 
 void snapshot_canvas_for_undo(canvas* c) {

@@ -11,6 +11,10 @@ struct bounds_change_record;
 // memory is short.
 bounds_change_record* append_bounds_change_record(undo_record* r);
 
+// One mask channel (the canvas's or a layer's) kept by the open step of c with its place, the mask going
+// on with a copy; false (nothing kept) without an open step or when memory is short.
+struct mask_channel;
+bool snapshot_mask_for_undo(canvas* c, mask_channel* mask);
 void snapshot_masks_for_undo(canvas* c);
 void snapshot_canvas_for_undo(canvas* c);
 // A layer's size, place and planes kept by the open step of c, the layer going on with copies of its

@@ -78,6 +78,27 @@ void flip_mask_vertical(mask_channel* mask) {
     flip_mask(mask, false);
 }
 
+void mirror_layer_mask(mask_channel* mask, int16_t twice_axis, bool horizontal) {
+    if (mask == nullptr) return;
+    Rect place;
+    get_mask_bounds(mask, &place);
+    const mask_values old = read_values(mask);
+    if (old.width < 1 || old.height < 1) return;
+    mask_values out(old.width, old.height, 255);
+    for (int y = 0; y < old.height; ++y) {
+        const uint8_t* from = old.row(horizontal ? y : old.height - 1 - y);
+        uint8_t* to = out.row(y);
+        for (int x = 0; x < old.width; ++x)
+            to[x] = horizontal ? from[old.width - 1 - x] : from[x];
+    }
+    if (!install_values(mask, out, mask->fill)) return;
+    // The content's canvas place is mirrored too: its far edge becomes its near one.
+    if (horizontal)
+        mask->origin_h = static_cast<int16_t>(twice_axis - place.right);
+    else
+        mask->origin_v = static_cast<int16_t>(twice_axis - place.bottom);
+}
+
 void mirror_mask_about_column(mask_channel* mask, int16_t a) {
     if (mask == nullptr) return;
     Rect place;

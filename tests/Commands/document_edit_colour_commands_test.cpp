@@ -1063,7 +1063,7 @@ const command_effect_row kCommandEffects[] = {
     {kGuidMasksColorMask, document_keeps, modal_refused},                    // 293 Color Mask
     {kGuidMasksDuplicateMask, document_keeps, modal_refused},                // 294 Duplicate Mask
     {kGuidMasksDeleteMask, document_keeps, modal_refused},                   // 295 Delete Mask
-    {kGuidMasksInvertMask, document_keeps, modal_refused},                   // 296 Invert Mask
+    {kGuidMasksInvertMask, document_changes, modal_refused},                 // 296 Invert Mask
     {kGuidMasksFeatherMask, document_keeps, modal_refused},                  // 297 Feather Mask
     {kGuidLayerMaskAttributes, document_keeps, modal_refused},               // 298 Layer Mask Attributes
     {kGuidChannelsNoThumbnails, document_keeps, modal_refused},              // 299 Thumbnail Mode Masks No
@@ -1137,12 +1137,12 @@ const command_effect_row kCommandEffects[] = {
     {kGuidSharedOption, document_keeps, modal_refused},               // 437
     {kGuidScriptsInsertPause, document_keeps, modal_refused},         // 438
     {kGuidFileCloseWindow, document_own_test, modal_refused},         // 457 Close
-    {kGuidRotateCanvas180Degrees, document_keeps, modal_refused},     // 458
+    {kGuidRotateCanvas180Degrees, document_changes, modal_refused},   // 458
     {kGuidRotateCanvas90DegreesCounterClockwise, document_keeps, modal_refused}, // 459
     {kGuidRotateCanvas90DegreesClockwise, document_keeps, modal_refused},        // 460
     {kGuidRotateCanvasArbitrary, document_keeps, modal_refused},                 // 461
-    {kGuidRotateCanvasFlipCanvasHorizontal, document_keeps, modal_refused},      // 462
-    {kGuidRotateCanvasFlipCanvasVertical, document_keeps, modal_refused},        // 463
+    {kGuidRotateCanvasFlipCanvasHorizontal, document_changes, modal_refused},    // 462
+    {kGuidRotateCanvasFlipCanvasVertical, document_changes, modal_refused},      // 463
     {kGuidSelectFloatCopy, document_changes, modal_refused},                     // 465
     {kGuidMovieFirstPoint, document_keeps, modal_refused},                       // 466
     {kGuidMovieLastPoint, document_keeps, modal_refused},                        // 467

@@ -1,0 +1,16 @@
+#pragma once
+// Mirroring the whole document: the canvas's colours (its selection stays in place), its other planes and
+// masks, and every layer, which moves to its mirrored place with its mask. One undo step each, which a
+// 180-degree turn shares between both flips (nested), and a script token when not nested.
+#include <cstdint>
+#include <span>
+
+#include "Scripts/script_registry.h"
+
+// True when the document was mirrored; false when nothing changed (no document, a layer the user would
+// not commit, memory, or a stop by the user), the step rolled back and nothing recorded.
+bool flip_canvas_horizontal_op(uint8_t nested);
+bool flip_canvas_vertical_op(uint8_t nested);
+
+// The "flip_canvas_horizontal" and "flip_canvas_vertical" script commands.
+std::span<const script_command_handler> canvas_flip_script_handlers();

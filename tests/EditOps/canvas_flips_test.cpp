@@ -1,0 +1,211 @@
+// The whole-document flips played from their script lines: each line compiles, prints as written and
+// compiles back to the same token; playing it mirrors the canvas's colours (its selection byte stays in
+// place), every mask of the canvas, and the layer with its layer mask to the mirrored place, all exactly;
+// one undo step gives every pixel, layer place and mask value back and redo repeats it. The 180-degree turn
+// is both flips in one step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Controls/alerts.h"
+#include "EditOps/canvas_flips.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_creation.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
+#include "Selections/selection_commands.h"
+#include "support/document_state.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/saved_globals.h"
+#include "support/undo_lists.h"
+
+namespace canvas_flips {
+
+constexpr int16_t kHeight = 31, kWidth = 40;
+const Rect kSelected{6, 8, 18, 24};
+const Rect kLayerRect{4, 5, 17, 21};
+
+uint32_t canvas_colour(int x, int y) {
+    return uint32_t(x * 5) << 16 | uint32_t(y * 7) << 8 | uint32_t((x * 3 + y) & 0xFF);
+}
+
+uint32_t layer_colour(int x, int y) {
+    if (x < 3 && y < 3) return 0xFF000000u;
+    return uint32_t(x * 13) << 16 | uint32_t(y * 17) << 8 | 0x40u;
+}
+
+void put_values(mask_channel* m, int16_t height, int16_t width, int salt) {
+    std::vector<uint8_t> values(static_cast<size_t>(width));
+    for (int16_t y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            values[size_t(x)] = uint8_t((x * 12 + y * 5 + salt) & 0xFF);
+        slot_database(m->plane)->pb_put_mask_packed(y, 0, width, values.data());
+    }
+}
+
+// Rows of width values mirrored: each row reversed, or the rows in reverse order. keep: the bits that
+// stay where they are.
+template <class T>
+std::vector<T> mirrored(const std::vector<T>& v, int width, bool horizontal, T keep = T(0)) {
+    std::vector<T> out(v.size());
+    const int height = width > 0 ? int(v.size()) / width : 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const T from = horizontal ? v[size_t(y * width + width - 1 - x)] : v[size_t((height - 1 - y) * width + x)];
+            const T here = v[size_t(y * width + x)];
+            out[size_t(y * width + x)] = T((from & T(~keep)) | (here & keep));
+        }
+    return out;
+}
+
+// What a mirror of the document must read as.
+document_state::reading mirror_of(const document_state::reading& r, bool horizontal) {
+    document_state::reading out = r;
+    out.canvas_pixels = mirrored<uint32_t>(r.canvas_pixels, kWidth, horizontal, 0xFF000000u);
+    for (auto& m : out.masks)
+        m = mirrored<uint8_t>(m, kWidth, horizontal);
+    for (auto& l : out.layers) {
+        const int w = l.right - l.left;
+        l.pixels = mirrored<uint32_t>(l.pixels, w, horizontal);
+        l.layer_mask = mirrored<uint8_t>(l.layer_mask, w, horizontal);
+        if (horizontal) {
+            l.left = int16_t(kWidth - r.layers[0].right);
+            l.right = int16_t(kWidth - r.layers[0].left);
+        } else {
+            l.top = int16_t(kHeight - r.layers[0].bottom);
+            l.bottom = int16_t(kHeight - r.layers[0].top);
+        }
+    }
+    return out;
+}
+
+size_t undo_steps(canvas* c) {
+    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
+}
+
+class CanvasFlips : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        set_alerts_silenced(true);
+        ASSERT_NE(open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                          fsRdPerm),
+                  -1);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("canvas_flips"));
+        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+        scripts_.start("canvas_flips");
+    }
+    void TearDown() override {
+        dispose_document();
+        scripts_.stop();
+        reset_undo_pool_for_testing();
+        set_alerts_silenced(false);
+        kept_.put_back();
+    }
+    // A painted canvas with a rectangle selected, a stored mask, and a painted layer with a layer mask.
+    void build() {
+        doc_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(doc_, nullptr);
+        current_canvas = doc_;
+        std::vector<uint32_t> row(kWidth);
+        for (int16_t y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                row[size_t(x)] = canvas_colour(x, y);
+            slot_database(doc_->image_plane)->pb_put(y, 0, kWidth, row.data());
+        }
+        ASSERT_TRUE(make_rectangle_selection(&kSelected, 0, false));
+        mask_channel* m = new_mask_channel(doc_, doc_, nullptr);
+        ASSERT_NE(m, nullptr);
+        put_values(m, kHeight, kWidth, 0);
+        ASSERT_NE(new_channel_entry(doc_, doc_, channel_canvas_mask, m->name, m), nullptr);
+        const int16_t h = int16_t(kLayerRect.bottom - kLayerRect.top), w = int16_t(kLayerRect.right - kLayerRect.left);
+        picture* layer = create_layer_in_rect(doc_, kLayerRect.left, kLayerRect.top, w, h, false, false, 0xFF000000u);
+        ASSERT_NE(layer, nullptr);
+        std::vector<uint32_t> pixels(static_cast<size_t>(w));
+        for (int16_t y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x)
+                pixels[size_t(x)] = layer_colour(x, y);
+            slot_database(layer->image_plane)
+                ->pb_put(int16_t(kLayerRect.top + y - layer->origin_v), int16_t(kLayerRect.left - layer->origin_h), w,
+                         pixels.data());
+        }
+        layer->selected = 1;
+        doc_->current_layer = layer;
+        ASSERT_TRUE(new_layer_mask(layer, kLayerRect, 255));
+        put_values(layer->layer_mask, h, w, 77);
+        sync_channel_list();
+        discard_undo_lists(doc_);
+    }
+    void dispose_document() {
+        if (doc_ == nullptr) return;
+        discard_undo_lists(doc_);
+        current_canvas = nullptr;
+        dispose_layer(doc_);
+        doc_ = nullptr;
+        reset_undo_pool_for_testing();
+    }
+    canvas* doc_ = nullptr;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_;
+};
+
+TEST_F(CanvasFlips, EachFlipCompilesPrintsPlaysMirrorsExactlyAndUndoes) {
+    struct row {
+        const char* text;
+        bool horizontal;
+    };
+    for (const row& r : {row{"flip_canvas_horizontal\n", true}, row{"flip_canvas_vertical\n", false}}) {
+        SCOPED_TRACE(r.text);
+        ASSERT_NO_FATAL_FAILURE(build());
+        const int16_t id = scripts_.compile(r.text);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(scripts_.printed(id), r.text);
+        const int16_t again = scripts_.compile(scripts_.printed(id));
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(id));
+
+        const document_state::reading before = document_state::read(doc_);
+        ASSERT_EQ(before.layers.size(), 1u);
+        EXPECT_TRUE(scripts_.play(id));
+        const document_state::reading after = document_state::read(doc_);
+        const document_state::reading expected = mirror_of(before, r.horizontal);
+        EXPECT_EQ(after, expected) << document_state::first_difference(expected, after);
+        EXPECT_EQ(undo_steps(doc_), 1u);
+
+        ASSERT_TRUE(perform_undo(false));
+        const document_state::reading undone = document_state::read(doc_);
+        EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+        ASSERT_TRUE(perform_redo());
+        const document_state::reading redone = document_state::read(doc_);
+        EXPECT_EQ(redone, after) << document_state::first_difference(after, redone);
+        dispose_document();
+    }
+}
+
+// Both halves nested make one step that undo takes back whole; the document reads as both mirrors.
+TEST_F(CanvasFlips, TheTurnByHalfIsBothFlipsInOneStep) {
+    ASSERT_NO_FATAL_FAILURE(build());
+    const document_state::reading before = document_state::read(doc_);
+    ASSERT_TRUE(flip_canvas_horizontal_op(1));
+    ASSERT_TRUE(flip_canvas_vertical_op(1));
+    const document_state::reading after = document_state::read(doc_);
+    const document_state::reading expected = mirror_of(mirror_of(before, true), false);
+    EXPECT_EQ(after, expected) << document_state::first_difference(expected, after);
+    EXPECT_EQ(undo_steps(doc_), 1u);
+    ASSERT_TRUE(perform_undo(false));
+    const document_state::reading undone = document_state::read(doc_);
+    EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+}
+
+} // namespace canvas_flips
