@@ -50,6 +50,7 @@
 #include "Palettes/tool_selection.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_recording.h"
+#include "Scripts/undo_record.h"
 #include "support/dialog_input.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
@@ -140,13 +141,6 @@ const inert_item kInertItems[] = {
     {"Select > Color Select", "Selections: Color Select"},
     {"Select > Masks > Color Mask", "Selections: Color Mask"},
     {"Select > Masks > Auto Mask", "Selections: Auto Mask"},
-    {"Select > Nudge > Nudge Right", "Selections: Nudge Right"},
-    {"Select > Nudge > Nudge Up", "Selections: Nudge Up"},
-    {"Select > Nudge > Nudge Down", "Selections: Nudge Down"},
-    {"Select > Nudge > Nudge Left x10", "Selections: Nudge Left x10"},
-    {"Select > Nudge > Nudge Right x10", "Selections: Nudge Right x10"},
-    {"Select > Nudge > Nudge Up x10", "Selections: Nudge Up x10"},
-    {"Select > Nudge > Nudge Down x10", "Selections: Nudge Down x10"},
     {"Shapes > Set Duplicate Transform", "Shapes: Set Duplicate Transform"},
     {"Shapes > Set Shape Attributes", "Shapes: Set Shape Attributes"},
     {"Shapes > Shapes...", "Shapes: Shapes"},
@@ -328,6 +322,12 @@ size_t list_length(const list_node& head) {
     return n;
 }
 
+// A full undo list keeps its length when a step is added (the oldest goes): the newest step tells.
+uint32_t newest_step_serial(const canvas* c) {
+    if (c->undo_list.next == nullptr || c->undo_list.next == &c->undo_list) return 0;
+    return reinterpret_cast<const undo_record*>(c->undo_list.next)->serial;
+}
+
 // What the test reads of the program, one line a subject, so that a difference names what changed.
 std::map<std::string, std::string> program_state(const std::vector<bar_item>& items) {
     std::map<std::string, std::string> s;
@@ -336,6 +336,7 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
         docs += std::to_string(reinterpret_cast<uintptr_t>(c)) + " " + std::to_string(c->width) + "x" +
                 std::to_string(c->height) + " changed " + std::to_string(c->changed) + " file " +
                 std::to_string(c->has_file) + " undo " + std::to_string(list_length(c->undo_list)) + "/" +
+                std::to_string(newest_step_serial(c)) + "/" +
                 std::to_string(list_length(c->redo_list)) + " layers " +
                 std::to_string(list_length(c->children)) + " current " +
                 std::to_string(reinterpret_cast<uintptr_t>(c->current_layer)) + " opacity " +
