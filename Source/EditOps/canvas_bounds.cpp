@@ -138,8 +138,10 @@ bool apply_canvas_bounds(canvas* c, int16_t top, int16_t left, int16_t bottom, i
         m->height = h;
         m->width = w;
         m->saved_bounds = c->bounds;
-        m->saved_origin[0] = c->origin_h;
-        m->saved_origin[1] = c->origin_v;
+        // A mask record gives its mask's place back on undo: the new size keeps it where it was.
+        m->saved_origin[0] = mask->origin_h;
+        m->saved_origin[1] = mask->origin_v;
+        m->saved_mask_rect = mask->bounds;
         made = wrap_plane_slot(m->image_plane,
                                RIP_instance().CreatePictureDatabase(w, h, old_mask->GetConstValue(), tdt_pixels, 0, 0),
                                c, mask->plane.owns);
