@@ -1,5 +1,5 @@
 // Tile store throughput: full-row reads and writes of an 8192 x 8192 database through the run
-// functions against a plain memcpy of the same bytes, and a 4096 x 4096 database swapped through the
+// functions against a plain memcpy of the same bytes (the rows compared before timing), and a 4096 x 4096 database swapped through the
 // temp file under a 64-tile pool, checked pixel by pixel, with the resident memory it needs.
 #include <benchmark/benchmark.h>
 
@@ -74,13 +74,43 @@ IPictureDatabase* big_database() {
     return db;
 }
 
+// The same pixels as the database's, in plain memory.
 std::vector<uint32_t>& plain_picture() {
-    static std::vector<uint32_t> picture(static_cast<size_t>(kBig) * kBig, 1u);
+    static std::vector<uint32_t> picture = [] {
+        std::vector<uint32_t> p(static_cast<size_t>(kBig) * kBig);
+        for (int v = 0; v < kBig; ++v)
+            for (int h = 0; h < kBig; ++h)
+                p[static_cast<size_t>(v) * kBig + h] = value_at(v, h, 1);
+        return p;
+    }();
     return picture;
+}
+
+// Whether every full row read from the database equals the plain picture's row: both runs must
+// deliver the same bytes before either is timed.
+bool rows_match(IPictureDatabase* db, const std::vector<uint32_t>& picture) {
+    std::vector<uint32_t> row(kBig);
+    for (int v = 0; v < kBig; ++v) {
+        db->pb_get(static_cast<short>(v), 0, kBig, row.data());
+        if (memcmp(row.data(), picture.data() + static_cast<size_t>(v) * kBig, kBig * 4) != 0) return false;
+    }
+    return true;
+}
+
+// The row both write runs lay over every row, so that the two pictures stay equal.
+std::vector<uint32_t> written_row() {
+    std::vector<uint32_t> row(kBig);
+    for (int h = 0; h < kBig; ++h)
+        row[h] = value_at(0, h, 1);
+    return row;
 }
 
 void BM_RowRead_Database(benchmark::State& state) {
     IPictureDatabase* db = big_database();
+    if (!rows_match(db, plain_picture())) {
+        state.SkipWithError("the database's rows differ from the plain picture's");
+        return;
+    }
     std::vector<uint32_t> row(kBig);
     for (auto _ : state) {
         for (int v = 0; v < kBig; ++v) {
@@ -105,9 +135,17 @@ void BM_RowRead_Memcpy(benchmark::State& state) {
 
 void BM_RowWrite_Database(benchmark::State& state) {
     IPictureDatabase* db = big_database();
-    std::vector<uint32_t> row(kBig, 7u);
-    for (int h = 0; h < kBig; ++h)
-        row[h] = value_at(0, h, 1);
+    const std::vector<uint32_t> row = written_row();
+    // One pass untimed, checked: every row must read back as the row written.
+    std::vector<uint32_t> back(kBig);
+    for (int v = 0; v < kBig; ++v) {
+        db->pb_put(static_cast<short>(v), 0, kBig, row.data());
+        db->pb_get(static_cast<short>(v), 0, kBig, back.data());
+        if (back != row) {
+            state.SkipWithError("a written row did not read back");
+            return;
+        }
+    }
     for (auto _ : state) {
         for (int v = 0; v < kBig; ++v) {
             db->pb_put(static_cast<short>(v), 0, kBig, row.data());
@@ -119,7 +157,7 @@ void BM_RowWrite_Database(benchmark::State& state) {
 
 void BM_RowWrite_Memcpy(benchmark::State& state) {
     std::vector<uint32_t>& picture = plain_picture();
-    std::vector<uint32_t> row(kBig, 7u);
+    const std::vector<uint32_t> row = written_row();
     for (auto _ : state) {
         for (int v = 0; v < kBig; ++v) {
             memcpy(picture.data() + static_cast<size_t>(v) * kBig, row.data(), kBig * 4);
