@@ -21,8 +21,10 @@
 #include "FileFormats/acquired_image.h"
 #include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_tree.h"
 #include "Scripts/script_registry.h"
 #include "SelectionOps/selection_ops_script_commands.h"
+#include "Shapes/shape_point_transform.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
@@ -66,7 +68,9 @@ void install_shell_hooks() {
     set_acquired_window_opener(open_document_window);
     set_rotation_services({.rotate_angle = &rotate_angle,
                            .record_rotate_token = record_rotate_token,
-                           .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); }});
+                           .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); },
+                           .rotate_shape_point = rotate_shape_point});
+    set_shape_group_bounds_proc(compute_group_bounds);
     set_rotate_outline_mapping(map_picture_to_window);
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,

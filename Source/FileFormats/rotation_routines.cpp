@@ -4,6 +4,8 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Scripts/script_list_commands.h"
+#include "Shapes/shape_point_transform.h"
 #include "WetMedia/wet_layer_creation.h"
 
 namespace {
@@ -28,4 +30,10 @@ void redraw_rotation_frame(event_record*) {
     if (current_canvas == nullptr || current_canvas->window == nullptr || !g_services.draw_rotate_outline) return;
     set_port(static_cast<layer_window*>(current_canvas->window));
     g_services.draw_rotate_outline(current_canvas);
+}
+
+void rotate_shape_layer(picture* layer) {
+    invalidate_layer_area(current_canvas, layer);
+    if (g_services.rotate_shape_point) transform_shape_points(layer, g_services.rotate_shape_point);
+    invalidate_layer_area(current_canvas, layer);
 }
