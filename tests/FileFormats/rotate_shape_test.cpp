@@ -6,9 +6,15 @@
 
 #include "EditOps/rotation_state.h"
 #include "FileFormats/rotation_routines.h"
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_steps.h"
 #include "Shapes/shape_layer.h"
+#include "doc_fixture.h"
 #include "support/polygon_shape.h"
+#include "support/undo_lists.h"
 
 namespace {
 
@@ -124,6 +130,50 @@ TEST_F(RotateShapeLayer, AnotherKindOfLayerIsLeftAsItIs) {
     expect_rect(group->bounds, 10, 10, 20, 30);
     group->kind = picture_kind_group;
     dispose_layer(group);
+}
+
+// Inside the rotate command's step: undo gives back every shape's points and the group's bounds, redo
+// turns them again.
+TEST_F(RotateShapeLayer, UndoGivesBackTheShapesAndTheGroupBoundsAndRedoTurnsThemAgain) {
+    ASSERT_NO_FATAL_FAILURE(doctest::ensure_library());
+    canvas* c = new_canvas(100, 100, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    picture* group = new_layer_group();
+    ASSERT_NE(group, nullptr);
+    list_insert_after(c->children.prev, as_node(static_cast<layer_header*>(group)));
+    shape_layer* a = rectangle(10, 10, 30, 20);
+    shape_layer* b = rectangle(20, 14, 22, 16);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    list_insert_after(group->children.prev, as_node(static_cast<layer_header*>(a)));
+    list_insert_after(group->children.prev, as_node(static_cast<layer_header*>(b)));
+    compute_group_bounds(group);
+    ASSERT_EQ(begin_command_undo(44), c);
+    rotate_shape_layer(group);
+    ASSERT_EQ(shape_points(a)[0].anchor, px(15, 25));
+
+    struct state_case {
+        const char* what;
+        bool (*apply)();
+        FixedPoint a0, b0;
+        int16_t group_top, group_left;
+    } steps[] = {
+        {"undone", [] { return perform_undo(false); }, px(10, 10), px(20, 14), 10, 10},
+        {"redone", [] { return perform_redo(); }, px(15, 25), px(19, 15), 5, 15},
+    };
+    for (const state_case& k : steps) {
+        SCOPED_TRACE(k.what);
+        ASSERT_TRUE(k.apply());
+        EXPECT_EQ(shape_points(a)[0].anchor, k.a0);
+        EXPECT_EQ(shape_points(a)[4].anchor, k.a0) << "the closing copy";
+        EXPECT_EQ(shape_points(b)[0].anchor, k.b0);
+        EXPECT_EQ(group->bounds.top, k.group_top);
+        EXPECT_EQ(group->bounds.left, k.group_left);
+    }
+    discard_undo_lists(c);
+    current_canvas = nullptr;
+    dispose_layer(c);
 }
 
 } // namespace
