@@ -176,7 +176,7 @@ bool apply_canvas_bounds(canvas* c, int16_t top, int16_t left, int16_t bottom, i
     c->height = h;
     c->width = w;
     c->bounds = Rect{0, 0, h, w};
-    shift_picture(c, left, top, true);
+    shift_picture_contents(c, left, top, true);
     c->thumbnails_dirty = 1;
     return true;
 }

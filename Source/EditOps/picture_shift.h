@@ -4,6 +4,6 @@
 
 #include "Pictures/picture.h"
 
-// Moves a layer (origin and bounds) by the offset, or for the document its operation rectangle and
-// selection bounds.
-void shift_picture(picture* pic, int16_t dh, int16_t dv, bool is_document);
+// Moves a layer (origin and bounds) by the offset, or for the document its operation rectangle, selection
+// bounds, top-level layers and view centre.
+void shift_picture_contents(picture* pic, int16_t dh, int16_t dv, bool is_document);

@@ -294,7 +294,7 @@ void exchange_geometry(undo_record* r, canvas* d) {
             replay_steps(r, replay_direction::backward);
             apply_command_tail(r, true);
         }
-        shift_picture(p, g->shift_h, g->shift_v, g->whole_canvas != 0);
+        shift_picture_contents(p, g->shift_h, g->shift_v, g->whole_canvas != 0);
     }
     // A selection held in the mask stays as it is; one made of friskets is rendered again.
     if (!d->selection_mask_present && has_list(d->friskets)) {

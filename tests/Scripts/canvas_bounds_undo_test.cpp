@@ -109,4 +109,24 @@ TEST_F(CanvasBounds, ASizeOutsideTheRangeChangesNothing) {
     }
 }
 
+// Adding columns at the left moves every top-level layer and the view with the pixels; undo moves them back.
+TEST_F(CanvasBounds, LayersAndTheViewStayOverTheSamePixels) {
+    document d(make_document(60, 100));
+    canvas* c = d.c;
+    picture* layer = add_layer(c, 10, 10);
+    ASSERT_NE(layer, nullptr);
+    c->view_centre[0] = 50 << 16;
+    c->view_centre[1] = 30 << 16;
+    change_canvas_bounds(1, 5, 20, 0, 0);
+    EXPECT_EQ(layer->bounds.left, 20);
+    EXPECT_EQ(layer->bounds.top, 5);
+    EXPECT_EQ(c->view_centre[0], 70 << 16);
+    EXPECT_EQ(c->view_centre[1], 35 << 16);
+    perform_undo(false);
+    EXPECT_EQ(layer->bounds.left, 0);
+    EXPECT_EQ(layer->bounds.top, 0);
+    EXPECT_EQ(c->view_centre[0], 50 << 16);
+    EXPECT_EQ(c->view_centre[1], 30 << 16);
+}
+
 } // namespace
