@@ -14,6 +14,7 @@
 #include "Scripts/script_session.h"
 #include "Shapes/lowest_point_search.h"
 #include "support/layer_script_support.h"
+#include "support/stored_scripts.h"
 
 namespace {
 
@@ -77,21 +78,8 @@ TEST_F(NeighbourFeatureRoutines, CanvasRotateCompilesAndPrints) {
         {"canvas_rotate\n", {}, nullptr},
         {"canvas_rotate 90 more\n", {}, nullptr},
     };
-    for (const line_case& k : cases) {
-        SCOPED_TRACE(k.line);
-        const int16_t id = scripts_.compile(k.line);
-        if (k.token.empty()) {
-            EXPECT_LT(id, 0);
-            continue;
-        }
-        ASSERT_GE(id, 0);
-        EXPECT_EQ(scripts_.bytes_of(id), k.token);
-        const std::string printed = scripts_.printed(id);
-        EXPECT_EQ(printed, k.printed);
-        const int16_t again = scripts_.compile(printed);
-        ASSERT_GE(again, 0);
-        EXPECT_EQ(scripts_.bytes_of(again), k.token);
-    }
+    for (const line_case& k : cases)
+        stored_scripts::expect_text_round_trip(k.line, k.token, k.printed != nullptr ? k.printed : "");
 }
 
 TEST_F(NeighbourFeatureRoutines, TheLowestPointSearchStartsAtTheFirstPoint) {

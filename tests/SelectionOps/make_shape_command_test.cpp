@@ -76,17 +76,8 @@ TEST_F(MakeShape, TheTextCompilesPrintsAndCompilesBackToTheSameToken) {
         {"make_shape type 7 top 1 left 2 bottom 3 right 4 flags 6\n", token(101, 1, 2, 3, 4, 6),
          "make_shape type 101 top 1 left 2 bottom 3 right 4 flags 6\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        const int16_t id = scripts_.compile(c.line);
-        ASSERT_GE(id, 0);
-        EXPECT_EQ(scripts_.bytes_of(id), c.token);
-        const std::string printed = scripts_.printed(id);
-        EXPECT_EQ(printed, c.printed);
-        const int16_t again = scripts_.compile(printed);
-        ASSERT_GE(again, 0);
-        EXPECT_EQ(scripts_.bytes_of(again), c.token);
-    }
+    for (const Case& c : cases)
+        stored_scripts::expect_text_round_trip(c.line, c.token, c.printed);
     for (const char* bad : {"make_shape type 101 top 1 left 2 bottom 3 right 4\n",
                             "make_shape type 101 top 1 left 2 bottom 3 right 4 flags 0 more\n",
                             "make_shape type x top 1 left 2 bottom 3 right 4 flags 0\n"}) {

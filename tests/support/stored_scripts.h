@@ -57,6 +57,25 @@ inline std::string printed(int16_t id) {
     return text;
 }
 
+// The round trip of a script command's text: it compiles to token, prints as printed_text, and that text
+// compiles back to the same token. An empty token means the text must be refused.
+inline void expect_text_round_trip(const std::string& text, const std::vector<uint8_t>& token,
+                                   const std::string& printed_text) {
+    SCOPED_TRACE(text);
+    const int16_t id = compile(text);
+    if (token.empty()) {
+        EXPECT_LT(id, 0);
+        return;
+    }
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(bytes_of(id), token);
+    const std::string out = printed(id);
+    EXPECT_EQ(out, printed_text);
+    const int16_t again = compile(out);
+    ASSERT_GE(again, 0) << out;
+    EXPECT_EQ(bytes_of(again), token) << out;
+}
+
 // Stores bytes as they are, damaged or not, as the stored script of the id in the resource file ref.
 inline void store_raw(int16_t ref, int16_t id, const std::vector<uint8_t>& bytes, const char* name = "raw") {
     const int16_t saved = get_current_resource_file();
