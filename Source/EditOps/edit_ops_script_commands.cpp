@@ -1,8 +1,11 @@
 #include "EditOps/edit_ops_script_commands.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "EditOps/canvas_bounds.h"
+#include "EditOps/canvas_flips.h"
+#include "EditOps/channel_clear_invert.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
@@ -114,5 +117,13 @@ constexpr script_command kEditOpsCommands[] = {kCanvasRotate, kCanvasSize};
 } // namespace
 
 std::span<const script_command_handler> edit_ops_script_handlers() {
-    return script_command_handlers<kEditOpsCommands>::list();
+    static const std::vector<script_command_handler> all = [] {
+        std::vector<script_command_handler> list;
+        for (std::span<const script_command_handler> part :
+             {script_command_handlers<kEditOpsCommands>::list(), channel_clear_invert_script_handlers(),
+              canvas_flip_script_handlers()})
+            list.insert(list.end(), part.begin(), part.end());
+        return list;
+    }();
+    return all;
 }

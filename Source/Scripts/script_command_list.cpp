@@ -14,8 +14,6 @@
 #include "Brushes/variant_commands.h"
 #include "DocumentWindows/document_script_commands.h"
 #include "DocumentWindows/grid_paper_command.h"
-#include "EditOps/canvas_flips.h"
-#include "EditOps/channel_clear_invert.h"
 #include "EditOps/place_picture.h"
 #include "Effects/drop_shadow.h"
 #include "FileFormats/file_commands.h"
@@ -153,14 +151,10 @@ constexpr script_command_handler kCommandHandlers[] = {
     color_command,
 };
 
-// The fixed list followed by the brush controls', the channel and the canvas flip commands, which come as tables of their own.
+// The fixed list followed by the brush controls' commands, which come as a table of their own.
 std::vector<script_command_handler> all_handlers() {
     std::vector<script_command_handler> all(std::begin(kCommandHandlers), std::end(kCommandHandlers));
     for (script_command_handler h : brush_control_command_handlers())
-        all.push_back(h);
-    for (script_command_handler h : channel_clear_invert_script_handlers())
-        all.push_back(h);
-    for (script_command_handler h : canvas_flip_script_handlers())
         all.push_back(h);
     return all;
 }
