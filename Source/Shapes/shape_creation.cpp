@@ -55,7 +55,8 @@ void order_points(shape_layer* shape, bool clockwise) {
 } // namespace
 
 void set_shape_winding(shape_layer* shape, int16_t level) {
-    if (shape == nullptr || shape->points == nullptr) return;
+    // An open path has no inside to turn about, and its last record is its own end, not a closing copy.
+    if (shape == nullptr || shape->points == nullptr || shape_is_open(shape)) return;
     order_points(shape, (level & 1) == 0);
     if (shape->children.next == nullptr) return;
     for (list_node* n = shape->children.next; n != &shape->children; n = n->next) {

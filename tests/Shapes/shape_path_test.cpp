@@ -13,6 +13,7 @@
 #include "Shapes/curve_flattening.h"
 #include "Shapes/path_visitor.h"
 #include "Shapes/shape_bounds.h"
+#include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
 #include "support/polygon_shape.h"
 
@@ -109,6 +110,44 @@ TEST(ShapePaths, NoRectangleGivesZeroedPointsForAFreePath) {
 }
 
 // ---- trees ----
+
+TEST(ShapePaths, WindingTurnsAClosedPathAndLeavesAnOpenOneAndItsChildrenAsTheyAre) {
+    // Counter-clockwise on the screen (y down), so a closed path of level 0 is turned round.
+    const std::vector<FixedPoint> ring{at(0, 0), at(0, 10), at(10, 10), at(10, 0)};
+    struct Case {
+        bool open;
+        bool turned;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.open ? "open" : "closed");
+        owned_shape s(polygon(ring));
+        owned_shape* child = new owned_shape(polygon(ring));
+        add_child(s.s, child->s);
+        child->s = nullptr; // the tree frees it
+        delete child;
+        if (k.open) {
+            s.s->flags |= shape_flag_open;
+            shape_points(s.s)[4].anchor = at(20, 20); // an open path's last record is its own
+        }
+        const std::vector<path_point> before(shape_points(s.s), shape_points(s.s) + 5);
+        shape_layer* kid = as_shape(reinterpret_cast<layer_header*>(s.s->children.next));
+        const std::vector<path_point> kid_before(shape_points(kid), shape_points(kid) + 5);
+        set_shape_winding(s.s, 0);
+        const path_point* after = shape_points(s.s);
+        bool same = true;
+        for (size_t i = 0; i < before.size(); ++i)
+            same = same && std::memcmp(&before[i], &after[i], sizeof(path_point)) == 0;
+        EXPECT_EQ(!same, k.turned);
+        if (k.turned) {
+            EXPECT_EQ(std::memcmp(&after[4], &after[0], sizeof(path_point)), 0) << "the closing copy follows";
+        } else {
+            bool kid_same = true;
+            for (size_t i = 0; i < kid_before.size(); ++i)
+                kid_same = kid_same && std::memcmp(&kid_before[i], &shape_points(kid)[i], sizeof(path_point)) == 0;
+            EXPECT_TRUE(kid_same) << "the children of an open path are left alone too";
+        }
+    }
+}
 
 TEST(ShapeTrees, FreeingAShapeFreesItsWholeTree) {
     // Three levels with notes and points; a sanitizer run sees anything left over or freed twice.
