@@ -52,13 +52,6 @@ class CanvasSizeScript : public ::testing::Test {
         scripts_.start("canvas_size_script");
     }
     void TearDown() override { scripts_.stop(); }
-    template <typename Run> int16_t recorded(Run run) {
-        int16_t id = -1;
-        script_session* recorder = scripts_.start_recorder(&id);
-        run();
-        EXPECT_EQ(dispose_session(recorder), noErr);
-        return id;
-    }
     pictest::layer_scripts scripts_;
 };
 
@@ -98,7 +91,7 @@ TEST_F(CanvasSizeScript, AChangeRecordsItsTokenAndPlaysBack) {
     for (const record_case& k : cases) {
         SCOPED_TRACE(k.what);
         document d;
-        const int16_t id = recorded([&] { change_canvas_bounds(1, k.top, k.left, k.bottom, k.right); });
+        const int16_t id = scripts_.recorded([&] { change_canvas_bounds(1, k.top, k.left, k.bottom, k.right); });
         const bytes got = id >= 0 ? scripts_.bytes_of(id) : bytes{};
         EXPECT_EQ(got, k.token);
     }

@@ -24,14 +24,6 @@ class NeighbourFeatureRoutines : public ::testing::Test {
   protected:
     void SetUp() override { scripts_.start("neighbour_routines"); }
     void TearDown() override { scripts_.stop(); }
-    // What one recording session holds after run.
-    template <typename Run> int16_t recorded(Run run) {
-        int16_t id = -1;
-        script_session* recorder = scripts_.start_recorder(&id);
-        run();
-        EXPECT_EQ(dispose_session(recorder), noErr);
-        return id;
-    }
     pictest::layer_scripts scripts_;
 };
 
@@ -54,7 +46,7 @@ TEST_F(NeighbourFeatureRoutines, RoutinesRecordTheirTokens) {
     for (const token_case& k : cases) {
         SCOPED_TRACE(k.what);
         rotate_angle = 12.5f;
-        const int16_t id = recorded(k.run);
+        const int16_t id = scripts_.recorded(k.run);
         EXPECT_EQ(scripts_.bytes_of(id), k.token);
         if (k.printed) {
             EXPECT_EQ(scripts_.printed(id), k.printed);

@@ -73,6 +73,14 @@ class layer_scripts {
         *id = recorder->next_id;
         return recorder;
     }
+    // The id of the script holding what run records while one recorder takes it.
+    template <typename Run> int16_t recorded(Run run) {
+        int16_t id = -1;
+        script_session* recorder = start_recorder(&id);
+        run();
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        return id;
+    }
     std::string dir;
     int16_t ref = -1;
 };
