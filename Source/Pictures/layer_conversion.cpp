@@ -190,6 +190,20 @@ bool render_shape(shape_layer* shape, picture* target, bool apply_masks) {
 // A text layer's text and shadow drawn into a pixel picture over its bounds, a strip of rows at a time,
 // then merged into target as a shape's renditions are; with apply_masks an active layer mask is baked in
 // first.
+// A new clear pixel picture over b (canvas coordinates) that is in no list, or null when memory fails.
+picture* clear_pixel_picture_over(const Rect& b) {
+    picture* pic = create_layer_picture(current_canvas, b, 0xFF000000u);
+    if (pic == nullptr) return nullptr;
+    pic->kind = picture_kind_pixel;
+    pic->origin_h = static_cast<int16_t>(b.left - pic->content_h);
+    pic->origin_v = static_cast<int16_t>(b.top - pic->content_v);
+    pic->bounds = b;
+    pic->transparency_on = 1;
+    pic->transparency_inverted = 0;
+    pic->opacity = 0xFFFF;
+    return pic;
+}
+
 bool render_text(picture* layer, picture* target, bool apply_masks) {
     constexpr int32_t kStripRows = 32;
     text_block* block = as_text(static_cast<layer_header*>(layer))->block;
@@ -197,19 +211,13 @@ bool render_text(picture* layer, picture* target, bool apply_masks) {
     const int32_t width = b.right - b.left;
     if (block == nullptr || width <= 0 || b.bottom <= b.top) return true;
     if (canvas* c = current_canvas) invalidate_canvas_rect(c, &b);
-    picture* part = create_layer_picture(current_canvas, b, 0xFF000000u);
+    picture* part = clear_pixel_picture_over(b);
     row_buffer strip(width * kStripRows);
     if (part == nullptr || strip.data == nullptr) {
         if (part != nullptr) dispose_picture(part);
         report_error(message_out_of_memory);
         return false;
     }
-    part->origin_h = static_cast<int16_t>(b.left - part->content_h);
-    part->origin_v = static_cast<int16_t>(b.top - part->content_v);
-    part->bounds = b;
-    part->transparency_on = 1;
-    part->transparency_inverted = 0;
-    part->opacity = 0xFFFF;
     IPictureDatabase* pixels = slot_database(part->image_plane);
     for (int top = b.top; top < b.bottom; top += kStripRows) {
         const int32_t rows = std::min<int32_t>(kStripRows, b.bottom - top);
@@ -334,18 +342,11 @@ bool render_layer_into(picture* layer, picture* target, bool apply_masks, bool s
 
 picture* render_layer_over(picture* layer, const Rect& area) {
     if (layer == nullptr || area.bottom <= area.top || area.right <= area.left) return nullptr;
-    picture* rendering = create_layer_picture(current_canvas, area, 0xFF000000u);
+    picture* rendering = clear_pixel_picture_over(area);
     if (rendering == nullptr) {
         report_error(message_out_of_memory);
         return nullptr;
     }
-    rendering->kind = picture_kind_pixel;
-    rendering->origin_h = static_cast<int16_t>(area.left - rendering->content_h);
-    rendering->origin_v = static_cast<int16_t>(area.top - rendering->content_v);
-    rendering->bounds = area;
-    rendering->transparency_on = 1;
-    rendering->transparency_inverted = 0;
-    rendering->opacity = 0xFFFF;
     if (!render_layer_into(layer, rendering, true, false)) {
         dispose_picture(rendering);
         return nullptr;
@@ -380,15 +381,9 @@ picture* render_into_new_layer(picture* group, bool show_progress) {
     g_render_total = count_render_steps(group);
     g_render_count = 0;
     const Rect b = group->bounds;
-    picture* layer = create_layer_picture(c, b, 0xFF000000u);
+    picture* layer = clear_pixel_picture_over(b);
     if (layer == nullptr) return nullptr;
-    layer->kind = picture_kind_pixel;
-    layer->origin_h = static_cast<int16_t>(b.left - layer->content_h);
-    layer->origin_v = static_cast<int16_t>(b.top - layer->content_v);
-    layer->bounds = b;
     layer->selection_mask_present = 1;
-    layer->transparency_on = 1;
-    layer->opacity = 0xFFFF;
     if (c != nullptr && database_is_valid(c->extra_plane)) {
         if (!ensure_depth_database(layer)) {
             dispose_picture(layer);
@@ -497,14 +492,8 @@ bool replace_by_pixels(picture* layer) {
         b = layer->bounds;
     }
     if (b.right <= b.left || b.bottom <= b.top) return false;
-    picture* pixels = create_layer_picture(c, b, 0xFF000000u);
+    picture* pixels = clear_pixel_picture_over(b);
     if (pixels == nullptr) return false;
-    pixels->kind = picture_kind_pixel;
-    pixels->origin_h = static_cast<int16_t>(b.left - pixels->content_h);
-    pixels->origin_v = static_cast<int16_t>(b.top - pixels->content_v);
-    pixels->bounds = b;
-    pixels->transparency_on = 1;
-    pixels->opacity = 0xFFFF;
     g_render_total = -1;
     g_render_count = 0;
     if (!render_layer_into(layer, pixels, true, false)) {
