@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -57,10 +56,6 @@ TEST(FrameStackPaletteXvfbScenario, DISABLED_StepForwardRepeatsWhileHeld) {
     std::atomic<int32_t> after_click{-1}, while_held{-1};
     x_screen::screen held;
     std::string why;
-    auto wait_for = [](const std::function<bool()>& done, int passes) {
-        for (int i = 0; i < passes && !done(); ++i) x_input::pause_ms(20);
-        return done();
-    };
     std::thread input([&] {
         x_input::connection x;
         if (!x.ok()) {
@@ -68,16 +63,16 @@ TEST(FrameStackPaletteXvfbScenario, DISABLED_StepForwardRepeatsWhileHeld) {
             busy = false;
             return;
         }
-        if (wait_for([] { return g_palette_file_dialogs >= 1; }, 300)) {
+        if (x_input::wait_for([] { return g_palette_file_dialogs >= 1; }, 300)) {
             x_input::pause_ms(200);
             x.type(stack_path);
             x.key("Return");
         }
-        if (wait_for([] { return g_palette_options_shown.load(); }, 300)) {
+        if (x_input::wait_for([] { return g_palette_options_shown.load(); }, 300)) {
             x_input::pause_ms(200);
             x.key("Return");
         }
-        if (!wait_for([&] { return stack_made.load() && forward_x > 0; }, 500)) {
+        if (!x_input::wait_for([&] { return stack_made.load() && forward_x > 0; }, 500)) {
             why = "the stack and its palette were not made";
             busy = false;
             return;
@@ -85,13 +80,13 @@ TEST(FrameStackPaletteXvfbScenario, DISABLED_StepForwardRepeatsWhileHeld) {
         x_input::pause_ms(300);
         // A click: one step.
         x.click(forward_x, forward_y);
-        wait_for([] { return current_frame_now() == 1; }, 300);
+        x_input::wait_for([] { return current_frame_now() == 1; }, 300);
         x_input::pause_ms(300);
         after_click = current_frame_now();
         // Held: steps until the stack has gone past its last frame, making new ones.
         x.move(forward_x, forward_y);
         x.press();
-        wait_for([] { return current_frame_now() >= 5; }, 500);
+        x_input::wait_for([] { return current_frame_now() >= 5; }, 500);
         while_held = current_frame_now();
         held.grab();
         x.release();

@@ -94,10 +94,8 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
     ASSERT_TRUE(program_scenario::start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
 
-    const std::string layout = root + "/bar.txt";
-    ASSERT_TRUE(menu_on_screen::write_bar_layout(layout));
     menu_on_screen::bar_layout bar;
-    ASSERT_TRUE(menu_on_screen::read_bar_layout(layout, &bar));
+    ASSERT_TRUE(menu_on_screen::take_bar_layout(root, &bar));
     event_loop_state state{};
     program_scenario::run_until(
         state, [] { return false; }, 20);

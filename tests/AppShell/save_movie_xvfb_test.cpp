@@ -43,10 +43,8 @@ TEST(SaveMovieXvfbScenario, DISABLED_AStackSavedAsAnAviMovie) {
     ASSERT_TRUE(program_scenario::start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
     ASSERT_TRUE(create_new_document(96, 64, 72.0, 1, 1, 1, 0x3060C0, 0));
-    const std::string layout = root + "/bar.txt";
-    ASSERT_TRUE(menu_on_screen::write_bar_layout(layout));
     menu_on_screen::bar_layout bar;
-    ASSERT_TRUE(menu_on_screen::read_bar_layout(layout, &bar));
+    ASSERT_TRUE(menu_on_screen::take_bar_layout(root, &bar));
     event_loop_state state{};
     program_scenario::run_until(state, [] { return false; }, 20);
     win32_present();
@@ -70,10 +68,6 @@ TEST(SaveMovieXvfbScenario, DISABLED_AStackSavedAsAnAviMovie) {
     std::string why;
     bool chosen = false, choice = false, compression = false;
     x_screen::screen shown, palette;
-    auto wait_for = [](const std::function<bool()>& done, int passes) {
-        for (int i = 0; i < passes && !done(); ++i) x_input::pause_ms(20);
-        return done();
-    };
     std::thread input([&] {
         x_input::connection x;
         if (!x.ok()) {
@@ -82,32 +76,32 @@ TEST(SaveMovieXvfbScenario, DISABLED_AStackSavedAsAnAviMovie) {
             return;
         }
         // The stack's file and options.
-        if (wait_for([] { return g_movie_file_dialogs >= 1; }, 300)) {
+        if (x_input::wait_for([] { return g_movie_file_dialogs >= 1; }, 300)) {
             x_input::pause_ms(200);
             x.type(stack_path);
             x.key("Return");
         }
-        if (wait_for([] { return g_movie_options_shown.load(); }, 300)) {
+        if (x_input::wait_for([] { return g_movie_options_shown.load(); }, 300)) {
             x_input::pause_ms(200);
             x.key("Return");
         }
-        wait_for([&] { return stack_made.load(); }, 500);
+        x_input::wait_for([&] { return stack_made.load(); }, 500);
         x_input::pause_ms(400);
         palette.grab();
         chosen = stack_made && menu_on_screen::choose(x, bar, "File", "Save As", [] { x_input::pause_ms(20); }, &why);
-        choice = chosen && wait_for([] { return g_movie_choice_shown.load(); }, 300);
+        choice = chosen && x_input::wait_for([] { return g_movie_choice_shown.load(); }, 300);
         if (choice) {
             x_input::pause_ms(200);
             x.click(g_movie_avi_h, g_movie_avi_v);
             x_input::pause_ms(100);
             x.key("Return");
         }
-        if (choice && wait_for([] { return g_movie_file_dialogs >= 2; }, 300)) {
+        if (choice && x_input::wait_for([] { return g_movie_file_dialogs >= 2; }, 300)) {
             x_input::pause_ms(200);
             x.type(movie_path);
             x.key("Return");
         }
-        compression = choice && wait_for([] { return g_movie_compression_shown.load(); }, 300);
+        compression = choice && x_input::wait_for([] { return g_movie_compression_shown.load(); }, 300);
         if (compression) {
             x_input::pause_ms(200);
             x.click(g_movie_mjpeg_h, g_movie_mjpeg_v);
@@ -115,7 +109,7 @@ TEST(SaveMovieXvfbScenario, DISABLED_AStackSavedAsAnAviMovie) {
             shown.grab();
             x.key("Return");
         }
-        wait_for([&] { return std::filesystem::exists(movie_path); }, 300);
+        x_input::wait_for([&] { return std::filesystem::exists(movie_path); }, 300);
         x_input::pause_ms(100);
         busy = false;
     });

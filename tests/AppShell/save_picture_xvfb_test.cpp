@@ -56,10 +56,8 @@ TEST(SavePictureXvfbScenario, DISABLED_SaveAsWithTheFormatsOptions) {
     ASSERT_TRUE(program_scenario::start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
     ASSERT_TRUE(create_new_document(240, 160, 72.0, 1, 1, 1, 0x3060C0, 0));
-    const std::string layout = root + "/bar.txt";
-    ASSERT_TRUE(menu_on_screen::write_bar_layout(layout));
     menu_on_screen::bar_layout bar;
-    ASSERT_TRUE(menu_on_screen::read_bar_layout(layout, &bar));
+    ASSERT_TRUE(menu_on_screen::take_bar_layout(root, &bar));
     event_loop_state state{};
     program_scenario::run_until(state, [] { return false; }, 20);
     win32_present();

@@ -87,6 +87,13 @@ inline bool read_bar_layout(const std::string& path, bar_layout* out) {
     return !out->empty();
 }
 
+// The started program's bar as a test driving it by X input needs it: written to "bar.txt" in the folder
+// and read back.
+inline bool take_bar_layout(const std::string& folder, bar_layout* out) {
+    const std::string path = folder + "/bar.txt";
+    return write_bar_layout(path) && read_bar_layout(path, out);
+}
+
 // Opens the menu by a click on its title and chooses the first item whose text starts with `item`, by a
 // click on its row once the drop-down is on the screen; false, with the reason, when the menu or item is
 // not in the bar, the drop-down never shows, or the item is greyed. clicked, when given, receives the

@@ -4,6 +4,7 @@
 // program from a thread of its own while the program's thread waits in its event loop or in a modal loop
 // (a menu's tracking, a dialog). The X headers stay in x_input_impl.h, away from the files that include the
 // program's headers; each test folder that uses it builds that file once through a one-line source.
+#include <functional>
 #include <string>
 
 namespace x_input {
@@ -47,5 +48,11 @@ class connection {
 
 // Sleeps the milliseconds: the pace of the input, so that the program sees each event in its order.
 void pause_ms(int ms);
+
+// Waits, 20 ms at a time and at most `passes` times, until done() holds; whether it does.
+inline bool wait_for(const std::function<bool()>& done, int passes) {
+    for (int i = 0; i < passes && !done(); ++i) pause_ms(20);
+    return done();
+}
 
 } // namespace x_input
