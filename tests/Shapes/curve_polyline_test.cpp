@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "Shapes/curve_polyline.h"
+#include "support/float_cubic_point.h"
 
 namespace {
 
 float_point bezier_at(float_point p0, const curve_segment& s, float t) {
-    const float u = 1.0f - t;
-    const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return {a * p0.x + b * s.control1.x + c * s.control2.x + d * s.end.x,
-            a * p0.y + b * s.control1.y + c * s.control2.y + d * s.end.y};
+    return float_cubic_point(p0, s.control1, s.control2, s.end, t);
 }
 
 // Distance from q to the nearest of many samples of the segment.

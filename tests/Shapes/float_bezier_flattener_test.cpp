@@ -6,14 +6,9 @@
 #include <cstdint>
 
 #include "Shapes/float_bezier_flattener.h"
+#include "support/float_cubic_point.h"
 
 namespace {
-
-float_point at(float_point p0, float_point p1, float_point p2, float_point p3, float t) {
-    const float u = 1 - t;
-    return {u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
-            u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
-}
 
 struct Flattener {
     Flattener() { init_bezier_flattener(&f); }
@@ -61,7 +56,7 @@ TEST(FloatBezierFlattener, TheGentleCurveGivesItsQuarterPoints) {
     const float_point* pts = nullptr;
     ASSERT_EQ(get_flattened_points(&fl.f, &pts), 5);
     for (int i = 0; i < 5; ++i) {
-        const float_point want = at(p0, p1, p2, p3, float(i) / 4.0f);
+        const float_point want = float_cubic_point(p0, p1, p2, p3, float(i) / 4.0f);
         EXPECT_NEAR(pts[i].x, want.x, 1e-5f) << i;
         EXPECT_NEAR(pts[i].y, want.y, 1e-5f) << i;
     }

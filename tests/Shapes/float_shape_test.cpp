@@ -8,14 +8,12 @@
 
 #include "Platform/Tollix/tollix_allocator.h"
 #include "Shapes/float_shape.h"
+#include "support/float_cubic_point.h"
 
 namespace {
 
 float_point on_segment(const float_shape_point& from, const float_shape_point& to, float t) {
-    const float u = 1 - t;
-    const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return {a * from.anchor.x + b * from.control1.x + c * from.control2.x + d * to.anchor.x,
-            a * from.anchor.y + b * from.control1.y + c * from.control2.y + d * to.anchor.y};
+    return float_cubic_point(from.anchor, from.control1, from.control2, to.anchor, t);
 }
 
 // A node with n points (closed: n + 1 records, the last a copy of the first).
