@@ -281,11 +281,6 @@ void split(int32_t* w, int i, int bit, int32_t v) {
     w[i] -= part;
 }
 
-// The tables exist while both resources are held.
-bool tables_held() {
-    return !separation_handles.setup.empty() && !separation_handles.model.empty();
-}
-
 } // namespace
 
 bool build_separation_tables(std::vector<uint8_t> setup, std::vector<uint8_t> model) {
@@ -298,6 +293,10 @@ bool build_separation_tables(std::vector<uint8_t> setup, std::vector<uint8_t> mo
     separation_handles.setup = std::move(setup);
     separation_handles.model = std::move(model);
     return true;
+}
+
+bool separation_tables_held() {
+    return !separation_handles.setup.empty() && !separation_handles.model.empty();
 }
 
 void set_separation_resource_hooks(const separation_resource_hooks& hooks) {
@@ -368,7 +367,7 @@ bool read_separation_tables(ConstStringPtr name, uint8_t) {
 }
 
 bool ensure_separation_tables(ConstStringPtr name, uint8_t* loaded_here) {
-    if (tables_held()) {
+    if (separation_tables_held()) {
         *loaded_here = 0;
         return true;
     }
@@ -382,7 +381,7 @@ void free_color_tables() {
 }
 
 void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
-    if (!tables_held()) return;
+    if (!separation_tables_held()) return;
     built_tables& t = g_tables;
     const uint8_t* grid = separation_handles.model.data() + kSeparationModelHead;
     struct inks {
@@ -428,7 +427,7 @@ void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t c
 }
 
 void cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
-    if (!tables_held()) return;
+    if (!separation_tables_held()) return;
     const built_tables& t = g_tables;
     for (int16_t n = 0; n < count; ++n) {
         const uint32_t v = source[n];

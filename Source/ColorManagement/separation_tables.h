@@ -24,6 +24,8 @@ extern separation_resources separation_handles;
 bool build_separation_tables(std::vector<uint8_t> setup, std::vector<uint8_t> model);
 // Lets go of both resources and every table.
 void free_color_tables();
+// True while both resources are held: the tables exist exactly then.
+bool separation_tables_held();
 
 // What the loader needs from above this folder: the print resources file of the contents manager and
 // the error alert. The shell installs them; without them no tables can be loaded.

@@ -3,7 +3,7 @@
 #include "ColorManagement/separation_tables.h"
 
 bool separation_tables_loaded() {
-    return !separation_handles.setup.empty() && !separation_handles.model.empty();
+    return separation_tables_held();
 }
 
 bool load_separation_tables(ConstStringPtr name) {
