@@ -11,6 +11,7 @@
 #include "Controls/progress_display.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_gather.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
@@ -85,24 +86,11 @@ bool needs_commit(const picture* layer) {
     }
 }
 
-std::vector<picture*> g_flip_layers;
-void collect_flip_layer(picture* layer) {
-    g_flip_layers.push_back(layer);
-}
-
-std::vector<picture*> layers_of(canvas* c) {
-    g_flip_layers.clear();
-    for_each_layer_in(c, collect_flip_layer, false);
-    std::vector<picture*> out;
-    out.swap(g_flip_layers);
-    return out;
-}
-
 // Every layer that must be committed first is, the first one after asking; false when the user declined
 // or a commit failed.
 bool commit_layers_first(canvas* c) {
     bool asked = false;
-    for (picture* layer : layers_of(c)) {
+    for (picture* layer : layers_in(c, false)) {
         if (!needs_commit(layer)) continue;
         if (!(asked ? commit_layers(layer) : confirm_commit_layer(layer))) return false;
         asked = true;
@@ -156,13 +144,10 @@ bool flip_document(canvas* c, bool horizontal, bool keep) {
         for (list_node* n = c->masks.next; n != &c->masks; n = n->next)
             horizontal ? flip_mask_horizontal(reinterpret_cast<mask_channel*>(n))
                        : flip_mask_vertical(reinterpret_cast<mask_channel*>(n));
-    for (picture* layer : layers_of(c))
+    for (picture* layer : layers_in(c, false))
         if (is_pixel_layer_kind(layer->kind) && !flip_layer(c, layer, horizontal, keep)) return false;
-    g_flip_layers.clear();
-    for_each_layer_in(c, collect_flip_layer, true);
-    for (picture* layer : g_flip_layers)
+    for (picture* layer : layers_in(c, true))
         if (layer->kind == picture_kind_group) compute_group_bounds(layer);
-    g_flip_layers.clear();
     return true;
 }
 

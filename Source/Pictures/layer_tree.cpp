@@ -1,5 +1,7 @@
 #include "Pictures/layer_tree.h"
 
+#include "Pictures/layer_gather.h"
+
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -350,6 +352,21 @@ void for_each_layer_in(picture* owner, layer_visitor fn, bool include_groups) {
         if (!is_group(l) || include_groups) fn(l);
         if (descends(l)) for_each_layer_in(l, fn, include_groups);
     });
+}
+
+namespace {
+void gather_layers(picture* owner, bool include_groups, std::vector<picture*>& out) {
+    for_each_child(owner, [&](picture* l) {
+        if (!is_group(l) || include_groups) out.push_back(l);
+        if (descends(l)) gather_layers(l, include_groups, out);
+    });
+}
+} // namespace
+
+std::vector<picture*> layers_in(picture* owner, bool include_groups) {
+    std::vector<picture*> all;
+    if (owner != nullptr) gather_layers(owner, include_groups, all);
+    return all;
 }
 
 void for_each_convertible_layer(picture* owner, layer_visitor fn) {
