@@ -27,6 +27,7 @@
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
+#include "support/painted_document.h"
 #include "support/saved_globals.h"
 #include "support/undo_lists.h"
 
@@ -115,33 +116,12 @@ class CanvasFlips : public ::testing::Test {
     }
     // A painted canvas with a rectangle selected, a stored mask, and a painted layer with a layer mask.
     void build() {
-        doc_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        std::vector<uint32_t> row(kWidth);
-        for (int16_t y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x)
-                row[size_t(x)] = canvas_colour(x, y);
-            slot_database(doc_->image_plane)->pb_put(y, 0, kWidth, row.data());
-        }
-        ASSERT_TRUE(make_rectangle_selection(&kSelected, 0, false));
-        mask_channel* m = new_mask_channel(doc_, doc_, nullptr);
-        ASSERT_NE(m, nullptr);
+        mask_channel* m = nullptr;
+        ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(kHeight, kWidth, canvas_colour, kSelected, doc_, m));
         put_values(m, kHeight, kWidth, 0);
-        ASSERT_NE(new_channel_entry(doc_, doc_, channel_canvas_mask, m->name, m), nullptr);
         const int16_t h = int16_t(kLayerRect.bottom - kLayerRect.top), w = int16_t(kLayerRect.right - kLayerRect.left);
-        picture* layer = create_layer_in_rect(doc_, kLayerRect.left, kLayerRect.top, w, h, false, false, 0xFF000000u);
-        ASSERT_NE(layer, nullptr);
-        std::vector<uint32_t> pixels(static_cast<size_t>(w));
-        for (int16_t y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x)
-                pixels[size_t(x)] = layer_colour(x, y);
-            slot_database(layer->image_plane)
-                ->pb_put(int16_t(kLayerRect.top + y - layer->origin_v), int16_t(kLayerRect.left - layer->origin_h), w,
-                         pixels.data());
-        }
-        layer->selected = 1;
-        doc_->current_layer = layer;
+        picture* layer = nullptr;
+        ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, kLayerRect, layer_colour, layer));
         ASSERT_TRUE(new_layer_mask(layer, kLayerRect, 255));
         put_values(layer->layer_mask, h, w, 77);
         sync_channel_list();

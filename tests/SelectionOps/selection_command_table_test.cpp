@@ -48,6 +48,7 @@
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
+#include "support/painted_document.h"
 #include "support/polygon_shape.h"
 #include "support/pstring.h"
 #include "support/saved_globals.h"
@@ -162,36 +163,14 @@ class SelectionCommandTable : public ::testing::Test {
     // The row's document, current, with no undo steps: the canvas painted, a rectangle selected, one stored
     // mask of a ramp, the library open with the path "Box", and the row's parts.
     void build(unsigned with) {
-        doc_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        std::vector<uint32_t> row(kWidth);
-        for (int16_t y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x)
-                row[size_t(x)] = canvas_colour(x, y);
-            slot_database(doc_->image_plane)->pb_put(y, 0, kWidth, row.data());
-        }
-        ASSERT_TRUE(make_rectangle_selection(&kSelected, 0, false));
-        mask_channel* m = new_mask_channel(doc_, doc_, nullptr);
-        ASSERT_NE(m, nullptr);
+        mask_channel* m = nullptr;
+        ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(kHeight, kWidth, canvas_colour, kSelected, doc_, m));
         put_ramp(m, kHeight, kWidth);
-        ASSERT_NE(new_channel_entry(doc_, doc_, channel_canvas_mask, m->name, m), nullptr);
         if (with & kLayer) {
             const int16_t h = int16_t(kLayerRect.bottom - kLayerRect.top),
                           w = int16_t(kLayerRect.right - kLayerRect.left);
-            picture* layer =
-                create_layer_in_rect(doc_, kLayerRect.left, kLayerRect.top, w, h, false, false, 0xFF000000u);
-            ASSERT_NE(layer, nullptr);
-            std::vector<uint32_t> pixels(static_cast<size_t>(w));
-            for (int16_t y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x)
-                    pixels[size_t(x)] = layer_colour(x, y);
-                slot_database(layer->image_plane)
-                    ->pb_put(int16_t(kLayerRect.top + y - layer->origin_v),
-                             int16_t(kLayerRect.left - layer->origin_h), w, pixels.data());
-            }
-            layer->selected = 1;
-            doc_->current_layer = layer;
+            picture* layer = nullptr;
+            ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, kLayerRect, layer_colour, layer));
             if ((with & kLayerMask) == kLayerMask) {
                 ASSERT_TRUE(new_layer_mask(layer, kLayerRect, 255));
                 put_ramp(layer->layer_mask, h, w);
