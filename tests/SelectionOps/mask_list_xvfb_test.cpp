@@ -51,10 +51,8 @@ TEST(MaskListXvfbScenario, DISABLED_ChannelsFromTheWindowMenuAndClicksOnTheList)
     channel_entry* second = get_channel_entry_at(c, 2);
     ASSERT_TRUE(is_channel_visible(second));
 
-    const std::string layout = root + "/bar.txt";
-    ASSERT_TRUE(menu_on_screen::write_bar_layout(layout));
     menu_on_screen::bar_layout bar;
-    ASSERT_TRUE(menu_on_screen::read_bar_layout(layout, &bar));
+    ASSERT_TRUE(menu_on_screen::take_bar_layout(root, &bar));
     event_loop_state state{};
     program_scenario::run_until(state, [] { return false; }, 20);
 
@@ -119,10 +117,8 @@ TEST(MaskListXvfbScenario, DISABLED_NewLayerMaskFromTheLayersMenu) {
     ASSERT_TRUE(create_new_document(240, 160, 72.0, 0, 0, 0, 0xFFFFFF, 0));
     canvas* c = current_canvas;
     ASSERT_NE(c, nullptr);
-    const std::string layout = root + "/bar.txt";
-    ASSERT_TRUE(menu_on_screen::write_bar_layout(layout));
     menu_on_screen::bar_layout bar;
-    ASSERT_TRUE(menu_on_screen::read_bar_layout(layout, &bar));
+    ASSERT_TRUE(menu_on_screen::take_bar_layout(root, &bar));
     event_loop_state state{};
     program_scenario::run_until(state, [] { return false; }, 20);
 

@@ -59,10 +59,8 @@ TEST(ClipboardMenusXvfbScenario, DISABLED_CopyAndPasteFromTheEditMenu) {
     c->selection_active = 1;
     invalidate_all_document_windows();
 
-    const std::string layout = root + "/bar.txt";
-    ASSERT_TRUE(menu_on_screen::write_bar_layout(layout));
     menu_on_screen::bar_layout bar;
-    ASSERT_TRUE(menu_on_screen::read_bar_layout(layout, &bar));
+    ASSERT_TRUE(menu_on_screen::take_bar_layout(root, &bar));
     event_loop_state state{};
     program_scenario::run_until(state, [] { return false; }, 20);
     win32_present();
