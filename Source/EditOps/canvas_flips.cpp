@@ -123,7 +123,10 @@ bool flip_layer(canvas* c, picture* layer, bool horizontal, bool keep) {
             report_error(message_out_of_memory);
             return false;
         }
-        mirror_layer_mask(mask, horizontal ? c->width : c->height, horizontal);
+        if (!mirror_layer_mask(mask, horizontal ? c->width : c->height, horizontal)) {
+            report_error(message_out_of_memory);
+            return false;
+        }
     }
     return true;
 }
@@ -141,9 +144,13 @@ bool flip_document(canvas* c, bool horizontal, bool keep) {
     for (picture_database* plane : {&c->extra_plane, &c->aux_plane, &c->spare_plane})
         if (!mirror_plane(slot_database(*plane), c->height, c->width, kWholeValue, horizontal)) return false;
     if (c->masks.next != nullptr)
-        for (list_node* n = c->masks.next; n != &c->masks; n = n->next)
-            horizontal ? flip_mask_horizontal(reinterpret_cast<mask_channel*>(n))
-                       : flip_mask_vertical(reinterpret_cast<mask_channel*>(n));
+        for (list_node* n = c->masks.next; n != &c->masks; n = n->next) {
+            auto* mask = reinterpret_cast<mask_channel*>(n);
+            if (!(horizontal ? flip_mask_horizontal(mask) : flip_mask_vertical(mask))) {
+                report_error(message_out_of_memory);
+                return false;
+            }
+        }
     for (picture* layer : layers_in(c, false))
         if (is_pixel_layer_kind(layer->kind) && !flip_layer(c, layer, horizontal, keep)) return false;
     for (picture* layer : layers_in(c, true))

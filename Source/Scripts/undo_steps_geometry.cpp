@@ -47,10 +47,11 @@ bool snapshot_mask_for_undo(canvas* c, mask_channel* mask) {
     const int16_t rows = std::max(c->height, mask->bounds.bottom);
     const int16_t columns = std::max(c->width, mask->bounds.right);
     auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>((columns + 1) * sizeof(uint32_t))));
-    if (row == nullptr) return false;
-    bounds_change_record* g = append_bounds_change_record(r);
+    bounds_change_record* g = row != nullptr ? append_bounds_change_record(r) : nullptr;
     if (g == nullptr) {
+        // The caller changes the mask only after its copy is kept: counted, so that it stops.
         free_ptr(reinterpret_cast<Ptr>(row));
+        ++undo_failures;
         return false;
     }
     g->target = c;
@@ -96,10 +97,10 @@ void snapshot_canvas_for_undo(canvas* c) {
     undo_record* r = open_step_of(c);
     if (r == nullptr || c->height <= 0 || c->width <= 0) return;
     auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(c->width * sizeof(uint32_t))));
-    if (row == nullptr) return;
-    bounds_change_record* g = append_bounds_change_record(r);
+    bounds_change_record* g = row != nullptr ? append_bounds_change_record(r) : nullptr;
     if (g == nullptr) {
         free_ptr(reinterpret_cast<Ptr>(row));
+        ++undo_failures;
         return;
     }
     g->whole_canvas = 1;
@@ -139,6 +140,8 @@ void snapshot_canvas_for_undo(canvas* c) {
         release_database_ref(g->extra_plane);
         release_database_ref(g->wet_paint_plane);
         release_database_ref(g->fifth_plane);
+        list_remove(as_node(g));
+        free_ptr(reinterpret_cast<Ptr>(g));
         ++undo_failures;
         free_ptr(reinterpret_cast<Ptr>(row));
         return;

@@ -50,9 +50,9 @@ bool install_values(mask_channel* mask, const mask_values& values, uint8_t fill)
 }
 
 // The content reversed along one axis at the canvas's size.
-void flip_mask(mask_channel* mask, bool horizontal) {
+bool flip_mask(mask_channel* mask, bool horizontal) {
     canvas* c = current_canvas;
-    if (mask == nullptr || c == nullptr) return;
+    if (mask == nullptr || c == nullptr) return false;
     const mask_values old = read_values(mask);
     mask_values out(c->width, c->height, 255);
     for (int y = 0; y < out.height; ++y) {
@@ -61,7 +61,7 @@ void flip_mask(mask_channel* mask, bool horizontal) {
         for (int x = 0; x < out.width && x < old.width; ++x)
             out.row(y)[horizontal ? out.width - 1 - x : x] = old.row(from_y)[x];
     }
-    install_values(mask, out, 255);
+    return install_values(mask, out, 255);
 }
 
 int16_t rounded(float v) {
@@ -70,20 +70,20 @@ int16_t rounded(float v) {
 
 } // namespace
 
-void flip_mask_horizontal(mask_channel* mask) {
-    flip_mask(mask, true);
+bool flip_mask_horizontal(mask_channel* mask) {
+    return flip_mask(mask, true);
 }
 
-void flip_mask_vertical(mask_channel* mask) {
-    flip_mask(mask, false);
+bool flip_mask_vertical(mask_channel* mask) {
+    return flip_mask(mask, false);
 }
 
-void mirror_layer_mask(mask_channel* mask, int16_t twice_axis, bool horizontal) {
-    if (mask == nullptr) return;
+bool mirror_layer_mask(mask_channel* mask, int16_t twice_axis, bool horizontal) {
+    if (mask == nullptr) return false;
     Rect place;
     get_mask_bounds(mask, &place);
     const mask_values old = read_values(mask);
-    if (old.width < 1 || old.height < 1) return;
+    if (old.width < 1 || old.height < 1) return true; // nothing to mirror
     mask_values out(old.width, old.height, 255);
     for (int y = 0; y < old.height; ++y) {
         const uint8_t* from = old.row(horizontal ? y : old.height - 1 - y);
@@ -91,12 +91,13 @@ void mirror_layer_mask(mask_channel* mask, int16_t twice_axis, bool horizontal) 
         for (int x = 0; x < old.width; ++x)
             to[x] = horizontal ? from[old.width - 1 - x] : from[x];
     }
-    if (!install_values(mask, out, mask->fill)) return;
+    if (!install_values(mask, out, mask->fill)) return false;
     // The content's canvas place is mirrored too: its far edge becomes its near one.
     if (horizontal)
         mask->origin_h = static_cast<int16_t>(twice_axis - place.right);
     else
         mask->origin_v = static_cast<int16_t>(twice_axis - place.bottom);
+    return true;
 }
 
 void mirror_mask_about_column(mask_channel* mask, int16_t a) {

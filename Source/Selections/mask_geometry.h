@@ -7,12 +7,14 @@
 struct mask_channel;
 struct Rect;
 
-// The plane rebuilt at the current canvas's size with every row reversed, or with the rows in reverse order.
-void flip_mask_horizontal(mask_channel* mask);
-void flip_mask_vertical(mask_channel* mask);
+// The plane rebuilt at the current canvas's size with every row reversed, or with the rows in reverse order;
+// false, the mask as it was, when no new plane can be had.
+bool flip_mask_horizontal(mask_channel* mask);
+bool flip_mask_vertical(mask_channel* mask);
 // The content reversed within its own size, about the vertical line at canvas column twice_axis / 2 (the
-// horizontal line at that row): its canvas place is mirrored with it, its size kept.
-void mirror_layer_mask(mask_channel* mask, int16_t twice_axis, bool horizontal);
+// horizontal line at that row): its canvas place is mirrored with it, its size kept; false, the mask as it
+// was, when no new plane can be had.
+bool mirror_layer_mask(mask_channel* mask, int16_t twice_axis, bool horizontal);
 // Reflects the mask about the vertical line at canvas column a (the horizontal line at canvas row a): the
 // content grows to twice the larger distance from the axis to its edges, the new part filled with 255.
 void mirror_mask_about_column(mask_channel* mask, int16_t a);

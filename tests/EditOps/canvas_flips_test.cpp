@@ -18,6 +18,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
@@ -186,6 +187,35 @@ TEST_F(CanvasFlips, TheTurnByHalfIsBothFlipsInOneStep) {
     ASSERT_TRUE(perform_undo(false));
     const document_state::reading undone = document_state::read(doc_);
     EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+}
+
+
+// Memory running out at any allocation of a flip either leaves the document as it was with no step, or
+// gives the whole mirror that undo takes back exactly: a mask is never mirrored without its copy kept.
+TEST_F(CanvasFlips, MemoryRunningOutPartWayLeavesTheDocumentOrAnUndoableMirror) {
+    bool refused = false;
+    for (int32_t fail_at = 1; fail_at <= 60; ++fail_at) {
+        SCOPED_TRACE(fail_at);
+        ASSERT_NO_FATAL_FAILURE(build());
+        const document_state::reading before = document_state::read(doc_);
+        set_memory_fail_countdown(fail_at);
+        const bool flipped = flip_canvas_horizontal_op(0);
+        set_memory_fail_countdown(0);
+        const document_state::reading after = document_state::read(doc_);
+        if (!flipped) {
+            refused = true;
+            EXPECT_EQ(after, before) << document_state::first_difference(before, after);
+            EXPECT_EQ(undo_steps(doc_), 0u);
+        } else {
+            const document_state::reading expected = mirror_of(before, true);
+            EXPECT_EQ(after, expected) << document_state::first_difference(expected, after);
+            ASSERT_TRUE(perform_undo(false));
+            const document_state::reading undone = document_state::read(doc_);
+            EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+        }
+        dispose_document();
+    }
+    EXPECT_TRUE(refused);
 }
 
 } // namespace canvas_flips
