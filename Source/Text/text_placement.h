@@ -13,6 +13,7 @@
 #include "DrawKit/growable_array.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Shapes/float_geometry.h"
+#include "Shapes/placement_mapping.h"
 
 class CFont;
 class CPixmap;
@@ -20,7 +21,7 @@ class DTCurveTransformation;
 struct text_block;
 struct text_glyph;
 
-class CObjectPlacement {
+class CObjectPlacement : public CPlacementGeometry {
   public:
     CObjectPlacement(text_block* owner, const uint32_t& fill_color, DTCurveTransformation* curve);
     virtual ~CObjectPlacement();
@@ -68,8 +69,8 @@ class CObjectPlacement {
     // The frame curve's origin, which is where the text stands on the canvas.
     void GetCurveOrigin(float out[2]) const;
     void SetCurveOrigin(const float p[2]);
-    void MapPoint(const float p[2], float out[2], const float reference[2]) const;
-    void MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const;
+    void MapPoint(const float p[2], float out[2], const float reference[2]) const override;
+    void MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const override;
     void GrowByBlur(float_rect& r, bool shadow) const;
     void GrowByBlurAndOffset(float_rect& r, bool shadow) const;
     void RebuildMatrix();

@@ -21,7 +21,7 @@ namespace {
 
 using path_test::pt;
 
-frisket* square(double l, double t, double r, double b) {
+frisket* square_frisket(double l, double t, double r, double b) {
     return path_test::polygon_path({{path_test::px(l), path_test::px(t)},
                                     {path_test::px(r), path_test::px(t)},
                                     {path_test::px(r), path_test::px(b)},
@@ -51,7 +51,7 @@ class FrisketWalks : public ::testing::Test {
         ASSERT_NE(doc_, nullptr);
         current_canvas = doc_;
         if (doc_->friskets.next == nullptr) list_init(&doc_->friskets);
-        a_ = square(1, 1, 3, 3), b_ = square(5, 5, 7, 7), c_ = square(9, 9, 11, 11), d_ = square(13, 13, 15, 15);
+        a_ = square_frisket(1, 1, 3, 3), b_ = square_frisket(5, 5, 7, 7), c_ = square_frisket(9, 9, 11, 11), d_ = square_frisket(13, 13, 15, 15);
         g_ = group_of({b_, c_}, true);
         h_ = group_of({d_}, false);
         for (frisket* f : {a_, g_, h_}) {
@@ -156,11 +156,11 @@ TEST_F(FrisketWalks, DeselectingAndClearingMarksReachClosedGroups) {
 }
 
 TEST(NearestOutlinePoint, EdgesVerticesHolesGroupsAndCurves) {
-    frisket* outer = square(0, 0, 10, 10);
-    frisket* hole = square(3, 3, 7, 7);
+    frisket* outer = square_frisket(0, 0, 10, 10);
+    frisket* hole = square_frisket(3, 3, 7, 7);
     path_test::add_child(outer, hole);
-    frisket* left = square(20, 0, 24, 4);
-    frisket* right = square(30, 0, 34, 4);
+    frisket* left = square_frisket(20, 0, 24, 4);
+    frisket* right = square_frisket(30, 0, 34, 4);
     frisket* open_group = group_of({left, right}, true);
     frisket* curve = path_test::square_path(0, 0, 10, 10);
     curve->flags |= frisket_control_points;

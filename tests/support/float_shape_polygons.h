@@ -36,4 +36,27 @@ inline float_shape* square(float x0, float y0, float x1, float y1) {
     return polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
+// A circle of four cubic quarters (the usual 0.5523 control length), counter-clockwise on screen when
+// reversed is false: each quarter's controls leave and reach its anchors along the tangents.
+inline float_shape* circle(float cx, float cy, float r, bool reversed = false) {
+    constexpr float k = 0.5522847f;
+    const float s = reversed ? -1.0f : 1.0f;
+    auto* node = new float_shape;
+    init_float_shape(node);
+    node->points = static_cast<float_shape_point*>(QXmalloc(sizeof(float_shape_point) * 5));
+    for (int i = 0; i < 4; ++i) {
+        // Anchors at angles 0, 90, 180, 270 degrees, turning by s.
+        const float c0[4] = {1, 0, -1, 0}, s0[4] = {0, 1, 0, -1};
+        const int j = (i + 1) % 4;
+        const float_point a{cx + r * c0[i], cy + s * r * s0[i]}, b{cx + r * c0[j], cy + s * r * s0[j]};
+        // The tangent at angle t, turning by s, is (-sin t, cos t) scaled by s on y.
+        const float_point ta{-s0[i], s * c0[i]}, tb{-s0[j], s * c0[j]};
+        node->points[i] = {kCubic, a, {a.x + k * r * ta.x, a.y + k * r * ta.y}, {b.x - k * r * tb.x, b.y - k * r * tb.y}};
+    }
+    node->points[4] = node->points[0];
+    node->point_count = 4;
+    node->flags &= ~kFloatShapeOpen;
+    return node;
+}
+
 } // namespace floatshapes

@@ -1,0 +1,388 @@
+#include "Shapes/float_shape_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Controls/free_memory.h"
+#include "DrawKit/coverage_spans.h"
+#include "DrawKit/pixmap.h"
+#include "DrawKit/row_compositors.h"
+#include "DrawKit/scan_converter.h"
+#include "Platform/Tollix/tollix_allocator.h"
+#include "Shapes/float_bezier_flattener.h"
+#include "Shapes/float_shape.h"
+
+namespace {
+
+constexpr int32_t kFullAmount = 0x10000;
+constexpr float kFlatness = 0.25f;
+// The scan converter counts cells in 16 bits.
+constexpr int32_t kLargestScan = 0x7fff;
+
+// A float amount as 16.16: times 65536 plus 0.5, truncated; held to 0 .. full first so that opacities
+// out of range (or not a number) neither wrap nor overdrive the compositors.
+int32_t raster_amount(float amount) {
+    if (!(amount > 0.0f)) return 0;
+    if (amount >= 1.0f) return kFullAmount;
+    return static_cast<int32_t>(amount * 65536.0f + 0.5f);
+}
+
+// The placed and transformed bounds widened to whole pixels and clipped, or false when nothing of them
+// lies inside the clip (touching counts as outside) or they have no height or width.
+bool raster_area(float_rect bounds, const float_affine& affine, const LongRect& clip, LongRect& area) {
+    transform_float_rect(affine, bounds);
+    float_rect_to_long_rect(bounds, area);
+    if (area.bottom - area.top <= 0 || area.right - area.left <= 0 || area.IsDisjoint(clip)) return false;
+    area.Intersect(clip);
+    return true;
+}
+
+bool begin_scan(CScanConverterBase* converter, uint8_t nonzero, const LongRect& area) {
+    if (converter == nullptr || area.right - area.left > kLargestScan || area.bottom - area.top > kLargestScan)
+        return false;
+    return converter->Begin(nonzero, static_cast<int16_t>(area.right - area.left),
+                            static_cast<int16_t>(area.bottom - area.top));
+}
+
+void target_view(const CPixmap& target, const LongRect& area, CPixmap& view) {
+    target.SubPixmap(LongRect{0, 0, target.width, target.height}, area, view);
+}
+
+float_point placed_point(const placement_mapper& mapper, const float_affine& affine, float_point p) {
+    float_point out;
+    map_placement_point(mapper, p, out);
+    return apply_float_affine(affine, out);
+}
+
+float_shape_point placed_record(const placement_mapper& mapper, const float_affine& affine,
+                                const float_shape_point& in) {
+    float_shape_point out;
+    map_placement_segment(mapper, in, out);
+    apply_float_affine(affine, out.anchor);
+    apply_float_affine(affine, out.control1);
+    apply_float_affine(affine, out.control2);
+    return out;
+}
+
+bool same_point(float_point a, float_point b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool add_edge(CScanConverterBase* converter, float_point a, float_point b) {
+    return converter->AddLineFloat(a.x, a.y, b.x, b.y);
+}
+
+void add_placed_edge_at(CScanConverterBase* converter, float_point p0, float_point p1,
+                        const placement_mapper& mapper, const float_affine& affine, int32_t depth) {
+    const float_point m0 = placed_point(mapper, affine, p0), m1 = placed_point(mapper, affine, p1);
+    const float_point pm = float_midpoint(p0, p1);
+    const float_point mm = placed_point(mapper, affine, pm), chord = float_midpoint(m0, m1);
+    const float off = std::hypot(mm.x - chord.x, mm.y - chord.y);
+    // The negated test also takes the chord for a placement that gives no number.
+    if (depth < kBentEdgeDepthLimit && off >= kFlatness) {
+        add_placed_edge_at(converter, p0, pm, mapper, affine, depth + 1);
+        add_placed_edge_at(converter, pm, p1, mapper, affine, depth + 1);
+        return;
+    }
+    add_edge(converter, m0, m1);
+}
+
+// The spans of the two-colour fill: the fill colour, the second colour over it, the fill colour again
+// where the mask covers, and that row composited through the span's coverage.
+struct two_color_span_context {
+    CPixmap* view;
+    int32_t amount; // 16.16
+    int16_t method; // kit
+    uint32_t color;
+    const CPixmap* mask;
+    LongRect mask_rect; // in view pixels
+    uint32_t second_color;
+    int32_t second_amount; // 16.16
+    int16_t second_method; // kit
+    uint32_t* row_buffer;  // a row of the view
+};
+
+void composite_two_color_span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage) {
+    const auto* c = static_cast<const two_color_span_context*>(context);
+    if (c->amount == 0) return;
+    std::fill(c->row_buffer, c->row_buffer + count, c->color);
+    composite_color_row(c->second_method, c->second_amount, c->row_buffer, c->second_color,
+                        static_cast<int16_t>(count));
+    const LongRect& m = c->mask_rect;
+    if (c->mask != nullptr && row >= m.top && row < m.bottom && x < m.right && x + count > m.left) {
+        const int32_t s = std::max(x, m.left), e = std::min(m.right, x + count);
+        const uint8_t* mask_row = c->mask->Row(row - m.top) + (s - m.left);
+        composite_color_coverage_row(kCompositeNormal, kFullAmount, c->row_buffer + (s - x), c->color, mask_row,
+                                     static_cast<int16_t>(e - s));
+    }
+    auto* pixels = reinterpret_cast<uint32_t*>(span_row_address(*c->view, row)) + x;
+    composite_pixels_fixed_coverage_row(c->method, c->amount, pixels, c->row_buffer, coverage,
+                                        static_cast<int16_t>(count));
+}
+
+enum class shape_fill { color, alpha, two_colors, mask };
+
+struct two_color_request {
+    const CPixmap* mask;
+    LongRect mask_rect;
+    uint32_t second_color;
+    float second_amount;
+    int16_t second_method;
+};
+
+bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method, const placement_mapper& mapper,
+                const float_affine& affine, CPixmap& target, const LongRect& clip, shape_fill fill,
+                const two_color_request* two) {
+    if (float_rect_is_empty(node->bounds)) return true;
+    float_rect placed;
+    map_placement_rect(mapper, node->bounds, placed);
+    LongRect area;
+    if (!raster_area(placed, affine, clip, area)) return true;
+    if (!begin_scan(converter, (node->flags & kFloatShapeEvenOdd) ? 0 : 1, area)) return false;
+    float_bezier_flattener* flattener = ensure_shared_bezier_flattener();
+    if (flattener == nullptr) return false;
+    if (!add_float_shape_edges(converter, flattener, node, mapper, affine, area)) return false;
+
+    CPixmap view;
+    target_view(target, area, view);
+    switch (fill) {
+    case shape_fill::color: {
+        ColorSpanContext c{&view, node->fill_color, raster_amount(node->fill_opacity), kit_composite_method(method),
+                           {0, 0, 0}};
+        converter->Render(&c, write_span_argb);
+        break;
+    }
+    case shape_fill::alpha: {
+        // The coverage is not scaled by the opacity; only an invisible fill writes nothing.
+        MaskSpanContext c{&view, raster_amount(node->fill_opacity) == 0 ? 0 : kFullAmount};
+        converter->Render(&c, write_span_top_byte);
+        break;
+    }
+    case shape_fill::mask: {
+        MaskSpanContext c{&view, raster_amount(node->fill_opacity)};
+        converter->Render(&c, write_span_mask8);
+        break;
+    }
+    case shape_fill::two_colors: {
+        const size_t bytes = static_cast<size_t>(view.width) * sizeof(uint32_t);
+        auto* buffer = static_cast<uint32_t*>(QXmalloc(bytes));
+        if (buffer == nullptr && ensure_free_memory()) buffer = static_cast<uint32_t*>(QXmalloc(bytes));
+        if (buffer == nullptr) return false;
+        LongRect mask_rect = two->mask_rect;
+        if (two->mask != nullptr) {
+            // Never read past the mask's own pixels, whatever rectangle comes with it.
+            mask_rect.right = std::min(mask_rect.right, mask_rect.left + two->mask->width);
+            mask_rect.bottom = std::min(mask_rect.bottom, mask_rect.top + two->mask->height);
+        }
+        mask_rect.Offset(FixedPoint{-area.left, -area.top});
+        two_color_span_context c{&view,
+                                 raster_amount(node->fill_opacity),
+                                 kit_composite_method(method),
+                                 node->fill_color,
+                                 two->mask,
+                                 mask_rect,
+                                 two->second_color,
+                                 raster_amount(two->second_amount),
+                                 kit_composite_method(two->second_method),
+                                 buffer};
+        converter->Render(&c, composite_two_color_span);
+        QXfree(buffer);
+        break;
+    }
+    }
+    return true;
+}
+
+// Scans the four edges that add_edges adds into the area of the bounds, through the quad's span.
+template <typename AddEdges>
+void fill_quad(CScanConverterBase* converter, const float_rect& placed_bounds, uint32_t color, float amount,
+               int16_t method, const float_affine& affine, CPixmap& target, const LongRect& clip,
+               AddEdges add_edges) {
+    if (float_rect_is_empty(placed_bounds)) return;
+    LongRect area;
+    if (!raster_area(placed_bounds, affine, clip, area)) return;
+    if (!begin_scan(converter, 1, area)) return;
+    float_affine local = affine;
+    translate_float_affine(local, float_point{static_cast<float>(-area.left), static_cast<float>(-area.top)});
+    add_edges(local);
+    CPixmap view;
+    target_view(target, area, view);
+    ColorSpanContext c{&view, color, raster_amount(amount), method, {0, 0, 0}};
+    converter->Render(&c, write_span_argb);
+}
+
+} // namespace
+
+int16_t kit_composite_method(int16_t method) {
+    switch (method) {
+    case 1:
+    case 4:
+    case 11:
+    case 25:
+        return kCompositeMultiply;
+    case 2:
+        return kCompositeHslColor;
+    case 3:
+        return kCompositeInvert;
+    case 5:
+        return kCompositeBrighter;
+    case 6:
+        return kCompositeLightnessToHue;
+    case 9:
+        return kCompositeDissolve;
+    case 12:
+        return kCompositeScreen;
+    case 13:
+        return kCompositeOverlay;
+    case 14:
+        return kCompositeSoftLight;
+    case 15:
+        return kCompositeHardLight;
+    case 17:
+        return kCompositeDarken;
+    case 18:
+        return kCompositeLighten;
+    case 19:
+        return kCompositeDifference;
+    case 21:
+        return kCompositeHue;
+    case 22:
+        return kCompositeSaturation;
+    case 23:
+        return kCompositeColor;
+    case 24:
+        return kCompositeValue;
+    default:
+        return kCompositeNormal;
+    }
+}
+
+bool draw_float_shape(CScanConverterBase* converter, float_shape* node, int16_t method,
+                      const placement_mapper& mapper, const float_affine& affine, CPixmap& target,
+                      const LongRect& clip, bool alpha_only) {
+    return draw_shape(converter, node, method, mapper, affine, target, clip,
+                      alpha_only ? shape_fill::alpha : shape_fill::color, nullptr);
+}
+
+bool draw_float_shape_two_colors(CScanConverterBase* converter, float_shape* node, int16_t method,
+                                 const placement_mapper& mapper, const float_affine& affine, CPixmap& target,
+                                 const LongRect& clip, const CPixmap* mask, LongRect mask_rect,
+                                 const uint32_t& second_color, float second_amount, int16_t second_method) {
+    const two_color_request two{mask, mask_rect, second_color, second_amount, second_method};
+    return draw_shape(converter, node, method, mapper, affine, target, clip, shape_fill::two_colors, &two);
+}
+
+bool draw_float_shape_mask(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
+                           const float_affine& affine, CPixmap& target, const LongRect& clip) {
+    const float fill = node->fill_opacity, stroke = node->stroke_opacity;
+    node->fill_opacity = node->stroke_opacity = 1.0f;
+    const bool drawn = draw_shape(converter, node, 0, mapper, affine, target, clip, shape_fill::mask, nullptr);
+    node->fill_opacity = fill;
+    node->stroke_opacity = stroke;
+    return drawn;
+}
+
+void fill_float_quad(CScanConverterBase* converter, const float_rect& bounds, float_point p0, float_point p1,
+                     float_point p2, float_point p3, uint32_t color, float amount, int16_t method,
+                     const float_affine& affine, CPixmap& target, const LongRect& clip) {
+    fill_quad(converter, bounds, color, amount, method, affine, target, clip, [&](const float_affine& local) {
+        float_point q[4] = {p0, p1, p2, p3};
+        for (float_point& p : q)
+            apply_float_affine(local, p);
+        for (int i = 0; i < 4; ++i)
+            add_edge(converter, q[i], q[(i + 1) % 4]);
+    });
+}
+
+void fill_placed_quad(CScanConverterBase* converter, const float_rect& bounds, float_point p0, float_point p1,
+                      float_point p2, float_point p3, uint32_t color, float amount, int16_t method,
+                      const placement_mapper& mapper, const float_affine& affine, CPixmap& target,
+                      const LongRect& clip) {
+    if (float_rect_is_empty(bounds)) return;
+    float_rect placed;
+    map_placement_rect(mapper, bounds, placed);
+    fill_quad(converter, placed, color, amount, method, affine, target, clip, [&](const float_affine& local) {
+        const float_point q[4] = {p0, p1, p2, p3};
+        for (int i = 0; i < 4; ++i)
+            add_placed_edge(converter, q[i], q[(i + 1) % 4], mapper, local);
+    });
+}
+
+void frame_float_rect(CScanConverterBase* converter, const float_rect& rect, const placement_mapper& mapper,
+                      float side, float cap, uint32_t color, float amount, int16_t method,
+                      const float_affine& affine, CPixmap& target, const LongRect& clip) {
+    const float x0 = rect.x0, y0 = rect.y0, x1 = rect.x1, y1 = rect.y1;
+    const float_rect bands[4] = {
+        {x0, y0, x0 + side, y1},
+        {x1 - side, y0, x1, y1},
+        {x0 + side, y0, x1 - side, y0 + cap},
+        {x0 + side, y1 - cap, x1 - side, y1},
+    };
+    for (const float_rect& band : bands) {
+        float_point corners[4];
+        float_rect_corners(band, corners);
+        float_rect bounds = empty_float_rect;
+        for (float_point& p : corners) {
+            map_placement_point(mapper, p, p);
+            union_float_rect(bounds, float_rect{p.x, p.y, p.x, p.y});
+        }
+        fill_float_quad(converter, bounds, corners[0], corners[1], corners[2], corners[3], color, amount, method,
+                        affine, target, clip);
+    }
+}
+
+void add_placed_edge(CScanConverterBase* converter, float_point p0, float_point p1, const placement_mapper& mapper,
+                     const float_affine& affine) {
+    add_placed_edge_at(converter, p0, p1, mapper, affine, 0);
+}
+
+bool add_float_shape_edges(CScanConverterBase* converter, float_bezier_flattener* flattener, float_shape* node,
+                           const placement_mapper& mapper, const float_affine& affine, const LongRect& area) {
+    float_affine local = affine;
+    translate_float_affine(local, float_point{static_cast<float>(-area.left), static_cast<float>(-area.top)});
+    const int32_t h = area.bottom - area.top;
+    const int32_t n = node->point_count;
+    const bool open = (node->flags & kFloatShapeOpen) != 0;
+    if (node->points != nullptr && n > 0) {
+        const float_shape_point* records = node->points;
+        float_shape_point current = placed_record(mapper, local, records[0]);
+        const float_point first = current.anchor;
+        const int32_t segments = open ? n - 1 : n;
+        for (int32_t i = 0; i < segments; ++i) {
+            const float_shape_point next = placed_record(mapper, local, records[i + 1]);
+            const float_shape_point& r = records[i];
+            const float_point a0 = r.anchor, a1 = records[i + 1].anchor;
+            const bool straight = (same_point(r.control1, a0) || same_point(r.control1, a1)) &&
+                                  (same_point(r.control2, a0) || same_point(r.control2, a1));
+            if (straight) {
+                add_edge(converter, current.anchor, next.anchor);
+            } else {
+                float_rect b;
+                float_segment_bounds(current, next, b);
+                LongRect rows;
+                float_rect_to_long_rect(b, rows);
+                if (rows.top < h && rows.bottom >= 0) {
+                    flatten_bezier(flattener, current.anchor, current.control1, current.control2, next.anchor,
+                                   kFlatness);
+                    const float_point* flat = nullptr;
+                    const int16_t count = get_flattened_points(flattener, &flat);
+                    for (int16_t k = 0; k + 1 < count; ++k)
+                        add_edge(converter, flat[k], flat[k + 1]);
+                }
+            }
+            current = next;
+        }
+        // An open path is filled as if closed. Its closing edge is refused like any other edge that lies
+        // along a row or outside the area, which is no reason to leave the shape undrawn.
+        if (open) add_edge(converter, current.anchor, first);
+    }
+    for (uint32_t i = 0; i < node->children.count; ++i)
+        if (!add_float_shape_edges(converter, flattener, node->children[i], mapper, affine, area)) return false;
+    return true;
+}
+
+void float_segment_bounds(const float_shape_point& record, const float_shape_point& next, float_rect& out) {
+    out = empty_float_rect;
+    for (const float_point& p : {record.anchor, record.control1, record.control2, next.anchor})
+        union_float_rect(out, float_rect{p.x, p.y, p.x, p.y});
+}
