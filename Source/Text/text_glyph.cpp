@@ -2,7 +2,53 @@
 
 #include <new>
 
+#include "Base/ring_list.h"
 #include "Controls/free_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/Tollix/tollix_string.h"
+#include "Shapes/float_shape.h"
+#include "Shapes/float_shape_visitors.h"
+#include "Shapes/shape_layer.h"
+#include "Text/placement_mapper.h"
+#include "Text/text_placement.h"
+
+namespace {
+
+// A contour's flags carry the composite method its shape layer is made with in bits 20 to 25.
+constexpr uint32_t kGlyphMethodShift = 20;
+constexpr uint32_t kGlyphMethodBits = 0x3Fu << kGlyphMethodShift;
+
+placement_mapper glyph_mapper(const text_glyph* g, float_point offset) {
+    float anchor[2];
+    glyph_anchor(g, anchor);
+    return placement_mapper{g->owner, offset, {anchor[0], anchor[1]}};
+}
+
+// Every contour of the glyph made a shape layer after the parent's last child, named after the
+// character: its low byte, after its high byte on a Japanese system for a two-byte code.
+void contours_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent, int16_t method,
+                              float_point offset) {
+    if (g->owner == nullptr || parent == nullptr) return;
+    const placement_mapper mapper = glyph_mapper(g, offset);
+    char name[3];
+    int32_t k = 0;
+    if (QXIsJapanSystem() && g->code > 255) name[k++] = static_cast<char>(g->code >> 8);
+    name[k++] = static_cast<char>(g->code & 0xFF);
+    name[k] = 0;
+    list_node* children = layer_children(parent);
+    if (children == nullptr) return;
+    for (uint32_t i = 0; i < g->contours.count; ++i) {
+        float_shape* contour = g->contours[i];
+        contour->flags = (contour->flags & ~kGlyphMethodBits) |
+                         ((static_cast<uint32_t>(method) << kGlyphMethodShift) & kGlyphMethodBits);
+        shape_layer* layer = float_shape_to_shape_layer(contour, pic, &mapper);
+        if (layer == nullptr) continue;
+        list_insert_after(children->prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(layer)));
+        set_pstring(layer->name, name, sizeof layer->name);
+    }
+}
+
+} // namespace
 
 void init_text_glyph(text_glyph* g, CTextPlacement* owner) {
     g->code = 0;
@@ -39,34 +85,53 @@ bool move_text_glyph(text_glyph* g, const float offset[2]) {
     g->position[0] += offset[0];
     g->position[1] += offset[1];
     g->bounds_valid = 0;
-    // No contour is ever built yet, so there is nothing further to move.
+    for (uint32_t i = 0; i < g->contours.count; ++i)
+        if (!translate_float_shape(g->contours[i], {offset[0], offset[1]})) return false;
     return true;
 }
 
 void clear_glyph_outline(text_glyph* g) {
-    // Contours are made only by outline building, which does not make any yet: emptying the array is
-    // all there is to clear.
+    for (uint32_t i = 0; i < g->contours.count; ++i)
+        delete_float_shape(g->contours[i], 1);
     g->contours.array_remove_range(0, g->contours.count);
 }
 
-bool build_glyph_outline(text_glyph* g, uint16_t code, const float_affine& outline_matrix, CFont* font) {
-    (void)code;
-    (void)outline_matrix;
-    (void)font;
-    clear_glyph_outline(g);
-    g->metric_vector[0] = g->metric_vector[1] = 0;
-    g->advance[0] = g->advance[1] = 0;
-    g->bounds_valid = 0;
-    return true;
+float_rect text_glyph_bounds(text_glyph* g) {
+    if (g->bounds_valid) return g->bounds;
+    g->bounds = empty_float_rect;
+    if (g->owner != nullptr) {
+        float anchor[2];
+        glyph_anchor(g, anchor);
+        // The control points count too, so the bounds enclose every segment's control polygon. The
+        // closing copy of the first point and the holes (inside their contour) add nothing.
+        for (uint32_t i = 0; i < g->contours.count; ++i) {
+            const float_shape* contour = g->contours[i];
+            if (contour->points == nullptr) continue;
+            for (int32_t k = 0; k < contour->point_count; ++k) {
+                const float_shape_point& p = contour->points[k];
+                for (const float_point& q : {p.anchor, p.control1, p.control2}) {
+                    const float in[2] = {q.x, q.y};
+                    float out[2];
+                    g->owner->MapPoint(in, out, anchor);
+                    union_float_rect(g->bounds, {out[0], out[1], out[0], out[1]});
+                }
+            }
+        }
+    }
+    g->bounds_valid = 1;
+    return g->bounds;
 }
 
-float_rect text_glyph_bounds(text_glyph* g) {
-    if (!g->bounds_valid) {
-        // The union of the mapped contour points; with no contours the bounds stay empty.
-        g->bounds = empty_float_rect;
-        g->bounds_valid = 1;
+void glyph_drawn_bounds(text_glyph* g, float_rect& out) {
+    const float_rect bounds = text_glyph_bounds(g);
+    out = bounds;
+    if (g->owner == nullptr) return;
+    g->owner->GrowByBlurAndOffset(out, false);
+    if (g->owner->shadow_enabled) {
+        float_rect shadow = bounds;
+        g->owner->GrowByBlurAndOffset(shadow, true);
+        union_float_rect(out, shadow);
     }
-    return g->bounds;
 }
 
 void glyph_anchor(const text_glyph* g, float out[2]) {
@@ -76,15 +141,17 @@ void glyph_anchor(const text_glyph* g, float out[2]) {
 
 void set_glyph_color(text_glyph* g, uint32_t color) {
     g->color = color;
+    for (uint32_t i = 0; i < g->contours.count; ++i)
+        g->contours[i]->fill_color = color;
 }
 
 void set_glyph_opacity(text_glyph* g, float opacity) {
-    (void)g;
-    (void)opacity;
+    for (uint32_t i = 0; i < g->contours.count; ++i)
+        g->contours[i]->fill_opacity = opacity;
 }
 
-// The contours are filled through the kit's scan converter; with no contours built yet every loop
-// below is empty.
+// The contours are filled through the kit's scan converter, which float shapes reach once their
+// rasteriser exists; until then a glyph with contours draws nothing and says so.
 bool draw_glyph_fill(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m, int16_t method,
                      bool force) {
     (void)dst, (void)area, (void)m, (void)method, (void)force;
@@ -106,4 +173,33 @@ bool render_glyph_coverage(text_glyph* g, const float offset[2], CPixmap& mask, 
 bool render_glyph_shadow_coverage(text_glyph* g, CPixmap& mask, const LongRect& area, const float_affine& m) {
     (void)g, (void)mask, (void)area, (void)m;
     return true;
+}
+
+void glyph_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent, int16_t method) {
+    contours_to_shape_layers(g, pic, parent, method, {0.0f, 0.0f});
+}
+
+void glyph_shadow_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent, int16_t method,
+                                  uint32_t color, float opacity) {
+    if (g->owner == nullptr) return;
+    // Each contour takes the shadow's colour and opacity for the conversion and gets its own back.
+    struct kept {
+        uint32_t color;
+        float opacity;
+    };
+    const uint32_t n = g->contours.count;
+    kept* saved = new (std::nothrow) kept[n > 0 ? n : 1];
+    if (saved == nullptr) return;
+    for (uint32_t i = 0; i < n; ++i) {
+        saved[i] = {g->contours[i]->fill_color, g->contours[i]->fill_opacity};
+        g->contours[i]->fill_color = color;
+        g->contours[i]->fill_opacity = opacity;
+    }
+    const float_point offset{g->owner->shadow_offset[0], g->owner->shadow_offset[1]};
+    contours_to_shape_layers(g, pic, parent, method, offset);
+    for (uint32_t i = 0; i < n; ++i) {
+        g->contours[i]->fill_color = saved[i].color;
+        g->contours[i]->fill_opacity = saved[i].opacity;
+    }
+    delete[] saved;
 }

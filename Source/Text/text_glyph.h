@@ -12,6 +12,8 @@ class CFont;
 struct float_shape;
 class CPixmap;
 class CTextPlacement;
+struct layer_header;
+struct picture;
 
 struct text_glyph {
     uint32_t code = 0; // a byte, 13 for a line break, or lead byte x 256 + trail byte
@@ -35,11 +37,16 @@ void delete_text_glyph(text_glyph* g);
 // Moves the pen position and every contour; false at the first contour that cannot be moved.
 bool move_text_glyph(text_glyph* g, const float offset[2]);
 void clear_glyph_outline(text_glyph* g);
-// Builds the outline at the outline matrix from the font. Outlines are not built yet: the glyph keeps
-// no contours and a zero advance, and the call succeeds.
+// Adds the character's outline from the font to the glyph's contours (callers clear them first): closed
+// cubic contours in layout units, each hole below the contour holding it, outer contours of orientation
+// 0 and holes of 1. The matrix takes the font's em, y up, to layout space: (36, 0, 0, 36, pen x, pen y)
+// puts an em of 36 units with its origin on the pen. Sets the advance and the first metric mapped the
+// same way. False when the font refuses the character or memory runs out; the vectors then stay.
 bool build_glyph_outline(text_glyph* g, uint16_t code, const float_affine& outline_matrix, CFont* font);
 // The cached bounds, recomputed from the mapped contours when they are out of date.
 float_rect text_glyph_bounds(text_glyph* g);
+// The bounds grown by the fill's blur margin and, when the placement has a shadow, by the shadow's bounds.
+void glyph_drawn_bounds(text_glyph* g, float_rect& out);
 // The middle of the advance on the baseline.
 void glyph_anchor(const text_glyph* g, float out[2]);
 void set_glyph_color(text_glyph* g, uint32_t color);
@@ -54,3 +61,10 @@ bool draw_glyph_shadow(text_glyph* g, CPixmap& dst, const LongRect& area, const 
 bool render_glyph_coverage(text_glyph* g, const float offset[2], CPixmap& mask, const LongRect& area,
                            const float_affine& m);
 bool render_glyph_shadow_coverage(text_glyph* g, CPixmap& mask, const LongRect& area, const float_affine& m);
+
+// One shape layer for each contour (its holes become child shapes), appended to the parent's children in
+// contour order and named after the character; the shadow's are placed at the shadow offset and made in
+// the given colour and opacity, the contours keeping their own. A contour that yields no layer is skipped.
+void glyph_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent, int16_t method);
+void glyph_shadow_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent, int16_t method,
+                                  uint32_t color, float opacity);

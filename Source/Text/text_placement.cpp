@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "Controls/alerts.h"
 #include "DrawKit/blur_margins.h"
 #include "DrawKit/font_manager.h"
 #include "DrawKit/pixmap.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int32_t kCaretBlinkTicks = 34;
 constexpr float kEm = 36.0f;
+constexpr Fixed kEmFixed = 36 << 16;
+constexpr int16_t kMessageOutlineInLayout = 164;
+constexpr int16_t kMessageOutlineInTyping = 4;
 
 void move_long_rect(LongRect& r, int32_t dx, int32_t dy) {
     if (r.right < r.left || r.bottom < r.top) return;
@@ -38,7 +42,31 @@ int32_t code_bytes(uint32_t code, bool japanese) {
     return japanese && code > 255 ? 2 : 1;
 }
 
+// The kerning of a pair in layout units as layout applies it: the font's (in ems) scaled to the em of
+// 36 in 16.16. No font kerns nothing.
+float pair_kerning(CFont* f, uint32_t first, uint32_t second) {
+    if (f == nullptr) return 0.0f;
+    const Fixed k = f->GetKerning(static_cast<uint16_t>(first), static_cast<uint16_t>(second));
+    return static_cast<float>(fixed_mul(k, kEmFixed)) / 65536.0f;
+}
+
+// A layout value placed on the 16.16 grid the outline matrix is made from.
+Fixed layout_to_fixed(float v) {
+    return static_cast<Fixed>(v * 65536.0f + 0.5f);
+}
+
+void drop_mask(CPixmap*& mask) {
+    delete mask;
+    mask = nullptr;
+}
+
+float advance_of(const text_glyph* g) {
+    return static_cast<float>(g->advance[0]) / 65536.0f;
+}
+
 } // namespace
+
+uint8_t outline_failure_pending = 1;
 
 // ---- CObjectPlacement -------------------------------------------------------------------------------
 
@@ -46,7 +74,10 @@ CObjectPlacement::CObjectPlacement(text_block* owner_block, const uint32_t& colo
                                    DTCurveTransformation* frame)
     : owner(owner_block), fill_color(color), curve(frame) {}
 
-CObjectPlacement::~CObjectPlacement() = default;
+CObjectPlacement::~CObjectPlacement() {
+    drop_mask(fill_mask);
+    drop_mask(shadow_mask);
+}
 
 void CObjectPlacement::RebuildMatrix() {
     params_to_matrix(params, placement_matrix);
@@ -88,21 +119,25 @@ void CObjectPlacement::GetShadowOffset(float out[2]) const {
     out[1] = shadow_offset[1];
 }
 
-// Masks are made only by the glyph renderer; none exists yet, so only the values change here.
+// A blur that goes to 0 no longer needs its mask; the inner shadow keeps needing the unblurred one.
 void CObjectPlacement::SetFillSoftRadius(float r) {
     fill_soft_radius = r / kEm;
+    if (r == 0.0f) drop_mask(fill_mask);
 }
 
 void CObjectPlacement::SetFillMotionLength(float l) {
     fill_motion_length = l / kEm;
+    if (l == 0.0f) drop_mask(fill_mask);
 }
 
 void CObjectPlacement::SetShadowSoftRadius(float r) {
     shadow_soft_radius = r / kEm;
+    if (r == 0.0f && !shadow_inside) drop_mask(shadow_mask);
 }
 
 void CObjectPlacement::SetShadowMotionLength(float l) {
     shadow_motion_length = l / kEm;
+    if (l == 0.0f && !shadow_inside) drop_mask(shadow_mask);
 }
 
 void CObjectPlacement::UpdateShadowFlags() {
@@ -165,6 +200,33 @@ void CObjectPlacement::GrowByBlur(float_rect& rect, bool shadow) const {
     rect.x1 += mx;
     rect.y0 -= my;
     rect.y1 += my;
+}
+
+void CObjectPlacement::GetPixelSize(float& x, float& y) {
+    float sx, sy;
+    GetPixelScale(sx, sy);
+    double zoom = 1.0;
+    if (owner != nullptr && owner->document != nullptr) {
+        const FixedAffine& m = owner->document->view.picture_to_window;
+        const double det = (static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c) / 65536.0 / 65536.0;
+        zoom = std::round(std::sqrt(std::fabs(det)) * 65536.0) / 65536.0;
+    }
+    // A view not built yet (no zoom) is taken at 1.
+    if (zoom == 0.0) zoom = 1.0;
+    x = static_cast<float>(sx / zoom);
+    y = static_cast<float>(sy / zoom);
+}
+
+void CObjectPlacement::GetOriginAreaBounds(float_rect& out) {
+    float px, py;
+    GetPixelSize(px, py);
+    out = empty_float_rect;
+    float_rect upright{-px / 2.0f, -3.0f * py, px / 2.0f, 3.0f * py};
+    float_rect across{-3.0f * px, -py / 2.0f, 3.0f * px, py / 2.0f};
+    transform_float_rect(placement_matrix, upright);
+    transform_float_rect(placement_matrix, across);
+    union_float_rect(out, upright);
+    union_float_rect(out, across);
 }
 
 void CObjectPlacement::GrowByBlurAndOffset(float_rect& rect, bool shadow) const {
@@ -304,7 +366,8 @@ void CTextPlacement::InvalidateGlyphBounds() {
 }
 
 void CTextPlacement::ReleaseContents() {
-    // No mask is made before the glyph renderer exists; the pointers stay null.
+    drop_mask(fill_mask);
+    drop_mask(shadow_mask);
     while (glyph_array.count > 0) {
         text_glyph* g = Glyph(0);
         glyph_array.array_remove_range(0, 1);
@@ -346,14 +409,25 @@ void CTextPlacement::GetBounds(float_rect& out) const {
 }
 
 bool CTextPlacement::SetMarkKind(uint8_t k) {
+    float_rect before, after;
+    GetOriginAreaBounds(before);
     mark_kind = k;
+    GetOriginAreaBounds(after);
+    redraw(before);
+    redraw(after);
     return true;
 }
 
 bool CTextPlacement::SetJustification(uint8_t j) {
+    float_rect before, after, moved;
+    GetOriginAreaBounds(before);
     curve->set_curve_alignment(static_cast<int8_t>(j == 0 ? 0 : j == 1 ? 1 : 2));
     justification = static_cast<int8_t>(j);
-    return JustifyLines();
+    if (!JustifyLines(moved)) return false;
+    GetOriginAreaBounds(after);
+    redraw(before);
+    redraw(after);
+    return true;
 }
 
 bool CTextPlacement::SetFont(CFont* f) {
@@ -398,27 +472,153 @@ void CTextPlacement::SetFillOpacity(float o) {
 }
 
 bool CTextPlacement::Layout() {
-    // Laying out moves glyphs by their outlines' advances; with no outlines built there is nothing to move.
+    const Fixed t16 = layout_to_fixed(tracking);
+    const float step = static_cast<float>(fixed_mul(kEmFixed, t16)) / 65536.0f;
+    line_start_x = layout_origin[0];
+    baseline_y = layout_origin[1];
+    pen[0] = caret_pos[0] = layout_origin[0];
+    pen[1] = caret_pos[1] = layout_origin[1];
+    uint32_t previous = 13;
+    CFont* previous_font = nullptr;
+    for (uint32_t i = 0; i < glyph_array.count; ++i) {
+        text_glyph* g = Glyph(i);
+        clear_glyph_outline(g);
+        // A line's first glyph is not kerned; a line break after a character is, like any glyph.
+        if (previous != 13) pen[0] += pair_kerning(previous_font, previous, g->code);
+        g->position[0] = pen[0];
+        g->position[1] = pen[1];
+        g->bounds_valid = 0;
+        if (g->code == 13) {
+            baseline_y += kEm * leading;
+            pen[0] = line_start_x;
+            pen[1] = baseline_y;
+        } else {
+            const float_affine outline{kEm,
+                                       0.0f,
+                                       0.0f,
+                                       kEm,
+                                       static_cast<float>(layout_to_fixed(pen[0])) / 65536.0f,
+                                       static_cast<float>(layout_to_fixed(pen[1])) / 65536.0f};
+            if (build_glyph_outline(g, static_cast<uint16_t>(g->code), outline, g->font)) {
+                pen[0] += advance_of(g) + step;
+            } else if (outline_failure_pending) {
+                // A glyph without an outline takes no room; the font's lack is told once.
+                outline_failure_pending = 0;
+                report_error(kMessageOutlineInLayout);
+            }
+        }
+        caret_pos[0] = pen[0];
+        caret_pos[1] = pen[1];
+        set_glyph_opacity(g, fill_opacity);
+        set_glyph_color(g, fill_color);
+        previous = g->code;
+        previous_font = g->font;
+    }
+    glyph_bounds = ComputeGlyphBounds();
+    float_rect moved;
+    if (!JustifyLines(moved)) return false;
+    UpdateCaretPosition();
+    PrepareDrawing();
     return true;
 }
 
-bool CTextPlacement::JustifyLines() {
+bool CTextPlacement::JustifyLines(float_rect& out) {
+    out = empty_float_rect;
+    const uint32_t n = glyph_array.count;
+    if (n == 0) return true;
+    for (uint32_t i = 0; i < n;) {
+        if (Glyph(i)->code == 13) {
+            ++i;
+            continue;
+        }
+        uint32_t j = i;
+        while (j < n && Glyph(j)->code != 13)
+            ++j;
+        const float start = Glyph(i)->position[0];
+        const float end = Glyph(j - 1)->position[0] + advance_of(Glyph(j - 1));
+        const float anchor = justification == 0 ? start : justification == 1 ? (start + end) / 2.0f : end;
+        const float dx = layout_origin[0] - anchor;
+        if (dx != 0.0f) {
+            for (uint32_t k = i; k < j; ++k)
+                union_float_rect(out, text_glyph_bounds(Glyph(k)));
+            // The line break ending the line travels with it, so the caret after it follows the line.
+            const float offset[2] = {dx, 0.0f};
+            for (uint32_t k = i; k < std::min(j + 1, n); ++k)
+                if (!move_text_glyph(Glyph(k), offset)) return false;
+            for (uint32_t k = i; k < j; ++k)
+                union_float_rect(out, text_glyph_bounds(Glyph(k)));
+        }
+        i = j;
+    }
+    if (!float_rect_is_empty(out)) glyph_bounds = ComputeGlyphBounds();
+    UpdateCaretPosition();
     return true;
 }
 
 void CTextPlacement::UpdateCaretPosition() {
-    if (sel_start < glyph_array.count) {
-        const text_glyph* g = Glyph(sel_start);
-        caret_pos[0] = g->position[0];
-        caret_pos[1] = g->position[1];
-        return;
+    const uint32_t n = glyph_array.count;
+    if (n == 0) {
+        caret_pos[0] = layout_origin[0];
+        caret_pos[1] = layout_origin[1];
+        sel_start = sel_end = 0;
+    } else if (sel_start >= n) {
+        const text_glyph* last = Glyph(n - 1);
+        if (last->code == 13) {
+            caret_pos[0] = layout_origin[0];
+            caret_pos[1] = baseline_y;
+        } else {
+            caret_pos[0] = last->position[0] + advance_of(last) + kEm * tracking;
+            caret_pos[1] = last->position[1];
+        }
+    } else {
+        caret_pos[0] = Glyph(sel_start)->position[0];
+        caret_pos[1] = Glyph(sel_start)->position[1];
     }
-    if (glyph_array.count > 0 && Glyph(glyph_array.count - 1)->code == 13) {
-        pen[0] = layout_origin[0];
-        pen[1] = baseline_y;
+    pen[0] = caret_pos[0];
+    pen[1] = caret_pos[1];
+}
+
+float_rect CTextPlacement::GlyphBox(uint32_t i) {
+    const text_glyph* g = Glyph(i);
+    const float h = kEm * leading;
+    float w = advance_of(g);
+    if (i + 1 < glyph_array.count) {
+        const text_glyph* next = Glyph(i + 1);
+        if (next->code != 13) w += kEm * tracking;
+        w += pair_kerning(g->font, g->code, next->code);
     }
-    caret_pos[0] = pen[0];
-    caret_pos[1] = pen[1];
+    return {g->position[0], g->position[1] - 0.75f * h, g->position[0] + w, g->position[1] + 0.25f * h};
+}
+
+void CTextPlacement::GetFrameRect(float_rect& out) {
+    const float h = kEm * leading;
+    float px, py;
+    GetPixelSize(px, py);
+    const uint32_t n = glyph_array.count;
+    if (n == 0) {
+        out = {layout_origin[0], layout_origin[1] - 0.75f * h, std::max(caret_pos[0] + px, layout_origin[0]),
+               baseline_y + 0.25f * h};
+    } else {
+        out = empty_float_rect;
+        for (uint32_t i = 0; i < n; ++i) {
+            const text_glyph* g = Glyph(i);
+            if (g->code == 13) {
+                union_float_rect(out, {g->position[0], g->position[1] - 0.75f * h, g->position[0],
+                                       g->position[1] + 0.25f * h});
+            } else {
+                union_float_rect(out, GlyphBox(i));
+            }
+        }
+        const text_glyph* last = Glyph(n - 1);
+        if (last->code == 13) {
+            const float y = last->position[1] + h;
+            union_float_rect(out, {layout_origin[0], y - 0.75f * h, layout_origin[0], y + 0.25f * h});
+        }
+    }
+    out.x0 -= 3.0f * px;
+    out.x1 += 3.0f * px;
+    out.y0 -= 3.0f * py;
+    out.y1 += 3.0f * py;
 }
 
 void CTextPlacement::ShowCaret() {
@@ -517,27 +717,24 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
         return -1;
     }
     if (in_middle) sel_start = sel_end = sel_start + 1;
-    const auto t = static_cast<Fixed>(tracking * 65536.0f + 0.5f);
+    const Fixed t = layout_to_fixed(tracking);
     CFont* f = owner != nullptr ? owner->font : font;
-    if (previous != 13)
-        pen[0] += static_cast<float>(fixed_mul(f != nullptr ? f->GetKerning(static_cast<uint16_t>(previous),
-                                                                            static_cast<uint16_t>(code))
-                                                            : 0,
-                                               36 << 16)) /
-                  65536.0f;
+    if (previous != 13) pen[0] += pair_kerning(f, previous, code);
     g->position[0] = pen[0];
     g->position[1] = pen[1];
     g->font = f;
     g->color = fill_color;
-    auto to_fixed_grid = [](float v) {
-        return static_cast<float>(static_cast<Fixed>(v * 65536.0f + 0.5f)) / 65536.0f;
-    };
-    const float_affine outline{kEm, 0.0f, 0.0f, kEm, to_fixed_grid(pen[0]), to_fixed_grid(pen[1])};
+    const float_affine outline{kEm,
+                               0.0f,
+                               0.0f,
+                               kEm,
+                               static_cast<float>(layout_to_fixed(pen[0])) / 65536.0f,
+                               static_cast<float>(layout_to_fixed(pen[1])) / 65536.0f};
     if (build_glyph_outline(g, static_cast<uint16_t>(code), outline, f)) {
-        pen[0] += static_cast<float>(g->advance[0]) / 65536.0f +
-                  static_cast<float>(fixed_mul(36 << 16, t)) / 65536.0f;
+        pen[0] += advance_of(g) + static_cast<float>(fixed_mul(kEmFixed, t)) / 65536.0f;
     } else if (outline_failure_pending) {
         outline_failure_pending = 0;
+        report_error(kMessageOutlineInTyping);
     }
     set_glyph_opacity(g, fill_opacity);
     set_glyph_color(g, fill_color);
@@ -548,7 +745,8 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
         caret_pos[1] = pen[1];
         sel_start = sel_end = glyph_array.count;
         union_float_rect(glyph_bounds, text_glyph_bounds(g));
-        if (!JustifyLines()) return -1;
+        float_rect moved;
+        if (!JustifyLines(moved)) return -1;
         UpdateCaretPosition();
     }
     ShowCaret();
@@ -628,7 +826,8 @@ bool CTextPlacement::DeleteBackward(bool record) {
             if (line_break) baseline_y -= kEm * leading;
             UpdateCaretPosition();
             glyph_bounds = ComputeGlyphBounds();
-            if (!JustifyLines()) return false;
+            float_rect moved;
+            if (!JustifyLines(moved)) return false;
         } else {
             glyph_bounds = ComputeGlyphBounds();
             Layout();

@@ -4,9 +4,10 @@
 // drawing that uses them); CTextPlacement, its only concrete class, holds the characters themselves as
 // text_glyph records in text order, with the selection, the pen and the caret.
 //
-// Layout space has an em of 36 units and y growing downwards. Glyph outlines and layout are not built
-// yet: glyphs keep no contours and do not advance the pen, so a placement holds characters but has
-// empty glyph bounds and draws nothing. The editing operations keep the character store exact.
+// Layout space has an em of 36 units and y growing downwards: glyphs stand on baselines 36 x leading
+// apart, the first at the layout origin, each outline built from its font at the pen. Lines break at
+// carriage returns (code 13, a glyph of its own) and are aligned about the origin's x by the
+// justification.
 #include <cstdint>
 
 #include "Base/long_rect.h"
@@ -72,6 +73,11 @@ class CObjectPlacement : public CPlacementGeometry {
     void MapPoint(const float p[2], float out[2], const float reference[2]) const override;
     void MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const override;
     void GrowByBlur(float_rect& r, bool shadow) const;
+    // The size of one screen pixel in placement units along x and y: the placement's own scale at the
+    // layout origin divided by the document view's zoom.
+    void GetPixelSize(float& x, float& y);
+    // A plus sign six screen pixels across and one thick about the origin, mapped onto the canvas.
+    void GetOriginAreaBounds(float_rect& out);
     void GrowByBlurAndOffset(float_rect& r, bool shadow) const;
     void RebuildMatrix();
 
@@ -147,10 +153,23 @@ class CTextPlacement : public CObjectPlacement {
     bool DeleteBackward(bool record);
     bool DeleteSelection();
 
-    // Layout; the glyph outlines it would rebuild and move are not built yet.
+    // Lays every glyph out from the layout origin: kerning before each glyph that follows another on its
+    // line, tracking after each built glyph, a new baseline after each line break; outlines rebuilt at
+    // the pen; then the lines justified. False when a line cannot be moved.
     bool Layout();
-    bool JustifyLines();
+    // Moves each line so that its start, middle or end (by the justification; advances only) lies on
+    // the layout origin's x; out is the area of the moved lines before and after, for redrawing.
+    bool JustifyLines(float_rect& out);
+    // The caret (and the pen) at the selection start: on that glyph, after the last glyph and its
+    // tracking, or at the start of the empty line after a final line break.
     void UpdateCaretPosition();
+    // The box a glyph that is not a line break takes: its advance, the tracking before a following
+    // character and the kerning applied before the next glyph, from 0.75 of the line height above the
+    // baseline to 0.25 below.
+    float_rect GlyphBox(uint32_t i);
+    // The layout frame: every glyph's box (a line break's a zero-width segment), the empty line after a
+    // final line break, grown by three screen pixels.
+    void GetFrameRect(float_rect& out);
     void ShowCaret();
 
     uint32_t CharacterCount() const { return glyph_array.count; }
@@ -178,13 +197,16 @@ class CTextPlacement : public CObjectPlacement {
     int32_t next_blink = 0;
     float last_click[2] = {0.0f, 0.0f};
     uint32_t last_click_tick = 0;
-    uint8_t outline_failure_pending = 0;
 
   private:
     // Makes the glyph of one code at the selection start (a line break when code is 13), or null.
     text_glyph* make_glyph(uint32_t code);
     void redraw(const float_rect& area) const;
 };
+
+// Set at start and by every font change: the first outline that cannot be built after it is reported,
+// then the flag is cleared, so a font that lacks many characters is reported once.
+extern uint8_t outline_failure_pending;
 
 // Releases the placement's character array and, with bit 0 of flags, frees the placement.
 void delete_text_placement(CTextPlacement* p, int32_t flags);
