@@ -5,6 +5,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "Base/menu_state.h"
+#include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
@@ -22,6 +23,7 @@
 #include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"
+#include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
 #include "SelectionOps/selection_ops_script_commands.h"
 #include "Shapes/shape_point_transform.h"
@@ -75,6 +77,7 @@ void install_shell_hooks() {
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});
+    set_color_plugin_pixels(send_color_plugin_pixels);
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

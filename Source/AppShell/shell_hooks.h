@@ -6,7 +6,8 @@
 // above the script engine (add_script_command_owner, Scripts/script_registry.h), the pictures' redraw
 // marking that the selections reach (set_canvas_redraw, Selections/canvas_selection.h), the print
 // resources file the separation tables are loaded from (set_separation_resource_hooks,
-// ColorManagement/separation_tables.h) and the edit operations' rotation angle and token that the file
+// ColorManagement/separation_tables.h), the colour plug-in's pixel conversions (set_color_plugin_pixels,
+// ColorManagement/color_plugin_choice.h) and the edit operations' rotation angle and token that the file
 // formats' rotation routines use (set_rotation_services, FileFormats/rotation_routines.h). WinMain installs
 // them first; a test executable installs them before its tests (tests/support/shell_hooks.cpp), so that
 // the folders' tests see the menus, dialogs, script commands and redraws as the program does.

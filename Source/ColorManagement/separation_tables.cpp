@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "ColorManagement/color_plugin_choice.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -426,8 +427,10 @@ void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t c
     }
 }
 
-void cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
-    if (!separation_tables_held()) return;
+bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
+    if (count > 0 && convert_pixels_through_color_plugin(kSelectorCmykToRgbPixels, source, destination, count))
+        return true;
+    if (!separation_tables_held()) return false;
     const built_tables& t = g_tables;
     for (int16_t n = 0; n < count; ++n) {
         const uint32_t v = source[n];
@@ -463,4 +466,5 @@ void cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t c
         }
         destination[n] = out;
     }
+    return true;
 }

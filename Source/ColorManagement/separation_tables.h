@@ -51,5 +51,6 @@ bool ensure_separation_tables(ConstStringPtr name, uint8_t* loaded_here);
 // or less or without tables.
 void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
 // count CMYK values (cyan in the top byte, then magenta, yellow, black) to 0x00RRGGBB pixels through the
-// tables; source and destination may be the same. Nothing for a count of 0 or less or without tables.
-void cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
+// colour plug-in when colour management has one, else through the tables; source and destination may be
+// the same. False, with nothing written, when neither can convert.
+bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count);

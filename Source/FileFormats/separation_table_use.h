@@ -16,3 +16,7 @@ bool separation_tables_loaded();
 bool load_separation_tables(ConstStringPtr name);
 // Frees the tables when loaded_here is non-zero (they were loaded for the use that ends); else nothing.
 void release_separation_tables(uint8_t loaded_here);
+// Before a file's colours are converted: asks the colour plug-in colour management chose whether it can
+// convert for separations, and turns colour management off when there is no such plug-in, it cannot be
+// loaded or it declines, so that the conversions use the tables.
+void prepare_separations_conversion();

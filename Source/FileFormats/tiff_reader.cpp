@@ -218,10 +218,10 @@ class tiff_reader {
     tiff_reader& operator=(const tiff_reader&) = delete;
 
     canvas* run() {
-        // CMYK pixels go through the separation tables: those loaded already, else the standard set for
-        // this file only.
+        // CMYK pixels go through the colour plug-in when it converts for separations, else through the
+        // separation tables: those loaded already, else the standard set for this file only.
+        prepare_separations_conversion();
         const uint8_t loaded_here = !separation_tables_loaded() && load_separation_tables(kStandardSeparations);
-        tables_ = separation_tables_loaded();
         const int16_t message = read();
         release_separation_tables(loaded_here);
         if (message > 0) report_error(message);
@@ -541,12 +541,9 @@ class tiff_reader {
     }
 
     uint32_t cmyk(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const {
-        if (tables_) {
-            const uint32_t value = c << 24 | m << 16 | y << 8 | k;
-            uint32_t rgb = 0;
-            cmyk_to_rgb_pixels(&value, &rgb, 1);
-            return rgb;
-        }
+        const uint32_t value = c << 24 | m << 16 | y << 8 | k;
+        uint32_t rgb = 0;
+        if (cmyk_to_rgb_pixels(&value, &rgb, 1)) return rgb;
         const uint32_t r = 255 - std::min<uint32_t>(255, c + k), g = 255 - std::min<uint32_t>(255, m + k),
                        b = 255 - std::min<uint32_t>(255, y + k);
         return r << 16 | g << 8 | b;
@@ -634,7 +631,6 @@ class tiff_reader {
     plane_state plane_[3];
     std::vector<uint32_t> pixels_;
     bool decode_error_ = false;
-    bool tables_ = false;
 };
 
 } // namespace

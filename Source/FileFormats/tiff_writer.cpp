@@ -172,8 +172,9 @@ int16_t write_tiff_document(canvas* c, bool extra_channel_option, bool interacti
     set_cursor_by_id(cursor_watch, false);
     int16_t message = 0;
     {
-        // The colour conversions of a save see the tables loaded already, else the standard set, which is
-        // let go of again when the file is done.
+        // The colour conversions of a save see the colour plug-in when it converts for separations, and
+        // the tables loaded already, else the standard set, which is let go of again when the file is done.
+        prepare_separations_conversion();
         const uint8_t loaded_here =
             !separation_tables_loaded() && load_separation_tables(kStandardSeparations);
         tiff_writer writer(c, extra_channel_option);

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
 #include "FileFormats/separation_table_use.h"
 #include "Controls/alerts.h"
@@ -16,12 +17,15 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "PlugIns/color_plugin_pixels.h"
+#include "PlugIns/output_preview_plugin.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_file_blocks.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/PlugInHost/plugin_modules.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Selections/mask_channel.h"
 #include "doc_fixture.h"
@@ -716,6 +720,104 @@ TEST_F(TiffFiles, CmykLoadsTheStandardSeparationsForTheFile) {
                 EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2) << std::hex << got[i];
         }
     }
+}
+
+// A colour plug-in chosen by colour management: it offers separations as the case says and converts each
+// CMYK pixel to the RGB of its inverted inks, so its pixels differ from those of the conversion without
+// tables.
+struct separations_plugin_log {
+    std::vector<std::string> selectors;
+    int32_t offers = 1;
+};
+separations_plugin_log& separations_plugin() {
+    static separations_plugin_log log;
+    return log;
+}
+int32_t separations_plugin_entry(const char* selector, void* message) {
+    separations_plugin_log& log = separations_plugin();
+    const std::string s = selector;
+    if (s == kSelectorSeparationsCmykAvailability) {
+        log.selectors.push_back(s);
+        return log.offers;
+    }
+    if (s == kSelectorCmykToRgbPixels) {
+        log.selectors.push_back(s);
+        auto* m = static_cast<color_pixel_message*>(message);
+        for (int32_t i = 0; i < m->count; ++i)
+            m->destination[i] = ~m->source[i] >> 8;
+    }
+    return 0;
+}
+
+// Reading and writing a TIFF first ask the chosen colour plug-in whether it converts for separations;
+// when it does, CMYK pixels go through it; when it is missing, cannot be loaded or declines, colour
+// management is turned off and the pixels take the conversion without tables.
+TEST_F(TiffFiles, CmykGoesThroughAColourPlugInThatConvertsForSeparations) {
+    constexpr char kModule[] = "separations test module";
+    ASSERT_TRUE(register_plugin_module(kModule, separations_plugin_entry));
+    suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
+    suite_plugin* unloadable = new_suite_plugin("no such module", "Broken", "Broken");
+    ASSERT_TRUE(plugin && unloadable);
+    add_layer_plugin(plugin);
+    add_layer_plugin(unloadable);
+    auto number_of = [](suite_plugin* p) {
+        int16_t n = 1;
+        while (nth_suite_plugin(n) && nth_suite_plugin(n) != p)
+            ++n;
+        return nth_suite_plugin(n) ? n : int16_t(0);
+    };
+    ASSERT_NE(number_of(plugin), 0);
+    ASSERT_NE(number_of(unloadable), 0);
+    const Bytes inks = {0, 0, 0, 0, 255, 0, 0, 0, 0, 128, 0, 64};
+    const Bytes file = build_tiff({{basic_fields(3, 1, 8, 1, 5, 4), {inks}}});
+    const std::vector<uint32_t> through_plugin = {0xFFFFFFFF, 0xFF00FFFF, 0xFFFF7FFF};
+    const std::vector<uint32_t> without_tables = {0xFFFFFFFF, 0xFF00FFFF, 0xFFBF3FBF};
+    const std::string offered = kSelectorSeparationsCmykAvailability, pixels = kSelectorCmykToRgbPixels;
+    struct plugin_case {
+        const char* what;
+        suite_plugin* chosen; // null: the number below
+        int16_t number;
+        int32_t offers;
+        std::vector<std::string> selectors;
+        bool stays_on;
+        const std::vector<uint32_t>* read;
+    } cases[] = {
+        {"colour management off", nullptr, 0, 1, {}, false, &without_tables},
+        {"the plug-in converts", plugin, 0, 1, {offered, pixels, pixels, pixels}, true, &through_plugin},
+        {"the plug-in declines", plugin, 0, 0, {offered}, false, &without_tables},
+        {"no plug-in of that number", nullptr, 99, 1, {}, false, &without_tables},
+        {"a module that cannot be loaded", unloadable, 0, 1, {}, false, &without_tables},
+    };
+    print_resources::scope no_tables(path("none.rsr"));
+    for (const plugin_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (bool writing : {false, true}) {
+            SCOPED_TRACE(writing ? "writing" : "reading");
+            separations_plugin() = separations_plugin_log{};
+            separations_plugin().offers = k.offers;
+            color_plugin_index = k.chosen ? number_of(k.chosen) : k.number;
+            const int16_t chosen = color_plugin_index;
+            if (writing) {
+                canvas* c = doctest::make_canvas(4, 4, dir_, "written.tif");
+                EXPECT_EQ(write_tiff_document(c, false, false), 0);
+                dispose_picture(c);
+                if (!k.selectors.empty()) {
+                    EXPECT_EQ(separations_plugin().selectors, std::vector<std::string>{offered});
+                }
+            } else {
+                canvas* c = read_bytes(file);
+                ASSERT_NE(c, nullptr);
+                EXPECT_EQ(pixels_of(c), *k.read);
+                dispose_picture(c);
+                EXPECT_EQ(separations_plugin().selectors, k.selectors);
+            }
+            EXPECT_EQ(color_plugin_index, k.stays_on ? chosen : 0);
+            color_plugin_index = 0;
+        }
+    }
+    dispose_suite_plugin(unloadable);
+    dispose_suite_plugin(plugin);
+    unregister_plugin_module(kModule);
 }
 
 // ---- Files written here ----
