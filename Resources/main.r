@@ -132,6 +132,8 @@ strings 1 "Messages" {
   367: "The movie's frame format was refused."
   368: "Movie"
   369: "%s @ %d%%"
+  370: "Canvas Size"
+  371: "Layer Size"
   373: "%d\xB0"
   392: "Can't Redo"
   405: "Saving the GIF file..."
@@ -2821,4 +2823,36 @@ dialog 205 "Convert to Pixels" {
   button "Cancel" 100 240 124 320
   text "The layers will be turned into pixels and can no longer be edited as before." 14 16 62 410 disabled
   checkbox "Do not ask again" 70 16 88 250
+}
+
+# Canvas > Canvas Size: the picture's size, then the rows or columns added (negative: cut) at each side. The
+# labels and units select their side's field; items 21 and 23 are the groups' titled rules, their titles the
+# hidden 22 and 24.
+dialog 163 "Canvas Size" {
+  bounds 100 140 350 440
+  title "Canvas Size"
+  button "OK" 212 208 234 280
+  button "Cancel" 212 124 234 196
+  text "" 34 104 50 170 disabled
+  text "" 56 104 72 170 disabled
+  edit "0" 106 104 122 170
+  edit "0" 130 104 146 170
+  edit "0" 154 104 170 170
+  edit "0" 178 104 194 170
+  text "Width:" 34 24 50 100 disabled
+  text "pixels" 34 178 50 240 disabled
+  text "Height:" 56 24 72 100 disabled
+  text "pixels" 56 178 72 240 disabled
+  text "Add Top:" 106 24 122 100
+  text "pixels" 106 178 122 240
+  text "Add Left:" 130 24 146 100
+  text "pixels" 130 178 146 240
+  text "Add Bottom:" 154 24 170 100
+  text "pixels" 154 178 170 240
+  text "Add Right:" 178 24 194 100
+  text "pixels" 178 178 194 240
+  user 24 12 26 288 disabled
+  text "Current Size" 0 0 0 0 disabled
+  user 94 12 96 288 disabled
+  text "Adjust Size" 0 0 0 0 disabled
 }

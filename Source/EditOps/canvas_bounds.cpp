@@ -7,6 +7,7 @@
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "EditOps/canvas_size_dialog.h"
 #include "EditOps/picture_shift.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -183,7 +184,8 @@ bool apply_canvas_bounds(canvas* c, int16_t top, int16_t left, int16_t bottom, i
 
 void change_canvas_bounds(uint8_t given, int16_t top, int16_t left, int16_t bottom, int16_t right) {
     canvas* c = current_canvas;
-    if (c == nullptr || c->frame_stack != nullptr || !given) return;
+    if (c == nullptr || c->frame_stack != nullptr) return;
+    if (!given && !run_canvas_size_dialog(c, &top, &left, &bottom, &right)) return;
     int16_t h = 0, w = 0;
     if (!canvas_bounds_fit(c->height, c->width, top, left, bottom, right, &h, &w)) return;
     const bool cut = top <= 0 && left <= 0 && bottom <= 0 && right <= 0;
