@@ -108,7 +108,10 @@ void invert_channel(channel_entry* entry) {
             get_mask_bounds(entry->mask, &b);
             area = Rect{0, 0, int16_t(b.bottom - b.top), int16_t(b.right - b.left)};
         }
+        const undo_record* before = newest_undo_record();
         begin_layer_undo(c, &area, false, kInvertTheMask);
+        // Without a step of its own the change could not be undone, and the mark would land on an older step.
+        if (newest_undo_record() == nullptr || newest_undo_record() == before) return;
         keep_selection_in_step();
     }
     const int16_t n = int16_t(area.right - area.left);
@@ -180,7 +183,9 @@ void clear_channel(channel_entry* entry) {
     if (entry->kind == channel_transparency) {
         if (layer == nullptr || layer->kind != picture_kind_pixel) return;
         area = Rect{0, 0, layer->height, layer->width};
+        const undo_record* before = newest_undo_record();
         begin_layer_undo(c, &area, false, kClearTheMask);
+        if (newest_undo_record() == nullptr || newest_undo_record() == before) return;
         keep_selection_in_step();
         clear_layer_transparency(layer);
     } else if (is_mask) {
