@@ -4,9 +4,11 @@
 
 #include "Base/ring_list.h"
 #include "Controls/free_memory.h"
+#include "DrawKit/scan_converter.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Tollix/tollix_string.h"
 #include "Shapes/float_shape.h"
+#include "Shapes/float_shape_raster.h"
 #include "Shapes/float_shape_visitors.h"
 #include "Shapes/shape_layer.h"
 #include "Text/placement_mapper.h"
@@ -150,29 +152,58 @@ void set_glyph_opacity(text_glyph* g, float opacity) {
         g->contours[i]->fill_opacity = opacity;
 }
 
-// The contours are filled through the kit's scan converter, which float shapes reach once their
-// rasteriser exists; until then a glyph with contours draws nothing and says so.
+// Every contour goes through the kit's one scan converter, placed relative to the glyph's anchor.
 bool draw_glyph_fill(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m, int16_t method,
                      bool force) {
-    (void)dst, (void)area, (void)m, (void)method, (void)force;
-    return g->contours.count == 0;
+    const placement_mapper mapper = glyph_mapper(g, {0.0f, 0.0f});
+    for (uint32_t i = 0; i < g->contours.count; ++i)
+        if (!draw_float_shape(scan_converter, g->contours[i], method, mapper, m, dst, area, force)) return false;
+    return true;
+}
+
+bool draw_glyph_fill_shadowed(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m,
+                              int16_t method, const CPixmap* shadow_mask, const LongRect& shadow_mask_rect,
+                              const uint32_t& shadow_color, float shadow_opacity, int16_t shadow_method) {
+    const placement_mapper mapper = glyph_mapper(g, {0.0f, 0.0f});
+    for (uint32_t i = 0; i < g->contours.count; ++i)
+        if (!draw_float_shape_two_colors(scan_converter, g->contours[i], method, mapper, m, dst, area, shadow_mask,
+                                         shadow_mask_rect, shadow_color, shadow_opacity, shadow_method))
+            return false;
+    return true;
 }
 
 bool draw_glyph_shadow(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m,
                        uint32_t color, float opacity, int16_t method, bool force) {
-    (void)dst, (void)area, (void)m, (void)color, (void)opacity, (void)method, (void)force;
-    return g->contours.count == 0;
+    if (g->owner == nullptr) return g->contours.count == 0;
+    const placement_mapper mapper = glyph_mapper(g, {g->owner->shadow_offset[0], g->owner->shadow_offset[1]});
+    for (uint32_t i = 0; i < g->contours.count; ++i) {
+        float_shape* contour = g->contours[i];
+        // The contour takes the shadow's colour and opacity for this fill and gets its own back whatever
+        // the fill gives.
+        const uint32_t own_color = contour->fill_color;
+        const float own_opacity = contour->fill_opacity;
+        contour->fill_color = color;
+        contour->fill_opacity = opacity;
+        const bool drawn = draw_float_shape(scan_converter, contour, method, mapper, m, dst, area, force);
+        contour->fill_color = own_color;
+        contour->fill_opacity = own_opacity;
+        if (!drawn) return false;
+    }
+    return true;
 }
 
+// Coverage goes on through a contour that fails: a mask is drawn as far as it can be.
 bool render_glyph_coverage(text_glyph* g, const float offset[2], CPixmap& mask, const LongRect& area,
                            const float_affine& m) {
-    (void)g, (void)offset, (void)mask, (void)area, (void)m;
+    const placement_mapper mapper = glyph_mapper(g, {offset[0], offset[1]});
+    for (uint32_t i = 0; i < g->contours.count; ++i)
+        draw_float_shape_mask(scan_converter, g->contours[i], mapper, m, mask, area);
     return true;
 }
 
 bool render_glyph_shadow_coverage(text_glyph* g, CPixmap& mask, const LongRect& area, const float_affine& m) {
-    (void)g, (void)mask, (void)area, (void)m;
-    return true;
+    if (g->owner == nullptr) return true;
+    return render_glyph_coverage(g, g->owner->shadow_offset, mask, area, m);
 }
 
 void glyph_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent, int16_t method) {

@@ -52,12 +52,22 @@ void glyph_anchor(const text_glyph* g, float out[2]);
 void set_glyph_color(text_glyph* g, uint32_t color);
 void set_glyph_opacity(text_glyph* g, float opacity);
 
-// Drawing of one glyph's contours; each is false at the first contour that fails. A glyph without
-// contours draws nothing and succeeds.
+// Drawing of one glyph's contours through the kit's scan converter, each placed relative to the glyph's
+// anchor and then carried to the destination by the affine; each is false at the first contour that
+// fails. With force the fill writes coverage into the top bytes alone. A glyph without contours draws
+// nothing and succeeds.
 bool draw_glyph_fill(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m, int16_t method,
                      bool force);
+// The fill with the inner shadow: the shadow colour composited over the fill except where the shadow
+// mask (its top-left pixel at the rectangle's) covers.
+bool draw_glyph_fill_shadowed(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m,
+                              int16_t method, const CPixmap* shadow_mask, const LongRect& shadow_mask_rect,
+                              const uint32_t& shadow_color, float shadow_opacity, int16_t shadow_method);
+// At the placement's shadow offset, in the given colour and opacity; the contours keep their own.
 bool draw_glyph_shadow(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m,
                        uint32_t color, float opacity, int16_t method, bool force);
+// Coverage at full strength into an 8-bit mask at an offset (the shadow's: at the shadow offset); always
+// true.
 bool render_glyph_coverage(text_glyph* g, const float offset[2], CPixmap& mask, const LongRect& area,
                            const float_affine& m);
 bool render_glyph_shadow_coverage(text_glyph* g, CPixmap& mask, const LongRect& area, const float_affine& m);

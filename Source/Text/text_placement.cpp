@@ -326,8 +326,15 @@ bool CTextPlacement::RenderShadowCoverage(CPixmap& mask, const LongRect& area, c
 }
 
 bool CTextPlacement::DrawFillShape(CPixmap& dst, const LongRect& area, const float_affine& m, bool force) {
-    for (uint32_t i = 0; i < glyph_array.count; ++i)
-        if (!draw_glyph_fill(Glyph(i), dst, area, m, fill_composite_method, force)) return false;
+    // The inner shadow draws inside the letters through its mask; forced drawing is the fill alone.
+    const bool inner_shadow = shadow_inside && !force;
+    for (uint32_t i = 0; i < glyph_array.count; ++i) {
+        const bool drawn = inner_shadow ? draw_glyph_fill_shadowed(Glyph(i), dst, area, m, fill_composite_method,
+                                                                   shadow_mask, shadow_mask_rect, shadow_color,
+                                                                   shadow_opacity, shadow_composite_method)
+                                        : draw_glyph_fill(Glyph(i), dst, area, m, fill_composite_method, force);
+        if (!drawn) return false;
+    }
     return true;
 }
 
