@@ -257,7 +257,7 @@ int32_t set_justification(text_block* b, int32_t justification) {
 int32_t set_opacity(text_block* b, float opacity) {
     if (within_tolerance(b->opacity, opacity)) return 0;
     b->opacity = opacity;
-    b->placement->SetFillOpacity(opacity);
+    b->placement->SetOpacity(opacity);
     recompute_bounds(b);
     return 1;
 }
@@ -426,6 +426,29 @@ int32_t set_centering(text_block* b, float centering) {
     if (!b->frame.set_start_fraction(centering)) return 0;
     reflow_text_layer(b);
     return 1;
+}
+
+int32_t set_frame_flag(text_block* b, uint8_t flag) {
+    if (!b->frame.set_user_flag(flag)) return 0;
+    refresh_text_layer(b);
+    return 1;
+}
+
+int32_t reset_curve_rotation(text_block* b) {
+    const Point before = text_anchor_point(b);
+    if (!b->frame.reset_rotation()) return 0;
+    // The text goes back to where its anchor stood, so that turning the curve back does not move it.
+    const Point after = text_anchor_point(b);
+    move_text_by(b, Point{static_cast<int16_t>(before.v - after.v), static_cast<int16_t>(before.h - after.h)});
+    return 1;
+}
+
+int32_t rotate_text_curve(text_block* b, double radians) {
+    return b->frame.rotate_curve_by(radians) ? 1 : 0;
+}
+
+int32_t reset_text_curve(text_block* b) {
+    return b->frame.reset_curve() ? 1 : 0;
 }
 
 float text_centering(const text_block* b) {

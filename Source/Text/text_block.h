@@ -112,6 +112,15 @@ int32_t set_shadow_code(text_block* b, int32_t code);
 // Frame and curve.
 int32_t set_curve_mode(text_block* b, int32_t mode);
 int32_t set_centering(text_block* b, float centering);
+// The frame's flag byte (kept for the text record); on a change the layer is refreshed.
+int32_t set_frame_flag(text_block* b, uint8_t flag);
+// Turns the curve back to no rotation, moving the text so that its anchor stays where it was; 0 when
+// it was not turned.
+int32_t reset_curve_rotation(text_block* b);
+// Adds to the curve's rotation (kept in [0, 2 pi)); 1 when it changed.
+int32_t rotate_text_curve(text_block* b, double radians);
+// The default curve again.
+int32_t reset_text_curve(text_block* b);
 float text_centering(const text_block* b);
 bool centering_from_justification(text_block* b);
 Point text_anchor_point(const text_block* b);

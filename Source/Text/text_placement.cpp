@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "Controls/alerts.h"
 #include "DrawKit/blur_margins.h"
@@ -12,6 +13,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/Tollix/tollix_string.h"
 #include "Scripts/undo_steps.h"
+#include "Shapes/float_shape.h"
 #include "Scripts/undo_text_steps.h"
 #include "Text/text_block.h"
 #include "Text/text_glyph.h"
@@ -164,6 +166,28 @@ void CObjectPlacement::MapPoint(const float p[2], float out[2], const float refe
     curve->map_point(q, mapped, r);
     out[0] = mapped.x;
     out[1] = mapped.y;
+}
+
+void CObjectPlacement::MapSegment(const float_shape_point& in, float_shape_point& out,
+                                  const float reference[2]) const {
+    for (auto [from, to] : {std::pair{&in.anchor, &out.anchor}, std::pair{&in.control1, &out.control1},
+                            std::pair{&in.control2, &out.control2}}) {
+        const float p[2] = {from->x, from->y};
+        float mapped[2];
+        MapPoint(p, mapped, reference);
+        *to = {mapped[0], mapped[1]};
+    }
+}
+
+Point CObjectPlacement::GetCurveOriginPoint() const {
+    float o[2];
+    GetCurveOrigin(o);
+    return Point{static_cast<int16_t>(std::trunc(o[1])), static_cast<int16_t>(std::trunc(o[0]))};
+}
+
+void CObjectPlacement::SetCurveOriginPoint(Point p) {
+    const float o[2] = {static_cast<float>(p.h), static_cast<float>(p.v)};
+    SetCurveOrigin(o);
 }
 
 void CObjectPlacement::MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const {
@@ -472,7 +496,17 @@ void CTextPlacement::SetFillColor(const uint32_t& c) {
     fill_color = c;
 }
 
-void CTextPlacement::SetFillOpacity(float o) {
+void CTextPlacement::ConvertFillToShapes(picture* pic, layer_header* group) {
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        glyph_to_shape_layers(Glyph(i), pic, group, fill_composite_method);
+}
+
+void CTextPlacement::ConvertShadowToShapes(picture* pic, layer_header* group) {
+    for (uint32_t i = 0; i < glyph_array.count; ++i)
+        glyph_shadow_to_shape_layers(Glyph(i), pic, group, shadow_composite_method, shadow_color, shadow_opacity);
+}
+
+void CTextPlacement::SetOpacity(float o) {
     for (uint32_t i = 0; i < glyph_array.count; ++i)
         set_glyph_opacity(Glyph(i), o);
     fill_opacity = o;

@@ -18,6 +18,9 @@
 
 class CFont;
 class CPixmap;
+struct float_shape_point;
+struct layer_header;
+struct picture;
 class DTCurveTransformation;
 struct text_block;
 struct text_glyph;
@@ -71,6 +74,11 @@ class CObjectPlacement : public CPlacementGeometry {
     void GetCurveOrigin(float out[2]) const;
     void SetCurveOrigin(const float p[2]);
     void MapPoint(const float p[2], float out[2], const float reference[2]) const override;
+    // The anchor and both controls mapped as MapPoint maps them; the flags word is not written.
+    void MapSegment(const float_shape_point& in, float_shape_point& out, const float reference[2]) const;
+    // The curve's origin as a whole point (h = x, v = y, truncated towards zero), and set from one.
+    Point GetCurveOriginPoint() const;
+    void SetCurveOriginPoint(Point p);
     void MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const override;
     void GrowByBlur(float_rect& r, bool shadow) const;
     // The size of one screen pixel in placement units along x and y: the placement's own scale at the
@@ -144,7 +152,14 @@ class CTextPlacement : public CObjectPlacement {
     bool SetTracking(float t);
     bool SetLeading(float l);
     void SetFillColor(const uint32_t& c);
-    void SetFillOpacity(float o);
+    // The fill opacity, given to every glyph's contours too.
+    void SetOpacity(float o);
+    // Every glyph's contours made shape layers under the group, in the fill's composite method; the
+    // shadow's at the shadow offset in the shadow's colour, opacity and composite method.
+    void ConvertFillToShapes(picture* pic, layer_header* group);
+    void ConvertShadowToShapes(picture* pic, layer_header* group);
+    // Grows by the shadow's blur margin with shadow set, else by the fill's.
+    void GrowByBlurMargin(float_rect& r, bool shadow) const { GrowByBlur(r, shadow); }
 
     // Typing and deleting. With record set each edit is one undo step holding the characters it
     // inserted or deleted. On return area holds the canvas area redrawn.

@@ -1,0 +1,178 @@
+// The placement's geometry and settings: segments and the curve origin mapped and rounded, blur masks let
+// go when their blur goes, the text's glyphs turned into shape layers named after their characters, and
+// the text block's frame and curve operations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Base/ring_list.h"
+#include "DrawKit/pixmap.h"
+#include "Pictures/picture.h"
+#include "Shapes/float_shape.h"
+#include "Shapes/shape_layer.h"
+#include "Text/text_block.h"
+#include "Text/text_glyph.h"
+#include "Text/text_layer.h"
+#include "Text/text_placement.h"
+#include "text_test_support.h"
+
+using texttest::TextFixture;
+
+namespace {
+
+class PlacementGeometry : public TextFixture {
+  protected:
+    void SetUp() override {
+        TextFixture::SetUp();
+        layer = create_text_layer(40 << 16, 60 << 16, doc);
+        ASSERT_NE(layer, nullptr);
+        b = layer->block;
+        p = b->placement;
+    }
+    void TearDown() override {
+        dispose_text_layer(layer);
+        TextFixture::TearDown();
+    }
+
+    text_layer* layer = nullptr;
+    text_block* b = nullptr;
+    CTextPlacement* p = nullptr;
+};
+
+TEST_F(PlacementGeometry, ASegmentMapsItsThreePointsAsPointsMap) {
+    set_slant(b, 0.3f);
+    set_angle(b, 0.4f);
+    const float reference[2] = {2.0f, 1.0f};
+    const float_shape_point in{0x10000, {1.0f, -2.0f}, {3.5f, 4.0f}, {-6.0f, 0.25f}};
+    float_shape_point out{0xABCDu, {}, {}, {}};
+    p->MapSegment(in, out, reference);
+    EXPECT_EQ(out.flags, 0xABCDu);
+    const float_point* from[] = {&in.anchor, &in.control1, &in.control2};
+    const float_point* to[] = {&out.anchor, &out.control1, &out.control2};
+    for (int i = 0; i < 3; ++i) {
+        const float q[2] = {from[i]->x, from[i]->y};
+        float want[2];
+        p->MapPoint(q, want, reference);
+        EXPECT_EQ(to[i]->x, want[0]);
+        EXPECT_EQ(to[i]->y, want[1]);
+    }
+}
+
+TEST_F(PlacementGeometry, TheCurveOriginAsAWholePointTruncates) {
+    struct row {
+        float x, y;
+        int16_t h, v;
+    };
+    for (const row& r : {row{-2.7f, 5.9f, -2, 5}, row{3.2f, -0.5f, 3, 0}, row{10.0f, 20.0f, 10, 20}}) {
+        const float o[2] = {r.x, r.y};
+        p->SetCurveOrigin(o);
+        const Point got = p->GetCurveOriginPoint();
+        EXPECT_EQ(got.h, r.h);
+        EXPECT_EQ(got.v, r.v);
+    }
+    p->SetCurveOriginPoint(Point{7, -4});
+    float o[2];
+    p->GetCurveOrigin(o);
+    EXPECT_EQ(o[0], -4.0f);
+    EXPECT_EQ(o[1], 7.0f);
+}
+
+TEST_F(PlacementGeometry, MasksGoWithTheirBlurExceptTheInnerShadows) {
+    struct row {
+        const char* name;
+        int32_t shadow_method;
+        bool shadow_mask_kept;
+    };
+    for (const row& r : {row{"behind", 1, false}, row{"inside", 2, true}}) {
+        SCOPED_TRACE(r.name);
+        set_shadow_method(b, r.shadow_method);
+        p->fill_mask = new CPixmap(LongRect{0, 0, 4, 4}, kPixelDepth8);
+        p->shadow_mask = new CPixmap(LongRect{0, 0, 4, 4}, kPixelDepth8);
+        p->SetFillSoftRadius(0.0f);
+        EXPECT_EQ(p->fill_mask, nullptr);
+        p->SetShadowSoftRadius(0.0f);
+        EXPECT_EQ(p->shadow_mask != nullptr, r.shadow_mask_kept);
+        p->SetShadowMotionLength(0.0f);
+        EXPECT_EQ(p->shadow_mask != nullptr, r.shadow_mask_kept);
+        // Whatever is left goes with the placement's contents.
+        p->ReleaseContents();
+        EXPECT_EQ(p->shadow_mask, nullptr);
+    }
+    p->SetShadowSoftRadius(10.0f);
+    EXPECT_FLOAT_EQ(p->shadow_soft_radius, 10.0f / 36.0f);
+}
+
+TEST_F(PlacementGeometry, GlyphsBecomeShapeLayersNamedAfterTheirCharacters) {
+    set_text(b, "o:\r");
+    set_composite_method(b, 5);
+    layer_group group{};
+    list_init(&group.children);
+    p->ConvertFillToShapes(nullptr, &group);
+    std::vector<shape_layer*> made;
+    for (list_node* n = group.children.next; n != &group.children; n = n->next)
+        made.push_back(as_shape(reinterpret_cast<layer_header*>(n)));
+    // 'o' makes one layer holding its hole as a child shape; each dot of ':' one; the line break none.
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[0]->name[0], 1);
+    EXPECT_EQ(made[0]->name[1], 'o');
+    EXPECT_EQ(made[1]->name[1], ':');
+    EXPECT_EQ(made[2]->name[1], ':');
+    EXPECT_FALSE(list_is_empty(&made[0]->children));
+    EXPECT_TRUE(list_is_empty(&made[1]->children));
+    EXPECT_EQ((made[0]->flags >> 20) & 0x3F, 5u);
+    for (shape_layer* s : made) {
+        list_remove(reinterpret_cast<list_node*>(static_cast<layer_header*>(s)));
+        free_shape_layer(s);
+    }
+}
+
+TEST_F(PlacementGeometry, TheShadowsShapesStandAtTheShadowOffsetInItsColour) {
+    set_text(b, "l");
+    set_text_color(b, 0x00112233);
+    set_shadow_color(b, 0x00445566);
+    set_shadow_opacity(b, 0.5f);
+    set_shadow_offset(b, Point{3, 8});
+    layer_group text{}, shadow{};
+    list_init(&text.children);
+    list_init(&shadow.children);
+    p->ConvertFillToShapes(nullptr, &text);
+    p->ConvertShadowToShapes(nullptr, &shadow);
+    ASSERT_FALSE(list_is_empty(&text.children));
+    ASSERT_FALSE(list_is_empty(&shadow.children));
+    shape_layer* t = as_shape(reinterpret_cast<layer_header*>(text.children.next));
+    shape_layer* s = as_shape(reinterpret_cast<layer_header*>(shadow.children.next));
+    EXPECT_EQ(t->fill_color, 0x00112233u);
+    EXPECT_EQ(s->fill_color, 0x00445566u);
+    EXPECT_EQ(s->bounds.left - t->bounds.left, 8);
+    EXPECT_EQ(s->bounds.top - t->bounds.top, 3);
+    // The glyph's own contour keeps the text's colour.
+    EXPECT_EQ(p->Glyph(0)->contours[0]->fill_color, 0x00112233u);
+    for (shape_layer* l : {t, s}) {
+        list_remove(reinterpret_cast<list_node*>(static_cast<layer_header*>(l)));
+        free_shape_layer(l);
+    }
+}
+
+TEST_F(PlacementGeometry, FrameAndCurveOperations) {
+    EXPECT_EQ(set_frame_flag(b, 0), 0);
+    EXPECT_EQ(set_frame_flag(b, 3), 1);
+    EXPECT_EQ(b->frame.user_flag, 3);
+    EXPECT_EQ(set_frame_flag(b, 3), 0);
+
+    EXPECT_EQ(reset_curve_rotation(b), 0);
+    EXPECT_EQ(rotate_text_curve(b, 0.0), 0);
+    EXPECT_EQ(rotate_text_curve(b, -0.5), 1);
+    EXPECT_NEAR(b->frame.rotation, 6.2831855f - 0.5f, 1e-5f);
+    const Point anchor = text_anchor_point(b);
+    EXPECT_EQ(reset_curve_rotation(b), 1);
+    EXPECT_EQ(b->frame.rotation, 0.0f);
+    const Point after = text_anchor_point(b);
+    EXPECT_EQ(after.h, anchor.h);
+    EXPECT_EQ(after.v, anchor.v);
+
+    EXPECT_EQ(reset_text_curve(b), 1);
+    EXPECT_EQ(b->frame.template_curve.segments.count, 1u);
+}
+
+} // namespace
