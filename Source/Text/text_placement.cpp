@@ -258,52 +258,6 @@ void CObjectPlacement::GrowByBlurAndOffset(float_rect& rect, bool shadow) const 
     if (shadow) offset_float_rect(rect, {shadow_offset[0], shadow_offset[1]});
 }
 
-bool CObjectPlacement::Draw(CPixmap& dst, const LongRect& rect, const float_affine& transform) {
-    UpdateGlyphBounds();
-    if (float_rect_is_empty(glyph_bounds)) return true;
-    if (fill_opacity == 0.0f && shadow_opacity == 0.0f) return true;
-    draw_rect = rect;
-    // The shadow goes first so that a shadow behind the letters lies under them. Blurred parts and the
-    // inner shadow need coverage masks, which the glyph renderer will make.
-    const bool shadow_blurred = shadow_soft_radius != 0.0f || shadow_motion_length != 0.0f;
-    if (shadow_active && !shadow_inside && shadow_opacity != 0.0f && !shadow_blurred)
-        DrawShadowShape(dst, rect, transform, false);
-    if (fill_opacity != 0.0f && !(fill_soft_radius > 0.0f || fill_motion_length > 0.0f))
-        DrawFillShape(dst, rect, transform, false);
-    return true;
-}
-
-bool CObjectPlacement::ProbeCoverage(CPixmap& fill8, CPixmap& shadow8, const LongRect& rect,
-                                     const float_affine& transform, uint8_t& shadow_behind) {
-    for (CPixmap* m : {&fill8, &shadow8})
-        for (int32_t y = 0; y < m->height; ++y)
-            std::fill_n(m->Row(y), m->width, uint8_t{0});
-    shadow_behind = shadow_inside ? 0 : 1;
-    draw_rect = rect;
-    if (float_rect_is_empty(glyph_bounds)) return true;
-    if (fill_opacity != 0.0f && fill_soft_radius == 0.0f && fill_motion_length == 0.0f && !shadow_inside)
-        RenderFillCoverage(fill8, rect, transform);
-    if (shadow_active && shadow_opacity != 0.0f && shadow_soft_radius == 0.0f &&
-        shadow_motion_length == 0.0f && !shadow_inside)
-        RenderShadowCoverage(shadow8, rect, transform);
-    return true;
-}
-
-void CObjectPlacement::DrawFillCoverage(CPixmap& dst, const LongRect& rect, const float_affine& transform) {
-    if (float_rect_is_empty(glyph_bounds) || fill_opacity == 0.0f) return;
-    draw_rect = rect;
-    if (fill_soft_radius > 0.0f || fill_motion_length > 0.0f) return;
-    DrawFillShape(dst, rect, transform, true);
-}
-
-void CObjectPlacement::DrawShadowCoverage(CPixmap& dst, const LongRect& rect, const float_affine& transform) {
-    if (float_rect_is_empty(glyph_bounds) || shadow_opacity == 0.0f) return;
-    draw_rect = rect;
-    if (!shadow_active) return;
-    if (shadow_inside || shadow_soft_radius != 0.0f || shadow_motion_length != 0.0f) return;
-    DrawShadowShape(dst, rect, transform, true);
-}
-
 // ---- CTextPlacement ---------------------------------------------------------------------------------
 
 CTextPlacement::CTextPlacement(text_block* owner_block, CFont* f, const uint32_t& color,

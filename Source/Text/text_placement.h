@@ -44,13 +44,27 @@ class CObjectPlacement : public CPlacementGeometry {
     virtual void UpdateGlyphBounds() = 0;
     virtual void InvalidateGlyphBounds() = 0;
 
-    // Drawing into a caller's buffer. Blurred fills and shadows and the inner shadow go through
-    // coverage masks, which come with the glyph renderer; until then those parts draw nothing.
+    // Drawing into a caller's buffer (placement_drawing.cpp): the shadow, then the fill. Blurred fills and
+    // shadows and the inner shadow go through coverage masks; the rest is drawn from the glyph shapes.
     bool Draw(CPixmap& dst, const LongRect& rect, const float_affine& transform);
     bool ProbeCoverage(CPixmap& fill8, CPixmap& shadow8, const LongRect& rect, const float_affine& transform,
                        uint8_t& shadow_behind);
     void DrawFillCoverage(CPixmap& dst, const LongRect& rect, const float_affine& transform);
     void DrawShadowCoverage(CPixmap& dst, const LongRect& rect, const float_affine& transform);
+    // The coverage of the glyphs (moved by offset, in canvas units) in the part of the draw rectangle
+    // they reach, grown by the blur's margins, into the mask slot, then blurred by the radius or along
+    // the length at the angle (both stored per layout unit). The old mask is reused when its size
+    // stays. True when the slot holds the mask or nothing of the glyphs lies in the draw rectangle (slot
+    // empty); false, slot empty, when no mask can be made or the glyphs cannot be rendered.
+    bool PrepareSoftMask(CPixmap*& slot, LongRect& rect, const float_affine& transform, uint8_t& clipped,
+                         const float offset[2], float radius, const LongRect* extra);
+    bool PrepareMotionMask(CPixmap*& slot, LongRect& rect, const float_affine& transform, uint8_t& clipped,
+                           const float offset[2], float length, float angle, const LongRect* extra);
+    // The letters through the fill mask in the fill colour tinted by the shadow colour, except under
+    // the shadow mask, where the fill colour stays: the inner shadow of a blurred fill.
+    bool DrawFillWithInnerShadow(const CPixmap* fill, const LongRect& fill_rect, CPixmap& view, const LongRect& rect,
+                                 uint32_t color, float opacity, const CPixmap* shadow, const LongRect& shadow_rect,
+                                 uint32_t shadow_tint, float shadow_amount);
     // Called before each drawing call and after a change of the shadow method; nothing to prepare.
     void PrepareDrawing() {}
 
