@@ -14,15 +14,45 @@ constexpr float kInvisible = 0.001f;
 
 enum class text_part { whole, fill, shadow };
 
+// The placement's opacity of a part that does not show is held at 0 for one drawing, so that each part
+// is gated on its own opacity alone.
+class hidden_parts {
+  public:
+    hidden_parts(CObjectPlacement& p, bool fill_shows, bool shadow_shows)
+        : placement(p), fill(p.fill_opacity), shadow(p.shadow_opacity) {
+        if (!fill_shows) p.fill_opacity = 0.0f;
+        if (!shadow_shows) p.shadow_opacity = 0.0f;
+    }
+    ~hidden_parts() {
+        placement.fill_opacity = fill;
+        placement.shadow_opacity = shadow;
+    }
+    hidden_parts(const hidden_parts&) = delete;
+    hidden_parts& operator=(const hidden_parts&) = delete;
+
+  private:
+    CObjectPlacement& placement;
+    float fill, shadow;
+};
+
 void draw_part(text_block* b, const float_affine& m, uint32_t* pixels, int32_t h, int32_t w, const Rect& area,
                text_part part) {
-    if (b == nullptr || b->placement == nullptr || pixels == nullptr) return;
-    if (b->opacity <= kInvisible) return;
+    if (b == nullptr || b->placement == nullptr || pixels == nullptr || w <= 0) return;
+    const bool fill_shows = b->opacity > kInvisible, shadow_shows = b->shadow_opacity > kInvisible;
+    if (part == text_part::whole && !fill_shows && !shadow_shows) return;
+    if (part == text_part::fill && !fill_shows) return;
+    if (part == text_part::shadow && !shadow_shows) return;
+    const int32_t rows = std::abs(h);
     CPixmap destination;
-    destination.DescribePixels(pixels, w, std::abs(h), 32);
-    const LongRect r{area.left, area.top, area.right, area.bottom};
+    destination.DescribePixels(pixels, w, rows, 32);
+    // Never past the buffer, whatever area the caller names.
+    LongRect r{area.left, area.top, area.right, area.bottom};
+    const LongRect buffer{0, 0, w, rows};
+    if (r.IsDisjoint(buffer)) return;
+    r.Intersect(buffer);
     CTextPlacement* p = b->placement;
     p->PrepareDrawing();
+    const hidden_parts hidden(*p, fill_shows, shadow_shows);
     switch (part) {
     case text_part::whole:
         p->Draw(destination, r, m);

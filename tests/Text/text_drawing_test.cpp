@@ -1,6 +1,6 @@
-// The drawing entry points of text layers test the text's opacity before the placement draws anything:
-// a text at 0.001 or less draws nothing, not even its shadow. The placement notes the area of every
-// drawing call it takes on, which shows whether the call reached it.
+// The drawing entry points of text layers test the opacities before the placement draws anything: the
+// text and its shadow each show only above 0.001 of their own opacity. The placement notes the area of
+// every drawing call it takes on, which shows whether the call reached it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -61,12 +61,14 @@ TEST_F(TextDrawing, OpacityDecidesWhetherThePlacementDraws) {
         bool reached;
     } rows[] = {
         {"text and shadow, opaque", draw_text_layer_pixels, 0.5f, 1.0f, 1, true},
-        {"text and shadow, text invisible", draw_text_layer_pixels, 0.0005f, 1.0f, 1, false},
-        {"text and shadow at the limit", draw_text_layer_pixels, 0.001f, 1.0f, 1, false},
+        {"text and shadow, text invisible: the shadow shows", draw_text_layer_pixels, 0.0005f, 1.0f, 1, true},
+        {"text at the limit, shadow shows", draw_text_layer_pixels, 0.001f, 1.0f, 1, true},
+        {"text and shadow both at the limit", draw_text_layer_pixels, 0.001f, 0.001f, 1, false},
         {"fill", draw_text_fill_pixels, 1.0f, 1.0f, 0, true},
         {"fill, invisible", draw_text_fill_pixels, 0.0005f, 1.0f, 0, false},
         {"shadow", draw_text_shadow_pixels, 1.0f, 1.0f, 1, true},
-        {"shadow of an invisible text", draw_text_shadow_pixels, 0.0005f, 1.0f, 1, false},
+        {"shadow of an invisible text", draw_text_shadow_pixels, 0.0005f, 1.0f, 1, true},
+        {"invisible shadow of a visible text", draw_text_shadow_pixels, 1.0f, 0.0005f, 1, false},
     };
     const Rect area{1, 2, 5, 6};
     for (const row& r : rows) {
