@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -324,7 +325,10 @@ TEST_P(TextLayoutRegime, AMissingCharacterTakesNoRoomAndIsReportedOncePerFontCha
     EXPECT_EQ(p->Glyph(1)->contours.count, 0u);
     EXPECT_EQ(p->Glyph(1)->position[0], p->Glyph(2)->position[0]);
     EXPECT_EQ(p->Glyph(2)->position[0], p->Glyph(3)->position[0]);
-    const std::string strings = (std::filesystem::temp_directory_path() / "text-layout-messages.rsr").string();
+    // In the test's own home folder: tests run side by side share the temporary folder.
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string strings = (std::filesystem::path(home) / "text-layout-messages.rsr").string();
     // Changing the font lays the text out again: both missing characters, one message.
     EXPECT_EQ(numbered_messages::shown_by(strings, [&] { set_font(b, serif); }), 164);
     // Laying out again without a font change tells nothing more.
