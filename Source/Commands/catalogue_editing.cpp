@@ -14,6 +14,7 @@
 #include "DocumentWindows/view_command_services.h"
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/canvas_edit_commands.h"
+#include "EditOps/fill_command.h"
 #include "EditOps/canvas_flips.h"
 #include "EditOps/channel_clear_invert.h"
 #include "Effects/effect_dialogs.h"

@@ -26,6 +26,7 @@
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_redraw.h"
+#include "DocumentWindows/paint_bucket_press.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/zoom_controls.h"
 #include "DocumentWindows/zoom_tool.h"
@@ -299,6 +300,14 @@ int16_t document_window_idle(window_record* self, event_record* event) {
         drag_clone_source_point(event);
     } else if (destination_drag_active) {
         drag_clone_destination_point(event);
+    } else if (bucket_drag_pending()) {
+        // A release that was not seen ends the drag here.
+        if (is_mouse_button_down()) {
+            bucket_track_drag(event);
+        } else {
+            bucket_mouse_up();
+            self->wants_idle = 0;
+        }
     } else if (wand_area_drag_active()) {
         wand_track_area(event);
     } else if (layer_drag_active()) {
@@ -463,6 +472,30 @@ void document_window_click(window_record* self, event_record* event) {
         self->wants_idle = frisket_transform_in_progress() ? 1 : 0;
         break;
     }
+    case tool_kind_paint_bucket: {
+        const uint16_t m = event->modifiers & 0x1B00;
+        if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1) {
+            if (m == kAltBit) {
+                colour_sample_press(event, c, false);
+                self->wants_idle = 1;
+                break;
+            }
+            if (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)) {
+                temporary_layer_adjuster(self, event);
+                break;
+            }
+        } else if (m == kCtrlBit) {
+            colour_sample_press(event, c, false);
+            self->wants_idle = 1;
+            break;
+        }
+        if (current_layer_locked()) {
+            report_error(kLayerLocked);
+            break;
+        }
+        self->wants_idle = bucket_click(event) ? 1 : 0;
+        break;
+    }
     default:
         break;
     }
@@ -479,6 +512,8 @@ void document_window_mouse_up(window_record* self, event_record* event) {
         end_clone_source_drag(event);
     else if (destination_drag_active)
         end_clone_destination_drag(event);
+    else if (bucket_drag_pending())
+        bucket_mouse_up();
     else if (wand_area_drag_active())
         wand_release(event);
     else if (layer_drag_active()) {

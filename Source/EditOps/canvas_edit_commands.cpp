@@ -7,5 +7,4 @@ void rotate_canvas_dialog() {}
 void rotate_canvas(double) {}
 void flip_horizontal_command() {}
 void flip_vertical_command() {}
-void fill_dialog(fill_parameters) {}
 void feather_dialog(uint8_t, uint8_t) {}

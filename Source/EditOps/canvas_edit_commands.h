@@ -4,13 +4,6 @@
 // that cannot run ends as Cancel).
 #include <cstdint>
 
-// The Fill dialog's parameters as the Fill command passes them.
-struct fill_parameters {
-    int16_t source;
-    double amount;
-    uint8_t interactive;
-};
-
 void resize_image_dialog();
 void rotate_selection_command();
 void scale_selection_command();
@@ -19,6 +12,5 @@ void rotate_canvas_dialog();
 void rotate_canvas(double angle);
 void flip_horizontal_command();
 void flip_vertical_command();
-void fill_dialog(fill_parameters parameters);
 // The feather dialog for the current mask channel (0, 0) or the selection (0, 1).
 void feather_dialog(uint8_t mask_only, uint8_t selection);

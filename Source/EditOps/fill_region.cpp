@@ -5,59 +5,118 @@
 #include <cstring>
 
 #include "Base/user_abort.h"
+#include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/seed_fill.h"
+#include "Selections/channel_entry.h"
+#include "Selections/mask_channel.h"
 #include "Selections/wand_color_sets.h"
 
 fill_region_state g_fill_region;
 
 namespace {
 
-constexpr int32_t kSpansBetweenAbortPolls = 4096;
-// The seed fill reads the rows above and below the one it scans: a few cached rows keep it from reading
-// every pixel through the tile store.
-constexpr int32_t kCachedRows = 4;
+constexpr uint32_t kRunsBetweenAbortPolls = 1024;
+constexpr int32_t kPopsBetweenAbortPolls = 4096;
+constexpr int32_t kSpansPerBlock = 1000;
+// The growers read the rows around the one they scan over and over: the match of every pixel of a few
+// dozen recent rows is kept so that each row is read through the tile store once while it is in use.
+constexpr int32_t kCachedRows = 64;
 
 struct region_row_cache {
-    uint32_t* pixels = nullptr; // kCachedRows rows of the target's width, over white for a layer
-    uint8_t* matches = nullptr; // the same rows: 1 where the colour is in the wand's set
-    int32_t tags[kCachedRows] = {-1, -1, -1, -1};
+    uint32_t* pixels = nullptr; // one row of the target's width, as read
+    uint8_t* matches = nullptr; // kCachedRows rows: 1 where the pixel matches
+    int32_t tags[kCachedRows];
     int32_t last = -1; // the row asked for last, and its slot
     int32_t last_slot = 0;
 };
 region_row_cache g_region_rows;
-int32_t g_region_spans = 0;
+
+// The scanline fill's stack: blocks of entries, the last one partly used.
+struct span_stack {
+    span_entry** blocks = nullptr;
+    int32_t block_count = 0, block_room = 0;
+    int32_t count = 0, high_water = 0;
+};
+span_stack g_spans;
+
+// The coverage of a layer pixel by its top byte; opaque pixels read as a middle grey.
+uint32_t g_coverage_table[256];
+bool g_coverage_table_pending = true;
+
+void build_coverage_table() {
+    for (uint32_t i = 0; i < 256; ++i)
+        g_coverage_table[i] = 255u - i;
+    g_coverage_table[0] = 0x808080u;
+    g_coverage_table_pending = false;
+}
 
 IPictureDatabase* target_plane() {
     return g_fill_region.target ? slot_database(g_fill_region.target->image_plane) : nullptr;
 }
 
-// One row of the target as the wand compares it.
-void read_target_row(int32_t y, int32_t left, int32_t count, uint32_t* out) {
+mask_channel* current_mask() {
+    return g_fill_region.current_channel ? g_fill_region.current_channel->mask : nullptr;
+}
+
+// One row of the target's image plane as stored.
+void read_image_row(int32_t y, int32_t left, int32_t count, uint32_t* out) {
     IPictureDatabase* db = target_plane();
     if (db == nullptr) {
         std::fill(out, out + count, 0xff000000u);
         return;
     }
     db->pb_get(static_cast<short>(y), static_cast<short>(left), static_cast<short>(count), out);
-    if (g_fill_region.over_white)
-        for (int32_t i = 0; i < count; ++i)
-            out[i] = wand_over_white(out[i]);
 }
 
-// The slot of row y in the cache, read and tested when it is not there; the seed fill asks for the same
-// row many times in a row, so the last one is found first.
+// One row as the match mode tests it: the current mask's values in the top byte, the image as stored for
+// the threshold, else the image with a layer's conversions.
+void read_test_row(int32_t y, int32_t left, int32_t count, uint32_t* out) {
+    const int16_t mode = g_fill_region.match_mode;
+    if (g_fill_region.mask_channel_mode && mode != region_match_threshold) {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = get_mask_pixel_wrapped(g_fill_region.target, current_mask(), static_cast<int16_t>(left + i),
+                                            static_cast<int16_t>(y));
+        return;
+    }
+    read_image_row(y, left, count, out);
+    if (mode == region_match_threshold) return;
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = region_read_value(out[i]);
+}
+
+bool value_matches(uint32_t v) {
+    const fill_region_state& f = g_fill_region;
+    switch (f.match_mode) {
+    case region_match_exact:
+        return f.mask_channel_mode ? v == f.seed_color : (v & 0x00ffffffu) == f.seed_color;
+    case region_match_wand:
+        return !f.mask_channel_mode && wand_color_in_set(v);
+    case region_match_threshold:
+        return static_cast<int32_t>(v >> 24) > g_paint_bucket.threshold;
+    case region_match_distance:
+        return (f.mask_channel_mode ? top_byte_distance(v, f.seed_color) : color_distance(v, f.seed_color)) <=
+               f.match_limit;
+    default:
+        return false;
+    }
+}
+
+void forget_cached_rows() {
+    std::fill(g_region_rows.tags, g_region_rows.tags + kCachedRows, -1);
+    g_region_rows.last = -1;
+}
+
+// The slot of row y in the cache, read and tested when it is not there.
 int32_t cached_slot(int32_t y) {
     if (y == g_region_rows.last) return g_region_rows.last_slot;
-    const int32_t slot = y & (kCachedRows - 1);
+    const int32_t slot = y % kCachedRows;
     if (g_region_rows.tags[slot] != y) {
-        const size_t at = static_cast<size_t>(slot) * static_cast<size_t>(g_fill_region.columns);
-        uint32_t* row = g_region_rows.pixels + at;
-        uint8_t* matches = g_region_rows.matches + at;
-        read_target_row(y, 0, g_fill_region.columns, row);
+        uint8_t* matches = g_region_rows.matches + static_cast<size_t>(slot) * static_cast<size_t>(g_fill_region.columns);
+        read_test_row(y, 0, g_fill_region.columns, g_region_rows.pixels);
         for (int32_t x = 0; x < g_fill_region.columns; ++x)
-            matches[x] = wand_color_in_set(row[x]) ? 1 : 0;
+            matches[x] = value_matches(g_region_rows.pixels[x]) ? 1 : 0;
         g_region_rows.tags[slot] = y;
     }
     g_region_rows.last = y;
@@ -70,36 +129,107 @@ const uint8_t* cached_matches(int32_t y) {
 }
 
 bool is_marked(int32_t x, int32_t y) {
-    return (g_fill_region.bits[y * g_fill_region.row_bytes + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+    return test_row_bit(g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride), x);
 }
 
-void mark(int32_t x, int32_t y) {
-    uint8_t& b = g_fill_region.bits[y * g_fill_region.row_bytes + (x >> 3)];
-    b = static_cast<uint8_t>(b | (0x80 >> (x & 7)));
-}
-
-bool in_area(int32_t x, int32_t y) {
-    const Rect& a = g_fill_region.area;
+bool in_limit(int32_t x, int32_t y) {
+    const Rect& a = g_fill_region.limit_rect;
     return x >= a.left && x < a.right && y >= a.top && y < a.bottom;
 }
 
-void grow_filled(int32_t left, int32_t right, int32_t y) {
-    Rect& f = g_fill_region.filled;
-    f.left = static_cast<int16_t>(std::min<int32_t>(f.left, left));
-    f.right = static_cast<int16_t>(std::max<int32_t>(f.right, right + 1));
-    f.top = static_cast<int16_t>(std::min<int32_t>(f.top, y));
-    f.bottom = static_cast<int16_t>(std::max<int32_t>(f.bottom, y + 1));
+// The seed's value and the state every growth starts from.
+void seed_growth(int32_t x, int32_t y, bool mask_value) {
+    fill_region_state& f = g_fill_region;
+    uint32_t v = 0;
+    if (f.mask_channel_mode && mask_value) {
+        v = get_mask_pixel_wrapped(f.target, current_mask(), static_cast<int16_t>(x), static_cast<int16_t>(y));
+    } else {
+        read_image_row(y, x, 1, &v);
+        v = region_read_value(v) & 0x00ffffffu;
+    }
+    f.seed_color = v;
+    f.span_stack_overflow = false;
+    f.stopped = false;
+    f.match_limit = static_cast<int16_t>(g_paint_bucket.tolerance_whole + g_paint_bucket.feather_whole);
+    f.filled_bounds = Rect{static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(y + 1),
+                           static_cast<int16_t>(x + 1)};
+    forget_cached_rows();
 }
 
-int32_t seed_inside(int32_t x, int32_t y) {
-    return !g_fill_region.stopped && in_area(x, y) && region_pixel_matches(x, y);
+int32_t region_test_and_mark(int32_t x, int32_t y) {
+    if (!in_limit(x, y) || !region_pixel_matches(x, y)) return 0;
+    mark_region_pixel(x, y);
+    return 1;
 }
 
-void seed_run(int32_t left, int32_t right, int32_t y) {
-    for (int32_t x = left; x <= right; ++x)
-        mark(x, y);
-    grow_filled(left, right, y);
-    if (++g_region_spans % kSpansBetweenAbortPolls == 0 && check_user_abort()) g_fill_region.stopped = true;
+void region_grow_progress(int32_t, int32_t, int32_t) {
+    if (++g_fill_region.progress_calls % kRunsBetweenAbortPolls == 0 && check_user_abort()) {
+        g_fill_region.stopped = true;
+        stop_seed_fill();
+    }
+}
+
+bool add_span_block() {
+    span_stack& s = g_spans;
+    if (s.block_count == s.block_room) {
+        const int32_t room = std::max(4, s.block_room * 2);
+        auto** grown = static_cast<span_entry**>(std::realloc(s.blocks, sizeof(span_entry*) * static_cast<size_t>(room)));
+        if (grown == nullptr) return false;
+        s.blocks = grown;
+        s.block_room = room;
+    }
+    const size_t bytes = sizeof(span_entry) * kSpansPerBlock;
+    if (!RIP_instance().GetTileManager().memory_prep(bytes)) return false;
+    auto* block = static_cast<span_entry*>(std::malloc(bytes));
+    if (block == nullptr) return false;
+    s.blocks[s.block_count++] = block;
+    return true;
+}
+
+void init_span_stack() {
+    g_spans.count = 0;
+    g_spans.high_water = 0;
+}
+
+void push_span(int32_t x1, int32_t x2, int32_t p1, int32_t p2, int32_t y, int32_t dir) {
+    span_stack& s = g_spans;
+    if (s.count == s.block_count * kSpansPerBlock && !add_span_block()) {
+        g_fill_region.span_stack_overflow = true;
+        return;
+    }
+    s.blocks[s.count / kSpansPerBlock][s.count % kSpansPerBlock] =
+        span_entry{static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(p1),
+                   static_cast<int16_t>(p2),  static_cast<int16_t>(y),  static_cast<int16_t>(dir)};
+    s.high_water = std::max(s.high_water, ++s.count);
+}
+
+span_entry pop_span() {
+    span_stack& s = g_spans;
+    --s.count;
+    const span_entry e = s.blocks[s.count / kSpansPerBlock][s.count % kSpansPerBlock];
+    // A block left empty goes at once, except the first.
+    if (s.count % kSpansPerBlock == 0 && s.count / kSpansPerBlock == s.block_count - 1 && s.block_count > 1) {
+        std::free(s.blocks[--s.block_count]);
+    }
+    return e;
+}
+
+void free_span_stack() {
+    for (int32_t i = 0; i < g_spans.block_count; ++i)
+        std::free(g_spans.blocks[i]);
+    std::free(g_spans.blocks);
+    g_spans = span_stack{};
+}
+
+void push_run_children(int32_t dir, int32_t p1, int32_t p2, int32_t start, int32_t end, int32_t y) {
+    push_span(start, end, start - 1, end + 1, y + dir, dir);
+    if (end > p2) push_span(p2 + 1, end, start - 1, end + 1, y - dir, -dir);
+    if (start < p1) push_span(start, p1 - 1, start - 1, end + 1, y - dir, -dir);
+}
+
+bool scan_matches(int32_t x, int32_t y) {
+    const Rect& a = g_fill_region.limit_rect;
+    return x >= a.left && x < a.right && region_pixel_matches(x, y);
 }
 
 void free_region_rows() {
@@ -110,44 +240,108 @@ void free_region_rows() {
 
 } // namespace
 
-void prepare_range_selection_fill(picture* target, canvas* doc) {
+bool test_row_bit(const uint8_t* row, int32_t x) {
+    return (row[x >> 3] & (0x80 >> (x & 7))) != 0;
+}
+
+void set_row_bit(uint8_t* row, int32_t x) {
+    row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
+}
+
+int32_t color_distance(uint32_t a, uint32_t b) {
+    int32_t sum = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        sum += std::abs(static_cast<int32_t>((a >> shift) & 0xff) - static_cast<int32_t>((b >> shift) & 0xff));
+    return sum / 3;
+}
+
+int32_t top_byte_distance(uint32_t a, uint32_t b) {
+    return std::abs(static_cast<int32_t>(a >> 24) - static_cast<int32_t>(b >> 24));
+}
+
+int32_t span_stack_depth() {
+    return g_spans.count;
+}
+
+int32_t span_stack_high_water() {
+    return g_spans.high_water;
+}
+
+uint32_t region_read_value(uint32_t pixel) {
+    const fill_region_state& f = g_fill_region;
+    if (f.target == nullptr || f.target == static_cast<picture*>(f.doc)) return pixel;
+    if (f.composite_over_white) return wand_over_white(pixel);
+    if (f.compare_coverage) {
+        if (g_coverage_table_pending) build_coverage_table();
+        return g_coverage_table[pixel >> 24];
+    }
+    return pixel;
+}
+
+namespace {
+void take_target(picture* target, canvas* doc) {
     free_fill_buffers();
-    g_fill_region.target = target;
-    g_fill_region.doc = doc;
-    g_fill_region.rows = target ? target->height : 0;
-    g_fill_region.columns = target ? target->width : 0;
-    g_fill_region.over_white = target != nullptr && target != static_cast<picture*>(doc);
-    g_fill_region.origin_h = g_fill_region.over_white ? target->origin_h : 0;
-    g_fill_region.origin_v = g_fill_region.over_white ? target->origin_v : 0;
-    g_wand_sets.target_is_layer = g_fill_region.over_white;
-    const Rect whole{0, 0, g_fill_region.rows, g_fill_region.columns};
-    g_fill_region.area = whole;
+    fill_region_state& f = g_fill_region;
+    f.target = target;
+    f.doc = doc;
+    f.rows = target ? target->height : 0;
+    f.columns = target ? target->width : 0;
+    const bool layer = target != nullptr && target != static_cast<picture*>(doc);
+    f.origin_h = layer ? target->origin_h : 0;
+    f.origin_v = layer ? target->origin_v : 0;
+    f.limit_rect = Rect{0, 0, f.rows, f.columns};
+    f.stopped = false;
+}
+} // namespace
+
+void prepare_range_selection_fill(picture* target, canvas* doc) {
+    take_target(target, doc);
+    fill_region_state& f = g_fill_region;
+    f.composite_over_white = target != nullptr && target != static_cast<picture*>(doc);
+    f.compare_coverage = false;
+    f.mask_channel_mode = false;
+    f.current_channel = nullptr;
+    f.match_mode = region_match_wand;
+    g_wand_sets.target_is_layer = f.composite_over_white;
     if (g_wand.area_rect_on) {
         const Rect& a = g_wand.area_rect;
-        g_fill_region.area = Rect{std::max(a.top, whole.top), std::max(a.left, whole.left),
-                                  std::min(a.bottom, whole.bottom), std::min(a.right, whole.right)};
+        f.limit_rect = Rect{std::max<int16_t>(a.top, 0), std::max<int16_t>(a.left, 0), std::min(a.bottom, f.rows),
+                            std::min(a.right, f.columns)};
     }
-    g_fill_region.stopped = false;
+    forget_cached_rows();
+}
+
+void prepare_bucket_fill(picture* target, canvas* doc) {
+    take_target(target, doc);
+    fill_region_state& f = g_fill_region;
+    auto* entry = doc ? static_cast<channel_entry*>(doc->current_channel) : nullptr;
+    f.mask_channel_mode = entry != nullptr && is_mask_channel_kind(entry->kind) && entry->mask != nullptr;
+    f.current_channel = f.mask_channel_mode ? entry : nullptr;
 }
 
 bool alloc_fill_region() {
     free_fill_buffers();
-    const int32_t rows = g_fill_region.rows, columns = g_fill_region.columns;
+    fill_region_state& f = g_fill_region;
+    const int32_t rows = f.rows, columns = f.columns;
     if (rows <= 0 || columns <= 0) return false;
-    g_fill_region.row_bytes = (columns + 7) / 8;
-    const size_t bitmap = static_cast<size_t>(g_fill_region.row_bytes) * static_cast<size_t>(rows);
+    f.region_stride = (columns + 7) / 8;
+    const size_t bitmap = static_cast<size_t>(f.region_stride) * static_cast<size_t>(rows);
     const size_t row_pixels = static_cast<size_t>(columns) * sizeof(uint32_t); // bytes of one row
-    if (!RIP_instance().GetTileManager().memory_prep(uint64_t(bitmap) + uint64_t(row_pixels) * (2 + kCachedRows)))
+    if (!RIP_instance().GetTileManager().memory_prep(uint64_t(bitmap) + uint64_t(row_pixels) * 3 +
+                                                     uint64_t(columns) * kCachedRows))
         return false;
-    g_fill_region.bits = static_cast<uint8_t*>(std::calloc(bitmap, 1));
-    g_fill_region.row_buffer = static_cast<uint32_t*>(std::malloc(row_pixels * 2));
-    g_region_rows.pixels = static_cast<uint32_t*>(std::malloc(row_pixels * kCachedRows));
+    f.region_bits = static_cast<uint8_t*>(std::calloc(bitmap, 1));
+    f.row_buffer = static_cast<uint32_t*>(std::malloc(row_pixels * 2));
+    g_region_rows.pixels = static_cast<uint32_t*>(std::malloc(row_pixels));
     g_region_rows.matches = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(columns) * kCachedRows));
-    if (g_fill_region.bits == nullptr || g_fill_region.row_buffer == nullptr || g_region_rows.pixels == nullptr ||
-        g_region_rows.matches == nullptr) {
+    forget_cached_rows();
+    init_span_stack();
+    if (f.region_bits == nullptr || f.row_buffer == nullptr || g_region_rows.pixels == nullptr ||
+        g_region_rows.matches == nullptr || !add_span_block()) {
         free_fill_buffers();
         return false;
     }
+    if (g_coverage_table_pending) build_coverage_table();
     return true;
 }
 
@@ -156,31 +350,104 @@ bool region_pixel_matches(int32_t x, int32_t y) {
     return cached_matches(y)[x] != 0;
 }
 
-void grow_region_scanline(int32_t x, int32_t y) {
-    g_fill_region.filled = Rect{static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(y + 1),
-                                static_cast<int16_t>(x + 1)};
-    if (g_fill_region.bits == nullptr || !in_area(x, y)) return;
-    g_region_spans = 0;
-    // Out of span memory the fill ends; the pixels marked so far are written.
-    (void)seed_fill(x, y, seed_inside, seed_run);
+void mark_region_pixel(int32_t x, int32_t y) {
+    set_row_bit(g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride), x);
+    Rect& b = g_fill_region.filled_bounds;
+    b.left = static_cast<int16_t>(std::min<int32_t>(b.left, x));
+    if (x >= b.right) b.right = static_cast<int16_t>(x + 1);
+    b.top = static_cast<int16_t>(std::min<int32_t>(b.top, y));
+    if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
+}
+
+void grow_region_spans(int32_t x, int32_t y) {
+    if (g_fill_region.region_bits == nullptr) return;
+    seed_growth(x, y, true);
+    set_user_abort_latched(false);
+    // Out of span memory or stopped, the region marked so far stays.
+    (void)seed_fill(x, y, region_test_and_mark, region_grow_progress);
+}
+
+void grow_region_scanline(int32_t h, int32_t v) {
+    fill_region_state& f = g_fill_region;
+    if (f.region_bits == nullptr) return;
+    seed_growth(h, v, false);
+    const Rect& limit = f.limit_rect;
+    int32_t right = h - 1;
+    for (int32_t x = h; x < limit.right && scan_matches(x, v); ++x) {
+        mark_region_pixel(x, v);
+        right = x;
+    }
+    int32_t left = h;
+    for (int32_t x = h - 1; x >= limit.left && scan_matches(x, v); --x) {
+        mark_region_pixel(x, v);
+        left = x;
+    }
+    push_span(left, right, left, right, v + 1, 1);
+    push_span(left, right, left, right, v - 1, -1);
+    set_user_abort_latched(false);
+    int32_t pops = 0;
+    while (g_spans.count > 0) {
+        if (++pops % kPopsBetweenAbortPolls == 0 && check_user_abort()) {
+            f.stopped = true;
+            break;
+        }
+        const span_entry e = pop_span();
+        const int32_t y = e.y;
+        if (y < limit.top || y >= limit.bottom) continue;
+        bool in_run = false;
+        int32_t start = e.x1;
+        if (scan_matches(e.x1, y)) {
+            mark_region_pixel(e.x1, y);
+            start = e.x1;
+            for (int32_t x = e.x1 - 1; x >= limit.left && scan_matches(x, y); --x) {
+                mark_region_pixel(x, y);
+                start = x;
+            }
+            in_run = true;
+        }
+        int32_t x = e.x1 + 1;
+        for (; x < limit.right; ++x) {
+            if (in_run) {
+                if (scan_matches(x, y)) {
+                    mark_region_pixel(x, y);
+                } else {
+                    push_run_children(e.dir, e.parent_x1, e.parent_x2, start, x - 1, y);
+                    in_run = false;
+                }
+            } else {
+                if (x > e.x2) break;
+                if (scan_matches(x, y)) {
+                    mark_region_pixel(x, y);
+                    start = x;
+                    in_run = true;
+                }
+            }
+        }
+        if (in_run) push_run_children(e.dir, e.parent_x1, e.parent_x2, start, x - 1, y);
+    }
+    // A stopped growth drops the rest of its stack.
+    g_spans.count = 0;
 }
 
 void mark_color_range_pixels() {
-    if (g_fill_region.bits == nullptr) return;
-    const Rect& f = g_fill_region.filled;
-    for (int32_t y = std::max<int32_t>(f.top, 0); y < std::min<int32_t>(f.bottom, g_fill_region.rows); ++y) {
+    fill_region_state& f = g_fill_region;
+    if (f.region_bits == nullptr) return;
+    forget_cached_rows();
+    const Rect& b = f.filled_bounds;
+    for (int32_t y = std::max<int32_t>(b.top, 0); y < std::min<int32_t>(b.bottom, f.rows); ++y) {
         const uint8_t* matches = cached_matches(y);
-        for (int32_t x = std::max<int32_t>(f.left, 0); x < std::min<int32_t>(f.right, g_fill_region.columns); ++x)
-            if (matches[x]) mark(x, y);
+        uint8_t* row = f.region_bits + static_cast<size_t>(y) * static_cast<size_t>(f.region_stride);
+        for (int32_t x = std::max<int32_t>(b.left, 0); x < std::min<int32_t>(b.right, f.columns); ++x)
+            if (matches[x]) set_row_bit(row, x);
     }
 }
 
 void fill_region_to_selection() {
     IPictureDatabase* canvas_plane =
         g_fill_region.doc ? slot_database(g_fill_region.doc->image_plane) : nullptr;
-    if (g_fill_region.bits == nullptr || g_fill_region.row_buffer == nullptr || canvas_plane == nullptr) return;
+    if (g_fill_region.region_bits == nullptr || g_fill_region.row_buffer == nullptr || canvas_plane == nullptr) return;
     const picture* doc = g_fill_region.doc;
-    const Rect& f = g_fill_region.filled;
+    const Rect& f = g_fill_region.filled_bounds;
     uint32_t* colours = g_fill_region.row_buffer;
     uint32_t* mask_row = g_fill_region.row_buffer + g_fill_region.columns;
     for (int32_t y = std::max<int32_t>(f.top, 0); y < std::min<int32_t>(f.bottom, g_fill_region.rows); ++y) {
@@ -191,7 +458,7 @@ void fill_region_to_selection() {
         const int32_t to = std::min<int32_t>({f.right, g_fill_region.columns, doc->width - g_fill_region.origin_h});
         if (from >= to) continue;
         // The first and last marked pixels, a byte of the bitmap at a time.
-        const uint8_t* bits = g_fill_region.bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.row_bytes);
+        const uint8_t* bits = g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
         int32_t first = to, last = from - 1;
         for (int32_t b = from >> 3; b <= (to - 1) >> 3; ++b)
             if (bits[b] != 0) {
@@ -210,7 +477,9 @@ void fill_region_to_selection() {
             --last;
         if (first > last) continue;
         const int32_t count = last - first + 1;
-        read_target_row(y, first, count, colours);
+        read_image_row(y, first, count, colours);
+        for (int32_t i = 0; i < count; ++i)
+            colours[i] = region_read_value(colours[i]);
         canvas_plane->pb_get(static_cast<short>(cy), static_cast<short>(first + g_fill_region.origin_h),
                              static_cast<short>(count), mask_row);
         for (int32_t i = 0; i < count; ++i) {
@@ -231,9 +500,10 @@ void fill_region_to_selection() {
 }
 
 void free_fill_buffers() {
-    std::free(g_fill_region.bits);
+    std::free(g_fill_region.region_bits);
     std::free(g_fill_region.row_buffer);
-    g_fill_region.bits = nullptr;
+    g_fill_region.region_bits = nullptr;
     g_fill_region.row_buffer = nullptr;
     free_region_rows();
+    free_span_stack();
 }

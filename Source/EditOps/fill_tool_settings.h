@@ -2,15 +2,43 @@
 // The paint bucket's and the crop tool's settings that their property bar controls set.
 #include <cstdint>
 
+#include "Platform/DAR32_14/dar_types.h"
+
+// What a bucket click fills (paint_bucket_settings::fill_target_mode).
+enum BucketTargetMode : int16_t {
+    bucket_fill_whole = 0,          // the fill canvas's bounds
+    bucket_fill_selection = 1,      // through the selection or its inverse
+    bucket_fill_by_colour = 2,      // a region grown by colour
+    bucket_fill_by_threshold = 3,   // a region grown by the top byte
+    bucket_fill_rectangle = 4,      // the rectangle selection or everything outside it
+    bucket_fill_mask_selection = 5, // the current mask through the selection
+    bucket_fill_mask_rectangle = 6, // the current mask inside the rectangle
+};
+
+// What the bucket and the Fill command paint with (paint_bucket_settings::fill_source).
+enum FillSourceKind : int16_t {
+    fill_source_color = 0,
+    fill_source_gradient = 1,
+    fill_source_clone = 2,
+    fill_source_weave = 3,
+};
+
 struct paint_bucket_settings {
     int32_t tolerance;       // 16.16
     int32_t feather;         // 16.16
     int16_t tolerance_whole; // rounded
     int16_t feather_whole;
     int16_t tolerance_plus_feather;
-    int16_t fill_source;  // 0, 1 or 2
-    int16_t layer_option; // what to fill
+    int16_t fill_source;  // a FillSourceKind; the controls offer 0..2, scripts reach 3
+    int16_t layer_option; // 1 makes a click a fill by threshold
     uint8_t antialias;
+    int16_t threshold = 0;       // 0..255: threshold_fixed / 257
+    int32_t threshold_fixed = 0; // 16.16 in 0..1.0
+    uint8_t protect_color_on = 0;
+    uint32_t protect_color = 0; // 0x00RRGGBB: a click on it fills nothing
+    int16_t fill_target_mode = bucket_fill_by_colour;
+    uint8_t limit_rect_given = 0; // the limit came from a script
+    Rect limit_rect{};            // the limit of a grown region, target coordinates
 };
 extern paint_bucket_settings g_paint_bucket;
 

@@ -13,7 +13,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/zoom_tool.h"
-#include "EditOps/fill_tool_settings.h"
+#include "EditOps/paint_bucket.h"
 #include "Effects/center_image.h"
 #include "Effects/stroke_services.h"
 #include "Palettes/layer_command_recorders.h"
@@ -262,12 +262,8 @@ void select_tool(int16_t kind) {
             set_element_state(kElementWandContiguous, g_magic_wand.contiguous != 0, false);
         }
         if (kind == tool_kind_crop && current_canvas) clear_selection(current_canvas);
-        if (kind == tool_kind_paint_bucket) {
-            // The bucket's page shows the settings it keeps.
-            set_element_value(kElementBucketTolerance, g_paint_bucket.tolerance, false);
-            set_element_value(kElementBucketColorFeather, g_paint_bucket.feather, false);
-            set_element_state(kElementBucketAntialias, g_paint_bucket.antialias != 0, false);
-        }
+        // The bucket's page shows the settings it keeps.
+        if (kind == tool_kind_paint_bucket) refresh_bucket_controls();
     }
     set_tool_kind(kind);
     update_layer_position_fields(false);

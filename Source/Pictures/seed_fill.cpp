@@ -20,6 +20,7 @@ struct fill_state {
     int32_t row;
     span_node* current;
     bool failed;
+    bool stopped;
     seed_fill_inside inside;
     seed_fill_action fill;
 };
@@ -141,12 +142,12 @@ void run_seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_acti
     g_fill.inside = inside;
     g_fill.fill = fill;
     if (!new_span(x, x, y, y)) return;
-    while (g_fill.pending) {
+    while (g_fill.pending && !g_fill.stopped) {
         sort_pending();
         while (g_fill.row_list) {
             span_node* s = g_fill.row_list;
             g_fill.row_list = s->next;
-            if (s->active) {
+            if (s->active && !g_fill.stopped) {
                 g_fill.current = s;
                 if (!scan_span()) {
                     s->next = g_fill.free_list;
@@ -162,6 +163,10 @@ void run_seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_acti
 
 } // namespace
 
+void stop_seed_fill() {
+    g_fill.stopped = true;
+}
+
 int32_t seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_action fill) {
     g_fill = fill_state{};
     if (inside == nullptr) return 0;
@@ -169,7 +174,7 @@ int32_t seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_actio
     free_chain(g_fill.row_list);
     free_chain(g_fill.pending);
     free_chain(g_fill.free_list);
-    const bool failed = g_fill.failed;
+    const bool failed = g_fill.failed || g_fill.stopped;
     g_fill = fill_state{};
     return failed ? -1 : 0;
 }

@@ -7,5 +7,8 @@
 using seed_fill_inside = int32_t (*)(int32_t x, int32_t y);
 using seed_fill_action = void (*)(int32_t x_left, int32_t x_right, int32_t y);
 
-// 0 when the region was filled, -1 when memory ran out (the runs reported so far stay reported).
+// 0 when the region was filled, -1 when memory ran out or the fill was stopped (the runs reported so far
+// stay reported).
 int32_t seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_action fill);
+// Called from the test or the run callback: the fill ends before its next span.
+void stop_seed_fill();

@@ -212,11 +212,11 @@ bool apply_magic_wand(bool force_contiguous) {
     if (contiguous) {
         grow_region_scanline(g_wand.seed_h, g_wand.seed_v);
     } else {
-        g_fill_region.filled = g_fill_region.area;
+        g_fill_region.filled_bounds = g_fill_region.limit_rect;
         mark_color_range_pixels();
     }
     fill_region_to_selection();
-    Rect filled = g_fill_region.filled;
+    Rect filled = g_fill_region.filled_bounds;
     if (target != c) {
         filled.top = static_cast<int16_t>(std::max(0, filled.top + target->origin_v));
         filled.bottom = static_cast<int16_t>(std::min<int32_t>(c->height, filled.bottom + target->origin_v));

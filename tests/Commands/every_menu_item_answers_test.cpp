@@ -65,7 +65,6 @@ struct inert_item {
     const char* owner;
 };
 const inert_item kInertItems[] = {
-    {"Edit > Fill > Fill", "EditOps: Fill"},
     {"File > Acquire > Acquire...", "FileFormats: Acquire"},
     {"File > Acquire > Select Source...", "FileFormats: Select Source"},
     {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},
@@ -143,8 +142,6 @@ const inert_item kInertItems[] = {
     {"Shapes > Set Duplicate Transform", "Shapes: Set Duplicate Transform"},
     {"Shapes > Set Shape Attributes", "Shapes: Set Shape Attributes"},
     {"Shapes > Shapes...", "Shapes: Shapes"},
-    {"Effects > Apply Surface Texture", "Effects: Apply Surface Texture"},
-    {"Effects > Fill", "EditOps: Fill"},
     {"Effects > Tonal Control > Adjust Colors", "Effects: Adjust Colors"},
     {"Effects > Tonal Control > Adjust Selected Colors", "Effects: Adjust Selected Colors"},
     {"Effects > Tonal Control > Brightness/Contrast", "Effects: Brightness/Contrast"},

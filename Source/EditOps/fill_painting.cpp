@@ -1,0 +1,251 @@
+#include "EditOps/fill_painting.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "Base/general_prefs.h"
+#include "Base/user_abort.h"
+#include "Brushes/clone_state.h"
+#include "Color/layer_combine.h"
+#include "EditOps/fill_region.h"
+#include "EditOps/fill_tool_settings.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/channel_entry.h"
+#include "Selections/mask_channel.h"
+#include "Selections/wand_color_sets.h"
+
+namespace {
+
+constexpr int16_t kPaintUndoCommand = 117;
+
+bool paint_target_is_canvas() {
+    return g_fill_region.target == static_cast<picture*>(g_fill_region.doc);
+}
+
+IPictureDatabase* paint_target_plane() {
+    return g_fill_region.target ? slot_database(g_fill_region.target->image_plane) : nullptr;
+}
+
+uint8_t* paint_region_row(int32_t y) {
+    return g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
+}
+
+bool paint_marked(int32_t x, int32_t y) {
+    return test_row_bit(paint_region_row(y), x);
+}
+
+void paint_open_step(bool mask_step) {
+    canvas* c = g_fill_region.doc;
+    const Rect& b = g_fill_region.filled_bounds;
+    if (mask_step)
+        begin_undo_with_rect(c, &b, true, kPaintUndoCommand);
+    else if (paint_target_is_canvas())
+        begin_undo_rect(c, &b, kPaintUndoCommand);
+    else
+        begin_layer_undo_rect(c, &b, kPaintUndoCommand);
+}
+
+uint32_t paint_luminance(uint32_t p) {
+    return (30u * ((p >> 16) & 0xff) + 59u * ((p >> 8) & 0xff) + 11u * (p & 0xff) + 50u) / 100u;
+}
+
+// Calls paint (y, k, count) for each maximal run of marked pixels of the filled bounds.
+template <typename Paint> void paint_each_run(Paint paint) {
+    const Rect& b = g_fill_region.filled_bounds;
+    for (int32_t y = b.top; y < b.bottom; ++y) {
+        int32_t x = b.left;
+        while (x < b.right) {
+            if (!paint_marked(x, y)) {
+                ++x;
+                continue;
+            }
+            const int32_t k = x;
+            while (x < b.right && paint_marked(x, y))
+                ++x;
+            paint(y, k, x - k);
+        }
+    }
+}
+
+// The weight of the source at a pixel of the soft fill.
+int32_t paint_soft_weight(bool edge, int32_t a) {
+    const int32_t t = g_paint_bucket.tolerance_whole, f = g_paint_bucket.feather_whole;
+    const int32_t l = g_fill_region.match_limit;
+    if (edge || a > l) return std::clamp(256 - (256 * a - 256 * t) / (256 - t), 0, 256);
+    if (a <= t) return 256;
+    return 256 - (256 * (a - t)) / f;
+}
+
+} // namespace
+
+void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, int32_t count, uint32_t* out) {
+    const uint32_t colour = g_fill_region.fill_color & 0x00ffffffu;
+    picture* clone = clone_source_document;
+    IPictureDatabase* db = clone ? slot_database(clone->image_plane) : nullptr;
+    if (source != fill_source_clone || db == nullptr) {
+        std::fill(out, out + count, colour);
+        return;
+    }
+    // The clone source at the same place; beyond its edges white.
+    std::fill(out, out + count, 0x00ffffffu);
+    if (canvas_y < 0 || canvas_y >= clone->height) return;
+    const int32_t from = std::max(canvas_x, 0), to = std::min(canvas_x + count, int32_t(clone->width));
+    if (from < to) db->pb_get(static_cast<short>(canvas_y), static_cast<short>(from), static_cast<short>(to - from),
+                              out + (from - canvas_x));
+    for (int32_t i = 0; i < count; ++i)
+        out[i] &= 0x00ffffffu;
+}
+
+void dilate_fill_region() {
+    fill_region_state& f = g_fill_region;
+    const int32_t n = f.region_stride;
+    if (f.region_bits == nullptr || n <= 0) return;
+    std::unique_ptr<uint8_t[]> buffers(new (std::nothrow) uint8_t[static_cast<size_t>(n) * 7]());
+    if (!buffers) return;
+    uint8_t* left = buffers.get();
+    uint8_t* right = left + n;
+    uint8_t* scratch = right + n;
+    uint8_t* previous = scratch + n;
+    uint8_t* current = previous + n;
+    uint8_t* next = current + n;
+    uint8_t* columns = next + n;
+    const Rect& limit = f.limit_rect;
+    for (int32_t x = limit.left; x < limit.right; ++x)
+        set_row_bit(columns, x);
+    if (limit.top >= limit.bottom) return;
+    std::copy_n(paint_region_row(limit.top), n, current);
+    for (int32_t y = limit.top; y < limit.bottom; ++y) {
+        if (y + 1 < limit.bottom)
+            std::copy_n(paint_region_row(y + 1), n, next);
+        else
+            std::fill(next, next + n, 0);
+        shift_bit_row(current, left, scratch, n, -1);
+        shift_bit_row(current, right, scratch, n, 1);
+        uint8_t* row = paint_region_row(y);
+        for (int32_t i = 0; i < n; ++i)
+            row[i] = static_cast<uint8_t>((row[i] | left[i] | right[i] | previous[i] | next[i]) & columns[i]);
+        std::copy_n(current, n, previous);
+        std::copy_n(next, n, current);
+    }
+    Rect& b = f.filled_bounds;
+    if (b.top > 1) b.top = static_cast<int16_t>(b.top - 2);
+    if (b.left > 1) b.left = static_cast<int16_t>(b.left - 2);
+    if (b.bottom < f.rows - 1) b.bottom = static_cast<int16_t>(b.bottom + 2);
+    if (b.right < f.columns - 1) b.right = static_cast<int16_t>(b.right + 2);
+}
+
+bool paint_region_soft() {
+    fill_region_state& f = g_fill_region;
+    if (f.region_bits == nullptr) return false;
+    if (g_paint_bucket.antialias) dilate_fill_region();
+    std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(f.columns) * 2]);
+    if (!rows) return false;
+    uint32_t* existing = rows.get();
+    uint32_t* source = existing + f.columns;
+    set_user_abort_latched(false);
+    paint_open_step(false);
+    f.fill_color &= 0x00ffffffu;
+    IPictureDatabase* db = paint_target_plane();
+    const Rect b = f.filled_bounds;
+    const bool antialias = g_paint_bucket.antialias != 0;
+    paint_each_run([&](int32_t y, int32_t k, int32_t count) {
+        if (db == nullptr) return;
+        db->pb_get(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
+        make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, k + f.origin_h, count, source);
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t x = k + i;
+            bool edge = false;
+            if (antialias) {
+                edge = y == b.top || y == b.bottom - 1 || x == b.left || x == b.right - 1;
+                for (int32_t dy = -1; dy <= 1 && !edge; ++dy)
+                    for (int32_t dx = -1; dx <= 1 && !edge; ++dx)
+                        if (!paint_marked(x + dx, y + dy)) edge = true;
+            }
+            const uint32_t e = existing[i];
+            const int32_t w = paint_soft_weight(edge, color_distance(region_read_value(e), f.seed_color));
+            if (w == 0) continue;
+            if (f.compare_coverage) {
+                existing[i] = w == 256 ? source[i] : blend_rgb(e, source[i], (e >> 24) * 257u) & 0x00ffffffu;
+                continue;
+            }
+            uint32_t out = e & 0xff000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const uint32_t s = (source[i] >> shift) & 0xff, x0 = (e >> shift) & 0xff;
+                out |= ((s * static_cast<uint32_t>(w) + x0 * static_cast<uint32_t>(256 - w)) >> 8) << shift;
+            }
+            existing[i] = out;
+        }
+        if (f.compare_coverage)
+            db->pb_put(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
+        else
+            db->pb_put_nomask(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
+    });
+    return true;
+}
+
+bool paint_region_plain() {
+    fill_region_state& f = g_fill_region;
+    if (f.region_bits == nullptr) return false;
+    std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(f.columns) * 2]);
+    if (!rows) return false;
+    uint32_t* source = rows.get();
+    mask_channel* mask = f.mask_channel_mode && f.current_channel ? f.current_channel->mask : nullptr;
+    paint_open_step(mask != nullptr);
+    f.fill_color &= 0x00ffffffu;
+    IPictureDatabase* db = mask ? slot_database(mask->plane) : paint_target_plane();
+    Rect mask_bounds{};
+    if (mask) get_mask_bounds(mask, &mask_bounds);
+    paint_each_run([&](int32_t y, int32_t k, int32_t count) {
+        if (db == nullptr) return;
+        make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, k + f.origin_h, count, source);
+        if (mask) {
+            for (int32_t i = 0; i < count; ++i)
+                source[i] = (source[i] & 0x00ffffffu) | (paint_luminance(source[i]) << 24);
+            db->pb_put_mask(static_cast<short>(y - mask_bounds.top), static_cast<short>(k - mask_bounds.left),
+                            static_cast<short>(count), source, 3, false);
+        } else if (f.compare_coverage) {
+            db->pb_put(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), source);
+        } else {
+            db->pb_put_nomask(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), source);
+        }
+    });
+    return true;
+}
+
+bool paint_region_by_mask() {
+    fill_region_state& f = g_fill_region;
+    if (f.region_bits == nullptr) return false;
+    std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(f.columns) * 2]);
+    if (!rows) return false;
+    uint32_t* existing = rows.get();
+    uint32_t* source = existing + f.columns;
+    paint_open_step(false);
+    f.fill_color &= 0x00ffffffu;
+    IPictureDatabase* db = paint_target_plane();
+    const bool colour_only = paint_target_is_canvas() || general_prefs.u8(prefs_offset::preserve_transparency) != 0;
+    paint_each_run([&](int32_t y, int32_t k, int32_t count) {
+        if (db == nullptr) return;
+        db->pb_get(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
+        make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, k + f.origin_h, count, source);
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t m = existing[i] >> 24;
+            if (m == 255) {
+                existing[i] = source[i] & 0x00ffffffu;
+                continue;
+            }
+            uint32_t out = 0;
+            for (int shift = 0; shift <= 16; shift += 8)
+                out |= ((((source[i] >> shift) & 0xff) * m * 257u) >> 16) << shift;
+            existing[i] = out;
+        }
+        if (colour_only)
+            db->pb_put_nomask(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
+        else
+            db->pb_put(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
+    });
+    return true;
+}

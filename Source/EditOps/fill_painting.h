@@ -1,0 +1,20 @@
+#pragma once
+// Painting the grown fill region of the fill engine (fill_region.h) with the fill source: with a soft
+// edge, at full strength or scaled by the existing top byte; and the source rows every fill paints.
+#include <cstdint>
+
+// The source pixels of a row: the fill colour, or a row of the clone source at the canvas position
+// (canvas_y, canvas_x); the gradient and the weave paint the fill colour until their rows exist. Top
+// bytes are 0.
+void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, int32_t count, uint32_t* out);
+
+// Widens the region by one pixel inside the limit (each set bit gains its four edge neighbours) and the
+// filled bounds by two; without memory nothing changes.
+void dilate_fill_region();
+// Each returns false, with nothing painted and no undo step opened, when its row buffer is refused.
+// With weights by colour distance (feather, antialias): colour only, or whole pixels by coverage.
+[[nodiscard]] bool paint_region_soft();
+// At full strength; into the current mask in mask channel mode.
+[[nodiscard]] bool paint_region_plain();
+// The source darkened by the existing top byte (the fill by threshold).
+[[nodiscard]] bool paint_region_by_mask();
