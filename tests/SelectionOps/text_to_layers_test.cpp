@@ -13,6 +13,8 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "DocumentWindows/view_transform.h"
+#include "SelectionOps/text_layer_picking.h"
 #include "SelectionOps/text_to_layers.h"
 #include "Text/text_block.h"
 #include "Text/text_drawing.h"
@@ -149,6 +151,58 @@ TEST_F(TextToLayers, ATileThatCannotBeHadFailsTheRendering) {
     EXPECT_EQ(text_pic->name[0], 0);
     EXPECT_EQ(text_pic->opacity, 77);
     dispose_picture(text_pic);
+}
+
+// A window pixel of the zoomed view probes the text under it: the letters' coverage scaled by the text's
+// opacity, the shadow's by its own, and whether the shadow lies behind.
+TEST_F(TextToLayers, ProbingAWindowPixel) {
+    doc->zoom = 0x20000;
+    doc->view_rotation[0] = doc->view_rotation[3] = 0x10000;
+    doc->view_rotation[1] = doc->view_rotation[2] = 0;
+    doc->view_centre[0] = doc->view_centre[1] = 0;
+    doc->view_anchor[0] = 10 << 16;
+    doc->view_anchor[1] = 20 << 16;
+    rebuild_canvas_view(doc);
+    set_shadow_method(b, 1);
+    set_shadow_offset(b, Point{9, 0});
+    b->placement->UpdateGlyphBounds();
+    // Where the canvas is wholly covered by the letters, by their shadow alone, and by nothing.
+    std::vector<uint32_t> fill(300 * 160, 0xFF000000u), shadow(300 * 160, 0xFF000000u);
+    draw_text_fill_pixels(b, identity_float_affine, fill.data(), 160, 300, Rect{0, 0, 160, 300});
+    draw_text_shadow_pixels(b, identity_float_affine, shadow.data(), 160, 300, Rect{0, 0, 160, 300});
+    Point letter{-1, -1}, shadow_only{-1, -1}, empty{-1, -1};
+    for (int16_t y = 0; y < 160; ++y)
+        for (int16_t x = 0; x < 300; ++x) {
+            const uint32_t f = fill[y * 300 + x] >> 24, s = shadow[y * 300 + x] >> 24;
+            if (f == 0 && letter.h < 0) letter = Point{y, x};
+            if (f == 0xFF && s == 0 && shadow_only.h < 0) shadow_only = Point{y, x};
+            if (f == 0xFF && s == 0xFF && y > 5 && empty.h < 0) empty = Point{y, x};
+        }
+    ASSERT_GE(letter.h, 0);
+    ASSERT_GE(shadow_only.h, 0);
+    const struct {
+        const char* name;
+        Point at;
+        float opacity, shadow_opacity;
+        uint8_t text, shadow;
+    } rows[] = {
+        {"in a letter", letter, 1.0f, 1.0f, 255, 0},
+        {"in a letter at half opacity", letter, 0.5f, 1.0f, 128, 0},
+        {"in the shadow alone", shadow_only, 1.0f, 0.5f, 0, 128},
+        {"on nothing", empty, 1.0f, 1.0f, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        set_opacity(b, 0.75f);
+        set_shadow_opacity(b, 0.75f);
+        set_opacity(b, r.opacity);
+        set_shadow_opacity(b, r.shadow_opacity);
+        uint8_t text = 9, shade = 9, behind = 9;
+        probe_text_coverage(layer, text, shade, behind, map_picture_to_window_short(doc, r.at));
+        EXPECT_EQ(text, r.text);
+        EXPECT_EQ(shade, r.shadow);
+        EXPECT_EQ(behind, 1);
+    }
 }
 
 } // namespace
