@@ -14,7 +14,6 @@ constexpr script_command kRows[] = {
     {51, script_key_opcode, 0x100, 0x0, {"paint_bucket_options", nullptr}, -1},
     {52, script_key_opcode, 0x2, 0x0, {"paint_bucket_click", nullptr}, -1},
     {75, script_key_opcode, 0x2, 0x0, {"seed_fill_data", nullptr}, -1},
-    {79, script_key_opcode, 0x2, 0x0, {"resize_image", nullptr}, -1},
     {88, script_key_opcode, 0x2, 0x0, {"paint_bucket_limit_rect", nullptr}, -1},
     {115, script_key_opcode, 0x2, 0x0, {"fill_3", nullptr}, -1},
     {116, script_key_opcode, 0x100, 0x0, {"paint_bucket_options_3", nullptr}, -1},

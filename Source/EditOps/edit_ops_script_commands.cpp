@@ -6,6 +6,9 @@
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/canvas_flips.h"
 #include "EditOps/channel_clear_invert.h"
+#include "EditOps/image_resize.h"
+#include "Base/current_document.h"
+#include "Pictures/picture.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
@@ -112,7 +115,59 @@ constexpr script_command kCanvasSize{.number = kCanvasSizeOpcode,
                                      .execute = execute_canvas_size,
                                      .describe = describe_canvas_size};
 
-constexpr script_command kEditOpsCommands[] = {kCanvasRotate, kCanvasSize};
+constexpr int16_t kScaleName = 231;
+
+// "resize_image scale s": one double, within 0.01..100.
+bool compile_resize_image(const script_call& call) {
+    char** cursor = call.cursor();
+    double scale = 1.0;
+    if (!parse_double_arg(cursor, "scale", &scale, 0.01, 100.0) || !expect_end_of_line(cursor)) return false;
+    const script_token header{uint16_t(kResizeImageOpcode), 0, kResizeImageTokenLength};
+    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
+    session_put_bytes(call.session, &scale, sizeof scale, script_data_extended);
+    return true;
+}
+
+bool read_scale(const script_call& call, double* scale) {
+    return call.session && session_get_bytes(call.session, scale, sizeof *scale, script_data_extended) ==
+                               session_read_ok;
+}
+
+bool print_resize_image(const script_call& call) {
+    double scale = 0;
+    if (!read_scale(call, &scale)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "resize_image scale %8.5f\n", scale);
+    print_script_line(line);
+    return true;
+}
+
+// A played scale takes compile's range.
+bool execute_resize_image(const script_call& call) {
+    double scale = 0;
+    if (!read_scale(call, &scale)) return false;
+    if (!(scale >= 0.01 && scale <= 100.0)) return true;
+    canvas* c = current_canvas;
+    if (c != nullptr && resize_document(scale, c->canvas_resolution)) record_resize_image(scale);
+    return true;
+}
+
+bool describe_resize_image(const script_call& call) {
+    describe_real_range_param(kScaleName, session_get_position(call.session), 0.01, 100.0, 0, 0, 0);
+    double scale = 0;
+    return read_scale(call, &scale);
+}
+
+constexpr script_command kResizeImage{.number = kResizeImageOpcode,
+                                      .flags = opcode_needs_document,
+                                      .names = {"resize_image"},
+                                      .layout = {token_exactly, kResizeImageTokenLength - kScriptTokenHeaderSize},
+                                      .compile = compile_resize_image,
+                                      .print = print_resize_image,
+                                      .execute = execute_resize_image,
+                                      .describe = describe_resize_image};
+
+constexpr script_command kEditOpsCommands[] = {kCanvasRotate, kCanvasSize, kResizeImage};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The row source and row sink through which the resampler reads and writes a mask: each call moves one
-// row of the cursor's values between the mask and byte 3 (the top byte) of 32-bit row elements.
+// row of the cursor's values between the mask and byte 3 (the top byte) of 32-bit row elements; and a mask's
+// content resampled through them into a plane of a new size.
 #include <cstdint>
 
 #include "Pictures/picture.h"
@@ -18,3 +19,12 @@ struct mask_row_cursor {
 int16_t read_mask_rows(void* cursor, uint32_t* row);
 // Writes the top bytes of row back to the same place; 0.
 int16_t write_mask_rows(void* cursor, uint32_t* row);
+
+struct mask_channel;
+
+// A new plane (four values to a 32-bit element, every element `fill` where nothing is written) holding the
+// mask's content (its bounds' height by width) resampled to new_height by new_width by the cubic filter
+// (area averaging where both sides shrink). The mask is left as it is; false, the slot empty, when the
+// plane or working memory cannot be had.
+[[nodiscard]] bool resample_mask_plane(const mask_channel* mask, int16_t new_height, int16_t new_width,
+                                       uint32_t fill, picture_database& slot);

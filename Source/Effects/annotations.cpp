@@ -56,10 +56,10 @@ void unpack_annotations(picture* owner, Handle block) {
     }
 }
 
-void copy_annotations(picture* destination, const picture* source) {
-    if (destination == nullptr || source == nullptr || source->annotations.next == nullptr) return;
-    if (destination->annotations.next == nullptr) list_init(&destination->annotations);
-    for (const list_node* node = source->annotations.next; node != &source->annotations; node = node->next) {
+void copy_annotation_list(list_node* destination, const list_node* source) {
+    if (destination == nullptr || source == nullptr || source->next == nullptr) return;
+    if (destination->next == nullptr) list_init(destination);
+    for (const list_node* node = source->next; node != source; node = node->next) {
         auto* a = reinterpret_cast<annotation*>(alloc_ptr_clear(sizeof(annotation)));
         if (a == nullptr) return;
         const auto* from = reinterpret_cast<const annotation*>(node);
@@ -68,7 +68,26 @@ void copy_annotations(picture* destination, const picture* source) {
         a->dest_y = from->dest_y;
         a->dest_x = from->dest_x;
         std::memcpy(a->text, from->text, sizeof a->text);
-        list_insert_after(destination->annotations.prev, reinterpret_cast<list_node*>(a));
+        list_insert_after(destination->prev, reinterpret_cast<list_node*>(a));
+    }
+}
+
+void copy_annotations(picture* destination, const picture* source) {
+    if (destination == nullptr || source == nullptr) return;
+    copy_annotation_list(&destination->annotations, &source->annotations);
+}
+
+void scale_annotations(picture* owner, int16_t old_height, int16_t old_width, int16_t new_height,
+                       int16_t new_width) {
+    if (owner == nullptr || owner->annotations.next == nullptr || old_height < 1 || old_width < 1) return;
+    const auto across = [&](int16_t v) { return int16_t(int32_t(v) * new_width / old_width); };
+    const auto down = [&](int16_t v) { return int16_t(int32_t(v) * new_height / old_height); };
+    for (list_node* node = owner->annotations.next; node != &owner->annotations; node = node->next) {
+        auto* a = reinterpret_cast<annotation*>(node);
+        a->source_x = across(a->source_x);
+        a->dest_x = across(a->dest_x);
+        a->source_y = down(a->source_y);
+        a->dest_y = down(a->dest_y);
     }
 }
 

@@ -28,5 +28,10 @@ void unpack_annotations(picture* owner, Handle block);
 // Appends a copy of every annotation of source to destination's list; stops quietly when a node cannot
 // be had, keeping those appended.
 void copy_annotations(picture* destination, const picture* source);
+// The same between two list heads (a head not yet made is made).
+void copy_annotation_list(list_node* destination, const list_node* source);
+// Moves both points of every annotation as the picture is resized from old to new height and width.
+void scale_annotations(picture* owner, int16_t old_height, int16_t old_width, int16_t new_height,
+                       int16_t new_width);
 // Moves every annotation of the picture by dh columns and dv rows, both its points.
 void offset_annotations(picture* owner, int16_t dh, int16_t dv);

@@ -329,6 +329,10 @@ void exchange_resize(undo_record* r, canvas* d) {
             auto* g = reinterpret_cast<bounds_change_record*>(n);
             if (g->mask != nullptr) {
                 std::swap(g->mask->plane, g->image_plane);
+                // The mask's place and size were scaled with it.
+                std::swap(g->mask->origin_h, g->saved_origin[0]);
+                std::swap(g->mask->origin_v, g->saved_origin[1]);
+                std::swap(g->mask->bounds, g->saved_mask_rect);
                 continue;
             }
             picture* p = g->target;

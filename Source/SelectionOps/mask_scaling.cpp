@@ -1,6 +1,5 @@
 #include "SelectionOps/mask_scaling.h"
 
-#include "EditOps/image_resample.h"
 #include "EditOps/mask_row_callbacks.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
@@ -22,19 +21,8 @@ bool scale_mask(mask_channel* mask, float x, float y) {
     const int32_t new_width = scaled_size(width, x), new_height = scaled_size(height, y);
     if (width < 1 || height < 1 || new_width < 1 || new_height < 1 || new_width > 32767 || new_height > 32767)
         return false;
-    // Mask planes pack four values into each 32-bit element.
     picture_database slot{};
-    if (!make_plane_slot(slot, mask->plane.owner, int16_t(new_height), int16_t((new_width + 3) / 4), 0xffffffffu,
-                         tdt_pixels, 0.0, 0.0))
-        return false;
-    mask_row_cursor from{mask->plane.block, 0, int16_t(width), mask->bounds.left, uint16_t(mask->bounds.top)};
-    mask_row_cursor to{slot.block, 0, int16_t(new_width), 0, 0};
-    const int32_t result = resample_image(1, height, width, new_height, new_width, read_mask_rows, &from,
-                                          write_mask_rows, &to, 0, kResampleMaskByte, 0.0, 0.0);
-    if (result != kResampleDone) {
-        dispose_database_ref(slot);
-        return false;
-    }
+    if (!resample_mask_plane(mask, int16_t(new_height), int16_t(new_width), 0xffffffffu, slot)) return false;
     if (database_is_valid(mask->plane))
         dispose_database_ref(mask->plane);
     else
