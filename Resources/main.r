@@ -122,6 +122,8 @@ strings 1 "Messages" {
   345: "Dropping the layers..."
   347: "The file \"^0\" could not be opened."
   348: "This layer has no selection to use."
+  349: "The new size is too close to the present one: the picture keeps its size."
+  350: "The new size must be from 1 to 32767 pixels in each direction."
   352: "A group of layers cannot become a nozzle of groups."
   353: "The frames do not fit into memory: at most ^2 frames fit."
   355: "The path cannot be feathered while it is shown with a mask."
@@ -167,6 +169,8 @@ strings 1 "Messages" {
   497: "Hide Grid"
   521: "The session does not let you change the picture now."
   522: "Size: "
+  523: "Current Size: "
+  524: "New Size: "
   533: "Recording"
   540: "This kind of layer cannot be stored in a portfolio."
   542: "This format keeps no mosaic tiles: the picture is saved with its tiles merged into the canvas."
@@ -2855,4 +2859,56 @@ dialog 163 "Canvas Size" {
   text "Current Size" 0 0 0 0 disabled
   user 94 12 96 288 disabled
   text "Adjust Size" 0 0 0 0 disabled
+}
+
+# Canvas > Resize: the new width, height and resolution in units of choice over the current ones; items 13
+# and 15 are the groups' titled rules, titled by the hidden 14 and 16 with the memory each size takes.
+menu 57 "Width Units" {
+  item "pixels"
+  item "inches"
+  item "cm"
+  item "points"
+  item "picas"
+  item "columns"
+  item "percent"
+}
+
+menu 58 "Height Units" {
+  item "pixels"
+  item "inches"
+  item "cm"
+  item "points"
+  item "picas"
+  item "columns"
+  item "percent"
+}
+
+dialog 62 "Resize" {
+  bounds 80 120 360 500
+  title "Resize"
+  button "OK" 244 292 266 368
+  button "Cancel" 244 204 266 280
+  edit "" 124 104 140 184
+  popup 57 122 192 142 320
+  edit "" 150 104 166 184
+  popup 58 148 192 168 320
+  edit "" 176 104 192 184
+  popup 54 174 192 194 320
+  checkbox "Constrain File Size" 206 24 222 300
+  text "Width:" 124 24 140 100
+  text "Height:" 150 24 166 100
+  text "Resolution:" 176 24 192 100
+  user 24 12 26 368 disabled
+  text "" 0 0 0 0 disabled
+  user 110 12 112 368 disabled
+  text "" 0 0 0 0 disabled
+  text "Width:" 34 24 50 100 disabled
+  text "" 34 104 50 184 disabled
+  text "" 34 192 50 320 disabled
+  text "Height:" 54 24 70 100 disabled
+  text "" 54 104 70 184 disabled
+  text "" 54 192 70 320 disabled
+  text "Resolution:" 74 24 90 100 disabled
+  text "" 74 104 90 184 disabled
+  text "" 74 192 90 320 disabled
 }

@@ -17,6 +17,7 @@
 #include "EditOps/fill_command.h"
 #include "EditOps/canvas_flips.h"
 #include "EditOps/channel_clear_invert.h"
+#include "EditOps/resize_dialog.h"
 #include "Effects/effect_dialogs.h"
 #include "FileFormats/rotation_routines.h"
 #include "Network/network_session.h"
@@ -119,7 +120,7 @@ void select_parent_command(menu_item_record* record) {
 void resize_command(menu_item_record* record) {
     if (!active(record) || !current_canvas) return;
     if (current_canvas->frame_stack) return;
-    resize_image_dialog();
+    run_resize_dialog();
 }
 
 void paste_normal_command(menu_item_record*) {

@@ -1,6 +1,5 @@
 #include "EditOps/canvas_edit_commands.h"
 
-void resize_image_dialog() {}
 void rotate_selection_command() {}
 void scale_selection_command() {}
 void rotate_canvas_dialog() {}

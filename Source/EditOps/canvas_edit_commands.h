@@ -4,7 +4,6 @@
 // that cannot run ends as Cancel).
 #include <cstdint>
 
-void resize_image_dialog();
 void rotate_selection_command();
 void scale_selection_command();
 void rotate_canvas_dialog();

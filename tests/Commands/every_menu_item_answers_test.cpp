@@ -119,7 +119,6 @@ const inert_item kInertItems[] = {
     {"Edit > Preferences > Shapes...", "AppShell: Shapes"},
     {"Edit > Preferences > Internet...", "AppShell: Internet"},
     {"Edit > Preferences > Save Preferences", "AppShell: Save Preferences"},
-    {"Canvas > Resize...", "EditOps: Resize"},
     {"Canvas > Rotate Canvas > 90 Degrees Clockwise", "EditOps: 90 Degrees Clockwise"},
     {"Canvas > Rotate Canvas > 90 Degrees Counter-clockwise", "EditOps: 90 Degrees Counter-clockwise"},
     {"Canvas > Rotate Canvas > Arbitrary...", "EditOps: Arbitrary"},
