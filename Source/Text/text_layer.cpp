@@ -299,3 +299,9 @@ bool text_needs_pixels_for_effects(const text_layer* layer) {
     if (b == nullptr) return false;
     return b->blur > 0.0f || b->shadow_method == 2 || b->shadow_blur > 0.0f;
 }
+
+bool text_hit_test(text_block* b, FixedPoint p) {
+    if (b == nullptr || b->placement == nullptr) return false;
+    const float point[2] = {static_cast<float>(p.h) / 65536.0f, static_cast<float>(p.v) / 65536.0f};
+    return b->placement->HitTest(point);
+}

@@ -67,6 +67,9 @@ void update_text_layer_bounds(text_block* b);
 bool text_layer_rect_from_bounds(const float_rect& bounds, Rect& out);
 void redraw_text_rect(const text_block* b, const float_rect& r);
 
+// Picking: whether the 16.16 picture point falls on the text.
+bool text_hit_test(text_block* b, FixedPoint p);
+
 // What compositing asks of a text layer: whether it must be composited from pixels (its opacity, or its
 // shadow's, below full) and whether its blur or inner shadow can only be drawn from pixels.
 bool text_needs_pixel_compositing(const text_layer* layer);

@@ -199,6 +199,9 @@ class CTextPlacement : public CObjectPlacement {
     // The layout frame: every glyph's box (a line break's a zero-width segment), the empty line after a
     // final line break, grown by three screen pixels.
     void GetFrameRect(float_rect& out);
+    // Whether a picture point falls on the text (placement_hit_test.cpp): inside the mapped frame (bent
+    // along the curve in curve mode 1), or in curve mode 2 inside one glyph's box grown by a pixel.
+    bool HitTest(const float point[2]);
     void ShowCaret();
 
     uint32_t CharacterCount() const { return glyph_array.count; }
