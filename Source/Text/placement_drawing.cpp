@@ -137,6 +137,11 @@ bool prepare_coverage_mask(CObjectPlacement& p, CPixmap*& slot, LongRect& rect, 
     clipped = (i.top < d.top || i.left < d.left || i.bottom > d.bottom || i.right > d.right) ? 1 : 0;
     i.Intersect(d);
     i.Inset(-mx, -my);
+    // The kit's maps count rows and columns in 16 bits.
+    if (i.right - i.left > 0x7fff || i.bottom - i.top > 0x7fff) {
+        delete mask;
+        return false;
+    }
     const auto h = static_cast<int16_t>(i.bottom - i.top), w = static_cast<int16_t>(i.right - i.left);
     if (mask == nullptr || mask->height != h || mask->width != w) {
         delete mask;
