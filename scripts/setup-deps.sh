@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libxfixes-dev libxi-dev libxtst-dev libpng-dev libjpeg-dev libexpat1-dev libmd-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core libharfbuzz-dev
   libcairo2-dev libvips-dev
   xvfb xauth
   clang libclang-rt-14-dev

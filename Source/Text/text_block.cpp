@@ -22,6 +22,7 @@ namespace {
 constexpr int16_t kErrorNoFont = 2;
 constexpr int16_t kFontNameList = 3004;
 constexpr int32_t kFirstBlinkTicks = 34;
+constexpr float kDegreesPerRadian = 57.29578f;
 
 // Layout units per point at the document's resolution.
 float points_to_layout(const text_block* b) {
@@ -181,7 +182,8 @@ void update_text_matrix(text_block* b) {
         p->params.angle = b->angle;
     } else {
         p->params.angle = 0.0;
-        b->frame.set_baseline_angle(b->angle);
+        // The block keeps radians; the frame takes its glyph angle in degrees.
+        b->frame.set_baseline_angle(b->angle * kDegreesPerRadian);
     }
     p->params.skew = b->slant;
     p->RebuildMatrix();

@@ -175,4 +175,16 @@ TEST_F(PlacementGeometry, FrameAndCurveOperations) {
     EXPECT_EQ(b->frame.template_curve.segments.count, 1u);
 }
 
+TEST_F(PlacementGeometry, OnACurveTheAngleTurnsTheGlyphsByTheSameAmount) {
+    // The block holds radians; the frame's glyph angle comes out as the same turn.
+    ASSERT_EQ(set_curve_mode(b, 1), 1);
+    for (float radians : {0.5f, -1.2f, 3.0f}) {
+        SCOPED_TRACE(radians);
+        set_angle(b, radians);
+        EXPECT_NEAR(b->frame.baseline_sin, std::sin(radians), 2e-3f);
+        EXPECT_NEAR(b->frame.baseline_cos, std::cos(radians), 2e-3f);
+        EXPECT_EQ(p->params.angle, 0.0);
+    }
+}
+
 } // namespace

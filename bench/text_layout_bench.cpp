@@ -1,0 +1,209 @@
+// Laying out a page of text: 2,000 characters in 40 lines of DejaVu Sans, ours (the text assigned to a
+// text block, every glyph's outline built at its pen and the lines justified; and a layout pass over the
+// text already there) against HarfBuzz shaping each line at 24 pixels an em with FreeType loading every
+// glyph's outline. Before timing, each line's width is compared between the two (within 1%).
+#include <benchmark/benchmark.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "DrawKit/font_manager.h"
+#include "Pictures/picture.h"
+#include "Platform/Tollix/tollix_font.h"
+#include "Text/text_block.h"
+#include "Text/text_glyph.h"
+#include "Text/text_layer.h"
+#include "Text/text_placement.h"
+#include "ratio_reporter.h"
+
+namespace {
+
+constexpr int kLines = 40;
+constexpr int kPixelsPerEm = 24;
+
+// 40 lines of 50 characters (the last line's break left out): 1,999 characters.
+std::vector<std::string> page_lines() {
+    const std::string words = "The quick brown fox jumps over the lazy dog; AVAWAY To Ty 0123456789 ";
+    std::vector<std::string> lines;
+    for (int i = 0; i < kLines; ++i) {
+        std::string line;
+        for (int k = 0; line.size() < 49; ++k)
+            line += words[(i * 7 + k) % words.size()];
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string page_text() {
+    std::string text;
+    for (const std::string& line : page_lines()) {
+        if (!text.empty()) text += '\r';
+        text += line;
+    }
+    return text;
+}
+
+struct ours_side {
+    ours_side() {
+        manager = new FontManager(TFontList::GetFontList(), nullptr);
+        font_manager = manager;
+        font = manager->FindFont(TQXString255("DejaVu Sans"));
+        doc = new canvas{};
+        doc->canvas_resolution = 72.0f;
+        doc->width = 1200;
+        doc->height = 1000;
+        layer = font != nullptr ? create_text_layer(20 << 16, 40 << 16, doc) : nullptr;
+        if (layer != nullptr) set_font(layer->block, font);
+    }
+    bool ready() const { return layer != nullptr; }
+    // The width of each line in layout units: the end of its last glyph's advance less its start.
+    std::vector<double> line_widths() const {
+        std::vector<double> out;
+        const CTextPlacement* p = layer->block->placement;
+        uint32_t start = 0;
+        for (uint32_t i = 0; i <= p->CharacterCount(); ++i) {
+            if (i < p->CharacterCount() && p->Glyph(i)->code != 13) continue;
+            if (i > start) {
+                const text_glyph* last = p->Glyph(i - 1);
+                out.push_back(last->position[0] + last->advance[0] / 65536.0 - p->Glyph(start)->position[0]);
+            }
+            start = i + 1;
+        }
+        return out;
+    }
+
+    FontManager* manager = nullptr;
+    CFont* font = nullptr;
+    canvas* doc = nullptr;
+    text_layer* layer = nullptr;
+};
+
+struct harfbuzz_side {
+    harfbuzz_side() {
+        TQXFont* core = nullptr;
+        TFontList::GetFontList()->FindFont(TQXString255("DejaVu Sans"), kQXFontTypeAny, 0, 0, core, 0);
+        if (core == nullptr || FT_Init_FreeType(&library) != 0) return;
+        if (FT_New_Face(library, core->GetFile(), core->GetFaceIndex(), &face) != 0) return;
+        FT_Set_Char_Size(face, 0, kPixelsPerEm * 64, 72, 72);
+        font = hb_ft_font_create_referenced(face);
+        buffer = hb_buffer_create();
+        lines = page_lines();
+    }
+    bool ready() const { return font != nullptr; }
+    // Shapes every line and loads each glyph's outline; returns the lines' widths in 26.6 pixels.
+    std::vector<double> lay_out(bool keep_widths) {
+        std::vector<double> widths;
+        for (const std::string& line : lines) {
+            hb_buffer_clear_contents(buffer);
+            hb_buffer_add_utf8(buffer, line.data(), static_cast<int>(line.size()), 0, -1);
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(font, buffer, nullptr, 0);
+            unsigned n = 0;
+            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+            const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+            double x = 0.0;
+            for (unsigned i = 0; i < n; ++i) {
+                FT_Load_Glyph(face, info[i].codepoint, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+                x += pos[i].x_advance;
+            }
+            if (keep_widths) widths.push_back(x);
+        }
+        return widths;
+    }
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    hb_font_t* font = nullptr;
+    hb_buffer_t* buffer = nullptr;
+    std::vector<std::string> lines;
+};
+
+ours_side& ours() {
+    static ours_side side;
+    return side;
+}
+
+harfbuzz_side& peer() {
+    static harfbuzz_side side;
+    return side;
+}
+
+// Both sides lay the page out and agree on every line's width within 1% (HarfBuzz's kerning comes from
+// the font's positioning table, ours from its kerning pairs).
+bool checked(benchmark::State& state) {
+    if (!ours().ready() || !peer().ready()) {
+        state.SkipWithError("DejaVu Sans or HarfBuzz is missing");
+        return false;
+    }
+    set_text(ours().layer->block, "");
+    set_text(ours().layer->block, page_text().c_str());
+    const std::vector<double> mine = ours().line_widths();
+    const std::vector<double> theirs = peer().lay_out(true);
+    if (mine.size() != theirs.size()) {
+        state.SkipWithError("the two layouts have different line counts");
+        return false;
+    }
+    for (size_t i = 0; i < mine.size(); ++i) {
+        const double their_layout_units = theirs[i] / 64.0 * 36.0 / kPixelsPerEm;
+        if (std::fabs(mine[i] - their_layout_units) > 0.01 * their_layout_units) {
+            state.SkipWithError("the two layouts' line widths differ");
+            return false;
+        }
+    }
+    return true;
+}
+
+void BM_ours_set_text(benchmark::State& state) {
+    if (!checked(state)) return;
+    const std::string text = page_text();
+    text_block* b = ours().layer->block;
+    for (auto _ : state) {
+        state.PauseTiming();
+        set_text(b, "");
+        state.ResumeTiming();
+        set_text(b, text.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void BM_ours_layout(benchmark::State& state) {
+    if (!checked(state)) return;
+    CTextPlacement* p = ours().layer->block->placement;
+    for (auto _ : state)
+        if (!p->Layout()) return state.SkipWithError("layout failed");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(p->CharacterCount()));
+}
+
+void BM_harfbuzz_shape_and_load(benchmark::State& state) {
+    if (!checked(state)) return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(peer().lay_out(false));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_text().size()));
+}
+
+BENCHMARK(BM_ours_set_text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_harfbuzz_shape_and_load)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+        const double chars = static_cast<double>(page_text().size());
+        const double peer_time = reporter.time_of("BM_harfbuzz_shape_and_load");
+        std::printf("\nHarfBuzz time / ours (above 1: ours is faster), characters per second\n");
+        for (const char* name : {"BM_ours_set_text", "BM_ours_layout"}) {
+            const double t = reporter.time_of(name);
+            if (t > 0 && peer_time > 0)
+                std::printf("  %-18s %.2f   ours %.0f/s, HarfBuzz %.0f/s\n", name + 3, peer_time / t,
+                            chars / t * 1e3, chars / peer_time * 1e3);
+        }
+    });
+}
