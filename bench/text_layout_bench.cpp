@@ -1,6 +1,6 @@
-// Laying out a page of text: 2,000 characters in 40 lines of DejaVu Sans, ours (the text assigned to a
-// text block, every glyph's outline built at its pen and the lines justified; and a layout pass over the
-// text already there) against HarfBuzz shaping each line at 24 pixels an em with FreeType loading every
+// Laying out a page of text: 2,000 characters in 40 lines of DejaVu Sans, ours (the text assigned to two
+// text blocks of 20 lines each, as a block holds at most 1,023 bytes: every glyph's outline built at its
+// pen and the lines justified; and a layout pass over the text already there) against HarfBuzz shaping each line at 24 pixels an em with FreeType loading every
 // glyph's outline. Before timing, each line's width is compared between the two (within 1%).
 #include <benchmark/benchmark.h>
 
@@ -41,13 +41,24 @@ std::vector<std::string> page_lines() {
     return lines;
 }
 
-std::string page_text() {
+constexpr int kBlocks = 2;
+
+// The lines of one block of the page, joined by line breaks.
+std::string block_text(int block) {
+    const std::vector<std::string> lines = page_lines();
     std::string text;
-    for (const std::string& line : page_lines()) {
+    for (int i = block * kLines / kBlocks; i < (block + 1) * kLines / kBlocks; ++i) {
         if (!text.empty()) text += '\r';
-        text += line;
+        text += lines[static_cast<size_t>(i)];
     }
     return text;
+}
+
+size_t page_characters() {
+    size_t n = 0;
+    for (int k = 0; k < kBlocks; ++k)
+        n += block_text(k).size();
+    return n;
 }
 
 struct ours_side {
@@ -59,14 +70,26 @@ struct ours_side {
         doc->canvas_resolution = 72.0f;
         doc->width = 1200;
         doc->height = 1000;
-        layer = font != nullptr ? create_text_layer(20 << 16, 40 << 16, doc) : nullptr;
-        if (layer != nullptr) set_font(layer->block, font);
+        for (int k = 0; k < kBlocks && font != nullptr; ++k) {
+            layers[k] = create_text_layer(20 << 16, (40 + 500 * k) << 16, doc);
+            if (layers[k] != nullptr) set_font(layers[k]->block, font);
+        }
     }
-    bool ready() const { return layer != nullptr; }
+    bool ready() const { return layers[0] != nullptr && layers[1] != nullptr; }
+    void assign(bool empty_first) {
+        for (int k = 0; k < kBlocks; ++k) {
+            if (empty_first) set_text(layers[k]->block, "");
+            set_text(layers[k]->block, block_text(k).c_str());
+        }
+    }
     // The width of each line in layout units: the end of its last glyph's advance less its start.
     std::vector<double> line_widths() const {
         std::vector<double> out;
-        const CTextPlacement* p = layer->block->placement;
+        for (int k = 0; k < kBlocks; ++k)
+            add_line_widths(layers[k]->block->placement, out);
+        return out;
+    }
+    static void add_line_widths(const CTextPlacement* p, std::vector<double>& out) {
         uint32_t start = 0;
         for (uint32_t i = 0; i <= p->CharacterCount(); ++i) {
             if (i < p->CharacterCount() && p->Glyph(i)->code != 13) continue;
@@ -76,13 +99,12 @@ struct ours_side {
             }
             start = i + 1;
         }
-        return out;
     }
 
     FontManager* manager = nullptr;
     CFont* font = nullptr;
     canvas* doc = nullptr;
-    text_layer* layer = nullptr;
+    text_layer* layers[kBlocks] = {};
 };
 
 struct harfbuzz_side {
@@ -142,8 +164,7 @@ bool checked(benchmark::State& state) {
         state.SkipWithError("DejaVu Sans or HarfBuzz is missing");
         return false;
     }
-    set_text(ours().layer->block, "");
-    set_text(ours().layer->block, page_text().c_str());
+    ours().assign(true);
     const std::vector<double> mine = ours().line_widths();
     const std::vector<double> theirs = peer().lay_out(true);
     if (mine.size() != theirs.size()) {
@@ -162,30 +183,29 @@ bool checked(benchmark::State& state) {
 
 void BM_ours_set_text(benchmark::State& state) {
     if (!checked(state)) return;
-    const std::string text = page_text();
-    text_block* b = ours().layer->block;
     for (auto _ : state) {
         state.PauseTiming();
-        set_text(b, "");
+        for (int k = 0; k < kBlocks; ++k)
+            set_text(ours().layers[k]->block, "");
         state.ResumeTiming();
-        set_text(b, text.c_str());
+        ours().assign(false);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
 }
 
 void BM_ours_layout(benchmark::State& state) {
     if (!checked(state)) return;
-    CTextPlacement* p = ours().layer->block->placement;
     for (auto _ : state)
-        if (!p->Layout()) return state.SkipWithError("layout failed");
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(p->CharacterCount()));
+        for (int k = 0; k < kBlocks; ++k)
+            if (!ours().layers[k]->block->placement->Layout()) return state.SkipWithError("layout failed");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
 }
 
 void BM_harfbuzz_shape_and_load(benchmark::State& state) {
     if (!checked(state)) return;
     for (auto _ : state)
         benchmark::DoNotOptimize(peer().lay_out(false));
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_text().size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
 }
 
 BENCHMARK(BM_ours_set_text)->Unit(benchmark::kMillisecond);
@@ -196,7 +216,7 @@ BENCHMARK(BM_harfbuzz_shape_and_load)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
-        const double chars = static_cast<double>(page_text().size());
+        const double chars = static_cast<double>(page_characters());
         const double peer_time = reporter.time_of("BM_harfbuzz_shape_and_load");
         std::printf("\nHarfBuzz time / ours (above 1: ours is faster), characters per second\n");
         for (const char* name : {"BM_ours_set_text", "BM_ours_layout"}) {

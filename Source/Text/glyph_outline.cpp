@@ -1,5 +1,6 @@
 #include "Text/glyph_outline.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "Controls/alerts.h"
@@ -200,7 +201,77 @@ bool nest_contour(outline_builder& b, float_shape* n) {
     return orient_float_shape_tree(n, 0);
 }
 
+// A copy of the tree moved by the offset, every point and every node's bounds; null, with nothing kept,
+// when memory runs out.
+float_shape* copy_moved_contour(const float_shape* from, float_point offset) {
+    auto* node = new (std::nothrow) float_shape;
+    if (node == nullptr) return nullptr;
+    init_float_shape(node);
+    node->children.flags = from->children.flags;
+    node->tag = from->tag;
+    node->flags = from->flags;
+    node->state = from->state;
+    node->cap_join = from->cap_join;
+    node->fill_color = from->fill_color;
+    node->stroke_color = from->stroke_color;
+    node->stroke_width = from->stroke_width;
+    node->miter_limit = from->miter_limit;
+    node->orientation = from->orientation;
+    node->fill_opacity = from->fill_opacity;
+    node->stroke_opacity = from->stroke_opacity;
+    node->bounds = from->bounds;
+    offset_float_rect(node->bounds, offset);
+    if (from->points != nullptr) {
+        const int32_t n = from->point_count + 1;
+        node->points = static_cast<float_shape_point*>(QXmalloc(sizeof(float_shape_point) * static_cast<unsigned long>(n)));
+        if (node->points == nullptr) {
+            delete_float_shape(node, 1);
+            return nullptr;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            float_shape_point p = from->points[i];
+            for (float_point* q : {&p.anchor, &p.control1, &p.control2}) {
+                q->x += offset.x;
+                q->y += offset.y;
+            }
+            node->points[i] = p;
+        }
+        node->point_count = from->point_count;
+    }
+    for (uint32_t i = 0; i < from->children.count; ++i) {
+        float_shape* child = copy_moved_contour(from->children[i], offset);
+        if (child == nullptr || !node->children.array_append(child)) {
+            delete_float_shape(child, 1);
+            delete_float_shape(node, 1);
+            return nullptr;
+        }
+    }
+    return node;
+}
+
 } // namespace
+
+bool copy_glyph_outline(const text_glyph* from, text_glyph* to, const float offset[2]) {
+    const float_point by{offset[0], offset[1]};
+    const uint32_t kept = to->contours.count;
+    for (uint32_t i = 0; i < from->contours.count; ++i) {
+        float_shape* c = copy_moved_contour(from->contours[i], by);
+        if (c == nullptr || !to->contours.array_append(c)) {
+            delete_float_shape(c, 1);
+            // Nothing of a copy that did not finish stays with the glyph.
+            for (uint32_t k = kept; k < to->contours.count; ++k)
+                delete_float_shape(to->contours[k], 1);
+            to->contours.array_remove_range(kept, to->contours.count - kept);
+            return false;
+        }
+    }
+    to->metric_vector[0] = from->metric_vector[0];
+    to->metric_vector[1] = from->metric_vector[1];
+    to->advance[0] = from->advance[0];
+    to->advance[1] = from->advance[1];
+    to->bounds_valid = 0;
+    return true;
+}
 
 void start_outline_build(outline_builder& b, growable_array<float_shape*>* contours, CFont* font,
                          const float_affine& outline_matrix) {

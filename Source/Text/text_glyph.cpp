@@ -108,16 +108,8 @@ float_rect text_glyph_bounds(text_glyph* g) {
         // closing copy of the first point and the holes (inside their contour) add nothing.
         for (uint32_t i = 0; i < g->contours.count; ++i) {
             const float_shape* contour = g->contours[i];
-            if (contour->points == nullptr) continue;
-            for (int32_t k = 0; k < contour->point_count; ++k) {
-                const float_shape_point& p = contour->points[k];
-                for (const float_point& q : {p.anchor, p.control1, p.control2}) {
-                    const float in[2] = {q.x, q.y};
-                    float out[2];
-                    g->owner->MapPoint(in, out, anchor);
-                    union_float_rect(g->bounds, {out[0], out[1], out[0], out[1]});
-                }
-            }
+            if (contour->points != nullptr)
+                g->owner->UnionMappedPoints(contour->points, contour->point_count, anchor, g->bounds);
         }
     }
     g->bounds_valid = 1;

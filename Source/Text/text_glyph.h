@@ -43,6 +43,10 @@ void clear_glyph_outline(text_glyph* g);
 // puts an em of 36 units with its origin on the pen. Sets the advance and the first metric mapped the
 // same way. False when the font refuses the character or memory runs out; the vectors then stay.
 bool build_glyph_outline(text_glyph* g, uint16_t code, const float_affine& outline_matrix, CFont* font);
+// Adds copies of another glyph's contours, moved by the offset, and takes its advance and first metric:
+// the outline the same character of the same font builds at a pen that far away. False, the glyph's
+// outline and vectors as they were, when memory runs out.
+bool copy_glyph_outline(const text_glyph* from, text_glyph* to, const float offset[2]);
 // The cached bounds, recomputed from the mapped contours when they are out of date.
 float_rect text_glyph_bounds(text_glyph* g);
 // The bounds grown by the fill's blur margin and, when the placement has a shadow, by the shadow's bounds.

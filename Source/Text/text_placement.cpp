@@ -66,6 +66,35 @@ float advance_of(const text_glyph* g) {
     return static_cast<float>(g->advance[0]) / 65536.0f;
 }
 
+float on_fixed_grid(float v) {
+    return static_cast<float>(layout_to_fixed(v)) / 65536.0f;
+}
+
+// The outline of g's code from the font with its origin on the pen (placed on the 16.16 grid). A text
+// repeats its characters, and an outline depends on the pen only by where it stands: when like is the
+// same character of the same font built at its own position before, its contours are copied across
+// instead of asking the font again.
+bool build_outline_at_pen(text_glyph* g, CFont* f, const float pen[2], const text_glyph* like) {
+    const float x = on_fixed_grid(pen[0]), y = on_fixed_grid(pen[1]);
+    if (like != nullptr && like != g && like->code == g->code && like->font == f) {
+        const float offset[2] = {x - on_fixed_grid(like->position[0]), y - on_fixed_grid(like->position[1])};
+        if (copy_glyph_outline(like, g, offset)) return true;
+    }
+    const float_affine outline{kEm, 0.0f, 0.0f, kEm, x, y};
+    return build_glyph_outline(g, static_cast<uint16_t>(g->code), outline, f);
+}
+
+// The latest glyph before index end with the code and font and an outline, looked for among the last
+// few only, so that typing stays cheap.
+const text_glyph* earlier_outline_of(const CTextPlacement* p, uint32_t end, uint32_t code, const CFont* f) {
+    constexpr uint32_t kLookBack = 64;
+    for (uint32_t i = end, seen = 0; i-- > 0 && seen < kLookBack; ++seen) {
+        const text_glyph* g = p->Glyph(i);
+        if (g->code == code && g->font == f && g->contours.count > 0) return g;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 uint8_t outline_failure_pending = 1;
@@ -176,6 +205,24 @@ void CObjectPlacement::MapSegment(const float_shape_point& in, float_shape_point
         float mapped[2];
         MapPoint(p, mapped, reference);
         *to = {mapped[0], mapped[1]};
+    }
+}
+
+void CObjectPlacement::UnionMappedPoints(const float_shape_point* points, int32_t n, const float reference[2],
+                                         float_rect& r) const {
+    // The reference is mapped once for all the points.
+    float_point ref{reference[0], reference[1]};
+    apply_float_affine(placement_matrix, ref);
+    for (int32_t k = 0; k < n; ++k) {
+        for (float_point q : {points[k].anchor, points[k].control1, points[k].control2}) {
+            apply_float_affine(placement_matrix, q);
+            float_point m;
+            curve->map_point(q, m, ref);
+            r.x0 = std::min(r.x0, m.x);
+            r.y0 = std::min(r.y0, m.y);
+            r.x1 = std::max(r.x1, m.x);
+            r.y1 = std::max(r.y1, m.y);
+        }
     }
 }
 
@@ -475,6 +522,8 @@ bool CTextPlacement::Layout() {
     pen[1] = caret_pos[1] = layout_origin[1];
     uint32_t previous = 13;
     CFont* previous_font = nullptr;
+    // Glyphs whose outlines this pass has built, by character; a glyph of another font is built anew.
+    const text_glyph* built[256] = {};
     for (uint32_t i = 0; i < glyph_array.count; ++i) {
         text_glyph* g = Glyph(i);
         clear_glyph_outline(g);
@@ -488,13 +537,10 @@ bool CTextPlacement::Layout() {
             pen[0] = line_start_x;
             pen[1] = baseline_y;
         } else {
-            const float_affine outline{kEm,
-                                       0.0f,
-                                       0.0f,
-                                       kEm,
-                                       static_cast<float>(layout_to_fixed(pen[0])) / 65536.0f,
-                                       static_cast<float>(layout_to_fixed(pen[1])) / 65536.0f};
-            if (build_glyph_outline(g, static_cast<uint16_t>(g->code), outline, g->font)) {
+            // The pass's first outline of each 8-bit character is built; the others are copied from it.
+            const text_glyph* like = g->code < 256 ? built[g->code] : nullptr;
+            if (build_outline_at_pen(g, g->font, pen, like)) {
+                if (g->code < 256 && like == nullptr) built[g->code] = g;
                 pen[0] += advance_of(g) + step;
             } else if (outline_failure_pending) {
                 // A glyph without an outline takes no room; the font's lack is told once.
@@ -719,13 +765,8 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     g->position[1] = pen[1];
     g->font = f;
     g->color = fill_color;
-    const float_affine outline{kEm,
-                               0.0f,
-                               0.0f,
-                               kEm,
-                               static_cast<float>(layout_to_fixed(pen[0])) / 65536.0f,
-                               static_cast<float>(layout_to_fixed(pen[1])) / 65536.0f};
-    if (build_glyph_outline(g, static_cast<uint16_t>(code), outline, f)) {
+    const uint32_t index = in_middle ? sel_start - 1 : glyph_array.count - 1;
+    if (build_outline_at_pen(g, f, pen, earlier_outline_of(this, index, code, f))) {
         pen[0] += advance_of(g) + static_cast<float>(fixed_mul(kEmFixed, t)) / 65536.0f;
     } else if (outline_failure_pending) {
         outline_failure_pending = 0;

@@ -88,6 +88,8 @@ class CObjectPlacement : public CPlacementGeometry {
     void GetCurveOrigin(float out[2]) const;
     void SetCurveOrigin(const float p[2]);
     void MapPoint(const float p[2], float out[2], const float reference[2]) const override;
+    // Grows r to hold the anchor and both controls of n records, each mapped as MapPoint maps it.
+    void UnionMappedPoints(const float_shape_point* points, int32_t n, const float reference[2], float_rect& r) const;
     // The anchor and both controls mapped as MapPoint maps them; the flags word is not written.
     void MapSegment(const float_shape_point& in, float_shape_point& out, const float reference[2]) const;
     // The curve's origin as a whole point (h = x, v = y, truncated towards zero), and set from one.

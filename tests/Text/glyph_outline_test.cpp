@@ -267,6 +267,43 @@ TEST_F(GlyphOutline, AnchorsAreTheFontsPointsOnTheCurve) {
     }
 }
 
+// Two trees alike: the same nesting and point counts, every point within tolerance.
+void expect_same_tree(const float_shape* a, const float_shape* b, float tolerance) {
+    ASSERT_EQ(a->point_count, b->point_count);
+    ASSERT_EQ(a->children.count, b->children.count);
+    EXPECT_EQ(a->flags, b->flags);
+    EXPECT_EQ(a->orientation, b->orientation);
+    for (int32_t k = 0; k <= a->point_count; ++k) {
+        const float_shape_point &p = a->points[k], &q = b->points[k];
+        EXPECT_EQ(p.flags, q.flags);
+        for (auto [u, v] : {std::pair{p.anchor, q.anchor}, std::pair{p.control1, q.control1},
+                            std::pair{p.control2, q.control2}}) {
+            EXPECT_NEAR(u.x, v.x, tolerance);
+            EXPECT_NEAR(u.y, v.y, tolerance);
+        }
+    }
+    EXPECT_NEAR(a->bounds.x0, b->bounds.x0, tolerance);
+    EXPECT_NEAR(a->bounds.y1, b->bounds.y1, tolerance);
+    for (uint32_t i = 0; i < a->children.count; ++i)
+        expect_same_tree(a->children[i], b->children[i], tolerance);
+}
+
+TEST_F(GlyphOutline, ACopiedOutlineIsTheOneBuiltAtItsPen) {
+    for (char c : {'g', '%', 'B'}) {
+        SCOPED_TRACE(testing::Message() << "'" << c << "'");
+        glyph_holder first, built, copied;
+        ASSERT_TRUE(build_glyph_outline(first.g, static_cast<uint8_t>(c), {36, 0, 0, 36, 10.5f, 0.0f}, first_font));
+        ASSERT_TRUE(build_glyph_outline(built.g, static_cast<uint8_t>(c), {36, 0, 0, 36, 123.25f, 54.0f}, first_font));
+        const float offset[2] = {123.25f - 10.5f, 54.0f};
+        ASSERT_TRUE(copy_glyph_outline(first.g, copied.g, offset));
+        ASSERT_EQ(copied.g->contours.count, built.g->contours.count);
+        for (uint32_t i = 0; i < built.g->contours.count; ++i)
+            expect_same_tree(copied.g->contours[i], built.g->contours[i], 1e-4f);
+        EXPECT_EQ(copied.g->advance[0], built.g->advance[0]);
+        EXPECT_EQ(copied.g->metric_vector[0], built.g->metric_vector[0]);
+    }
+}
+
 TEST_F(GlyphOutline, ACharacterTheFontLacksIsRefused) {
     glyph_holder h;
     h.g->advance[0] = 12345;

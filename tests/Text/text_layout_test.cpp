@@ -17,6 +17,7 @@
 #include "DrawKit/font.h"
 #include "DrawKit/font_manager.h"
 #include "Platform/Tollix/tollix_font.h"
+#include "Shapes/float_shape.h"
 #include "Text/text_block.h"
 #include "Text/text_glyph.h"
 #include "Text/text_layer.h"
@@ -165,6 +166,30 @@ TEST_F(TextLayout, GlyphsStandWhereTheFontsMetricsPutThem) {
         ASSERT_TRUE(p->Layout());
         for (uint32_t i = 0; i < p->CharacterCount(); ++i)
             EXPECT_NEAR(p->Glyph(i)->position[0], typed[i].x, 5e-3f) << "glyph " << i;
+    }
+}
+
+TEST_F(TextLayout, RepeatedCharactersHaveTheOutlineBuiltAtTheirOwnPen) {
+    set_text(b, "ogo\rgo");
+    ASSERT_TRUE(p->Layout());
+    for (uint32_t i : {0u, 1u, 2u, 4u, 5u}) {
+        SCOPED_TRACE(i);
+        const text_glyph* g = p->Glyph(i);
+        text_glyph* fresh = new_text_glyph(nullptr);
+        const float_affine at_pen{36, 0, 0, 36, g->position[0], g->position[1]};
+        ASSERT_TRUE(build_glyph_outline(fresh, static_cast<uint16_t>(g->code), at_pen, first_font));
+        ASSERT_EQ(g->contours.count, fresh->contours.count);
+        for (uint32_t c = 0; c < fresh->contours.count; ++c) {
+            const float_shape* mine = g->contours[c];
+            const float_shape* want = fresh->contours[c];
+            ASSERT_EQ(mine->point_count, want->point_count);
+            ASSERT_EQ(mine->children.count, want->children.count);
+            for (int32_t k = 0; k <= want->point_count; ++k) {
+                EXPECT_NEAR(mine->points[k].anchor.x, want->points[k].anchor.x, 1e-3f);
+                EXPECT_NEAR(mine->points[k].control2.y, want->points[k].control2.y, 1e-3f);
+            }
+        }
+        delete_text_glyph(fresh);
     }
 }
 
