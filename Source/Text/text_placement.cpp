@@ -711,6 +711,8 @@ text_layer* layer_of(const CTextPlacement* p) {
 // Whether the text stays within its buffer once the selection is replaced by extra bytes. A character
 // that would not fit is refused before anything is recorded or deleted.
 bool replacement_fits(const CTextPlacement* p, int32_t extra, bool japanese) {
+    // No character takes more than two bytes: a short text fits without counting them.
+    if (static_cast<int64_t>(p->glyph_array.count) * 2 + extra <= text_buffer_size - 1) return true;
     return text_byte_count(p, 0, p->glyph_array.count, japanese) -
                text_byte_count(p, p->sel_start, p->sel_end, japanese) + extra <=
            text_buffer_size - 1;
