@@ -313,6 +313,29 @@ TEST_F(TextBlock, TwoByteCharactersCountOnceOnAJapaneseSystem) {
     }
 }
 
+TEST_F(TextBlock, TypingStopsAtTheBuffersLastByte) {
+    struct row {
+        bool japanese;
+        int32_t filled;        // one-byte characters already there
+        int32_t code;          // then typed
+        uint32_t count_after;  // characters after typing it
+    };
+    const row rows[] = {
+        {false, 1022, 'b', 1023}, {false, 1023, 'b', 1023}, {true, 1021, 0x82A0, 1022},
+        {true, 1022, 0x82A0, 1022}, {true, 1022, 'b', 1023}, {false, 500, 'b', 501},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.filled << " then " << r.code);
+        japanese_locale regime(r.japanese);
+        set_text(b, "");
+        set_text(b, std::string(static_cast<size_t>(r.filled), 'a').c_str());
+        ASSERT_EQ(text_character_count(b), static_cast<uint32_t>(r.filled));
+        text_insert_char(b, r.code, 0);
+        EXPECT_EQ(text_character_count(b), r.count_after);
+        EXPECT_LE(std::strlen(b->text), 1023u);
+    }
+}
+
 TEST_F(TextBlock, EditingAtTheCaretMirrorsTheText) {
     type("abc");
     EXPECT_STREQ(b->text, "abc");
