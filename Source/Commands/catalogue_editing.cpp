@@ -17,6 +17,7 @@
 #include "EditOps/fill_command.h"
 #include "EditOps/canvas_flips.h"
 #include "EditOps/channel_clear_invert.h"
+#include "EditOps/picture_flips.h"
 #include "EditOps/resize_dialog.h"
 #include "Effects/effect_dialogs.h"
 #include "FileFormats/rotation_routines.h"
@@ -301,12 +302,12 @@ void scale_command(menu_item_record*) {
 }
 
 void flip_horizontal_menu_command(menu_item_record*) {
-    flip_horizontal_command();
+    (void)flip_horizontal_op();
     remember_last_effect(kGuidOrientationFlipHorizontal);
 }
 
 void flip_vertical_menu_command(menu_item_record*) {
-    flip_vertical_command();
+    (void)flip_vertical_op();
     remember_last_effect(kGuidOrientationFlipVertical);
 }
 

@@ -4,6 +4,4 @@ void rotate_selection_command() {}
 void scale_selection_command() {}
 void rotate_canvas_dialog() {}
 void rotate_canvas(double) {}
-void flip_horizontal_command() {}
-void flip_vertical_command() {}
 void feather_dialog(uint8_t, uint8_t) {}

@@ -8,7 +8,7 @@
 #include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"
-#include "Controls/progress_display.h"
+#include "EditOps/picture_flips.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_gather.h"
@@ -27,71 +27,21 @@
 
 namespace {
 
+// The whole plane of rows x columns mirrored in place.
+bool mirror_plane(IPictureDatabase* db, int16_t rows, int16_t columns, uint32_t moving, bool horizontal) {
+    return mirror_plane_rect(db, db, Rect{0, 0, rows, columns}, Point{0, 0}, moving, horizontal);
+}
+
 constexpr int16_t kFlipVerticalCommand = 45, kFlipHorizontalCommand = 46, kRotate180Command = 339;
 constexpr int16_t kFlipCanvasHorizontalOpcode = 337, kFlipCanvasVerticalOpcode = 338;
-constexpr int16_t kFlipHorizontalTitle = 48, kFlipVerticalTitle = 49;
 constexpr uint32_t kColourBits = 0x00FFFFFFu, kWholeValue = 0xFFFFFFFFu;
-
-// Mirrors rows x columns of the plane from (0, 0); only the bits of moving change place, the rest stay
-// where they are (the canvas's selection byte). False when the user stopped it or memory is short.
-bool mirror_plane(IPictureDatabase* db, int16_t rows, int16_t columns, uint32_t moving, bool horizontal) {
-    if (db == nullptr || rows <= 0 || columns <= 0) return true;
-    std::vector<uint32_t> a, b;
-    try {
-        a.resize(size_t(columns));
-        b.resize(size_t(columns));
-    } catch (const std::bad_alloc&) {
-        report_error(message_out_of_memory);
-        return false;
-    }
-    scoped_progress progress(horizontal ? kFlipHorizontalTitle : kFlipVerticalTitle);
-    if (horizontal) {
-        for (int16_t y = 0; y < rows; ++y) {
-            db->pb_get(y, 0, columns, a.data());
-            for (int16_t x = 0; x < columns; ++x)
-                b[size_t(x)] = (a[size_t(columns - 1 - x)] & moving) | (a[size_t(x)] & ~moving);
-            db->pb_put(y, 0, columns, b.data());
-            if (set_progress(uint16_t(std::min<int32_t>(int32_t(y) * 65536 / rows, 0xFFFF)), true)) return false;
-        }
-        return true;
-    }
-    for (int16_t k = 0; k < rows - 1 - k; ++k) {
-        const auto other = int16_t(rows - 1 - k);
-        db->pb_get(k, 0, columns, a.data());
-        db->pb_get(other, 0, columns, b.data());
-        for (int16_t x = 0; x < columns; ++x) {
-            const uint32_t top = a[size_t(x)], bottom = b[size_t(x)];
-            a[size_t(x)] = (bottom & moving) | (top & ~moving);
-            b[size_t(x)] = (top & moving) | (bottom & ~moving);
-        }
-        db->pb_put(k, 0, columns, a.data());
-        db->pb_put(other, 0, columns, b.data());
-        if (set_progress(uint16_t(std::min<int32_t>(int32_t(k) * 65536 / std::max(rows / 2, 1), 0xFFFF)), true))
-            return false;
-    }
-    return true;
-}
-
-// A layer whose pixels are not its own until it is committed.
-bool needs_commit(const picture* layer) {
-    switch (layer->kind) {
-    case picture_kind_shape:
-    case picture_kind_plugin:
-    case picture_kind_water_color:
-    case picture_kind_liquid_ink:
-    case picture_kind_text:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Every layer that must be committed first is, the first one after asking; false when the user declined
 // or a commit failed.
 bool commit_layers_first(canvas* c) {
     bool asked = false;
     for (picture* layer : layers_in(c, false)) {
-        if (!needs_commit(layer)) continue;
+        if (!layer_needs_commit(layer)) continue;
         if (!(asked ? commit_layers(layer) : confirm_commit_layer(layer))) return false;
         asked = true;
     }
@@ -107,7 +57,8 @@ bool flip_layer(canvas* c, picture* layer, bool horizontal, bool keep) {
     }
     for (picture_database* plane :
          {&layer->image_plane, &layer->extra_plane, &layer->aux_plane, &layer->wet_plane, &layer->spare_plane})
-        if (!mirror_plane(slot_database(*plane), layer->height, layer->width, kWholeValue, horizontal)) return false;
+        if (!mirror_plane(slot_database(*plane), layer->height, layer->width, kWholeValue, horizontal))
+            return false;
     const Rect b = layer->bounds;
     if (horizontal) {
         layer->origin_h = int16_t(c->width - layer->origin_h - layer->width);

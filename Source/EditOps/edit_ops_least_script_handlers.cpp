@@ -8,8 +8,6 @@ constexpr script_command kRows[] = {
     {14, script_key_opcode, 0x2, 0x0, {nullptr, nullptr}, -1},
     {43, script_key_opcode, 0xa, 0x0, {"distort", nullptr}, -1},
     {44, script_key_opcode, 0xa, 0x0, {"rotate", nullptr}, -1},
-    {45, script_key_opcode, 0x2, 0x0, {"flip_vertical", nullptr}, -1},
-    {46, script_key_opcode, 0x2, 0x0, {"flip_horizontal", nullptr}, -1},
     {48, script_key_opcode, 0x2, 0x0, {"fill", nullptr}, -1},
     {51, script_key_opcode, 0x100, 0x0, {"paint_bucket_options", nullptr}, -1},
     {52, script_key_opcode, 0x2, 0x0, {"paint_bucket_click", nullptr}, -1},

@@ -252,11 +252,13 @@ void exchange_selection(undo_record* r, bool from_mask, bool save_flags) {
 void apply_command_tail(undo_record* r, bool backward) {
     canvas* d = r->canvas;
     if (d == nullptr) return;
-    if (backward && (r->command == 46 || r->command == 45 || r->command == 339) && r->steps.next != nullptr)
-        list_reverse(&r->steps);
+    const bool flip = r->command == 46 || r->command == 45 || r->command == 339;
+    if (backward && flip && r->steps.next != nullptr) list_reverse(&r->steps);
     picture* previous = r->other_layer;
     r->other_layer = d->current_layer;
-    if (previous != nullptr && r->other_layer != nullptr && r->command != kScaleSelectionCommand)
+    // A flip leaves each layer its own mask (the mirrored copy has a mirrored mask of its own): exchanging
+    // them would hand the layer undo puts back its copy's mirrored mask.
+    if (previous != nullptr && r->other_layer != nullptr && r->command != kScaleSelectionCommand && !flip)
         std::swap(previous->layer_mask, r->other_layer->layer_mask);
     if (backward && (d->current_layer == nullptr || d->current_layer->kind != picture_kind_text))
         clear_layer_selection_marks();

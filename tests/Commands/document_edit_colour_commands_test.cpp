@@ -1043,8 +1043,8 @@ const command_effect_row kCommandEffects[] = {
     {kGuidPreferencesMemoryScratch, document_keeps, modal_refused},    // 215 Memory Prefs
     {kGuidOrientationRotate, document_keeps, modal_refused},           // 230 Rotate
     {kGuidOrientationScale, document_keeps, modal_refused},            // 231 Scale
-    {kGuidOrientationFlipHorizontal, document_keeps, modal_refused},   // 233 Flip Horizontal
-    {kGuidOrientationFlipVertical, document_keeps, modal_refused},     // 234 Flip Vertical
+    {kGuidOrientationFlipHorizontal, document_changes, modal_refused}, // 233 Flip Horizontal
+    {kGuidOrientationFlipVertical, document_changes, modal_refused},   // 234 Flip Vertical
     {kGuidSurfaceControlApplyLighting, document_keeps, modal_refused}, // 240 Apply Lighting
     {kGuidSurfaceControlApplySurfaceTexture, document_keeps, modal_refused}, // 242 Apply Surface Texture
     {kGuidSurfaceControlExpressTexture, document_keeps, modal_refused},      // 248 Express Texture

@@ -186,8 +186,6 @@ const inert_item kInertItems[] = {
     {"Effects > Orientation > Rotate", "EditOps: Rotate"},
     {"Effects > Orientation > Scale", "EditOps: Scale"},
     {"Effects > Orientation > Distort", "EditOps: Distort"},
-    {"Effects > Orientation > Flip Horizontal", "EditOps: Flip Horizontal"},
-    {"Effects > Orientation > Flip Vertical", "EditOps: Flip Vertical"},
     {"Color > Add Current Color To Color Set", "Color: Add Current Color To Color Set"},
     {"Color > Standard Colors", "Color: Standard Colors"},
     {"Color > Show Color Info as RGB", "Color: Show Color Info as RGB"},

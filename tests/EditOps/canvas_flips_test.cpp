@@ -2,7 +2,8 @@
 // compiles back to the same token; playing it mirrors the canvas's colours (its selection byte stays in
 // place), every mask of the canvas, and the layer with its layer mask to the mirrored place, all exactly;
 // one undo step gives every pixel, layer place and mask value back and redo repeats it. The 180-degree turn
-// is both flips in one step.
+// is both flips in one step. Flip Horizontal and Flip Vertical mirror only what the user works on: the
+// selected rectangle of the canvas, the current layer in its place, or the current mask channel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "EditOps/canvas_flips.h"
+#include "EditOps/picture_flips.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_creation.h"
+#include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -22,9 +25,11 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
+#include "SelectionOps/make_shape_command.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 #include "Selections/selection_commands.h"
+#include "Shapes/shape_layer.h"
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
@@ -89,6 +94,19 @@ document_state::reading mirror_of(const document_state::reading& r, bool horizon
             l.bottom = int16_t(kHeight - r.layers[0].top);
         }
     }
+    return out;
+}
+
+// Within r of rows of width values only: each row's part reversed, or the rows of r in reverse order.
+template <class T>
+std::vector<T> mirrored_in(const std::vector<T>& v, int width, const Rect& r, bool horizontal, T keep = T(0)) {
+    std::vector<T> out = v;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const int fx = horizontal ? r.left + r.right - 1 - x : x, fy = horizontal ? y : r.top + r.bottom - 1 - y;
+            const T here = v[size_t(y * width + x)];
+            out[size_t(y * width + x)] = T((v[size_t(fy * width + fx)] & T(~keep)) | (here & keep));
+        }
     return out;
 }
 
@@ -216,6 +234,160 @@ TEST_F(CanvasFlips, MemoryRunningOutPartWayLeavesTheDocumentOrAnUndoableMirror) 
         dispose_document();
     }
     EXPECT_TRUE(refused);
+}
+
+// What the user works on decides what mirrors: with no current layer the selected rectangle of the
+// canvas's colours (the selection byte stays) and every canvas mask whole; with the layer current, its
+// pixels and layer mask within its own bounds, in place; with the stored mask as the current channel, its
+// values within the selected rectangle. Each is one undo step and its token; undo gives everything back
+// and redo repeats it. The layer's odd height keeps its middle row.
+TEST_F(CanvasFlips, FlipHorizontalAndVerticalMirrorWhatTheUserWorksOn) {
+    enum target { canvas_area, current_layer, current_mask };
+    struct row {
+        const char* what;
+        target on;
+        bool horizontal;
+        const char* text;
+    } rows[] = {
+        {"the selected rectangle, horizontal", canvas_area, true, "flip_horizontal\n"},
+        {"the selected rectangle, vertical", canvas_area, false, "flip_vertical\n"},
+        {"the current layer, horizontal", current_layer, true, "flip_horizontal\n"},
+        {"the current layer, vertical", current_layer, false, "flip_vertical\n"},
+        {"the current mask, horizontal", current_mask, true, "flip_horizontal\n"},
+        {"the current mask, vertical", current_mask, false, "flip_vertical\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NO_FATAL_FAILURE(build());
+        if (r.on != current_layer) set_current_layer(doc_, nullptr);
+        if (r.on == current_mask) {
+            channel_entry* entry = find_channel_entry_of_mask(reinterpret_cast<mask_channel*>(doc_->masks.next));
+            ASSERT_NE(entry, nullptr);
+            set_current_channel(doc_, entry);
+        }
+        const int16_t id = scripts_.compile(r.text);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(scripts_.printed(id), r.text);
+        const int16_t again = scripts_.compile(scripts_.printed(id));
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(id));
+
+        const document_state::reading before = document_state::read(doc_);
+        ASSERT_EQ(before.layers.size(), 1u);
+        document_state::reading expected = before;
+        if (r.on == canvas_area) {
+            expected.canvas_pixels = mirrored_in<uint32_t>(before.canvas_pixels, kWidth, kSelected, r.horizontal,
+                                                           0xFF000000u);
+            for (auto& m : expected.masks)
+                m = mirrored<uint8_t>(m, kWidth, r.horizontal);
+        } else if (r.on == current_layer) {
+            auto& l = expected.layers[0];
+            const int w = l.right - l.left;
+            l.pixels = mirrored<uint32_t>(l.pixels, w, r.horizontal);
+            l.layer_mask = mirrored<uint8_t>(l.layer_mask, w, r.horizontal);
+        } else {
+            expected.masks[0] = mirrored_in<uint8_t>(before.masks[0], kWidth, kSelected, r.horizontal);
+        }
+        EXPECT_TRUE(scripts_.play(id));
+        const document_state::reading after = document_state::read(doc_);
+        EXPECT_EQ(after, expected) << document_state::first_difference(expected, after);
+        EXPECT_EQ(undo_steps(doc_), 1u);
+        if (r.on == current_layer) {
+            EXPECT_NE(doc_->current_layer, nullptr);
+            EXPECT_EQ(doc_->current_layer, as_picture(as_layer(doc_->children.next))) << "the copy is current";
+        }
+
+        ASSERT_TRUE(perform_undo(false));
+        const document_state::reading undone = document_state::read(doc_);
+        EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+        ASSERT_TRUE(perform_redo());
+        const document_state::reading redone = document_state::read(doc_);
+        EXPECT_EQ(redone, after) << document_state::first_difference(after, redone);
+        dispose_document();
+    }
+}
+
+// Memory running out at any allocation of a layer or area flip leaves the document as it was with no
+// step of its own, or gives the whole mirror that undo takes back exactly.
+TEST_F(CanvasFlips, FlipHorizontalRunningOutOfMemoryLeavesTheDocumentOrAnUndoableMirror) {
+    for (bool on_layer : {false, true}) {
+        SCOPED_TRACE(on_layer ? "the current layer" : "the selected rectangle");
+        bool refused = false;
+        for (int32_t fail_at = 1; fail_at <= 40; ++fail_at) {
+            SCOPED_TRACE(fail_at);
+            ASSERT_NO_FATAL_FAILURE(build());
+            if (!on_layer) set_current_layer(doc_, nullptr);
+            const document_state::reading before = document_state::read(doc_);
+            set_memory_fail_countdown(fail_at);
+            const bool flipped = flip_horizontal_op();
+            set_memory_fail_countdown(0);
+            const document_state::reading after = document_state::read(doc_);
+            if (!flipped) {
+                refused = true;
+                EXPECT_EQ(after, before) << document_state::first_difference(before, after);
+                EXPECT_EQ(undo_steps(doc_), 0u);
+            } else {
+                ASSERT_TRUE(perform_undo(false));
+                const document_state::reading undone = document_state::read(doc_);
+                EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+            }
+            dispose_document();
+        }
+        EXPECT_TRUE(refused);
+    }
+}
+
+// Selected shape layers mirror about the middle of all the selected layers' bounds, not each about its
+// own; undo puts every point back.
+TEST_F(CanvasFlips, ShapesMirrorAboutTheSelectedLayersBounds) {
+    for (bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        ASSERT_NO_FATAL_FAILURE(build());
+        set_current_layer(doc_, nullptr);
+        ASSERT_TRUE(make_shape(101, Rect{2, 3, 9, 11}, 0));
+        picture* first = doc_->current_layer;
+        ASSERT_TRUE(make_shape(102, Rect{12, 20, 27, 36}, 0));
+        picture* second = doc_->current_layer;
+        ASSERT_TRUE(first && second && first != second);
+        for (list_node* n = doc_->children.next; n != &doc_->children; n = n->next)
+            as_picture(as_layer(n))->selected = 0;
+        first->selected = second->selected = 1;
+        set_current_layer(doc_, first);
+        discard_undo_lists(doc_);
+        Rect b{};
+        int16_t count = 0;
+        picture* top = nullptr;
+        ASSERT_TRUE(get_selected_layers_bounds(&b, &count, &top));
+        const Fixed axis = horizontal ? Fixed(int32_t(b.left + b.right) * 65536) : Fixed(int32_t(b.top + b.bottom) * 65536);
+        auto points_of = [](picture* p) {
+            const auto* shape = reinterpret_cast<const shape_layer*>(static_cast<layer_header*>(p));
+            std::vector<FixedPoint> out;
+            const path_point* pts = shape_points(shape);
+            for (int32_t i = 0; pts != nullptr && i < shape->point_count; ++i)
+                out.insert(out.end(), {pts[i].anchor, pts[i].control1, pts[i].control2});
+            return out;
+        };
+        const std::vector<FixedPoint> a = points_of(first), c = points_of(second);
+        ASSERT_FALSE(a.empty());
+        ASSERT_TRUE(horizontal ? flip_horizontal_op() : flip_vertical_op());
+        for (auto [layer, was] : {std::pair{first, a}, std::pair{second, c}}) {
+            const std::vector<FixedPoint> now = points_of(layer);
+            ASSERT_EQ(now.size(), was.size());
+            for (size_t i = 0; i < now.size(); ++i) {
+                EXPECT_EQ(horizontal ? now[i].h : now[i].v, axis - (horizontal ? was[i].h : was[i].v)) << i;
+                EXPECT_EQ(horizontal ? now[i].v : now[i].h, horizontal ? was[i].v : was[i].h) << i;
+            }
+        }
+        EXPECT_EQ(undo_steps(doc_), 1u);
+        ASSERT_TRUE(perform_undo(false));
+        for (auto [layer, was] : {std::pair{first, a}, std::pair{second, c}}) {
+            const std::vector<FixedPoint> now = points_of(layer);
+            ASSERT_EQ(now.size(), was.size());
+            for (size_t i = 0; i < now.size(); ++i)
+                EXPECT_TRUE(now[i].h == was[i].h && now[i].v == was[i].v) << i;
+        }
+        dispose_document();
+    }
 }
 
 } // namespace canvas_flips
