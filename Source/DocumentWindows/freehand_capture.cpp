@@ -46,7 +46,8 @@ void start_freehand_path(FixedPoint window, int32_t value) {
     captured = 0;
     if (c == nullptr || room() < 1) return;
     const FixedPoint at = map_window_to_picture_fixed(c, window);
-    set_frisket_pinned(working_frisket);
+    // The capture holds the working path's points until the fit takes them.
+    (void)mark_frisket_tree(working_frisket);
     store(0, at, value);
     Fixed* b = working_frisket->bounds;
     b[0] = b[2] = at.h;

@@ -315,12 +315,14 @@ void set_frisket_winding(frisket* path, int16_t wanted) {
         path, [wanted](frisket* child) { set_frisket_winding(child, static_cast<int16_t>(1 - wanted)); });
 }
 
-void set_frisket_pinned(frisket* path) {
-    if (path) set_pinned(path, true);
+bool mark_frisket_tree(frisket* path) {
+    if (path == nullptr || (path->flags & frisket_points_pinned)) return false;
+    set_pinned(path, true);
+    return true;
 }
 
-void clear_frisket_pinned(frisket* path) {
-    if (path) set_pinned(path, false);
+void unmark_frisket_tree(frisket* path, int16_t changed) {
+    if (path != nullptr && changed != 0) set_pinned(path, false);
 }
 
 void set_frisket_list_pinned(list_node* head) {

@@ -108,8 +108,12 @@ void reverse_frisket_points(frisket* path);
 // Gives the outline the wanted orientation and its children the other one, alternating with depth.
 void set_frisket_winding(frisket* path, int16_t wanted);
 
-// The points-pinned bit of the frisket and all its descendants, or of every frisket of a list.
-void set_frisket_pinned(frisket* path);
-void clear_frisket_pinned(frisket* path);
+// The in-use bracket of a frisket tree (the points-pinned bit), safe to nest: mark sets the bit on the
+// frisket and every frisket below it and answers true, unless the frisket carries it already (then it
+// changes nothing and answers false); unmark clears the tree's bits only when changed, the answer of the
+// mark that opened the bracket, is not 0. Call unmark on every exit of the work.
+bool mark_frisket_tree(frisket* path);
+void unmark_frisket_tree(frisket* path, int16_t changed);
+// The points-pinned bit of every frisket of a list and all its descendants.
 void set_frisket_list_pinned(list_node* head);
 void clear_frisket_list_pinned(list_node* head);

@@ -151,13 +151,12 @@ void search_edges(outline_search& s) {
     }
     const int32_t entries = frisket_point_entries(path);
     if (path->points == nullptr || entries < 2) return;
-    const bool pinned = (path->flags & frisket_points_pinned) != 0;
-    path->flags |= frisket_points_pinned;
+    const bool marked = mark_frisket_tree(path);
     const auto* p = reinterpret_cast<const frisket_point*>(*path->points);
     for (int32_t i = 0; i + 1 < entries && i < path->point_count; ++i)
         s.test_edge(FixedPoint{p[i].x, p[i].y}, FixedPoint{p[i + 1].x, p[i + 1].y}, int16_t(i),
                     path->point_count);
-    if (!pinned) path->flags &= uint16_t(~frisket_points_pinned);
+    unmark_frisket_tree(path, marked);
 }
 
 } // namespace

@@ -149,15 +149,50 @@ TEST(FrisketPinning, ReachesEveryDescendant) {
     frisket* outer = square(0, 0, 100, 100);
     frisket* hole = square(20, 20, 80, 80);
     add_child(outer, hole);
-    set_frisket_pinned(outer);
+    EXPECT_TRUE(mark_frisket_tree(outer));
     EXPECT_TRUE(hole->flags & frisket_points_pinned);
     frisket* copy = copy_frisket(outer);
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->flags & frisket_points_pinned);
-    clear_frisket_pinned(outer);
+    unmark_frisket_tree(outer, 1);
     EXPECT_FALSE(hole->flags & frisket_points_pinned);
     free_frisket(copy);
     free_frisket(outer);
+}
+
+// The in-use bracket nests: only the mark that set the bit clears it.
+TEST(FrisketPinning, OnlyTheBracketThatSetTheMarkClearsIt) {
+    struct Case {
+        const char* what;
+        bool outer_marked, child_marked; // before the bracket
+        bool answer;                     // of mark_frisket_tree
+        bool outer_after, child_after;   // after the bracket's unmark
+    } const cases[] = {
+        {"a clear tree is marked and cleared again", false, false, true, false, false},
+        {"an inner bracket leaves the outer one's mark", true, true, false, true, true},
+        {"a marked child under a clear frisket: both set, both cleared", false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frisket* outer = square(0, 0, 100, 100);
+        frisket* hole = square(20, 20, 80, 80);
+        add_child(outer, hole);
+        if (c.outer_marked) outer->flags |= frisket_points_pinned;
+        if (c.child_marked) hole->flags |= frisket_points_pinned;
+        const bool changed = mark_frisket_tree(outer);
+        EXPECT_EQ(changed, c.answer);
+        EXPECT_TRUE(outer->flags & frisket_points_pinned);
+        EXPECT_TRUE(hole->flags & frisket_points_pinned);
+        unmark_frisket_tree(outer, changed);
+        EXPECT_EQ((outer->flags & frisket_points_pinned) != 0, c.outer_after);
+        EXPECT_EQ((hole->flags & frisket_points_pinned) != 0, c.child_after);
+        free_frisket(outer);
+    }
+    frisket* marked = square(0, 0, 10, 10);
+    ASSERT_TRUE(mark_frisket_tree(marked));
+    unmark_frisket_tree(marked, 0);
+    EXPECT_TRUE(marked->flags & frisket_points_pinned) << "changed 0 leaves every mark";
+    free_frisket(marked);
 }
 
 TEST(FrisketCopy, CopiesBlocksChildrenAndFields) {
