@@ -30,6 +30,7 @@
 #include "Shapes/shape_bounds.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_orientation.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void convert_hole(frisket* path, conversion* work) {
     shape_layer* hole = shape_of_path(work->c, path);
     if (hole == nullptr) return;
     --work->c->shape_count; // a hole uses no shape number
-    set_shape_winding(hole, 1);
+    set_shape_winding(hole, 0);
     const int16_t n = hole->point_count;
     const path_point* points = shape_points(hole);
     for (int16_t i = 0; i <= n; ++i) {
@@ -102,7 +103,7 @@ void convert_outer(frisket* path, conversion* work) {
     shape_layer* shape = shape_of_path(work->c, path);
     if (shape == nullptr) return;
     list_insert_after(work->queue.head.prev, node_of(shape));
-    set_shape_winding(shape, 0);
+    set_shape_winding(shape, 1);
     if (path->holes.next != nullptr) {
         for (list_node* n = path->holes.prev; n != &path->holes;) {
             list_node* before = n->prev;

@@ -6,6 +6,7 @@
 #include "Shapes/float_shape.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_orientation.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ shape_layer* float_shape_to_shape_layer(const float_shape* node, picture* pic, c
         if (child != nullptr)
             list_insert_after(shape->children.prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(child)));
     }
-    set_shape_winding(shape, 1);
+    set_shape_winding(shape, 0);
     compute_shape_bounds(shape);
     return shape;
 }

@@ -15,6 +15,7 @@
 #include "Shapes/shape_bounds.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_orientation.h"
 #include "support/polygon_shape.h"
 
 namespace {
@@ -109,10 +110,10 @@ TEST(ShapePaths, NoRectangleGivesZeroedPointsForAFreePath) {
         EXPECT_EQ(shape_points(s.s)[i].flags, 0u);
 }
 
-// ---- trees ----
+// ---- trees and their point orders ----
 
 TEST(ShapePaths, WindingTurnsAClosedPathAndLeavesAnOpenOneAndItsChildrenAsTheyAre) {
-    // Counter-clockwise on the screen (y down), so a closed path of level 0 is turned round.
+    // Counter-clockwise on the screen (y down), so a closed path asked to turn clockwise is turned round.
     const std::vector<FixedPoint> ring{at(0, 0), at(0, 10), at(10, 10), at(10, 0)};
     struct Case {
         bool open;
@@ -132,7 +133,7 @@ TEST(ShapePaths, WindingTurnsAClosedPathAndLeavesAnOpenOneAndItsChildrenAsTheyAr
         const std::vector<path_point> before(shape_points(s.s), shape_points(s.s) + 5);
         shape_layer* kid = as_shape(reinterpret_cast<layer_header*>(s.s->children.next));
         const std::vector<path_point> kid_before(shape_points(kid), shape_points(kid) + 5);
-        set_shape_winding(s.s, 0);
+        set_shape_winding(s.s, 1);
         const path_point* after = shape_points(s.s);
         bool same = true;
         for (size_t i = 0; i < before.size(); ++i)
@@ -146,6 +147,113 @@ TEST(ShapePaths, WindingTurnsAClosedPathAndLeavesAnOpenOneAndItsChildrenAsTheyAr
                 kid_same = kid_same && std::memcmp(&kid_before[i], &shape_points(kid)[i], sizeof(path_point)) == 0;
             EXPECT_TRUE(kid_same) << "the children of an open path are left alone too";
         }
+    }
+}
+
+shape_layer* basic_shape(int16_t type, const Rect& r) {
+    shape_layer* s = new_plain_shape();
+    build_basic_shape_path(s, &r, 4, type);
+    return s;
+}
+
+shape_layer* child_of(shape_layer* s) {
+    return as_shape(reinterpret_cast<layer_header*>(s->children.next));
+}
+
+std::vector<path_point> point_records(const shape_layer* s) {
+    const path_point* p = shape_points(s);
+    return std::vector<path_point>(p, p + s->point_count + 1);
+}
+
+bool same_records(const std::vector<path_point>& a, const std::vector<path_point>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(path_point)) == 0;
+}
+
+TEST(ShapeOrientation, ClockwiseOnTheScreenIsOneAndNoAreaIsOne) {
+    ASSERT_TRUE(init_shape_buffers());
+    struct Case {
+        const char* what;
+        shape_layer* shape;
+        int16_t orientation;
+    } const cases[] = {
+        {"right, down, left, up", polygon({at(0, 0), at(10, 0), at(10, 10), at(0, 10)}), 1},
+        {"down, right, up, left", polygon({at(0, 0), at(0, 10), at(10, 10), at(10, 0)}), 0},
+        {"a rectangle runs down its left side first", basic_shape(kShapeTypeRectangle, Rect{10, 20, 30, 40}), 0},
+        {"an ellipse runs from its bottom to its right", basic_shape(kShapeTypeEllipse, Rect{10, 20, 30, 40}), 0},
+        {"a path of no area", polygon({at(0, 0), at(10, 0), at(20, 0)}), 1},
+        {"a triangle clockwise", polygon({at(5, 0), at(10, 8), at(0, 8)}), 1},
+    };
+    for (const Case& c : cases) {
+        owned_shape s(c.shape);
+        EXPECT_EQ(shape_path_orientation(s.s), c.orientation) << c.what;
+    }
+}
+
+TEST(ShapeOrientation, ACurvedSegmentCountsByItsBulgeNotItsAnchors) {
+    ASSERT_TRUE(init_shape_buffers());
+    // Two anchors only: the bulge of the first segment below the chord decides the turn.
+    owned_shape s(polygon({at(0, 0), at(10, 0)}));
+    path_point* p = shape_points(s.s);
+    p[0].control1 = at(0, 10);
+    p[0].control2 = at(10, 10);
+    p[0].flags &= ~path_point_corner;
+    // The bulge runs down, right and up, the chord back left along the top: the reverse of clockwise on
+    // the screen, though the anchors alone enclose nothing.
+    EXPECT_EQ(shape_path_orientation(s.s), 0);
+    reverse_shape_path(s.s);
+    EXPECT_EQ(shape_path_orientation(s.s), 1);
+}
+
+TEST(ShapeOrientation, ReversingRunsTheSameSegmentsBackwards) {
+    owned_shape s(polygon({at(0, 0), at(10, 0), at(10, 10), at(0, 10)}));
+    path_point* p = shape_points(s.s);
+    for (int i = 0; i < 4; ++i) {
+        p[i].control1 = FixedPoint{p[i].anchor.h + (1 << 16), p[i].anchor.v + (2 << 16)};
+        p[i].control2 = FixedPoint{p[i + 1 < 4 ? i + 1 : 0].anchor.h - (3 << 16), p[i + 1 < 4 ? i + 1 : 0].anchor.v};
+        p[i].kept[0] = 100 + i;
+        p[i].flags = path_point_cubic | (i == 2 ? path_point_selected : 0u);
+    }
+    p[4] = p[0];
+    const std::vector<path_point> old = point_records(s.s);
+    reverse_shape_path(s.s);
+    const std::vector<path_point> now = point_records(s.s);
+    // Point i is old point 3 - i with its flags and kept words; segment i runs old segment 2 - i (old
+    // segment 3, the closing one, for the last point) backwards.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const path_point& was = old[static_cast<size_t>(3 - i)];
+        const path_point& segment = old[static_cast<size_t>(i < 3 ? 2 - i : 3)];
+        EXPECT_EQ(now[i].anchor, was.anchor);
+        EXPECT_EQ(now[i].flags, was.flags);
+        EXPECT_EQ(now[i].kept[0], was.kept[0]);
+        EXPECT_EQ(now[i].control1, segment.control2);
+        EXPECT_EQ(now[i].control2, segment.control1);
+    }
+    EXPECT_EQ(std::memcmp(&now[4], &now[0], sizeof(path_point)), 0) << "the closing copy follows point 0";
+    reverse_shape_path(s.s);
+    EXPECT_TRUE(same_records(point_records(s.s), old)) << "twice restores every word of every point";
+}
+
+TEST(ShapeOrientation, WindingAlternatesDownTheTreeAndLeavesOpenPathsAlone) {
+    ASSERT_TRUE(init_shape_buffers());
+    {
+        owned_shape s(basic_shape(kShapeTypeRectangle, Rect{0, 0, 100, 100}));
+        add_child(s.s, basic_shape(kShapeTypeRectangle, Rect{20, 20, 80, 80}));
+        add_child(child_of(s.s), polygon({at(40, 40), at(60, 40), at(60, 60), at(40, 60)}));
+        set_shape_winding(s.s, 1);
+        EXPECT_EQ(shape_path_orientation(s.s), 1) << "the rectangle is turned round";
+        EXPECT_EQ(shape_path_orientation(child_of(s.s)), 0) << "its hole turns the other way";
+        EXPECT_EQ(shape_path_orientation(child_of(child_of(s.s))), 1) << "the island inside the hole";
+    }
+    {
+        owned_shape s(polygon({at(0, 0), at(0, 10), at(10, 10), at(10, 0)}));
+        s.s->flags |= shape_flag_open;
+        shape_points(s.s)[4].anchor = at(20, 20); // an open path's last record is its own end
+        add_child(s.s, polygon({at(2, 2), at(2, 8), at(8, 8), at(8, 2)}));
+        const std::vector<path_point> before = point_records(s.s), child_before = point_records(child_of(s.s));
+        set_shape_winding(s.s, 1);
+        EXPECT_TRUE(same_records(point_records(s.s), before)) << "an open path stays";
+        EXPECT_TRUE(same_records(point_records(child_of(s.s)), child_before)) << "and so do its children";
     }
 }
 

@@ -62,8 +62,8 @@ class FloatShapeConversion : public TextFixture {
     placement_mapper mapper{};
 };
 
-// The stored anchors are the placed anchors of the node, in their order or reversed (the point order
-// is the nesting level's); the closing record copies the first.
+// The stored anchors are the placed anchors of the node, in their order or reversed, the last first
+// (the point order is the nesting level's); the closing record copies the first.
 void expect_placed_anchors(const shape_layer* shape, const float_shape* node, FixedPoint (*place)(float_point)) {
     ASSERT_EQ(shape->point_count, node->point_count);
     const int n = node->point_count;
@@ -72,7 +72,7 @@ void expect_placed_anchors(const shape_layer* shape, const float_shape* node, Fi
     bool forward = true, backward = true;
     for (int i = 0; i < n; ++i) {
         forward = forward && p[i].anchor == place(node->points[i].anchor);
-        backward = backward && p[i].anchor == place(node->points[(n - i) % n].anchor);
+        backward = backward && p[i].anchor == place(node->points[n - 1 - i].anchor);
     }
     EXPECT_TRUE(forward || backward);
     EXPECT_EQ(p[n].anchor, p[0].anchor);
