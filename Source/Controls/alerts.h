@@ -23,6 +23,7 @@ enum ErrorMessage : int16_t {
     message_script_library_missing = 174, // the script library could not be opened or created
     message_no_memory_for_undo = 249,    // not enough memory to remember this step for Undo
     message_support_file_missing = 251,  // the support file "^0^3" could not be opened
+    message_shape_unreadable = 549,      // a stored shape is damaged and cannot be read
     message_no_stroke_target = 606,      // the current layer or channel takes no stroke
 };
 

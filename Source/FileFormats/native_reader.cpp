@@ -402,7 +402,7 @@ class native_reader {
     }
 
     // The shape's data runs from the end of the header to its chunks, the next record or the end of the
-    // file. A shape that cannot be read ends the read there, keeping the layers read so far.
+    // file. A shape that cannot be read ends the read there, keeping the layers read so far, and says so.
     int16_t read_shape_layer() {
         if (!keep_content()) return kNoMessage;
         last_pixel_layer_ = nullptr;
@@ -420,6 +420,7 @@ class native_reader {
                 shape = read_shape_entry(bytes.data(), bytes.size(), &at);
         }
         if (shape == nullptr) {
+            report_error(message_shape_unreadable);
             stop_early_ = true;
             return 0;
         }

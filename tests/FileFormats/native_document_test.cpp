@@ -18,6 +18,7 @@
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "support/numbered_messages.h"
 #include "support/polygon_shape.h"
 #include "Strokes/impasto_depth.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -402,9 +403,56 @@ TEST_F(NativeDocuments, ADamagedShapeEndsTheReadWithTheLayersBeforeIt) {
     file[shape_at + kRecordHeaderSize + 3] = 1; // shape record version 1
     std::filesystem::remove(path("badshape.riff"));
     write_file_bytes("badshape.riff", file);
-    document_holder copy(read_document(volume_, folder_, "badshape.riff"));
+    canvas* read = nullptr;
+    const int shown =
+        numbered_messages::shown_by(path("strings.rsr"), [&] { read = read_document(volume_, folder_, "badshape.riff"); });
+    document_holder copy(read);
     ASSERT_NE(copy.c, nullptr);
     EXPECT_EQ(list_count(&copy.c->children), 1);
+    EXPECT_EQ(shown, message_shape_unreadable) << "the reader says a shape was lost";
+}
+
+// A shape tree with notes: a shape whose child has a child of its own, each level with its note, saved and
+// read back word for word.
+TEST_F(NativeDocuments, ShapeTreesWithNotesAndChildrenRoundTrip) {
+    document_holder doc(make_document(volume_, folder_, "tree.riff", 12, 12));
+    shape_layer* root = add_triangle_shape(doc.c, 0x00102030);
+    auto with_note = [](shape_layer* s, const char* text) {
+        ensure_layer_note(as_picture(s));
+        s->note[0] = static_cast<unsigned char>(std::strlen(text));
+        std::memcpy(s->note + 1, text, s->note[0]);
+    };
+    shape_layer* child = new_plain_shape();
+    set_polygon_path(child, {{2 << 16, 2 << 16}, {4 << 16, 2 << 16}, {3 << 16, 4 << 16}});
+    shape_layer* grandchild = new_plain_shape();
+    set_polygon_path(grandchild, {{3 << 16, 3 << 16}, {3 << 16, 5 << 16}, {2 << 16, 3 << 16}, {1 << 16, 1 << 16}});
+    shape_points(grandchild)[1].control1 = FixedPoint{5 << 16, 6 << 16};
+    list_insert_after(child->children.prev, reinterpret_cast<list_node*>(grandchild));
+    list_insert_after(root->children.prev, reinterpret_cast<list_node*>(child));
+    with_note(root, "abc");
+    with_note(child, "abcd");
+    with_note(grandchild, "a note of the hole's island");
+    compute_shape_bounds(root);
+    ASSERT_EQ(write_native_document(doc.c, false), 0);
+    document_holder copy(read_document(volume_, folder_, "tree.riff"));
+    ASSERT_NE(copy.c, nullptr);
+    ASSERT_EQ(list_count(&copy.c->children), 1);
+    const shape_layer* a = root;
+    const shape_layer* b = as_shape(as_layer(copy.c->children.next));
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(b->kind, picture_kind_shape);
+        ASSERT_EQ(b->point_count, a->point_count);
+        EXPECT_EQ(std::memcmp(*b->points, *a->points, size_t(a->point_count + 1) * sizeof(path_point)), 0);
+        EXPECT_EQ(std::memcmp(&b->outline_bounds, &a->outline_bounds, sizeof(LongRect)), 0);
+        ASSERT_NE(b->note, nullptr);
+        EXPECT_EQ(std::memcmp(b->note, a->note, size_t(a->note[0]) + 1), 0);
+        ASSERT_EQ(list_count(&b->children), list_count(&a->children));
+        if (level < 2) {
+            a = as_shape(reinterpret_cast<const layer_header*>(a->children.next));
+            b = as_shape(reinterpret_cast<const layer_header*>(b->children.next));
+        }
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,10 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Shapes/shape_layer.h"
-#include "support/polygon_shape.h"
 #include "Shapes/shape_record.h"
+#include "support/damaged_bytes.h"
+#include "support/numbered_messages.h"
+#include "support/polygon_shape.h"
 
 namespace {
 
@@ -225,6 +229,265 @@ TEST(ShapeRecords, RefusedHeadersAndDamagedEntriesGiveNothing) {
         shape_holder back(read_shape_entry(bad.data(), bad.size(), &at));
         EXPECT_LE(at, bad.size());
     }
+}
+
+TEST(ShapeRecords, NamesAndNotesPastTheirBytesAndNegativeChildCountsAreRefused) {
+    shape_holder s(make_shape(kSquare, "note"));
+    Bytes good;
+    append_shape_entry(good, s.s, 1);
+    const size_t at_note = 108 + 5 * 40;
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t value;
+        bool read;
+    } const cases[] = {
+        {"a name of 31 characters", 26, 31, true},
+        {"a name of 32: its last character is not stored", 26, 32, false},
+        {"a name of 200", 26, 200, false},
+        {"a note length byte naming its stored characters", at_note + 2, 4, true},
+        {"a note length byte past them", at_note + 2, 5, false},
+        {"a child count below zero", 4, 0x80, false},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes = good;
+        bytes[c.at] = c.value;
+        size_t at = 0;
+        shape_holder back(read_shape_entry(bytes.data(), bytes.size(), &at));
+        EXPECT_EQ(back.s != nullptr, c.read) << c.what;
+    }
+}
+
+TEST(ShapeRecords, ALongNameIsStoredAsItsFirst31CharactersAndReadsBack) {
+    shape_holder s(make_shape(kSquare));
+    s.s->name[0] = 32;
+    for (int i = 1; i <= 32; ++i)
+        s.s->name[i] = static_cast<unsigned char>('a' + i % 26);
+    Bytes out;
+    append_shape_entry(out, s.s, 1);
+    EXPECT_EQ(out[26], 31);
+    size_t at = 0;
+    shape_holder back(read_shape_entry(out.data(), out.size(), &at));
+    ASSERT_NE(back.s, nullptr) << "a long name never makes a document unreadable";
+    EXPECT_EQ(pstring_text(back.s->name), pstring_text(s.s->name).substr(0, 31));
+}
+
+// ---- the tree block ----
+
+shape_layer* child_at(shape_layer* s, int i) {
+    list_node* n = s->children.next;
+    while (i-- > 0)
+        n = n->next;
+    return reinterpret_cast<shape_layer*>(n);
+}
+
+// Two top shapes: the first with two children, the first of which has its own child; notes of three and
+// four characters and none.
+struct tree_fixture {
+    list_node list;
+    tree_fixture() {
+        list_init(&list);
+        shape_layer* a = make_shape(kSquare, "abc");
+        shape_layer* a0 = make_shape({{2 << 16, 3 << 16}, {4 << 16, 3 << 16}, {3 << 16, 6 << 16}}, "abcd");
+        list_insert_after(a0->children.prev,
+                          reinterpret_cast<list_node*>(make_shape({{3 << 16, 4 << 16}, {3 << 16, 5 << 16}, {4 << 16, 4 << 16}})));
+        list_insert_after(a->children.prev, reinterpret_cast<list_node*>(a0));
+        list_insert_after(a->children.prev, reinterpret_cast<list_node*>(make_shape(kSquare)));
+        shape_layer* b = make_shape({{0, 0}, {5 << 16, 0}, {0, 5 << 16}, {1 << 16, 1 << 16}});
+        b->depth = 2;
+        shape_points(b)[1].control1 = FixedPoint{6 << 16, 2 << 16};
+        list_insert_after(list.prev, reinterpret_cast<list_node*>(a));
+        list_insert_after(list.prev, reinterpret_cast<list_node*>(b));
+    }
+    ~tree_fixture() { free_all(&list); }
+    static void free_all(list_node* l) {
+        while (!list_is_empty(l)) {
+            list_node* n = l->next;
+            list_remove(n);
+            dispose_layer(as_picture(reinterpret_cast<shape_layer*>(n)));
+        }
+    }
+    shape_layer* first() { return reinterpret_cast<shape_layer*>(list.next); }
+};
+
+// Every field that leaves memory, compared shape by shape down the trees.
+void expect_same_tree(const shape_layer* a, const shape_layer* b, const std::string& where) {
+    SCOPED_TRACE(where);
+    EXPECT_TRUE(same(outline(a), outline(b)));
+    EXPECT_EQ(a->flags, b->flags);
+    EXPECT_EQ(a->depth, b->depth);
+    EXPECT_EQ(a->fill_color, b->fill_color);
+    EXPECT_EQ(a->stroke_width, b->stroke_width);
+    EXPECT_EQ(std::memcmp(&a->outline_bounds, &b->outline_bounds, sizeof(LongRect)), 0);
+    EXPECT_EQ(std::memcmp(a->name, b->name, 32), 0);
+    EXPECT_EQ(a->note == nullptr, b->note == nullptr);
+    if (a->note && b->note) {
+        EXPECT_EQ(pstring_text(a->note), pstring_text(b->note));
+    }
+    ASSERT_EQ(list_count(&a->children), list_count(&b->children));
+    for (int i = 0; i < int(list_count(&a->children)); ++i)
+        expect_same_tree(child_at(const_cast<shape_layer*>(a), i), child_at(const_cast<shape_layer*>(b), i),
+                         where + "/" + std::to_string(i));
+}
+
+std::vector<const shape_layer*> seen_by_per_shape;
+void note_shape(shape_layer* s) {
+    seen_by_per_shape.push_back(s);
+}
+
+TEST(ShapeTreeBlocks, TreesWithNotesAndChildrenRoundTripThroughTheBlock) {
+    tree_fixture tree;
+    const int32_t size = shape_tree_block_size(tree.first(), 2);
+    // 2 + each shape's 108 + (count + 1) * 40 + 2 + padded note + its children's block (2 + ...).
+    const int32_t a = 108 + 5 * 40 + 2 + 4, a0 = 108 + 4 * 40 + 2 + 6, a00 = 108 + 4 * 40 + 2, a1 = 108 + 5 * 40 + 2;
+    const int32_t b = 108 + 5 * 40 + 2;
+    EXPECT_EQ(size, 2 + a + 2 + a0 + 2 + a00 + 2 + a1 + 2 + b + 2);
+    Handle block = make_shape_tree_block(tree.first(), 2);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(get_handle_size(block), size);
+    const Bytes bytes(reinterpret_cast<uint8_t*>(*block), reinterpret_cast<uint8_t*>(*block) + size);
+    EXPECT_EQ(be16(bytes, 0), 2);
+    EXPECT_EQ(be32(bytes, 2 + 4), 2u) << "the first shape's header counts its two children";
+    EXPECT_EQ(be16(bytes, 2 + size_t(a)), 2) << "and its children's block begins with 2";
+    EXPECT_EQ(be16(bytes, 2 + 108 + 5 * 40), 4) << "a three-character note is stored as L = 4";
+    EXPECT_EQ(be16(bytes, 2 + size_t(a) + 2 + 108 + 4 * 40), 5) << "four characters: L = 5, six bytes";
+
+    list_node back;
+    list_init(&back);
+    seen_by_per_shape.clear();
+    ASSERT_TRUE(load_shape_tree_block(block, &back, note_shape));
+    free_handle(block);
+    ASSERT_EQ(list_count(&back), 2);
+    expect_same_tree(tree.first(), reinterpret_cast<shape_layer*>(back.next), "first");
+    expect_same_tree(reinterpret_cast<shape_layer*>(tree.first()->next), reinterpret_cast<shape_layer*>(back.prev),
+                     "second");
+    ASSERT_EQ(seen_by_per_shape.size(), 5u) << "every shape read, children included";
+    shape_layer* first_back = reinterpret_cast<shape_layer*>(back.next);
+    EXPECT_EQ(seen_by_per_shape[0], child_at(child_at(first_back, 0), 0)) << "children before their parents";
+    EXPECT_EQ(seen_by_per_shape[2], child_at(first_back, 1));
+    EXPECT_EQ(seen_by_per_shape[3], first_back);
+    tree_fixture::free_all(&back);
+}
+
+class ShapeTreeDamage : public ::testing::Test {
+  protected:
+    // The message a failed load shows (0: none; each message of the list reads "message <n>").
+    int load_message(const Bytes& bytes, list_node* into, bool* loaded) {
+        Handle h = NewHandle(static_cast<int32_t>(bytes.size()));
+        if (h == nullptr) return -2;
+        if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+        const int shown = numbered_messages::shown_by(strings_path_, [&] { *loaded = load_shape_tree_block(h, into, nullptr); });
+        free_handle(h);
+        return shown;
+    }
+    void TearDown() override { std::filesystem::remove(strings_path_); }
+    const std::string strings_path_ = (std::filesystem::temp_directory_path() /
+                                       ("shape_tree_damage_" + std::to_string(getpid()) + ".rsr")).string();
+};
+
+TEST_F(ShapeTreeDamage, RefusedBlocksReport549AndKeepTheShapesReadBefore) {
+    tree_fixture tree;
+    Handle block = make_shape_tree_block(tree.first(), 2);
+    ASSERT_NE(block, nullptr);
+    const Bytes good(reinterpret_cast<uint8_t*>(*block), reinterpret_cast<uint8_t*>(*block) + get_handle_size(block));
+    free_handle(block);
+    const size_t a = 2 + 108 + 5 * 40 + 2 + 4; // where the first shape's children block begins
+    const size_t second = good.size() - (108 + 5 * 40 + 2 + 2);
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t value;
+        int kept; // top shapes left in the list
+    } const cases[] = {
+        {"a children block counting three", a + 1, 3, 0},
+        {"a header counting one child", 2 + 7, 1, 0},
+        {"the second shape of version 1", second + 3, 1, 1},
+        {"the second shape's name past its bytes", second + 26, 40, 1},
+        {"a block counting three shapes", 1, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bad = good;
+        bad[c.at] = c.value;
+        list_node into;
+        list_init(&into);
+        bool loaded = true;
+        EXPECT_EQ(load_message(bad, &into, &loaded), message_shape_unreadable);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(int(list_count(&into)), c.kept);
+        tree_fixture::free_all(&into);
+    }
+}
+
+TEST_F(ShapeTreeDamage, NestingPastTheBoundIsRefused) {
+    for (int depth : {kShapeRecordMaxNesting, kShapeRecordMaxNesting + 1}) {
+        SCOPED_TRACE(depth);
+        shape_holder root(make_shape(kSquare));
+        shape_layer* deepest = root.s;
+        for (int i = 0; i < depth; ++i) {
+            shape_layer* child = make_shape(kSquare);
+            list_insert_after(deepest->children.prev, reinterpret_cast<list_node*>(child));
+            deepest = child;
+        }
+        Bytes entry;
+        append_shape_entry(entry, root.s, 1);
+        size_t at = 0;
+        shape_holder back(read_shape_entry(entry.data(), entry.size(), &at));
+        EXPECT_EQ(back.s != nullptr, depth <= kShapeRecordMaxNesting);
+        // The tree block of so deep a tree is never written; built by hand it is refused as well.
+        Bytes block{0, 1};
+        size_t p = 0;
+        for (int level = 0; level <= depth; ++level) {
+            const size_t own = 108 + 5 * 40 + 2;
+            block.insert(block.end(), entry.begin() + long(p), entry.begin() + long(p + own));
+            p += own;
+            block.push_back(0);
+            block.push_back(level < depth ? 1 : 0);
+        }
+        list_node into;
+        list_init(&into);
+        bool loaded = false;
+        const int shown = load_message(block, &into, &loaded);
+        EXPECT_EQ(loaded, depth <= kShapeRecordMaxNesting);
+        EXPECT_EQ(shown, loaded ? 0 : int(message_shape_unreadable));
+        tree_fixture::free_all(&into);
+    }
+}
+
+TEST_F(ShapeTreeDamage, EveryCutAndSeededChangeGivesWholeShapesOrTheMessage) {
+    tree_fixture tree;
+    Handle block = make_shape_tree_block(tree.first(), 2);
+    ASSERT_NE(block, nullptr);
+    const Bytes good(reinterpret_cast<uint8_t*>(*block), reinterpret_cast<uint8_t*>(*block) + get_handle_size(block));
+    free_handle(block);
+    // One message list for the whole table: each failed load shows one alert, each good one none.
+    int failures = 0;
+    const int last_message = numbered_messages::shown_by(strings_path_, [&] {
+        for (const damaged_bytes::copy& c : damaged_bytes::cuts_and_changes(good, 400, 38)) {
+            Handle h = NewHandle(static_cast<int32_t>(c.bytes.size()));
+            ASSERT_NE(h, nullptr);
+            if (!c.bytes.empty()) std::memcpy(*h, c.bytes.data(), c.bytes.size());
+            list_node into;
+            list_init(&into);
+            const int before = layer_alerts_shown(nullptr);
+            const bool loaded = load_shape_tree_block(h, &into, nullptr);
+            free_handle(h);
+            layer_alert_record last{};
+            EXPECT_EQ(layer_alerts_shown(&last) - before, loaded ? 0 : 1) << c.what;
+            if (!loaded) {
+                EXPECT_STREQ(last.text, "message 549") << c.what;
+            }
+            failures += loaded ? 0 : 1;
+            // What the list holds is whole: each shape's block holds the records its count needs.
+            for (list_node* n = into.next; n != &into; n = n->next) {
+                const auto* s = reinterpret_cast<const shape_layer*>(n);
+                EXPECT_TRUE(s->point_count == 0 || shape_points_held(s) == s->point_count + 1) << c.what;
+            }
+            tree_fixture::free_all(&into);
+        }
+    });
+    ASSERT_GT(failures, 1);
+    EXPECT_EQ(last_message, numbered_messages::kNoSingleMessage) << "one alert for each failed load";
 }
 
 } // namespace
