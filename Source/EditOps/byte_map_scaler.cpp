@@ -41,9 +41,9 @@ Handle scale_byte_map(Handle map, int32_t factor) {
     if (new_rows == rows && new_columns == columns) return nullptr;
     if (new_rows < 1 || new_rows > 32767 || new_columns < 1 || new_columns > 32767) return nullptr;
     const int32_t out_rows = int32_t(new_rows), out_columns = int32_t(new_columns);
-    if (!ITileManager::instance().memory_prep(uint64_t(out_rows) * uint64_t(out_columns) +
-                                              uint64_t(out_rows) * uint64_t(std::max(out_columns + 100, 300)) +
-                                              32022)) {
+    if (!ITileManager::instance().memory_prep(
+            uint64_t(out_rows) * uint64_t(out_columns) +
+            uint64_t(out_rows) * uint64_t(std::max(out_columns + 100, 300)) + 32022)) {
         report_error(message_out_of_memory);
         return nullptr;
     }
@@ -91,8 +91,8 @@ Handle scale_byte_map(Handle map, int32_t factor) {
         const int16_t* w = weights[(q & 0xffff) >> 8];
         uint8_t* row = pixels + size_t(j) * size_t(out_columns);
         for (int32_t i = 0; i < out_columns; ++i) {
-            const int32_t v = (w[0] * kept[0][size_t(i)] + w[1] * kept[1][size_t(i)] + w[2] * kept[2][size_t(i)] +
-                               w[3] * kept[3][size_t(i)] + 0x20000) >>
+            const int32_t v = (w[0] * kept[0][size_t(i)] + w[1] * kept[1][size_t(i)] +
+                               w[2] * kept[2][size_t(i)] + w[3] * kept[3][size_t(i)] + 0x20000) >>
                               18;
             row[i] = uint8_t(std::clamp(v, 0, 255));
         }

@@ -104,10 +104,13 @@ bool run_canvas_size_dialog(picture* target, int16_t* top, int16_t* left, int16_
         if (step == dialog_step::other) continue;
         if (item == kOkItem) {
             canvas_size_additions a{};
-            if (!read_side(dialog, kFirstSideItem, &a.top) || !read_side(dialog, kFirstSideItem + 1, &a.left) ||
-                !read_side(dialog, kFirstSideItem + 2, &a.bottom) || !read_side(dialog, kFirstSideItem + 3, &a.right))
+            if (!read_side(dialog, kFirstSideItem, &a.top) ||
+                !read_side(dialog, kFirstSideItem + 1, &a.left) ||
+                !read_side(dialog, kFirstSideItem + 2, &a.bottom) ||
+                !read_side(dialog, kFirstSideItem + 3, &a.right))
                 continue;
-            if (layer && target->kind != picture_kind_group) a = keep_one_pixel(a, target->height, target->width);
+            if (layer && target->kind != picture_kind_group)
+                a = keep_one_pixel(a, target->height, target->width);
             *top = int16_t(a.top);
             *left = int16_t(a.left);
             *bottom = int16_t(a.bottom);

@@ -81,12 +81,14 @@ bool side_fits(int32_t side, double scale) {
 
 bool mask_fits(const mask_channel* m, double scale) {
     return m == nullptr || slot_database(m->plane) == nullptr ||
-           (side_fits(m->bounds.bottom - m->bounds.top, scale) && side_fits(m->bounds.right - m->bounds.left, scale));
+           (side_fits(m->bounds.bottom - m->bounds.top, scale) &&
+            side_fits(m->bounds.right - m->bounds.left, scale));
 }
 
 bool tree_fits(picture* p, double scale) {
     if (p == nullptr) return true;
-    if (is_resampled_kind(p->kind) && (!side_fits(p->height, scale) || !side_fits(p->width, scale))) return false;
+    if (is_resampled_kind(p->kind) && (!side_fits(p->height, scale) || !side_fits(p->width, scale)))
+        return false;
     if (!mask_fits(p->layer_mask, scale)) return false;
     if (list_node* children = layer_children(p); children != nullptr && children->next != nullptr)
         for (list_node* n = children->next; n != children; n = n->next)
@@ -97,8 +99,8 @@ bool tree_fits(picture* p, double scale) {
 // Releases what a record holds and takes it off the step.
 void drop_record(bounds_change_record* g) {
     list_remove(reinterpret_cast<list_node*>(g));
-    for (picture_database* slot : {&g->image_plane, &g->extra_plane, &g->wet_plane, &g->wet_paint_plane,
-                                   &g->fifth_plane})
+    for (picture_database* slot :
+         {&g->image_plane, &g->extra_plane, &g->wet_plane, &g->wet_paint_plane, &g->fifth_plane})
         release_database_ref(*slot);
     free_ptr(reinterpret_cast<Ptr>(g));
 }
@@ -124,8 +126,9 @@ bool resize_mask(undo_record* r, picture* owner, mask_channel* mask, double scal
     g->saved_mask_rect = mask->bounds;
     set_cursor_by_id(cursor_watch, false);
     r->busy = 1;
-    const bool made = resample_mask_plane(mask, int16_t(resized_side(mh, scale)), int16_t(resized_side(mw, scale)),
-                                          old->GetConstValue(), g->image_plane);
+    const bool made =
+        resample_mask_plane(mask, int16_t(resized_side(mh, scale)), int16_t(resized_side(mw, scale)),
+                            old->GetConstValue(), g->image_plane);
     r->busy = 0;
     if (!made) {
         drop_record(g);
@@ -183,8 +186,8 @@ bool resize_planes(undo_record* r, picture* p, double scale) {
         const double minimum = i == 0 ? 0.0 : from->GetMinVal();
         const double maximum = i == 0 ? 0.0 : from->GetMaxVal();
         plane_rows reader{from, w}, writer{to, w2};
-        if (resample_image(cubic, h, w, h2, w2, read_plane_rows, &reader, write_plane_rows, &writer, 0, format,
-                           minimum, maximum) != kResampleDone) {
+        if (resample_image(cubic, h, w, h2, w2, read_plane_rows, &reader, write_plane_rows, &writer, 0,
+                           format, minimum, maximum) != kResampleDone) {
             drop_record(g);
             set_cursor_by_id(-1, false);
             return false;
@@ -220,7 +223,8 @@ int32_t resized_side(int32_t side, double scale) {
 
 bool resize_fits(double scale) {
     canvas* c = current_canvas;
-    if (c == nullptr || !(scale > 0) || !side_fits(c->height, scale) || !side_fits(c->width, scale)) return false;
+    if (c == nullptr || !(scale > 0) || !side_fits(c->height, scale) || !side_fits(c->width, scale))
+        return false;
     for (list_node* n = c->masks.next; n != nullptr && n != &c->masks; n = n->next)
         if (!mask_fits(reinterpret_cast<mask_channel*>(n), scale)) return false;
     for (list_node* n = c->children.next; n != nullptr && n != &c->children; n = n->next)
@@ -302,7 +306,8 @@ bool resize_document(double scale, double previous_resolution) {
         b = Rect{int16_t(std::trunc(b.top * scale)), int16_t(std::trunc(b.left * scale)),
                  int16_t(std::trunc(b.bottom * scale + 0.5)), int16_t(std::trunc(b.right * scale + 0.5))};
         b = Rect{int16_t(std::max(0, b.top - 2)), int16_t(std::max(0, b.left - 2)),
-                 int16_t(std::min<int32_t>(c->height, b.bottom + 2)), int16_t(std::min<int32_t>(c->width, b.right + 2))};
+                 int16_t(std::min<int32_t>(c->height, b.bottom + 2)),
+                 int16_t(std::min<int32_t>(c->width, b.right + 2))};
     }
     set_cursor_by_id(-1, false);
     set_recording_suspended(suspended);

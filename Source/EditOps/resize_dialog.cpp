@@ -31,8 +31,10 @@ constexpr int16_t kOkItem = 1, kCancelItem = 2, kWidthItem = 3, kWidthUnitItem =
 constexpr int16_t kHeightUnitItem = 6, kResolutionItem = 7, kResolutionUnitItem = 8, kConstrainItem = 9;
 constexpr int16_t kWidthLabel = 10, kResolutionLabel = 12, kCurrentGroup = 13, kCurrentTitle = 14;
 constexpr int16_t kNewGroup = 15, kNewTitle = 16, kCurrentWidth = 18, kWidthUnitName = 19;
-constexpr int16_t kCurrentHeight = 21, kHeightUnitName = 22, kCurrentResolution = 24, kResolutionUnitName = 25;
-constexpr int16_t kUnitList = 6, kCurrentSizeText = 523, kNewSizeText = 524, kKilobytes = 83, kMegabytes = 84;
+constexpr int16_t kCurrentHeight = 21, kHeightUnitName = 22, kCurrentResolution = 24,
+                  kResolutionUnitName = 25;
+constexpr int16_t kUnitList = 6, kResolutionUnitNames = 11, kCurrentSizeText = 523, kNewSizeText = 524,
+                  kKilobytes = 83, kMegabytes = 84;
 constexpr int16_t kTooLarge = 350, kTooLittleChange = 349;
 constexpr double kCmPerInch = 2.54, kInchPerCm = 0.39370078740157477;
 constexpr double kSmallest = 0.2, kLargest = 10000.0;
@@ -64,7 +66,8 @@ std::string message(int16_t list, int16_t n) {
 
 std::string memory_text(const resize_fields& f) {
     bool megabytes = false;
-    const int32_t n = picture_memory_amount(f.w, f.h, f.res_in, f.width_unit, f.height_unit, f.W, f.H, &megabytes);
+    const int32_t n =
+        picture_memory_amount(f.w, f.h, f.res_in, f.width_unit, f.height_unit, f.W, f.H, &megabytes);
     return std::to_string(n) + message(kMessageList, megabytes ? kMegabytes : kKilobytes);
 }
 
@@ -202,7 +205,8 @@ int32_t picture_memory_amount(double w, double h, double res_in, int16_t width_u
     const double bytes = unit_to_pixels(w, width_unit, res_in, width_reference) *
                          unit_to_pixels(h, height_unit, res_in, height_reference) * 4.0;
     *megabytes = bytes > 1048576.0;
-    return int32_t(*megabytes ? std::trunc((bytes + 1048575.0) / 1048576.0) : std::trunc((bytes + 1023.0) / 1024.0));
+    return int32_t(*megabytes ? std::trunc((bytes + 1048575.0) / 1048576.0)
+                              : std::trunc((bytes + 1023.0) / 1024.0));
 }
 
 void apply_resize_answer(double resolution, double scale) {
@@ -242,9 +246,11 @@ void run_resize_dialog() {
     WindowPtr dialog = open_centered_dialog(kResizeDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (dialog == nullptr) return;
     const auto preferred = int16_t(general_prefs.u16(prefs_offset::measuring_unit));
-    const int16_t unit = preferred >= unit_pixels && preferred <= unit_percent ? preferred : int16_t(unit_pixels);
+    const int16_t unit =
+        preferred >= unit_pixels && preferred <= unit_percent ? preferred : int16_t(unit_pixels);
     resize_fields f;
-    f.start(c->width, c->height, c->canvas_resolution, unit, unit, c->canvas_resolution_unit, constrain_file_size);
+    f.start(c->width, c->height, c->canvas_resolution, unit, unit, c->canvas_resolution_unit,
+            constrain_file_size);
     set_dialog_item_checked(dialog, kConstrainItem, f.constrain);
     show_fields(dialog, f);
     set_dialog_popup_value(dialog, kWidthUnitItem, f.width_unit);
@@ -255,7 +261,8 @@ void run_resize_dialog() {
     show_resolution(dialog, kCurrentResolution, f.res);
     set_dialog_item_string(dialog, kWidthUnitName, message(kUnitList, f.width_unit));
     set_dialog_item_string(dialog, kHeightUnitName, message(kUnitList, f.height_unit));
-    set_dialog_item_string(dialog, kResolutionUnitName, message(kUnitList, int16_t(f.resolution_unit + 6)));
+    set_dialog_item_string(dialog, kResolutionUnitName,
+                           message(kUnitList, int16_t(kResolutionUnitNames + f.resolution_unit)));
     set_dialog_item_string(dialog, kCurrentTitle, message(kMessageList, kCurrentSizeText) + memory_text(f));
     hide_dialog_item(dialog, kCurrentTitle);
     hide_dialog_item(dialog, kNewTitle);
@@ -279,9 +286,12 @@ void run_resize_dialog() {
         switch (item) {
         case kOkItem: {
             double v = 0;
-            if (!get_item_real_in_range(dialog_item_handle(dialog, kWidthItem), &v, kSmallest, kLargest, true) ||
-                !get_item_real_in_range(dialog_item_handle(dialog, kHeightItem), &v, kSmallest, kLargest, true) ||
-                !get_item_real_in_range(dialog_item_handle(dialog, kResolutionItem), &v, kSmallest, kLargest, true))
+            if (!get_item_real_in_range(dialog_item_handle(dialog, kWidthItem), &v, kSmallest, kLargest,
+                                        true) ||
+                !get_item_real_in_range(dialog_item_handle(dialog, kHeightItem), &v, kSmallest, kLargest,
+                                        true) ||
+                !get_item_real_in_range(dialog_item_handle(dialog, kResolutionItem), &v, kSmallest, kLargest,
+                                        true))
                 break;
             if (!f.scale(&scale)) {
                 report_error(kTooLarge);

@@ -9,15 +9,15 @@ extern uint8_t constrain_file_size;
 
 // What one run of the dialog shows and how each change of a field moves the others.
 struct resize_fields {
-    double W = 0, H = 0;              // the document's pixel size, the references
-    double w = 0, h = 0;              // in their units
+    double W = 0, H = 0; // the document's pixel size, the references
+    double w = 0, h = 0; // in their units
     int16_t width_unit = 1, height_unit = 1;
-    int16_t resolution_unit = 1;      // 1 pixels per inch, 2 per centimetre
-    double res = 0, res_in = 0;       // in its unit, and in pixels per inch
-    double ow = 0, oh = 0, ores = 0;  // as first shown
+    int16_t resolution_unit = 1;     // 1 pixels per inch, 2 per centimetre
+    double res = 0, res_in = 0;      // in its unit, and in pixels per inch
+    double ow = 0, oh = 0, ores = 0; // as first shown
     double ores_in = 0;
     bool constrain = true;
-    bool redraw = true;               // the new size's memory wants showing again
+    bool redraw = true; // the new size's memory wants showing again
 
     void start(double width, double height, double resolution, int16_t wu, int16_t hu, int16_t ru, bool keep);
     void typed_width(double value);

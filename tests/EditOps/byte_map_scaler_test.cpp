@@ -29,7 +29,8 @@ Handle make_map(int16_t columns, int16_t rows, const std::vector<uint8_t>& sampl
     std::memcpy(*h + 2, &columns, 2);
     std::memcpy(*h + 4, &rows, 2);
     std::memcpy(*h + 18, &first, 4);
-    if (first >= 0 && first + int32_t(samples.size()) <= size) std::memcpy(*h + first, samples.data(), samples.size());
+    if (first >= 0 && first + int32_t(samples.size()) <= size)
+        std::memcpy(*h + first, samples.data(), samples.size());
     return h;
 }
 
@@ -46,9 +47,9 @@ std::vector<uint8_t> texture(int columns, int rows) {
     std::vector<uint8_t> v(size_t(columns) * size_t(rows));
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x)
-            v[size_t(y * columns + x)] =
-                uint8_t(std::lround(128 + 90 * std::sin(2 * M_PI * x / columns) * std::cos(2 * M_PI * y / rows) +
-                                    30 * std::sin(2 * M_PI * (x + 2 * y) / std::max(columns, rows))));
+            v[size_t(y * columns + x)] = uint8_t(
+                std::lround(128 + 90 * std::sin(2 * M_PI * x / columns) * std::cos(2 * M_PI * y / rows) +
+                            30 * std::sin(2 * M_PI * (x + 2 * y) / std::max(columns, rows))));
     return v;
 }
 
@@ -61,7 +62,8 @@ void lagrange(double t, double w[4]) {
 
 // The sample at output (i, j): the map taken as periodic, sampled at (i × columns / new columns, j × rows /
 // new rows) by the four-point cubic through the neighbours -1 .. 2 in each direction.
-double reference(const std::vector<uint8_t>& v, int columns, int rows, int new_columns, int new_rows, int i, int j) {
+double reference(const std::vector<uint8_t>& v, int columns, int rows, int new_columns, int new_rows, int i,
+                 int j) {
     const double px = double(i) * columns / new_columns, py = double(j) * rows / new_rows;
     const int x = int(std::floor(px)), y = int(std::floor(py));
     double wx[4], wy[4];

@@ -63,7 +63,8 @@ void choose(const std::vector<std::string>& path) {
     SendMessageA(g_shell.frame_window, WM_COMMAND, command, 0);
     // The choice waits in the event queue for the loop.
     event_loop_state state{};
-    program_scenario::run_until(state, [&] { return menu_choice_count() != choices; }, 100);
+    program_scenario::run_until(
+        state, [&] { return menu_choice_count() != choices; }, 100);
 }
 
 size_t steps(canvas* c) {
@@ -132,18 +133,21 @@ TEST(CanvasSizeDialogScenario, DISABLED_TwentyColumnsAtTheRightFromTheCanvasMenu
     const std::vector<uint32_t> pixels = document_state::pixels_of(c);
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 100; ++x)
-            ASSERT_EQ(pixels[size_t(y * 120 + x)], before.canvas_pixels[size_t(y * 100 + x)]) << x << ", " << y;
+            ASSERT_EQ(pixels[size_t(y * 120 + x)], before.canvas_pixels[size_t(y * 100 + x)])
+                << x << ", " << y;
         for (int x = 100; x < 120; ++x)
             ASSERT_EQ(pixels[size_t(y * 120 + x)], 0xFFFFFFFFu) << "paper at " << x << ", " << y;
     }
     if (c->window != nullptr) {
         EXPECT_FALSE(
-            window_png::write_window(static_cast<WindowPtr>(c->window), "edit-ops", "canvas_size.png").empty());
+            window_png::write_window(static_cast<WindowPtr>(c->window), "edit-ops", "canvas_size.png")
+                .empty());
     }
 
     ASSERT_NO_FATAL_FAILURE(choose({"Undo"}));
     EXPECT_EQ(c->width, 100);
-    EXPECT_EQ(document_state::read(c), before) << document_state::first_difference(document_state::read(c), before);
+    EXPECT_EQ(document_state::read(c), before)
+        << document_state::first_difference(document_state::read(c), before);
     ASSERT_NO_FATAL_FAILURE(choose({"Redo"}));
     EXPECT_EQ(c->width, 120);
 }

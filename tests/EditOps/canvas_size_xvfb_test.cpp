@@ -41,13 +41,15 @@ TEST(CanvasSizeXvfbScenario, DISABLED_TwentyColumnsTypedIntoTheDialog) {
     menu_on_screen::bar_layout bar;
     ASSERT_TRUE(menu_on_screen::take_bar_layout(root, &bar));
     event_loop_state state{};
-    program_scenario::run_until(state, [] { return false; }, 20);
+    program_scenario::run_until(
+        state, [] { return false; }, 20);
 
     // Where the label lies on the screen, taken as the dialog shows (the input thread then clicks it).
     std::atomic<bool> shown{false};
     std::atomic<int> label_x{0}, label_y{0};
     dialog_answers::when_shown(kCanvasSizeDialog, [&](WindowPtr dialog) {
-        const POINT p = dialog_input::screen_point(dialog, dialog_input::item_centre(dialog, kRightLabelItem));
+        const POINT p =
+            dialog_input::screen_point(dialog, dialog_input::item_centre(dialog, kRightLabelItem));
         label_x = p.x;
         label_y = p.y;
         shown = true;

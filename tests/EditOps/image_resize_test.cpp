@@ -71,8 +71,9 @@ int16_t write_rows(void* c, uint32_t* row) {
 std::vector<uint32_t> resampled(const std::vector<uint32_t>& in, int h, int w, int h2, int w2) {
     std::vector<uint32_t> out;
     vector_rows rows{&in, &out, w, w2};
-    EXPECT_EQ(resample_image(1, h, w, h2, w2, read_rows, &rows, write_rows, &rows, 0, kResampleFourChannels, 0, 0),
-              kResampleDone);
+    EXPECT_EQ(
+        resample_image(1, h, w, h2, w2, read_rows, &rows, write_rows, &rows, 0, kResampleFourChannels, 0, 0),
+        kResampleDone);
     return out;
 }
 
@@ -106,7 +107,8 @@ class ImageResize : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(
             painted_document::build_canvas(kHeight, kWidth, canvas_colour, Rect{2, 2, 12, 12}, doc_, m));
         put_values(m, kHeight, kWidth, 0);
-        const int16_t h = int16_t(kLayerRect.bottom - kLayerRect.top), w = int16_t(kLayerRect.right - kLayerRect.left);
+        const int16_t h = int16_t(kLayerRect.bottom - kLayerRect.top),
+                      w = int16_t(kLayerRect.right - kLayerRect.left);
         ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, kLayerRect, layer_colour, layer_));
         ASSERT_TRUE(new_layer_mask(layer_, kLayerRect, 255));
         put_values(layer_->layer_mask, h, w, 77);
@@ -167,8 +169,8 @@ TEST_F(ImageResize, EveryPlaneAndMaskFollowsAndOneStepGivesThemBack) {
             << document_state::first_difference(document_state::read(doc_), before);
         EXPECT_EQ(slot_database(layer_->spare_plane), old_fifth) << "undo gives the fifth plane back";
         const Rect& b = layer_->layer_mask->bounds;
-        EXPECT_TRUE(b.top == mask_bounds.top && b.left == mask_bounds.left && b.bottom == mask_bounds.bottom &&
-                    b.right == mask_bounds.right);
+        EXPECT_TRUE(b.top == mask_bounds.top && b.left == mask_bounds.left &&
+                    b.bottom == mask_bounds.bottom && b.right == mask_bounds.right);
         EXPECT_FLOAT_EQ(doc_->canvas_resolution, 72.0f) << "the resolution from before";
         ASSERT_TRUE(perform_redo());
         EXPECT_EQ(document_state::read(doc_), after)

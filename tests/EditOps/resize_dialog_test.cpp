@@ -35,8 +35,8 @@ constexpr int16_t kPixels = 1, kInches = 2, kPercent = 7;
 TEST(ResizeFields, TypedValuesMoveTheOtherFields) {
     struct field_case {
         const char* what;
-        int16_t units;  // both length units
-        bool keep;      // constrain file size
+        int16_t units; // both length units
+        bool keep;     // constrain file size
         void (*act)(resize_fields&);
         double w, h, res; // afterwards, in their units
         bool keep_after;
@@ -47,14 +47,14 @@ TEST(ResizeFields, TypedValuesMoveTheOtherFields) {
          [](resize_fields& f) { f.typed_width(4.0); }, 4.0, 800.0 / 300, 150.0, true, 1.0},
         {"keeping the pixels, another pixel width lets them go", kPixels, true,
          [](resize_fields& f) { f.typed_width(700.0); }, 700.0, 700.0 * 400 / 600, 300.0, false, 700.0 / 600},
-        {"keeping the pixels, 100 percent keeps them", kPercent, true, [](resize_fields& f) { f.typed_width(100.0); },
-         100.0, 100.0, 300.0, true, 1.0},
+        {"keeping the pixels, 100 percent keeps them", kPercent, true,
+         [](resize_fields& f) { f.typed_width(100.0); }, 100.0, 100.0, 300.0, true, 1.0},
         {"keeping the pixels, another percentage lets them go", kPercent, true,
          [](resize_fields& f) { f.typed_width(50.0); }, 50.0, 50.0, 300.0, false, 0.5},
         {"pixels follow: width 1200 doubles", kPixels, false, [](resize_fields& f) { f.typed_width(1200.0); },
          1200.0, 800.0, 300.0, false, 2.0},
-        {"pixels follow: a height of 200 halves", kPixels, false, [](resize_fields& f) { f.typed_height(200.0); },
-         300.0, 200.0, 300.0, false, 0.5},
+        {"pixels follow: a height of 200 halves", kPixels, false,
+         [](resize_fields& f) { f.typed_height(200.0); }, 300.0, 200.0, 300.0, false, 0.5},
         {"pixels follow: inches stay while the resolution halves", kInches, false,
          [](resize_fields& f) { f.typed_resolution(150.0); }, 2.0, 400.0 / 300, 150.0, false, 0.5},
         {"pixels per centimetre", kInches, true, [](resize_fields& f) { f.changed_resolution_unit(2); }, 2.0,
@@ -67,8 +67,8 @@ TEST(ResizeFields, TypedValuesMoveTheOtherFields) {
              f.flipped_constrain();
          },
          600.0, 400.0, 300.0, true, 1.0},
-        {"a width of nothing is the first one", kPixels, false, [](resize_fields& f) { f.typed_width(0.0); }, 600.0,
-         400.0, 300.0, false, 1.0},
+        {"a width of nothing is the first one", kPixels, false, [](resize_fields& f) { f.typed_width(0.0); },
+         600.0, 400.0, 300.0, false, 1.0},
     };
     for (const field_case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -104,7 +104,7 @@ TEST(ResizeFields, TheMemoryShown) {
     }
 }
 
-constexpr int16_t kResizeDialog = 62, kConstrainItem = 9;
+constexpr int16_t kResizeDialog = 62, kConstrainItem = 9, kWidthUnitName = 19, kResolutionUnitName = 25;
 
 void choose(const std::vector<std::string>& path) {
     update_edit_menu(); // as the bar does when a menu opens
@@ -114,7 +114,8 @@ void choose(const std::vector<std::string>& path) {
     const uint32_t choices = menu_choice_count();
     SendMessageA(g_shell.frame_window, WM_COMMAND, command, 0);
     event_loop_state state{};
-    program_scenario::run_until(state, [&] { return menu_choice_count() != choices; }, 100);
+    program_scenario::run_until(
+        state, [&] { return menu_choice_count() != choices; }, 100);
 }
 
 size_t steps(canvas* c) {
@@ -153,6 +154,8 @@ TEST(ResizeDialogScenario, DISABLED_EdgeCasesFromTheCanvasMenu) {
         bool shown = false;
         dialog_answers::when_shown(kResizeDialog, [&](WindowPtr dialog) {
             shown = true;
+            EXPECT_EQ(dialog_item_string(dialog, kResolutionUnitName), "pixels/inch");
+            EXPECT_EQ(dialog_item_string(dialog, kWidthUnitName), "pixels");
             // The box starts as the last run left it.
             if (dialog_item_checked(dialog, kConstrainItem) != k.keep_pixels)
                 dialog_input::click_item(dialog, kConstrainItem);
