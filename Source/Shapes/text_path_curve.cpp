@@ -142,6 +142,97 @@ bool DTCurveTransformation::set_user_flag(uint8_t flag) {
     return true;
 }
 
+bool DTCurveTransformation::select_anchor(int32_t anchor) {
+    const auto n = static_cast<int32_t>(working_curve.segments.count);
+    if (anchor == selected_anchor || anchor > n) return false;
+    selected_anchor = anchor < 0 ? -1 : anchor;
+    return true;
+}
+
+int32_t DTCurveTransformation::selected_anchor_kind() const {
+    if (selected_anchor < 0) return 0;
+    if (selected_anchor == 0) return 1;
+    if (static_cast<uint32_t>(selected_anchor) > working_curve.segments.count) return 0;
+    return working_curve.segments[static_cast<uint32_t>(selected_anchor - 1)].kind;
+}
+
+void DTCurveTransformation::sync_template_point(int32_t k) {
+    const uint32_t n = working_curve.segments.count;
+    if (k < 0 || n == 0 || n != template_curve.segments.count) return;
+    const float c = std::cos(rotation), s = std::sin(rotation);
+    const float_point w = working_curve.start, o = template_curve.start;
+    // The inverse of the working curve's turn about the template origin.
+    auto to_template = [&](float_point q, float_point from, float_point onto) {
+        const float dx = q.x - from.x, dy = q.y - from.y;
+        return float_point{onto.x + c * dx - s * dy, onto.y + c * dy + s * dx};
+    };
+    if (k == 0) {
+        const float_point q1 = working_curve.segments[0].control1, t1 = template_curve.segments[0].control1;
+        const float_point back = to_template(w, q1, {0.0f, 0.0f});
+        template_curve.start = {t1.x + back.x, t1.y + back.y};
+        return;
+    }
+    const auto seg = static_cast<uint32_t>((k - 1) / 3);
+    if (seg >= n) return;
+    const int32_t which = (k - 1) % 3;
+    const curve_segment& from = working_curve.segments[seg];
+    curve_segment& to = template_curve.segments[seg];
+    const float_point q = which == 0 ? from.control1 : which == 1 ? from.control2 : from.end;
+    (which == 0 ? to.control1 : which == 1 ? to.control2 : to.end) = to_template(q, w, o);
+}
+
+bool DTCurveTransformation::set_anchor_kind(int32_t kind) {
+    const auto n = static_cast<int32_t>(working_curve.segments.count);
+    const int32_t m = selected_anchor;
+    if (m <= 0 || m >= n || static_cast<int32_t>(template_curve.segments.count) != n) return false;
+    curve_segment& in = working_curve.segments[static_cast<uint32_t>(m - 1)];
+    curve_segment& out = working_curve.segments[static_cast<uint32_t>(m)];
+    if (in.kind == kind) return false;
+    in.kind = kind;
+    template_curve.segments[static_cast<uint32_t>(m - 1)].kind = kind;
+    if (kind == 1) {
+        const float_point a = in.end, i = in.control2, o = out.control1;
+        const float lo = std::hypot(o.x - a.x, o.y - a.y), li = std::hypot(i.x - a.x, i.y - a.y);
+        const float g = std::hypot(o.x - i.x, o.y - i.y);
+        if (g >= 1e-10f) {
+            const float ux = (o.x - i.x) / g, uy = (o.y - i.y) / g;
+            out.control1 = {a.x + lo * ux, a.y + lo * uy};
+            in.control2 = {a.x - li * ux, a.y - li * uy};
+        } else {
+            // Coinciding controls are set square to where they pointed.
+            const float ox = o.x - a.x, oy = o.y - a.y;
+            out.control1 = {a.x + oy, a.y - ox};
+            in.control2 = {a.x - oy, a.y + ox};
+        }
+        sync_template_point(3 * m - 1);
+        sync_template_point(3 * m + 1);
+    }
+    return true;
+}
+
+bool DTCurveTransformation::delete_anchor(int32_t k) {
+    const auto n = static_cast<int32_t>(working_curve.segments.count);
+    if (n == 0 || k < 0 || k > n || static_cast<int32_t>(template_curve.segments.count) != n) return false;
+    if (k == selected_anchor) select_anchor(-1);
+    if (k == 0) {
+        working_curve.start = working_curve.segments[0].end;
+        template_curve.start = template_curve.segments[0].end;
+        working_curve.segments.array_remove_range(0, 1);
+        template_curve.segments.array_remove_range(0, 1);
+    } else if (k < n) {
+        for (cubic_curve* curve : {&working_curve, &template_curve}) {
+            curve->segments[static_cast<uint32_t>(k)].control1 = curve->segments[static_cast<uint32_t>(k - 1)].control1;
+            curve->segments.array_remove_range(static_cast<uint32_t>(k - 1), 1);
+        }
+    } else {
+        for (cubic_curve* curve : {&working_curve, &template_curve}) {
+            if (n > 1) curve->segments[static_cast<uint32_t>(n - 2)].kind = 1;
+            curve->segments.array_remove_range(static_cast<uint32_t>(n - 1), 1);
+        }
+    }
+    return true;
+}
+
 void DTCurveTransformation::map_point(float_point in, float_point& out, float_point reference) const {
     (void)reference;
     out = {in.x + working_curve.start.x, in.y + working_curve.start.y};

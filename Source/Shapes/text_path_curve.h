@@ -3,7 +3,8 @@
 // text follows it, and the byte form in which text layers store it. The curve is kept twice: the
 // template (unrotated, its start the centre of rotation) and the working curve that is shown and used.
 // The flattened polyline and the on-canvas handles are not built yet: the curve has no polyline, so
-// points map as in mode 0 (moved by the working start) whatever the mode.
+// points map as in mode 0 (moved by the working start) whatever the mode, and anchors are selected and
+// edited without handles to show them.
 #include <cstdint>
 
 #include "Shapes/curve_polyline.h"
@@ -31,6 +32,21 @@ class DTCurveTransformation {
     bool set_start_fraction(float fraction);
     bool set_curve_mode(int32_t mode);
     bool set_user_flag(uint8_t flag);
+    // Anchors are numbered from the start (0) to the end of each segment (1 .. n). No handles are made
+    // for them yet; these keep the selection and the curve.
+    // The selected anchor, or -1 for none; true when the selection changed (an anchor past the last is
+    // refused).
+    bool select_anchor(int32_t anchor);
+    // 0 with nothing selected, 1 for the start anchor, else the kind stored for the selected anchor.
+    int32_t selected_anchor_kind() const;
+    // The kind (1 smooth, 2 corner) of the selected interior anchor, in both curves; a smooth anchor's
+    // controls are lined up through it, each keeping its distance. True when the kind changed.
+    bool set_anchor_kind(int32_t kind);
+    // Removes an anchor, the curve joining its neighbours with their own controls; true when removed.
+    bool delete_anchor(int32_t anchor);
+    // Copies working point k (0 the start, 3s + 1 .. 3s + 3 segment s's controls and end) into the
+    // template, undoing the working curve's rotation and move.
+    void sync_template_point(int32_t k);
     void map_point(float_point in, float_point& out, float_point reference) const;
     bool copy_curve_from(const DTCurveTransformation& other);
 

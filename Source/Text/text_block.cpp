@@ -430,6 +430,28 @@ int32_t set_centering(text_block* b, float centering) {
     return 1;
 }
 
+int32_t delete_curve_point(text_block* b, int32_t index) {
+    if (!b->frame.delete_anchor(index)) return 0;
+    reflow_text_layer(b);
+    return 1;
+}
+
+int32_t select_curve_point(text_block* b, int32_t index) {
+    if (!b->frame.select_anchor(index)) return 0;
+    refresh_text_layer(b);
+    return 1;
+}
+
+int32_t set_curve_point_kind(text_block* b, int32_t kind) {
+    if (!b->frame.set_anchor_kind(kind)) return 0;
+    refresh_text_layer(b);
+    return 1;
+}
+
+int32_t selected_curve_point_kind(const text_block* b) {
+    return b->frame.selected_anchor_kind();
+}
+
 int32_t set_frame_flag(text_block* b, uint8_t flag) {
     if (!b->frame.set_user_flag(flag)) return 0;
     refresh_text_layer(b);

@@ -112,6 +112,14 @@ int32_t set_shadow_code(text_block* b, int32_t code);
 // Frame and curve.
 int32_t set_curve_mode(text_block* b, int32_t mode);
 int32_t set_centering(text_block* b, float centering);
+// The frame curve's anchors (0 the start, then the end of each segment): deleting one re-lays the text
+// out, selecting one (-1 none) or changing its kind (1 smooth, 2 corner) refreshes the layer; 1 when the
+// curve changed.
+int32_t delete_curve_point(text_block* b, int32_t index);
+int32_t select_curve_point(text_block* b, int32_t index);
+int32_t set_curve_point_kind(text_block* b, int32_t kind);
+// 0 with no anchor selected, 1 for the start, else the selected anchor's kind.
+int32_t selected_curve_point_kind(const text_block* b);
 // The frame's flag byte (kept for the text record); on a change the layer is refreshed.
 int32_t set_frame_flag(text_block* b, uint8_t flag);
 // Turns the curve back to no rotation, moving the text so that its anchor stays where it was; 0 when

@@ -149,4 +149,113 @@ TEST(TextPathCurve, CopiesTakeTheOthersShapeAndPlace) {
     EXPECT_NEAR(b.working_curve.segments[1].end.x, a.working_curve.segments[1].end.x, 1e-4f);
 }
 
+// A curve of three segments: anchors 0 (the start) to 3, with corners at the interior anchors.
+void three_segments(DTCurveTransformation& c) {
+    for (cubic_curve* curve : {&c.template_curve, &c.working_curve}) {
+        curve->start = {0, 0};
+        curve->segments.array_remove_range(0, curve->segments.count);
+        curve->segments.array_append({{10, -10}, {20, -5}, {30, 0}, 0, 2});
+        curve->segments.array_append({{40, 10}, {50, 10}, {60, 0}, 0, 2});
+        curve->segments.array_append({{70, -10}, {80, -10}, {90, 0}, 0, 2});
+    }
+}
+
+TEST(TextPathCurve, AnchorsAreSelectedAndTheirKindsAnswered) {
+    DTCurveTransformation c;
+    EXPECT_EQ(c.selected_anchor_kind(), 0);
+    EXPECT_FALSE(c.select_anchor(2)); // the default arch has anchors 0 and 1
+    EXPECT_TRUE(c.select_anchor(1));
+    EXPECT_FALSE(c.select_anchor(1));
+    EXPECT_EQ(c.selected_anchor_kind(), 0); // the arch's end keeps kind 0
+    EXPECT_TRUE(c.select_anchor(0));
+    EXPECT_EQ(c.selected_anchor_kind(), 1);
+    EXPECT_TRUE(c.select_anchor(-1));
+    EXPECT_EQ(c.selected_anchor, -1);
+    // Only an interior anchor changes its kind.
+    three_segments(c);
+    struct row {
+        int32_t anchor, kind;
+        bool changed;
+    };
+    for (const row& r : {row{0, 1, false}, row{3, 1, false}, row{1, 2, false}, row{1, 1, true}, row{2, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "anchor " << r.anchor << " kind " << r.kind);
+        c.select_anchor(r.anchor);
+        EXPECT_EQ(c.set_anchor_kind(r.kind), r.changed);
+        if (r.changed) {
+            EXPECT_EQ(c.selected_anchor_kind(), r.kind);
+        }
+    }
+}
+
+TEST(TextPathCurve, ASmoothAnchorLinesItsControlsUpThroughIt) {
+    DTCurveTransformation c;
+    three_segments(c);
+    c.select_anchor(1);
+    ASSERT_TRUE(c.set_anchor_kind(1));
+    // Anchor (30, 0), incoming control (20, -5), outgoing (40, 10): along (20, 15) / 25, each keeping its
+    // distance.
+    const curve_segment &in = c.working_curve.segments[0], &out = c.working_curve.segments[1];
+    const float li = std::hypot(10.0f, 5.0f), lo = std::hypot(10.0f, 10.0f);
+    EXPECT_NEAR(out.control1.x, 30 + lo * 0.8f, 1e-4f);
+    EXPECT_NEAR(out.control1.y, lo * 0.6f, 1e-4f);
+    EXPECT_NEAR(in.control2.x, 30 - li * 0.8f, 1e-4f);
+    EXPECT_NEAR(in.control2.y, -li * 0.6f, 1e-4f);
+    // The template (unturned, unmoved) holds the same points.
+    EXPECT_NEAR(c.template_curve.segments[1].control1.x, out.control1.x, 1e-4f);
+    EXPECT_EQ(c.template_curve.segments[0].kind, 1);
+}
+
+TEST(TextPathCurve, ATurnedAndMovedCurveKeepsItsTemplateInStep) {
+    DTCurveTransformation c;
+    three_segments(c);
+    ASSERT_TRUE(c.rotate_curve_by(0.5));
+    c.move_curve_to({100, 50});
+    c.select_anchor(2);
+    ASSERT_TRUE(c.set_anchor_kind(1));
+    // Building the working curve again from the template gives the moved controls back.
+    const curve_segment out = c.working_curve.segments[2], in = c.working_curve.segments[1];
+    c.rebuild_from_template();
+    c.move_curve_to({100, 50});
+    EXPECT_NEAR(c.working_curve.segments[2].control1.x, out.control1.x, 1e-3f);
+    EXPECT_NEAR(c.working_curve.segments[2].control1.y, out.control1.y, 1e-3f);
+    EXPECT_NEAR(c.working_curve.segments[1].control2.x, in.control2.x, 1e-3f);
+    EXPECT_NEAR(c.working_curve.segments[1].control2.y, in.control2.y, 1e-3f);
+}
+
+TEST(TextPathCurve, DeletingAnAnchorJoinsItsNeighbours) {
+    struct row {
+        int32_t anchor;
+        bool deleted;
+        float start_x;         // of the curve after
+        std::vector<float> ends; // x of each segment's end after
+    };
+    const row rows[] = {
+        {-1, false, 0, {30, 60, 90}}, {4, false, 0, {30, 60, 90}}, {0, true, 30, {60, 90}},
+        {1, true, 0, {60, 90}},       {3, true, 0, {30, 60}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.anchor);
+        DTCurveTransformation c;
+        three_segments(c);
+        c.select_anchor(r.anchor >= 0 && r.anchor <= 3 ? r.anchor : -1);
+        EXPECT_EQ(c.delete_anchor(r.anchor), r.deleted);
+        if (r.deleted) {
+            EXPECT_EQ(c.selected_anchor, -1);
+        }
+        EXPECT_EQ(c.working_curve.start.x, r.start_x);
+        ASSERT_EQ(c.working_curve.segments.count, r.ends.size());
+        ASSERT_EQ(c.template_curve.segments.count, r.ends.size());
+        for (uint32_t i = 0; i < r.ends.size(); ++i)
+            EXPECT_EQ(c.working_curve.segments[i].end.x, r.ends[i]);
+    }
+    // Joining across anchor 1 keeps segment 0's outgoing control; deleting the end makes the new end smooth.
+    DTCurveTransformation c;
+    three_segments(c);
+    ASSERT_TRUE(c.delete_anchor(1));
+    EXPECT_EQ(c.working_curve.segments[0].control1.x, 10.0f);
+    EXPECT_EQ(c.working_curve.segments[0].control2.x, 50.0f);
+    ASSERT_TRUE(c.delete_anchor(2));
+    EXPECT_EQ(c.working_curve.segments[0].kind, 1);
+}
+
 } // namespace

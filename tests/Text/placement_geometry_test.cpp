@@ -173,6 +173,18 @@ TEST_F(PlacementGeometry, FrameAndCurveOperations) {
 
     EXPECT_EQ(reset_text_curve(b), 1);
     EXPECT_EQ(b->frame.template_curve.segments.count, 1u);
+
+    // The default arch's anchors: the start and its end.
+    EXPECT_EQ(selected_curve_point_kind(b), 0);
+    EXPECT_EQ(select_curve_point(b, 2), 0);
+    EXPECT_EQ(select_curve_point(b, 0), 1);
+    EXPECT_EQ(selected_curve_point_kind(b), 1);
+    EXPECT_EQ(set_curve_point_kind(b, 2), 0); // the start anchor keeps its kind
+    EXPECT_EQ(delete_curve_point(b, 5), 0);
+    EXPECT_EQ(delete_curve_point(b, 1), 1);
+    EXPECT_EQ(b->frame.working_curve.segments.count, 0u);
+    EXPECT_EQ(b->frame.selected_anchor, 0);
+    EXPECT_EQ(delete_curve_point(b, 0), 0); // no segment is left
 }
 
 TEST_F(PlacementGeometry, OnACurveTheAngleTurnsTheGlyphsByTheSameAmount) {
