@@ -506,6 +506,34 @@ int32_t curve_block_size(const text_block* b) {
     return b->frame.curve_stream_size();
 }
 
+int32_t reset_text_setting(text_block* b, text_default which) {
+    using reset = int32_t (*)(text_block*);
+    static constexpr reset kResets[kTextDefaultCount] = {
+        [](text_block* t) { return set_shadow_blur_method(t, 0); },
+        [](text_block* t) { return set_shadow_motion_dir(t, 0.0f); },
+        [](text_block* t) { return set_shadow_blur(t, 0.0f); },
+        [](text_block* t) { return set_shadow_opacity(t, 1.0f); },
+        [](text_block* t) { return set_blur_method(t, 0); },
+        [](text_block* t) { return set_motion_dir(t, 0.0f); },
+        [](text_block* t) { return set_blur(t, 0.0f); },
+        [](text_block* t) { return set_opacity(t, 1.0f); },
+        [](text_block* t) { return set_justification(t, 0); },
+        [](text_block* t) { return set_leading(t, 1.0f); },
+        [](text_block* t) { return set_tracking(t, 0.0f); },
+        [](text_block* t) { return set_slant(t, 0.0f); },
+        [](text_block* t) { return set_angle(t, 0.0f); },
+        [](text_block* t) { return set_ratio(t, 0.5f); },
+        [](text_block* t) { return set_point_size(t, 24.0f); },
+        [](text_block* t) {
+            const CFont* before = t->font;
+            choose_initial_font(t);
+            return t->font == before ? 1 : 0;
+        },
+    };
+    if (which < 0 || which >= kTextDefaultCount) return 0;
+    return kResets[which](b);
+}
+
 int32_t copy_text_settings(text_block* b, const text_block* other) {
     b->text_code = other->text_code;
     b->shadow_code = other->shadow_code;

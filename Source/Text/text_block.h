@@ -135,6 +135,29 @@ Point text_anchor_point(const text_block* b);
 int32_t center_text_on_layer(text_block* b);
 int32_t curve_block_size(const text_block* b);
 
+// The settings a block sets back to their defaults, each through its setter.
+enum text_default : int16_t {
+    kTextDefaultShadowBlurMethod, // 0
+    kTextDefaultShadowMotionDir,  // 0
+    kTextDefaultShadowBlur,       // 0
+    kTextDefaultShadowOpacity,    // 1.0
+    kTextDefaultBlurMethod,       // 0
+    kTextDefaultMotionDir,        // 0
+    kTextDefaultBlur,             // 0
+    kTextDefaultOpacity,          // 1.0
+    kTextDefaultJustification,    // 0
+    kTextDefaultLeading,          // 1.0
+    kTextDefaultTracking,         // 0
+    kTextDefaultSlant,            // 0
+    kTextDefaultAngle,            // 0
+    kTextDefaultRatio,            // 0.5
+    kTextDefaultPointSize,        // 24 points
+    kTextDefaultFont,             // the initial font; 1 when the font stayed the same
+    kTextDefaultCount
+};
+// The setter's answer; 0 for a setting outside the list.
+int32_t reset_text_setting(text_block* b, text_default which);
+
 // Copies every setting of another block: codes, kept flags, curve mode and colours directly, then the
 // frame; then, for a block with a layer, the text, font, sizes, shape, layout, blur, origin and shadow
 // through their setters (otherwise directly). 0 when the frame or the font cannot be taken over.

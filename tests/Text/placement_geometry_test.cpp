@@ -187,6 +187,54 @@ TEST_F(PlacementGeometry, FrameAndCurveOperations) {
     EXPECT_EQ(delete_curve_point(b, 0), 0); // no segment is left
 }
 
+TEST_F(PlacementGeometry, SettingsGoBackToTheirDefaults) {
+    struct row {
+        text_default which;
+        void (*change)(text_block*);
+        float (*value)(const text_block*);
+        float wanted;
+    };
+    const row rows[] = {
+        {kTextDefaultShadowBlurMethod, [](text_block* t) { set_shadow_blur_method(t, 1); },
+         [](const text_block* t) { return float(t->shadow_blur_method); }, 0},
+        {kTextDefaultShadowMotionDir, [](text_block* t) { set_shadow_motion_dir(t, 1.5f); },
+         [](const text_block* t) { return t->shadow_motion_dir; }, 0},
+        {kTextDefaultShadowBlur, [](text_block* t) { set_shadow_blur(t, 9); }, [](const text_block* t) { return t->shadow_blur; }, 0},
+        {kTextDefaultShadowOpacity, [](text_block* t) { set_shadow_opacity(t, 0.3f); },
+         [](const text_block* t) { return t->shadow_opacity; }, 1},
+        {kTextDefaultBlurMethod, [](text_block* t) { set_blur_method(t, 1); }, [](const text_block* t) { return float(t->blur_method); }, 0},
+        {kTextDefaultMotionDir, [](text_block* t) { set_motion_dir(t, 2); }, [](const text_block* t) { return t->motion_dir; }, 0},
+        {kTextDefaultBlur, [](text_block* t) { set_blur(t, 4); }, [](const text_block* t) { return t->blur; }, 0},
+        {kTextDefaultOpacity, [](text_block* t) { set_opacity(t, 0.5f); }, [](const text_block* t) { return t->opacity; }, 1},
+        {kTextDefaultJustification, [](text_block* t) { set_justification(t, 2); },
+         [](const text_block* t) { return float(t->justification); }, 0},
+        {kTextDefaultLeading, [](text_block* t) { set_leading(t, 2); }, [](const text_block* t) { return t->leading; }, 1},
+        {kTextDefaultTracking, [](text_block* t) { set_tracking(t, 0.2f); }, [](const text_block* t) { return t->tracking; }, 0},
+        {kTextDefaultSlant, [](text_block* t) { set_slant(t, 0.4f); }, [](const text_block* t) { return t->slant; }, 0},
+        {kTextDefaultAngle, [](text_block* t) { set_angle(t, 1); }, [](const text_block* t) { return t->angle; }, 0},
+        {kTextDefaultRatio, [](text_block* t) { set_ratio(t, 0.75f); }, [](const text_block* t) { return t->ratio; }, 0.5f},
+        {kTextDefaultPointSize, [](text_block* t) { set_point_size(t, 48); }, [](const text_block* t) { return t->point_size; }, 24},
+    };
+    set_text(b, "Ab\rc");
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.which);
+        r.change(b);
+        EXPECT_NE(r.value(b), r.wanted);
+        EXPECT_EQ(reset_text_setting(b, r.which), 1);
+        EXPECT_EQ(r.value(b), r.wanted);
+    }
+    // The placement follows: straight, unslanted and left-justified text again.
+    EXPECT_EQ(p->params.skew, 0.0);
+    EXPECT_EQ(p->justification, 0);
+    EXPECT_FLOAT_EQ(p->Glyph(3)->position[1], 36.0f);
+    // The font goes back to the initial one; the answer says whether it stayed.
+    EXPECT_EQ(reset_text_setting(b, kTextDefaultFont), 1);
+    set_font(b, second_font);
+    EXPECT_EQ(reset_text_setting(b, kTextDefaultFont), 0);
+    EXPECT_EQ(b->font, first_font);
+    EXPECT_EQ(reset_text_setting(b, kTextDefaultCount), 0);
+}
+
 TEST_F(PlacementGeometry, OnACurveTheAngleTurnsTheGlyphsByTheSameAmount) {
     // The block holds radians; the frame's glyph angle comes out as the same turn.
     ASSERT_EQ(set_curve_mode(b, 1), 1);
