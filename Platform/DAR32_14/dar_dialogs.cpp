@@ -793,7 +793,8 @@ void text_field_key(dialog_text_field* field, uint8_t ch, uint16_t modifiers) {
         move_to_offset(n);
         break;
     default:
-        if (ch < 0x20) return;
+        // A command chord is the menus' or the dialog's, never text.
+        if (ch < 0x20 || (modifiers & command_key)) return;
         replace_selection(field, &ch, 1);
         break;
     }

@@ -329,6 +329,21 @@ TEST_F(DialogTest, ATextFieldHoldsAtMost255CharactersAndTypingPastThemIsRefused)
     EXPECT_EQ(f->selection_end, 255) << "offsets are pinned to the text";
 }
 
+// A letter typed with the command key held is a command, not text: the field keeps its text.
+TEST_F(DialogTest, CommandChordsTypeNothingIntoATextField) {
+    WindowPtr d = shown_dialog(9110);
+    ASSERT_NE(d, nullptr);
+    dialog_text_field* f = get_dialog_text_field(d);
+    const unsigned char name[] = "\x04name";
+    set_dialog_item_text(d, 2, name);
+    text_field_select(f, 0, 4);
+    for (uint8_t ch : {uint8_t('a'), uint8_t('z'), uint8_t('q')})
+        text_field_key(f, ch, command_key);
+    EXPECT_EQ(item_text(d, 2), "name");
+    text_field_key(f, 'x', shift_key);
+    EXPECT_EQ(item_text(d, 2), "x") << "other modifiers still type";
+}
+
 } // namespace
 
 namespace {
