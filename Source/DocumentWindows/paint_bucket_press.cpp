@@ -40,14 +40,15 @@ int16_t bucket_origin_v(const picture* target) {
     return target && target != current_canvas ? target->origin_v : 0;
 }
 
-// The event's point in the window and in the target's coordinates.
-bool bucket_point(const event_record* event, picture* target, Point* local, Point* at) {
+// The event's point in the window and in the target's coordinates. A press comes with its point local
+// to the window already; the idle passes bring the mouse's point on the screen.
+bool bucket_point(const event_record* event, bool global, picture* target, Point* local, Point* at) {
     layer_window* w = bucket_window();
     if (event == nullptr || w == nullptr || target == nullptr) return false;
     saved_port keep;
     set_port(w);
     *local = event->where;
-    global_to_local(local);
+    if (global) global_to_local(local);
     *at = map_window_to_picture_short(current_canvas, *local);
     at->h = static_cast<int16_t>(at->h - bucket_origin_h(target));
     at->v = static_cast<int16_t>(at->v - bucket_origin_v(target));
@@ -77,7 +78,7 @@ bool bucket_click(const event_record* event) {
     const bucket_click_plan plan = plan_bucket_click(true);
     picture* target = plan.target;
     Point local{}, at{};
-    if (target == nullptr || !bucket_point(event, target, &local, &at)) return false;
+    if (target == nullptr || !bucket_point(event, false, target, &local, &at)) return false;
     g_paint_bucket.limit_rect = Rect{0, 0, target->height, target->width};
     g_paint_bucket.limit_rect_given = 0;
     const int16_t mode = g_paint_bucket.fill_target_mode;
@@ -103,7 +104,7 @@ bool bucket_drag_pending() {
 void bucket_track_drag(const event_record* event) {
     bucket_drag& d = g_bucket_drag;
     Point local{}, at{};
-    if (!d.pending || !bucket_point(event, d.target, &local, &at)) return;
+    if (!d.pending || !bucket_point(event, true, d.target, &local, &at)) return;
     // Centred on the seed, the mouse at a corner.
     const auto span = [](int16_t s, int16_t m, int16_t* lo, int16_t* hi) {
         *lo = std::min<int16_t>(m, static_cast<int16_t>(2 * s - m));
