@@ -213,6 +213,23 @@ void CObjectPlacement::UnionMappedPoints(const float_shape_point* points, int32_
     // The reference is mapped once for all the points.
     float_point ref{reference[0], reference[1]};
     apply_float_affine(placement_matrix, ref);
+    if (curve->curve_mode == 0) {
+        // Straight text is only moved by the curve's start: the matrix, then the start added, in the
+        // order MapPoint adds them.
+        const float_affine& m = placement_matrix;
+        const float_point start = curve->curve_start_point();
+        for (int32_t k = 0; k < n; ++k) {
+            for (const float_point& q : {points[k].anchor, points[k].control1, points[k].control2}) {
+                const float x = m.a * q.x + m.c * q.y + m.tx + start.x;
+                const float y = m.b * q.x + m.d * q.y + m.ty + start.y;
+                r.x0 = std::min(r.x0, x);
+                r.y0 = std::min(r.y0, y);
+                r.x1 = std::max(r.x1, x);
+                r.y1 = std::max(r.y1, y);
+            }
+        }
+        return;
+    }
     for (int32_t k = 0; k < n; ++k) {
         for (float_point q : {points[k].anchor, points[k].control1, points[k].control2}) {
             apply_float_affine(placement_matrix, q);

@@ -286,6 +286,39 @@ TEST_F(TextLayout, GlyphBoundsCoverTheMappedOutlines) {
     EXPECT_NEAR(moved.x0 - g.x0, 10.0f, 1e-3f);
 }
 
+TEST_F(TextLayout, GlyphBoundsAreTheMappedPointsBoundsInEveryCurveMode) {
+    set_angle(b, 0.3f);
+    set_slant(b, 0.2f);
+    set_text(b, "g@");
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        set_curve_mode(b, mode);
+        for (uint32_t i = 0; i < p->CharacterCount(); ++i) {
+            text_glyph* g = p->Glyph(i);
+            g->bounds_valid = 0;
+            const float_rect got = text_glyph_bounds(g);
+            float anchor[2];
+            glyph_anchor(g, anchor);
+            float_rect want = empty_float_rect;
+            for (uint32_t c = 0; c < g->contours.count; ++c) {
+                const float_shape* contour = g->contours[c];
+                for (int32_t k = 0; k < contour->point_count; ++k)
+                    for (const float_point& q : {contour->points[k].anchor, contour->points[k].control1,
+                                                 contour->points[k].control2}) {
+                        const float in[2] = {q.x, q.y};
+                        float out[2];
+                        p->MapPoint(in, out, anchor);
+                        union_float_rect(want, {out[0], out[1], out[0], out[1]});
+                    }
+            }
+            EXPECT_EQ(got.x0, want.x0);
+            EXPECT_EQ(got.y0, want.y0);
+            EXPECT_EQ(got.x1, want.x1);
+            EXPECT_EQ(got.y1, want.y1);
+        }
+    }
+}
+
 // The kit's fonts in either regime, made under that regime's locale as the kit's own tests make them.
 class TextLayoutRegime : public ::testing::TestWithParam<bool> {
   protected:
