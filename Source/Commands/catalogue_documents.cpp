@@ -61,6 +61,7 @@
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32_shell_services.h"
 #include "Shapes/shape_point_commands.h"
+#include "SelectionOps/shape_selection_model.h"
 
 void quit_command(menu_item_record*) {
     // Quitting is refused outside the event loop; a menu choice is inside it by definition.
@@ -346,19 +347,19 @@ enum class step { first, last, previous, next };
 
 void navigate(step s) {
     if (!current_canvas) return;
-    if (is_shape_tool_current(0x100)) {
+    if (is_shape_selection_tool(0x100)) {
         switch (s) {
         case step::first:
-            select_first_shape_point();
+            select_first_curve_point();
             break;
         case step::last:
-            select_last_shape_point();
+            select_last_curve_point();
             break;
         case step::previous:
-            select_previous_shape_point();
+            select_previous_curve_point();
             break;
         case step::next:
-            select_next_shape_point();
+            select_next_curve_point();
             break;
         }
         return;

@@ -458,7 +458,7 @@ void flip_canvas_vertical_command(menu_item_record* record) {
 void delete_key_command(menu_item_record*) {
     canvas* c = current_canvas;
     if (!c) return;
-    if (is_shape_tool_current(0)) {
+    if (is_shape_selection_tool(0)) {
         delete_shape_points(1);
     } else if (current_tool_kind == tool_kind_selection_adjuster) {
         clear_selection_path();

@@ -61,7 +61,7 @@ void command_group_text(int16_t group, unsigned char* out) {
         shape_attributes_item_text(text);
         break;
     case 54:
-        shape_marquee_item_text(text);
+        shape_menu_item_text(text);
         break;
     case 59:
         tools_palette_item_text(text);

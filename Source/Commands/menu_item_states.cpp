@@ -1340,7 +1340,7 @@ constexpr condition_rule kConditionRules[] = {
      false,
      2,
      {{command_group_document, kHolds}, {command_group_any_shape, kHolds}},
-     shape_marquee_item_text}, // Toggle Shape Marquee
+     shape_menu_item_text}, // Toggle Shape Marquee
     {kGuidCanvasTracingPaper,
      {kNoMark, 0},
      true,

@@ -1,4 +1,6 @@
 #include "DocumentWindows/document_keys.h"
+#include "SelectionOps/shape_selection_model.h"
+#include "Shapes/brush_tool_kind.h"
 
 #include <algorithm>
 #include <cctype>
@@ -286,6 +288,11 @@ void nudge_selection(event_record* event, int32_t dx, int32_t dy, uint8_t times_
     if (times_ten) {
         dx = static_cast<int32_t>(int64_t{dx} * 10);
         dy = static_cast<int32_t>(int64_t{dy} * 10);
+    }
+    if (is_shape_edit_tool(current_tool_kind)) {
+        const FixedPoint offset{dx, dy};
+        nudge_selected_points(&offset);
+        return;
     }
     if (!c->current_layer) {
         nudge_selection_path(c, dx, dy);

@@ -12,6 +12,8 @@
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
+#include "DocumentWindows/shape_edit_overlay.h"
+#include "Shapes/brush_tool_kind.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/view_transform.h"
 #include "Effects/annotation_display.h"
@@ -231,6 +233,7 @@ void redraw_document_window(canvas* c) {
         // The picture was drawn over the handles.
         frisket_handles_painted_over();
         if (c->selection_active && current_tool_kind == tool_kind_selection_adjuster) show_frisket_handles(true);
+        if (is_shape_edit_tool(current_tool_kind)) draw_canvas_shape_overlays(c);
     }
     if (mosaic_outlines_shown) draw_selected_tile_outlines(c);
     if (annotations_shown) draw_annotations(c, c);

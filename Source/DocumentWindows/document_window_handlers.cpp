@@ -37,6 +37,7 @@
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/selection_tools.h"
+#include "DocumentWindows/shape_selection_tools.h"
 #include "Effects/center_image.h"
 #include "Effects/grabber.h"
 #include "FileFormats/document_save.h"
@@ -496,6 +497,18 @@ void document_window_click(window_record* self, event_record* event) {
         self->wants_idle = bucket_click(event) ? 1 : 0;
         break;
     }
+    case tool_kind_shape_selection:
+    case tool_kind_shape_selection_ctrl:
+        // Ctrl gives the shape selection tool, its absence the control point tool; either tracks the
+        // mouse to the release itself.
+        if ((event->modifiers & 0x1B00) == kCtrlBit) {
+            current_tool_kind = tool_kind_shape_selection_ctrl;
+            (void)shape_selection_tool_click(event);
+        } else {
+            current_tool_kind = tool_kind_shape_selection;
+            (void)control_point_tool_click(event);
+        }
+        break;
     default:
         break;
     }

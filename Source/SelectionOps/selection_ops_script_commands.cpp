@@ -10,6 +10,7 @@
 #include "SelectionOps/make_shape_command.h"
 #include "SelectionOps/mask_script_commands.h"
 #include "SelectionOps/path_library_commands.h"
+#include "SelectionOps/shape_selection_model.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     path_library_change_command,
     place_path_command,
     make_shape_command,
+    control_point_move_command,
+    control_point_scan_command,
     path_body_command,
     float_selection_command,
     float_move_command,

@@ -1,5 +1,18 @@
 #pragma once
-// Which tools paint with the brush.
+// Queries of the current tool kind, one definition for every caller, and the tools last picked from the
+// toolbox's two flyout groups.
+#include <cstdint>
 
 // True when the current tool kind is a brush kind (is_brush_kind).
 bool is_brush_tool_current();
+// True for the control point tool (17) and the shape selection tool (28).
+bool is_shape_edit_tool(int16_t kind);
+// The current tool kind minus 1.
+int16_t current_tool_index();
+
+// The offset within its flyout group of the tool last picked from the group whose kinds count from 2
+// (kind = offset + 2), and the same for the group counting from 3; both 0 at start. The toolbox writes them.
+extern int16_t flyout_choice_kind2;
+extern int16_t flyout_choice_kind3;
+int16_t get_flyout_choice_kind2();
+int16_t get_flyout_choice_kind3();

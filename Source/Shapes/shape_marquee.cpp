@@ -4,6 +4,6 @@
 
 uint8_t shape_marquee_shown = 0;
 
-void shape_marquee_item_text(StringPtr out) {
+void shape_menu_item_text(StringPtr out) {
     get_indexed_pstring63(out, 400, shape_marquee_shown ? 134 : 133);
 }

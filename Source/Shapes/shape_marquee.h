@@ -7,4 +7,4 @@
 extern uint8_t shape_marquee_shown;
 
 // The text of the Toggle Shape Marquee item, into a 64-byte buffer.
-void shape_marquee_item_text(StringPtr out);
+void shape_menu_item_text(StringPtr out);

@@ -6,7 +6,7 @@ namespace {
 constexpr int16_t kAlsoKindFive = 0x100;
 }
 
-bool is_shape_tool_current(int16_t flags) {
+bool is_shape_selection_tool(int16_t flags) {
     if (current_tool_kind == tool_kind_shape_selection || current_tool_kind == tool_kind_shape_selection_ctrl)
         return true;
     return (flags & kAlsoKindFive) != 0 && current_tool_kind == tool_kind_lasso;
@@ -19,8 +19,4 @@ bool delete_selected_control_points(int16_t) {
 bool delete_curve_end_point() {
     return false;
 }
-void select_first_shape_point() {}
-void select_last_shape_point() {}
-void select_next_shape_point() {}
-void select_previous_shape_point() {}
 void shape_attributes_dialog(uint8_t) {}

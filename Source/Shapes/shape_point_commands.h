@@ -1,10 +1,10 @@
 #pragma once
-// Shape commands that the command tables call: whether a shape tool is in hand, and the point commands
-// and the attributes dialog, which the shape code does not run yet (they change no shape).
+// Shape commands that the command tables call: whether a shape selection tool is in hand, and the point
+// deletions and the attributes dialog, which the shape code does not run yet (they change no shape).
 #include <cstdint>
 
 // True when the tool in hand is a shape tool (kinds 17 and 28) or, with flag 0x100, also kind 5.
-bool is_shape_tool_current(int16_t flags);
+bool is_shape_selection_tool(int16_t flags);
 void delete_shape_points(uint8_t flag);
 // Deletes the selected control points of the selected shapes (sever: the curve is cut open where they
 // were); false when nothing was deleted. The shape point engine is not built yet: nothing is deleted.
@@ -12,9 +12,5 @@ bool delete_selected_control_points(int16_t sever);
 // Deletes a selected end anchor of an open curve and answers true, so that nothing more is deleted; false
 // when there is none (so far always).
 bool delete_curve_end_point();
-void select_first_shape_point();
-void select_last_shape_point();
-void select_next_shape_point();
-void select_previous_shape_point();
 // The shape attributes dialog: the defaults of new shapes (set) or the selected shapes (clear).
 void shape_attributes_dialog(uint8_t defaults);

@@ -15,7 +15,6 @@ constexpr script_command kRows[] = {
     {192, script_key_opcode, 0x2, 0x0, {"delete_back", nullptr}, -1},
     {193, script_key_opcode, 0x2, 0x0, {"curve_move", nullptr}, -1},
     {194, script_key_opcode, 0x2, 0x0, {"corner_click", nullptr}, -1},
-    {196, script_key_opcode, 0x2, 0x0, {"control_point_move", nullptr}, -1},
     {197, script_key_opcode, 0x2, 0x0, {"delete_control_points", nullptr}, -1},
     {198, script_key_opcode, 0x2, 0x0, {"control_point_add", nullptr}, -1},
     {199, script_key_opcode, 0x2, 0x0, {"control_point_sub", nullptr}, -1},
@@ -33,7 +32,6 @@ constexpr script_command kRows[] = {
     {226, script_key_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
     {227, script_key_opcode, 0x0, 0x0, {"set_def_shape_attr", nullptr}, -1},
     {228, script_key_opcode, 0x2, 0x0, {"set_duplicate_transform", nullptr}, -1},
-    {255, script_key_opcode, 0x82, 0x0, {"control_point_scan", nullptr}, -1},
 };
 } // namespace
 
