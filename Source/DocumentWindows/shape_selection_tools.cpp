@@ -185,6 +185,7 @@ void draw_marquee(const canvas* c, const LongRect& r) {
 void after_pick() {
     sync_layer_selection_with_points();
     refresh_changed_shapes();
+    record_full_selection_path();
 }
 
 } // namespace

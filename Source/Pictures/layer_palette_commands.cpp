@@ -23,6 +23,7 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_command.h"
+#include "Scripts/script_string_data.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
@@ -40,9 +41,7 @@ namespace {
 constexpr int16_t kLayerMethodCommand = 2;
 constexpr int16_t kApplyOpacityCommand = 212;
 constexpr int16_t kShapeMethodCommand = 211;
-constexpr int16_t kErrorControlCharacter = 22;
 constexpr int32_t kMostPathBytes = 100000000;
-constexpr int32_t kDataLineChars = 64;
 constexpr int32_t kMoveHeader = kScriptTokenHeaderSize + 8;
 constexpr int32_t kListAttributesHeader = kScriptTokenHeaderSize + 6;
 constexpr int32_t kNameOptionsHeader = kScriptTokenHeaderSize + 6;
@@ -258,54 +257,6 @@ void put_name_and_options(script_session* session, const unsigned char* name, in
     const int16_t values[3] = {dy, dx, method};
     put_data(session, values, 6, script_data_short);
     put_pstring(session, name);
-}
-
-// Reads the characters of "string_data" lines until count are read; blanks between them are passed over.
-bool read_string_data(char** cursor, int32_t count, std::string* out) {
-    out->clear();
-    char line[kCompileLineSize];
-    while (static_cast<int32_t>(out->size()) < count) {
-        if (!expect_command_line(cursor, line, "string_data")) return false;
-        for (char* p = *cursor; *p != 0 && static_cast<int32_t>(out->size()) < count; ++p) {
-            const unsigned char ch = static_cast<unsigned char>(*p);
-            if (ch == '\r' || ch == '\n') break;
-            if (ch == ' ' || ch == '\t') continue;
-            if (ch < 0x20) {
-                record_compile_failure(kErrorControlCharacter);
-                return false;
-            }
-            out->push_back(static_cast<char>(ch));
-        }
-    }
-    return true;
-}
-
-void print_string_data(const std::string& text) {
-    for (size_t at = 0; at < text.size(); at += kDataLineChars) {
-        print_script_line("  string_data  ");
-        print_script_line(text.substr(at, kDataLineChars).c_str());
-        print_script_line("\n");
-    }
-}
-
-// Reads n raw bytes of a token into out; false (message 11 when memory is short) when they cannot be had.
-bool read_text(script_session* session, int32_t n, std::string* out) {
-    out->clear();
-    if (n == 0) return true;
-    Ptr block = alloc_ptr(n);
-    if (block == nullptr) {
-        report_error(message_out_of_memory);
-        return false;
-    }
-    bool ok = true;
-    for (int32_t at = 0; ok && at < n; at += 0x4000) {
-        const int32_t part = std::min<int32_t>(0x4000, n - at);
-        ok = session_get_bytes(session, block + at, static_cast<uint16_t>(part), script_data_raw) ==
-             session_read_ok;
-    }
-    if (ok) out->assign(block, static_cast<size_t>(n));
-    free_ptr(block);
-    return ok;
 }
 
 list_node* node_named_by(const std::string& path, picture* found) {

@@ -43,6 +43,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     make_shape_command,
     control_point_move_command,
     control_point_scan_command,
+    full_selection_path_command,
     path_body_command,
     float_selection_command,
     float_move_command,

@@ -17,6 +17,7 @@
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
+#include "Scripts/script_string_data.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
@@ -24,7 +25,9 @@
 #include "Shapes/shape_bounds.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/point_selection_text.h"
 #include "Shapes/shape_point_marks.h"
+#include "Selections/layer_context_choices.h"
 #include "WetMedia/layer_invalidation.h"
 
 shape_selection_state shape_selection{};
@@ -205,7 +208,7 @@ void put_point_move(script_session* session, const point_move_values& values) {
     }
 }
 
-// A real of the line held to what 16.16 can carry; a value that is not a number fails the line.
+// A real of the line, held to what 16.16 can carry; a value that is not a number fails the line.
 bool parse_offset(char** cursor, const char* keyword, int32_t* out) {
     double value = 0.0;
     if (!parse_double_arg(cursor, keyword, &value, 1.0, 0.0)) return false;
@@ -213,8 +216,10 @@ bool parse_offset(char** cursor, const char* keyword, int32_t* out) {
         report_wrong_keyword(keyword, "nan");
         return false;
     }
-    value = std::clamp(value, -32768.0, 32767.0 + 65535.0 / 65536.0);
-    *out = real_to_fixed(value);
+    // Rounded to the nearest 16.16 value, so that a printed offset compiles back to the same token
+    // whatever its sign.
+    const double scaled = std::floor(value * 65536.0 + 0.5);
+    *out = scaled <= -2147483648.0 ? INT32_MIN : scaled >= 2147483647.0 ? INT32_MAX : static_cast<Fixed>(scaled);
     return true;
 }
 
@@ -281,7 +286,107 @@ constexpr script_command kControlPointScan{.number = kControlPointScanCommand,
                                            .print = print_name_alone,
                                            .execute = execute_scan};
 
+// full_selection_path: the text's length, then the text.
+constexpr int32_t kSelectionPathHeader = kScriptTokenHeaderSize + 4;
+constexpr int32_t kMostSelectionPathBytes = 100000000;
+constexpr int32_t kTextPiece = 32000;
+
+void put_selection_path(script_session* session, const std::string& text) {
+    const int32_t n = static_cast<int32_t>(text.size());
+    const script_token header{static_cast<uint16_t>(kFullSelectionPathCommand), 0, kSelectionPathHeader + n};
+    auto put = [&](const void* data, int32_t bytes, int16_t type) {
+        if (session != nullptr)
+            session_put_bytes(session, data, static_cast<uint16_t>(bytes), type);
+        else
+            record_token(data, static_cast<uint16_t>(bytes), type);
+    };
+    put(&header, kScriptTokenHeaderSize, script_data_token);
+    put(&n, 4, script_data_long);
+    for (int32_t at = 0; at < n; at += kTextPiece)
+        put(text.data() + at, std::min(kTextPiece, n - at), script_data_raw);
+}
+
+bool compile_selection_path(const script_call& call) {
+    char** cursor = call.cursor();
+    int32_t size = 0;
+    std::string text;
+    if (!parse_long_arg(cursor, "size", &size, 0, kMostSelectionPathBytes) || !expect_end_of_line(cursor) ||
+        !read_string_data(cursor, size, &text))
+        return false;
+    put_selection_path(call.session, text);
+    return true;
+}
+
+// The text of a token whose length must be its header and the text exactly.
+bool read_selection_path(const script_call& call, std::string* text) {
+    int32_t n = 0;
+    if (call.session == nullptr || session_get_bytes(call.session, &n, 4, script_data_long) != session_read_ok)
+        return false;
+    if (n < 0 || int64_t{kSelectionPathHeader} + n != call.token->length) return false;
+    return read_text(call.session, n, text);
+}
+
+bool print_selection_path(const script_call& call) {
+    std::string text;
+    if (!read_selection_path(call, &text)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "full_selection_path size %ld\n", static_cast<long>(text.size()));
+    print_script_line(line);
+    print_string_data(text);
+    return true;
+}
+
+bool execute_selection_path(const script_call& call) {
+    std::string text;
+    if (!read_selection_path(call, &text)) return false;
+    put_selection_path(nullptr, text);
+    return apply_full_selection_path(text);
+}
+
+bool describe_selection_path(const script_call& call) {
+    int32_t n = 0;
+    describe_long_range_param(349, session_get_position(call.session), 1, kMostSelectionPathBytes, 0, 0);
+    if (session_get_bytes(call.session, &n, 4, script_data_long) != session_read_ok || n < 0) return false;
+    for (int32_t at = 0; at < n; at += 20) {
+        const int32_t part = std::min(20, n - at);
+        describe_block_param(350, session_get_position(call.session), part);
+        if (session_get_bytes(call.session, nullptr, static_cast<uint16_t>(part), script_data_raw) != session_read_ok)
+            return false;
+    }
+    return true;
+}
+
+constexpr script_command kFullSelectionPath{.number = kFullSelectionPathCommand,
+                                            .flags = opcode_needs_document,
+                                            .names = {"full_selection_path"},
+                                            .layout = {token_at_least, kSelectionPathHeader - kScriptTokenHeaderSize},
+                                            .compile = compile_selection_path,
+                                            .print = print_selection_path,
+                                            .execute = execute_selection_path,
+                                            .describe = describe_selection_path};
+
 } // namespace
+
+void record_full_selection_path() {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    put_selection_path(nullptr, point_selection_text(c));
+}
+
+bool apply_full_selection_path(const std::string& text) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    deselect_all_points();
+    deselect_all_layers(c, false);
+    const bool ok = read_point_selection_text(c, text);
+    update_layer_controls(true);
+    return ok;
+}
+
+bool full_selection_path_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                 int32_t alias) {
+    return run_script_command(kFullSelectionPath, mode, session, token, context, alias, full_selection_path_command);
+}
 
 void refresh_shape_area(picture* pic, const LongRect& area) {
     canvas* c = current_canvas;

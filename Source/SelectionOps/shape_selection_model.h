@@ -5,6 +5,7 @@
 // "control_point_scan" command), Select All, the single point moves of the Edit menu, and the nudge
 // that moves the selected points by an offset.
 #include <cstdint>
+#include <string>
 
 #include "Base/fixed_point.h"
 #include "Base/long_rect.h"
@@ -25,6 +26,7 @@ extern shape_selection_state shape_selection;
 
 constexpr int16_t kControlPointScanCommand = 255;
 constexpr int16_t kControlPointMoveCommand = 196;
+constexpr int16_t kFullSelectionPathCommand = 217;
 
 // Refreshes a 16.16 picture area: its window box (grown by 4 pixels) in the document window and its
 // whole-pixel rectangle on the canvas.
@@ -64,3 +66,12 @@ void nudge_selected_points(const FixedPoint* offset);
 void record_control_point_move(const FixedPoint* offset);
 bool control_point_move_command(int16_t mode, script_session* session, script_token* token, void* context,
                                 int32_t alias);
+
+// The point selection of the current document (which layers are selected and which points marked),
+// recorded as a full_selection_path token; the shape selection tools record it after each change.
+void record_full_selection_path();
+// Deselects every point and layer, then selects what the text names; false, after its message, when the
+// text does not fit the document.
+bool apply_full_selection_path(const std::string& text);
+bool full_selection_path_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                 int32_t alias);

@@ -43,6 +43,7 @@
 #include "Scripts/undo_apply.h"
 #include "SelectionOps/layer_dragging.h"
 #include "SelectionOps/magic_wand.h"
+#include "SelectionOps/shape_selection_model.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/frisket.h"
@@ -50,10 +51,13 @@
 #include "Selections/selection_services.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
+#include "Shapes/shape_layer.h"
 #include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_input.h"
 #include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
 #include "support/saved_globals.h"
+#include "support/window_png.h"
 #include "view_test_support.h"
 
 namespace {
@@ -1002,4 +1006,102 @@ TEST_F(DocumentWindowClicks, TheSelectionAdjusterMovesCopiesMarksAndScalesFriske
     ASSERT_TRUE(perform_undo(false));
     EXPECT_FALSE(selected(95, 75)) << "one undo takes the scale back";
     EXPECT_TRUE(selected(70, 50));
+}
+
+// The shape selection tools on shapes made by make_shape, through the window's own press handling: kind
+// 17 picks the anchor under the press alone, Shift with a marquee toggles the anchors it covers, a press
+// on an anchor drags it with its handles as one undo step; with Ctrl the kind-28 tool selects a filled
+// shape under the press, or every shape a marquee meets, whole. What each step records replays to the
+// same points and marks; each window is written to shapes/ under the build folder.
+TEST_F(DocumentWindowClicks, TheShapeSelectionToolsPickMarqueeAndDragShapePoints) {
+    canvas* c = open(130, 170);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    pictest::layer_scripts scripts;
+    ASSERT_NO_FATAL_FAILURE(scripts.start("shape_tools"));
+    struct shape_box {
+        int16_t type, top, left, bottom, right;
+    };
+    for (const shape_box& b : {shape_box{101, 20, 20, 60, 80}, shape_box{102, 70, 100, 110, 150}}) {
+        char line[128];
+        std::snprintf(line, sizeof line, "make_shape type %d top %d left %d bottom %d right %d flags 0\n", b.type,
+                      b.top, b.left, b.bottom, b.right);
+        const int16_t id = scripts.compile(line);
+        ASSERT_GE(id, 0);
+        ASSERT_TRUE(scripts.play(id));
+    }
+    std::vector<shape_layer*> shapes;
+    for (list_node* n = c->children.next; n != &c->children; n = n->next)
+        shapes.push_back(as_shape(as_layer(n)));
+    ASSERT_EQ(shapes.size(), 2u);
+    // Every record's anchor and controls, and with marks its selected and handles-shown marks, shape after
+    // shape (undo gives back where points are, not which are selected).
+    auto state = [&](bool marks = true) {
+        std::vector<uint32_t> out;
+        for (shape_layer* s : shapes)
+            for (int16_t i = 0; i <= s->point_count; ++i) {
+                const path_point& p = shape_points(s)[i];
+                for (int32_t v : {marks ? int32_t(p.flags & 0xa00000) : 0, p.anchor.h, p.anchor.v, p.control1.h,
+                                  p.control1.v, p.control2.h, p.control2.v})
+                    out.push_back(uint32_t(v));
+            }
+        return out;
+    };
+    // The anchors of a shape that carry the selected mark, as picture points (v, h).
+    auto selected_anchors = [](const shape_layer* s) {
+        std::vector<std::pair<int, int>> out;
+        for (int16_t i = 0; i < s->point_count; ++i)
+            if (shape_points(s)[i].flags & 0x200000)
+                out.emplace_back(shape_points(s)[i].anchor.v >> 16, shape_points(s)[i].anchor.h >> 16);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    using anchors = std::vector<std::pair<int, int>>;
+    const anchors all_of_a{{20, 20}, {20, 80}, {60, 20}, {70, 92}}; // after the drag
+    struct step {
+        const char* name;
+        uint16_t held;
+        Point from, to; // picture (v, h)
+        anchors a, b;   // selected anchors afterwards
+        bool a_selected, b_selected;
+        bool undo_step; // one undo step that undo takes back
+    } const steps[] = {
+        {"tool17_anchor_click", 0, {20, 20}, {20, 20}, {{20, 20}}, {}, true, false, false},
+        {"tool17_shift_marquee", kShift, {10, 10}, {30, 90}, {{20, 80}}, {}, true, false, false},
+        {"tool17_anchor_drag", 0, {60, 80}, {70, 92}, {{70, 92}}, {}, true, false, true},
+        {"tool28_click_in_fill", kCtrl, {40, 40}, {40, 40}, all_of_a, {}, true, false, false},
+        {"tool28_marquee", kCtrl, {65, 95}, {118, 160}, {}, {{70, 125}, {90, 100}, {90, 150}, {110, 125}}, false,
+         true, false},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const std::vector<uint32_t> before = state(false);
+        const int undo_before = int(list_count(&c->undo_list));
+        const int16_t recorded =
+            scripts.recorded([&] { ASSERT_NO_FATAL_FAILURE(queued_drag(c, tool_kind_shape_selection, s.held, s.from, s.to)); });
+        EXPECT_EQ(current_tool_kind, (s.held & kCtrl) ? tool_kind_shape_selection_ctrl : tool_kind_shape_selection);
+        EXPECT_EQ(selected_anchors(shapes[0]), s.a);
+        EXPECT_EQ(selected_anchors(shapes[1]), s.b);
+        EXPECT_EQ(shapes[0]->selected, s.a_selected);
+        EXPECT_EQ(shapes[1]->selected, s.b_selected);
+        const std::vector<uint32_t> after = state();
+        redraw_document_window_now(window_of(c));
+        EXPECT_FALSE(window_png::write_window(window_of(c), "shapes", std::string(s.name) + ".png").empty());
+        EXPECT_EQ(int(list_count(&c->undo_list)), undo_before + (s.undo_step ? 1 : 0))
+            << "a press that moves nothing leaves no step";
+        if (s.undo_step) {
+            ASSERT_TRUE(perform_undo(false));
+            EXPECT_TRUE(state(false) == before) << "one undo puts every point back";
+            ASSERT_TRUE(perform_redo());
+            EXPECT_TRUE(state() == after) << "redo moves them again";
+            ASSERT_TRUE(perform_undo(false));
+        } else {
+            deselect_all_points();
+            ASSERT_TRUE(apply_full_selection_path(std::string("~~")));
+        }
+        // The recording, played on the document as it was, gives the same points and marks.
+        ASSERT_TRUE(scripts.play(recorded));
+        EXPECT_TRUE(state() == after) << "the recorded script replays to the same points";
+    }
+    scripts.stop();
 }

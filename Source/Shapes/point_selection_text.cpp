@@ -1,0 +1,227 @@
+#include "Shapes/point_selection_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Controls/alerts.h"
+#include "Scripts/script_list_commands.h"
+#include "Shapes/shape_layer.h"
+#include "Shapes/shape_point_marks.h"
+
+namespace {
+
+constexpr int16_t kErrorSyntax = 551;
+constexpr int16_t kErrorMissingItem = 552;
+// Deeper nesting than any document holds is refused rather than followed.
+constexpr int kMostLevels = 256;
+
+bool has_children(layer_header* l) {
+    return l->kind != picture_kind_shape && layer_children(l) != nullptr;
+}
+
+// Whether the layer, or something below it, is selected or carries marks.
+bool shape_marked(const shape_layer* s) {
+    return shape_has_marked_point(s);
+}
+
+bool child_shapes_marked(const shape_layer* s) {
+    bool any = false;
+    for_each_child_shape(s, [&](shape_layer* child) { any = any || child->selected || shape_marked(child); });
+    return any;
+}
+
+bool layer_marked(layer_header* l, int depth);
+
+bool list_marked(layer_header* owner, int depth) {
+    list_node* head = layer_children(owner);
+    if (head == nullptr || head->next == nullptr || depth > kMostLevels) return false;
+    for (list_node* n = head->next; n != head; n = n->next)
+        if (as_layer(n)->selected || layer_marked(as_layer(n), depth + 1)) return true;
+    return false;
+}
+
+bool layer_marked(layer_header* l, int depth) {
+    if (l->kind == picture_kind_shape) return shape_marked(as_shape(l));
+    return has_children(l) && list_marked(l, depth);
+}
+
+void write_point_marks(const shape_layer* s, std::string& out, int depth);
+
+void write_child_entries(const shape_layer* s, std::string& out, int depth) {
+    if (!child_shapes_marked(s)) return;
+    out += '[';
+    int position = 0;
+    bool first = true;
+    for_each_child_shape(s, [&](shape_layer* child) {
+        if (child->selected || shape_marked(child)) {
+            if (!first) out += ',';
+            first = false;
+            out += std::to_string(position);
+            if (!child->selected) out += '*';
+            write_point_marks(child, out, depth + 1);
+        }
+        ++position;
+    });
+    out += ']';
+}
+
+void write_point_marks(const shape_layer* s, std::string& out, int depth) {
+    const path_point* p = shape_points(s);
+    const int16_t n = shape_anchor_count(s);
+    bool any = false, all = n > 0;
+    for (int16_t i = 0; i < n; ++i) {
+        const uint32_t marks = p[i].flags & path_point_marks;
+        any = any || marks != 0;
+        all = all && marks == path_point_marks;
+    }
+    if (any) {
+        out += '{';
+        if (all) {
+            out += "all+";
+        } else {
+            for (int16_t i = 0; i < n; ++i)
+                out += static_cast<char>('0' + ((p[i].flags & path_point_selected) ? 1 : 0) +
+                                         ((p[i].flags & path_point_handles_shown) ? 2 : 0));
+        }
+        out += '}';
+    }
+    if (depth < kMostLevels) write_child_entries(s, out, depth);
+}
+
+void write_list(layer_header* owner, std::string& out, int depth) {
+    list_node* head = layer_children(owner);
+    out += '(';
+    int position = 0;
+    bool first = true;
+    for (list_node* n = head->next; n != head; n = n->next, ++position) {
+        layer_header* l = as_layer(n);
+        const bool marked = layer_marked(l, depth + 1);
+        if (!l->selected && !marked) continue;
+        if (!first) out += ',';
+        first = false;
+        out += std::to_string(position);
+        if (!l->selected) out += '*';
+        if (l->kind == picture_kind_shape)
+            write_point_marks(as_shape(l), out, depth + 1);
+        else if (marked && has_children(l) && depth < kMostLevels)
+            write_list(l, out, depth + 1);
+    }
+    out += ')';
+}
+
+struct reader {
+    picture* document;
+    const std::string& text;
+    size_t at = 0;
+
+    char peek() const { return at < text.size() ? text[at] : '\0'; }
+    bool take(char c) {
+        if (peek() != c) return false;
+        ++at;
+        return true;
+    }
+    bool fail(int16_t error) {
+        report_error(error);
+        return false;
+    }
+    bool position(int* out) {
+        const size_t start = at;
+        if (peek() == '-') ++at;
+        while (peek() >= '0' && peek() <= '9' && at - start < 6)
+            ++at;
+        if (at == start || (at == start + 1 && text[start] == '-')) return fail(kErrorSyntax);
+        *out = std::atoi(text.substr(start, at - start).c_str());
+        return true;
+    }
+    bool point_marks(shape_layer* s, int depth) {
+        if (take('{')) {
+            path_point* p = shape_points(s);
+            if (text.compare(at, 3, "all") == 0) {
+                at += 3;
+                const bool both = take('+');
+                const int32_t records = p != nullptr ? std::min<int32_t>(s->point_count + 1, shape_points_held(s)) : 0;
+                for (int32_t i = 0; i < records; ++i)
+                    p[i].flags = (p[i].flags & ~path_point_handles_shown) | path_point_selected |
+                                 (both ? path_point_handles_shown : 0);
+            } else {
+                const int16_t n = shape_anchor_count(s);
+                int16_t i = 0;
+                while (peek() != '}') {
+                    const char c = peek();
+                    if (c < '0' || c > '3') return fail(kErrorSyntax);
+                    if (i >= n) return fail(kErrorMissingItem);
+                    p[i].flags |= ((c - '0') & 1 ? path_point_selected : 0) | ((c - '0') & 2 ? path_point_handles_shown : 0);
+                    ++i;
+                    ++at;
+                }
+            }
+            if (!take('}')) return fail(kErrorSyntax);
+        }
+        if (take('[')) {
+            if (depth > kMostLevels) return fail(kErrorSyntax);
+            for (;;) {
+                int wanted = 0;
+                if (!position(&wanted)) return false;
+                shape_layer* child = nullptr;
+                int k = 0;
+                for_each_child_shape(s, [&](shape_layer* c) {
+                    if (k++ == wanted) child = c;
+                });
+                if (child == nullptr) return fail(kErrorMissingItem);
+                if (!take('*')) child->selected = 1;
+                if (!point_marks(child, depth + 1)) return false;
+                if (take(',')) continue;
+                if (take(']')) break;
+                return fail(kErrorSyntax);
+            }
+        }
+        return true;
+    }
+    bool list(picture* owner, int depth) {
+        if (!take('(')) return fail(kErrorSyntax);
+        if (depth > kMostLevels) return fail(kErrorSyntax);
+        list_node* head = layer_children(owner);
+        for (;;) {
+            int wanted = 0;
+            if (!position(&wanted)) return false;
+            layer_header* found = nullptr;
+            if (head != nullptr && head->next != nullptr && wanted >= 0) {
+                int k = 0;
+                for (list_node* n = head->next; n != head; n = n->next, ++k)
+                    if (k == wanted) found = as_layer(n);
+            }
+            if (found == nullptr) return fail(kErrorMissingItem);
+            invalidate_layer_area(document, as_picture(found));
+            if (!take('*')) found->selected = 1;
+            if (found->kind == picture_kind_shape) {
+                if (!point_marks(as_shape(found), depth + 1)) return false;
+            } else if (has_children(found) && peek() == '(') {
+                if (!list(as_picture(found), depth + 1)) return false;
+            }
+            if (take(',')) continue;
+            if (take(')')) return true;
+            return fail(kErrorSyntax);
+        }
+    }
+};
+
+} // namespace
+
+std::string point_selection_text(picture* document) {
+    std::string out;
+    if (document != nullptr && list_marked(document, 0)) write_list(document, out, 0);
+    out += (out.size() % 2 == 1) ? "~" : "~~";
+    return out;
+}
+
+bool read_point_selection_text(picture* document, const std::string& text) {
+    if (document == nullptr) return false;
+    reader r{document, text};
+    if (r.peek() == '~') return true;
+    if (!r.list(document, 0)) return false;
+    if (r.peek() != '~') {
+        report_error(kErrorSyntax);
+        return false;
+    }
+    return true;
+}
