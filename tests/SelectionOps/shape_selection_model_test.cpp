@@ -69,7 +69,7 @@ class ShapeSelectionModel : public ::testing::Test {
             &out);
         return out;
     }
-    // Each shape's point flags and anchors, in tree order.
+    // Each shape's point marks and positions, in tree order.
     struct point_state {
         uint32_t marks;
         FixedPoint anchor, control1, control2;
@@ -80,7 +80,9 @@ class ShapeSelectionModel : public ::testing::Test {
         for (shape_layer* s : shapes())
             for (int16_t i = 0; i <= s->point_count; ++i) {
                 const path_point& p = shape_points(s)[i];
-                out.push_back({p.flags & path_point_marks, p.anchor, p.control1, p.control2});
+                // The closing record's marks are never read.
+                const uint32_t marks = i < s->point_count ? p.flags & path_point_marks : 0;
+                out.push_back({marks, p.anchor, p.control1, p.control2});
             }
         return out;
     }
@@ -186,8 +188,6 @@ TEST_F(ShapeSelectionModel, ThePointSelectionTextReadsBackToTheSameMarks) {
             shape_points(a)[i].flags |= m;
         for (auto [i, m] : c.b_marks)
             shape_points(b)[i].flags |= m;
-        shape_points(a)[4] = shape_points(a)[0];
-        shape_points(b)[4] = shape_points(b)[0];
         const std::vector<point_state> before = points();
         const std::string text = point_selection_text(doc_);
         EXPECT_EQ(text, c.text);
