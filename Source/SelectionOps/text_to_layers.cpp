@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Base/ring_list.h"
 #include "Pictures/layer_pictures.h"
+#include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/undo_sub_steps.h"
 #include "Text/text_block.h"
 #include "Text/text_drawing.h"
 #include "Text/text_placement.h"
@@ -49,6 +53,21 @@ picture* text_layer_picture(text_block* b, const Rect& r) {
     pic->origin_h = static_cast<int16_t>(r.left - pic->content_h);
     pic->origin_v = static_cast<int16_t>(r.top - pic->content_v);
     return pic;
+}
+
+// The text's and the shadow's parts as render_text_to_layers and the shape conversion want them.
+struct wanted_parts {
+    bool text, shadow;
+};
+
+wanted_parts parts_wanted(const text_block* b) {
+    const bool characters = !b->placement->IsEmpty();
+    return {characters && b->opacity != 0.0f, characters && b->shadow_method != 0 && b->shadow_opacity != 0.0f};
+}
+
+void append_child(picture* group, picture* child) {
+    list_node* head = layer_children(group);
+    list_insert_after(head->prev, as_node(static_cast<layer_header*>(child)));
 }
 
 } // namespace
@@ -106,7 +125,7 @@ int32_t render_text_to_layers(text_block* b, picture** text_layer_out, picture**
     *text_layer_out = nullptr;
     *shadow_layer_out = nullptr;
     if (b == nullptr || b->placement == nullptr) return 1;
-    const bool characters = !b->placement->IsEmpty();
+    const wanted_parts parts = parts_wanted(b);
     // The bounds below and the coverage drawing read the glyph bounds the placement keeps: bring them up
     // to date with the text as it is now.
     b->placement->UpdateGlyphBounds();
@@ -114,9 +133,8 @@ int32_t render_text_to_layers(text_block* b, picture** text_layer_out, picture**
     text_bounds(b, text_area);
     text_frame_bounds(b, shadow_area);
     Rect text_rect{}, shadow_rect{};
-    const bool text_wanted = characters && b->opacity != 0.0f && rect_around(text_area, text_rect);
-    const bool shadow_wanted =
-        characters && b->shadow_method != 0 && b->shadow_opacity != 0.0f && rect_around(shadow_area, shadow_rect);
+    const bool text_wanted = parts.text && rect_around(text_area, text_rect);
+    const bool shadow_wanted = parts.shadow && rect_around(shadow_area, shadow_rect);
     if (!text_wanted && !shadow_wanted) return 1;
     if (b->shadow_method == 2 && rect_around(text_area, text_rect)) {
         shadow_rect.top = std::min(shadow_rect.top, text_rect.top);
@@ -152,4 +170,37 @@ int32_t render_text_to_layers(text_block* b, picture** text_layer_out, picture**
     *shadow_layer_out = shadow_pic;
     *shadow_below = b->shadow_method != 2 ? 1 : 0;
     return 1;
+}
+
+void convert_text_to_shapes(text_block* b, canvas* document, picture* group) {
+    if (b == nullptr || b->placement == nullptr || group == nullptr) return;
+    const wanted_parts parts = parts_wanted(b);
+    CTextPlacement* p = b->placement;
+    if (parts.text != parts.shadow) {
+        if (parts.text)
+            p->ConvertFillToShapes(document, group);
+        else
+            p->ConvertShadowToShapes(document, group);
+        return;
+    }
+    if (!parts.text) return;
+    picture* text_group = new_layer_group();
+    if (text_group == nullptr) return;
+    picture* shadow_group = new_layer_group();
+    if (shadow_group == nullptr) {
+        dispose_layer(text_group);
+        return;
+    }
+    copy_pstring(text_group->name, group->name, kLayerNameBytes);
+    Str255 shadow_name{};
+    get_indexed_pstring(shadow_name, kTextNameList, kShadowLayerName);
+    copy_pstring(shadow_group->name, shadow_name, kLayerNameBytes);
+    picture* order[2] = {shadow_group, text_group};
+    if (b->shadow_method == 2) std::swap(order[0], order[1]);
+    for (picture* g : order) {
+        append_child(group, g);
+        undo_note_layer_added(g, nullptr);
+    }
+    p->ConvertFillToShapes(document, text_group);
+    p->ConvertShadowToShapes(document, shadow_group);
 }

@@ -4,6 +4,7 @@
 // cannot be loaded fails the conversion whole, with no layer left over; the text layer is never touched.
 #include <cstdint>
 
+struct canvas;
 struct picture;
 struct text_block;
 
@@ -19,3 +20,8 @@ bool render_text_into_layer(text_block* b, picture* pic, float opacity, uint32_t
 // is wanted (both null); 0, both null and nothing kept, when a layer cannot be made or drawn.
 int32_t render_text_to_layers(text_block* b, picture** text_layer_out, picture** shadow_layer_out,
                               uint8_t* shadow_below, const unsigned char* name);
+// The glyph outlines made shape layers at the end of the group: the text's alone or the shadow's alone
+// straight into it, or both in two new groups (the text's named as the group, the shadow's by the
+// message list; the shadow's first unless the shadow is inside the letters), each noted as added in
+// the open undo step. Nothing when neither shows, or when a group cannot be made.
+void convert_text_to_shapes(text_block* b, canvas* document, picture* group);

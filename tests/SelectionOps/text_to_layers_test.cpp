@@ -10,6 +10,8 @@
 #include "Base/current_document.h"
 #include "DrawKit/scan_converter.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Base/ring_list.h"
+#include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -151,6 +153,60 @@ TEST_F(TextToLayers, ATileThatCannotBeHadFailsTheRendering) {
     EXPECT_EQ(text_pic->name[0], 0);
     EXPECT_EQ(text_pic->opacity, 77);
     dispose_picture(text_pic);
+}
+
+std::vector<picture*> children_of(picture* group) {
+    std::vector<picture*> out;
+    list_node* head = layer_children(group);
+    for (list_node* n = head->next; n != head; n = n->next)
+        out.push_back(as_picture(as_layer(n)));
+    return out;
+}
+
+// The glyph outlines as shape layers: straight into the group for the text or the shadow alone, else in
+// a group each, the shadow's below the text's unless it lies inside the letters.
+TEST_F(TextToLayers, OutlinesBecomeShapeLayersInTheGroup) {
+    const struct {
+        const char* name;
+        float opacity;
+        int32_t shadow_method;
+        int groups;           // 0: the shapes straight in the group
+        bool shadow_first;
+    } rows[] = {
+        {"the text alone", 1.0f, 0, 0, false},
+        {"the shadow alone", 0.0f, 1, 0, false},
+        {"text with its shadow behind", 1.0f, 1, 2, true},
+        {"text with its shadow inside", 1.0f, 2, 2, false},
+        {"nothing shows", 0.0f, 0, -1, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        set_opacity(b, 0.5f);
+        set_opacity(b, r.opacity);
+        set_shadow_method(b, r.shadow_method);
+        picture* group = new_layer_group();
+        ASSERT_NE(group, nullptr);
+        copy_pstring(group->name, reinterpret_cast<const unsigned char*>("\x05Hi AV"), 33);
+        convert_text_to_shapes(b, doc, group);
+        const std::vector<picture*> kids = children_of(group);
+        if (r.groups < 0) {
+            EXPECT_TRUE(kids.empty());
+        } else if (r.groups == 0) {
+            // "Hi AV": H, i (two contours), A (one with a hole), V.
+            EXPECT_GE(kids.size(), 4u);
+            for (picture* k : kids)
+                EXPECT_EQ(k->kind, picture_kind_shape);
+        } else {
+            ASSERT_EQ(kids.size(), 2u);
+            picture* shadow = kids[r.shadow_first ? 0 : 1];
+            picture* text = kids[r.shadow_first ? 1 : 0];
+            EXPECT_EQ(pstring_text(text->name), "Hi AV");
+            EXPECT_NE(pstring_text(shadow->name), "Hi AV");
+            EXPECT_EQ(children_of(text).size(), children_of(shadow).size());
+            EXPECT_GE(children_of(text).size(), 4u);
+        }
+        dispose_layer(group);
+    }
 }
 
 // A window pixel of the zoomed view probes the text under it: the letters' coverage scaled by the text's
