@@ -81,7 +81,7 @@ TEST_F(TextLayersSheet, WritesTheSheet) {
              set_blur(b, 8.0f);
              set_motion_dir(b, 0.5f);
          }},
-        {"Slanted text", 470, 410, 36, [](text_block* b) { set_slant(b, 0.35f); }},
+        {"Slanted text", 470, 410, 36, [](text_block* b) { set_slant(b, -0.35f); }},
         {"Turned", 60, 470, 36, [](text_block* b) { set_angle(b, 0.3f); }},
         {"Left line\rand a longer one", 20, 560, 24, [](text_block* b) { set_justification(b, 0); }},
         {"Centred line\rand a longer one", 330, 560, 24, [](text_block* b) { set_justification(b, 1); }},
