@@ -21,6 +21,7 @@
 //   static constexpr bool kSkipsSome, with static bool skips(uint32_t s): a source pixel that leaves
 //   the destination and takes no ring value;
 //   and their lane forms target_lanes<N> and skip_lanes<N> (combine_lanes.h), for N = 4, 8 and 16.
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -95,11 +96,12 @@ void scalar_row(uint32_t* dst, const uint32_t* src, int count, uint32_t op, Dith
 
 #if GESSARY_RIP_SSE2
 
-// The ring laid out flat with sixteen values of overlap, so that a group of up to sixteen pixels reads
-// its values without wrapping. The ring never changes once drawn, so the layout is made once for the
-// ring it was made from; a row only carries its position.
+// The ring laid out flat with overlap enough for a batch of eight-pixel groups (kBatchGroups of them)
+// or one group of sixteen to read its values without wrapping. The ring never changes once drawn, so the
+// layout is made once for the ring it was made from; a row only carries its position.
 struct RingWindow {
-    static constexpr int kOverlap = 16;
+    static constexpr int kBatchGroups = 16;
+    static constexpr int kOverlap = 8 * kBatchGroups + 16;
     int32_t values[RIPRandomData::kRingSize + kOverlap];
     // The same values less one, in both 16-bit halves, as the blends of 16-bit lanes take them.
     int32_t pairs[RIPRandomData::kRingSize + kOverlap];
@@ -137,6 +139,11 @@ struct RingPosition {
     // One wrap without a branch (the ring is longer than a group); a ring shorter than n wraps again.
     void advance(int n) {
         pos += n;
+        wrap();
+    }
+    // Moves on without wrapping, for a batch of groups that the window's overlap covers; wrap() after.
+    void advance_in_batch(int n) { pos += n; }
+    void wrap() {
         pos -= pos >= size ? size : 0;
         if (pos >= size) [[unlikely]]
             pos %= size;
@@ -331,48 +338,56 @@ GESSARY_AVX2_FN inline __m256i blended8(__m256i d, __m256i s, __m256i op8, __m25
 
 // 32-bit pixels, eight at a time, then the SSE2 form for the rest; the same bytes and ring order as
 // scalar_row. Every group takes the one way, a group whose pixels are all left or copied too (it takes
-// no ring value): rare in a layer of mixed cover, the branch cost more than it saved.
+// no ring value): rare in a layer of mixed cover, the branch cost more than it saved. The ring position
+// wraps once per batch of groups rather than at every group.
 template <class W, class T = SourceColour>
 GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, uint32_t op,
                                  DitherRing& ring) {
     RingPosition ring_pos(ring);
     const __m256i op8 = _mm256_set1_epi32(static_cast<int>(op));
     const __m256i top_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const int whole = count & ~7;
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i* r = reinterpret_cast<const __m256i*>(ring_pos.pairs_here());
-        __m256i keep, copy, r8;
-        no_ring_lanes8<W, T>(s, keep, copy);
-        if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
-            __m256i left_or_copied;
-            if constexpr (W::kSkipEmpty && W::kCopyOpaque && !T::kSkipsSome) {
-                // Top byte 255 or 0 in one test: one more wraps it to 0 or 1.
-                const __m256i next = _mm256_add_epi32(s, _mm256_set1_epi32(0x01000000));
-                left_or_copied = _mm256_cmpeq_epi32(
-                    _mm256_and_si256(next, _mm256_set1_epi32(static_cast<int>(0xFE000000u))),
-                    _mm256_setzero_si256());
+    while (i < whole) {
+        const int batch_end = std::min(whole, i + 8 * RingWindow::kBatchGroups);
+#pragma GCC unroll 2
+        for (; i < batch_end; i += 8) {
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i* r = reinterpret_cast<const __m256i*>(ring_pos.pairs_here());
+            __m256i keep, copy, r8;
+            no_ring_lanes8<W, T>(s, keep, copy);
+            if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
+                __m256i left_or_copied;
+                if constexpr (W::kSkipEmpty && W::kCopyOpaque && !T::kSkipsSome) {
+                    // Top byte 255 or 0 in one signed comparison: adding 0x81 to the top byte takes those
+                    // two, and only those, to 0x80 and 0x81, the lowest of the signed order.
+                    const __m256i moved =
+                        _mm256_add_epi32(s, _mm256_set1_epi32(static_cast<int>(0x81000000u)));
+                    left_or_copied =
+                        _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(0x82000000u)), moved);
+                } else {
+                    left_or_copied = _mm256_or_si256(keep, copy);
+                }
+                const int no_ring = _mm256_movemask_ps(_mm256_castsi256_ps(left_or_copied));
+                r8 = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(r),
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOffsets8.offset[no_ring])));
+                ring_pos.advance_in_batch(kLaneOffsets8.taken[no_ring]);
             } else {
-                left_or_copied = _mm256_or_si256(keep, copy);
+                r8 = _mm256_loadu_si256(r);
+                ring_pos.advance_in_batch(8);
             }
-            const int no_ring = _mm256_movemask_ps(_mm256_castsi256_ps(left_or_copied));
-            r8 = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(r),
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneOffsets8.offset[no_ring])));
-            ring_pos.advance(kLaneOffsets8.taken[no_ring]);
-        } else {
-            r8 = _mm256_loadu_si256(r);
-            ring_pos.advance(8);
+            __m256i colour = blended8<W, T>(d, s, op8, r8);
+            // Left and copied pixels need no select where the blend gives them exactly: an empty source
+            // weighs nothing, an opaque one moves all the way to its own colour.
+            if constexpr (W::kCopyOpaque && !(opaque_weighs_all<W>() && std::is_same_v<T, SourceColour>))
+                colour = select8(copy, select8(top_mask, d, s), colour);
+            if constexpr ((W::kSkipEmpty && !empty_weighs_nothing<W>()) || T::kSkipsSome)
+                colour = select8(keep, d, colour);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), colour);
         }
-        __m256i colour = blended8<W, T>(d, s, op8, r8);
-        // Left and copied pixels need no select where the blend gives them exactly: an empty source
-        // weighs nothing, an opaque one moves all the way to its own colour.
-        if constexpr (W::kCopyOpaque && !(opaque_weighs_all<W>() && std::is_same_v<T, SourceColour>))
-            colour = select8(copy, select8(top_mask, d, s), colour);
-        if constexpr ((W::kSkipEmpty && !empty_weighs_nothing<W>()) || T::kSkipsSome)
-            colour = select8(keep, d, colour);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), colour);
+        ring_pos.wrap();
     }
     ring_pos.store(ring);
     if (i < count) vector_row<W, T>(dst + i, src + i, count - i, op, ring);
