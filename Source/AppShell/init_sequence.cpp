@@ -50,7 +50,7 @@
 #include "Selections/wand_color_sets.h"
 #include "Shapes/curve_flattening.h"
 #include "Shapes/shape_layer.h"
-#include "Shapes/shape_startup.h"
+#include "Shapes/shape_render.h"
 #include "Strokes/stroke_startup.h"
 #include "WetMedia/wet_media_startup.h"
 #include "Brushes/engine_handoff.h"
@@ -524,7 +524,7 @@ bool init_application() {
 
     // 65, 66.
     if (!init_shape_buffers()) return fail_with_message(10);
-    if (!alloc_shape_selection_buffer()) return fail_with_message(11);
+    if (!alloc_shape_render_buffer()) return fail_with_message(11);
 
     // 67.
     create_tablet();

@@ -66,6 +66,9 @@ void CStroker::StrokeShape(CShape* path) {
     left.count = 0;
     right.count = 0;
     walking = path;
+    start_cut = 0;
+    first_end_cut = 0;
+    closing_join = false;
 
     if (path->elements && path->count > 0) {
         const PathElement* elements = path->elements;
@@ -95,7 +98,9 @@ void CStroker::StrokeShape(CShape* path) {
         if (path->flags & kShapeOpen) {
             if (point_count > 1) EndCap();
         } else {
+            closing_join = true;
             AddPoint(second_point);
+            closing_join = false;
             EmitLeft(left.first);
             EmitRight(right.first);
         }
@@ -163,10 +168,13 @@ void CStroker::Join(double cross) {
     const FixedPoint& v_point = previous;
     const FixedPoint& n = segment.normal;
     const FixedPoint& np = previous_segment.normal;
+    const bool first_join = point_count == 3;
     if (cross == 0) {
         // Straight on, or back along itself.
         EmitRight(minus(v_point, n));
         EmitLeft(plus(v_point, n));
+        start_cut = 0;
+        if (first_join) first_end_cut = 0;
         return;
     }
     const FixedPoint& pv = previous_segment.vector;
@@ -178,15 +186,29 @@ void CStroker::Join(double cross) {
     const FixedPoint f{round_to_int32(t * po.h - po.v), round_to_int32(t * po.v + po.h)};
     const bool outer_left = t <= 0;
     const uint8_t join = join_style(shape->line_styles);
+    // The inner sides meet |t| half widths along both segments. When that is more than either has left,
+    // their meeting point lies beyond a segment's far end and would cut into the stroke: the inner side
+    // then turns about the corner, and the nonzero fill of the overlapping pieces gives their union.
+    const double reach = std::fabs(t) * half_width;
+    const double current_room = pixels(segment.length) - (closing_join ? first_end_cut : 0);
+    const bool inner_meet = reach <= pixels(previous_segment.length) - start_cut && reach <= current_room;
+    start_cut = inner_meet ? reach : 0;
+    if (first_join) first_end_cut = start_cut;
+    const auto inner = [&] {
+        if (!inner_meet)
+            PivotInner(!outer_left);
+        else if (outer_left)
+            EmitRight(plus(v_point, f));
+        else
+            EmitLeft(minus(v_point, f));
+    };
 
     if (join == kJoinRound) {
-        if (outer_left) {
-            EmitRight(plus(v_point, f));
+        inner();
+        if (outer_left)
             ArcLeft();
-        } else {
-            EmitLeft(minus(v_point, f));
+        else
             ArcRight();
-        }
         return;
     }
     // The miter's length in half widths, against the limit.
@@ -195,19 +217,31 @@ void CStroker::Join(double cross) {
     if (miter) {
         if (outer_left) {
             EmitLeft(minus(v_point, f));
-            EmitRight(plus(v_point, f));
         } else {
             EmitRight(plus(v_point, f));
-            EmitLeft(minus(v_point, f));
         }
+        inner();
     } else if (outer_left) {
         EmitLeft(plus(v_point, np));
         EmitLeft(plus(v_point, n));
-        EmitRight(plus(v_point, f));
+        inner();
     } else {
         EmitRight(minus(v_point, np));
         EmitRight(minus(v_point, n));
-        EmitLeft(minus(v_point, f));
+        inner();
+    }
+}
+
+void CStroker::PivotInner(bool inner_left) {
+    const FixedPoint& v_point = previous;
+    if (inner_left) {
+        EmitLeft(plus(v_point, previous_segment.normal));
+        EmitLeft(v_point);
+        EmitLeft(plus(v_point, segment.normal));
+    } else {
+        EmitRight(minus(v_point, previous_segment.normal));
+        EmitRight(v_point);
+        EmitRight(minus(v_point, segment.normal));
     }
 }
 

@@ -71,10 +71,19 @@ class CStroker {
     // The shape whose path is being stroked (the stroked shape or one of its children): whether it is
     // open decides the caps, while the width, caps, joins and miter limit are the stroked shape's.
     CShape* walking = nullptr;
+    // How far the inner sides' meeting point of the join at its start reaches along the current segment
+    // (pixels), and for a closed path how far the join at its first segment's end reached back along it:
+    // where two joins would take more than a segment holds, the inner side turns about the corner instead.
+    double start_cut = 0;
+    double first_end_cut = 0;
+    bool closing_join = false;
 
   private:
     void StartCap();
     void Join(double cross);
+    // The inner side of a join turning about the corner itself: the previous segment's offset, the
+    // corner, the current segment's offset.
+    void PivotInner(bool inner_left);
     void EndCap();
     void MeasureSegment(const FixedPoint& from, const FixedPoint& to);
 };

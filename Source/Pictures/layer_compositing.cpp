@@ -17,6 +17,7 @@
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_render.h"
 #include "Text/text_drawing.h"
 #include "Text/text_layer.h"
 
@@ -288,8 +289,12 @@ void composite_shape_block(picture* l, const composite_block& b, shape_source so
                                         pixel_reading{});
             }
         } else if (l->flags & p.flag) {
-            render_shape(shape, &clip, b.out, static_cast<int16_t>(b.rows()),
-                         static_cast<int16_t>(b.row_length()), &b.area, p.stroke);
+            const Rect in_block{static_cast<int16_t>(clip.top - b.area.top), static_cast<int16_t>(clip.left - b.area.left),
+                                static_cast<int16_t>(clip.bottom - b.area.top),
+                                static_cast<int16_t>(clip.right - b.area.left)};
+            render_shape(shape, Point{clip.top, clip.left}, 1, b.out, static_cast<int16_t>(b.rows()),
+                         static_cast<int16_t>(b.row_length()), in_block, p.stroke ? kShapeStrokePart : kShapeFillPart,
+                         false, false);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_render.h"
 #include "Text/text_block.h"
 #include "Text/text_drawing.h"
 #include "Text/text_layer.h"
@@ -312,8 +313,6 @@ void CShapeThumbnail::RenderLayerRow(int16_t v, int16_t h, int16_t count, int16_
     shape_layer* shape = as_shape(static_cast<layer_header*>(item_));
     uint32_t* row = composite_row_buffer();
     if (row == nullptr) return;
-    const Rect clip{v, column, static_cast<int16_t>(v + 1), static_cast<int16_t>(column + n)};
-    const Rect area{v, h, static_cast<int16_t>(v + 1), static_cast<int16_t>(h + count)};
     struct part {
         picture* rendition;
         uint32_t flag;
@@ -342,7 +341,9 @@ void CShapeThumbnail::RenderLayerRow(int16_t v, int16_t h, int16_t count, int16_
             const uint16_t opacity = *p.opacity;
             shape->flags &= ~(0x3Fu << p.shift);
             *p.opacity = 0xFFFF;
-            render_shape(shape, &clip, out + h, 1, count, &area, p.stroke);
+            render_shape(shape, Point{v, column}, 1, out + h, 1, count,
+                         Rect{0, static_cast<int16_t>(column - h), 1, static_cast<int16_t>(column - h + n)},
+                         p.stroke ? kShapeStrokePart : kShapeFillPart, false, false);
             shape->flags = flags;
             *p.opacity = opacity;
         }

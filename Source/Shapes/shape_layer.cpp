@@ -13,6 +13,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Shapes/path_visitor.h"
+#include "Shapes/shape_render.h"
 
 namespace {
 
@@ -258,45 +259,47 @@ bool shape_covers(const shape_layer* shape, int32_t x, int32_t y, bool stroke) {
     return covers(shape, outline_pieces(shape), x + 0.5, y + 0.5, stroke);
 }
 
-void render_shape(shape_layer* shape, const Rect* clip, uint32_t* buffer, int16_t rows, int16_t row_length,
-                  const Rect* buffer_rect, bool stroke) {
-    if (shape == nullptr || clip == nullptr || buffer == nullptr || buffer_rect == nullptr) return;
-    if (stroke && shape->stroke_width <= 0) return;
-    const std::vector<line_piece> segs = outline_pieces(shape);
-    if (segs.empty()) return;
-    const int top = std::max<int>({clip->top, buffer_rect->top, shape->bounds.top});
-    const int bottom = std::min<int>({clip->bottom, buffer_rect->top + rows, shape->bounds.bottom});
-    const int left = std::max<int>({clip->left, buffer_rect->left, shape->bounds.left});
-    const int right = std::min<int>({clip->right, buffer_rect->left + row_length, shape->bounds.right});
-    if (bottom <= top || right <= left) return;
-    RIP_instance().float_combine_setup_shapes(stroke ? shape->stroke_opacity : shape->fill_opacity,
-                                              stroke ? shape_stroke_method(shape) : shape_fill_method(shape));
-    const combine_proc proc = RIP_instance().GetFloatCombineProc();
-    // The part's colour, fully covered; runs of covered pixels are combined in one call each.
-    std::vector<uint32_t> colour(static_cast<size_t>(right - left),
-                                 (stroke ? shape->stroke_color : shape->fill_color) & 0x00FFFFFFu);
-    for (int y = top; y < bottom; ++y) {
-        uint32_t* row = buffer + static_cast<std::ptrdiff_t>(y - buffer_rect->top) * row_length;
-        int run = -1;
-        for (int x = left; x <= right; ++x) {
-            const bool in = x < right && covers(shape, segs, x + 0.5, y + 0.5, stroke);
-            if (in && run < 0) run = x;
-            if (!in && run >= 0) {
-                proc(row + (run - buffer_rect->left), colour.data(), static_cast<short>(x - run));
-                run = -1;
-            }
-        }
-    }
-}
-
 namespace {
 
-picture* rasterize_part(shape_layer* shape, const std::vector<line_piece>& segs, bool stroke) {
+// The part drawn into every tile of the picture over its bounds, each tile first filled with the part's
+// colour, not covered. False at the first tile that cannot be loaded.
+bool render_shape_into_layer(shape_layer* shape, picture* layer, int16_t part) {
+    IPictureDatabase* db = slot_database(layer->image_plane);
+    if (db == nullptr) return false;
+    const uint32_t fill = ((part == kShapeStrokePart ? shape->stroke_color : shape->fill_color) & 0x00FFFFFFu) |
+                          0xFF000000u;
+    // Database coordinates: the bounds less the origin.
+    const int32_t top = layer->bounds.top - layer->origin_v, left = layer->bounds.left - layer->origin_h;
+    const int32_t bottom = layer->bounds.bottom - layer->origin_v, right = layer->bounds.right - layer->origin_h;
+    for (int32_t row = std::max(top, 0) / kRipTileSide; row * kRipTileSide < bottom; ++row) {
+        for (int32_t column = std::max(left, 0) / kRipTileSide; column * kRipTileSide < right; ++column) {
+            ITile* tile = db->load_tile(static_cast<short>(column), static_cast<short>(row), true, true);
+            if (tile == nullptr || tile->GetData() == nullptr) return false;
+            const bool was_locked = (tile->tile_flags & tf_locked) != 0;
+            tile->Lock();
+            uint32_t* pixels = tile->GetData();
+            std::fill(pixels, pixels + kRipTileWords, fill);
+            const int32_t t0 = row * kRipTileSide, l0 = column * kRipTileSide;
+            const Rect overlap{static_cast<int16_t>(std::max(top, t0) - t0), static_cast<int16_t>(std::max(left, l0) - l0),
+                               static_cast<int16_t>(std::min(bottom, t0 + kRipTileSide) - t0),
+                               static_cast<int16_t>(std::min(right, l0 + kRipTileSide) - l0)};
+            const Point origin{static_cast<int16_t>(overlap.top + t0 + layer->origin_v),
+                               static_cast<int16_t>(overlap.left + l0 + layer->origin_h)};
+            render_shape(shape, origin, 1, pixels, kRipTileSide, kRipTileSide, overlap, part, true, false);
+            if (!was_locked) tile->Unlock();
+        }
+    }
+    return true;
+}
+
+// A picture over the shape's bounds holding the part, with the part's opacity and composite method;
+// null when the picture cannot be had or a tile of it cannot be loaded.
+picture* rasterize_part(shape_layer* shape, int16_t part) {
     const Rect& b = shape->bounds;
     if (b.bottom <= b.top || b.right <= b.left) return nullptr;
-    const auto height = static_cast<int16_t>(b.bottom - b.top),
-               width = static_cast<int16_t>(b.right - b.left);
-    picture* pic = new_picture(height, width, 0xFF000000u);
+    const bool stroke = part == kShapeStrokePart;
+    picture* pic = new_picture(static_cast<int16_t>(b.bottom - b.top), static_cast<int16_t>(b.right - b.left),
+                               0xFF000000u);
     if (pic == nullptr) return nullptr;
     pic->origin_h = b.left;
     pic->origin_v = b.top;
@@ -304,14 +307,10 @@ picture* rasterize_part(shape_layer* shape, const std::vector<line_piece>& segs,
     pic->transparency_on = 1; // combined by its own coverage
     pic->opacity = stroke ? shape->stroke_opacity : shape->fill_opacity;
     pic->composite_method = stroke ? shape_stroke_method(shape) : shape_fill_method(shape);
-    const uint32_t colour = (stroke ? shape->stroke_color : shape->fill_color) & 0x00FFFFFFu;
-    std::vector<uint32_t> row(static_cast<size_t>(width));
-    IPictureDatabase* db = slot_database(pic->image_plane);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            row[static_cast<size_t>(x)] =
-                covers(shape, segs, b.left + x + 0.5, b.top + y + 0.5, stroke) ? colour : 0xFF000000u;
-        db->pb_put(static_cast<short>(y), 0, width, row.data());
+    std::memcpy(pic->name, shape->name, sizeof pic->name);
+    if (!render_shape_into_layer(shape, pic, part)) {
+        dispose_layer(pic);
+        return nullptr;
     }
     return pic;
 }
@@ -321,15 +320,19 @@ picture* rasterize_part(shape_layer* shape, const std::vector<line_piece>& segs,
 bool rasterize_shape(shape_layer* shape, picture** fill_out, picture** stroke_out) {
     if (shape == nullptr || fill_out == nullptr || stroke_out == nullptr) return false;
     *fill_out = *stroke_out = nullptr;
-    const std::vector<line_piece> segs = outline_pieces(shape);
+    const bool filled = (shape->flags & shape_flag_filled) != 0;
+    const bool stroked = (shape->flags & shape_flag_stroked) != 0 && shape->stroke_width > 0;
+    if ((!filled && !stroked) || shape->point_count == 1) return false;
+    compute_shape_bounds(shape);
     picture* fill = nullptr;
     picture* stroke = nullptr;
-    if (shape->flags & shape_flag_filled) {
-        fill = rasterize_part(shape, segs, false);
+    if (filled) {
+        fill = rasterize_part(shape, kShapeFillPart);
         if (fill == nullptr) return false;
     }
-    if ((shape->flags & shape_flag_stroked) && shape->stroke_width > 0) {
-        stroke = rasterize_part(shape, segs, true);
+    if (stroked) {
+        stroke = rasterize_part(shape, kShapeStrokePart);
+        // Nothing is kept of a rasterization that failed part-way.
         if (stroke == nullptr) {
             dispose_layer(fill);
             return false;

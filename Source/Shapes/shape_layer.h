@@ -124,14 +124,10 @@ void offset_shape(shape_layer* shape, FixedPoint offset);
 // short. Not linked into any list.
 shape_layer* create_shape(canvas* c, const Rect* rect, int16_t type, int16_t point_count, int32_t flags);
 
-// Draws the fill (stroke false) or the stroke into rows of 32-bit pixels with the part's opacity and
-// composite method: buffer holds rows rows of row_length pixels covering buffer_rect (canvas
-// coordinates); only pixels inside clip are drawn. Pixel centres decide coverage of the flattened path.
-void render_shape(shape_layer* shape, const Rect* clip, uint32_t* buffer, int16_t rows, int16_t row_length,
-                  const Rect* buffer_rect, bool stroke);
-// Renders the fill (when filled) and the stroke (when stroked with a positive width) into new layer
-// pictures over the shape's bounds, each with its part's colour, opacity and composite method; a part
-// not drawn gives null. False, with nothing made, when a picture cannot be had.
+// Renders the fill (when filled) and the stroke (when stroked with a positive width) anti-aliased into new
+// layer pictures over the shape's bounds (computed afresh), each with its part's colour, opacity, composite
+// method and the shape's name; a part not drawn gives null. False, with nothing made, when neither part is
+// drawn, the shape has a single point, or a picture or one of its tiles cannot be had.
 bool rasterize_shape(shape_layer* shape, picture** fill_out, picture** stroke_out);
 // Whether a canvas pixel's centre lies inside the fill or the stroke of the shape.
 bool shape_covers(const shape_layer* shape, int32_t x, int32_t y, bool stroke);
