@@ -39,6 +39,7 @@
 #include "Effects/clone_commands.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/tool_selection.h"
+#include "Pictures/layer_conversion.h"
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
 #include "SelectionOps/frisket_script_commands.h"
@@ -149,6 +150,11 @@ void toggle_scripts_card_command(menu_item_record*) {
 // Message 590: the layer could not be made.
 void new_liquid_ink_layer_command(menu_item_record*) {
     if (!add_new_liquid_ink_layer()) report_error(590);
+}
+
+// The selected shapes become pixel layers, one undo step, recorded as "convert_to_floater".
+void convert_to_floater_item(menu_item_record*) {
+    convert_selected_layers(0);
 }
 
 void convert_selection_to_path_item(menu_item_record*) {
@@ -581,7 +587,7 @@ constexpr catalogue_row kRows[] = {
     {123, {kGuidShapesMakeCompound, 185, do_nothing_command, condition_rule_state}},       // Make Compound
     {124, {kGuidShapesReleaseCompound, 267, do_nothing_command, condition_rule_state}},    // Release Compound
     {125, {kGuidShapesSetDuplicateTransform, 385, do_nothing_command}}, // Set Duplicate Transform
-    {126, {kGuidLayersConvertToLayer, 78, do_nothing_command, condition_rule_state}}, // Convert To Floater
+    {126, {kGuidLayersConvertToLayer, 78, convert_to_floater_item, condition_rule_state}}, // Convert To Floater
     {127,
      {kGuidSelectConvertToSelection, 79, do_nothing_command, condition_rule_state}}, // Convert To Selection
     {128, {kGuidShapesBlend, 29, do_nothing_command, condition_rule_state}},         // Blend

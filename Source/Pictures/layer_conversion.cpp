@@ -516,6 +516,11 @@ bool replace_by_pixels(picture* layer) {
 
 } // namespace
 
+bool convert_shape_to_layers(shape_layer* shape) {
+    if (shape == nullptr || !is_shape_drawn(shape)) return false;
+    return replace_by_pixels(as_picture(shape));
+}
+
 void convert_layer_to_pixels(picture* layer) {
     canvas* c = current_canvas;
     if (c == nullptr || layer == nullptr) return;
@@ -527,7 +532,7 @@ void convert_layer_to_pixels(picture* layer) {
     case picture_kind_shape: {
         if (!is_shape_drawn(as_shape(layer))) return;
         open_conversion_undo(kConvertShapeUndo);
-        if (!replace_by_pixels(layer)) report_error(kErrorNotConverted);
+        if (!convert_shape_to_layers(as_shape(layer))) report_error(kErrorNotConverted);
         break;
     }
     case picture_kind_plugin:

@@ -7,6 +7,7 @@
 #include "Pictures/picture.h"
 
 struct script_session;
+struct shape_layer;
 struct script_token;
 
 constexpr int16_t kConvertToPixelsCommand = 195;
@@ -56,6 +57,12 @@ bool confirm_pixel_conversion(picture* layer);
 // Whether the question is no longer asked (test support may set it back).
 extern bool pixel_conversion_do_not_ask;
 
+// Replaces a shape in its layer list by one pixel layer over its bounds holding its fill and stroke as
+// compositing draws them (an active layer mask baked in), noted in the open undo step: the layer takes
+// the shape's name, selection, depth, hidden and locked flags and becomes current when the shape was.
+// False, with the document as it was and nothing made left behind, when the shape is null, draws
+// nothing, has fewer than two points, or its pixels cannot be had.
+bool convert_shape_to_layers(shape_layer* shape);
 // Converts one layer to a pixel layer in place (groups are collapsed, a pixel layer's mask is baked in).
 void convert_layer_to_pixels(picture* layer);
 // Converts every selected layer of the current document (that has a current layer) and records it.

@@ -173,7 +173,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidShapesMakeCompound, 185, outcome::inert, false},                   // 123 Make Compound
     {kGuidShapesReleaseCompound, 267, outcome::inert, false},                // 124 Release Compound
     {kGuidShapesSetDuplicateTransform, 385, outcome::inert, false},          // 125 Set Duplicate Transform
-    {kGuidLayersConvertToLayer, 78, outcome::inert, false},                  // 126 Convert To Floater
+    {kGuidLayersConvertToLayer, 78, outcome::guarded, false},                // 126 Convert To Floater
     {kGuidSelectConvertToSelection, 79, outcome::inert, false},              // 127 Convert To Selection
     {kGuidShapesBlend, 29, outcome::inert, false},                           // 128 Blend
     {kGuidColorStandardColors, 510, outcome::runs, false},                   // 129 Standard Colors

@@ -7,7 +7,9 @@
 #include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Commands/guid_commands.h"
 #include "Color/layer_combine.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_conversion.h"
@@ -345,6 +347,36 @@ TEST_F(Conversion, EachKindConvertsToAPixelLayerHoldingItsPixels) {
         ASSERT_TRUE(perform_redo());
         EXPECT_EQ(top_level().back(), now);
     }
+}
+
+// Convert To Floater from the menu: the selected shape becomes a pixel layer holding its fill as
+// compositing draws it, anti-aliased edges and all, in one undo step.
+TEST_F(Conversion, ConvertToFloaterFromTheMenuKeepsTheShapesAntiAliasedEdges) {
+    // The left edge runs down the middle of column 40.
+    shape_layer* shape = square_shape(40.5, 40, 8, 0x00336699);
+    append(c, as_picture(shape));
+    for (picture* p : top_level())
+        p->selected = 0;
+    shape->selected = 1;
+    set_current_layer(c, as_picture(shape));
+    event_record event{};
+    menu_item_record record;
+    record.active = 1;
+    record.menu_id = 1;
+    record.item = 1;
+    record.value = reinterpret_cast<uintptr_t>(&event);
+    run_command_by_guid(kGuidLayersConvertToLayer, &record);
+    picture* now = top_level().back();
+    ASSERT_NE(now, as_picture(shape)) << "the shape was converted";
+    EXPECT_EQ(now->kind, picture_kind_pixel);
+    EXPECT_EQ(c->current_layer, now);
+    IPictureDatabase* db = slot_database(now->image_plane);
+    const auto at = [&](int x, int y) { return pixel_at(db, x - now->origin_h, y - now->origin_v); };
+    EXPECT_EQ(at(44, 44), 0x00336699u) << "inside";
+    EXPECT_NEAR(255 - int(at(40, 44) >> 24), 128, 2) << "the edge pixel is half covered";
+    EXPECT_EQ(at(40, 44) & 0x00FFFFFFu, 0x00336699u);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(top_level().back(), as_picture(shape));
 }
 
 class ConversionScripts : public Conversion, public layer_scripts {
