@@ -47,6 +47,8 @@ shape_layer* make_square_shape() {
     s->stroke_color = 0x00113355;
     s->flags |= shape_flag_filled | shape_flag_stroked;
     s->stroke_width = 2 << 16;
+    // Mitred corners: the stroke's pixels are whole too.
+    s->cap_join = 0x00;
     compute_shape_bounds(s);
     return s;
 }

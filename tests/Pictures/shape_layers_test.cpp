@@ -246,6 +246,9 @@ TEST_F(ShapeLayers, ClassificationMarksShapesUnderPixels) {
 TEST_F(ShapeLayers, RenditionsMatchTheOutlineAndFeedPointSamples) {
     shape->flags |= shape_flag_stroked;
     shape->stroke_width = 2 << 16;
+    // Mitred corners keep every pixel of the stroke whole, as the fill's are, so that a rendition and the
+    // outline drawn through the row compositor agree to the level.
+    shape->cap_join = 0x00;
     compute_shape_bounds(shape);
     std::vector<std::vector<uint32_t>> drawn;
     for (int16_t y = 0; y < kSide; ++y)
