@@ -40,6 +40,18 @@ inline void read_ahead(IPictureDatabase& db, ITile* tile, int column, int row) {
     if (!was_locked) tile->tile_flags &= ~tf_locked;
 }
 
+// read_ahead for a run along a row, whose next cell usually holds its tile already: that cell is
+// stamped here, as preload_tile would stamp it, without the call; any other cell takes read_ahead.
+// `reading_ahead` is async_mode() && db.ready, asked once for the run.
+inline void read_ahead_along(IPictureDatabase& db, ITile* tile, int column, int row, bool reading_ahead) {
+    if (!reading_ahead || column >= db.tiles_across) return;
+    if (ITile* next = db.cells[column + row * db.tiles_across].cell_tile) {
+        stamp(next);
+        return;
+    }
+    read_ahead(db, tile, column, row);
+}
+
 // A tile row is the same 960 bytes whatever the unit (240 words or 960 mask bytes).
 constexpr int kTileRowBytes = kRipTileSide * 4;
 static_assert(kRipMaskTileBytesAcross == kTileRowBytes);
@@ -88,6 +100,7 @@ inline void walk_row(IPictureDatabase& db, int v, int h, int count, int unit, St
     const int c0 = h / unit;
     const int c1 = (h + count - 1) / unit;
     if (kReserve && c1 > c0) reserve_for_run(db, c0, r, c1, r);
+    const bool reading_ahead = async_mode() && db.ready;
     int done = 0;
     for (int c = c0; c <= c1; ++c) {
         const int x0 = c == c0 ? h - c * unit : 0;
@@ -97,7 +110,7 @@ inline void walk_row(IPictureDatabase& db, int v, int h, int count, int unit, St
         if (!kWrite && (cell.cell_flags & cf_constant)) {
             step(static_cast<ITile*>(nullptr), cell.cell_value, 0, done, n);
         } else if (ITile* tile = tile_for_run(db, cell, c, r, kWrite)) {
-            read_ahead(db, tile, c + 1, r);
+            read_ahead_along(db, tile, c + 1, r, reading_ahead);
             if (c < c1) {
                 const int next_n = c + 1 == c1 ? h + count - (c + 1) * unit : unit;
                 fetch_next_share<kWrite>(db.cells[c + 1 + r * db.tiles_across], y * unit, next_n, unit);
