@@ -177,9 +177,10 @@ TEST_F(FrameStackPalette, ItsButtonsMarkerAndShadowsAreItsPictures) {
     const int16_t top = int16_t(box.top + (box.bottom - box.top - 4 - th) / 2);
     EXPECT_EQ(at(int16_t(left + tw + 1), int16_t(top + th / 2)), 0x808080u) << "the right shadow";
     EXPECT_EQ(at(int16_t(left + tw / 2), int16_t(top + th + 1)), 0x808080u) << "the bottom shadow";
-    const std::string png = dialog_input::write_window_png(w, "frame_stack_palette.png");
+    // A file of its own: the test beside it keeps frame_stack_palette.png, and the two may run at once.
+    const std::string png = dialog_input::write_window_png(w, "frame_stack_palette_pictures.png");
     ASSERT_FALSE(png.empty());
-    std::filesystem::copy_file(png, image_tools::kept_file("frame_stack_palette.png"),
+    std::filesystem::copy_file(png, image_tools::kept_file("frame_stack_palette_pictures.png"),
                                std::filesystem::copy_options::overwrite_existing);
     set_resource_converter(nullptr, nullptr);
     g_app.main_resource_file = kept_main;
