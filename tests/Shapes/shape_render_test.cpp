@@ -692,4 +692,65 @@ TEST(ShapeRenderSheet, ShowsFillsHolesCapsAndJoins) {
     EXPECT_TRUE(display::write_png_file(folder + "/sheet.png", sheet.data(), kW, kH, kW));
 }
 
+// The three ways a span is written: directly (colour and coverage), into the top bytes only and only toward
+// more coverage, and blended by a composite method through the shared row buffer, a span wider than the
+// buffer in pieces of its width.
+TEST(ShapeSpanWriting, DirectCoverageOnlyAndBlendedInPieces) {
+    constexpr int kWide = 4000; // nearly twice the buffer
+    constexpr uint32_t kBelow = 0x40A08020u; // a hue of its own, so that every method changes it
+    struct row {
+        const char* what;
+        bool direct, coverage_only;
+        int16_t method;
+    } rows[] = {
+        {"direct", true, false, 0},
+        {"coverage only", false, true, 0},
+        {"blended by method 2", false, false, 2},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        figure f;
+        contour bar;
+        bar.anchors = {{0, 0}, {kWide, 0}, {kWide, 3}, {0, 3}};
+        for (size_t i = 0; i < 4; ++i) {
+            bar.c1.push_back(bar.anchors[i]);
+            bar.c2.push_back(bar.end_of(i));
+        }
+        f.contours.push_back(bar);
+        owned shape{figure_shape(f, false)};
+        ASSERT_NE(shape.s, nullptr);
+        shape.s->flags |= static_cast<uint32_t>(r.method) << kShapeFillMethodShift;
+        // Row 3 is half covered by a bar whose bottom is moved to 3.5.
+        path_point* p = shape_points(shape.s);
+        p[2].anchor.v = p[3].anchor.v = p[1].control2.v = p[2].control1.v = p[2].control2.v = p[3].control1.v =
+            fx(3.5L);
+        compute_shape_bounds(shape.s);
+        std::vector<uint32_t> pixels(size_t(kWide) * 5, kBelow);
+        // Row 1 starts more covered than the bar's half row will be.
+        render_shape(shape.s, Point{0, 0}, 1, pixels.data(), 5, kWide, Rect{0, 0, 5, kWide}, kShapeFillPart, r.direct,
+                     r.coverage_only);
+        const uint32_t colour = shape.s->fill_color;
+        for (int x = 0; x < kWide; ++x) {
+            const uint32_t covered = pixels[size_t(kWide) + x], half = pixels[size_t(3) * kWide + x];
+            const uint32_t untouched = pixels[size_t(4) * kWide + x];
+            ASSERT_EQ(untouched, kBelow) << x;
+            ASSERT_EQ(covered, pixels[size_t(kWide)]) << "every pixel of a row alike, column " << x;
+            if (r.direct || r.coverage_only) {
+                // (A partly covered pixel is blended with dither, which varies along the row.)
+                ASSERT_EQ(half, pixels[size_t(3) * kWide]) << "every pixel of a row alike, column " << x;
+            }
+            if (r.direct) {
+                ASSERT_EQ(covered, colour);
+                ASSERT_EQ(half, colour | 127u << 24);
+            } else if (r.coverage_only) {
+                ASSERT_EQ(covered, kBelow & 0x00FFFFFFu) << "full coverage, the colour bytes kept";
+                ASSERT_EQ(half, kBelow) << "already more covered than half: unchanged";
+            } else {
+                ASSERT_NE(covered, kBelow) << "blended, column " << x;
+                ASSERT_NE(half, kBelow) << "blended, column " << x;
+            }
+        }
+    }
+}
+
 } // namespace shape_render_reference
