@@ -55,6 +55,7 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "Scripts/script_token.h"
 #include "Shapes/brush_tool_kind.h"
+#include "Shapes/shape_marquee.h"
 #include "Strokes/stroke_marker.h"
 #include "Text/text_idle.h"
 #include "WetMedia/wet_layer_creation.h"
@@ -180,6 +181,14 @@ void toggle_selection_marquee_command(menu_item_record*) {
     if (c == nullptr) return;
     (void)set_marquee_visible(c->marquee_visible == 0);
     marquee_valid = 0;
+    invalidate_document_window(c);
+}
+
+// The shape marquee is shown or hidden; the item's text follows, and the document is drawn again.
+void toggle_shape_marquee_command(menu_item_record*) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    shape_marquee_shown = shape_marquee_shown ? 0 : 1;
     invalidate_document_window(c);
 }
 
@@ -544,7 +553,7 @@ constexpr catalogue_row kRows[] = {
     {19, {kGuidTonalControlCorrectColors, 84, do_nothing_command, condition_rule_state}},  // Correct Colors
     {20, {kGuidReserved1, kNoNamedCommand, do_nothing_command}},
     {21, {kGuidObjectsAutoMask, 24, do_nothing_command, condition_rule_state}},     // Auto Mask
-    {25, {kGuidSelectShapeMarquee, 585, do_nothing_command, condition_rule_state}}, // Toggle Shape Marquee
+    {25, {kGuidSelectShapeMarquee, 585, toggle_shape_marquee_command, condition_rule_state}}, // Toggle Shape Marquee
     {26,
      {kGuidColorAddCurrentColorToColorSet, 5, do_nothing_command,
       condition_rule_state}}, // Add Current Color To Color Set

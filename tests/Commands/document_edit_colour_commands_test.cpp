@@ -45,6 +45,7 @@
 #include "Pictures/thumbnails.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Shapes/shape_marquee.h"
 #include "command_test_support.h"
 #include "support/dialog_input.h"
 #include "support/engine_test_setup.h"
@@ -311,7 +312,8 @@ TEST_F(DocumentEditColourCommands, ZoomCommandsNeedAFrontWindowAndActualSizeIsEx
     }
 }
 
-// The View menu's ruler and guide items flip the setting their check mark shows on the current document.
+// The View menu's ruler and guide items flip the setting their check mark shows on the current document;
+// Toggle Shape Marquee flips whether the shape marquee is shown, which its text says.
 TEST_F(DocumentEditColourCommands, RulerAndGuideTogglesFlipTheirSetting) {
     struct Case {
         const char* guid;
@@ -324,6 +326,7 @@ TEST_F(DocumentEditColourCommands, RulerAndGuideTogglesFlipTheirSetting) {
          [](canvas* c) { return &ensure_ruler_record(c)->snap_to_ticks; }},
         {kGuidViewShowGuides, "guides", [](canvas* c) { return &ensure_guide_set(c)->shown; }},
         {kGuidViewSnapToGuides, "snap to guides", [](canvas* c) { return &ensure_guide_set(c)->snap; }},
+        {kGuidSelectShapeMarquee, "shape marquee", [](canvas*) { return &shape_marquee_shown; }},
     };
     // Without a document nothing is there to change, and nothing breaks.
     for (const Case& k : cases)

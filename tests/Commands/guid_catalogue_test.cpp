@@ -72,7 +72,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidLayersSelectParentGroup, kNoNamedCommand, outcome::guarded, false}, // 22
     {kGuidCanvasPlayFrameStack, kNoNamedCommand, outcome::guarded, false},    // 23
     {kGuidCanvasResize, 271, outcome::guarded, false},                        // 24 Resize
-    {kGuidSelectShapeMarquee, 585, outcome::inert, false},                    // 25 Toggle Shape Marquee
+    {kGuidSelectShapeMarquee, 585, outcome::guarded, false},                  // 25 Toggle Shape Marquee
     {kGuidColorAddCurrentColorToColorSet, 5, outcome::inert, false},      // 26 Add Current Color To Color Set
     {kGuidMasksClearMask, 58, outcome::guarded, false},                   // 27 Clear Mask
     {kGuidEditPaste, 241, outcome::refused, false},                       // 28 Paste Normal
