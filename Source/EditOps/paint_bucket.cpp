@@ -8,7 +8,6 @@
 #include "Base/user_abort.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"
-#include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
@@ -32,8 +31,8 @@
 namespace {
 
 constexpr int16_t kBucketUndoKind = 117;
-constexpr int16_t kNoCloneSourceAlert = 52;
-constexpr uint16_t kOptions5Opcode = 266, kLimitRectOpcode = 88, kClick3Opcode = 117;
+constexpr uint16_t kOptions5Opcode = 266, kLimitRectOpcode = 88, kClick3Opcode = 117, kOptions3Opcode = 116,
+                   kOptionsOpcode = 51, kClickOpcode = 52;
 
 bool bucket_mask_channel_current(const canvas* c) {
     const auto* entry = static_cast<const channel_entry*>(c->current_channel);
@@ -182,14 +181,10 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
     h = std::clamp<int32_t>(h, 0, target->width - 1);
     v = std::clamp<int32_t>(v, 0, target->height - 1);
     f.limit_rect = bucket_clamped(g_paint_bucket.limit_rect, target);
-    // A source the fill cannot paint fills with the colour; the clone source needs its document.
-    if (g_paint_bucket.fill_source < fill_source_color || g_paint_bucket.fill_source > fill_source_weave)
+    // A source the fill does not know, or the clone source without its document, fills with the colour.
+    if (g_paint_bucket.fill_source < fill_source_color || g_paint_bucket.fill_source > fill_source_weave ||
+        (g_paint_bucket.fill_source == fill_source_clone && clone_source_document == nullptr))
         g_paint_bucket.fill_source = fill_source_color;
-    if (g_paint_bucket.fill_source == fill_source_clone && clone_source_document == nullptr) {
-        set_cursor_by_id(cursor_arrow, false);
-        run_error_alert(kNoCloneSourceAlert);
-        return false;
-    }
     const int32_t ch = h + (bucket_layer_target(target) ? target->origin_h : 0);
     const int32_t cv = v + (bucket_layer_target(target) ? target->origin_v : 0);
     bool filled = true, attempted = true;
@@ -281,6 +276,21 @@ void bucket_replay_click(int32_t h, int32_t v) {
     record_bucket_click_3(h, v);
 }
 
+void bucket_replay_legacy_click(int32_t h, int32_t v) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    picture* target = c->current_layer ? c->current_layer : c;
+    if (target->kind == picture_kind_group) return;
+    prepare_bucket_fill(target, c);
+    if (!g_paint_bucket.limit_rect_given) g_paint_bucket.limit_rect = Rect{0, 0, target->height, target->width};
+    // The layer's pixels are read as a live click reads them; the protect colour is the live click's.
+    const bool protect = g_paint_bucket.protect_color_on;
+    g_paint_bucket.protect_color_on = 0;
+    (void)bucket_seed_refused(target, h, v);
+    g_paint_bucket.protect_color_on = protect;
+    (void)bucket_fill_at(h, v, false);
+}
+
 void refresh_bucket_controls() {
     set_element_value(kElementBucketTolerance, g_paint_bucket.tolerance, false);
     set_element_value(kElementBucketColorFeather, g_paint_bucket.feather, false);
@@ -314,4 +324,19 @@ void record_bucket_limit_rect() {
 void record_bucket_click_3(int32_t h, int32_t v) {
     const int16_t values[2] = {static_cast<int16_t>(h), static_cast<int16_t>(v)};
     bucket_put_shorts(kClick3Opcode, values, 2);
+}
+
+void record_bucket_options_3() {
+    const int16_t values[2] = {g_paint_bucket.layer_option, g_paint_bucket.fill_source};
+    bucket_put_shorts(kOptions3Opcode, values, 2);
+}
+
+void record_bucket_options(int16_t what, int16_t with, int16_t direction) {
+    const int16_t values[3] = {what, with, direction};
+    bucket_put_shorts(kOptionsOpcode, values, 3);
+}
+
+void record_bucket_click(int32_t h, int32_t v) {
+    const int16_t values[2] = {static_cast<int16_t>(h), static_cast<int16_t>(v)};
+    bucket_put_shorts(kClickOpcode, values, 2);
 }

@@ -26,6 +26,8 @@ bool bucket_seed_refused(picture* target, int32_t h, int32_t v);
 bool bucket_fill_at(int32_t h, int32_t v, bool current);
 // A replayed click at a target point: fills and records the click again.
 void bucket_replay_click(int32_t h, int32_t v);
+// The oldest click command: the current layer or the canvas, by the fill target mode its options set.
+void bucket_replay_legacy_click(int32_t h, int32_t v);
 
 // The bucket's page of the tool property bar shows its settings.
 void refresh_bucket_controls();
@@ -35,3 +37,6 @@ void apply_legacy_bucket_options(int16_t what, int16_t with, int16_t direction);
 void record_bucket_options_5();
 void record_bucket_limit_rect();
 void record_bucket_click_3(int32_t h, int32_t v);
+void record_bucket_options_3();
+void record_bucket_options(int16_t what, int16_t with, int16_t direction);
+void record_bucket_click(int32_t h, int32_t v);
