@@ -17,6 +17,7 @@
 #include "Pictures/layer_buffer_ops.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/vector_layers.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -415,9 +416,16 @@ void text_layer_pass(band_job& job, picture* layer) {
                            rect_offset(part, s16(-job.band_rect.left), s16(-job.band_rect.top)));
 }
 
-// A shape is drawn from its fill and stroke renditions, pixel pictures of their own.
+// A shape is drawn from its fill and stroke renditions, pixel pictures of their own, made anew when one
+// that is needed is missing.
 void shape_layer_pass(band_job& job, picture* layer) {
     shape_layer* shape = as_shape(static_cast<layer_header*>(layer));
+    const bool filled = (shape->flags & shape_flag_filled) != 0;
+    const bool stroked = (shape->flags & shape_flag_stroked) != 0 && shape->stroke_width > 0;
+    if ((!filled && !stroked) || shape->point_count == 1) return;
+    if (((filled && !shape->fill_rendering) || (stroked && !shape->stroke_rendering)) &&
+        !remake_shape_renditions(layer))
+        return;
     for (picture* rendition : {shape->fill_rendering, shape->stroke_rendering})
         if (rendition != nullptr) pixel_layer_pass(job, rendition, false);
 }

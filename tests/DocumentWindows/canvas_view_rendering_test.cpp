@@ -790,6 +790,33 @@ TEST_F(CanvasView, ATextLayerIsDrawnIntoTheBandWhereItsBoundsAre) {
 // A shape or text layer has no pixels to take a mask through: with its mask active the view shows it
 // through a masked copy made when there is none, where the mask is 0 the canvas shows, where it is 255
 // the layer as it shows unmasked; the row compositor then takes the same copy.
+// A shape that has no renditions yet (just made, or edited) is still drawn: the view makes them.
+TEST_F(CanvasView, AShapeWithoutRenditionsIsDrawnFromRenditionsMadeForIt) {
+    shape_layer* s = make_polygon_shape({{150, 120}, {330, 120}, {330, 260}, {150, 260}}, 0x00CC2211, 0);
+    ASSERT_NE(s, nullptr);
+    s->flags = shape_flag_filled;
+    list_node* head = layer_children(c);
+    list_insert_after(head->prev, as_node(static_cast<layer_header*>(s)));
+    view_transform view{};
+    make_view(&view, view_case{"zoom 1", 1, 1, 0, 300, 220}, kBand);
+    EXPECT_FALSE(render(view));
+    EXPECT_NE(s->fill_rendering, nullptr);
+    int inside = 0, wrong = 0;
+    for (int r = kBand.top; r < kBand.bottom; ++r)
+        for (int col = kBand.left; col < kBand.right; ++col) {
+            const FixedPoint p = map_view_window_to_picture(view, Point{int16_t(r), int16_t(col)});
+            const int x = p.h >> 16, y = p.v >> 16;
+            if (x < 151 || x >= 329 || y < 121 || y >= 259) continue;
+            ++inside;
+            if ((at(r, col) & 0x00FFFFFFu) != 0x00CC2211u && wrong++ < 3)
+                ADD_FAILURE() << "window (" << col << ", " << r << ") " << std::hex << at(r, col);
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(wrong, 0);
+    list_remove(as_node(static_cast<layer_header*>(s)));
+    dispose_layer(as_picture(s));
+}
+
 TEST_F(CanvasView, AShapeOrTextLayerWithAnActiveMaskShowsThroughItsMask) {
     const struct vector_case {
         const char* name;
