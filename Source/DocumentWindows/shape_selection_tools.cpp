@@ -4,17 +4,23 @@
 #include <cstdlib>
 
 #include "Base/current_document.h"
+#include "Base/fixed_math.h"
 #include "Base/menu_state.h"
 #include "Base/user_abort.h"
+#include "Controls/cursor_manager.h"
+#include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/shape_edit_overlay.h"
 #include "DocumentWindows/view_transform.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Scripts/undo_record.h"
+#include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "Shapes/curve_flattening.h"
@@ -32,6 +38,11 @@ constexpr int32_t kSmallestMarqueePixels = 3;
 constexpr uint32_t kDragStartTicks = 30;
 constexpr int16_t kDragStartPixels = 7;
 constexpr Fixed kMarqueeFlatness = 0x4000;
+constexpr uint16_t kCornerKeyBit = 0x1000;
+constexpr int16_t kWingChangeCommand = 191;
+constexpr int32_t kDragCursor = 143;
+constexpr uint32_t kHandleDragTicks = 29;
+constexpr int16_t kHandleDragPixels = 6;
 
 // The visible shapes that accept edits, from the first entry of each list to its last, groups entered.
 template <typename Fn> void each_editable_shape(layer_header* owner, Fn fn) {
@@ -188,7 +199,160 @@ void after_pick() {
     record_full_selection_path();
 }
 
+// The neighbours of point i: the previous and the next point, or -1 where an open path ends.
+int16_t previous_point_index(const shape_layer* s, int16_t i) {
+    const int16_t n = shape_anchor_count(s);
+    if (i > 0) return static_cast<int16_t>(i - 1);
+    return n > 1 && next_point_index(s, static_cast<int16_t>(n - 1)) == 0 ? static_cast<int16_t>(n - 1) : -1;
+}
+
+// The press point taken by the trackers: moved onto the guides when they snap, then mapped to the picture.
+FixedPoint tracked_point(const canvas* c, Point window) {
+    if (guides_snap(c)) snap_to_guides(&window);
+    return picture_point_of(c, window);
+}
+
+// The feedback of an anchor drag: the point's handles and the segments on either side, by exclusive or.
+void draw_anchor_feedback(canvas* c, shape_layer* s, int16_t i) {
+    path_point* p = shape_points(s);
+    const int16_t before = previous_point_index(s, i), after = next_point_index(s, i);
+    draw_point_handles(c, p[i], before >= 0 ? &p[before] : nullptr, true);
+    if (before >= 0) draw_segment_outline(c, p[before], p[i], true);
+    if (after >= 0) draw_segment_outline(c, p[i], p[after], true);
+}
+
+// Waits for each applied pointer position of a press-drag until the release: positions within the first
+// ticks and pixels of the press are passed over; fn(picture point) for each other new one.
+template <typename Fn> void track_from_press(canvas* c, const event_record* event, Fn fn) {
+    auto* w = static_cast<layer_window*>(c->window);
+    const Point press = event->where;
+    Point mouse = press, last = press;
+    for (;;) {
+        int16_t result = 0;
+        Point moved = mouse;
+        wait_mouse_change(w, &moved, &result);
+        mouse = moved;
+        const bool early = get_ticks() - event->when <= kHandleDragTicks &&
+                           std::abs(mouse.h - press.h) <= kHandleDragPixels &&
+                           std::abs(mouse.v - press.v) <= kHandleDragPixels;
+        if (!early && (mouse.h != last.h || mouse.v != last.v)) {
+            last = mouse;
+            fn(tracked_point(c, mouse));
+        }
+        if (result != 5) break;
+    }
+}
+
+void drag_anchor(canvas* c, shape_layer* s, int16_t i, const event_record* event) {
+    path_point* p = shape_points(s);
+    const int16_t before = previous_point_index(s, i);
+    invalidate_canvas_rect(c, &s->bounds);
+    set_cursor_by_id(kDragCursor, false);
+    // The end of an open path keeps its outgoing handle where the incoming one is mirrored.
+    const bool path_end = before >= 0 && (p[i].flags & path_point_kind_mask) == 0 && shape_is_open(s);
+    const FixedPoint end_offset = path_end ? FixedPoint{p[i].anchor.h - p[before].control2.h,
+                                                        p[i].anchor.v - p[before].control2.v}
+                                           : FixedPoint{0, 0};
+    p[i].flags |= path_point_marks;
+    if (before >= 0) p[before].flags |= path_point_handles_shown;
+    record_full_selection_path();
+    FixedPoint total{0, 0};
+    bool drawn = false;
+    track_from_press(c, event, [&](FixedPoint at) {
+        if (drawn) draw_anchor_feedback(c, s, i);
+        const FixedPoint d{at.h - p[i].anchor.h, at.v - p[i].anchor.v};
+        p[i].anchor = at;
+        p[i].control1.h += d.h;
+        p[i].control1.v += d.v;
+        if (before >= 0) {
+            p[before].control2.h += d.h;
+            p[before].control2.v += d.v;
+        }
+        total.h += d.h;
+        total.v += d.v;
+        draw_anchor_feedback(c, s, i);
+        drawn = true;
+    });
+    record_control_point_move(&total);
+    if (drawn) draw_anchor_feedback(c, s, i);
+    if (path_end) p[i].control1 = FixedPoint{p[i].anchor.h + end_offset.h, p[i].anchor.v + end_offset.v};
+    compute_shape_bounds(s);
+    invalidate_canvas_rect(c, &s->bounds);
+}
+
+void drag_handle(canvas* c, shape_layer* s, int16_t i, int16_t kind, const event_record* event) {
+    path_point* p = shape_points(s);
+    const int16_t q = kind == 2 ? i : next_point_index(s, i);
+    const int16_t b = kind == 2 ? previous_point_index(s, i) : i;
+    if (q < 0) return;
+    p[q].flags |= path_point_marks;
+    if (b >= 0) p[b].flags |= path_point_handles_shown;
+    if (event->modifiers & kCornerKeyBit) p[q].flags ^= path_point_corner;
+    invalidate_canvas_rect(c, &s->bounds);
+    const bool preserve = (event->modifiers & kShiftBit) == 0;
+    set_cursor_by_id(kDragCursor, false);
+    const bool path_end = kind == 3 && shape_is_open(s) && (p[q].flags & path_point_kind_mask) == 0;
+    FixedPoint& grabbed = kind == 2 ? p[i].control1 : p[i].control2;
+    FixedPoint* opposite = nullptr;
+    if (kind == 2 && b >= 0) opposite = &p[b].control2;
+    if (kind == 3 && (p[q].flags & path_point_kind_mask) != 0) opposite = &p[q].control1;
+    const path_point* q_previous = previous_point_index(s, q) >= 0 ? &p[previous_point_index(s, q)] : nullptr;
+    bool drawn = false;
+    track_from_press(c, event, [&](FixedPoint at) {
+        if (drawn) draw_point_handles(c, p[q], q_previous, true);
+        const FixedPoint anchor = p[q].anchor;
+        if (!(p[q].flags & path_point_corner) && opposite != nullptr) {
+            if (preserve) {
+                const Fixed length = fast_distance(opposite->h - anchor.h, opposite->v - anchor.v);
+                const FixedPoint away{anchor.h - at.h, anchor.v - at.v};
+                if (away.h != 0 || away.v != 0) {
+                    const Fixed scale = fixed_div(length, fast_distance(away.h, away.v));
+                    *opposite = FixedPoint{anchor.h + fixed_mul(away.h, scale), anchor.v + fixed_mul(away.v, scale)};
+                }
+            } else {
+                *opposite = FixedPoint{2 * anchor.h - at.h, 2 * anchor.v - at.v};
+            }
+        }
+        grabbed = at;
+        draw_point_handles(c, p[q], q_previous, true);
+        drawn = true;
+    });
+    if (drawn) draw_point_handles(c, p[q], q_previous, true);
+    if (path_end) p[q].control1 = FixedPoint{2 * p[q].anchor.h - p[i].control2.h, 2 * p[q].anchor.v - p[i].control2.v};
+    compute_shape_bounds(s);
+    invalidate_canvas_rect(c, &s->bounds);
+}
+
 } // namespace
+
+int16_t drag_control_point(event_record* event, bool force) {
+    canvas* c = current_canvas;
+    if (c == nullptr || event == nullptr || c->window == nullptr) return 0;
+    control_point_hit.probe = picture_point_of(c, event->where);
+    if (!hit_test_control_points(c)) return 0;
+    shape_layer* s = control_point_hit.shape;
+    const int16_t i = control_point_hit.index, kind = control_point_hit.kind;
+    const bool locked = lock_shape_points(s);
+    const bool selected = (shape_points(s)[i].flags & path_point_selected) != 0;
+    if (!force && kind == 1 && (selected || (event->modifiers & kShiftBit))) {
+        unlock_shape_points(s, locked);
+        return 0;
+    }
+    (void)begin_command_undo(kWingChangeCommand);
+    undo_save_shape_points(s);
+    clear_all_point_marks(c);
+    if (kind == 1)
+        drag_anchor(c, s, i, event);
+    else
+        drag_handle(c, s, i, kind, event);
+    path_point* p = shape_points(s);
+    if (shape_points_held(s) > s->point_count) p[s->point_count] = p[0];
+    unlock_shape_points(s, locked);
+    compute_shape_bounds(s);
+    mark_thumbnails_dirty(c, false);
+    update_last_effect_items();
+    return 1;
+}
 
 bool hit_control_point_of_shape(shape_layer* shape) {
     canvas* c = current_canvas;
@@ -262,6 +426,10 @@ int16_t control_point_tool_click(event_record* event) {
     canvas* c = current_canvas;
     if (c == nullptr || event == nullptr) return 0;
     uint8_t drag = 0;
+    if (drag_control_point(event, false)) {
+        sync_layer_selection_with_points();
+        return 0;
+    }
     if (click_control_point(event, &drag)) {
         update_last_effect_items();
     } else {

@@ -32,6 +32,12 @@ void select_shapes_in_rect(canvas* c, const LongRect& r);
 void select_points_in_rect(canvas* c, const LongRect& r);
 bool shape_path_meets_rect(shape_layer* shape, const LongRect& r);
 
+// A press on an anchor or a shown handle taken whole by the control point tool: the anchor moves with
+// its two handles, or the handle moves with its opposite in line while the anchor is smooth (Shift
+// mirrors it exactly, the corner key makes a smooth point a corner first); one undo step whether or not
+// anything moved. A selected anchor pressed without Shift is left to drag_selected_points unless force is
+// set. Result 1 when the press was taken.
+int16_t drag_control_point(event_record* event, bool force);
 // Moves the selected anchors with the mouse as one undo step; a press without a move leaves none.
 void drag_selected_points(event_record* event);
 // Draws, by exclusive or, every segment with the changed mark.

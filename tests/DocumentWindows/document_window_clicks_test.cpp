@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -1009,8 +1010,8 @@ TEST_F(DocumentWindowClicks, TheSelectionAdjusterMovesCopiesMarksAndScalesFriske
 }
 
 // The shape selection tools on shapes made by make_shape, through the window's own press handling: kind
-// 17 picks the anchor under the press alone, Shift with a marquee toggles the anchors it covers, a press
-// on an anchor drags it with its handles as one undo step; with Ctrl the kind-28 tool selects a filled
+// 17 takes a press on an unselected anchor as a drag of that anchor alone with its handles, one undo step
+// even when it does not move; Shift with a marquee toggles the anchors it covers; with Ctrl the kind-28 tool selects a filled
 // shape under the press, or every shape a marquee meets, whole. What each step records replays to the
 // same points and marks; each window is written to shapes/ under the build folder.
 TEST_F(DocumentWindowClicks, TheShapeSelectionToolsPickMarqueeAndDragShapePoints) {
@@ -1041,7 +1042,9 @@ TEST_F(DocumentWindowClicks, TheShapeSelectionToolsPickMarqueeAndDragShapePoints
         for (shape_layer* s : shapes)
             for (int16_t i = 0; i <= s->point_count; ++i) {
                 const path_point& p = shape_points(s)[i];
-                for (int32_t v : {marks ? int32_t(p.flags & 0xa00000) : 0, p.anchor.h, p.anchor.v, p.control1.h,
+                // The closing record's marks are never read.
+                const bool read = marks && i < s->point_count;
+                for (int32_t v : {read ? int32_t(p.flags & 0xa00000) : 0, p.anchor.h, p.anchor.v, p.control1.h,
                                   p.control1.v, p.control2.h, p.control2.v})
                     out.push_back(uint32_t(v));
             }
@@ -1066,7 +1069,7 @@ TEST_F(DocumentWindowClicks, TheShapeSelectionToolsPickMarqueeAndDragShapePoints
         bool a_selected, b_selected;
         bool undo_step; // one undo step that undo takes back
     } const steps[] = {
-        {"tool17_anchor_click", 0, {20, 20}, {20, 20}, {{20, 20}}, {}, true, false, false},
+        {"tool17_anchor_click", 0, {20, 20}, {20, 20}, {{20, 20}}, {}, true, false, true},
         {"tool17_shift_marquee", kShift, {10, 10}, {30, 90}, {{20, 80}}, {}, true, false, false},
         {"tool17_anchor_drag", 0, {60, 80}, {70, 92}, {{70, 92}}, {}, true, false, true},
         {"tool28_click_in_fill", kCtrl, {40, 40}, {40, 40}, all_of_a, {}, true, false, false},
@@ -1088,7 +1091,7 @@ TEST_F(DocumentWindowClicks, TheShapeSelectionToolsPickMarqueeAndDragShapePoints
         redraw_document_window_now(window_of(c));
         EXPECT_FALSE(window_png::write_window(window_of(c), "shapes", std::string(s.name) + ".png").empty());
         EXPECT_EQ(int(list_count(&c->undo_list)), undo_before + (s.undo_step ? 1 : 0))
-            << "a press that moves nothing leaves no step";
+            << "a selection change leaves no step, a press on an anchor one";
         if (s.undo_step) {
             ASSERT_TRUE(perform_undo(false));
             EXPECT_TRUE(state(false) == before) << "one undo puts every point back";
@@ -1102,6 +1105,63 @@ TEST_F(DocumentWindowClicks, TheShapeSelectionToolsPickMarqueeAndDragShapePoints
         // The recording, played on the document as it was, gives the same points and marks.
         ASSERT_TRUE(scripts.play(recorded));
         EXPECT_TRUE(state() == after) << "the recorded script replays to the same points";
+    }
+    scripts.stop();
+}
+
+// The control point tool drags a shown handle of a smooth point: the opposite handle turns to stay in line
+// keeping its length, or with Shift mirrors the grabbed one exactly; one undo step takes it back.
+TEST_F(DocumentWindowClicks, TheControlPointToolDragsAHandleWithItsOppositeInLine) {
+    canvas* c = open(130, 170);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    pictest::layer_scripts scripts;
+    ASSERT_NO_FATAL_FAILURE(scripts.start("shape_handles"));
+    const int16_t id = scripts.compile("make_shape type 102 top 20 left 20 bottom 100 right 140 flags 0\n");
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(scripts.play(id));
+    shape_layer* s = as_shape(static_cast<layer_header*>(c->current_layer));
+    ASSERT_EQ(s->point_count, 4);
+    path_point* p = shape_points(s);
+    const int16_t last = int16_t(s->point_count - 1);
+    struct Case {
+        const char* name;
+        uint16_t held;
+        bool mirrored;
+    } const cases[] = {{"smooth", 0, false}, {"Shift mirrors", kShift, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        p[0].flags |= path_point_handles_shown;
+        const FixedPoint anchor = p[0].anchor, grabbed = p[0].control1, opposite = p[last].control2;
+        const std::vector<path_point> before(p, p + s->point_count + 1);
+        const int undo_before = int(list_count(&c->undo_list));
+        const Point from{int16_t(grabbed.v >> 16), int16_t(grabbed.h >> 16)};
+        const Point to{int16_t(from.v + 12), int16_t(from.h + 10)};
+        ASSERT_NO_FATAL_FAILURE(queued_drag(c, tool_kind_shape_selection, k.held, from, to));
+        const FixedPoint x{int32_t(to.h) << 16, int32_t(to.v) << 16};
+        EXPECT_EQ(p[0].control1, x) << "the grabbed handle goes to the pointer";
+        if (k.mirrored) {
+            EXPECT_EQ(p[last].control2, (FixedPoint{2 * anchor.h - x.h, 2 * anchor.v - x.v}));
+        } else {
+            const double was = std::hypot(double(opposite.h - anchor.h), double(opposite.v - anchor.v));
+            const double now = std::hypot(double(p[last].control2.h - anchor.h), double(p[last].control2.v - anchor.v));
+            EXPECT_NEAR(now / was, 1.0, 0.05) << "the opposite handle keeps its length";
+            // and points away from the pointer: the cross product of the two directions is nearly 0, the dot
+            // product negative.
+            const double ax = x.h - anchor.h, ay = x.v - anchor.v;
+            const double bx = p[last].control2.h - anchor.h, by = p[last].control2.v - anchor.v;
+            EXPECT_LT(ax * bx + ay * by, 0.0);
+            EXPECT_NEAR((ax * by - ay * bx) / (std::hypot(ax, ay) * std::hypot(bx, by)), 0.0, 0.02);
+        }
+        EXPECT_EQ(p[0].anchor, anchor) << "the anchor stays";
+        EXPECT_EQ(int(list_count(&c->undo_list)), undo_before + 1);
+        ASSERT_TRUE(perform_undo(false));
+        p = shape_points(s);
+        for (int i = 0; i <= s->point_count; ++i) {
+            EXPECT_EQ(p[i].anchor, before[size_t(i)].anchor) << i;
+            EXPECT_EQ(p[i].control1, before[size_t(i)].control1) << i;
+            EXPECT_EQ(p[i].control2, before[size_t(i)].control2) << i;
+        }
     }
     scripts.stop();
 }
