@@ -225,10 +225,27 @@ void shape_span_writer(void* record, int32_t row, int32_t x, int32_t count, cons
         return;
     }
     if (r->method == 0 || r->method == 8) {
-        // Both are the kit's normal method.
-        for (int32_t done = 0; done < count; done += INT16_MAX)
-            composite_color_fixed_coverage_row(0, r->opacity, pixels + done, r->color, coverage + done,
-                                               static_cast<int16_t>(std::min<int32_t>(count - done, INT16_MAX)));
+        // Both are the kit's normal method. At full opacity a covered pixel takes the colour and an
+        // uncovered one stays, as the compositor has them: only the runs between go to it.
+        const bool full = r->opacity == kFullCoverage;
+        int32_t i = 0;
+        while (i < count) {
+            if (full && coverage[i] >= kFullCoverage) {
+                pixels[i++] = r->color;
+                continue;
+            }
+            if (full && coverage[i] <= 0) {
+                ++i;
+                continue;
+            }
+            int32_t end = i + 1;
+            while (end < count && end - i < INT16_MAX &&
+                   (!full || (coverage[end] > 0 && coverage[end] < kFullCoverage)))
+                ++end;
+            composite_color_fixed_coverage_row(0, r->opacity, pixels + i, r->color, coverage + i,
+                                               static_cast<int16_t>(end - i));
+            i = end;
+        }
         return;
     }
     const combine_proc proc = RIP_instance().GetFloatCombineProc();
