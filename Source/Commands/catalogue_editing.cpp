@@ -46,6 +46,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/mask_attribute_dialogs.h"
+#include "SelectionOps/shape_selection_model.h"
 #include "Selections/channel_entry.h"
 #include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_sync.h"
@@ -228,6 +229,11 @@ void reselect_command(menu_item_record*) {
 void select_all_command(menu_item_record*) {
     // Typing in a palette field, Select All is the field's.
     if (select_palette_focus_text()) return;
+    // With a shape selection tool in hand Select All selects every shape's points, not the pixels.
+    if (is_shape_selection_tool(0)) {
+        select_all_shape_points();
+        return;
+    }
     do_select_all(false);
 }
 

@@ -45,6 +45,9 @@
 #include "Pictures/thumbnails.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "SelectionOps/make_shape_command.h"
+#include "Selections/clipboard_sync.h"
+#include "Shapes/shape_layer.h"
 #include "Shapes/shape_marquee.h"
 #include "command_test_support.h"
 #include "support/dialog_input.h"
@@ -1312,6 +1315,36 @@ TEST_F(CopyNameDialog, TheNameDialogAsShown) {
     get_dialog_item_text(dialog, 3, shown);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown + 1), shown[0]), "Study");
     close_dialog(dialog);
+}
+
+} // namespace
+
+namespace {
+
+// With a shape selection tool in hand Select All selects every point of every shape and the shapes as
+// layers, and leaves the pixels unselected; with another tool it selects the pixels.
+TEST_F(DocumentEditColourCommands, SelectAllWithAShapeSelectionToolSelectsEveryShapePoint) {
+    canvas* c = open_document();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(make_shape(kShapeTypeRectangle, Rect{10, 10, 40, 50}, 0));
+    ASSERT_TRUE(make_shape(kShapeTypeEllipse, Rect{50, 20, 90, 70}, 0));
+    std::vector<shape_layer*> shapes;
+    for (list_node* n = c->children.next; n != &c->children; n = n->next)
+        shapes.push_back(as_shape(as_layer(n)));
+    ASSERT_EQ(shapes.size(), 2u);
+    for (shape_layer* s : shapes)
+        s->selected = 0;
+    current_tool_kind = tool_kind_shape_selection;
+    run(kGuidSelectAll);
+    EXPECT_FALSE(canvas_has_selection(c)) << "no pixels are selected";
+    for (shape_layer* s : shapes) {
+        EXPECT_EQ(s->selected, 1);
+        for (int i = 0; i < s->point_count; ++i)
+            EXPECT_EQ(shape_points(s)[i].flags & 0xa00000, 0x200000u) << i;
+    }
+    current_tool_kind = tool_kind_brush;
+    run(kGuidSelectAll);
+    EXPECT_TRUE(canvas_has_selection(c)) << "another tool selects the pixels";
 }
 
 } // namespace
