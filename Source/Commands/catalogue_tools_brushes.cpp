@@ -43,6 +43,7 @@
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
 #include "SelectionOps/frisket_script_commands.h"
+#include "SelectionOps/shape_selection_conversion.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
 #include "Selections/layer_mask_transparency.h"
@@ -56,6 +57,7 @@
 #include "Scripts/script_token.h"
 #include "Shapes/brush_tool_kind.h"
 #include "Shapes/shape_marquee.h"
+#include "Shapes/paths_to_shapes.h"
 #include "Strokes/stroke_marker.h"
 #include "Text/text_idle.h"
 #include "WetMedia/wet_layer_creation.h"
@@ -160,6 +162,15 @@ void convert_to_floater_item(menu_item_record*) {
 
 void convert_selection_to_path_item(menu_item_record*) {
     convert_selection_to_paths();
+}
+
+// The selection's paths (or its traced outline) become shape layers.
+void convert_selection_to_shape_item(menu_item_record*) {
+    do_convert_to_shape();
+}
+
+void convert_to_selection_item(menu_item_record*) {
+    convert_to_selection();
 }
 
 // Select > Save Selection and Load Selection work on the current channel, replacing.
@@ -598,7 +609,7 @@ constexpr catalogue_row kRows[] = {
     {125, {kGuidShapesSetDuplicateTransform, 385, do_nothing_command}}, // Set Duplicate Transform
     {126, {kGuidLayersConvertToLayer, 78, convert_to_floater_item, condition_rule_state}}, // Convert To Floater
     {127,
-     {kGuidSelectConvertToSelection, 79, do_nothing_command, condition_rule_state}}, // Convert To Selection
+     {kGuidSelectConvertToSelection, 79, convert_to_selection_item, condition_rule_state}}, // Convert To Selection
     {128, {kGuidShapesBlend, 29, do_nothing_command, condition_rule_state}},         // Blend
     {134, {kGuidMoversPaperMover, 240, do_nothing_command}},                         // Paper Mover
     {138, {kGuidGradientsSaveGrad, 284, do_nothing_command, condition_rule_state}},  // Save Grad
@@ -722,7 +733,7 @@ constexpr catalogue_row kRows[] = {
      {kGuidSelectConvertSelectionToPath, 74, convert_selection_to_path_item,
       condition_rule_state}}, // Convert Selection to Path
     {290,
-     {kGuidSelectConvertSelectionToShape, 75, do_nothing_command,
+     {kGuidSelectConvertSelectionToShape, 75, convert_selection_to_shape_item,
       condition_rule_state}}, // Convert Selection to Shape
     {291, {kGuidSelectSaveSelection, 288, save_selection_item, condition_rule_state}}, // Save Selection
     {307, {kGuidMoversNozzleMover, 224, do_nothing_command}},                          // Nozzle Mover

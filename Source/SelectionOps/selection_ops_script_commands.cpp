@@ -11,6 +11,7 @@
 #include "SelectionOps/mask_script_commands.h"
 #include "SelectionOps/path_library_commands.h"
 #include "SelectionOps/shape_selection_model.h"
+#include "SelectionOps/shape_selection_conversion.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     control_point_move_command,
     control_point_scan_command,
     full_selection_path_command,
+    convert_to_selection_command,
     path_body_command,
     float_selection_command,
     float_move_command,

@@ -174,7 +174,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidShapesReleaseCompound, 267, outcome::inert, false},                // 124 Release Compound
     {kGuidShapesSetDuplicateTransform, 385, outcome::inert, false},          // 125 Set Duplicate Transform
     {kGuidLayersConvertToLayer, 78, outcome::guarded, false},                // 126 Convert To Floater
-    {kGuidSelectConvertToSelection, 79, outcome::inert, false},              // 127 Convert To Selection
+    {kGuidSelectConvertToSelection, 79, outcome::guarded, false},            // 127 Convert To Selection
     {kGuidShapesBlend, 29, outcome::inert, false},                           // 128 Blend
     {kGuidColorStandardColors, 510, outcome::runs, false},                   // 129 Standard Colors
     {kGuidColorCompactColors, 72, outcome::runs, false},                     // 130 Compact Colors
@@ -339,7 +339,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidSelectAutoSelect, 25, outcome::inert, false},                    // 287 Auto Select
     {kGuidSelectColorSelect, 69, outcome::inert, false},                   // 288 Color Select
     {kGuidSelectConvertSelectionToPath, 74, outcome::guarded, false},      // 289 Convert Selection to Path
-    {kGuidSelectConvertSelectionToShape, 75, outcome::inert, false},       // 290 Convert Selection to Shape
+    {kGuidSelectConvertSelectionToShape, 75, outcome::guarded, false},     // 290 Convert Selection to Shape
     {kGuidSelectSaveSelection, 288, outcome::guarded, false},              // 291 Save Selection
     {kGuidMasksNewMask, 222, outcome::guarded, false},                     // 292 New Mask
     {kGuidMasksColorMask, 67, outcome::refused, false},                    // 293 Color Mask
