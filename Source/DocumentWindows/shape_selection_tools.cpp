@@ -74,7 +74,8 @@ shape_layer* path_hit_in_shape(shape_layer* s, FixedPoint at, Fixed tolerance) {
         if (inner == nullptr) inner = path_hit_in_shape(child, at, tolerance);
     });
     if (inner != nullptr) return inner;
-    return shape_hit_test(as_picture(s), at.h, at.v, tolerance, false) ? s : nullptr;
+    // The tolerance is already in picture units (window pixels at the view's zoom).
+    return shape_path_distance(s, at, tolerance) <= tolerance ? s : nullptr;
 }
 
 shape_layer* find_path_at(layer_header* owner, FixedPoint at, Fixed tolerance) {

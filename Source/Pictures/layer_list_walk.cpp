@@ -311,7 +311,7 @@ picture* find_layer_of_kind(picture* owner, int16_t kind, const Point* point) {
             }
             // With a point: the shape whose path passes near it, or the first of its sub-shapes that does.
             const int32_t x = (qq->point->h << 16) + 0x8000, y = (qq->point->v << 16) + 0x8000;
-            if (shape_hit_test(l, x, y, kShapeHitDistance, false)) {
+            if (shape_hit_test(as_shape(l), FixedPoint{x, y}, kShapeHitDistance, false)) {
                 qq->found = l;
                 return 0;
             }
@@ -319,7 +319,7 @@ picture* find_layer_of_kind(picture* owner, int16_t kind, const Point* point) {
             if (subs->next == nullptr) return 1;
             for (list_node* n = subs->next; n != subs; n = n->next) {
                 picture* sub = as_picture(as_layer(n));
-                if (shape_hit_test(sub, x, y, kShapeHitDistance, false)) {
+                if (shape_hit_test(as_shape(sub), FixedPoint{x, y}, kShapeHitDistance, false)) {
                     qq->found = sub;
                     return 0;
                 }

@@ -56,7 +56,7 @@ void choose_shape(const BrushSavePnt& p) {
     if (now - path_align.remembered_ticks > kRememberTicks) path_align.remembered_shape = nullptr;
     if (!canvas_holds_layer(current_canvas, path_align.remembered_shape)) path_align.remembered_shape = nullptr;
     if (path_align.remembered_shape != nullptr &&
-        shape_hit_test(path_align.remembered_shape, p.x, p.y, kShapeHitDistance, false)) {
+        shape_hit_test(as_shape(path_align.remembered_shape), FixedPoint{p.x, p.y}, kShapeHitDistance, false)) {
         path_align.shape_in_use = path_align.remembered_shape;
     } else if (canvas* c = current_canvas) {
         const Point at{static_cast<int16_t>(p.y >> 16), static_cast<int16_t>(p.x >> 16)};

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Base/current_document.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Shapes/curve_flattening.h"
 #include "Shapes/path_visitor.h"
+#include "Shapes/shape_hit_test.h"
 #include "Shapes/shape_bounds.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
@@ -542,6 +544,81 @@ TEST(PathVisitor, APointIsInsideAShapeOutsideItsHoles) {
     EXPECT_TRUE(point_in_shape(at(5, 5), s.s));
     EXPECT_FALSE(point_in_shape(at(15, 15), s.s));
     EXPECT_FALSE(point_in_shape(at(35, 5), s.s));
+}
+
+// ---- hit tests ----
+
+TEST(ShapeHitTest, DistancesToPiecesSegmentsAndPaths) {
+    ASSERT_TRUE(init_shape_buffers());
+    EXPECT_EQ(piece_point_distance(at(0, 0), at(10, 0), at(13, 4)), px(5)) << "past the end: to the end";
+    EXPECT_EQ(piece_point_distance(at(0, 0), at(10, 0), at(4, 3)), px(3)) << "a horizontal piece";
+    EXPECT_EQ(piece_point_distance(at(0, 0), at(0, 10), at(-2, 5)), px(2)) << "a vertical piece";
+    EXPECT_EQ(piece_point_distance(at(0, 0), at(10, 10), at(0, 10)), px(std::sqrt(50.0))) << "a slanted piece";
+    EXPECT_EQ(piece_point_distance(at(3, 3), at(3, 3), at(6, 7)), px(5)) << "a piece of no length";
+
+    struct Case {
+        const char* what;
+        bool open;
+        FixedPoint point;
+        double distance;
+    } const cases[] = {
+        {"beside the first side", false, at(5, -2), 2},
+        {"beside the closing side of a closed path", false, at(-3, 5), 3},
+        {"the gap of an open path does not count: its end is nearest", true, at(-3, 5), std::sqrt(34.0)},
+        {"inside, nearest the third side", false, at(5, 9), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owned_shape s(polygon({at(0, 0), at(10, 0), at(10, 10), at(0, 10)}));
+        if (c.open) {
+            s.s->flags |= shape_flag_open;
+            shape_points(s.s)[4].anchor = at(0, 10); // an open path's last record is its own end
+        }
+        EXPECT_EQ(shape_path_distance(s.s, c.point, px(1)), px(c.distance));
+        // Pieces no longer than the threshold are measured at their first point only.
+        EXPECT_EQ(shape_path_distance(s.s, at(5, -2), px(20)), px(std::sqrt(29.0)));
+    }
+    // A segment bowing out to v = 7.5 at its middle (controls at v = 10): measured to the curve.
+    owned_shape bow(polygon({at(0, 0), at(10, 0)}));
+    shape_points(bow.s)[0].control1 = at(0, 10);
+    shape_points(bow.s)[0].control2 = at(10, 10);
+    const Fixed d = segment_point_distance(shape_points(bow.s)[0], shape_points(bow.s)[1], at(5, 9), px(1));
+    EXPECT_NEAR(d / 65536.0, 1.5, 0.1) << "the curve's middle lies 7.5 down";
+    owned_shape lone(polygon({at(3, 3)}));
+    lone.s->flags |= shape_flag_open;
+    EXPECT_EQ(shape_path_distance(lone.s, at(3, 3), px(20)), kNoPathDistance) << "one open point: no segment";
+    EXPECT_FALSE(shape_hit_test(lone.s, at(3, 3), px(20), true)) << "and never hit";
+}
+
+TEST(ShapeHitTest, TheThresholdIsInWindowPixelsAtTheDocumentsZoomAndHiddenShapesNeedAsking) {
+    ASSERT_TRUE(init_shape_buffers());
+    canvas* const kept = current_canvas;
+    auto* doc = new canvas{};
+    current_canvas = doc;
+    owned_shape s(polygon({at(0, 0), at(10, 0), at(10, 10), at(0, 10)}));
+    struct Case {
+        const char* what;
+        Fixed zoom;
+        Fixed threshold;
+        bool hidden, include_hidden;
+        bool hit;
+    } const cases[] = {
+        {"3 pixels at zoom 2 are 6 window pixels: within 7", 2 << 16, px(7), false, false, true},
+        {"but not within 5", 2 << 16, px(5), false, false, false},
+        {"at zoom 1 within 5", 1 << 16, px(5), false, false, true},
+        {"exactly at the threshold is no hit", 1 << 16, px(3), false, false, false},
+        {"a hidden shape is missed", 1 << 16, px(7), true, false, false},
+        {"unless hidden shapes are asked for", 1 << 16, px(7), true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->zoom = c.zoom;
+        s.s->flags = c.hidden ? (s.s->flags | layer_flag_hidden) : (s.s->flags & ~layer_flag_hidden);
+        EXPECT_EQ(shape_hit_test(s.s, at(13, 5), c.threshold, c.include_hidden), c.hit);
+    }
+    EXPECT_FALSE(shape_hit_test(nullptr, at(0, 0), px(7), true));
+    current_canvas = kept;
+    delete doc;
 }
 
 // ---- bounds ----
