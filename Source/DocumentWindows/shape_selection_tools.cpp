@@ -22,6 +22,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_steps.h"
+#include "SelectionOps/shape_point_pick.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "Shapes/curve_flattening.h"
 #include "Shapes/path_visitor.h"
@@ -95,9 +96,7 @@ shape_layer* find_path_at(layer_header* owner, FixedPoint at, Fixed tolerance) {
 }
 
 void prepare_pick(const event_record* event, bool all_selected_before) {
-    toggle_picks = (event->modifiers & kShiftBit) ? 1 : 0;
-    if (!toggle_picks && !all_selected_before) deselect_all_points();
-    clear_changed_marks(current_canvas);
+    begin_point_pick((event->modifiers & kShiftBit) != 0, all_selected_before);
 }
 
 bool point_in_long_rect(const FixedPoint& p, const LongRect& r) {
@@ -415,9 +414,7 @@ bool click_control_point(event_record* event, uint8_t* out) {
     shape_selection.probe = picture_point_of(c, event->where);
     if (!hit_control_point(c)) return false;
     path_point* p = shape_points(shape_selection.hit_shape) + shape_selection.hit_index;
-    toggle_picks = (event->modifiers & kShiftBit) ? 1 : 0;
-    if (!toggle_picks && !(p->flags & path_point_selected)) deselect_all_points();
-    clear_changed_marks(c);
+    begin_point_pick((event->modifiers & kShiftBit) != 0, (p->flags & path_point_selected) != 0);
     pick_point(p);
     if (out != nullptr) *out = (p->flags & path_point_selected) ? 1 : 0;
     return true;

@@ -1,7 +1,8 @@
 // Shapes turned into selections: "convert_to_selection" compiles, prints and compiles back, plays and
 // records again; the selected closed shapes become active selection paths and leave the document in one
 // undo step, open ones stay with message 541 once; one shape replaces, adds to or takes from the
-// selection; the menu's test answers whether there is a selected shape.
+// selection; the menu's test answers whether there is a selected shape; a point pick starts by clearing
+// the point selection unless it toggles or keeps it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,11 +16,13 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/make_shape_command.h"
+#include "SelectionOps/shape_point_pick.h"
 #include "SelectionOps/shape_selection_conversion.h"
 #include "Selections/frisket.h"
 #include "Shapes/curve_flattening.h"
 #include "Shapes/shape_friskets.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/numbered_messages.h"
@@ -200,6 +203,24 @@ TEST_F(ShapeSelection, AShapeWithAHoleGivesAPathWithItsHole) {
     EXPECT_FALSE(frisket_contains_point(30 << 16, 30 << 16, made)) << "inside the hole";
     free_frisket(made);
     EXPECT_EQ(make_frisket_from_shape(nullptr, false), nullptr);
+}
+
+TEST_F(ShapeSelection, APointPickClearsTheSelectionUnlessItTogglesOrKeepsIt) {
+    struct Case {
+        bool toggle, keep;
+        bool still_selected;
+    } const cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+    shape_layer* s = add_shape(kShapeTypeRectangle, Rect{10, 20, 30, 40});
+    const uint8_t kept_toggle = toggle_picks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.toggle) + " " + std::to_string(c.keep));
+        shape_points(s)[1].flags |= path_point_selected | path_point_changed;
+        begin_point_pick(c.toggle, c.keep);
+        EXPECT_EQ(toggle_picks, c.toggle ? 1 : 0);
+        EXPECT_EQ((shape_points(s)[1].flags & path_point_selected) != 0, c.still_selected);
+        EXPECT_EQ(shape_points(s)[1].flags & path_point_changed, 0u) << "the changed marks are cleared";
+    }
+    toggle_picks = kept_toggle;
 }
 
 } // namespace shape_selection_test
