@@ -72,3 +72,34 @@ menu 1519 "Selection List" {
   item "Save Path..."
   item "Delete Path"
 }
+
+# Generate Mask (Effects > Objects > Auto Mask): where the values come from, in a pop-up of menu 99, and
+# whether they are stored inverted. Item 3 is kept hidden; the clone source items are enabled only while
+# the document has a clone source.
+dialog 118 "Generate Mask" {
+  bounds 120 200 250 540
+  title "Generate Mask"
+  button "OK" 92 248 114 324
+  button "Cancel" 92 160 114 236
+  text "" 0 0 0 0 disabled
+  popup 99 20 16 40 324
+  checkbox "Inverted" 56 16 72 200
+}
+
+menu 99 "Generate Mask Source" {
+  item "Paper Grain"
+  item "Difference From Clone Source"
+  item "Clone Source Selection"
+  item "Image Luminance"
+  item "Clone Source Luminance"
+  item "Distance From Current Color"
+}
+
+menu 127 "Mask Sources" {
+  item "Paper Grain"
+  item "Difference From Clone Source"
+  item "Clone Source Selection"
+  item "Image Luminance"
+  item "Clone Source Luminance"
+  item "Distance From Current Color"
+}

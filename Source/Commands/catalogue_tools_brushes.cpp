@@ -35,6 +35,7 @@
 #include "DocumentWindows/grid_options_dialog.h"
 #include "DocumentWindows/rulers_view.h"
 #include "EditOps/channel_clear_invert.h"
+#include "EditOps/mask_generation.h"
 #include "Effects/annotation_display.h"
 #include "Effects/clone_commands.h"
 #include "Palettes/palette_commands.h"
@@ -96,6 +97,11 @@ void do_nothing_command(menu_item_record*) {}
 // Masks > Clear Mask: the current channel cleared (the selection dropped, a mask set to 255).
 void clear_mask_menu_command(menu_item_record*) {
     if (canvas* c = current_canvas) clear_channel(static_cast<channel_entry*>(c->current_channel));
+}
+
+// Auto Mask: a mask generated from the picture through its dialog.
+void auto_mask_menu_command(menu_item_record*) {
+    run_generate_mask(false);
 }
 
 // Layers > Layer Mask: the current layer's mask made, made from the coverage, switched on or off, baked
@@ -563,7 +569,7 @@ constexpr catalogue_row kRows[] = {
     {16, {kGuidSelectLoadSelection, 184, load_selection_item, condition_rule_state}},      // Load Selection
     {19, {kGuidTonalControlCorrectColors, 84, do_nothing_command, condition_rule_state}},  // Correct Colors
     {20, {kGuidReserved1, kNoNamedCommand, do_nothing_command}},
-    {21, {kGuidObjectsAutoMask, 24, do_nothing_command, condition_rule_state}},     // Auto Mask
+    {21, {kGuidObjectsAutoMask, 24, auto_mask_menu_command, condition_rule_state}}, // Auto Mask
     {25, {kGuidSelectShapeMarquee, 585, toggle_shape_marquee_command, condition_rule_state}}, // Toggle Shape Marquee
     {26,
      {kGuidColorAddCurrentColorToColorSet, 5, do_nothing_command,

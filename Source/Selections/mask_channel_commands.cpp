@@ -32,8 +32,18 @@ void commit_mask_step() {
     if (selection_undo.commit != nullptr) selection_undo.commit();
 }
 
-// A new canvas mask with its entry and the undo step that takes it away; null (nothing left made) when
-// any of them cannot be had.
+
+// Sets every value of the mask inside r (mask coordinates) to 255.
+void fill_whole(mask_channel* mask, const canvas* c) {
+    IPictureDatabase* db = slot_database(mask->plane);
+    if (db == nullptr) return;
+    std::vector<uint32_t> row(static_cast<size_t>(c->width), 0xFF000000u);
+    for (int16_t y = 0; y < c->height; ++y)
+        db->pb_put_mask(y, 0, c->width, row.data(), 3, false);
+}
+
+} // namespace
+
 channel_entry* add_canvas_mask(canvas* c, int16_t command) {
     mask_channel* mask = new_mask_channel(c, c, nullptr);
     if (mask == nullptr) return nullptr;
@@ -51,17 +61,6 @@ channel_entry* add_canvas_mask(canvas* c, int16_t command) {
     }
     return entry;
 }
-
-// Sets every value of the mask inside r (mask coordinates) to 255.
-void fill_whole(mask_channel* mask, const canvas* c) {
-    IPictureDatabase* db = slot_database(mask->plane);
-    if (db == nullptr) return;
-    std::vector<uint32_t> row(static_cast<size_t>(c->width), 0xFF000000u);
-    for (int16_t y = 0; y < c->height; ++y)
-        db->pb_put_mask(y, 0, c->width, row.data(), 3, false);
-}
-
-} // namespace
 
 void new_mask_operation() {
     canvas* c = current_canvas;

@@ -4,7 +4,12 @@
 // coverage, and a channel's attributes. Each is one undo step and records its token.
 #include <cstdint>
 
+struct canvas;
 struct channel_entry;
+
+// A new canvas mask with its entry and the open undo step (command) that takes it away again; null, with
+// nothing left made, when any of them cannot be had.
+channel_entry* add_canvas_mask(canvas* c, int16_t command);
 
 // Adds a canvas mask, shown and made the current channel.
 void new_mask_operation();

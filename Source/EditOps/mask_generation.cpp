@@ -1,0 +1,367 @@
+#include "EditOps/mask_generation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Base/menu_state.h"
+#include "Base/user_abort.h"
+#include "Color/current_colors.h"
+#include "Controls/alerts.h"
+#include "Controls/progress_display.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Libraries/paper_grain.h"
+#include "Pictures/picture.h"
+#include "Pictures/row_writes.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/Daubery/clone_mapping.h"
+#include "Platform/Daubery/engine_state.h"
+#include "Scripts/param_descriptions.h"
+#include "Scripts/script_command.h"
+#include "Scripts/script_list_commands.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_text_args.h"
+#include "Scripts/script_token.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/channel_entry.h"
+#include "Selections/channel_list.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/mask_channel.h"
+#include "Selections/mask_channel_commands.h"
+#include "Selections/selection_command_services.h"
+#include "Selections/selection_services.h"
+#include "Selections/selection_undo.h"
+#include "WetMedia/wet_layer_creation.h"
+
+int16_t generate_source = generate_from_luminance;
+bool generate_inverted = false;
+bool generate_limit_to_selection = false;
+
+namespace {
+
+constexpr int16_t kGenerateMaskCommand = 104;
+constexpr int16_t kGenerateNewMaskCommand = 269;
+constexpr int16_t kGenerateProgressTitle = 228;
+constexpr int32_t kGenerateTokenLength = kScriptTokenHeaderSize + 4;
+constexpr int16_t kSourceDescribeMenu = 127, kGenerateInvertedName = 103;
+
+channel_entry* generating_entry(canvas* c) {
+    return c != nullptr ? static_cast<channel_entry*>(c->current_channel) : nullptr;
+}
+
+int32_t red_of(uint32_t p) {
+    return int32_t((p >> 16) & 0xFF);
+}
+int32_t green_of(uint32_t p) {
+    return int32_t((p >> 8) & 0xFF);
+}
+int32_t blue_of(uint32_t p) {
+    return int32_t(p & 0xFF);
+}
+uint8_t luminance_of(uint32_t p) {
+    return uint8_t((30 * red_of(p) + 59 * green_of(p) + 11 * blue_of(p)) / 100);
+}
+int32_t colour_distance_of(uint32_t a, uint32_t b) {
+    return std::abs(red_of(a) - red_of(b)) + std::abs(green_of(a) - green_of(b)) + std::abs(blue_of(a) - blue_of(b));
+}
+
+// The values of one row of the target from its pixels a (the row's first pixel at target row y, column h).
+void generate_source_values(int16_t source, const picture* target, int16_t y, int16_t h, const uint32_t* a,
+                   std::vector<uint32_t>& clone, uint32_t colour, uint8_t* v, int16_t n) {
+    switch (source) {
+    case generate_from_grain:
+        get_grain_row(int16_t(target->origin_v + y), int16_t(target->origin_h + h), n, v);
+        return;
+    case generate_from_clone_difference:
+    case generate_from_clone_selection:
+        clone_get(y, h, n, clone.data());
+        for (int16_t i = 0; i < n; ++i)
+            v[i] = source == generate_from_clone_selection ? uint8_t(clone[size_t(i)] >> 24)
+                                                           : uint8_t(colour_distance_of(a[i], clone[size_t(i)]) / 3);
+        return;
+    case generate_from_clone_luminance:
+        for (int16_t i = 0; i < n; ++i)
+            v[i] = luminance_of(clone_get_lum(Point{int16_t(target->origin_v + y), int16_t(target->origin_h + h + i)}));
+        return;
+    case generate_from_colour_distance:
+        for (int16_t i = 0; i < n; ++i)
+            v[i] = uint8_t(std::min(255, 10 * colour_distance_of(a[i], colour)));
+        return;
+    default:
+        for (int16_t i = 0; i < n; ++i)
+            v[i] = luminance_of(a[i]);
+        return;
+    }
+}
+
+Rect moved_rect(Rect r, int16_t dv, int16_t dh) {
+    return Rect{int16_t(r.top + dv), int16_t(r.left + dh), int16_t(r.bottom + dv), int16_t(r.right + dh)};
+}
+
+Rect rect_intersection(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+                std::min(a.right, b.right)};
+}
+
+bool rect_is_empty(const Rect& r) {
+    return r.bottom <= r.top || r.right <= r.left;
+}
+
+// The area (the target's coordinates) cut to the canvas; false when nothing of it is on the canvas.
+bool cut_generate_area(const canvas* c, const picture* target, Rect* area) {
+    const Rect on_canvas = rect_intersection(moved_rect(*area, target->origin_v, target->origin_h),
+                                        Rect{0, 0, c->height, c->width});
+    if (rect_is_empty(on_canvas)) return false;
+    *area = moved_rect(on_canvas, int16_t(-target->origin_v), int16_t(-target->origin_h));
+    return true;
+}
+
+// A stopped or failed run: its step is rolled back (a mask made for it goes with its step).
+void roll_back_generation() {
+    perform_undo(true);
+    set_user_abort_latched(false);
+}
+
+bool generation_step_opened(const undo_record* before, int16_t command) {
+    const undo_record* now = newest_undo_record();
+    return now != nullptr && now != before && now->command == command;
+}
+
+} // namespace
+
+int16_t usable_generate_source(int16_t source) {
+    source = std::clamp<int16_t>(source, generate_from_grain, generate_from_colour_distance);
+    picture* clone = engine_clone_source_picture();
+    if (source == generate_from_clone_difference || source == generate_from_clone_selection ||
+        source == generate_from_clone_luminance) {
+        if (clone == nullptr) return generate_from_luminance;
+        if (source == generate_from_clone_selection && !has_selected_friskets(clone) &&
+            clone->selection_mask_present == 0)
+            return generate_from_luminance;
+    }
+    return source;
+}
+
+bool generate_mask_rows(picture* target, Rect* area) {
+    canvas* c = current_canvas;
+    channel_entry* entry = generating_entry(c);
+    IPictureDatabase* pixels = target != nullptr ? slot_database(target->image_plane) : nullptr;
+    if (c == nullptr || entry == nullptr || pixels == nullptr || rect_is_empty(*area)) return true;
+    const bool to_mask = is_mask_channel_kind(entry->kind);
+    const bool to_transparency = entry->kind == channel_transparency;
+    IPictureDatabase* mask_db = to_mask && entry->mask != nullptr ? slot_database(entry->mask->plane) : nullptr;
+    if (to_mask && mask_db == nullptr) return true;
+    const int16_t n = int16_t(area->right - area->left);
+    std::vector<uint32_t> a, b, clone;
+    std::vector<uint8_t> v;
+    try {
+        a.resize(size_t(n));
+        b.resize(size_t(n));
+        clone.resize(size_t(n));
+        v.resize(size_t(n));
+    } catch (const std::bad_alloc&) {
+        report_error(message_out_of_memory);
+        return false;
+    }
+    IPictureDatabase* canvas_pixels = slot_database(c->image_plane);
+    const int16_t source = usable_generate_source(generate_source);
+    const uint32_t colour = primary_color();
+    set_user_abort_latched(false);
+    scoped_progress progress(kGenerateProgressTitle);
+    const int32_t rows = area->bottom - area->top;
+    for (int16_t y = area->top; y < area->bottom; ++y) {
+        pixels->pb_get(y, area->left, n, a.data());
+        generate_source_values(source, target, y, area->left, a.data(), clone, colour, v.data(), n);
+        // A mask's values sit at the pixel's canvas position, moved_rect into the mask by its origin.
+        const auto mv = int16_t(target->origin_v + y - (to_mask ? entry->mask->origin_v : 0));
+        const auto mh = int16_t(target->origin_h + area->left - (to_mask ? entry->mask->origin_h : 0));
+        if (generate_limit_to_selection) {
+            if (to_mask && canvas_pixels != nullptr) {
+                canvas_pixels->pb_get(int16_t(target->origin_v + y), int16_t(target->origin_h + area->left), n,
+                                      b.data());
+                mask_db->pb_get_mask(mv, mh, n, b.data(), 0, false);
+            } else {
+                b = a;
+            }
+        }
+        for (int16_t i = 0; i < n; ++i) {
+            const uint32_t m = generate_inverted ? 255u - v[size_t(i)] : v[size_t(i)];
+            uint32_t& p = a[size_t(i)];
+            p = to_mask ? (p & 0xFFFFFF00u) | m : (p & 0x00FFFFFFu) | m << 24;
+        }
+        if (generate_limit_to_selection)
+            mask_row_by_selection(target, y, area->left, n, a.data(), b.data(), to_transparency);
+        if (to_mask)
+            mask_db->pb_put_mask(mv, mh, n, a.data(), 0, false);
+        else
+            pixels->pb_put(y, area->left, n, a.data());
+        const int32_t done = (int32_t(y - area->top) * 65536) / rows;
+        if (set_progress(uint16_t(std::min<int32_t>(done, 0xFFFF)), true)) break;
+    }
+    return !user_abort_latched();
+}
+
+void run_generate_mask(bool from_script) {
+    canvas* c = current_canvas;
+    if (c == nullptr || generating_entry(c) == nullptr) return;
+    operation_area_flags flags = compute_operation_area(c, false);
+    // A canvas mask as the current channel takes the canvas's pixels even while a layer is current.
+    picture* layer = flags.layer_is_target ? c->current_layer : nullptr;
+    if (layer != nullptr && layer->kind != picture_kind_pixel) {
+        if (layer->kind == picture_kind_group) return;
+        if (!(from_script ? commit_layers(layer) : confirm_commit_layer(layer))) return;
+        flags = compute_operation_area(c, false);
+        layer = flags.layer_is_target ? c->current_layer : nullptr;
+        if (layer == nullptr) return;
+    }
+    channel_entry* entry = generating_entry(c);
+    if (entry == nullptr) return;
+    const bool is_transparency = entry->kind == channel_transparency;
+    bool is_mask = is_mask_channel_kind(entry->kind);
+    picture* target = layer != nullptr ? layer : static_cast<picture*>(c);
+    Rect area = layer != nullptr ? c->op_rect_layer : c->op_rect;
+    // Nothing is written past a layer's own pixels.
+    if (layer != nullptr)
+        area = rect_intersection(area, moved_rect(layer->bounds, int16_t(-layer->origin_v), int16_t(-layer->origin_h)));
+    generate_limit_to_selection = !flags.is_rectangle;
+    generate_source = usable_generate_source(generate_source);
+    if (!from_script && !generate_mask_dialog()) return;
+    const Rect affected = rect_intersection(Rect{0, 0, c->height, c->width}, target->bounds);
+
+    if (layer != nullptr && is_transparency) {
+        set_user_abort_latched(false);
+        if (!cut_generate_area(c, layer, &area)) return;
+        const undo_record* before = newest_undo_record();
+        begin_layer_undo(c, &area, false, kGenerateMaskCommand);
+        if (!generation_step_opened(before, kGenerateMaskCommand)) {
+            report_error(message_no_memory_for_undo);
+            return;
+        }
+        newest_undo_record()->selection_saved = 1;
+        save_selection_for_undo(c);
+        if (!generate_mask_rows(layer, &area)) return roll_back_generation();
+        commit_undo_record();
+        invalidate_layer_area(c, layer);
+        layer->selection_mask_present = 1;
+        layer->selection_bounds = moved_rect(affected, int16_t(-layer->origin_v), int16_t(-layer->origin_h));
+    } else {
+        if (!is_mask) {
+            // The mask is made with the step that takes it away again, before any value is written, so a
+            // stop part-way removes it and its entry with the step.
+            if (!cut_generate_area(c, target, &area)) return;
+            const undo_record* before = newest_undo_record();
+            channel_entry* made = add_canvas_mask(c, kGenerateNewMaskCommand);
+            if (made == nullptr) return;
+            if (!generation_step_opened(before, kGenerateNewMaskCommand)) {
+                report_error(message_no_memory_for_undo);
+                mask_channel* mask = made->mask;
+                remove_channel_entry(c, made);
+                free_mask_channel(c, mask);
+                return;
+            }
+            set_current_channel(c, made);
+            set_channel_visible(c, made, true);
+            entry = made;
+            is_mask = true;
+        } else {
+            if (selection_undo.mask_values == nullptr ||
+                !selection_undo.mask_values(c, entry, kGenerateMaskCommand)) {
+                report_error(message_no_memory_for_undo);
+                return;
+            }
+        }
+        set_user_abort_latched(false);
+        clear_selection(c);
+        if (!generate_mask_rows(target, &area)) return roll_back_generation();
+        commit_undo_record();
+        if (target == c)
+            invalidate_document_window(c);
+        else
+            invalidate_layer_area(c, layer);
+    }
+    c->changed = 1;
+    mark_thumbnails_dirty(c, true);
+    record_generate_mask(generate_source, generate_inverted);
+    update_last_effect_items();
+}
+
+void record_generate_mask(int16_t source, bool inverted) {
+    const script_token header{uint16_t(kGenerateMaskCommand), 1, kGenerateTokenLength};
+    const int16_t values[2] = {source, int16_t(inverted ? 1 : 0)};
+    record_token(&header, kScriptTokenHeaderSize, script_data_token);
+    for (int16_t value : values)
+        record_token(&value, 2, script_data_short);
+}
+
+namespace {
+
+// "generate_mask <source> [inverted]" and the same for "generate_selection": the source within 1..6.
+bool compile_generate(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t source = generate_from_luminance;
+    if (!parse_short_arg(cursor, nullptr, &source, generate_from_grain, generate_from_colour_distance))
+        return false;
+    const int16_t inverted = accept_keyword(cursor, "inverted") ? 1 : 0;
+    if (!expect_end_of_line(cursor)) return false;
+    const script_token header{uint16_t(kGenerateMaskCommand), uint16_t(call.alias ? 1 : 0), kGenerateTokenLength};
+    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
+    session_put_bytes(call.session, &source, 2, script_data_short);
+    session_put_bytes(call.session, &inverted, 2, script_data_short);
+    return true;
+}
+
+bool read_generate(const script_call& call, int16_t* source, int16_t* inverted) {
+    return call.session && session_get_bytes(call.session, source, 2, script_data_short) == session_read_ok &&
+           session_get_bytes(call.session, inverted, 2, script_data_short) == session_read_ok;
+}
+
+bool print_generate(const script_call& call) {
+    int16_t source = 0, inverted = 0;
+    if (!read_generate(call, &source, &inverted)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %d%s\n", (call.token->extra & 1) ? "generate_mask" : "generate_selection",
+                  source, inverted != 0 ? " inverted" : "");
+    print_script_line(line);
+    return true;
+}
+
+// A played source takes compile's range; only "generate_mask" runs, "generate_selection" only sets.
+bool execute_generate(const script_call& call) {
+    int16_t source = 0, inverted = 0;
+    if (!read_generate(call, &source, &inverted)) return false;
+    generate_source = std::clamp<int16_t>(source, generate_from_grain, generate_from_colour_distance);
+    generate_inverted = inverted != 0;
+    if (call.token != nullptr && (call.token->extra & 1) != 0) run_generate_mask(true);
+    return true;
+}
+
+bool describe_generate(const script_call& call) {
+    describe_menu_param(kSourceDescribeMenu, session_get_position(call.session), 0);
+    describe_short_param(kGenerateInvertedName, session_get_position(call.session) + 2);
+    int16_t source = 0, inverted = 0;
+    return read_generate(call, &source, &inverted);
+}
+
+constexpr script_command kGenerateCommands[] = {
+    {.number = kGenerateMaskCommand,
+     .flags = opcode_needs_document,
+     .names = {"generate_mask", "generate_selection"},
+     .alias_name = 0,
+     .unique_names = true,
+     .layout = {token_exactly, kGenerateTokenLength - kScriptTokenHeaderSize},
+     .compile = compile_generate,
+     .print = print_generate,
+     .execute = execute_generate,
+     .describe = describe_generate},
+};
+
+} // namespace
+
+std::span<const script_command_handler> generate_mask_script_handlers() {
+    return script_command_handlers<kGenerateCommands>::list();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Generating a mask from the picture: one 8-bit value for each pixel of the operation area, from the paper
+// grain, the clone source, the luminance or the distance from the current colour, stored in the current
+// layer's transparency, the current mask or a new mask made for it; one undo step and its script token.
+#include <cstdint>
+#include <span>
+
+#include "Platform/DAR32_14/dar_types.h"
+#include "Scripts/script_registry.h"
+
+struct picture;
+
+// The sources of generate_source.
+enum generate_mask_source : int16_t {
+    generate_from_grain = 1,
+    generate_from_clone_difference = 2,
+    generate_from_clone_selection = 3,
+    generate_from_luminance = 4,
+    generate_from_clone_luminance = 5,
+    generate_from_colour_distance = 6,
+};
+
+// Kept from one use to the next for the run of the program.
+extern int16_t generate_source;    // 1..6
+extern bool generate_inverted;     // store 255 minus each value
+extern bool generate_limit_to_selection; // set by each run: the operation area is not a rectangle
+
+// The source a run can take: without a clone source the clone sources become the luminance, and the clone
+// source's selection needs selected paths or a selection mask on it.
+int16_t usable_generate_source(int16_t source);
+// Generate mask on the current document; from_script skips the dialog and commits layers unasked.
+void run_generate_mask(bool from_script);
+// The row engine over area (the target's coordinates) into the current channel; false without its runs
+// (error 11 reported) or when the user stopped it, with rows already written left to the caller's step.
+bool generate_mask_rows(picture* target, Rect* area);
+// The "generate_mask" token with the source and the flag, to every recording session.
+void record_generate_mask(int16_t source, bool inverted);
+// Dialog 118: the source and the inverted flag; true on OK (the settings changed), false on Cancel.
+bool generate_mask_dialog();
+// "generate_mask" and "generate_selection".
+std::span<const script_command_handler> generate_mask_script_handlers();
