@@ -704,7 +704,9 @@ void CTextPlacement::redraw(const float_rect& area) const {
     if (owner != nullptr) redraw_text_rect(owner, area);
 }
 
-text_glyph* CTextPlacement::make_glyph(uint32_t code) {
+text_glyph* CTextPlacement::make_glyph_with_room(uint32_t code) {
+    if (glyph_array.count == glyph_array.capacity && !glyph_array.array_set_capacity(glyph_array.count + 1))
+        return nullptr;
     text_glyph* g = new_text_glyph(this);
     if (g == nullptr) return nullptr;
     g->code = code;
@@ -756,6 +758,10 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     const auto code = static_cast<uint32_t>(ch);
     const bool japanese = QXIsJapanSystem();
     if (!replacement_fits(this, code_bytes(code, japanese), japanese)) return -1;
+    // The glyph and its room in the array come first: a character that cannot be held is neither
+    // recorded nor noted for undo, and the selection it would replace stays.
+    text_glyph* g = make_glyph_with_room(code);
+    if (g == nullptr) return -1;
     begin_typing(this, record);
     if (record) {
         char bytes[3];
@@ -768,14 +774,9 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     }
     GetBounds(area);
     const uint32_t previous = sel_start == 0 ? 13 : Glyph(sel_start - 1)->code;
-    text_glyph* g = make_glyph(code);
-    if (g == nullptr) return -1;
     const bool in_middle = sel_start < glyph_array.count;
-    if (!glyph_array.array_insert_at(in_middle ? sel_start : glyph_array.count, g)) {
-        // A glyph the array cannot take is not kept at all.
-        delete_text_glyph(g);
-        return -1;
-    }
+    // The room was made above, so the array takes the glyph without growing.
+    glyph_array.array_insert_at(in_middle ? sel_start : glyph_array.count, g);
     if (in_middle) sel_start = sel_end = sel_start + 1;
     const Fixed t = layout_to_fixed(tracking);
     CFont* f = owner != nullptr ? owner->font : font;
@@ -815,6 +816,8 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
 bool CTextPlacement::InsertLineBreak(bool record) {
     const bool japanese = QXIsJapanSystem();
     if (!replacement_fits(this, 1, japanese)) return false;
+    text_glyph* g = make_glyph_with_room(13);
+    if (g == nullptr) return false;
     begin_typing(this, record);
     if (record) {
         const char line_break[2] = {13, 0};
@@ -823,15 +826,10 @@ bool CTextPlacement::InsertLineBreak(bool record) {
     }
     float_rect before;
     GetBounds(before);
-    text_glyph* g = make_glyph(13);
-    if (g == nullptr) return false;
     g->position[0] = pen[0];
     g->position[1] = pen[1];
     const bool at_end = sel_start >= glyph_array.count;
-    if (!glyph_array.array_insert_at(at_end ? glyph_array.count : sel_start, g)) {
-        delete_text_glyph(g);
-        return false;
-    }
+    glyph_array.array_insert_at(at_end ? glyph_array.count : sel_start, g);
     if (at_end) {
         sel_start = sel_end = glyph_array.count;
         baseline_y += kEm * leading;

@@ -233,8 +233,9 @@ class CTextPlacement : public CObjectPlacement {
     uint32_t last_click_tick = 0;
 
   private:
-    // Makes the glyph of one code at the selection start (a line break when code is 13), or null.
-    text_glyph* make_glyph(uint32_t code);
+    // Makes the glyph of one code (a line break when code is 13) with room in the array for one more
+    // glyph; null, nothing made, when either cannot be had.
+    text_glyph* make_glyph_with_room(uint32_t code);
     void redraw(const float_rect& area) const;
 };
 

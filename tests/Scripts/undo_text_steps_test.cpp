@@ -131,6 +131,35 @@ TEST_F(UndoTextSteps, TypingOverASelectionIsOneStepBothWays) {
     EXPECT_STREQ(b->text, "aXd");
 }
 
+// A character or line break the placement cannot hold (its glyph array full and unable to grow) leaves
+// the text, the selection it would have replaced and the undo list as they were.
+TEST_F(UndoTextSteps, AnEditThatCannotBeHeldLeavesNoUndoStep) {
+    struct row {
+        const char* name;
+        int32_t code;
+        uint32_t sel_start, sel_end;
+    } rows[] = {{"a character", 'X', 4, 4}, {"a character over a selection", 'X', 1, 3},
+                {"a line break", 13, 4, 4}, {"a line break over a selection", 13, 1, 3}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        set_text(b, "abcd");
+        text_set_selection(b, r.sel_start, r.sel_end);
+        auto& glyphs = b->placement->glyph_array;
+        ASSERT_TRUE(glyphs.array_set_capacity(glyphs.count));
+        glyphs.flags |= growable_array_base::kFixedStorage;
+        undo_record* newest = newest_undo_record();
+        float_rect area{};
+        EXPECT_EQ(b->placement->InsertCharacter(r.code, area, true), -1);
+        EXPECT_EQ(newest_undo_record(), newest) << "no undo step for what was not inserted";
+        mirror_text(b);
+        EXPECT_STREQ(b->text, "abcd");
+        EXPECT_EQ(b->placement->sel_start, r.sel_start);
+        EXPECT_EQ(b->placement->sel_end, r.sel_end);
+        glyphs.flags &= ~growable_array_base::kFixedStorage;
+        set_text(b, "");
+    }
+}
+
 TEST_F(UndoTextSteps, DeletedCharactersComeBack) {
     struct row {
         const char* name;
