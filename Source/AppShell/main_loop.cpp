@@ -17,6 +17,7 @@
 #include "Controls/ui_elements.h"
 #include "Controls/window_record.h"
 #include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/text_tool_events.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Network/network_session.h"
 #include "Palettes/palette_windows.h"
@@ -292,7 +293,7 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
 
     if (!g_app.quitting && state && state->sleep > 0) {
         if (!in_network_session())
-            text_layer_idle(current_canvas);
+            text_tool_idle(current_canvas);
         else
             session_idle();
     }

@@ -39,6 +39,7 @@
 #include "Effects/marquee_outline_flag.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "DocumentWindows/text_tool_events.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ void document_key(event_record* event) {
     if (!(event->modifiers & (kCtrlBit | kContextBit))) {
         if (zoom_field_key(event)) return;
         if (!(event->modifiers & kAltBit) && palette_focus_key(event)) return;
+        if (text_tool_key(event)) return;
     }
     const uint32_t value = shortcut_key_value(*event);
     const auto lower = static_cast<uint8_t>(std::tolower(ch));

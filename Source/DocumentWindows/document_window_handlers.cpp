@@ -38,6 +38,7 @@
 #include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/shape_selection_tools.h"
+#include "DocumentWindows/text_tool_events.h"
 #include "Effects/center_image.h"
 #include "Effects/grabber.h"
 #include "FileFormats/document_save.h"
@@ -508,6 +509,9 @@ void document_window_click(window_record* self, event_record* event) {
             current_tool_kind = tool_kind_shape_selection;
             (void)control_point_tool_click(event);
         }
+        break;
+    case tool_kind_text:
+        text_tool_mouse_down(event);
         break;
     default:
         break;

@@ -1,0 +1,193 @@
+#include "DocumentWindows/text_tool_events.h"
+
+#include "Base/current_document.h"
+#include "Base/app_globals.h"
+#include "Base/menu_state.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/rulers_view.h"
+#include "DocumentWindows/view_transform.h"
+#include "Pictures/layer_controls.h"
+#include "Pictures/layer_pictures.h"
+#include "Pictures/layer_state.h"
+#include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_sub_steps.h"
+#include "Selections/layer_context_choices.h"
+#include "Selections/selection_state.h"
+#include "Text/text_block.h"
+#include "Text/text_idle.h"
+#include "Text/text_layer.h"
+#include "Text/text_placement.h"
+
+namespace {
+
+constexpr int16_t kTextCreateCommand = 309;
+constexpr uint16_t kCommandBit = 0x100, kShiftBit = 0x200;
+
+// The document and its current text layer when that layer takes typing (it is selected).
+text_layer* typing_layer(canvas* doc) {
+    canvas* current = nullptr;
+    text_layer* layer = nullptr;
+    if (doc == nullptr || !get_current_text_layer(current, layer) || current != doc) return nullptr;
+    if (!layer->selected || layer->block == nullptr) return nullptr;
+    return layer;
+}
+
+// What every edit of the text is followed by: the layer controls, thumbnails and menus catch up.
+void after_text_edit(canvas* doc, bool prepare_memory) {
+    update_layer_controls(true);
+    mark_thumbnails_dirty(doc, false);
+    if (prepare_memory) (void)prepare_desired_memory();
+    update_last_effect_items();
+}
+
+} // namespace
+
+bool get_current_text_layer(canvas*& doc, text_layer*& layer) {
+    doc = current_canvas;
+    layer = nullptr;
+    if (doc == nullptr || doc->current_layer == nullptr || doc->current_layer->kind != picture_kind_text)
+        return false;
+    layer = as_text(static_cast<layer_header*>(doc->current_layer));
+    return true;
+}
+
+void text_tool_mouse_down(event_record* event) {
+    if (event == nullptr) return;
+    canvas* doc = current_canvas;
+    if (doc == nullptr) return;
+    // The command modifier edits the text's curve with the shape selection tool, which text layers
+    // do not offer yet: such a press never makes a layer.
+    if (event->modifiers & kCommandBit) return;
+    FixedPoint point{};
+    if (grid_shown && snap_to_grid_on) {
+        point = map_window_to_picture(doc, event->where);
+        snap_point_to_grid(&point);
+    } else {
+        Point where = event->where;
+        if (guides_snap(doc)) snap_to_guides(&where);
+        point = map_window_to_picture(doc, where);
+    }
+    canvas* current = nullptr;
+    text_layer* layer = nullptr;
+    // A press on the current text is the text's own and makes no new layer.
+    if (get_current_text_layer(current, layer) && layer->block != nullptr && text_hit_test(layer->block, point))
+        return;
+    clear_layer_selection_marks();
+    deselect_layers(doc, 1);
+    text_layer* made = create_text_layer(point.h, point.v, doc);
+    if (made == nullptr) return;
+    picture* as_layer = as_picture(static_cast<layer_header*>(made));
+    // The step is complete before the layer joins the document, so undoing it takes the layer out again.
+    begin_command_undo(kTextCreateCommand);
+    undo_note_layer_added(as_layer, nullptr);
+    commit_undo_record();
+    list_insert_after(doc->children.prev, as_node(static_cast<layer_header*>(made)));
+    select_layer(doc, as_layer, false, false, false);
+    mark_thumbnails_dirty(doc, false);
+    (void)prepare_desired_memory();
+    update_last_effect_items();
+    update_layer_controls(true);
+    refresh_text_layer(made->block);
+}
+
+void text_key_insert_char(canvas* doc, uint8_t low, uint8_t high) {
+    text_layer* layer = typing_layer(doc);
+    if (layer == nullptr) return;
+    text_insert_char(layer->block, high * 256 + low, 1);
+    after_text_edit(doc, true);
+}
+
+void text_key_return(canvas* doc) {
+    text_layer* layer = typing_layer(doc);
+    if (layer == nullptr) return;
+    text_insert_line_break(layer->block, 1);
+    after_text_edit(doc, true);
+}
+
+void text_key_delete(canvas* doc) {
+    text_layer* layer = typing_layer(doc);
+    if (layer == nullptr) return;
+    text_delete_back(layer->block, 1);
+    after_text_edit(doc, true);
+}
+
+void text_key_move_caret(canvas* doc, uint8_t key) {
+    text_layer* layer = typing_layer(doc);
+    if (layer == nullptr) return;
+    const CTextPlacement* p = layer->block->placement;
+    const uint32_t at = p->sel_start;
+    if (key == 28 && at > 0) text_set_caret(layer->block, at - 1);
+    if (key == 29 && at < p->CharacterCount()) text_set_caret(layer->block, at + 1);
+    after_text_edit(doc, false);
+}
+
+namespace {
+uint32_t selection_anchor = 0;
+}
+
+void text_key_extend_selection(canvas* doc, uint8_t key) {
+    (void)doc;
+    canvas* current = nullptr;
+    text_layer* layer = nullptr;
+    if (!get_current_text_layer(current, layer) || layer->block == nullptr || (key != 28 && key != 29)) return;
+    const CTextPlacement* p = layer->block->placement;
+    uint32_t s = p->sel_start, e = p->sel_end;
+    const uint32_t n = p->CharacterCount();
+    const uint32_t old_s = s, old_e = e;
+    if (s == e) {
+        selection_anchor = s;
+        if (key == 28 && s > 0) --s;
+        if (key == 29 && e < n) ++e;
+    } else if (key == 28) {
+        if (s < selection_anchor) {
+            if (s > 0) --s;
+        } else if (e > 0) {
+            --e;
+        }
+    } else if (e > selection_anchor) {
+        if (e < n) ++e;
+    } else if (s < n) {
+        ++s;
+    }
+    if (s != old_s || e != old_e) text_set_selection(layer->block, s, e);
+}
+
+void text_tool_idle(canvas* doc) {
+    if (current_tool_kind != tool_kind_text || typing_layer(doc) == nullptr) return;
+    text_layer_idle(doc);
+}
+
+bool text_tool_key(event_record* event) {
+    if (event == nullptr || current_tool_kind != tool_kind_text) return false;
+    canvas* doc = current_canvas;
+    if (typing_layer(doc) == nullptr) return false;
+    const auto ch = static_cast<uint8_t>(event->message & 0xFF);
+    if (ch == 3 || ch == 16 || (event->modifiers & kCommandBit)) return false;
+    switch (ch) {
+    case 0:
+        break;
+    case 13:
+        text_key_return(doc);
+        break;
+    case 8:
+    case 127:
+        text_key_delete(doc);
+        break;
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+        if (event->modifiers & kShiftBit)
+            text_key_extend_selection(doc, ch);
+        else
+            text_key_move_caret(doc, ch);
+        break;
+    default:
+        text_key_insert_char(doc, ch, 0);
+        break;
+    }
+    return true;
+}

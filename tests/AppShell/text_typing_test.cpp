@@ -1,0 +1,178 @@
+// The text tool in a started program: a click on the picture makes a text layer on top, current and
+// selected; keys typed then go into it, Backspace deletes the character before the caret, and each of
+// these steps is undone and redone, the click's layer too. Once with input injected into the headless
+// presenter, once under an X server of its own (Xvfb) with the server's real pointer and keys, whose
+// screen is written to text/typing_xvfb.png in the build folder. The Xvfb case is skipped, with the
+// reason, without Xvfb or an SDL window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "AppShell/main_loop.h"
+#include "Base/current_document.h"
+#include "DocumentWindows/document_window_open.h"
+#include "Palettes/tool_selection.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Win32/win32.h"
+#include "Scripts/undo_apply.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
+#include "support/program_scenario.h"
+#include "support/sdl_run.h"
+#include "support/x_input.h"
+#include "support/x_screen.h"
+#include "support/xvfb_server.h"
+
+namespace {
+
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+int layer_count(const canvas* c) {
+    int n = 0;
+    for (const list_node* l = c->children.next; l != &c->children; l = l->next)
+        ++n;
+    return n;
+}
+
+// The text of the current layer when it is a text layer; "-" when it is not.
+std::string current_text(const canvas* c) {
+    if (c->current_layer == nullptr || c->current_layer->kind != picture_kind_text) return "-";
+    return as_text(static_cast<layer_header*>(c->current_layer))->block->text;
+}
+
+// How a scenario hands the program a click at a screen point, and text and a Backspace typed.
+struct input_road {
+    std::function<void(int, int)> click;
+    std::function<void(const std::string&)> type;
+    std::function<void()> backspace;
+};
+
+// A new 320 x 240 picture with the text tool: a click 60 pixels right of and 100 below the picture's
+// corner, "Hello AV" typed, one Backspace; then every step undone and redone.
+void click_type_and_undo(event_loop_state& state, const input_road& road, const std::function<void()>& shown) {
+    ASSERT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    canvas* c = current_canvas;
+    ASSERT_NE(c, nullptr);
+    program_scenario::run_passes(state, 30);
+    select_tool(tool_kind_text);
+    ASSERT_EQ(current_tool_kind, tool_kind_text);
+    ASSERT_EQ(layer_count(c), 0);
+
+    const Point o = port_global_origin(static_cast<GrafPtr>(c->window));
+    const Rect& pic = c->picture_window_rect;
+    road.click(o.h + pic.left + 60, o.v + pic.top + 100);
+    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == ""; })) << "the click made an empty text layer";
+    ASSERT_EQ(layer_count(c), 1);
+    EXPECT_TRUE(c->current_layer->selected);
+    EXPECT_EQ(c->current_layer->origin_h, 60);
+    EXPECT_EQ(c->current_layer->origin_v, 100);
+
+    // The first character and the click are undone, the layer taken out, and both redone.
+    picture* layer = c->current_layer;
+    road.type("H");
+    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "H"; })) << current_text(c);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(current_text(c), "");
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(layer_count(c), 0) << "the click's layer is taken out";
+    ASSERT_TRUE(perform_redo());
+    ASSERT_EQ(layer_count(c), 1);
+    EXPECT_EQ(c->current_layer, layer);
+    ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(current_text(c), "H");
+
+    road.type("ello AV");
+    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "Hello AV"; })) << current_text(c);
+    road.backspace();
+    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "Hello A"; })) << current_text(c);
+    const Rect typed = c->current_layer->bounds;
+    EXPECT_GT(typed.right - typed.left, 20) << "the typed letters give the layer its width";
+    EXPECT_LE(typed.left, 61);
+    if (shown) {
+        ASSERT_NO_FATAL_FAILURE(shown());
+    }
+    // Undo takes back the Backspace, then the last character; redo gives both again.
+    const char* steps[] = {"Hello AV", "Hello A"};
+    for (const char* text : steps) {
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(current_text(c), text);
+    }
+    for (const char* text : steps) {
+        ASSERT_TRUE(perform_redo());
+        EXPECT_EQ(current_text(c), text);
+    }
+}
+
+TEST(TextTyping, DISABLED_ClickTypeAndDeleteWithInjectedInput) {
+    ASSERT_TRUE(start_shell());
+    event_loop_state state{};
+    const input_road road{
+        [](int h, int v) { program_scenario::click_at(h, v); },
+        [](const std::string& text) {
+            for (char ch : text) {
+                const int vk = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
+                display::inject_key_down(vk, static_cast<unsigned char>(ch), 0);
+                display::inject_key_up(vk, 0);
+            }
+        },
+        [] {
+            display::inject_key_down(VK_BACK, 8, 0);
+            display::inject_key_up(VK_BACK, 0);
+        }};
+    click_type_and_undo(state, road, nullptr);
+}
+
+TEST(TextTyping, ClickTypeAndDeleteWithInjectedInput) {
+    program_scenario::run("TextTyping", "ClickTypeAndDeleteWithInjectedInput");
+}
+
+TEST(TextTyping, DISABLED_ClickTypeAndDeleteUnderXvfb) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    sdl_run::prepare(120);
+    ASSERT_TRUE(start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    event_loop_state state{};
+    x_input::connection x;
+    ASSERT_TRUE(x.ok());
+    const input_road road{[&](int h, int v) { x.click(h, v); },
+                          [&](const std::string& text) { ASSERT_TRUE(x.type(text)); },
+                          [&] { ASSERT_TRUE(x.key("BackSpace")); }};
+    // The typed letters show on the server's screen inside the layer's bounds.
+    auto shown = [&] {
+        program_scenario::run_passes(state, 10);
+        canvas* c = current_canvas;
+        x_screen::screen shot;
+        win32_present();
+        ASSERT_TRUE(shot.grab_settled([] { x_input::pause_ms(20); }));
+        std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/text");
+        EXPECT_TRUE(shot.write("text/typing_xvfb.png"));
+        Rect content{};
+        get_window_bounds(static_cast<WindowPtr>(c->window), window_bounds_content, &content);
+        const Rect& pic = c->picture_window_rect;
+        const Rect& b = c->current_layer->bounds;
+        int inked = 0;
+        for (int v = b.top; v < b.bottom; ++v)
+            for (int h = b.left; h < b.right; ++h) {
+                const int sx = content.left + pic.left + h, sy = content.top + pic.top + v;
+                if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height) continue;
+                if ((shot.px[size_t(sy) * shot.width + sx] & 0xFFFFFF) != 0xFFFFFF) ++inked;
+            }
+        EXPECT_GT(inked, 50) << "the letters are drawn on the screen";
+    };
+    click_type_and_undo(state, road, shown);
+}
+
+TEST(TextTyping, ClickTypeAndDeleteUnderXvfb) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("TextTyping", "ClickTypeAndDeleteUnderXvfb");
+}
+
+} // namespace
