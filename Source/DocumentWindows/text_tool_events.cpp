@@ -186,6 +186,9 @@ bool text_tool_key(event_record* event) {
             text_key_move_caret(doc, ch);
         break;
     default:
+        // Other control keys (Escape, Tab, Home...) have no character to type: they stay with the other
+        // key handling rather than becoming glyphs that no font can draw.
+        if (ch < 32) return false;
         text_key_insert_char(doc, ch, 0);
         break;
     }

@@ -24,6 +24,6 @@ void text_key_move_caret(canvas* doc, uint8_t key);
 void text_key_extend_selection(canvas* doc, uint8_t key);
 void text_tool_idle(canvas* doc);
 // Takes a key for the text tool while it is current and a selected text layer is current: true when the
-// key was an edit of the text (or a code 0, which is ignored); Enter, function keys and keys with the
-// command modifier are left to the other key handling.
+// key was an edit of the text (or a code 0, which is ignored); Enter, function keys, the other control
+// keys (Escape, Tab...) and keys with the command modifier are left to the other key handling.
 bool text_tool_key(event_record* event);

@@ -6,6 +6,7 @@
 // reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -47,11 +48,19 @@ std::string current_text(const canvas* c) {
     return as_text(static_cast<layer_header*>(c->current_layer))->block->text;
 }
 
-// How a scenario hands the program a click at a screen point, and text and a Backspace typed.
+// A key that types no character of its own: its virtual key, its character and the X server's name.
+struct named_key {
+    int vk;
+    uint8_t character;
+    const char* keysym;
+};
+constexpr named_key kBackspace{VK_BACK, 8, "BackSpace"}, kEscape{VK_ESCAPE, 27, "Escape"};
+
+// How a scenario hands the program a click at a screen point, typed text and a key pressed.
 struct input_road {
     std::function<void(int, int)> click;
     std::function<void(const std::string&)> type;
-    std::function<void()> backspace;
+    std::function<void(const named_key&)> press;
 };
 
 // A new 320 x 240 picture with the text tool: a click 60 pixels right of and 100 below the picture's
@@ -90,8 +99,12 @@ void click_type_and_undo(event_loop_state& state, const input_road& road, const 
 
     road.type("ello AV");
     ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "Hello AV"; })) << current_text(c);
-    road.backspace();
+    road.press(kBackspace);
     ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "Hello A"; })) << current_text(c);
+    // Escape has no character to type: the text stays as it is.
+    road.press(kEscape);
+    program_scenario::run_passes(state, 20);
+    EXPECT_EQ(current_text(c), "Hello A");
     const Rect typed = c->current_layer->bounds;
     EXPECT_GT(typed.right - typed.left, 20) << "the typed letters give the layer its width";
     EXPECT_LE(typed.left, 61);
@@ -122,9 +135,9 @@ TEST(TextTyping, DISABLED_ClickTypeAndDeleteWithInjectedInput) {
                 display::inject_key_up(vk, 0);
             }
         },
-        [] {
-            display::inject_key_down(VK_BACK, 8, 0);
-            display::inject_key_up(VK_BACK, 0);
+        [](const named_key& k) {
+            display::inject_key_down(k.vk, k.character, 0);
+            display::inject_key_up(k.vk, 0);
         }};
     click_type_and_undo(state, road, nullptr);
 }
@@ -143,7 +156,7 @@ TEST(TextTyping, DISABLED_ClickTypeAndDeleteUnderXvfb) {
     ASSERT_TRUE(x.ok());
     const input_road road{[&](int h, int v) { x.click(h, v); },
                           [&](const std::string& text) { ASSERT_TRUE(x.type(text)); },
-                          [&] { ASSERT_TRUE(x.key("BackSpace")); }};
+                          [&](const named_key& k) { ASSERT_TRUE(x.key(k.keysym)); }};
     // The typed letters show on the server's screen inside the layer's bounds.
     auto shown = [&] {
         program_scenario::run_passes(state, 10);
