@@ -1,6 +1,7 @@
 // The text tool in a started program: a click on the picture makes a text layer on top, current and
 // selected; keys typed then go into it, Backspace deletes the character before the caret, and each of
-// these steps is undone and redone, the click's layer too. Once with input injected into the headless
+// these steps is undone and redone, the click's layer too; the arrows move the caret and, with Shift,
+// select, and a character typed then replaces the selection. Once with input injected into the headless
 // presenter, once under an X server of its own (Xvfb) with the server's real pointer and keys, whose
 // screen is written to text/typing_xvfb.png in the build folder. The Xvfb case is skipped, with the
 // reason, without Xvfb or an SDL window.
@@ -24,6 +25,7 @@
 #include "Scripts/undo_apply.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
+#include "Text/text_placement.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
 #include "support/x_input.h"
@@ -54,13 +56,14 @@ struct named_key {
     uint8_t character;
     const char* keysym;
 };
-constexpr named_key kBackspace{VK_BACK, 8, "BackSpace"}, kEscape{VK_ESCAPE, 27, "Escape"};
+constexpr named_key kBackspace{VK_BACK, 8, "BackSpace"}, kEscape{VK_ESCAPE, 27, "Escape"},
+    kLeft{VK_LEFT, 0x1C, "Left"}, kRight{VK_RIGHT, 0x1D, "Right"};
 
 // How a scenario hands the program a click at a screen point, typed text and a key pressed.
 struct input_road {
     std::function<void(int, int)> click;
     std::function<void(const std::string&)> type;
-    std::function<void(const named_key&)> press;
+    std::function<void(const named_key&, bool shift)> press;
 };
 
 // A new 320 x 240 picture with the text tool: a click 60 pixels right of and 100 below the picture's
@@ -99,10 +102,10 @@ void click_type_and_undo(event_loop_state& state, const input_road& road, const 
 
     road.type("ello AV");
     ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "Hello AV"; })) << current_text(c);
-    road.press(kBackspace);
+    road.press(kBackspace, false);
     ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "Hello A"; })) << current_text(c);
     // Escape has no character to type: the text stays as it is.
-    road.press(kEscape);
+    road.press(kEscape, false);
     program_scenario::run_passes(state, 20);
     EXPECT_EQ(current_text(c), "Hello A");
     const Rect typed = c->current_layer->bounds;
@@ -121,6 +124,20 @@ void click_type_and_undo(event_loop_state& state, const input_road& road, const 
         ASSERT_TRUE(perform_redo());
         EXPECT_EQ(current_text(c), text);
     }
+
+    // The arrows move the caret; with Shift they move the selection's far end, and what is typed then
+    // takes the selection's place.
+    const CTextPlacement* p = as_text(static_cast<layer_header*>(layer))->block->placement;
+    for (int i = 0; i < 5; ++i)
+        road.press(kLeft, false);
+    ASSERT_TRUE(run_until(state, [&] { return p->sel_start == 2; })) << p->sel_start;
+    for (int i = 0; i < 3; ++i)
+        road.press(kRight, true);
+    road.press(kLeft, true);
+    ASSERT_TRUE(run_until(state, [&] { return p->sel_end == 4; })) << p->sel_end;
+    EXPECT_EQ(p->sel_start, 2u);
+    road.type("X");
+    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "HeXo A"; })) << current_text(c);
 }
 
 TEST(TextTyping, DISABLED_ClickTypeAndDeleteWithInjectedInput) {
@@ -135,9 +152,12 @@ TEST(TextTyping, DISABLED_ClickTypeAndDeleteWithInjectedInput) {
                 display::inject_key_up(vk, 0);
             }
         },
-        [](const named_key& k) {
-            display::inject_key_down(k.vk, k.character, 0);
-            display::inject_key_up(k.vk, 0);
+        [](const named_key& k, bool shift) {
+            const uint32_t held = shift ? display::modifier_shift : 0u;
+            if (shift) display::inject_key_down(VK_SHIFT, 0, held);
+            display::inject_key_down(k.vk, k.character, held);
+            display::inject_key_up(k.vk, held);
+            if (shift) display::inject_key_up(VK_SHIFT, 0);
         }};
     click_type_and_undo(state, road, nullptr);
 }
@@ -156,7 +176,9 @@ TEST(TextTyping, DISABLED_ClickTypeAndDeleteUnderXvfb) {
     ASSERT_TRUE(x.ok());
     const input_road road{[&](int h, int v) { x.click(h, v); },
                           [&](const std::string& text) { ASSERT_TRUE(x.type(text)); },
-                          [&](const named_key& k) { ASSERT_TRUE(x.key(k.keysym)); }};
+                          [&](const named_key& k, bool shift) {
+                              ASSERT_TRUE(x.key(k.keysym, shift ? x_input::shift : x_input::none));
+                          }};
     // The typed letters show on the server's screen inside the layer's bounds.
     auto shown = [&] {
         program_scenario::run_passes(state, 10);
