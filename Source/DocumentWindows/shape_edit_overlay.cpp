@@ -88,10 +88,13 @@ template <typename Draw> void in_view(const canvas* c, bool xor_mode, Draw draw)
     set_fore_color24(0);
 }
 
+// Small markers: a box of 4 pixels about the point moved by half a window pixel, so that it centres on
+// the pixel the point lies in.
 void marker(const canvas* c, FixedPoint at, int16_t kind, bool xor_mode) {
-    const Point w = window_point(c, at);
-    const Rect r{static_cast<int16_t>(w.v - 2), static_cast<int16_t>(w.h - 2), static_cast<int16_t>(w.v + 3),
-                 static_cast<int16_t>(w.h + 3)};
+    const Fixed half = get_inverse_zoom(c) / 2;
+    const Point w = window_point(c, FixedPoint{at.h + half, at.v + half});
+    const Rect r{static_cast<int16_t>(w.v - 2), static_cast<int16_t>(w.h - 2), static_cast<int16_t>(w.v + 2),
+                 static_cast<int16_t>(w.h + 2)};
     if (kind == 1) {
         if (!xor_mode) set_fore_color24(kHandleColour);
         paint_oval(&r);

@@ -348,7 +348,13 @@ int16_t drag_control_point(event_record* event, bool force) {
     path_point* p = shape_points(s);
     if (shape_points_held(s) > s->point_count) p[s->point_count] = p[0];
     unlock_shape_points(s, locked);
-    compute_shape_bounds(s);
+    // The shape may be a child: its changed mark leads the rebound to the shape that holds it, whose
+    // bounds and renditions cover the whole tree.
+    clear_changed_marks(c);
+    p[i].flags |= path_point_changed;
+    (void)rebound_changed_shapes(c);
+    p[i].flags &= ~path_point_changed;
+    invalidate_canvas_rect(c, &s->bounds);
     mark_thumbnails_dirty(c, false);
     update_last_effect_items();
     return 1;

@@ -17,15 +17,6 @@ undo_record* open_step() {
     return reinterpret_cast<undo_record*>(c->undo_list.next);
 }
 
-// The pixel renditions follow the outline and the attributes; after an exchange they are out of date and
-// are made again when next composited.
-void drop_renditions(shape_layer* shape) {
-    dispose_layer(shape->fill_rendering);
-    dispose_layer(shape->stroke_rendering);
-    shape->fill_rendering = nullptr;
-    shape->stroke_rendering = nullptr;
-}
-
 void exchange_points(shape_points_save* s) {
     shape_layer* shape = s->shape;
     std::swap(shape->flags, s->flags);
@@ -35,7 +26,8 @@ void exchange_points(shape_points_save* s) {
     std::swap(shape->bounds, s->bounds);
     std::swap(shape->origin_h, s->origin_h);
     std::swap(shape->origin_v, s->origin_v);
-    drop_renditions(shape);
+    // The renditions followed the outline given away.
+    drop_shape_renditions(shape);
 }
 
 void exchange_attributes(shape_attributes_save* s) {
@@ -51,7 +43,7 @@ void exchange_attributes(shape_attributes_save* s) {
     std::swap(shape->stroke_width, s->stroke_width);
     std::swap(shape->fill_color, s->fill_color);
     std::swap(shape->stroke_color, s->stroke_color);
-    drop_renditions(shape);
+    drop_shape_renditions(shape);
     compute_shape_bounds(shape);
 }
 

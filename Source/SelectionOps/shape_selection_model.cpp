@@ -440,6 +440,7 @@ bool rebound_changed_shapes(picture* c) {
         if (l->kind == picture_kind_shape) {
             if (changed_in_tree(as_shape(l))) {
                 compute_shape_bounds(as_shape(l));
+                drop_shape_renditions(as_shape(l));
                 any = true;
             }
         } else if (layer_children(l) != nullptr && rebound_changed_shapes(as_picture(l))) {

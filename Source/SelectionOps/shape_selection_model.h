@@ -42,8 +42,8 @@ void refresh_changed_shapes();
 void deselect_all_points();
 // Undo snapshots of the points of every shape (and child shape) with a changed point.
 void undo_save_changed_shapes(picture* c);
-// New bounds of every shape with a changed point, and of the top-level groups above them; whether any
-// were recomputed.
+// New bounds and no renditions for every shape with a changed point, and new bounds for the top-level
+// groups above them; whether any were recomputed.
 bool rebound_changed_shapes(picture* c);
 // The layer selected bytes follow the marks (a shape with a marked point, a group above one; no other
 // layer); the current layer follows when anything changed; then a control_point_scan token is recorded.

@@ -163,6 +163,14 @@ shape_layer* new_shape_record() {
     return shape;
 }
 
+void drop_shape_renditions(shape_layer* shape) {
+    if (shape == nullptr) return;
+    dispose_layer(shape->fill_rendering);
+    dispose_layer(shape->stroke_rendering);
+    shape->fill_rendering = nullptr;
+    shape->stroke_rendering = nullptr;
+}
+
 void free_shape_layer(shape_layer* shape) {
     if (shape == nullptr) return;
     free_handle(shape->points);

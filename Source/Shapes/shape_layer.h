@@ -95,6 +95,9 @@ shape_layer* new_shape_record();
 // Frees the point block, the renderings and the child shapes (innermost first) with the record. The
 // header's own resources are the layer disposal's.
 void free_shape_layer(shape_layer* shape);
+// Frees the fill and stroke renderings, which no longer follow the path or the attributes: they are made
+// again when the shape is next drawn.
+void drop_shape_renditions(shape_layer* shape);
 // A block of count + 1 zeroed points; 0, or -1 with point_count 0 when the block cannot be had.
 int16_t alloc_shape_points(shape_layer* shape, int16_t count);
 // The five points of a rectangle or an ellipse over the 16.16 box (left, top, right, bottom).

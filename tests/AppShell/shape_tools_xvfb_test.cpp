@@ -1,7 +1,7 @@
 // Under an X server of its own (Xvfb), the program with the sdl presenter takes the real pointer's press on
 // a shape's anchor with the control point tool (kind 17): the anchor is picked alone and dragged with its
 // handles to the release point, the window showing the shape's path with its anchors while the tool is in
-// hand. The screen is written to shapes/anchor_drag_xvfb.png in the build folder. Skipped, with the reason,
+// hand and its fill following the moved path. The screen is written to shapes/anchor_drag_xvfb.png in the build folder. Skipped, with the reason,
 // without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
@@ -81,6 +81,11 @@ TEST(ShapeToolsXvfb, DISABLED_AnAnchorDraggedWithTheControlPointToolMovesWithIts
     // The selected anchor's square sits at the release point.
     EXPECT_NE(shot.px[size_t(top + 180) * shot.width + left + 250] & 0xFFFFFF, 0xFFFFFFu)
         << "the moved anchor shows on the screen";
+    // The fill follows the path: painted where the corner went, outside the rectangle it was.
+    EXPECT_EQ(shot.px[size_t(top + 130) * shot.width + left + 215] & 0xFFFFFF,
+              shot.px[size_t(top + 90) * shot.width + left + 130] & 0xFFFFFF)
+        << "the moved part of the shape is filled like the rest";
+    EXPECT_NE(shot.px[size_t(top + 130) * shot.width + left + 215] & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST(ShapeToolsXvfb, AnAnchorDraggedWithTheControlPointToolMovesWithItsHandles) {
