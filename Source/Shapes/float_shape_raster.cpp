@@ -14,18 +14,9 @@
 
 namespace {
 
-constexpr int32_t kFullAmount = 0x10000;
 constexpr float kFlatness = 0.25f;
 // The scan converter counts cells in 16 bits.
 constexpr int32_t kLargestScan = 0x7fff;
-
-// A float amount as 16.16: times 65536 plus 0.5, truncated; held to 0 .. full first so that opacities
-// out of range (or not a number) neither wrap nor overdrive the compositors.
-int32_t raster_amount(float amount) {
-    if (!(amount > 0.0f)) return 0;
-    if (amount >= 1.0f) return kFullAmount;
-    return static_cast<int32_t>(amount * 65536.0f + 0.5f);
-}
 
 // The placed and transformed bounds widened to whole pixels and clipped, or false when nothing of them
 // lies inside the clip (touching counts as outside) or they have no height or width.
@@ -112,7 +103,7 @@ void composite_two_color_span(void* context, int32_t row, int32_t x, int32_t cou
     if (c->mask != nullptr && row >= m.top && row < m.bottom && x < m.right && x + count > m.left) {
         const int32_t s = std::max(x, m.left), e = std::min(m.right, x + count);
         const uint8_t* mask_row = c->mask->Row(row - m.top) + (s - m.left);
-        composite_color_coverage_row(kCompositeNormal, kFullAmount, c->row_buffer + (s - x), c->color, mask_row,
+        composite_color_coverage_row(kCompositeNormal, kFullRasterAmount, c->row_buffer + (s - x), c->color, mask_row,
                                      static_cast<int16_t>(e - s));
     }
     auto* pixels = reinterpret_cast<uint32_t*>(span_row_address(*c->view, row)) + x;
@@ -154,7 +145,7 @@ bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method
     }
     case shape_fill::alpha: {
         // The coverage is not scaled by the opacity; only an invisible fill writes nothing.
-        MaskSpanContext c{&view, raster_amount(node->fill_opacity) == 0 ? 0 : kFullAmount};
+        MaskSpanContext c{&view, raster_amount(node->fill_opacity) == 0 ? 0 : kFullRasterAmount};
         converter->Render(&c, write_span_top_byte);
         break;
     }
@@ -212,6 +203,12 @@ void fill_quad(CScanConverterBase* converter, const float_rect& placed_bounds, u
 }
 
 } // namespace
+
+int32_t raster_amount(float amount) {
+    if (!(amount > 0.0f)) return 0;
+    if (amount >= 1.0f) return kFullRasterAmount;
+    return static_cast<int32_t>(amount * 65536.0f + 0.5f);
+}
 
 int16_t kit_composite_method(int16_t method) {
     switch (method) {

@@ -19,6 +19,11 @@ struct float_bezier_flattener;
 struct float_shape;
 struct float_shape_point;
 
+// A float amount as 16.16: times 65536 plus 0.5, truncated; held to 0 .. kFullRasterAmount first so
+// that opacities out of range (or not a number) neither wrap nor overdrive the compositors.
+constexpr int32_t kFullRasterAmount = 0x10000;
+int32_t raster_amount(float amount);
+
 // The kit's composite method for one of the program's layer composite methods.
 int16_t kit_composite_method(int16_t method);
 

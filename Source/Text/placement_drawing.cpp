@@ -23,14 +23,6 @@ constexpr float kStoredPerEm = 36.0f;
 // The widest blur a mask is made for, in destination pixels: more would only grow the mask past any
 // screen without changing what it shows, and keeps the 16.16 values in range.
 constexpr float kWidestMaskBlur = 4096.0f;
-constexpr int32_t kFullMaskAmount = 0x10000;
-
-int32_t mask_amount(float opacity) {
-    if (!(opacity > 0.0f)) return 0;
-    if (opacity >= 1.0f) return kFullMaskAmount;
-    return static_cast<int32_t>(opacity * 65536.0f + 0.5f);
-}
-
 bool overlap(const LongRect& a, const LongRect& b, LongRect& out) {
     if (a.IsDisjoint(b)) return false;
     out = a;
@@ -322,13 +314,13 @@ bool CObjectPlacement::DrawFillWithInnerShadow(const CPixmap* fill, const LongRe
     s.Offset(FixedPoint{-r.left, -r.top});
     const int16_t shadow_method = kit_composite_method(shadow_composite_method);
     const int16_t method = kit_composite_method(fill_composite_method);
-    const int32_t tint = mask_amount(shadow_amount), amount = mask_amount(opacity);
+    const int32_t tint = raster_amount(shadow_amount), amount = raster_amount(opacity);
     for (int32_t i = 0; i < r.bottom - r.top; ++i) {
         std::fill(row, row + w, color);
         composite_color_row(shadow_method, tint, row, shadow_tint, static_cast<int16_t>(w));
         if (shadow != nullptr && s.right > 0 && s.left < w && s.top <= i && i < s.bottom) {
             const int32_t v = std::max(0, s.left), end = std::min(w, s.right);
-            composite_color_coverage_row(kCompositeNormal, kFullMaskAmount, row + v, color,
+            composite_color_coverage_row(kCompositeNormal, kFullRasterAmount, row + v, color,
                                          shadow->Row(i - s.top) + (v - s.left), static_cast<int16_t>(end - v));
         }
         const uint8_t* coverage = fill->Row(r.top + i - fill_rect.top) + (r.left - fill_rect.left);
@@ -343,7 +335,7 @@ bool composite_color_through_mask(const CPixmap* mask, const LongRect& mask_rect
     LongRect r;
     if (mask == nullptr || !overlap(mask_rect, rect, r)) return true;
     const int16_t kit = kit_composite_method(method);
-    const int32_t amount = mask_amount(opacity);
+    const int32_t amount = raster_amount(opacity);
     const auto w = static_cast<int16_t>(r.right - r.left);
     for (int32_t y = r.top; y < r.bottom; ++y)
         composite_color_coverage_row(kit, amount,
