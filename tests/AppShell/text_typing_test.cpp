@@ -15,6 +15,7 @@
 
 #include "AppShell/main_loop.h"
 #include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/picture.h"
@@ -38,10 +39,7 @@ using program_scenario::run_until;
 using program_scenario::start_shell;
 
 int layer_count(const canvas* c) {
-    int n = 0;
-    for (const list_node* l = c->children.next; l != &c->children; l = l->next)
-        ++n;
-    return n;
+    return static_cast<int>(list_count(&c->children));
 }
 
 // The text of the current layer when it is a text layer; "-" when it is not.
