@@ -35,7 +35,8 @@ text_layer* typing_layer(canvas* doc) {
     return layer;
 }
 
-// What every edit of the text is followed by: the layer controls, thumbnails and menus catch up.
+// What every edit of the text (and the making of a text layer) is followed by: the layer controls,
+// thumbnails and menus catch up.
 void after_text_edit(canvas* doc, bool prepare_memory) {
     update_layer_controls(true);
     mark_thumbnails_dirty(doc, false);
@@ -86,10 +87,7 @@ void text_tool_mouse_down(event_record* event) {
     commit_undo_record();
     list_insert_after(doc->children.prev, as_node(static_cast<layer_header*>(made)));
     select_layer(doc, as_layer, false, false, false);
-    mark_thumbnails_dirty(doc, false);
-    (void)prepare_desired_memory();
-    update_last_effect_items();
-    update_layer_controls(true);
+    after_text_edit(doc, true);
     refresh_text_layer(made->block);
 }
 
@@ -129,10 +127,8 @@ uint32_t selection_anchor = 0;
 }
 
 void text_key_extend_selection(canvas* doc, uint8_t key) {
-    (void)doc;
-    canvas* current = nullptr;
-    text_layer* layer = nullptr;
-    if (!get_current_text_layer(current, layer) || layer->block == nullptr || (key != 28 && key != 29)) return;
+    text_layer* layer = typing_layer(doc);
+    if (layer == nullptr || (key != 28 && key != 29)) return;
     const CTextPlacement* p = layer->block->placement;
     uint32_t s = p->sel_start, e = p->sel_end;
     const uint32_t n = p->CharacterCount();
