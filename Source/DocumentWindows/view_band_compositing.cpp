@@ -419,13 +419,8 @@ void text_layer_pass(band_job& job, picture* layer) {
 // A shape is drawn from its fill and stroke renditions, pixel pictures of their own, made anew when one
 // that is needed is missing.
 void shape_layer_pass(band_job& job, picture* layer) {
-    shape_layer* shape = as_shape(static_cast<layer_header*>(layer));
-    const bool filled = (shape->flags & shape_flag_filled) != 0;
-    const bool stroked = (shape->flags & shape_flag_stroked) != 0 && shape->stroke_width > 0;
-    if ((!filled && !stroked) || shape->point_count == 1) return;
-    if (((filled && !shape->fill_rendering) || (stroked && !shape->stroke_rendering)) &&
-        !remake_shape_renditions(layer))
-        return;
+    if (!ensure_shape_renditions(layer)) return;
+    const shape_layer* shape = as_shape(static_cast<layer_header*>(layer));
     for (picture* rendition : {shape->fill_rendering, shape->stroke_rendering})
         if (rendition != nullptr) pixel_layer_pass(job, rendition, false);
 }

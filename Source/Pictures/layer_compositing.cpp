@@ -638,13 +638,8 @@ void sample_composite_point(canvas* c, int32_t x, int32_t y, picture* stop_layer
         [&](picture* l) {
             if (!holds_point(l)) return;
             // Shapes are sampled from their renditions, made anew when one that is needed is missing.
-            shape_layer* s = as_shape(l);
-            const bool filled = (l->flags & shape_flag_filled) != 0;
-            const bool stroked = (l->flags & shape_flag_stroked) != 0 && s->stroke_width > 0;
-            if ((!filled && !stroked) || s->point_count == 1) return;
-            if (((filled && !s->fill_rendering) || (stroked && !s->stroke_rendering)) &&
-                !remake_shape_renditions(l))
-                return;
+            if (!ensure_shape_renditions(l)) return;
+            const shape_layer* s = as_shape(l);
             for (picture* r : {s->fill_rendering, s->stroke_rendering}) {
                 if (r == nullptr) continue;
                 uint32_t lt[2], lb[2];

@@ -152,6 +152,32 @@ bool remake_shape_renditions(picture* layer) {
     return true;
 }
 
+namespace {
+// The parts of a shape that are drawn: its fill when filled, its stroke when stroked with a width.
+struct drawn_parts {
+    bool fill, stroke;
+};
+drawn_parts parts_drawn(const picture* layer) {
+    const shape_layer* shape = as_shape(layer);
+    return {(layer->flags & shape_flag_filled) != 0,
+            (layer->flags & shape_flag_stroked) != 0 && shape->stroke_width > 0};
+}
+} // namespace
+
+bool shape_draws_something(const picture* layer) {
+    if (layer == nullptr || layer->kind != picture_kind_shape) return false;
+    const drawn_parts parts = parts_drawn(layer);
+    return (parts.fill || parts.stroke) && as_shape(layer)->point_count != 1;
+}
+
+bool ensure_shape_renditions(picture* layer) {
+    if (!shape_draws_something(layer)) return false;
+    const drawn_parts parts = parts_drawn(layer);
+    const shape_layer* shape = as_shape(layer);
+    const bool missing = (parts.fill && !shape->fill_rendering) || (parts.stroke && !shape->stroke_rendering);
+    return !missing || remake_shape_renditions(layer);
+}
+
 int16_t render_vector_layer_renditions(canvas* c, bool only_marked, bool include_hidden) {
     if (c == nullptr) return 0;
     std::vector<picture*> shapes;
@@ -172,12 +198,9 @@ int16_t render_vector_layer_renditions(canvas* c, bool only_marked, bool include
     bool reported = false;
     for (picture* l : shapes) {
         prepare_desired_memory();
-        shape_layer* s = as_shape(l);
         if (only_marked && !(l->flags & layer_flag_from_pixels)) continue;
         if ((l->flags & layer_flag_hidden) && !include_hidden) continue;
-        const bool filled = (l->flags & shape_flag_filled) != 0;
-        const bool stroked = (l->flags & shape_flag_stroked) != 0 && s->stroke_width > 0;
-        if ((!filled && !stroked) || s->point_count == 1) continue;
+        if (!shape_draws_something(l)) continue;
         if (remake_shape_renditions(l)) {
             ++made;
         } else if (!reported) {

@@ -14,6 +14,11 @@ int16_t classify_vector_layers(canvas* c, bool drop_renditions);
 int16_t render_vector_layer_renditions(canvas* c, bool only_marked, bool include_hidden);
 // Gives a shape its renditions anew (the old ones are freed); false when they cannot be made.
 bool remake_shape_renditions(picture* shape);
+// Whether the shape draws anything: filled, or stroked with a width, with more than one point.
+bool shape_draws_something(const picture* shape);
+// Before a shape is drawn or sampled from its renditions: true when it draws something and has them,
+// made anew when one it draws with is missing; false when it draws nothing or they cannot be made.
+bool ensure_shape_renditions(picture* shape);
 // Before a document is written in a format that keeps no shape layers: the renditions of every drawable
 // shape (hidden ones too with include_hidden), each marked 0x100; the marked ones only, hidden ones
 // passed over; and dropping them again. The first two return the number of renditions made.
