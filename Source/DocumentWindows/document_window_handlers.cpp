@@ -126,6 +126,12 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
     if (start_brush_stroke(event)) self->wants_idle = 1;
 }
 
+// Under modifier scheme 1, Ctrl alone or with Alt or with Shift (m: the press's modifiers & 0x1B00)
+// calls up the layer adjuster.
+bool layer_adjuster_chord(uint16_t m) {
+    return m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit);
+}
+
 // The layer adjuster for the length of a press made with Ctrl: Ctrl itself is taken off the press.
 void temporary_layer_adjuster(window_record* self, event_record* event) {
     event->modifiers = static_cast<uint16_t>(event->modifiers & ~kCtrlBit);
@@ -144,7 +150,7 @@ void selection_tool_press(window_record* self, canvas* c, event_record* event) {
             self->wants_idle = 1;
             return;
         }
-        if (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)) {
+        if (layer_adjuster_chord(m)) {
             if (!c->is_brush_lab) {
                 temporary_layer_adjuster(self, event);
                 return;
@@ -424,7 +430,7 @@ void document_window_click(window_record* self, event_record* event) {
         // Ctrl with scheme 1 gives the layer adjuster, which this window does not carry yet.
         const uint16_t m = event->modifiers & 0x1B00;
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 &&
-            (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)))
+            layer_adjuster_chord(m))
             break;
         colour_sample_press(event, c, false);
         self->wants_idle = 1;
@@ -434,7 +440,7 @@ void document_window_click(window_record* self, event_record* event) {
         // Ctrl under scheme 1 gives the layer adjuster, which this window does not carry yet.
         const uint16_t m = event->modifiers & 0x1B00;
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 && !c->is_brush_lab &&
-            (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)))
+            layer_adjuster_chord(m))
             break;
         zoom_tool_click(event, (m & kAltBit) == 0);
         break;
@@ -465,7 +471,7 @@ void document_window_click(window_record* self, event_record* event) {
         // Ctrl under scheme 1 gives the layer adjuster off a frisket's handle.
         const uint16_t m = event->modifiers & 0x1B00;
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 &&
-            (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)) &&
+            layer_adjuster_chord(m) &&
             !press_on_frisket_handle(event)) {
             temporary_layer_adjuster(self, event);
             break;
@@ -482,7 +488,7 @@ void document_window_click(window_record* self, event_record* event) {
                 self->wants_idle = 1;
                 break;
             }
-            if (m == kCtrlBit || m == (kCtrlBit | kAltBit) || m == (kCtrlBit | kShiftBit)) {
+            if (layer_adjuster_chord(m)) {
                 temporary_layer_adjuster(self, event);
                 break;
             }
