@@ -93,7 +93,7 @@ void free_geometry(list_node& head) {
         for (picture_database* slot : {&g->image_plane, &g->child_image_plane, &g->extra_plane, &g->wet_plane, &g->wet_paint_plane, &g->fifth_plane})
             release_database_ref(*slot);
         free_plain_list(g->saved_annotations);
-        if (g->saved_friskets.next != nullptr) free_frisket_list(&g->saved_friskets);
+        free_frisket_list(&g->saved_friskets);
         free_mosaic_tile_list(&g->saved_mosaic_tiles);
         free_tile_style_list(&g->saved_mosaic_list);
         free_ptr(reinterpret_cast<Ptr>(g));
