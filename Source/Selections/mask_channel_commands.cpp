@@ -32,8 +32,7 @@ void commit_mask_step() {
     if (selection_undo.commit != nullptr) selection_undo.commit();
 }
 
-
-// Sets every value of the mask inside r (mask coordinates) to 255.
+// Sets every value of the mask, the whole canvas over, to 255.
 void fill_whole(mask_channel* mask, const canvas* c) {
     IPictureDatabase* db = slot_database(mask->plane);
     if (db == nullptr) return;
