@@ -148,10 +148,7 @@ class CanvasFlips : public ::testing::Test {
     }
     void dispose_document() {
         if (doc_ == nullptr) return;
-        discard_undo_lists(doc_);
-        current_canvas = nullptr;
-        dispose_layer(doc_);
-        doc_ = nullptr;
+        dispose_test_canvas(doc_);
         reset_undo_pool_for_testing();
     }
     canvas* doc_ = nullptr;

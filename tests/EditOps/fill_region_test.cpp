@@ -139,12 +139,7 @@ class FillRegionEngine : public ::testing::Test {
     }
     void TearDown() override {
         free_fill_buffers();
-        if (doc_ != nullptr) {
-            discard_undo_lists(doc_);
-            current_canvas = nullptr;
-            dispose_layer(doc_);
-            doc_ = nullptr;
-        }
+        dispose_test_canvas(doc_);
         reset_undo_pool_for_testing();
         set_alerts_silenced(false);
         kept_.put_back();
@@ -291,10 +286,7 @@ TEST_F(FillRegionEngine, BothGrowersMarkExactlyThePlainFloodFillOfEveryMatchMode
         EXPECT_EQ((std::vector<int>{f.top, f.left, f.bottom, f.right}),
                   (std::vector<int>{bounds.top, bounds.left, bounds.bottom, bounds.right}));
         free_fill_buffers();
-        discard_undo_lists(doc_);
-        current_canvas = nullptr;
-        dispose_layer(doc_);
-        doc_ = nullptr;
+        dispose_test_canvas(doc_);
     }
 }
 
@@ -448,10 +440,7 @@ TEST_F(FillRegionEngine, ThePaintingRoutinesWriteTheirFormulas) {
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(pixels(target_), before);
         free_fill_buffers();
-        discard_undo_lists(doc_);
-        current_canvas = nullptr;
-        dispose_layer(doc_);
-        doc_ = nullptr;
+        dispose_test_canvas(doc_);
     }
 }
 
@@ -500,10 +489,7 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
 
     // On the canvas: the colour blended, the selection byte kept; through the inverted selection the
     // selected pixels stay.
-    current_canvas = nullptr;
-    discard_undo_lists(doc_);
-    dispose_layer(doc_);
-    doc_ = nullptr;
+    dispose_test_canvas(doc_);
     ASSERT_NO_FATAL_FAILURE(build(blobs, false, false));
     prepare_bucket_fill(doc_, doc_);
     g_fill_region.fill_color = 0x00336699u;

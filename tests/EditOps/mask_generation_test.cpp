@@ -111,10 +111,7 @@ class MaskGeneration : public ::testing::Test {
     }
     void dispose_document() {
         if (doc_ == nullptr) return;
-        discard_undo_lists(doc_);
-        current_canvas = nullptr;
-        dispose_layer(doc_);
-        doc_ = nullptr;
+        dispose_test_canvas(doc_);
         reset_undo_pool_for_testing();
     }
     // Every value of the mask set to old.

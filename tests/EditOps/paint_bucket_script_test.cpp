@@ -49,11 +49,7 @@ class PaintBucketScript : public ::testing::Test {
         set_primary_and_secondary_colors(0x00336699u, 0);
     }
     void TearDown() override {
-        if (c_ != nullptr) {
-            discard_undo_lists(c_);
-            current_canvas = nullptr;
-            dispose_layer(c_);
-        }
+        dispose_test_canvas(c_);
         reset_undo_pool_for_testing();
         scripts_.stop();
         set_alerts_silenced(false);
