@@ -24,6 +24,8 @@
 #include "support/document_state.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
+#include "support/scenario_menu.h"
+#include "support/undo_lists.h"
 #include "support/window_png.h"
 
 namespace canvas_size_dialog_test {
@@ -53,24 +55,6 @@ TEST(CanvasSizeDialog, OkLeavesALayerOneRowOrColumn) {
     }
 }
 
-// An item by its path of shown texts, or (one text) the first item whose text starts with it.
-void choose(const std::vector<std::string>& path) {
-    update_edit_menu(); // as the bar does when a menu opens
-    const UINT command =
-        path.size() == 1 ? frame_menu_items::command_of(path[0]) : frame_menu_items::command_at(path);
-    ASSERT_NE(command, 0u) << path.back() << " is not on the bar";
-    const uint32_t choices = menu_choice_count();
-    SendMessageA(g_shell.frame_window, WM_COMMAND, command, 0);
-    // The choice waits in the event queue for the loop.
-    event_loop_state state{};
-    program_scenario::run_until(
-        state, [&] { return menu_choice_count() != choices; }, 100);
-}
-
-size_t steps(canvas* c) {
-    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
-}
-
 TEST(CanvasSizeDialogScenario, DISABLED_TwentyColumnsAtTheRightFromTheCanvasMenu) {
     program_scenario::private_environment();
     ASSERT_TRUE(program_scenario::start_shell());
@@ -84,7 +68,7 @@ TEST(CanvasSizeDialogScenario, DISABLED_TwentyColumnsAtTheRightFromTheCanvasMenu
         slot_database(c->image_plane)->pb_put(y, 0, 100, row.data());
     }
     const document_state::reading before = document_state::read(c);
-    const size_t steps_before = steps(c);
+    const size_t steps_before = undo_step_count(c);
     mkdir((std::string(GESSARY_BUILD_DIR) + "/edit-ops").c_str(), 0755);
 
     struct answer_case {
@@ -122,12 +106,12 @@ TEST(CanvasSizeDialogScenario, DISABLED_TwentyColumnsAtTheRightFromTheCanvasMenu
                 dialog_input::press_escape();
             }
         });
-        ASSERT_NO_FATAL_FAILURE(choose({"Canvas", "Canvas Size..."}));
+        ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Canvas", "Canvas Size..."}));
         EXPECT_TRUE(shown);
         dialog_answers::clear();
         EXPECT_EQ(c->width, k.width);
         EXPECT_EQ(c->height, 60);
-        EXPECT_EQ(steps(c), steps_before + (k.width != 100 ? 1 : 0));
+        EXPECT_EQ(undo_step_count(c), steps_before + (k.width != 100 ? 1 : 0));
     }
     ASSERT_EQ(c->width, 120);
     const std::vector<uint32_t> pixels = document_state::pixels_of(c);
@@ -144,11 +128,11 @@ TEST(CanvasSizeDialogScenario, DISABLED_TwentyColumnsAtTheRightFromTheCanvasMenu
                 .empty());
     }
 
-    ASSERT_NO_FATAL_FAILURE(choose({"Undo"}));
+    ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Undo"}));
     EXPECT_EQ(c->width, 100);
     EXPECT_EQ(document_state::read(c), before)
         << document_state::first_difference(document_state::read(c), before);
-    ASSERT_NO_FATAL_FAILURE(choose({"Redo"}));
+    ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Redo"}));
     EXPECT_EQ(c->width, 120);
 }
 

@@ -15,6 +15,7 @@
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/stored_scripts.h"
+#include "support/undo_lists.h"
 
 namespace {
 
@@ -39,10 +40,6 @@ struct document {
     document(const document&) = delete;
     document& operator=(const document&) = delete;
 };
-
-size_t steps(canvas* c) {
-    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
-}
 
 class CanvasSizeScript : public ::testing::Test {
   protected:
@@ -98,11 +95,11 @@ TEST_F(CanvasSizeScript, AChangeRecordsItsTokenAndPlaysBack) {
     document d;
     const int16_t id = scripts_.compile("canvas_size add_top 0 add_left 20 add_bottom 3 add_right 0\n");
     ASSERT_GE(id, 0);
-    const size_t before = steps(d.c);
+    const size_t before = undo_step_count(d.c);
     ASSERT_TRUE(scripts_.play(id));
     EXPECT_EQ(d.c->width, 120);
     EXPECT_EQ(d.c->height, 63);
-    EXPECT_EQ(steps(d.c), before + 1);
+    EXPECT_EQ(undo_step_count(d.c), before + 1);
 }
 
 } // namespace

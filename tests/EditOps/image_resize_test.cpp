@@ -77,10 +77,6 @@ std::vector<uint32_t> resampled(const std::vector<uint32_t>& in, int h, int w, i
     return out;
 }
 
-size_t steps(canvas* c) {
-    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
-}
-
 class ImageResize : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -142,7 +138,7 @@ TEST_F(ImageResize, EveryPlaneAndMaskFollowsAndOneStepGivesThemBack) {
         const int h2 = resized_side(kHeight, scale), w2 = resized_side(kWidth, scale);
         ASSERT_EQ(doc_->height, h2);
         ASSERT_EQ(doc_->width, w2);
-        EXPECT_EQ(steps(doc_), 1u);
+        EXPECT_EQ(undo_step_count(doc_), 1u);
         EXPECT_EQ(document_state::pixels_of(doc_), resampled(before.canvas_pixels, kHeight, kWidth, h2, w2));
         auto* canvas_mask = reinterpret_cast<mask_channel*>(doc_->masks.next);
         EXPECT_EQ(canvas_mask->bounds.bottom - canvas_mask->bounds.top, h2);
@@ -192,7 +188,7 @@ TEST_F(ImageResize, ASizeOutsideTheRangeOrAShortageChangesNothing) {
         ASSERT_NO_FATAL_FAILURE(build());
         const document_state::reading before = document_state::read(doc_);
         EXPECT_FALSE(resize_document(k.scale, 72.0));
-        EXPECT_EQ(steps(doc_), 0u);
+        EXPECT_EQ(undo_step_count(doc_), 0u);
         EXPECT_EQ(document_state::read(doc_), before);
         dispose_document();
     }
@@ -206,7 +202,7 @@ TEST_F(ImageResize, ASizeOutsideTheRangeOrAShortageChangesNothing) {
         completed = resize_document(2.0, 72.0);
         set_memory_fail_countdown(0);
         if (!completed) {
-            EXPECT_EQ(steps(doc_), 0u);
+            EXPECT_EQ(undo_step_count(doc_), 0u);
             EXPECT_EQ(doc_->height, kHeight);
             EXPECT_EQ(document_state::read(doc_), before)
                 << document_state::first_difference(document_state::read(doc_), before);
@@ -259,7 +255,7 @@ TEST_F(ImageResize, TheLineCompilesPrintsPlaysAndRecords) {
         ASSERT_GE(id, 0);
         const int16_t recorded = scripts_.recorded([&] { EXPECT_TRUE(scripts_.play(id)); });
         EXPECT_EQ(doc_->height, k.height);
-        EXPECT_EQ(steps(doc_), k.height != kHeight ? 1u : 0u);
+        EXPECT_EQ(undo_step_count(doc_), k.height != kHeight ? 1u : 0u);
         const std::vector<uint8_t> got = recorded >= 0 ? scripts_.bytes_of(recorded) : std::vector<uint8_t>{};
         EXPECT_EQ(got.empty(), k.height == kHeight);
         if (!got.empty()) {

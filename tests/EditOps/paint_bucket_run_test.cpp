@@ -30,27 +30,14 @@
 #include "support/document_state.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
+#include "support/scenario_menu.h"
+#include "support/undo_lists.h"
 #include "support/window_png.h"
 
 namespace paint_bucket_run_test {
 
 constexpr int16_t kFillDialog = 222, kGradientButton = 4;
 constexpr uint32_t kRed = 0x00FF0000u, kBlue = 0x000000FFu;
-
-void choose(const std::vector<std::string>& path) {
-    update_edit_menu(); // as the bar does when a menu opens
-    const UINT command =
-        path.size() == 1 ? frame_menu_items::command_of(path[0]) : frame_menu_items::command_at(path);
-    ASSERT_NE(command, 0u) << path.back() << " is not on the bar";
-    const uint32_t choices = menu_choice_count();
-    SendMessageA(g_shell.frame_window, WM_COMMAND, command, 0);
-    event_loop_state state{};
-    program_scenario::run_until(state, [&] { return menu_choice_count() != choices; }, 100);
-}
-
-size_t steps(canvas* c) {
-    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
-}
 
 std::vector<uint32_t> pixels_of(picture* p) {
     std::vector<uint32_t> out(size_t(p->height) * size_t(p->width));
@@ -85,7 +72,7 @@ struct framed_layer {
         ASSERT_TRUE(create_new_document(120, 80, 72.0, 1, 1, 1, 0xFFFFFF, 0));
         c = current_canvas;
         ASSERT_NE(c, nullptr);
-        ASSERT_NO_FATAL_FAILURE(choose({"Layers", "New Layer"}));
+        ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Layers", "New Layer"}));
         layer = c->current_layer;
         ASSERT_NE(layer, nullptr);
         std::vector<uint32_t> row(size_t(layer->width));
@@ -119,15 +106,15 @@ TEST(PaintBucketScenario, DISABLED_AClickFillsTheFrameAndADragLimitsTheFill) {
     set_bucket_feather(0);
     set_bucket_antialias(0);
     const std::vector<uint32_t> before = pixels_of(d.layer);
-    const size_t steps_before = steps(c);
+    const size_t steps_before = undo_step_count(c);
 
     // A click inside the frame.
     set_primary_and_secondary_colors(kRed, 0);
     event_loop_state state{};
     const POINT inside = screen_of(c, 40, 40);
     program_scenario::click_at(inside.x, inside.y);
-    program_scenario::run_until(state, [&] { return steps(c) != steps_before; }, 100);
-    ASSERT_EQ(steps(c), steps_before + 1);
+    program_scenario::run_until(state, [&] { return undo_step_count(c) != steps_before; }, 100);
+    ASSERT_EQ(undo_step_count(c), steps_before + 1);
     std::vector<uint32_t> after = pixels_of(d.layer);
     int wrong = 0;
     for (int y = 0; y < c->height; ++y)
@@ -137,7 +124,7 @@ TEST(PaintBucketScenario, DISABLED_AClickFillsTheFrameAndADragLimitsTheFill) {
         }
     EXPECT_EQ(wrong, 0) << "the inside of the frame is filled opaque red, nothing else changes";
     write_window(c, "bucket_click.png");
-    ASSERT_NO_FATAL_FAILURE(choose({"Undo"}));
+    ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Undo"}));
     EXPECT_EQ(pixels_of(d.layer), before);
 
     // A drag from a seed outside the frame: the rectangle centred on the seed with the mouse at a corner.
@@ -145,8 +132,8 @@ TEST(PaintBucketScenario, DISABLED_AClickFillsTheFrameAndADragLimitsTheFill) {
     const int sx = 90, sy = 40, dx = 20, dy = 12;
     const POINT seed = screen_of(c, sx, sy), corner = screen_of(c, sx + dx, sy + dy);
     program_scenario::drag_in_steps(state, seed.x, seed.y, corner.x, corner.y);
-    program_scenario::run_until(state, [&] { return steps(c) != steps_before; }, 100);
-    ASSERT_EQ(steps(c), steps_before + 1);
+    program_scenario::run_until(state, [&] { return undo_step_count(c) != steps_before; }, 100);
+    ASSERT_EQ(undo_step_count(c), steps_before + 1);
     after = pixels_of(d.layer);
     // The limit is the dragged rectangle centred on the pressed pixel (the shell's point may round the
     // press to a neighbouring pixel), and exactly it is filled.
@@ -165,7 +152,7 @@ TEST(PaintBucketScenario, DISABLED_AClickFillsTheFrameAndADragLimitsTheFill) {
         }
     EXPECT_EQ(wrong, 0) << "only the dragged rectangle is filled";
     write_window(c, "bucket_drag.png");
-    ASSERT_NO_FATAL_FAILURE(choose({"Undo"}));
+    ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Undo"}));
     EXPECT_EQ(pixels_of(d.layer), before);
 }
 
@@ -182,7 +169,7 @@ TEST(FillDialogScenario, DISABLED_HalfOpacityWithPreviewOkAndCancel) {
     g_paint_bucket.fill_source = fill_source_color;
     fill_opacity = 0.5;
     const std::vector<uint32_t> before = pixels_of(d.layer);
-    const size_t steps_before = steps(c);
+    const size_t steps_before = undo_step_count(c);
 
     // Cancel after choosing the gradient: nothing changes, the source and opacity are as they were.
     bool shown = false;
@@ -191,11 +178,11 @@ TEST(FillDialogScenario, DISABLED_HalfOpacityWithPreviewOkAndCancel) {
         dialog_input::click_item(dialog, kGradientButton);
         dialog_input::press_escape();
     });
-    ASSERT_NO_FATAL_FAILURE(choose({"Edit", "Fill", "Fill"}));
+    ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Edit", "Fill", "Fill"}));
     dialog_answers::clear();
     EXPECT_TRUE(shown);
     EXPECT_EQ(pixels_of(d.layer), before);
-    EXPECT_EQ(steps(c), steps_before);
+    EXPECT_EQ(undo_step_count(c), steps_before);
     EXPECT_EQ(g_paint_bucket.fill_source, fill_source_color);
     EXPECT_EQ(fill_opacity, 0.5);
 
@@ -218,11 +205,11 @@ TEST(FillDialogScenario, DISABLED_HalfOpacityWithPreviewOkAndCancel) {
         window_png::write_window(dialog, "edit-ops", "fill_dialog.png");
         dialog_input::press_return();
     });
-    ASSERT_NO_FATAL_FAILURE(choose({"Edit", "Fill", "Fill"}));
+    ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Edit", "Fill", "Fill"}));
     dialog_answers::clear();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(preview_filled);
-    ASSERT_EQ(steps(c), steps_before + 1);
+    ASSERT_EQ(undo_step_count(c), steps_before + 1);
     const std::vector<uint32_t> after = pixels_of(d.layer);
     int wrong = 0;
     for (int y = 0; y < c->height; ++y)
@@ -234,7 +221,7 @@ TEST(FillDialogScenario, DISABLED_HalfOpacityWithPreviewOkAndCancel) {
         EXPECT_EQ(after.front(), before.front());
     }
     write_window(c, "fill_half.png");
-    ASSERT_NO_FATAL_FAILURE(choose({"Undo"}));
+    ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Undo"}));
     EXPECT_EQ(pixels_of(d.layer), before);
 }
 

@@ -30,10 +30,6 @@ namespace paint_bucket_script_test {
 
 constexpr int16_t kHeight = 30, kWidth = 40;
 
-size_t steps(canvas* c) {
-    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
-}
-
 class PaintBucketScript : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("bucket_script")); }
@@ -147,14 +143,14 @@ TEST_F(PaintBucketScript, ATokenCutShortChangesNothingAndRecordsNothing) {
 
         const paint_bucket_settings settings = g_paint_bucket;
         const std::vector<uint32_t> before = pixels();
-        const size_t steps_before = steps(c_);
+        const size_t steps_before = undo_step_count(c_);
         bool played = true;
         const std::vector<uint8_t> recorded = play_recorded(raw_id, &played);
         EXPECT_FALSE(played);
         EXPECT_TRUE(recorded.empty());
         EXPECT_EQ(std::memcmp(&settings, &g_paint_bucket, sizeof settings), 0);
         EXPECT_EQ(pixels(), before);
-        EXPECT_EQ(steps(c_), steps_before);
+        EXPECT_EQ(undo_step_count(c_), steps_before);
     }
 }
 
@@ -204,7 +200,7 @@ TEST_F(PaintBucketScript, PlayedTokensKeepTheirRangesAndUnknownSourcesFillWithTh
             EXPECT_EQ(got, k.want);
         }
         EXPECT_EQ(pixel(3, 3) >> 24, 0xFFu) << "the selection byte stays";
-        EXPECT_EQ(steps(c_), 1u);
+        EXPECT_EQ(undo_step_count(c_), 1u);
     }
 }
 

@@ -26,6 +26,8 @@
 #include "support/dialog_input.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
+#include "support/scenario_menu.h"
+#include "support/undo_lists.h"
 #include "support/window_png.h"
 
 namespace resize_dialog_test {
@@ -106,22 +108,6 @@ TEST(ResizeFields, TheMemoryShown) {
 
 constexpr int16_t kResizeDialog = 62, kConstrainItem = 9, kWidthUnitName = 19, kResolutionUnitName = 25;
 
-void choose(const std::vector<std::string>& path) {
-    update_edit_menu(); // as the bar does when a menu opens
-    const UINT command =
-        path.size() == 1 ? frame_menu_items::command_of(path[0]) : frame_menu_items::command_at(path);
-    ASSERT_NE(command, 0u) << path.back() << " is not on the bar";
-    const uint32_t choices = menu_choice_count();
-    SendMessageA(g_shell.frame_window, WM_COMMAND, command, 0);
-    event_loop_state state{};
-    program_scenario::run_until(
-        state, [&] { return menu_choice_count() != choices; }, 100);
-}
-
-size_t steps(canvas* c) {
-    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
-}
-
 TEST(ResizeDialogScenario, DISABLED_EdgeCasesFromTheCanvasMenu) {
     program_scenario::private_environment();
     ASSERT_TRUE(program_scenario::start_shell());
@@ -149,7 +135,7 @@ TEST(ResizeDialogScenario, DISABLED_EdgeCasesFromTheCanvasMenu) {
     };
     for (const resize_case& k : cases) {
         SCOPED_TRACE(k.name);
-        const size_t before = steps(c);
+        const size_t before = undo_step_count(c);
         const int alerts = layer_alerts_shown(nullptr);
         bool shown = false;
         dialog_answers::when_shown(kResizeDialog, [&](WindowPtr dialog) {
@@ -172,13 +158,13 @@ TEST(ResizeDialogScenario, DISABLED_EdgeCasesFromTheCanvasMenu) {
                 dialog_input::press_return();
             if (k.stays_up) dialog_input::press_escape();
         });
-        ASSERT_NO_FATAL_FAILURE(choose({"Canvas", "Resize..."}));
+        ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Canvas", "Resize..."}));
         EXPECT_TRUE(shown);
         dialog_answers::clear();
         EXPECT_EQ(c->width, k.width_after);
         EXPECT_EQ(c->height, k.height_after);
         EXPECT_FLOAT_EQ(c->canvas_resolution, k.resolution_after);
-        EXPECT_EQ(steps(c), before + k.steps_added);
+        EXPECT_EQ(undo_step_count(c), before + k.steps_added);
         if (k.steps_added > 0) {
             EXPECT_EQ(reinterpret_cast<undo_record*>(c->undo_list.next)->kind, k.step_kind);
         }
@@ -190,10 +176,10 @@ TEST(ResizeDialogScenario, DISABLED_EdgeCasesFromTheCanvasMenu) {
         }
     }
     // Undo takes the picture back to 100 by 60 at 150 pixels per inch, then the resolution back to 72.
-    ASSERT_NO_FATAL_FAILURE(choose({"Undo"}));
+    ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Undo"}));
     EXPECT_EQ(c->width, 100);
     EXPECT_FLOAT_EQ(c->canvas_resolution, 150.0f);
-    ASSERT_NO_FATAL_FAILURE(choose({"Undo"}));
+    ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Undo"}));
     EXPECT_FLOAT_EQ(c->canvas_resolution, 72.0f);
 }
 

@@ -12,6 +12,7 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/mask_channel.h"
 #include "undo_test_support.h"
+#include "support/undo_lists.h"
 
 using namespace undotest;
 
@@ -24,10 +25,6 @@ class CanvasBounds : public ::testing::Test {
         reset_undo_pool_for_testing();
     }
 };
-
-size_t steps(canvas* c) {
-    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
-}
 
 TEST_F(CanvasBounds, TheSidesMoveTheShareAndUndoBringsItBack) {
     struct row {
@@ -51,13 +48,13 @@ TEST_F(CanvasBounds, TheSidesMoveTheShareAndUndoBringsItBack) {
         IPictureDatabase* old_image = slot_database(c->image_plane);
         IPictureDatabase* old_mask = slot_database(mask.plane);
         const auto before = read_plane(old_image, 100, 60);
-        const size_t steps_before = steps(c);
+        const size_t steps_before = undo_step_count(c);
 
         change_canvas_bounds(1, r.top, r.left, r.bottom, r.right);
         const int16_t h = int16_t(60 + r.top + r.bottom), w = int16_t(100 + r.left + r.right);
         ASSERT_EQ(c->height, h);
         ASSERT_EQ(c->width, w);
-        EXPECT_EQ(steps(c), steps_before + 1);
+        EXPECT_EQ(undo_step_count(c), steps_before + 1);
         const auto after = read_plane(slot_database(c->image_plane), w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -100,12 +97,12 @@ TEST_F(CanvasBounds, ASizeOutsideTheRangeChangesNothing) {
         document d(make_document(60, 100));
         canvas* c = d.c;
         IPictureDatabase* image = slot_database(c->image_plane);
-        const size_t steps_before = steps(c);
+        const size_t steps_before = undo_step_count(c);
         change_canvas_bounds(1, r.top, r.left, r.bottom, r.right);
         EXPECT_EQ(c->height, 60);
         EXPECT_EQ(c->width, 100);
         EXPECT_EQ(slot_database(c->image_plane), image);
-        EXPECT_EQ(steps(c), steps_before) << "no step is opened";
+        EXPECT_EQ(undo_step_count(c), steps_before) << "no step is opened";
     }
 }
 

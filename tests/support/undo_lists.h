@@ -1,6 +1,9 @@
 #pragma once
 // A test's canvas gives back its undo and redo records before it is disposed of.
+#include <cstddef>
+
 #include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Scripts/undo_record.h"
@@ -22,4 +25,9 @@ inline void dispose_test_canvas(canvas*& doc) {
     current_canvas = nullptr;
     dispose_layer(doc);
     doc = nullptr;
+}
+
+// How many steps the canvas's undo list holds; none before the list is first used.
+inline size_t undo_step_count(canvas* c) {
+    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
 }
