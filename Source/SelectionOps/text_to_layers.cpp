@@ -13,6 +13,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_sub_steps.h"
+#include "Shapes/float_shape_raster.h"
 #include "Text/text_block.h"
 #include "Text/text_drawing.h"
 #include "Text/text_placement.h"
@@ -36,12 +37,9 @@ bool rect_around(const float_rect& r, Rect& out) {
     return true;
 }
 
+// The 16.16 amount the text is drawn at, full strength kept at the largest 16-bit layer opacity.
 uint16_t layer_opacity(float opacity) {
-    if (opacity == 1.0f) return 0xFFFF;
-    // Held to 0..1 so that an opacity out of range (or not a number) neither wraps nor overflows.
-    if (!(opacity > 0.0f)) return 0;
-    if (opacity > 1.0f) return 0xFFFF;
-    return static_cast<uint16_t>(std::min(65535.0f, std::trunc(opacity * 65536.0f + 0.5f)));
+    return static_cast<uint16_t>(std::min<int32_t>(0xFFFF, raster_amount(opacity)));
 }
 
 // A clear pixel layer over the rectangle, or null when it cannot be made.
