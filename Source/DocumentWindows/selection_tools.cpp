@@ -197,8 +197,8 @@ void select_oval(frisket* path, int16_t style) {
 
 } // namespace
 
-void draw_xor_in_view(void (*draw)(void* context, const canvas* c), void* context) {
-    canvas* c = current_canvas;
+void draw_in_canvas_view(const canvas* c, bool xor_mode, void (*draw)(void* context, const canvas* c),
+                         void* context) {
     layer_window* w = document_window_of(c);
     if (w == nullptr) return;
     saved_port keep;
@@ -208,9 +208,13 @@ void draw_xor_in_view(void (*draw)(void* context, const canvas* c), void* contex
     get_view_content_rect(c, &view);
     set_clip_rect(&view);
     pen_normal();
-    pen_mode(pen_mode_xor);
+    if (xor_mode) pen_mode(pen_mode_xor);
     draw(context, c);
     pen_normal();
+}
+
+void draw_xor_in_view(void (*draw)(void* context, const canvas* c), void* context) {
+    draw_in_canvas_view(current_canvas, true, draw, context);
 }
 
 namespace {

@@ -21,6 +21,10 @@ void clamp_point_to_canvas(const canvas* c, Point* p, int16_t margin);
 // (with the margin) stays inside limits, made to the width / height ratio by shortening one side.
 void constrain_rect_to_ratio(Point anchor, const Point* pointer, Rect* out, const Rect* limits, int16_t margin,
                              double ratio);
+// Draws in the document window of c, clipped to its view, through draw(context, c), by xor when asked; the
+// port, clip and pen put back afterwards.
+void draw_in_canvas_view(const canvas* c, bool xor_mode, void (*draw)(void* context, const canvas* c),
+                         void* context);
 // Draws by xor in the current document window, clipped to the view, through draw(context, the canvas):
 // drawing twice takes it away. draw_in_view passes a callable.
 void draw_xor_in_view(void (*draw)(void* context, const canvas* c), void* context);

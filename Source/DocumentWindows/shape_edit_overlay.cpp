@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "DocumentWindows/document_view_space.h"
+#include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
-#include "Platform/DAR32_14/dar_ports.h"
 #include "Shapes/curve_flattening.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
@@ -71,21 +70,15 @@ bool hit_in_list(const canvas* c, layer_header* owner) {
     return false;
 }
 
-// Draws in the view of the document's window, the port and clip put back afterwards.
+// Draws in the view of the document's window, the fore colour put back to black afterwards.
 template <typename Draw> void in_view(const canvas* c, bool xor_mode, Draw draw) {
-    auto* w = static_cast<layer_window*>(c->window);
-    if (w == nullptr) return;
-    saved_port keep;
-    set_port(w);
-    saved_clip clip;
-    Rect view{};
-    get_view_content_rect(c, &view);
-    set_clip_rect(&view);
-    pen_normal();
-    if (xor_mode) pen_mode(pen_mode_xor);
-    draw();
-    pen_normal();
-    set_fore_color24(0);
+    draw_in_canvas_view(
+        c, xor_mode,
+        [](void* context, const canvas*) {
+            (*static_cast<Draw*>(context))();
+            set_fore_color24(0);
+        },
+        &draw);
 }
 
 // Small markers: a box of 4 pixels about the point moved by half a window pixel, so that it centres on
