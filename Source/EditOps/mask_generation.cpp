@@ -17,6 +17,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/row_writes.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/clone_mapping.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Scripts/param_descriptions.h"
@@ -99,25 +100,12 @@ void generate_source_values(int16_t source, const picture* target, int16_t y, in
     }
 }
 
-Rect moved_rect(Rect r, int16_t dv, int16_t dh) {
-    return Rect{int16_t(r.top + dv), int16_t(r.left + dh), int16_t(r.bottom + dv), int16_t(r.right + dh)};
-}
-
-Rect rect_intersection(const Rect& a, const Rect& b) {
-    return Rect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
-                std::min(a.right, b.right)};
-}
-
-bool rect_is_empty(const Rect& r) {
-    return r.bottom <= r.top || r.right <= r.left;
-}
-
 // The area (the target's coordinates) cut to the canvas; false when nothing of it is on the canvas.
 bool cut_generate_area(const canvas* c, const picture* target, Rect* area) {
-    const Rect on_canvas = rect_intersection(moved_rect(*area, target->origin_v, target->origin_h),
+    const Rect on_canvas = rect_intersection_of_edges(rect_offset(*area, target->origin_h, target->origin_v),
                                         Rect{0, 0, c->height, c->width});
     if (rect_is_empty(on_canvas)) return false;
-    *area = moved_rect(on_canvas, int16_t(-target->origin_v), int16_t(-target->origin_h));
+    *area = rect_offset(on_canvas, -target->origin_h, -target->origin_v);
     return true;
 }
 
@@ -177,7 +165,7 @@ bool generate_mask_rows(picture* target, Rect* area) {
     for (int16_t y = area->top; y < area->bottom; ++y) {
         pixels->pb_get(y, area->left, n, a.data());
         generate_source_values(source, target, y, area->left, a.data(), clone, colour, v.data(), n);
-        // A mask's values sit at the pixel's canvas position, moved_rect into the mask by its origin.
+        // A mask's values sit at the pixel's canvas position, moved into the mask by its origin.
         const auto mv = int16_t(target->origin_v + y - (to_mask ? entry->mask->origin_v : 0));
         const auto mh = int16_t(target->origin_h + area->left - (to_mask ? entry->mask->origin_h : 0));
         if (generate_limit_to_selection) {
@@ -227,11 +215,11 @@ void run_generate_mask(bool from_script) {
     Rect area = layer != nullptr ? c->op_rect_layer : c->op_rect;
     // Nothing is written past a layer's own pixels.
     if (layer != nullptr)
-        area = rect_intersection(area, moved_rect(layer->bounds, int16_t(-layer->origin_v), int16_t(-layer->origin_h)));
+        area = rect_intersection_of_edges(area, rect_offset(layer->bounds, -layer->origin_h, -layer->origin_v));
     generate_limit_to_selection = !flags.is_rectangle;
     generate_source = usable_generate_source(generate_source);
     if (!from_script && !generate_mask_dialog()) return;
-    const Rect affected = rect_intersection(Rect{0, 0, c->height, c->width}, target->bounds);
+    const Rect affected = rect_intersection_of_edges(Rect{0, 0, c->height, c->width}, target->bounds);
 
     if (layer != nullptr && is_transparency) {
         set_user_abort_latched(false);
@@ -248,7 +236,7 @@ void run_generate_mask(bool from_script) {
         commit_undo_record();
         invalidate_layer_area(c, layer);
         layer->selection_mask_present = 1;
-        layer->selection_bounds = moved_rect(affected, int16_t(-layer->origin_v), int16_t(-layer->origin_h));
+        layer->selection_bounds = rect_offset(affected, -layer->origin_h, -layer->origin_v);
     } else {
         if (!is_mask) {
             // The mask is made with the step that takes it away again, before any value is written, so a
