@@ -16,6 +16,7 @@
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
 #include "Pictures/row_writes.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
@@ -53,10 +54,6 @@ Rect area_clip(const picture* pic, Rect r) {
         r.right = static_cast<int16_t>(std::min<int32_t>(r.right, c->width - oh));
     }
     return r;
-}
-
-bool area_empty(const Rect& r) {
-    return r.bottom - r.top < 1 || r.right - r.left < 1;
 }
 
 void area_open_step(const picture* pic, const Rect* rect, int16_t undo_kind) {
@@ -158,7 +155,7 @@ uint32_t composite_fill_pixel(uint32_t e, uint32_t s, uint32_t a) {
 bool fill_rect_with_opacity(picture* pic, Rect rect, double opacity, bool preview, int16_t undo_kind) {
     if (pic == nullptr) return true;
     const Rect r = area_clip(pic, rect);
-    if (area_empty(r)) return true;
+    if (rect_is_empty(r)) return true;
     const int32_t width = r.right - r.left;
     std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(width) * 2]);
     if (!rows) return false;
@@ -196,7 +193,7 @@ bool fill_rect_with_opacity(picture* pic, Rect rect, double opacity, bool previe
 bool fill_through_selection(picture* pic, Rect rect, bool invert, double opacity, bool preview, int16_t undo_kind) {
     if (pic == nullptr) return true;
     const Rect r = area_clip(pic, rect);
-    if (area_empty(r)) return true;
+    if (rect_is_empty(r)) return true;
     const int32_t width = r.right - r.left;
     std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(width) * 3]);
     if (!rows) return false;
@@ -269,7 +266,7 @@ bool fill_mask_with_luminance(picture* pic, Rect rect, double opacity, bool prev
         pic = c;
     }
     const Rect r = area_clip(pic, rect);
-    if (area_empty(r)) return true;
+    if (rect_is_empty(r)) return true;
     const int32_t width = r.right - r.left;
     std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(width) * 3]);
     if (!rows) return false;
