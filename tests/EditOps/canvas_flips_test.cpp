@@ -110,10 +110,6 @@ std::vector<T> mirrored_in(const std::vector<T>& v, int width, const Rect& r, bo
     return out;
 }
 
-size_t undo_steps(canvas* c) {
-    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
-}
-
 class CanvasFlips : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -177,7 +173,7 @@ TEST_F(CanvasFlips, EachFlipCompilesPrintsPlaysMirrorsExactlyAndUndoes) {
         const document_state::reading after = document_state::read(doc_);
         const document_state::reading expected = mirror_of(before, r.horizontal);
         EXPECT_EQ(after, expected) << document_state::first_difference(expected, after);
-        EXPECT_EQ(undo_steps(doc_), 1u);
+        EXPECT_EQ(undo_step_count(doc_), 1u);
 
         ASSERT_TRUE(perform_undo(false));
         const document_state::reading undone = document_state::read(doc_);
@@ -198,7 +194,7 @@ TEST_F(CanvasFlips, TheTurnByHalfIsBothFlipsInOneStep) {
     const document_state::reading after = document_state::read(doc_);
     const document_state::reading expected = mirror_of(mirror_of(before, true), false);
     EXPECT_EQ(after, expected) << document_state::first_difference(expected, after);
-    EXPECT_EQ(undo_steps(doc_), 1u);
+    EXPECT_EQ(undo_step_count(doc_), 1u);
     ASSERT_TRUE(perform_undo(false));
     const document_state::reading undone = document_state::read(doc_);
     EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
@@ -220,7 +216,7 @@ TEST_F(CanvasFlips, MemoryRunningOutPartWayLeavesTheDocumentOrAnUndoableMirror) 
         if (!flipped) {
             refused = true;
             EXPECT_EQ(after, before) << document_state::first_difference(before, after);
-            EXPECT_EQ(undo_steps(doc_), 0u);
+            EXPECT_EQ(undo_step_count(doc_), 0u);
         } else {
             const document_state::reading expected = mirror_of(before, true);
             EXPECT_EQ(after, expected) << document_state::first_difference(expected, after);
@@ -288,7 +284,7 @@ TEST_F(CanvasFlips, FlipHorizontalAndVerticalMirrorWhatTheUserWorksOn) {
         EXPECT_TRUE(scripts_.play(id));
         const document_state::reading after = document_state::read(doc_);
         EXPECT_EQ(after, expected) << document_state::first_difference(expected, after);
-        EXPECT_EQ(undo_steps(doc_), 1u);
+        EXPECT_EQ(undo_step_count(doc_), 1u);
         if (r.on == current_layer) {
             EXPECT_NE(doc_->current_layer, nullptr);
             EXPECT_EQ(doc_->current_layer, as_picture(as_layer(doc_->children.next))) << "the copy is current";
@@ -322,7 +318,7 @@ TEST_F(CanvasFlips, FlipHorizontalRunningOutOfMemoryLeavesTheDocumentOrAnUndoabl
             if (!flipped) {
                 refused = true;
                 EXPECT_EQ(after, before) << document_state::first_difference(before, after);
-                EXPECT_EQ(undo_steps(doc_), 0u);
+                EXPECT_EQ(undo_step_count(doc_), 0u);
             } else {
                 ASSERT_TRUE(perform_undo(false));
                 const document_state::reading undone = document_state::read(doc_);
@@ -375,7 +371,7 @@ TEST_F(CanvasFlips, ShapesMirrorAboutTheSelectedLayersBounds) {
                 EXPECT_EQ(horizontal ? now[i].v : now[i].h, horizontal ? was[i].v : was[i].h) << i;
             }
         }
-        EXPECT_EQ(undo_steps(doc_), 1u);
+        EXPECT_EQ(undo_step_count(doc_), 1u);
         ASSERT_TRUE(perform_undo(false));
         for (auto [layer, was] : {std::pair{first, a}, std::pair{second, c}}) {
             const std::vector<FixedPoint> now = points_of(layer);

@@ -372,10 +372,6 @@ class SelectionCommandTable : public ::testing::Test {
     saved_globals kept_;
 };
 
-size_t undo_steps(canvas* c) {
-    return c->undo_list.next == nullptr ? 0 : list_count(&c->undo_list);
-}
-
 TEST_F(SelectionCommandTable, EveryCommandCompilesPrintsCompilesBackPlaysAndUndoes) {
     for (const row& r : rows()) {
         SCOPED_TRACE(r.what);
@@ -406,14 +402,14 @@ TEST_F(SelectionCommandTable, EveryCommandCompilesPrintsCompilesBackPlaysAndUndo
         const document_state::reading after = document_state::read(doc_);
         if (r.does == kChanges) {
             EXPECT_NE(after, before) << "playing changed nothing";
-            EXPECT_EQ(undo_steps(doc_), 1u) << "one undo step";
+            EXPECT_EQ(undo_step_count(doc_), 1u) << "one undo step";
         } else {
             EXPECT_EQ(after, before) << document_state::first_difference(before, after);
         }
         if (r.seen != nullptr) {
             EXPECT_TRUE(r.seen(doc_)) << "what playing does is not seen";
         }
-        if (undo_steps(doc_) > 0) {
+        if (undo_step_count(doc_) > 0) {
             ASSERT_TRUE(perform_undo(false));
             const document_state::reading undone = document_state::read(doc_);
             EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
