@@ -12,9 +12,8 @@
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
-#include "DocumentWindows/shape_edit_overlay.h"
-#include "Shapes/brush_tool_kind.h"
 #include "DocumentWindows/rulers_view.h"
+#include "DocumentWindows/shape_edit_overlay.h"
 #include "DocumentWindows/view_transform.h"
 #include "Effects/annotation_display.h"
 #include "Effects/annotation_drawing.h"
@@ -28,6 +27,7 @@
 #include "Platform/DAR32_14/dar_regions.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/playback_state.h"
+#include "Shapes/brush_tool_kind.h"
 
 uint8_t layer_frames_shown = 0;
 
