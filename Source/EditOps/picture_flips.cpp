@@ -17,6 +17,7 @@
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_list_commands.h"
 #include "Scripts/script_session.h"
@@ -57,9 +58,9 @@ bool mirror_mask_rect(mask_channel* mask, const Rect& r, bool horizontal) {
     if (db == nullptr) return true;
     Rect on_canvas{};
     get_mask_bounds(mask, &on_canvas);
-    const int16_t top = std::max(r.top, on_canvas.top), bottom = std::min(r.bottom, on_canvas.bottom);
-    const int16_t left = std::max(r.left, on_canvas.left), right = std::min(r.right, on_canvas.right);
-    if (left >= right || top >= bottom) return true;
+    Rect shared{};
+    if (!rect_intersect(r, on_canvas, &shared)) return true;
+    const int16_t top = shared.top, bottom = shared.bottom, left = shared.left, right = shared.right;
     const auto dh = int16_t(mask->bounds.left - on_canvas.left), dv = int16_t(mask->bounds.top - on_canvas.top);
     const auto n = int16_t(right - left), h = int16_t(left + dh);
     std::vector<uint32_t> a, b;
