@@ -54,21 +54,6 @@ bool hit_in_shape(const canvas* c, shape_layer* s) {
     return false;
 }
 
-bool hit_in_list(const canvas* c, layer_header* owner) {
-    list_node* head = layer_children(owner);
-    if (head == nullptr || head->next == nullptr) return false;
-    for (list_node* n = head->next; n != head; n = n->next) {
-        layer_header* l = as_layer(n);
-        if (l->kind == picture_kind_shape) {
-            if (shape_accepts_edits(l) && shape_anchor_count(as_shape(l)) > 0 &&
-                hit_in_shape(c, as_shape(l)))
-                return true;
-        } else if (layer_children(l) != nullptr && hit_in_list(c, l)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Draws in the view of the document's window, the fore colour put back to black afterwards.
 template <typename Draw> void in_view(const canvas* c, bool xor_mode, Draw draw) {
@@ -180,7 +165,11 @@ bool near_point(const canvas* c, FixedPoint probe, FixedPoint target) {
 bool hit_test_control_points(canvas* c) {
     control_point_hit.found = false;
     control_point_hit.shape = nullptr;
-    return c != nullptr && hit_in_list(c, c);
+    if (c == nullptr) return false;
+    bool hit = false;
+    for_each_editable_shape(c,
+                            [&](shape_layer* s) { hit = hit || (shape_anchor_count(s) > 0 && hit_in_shape(c, s)); });
+    return hit;
 }
 
 void draw_handle_marker(const canvas* c, FixedPoint at, int16_t kind, bool xor_mode) {

@@ -45,20 +45,6 @@ constexpr int32_t kDragCursor = 143;
 constexpr uint32_t kHandleDragTicks = 29;
 constexpr int16_t kHandleDragPixels = 6;
 
-// The visible shapes that accept edits, from the first entry of each list to its last, groups entered.
-template <typename Fn> void each_editable_shape(layer_header* owner, Fn fn) {
-    list_node* head = layer_children(owner);
-    if (head == nullptr || head->next == nullptr) return;
-    for (list_node* n = head->next; n != head; n = n->next) {
-        layer_header* l = as_layer(n);
-        if (l->kind == picture_kind_shape) {
-            if (shape_accepts_edits(l)) fn(as_shape(l));
-        } else if (layer_children(l) != nullptr) {
-            each_editable_shape(l, fn);
-        }
-    }
-}
-
 FixedPoint picture_point_of(const canvas* c, Point window) {
     return map_window_to_picture(c, window);
 }
@@ -380,7 +366,7 @@ bool hit_control_point_of_shape(shape_layer* shape) {
 bool hit_control_point(canvas* c) {
     if (c == nullptr) return false;
     bool hit = false;
-    each_editable_shape(c, [&](shape_layer* s) { hit = hit || hit_control_point_of_shape(s); });
+    for_each_editable_shape(c, [&](shape_layer* s) { hit = hit || hit_control_point_of_shape(s); });
     return hit;
 }
 
@@ -525,13 +511,13 @@ void track_point_marquee(event_record* event, bool whole_shapes) {
 }
 
 void select_shapes_in_rect(canvas* c, const LongRect& r) {
-    each_editable_shape(c, [&](shape_layer* s) {
+    for_each_editable_shape(c, [&](shape_layer* s) {
         if (boxes_meet(s->outline_bounds, r) && shape_path_meets_rect(s, r)) pick_all_points_of_shape(s);
     });
 }
 
 void select_points_in_rect(canvas* c, const LongRect& r) {
-    each_editable_shape(c, [&](shape_layer* s) {
+    for_each_editable_shape(c, [&](shape_layer* s) {
         if (boxes_meet(s->outline_bounds, r)) scan_points_in_rect(s, r);
     });
 }

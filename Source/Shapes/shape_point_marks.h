@@ -36,6 +36,15 @@ void pick_segment(path_point* point);
 // layers), groups and layers with child layers entered, in list order; children of a shape are not
 // visited (the shape operations below take them).
 void for_each_shape_in_tree(picture* owner, void (*fn)(shape_layer* shape, void* arg), void* arg);
+// The same walk passing fn(shape) only the shapes that accept edits.
+template <typename Fn> void for_each_editable_shape(picture* owner, Fn fn) {
+    for_each_shape_in_tree(
+        owner,
+        [](shape_layer* shape, void* arg) {
+            if (shape_accepts_edits(shape)) (*static_cast<Fn*>(arg))(shape);
+        },
+        &fn);
+}
 
 // pick_point on every point of the shape and of its child shapes.
 void pick_all_points_of_shape(shape_layer* shape);
