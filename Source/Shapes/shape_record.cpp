@@ -10,6 +10,7 @@
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_point_marks.h"
 
 namespace {
 
@@ -80,12 +81,6 @@ size_t put_own_entry(uint8_t* out, const shape_layer* shape, int16_t depth) {
     put16(at, static_cast<uint16_t>(note));
     if (note) std::memcpy(at + 2, shape->note, note);
     return size;
-}
-
-template <typename F> void for_each_child(const shape_layer* shape, F f) {
-    if (shape->children.next == nullptr) return;
-    for (const list_node* c = shape->children.next; c != &shape->children; c = c->next)
-        f(reinterpret_cast<const shape_layer*>(c));
 }
 
 // The tree block of n shapes from first, written at out when out is given; its size, or -1 past 2 GB.
@@ -248,7 +243,7 @@ void append_shape_entry(std::vector<uint8_t>& out, const shape_layer* shape, int
     const size_t start = out.size();
     out.resize(start + put_own_entry(nullptr, shape, depth));
     put_own_entry(out.data() + start, shape, depth);
-    for_each_child(shape, [&](const shape_layer* child) { append_shape_entry(out, child, depth); });
+    for_each_child_shape(shape, [&](const shape_layer* child) { append_shape_entry(out, child, depth); });
 }
 
 shape_layer* read_shape_entry(const uint8_t* data, size_t size, size_t* at) {
