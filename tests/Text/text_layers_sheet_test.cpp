@@ -84,8 +84,8 @@ TEST_F(TextLayersSheet, WritesTheSheet) {
         {"Slanted text", 470, 410, 36, [](text_block* b) { set_slant(b, -0.35f); }},
         {"Turned", 60, 470, 36, [](text_block* b) { set_angle(b, 0.3f); }},
         {"Left line\rand a longer one", 20, 560, 24, [](text_block* b) { set_justification(b, 0); }},
-        {"Centred line\rand a longer one", 330, 560, 24, [](text_block* b) { set_justification(b, 1); }},
-        {"Right line\rand a longer one", 640, 560, 24, [](text_block* b) { set_justification(b, 2); }},
+        {"Centred line\rand a longer one", 420, 560, 24, [](text_block* b) { set_justification(b, 1); }},
+        {"Right line\rand a longer one", 860, 560, 24, [](text_block* b) { set_justification(b, 2); }},
         {"Invisible text, its shadow", 470, 700, 30, [&](text_block* b) {
              set_opacity(b, 0.0f);
              shadow(1, 1.0f, 0.0f)(b);
