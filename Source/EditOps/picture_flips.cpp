@@ -108,10 +108,6 @@ bool is_shape_target(picture* layer) {
     return layer->kind == picture_kind_shape || (layer->kind == picture_kind_group && is_shape_group(layer));
 }
 
-bool is_pixel_or_group_kind(int16_t kind) {
-    return is_pixel_layer_kind(kind);
-}
-
 // The shape axis of the flip in progress, 16.16.
 Fixed g_shape_axis = 0;
 void mirror_shape_point_h(FixedPoint* p) {
@@ -207,7 +203,7 @@ bool flip_layer(picture* layer, bool horizontal, bool whole_canvas) {
     if (c == nullptr || layer == nullptr) return false;
     if (is_shape_target(layer)) return flip_shapes(c, horizontal);
     if (layer->kind == picture_kind_group) {
-        if (!group_holds_only(layer, is_pixel_or_group_kind)) return true;
+        if (!group_holds_only(layer, is_pixel_layer_kind)) return true;
         undo_note_group(layer);
         std::vector<picture*> children;
         if (list_node* kids = layer_children(layer); kids && kids->next)
