@@ -20,11 +20,24 @@ bool grab_x_screen(std::vector<uint32_t>* pixels, int* width, int* height) {
     }
     *width = attributes.width;
     *height = attributes.height;
-    pixels->assign(size_t(attributes.width) * size_t(attributes.height), 0);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int h = 0; h < attributes.width; ++h)
-            (*pixels)[size_t(y) * size_t(attributes.width) + size_t(h)] =
-                uint32_t(XGetPixel(image, h, y)) & 0xFFFFFF;
+    pixels->resize(size_t(attributes.width) * size_t(attributes.height));
+    uint32_t* out = pixels->data();
+    // The usual 24-bit server's rows are read directly: a call per pixel made every wait's read cost more
+    // than the program's drawing.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                        image->blue_mask == 0xFF;
+    for (int y = 0; y < attributes.height; ++y, out += attributes.width) {
+        if (direct) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
+            for (int h = 0; h < attributes.width; ++h)
+                out[h] = row[h] & 0xFFFFFF;
+        } else {
+            for (int h = 0; h < attributes.width; ++h)
+                out[h] = uint32_t(XGetPixel(image, h, y)) & 0xFFFFFF;
+        }
+    }
     XDestroyImage(image);
     XCloseDisplay(x);
     return true;
