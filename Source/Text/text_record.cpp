@@ -113,7 +113,8 @@ int32_t read_text_record(text_block* b, Handle record, int32_t native_curve_floa
     const uint8_t* end = r + size;
     if (size < kVersion1TextStart) return 0;
     const int16_t n = get16(r + 4), m = get16(r + 6);
-    if (n < 0 || n >= text_buffer_size || m < 0 || m >= kFontNameMax) return 1;
+    // Lengths out of range are damage like a short record: the block stays as it was and the caller refuses it.
+    if (n < 0 || n >= text_buffer_size || m < 0 || m >= kFontNameMax) return 0;
     int16_t version = get16(r + 0);
     if (version < 2 || version > 10) version = 1;
     const int32_t text_start = version == 1 ? kVersion1TextStart : kHeaderBytes;

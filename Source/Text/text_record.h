@@ -14,9 +14,8 @@ constexpr int16_t text_record_version = 4;
 // The caller frees it (free_handle).
 Handle write_text_record(const text_block* b);
 // Applies a record of versions 1 to 10 to the block through its setters. 1 on success, also for a null
-// record and for one whose text or font name length is out of range (the block is then left as it
-// was); 0 when the record is shorter than its fields, a paint entry or the curve cannot be read, or no
-// font can be set. With native_curve_floats the curve's floats are in this machine's order.
+// record; 0 when the text or font name length is out of range (the block is then left as it was), the
+// record is shorter than its fields, a paint entry or the curve cannot be read, or no font can be set. With native_curve_floats the curve's floats are in this machine's order.
 int32_t read_text_record(text_block* b, Handle record, int32_t native_curve_floats);
 
 // The 'TXGL' resource: the layer's depth as a big-endian 16-bit value.

@@ -224,6 +224,18 @@ TEST_F(NativeTextAndPluginLayers, DamagedTextChunksRefuseTheDocument) {
          [](Bytes& b, const chunk_at& t, const chunk_at&) {
              b[t.data + 4] = 0x03; // 0x0305 bytes of text in a record of about a hundred
          }},
+        {"a text length of 1024",
+         [](Bytes& b, const chunk_at& t, const chunk_at&) {
+             b[t.data + 4] = 0x04;
+             b[t.data + 5] = 0x00;
+         }},
+        {"a negative text length",
+         [](Bytes& b, const chunk_at& t, const chunk_at&) { b[t.data + 4] = 0xFF; }},
+        {"a font name length of 64",
+         [](Bytes& b, const chunk_at& t, const chunk_at&) {
+             b[t.data + 6] = 0x00;
+             b[t.data + 7] = 0x40;
+         }},
         {"the text record cut to its header",
          [](Bytes& b, const chunk_at& t, const chunk_at&) { put_be32(b, t.head + 12, 40); }},
         {"no 'TEXT' chunk",

@@ -266,17 +266,19 @@ TEST_F(TextRecord, Version2HoldsTheLayoutSizeAndVersion3NoCompositeMethods) {
     EXPECT_FLOAT_EQ(target->block->point_size, 20.0f / (72.0f / 72.27f * 2.05f / 3.0f));
 }
 
-TEST_F(TextRecord, LengthsOutOfRangeLeaveTheBlockAsItWas) {
+// Lengths out of range fail the read like a short record, so that a document holding one is refused as damaged
+// instead of keeping an empty layer.
+TEST_F(TextRecord, LengthsOutOfRangeFailAndLeaveTheBlockAsItWas) {
     set_text(target->block, "keep");
     std::vector<uint8_t> r = version1_record(4, "xyz", "Gamma", 0, 0);
     for (int16_t n : {int16_t{1024}, int16_t{-1}}) {
         put16(r, 4, n);
-        EXPECT_EQ(read(r), 1);
+        EXPECT_EQ(read(r), 0);
         EXPECT_STREQ(target->block->text, "keep");
     }
     put16(r, 4, 3);
     put16(r, 6, 64);
-    EXPECT_EQ(read(r), 1);
+    EXPECT_EQ(read(r), 0);
     EXPECT_STREQ(target->block->text, "keep");
     EXPECT_EQ(read_text_record(target->block, nullptr, 0), 1);
 }
