@@ -43,6 +43,9 @@ void exchange_attributes(shape_attributes_save* s) {
     std::swap(shape->stroke_width, s->stroke_width);
     std::swap(shape->fill_color, s->fill_color);
     std::swap(shape->stroke_color, s->stroke_color);
+    std::swap(shape->cap_join, s->cap_join);
+    std::swap(shape->miter_limit, s->miter_limit);
+    std::swap(shape->flatness, s->flatness);
     drop_shape_renditions(shape);
     compute_shape_bounds(shape);
 }
@@ -87,6 +90,9 @@ void undo_save_shape_attributes(shape_layer* shape) {
     s->stroke_width = shape->stroke_width;
     s->fill_color = shape->fill_color;
     s->stroke_color = shape->stroke_color;
+    s->cap_join = shape->cap_join;
+    s->miter_limit = shape->miter_limit;
+    s->flatness = shape->flatness;
     list_insert_after(r->shape_attributes.prev, as_node(s));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Shapes saved whole in an undo step: the outline of a shape whose path a command changes, and the
-// attributes (flags, name, opacities, stroke width, colours) of a shape whose look it changes. Applying a
+// attributes (flags, name, opacities, stroke width, cap and join, miter limit, flatness, colours) of a shape whose look it changes. Applying a
 // step exchanges the saved state with the shape's, so the same save serves undo and redo.
 #include <cstdint>
 
@@ -32,6 +32,9 @@ struct shape_attributes_save {
     uint16_t fill_opacity, stroke_opacity;
     int32_t stroke_width;
     uint32_t fill_color, stroke_color;
+    uint8_t cap_join;
+    int32_t miter_limit;
+    int16_t flatness;
 };
 
 // Adds a save of the shape's outline at the front of the open step's shape_points list.

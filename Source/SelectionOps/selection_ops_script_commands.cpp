@@ -10,6 +10,7 @@
 #include "SelectionOps/make_shape_command.h"
 #include "SelectionOps/mask_script_commands.h"
 #include "SelectionOps/path_library_commands.h"
+#include "SelectionOps/shape_attribute_commands.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "SelectionOps/shape_selection_conversion.h"
 
@@ -42,6 +43,10 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     path_library_change_command,
     place_path_command,
     make_shape_command,
+    set_shape_attr_command,
+    set_def_shape_attr_command,
+    shape_fill_color_command,
+    shape_stroke_color_command,
     control_point_move_command,
     control_point_scan_command,
     full_selection_path_command,

@@ -25,12 +25,8 @@ constexpr script_command kRows[] = {
     {204, script_key_opcode, 0x2, 0x0, {"rotate_shapes", nullptr}, -1},
     {205, script_key_opcode, 0x2, 0x0, {"skew_shapes", nullptr}, -1},
     {206, script_key_opcode, 0x2, 0x0, {"average_points", nullptr}, -1},
-    {207, script_key_opcode, 0x2, 0x0, {"shape_fill_color", nullptr}, -1},
-    {208, script_key_opcode, 0x2, 0x0, {"shape_stroke_color", nullptr}, -1},
     {209, script_key_opcode, 0x2, 0x0, {"blend", nullptr}, -1},
-    {214, script_key_opcode, 0x2, 0x0, {"set_shape_attr", nullptr}, -1},
     {226, script_key_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
-    {227, script_key_opcode, 0x0, 0x0, {"set_def_shape_attr", nullptr}, -1},
     {228, script_key_opcode, 0x2, 0x0, {"set_duplicate_transform", nullptr}, -1},
 };
 } // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// The shape attribute commands: any of the thirteen staged attributes given to the selected shapes
+// ("set_shape_attr"), all of them made the attributes of new shapes ("set_def_shape_attr"), and the
+// default fill or stroke colour given to the selected shapes ("shape_fill_color", "shape_stroke_color").
+// Each change of the selected shapes is one undo step; each command records itself again when played.
+#include <cstdint>
+
+struct canvas;
+struct script_session;
+struct script_token;
+
+constexpr int16_t kShapeFillColorCommand = 207;
+constexpr int16_t kShapeStrokeColorCommand = 208;
+constexpr int16_t kSetShapeAttrCommand = 214;
+constexpr int16_t kSetDefShapeAttrCommand = 227;
+
+// Opens a shape attribute undo step on the document (tagged with the command) and saves the attributes
+// of every selected shape into it; false when the step cannot be opened.
+bool open_shape_attributes_undo(canvas* c, int16_t command);
+// Gives the staged value of the item to every selected shape of the current document (through selected
+// groups at any depth) and redraws what changed; the width, fill and fill opacity fields follow.
+void apply_shape_attr_to_selected(int16_t item);
+// Calls back with every selected shape of the current document; answers how many there were.
+int32_t for_each_selected_shape(void (*fn)(struct shape_layer* shape, void* data), void* data);
+// Makes the staged values the attributes of new shapes.
+void apply_shape_defaults();
+
+// Writes a set_shape_attr token with the present items (thirteen bytes, nonzero present) taken from the
+// staged values, or the set_def_shape_attr token of all of them, to every recording session.
+void record_set_shape_attr(const uint8_t presence[13]);
+void record_set_def_shape_attr();
+
+bool set_shape_attr_command(int16_t mode, script_session* session, script_token* token, void* context,
+                            int32_t alias);
+bool set_def_shape_attr_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                int32_t alias);
+bool shape_fill_color_command(int16_t mode, script_session* session, script_token* token, void* context,
+                              int32_t alias);
+bool shape_stroke_color_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                int32_t alias);

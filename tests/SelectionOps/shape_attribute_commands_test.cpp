@@ -1,0 +1,304 @@
+// The shape attribute commands: each text compiles to its token, prints and compiles back to the same
+// token; playing gives the values to the selected shapes only, as one undo step that puts every attribute
+// back, and records the command again; a played token takes only the values its text can give.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Scripts/script_session.h"
+#include "Scripts/undo_apply.h"
+#include "SelectionOps/make_shape_command.h"
+#include "Shapes/shape_attributes.h"
+#include "Shapes/shape_colors.h"
+#include "Shapes/shape_layer.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/saved_globals.h"
+#include "support/stored_scripts.h"
+
+namespace shape_attribute_commands_test {
+
+using Bytes = std::vector<uint8_t>;
+
+void put16(Bytes& b, int32_t v) {
+    b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    b.push_back(static_cast<uint8_t>(v & 0xFF));
+}
+void put32(Bytes& b, int32_t v) {
+    put16(b, v >> 16);
+    put16(b, v);
+}
+bool short_item(int item) {
+    return item == 0 || item == 4 || item == 5 || item == 7 || item == 10;
+}
+
+// A set_shape_attr token of the given (item, value) pairs in index order, the name last when given.
+Bytes attr_token(const std::vector<std::pair<int, int32_t>>& items, const std::string* name = nullptr) {
+    Bytes payload;
+    int16_t present[13] = {};
+    for (const auto& [item, value] : items) {
+        present[item] = 1;
+        if (short_item(item))
+            put16(payload, value);
+        else
+            put32(payload, value);
+    }
+    if (name != nullptr) {
+        present[12] = 1;
+        payload.push_back(static_cast<uint8_t>(name->size()));
+        payload.insert(payload.end(), name->begin(), name->end());
+        if (name->size() % 2 == 0) payload.push_back(0);
+    }
+    Bytes b;
+    put16(b, 214);
+    put16(b, 0);
+    put32(b, static_cast<int32_t>(34 + payload.size()));
+    for (int16_t p : present)
+        put16(b, p);
+    b.insert(b.end(), payload.begin(), payload.end());
+    return b;
+}
+
+Bytes def_token(const int32_t v[12]) {
+    Bytes b;
+    put16(b, 227);
+    put16(b, 0);
+    put32(b, 46);
+    for (int i = 0; i < 12; ++i)
+        short_item(i) ? put16(b, v[i]) : put32(b, v[i]);
+    return b;
+}
+
+Bytes bare_token(int16_t opcode) {
+    Bytes b;
+    put16(b, opcode);
+    put16(b, 0);
+    put32(b, 8);
+    return b;
+}
+
+std::string flags_line(const char* flags) {
+    return std::string("set_shape_attr recordlist ") + flags + "\n";
+}
+
+class ShapeAttributeCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        kept_.keep(shape_attr_values);
+        kept_.keep(default_shape_attributes);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("shape_attr"));
+        doc_ = new_canvas(60, 80, nullptr, 0x00ffffff, false);
+        ASSERT_NE(doc_, nullptr);
+        current_canvas = doc_;
+        scripts_.start("shape_attr");
+    }
+    void TearDown() override {
+        scripts_.stop();
+        current_canvas = nullptr;
+        dispose_picture(doc_);
+        kept_.put_back();
+    }
+    shape_layer* add_shape(int16_t left) {
+        EXPECT_TRUE(make_shape(kShapeTypeRectangle, Rect{10, left, 30, static_cast<int16_t>(left + 20)}, 0));
+        return as_shape(as_layer(doc_->children.prev));
+    }
+    int16_t id_ = 20000; // counting down, clear of the ids the recorders take after the highest
+    canvas* doc_ = nullptr;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_;
+};
+
+TEST_F(ShapeAttributeCommands, TheTextCompilesPrintsAndCompilesBackToTheSameToken) {
+    const std::string even = "Ab", odd = "Abc", quoted = "say \"hi\"\\";
+    const int32_t defaults[12] = {1, 0x102030, 0x28000, 0xFFFF, 1, 2, 0x70000, 0, 0xA0B0C, 0x8000, 1, 0x30000};
+    struct Case {
+        std::string line;
+        Bytes token;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {flags_line("0 0 0 0 0 0 0 0 0 0 0 0 0") + "end_shape_attributes\n", attr_token({}),
+         flags_line("0 0 0 0 0 0 0 0 0 0 0 0 0") + "end_shape_attributes\n"},
+        // Values outside their ranges are held to them.
+        {flags_line("0 0 1 0 1 1 0 0 0 0 0 0 0") + "stroke_width 75\ncap 5\njoin -1\nend_shape_attributes\n",
+         attr_token({{2, 50 << 16}, {4, 2}, {5, 0}}),
+         flags_line("0 0 1 0 1 1 0 0 0 0 0 0 0") + "stroke_width 50.0\ncap 2\njoin 0\nend_shape_attributes\n"},
+        {flags_line("1 1 0 1 0 0 1 1 1 1 1 1 0") +
+             "stroke 1\nstroke_color red 255 green 16 blue 300\nstroke_opacity 1.0\nmiter_limit 7\nfill 0\n"
+             "fill_color red 1 green 2 blue 3\nfill_opacity 0.5\neven_odd_fill 1\nflatness 4\nend_shape_attributes\n",
+         attr_token({{0, 1}, {1, 0xFF10FF}, {3, 0xFFFF}, {6, 7 << 16}, {7, 0}, {8, 0x010203}, {9, 0x8000},
+                     {10, 1}, {11, 4 << 16}}),
+         flags_line("1 1 0 1 0 0 1 1 1 1 1 1 0") +
+             "stroke 1\nstroke_color red 255 green 16 blue 255\nstroke_opacity 1.000\nmiter_limit  7.0\nfill 0\n"
+             "fill_color red 1 green 2 blue 3\nfill_opacity 0.500\neven_odd_fill 1\nflatness  4.0\n"
+             "end_shape_attributes\n"},
+        // A name of even length takes a pad byte; quotes and backslashes come back as they were.
+        {flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Ab\"\nend_shape_attributes\n",
+         attr_token({}, &even), flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Ab\"\nend_shape_attributes\n"},
+        {flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Abc\"\nend_shape_attributes\n",
+         attr_token({}, &odd), flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Abc\"\nend_shape_attributes\n"},
+        {flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"say \"\"hi\"\"\\\"\nend_shape_attributes\n",
+         attr_token({}, &quoted),
+         flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"say \"\"hi\"\"\\\"\nend_shape_attributes\n"},
+        {"set_def_shape_attr stroke 1 s_color red 16 green 32 blue 48\n"
+         "set_def_shape_attr2 s_width 2.5 s_opacity 1.000cap 1 join 2 m_limit 7.0 fill 0\n"
+         "set_def_shape_attr3 f_color red 10 green 11 blue 12\n"
+         "set_def_shape_attr4 f_opacity 0.5 eo_fill 1 flatness 3\nend_def_shape_attr\n",
+         def_token(defaults),
+         "set_def_shape_attr stroke 1 s_color red 16 green 32 blue 48\n"
+         "set_def_shape_attr2 s_width  2.5 s_opacity 1.000cap 1 join 2 m_limit  7.0 fill 0\n"
+         "set_def_shape_attr3 f_color red 10 green 11 blue 12\n"
+         "set_def_shape_attr4 f_opacity 0.500 eo_fill 1 flatness   3\nend_def_shape_attr\n"},
+        {"shape_fill_color\n", bare_token(207), "shape_fill_color\n"},
+        {"shape_stroke_color\n", bare_token(208), "shape_stroke_color\n"},
+    };
+    for (const Case& c : cases)
+        stored_scripts::expect_text_round_trip(c.line, c.token, c.printed);
+    for (const std::string& bad :
+         {flags_line("0 0 1 0 0 0 0 0 0 0 0 0 0") + "end_shape_attributes\n",
+          flags_line("0 0 1 0 0 0 0 0 0 0 0 0 0") + "cap 1\nend_shape_attributes\n",
+          flags_line("0 0 1 0 0 0 0 0 0 0 0 0 0") + "stroke_width 2 more\nend_shape_attributes\n",
+          flags_line("0 0 1 0 0 0 0 0 0 0 0 0 0") + "stroke_width 2\n",
+          flags_line("0 0 0 0 0 0 0 0 0 0 0 0") + "end_shape_attributes\n",
+          std::string("set_def_shape_attr stroke 1 s_color red 1 green 2 blue 3\nend_def_shape_attr\n"),
+          std::string("shape_fill_color now\n")}) {
+        SCOPED_TRACE(bad);
+        EXPECT_LT(scripts_.compile(bad), 0);
+    }
+}
+
+TEST_F(ShapeAttributeCommands, PlayingChangesTheSelectedShapesInOneUndoStepAndRecordsItAgain) {
+    shape_layer* a = add_shape(5);
+    shape_layer* b = add_shape(40);
+    shape_layer* other = add_shape(60);
+    as_picture(a)->selected = 1;
+    as_picture(b)->selected = 1;
+    as_picture(other)->selected = 0;
+    const std::string name = "Outline";
+    const Bytes token = attr_token({{0, 1}, {1, 0x112233}, {2, 6 << 16}, {4, 2}, {5, 1}, {6, 3 << 16}, {8, 0x445566},
+                                    {9, 0x8000}, {10, 1}, {11, 9 << 16}},
+                                   &name);
+    stored_scripts::store_raw(scripts_.ref, id_, token);
+    const shape_layer before = *other;
+    const uint32_t old_flags = a->flags;
+    const uint8_t old_cap_join = a->cap_join;
+    const int32_t old_miter = a->miter_limit;
+    const int16_t old_flatness = a->flatness;
+    int16_t recorded = -1;
+    script_session* recorder = scripts_.start_recorder(&recorded);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(scripts_.play(id_));
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    EXPECT_EQ(scripts_.bytes_of(recorded), token) << "recorded again as played";
+    for (shape_layer* s : {a, b}) {
+        EXPECT_NE(s->flags & shape_flag_stroked, 0u);
+        EXPECT_NE(s->flags & shape_flag_even_odd, 0u);
+        EXPECT_EQ(s->stroke_color, 0x112233u);
+        EXPECT_EQ(s->stroke_width, 6 << 16);
+        EXPECT_EQ(s->cap_join, 0x12);
+        EXPECT_EQ(s->miter_limit, 3 << 16);
+        EXPECT_EQ(s->fill_color, 0x445566u);
+        EXPECT_EQ(s->fill_opacity, 0x8000);
+        EXPECT_EQ(s->flatness, 9);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(s->name + 1), s->name[0]), name);
+    }
+    EXPECT_EQ(other->stroke_width, before.stroke_width) << "a shape not selected is left alone";
+    EXPECT_EQ(other->cap_join, before.cap_join);
+    EXPECT_EQ(other->fill_color, before.fill_color);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(a->flags & 0xF, old_flags & 0xF);
+    EXPECT_EQ(a->cap_join, old_cap_join) << "one step puts every attribute back";
+    EXPECT_EQ(a->miter_limit, old_miter);
+    EXPECT_EQ(a->flatness, old_flatness);
+    EXPECT_EQ(a->stroke_width, before.stroke_width);
+    EXPECT_EQ(b->fill_color, before.fill_color);
+    ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(a->cap_join, 0x12) << "and redo gives them again";
+}
+
+TEST_F(ShapeAttributeCommands, APlayedTokenTakesOnlyTheValuesItsTextCanGive) {
+    shape_layer* s = add_shape(5);
+    struct Case {
+        int item;
+        int32_t stored;
+        int32_t (*kept)(const shape_layer*);
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {2, 0x7FFFFFFF, [](const shape_layer* l) { return l->stroke_width; }, 50 << 16},
+        {2, -5, [](const shape_layer* l) { return l->stroke_width; }, 0},
+        {4, 9, [](const shape_layer* l) { return int32_t(l->cap_join & 0xF); }, 2},
+        {5, -3, [](const shape_layer* l) { return int32_t(l->cap_join >> 4); }, 0},
+        {6, 0x7FFFFFFF, [](const shape_layer* l) { return l->miter_limit; }, 50 << 16},
+        {9, 0x30000, [](const shape_layer* l) { return int32_t(l->fill_opacity); }, 0xFFFF},
+        {11, 0, [](const shape_layer* l) { return int32_t(l->flatness); }, 1},
+        {8, int32_t(0xFF123456), [](const shape_layer* l) { return int32_t(l->fill_color); }, 0x123456},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        stored_scripts::store_raw(scripts_.ref, --id_, attr_token({{c.item, c.stored}}));
+        ASSERT_TRUE(scripts_.play(id_));
+        EXPECT_EQ(c.kept(s), c.expected);
+    }
+    const std::string long_name(40, 'n');
+    stored_scripts::store_raw(scripts_.ref, --id_, attr_token({}, &long_name));
+    ASSERT_TRUE(scripts_.play(id_));
+    EXPECT_EQ(s->name[0], kShapeNameLongest) << "a name the record can keep";
+}
+
+TEST_F(ShapeAttributeCommands, TheColourCommandsGiveTheDefaultColourToTheSelectedShapesOnly) {
+    shape_layer* s = add_shape(5);
+    const uint32_t fill = s->fill_color, stroke = s->stroke_color;
+    const uint32_t kept_fill = default_shape_fill_color(), kept_stroke = default_shape_stroke_color();
+    set_default_shape_fill_color(0x00AA00);
+    set_default_shape_stroke_color(0x0000BB);
+    struct Case {
+        int16_t opcode;
+        uint32_t fill, stroke;
+    };
+    for (const Case& c : {Case{208, fill, 0x0000BB}, Case{207, 0x00AA00, 0x0000BB}}) {
+        SCOPED_TRACE(c.opcode);
+        stored_scripts::store_raw(scripts_.ref, --id_, bare_token(c.opcode));
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        ASSERT_TRUE(scripts_.play(id_));
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        EXPECT_EQ(scripts_.bytes_of(recorded), bare_token(c.opcode));
+        EXPECT_EQ(s->fill_color, c.fill);
+        EXPECT_EQ(s->stroke_color, c.stroke);
+    }
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(s->fill_color, fill) << "each is an undo step of its own";
+    EXPECT_EQ(s->stroke_color, 0x0000BBu);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(s->stroke_color, stroke);
+    set_default_shape_fill_color(kept_fill);
+    set_default_shape_stroke_color(kept_stroke);
+}
+
+TEST_F(ShapeAttributeCommands, SetDefShapeAttrMakesTheAttributesOfNewShapes) {
+    const int32_t v[12] = {1, 0x102030, 0x28000, 0x8000, 2, 1, 0x50000, 0, 0x405060, 0x10000, 1, 0x40000};
+    stored_scripts::store_raw(scripts_.ref, --id_, def_token(v));
+    ASSERT_TRUE(scripts_.play(id_));
+    shape_layer* s = add_shape(5);
+    EXPECT_NE(s->flags & shape_flag_stroked, 0u);
+    EXPECT_EQ(s->flags & shape_flag_filled, 0u);
+    EXPECT_NE(s->flags & shape_flag_even_odd, 0u);
+    EXPECT_EQ(s->stroke_color, 0x102030u);
+    EXPECT_EQ(s->stroke_width, 0x28000);
+    EXPECT_EQ(s->stroke_opacity, 0x8000);
+    EXPECT_EQ(s->cap_join, 0x12);
+    EXPECT_EQ(s->miter_limit, 0x50000);
+    EXPECT_EQ(s->fill_color, 0x405060u);
+    EXPECT_EQ(s->fill_opacity, 0xFFFF);
+    EXPECT_EQ(s->flatness, 4);
+}
+
+} // namespace shape_attribute_commands_test
