@@ -2916,3 +2916,21 @@ dialog 62 "Resize" {
   text "" 74 104 90 184 disabled
   text "" 74 192 90 320 disabled
 }
+
+# Effects > Orientation > Scale: the horizontal and vertical percentages, whether they move together and
+# whether a handle drag of the preview box on the document also moves the opposite side; each label
+# selects its field.
+dialog 96 "Scale" {
+  bounds 100 160 260 440
+  title "Scale"
+  button "OK" 120 196 142 268
+  button "Cancel" 120 112 142 184
+  edit "" 16 112 32 184
+  edit "" 44 112 60 184
+  checkbox "Constrain Aspect Ratio" 72 24 88 268
+  checkbox "Scale From Center" 94 24 110 268
+  text "Horizontal:" 16 24 32 108
+  text "Vertical:" 44 24 60 108
+  text "%" 16 188 32 208
+  text "%" 44 188 60 208
+}

@@ -19,6 +19,7 @@
 #include "DocumentWindows/view_transform.h"
 #include "EditOps/edit_ops_script_commands.h"
 #include "EditOps/rotation_state.h"
+#include "EditOps/scale_dialog.h"
 #include "FileFormats/acquired_image.h"
 #include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
@@ -74,6 +75,7 @@ void install_shell_hooks() {
                            .rotate_shape_point = rotate_shape_point});
     set_shape_group_bounds_proc(compute_group_bounds);
     set_rotate_outline_mapping(map_picture_to_window);
+    set_preview_box_mappings(map_picture_to_window, map_window_to_picture);
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});

@@ -19,6 +19,7 @@
 #include "EditOps/channel_clear_invert.h"
 #include "EditOps/picture_flips.h"
 #include "EditOps/resize_dialog.h"
+#include "EditOps/scale_dialog.h"
 #include "Effects/effect_dialogs.h"
 #include "FileFormats/rotation_routines.h"
 #include "Network/network_session.h"
@@ -303,7 +304,7 @@ void rotate_command(menu_item_record*) {
 }
 
 void scale_command(menu_item_record*) {
-    scale_selection_command();
+    scale_menu_command();
     remember_last_effect(kGuidOrientationScale);
 }
 

@@ -1,7 +1,6 @@
 #include "EditOps/canvas_edit_commands.h"
 
 void rotate_selection_command() {}
-void scale_selection_command() {}
 void rotate_canvas_dialog() {}
 void rotate_canvas(double) {}
 void feather_dialog(uint8_t, uint8_t) {}

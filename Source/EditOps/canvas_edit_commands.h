@@ -5,7 +5,6 @@
 #include <cstdint>
 
 void rotate_selection_command();
-void scale_selection_command();
 void rotate_canvas_dialog();
 // Rotates the whole canvas with its layers and masks by angle degrees.
 void rotate_canvas(double angle);

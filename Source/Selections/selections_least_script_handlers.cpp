@@ -5,7 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {78, script_key_opcode, 0xa, 0x0, {"scale_selection", nullptr}, -1},
     {109, script_key_opcode, 0x2, 0x0, {"color_mask", "color_select"}, 0},
     {112, script_key_opcode, 0x2, 0x0, {"feather_selection", "feather_mask"}, 1},
     {218, script_key_opcode, 0x2, 0x0, {"item_selection_path", nullptr}, -1},

@@ -152,11 +152,12 @@ bool choose(x_input::connection& x, const bar_layout& bar, const std::string& ti
     return true;
 }
 
-// Chooses title > item, an item that opens a submenu, then the submenu's first item once the submenu is on
-// the screen beside the item; false, with the reason, as choose, or when the submenu never shows.
+// Chooses title > item, an item that opens a submenu, then the submenu's item at index (0 the first; the
+// submenu has no separator before it) once the submenu is on the screen beside the item; false, with the
+// reason, as choose, or when the submenu never shows.
 template <typename Pause>
-bool choose_first_of_submenu(x_input::connection& x, const bar_layout& bar, const std::string& title,
-                             const std::string& item, Pause pause, std::string* why) {
+bool choose_submenu_item(x_input::connection& x, const bar_layout& bar, const std::string& title,
+                         const std::string& item, int index, Pause pause, std::string* why) {
     RECT row{};
     if (!choose(x, bar, title, item, pause, why, &row)) return false;
     const uint32_t face = x_screen::rgb_of(COLOR_MENU), border = x_screen::rgb_of(COLOR_3DDKSHADOW);
@@ -176,8 +177,15 @@ bool choose_first_of_submenu(x_input::connection& x, const bar_layout& bar, cons
     }
     s.grab_settled(pause);
     const int first_top = bar.empty() || bar.front().rows.empty() ? 2 : bar.front().rows.front().top;
-    x.click(sub.left + 30, sub.top + first_top + frame_menu_items::kItemHeight / 2);
+    x.click(sub.left + 30, sub.top + first_top + index * frame_menu_items::kItemHeight +
+                               frame_menu_items::kItemHeight / 2);
     return true;
+}
+
+template <typename Pause>
+bool choose_first_of_submenu(x_input::connection& x, const bar_layout& bar, const std::string& title,
+                             const std::string& item, Pause pause, std::string* why) {
+    return choose_submenu_item(x, bar, title, item, 0, pause, why);
 }
 
 } // namespace menu_on_screen
