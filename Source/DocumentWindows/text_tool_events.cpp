@@ -16,6 +16,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/layer_context_choices.h"
 #include "Selections/selection_state.h"
+#include "SelectionOps/text_script_commands.h"
 #include "Text/text_block.h"
 #include "Text/text_idle.h"
 #include "Text/text_layer.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int16_t kTextCreateCommand = 309;
 constexpr uint16_t kCommandBit = 0x100, kShiftBit = 0x200;
 
 // The document and its current text layer when that layer takes typing (it is selected).
@@ -46,15 +46,6 @@ void after_text_edit(canvas* doc, bool prepare_memory) {
 
 } // namespace
 
-bool get_current_text_layer(canvas*& doc, text_layer*& layer) {
-    doc = current_canvas;
-    layer = nullptr;
-    if (doc == nullptr || doc->current_layer == nullptr || doc->current_layer->kind != picture_kind_text)
-        return false;
-    layer = as_text(static_cast<layer_header*>(doc->current_layer));
-    return true;
-}
-
 void text_tool_mouse_down(event_record* event) {
     if (event == nullptr) return;
     canvas* doc = current_canvas;
@@ -76,19 +67,7 @@ void text_tool_mouse_down(event_record* event) {
     // A press on the current text is the text's own and makes no new layer.
     if (get_current_text_layer(current, layer) && layer->block != nullptr && text_hit_test(layer->block, point))
         return;
-    clear_layer_selection_marks();
-    deselect_layers(doc, 1);
-    text_layer* made = create_text_layer(point.h, point.v, doc);
-    if (made == nullptr) return;
-    picture* as_layer = as_picture(static_cast<layer_header*>(made));
-    // The step is complete before the layer joins the document, so undoing it takes the layer out again.
-    begin_command_undo(kTextCreateCommand);
-    undo_note_layer_added(as_layer, nullptr);
-    commit_undo_record();
-    list_insert_after(doc->children.prev, as_node(static_cast<layer_header*>(made)));
-    select_layer(doc, as_layer, false, false, false);
-    after_text_edit(doc, true);
-    refresh_text_layer(made->block);
+    make_text_layer_at(doc, point.h, point.v);
 }
 
 void text_key_insert_char(canvas* doc, uint8_t low, uint8_t high) {

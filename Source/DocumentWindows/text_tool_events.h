@@ -8,10 +8,6 @@ struct canvas;
 struct event_record;
 struct text_layer;
 
-// The current document (null when there is none) and, when its current layer is a text layer, that
-// layer (else null); true only when a text layer was found.
-bool get_current_text_layer(canvas*& doc, text_layer*& layer);
-
 void text_tool_mouse_down(event_record* event);
 // The character high x 256 + low at the caret (high 0 for a single-byte character), one undo step.
 void text_key_insert_char(canvas* doc, uint8_t low, uint8_t high);

@@ -35,6 +35,15 @@ void invalidate_layer_area(text_block* b) {
 
 // ---- Layers -----------------------------------------------------------------------------------------
 
+bool get_current_text_layer(canvas*& doc, text_layer*& layer) {
+    doc = current_canvas;
+    layer = nullptr;
+    if (doc == nullptr || doc->current_layer == nullptr || doc->current_layer->kind != picture_kind_text)
+        return false;
+    layer = as_text(static_cast<layer_header*>(doc->current_layer));
+    return true;
+}
+
 text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc) {
     auto* layer = reinterpret_cast<text_layer*>(alloc_ptr_clear(sizeof(text_layer)));
     if (layer == nullptr) return nullptr;

@@ -21,6 +21,9 @@ inline const text_layer* as_text(const layer_header* l) {
 }
 
 // Layers.
+// The current document (null when there is none) and, when its current layer is a text layer, that
+// layer (else null); true only when a text layer was found.
+bool get_current_text_layer(canvas*& doc, text_layer*& layer);
 // A new, empty text layer at the 16.16 point (x, y) of the canvas; null when the record or the block
 // cannot be made, with nothing left allocated.
 text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc);

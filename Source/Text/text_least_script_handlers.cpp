@@ -5,15 +5,8 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {177, script_key_opcode, 0x2, 0x0, {"delete_text_character", nullptr}, -1},
-    {178, script_key_opcode, 0x2, 0x0, {"type_text_character", nullptr}, -1},
-    {309, script_key_opcode, 0x2, 0x0, {"text_create", nullptr}, -1},
-    {310, script_key_opcode, 0x2, 0x0, {"text_char", nullptr}, -1},
-    {311, script_key_opcode, 0x2, 0x0, {"text_delete", nullptr}, -1},
     {312, script_key_opcode, 0x2, 0x0, {"text_to_layers", nullptr}, -1},
     {313, script_key_opcode, 0x2, 0x0, {"text_to_shapes", nullptr}, -1},
-    {314, script_key_opcode, 0x2, 0x0, {"text_parameter_change", nullptr}, -1},
-    {315, script_key_opcode, 0x2, 0x0, {"text_curve_change", nullptr}, -1},
     {316, script_key_opcode, 0x2, 0x0, {"text_cut", nullptr}, -1},
     {317, script_key_opcode, 0x2, 0x0, {"text_paste", nullptr}, -1},
     {318, script_key_opcode, 0x2, 0x0, {"text_clear", nullptr}, -1},

@@ -18,6 +18,7 @@
 #include "Text/text_block.h"
 #include "Text/text_glyph.h"
 #include "Text/text_layer.h"
+#include "Text/text_script_tokens.h"
 
 namespace {
 
@@ -762,6 +763,7 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     // recorded nor noted for undo, and the selection it would replace stays.
     text_glyph* g = make_glyph_with_room(code);
     if (g == nullptr) return -1;
+    if (record) record_text_char(static_cast<int16_t>(sel_start), static_cast<int16_t>(sel_end), ch);
     begin_typing(this, record);
     if (record) {
         char bytes[3];
@@ -818,6 +820,7 @@ bool CTextPlacement::InsertLineBreak(bool record) {
     if (!replacement_fits(this, 1, japanese)) return false;
     text_glyph* g = make_glyph_with_room(13);
     if (g == nullptr) return false;
+    if (record) record_text_char(static_cast<int16_t>(sel_start), static_cast<int16_t>(sel_end), 13);
     begin_typing(this, record);
     if (record) {
         const char line_break[2] = {13, 0};
@@ -847,6 +850,7 @@ bool CTextPlacement::InsertLineBreak(bool record) {
 
 bool CTextPlacement::DeleteBackward(bool record) {
     if (glyph_array.count == 0) return true;
+    if (record) record_text_delete(static_cast<int16_t>(sel_start), static_cast<int16_t>(sel_end));
     char bytes[text_buffer_size];
     if (sel_start != sel_end) {
         if (record) {

@@ -1,0 +1,747 @@
+#include "SelectionOps/text_script_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Base/menu_state.h"
+#include "Controls/alerts.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_controls.h"
+#include "Pictures/layer_list_walk.h"
+#include "Pictures/layer_pictures.h"
+#include "Pictures/layer_state.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/param_descriptions.h"
+#include "Scripts/script_command.h"
+#include "Scripts/script_hex_lines.h"
+#include "Scripts/script_list_commands.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_text_args.h"
+#include "Scripts/script_token.h"
+#include "Scripts/text_script_compile.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_sub_steps.h"
+#include "Selections/layer_context_choices.h"
+#include "Selections/selection_state.h"
+#include "Shapes/shape_creation.h"
+#include "Shapes/shape_layer.h"
+#include "Shapes/shape_record.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
+#include "Text/text_placement.h"
+#include "Text/text_script_tokens.h"
+#include "Text/text_tool_commands.h"
+#include "Text/text_undo_snapshots.h"
+
+namespace {
+
+constexpr int16_t kNoMemoryMessage = 11;
+constexpr int32_t kTypeTextPiece = 32000;
+// The most beziers a token of the longest length the player takes can hold.
+constexpr int32_t kMostTextCurveBeziers = (kScriptTokenLengthLimit - 32) / kCurveBezierBytes;
+
+// ---- Reading -----------------------------------------------------------------------------------------
+
+template <typename T> bool read_text_field(const script_call& call, T* value, int16_t type) {
+    return call.session != nullptr &&
+           session_get_bytes(call.session, value, sizeof(T), type) == session_read_ok;
+}
+
+bool read_text_selection(const script_call& call, int16_t range[2]) {
+    return call.session != nullptr &&
+           session_get_bytes(call.session, range, 4, script_data_short) == session_read_ok;
+}
+
+// A played selection holds the positions its text line can give.
+bool text_selection_held(const int16_t range[2]) {
+    return range[0] >= 0 && range[0] <= kTextPositionLimit && range[1] >= 0 && range[1] <= kTextPositionLimit;
+}
+
+// The current text layer that a played edit applies to; null when the current layer is none or another
+// kind (the token is then consumed and nothing changes).
+text_layer* played_text_layer(canvas*& doc) {
+    text_layer* layer = nullptr;
+    if (!get_current_text_layer(doc, layer) || layer->block == nullptr) return nullptr;
+    return layer;
+}
+
+int32_t describe_position(const script_call& call) {
+    return session_get_position(call.session);
+}
+
+// ---- The editing family: text_char, text_delete ------------------------------------------------------
+
+struct text_edit_row {
+    const char* name;
+    bool with_char;
+    void (*edit)(text_block* b, int32_t ch);
+};
+
+const text_edit_row& edit_row_of(const script_call& call) {
+    return *static_cast<const text_edit_row*>(call.command.data);
+}
+
+bool compile_text_edit(const script_call& call) {
+    const text_edit_row& row = edit_row_of(call);
+    char** cursor = call.cursor();
+    int16_t range[2] = {};
+    int32_t ch = 0;
+    if (!parse_short_arg(cursor, "start", &range[0], 0, kTextPositionLimit) ||
+        !parse_short_arg(cursor, "end", &range[1], 0, kTextPositionLimit))
+        return false;
+    if (row.with_char && !parse_long_arg(cursor, "ch", &ch, 0, kTextCharacterLimit)) return false;
+    if (!expect_end_of_line(cursor)) return false;
+    if (row.with_char)
+        record_text_char(range[0], range[1], ch, call.session);
+    else
+        record_text_range(call.command.number, range[0], range[1], call.session);
+    return true;
+}
+
+bool read_text_edit(const script_call& call, int16_t range[2], int32_t* ch) {
+    if (!read_text_selection(call, range)) return false;
+    if (edit_row_of(call).with_char && !read_text_field(call, ch, script_data_fixed)) return false;
+    return true;
+}
+
+bool print_text_edit(const script_call& call) {
+    int16_t range[2] = {};
+    int32_t ch = 0;
+    if (!read_text_edit(call, range, &ch)) return false;
+    char line[96];
+    if (edit_row_of(call).with_char)
+        std::snprintf(line, sizeof line, "%s start %d end %d ch %ld\n", edit_row_of(call).name, range[0], range[1],
+                      static_cast<long>(ch));
+    else
+        std::snprintf(line, sizeof line, "%s start %d end %d\n", edit_row_of(call).name, range[0], range[1]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_text_edit(const script_call& call) {
+    int16_t range[2] = {};
+    int32_t ch = 0;
+    if (!read_text_edit(call, range, &ch)) return false;
+    if (!text_selection_held(range) || ch < 0 || ch > kTextCharacterLimit) return false;
+    canvas* doc = nullptr;
+    text_layer* layer = played_text_layer(doc);
+    if (layer == nullptr) return true;
+    // The placement limits both ends to its characters; a reversed pair selects the same characters.
+    text_set_selection(layer->block, static_cast<uint32_t>(std::min(range[0], range[1])),
+                       static_cast<uint32_t>(std::max(range[0], range[1])));
+    edit_row_of(call).edit(layer->block, ch);
+    finish_text_layer_edit(doc);
+    return true;
+}
+
+bool describe_text_edit(const script_call& call) {
+    int16_t value = 0;
+    for (int16_t label : {int16_t{83}, int16_t{85}}) {
+        describe_short_range_param(label, describe_position(call), 0, kTextPositionLimit);
+        if (!read_text_field(call, &value, script_data_short)) return false;
+    }
+    if (!edit_row_of(call).with_char) return true;
+    int32_t ch = 0;
+    describe_long_pair_param2(350, describe_position(call), 0, kTextCharacterLimit);
+    return read_text_field(call, &ch, script_data_fixed);
+}
+
+void type_played_char(text_block* b, int32_t ch) {
+    text_insert_char(b, ch, 1);
+}
+
+void delete_played_back(text_block* b, int32_t) {
+    text_delete_back(b, 1);
+}
+
+constexpr text_edit_row kTextCharRow{"text_char", true, type_played_char};
+constexpr text_edit_row kTextDeleteRow{"text_delete", false, delete_played_back};
+
+constexpr script_command kTextChar{.number = kTextCharCommand,
+                                   .flags = opcode_needs_document,
+                                   .names = {"text_char"},
+                                   .layout = {token_exactly, kTextCharLength - kScriptTokenHeaderSize},
+                                   .compile = compile_text_edit,
+                                   .print = print_text_edit,
+                                   .execute = execute_text_edit,
+                                   .describe = describe_text_edit,
+                                   .data = &kTextCharRow};
+constexpr script_command kTextDelete{.number = kTextDeleteCommand,
+                                     .flags = opcode_needs_document,
+                                     .names = {"text_delete"},
+                                     .layout = {token_exactly, kTextRangeLength - kScriptTokenHeaderSize},
+                                     .compile = compile_text_edit,
+                                     .print = print_text_edit,
+                                     .execute = execute_text_edit,
+                                     .describe = describe_text_edit,
+                                     .data = &kTextDeleteRow};
+
+// ---- text_create -------------------------------------------------------------------------------------
+
+bool compile_text_create(const script_call& call) {
+    char** cursor = call.cursor();
+    Fixed x = 0, y = 0;
+    if (!parse_fixed_arg(cursor, "x", &x, 1.0, 0.0) || !parse_fixed_arg(cursor, "y", &y, 1.0, 0.0) ||
+        !expect_end_of_line(cursor))
+        return false;
+    record_text_create(x, y, call.session);
+    return true;
+}
+
+bool read_text_point(const script_call& call, int32_t point[2]) {
+    return call.session != nullptr &&
+           session_get_bytes(call.session, point, 8, script_data_fixed) == session_read_ok;
+}
+
+bool print_text_create(const script_call& call) {
+    int32_t point[2] = {};
+    if (!read_text_point(call, point)) return false;
+    char line[80];
+    std::snprintf(line, sizeof line, "text_create x %4.1f y %4.1f\n", point[0] / 65536.0, point[1] / 65536.0);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_text_create(const script_call& call) {
+    int32_t point[2] = {};
+    if (!read_text_point(call, point)) return false;
+    return make_text_layer_at(current_canvas, point[0], point[1]) != nullptr;
+}
+
+bool describe_text_create(const script_call& call) {
+    int32_t value = 0;
+    describe_long_pair_param(152, describe_position(call), 1, 0);
+    if (!read_text_field(call, &value, script_data_fixed)) return false;
+    describe_long_pair_param(153, describe_position(call), 1, 1);
+    return read_text_field(call, &value, script_data_fixed);
+}
+
+constexpr script_command kTextCreate{.number = kTextCreateCommand,
+                                     .flags = opcode_needs_document,
+                                     .names = {"text_create"},
+                                     .layout = {token_exactly, kTextCreateLength - kScriptTokenHeaderSize},
+                                     .compile = compile_text_create,
+                                     .print = print_text_create,
+                                     .execute = execute_text_create,
+                                     .describe = describe_text_create};
+
+// ---- text_parameter_change ---------------------------------------------------------------------------
+
+struct played_parameters {
+    text_parameter_snapshot values;
+    char font[kTextFontNameBytes];
+};
+
+constexpr float kAny = 1.0f, kNone = 0.0f; // a minimum above the maximum sets no limit
+
+bool parse_color_arg(char** cursor, const char* keyword, uint32_t* color) {
+    int16_t c[3] = {};
+    if (!expect_keyword(cursor, keyword) || !parse_short_arg(cursor, "red", &c[0], 0, 255) ||
+        !parse_short_arg(cursor, "green", &c[1], 0, 255) || !parse_short_arg(cursor, "blue", &c[2], 0, 255))
+        return false;
+    *color = (static_cast<uint32_t>(c[0]) << 16) | (static_cast<uint32_t>(c[1]) << 8) | static_cast<uint32_t>(c[2]);
+    return true;
+}
+
+bool next_parameter_line(char** cursor, char* line, const char* keyword) {
+    return expect_end_of_line(cursor) && expect_command_line(cursor, line, keyword);
+}
+
+bool compile_text_parameter_change(const script_call& call) {
+    char** cursor = call.cursor();
+    char line[kCompileLineSize] = {};
+    played_parameters p{};
+    text_parameter_snapshot& s = p.values;
+    unsigned char name[256] = {};
+    // Line 1.
+    if (!expect_keyword(cursor, "origin") || !parse_float_arg(cursor, "x", &s.origin_x, kAny, kNone) ||
+        !parse_float_arg(cursor, "y", &s.origin_y, kAny, kNone) || !expect_keyword(cursor, "font") ||
+        !parse_string_arg(cursor, name) || !parse_long_arg(cursor, "justification", &s.justification, 1, 0) ||
+        !parse_float_arg(cursor, "point_size", &s.point_size, kAny, kNone))
+        return false;
+    // A longer name is cut to the 63 characters the token holds.
+    std::memcpy(p.font, name + 1, std::min<size_t>(name[0], kTextFontNameBytes - 1));
+    // Line 2: its first keyword is the line's first word.
+    if (!expect_end_of_line(cursor) || !expect_command_line(cursor, line, "ratio") ||
+        !parse_float_arg(cursor, nullptr, &s.ratio, kAny, kNone) ||
+        !parse_float_arg(cursor, "angle", &s.angle, kAny, kNone) ||
+        !parse_float_arg(cursor, "slant", &s.slant, kAny, kNone) ||
+        !parse_float_arg(cursor, "tracking", &s.tracking, kAny, kNone) ||
+        !parse_float_arg(cursor, "leading", &s.leading, kAny, kNone) ||
+        !parse_long_arg(cursor, "shadow_method", &s.shadow_method, 1, 0))
+        return false;
+    if (!next_parameter_line(cursor, line, "curve_mode") || !parse_long_arg(cursor, nullptr, &s.curve_mode, 1, 0) ||
+        !parse_float_arg(cursor, "centering", &s.centering, kAny, kNone) || !parse_color_arg(cursor, "color", &s.color) ||
+        !parse_float_arg(cursor, "opacity", &s.opacity, 0.0f, 1.0f) ||
+        !parse_short_arg(cursor, "composite_method", &s.composite_method, 1, 0))
+        return false;
+    if (!next_parameter_line(cursor, line, "blur") || !parse_float_arg(cursor, nullptr, &s.blur, kAny, kNone) ||
+        !parse_long_arg(cursor, "blur_method", &s.blur_method, 1, 0) ||
+        !parse_float_arg(cursor, "motion_dir", &s.motion_dir, kAny, kNone) ||
+        !parse_color_arg(cursor, "shadow_color", &s.shadow_color) ||
+        !parse_float_arg(cursor, "shadow_opacity", &s.shadow_opacity, 0.0f, 1.0f))
+        return false;
+    if (!next_parameter_line(cursor, line, "shadow_composite_method") ||
+        !parse_short_arg(cursor, nullptr, &s.shadow_composite_method, 1, 0) ||
+        !parse_float_arg(cursor, "shadow_blur", &s.shadow_blur, kAny, kNone) ||
+        !parse_long_arg(cursor, "shadow_blur_method", &s.shadow_blur_method, 1, 0) ||
+        !parse_float_arg(cursor, "shadow_motion_dir", &s.shadow_motion_dir, kAny, kNone))
+        return false;
+    if (!next_parameter_line(cursor, line, "shadow_offset") ||
+        !parse_float_arg(cursor, "x", &s.shadow_offset_x, kAny, kNone) ||
+        !parse_float_arg(cursor, "y", &s.shadow_offset_y, kAny, kNone))
+        return false;
+    if (!next_parameter_line(cursor, line, "end_text_parameter_change") || !expect_end_of_line(cursor)) return false;
+    put_text_parameter_token(call.session, s, p.font);
+    return true;
+}
+
+// Reads the token's fields into p in token order; describe sends each field's row first.
+template <typename Field> bool read_parameter_fields(played_parameters* p, Field field) {
+    text_parameter_snapshot& s = p->values;
+    return field(322, &s.origin_x) && field(323, &s.origin_y) && field(350, &p->font) &&
+           field(299, &s.justification) && field(51, &s.point_size) && field(83, &s.ratio) && field(55, &s.angle) &&
+           field(371, &s.slant) && field(174, &s.tracking) && field(175, &s.leading) &&
+           field(185, &s.shadow_method) && field(299, &s.curve_mode) && field(134, &s.centering) &&
+           field(65, &s.color) && field(62, &s.opacity) && field(227, &s.composite_method) &&
+           field(416, &s.blur) && field(299, &s.blur_method) && field(320, &s.motion_dir) &&
+           field(65, &s.shadow_color) && field(62, &s.shadow_opacity) && field(227, &s.shadow_composite_method) &&
+           field(416, &s.shadow_blur) && field(299, &s.shadow_blur_method) && field(320, &s.shadow_motion_dir) &&
+           field(259, &s.shadow_offset_x) && field(260, &s.shadow_offset_y);
+}
+
+// One field of the token read under its type, with or without its parameter row.
+struct parameter_reader {
+    const script_call& call;
+    bool describe;
+    bool operator()(int16_t label, float* v) const {
+        if (describe) describe_float_range_param(label, describe_position(call), 1.0, 0.0);
+        return read_text_field(call, v, script_data_float);
+    }
+    bool operator()(int16_t label, int32_t* v) const {
+        if (describe) describe_long_pair_param2(label, describe_position(call), 1, 0);
+        return read_text_field(call, v, script_data_fixed);
+    }
+    bool operator()(int16_t label, uint32_t* v) const {
+        if (describe) describe_color_param(label, describe_position(call));
+        return read_text_field(call, v, script_data_long);
+    }
+    bool operator()(int16_t label, int16_t* v) const {
+        if (describe) describe_short_range_param(label, describe_position(call), 1, 0);
+        return read_text_field(call, v, script_data_short);
+    }
+    bool operator()(int16_t label, char (*name)[kTextFontNameBytes]) const {
+        if (describe) describe_block_param2(label, describe_position(call), kTextFontNameBytes);
+        return call.session != nullptr &&
+               session_get_bytes(call.session, *name, kTextFontNameBytes, script_data_raw) == session_read_ok;
+    }
+};
+
+bool read_text_parameters(const script_call& call, played_parameters* p, bool describe) {
+    return read_parameter_fields(p, parameter_reader{call, describe});
+}
+
+bool print_text_parameter_change(const script_call& call) {
+    played_parameters p{};
+    if (!read_text_parameters(call, &p, false)) return false;
+    p.font[kTextFontNameBytes - 1] = 0;
+    const text_parameter_snapshot& s = p.values;
+    const auto red = [](uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); };
+    const auto green = [](uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); };
+    const auto blue = [](uint32_t c) { return static_cast<int>(c & 0xFF); };
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "text_parameter_change origin x %5.2f y %5.2f font \"%s\" justification %ld point_size %5.2f\n",
+                  s.origin_x, s.origin_y, p.font, static_cast<long>(s.justification), s.point_size);
+    print_script_line(line);
+    std::snprintf(line, sizeof line,
+                  "  ratio %5.2f angle %5.2f slant %5.2f tracking %5.2f leading %5.2f shadow_method %ld\n", s.ratio,
+                  s.angle, s.slant, s.tracking, s.leading, static_cast<long>(s.shadow_method));
+    print_script_line(line);
+    std::snprintf(line, sizeof line,
+                  "  curve_mode %ld centering %5.2f color red %d green %d blue %d opacity %5.2f composite_method %d\n",
+                  static_cast<long>(s.curve_mode), s.centering, red(s.color), green(s.color), blue(s.color),
+                  s.opacity, s.composite_method);
+    print_script_line(line);
+    std::snprintf(line, sizeof line,
+                  "  blur %5.2f blur_method %ld motion_dir %5.2f shadow_color red %d green %d blue %d "
+                  "shadow_opacity %5.2f\n",
+                  s.blur, static_cast<long>(s.blur_method), s.motion_dir, red(s.shadow_color), green(s.shadow_color),
+                  blue(s.shadow_color), s.shadow_opacity);
+    print_script_line(line);
+    std::snprintf(line, sizeof line,
+                  "  shadow_composite_method %d shadow_blur %5.2f shadow_blur_method %ld shadow_motion_dir %5.2f\n",
+                  s.shadow_composite_method, s.shadow_blur, static_cast<long>(s.shadow_blur_method),
+                  s.shadow_motion_dir);
+    print_script_line(line);
+    std::snprintf(line, sizeof line, "  shadow_offset x %5.2f y %5.2f\n", s.shadow_offset_x, s.shadow_offset_y);
+    print_script_line(line);
+    print_script_line("end_text_parameter_change\n");
+    return true;
+}
+
+// A played token's reals must be numbers and its choices those the controls give: anything else is
+// refused before the layer is touched.
+bool parameters_held(const text_parameter_snapshot& s) {
+    for (float v : {s.origin_x, s.origin_y, s.point_size, s.ratio, s.angle, s.slant, s.tracking, s.leading,
+                    s.centering, s.opacity, s.blur, s.motion_dir, s.shadow_opacity, s.shadow_blur,
+                    s.shadow_motion_dir, s.shadow_offset_x, s.shadow_offset_y})
+        if (!std::isfinite(v)) return false;
+    return s.opacity >= 0.0f && s.opacity <= 1.0f && s.shadow_opacity >= 0.0f && s.shadow_opacity <= 1.0f;
+}
+
+bool execute_text_parameter_change(const script_call& call) {
+    played_parameters p{};
+    if (!read_text_parameters(call, &p, false)) return false;
+    // The name comes from outside: it ends within its field whatever the token holds.
+    p.font[kTextFontNameBytes - 1] = 0;
+    if (!parameters_held(p.values)) return false;
+    p.values.font = find_font_by_name(p.font);
+    canvas* doc = nullptr;
+    text_layer* layer = played_text_layer(doc);
+    if (layer == nullptr) return true;
+    if (p.values.font == nullptr) p.values.font = layer->block->font;
+    swap_text_parameters(layer, &p.values);
+    relayout_text_block(layer->block);
+    refresh_text_layer(layer->block);
+    finish_text_layer_edit(doc);
+    return true;
+}
+
+bool describe_text_parameter_change(const script_call& call) {
+    played_parameters p{};
+    return read_text_parameters(call, &p, true);
+}
+
+constexpr script_command kTextParameterChange{
+    .number = kTextParameterChangeCommand,
+    .flags = opcode_needs_document,
+    .names = {"text_parameter_change"},
+    .layout = {token_exactly, kTextParameterChangeLength - kScriptTokenHeaderSize},
+    .compile = compile_text_parameter_change,
+    .print = print_text_parameter_change,
+    .execute = execute_text_parameter_change,
+    .describe = describe_text_parameter_change};
+
+// ---- text_curve_change -------------------------------------------------------------------------------
+
+struct played_curve {
+    text_curve_values head{};
+    std::vector<text_curve_bezier> beziers;
+};
+
+bool compile_text_curve_change(const script_call& call) {
+    char** cursor = call.cursor();
+    played_curve c;
+    text_curve_values& h = c.head;
+    if (!expect_keyword(cursor, "origin") || !parse_float_arg(cursor, "x", &h.origin_x, kAny, kNone) ||
+        !parse_float_arg(cursor, "y", &h.origin_y, kAny, kNone) ||
+        !parse_long_arg(cursor, "n_beziers", &h.n, 1, 0) ||
+        !parse_float_arg(cursor, "angle", &h.angle, kAny, kNone) ||
+        !parse_float_arg(cursor, "centering", &h.centering, kAny, kNone) || !expect_end_of_line(cursor))
+        return false;
+    // A count no token can hold is refused, not corrected.
+    if (h.n < 0 || h.n > kMostTextCurveBeziers) {
+        record_compile_failure(kCompileBadNumber);
+        return false;
+    }
+    char line[kCompileLineSize] = {};
+    for (int32_t i = 0; i < h.n; ++i) {
+        text_curve_bezier z{};
+        if (!expect_command_line(cursor, line, "control_point_1") ||
+            !parse_float_arg(cursor, "x", &z.points[0], kAny, kNone) ||
+            !parse_float_arg(cursor, "y", &z.points[1], kAny, kNone) || !expect_keyword(cursor, "control_point_2") ||
+            !parse_float_arg(cursor, "x", &z.points[2], kAny, kNone) ||
+            !parse_float_arg(cursor, "y", &z.points[3], kAny, kNone) || !expect_keyword(cursor, "end_point") ||
+            !parse_float_arg(cursor, "x", &z.points[4], kAny, kNone) ||
+            !parse_float_arg(cursor, "y", &z.points[5], kAny, kNone) ||
+            !parse_long_arg(cursor, "bezier_type", &z.type, 1, 0) || !expect_end_of_line(cursor))
+            return false;
+        c.beziers.push_back(z);
+    }
+    h.beziers = c.beziers.data();
+    put_text_curve_token(call.session, h);
+    return true;
+}
+
+// Reads the token whole, describing each field when asked. The block size and the count must agree with
+// the token's length before a single bezier is read.
+bool read_text_curve(const script_call& call, played_curve* c, bool describe) {
+    text_curve_values& h = c->head;
+    int32_t block = 0;
+    const auto real = [&](int16_t label, float* v) {
+        if (describe) describe_float_range_param(label, describe_position(call), 1.0, 0.0);
+        return read_text_field(call, v, script_data_float);
+    };
+    const auto whole = [&](int16_t label, int32_t* v) {
+        if (describe) describe_long_pair_param2(label, describe_position(call), 1, 0);
+        return read_text_field(call, v, script_data_fixed);
+    };
+    if (!real(322, &h.origin_x) || !real(323, &h.origin_y) || !whole(51, &block) || !whole(289, &h.n)) return false;
+    if (call.token == nullptr || h.n < 0 || h.n > kMostTextCurveBeziers ||
+        block != kCurveBlockHeadBytes + kCurveBezierBytes * h.n || call.token->length - 20 != block)
+        return false;
+    if (!real(251, &h.angle) || !real(380, &h.centering)) return false;
+    c->beziers.resize(static_cast<size_t>(h.n));
+    static constexpr int16_t kPointLabels[6] = {345, 346, 347, 348, 331, 332};
+    for (text_curve_bezier& z : c->beziers) {
+        for (int k = 0; k < 6; ++k)
+            if (!real(kPointLabels[k], &z.points[k])) return false;
+        if (!whole(299, &z.type)) return false;
+    }
+    h.beziers = c->beziers.data();
+    return true;
+}
+
+bool print_text_curve_change(const script_call& call) {
+    played_curve c;
+    if (!read_text_curve(call, &c, false)) return false;
+    const text_curve_values& h = c.head;
+    char line[320];
+    std::snprintf(line, sizeof line, "text_curve_change origin x %5.2f y %5.2f n_beziers %ld angle %5.2f centering %5.2f\n",
+                  h.origin_x, h.origin_y, static_cast<long>(h.n), h.angle, h.centering);
+    print_script_line(line);
+    for (const text_curve_bezier& z : c.beziers) {
+        std::snprintf(line, sizeof line,
+                      " control_point_1 x %5.2f y %5.2f control_point_2 x %5.2f y %5.2f end_point x %5.2f y %5.2f "
+                      "bezier_type %ld\n",
+                      z.points[0], z.points[1], z.points[2], z.points[3], z.points[4], z.points[5],
+                      static_cast<long>(z.type));
+        print_script_line(line);
+    }
+    return true;
+}
+
+bool curve_held(const played_curve& c) {
+    for (float v : {c.head.origin_x, c.head.origin_y, c.head.angle, c.head.centering})
+        if (!std::isfinite(v)) return false;
+    for (const text_curve_bezier& z : c.beziers)
+        for (float v : z.points)
+            if (!std::isfinite(v)) return false;
+    return true;
+}
+
+bool execute_text_curve_change(const script_call& call) {
+    played_curve c;
+    if (!read_text_curve(call, &c, false) || !curve_held(c)) return false;
+    canvas* doc = nullptr;
+    text_layer* layer = played_text_layer(doc);
+    if (layer == nullptr) return true;
+    text_curve_snapshot s{curve_block_from_values(c.head), c.head.origin_x, c.head.origin_y};
+    if (s.curve_block == nullptr) return false;
+    swap_text_curve(layer, &s);
+    free_text_curve_snapshot(&s);
+    relayout_text_block(layer->block);
+    refresh_text_layer(layer->block);
+    finish_text_layer_edit(doc);
+    return true;
+}
+
+bool describe_text_curve_change(const script_call& call) {
+    played_curve c;
+    return read_text_curve(call, &c, true);
+}
+
+constexpr script_command kTextCurveChange{.number = kTextCurveChangeCommand,
+                                          .flags = opcode_needs_document,
+                                          .names = {"text_curve_change"},
+                                          .layout = {token_at_least, 24},
+                                          .compile = compile_text_curve_change,
+                                          .print = print_text_curve_change,
+                                          .execute = execute_text_curve_change,
+                                          .describe = describe_text_curve_change};
+
+// ---- type_text_character, delete_text_character ------------------------------------------------------
+
+// A movable block of size bytes, room asked of the tile cache first; message 11 when refused.
+Handle shape_bytes_block(int32_t size) {
+    RIP_instance().GetTileManager().memory_prep(static_cast<uint64_t>(size));
+    Handle h = NewHandle(std::max<int32_t>(size, 1));
+    if (h == nullptr) report_error(kNoMemoryMessage);
+    return h;
+}
+
+bool compile_type_text_character(const script_call& call) {
+    char** cursor = call.cursor();
+    int32_t size = 0;
+    if (!parse_long_arg(cursor, "size", &size, 0, kTypeTextCharacterMostBytes) || !expect_end_of_line(cursor))
+        return false;
+    Handle h = shape_bytes_block(size);
+    if (h == nullptr) return false;
+    auto* data = reinterpret_cast<uint8_t*>(*h);
+    const bool ok = read_hex_data_lines(cursor, data, size);
+    if (ok) record_type_text_character(data, size, call.session);
+    free_handle(h);
+    return ok;
+}
+
+// The token's bytes in a block of their own; null when the size disagrees with the token's length (checked
+// before anything is allocated), memory is short or the stream ends.
+Handle read_shape_bytes(const script_call& call, int32_t* size) {
+    if (!read_text_field(call, size, script_data_fixed)) return nullptr;
+    if (call.token == nullptr || *size < 0 || *size > kTypeTextCharacterMostBytes || *size != call.token->length - 12)
+        return nullptr;
+    Handle h = shape_bytes_block(*size);
+    if (h == nullptr) return nullptr;
+    auto* data = reinterpret_cast<uint8_t*>(*h);
+    for (int32_t at = 0; at < *size; at += kTypeTextPiece) {
+        const int32_t piece = std::min(kTypeTextPiece, *size - at);
+        if (session_get_bytes(call.session, data + at, static_cast<uint16_t>(piece), script_data_raw) !=
+            session_read_ok) {
+            free_handle(h);
+            return nullptr;
+        }
+    }
+    return h;
+}
+
+bool print_type_text_character(const script_call& call) {
+    int32_t size = 0;
+    Handle h = read_shape_bytes(call, &size);
+    if (h == nullptr) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "type_text_character size %ld\n", static_cast<long>(size));
+    print_script_line(line);
+    print_hex_data_lines(reinterpret_cast<const uint8_t*>(*h), size);
+    free_handle(h);
+    return true;
+}
+
+void invalidate_new_shape(shape_layer* shape) {
+    if (current_canvas != nullptr) invalidate_layer_area(as_picture(current_canvas), as_picture(shape));
+}
+
+bool execute_type_text_character(const script_call& call) {
+    int32_t size = 0;
+    Handle h = read_shape_bytes(call, &size);
+    if (h == nullptr) return false;
+    canvas* doc = current_canvas;
+    if (doc == nullptr) {
+        free_handle(h);
+        return true;
+    }
+    record_type_text_character(reinterpret_cast<const uint8_t*>(*h), size, nullptr);
+    // The block holds exactly the token's bytes, so the reader sees where they end.
+    set_handle_size(h, size);
+    const bool read = load_shape_tree_block(h, &doc->children, invalidate_new_shape);
+    free_handle(h);
+    if (!read) return false;
+    // The last layer added is current; a canvas with no layers stays current itself.
+    set_current_layer(doc, list_is_empty(&doc->children) ? nullptr : as_picture(as_layer(doc->children.prev)));
+    update_layer_controls(true);
+    update_last_effect_items();
+    return true;
+}
+
+constexpr script_command kTypeTextCharacter{.number = kTypeTextCharacterCommand,
+                                            .flags = opcode_needs_document,
+                                            .names = {"type_text_character"},
+                                            .layout = {token_at_least, 4},
+                                            .compile = compile_type_text_character,
+                                            .print = print_type_text_character,
+                                            .execute = execute_type_text_character};
+
+bool compile_delete_text_character(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t n = 0;
+    if (!parse_short_arg(cursor, "n_shapes", &n, 0, 1) || !expect_end_of_line(cursor)) return false;
+    record_delete_text_character(n, call.session);
+    return true;
+}
+
+bool print_delete_text_character(const script_call& call) {
+    int16_t n = 0;
+    if (!read_text_field(call, &n, script_data_short)) return false;
+    char line[64];
+    std::snprintf(line, sizeof line, "delete_text_character n_shapes %d\n", n);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_delete_text_character(const script_call& call) {
+    int16_t n = 0;
+    if (!read_text_field(call, &n, script_data_short)) return false;
+    if (n < 0 || n > 1) return false;
+    canvas* doc = current_canvas;
+    if (doc == nullptr) return true;
+    begin_command_undo(kDeleteTextCharacterCommand);
+    // Each removal takes the topmost layer; with none left the canvas itself is never touched.
+    for (int16_t i = 0; i < n && !list_is_empty(&doc->children); ++i) {
+        picture* top = as_picture(as_layer(doc->children.prev));
+        if (top->kind == picture_kind_shape)
+            update_shape_bounds(as_shape(as_layer(doc->children.prev)));
+        else
+            invalidate_layer_area(as_picture(doc), top);
+        undo_note_layer_removed(top, nullptr);
+    }
+    record_delete_text_character(n);
+    Rect bounds{};
+    int16_t count = 0;
+    picture* first = nullptr;
+    set_current_layer(doc, get_selected_layers_bounds(&bounds, &count, &first) ? first : nullptr);
+    update_layer_controls(true);
+    update_last_effect_items();
+    return true;
+}
+
+bool describe_delete_text_character(const script_call& call) {
+    int16_t n = 0;
+    describe_short_range_param(106, describe_position(call), 0, 1);
+    return read_text_field(call, &n, script_data_short);
+}
+
+constexpr script_command kDeleteTextCharacter{
+    .number = kDeleteTextCharacterCommand,
+    .flags = opcode_needs_document,
+    .names = {"delete_text_character"},
+    .layout = {token_exactly, kDeleteTextCharacterLength - kScriptTokenHeaderSize},
+    .compile = compile_delete_text_character,
+    .print = print_delete_text_character,
+    .execute = execute_delete_text_character,
+    .describe = describe_delete_text_character};
+
+constexpr script_command kTextCommands[] = {kDeleteTextCharacter, kTypeTextCharacter, kTextCreate,     kTextChar,
+                                            kTextDelete,          kTextParameterChange, kTextCurveChange};
+
+} // namespace
+
+void finish_text_layer_edit(canvas* doc) {
+    update_layer_controls(true);
+    if (doc != nullptr) mark_thumbnails_dirty(doc, true);
+    (void)prepare_desired_memory();
+    update_last_effect_items();
+}
+
+text_layer* make_text_layer_at(canvas* doc, int32_t x, int32_t y) {
+    if (doc == nullptr) return nullptr;
+    clear_layer_selection_marks();
+    deselect_layers(doc, 1);
+    text_layer* made = create_text_layer(x, y, doc);
+    if (made == nullptr) return nullptr;
+    picture* as_layer_picture = as_picture(static_cast<layer_header*>(made));
+    // The step is complete before the layer joins the document, so undoing it takes the layer out again.
+    begin_command_undo(kTextCreateCommand);
+    undo_note_layer_added(as_layer_picture, nullptr);
+    commit_undo_record();
+    record_text_create(x, y);
+    list_insert_after(doc->children.prev, as_node(static_cast<layer_header*>(made)));
+    select_layer(doc, as_layer_picture, false, false, false);
+    finish_text_layer_edit(doc);
+    refresh_text_layer(made->block);
+    // A new text is styled as text, not as its shadow.
+    set_text_tool_settings_for(0);
+    return made;
+}
+
+std::span<const script_command_handler> text_script_handlers() {
+    return script_command_handlers<kTextCommands>::list();
+}

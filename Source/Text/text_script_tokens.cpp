@@ -1,0 +1,234 @@
+#include "Text/text_script_tokens.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "DrawKit/font_manager.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/Tollix/tollix_font.h"
+#include "Platform/Tollix/tollix_string.h"
+#include "Scripts/script_token.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
+#include "Text/text_undo_snapshots.h"
+
+namespace {
+
+constexpr int32_t kTypeTextCharacterPiece = 32000;
+
+// Writes to the session being compiled, or to every recording session without one.
+void put_text_bytes(script_session* session, const void* data, int32_t n, int16_t type) {
+    if (session != nullptr)
+        session_put_bytes(session, data, static_cast<uint16_t>(n), type);
+    else
+        record_token(data, static_cast<uint16_t>(n), type);
+}
+
+void put_text_header(script_session* session, int16_t opcode, int32_t total) {
+    const script_token header{static_cast<uint16_t>(opcode), 0, total};
+    put_text_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
+}
+
+void put_text_selection(script_session* session, int16_t start, int16_t end) {
+    const int16_t range[2] = {start, end};
+    put_text_bytes(session, range, sizeof range, script_data_short);
+}
+
+uint32_t text_token_word(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+} // namespace
+
+void record_text_char(int16_t start, int16_t end, int32_t ch, script_session* session) {
+    put_text_header(session, kTextCharCommand, kTextCharLength);
+    put_text_selection(session, start, end);
+    put_text_bytes(session, &ch, 4, script_data_fixed);
+}
+
+void record_text_range(int16_t opcode, int16_t start, int16_t end, script_session* session) {
+    put_text_header(session, opcode, kTextRangeLength);
+    put_text_selection(session, start, end);
+}
+
+void record_text_delete(int16_t start, int16_t end) {
+    record_text_range(kTextDeleteCommand, start, end);
+}
+
+void record_text_cut(int16_t start, int16_t end) {
+    record_text_range(kTextCutCommand, start, end);
+}
+
+void record_text_clear(int16_t start, int16_t end) {
+    record_text_range(kTextClearCommand, start, end);
+}
+
+bool record_text_paste(int16_t start, int16_t end, const char* text, script_session* session) {
+    const size_t n = text != nullptr ? strnlen(text, kTextPasteMostBytes + 1) : 0;
+    if (n > static_cast<size_t>(kTextPasteMostBytes)) return false;
+    const auto length = static_cast<int16_t>(n);
+    const int32_t b = text_paste_bytes(length);
+    // The zero and the pad go into a copy of our own: the caller's text is left as it was.
+    char bytes[kTextPasteMostBytes + 2] = {};
+    if (n > 0) std::memcpy(bytes, text, n);
+    put_text_header(session, kTextPasteCommand, 14 + b);
+    put_text_selection(session, start, end);
+    put_text_bytes(session, &length, 2, script_data_short);
+    put_text_bytes(session, bytes, b, script_data_raw);
+    return true;
+}
+
+void record_text_create(int32_t x, int32_t y, script_session* session) {
+    put_text_header(session, kTextCreateCommand, kTextCreateLength);
+    const int32_t point[2] = {x, y};
+    put_text_bytes(session, point, sizeof point, script_data_fixed);
+}
+
+void record_text_conversion(int16_t opcode, script_session* session) {
+    put_text_header(session, opcode, kScriptTokenHeaderSize);
+}
+
+void record_text_parameter_change(text_layer* layer) {
+    if (layer == nullptr || layer->block == nullptr) return;
+    text_parameter_snapshot s{};
+    save_text_parameters(layer, &s);
+    char name[kTextFontNameBytes] = {};
+    if (s.font != nullptr && s.font->core_font != nullptr) s.font->core_font->CopyName(name, kTextFontNameBytes);
+    put_text_parameter_token(nullptr, s, name);
+}
+
+void put_text_parameter_token(script_session* session, const text_parameter_snapshot& s,
+                              const char font_name[kTextFontNameBytes]) {
+    put_text_header(session, kTextParameterChangeCommand, kTextParameterChangeLength);
+    const float origin[2] = {s.origin_x, s.origin_y};
+    put_text_bytes(session, origin, sizeof origin, script_data_float);
+    char name[kTextFontNameBytes] = {};
+    std::memcpy(name, font_name, kTextFontNameBytes - 1);
+    put_text_bytes(session, name, kTextFontNameBytes, script_data_raw);
+    put_text_bytes(session, &s.justification, 4, script_data_fixed);
+    const float shape[6] = {s.point_size, s.ratio, s.angle, s.slant, s.tracking, s.leading};
+    put_text_bytes(session, shape, sizeof shape, script_data_float);
+    const int32_t methods[2] = {s.shadow_method, s.curve_mode};
+    put_text_bytes(session, methods, sizeof methods, script_data_fixed);
+    put_text_bytes(session, &s.centering, 4, script_data_float);
+    put_text_bytes(session, &s.color, 4, script_data_long);
+    put_text_bytes(session, &s.opacity, 4, script_data_float);
+    put_text_bytes(session, &s.composite_method, 2, script_data_short);
+    put_text_bytes(session, &s.blur, 4, script_data_float);
+    put_text_bytes(session, &s.blur_method, 4, script_data_fixed);
+    put_text_bytes(session, &s.motion_dir, 4, script_data_float);
+    put_text_bytes(session, &s.shadow_color, 4, script_data_long);
+    put_text_bytes(session, &s.shadow_opacity, 4, script_data_float);
+    put_text_bytes(session, &s.shadow_composite_method, 2, script_data_short);
+    put_text_bytes(session, &s.shadow_blur, 4, script_data_float);
+    put_text_bytes(session, &s.shadow_blur_method, 4, script_data_fixed);
+    const float rest[3] = {s.shadow_motion_dir, s.shadow_offset_x, s.shadow_offset_y};
+    put_text_bytes(session, rest, sizeof rest, script_data_float);
+}
+
+CFont* find_font_by_name(const char* name) {
+    if (font_manager == nullptr) return nullptr;
+    const TQXString63 wanted(name != nullptr ? name : "");
+    for (CFont* f = font_manager->FirstFont(); f != nullptr; f = font_manager->NextFont(f)) {
+        const TQXFont* core = f->core_font;
+        if (core == nullptr || (core->GetKind() != kQXFontTypeTrueType && core->GetKind() != kQXFontTypePostScript))
+            continue;
+        if (core->GetName().IsEqual(wanted)) return f;
+    }
+    return font_manager->default_font != nullptr ? font_manager->default_font : font_manager->FirstFont();
+}
+
+void put_text_curve_token(script_session* session, const text_curve_values& c) {
+    const int32_t block = kCurveBlockHeadBytes + kCurveBezierBytes * c.n;
+    put_text_header(session, kTextCurveChangeCommand, block + 20);
+    const float origin[2] = {c.origin_x, c.origin_y};
+    put_text_bytes(session, origin, sizeof origin, script_data_float);
+    const int32_t head[2] = {block, c.n};
+    put_text_bytes(session, head, sizeof head, script_data_fixed);
+    const float turn[2] = {c.angle, c.centering};
+    put_text_bytes(session, turn, sizeof turn, script_data_float);
+    for (int32_t i = 0; i < c.n; ++i) {
+        put_text_bytes(session, c.beziers[i].points, sizeof c.beziers[i].points, script_data_float);
+        put_text_bytes(session, &c.beziers[i].type, 4, script_data_fixed);
+    }
+}
+
+uint8_t* curve_block_from_values(const text_curve_values& c) {
+    if (c.n < 0) return nullptr;
+    const int32_t size = kCurveBlockHeadBytes + kCurveBezierBytes * c.n;
+    RIP_instance().GetTileManager().memory_prep(static_cast<uint64_t>(size));
+    auto* block = reinterpret_cast<uint8_t*>(alloc_ptr(size));
+    if (block == nullptr) return nullptr;
+    uint8_t* p = block;
+    const auto word = [&p](uint32_t w) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            *p++ = static_cast<uint8_t>(w >> shift);
+    };
+    const auto real = [&word](float f) {
+        uint32_t w;
+        std::memcpy(&w, &f, 4);
+        word(w);
+    };
+    word(static_cast<uint32_t>(c.n));
+    real(c.angle);
+    real(c.centering);
+    for (int32_t i = 0; i < c.n; ++i) {
+        for (float f : c.beziers[i].points)
+            real(f);
+        word(static_cast<uint32_t>(c.beziers[i].type));
+    }
+    return block;
+}
+
+void record_text_curve_change(text_layer* layer) {
+    if (layer == nullptr || layer->block == nullptr) return;
+    text_curve_snapshot s{};
+    save_text_curve(layer, &s);
+    if (s.curve_block == nullptr) return;
+    const int32_t size = get_ptr_size(reinterpret_cast<Ptr>(s.curve_block));
+    const uint8_t* p = s.curve_block;
+    const auto word = [&p]() {
+        const uint32_t w = text_token_word(p);
+        p += 4;
+        return w;
+    };
+    const auto real = [&word]() {
+        const uint32_t w = word();
+        float f;
+        std::memcpy(&f, &w, 4);
+        return f;
+    };
+    if (size >= kCurveBlockHeadBytes) {
+        text_curve_values c{s.origin_x, s.origin_y, 0.0f, 0.0f, 0, nullptr};
+        const uint32_t n = word();
+        c.angle = real();
+        c.centering = real();
+        if (n <= static_cast<uint32_t>((size - kCurveBlockHeadBytes) / kCurveBezierBytes)) {
+            std::vector<text_curve_bezier> beziers(n);
+            for (text_curve_bezier& z : beziers) {
+                for (float& f : z.points)
+                    f = real();
+                z.type = static_cast<int32_t>(word());
+            }
+            c.n = static_cast<int32_t>(n);
+            c.beziers = beziers.data();
+            put_text_curve_token(nullptr, c);
+        }
+    }
+    free_text_curve_snapshot(&s);
+}
+
+void record_delete_text_character(int16_t count, script_session* session) {
+    put_text_header(session, kDeleteTextCharacterCommand, kDeleteTextCharacterLength);
+    put_text_bytes(session, &count, 2, script_data_short);
+}
+
+void record_type_text_character(const uint8_t* data, int32_t size, script_session* session) {
+    if (size < 0 || (size > 0 && data == nullptr)) return;
+    put_text_header(session, kTypeTextCharacterCommand, 12 + size);
+    put_text_bytes(session, &size, 4, script_data_fixed);
+    for (int32_t at = 0; at < size; at += kTypeTextCharacterPiece)
+        put_text_bytes(session, data + at, std::min(kTypeTextCharacterPiece, size - at), script_data_raw);
+}

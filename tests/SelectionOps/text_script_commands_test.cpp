@@ -1,0 +1,472 @@
+// The text layers' script commands: every command's text compiles to its token, prints and compiles back
+// to the same token and plays; played tokens whose lengths, ranges or reals are bad are refused and
+// change nothing; typing records one token per edit, only once the edit could be made, and a recorded
+// session of typing played into another document gives the same text layer, each played edit one undo
+// step again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "DrawKit/scan_converter.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "SelectionOps/text_script_commands.h"
+#include "Shapes/shape_layer.h"
+#include "Shapes/shape_record.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
+#include "Text/text_placement.h"
+#include "Text/text_record.h"
+#include "Text/text_script_tokens.h"
+#include "Text/text_undo_snapshots.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/named_test_fonts.h"
+#include "support/saved_globals.h"
+#include "support/stored_scripts.h"
+
+namespace text_script_test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A token written big-endian, field by field.
+struct token_bytes {
+    Bytes b;
+    token_bytes& u16(int v) {
+        b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+        b.push_back(static_cast<uint8_t>(v & 0xFF));
+        return *this;
+    }
+    token_bytes& u32(int64_t v) {
+        for (int s = 24; s >= 0; s -= 8)
+            b.push_back(static_cast<uint8_t>((static_cast<uint64_t>(v) >> s) & 0xFF));
+        return *this;
+    }
+    token_bytes& f32(float f) {
+        uint32_t w;
+        std::memcpy(&w, &f, 4);
+        return u32(w);
+    }
+    token_bytes& raw(const Bytes& bytes) {
+        b.insert(b.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    token_bytes& header(int opcode, int total) { return u16(opcode).u16(0).u32(total); }
+};
+
+Bytes font_field(const char* name) {
+    Bytes f(kTextFontNameBytes, 0);
+    std::memcpy(f.data(), name, std::strlen(name));
+    return f;
+}
+
+// A text_parameter_change token; the shape of one of its reals or its font field given by the caller.
+Bytes parameter_token(float point_size, const Bytes& font = font_field("Courier"), float opacity = 0.5f) {
+    token_bytes t;
+    t.header(314, 172).f32(10.5f).f32(20.25f).raw(font).u32(1).f32(point_size);
+    t.f32(0.5f).f32(0.25f).f32(0.0f).f32(1.5f).f32(1.0f).u32(1);
+    t.u32(0).f32(0.0f).u32(0x102030).f32(opacity).u16(3);
+    t.f32(2.0f).u32(0).f32(0.0f).u32(0x405060).f32(0.75f);
+    t.u16(0).f32(0.0f).u32(0).f32(0.0f);
+    t.f32(3.0f).f32(-4.0f);
+    return t.b;
+}
+
+const char* const kParameterText =
+    "text_parameter_change origin x 10.50 y 20.25 font \"Courier\" justification 1 point_size 36.00\n"
+    "  ratio  0.50 angle  0.25 slant  0.00 tracking  1.50 leading  1.00 shadow_method 1\n"
+    "  curve_mode 0 centering  0.00 color red 16 green 32 blue 48 opacity  0.50 composite_method 3\n"
+    "  blur  2.00 blur_method 0 motion_dir  0.00 shadow_color red 64 green 80 blue 96 shadow_opacity  0.75\n"
+    "  shadow_composite_method 0 shadow_blur  0.00 shadow_blur_method 0 shadow_motion_dir  0.00\n"
+    "  shadow_offset x  3.00 y -4.00\n"
+    "end_text_parameter_change\n";
+
+// A text_curve_change token of n beziers as its fields say; written beziers when the stream holds others.
+Bytes curve_token(int n, int block_size, int total, float x = 1.5f, int written = -1) {
+    token_bytes t;
+    t.header(315, total).f32(7.0f).f32(8.0f).u32(block_size).u32(n).f32(0.5f).f32(0.25f);
+    for (int i = 0; i < (written < 0 ? n : written); ++i)
+        t.f32(x + i).f32(2.0f).f32(3.0f).f32(4.0f).f32(5.0f).f32(6.0f).u32(i + 1);
+    return t.b;
+}
+
+Bytes hex_bytes(int n) {
+    Bytes b;
+    for (int i = 0; i < n; ++i)
+        b.push_back(static_cast<uint8_t>(i * 7 + 1));
+    return b;
+}
+
+std::string hex_line(const Bytes& b, size_t from, size_t to) {
+    std::string s = "  hex_data  ";
+    char pair[3];
+    for (size_t i = from; i < to; ++i) {
+        std::snprintf(pair, sizeof pair, "%2.2X", b[i]);
+        s += pair;
+    }
+    return s + "\n";
+}
+
+class TextScripts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("text_scripts"));
+        reset_undo_pool_for_testing();
+        if (scan_converter == nullptr) scan_converter = made_converter_ = new_scan_converter();
+        fonts_ = std::make_unique<testfonts::font_set>();
+        ASSERT_NE(fonts_->add("Alpha Sans"), nullptr);
+        ASSERT_NE(fonts_->add("Courier"), nullptr);
+        doc_ = new_canvas(80, 200, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(doc_, nullptr);
+        current_canvas = doc_;
+        scripts_.start("text_scripts");
+    }
+    void TearDown() override {
+        scripts_.stop();
+        current_canvas = nullptr;
+        dispose_picture(doc_);
+        if (other_ != nullptr) dispose_picture(other_);
+        fonts_.reset();
+        if (made_converter_ != nullptr) {
+            scan_converter = nullptr;
+            delete made_converter_;
+        }
+        kept_.put_back();
+    }
+    text_layer* current_text() {
+        canvas* c = nullptr;
+        text_layer* l = nullptr;
+        return get_current_text_layer(c, l) ? l : nullptr;
+    }
+    // A text layer typed into the current document, made the current layer.
+    text_layer* typed(const char* text) {
+        text_layer* l = make_text_layer_at(current_canvas, 20 << 16, 40 << 16);
+        EXPECT_NE(l, nullptr);
+        if (l == nullptr) return nullptr;
+        for (const char* c = text; *c != 0; ++c)
+            text_insert_char(l->block, static_cast<unsigned char>(*c), 1);
+        return l;
+    }
+    // Everything the text record of a layer keeps (text, font, style, frame), which saving writes.
+    static Bytes record_of(const text_layer* l) {
+        Handle h = write_text_record(l->block);
+        EXPECT_NE(h, nullptr);
+        if (h == nullptr) return {};
+        const auto* p = reinterpret_cast<const uint8_t*>(*h);
+        Bytes out(p, p + get_handle_size(h));
+        free_handle(h);
+        return out;
+    }
+    int layer_count(canvas* c) {
+        int n = 0;
+        for (list_node* p = c->children.next; p != &c->children; p = p->next)
+            ++n;
+        return n;
+    }
+    int16_t store(const Bytes& token) {
+        stored_scripts::store_raw(scripts_.ref, --next_raw_, token);
+        return next_raw_;
+    }
+
+    canvas* doc_ = nullptr;
+    canvas* other_ = nullptr;
+    CScanConverter* made_converter_ = nullptr;
+    std::unique_ptr<testfonts::font_set> fonts_;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_;
+    int16_t next_raw_ = 30000; // counting down, below the ids recorders take after the highest
+};
+
+TEST_F(TextScripts, EveryCommandCompilesPrintsAndCompilesBackToTheSameToken) {
+    const Bytes shapes = hex_bytes(130);
+    struct Case {
+        std::string line;
+        Bytes token;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"text_char start 3 end 5 ch 65\n", token_bytes{}.header(310, 16).u16(3).u16(5).u32(65).b,
+         "text_char start 3 end 5 ch 65\n"},
+        // Positions are held to 0..1024 and characters to 0..65535.
+        {"text_char start 2000 end -4 ch 70000\n", token_bytes{}.header(310, 16).u16(1024).u16(0).u32(65535).b,
+         "text_char start 1024 end 0 ch 65535\n"},
+        {"text_delete start 0 end 0\n", token_bytes{}.header(311, 12).u16(0).u16(0).b, "text_delete start 0 end 0\n"},
+        {"text_create x 100.5 y 40.5\n", token_bytes{}.header(309, 16).u32(100 * 65536 + 32768).u32(40 * 65536 + 32768).b,
+         "text_create x 100.5 y 40.5\n"},
+        {kParameterText, parameter_token(36.0f), kParameterText},
+        {"text_curve_change origin x 7 y 8 n_beziers 2 angle 0.5 centering 0.25\n"
+         " control_point_1 x 1.5 y 2 control_point_2 x 3 y 4 end_point x 5 y 6 bezier_type 1\n"
+         " control_point_1 x 2.5 y 2 control_point_2 x 3 y 4 end_point x 5 y 6 bezier_type 2\n",
+         curve_token(2, 68, 88),
+         "text_curve_change origin x  7.00 y  8.00 n_beziers 2 angle  0.50 centering  0.25\n"
+         " control_point_1 x  1.50 y  2.00 control_point_2 x  3.00 y  4.00 end_point x  5.00 y  6.00 bezier_type 1\n"
+         " control_point_1 x  2.50 y  2.00 control_point_2 x  3.00 y  4.00 end_point x  5.00 y  6.00 bezier_type 2\n"},
+        {"text_curve_change origin x 7 y 8 n_beziers 0 angle 0.5 centering 0.25\n", curve_token(0, 12, 32),
+         "text_curve_change origin x  7.00 y  8.00 n_beziers 0 angle  0.50 centering  0.25\n"},
+        {"delete_text_character n_shapes 5\n", token_bytes{}.header(177, 10).u16(1).b,
+         "delete_text_character n_shapes 1\n"},
+        // The bytes may come over any number of lines, with or without blanks between the pairs.
+        {"type_text_character size 130\n" + hex_line(shapes, 0, 100) + "  hex_data BD C4CB\n" +
+             hex_line(shapes, 103, 130),
+         token_bytes{}.header(178, 142).u32(130).raw(shapes).b,
+         "type_text_character size 130\n" + hex_line(shapes, 0, 64) + hex_line(shapes, 64, 128) +
+             hex_line(shapes, 128, 130)},
+        {"type_text_character size 0\n", token_bytes{}.header(178, 12).u32(0).b, "type_text_character size 0\n"},
+    };
+    for (const Case& c : cases)
+        stored_scripts::expect_text_round_trip(c.line, c.token, c.printed);
+}
+
+TEST_F(TextScripts, TextThatDoesNotFitACommandIsRefused) {
+    const char* const bad[] = {
+        "text_char start 1 end 2\n",
+        "text_char start 1 end 2 ch 3 more\n",
+        "text_delete start x end 2\n",
+        "text_create x 1.0\n",
+        // A parameter change whose continuation line begins with another word, or that stops early.
+        "text_parameter_change origin x 1 y 2 font \"Courier\" justification 0 point_size 12\n"
+        "  angle 0 ratio 0.5 slant 0 tracking 0 leading 1 shadow_method 0\n",
+        "text_parameter_change origin x 1 y 2 font \"Courier\" justification 0 point_size 12\n",
+        // A negative count, and a bezier line that begins with the wrong point.
+        "text_curve_change origin x 7 y 8 n_beziers -1 angle 0 centering 0\n",
+        "text_curve_change origin x 7 y 8 n_beziers 1 angle 0 centering 0\n"
+        " control_point_2 x 1 y 2 control_point_1 x 3 y 4 end_point x 5 y 6 bezier_type 1\n",
+        "type_text_character size 2\n  hex_data  0G\n",
+        "type_text_character size 2\n\n  hex_data  0102\n",
+        "type_text_character size 2\n  hex_data  010203\n",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_LT(scripts_.compile(text), 0);
+    }
+}
+
+TEST_F(TextScripts, PlayedTokensWithBadLengthsRangesOrRealsAreRefusedAndChangeNothing) {
+    text_layer* l = typed("Hello");
+    ASSERT_NE(l, nullptr);
+    const Bytes before = record_of(l);
+    const int layers = layer_count(doc_);
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        Bytes token;
+    };
+    const Case cases[] = {
+        {"negative start", token_bytes{}.header(310, 16).u16(0xFFFF).u16(0).u32(65).b},
+        {"end past 1024", token_bytes{}.header(310, 16).u16(0).u16(2000).u32(65).b},
+        {"character past 65535", token_bytes{}.header(310, 16).u16(0).u16(0).u32(70000).b},
+        {"short text_char", token_bytes{}.header(310, 12).u16(0).u16(0).b},
+        {"long text_delete", token_bytes{}.header(311, 16).u16(0).u16(5).u32(0).b},
+        {"point size not a number", parameter_token(nan)},
+        {"opacity above one", parameter_token(36.0f, font_field("Courier"), 1.5f)},
+        {"curve count against its length", curve_token(2, 68, 60)},
+        {"curve block size against its count", curve_token(1, 68, 88)},
+        {"negative curve count", curve_token(-1, 40, 60, 1.5f, 1)},
+        {"curve point not a number", curve_token(1, 40, 60, nan)},
+        {"shape bytes past the token", token_bytes{}.header(178, 14).u32(100).u16(0).b},
+        {"negative shape bytes", token_bytes{}.header(178, 12).u32(-4).b},
+        {"shape count of two", token_bytes{}.header(177, 10).u16(2).b},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int16_t id = store(c.token);
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        EXPECT_FALSE(scripts_.play(id));
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        EXPECT_TRUE(scripts_.bytes_of(recorded).empty()) << "nothing recorded";
+        EXPECT_EQ(record_of(l), before);
+        EXPECT_EQ(layer_count(doc_), layers);
+        EXPECT_EQ(current_text(), l);
+    }
+}
+
+TEST_F(TextScripts, AFontNameFillingItsFieldEndsWithinItAndAnUnknownOneGivesTheDefaultFont) {
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    Bytes unterminated(kTextFontNameBytes, 'C');
+    ASSERT_TRUE(scripts_.play(store(parameter_token(30.0f, unterminated))));
+    EXPECT_FLOAT_EQ(l->block->point_size, 30.0f);
+    EXPECT_EQ(l->block->font, find_font_by_name("no such font"));
+    ASSERT_TRUE(scripts_.play(store(parameter_token(31.0f, font_field("Courier")))));
+    EXPECT_EQ(l->block->font, find_font_by_name("Courier"));
+    EXPECT_NE(find_font_by_name("Courier"), find_font_by_name("Alpha Sans"));
+}
+
+TEST_F(TextScripts, TypingRecordsOneTokenPerEditOnceTheEditCouldBeMade) {
+    text_layer* l = typed("");
+    ASSERT_NE(l, nullptr);
+    text_block* b = l->block;
+    struct Step {
+        const char* what;
+        void (*edit)(text_block* b);
+        Bytes token; // empty: nothing recorded
+    };
+    const Step steps[] = {
+        {"backspace on an empty text", [](text_block* t) { text_delete_back(t, 1); }, {}},
+        {"a letter", [](text_block* t) { text_insert_char(t, 'A', 1); },
+         token_bytes{}.header(310, 16).u16(0).u16(0).u32('A').b},
+        {"a line break typed as a character",
+         [](text_block* t) { text_insert_char(t, 13, 1); }, token_bytes{}.header(310, 16).u16(1).u16(1).u32(13).b},
+        {"a line break", [](text_block* t) { text_insert_line_break(t, 1); },
+         token_bytes{}.header(310, 16).u16(2).u16(2).u32(13).b},
+        {"over a selection",
+         [](text_block* t) {
+             text_set_selection(t, 0, 2);
+             text_insert_char(t, 'V', 1);
+         },
+         token_bytes{}.header(310, 16).u16(0).u16(2).u32('V').b},
+        {"backspace at the start", [](text_block* t) {
+             text_set_caret(t, 0);
+             text_delete_back(t, 1);
+         },
+         token_bytes{}.header(311, 12).u16(0).u16(0).b},
+        {"a character the text has no room for", [](text_block* t) {
+             set_text(t, std::string(text_buffer_size - 1, 'a').c_str());
+             text_insert_char(t, 'Q', 1);
+         },
+         {}},
+        {"rebuilt, not typed", [](text_block* t) { text_insert_char(t, 'Z', 0); }, {}},
+    };
+    // The full text refuses the character before anything is noted: it stays as it was.
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int16_t id = scripts_.recorded([&] { s.edit(b); });
+        EXPECT_EQ(scripts_.bytes_of(id), s.token);
+    }
+}
+
+TEST_F(TextScripts, ARecordedSessionOfTypingPlaysBackToTheSameLayerOneUndoStepPerEdit) {
+    text_layer* original = nullptr;
+    const int16_t id = scripts_.recorded([&] {
+        original = typed("Hello AV");
+        ASSERT_NE(original, nullptr);
+        text_delete_back(original->block, 1);
+        text_set_selection(original->block, 0, 5);
+        text_insert_char(original->block, 'J', 1);
+        text_insert_line_break(original->block, 1);
+        text_insert_char(original->block, 'x', 1);
+        record_text_parameter_change(original);
+    });
+    ASSERT_NE(original, nullptr);
+    EXPECT_STREQ(original->block->text, "J\rx A");
+    const Bytes typed_record = record_of(original);
+    const std::string printed = scripts_.printed(id);
+    EXPECT_NE(printed.find("text_create x 20.0 y 40.0\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("text_char start 0 end 5 ch 74\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("text_delete start 8 end 8\n"), std::string::npos) << printed;
+
+    other_ = new_canvas(80, 200, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(other_, nullptr);
+    current_canvas = other_;
+    int16_t again = -1;
+    script_session* recorder = scripts_.start_recorder(&again);
+    ASSERT_TRUE(scripts_.play(id));
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    text_layer* played = current_text();
+    ASSERT_NE(played, nullptr);
+    EXPECT_NE(played, original);
+    EXPECT_EQ(record_of(played), typed_record) << "the same text, style and frame";
+    // The played edits were recorded again, except the parameter change, which applies its values only.
+    const Bytes all = scripts_.bytes_of(id), replayed = scripts_.bytes_of(again);
+    EXPECT_EQ(replayed, Bytes(all.begin(), all.end() - 172));
+
+    // Each played edit is one undo step, the way back to the empty layer and the document without it.
+    // The undo list keeps the newest five steps.
+    const char* const back[] = {"J\r A", "J A", "Hello A", "Hello AV", "Hello A"};
+    for (const char* text : back) {
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_STREQ(played->block->text, text);
+    }
+    for (size_t i = 0; i < std::size(back); ++i)
+        ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(record_of(played), typed_record) << "redone whole";
+}
+
+TEST_F(TextScripts, UndoingAPlayedTextCreateTakesTheLayerOutAgain) {
+    typed("first");
+    const int16_t id = scripts_.compile("text_create x 100.5 y 40.3125\n");
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(scripts_.play(id));
+    ASSERT_EQ(layer_count(doc_), 2);
+    text_layer* made = current_text();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(as_layer(doc_->children.prev), static_cast<layer_header*>(made)) << "on top";
+    EXPECT_TRUE(text_is_empty(made->block));
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(layer_count(doc_), 1);
+}
+
+TEST_F(TextScripts, AParameterOrCurveChangePlaysWithoutAnUndoStepAndUndoOfSnapshotsSwapsBack) {
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(scripts_.play(store(parameter_token(36.0f))));
+    EXPECT_FLOAT_EQ(l->block->point_size, 36.0f);
+    EXPECT_EQ(l->block->color, 0x102030u);
+    EXPECT_FLOAT_EQ(l->block->tracking, 1.5f);
+    EXPECT_STREQ(l->block->text, "Hi") << "the parameter change keeps the text";
+    ASSERT_TRUE(scripts_.play(store(curve_token(1, 40, 60))));
+    EXPECT_EQ(curve_block_size(l->block), 40);
+    // The undo steps are still the typing ones: undoing the last takes a character.
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_STREQ(l->block->text, "H");
+    EXPECT_FLOAT_EQ(l->block->point_size, 36.0f);
+}
+
+TEST_F(TextScripts, ACommandWithoutACurrentTextLayerIsConsumedAndChangesNothing) {
+    const Bytes tokens[] = {token_bytes{}.header(310, 16).u16(0).u16(0).u32(65).b,
+                            token_bytes{}.header(311, 12).u16(0).u16(0).b, parameter_token(20.0f),
+                            curve_token(1, 40, 60)};
+    for (const Bytes& t : tokens) {
+        EXPECT_TRUE(scripts_.play(store(t)));
+        EXPECT_EQ(layer_count(doc_), 0);
+    }
+}
+
+TEST_F(TextScripts, ShapeCharactersArePlacedOnTopAndTakenAwayInAnUndoStep) {
+    const Rect r{2, 3, 12, 13};
+    shape_layer* made = create_shape(doc_, &r, kShapeTypeRectangle, 4, -1);
+    ASSERT_NE(made, nullptr);
+    Handle block = make_shape_tree_block(made, 1);
+    ASSERT_NE(block, nullptr);
+    const auto* data = reinterpret_cast<const uint8_t*>(*block);
+    const Bytes shape_bytes(data, data + get_handle_size(block));
+    free_handle(block);
+    dispose_picture(as_picture(made));
+    const Bytes token = token_bytes{}.header(178, 12 + static_cast<int>(shape_bytes.size()))
+                            .u32(static_cast<int64_t>(shape_bytes.size()))
+                            .raw(shape_bytes)
+                            .b;
+    const int16_t id = store(token);
+    int16_t recorded = -1;
+    script_session* recorder = scripts_.start_recorder(&recorded);
+    ASSERT_TRUE(scripts_.play(id));
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    EXPECT_EQ(scripts_.bytes_of(recorded), token) << "recorded again as played";
+    ASSERT_EQ(layer_count(doc_), 1);
+    EXPECT_EQ(doc_->current_layer, as_picture(as_layer(doc_->children.prev)));
+    EXPECT_EQ(doc_->current_layer->kind, picture_kind_shape);
+
+    ASSERT_TRUE(scripts_.play(store(token_bytes{}.header(177, 10).u16(1).b)));
+    EXPECT_EQ(layer_count(doc_), 0);
+    // With no layer left the canvas itself is never taken.
+    ASSERT_TRUE(scripts_.play(store(token_bytes{}.header(177, 10).u16(1).b)));
+    ASSERT_TRUE(perform_undo(false));
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(layer_count(doc_), 1) << "the removed shape comes back";
+    // Bytes that hold no whole shape block fail the reader; a block of no shapes adds nothing.
+    EXPECT_FALSE(scripts_.play(store(token_bytes{}.header(178, 14).u32(2).u16(1).b)));
+    EXPECT_FALSE(scripts_.play(store(token_bytes{}.header(178, 12).u32(0).b)));
+    EXPECT_EQ(layer_count(doc_), 1);
+}
+
+} // namespace text_script_test
