@@ -29,7 +29,7 @@ using LeastScriptCompile = ScriptLibraryTest;
 TEST_F(LeastScriptCompile, ALineOfACommandNotBuiltStopsTheCompile) {
     const char* const lines[] = {
         "sharpen",     "spot_color 10 20 30", "enforce_printables", "mixer_brush_size_slider 2",
-        "text_create", "plugin_filter"};
+        "new_color_set", "plugin_filter"};
     for (const char* line : lines) {
         bool ok = true;
         const int16_t id = compile_text(std::string("label \"a\"\r") + line + "\rlabel \"b\"\r", &ok);
