@@ -48,6 +48,8 @@ strings 1 "Messages" {
   86: "Choose the paper colour:"
   87: "Please enter a number; only digits, a sign, the decimal separator and an exponent are allowed."
   88: "The printer could not be prepared."
+  # The progress title of a feather.
+  101: "Feathering..."
   102: "%d x %d pixels"
   103: "%d K"
   105: "Gessary Sparlite document"
@@ -139,6 +141,8 @@ strings 1 "Messages" {
   371: "Layer Size"
   373: "%d\xB0"
   392: "Can't Redo"
+  # The feather dialog takes at most this radius.
+  403: "The feather radius must be from 0 to 50 pixels."
   405: "Saving the GIF file..."
   406: "Opening the GIF file..."
   407: "GIF picture"
@@ -322,6 +326,9 @@ strings 400 "Shell Texts" {
   54: "Hide Property Bar"
   55: "Show Color Sets"
   56: "Hide Color Sets"
+  # The feather dialog's title for the current mask and for the selection.
+  66: "Feather Mask"
+  67: "Feather Selection"
   103: " (read only)"
   115: "Floating Selection"
   123: "Canvas"

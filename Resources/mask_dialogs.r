@@ -103,3 +103,14 @@ menu 127 "Mask Sources" {
   item "Clone Source Luminance"
   item "Distance From Current Color"
 }
+
+# Select > Feather Select and Masks > Feather Mask: the feather radius in pixels, titled after what it feathers.
+dialog 191 "Feather" {
+  bounds 120 200 230 480
+  title "Feather"
+  button "OK" 72 192 94 264
+  button "Cancel" 72 104 94 176
+  edit "" 20 120 36 200
+  text "Feather:" 20 16 36 112
+  text "pixels" 20 208 36 264
+}

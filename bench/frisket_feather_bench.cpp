@@ -1,6 +1,6 @@
 // A feathered selection outline on a 2048 x 2048 canvas at feather radii 8 and 32: the frisket renderer
 // (scan conversion into a plane of its own, the feather's box passes, the plane laid into the mask)
-// beside libvips's gaussblur of the same unfeathered mask on one thread, with the sigma of our three box
+// beside libvips's gaussblur of the same unfeathered mask on one thread, with the sigma of our box
 // passes (the variance of a box of half-width h is h (h + 1) / 3). Both outputs are compared first: they
 // must agree to within a few levels, as a box-pass feather and a gaussian do.
 #include <benchmark/benchmark.h>
@@ -110,10 +110,9 @@ fixture& fixture_for(int radius) {
 }
 
 double sigma_of(int radius) {
-    int32_t widths[3];
-    feather_box_widths(radius, widths);
+    const feather_geometry geo = feather_geometry_of(Rect{0, 0, 1, 1}, radius << 16);
     double variance = 0;
-    for (int32_t h : widths)
+    for (int32_t h : {geo.g, geo.q})
         variance += h * (h + 1) / 3.0;
     return std::sqrt(variance);
 }

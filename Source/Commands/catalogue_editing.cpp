@@ -14,6 +14,7 @@
 #include "DocumentWindows/view_command_services.h"
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/canvas_edit_commands.h"
+#include "EditOps/feather_command.h"
 #include "EditOps/fill_command.h"
 #include "EditOps/canvas_flips.h"
 #include "EditOps/channel_clear_invert.h"
@@ -388,7 +389,7 @@ void float_with_option_command(menu_item_record* record) {
 }
 
 void feather_select_command(menu_item_record*) {
-    feather_dialog(0, 1);
+    feather_current_channel(false, true);
 }
 
 void new_mask_menu_command(menu_item_record*) {
@@ -413,7 +414,7 @@ void invert_mask_command(menu_item_record*) {
 }
 
 void feather_mask_command(menu_item_record*) {
-    feather_dialog(0, 0);
+    feather_current_channel(false, false);
 }
 
 void layer_mask_attributes_menu_command(menu_item_record*) {

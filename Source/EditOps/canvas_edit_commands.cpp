@@ -3,4 +3,3 @@
 void rotate_selection_command() {}
 void rotate_canvas_dialog() {}
 void rotate_canvas(double) {}
-void feather_dialog(uint8_t, uint8_t) {}

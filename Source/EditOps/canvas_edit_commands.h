@@ -8,5 +8,3 @@ void rotate_selection_command();
 void rotate_canvas_dialog();
 // Rotates the whole canvas with its layers and masks by angle degrees.
 void rotate_canvas(double angle);
-// The feather dialog for the current mask channel (0, 0) or the selection (0, 1).
-void feather_dialog(uint8_t mask_only, uint8_t selection);

@@ -1,132 +1,217 @@
 #include "EditOps/mask_feather.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
+#include "Base/user_abort.h"
 #include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/progress_display.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Selections/channel_entry.h"
 #include "Selections/frisket_render.h"
+#include "Selections/mask_channel.h"
 
 namespace {
 
-constexpr int16_t kOutOfMemory = 11;
-constexpr int32_t kPasses = 3;
+constexpr int32_t kMostFeatherPixels = 181; // 2 × 128 + 1 = 257 values of at most 255 sum to 16 bits
+constexpr int16_t kFeatherProgressTitle = 101;
 
-// One box pass of half-width h along a row of n values, edges extended; scratch holds n values. The sum
-// slides along the row; only the ends read past it.
-void box_pass_row(uint8_t* line, int32_t n, int32_t h, uint8_t* scratch) {
-    if (h <= 0 || n <= 0) return;
-    const int32_t w = 2 * h + 1;
-    auto at = [&](int32_t i) { return line[std::clamp(i, 0, n - 1)]; };
-    int32_t sum = 0;
-    for (int32_t i = -h; i <= h; ++i)
-        sum += at(i);
-    int32_t i = 0;
-    for (; i < n && i - h <= 0; ++i) {
-        scratch[i] = static_cast<uint8_t>((sum + w / 2) / w);
-        sum += at(i + h + 1) - at(i - h);
-    }
-    for (; i + h + 1 < n; ++i) {
-        scratch[i] = static_cast<uint8_t>((sum + w / 2) / w);
-        sum += line[i + h + 1] - line[i - h];
-    }
-    for (; i < n; ++i) {
-        scratch[i] = static_cast<uint8_t>((sum + w / 2) / w);
-        sum += at(i + h + 1) - at(i - h);
-    }
-    std::copy(scratch, scratch + n, line);
+// 256 × w entries, entry s = s / w, while a feather runs.
+const uint8_t* g_box_divide_table = nullptr;
+
+Rect grown(const Rect& r, int32_t by) {
+    return Rect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
 }
 
-// The same pass down the columns of rows x columns values, all columns at once (one running sum a
-// column), from in to out.
-void box_pass_columns(const uint8_t* in, uint8_t* out, int32_t rows, int32_t columns, int32_t h,
-                      int32_t* sums) {
-    const int32_t w = 2 * h + 1;
-    auto row = [&](int32_t y) { return in + static_cast<size_t>(std::clamp(y, 0, rows - 1)) * columns; };
-    std::fill(sums, sums + columns, 0);
-    for (int32_t y = -h; y <= h; ++y) {
-        const uint8_t* r = row(y);
-        for (int32_t x = 0; x < columns; ++x)
-            sums[x] += r[x];
-    }
-    for (int32_t y = 0; y < rows; ++y) {
-        uint8_t* o = out + static_cast<size_t>(y) * columns;
-        const uint8_t *enter = row(y + h + 1), *leave = row(y - h);
-        for (int32_t x = 0; x < columns; ++x) {
-            o[x] = static_cast<uint8_t>((sums[x] + w / 2) / w);
-            sums[x] += enter[x] - leave[x];
+// A picture plane or a mask, read with clamping and written with clipping, in the picture's (or the
+// canvas's) coordinates; the database lies offset by (dv, dh) from them.
+struct feather_target {
+    IPictureDatabase* db;
+    bool mask;
+    int16_t top, left, bottom, right; // where values exist
+    int16_t dv, dh;
+};
+
+// Fills buf[0..n) from the run starting at (line, start) along a row (or a column with rows and columns
+// exchanged): positions before the first exist repeat it, positions after the last repeat the last.
+void read_run(const feather_target& t, bool column, int32_t line, int32_t start, int32_t n, uint32_t* buf) {
+    const int32_t line_lo = column ? t.left : t.top, line_hi = column ? t.right : t.bottom;
+    const int32_t lo = column ? t.top : t.left, hi = column ? t.bottom : t.right;
+    line = std::clamp(line, line_lo, line_hi - 1);
+    const int32_t first = std::clamp(start, lo, hi - 1), last = std::clamp(start + n, lo + 1, hi);
+    const int32_t from = first - start;
+    const int32_t count = std::max(0, std::min(last - first, n - std::max(from, 0)));
+    uint32_t* into = buf + std::max(from, 0);
+    if (count > 0 && from < n) {
+        const auto v = int16_t((column ? first : line) + t.dv), h = int16_t((column ? line : first) + t.dh);
+        if (t.mask) {
+            if (column)
+                t.db->pb_get_mask_column(v, h, int16_t(count), into, 3);
+            else
+                t.db->pb_get_mask(v, h, int16_t(count), into, 3, false);
+        } else if (column) {
+            t.db->pb_get_column(v, h, int16_t(count), into);
+        } else {
+            t.db->pb_get(v, h, int16_t(count), into);
         }
+    } else {
+        // The run lies wholly past one edge: every position repeats that edge's value.
+        const int32_t at = start >= hi ? hi - 1 : lo;
+        uint32_t edge = 0;
+        const auto v = int16_t((column ? at : line) + t.dv), h = int16_t((column ? line : at) + t.dh);
+        if (t.mask)
+            t.db->pb_get_mask(v, h, 1, &edge, 3, false);
+        else
+            t.db->pb_get(v, h, 1, &edge);
+        std::fill(buf, buf + n, edge);
+        return;
     }
+    const int32_t begin = std::max(from, 0), end = begin + count;
+    std::fill(buf, buf + begin, buf[begin]);
+    std::fill(buf + end, buf + n, buf[end - 1]);
+}
+
+void write_run(const feather_target& t, bool column, int32_t line, int32_t start, int32_t n, const uint32_t* buf) {
+    const int32_t line_lo = column ? t.left : t.top, line_hi = column ? t.right : t.bottom;
+    const int32_t lo = column ? t.top : t.left, hi = column ? t.bottom : t.right;
+    if (line < line_lo || line >= line_hi) return;
+    const int32_t first = std::max(start, lo), last = std::min(start + n, hi);
+    if (first >= last) return;
+    const uint32_t* from = buf + (first - start);
+    const auto v = int16_t((column ? first : line) + t.dv), h = int16_t((column ? line : first) + t.dh);
+    const auto count = int16_t(last - first);
+    if (t.mask) {
+        if (column)
+            t.db->pb_put_mask_column(v, h, count, from, 3);
+        else
+            t.db->pb_put_mask(v, h, count, from, 3, false);
+    } else if (column) {
+        t.db->pb_put_column(v, h, count, from);
+    } else {
+        t.db->pb_put(v, h, count, from);
+    }
+}
+
+int32_t width_of(const Rect& r) {
+    return r.right - r.left;
+}
+int32_t height_of(const Rect& r) {
+    return r.bottom - r.top;
+}
+
+bool feather_target_runs(const feather_target& t, Rect* area, int32_t radius) {
+    const feather_geometry geo = feather_geometry_of(*area, radius);
+    const int32_t w1 = 2 * geo.g + 1;
+    const int32_t l1 = width_of(geo.r2), c1 = height_of(geo.r2), l2 = width_of(geo.r3), c2 = height_of(geo.r3);
+    const size_t longest = size_t(std::max({l1, c1, l2, c2, 1}));
+    std::unique_ptr<uint32_t[]> a(new (std::nothrow) uint32_t[longest + 16]);
+    std::unique_ptr<uint32_t[]> b(new (std::nothrow) uint32_t[longest + 16]);
+    std::unique_ptr<uint8_t[]> table(new (std::nothrow) uint8_t[size_t(256) * size_t(w1)]);
+    if (!a || !b || !table) {
+        report_error(message_out_of_memory);
+        return false;
+    }
+    for (int32_t j = 0; j < 256; ++j)
+        std::memset(table.get() + size_t(j) * size_t(w1), std::min(j, 255), size_t(w1));
+    g_box_divide_table = table.get();
+    set_cursor_by_id(cursor_watch, false);
+    scoped_progress progress(kFeatherProgressTitle);
+    const int32_t total = height_of(geo.r1) + l1 + (geo.q > 0 ? c1 + l2 : 0);
+    int32_t done = 0;
+    const auto step = [&]() {
+        ++done;
+        const int32_t value = total > 0 ? int32_t(int64_t(done) * 65536 / total) : 0;
+        return set_progress(uint16_t(std::min(value, 0xFFFF)), true);
+    };
+    const auto pass = [&](const Rect& rows, const Rect& runs) {
+        const int32_t across = width_of(runs), down = height_of(runs);
+        for (int32_t y = rows.top; y < rows.bottom; ++y) {
+            read_run(t, false, y, runs.left, across, a.get());
+            box_blur_run(a.get(), b.get(), across, w1);
+            write_run(t, false, y, runs.left, across, b.get());
+            if (step()) return false;
+        }
+        for (int32_t x = runs.left; x < runs.right; ++x) {
+            read_run(t, true, x, runs.top, down, a.get());
+            box_blur_run(a.get(), b.get(), down, w1);
+            write_run(t, true, x, runs.top, down, b.get());
+            if (step()) return false;
+        }
+        return true;
+    };
+    if (pass(geo.r1, geo.r2) && geo.q > 0) (void)pass(geo.r2, geo.r3);
+    g_box_divide_table = nullptr;
+    set_cursor_by_id(-1, false);
+    *area = Rect{int16_t(std::max<int32_t>(geo.r3.top, t.top)), int16_t(std::max<int32_t>(geo.r3.left, t.left)),
+                 int16_t(std::min<int32_t>(geo.r3.bottom, t.bottom)),
+                 int16_t(std::min<int32_t>(geo.r3.right, t.right))};
+    return true;
 }
 
 } // namespace
 
-void feather_box_widths(int32_t radius, int32_t widths[3]) {
-    radius = std::max(radius, 0);
-    for (int32_t i = 0; i < kPasses; ++i)
-        widths[i] = radius / kPasses + (i < radius % kPasses ? 1 : 0);
+feather_geometry feather_geometry_of(const Rect& area, int32_t radius) {
+    feather_geometry geo{};
+    geo.f = std::clamp<int32_t>(radius >> 16, 0, kMostFeatherPixels);
+    geo.g = geo.f < 3 ? geo.f : 71 * geo.f / 100;
+    geo.q = geo.f < 3 ? 0 : geo.g;
+    geo.r1 = grown(area, geo.f);
+    geo.r2 = grown(geo.r1, geo.g);
+    geo.r3 = grown(geo.r2, geo.q);
+    return geo;
 }
 
-bool feather_mask(Rect* area, Fixed radius, picture* pic, int16_t plane, bool recompute_bounds) {
-    if (area == nullptr || pic == nullptr || radius <= 0) return true;
-    IPictureDatabase* db = slot_database(plane == frisket_plane_feather ? pic->aux_plane : pic->image_plane);
-    if (db == nullptr) return true;
-    const int32_t r = static_cast<int32_t>((int64_t{radius} + 0xffff) >> 16);
-    const int32_t height = pic->height, width = pic->width;
-    // The area grown by the radius is what changes; another radius around it is what it reads.
-    const int32_t top = std::max(0, area->top - r), left = std::max(0, area->left - r);
-    const int32_t bottom = std::min(height, area->bottom + r), right = std::min(width, area->right + r);
-    if (top >= bottom || left >= right) return true;
-    const int32_t read_top = std::max(0, top - r), read_left = std::max(0, left - r);
-    const int32_t read_bottom = std::min(height, bottom + r), read_right = std::min(width, right + r);
-    const int32_t rows = read_bottom - read_top, columns = read_right - read_left;
+// Top byte: the 8-bit value; the three low bytes ride along unchanged.
+void box_blur_run(const uint32_t* src, uint32_t* dst, int32_t n, int32_t w) {
+    if (g_box_divide_table == nullptr || n <= 0) return;
+    std::copy(src, src + n, dst);
+    const int32_t h = w / 2;
+    if (n < w) return;
+    uint16_t sum = 0;
+    for (int32_t i = 0; i < w; ++i)
+        sum = uint16_t(sum + (src[i] >> 24));
+    for (int32_t i = h; i <= n - h - 1; ++i) {
+        dst[i] = (dst[i] & 0x00FFFFFFu) | uint32_t(g_box_divide_table[sum]) << 24;
+        if (i < n - h - 1) sum = uint16_t(sum - (src[i - h] >> 24) + (src[i + h + 1] >> 24));
+    }
+}
 
-    const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    const bool room =
-        RIP_instance().GetTileManager().memory_prep(2 * cells + 13 * static_cast<uint64_t>(columns));
-    std::unique_ptr<uint8_t[]> mask(room ? new (std::nothrow) uint8_t[cells] : nullptr);
-    std::unique_ptr<uint8_t[]> other(room ? new (std::nothrow) uint8_t[cells] : nullptr);
-    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[static_cast<size_t>(columns)]);
-    std::unique_ptr<int32_t[]> sums(new (std::nothrow) int32_t[static_cast<size_t>(columns)]);
-    std::unique_ptr<uint32_t[]> row(new (std::nothrow) uint32_t[static_cast<size_t>(columns)]);
-    if (!mask || !other || !scratch || !sums || !row) {
-        report_error(kOutOfMemory);
-        return false;
-    }
-    for (int32_t y = 0; y < rows; ++y) {
-        db->pb_get(static_cast<short>(read_top + y), static_cast<short>(read_left),
-                   static_cast<short>(columns), row.get());
-        uint8_t* out = mask.get() + static_cast<size_t>(y) * columns;
-        for (int32_t x = 0; x < columns; ++x)
-            out[x] = static_cast<uint8_t>(row[static_cast<size_t>(x)] >> 24);
-    }
-    int32_t widths[kPasses];
-    feather_box_widths(r, widths);
-    for (int32_t h : widths)
-        for (int32_t y = 0; y < rows; ++y)
-            box_pass_row(mask.get() + static_cast<size_t>(y) * columns, columns, h, scratch.get());
-    for (int32_t h : widths) {
-        if (h <= 0) continue;
-        box_pass_columns(mask.get(), other.get(), rows, columns, h, sums.get());
-        std::swap(mask, other);
-    }
-    const int32_t n = right - left;
-    for (int32_t y = top; y < bottom; ++y) {
-        db->pb_get(static_cast<short>(y), static_cast<short>(left), static_cast<short>(n), row.get());
-        const uint8_t* in = mask.get() + static_cast<size_t>(y - read_top) * columns + (left - read_left);
-        for (int32_t x = 0; x < n; ++x)
-            row[static_cast<size_t>(x)] =
-                (row[static_cast<size_t>(x)] & 0x00ffffffu) | (uint32_t{in[x]} << 24);
-        db->pb_put(static_cast<short>(y), static_cast<short>(left), static_cast<short>(n), row.get());
-    }
-    *area = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
-                 static_cast<int16_t>(right)};
-    if (recompute_bounds && !pic->is_canvas) update_layer_bounds(pic, 0);
+bool feather_mask(Rect* area, int32_t radius, picture* target, int16_t fourth_plane, bool update_bounds) {
+    if (area == nullptr || target == nullptr) return true;
+    IPictureDatabase* db = slot_database(fourth_plane ? target->aux_plane : target->image_plane);
+    if (db == nullptr || target->height <= 0 || target->width <= 0) return true;
+    const feather_target t{db, false, 0, 0, target->height, target->width, 0, 0};
+    if (!feather_target_runs(t, area, radius)) return false;
+    if (update_bounds && !target->is_canvas) update_layer_bounds(target, 0);
     return true;
+}
+
+bool feather_mask_channel(canvas* c, Rect* area, int32_t radius) {
+    if (c == nullptr || area == nullptr) return true;
+    auto* entry = static_cast<channel_entry*>(c->current_channel);
+    if (entry == nullptr || !is_mask_channel_kind(entry->kind) || entry->mask == nullptr) return true;
+    mask_channel* m = entry->mask;
+    IPictureDatabase* db = slot_database(m->plane);
+    if (db == nullptr) return true;
+    Rect on_canvas{};
+    get_mask_bounds(m, &on_canvas);
+    Rect within{};
+    if (!rect_intersect(on_canvas, Rect{0, 0, c->height, c->width}, &within)) return true;
+    const feather_target t{db,
+                           true,
+                           within.top,
+                           within.left,
+                           within.bottom,
+                           within.right,
+                           int16_t(m->bounds.top - on_canvas.top),
+                           int16_t(m->bounds.left - on_canvas.left)};
+    return feather_target_runs(t, area, radius);
 }
 
 void install_mask_feather() {

@@ -10,6 +10,7 @@
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/dialog_items.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"

@@ -351,8 +351,9 @@ TEST_F(FrisketRender, AFeatheredCanvasFrisketSoftensItsEdgeThroughTheFourthPlane
     Rect changed{};
     render_friskets_to_mask(c, &list_, &changed);
     EXPECT_EQ(slot_database(c->aux_plane), nullptr);
-    EXPECT_EQ(changed.left, 16);
-    EXPECT_EQ(changed.right, 44);
+    // The feather's reach: the radius and the half-widths of its two passes (4 + 2 + 2).
+    EXPECT_EQ(changed.left, 12);
+    EXPECT_EQ(changed.right, 48);
     const std::vector<uint8_t> got = top_bytes(c);
     EXPECT_EQ(got[20 * 60 + 30], 0) << "the middle stays selected";
     EXPECT_EQ(got[20 * 60 + 10], 0xff) << "beyond the feather nothing is selected";
@@ -391,8 +392,9 @@ TEST_F(FrisketRender, ALayerIsFeatheredOnceByTheLastRadius) {
     render_friskets_to_mask(by_hand, &list_, &area);
     ASSERT_TRUE(feather_mask(&area, 8 << 16, by_hand, frisket_plane_image, false));
     EXPECT_EQ(top_bytes(by_hand), got);
-    EXPECT_EQ(changed.left, 2);
-    EXPECT_EQ(changed.right, 73);
+    // The radius and its two passes (8 + 5 + 5) reach past the layer's edges.
+    EXPECT_EQ(changed.left, 0);
+    EXPECT_EQ(changed.right, 80);
     dispose_picture(by_hand);
 }
 
