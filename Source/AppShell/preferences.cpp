@@ -269,6 +269,7 @@ void load_shape_prefs(int16_t prefs_ref) {
         if (((flags >> 26) & 0x3F) >= 26) flags &= ~(0x3Fu << 26);
         if (!(flags & 0x6)) flags |= 0x2;
         shape_defaults.flags = flags;
+        shape_defaults.curve_flags = get32(p);
         shape_defaults.fill_color = get32(p + 24);
         shape_defaults.value_28 = int32_t(get32(p + 28));
         shape_defaults.value_32 = int16_t(get32(p + 32));

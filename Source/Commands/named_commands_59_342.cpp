@@ -22,6 +22,7 @@
 #include "Pictures/picture.h"
 #include "PlugIns/plugin_invocation.h"
 #include "Scripts/script_buttons.h"
+#include "SelectionOps/quick_curves.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/selection_tool_settings.h"
 #include "Shapes/shape_tool_settings.h"
@@ -60,7 +61,7 @@ void script_button(call_t c, void (*button)(palette_obj*, int16_t)) {
 
 const named_case_row kCases[] = {
     {59, [](call_t) { clear_path(); }},
-    {64, [](call_t) { close_selected_paths(); }},
+    {64, [](call_t) { (void)close_selected_quick_curves(); }},
     {82, [](call_t) { copy_to_floater_mask(); }},
     {92, [](call_t) { decrement_color_set_columns(); }},
     {93, [](call_t) { decrement_color_set_rows(); }},

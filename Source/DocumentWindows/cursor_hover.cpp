@@ -305,12 +305,7 @@ void hover_over_document_window(window_record* self, event_record* event) {
         return;
     }
     const FixedPoint p = map_window_to_picture(c, local);
-    if (p.h != g_last_position.h || p.v != g_last_position.v) {
-        g_last_position = p;
-        set_position_readout(
-            Point{int16_t((int64_t{p.v} + 0x8000) >> 16), int16_t((int64_t{p.h} + 0x8000) >> 16)});
-        redraw_element(kElementInfoXY, false);
-    }
+    show_pointer_position(p);
     hover_situation s;
     s.tool = tool;
     s.modifiers = event->modifiers;
@@ -364,4 +359,13 @@ void hover_over_document_window(window_record* self, event_record* event) {
     else if (id != cursor_unchanged)
         set_cursor_by_id(id, false);
     if (get_tooltip_window()) hide_tooltip();
+}
+
+void show_pointer_position(FixedPoint p) {
+    if (p.h == g_last_position.h && p.v == g_last_position.v) return;
+    g_last_position = p;
+    const GrafPtr port = get_port();
+    set_position_readout(Point{int16_t((int64_t{p.v} + 0x8000) >> 16), int16_t((int64_t{p.h} + 0x8000) >> 16)});
+    redraw_element(kElementInfoXY, false);
+    set_port(port);
 }

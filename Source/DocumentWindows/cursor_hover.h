@@ -4,6 +4,7 @@
 // outline that the cursor and the brush ghost use.
 #include <cstdint>
 
+#include "Base/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
@@ -29,6 +30,10 @@ struct hover_situation {
     int16_t crop_hit = 0;          // hit_test_rect_handles on the crop rectangle
     uint8_t crop_phase = 0;        // which of the two crop interior cursors is up
 };
+
+// When the 16.16 picture point differs from the one shown last, the Info palette's position read-out
+// shows it in whole pixels.
+void show_pointer_position(FixedPoint picture_point);
 
 // The cursor id, or one of these for the cases the caller handles.
 constexpr int16_t cursor_unchanged = -32768; // the cursor stays as it is

@@ -26,6 +26,7 @@
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_keys.h"
 #include "DocumentWindows/document_redraw.h"
+#include "DocumentWindows/freehand_path_tool.h"
 #include "DocumentWindows/paint_bucket_press.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/zoom_controls.h"
@@ -173,7 +174,10 @@ void selection_tool_press(window_record* self, canvas* c, event_record* event) {
         selection_adjuster_click(event, false);
         return;
     }
-    if (current_tool_kind == tool_kind_rectangular_selection) {
+    if (current_tool_kind == tool_kind_lasso) {
+        // The lasso follows the drag to its release itself.
+        track_freehand_path(event, style);
+    } else if (current_tool_kind == tool_kind_rectangular_selection) {
         self->wants_idle = track_rectangle_selection(event, style) != 0 ? 1 : 0;
     } else {
         self->wants_idle = track_oval_selection(event, style) != 0 ? 1 : 0;
@@ -465,6 +469,7 @@ void document_window_click(window_record* self, event_record* event) {
         break;
     case tool_kind_rectangular_selection:
     case tool_kind_oval_selection:
+    case tool_kind_lasso:
         selection_tool_press(self, c, event);
         break;
     case tool_kind_selection_adjuster: {

@@ -6,6 +6,7 @@
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "SelectionOps/shape_selection_model.h"
 #include "Shapes/curve_flattening.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr uint32_t kOutlineColour = 0x000000FF;
 constexpr uint32_t kSelectedAnchorColour = 0x000000FF;
 constexpr uint32_t kHandleColour = 0x00FF0000;
-constexpr int32_t kNearPixels = 5;
 
 int16_t round_pixel(Fixed v) {
     return static_cast<int16_t>(std::clamp<int32_t>((v + 0x8000) >> 16, -32768, 32767));
@@ -155,12 +155,6 @@ void overlay_of(const canvas* c, layer_header* layer) {
 }
 
 } // namespace
-
-bool near_point(const canvas* c, FixedPoint probe, FixedPoint target) {
-    const int64_t reach = int64_t{kNearPixels} * get_inverse_zoom(c);
-    const int64_t dh = int64_t{probe.h} - target.h, dv = int64_t{probe.v} - target.v;
-    return dh > -reach && dh < reach && dv > -reach && dv < reach;
-}
 
 bool hit_test_control_points(canvas* c) {
     control_point_hit.found = false;

@@ -21,8 +21,6 @@ struct control_point_hit_record {
 };
 extern control_point_hit_record control_point_hit;
 
-// Strictly within 5 window pixels of the target in both directions (16.16 picture points).
-bool near_point(const canvas* c, FixedPoint probe, FixedPoint target);
 // Walks the document's layers from the first to the last, shapes that are hidden or refuse edits left
 // out: the first anchor near control_point_hit.probe, else the first shown handle, of the first shape
 // (or child shape) that has one; false when nothing is hit.

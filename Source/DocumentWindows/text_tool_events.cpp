@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint16_t kCommandBit = 0x100, kShiftBit = 0x200;
+constexpr uint16_t kCommandBit = 0x100, kTextShiftBit = 0x200;
 
 // The document and its current text layer when that layer takes typing (it is selected).
 text_layer* typing_layer(canvas* doc) {
@@ -155,7 +155,7 @@ bool text_tool_key(event_record* event) {
     case 29:
     case 30:
     case 31:
-        if (event->modifiers & kShiftBit)
+        if (event->modifiers & kTextShiftBit)
             text_key_extend_selection(doc, ch);
         else
             text_key_move_caret(doc, ch);

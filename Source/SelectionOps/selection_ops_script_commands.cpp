@@ -10,6 +10,7 @@
 #include "SelectionOps/make_shape_command.h"
 #include "SelectionOps/mask_script_commands.h"
 #include "SelectionOps/path_library_commands.h"
+#include "SelectionOps/quick_curves.h"
 #include "SelectionOps/shape_attribute_commands.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "SelectionOps/shape_selection_conversion.h"
@@ -58,6 +59,8 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     floating_duplicate_selection_command,
     delete_floating_selection_command,
     drop_floating_selection_command,
+    quick_curve_data_command,
+    quick_curve_close_command,
 };
 
 } // namespace

@@ -34,6 +34,8 @@ shape_selection_state shape_selection{};
 
 namespace {
 
+constexpr int32_t kNearPixels = 5;
+
 constexpr int32_t kRefreshMargin = 4;
 constexpr int32_t kControlPointMoveLength = 16;
 
@@ -386,6 +388,12 @@ bool apply_full_selection_path(const std::string& text) {
 bool full_selection_path_command(int16_t mode, script_session* session, script_token* token, void* context,
                                  int32_t alias) {
     return run_script_command(kFullSelectionPath, mode, session, token, context, alias, full_selection_path_command);
+}
+
+bool near_point(const canvas* c, FixedPoint probe, FixedPoint target) {
+    const int64_t reach = int64_t{kNearPixels} * get_inverse_zoom(c);
+    const int64_t dh = int64_t{probe.h} - target.h, dv = int64_t{probe.v} - target.v;
+    return dh > -reach && dh < reach && dv > -reach && dv < reach;
 }
 
 void refresh_shape_area(picture* pic, const LongRect& area) {

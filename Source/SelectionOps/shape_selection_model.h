@@ -10,6 +10,7 @@
 #include "Base/fixed_point.h"
 #include "Base/long_rect.h"
 
+struct canvas;
 struct picture;
 struct shape_layer;
 struct script_session;
@@ -27,6 +28,9 @@ extern shape_selection_state shape_selection;
 constexpr int16_t kControlPointScanCommand = 255;
 constexpr int16_t kControlPointMoveCommand = 196;
 constexpr int16_t kFullSelectionPathCommand = 217;
+
+// Strictly within 5 window pixels of the target in both directions (16.16 picture points).
+bool near_point(const canvas* c, FixedPoint probe, FixedPoint target);
 
 // Refreshes a 16.16 picture area: its window box (grown by 4 pixels) in the document window and its
 // whole-pixel rectangle on the canvas.

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 struct shape_defaults_record {
+    // 'SHPF' offset 0: the look of new quick curves (open: 0x1 filled, 0x2 stroked; closed: 0x4, 0x8).
+    uint32_t curve_flags = 0xa;
     uint32_t flags = 2;      // bit 1 filled, bit 2 stroked, bits 20-25 and 26-31 composite methods
     uint32_t fill_color = 0; // 0x00RRGGBB
     int32_t value_28 = 0;    // the 'SHPF' fields by their stored offsets

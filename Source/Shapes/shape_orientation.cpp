@@ -74,6 +74,27 @@ void reverse_shape_path(shape_layer* shape) {
     unlock_shape_points(shape, locked);
 }
 
+void reverse_path(shape_layer* shape) {
+    if (shape == nullptr) return;
+    const int32_t count = shape->point_count;
+    if (count < 2 || shape_points_held(shape) < count + 1) return;
+    const bool locked = lock_shape_points(shape);
+    path_point* p = shape_points(shape);
+    for (int32_t i = 0, j = count - 1; i < j; ++i, --j)
+        std::swap(p[i], p[j]);
+    // Segment i now runs from old anchor n-1-i back to old anchor n-2-i, whose controls point i + 1 holds.
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        p[i].control1 = p[i + 1].control2;
+        p[i].control2 = p[i + 1].control1;
+    }
+    p[0].flags = (p[0].flags & ~path_point_kind_mask) | path_point_cubic;
+    path_point& last = p[count - 1];
+    last.flags &= ~path_point_kind_mask;
+    last.control1 = FixedPoint{2 * last.anchor.h - p[count - 2].control2.h, 2 * last.anchor.v - p[count - 2].control2.v};
+    p[count] = p[0];
+    unlock_shape_points(shape, locked);
+}
+
 void set_shape_winding(shape_layer* shape, int16_t orientation) {
     // An open path has no inside to turn about, and its last record is its own end, not a closing copy.
     if (shape == nullptr || shape_is_open(shape)) return;

@@ -42,5 +42,4 @@ void set_pb_default_shape_fill(uint8_t on) {
     set_element_state(kElementPBDefaultShapeFill, on != 0, false);
 }
 
-void close_selected_paths() {}
 void reset_shape_tool_defaults() {}

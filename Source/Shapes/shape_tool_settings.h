@@ -21,7 +21,5 @@ void set_pb_shape_fill(uint8_t on);
 void set_pb_default_shape_stroke(uint8_t on);
 void set_pb_default_shape_fill(uint8_t on);
 
-// These need shape layers' paths and the new-shape colours, which are not built yet: they change no
-// document and record nothing.
-void close_selected_paths();
+// This needs the new-shape colours, which are not built yet: it changes no document and records nothing.
 void reset_shape_tool_defaults();

@@ -8,8 +8,6 @@ constexpr script_command kRows[] = {
     {172, script_key_opcode, 0x2, 0x0, {"align", nullptr}, -1},
     {173, script_key_opcode, 0x2, 0x0, {"make_compound_path", nullptr}, -1},
     {174, script_key_opcode, 0x2, 0x0, {"release_compound_paths", nullptr}, -1},
-    {187, script_key_opcode, 0x2, 0x0, {"quick_curve_data", nullptr}, -1},
-    {188, script_key_opcode, 0x2, 0x0, {"quick_curve_close", nullptr}, -1},
     {189, script_key_opcode, 0x2, 0x0, {"pen_point", nullptr}, -1},
     {191, script_key_opcode, 0x2, 0x0, {"control_point_wing_change", nullptr}, -1},
     {192, script_key_opcode, 0x2, 0x0, {"delete_back", nullptr}, -1},
