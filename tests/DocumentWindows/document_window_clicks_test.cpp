@@ -48,6 +48,7 @@
 #include "Selections/canvas_selection.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/frisket.h"
+#include "Selections/frisket_editing.h"
 #include "Selections/selection_commands.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_tool_settings.h"
@@ -928,6 +929,113 @@ TEST_F(DocumentWindowClicks, SelectionToolsDragRectanglesAndOvalsAndEachStepUndo
         EXPECT_TRUE(mask() == after) << "redo makes the step again";
         EXPECT_EQ(canvas_has_selection(c), s.has_selection) << "redo gives the selection back";
     }
+}
+
+// The lasso (tool kind 5) through the window's own press handling, every event of each drag queued before
+// the press: a drag around a circle selects its inside, Shift adds another, Alt takes one out, a click
+// drops the selection; no shape is left in the document, and each step is one undo that gives back every
+// mask byte. Each window is written to shapes/ under the build folder.
+TEST_F(DocumentWindowClicks, TheLassoSelectsReplacesAddsSubtractsAndAClickDeselects) {
+    ASSERT_TRUE(working_frisket != nullptr || create_working_frisket()) << "the program makes it at start-up";
+    canvas* c = open(120, 160);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    drop_selection_mask();
+    auto mask = [&] {
+        std::vector<uint8_t> out;
+        std::vector<uint32_t> row(size_t(c->width));
+        for (int16_t y = 0; y < c->height; ++y) {
+            slot_database(c->image_plane)->pb_get(y, 0, c->width, row.data());
+            for (uint32_t p : row)
+                out.push_back(uint8_t(p >> 24));
+        }
+        return out;
+    };
+    auto selected = [&](const std::vector<uint8_t>& m, int x, int y) { return m[size_t(y) * c->width + x] == 0; };
+    // A drag along the picture points (x, y) with the modifier keys held, all queued before the press.
+    auto lasso = [&](uint16_t held, const std::vector<std::pair<int, int>>& path) {
+        current_tool_kind = tool_kind_lasso;
+        const Rect& pic = c->picture_window_rect;
+        const Point origin = port_global_origin(window_of(c));
+        const uint32_t modifiers = keys(held);
+        const int vks[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+        const uint16_t bits[] = {kShift, kCtrl, kAlt};
+        for (int i = 0; i < 3; ++i)
+            if (held & bits[i]) display::inject_key_down(vks[i], 0, modifiers);
+        auto x_of = [&](const std::pair<int, int>& p) { return origin.h + pic.left + p.first; };
+        auto y_of = [&](const std::pair<int, int>& p) { return origin.v + pic.top + p.second; };
+        // The press is taken at one tick, the moves and the release come later: the tablet keeps the
+        // pointer's packets after the press it takes.
+        dar_input::set_ticks_for_testing(1000);
+        display::inject_mouse_move(x_of(path.front()), y_of(path.front()), 0, modifiers);
+        display::inject_mouse_down(x_of(path.front()), y_of(path.front()), display::button_left, modifiers);
+        take_presenter_events();
+        dar_input::set_ticks_for_testing(1010);
+        for (const auto& p : path)
+            display::inject_mouse_move(x_of(p), y_of(p), display::button_left, modifiers);
+        display::inject_mouse_up(x_of(path.back()), y_of(path.back()), display::button_left, modifiers);
+        take_presenter_events();
+        ASSERT_NO_FATAL_FAILURE(take_press());
+        dar_input::reset_ticks_for_testing();
+        for (int i = 0; i < 3; ++i)
+            if (held & bits[i]) display::inject_key_up(vks[i], 0);
+        take_presenter_events();
+        event_record rest{};
+        while (get_next_event(event_mask(key_down_event) | event_mask(key_up_event) | event_mask(mouse_up_event),
+                              &rest)) {
+        }
+    };
+    auto circle = [](int cx, int cy, int r) {
+        std::vector<std::pair<int, int>> path;
+        // About four pixels between samples, so that each is taken.
+        const int n = std::max(12, int(2 * 3.14159265358979 * r / 4));
+        for (int i = 0; i <= n; ++i) {
+            const double a = 2 * 3.14159265358979 * i / n;
+            path.emplace_back(int(std::lround(cx + r * std::cos(a))), int(std::lround(cy + r * std::sin(a))));
+        }
+        return path;
+    };
+    struct point_check {
+        int x, y;
+        bool selected;
+    };
+    struct step {
+        const char* name;
+        uint16_t held;
+        std::vector<std::pair<int, int>> path;
+        bool has_selection;
+        std::vector<point_check> checks;
+    } const steps[] = {
+        {"lasso_replace", 0, circle(50, 50, 30), true, {{50, 50, true}, {50, 25, true}, {50, 15, false}, {100, 50, false}}},
+        {"lasso_shift_adds", kShift, circle(110, 60, 25), true, {{50, 50, true}, {110, 60, true}, {80, 100, false}}},
+        {"lasso_alt_subtracts", kAlt, circle(50, 50, 12), true, {{50, 50, false}, {50, 30, true}, {110, 60, true}}},
+        // Without a selection the mask bytes stand for nothing: only the selection's absence is checked.
+        {"lasso_click_deselects", 0, {{5, 5}, {5, 5}}, false, {}},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const std::vector<uint8_t> before = mask();
+        const int undo_before = int(list_count(&c->undo_list));
+        ASSERT_NO_FATAL_FAILURE(lasso(s.held, s.path));
+        EXPECT_EQ(canvas_has_selection(c), s.has_selection);
+        const std::vector<uint8_t> after = mask();
+        for (const point_check& p : s.checks)
+            EXPECT_EQ(selected(after, p.x, p.y), p.selected) << p.x << "," << p.y;
+        EXPECT_TRUE(list_is_empty(&c->children)) << "the fitted curve leaves the document with the conversion";
+        redraw_document_window_now(window_of(c));
+        EXPECT_FALSE(window_png::write_window(window_of(c), "shapes", std::string(s.name) + ".png").empty());
+        ASSERT_EQ(int(list_count(&c->undo_list)), undo_before + 1) << "one undo step";
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_TRUE(mask() == before) << "one undo gives back every mask byte";
+        EXPECT_TRUE(list_is_empty(&c->children)) << "and leaves no shape behind";
+        ASSERT_TRUE(perform_redo());
+        EXPECT_TRUE(mask() == after) << "redo makes the step again";
+        EXPECT_EQ(canvas_has_selection(c), s.has_selection);
+    }
+    // A click with nothing selected leaves no step.
+    const int undo_before = int(list_count(&c->undo_list));
+    ASSERT_NO_FATAL_FAILURE(lasso(0, {{5, 5}, {5, 5}}));
+    EXPECT_EQ(int(list_count(&c->undo_list)), undo_before);
 }
 
 // The selection adjuster on a rectangle selection's frisket: a drag moves it, also from a press just off
