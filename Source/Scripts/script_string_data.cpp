@@ -1,22 +1,17 @@
 #include "Scripts/script_string_data.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
-#include "Scripts/script_text_scanner.h"
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
 
 namespace {
 constexpr int16_t kErrorControlCharacter = 22;
 constexpr int32_t kDataLineChars = 64;
-constexpr int16_t kErrorBadHexData = 22;
-constexpr int32_t kHexBytesPerLine = 64;
 } // namespace
 
 bool read_string_data(char** cursor, int32_t count, std::string* out) {
@@ -43,44 +38,6 @@ void print_string_data(const std::string& text) {
         print_script_line("  string_data  ");
         print_script_line(text.substr(at, kDataLineChars).c_str());
         print_script_line("\n");
-    }
-}
-
-bool read_hex_data(char** cursor, uint8_t* data, int32_t n) {
-    char line[kCompileLineSize] = {};
-    int32_t at = 0;
-    while (at < n) {
-        if (!expect_command_line(cursor, line, "hex_data")) return false;
-        skip_blanks(cursor);
-        int32_t on_line = 0;
-        while (at < n && !at_line_end(*cursor)) {
-            if (!std::isxdigit(uint8_t((*cursor)[0])) || !std::isxdigit(uint8_t((*cursor)[1])) ||
-                !read_hex_byte(cursor, &data[at])) {
-                record_compile_failure(kErrorBadHexData);
-                return false;
-            }
-            ++at;
-            ++on_line;
-            skip_blanks(cursor);
-        }
-        if (on_line == 0) {
-            record_compile_failure(kErrorBadHexData);
-            return false;
-        }
-    }
-    return n == 0 || expect_end_of_line(cursor);
-}
-
-void print_hex_data(const uint8_t* data, int32_t n) {
-    for (int32_t at = 0; at < n; at += kHexBytesPerLine) {
-        std::string line = "  hex_data  ";
-        for (int32_t i = at; i < std::min(n, at + kHexBytesPerLine); ++i) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%2.2X", data[i]);
-            line += hex;
-        }
-        line += "\n";
-        print_script_line(line.c_str());
     }
 }
 

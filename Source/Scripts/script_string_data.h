@@ -1,7 +1,6 @@
 #pragma once
 // The texts that tokens carry whole (layer paths, selection texts): written as "string_data" lines of at
-// most 64 characters after the command's line, and read back from a token's raw bytes; and the byte blocks
-// they carry whole, written as "hex_data" lines.
+// most 64 characters after the command's line, and read back from a token's raw bytes.
 #include <cstdint>
 #include <string>
 
@@ -12,10 +11,5 @@ struct script_session;
 bool read_string_data(char** cursor, int32_t count, std::string* out);
 // Prints the text as "  string_data  " lines of at most 64 characters.
 void print_string_data(const std::string& text);
-// Reads n bytes from "hex_data" lines of two-digit pairs, blanks between pairs passed over, then the end of
-// the last line; a pair that is not two hexadecimal digits or a line without any fails (script error 22).
-bool read_hex_data(char** cursor, uint8_t* data, int32_t n);
-// Prints the bytes as "  hex_data  " lines of at most 64 bytes, each two upper-case digits.
-void print_hex_data(const uint8_t* data, int32_t n);
 // Reads n raw bytes of a token into out; false (message 11 when memory is short) when they cannot be had.
 bool read_text(script_session* session, int32_t n, std::string* out);

@@ -16,7 +16,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
-#include "Scripts/script_string_data.h"
+#include "Scripts/script_hex_lines.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
@@ -112,7 +112,7 @@ bool compile_curve_data(const script_call& call) {
         record_compile_failure(kCompileOutOfMemory);
         return false;
     }
-    const bool read = read_hex_data(cursor, reinterpret_cast<uint8_t*>(*data), size);
+    const bool read = read_hex_data_lines(cursor, reinterpret_cast<uint8_t*>(*data), size);
     if (read) put_curve_data(call.session, reinterpret_cast<const uint8_t*>(*data), size);
     free_handle(data);
     return read;
@@ -146,7 +146,7 @@ bool print_curve_data(const script_call& call) {
     char line[64];
     std::snprintf(line, sizeof line, "quick_curve_data size %ld\n", static_cast<long>(n));
     print_script_line(line);
-    print_hex_data(reinterpret_cast<const uint8_t*>(*data), n);
+    print_hex_data_lines(reinterpret_cast<const uint8_t*>(*data), n);
     free_handle(data);
     return true;
 }

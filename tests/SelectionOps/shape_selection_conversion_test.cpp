@@ -14,6 +14,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/make_shape_command.h"
 #include "SelectionOps/shape_point_pick.h"
