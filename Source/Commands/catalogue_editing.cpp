@@ -48,6 +48,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/mask_attribute_dialogs.h"
+#include "SelectionOps/shape_attributes_dialog.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "Selections/channel_entry.h"
 #include "Selections/clipboard_commands.h"

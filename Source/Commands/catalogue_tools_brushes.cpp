@@ -44,6 +44,7 @@
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
 #include "SelectionOps/frisket_script_commands.h"
+#include "SelectionOps/shape_attributes_dialog.h"
 #include "SelectionOps/shape_selection_conversion.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
@@ -173,6 +174,11 @@ void convert_selection_to_path_item(menu_item_record*) {
 // The selection's paths (or its traced outline) become shape layers.
 void convert_selection_to_shape_item(menu_item_record*) {
     do_convert_to_shape();
+}
+
+// Shapes > Set Shape Attributes: the attributes dialog on the selected shapes.
+void set_shape_attributes_item(menu_item_record*) {
+    edit_current_shape_attributes();
 }
 
 void convert_to_selection_item(menu_item_record*) {
@@ -596,7 +602,7 @@ constexpr catalogue_row kRows[] = {
     {89, {kGuidNozzlesLoadNozzle, 183, do_nothing_command}},                          // Load Nozzle
     {90, {kGuidTonalControlNegative, 213, do_nothing_command, condition_rule_state}}, // Negative
     {102, {kGuidBrushesSaveVariant, 291, save_variant_command}},                      // Save Variant
-    {104, {kGuidShapesSetShapeAttributes, 462, do_nothing_command}},                  // Set Shape Attributes
+    {104, {kGuidShapesSetShapeAttributes, 462, set_shape_attributes_item, condition_rule_state}}, // Set Shape Attributes
     {106, {kGuidViewShowGuides, 558, toggle_guides_command, condition_rule_state}},   // Toggle Guides
     {107, {kGuidViewShowRulers, 580, toggle_rulers_command, condition_rule_state}},   // Toggle Rulers
     {109,

@@ -678,6 +678,11 @@ constexpr condition_rule kConditionRules[] = {
      1,
      {{command_group_convert_to_selection, kHolds}}},                           // Convert To Selection
     {kGuidShapesBlend, {kNoMark, 0}, true, 1, {{command_group_blend, kHolds}}}, // Blend
+    {kGuidShapesSetShapeAttributes,
+     {kNoMark, 0},
+     false,
+     2,
+     {{command_group_document, kHolds}, {command_group_any_shape, kHolds}}}, // Set Shape Attributes
     {kGuidPapersCaptureTexture,
      {kNoMark, 0},
      false,

@@ -11,7 +11,6 @@
 #include "Controls/tool_property_bar.h"
 #include "DocumentWindows/view_setting_commands.h"
 #include "EditOps/fill_tool_settings.h"
-#include "EditOps/shape_group_query.h"
 #include "Libraries/material_choices.h"
 #include "Network/network_commands.h"
 #include "Palettes/palette_control_commands.h"
@@ -22,7 +21,7 @@
 #include "Scripts/script_buttons.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/selection_tool_settings.h"
-#include "Shapes/shape_point_commands.h"
+#include "SelectionOps/shape_attributes_dialog.h"
 #include "Shapes/shape_tool_settings.h"
 #include "Text/text_tool_commands.h"
 
@@ -39,12 +38,6 @@ void set_palette_layout(call_t c) {
     if (menu) check_menu_item(menu, static_cast<int16_t>(get_palette_layout_index() + 1), 1);
 }
 
-void set_cur_shape_attributes(call_t) {
-    canvas* c = current_canvas;
-    if (!c || !canvas_has_current_layer(c)) return;
-    picture* layer = c->current_layer;
-    if (layer->kind == picture_kind_shape || is_shape_group(layer)) shape_attributes_dialog(0);
-}
 
 void script_state_button(call_t c, void (*button)(palette_obj*, uint8_t)) {
     int16_t state;
@@ -61,8 +54,8 @@ const named_case_row kCases[] = {
     {451, [](call_t c) { value_case(c, set_pattern_scale, commit_pattern_scale); }},
     {459, [](call_t c) { value_case(c, set_red_component, apply_rgb_components); }},
     {461, [](call_t c) { index_case(c, set_selection_style); }},
-    {463, [](call_t) { shape_attributes_dialog(1); }},
-    {464, set_cur_shape_attributes},
+    {463, [](call_t) { (void)shape_attributes_dialog(1); }},
+    {464, [](call_t) { edit_current_shape_attributes(); }},
     {467, [](call_t c) { value_case(c, set_line_width_field, apply_line_width_to_selection); }},
     {469, [](call_t c) { index_case(c, set_stroke_type, build_tool_property_bar); }},
     {470,

@@ -30,6 +30,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
+#include "SelectionOps/shape_attributes_dialog.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "Selections/channel_entry.h"
 #include "Selections/frisket.h"

@@ -19,4 +19,3 @@ bool delete_selected_control_points(int16_t) {
 bool delete_curve_end_point() {
     return false;
 }
-void shape_attributes_dialog(uint8_t) {}

@@ -1,6 +1,6 @@
 #pragma once
 // Shape commands that the command tables call: whether a shape selection tool is in hand, and the point
-// deletions and the attributes dialog, which the shape code does not run yet (they change no shape).
+// deletions, which the shape code does not run yet (they change no shape).
 #include <cstdint>
 
 // True when the tool in hand is a shape tool (kinds 17 and 28) or, with flag 0x100, also kind 5.
@@ -12,5 +12,3 @@ bool delete_selected_control_points(int16_t sever);
 // Deletes a selected end anchor of an open curve and answers true, so that nothing more is deleted; false
 // when there is none (so far always).
 bool delete_curve_end_point();
-// The shape attributes dialog: the defaults of new shapes (set) or the selected shapes (clear).
-void shape_attributes_dialog(uint8_t defaults);

@@ -151,7 +151,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidCloneSourceMenu, kNoNamedCommand, outcome::inert, false},          // 101
     {kGuidBrushesSaveVariant, 291, outcome::inert, false},                   // 102 Save Variant
     {kGuidSelectAll, 296, outcome::refused, false},                          // 103 Select All
-    {kGuidShapesSetShapeAttributes, 462, outcome::inert, false},             // 104 Set Shape Attributes
+    {kGuidShapesSetShapeAttributes, 462, outcome::guarded, false},           // 104 Set Shape Attributes
     {kGuidViewShowGrid, 557, outcome::refused, false},                       // 105 Toggle Grid
     {kGuidViewShowGuides, 558, outcome::guarded, false},                     // 106 Toggle Guides
     {kGuidViewShowRulers, 580, outcome::guarded, false},                     // 107 Toggle Rulers

@@ -1,0 +1,65 @@
+# The shape attributes dialogs: the look of the selected shapes (305; changes show at once and Cancel
+# takes them back) or of new shapes (316, without the name and the defaults button). Items 3 and 14 are
+# the stroke and fill swatches (a double click asks for a colour), 5, 12, 13, 16 and 19 the sliders of
+# stroke opacity, stroke width, miter limit, fill opacity and flatness, which the program draws; 6-8 the
+# cap, 9-11 the join, 17-18 the fill rule; 21 stores the values shown as those of new shapes.
+
+dialog 305 "Shape Attributes" {
+  bounds 60 160 432 616
+  title "Shape Attributes"
+  button "OK" 336 360 358 440
+  button "Cancel" 336 270 358 350
+  user 16 16 40 56
+  checkbox "Stroke" 20 66 36 200
+  user 48 16 68 440
+  radio "Butt" 104 70 120 150
+  radio "Round" 104 150 120 230
+  radio "Square" 104 230 120 310
+  radio "Miter" 128 70 144 150
+  radio "Round" 128 150 144 230
+  radio "Bevel" 128 230 144 310
+  user 76 16 96 440
+  user 152 16 172 440
+  user 188 16 212 56
+  checkbox "Fill" 192 66 208 200
+  user 220 16 240 440
+  radio "Nonzero" 248 70 264 170
+  radio "Even-Odd" 248 170 264 270
+  user 272 16 292 440
+  edit "" 304 70 320 440
+  button "Set as Defaults" 336 16 358 150
+  text "Cap:" 104 16 120 66 disabled
+  text "Join:" 128 16 144 66 disabled
+  text "Fill rule:" 248 16 264 66 disabled
+  text "Name:" 304 16 320 66 disabled
+}
+
+dialog 316 "Default Shape Attributes" {
+  bounds 60 160 432 616
+  title "Default Shape Attributes"
+  button "OK" 336 360 358 440
+  button "Cancel" 336 270 358 350
+  user 16 16 40 56
+  checkbox "Stroke" 20 66 36 200
+  user 48 16 68 440
+  radio "Butt" 104 70 120 150
+  radio "Round" 104 150 120 230
+  radio "Square" 104 230 120 310
+  radio "Miter" 128 70 144 150
+  radio "Round" 128 150 144 230
+  radio "Bevel" 128 230 144 310
+  user 76 16 96 440
+  user 152 16 172 440
+  user 188 16 212 56
+  checkbox "Fill" 192 66 208 200
+  user 220 16 240 440
+  radio "Nonzero" 248 70 264 170
+  radio "Even-Odd" 248 170 264 270
+  user 272 16 292 440
+  edit "" 304 70 320 440
+  button "Set as Defaults" 336 16 358 150
+  text "Cap:" 104 16 120 66 disabled
+  text "Join:" 128 16 144 66 disabled
+  text "Fill rule:" 248 16 264 66 disabled
+  text "Name:" 304 16 320 66 disabled
+}
