@@ -28,6 +28,7 @@
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
 #include "Shapes/quick_curve_fit.h"
+#include "Shapes/shape_command_tests.h"
 #include "Shapes/shape_colors.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_defaults.h"
@@ -234,11 +235,11 @@ void gather_curve(picture* layer) {
 curve_continuation find_curve_continuation(canvas* c) {
     curve_continuation out{};
     if (c == nullptr) return out;
-    const selected_point_list selected = collect_selected_points(c);
+    const selected_point_collection selected = collect_selected_points(c);
     out.any_selected = selected.count > 0;
     if (selected.count != 1) return out;
-    shape_layer* shape = selected.shape[0];
-    const int16_t i = selected.index[0];
+    shape_layer* shape = selected.shapes[0];
+    const int16_t i = selected.indexes[0];
     if (!shape_is_open(shape) || (i != 0 && i != shape->point_count - 1)) return out;
     out.shape = shape;
     out.from_first = i == 0;

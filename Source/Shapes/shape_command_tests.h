@@ -1,6 +1,9 @@
 #pragma once
-// Whether the shape commands can act on the selected shapes.
+// Whether the shape commands can act on the selected shapes, and the count of selected anchors they read.
 #include <cstdint>
+
+struct picture;
+struct shape_layer;
 
 // Each 1 when its command can act, else 0; the blend test answers 0 when blending is possible.
 struct shape_command_test_results {
@@ -13,3 +16,12 @@ struct shape_command_test_results {
 
 // Shape editing is not built yet: no command can act, and blending is not possible.
 shape_command_test_results shape_command_tests();
+
+// The selected anchors of the tree in list and point order (each shape's own points, then its child
+// shapes), counted up to 5; the shape and index of the first four are kept.
+struct selected_point_collection {
+    int16_t count = 0;
+    shape_layer* shapes[4] = {};
+    int16_t indexes[4] = {};
+};
+selected_point_collection collect_selected_points(picture* owner);

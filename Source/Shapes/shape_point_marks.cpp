@@ -235,35 +235,3 @@ void offset_selected_points(picture* owner, FixedPoint offset) {
         });
     });
 }
-
-namespace {
-
-void collect_points_of(shape_layer* shape, selected_point_list* out) {
-    const path_point* p = shape_points(shape);
-    const int16_t n = shape_anchor_count(shape);
-    for (int16_t i = 0; i < n && out->count < 5; ++i) {
-        if ((p[i].flags & path_point_selected) == 0) continue;
-        if (out->count < 4) {
-            out->shape[out->count] = shape;
-            out->index[out->count] = i;
-        }
-        ++out->count;
-    }
-    for_each_child_shape(shape, [&](shape_layer* child) {
-        if (out->count < 5) collect_points_of(child, out);
-    });
-}
-
-} // namespace
-
-selected_point_list collect_selected_points(picture* owner) {
-    selected_point_list out{};
-    if (owner == nullptr) return out;
-    for_each_shape_in_tree(
-        owner, [](shape_layer* shape, void* arg) {
-            auto* list = static_cast<selected_point_list*>(arg);
-            if (list->count < 5) collect_points_of(shape, list);
-        },
-        &out);
-    return out;
-}

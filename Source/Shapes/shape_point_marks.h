@@ -58,15 +58,6 @@ bool tree_has_marked_shape(picture* owner);                  // a shape anywhere
 // a segment); -1 after the last point of an open path.
 int16_t next_point_index(const shape_layer* shape, int16_t i);
 
-// The selected anchors of the tree below owner (child shapes included), in list and point order: the
-// count, which stops at 5, and the shape and index of the first four.
-struct selected_point_list {
-    int16_t count;
-    shape_layer* shape[4];
-    int16_t index[4];
-};
-selected_point_list collect_selected_points(picture* owner);
-
 // Clears the changed mark of every record of every shape of the tree (closing records included).
 void clear_changed_marks(picture* owner);
 // For every point of every shape: the changed mark set exactly when the point or the point after it is
