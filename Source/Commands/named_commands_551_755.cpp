@@ -35,6 +35,7 @@
 #include "Selections/selection_command_services.h"
 #include "Selections/wand_color_sets.h"
 #include "Selections/selection_tool_settings.h"
+#include "SelectionOps/shape_attribute_commands.h"
 #include "Shapes/shape_tool_settings.h"
 #include "Strokes/autopaint_playback.h"
 #include "Text/text_tool_commands.h"
@@ -197,7 +198,7 @@ const named_case_row kCases[] = {
     {578, [](call_t c) { state_case_with_zero(c, set_brush_grain_random); }},
     {579, [](call_t c) { state_case_with_zero(c, set_clone_source_random); }},
     {582, [](call_t) { toggle_script_recording(); }},
-    {584, [](call_t c) { state_case_with_zero(c, set_selected_shapes_filled); }},
+    {584, [](call_t c) { state_case(c, set_selected_shapes_filled); }},
     {586, [](call_t c) { state_case(c, set_printable_colors_only); }},
     {590, [](call_t c) { state_case_with_zero(c, set_rake_soften_bristle_edge); }},
     {591, [](call_t c) { state_case_with_zero(c, set_rake_spread_bristles); }},
@@ -250,8 +251,8 @@ const named_case_row kCases[] = {
      }},
     {641, [](call_t c) { index_case(c, set_selection_mode); }},
     {642, reset_layer_adjuster},
-    {673, [](call_t c) { state_case(c, set_pb_shape_stroke); }},
-    {674, [](call_t c) { state_case(c, set_pb_shape_fill); }},
+    {673, [](call_t c) { state_case(c, set_selected_shapes_stroked); }},
+    {674, [](call_t c) { state_case(c, set_selected_shapes_filled); }},
     {675, [](call_t c) { state_case(c, set_pb_default_shape_stroke); }},
     {676, [](call_t c) { state_case(c, set_pb_default_shape_fill); }},
     {677,

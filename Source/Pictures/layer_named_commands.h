@@ -17,7 +17,6 @@ void set_auto_select_layer(int32_t unused, uint8_t on);
 void drop_floaters();
 void expand_floater();
 void apply_line_width_to_selection();
-void set_selected_shapes_filled(int32_t unused, uint8_t on);
 
 // With a current layer that is not a shape layer, cuts it down to its content as one undo step (message
 // 249 when the step cannot be opened) and records the trim.

@@ -529,6 +529,33 @@ void apply_shape_attr_to_selected(int16_t item) {
         set_opacity_field(v.fill_opacity == 0xFFFF ? kShapeOpacityFull : int32_t(v.fill_opacity));
 }
 
+namespace {
+
+void give_selected_shapes(int16_t item, uint8_t on, int16_t element) {
+    canvas* c = current_canvas;
+    stage_shape_attr(item, on != 0 ? 1 : 0, nullptr);
+    if (c != nullptr) {
+        (void)open_shape_attributes_undo(c, kSetShapeAttrCommand);
+        apply_shape_attr_to_selected(item);
+        uint8_t present[kShapeAttrCount] = {};
+        present[item] = 1;
+        record_set_shape_attr(present);
+    }
+    set_element_state(element, on != 0, true);
+}
+
+} // namespace
+
+void set_selected_shapes_stroked(uint8_t on) {
+    g_shape_tool.pb_stroke = on != 0 ? 1 : 0;
+    give_selected_shapes(shape_attr_stroke, on, kElementPBShapeStroke);
+}
+
+void set_selected_shapes_filled(uint8_t on) {
+    g_shape_tool.pb_fill = on != 0 ? 1 : 0;
+    give_selected_shapes(shape_attr_fill, on, kElementShapeFill);
+}
+
 void apply_shape_defaults() {
     const shape_attr_record& v = shape_attr_values;
     set_pb_default_shape_fill(v.fill_on);

@@ -22,6 +22,10 @@ bool open_shape_attributes_undo(canvas* c, int16_t command);
 void apply_shape_attr_to_selected(int16_t item);
 // Calls back with every selected shape of the current document; answers how many there were.
 int32_t for_each_selected_shape(void (*fn)(struct shape_layer* shape, void* data), void* data);
+// The property bar's stroke and fill of the selected shapes: the staged value given to them as one undo
+// step recorded as set_shape_attr; elements 382 "PB Shape Stroke" and 317 "Shape Fill" show it.
+void set_selected_shapes_stroked(uint8_t on);
+void set_selected_shapes_filled(uint8_t on);
 // Makes the staged values the attributes of new shapes.
 void apply_shape_defaults();
 

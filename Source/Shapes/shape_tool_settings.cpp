@@ -16,16 +16,6 @@ void set_selection_style(int16_t style) {
     if (style >= 0 && style <= 2) g_shape_tool.selection_style = style;
 }
 
-void set_pb_shape_stroke(uint8_t on) {
-    g_shape_tool.pb_stroke = on ? 1 : 0;
-    set_element_state(kElementPBShapeStroke, on != 0, false);
-}
-
-void set_pb_shape_fill(uint8_t on) {
-    g_shape_tool.pb_fill = on ? 1 : 0;
-    set_element_state(kElementShapeFill, on != 0, false);
-}
-
 void set_pb_default_shape_stroke(uint8_t on) {
     if (current_tool_kind == tool_kind_shape_maker || current_tool_kind == tool_kind_shape_maker_second)
         set_bits(&g_shape_tool.new_shape_flags, 0xa, on);

@@ -13,10 +13,6 @@ extern shape_tool_settings g_shape_tool;
 
 // Stores the style when it is 0, 1 or 2; any other value is ignored.
 void set_selection_style(int16_t style);
-// Keep the property bar's option and show it (elements 382 "PB Shape Stroke", 317 "Shape Fill"). Giving
-// it to the selected shapes needs the shape attribute undo, which is not built yet.
-void set_pb_shape_stroke(uint8_t on);
-void set_pb_shape_fill(uint8_t on);
 // The new-shape options of the current shape tool; elements 386 and 387.
 void set_pb_default_shape_stroke(uint8_t on);
 void set_pb_default_shape_fill(uint8_t on);

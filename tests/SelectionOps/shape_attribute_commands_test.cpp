@@ -14,6 +14,7 @@
 #include "Scripts/script_session.h"
 #include "Scripts/undo_apply.h"
 #include "SelectionOps/make_shape_command.h"
+#include "SelectionOps/shape_attribute_commands.h"
 #include "Shapes/shape_attributes.h"
 #include "Shapes/shape_colors.h"
 #include "Shapes/shape_layer.h"
@@ -299,6 +300,30 @@ TEST_F(ShapeAttributeCommands, SetDefShapeAttrMakesTheAttributesOfNewShapes) {
     EXPECT_EQ(s->fill_color, 0x405060u);
     EXPECT_EQ(s->fill_opacity, 0xFFFF);
     EXPECT_EQ(s->flatness, 4);
+}
+
+TEST_F(ShapeAttributeCommands, ThePropertyBarTogglesStrokeAndFillOfTheSelectedShapesAsOneUndoStepEach) {
+    shape_layer* s = add_shape(5);
+    struct Case {
+        void (*toggle)(uint8_t on);
+        int item;
+        uint32_t flag;
+        uint8_t on;
+    };
+    for (const Case& c : {Case{set_selected_shapes_stroked, 0, shape_flag_stroked, 1},
+                          Case{set_selected_shapes_filled, 7, shape_flag_filled, 0}}) {
+        SCOPED_TRACE(c.item);
+        const uint32_t before = s->flags & c.flag;
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        ASSERT_NE(recorder, nullptr);
+        c.toggle(c.on);
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        EXPECT_EQ(scripts_.bytes_of(recorded), attr_token({{c.item, c.on}}));
+        EXPECT_EQ(s->flags & c.flag, c.on != 0 ? c.flag : 0u);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(s->flags & c.flag, before);
+    }
 }
 
 } // namespace shape_attribute_commands_test
