@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
@@ -273,6 +274,27 @@ void press_item(WindowPtr dialog, int16_t item, const event_record& event) {
     }
 }
 
+// What the dialog changes of a shape, kept to be put back when no undo step holds it.
+struct shape_look {
+    shape_layer* shape;
+    shape_layer was;
+    explicit shape_look(shape_layer* s) : shape(s), was(*s) {}
+    void put_back() const {
+        shape->flags = was.flags;
+        std::copy(std::begin(was.name), std::end(was.name), std::begin(shape->name));
+        shape->fill_opacity = was.fill_opacity;
+        shape->stroke_opacity = was.stroke_opacity;
+        shape->stroke_width = was.stroke_width;
+        shape->fill_color = was.fill_color;
+        shape->stroke_color = was.stroke_color;
+        shape->cap_join = was.cap_join;
+        shape->miter_limit = was.miter_limit;
+        shape->flatness = was.flatness;
+        drop_shape_renditions(shape);
+        compute_shape_bounds(shape);
+    }
+};
+
 void load_defaults() {
     const shape_layer& d = default_shape_attributes;
     stage_shape_attrs_of(&d);
@@ -291,10 +313,15 @@ bool shape_attributes_dialog(uint8_t defaults) {
     g_open.window = dialog;
     g_open.defaults = defaults != 0;
     const shape_attr_record kept = shape_attr_values;
+    bool step_opened = false;
+    std::vector<shape_look> looks;
     if (g_open.defaults) {
         load_defaults();
     } else {
-        (void)open_shape_attributes_undo(c, kSetShapeAttrCommand);
+        step_opened = open_shape_attributes_undo(c, kSetShapeAttrCommand);
+        if (!step_opened)
+            for_each_selected_shape([](shape_layer* shape, void* data) { static_cast<std::vector<shape_look>*>(data)->emplace_back(shape); },
+                                    &looks);
         for_each_selected_shape(gather_shape, nullptr);
         // No shape selected: the dialog shows the values last applied.
         if (g_open.first_shape) std::fill(std::begin(g_open.uniform), std::end(g_open.uniform), true);
@@ -376,7 +403,14 @@ bool shape_attributes_dialog(uint8_t defaults) {
     g_open = open_dialog{};
     if (cancelled) {
         if (defaults == 0) {
-            (void)perform_undo(true);
+            // The dialog's own step takes the changes back; without one (undo off), the look each shape
+            // had when the dialog opened is put back.
+            if (step_opened) {
+                (void)perform_undo(true);
+            } else {
+                for (const shape_look& look : looks)
+                    look.put_back();
+            }
             const Rect whole{0, 0, c->height, c->width};
             invalidate_canvas_rect(c, &whole);
             invalidate_document_window(c);

@@ -1,6 +1,7 @@
 // Shapes > Set Shape Attributes in a started program, answered as a user answers it: Cancel takes back
 // what the dialog already showed on the shape; Return and OK keep the changes as one undo step, which
-// Edit > Undo takes back. The dialog is written as shapes/attributes_dialog.png.
+// Edit > Undo takes back; Cancel while undo is held puts the shape back without touching earlier steps.
+// The dialog is written as shapes/attributes_dialog.png.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -80,6 +81,20 @@ TEST(ShapeAttributesDialogScenario, DISABLED_CancelReturnAndOkFromTheShapesMenu)
         EXPECT_EQ(shape->cap_join, k.cap_join);
         EXPECT_EQ(shape->flags & shape_flag_stroked, k.stroke_toggled ? (stroked ^ shape_flag_stroked) : stroked);
         EXPECT_EQ(undo_step_count(c), steps_before + k.new_steps);
+    }
+    {
+        SCOPED_TRACE("Cancel while undo is held keeps the steps before it");
+        const size_t steps_before = undo_step_count(c);
+        c->undo_suspended = 1;
+        dialog_answers::when_shown(kShapeAttributesDialog, [](WindowPtr d) {
+            dialog_input::click_item(d, kSquareCap);
+            dialog_input::press_escape();
+        });
+        ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Shapes", "Set Shape Attributes"}));
+        dialog_answers::clear();
+        c->undo_suspended = 0;
+        EXPECT_EQ(shape->cap_join, 0x10) << "the cap shown is taken back";
+        EXPECT_EQ(undo_step_count(c), steps_before);
     }
     ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Undo"}));
     EXPECT_EQ(shape->cap_join, 0x12) << "one step takes the last dialog's change back";
