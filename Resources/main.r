@@ -214,6 +214,8 @@ strings 1 "Messages" {
   630: "A category picture is not 30 by 30 pixels; the category is left out of the list."
   631: "Watercolor Layer %d"
   632: "This menu is not available here."
+  635: "Text"
+  636: "%s"
   643: "Wet paint cannot be painted on a mask."
   650: "The name \"^0\" is too long: a document's name can have at most 63 characters. Please choose a shorter name."
   651: "The file \"^0\" is not a picture of a kind this program knows."

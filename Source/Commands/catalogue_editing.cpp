@@ -50,6 +50,7 @@
 #include "SelectionOps/mask_attribute_dialogs.h"
 #include "SelectionOps/shape_attributes_dialog.h"
 #include "SelectionOps/shape_selection_model.h"
+#include "SelectionOps/text_layer_conversion.h"
 #include "Selections/channel_entry.h"
 #include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_sync.h"
@@ -58,7 +59,6 @@
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
 #include "Shapes/shape_point_commands.h"
-#include "Text/text_conversion_commands.h"
 #include "WetMedia/mixer_commands.h"
 #include "WetMedia/wet_layer_creation.h"
 
@@ -277,7 +277,7 @@ void revert_to_original_command(menu_item_record*) {
 }
 
 void convert_text_command(menu_item_record*) {
-    convert_text_to_shapes();
+    convert_text_layer_to_shapes();
 }
 
 void paste_new_image_command(menu_item_record*) {

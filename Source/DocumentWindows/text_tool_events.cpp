@@ -74,6 +74,7 @@ void text_key_insert_char(canvas* doc, uint8_t low, uint8_t high) {
     text_layer* layer = typing_layer(doc);
     if (layer == nullptr) return;
     text_insert_char(layer->block, high * 256 + low, 1);
+    name_text_layer_after_text(layer);
     after_text_edit(doc, true);
 }
 
@@ -81,6 +82,7 @@ void text_key_return(canvas* doc) {
     text_layer* layer = typing_layer(doc);
     if (layer == nullptr) return;
     text_insert_line_break(layer->block, 1);
+    name_text_layer_after_text(layer);
     after_text_edit(doc, true);
 }
 
@@ -88,6 +90,7 @@ void text_key_delete(canvas* doc) {
     text_layer* layer = typing_layer(doc);
     if (layer == nullptr) return;
     text_delete_back(layer->block, 1);
+    name_text_layer_after_text(layer);
     after_text_edit(doc, true);
 }
 

@@ -120,9 +120,11 @@ void apply_text_step(undo_step* s) {
     switch (s->type) {
     case step_text_typed:
         if (s->chars != nullptr) remove_typed(s, b);
+        name_text_layer_after_text(layer);
         break;
     case step_text_deleted:
         if (s->chars != nullptr) restore_deleted(s, b);
+        name_text_layer_after_text(layer);
         break;
     case step_text_attributes:
         swap_text_parameters(layer, &s->text_parameters);

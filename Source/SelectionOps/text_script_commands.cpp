@@ -32,6 +32,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/layer_context_choices.h"
 #include "Selections/selection_state.h"
+#include "SelectionOps/text_layer_conversion.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_record.h"
@@ -139,6 +140,7 @@ bool execute_text_edit(const script_call& call) {
     text_set_selection(layer->block, static_cast<uint32_t>(std::min(range[0], range[1])),
                        static_cast<uint32_t>(std::max(range[0], range[1])));
     edit_row_of(call).edit(layer->block, ch);
+    name_text_layer_after_text(layer);
     finish_text_layer_edit(doc);
     return true;
 }
@@ -709,8 +711,38 @@ constexpr script_command kDeleteTextCharacter{
     .execute = execute_delete_text_character,
     .describe = describe_delete_text_character};
 
+// ---- text_to_layers, text_to_shapes ------------------------------------------------------------------
+
+bool execute_text_to_layers(const script_call&) {
+    canvas* doc = nullptr;
+    if (text_layer* layer = played_text_layer(doc)) convert_text_layer_to_layers(layer, true);
+    return true;
+}
+
+bool execute_text_to_shapes(const script_call&) {
+    canvas* doc = nullptr;
+    if (played_text_layer(doc) != nullptr) convert_text_layer_to_shapes();
+    return true;
+}
+
+constexpr script_command kTextToLayers{.number = kTextToLayersCommand,
+                                       .flags = opcode_needs_document,
+                                       .names = {"text_to_layers"},
+                                       .layout = {token_exactly, 0},
+                                       .compile = compile_opcode_at_line_end,
+                                       .print = print_name_alone,
+                                       .execute = execute_text_to_layers};
+constexpr script_command kTextToShapes{.number = kTextToShapesCommand,
+                                       .flags = opcode_needs_document,
+                                       .names = {"text_to_shapes"},
+                                       .layout = {token_exactly, 0},
+                                       .compile = compile_opcode_at_line_end,
+                                       .print = print_name_alone,
+                                       .execute = execute_text_to_shapes};
+
 constexpr script_command kTextCommands[] = {kDeleteTextCharacter, kTypeTextCharacter, kTextCreate,     kTextChar,
-                                            kTextDelete,          kTextParameterChange, kTextCurveChange};
+                                            kTextDelete,          kTextParameterChange, kTextCurveChange, kTextToLayers,
+                                            kTextToShapes};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "Base/current_document.h"
 #include "Pictures/canvas_invalidation.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int16_t kLayerNameList = 1;
 constexpr int16_t kTextLayerName = 635;
+constexpr int16_t kTextLayerNameFormat = 636;
+constexpr size_t kNamedTextMost = 33;
 
 // A 16.16 value rounded to whole pixels: + 0.5, then floored.
 int16_t round_fixed(int32_t v) {
@@ -61,6 +64,38 @@ text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc) {
         return nullptr;
     }
     return layer;
+}
+
+void text_layer_source_text(const text_layer* layer, char* out, int32_t n) {
+    if (out == nullptr || n <= 0) return;
+    out[0] = 0;
+    if (layer == nullptr || layer->block == nullptr) return;
+    get_text(layer->block, out, n);
+    for (char* c = out; *c != 0; ++c)
+        if (*c == 13) *c = ' ';
+}
+
+void name_text_layer_after_text(text_layer* layer) {
+    if (layer == nullptr) return;
+    char text[text_buffer_size];
+    text_layer_source_text(layer, text, text_buffer_size);
+    Str255 stored;
+    get_indexed_pstring(stored, kLayerNameList, kTextLayerNameFormat);
+    std::string format(reinterpret_cast<const char*>(stored + 1), stored[0]);
+    // The format is a resource: its "%s" is replaced by the text and nothing else in it is interpreted;
+    // one without it names the layer by the text alone.
+    size_t at = format.find("%s");
+    if (at == std::string::npos) {
+        format = "%s";
+        at = 0;
+    }
+    const std::string before = format.substr(0, at);
+    const std::string after = format.substr(at + 2);
+    const size_t room = kNamedTextMost > format.size() ? kNamedTextMost - format.size() : 0;
+    std::string name = before + std::string(text).substr(0, room) + after;
+    if (name.size() > sizeof layer->name - 1) name.resize(sizeof layer->name - 1);
+    layer->name[0] = static_cast<unsigned char>(name.size());
+    std::memcpy(layer->name + 1, name.data(), name.size());
 }
 
 text_layer* duplicate_text_layer(const text_layer* source) {

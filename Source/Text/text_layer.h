@@ -31,6 +31,11 @@ text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc);
 // of the source's note; null for a null layer, one of another kind, or when memory is short. The copy's
 // list links are the source's until the caller inserts it.
 text_layer* duplicate_text_layer(const text_layer* source);
+// The layer's characters with every line break a blank, cut to n - 1 bytes and zero-terminated.
+void text_layer_source_text(const text_layer* layer, char* out, int32_t n);
+// Names the layer after its text through the message list's text layer format (its "%s" takes the text,
+// cut so that the name keeps to 33 characters); nothing for none.
+void name_text_layer_after_text(text_layer* layer);
 // Deletes the block and frees the record; the layer disposal of the pictures code frees the note first.
 void dispose_text_layer(text_layer* layer);
 bool text_is_empty(const text_block* b);

@@ -5,8 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {312, script_key_opcode, 0x2, 0x0, {"text_to_layers", nullptr}, -1},
-    {313, script_key_opcode, 0x2, 0x0, {"text_to_shapes", nullptr}, -1},
     {316, script_key_opcode, 0x2, 0x0, {"text_cut", nullptr}, -1},
     {317, script_key_opcode, 0x2, 0x0, {"text_paste", nullptr}, -1},
     {318, script_key_opcode, 0x2, 0x0, {"text_clear", nullptr}, -1},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "DrawKit/scan_converter.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -467,6 +468,87 @@ TEST_F(TextScripts, ShapeCharactersArePlacedOnTopAndTakenAwayInAnUndoStep) {
     EXPECT_FALSE(scripts_.play(store(token_bytes{}.header(178, 14).u32(2).u16(1).b)));
     EXPECT_FALSE(scripts_.play(store(token_bytes{}.header(178, 12).u32(0).b)));
     EXPECT_EQ(layer_count(doc_), 1);
+}
+
+std::string name_of(const picture* p) {
+    return std::string(reinterpret_cast<const char*>(p->name + 1), p->name[0]);
+}
+
+TEST_F(TextScripts, APlayedEditNamesTheLayerAfterItsTextAndUndoNamesItAgain) {
+    text_layer* l = typed("");
+    ASSERT_NE(l, nullptr);
+    const std::string long_text = "Line one\rand a second line that runs past the name";
+    std::string script;
+    for (size_t i = 0; i < long_text.size(); ++i)
+        script += "text_char start " + std::to_string(i) + " end " + std::to_string(i) + " ch " +
+                  std::to_string(static_cast<unsigned char>(long_text[i])) + "\n";
+    const int16_t id = scripts_.compile(script);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(scripts_.play(id));
+    EXPECT_EQ(l->block->text, long_text);
+    // Line breaks are blanks, and the name keeps to its 31 characters of text.
+    EXPECT_EQ(name_of(as_picture(l)), "Line one and a second line that");
+    set_text(l->block, "ab");
+    text_set_caret(l->block, 2);
+    ASSERT_TRUE(scripts_.play(scripts_.compile("text_delete start 2 end 2\n")));
+    EXPECT_EQ(name_of(as_picture(l)), "a");
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(name_of(as_picture(l)), "ab") << "undo names it after the text it gives back";
+}
+
+TEST_F(TextScripts, TextToLayersAndToShapesReplaceTheTextLayerInOneUndoStep) {
+    struct Case {
+        const char* what;
+        const char* line;
+        void (*style)(text_block* b);
+        int children;            // of the layer that takes the text layer's place; -1: a pixel layer
+        bool converts;
+    };
+    const Case cases[] = {
+        {"text alone to a pixel layer", "text_to_layers\n", [](text_block*) {}, -1, true},
+        {"text and shadow to a group, the shadow below", "text_to_layers\n",
+         [](text_block* b) {
+             set_shadow_method(b, 1);
+             set_shadow_opacity(b, 1.0f);
+         },
+         2, true},
+        {"invisible text to nothing", "text_to_layers\n", [](text_block* b) { set_opacity(b, 0.0f); }, 0, false},
+        {"outlines to a group of shapes", "text_to_shapes\n", [](text_block*) {}, 1, true},
+        {"blurred text not to shapes", "text_to_shapes\n", [](text_block* b) { set_blur(b, 3.0f); }, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        text_layer* l = typed("Hi");
+        ASSERT_NE(l, nullptr);
+        c.style(l->block);
+        const int before = layer_count(doc_);
+        const int16_t id = scripts_.compile(c.line);
+        ASSERT_GE(id, 0);
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        ASSERT_TRUE(scripts_.play(id));
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        if (!c.converts) {
+            EXPECT_EQ(current_text(), l);
+            EXPECT_EQ(layer_count(doc_), before);
+            EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
+            continue;
+        }
+        EXPECT_EQ(scripts_.bytes_of(recorded), scripts_.bytes_of(id)) << "recorded again";
+        EXPECT_EQ(layer_count(doc_), before) << "one layer in the text layer's place";
+        picture* made = as_picture(as_layer(doc_->children.prev));
+        EXPECT_EQ(doc_->current_layer, made);
+        EXPECT_EQ(name_of(made), "Hi");
+        if (c.children < 0) {
+            EXPECT_EQ(made->kind, picture_kind_pixel);
+        } else {
+            ASSERT_NE(layer_children(as_layer(doc_->children.prev)), nullptr);
+            EXPECT_GE(static_cast<int>(list_count(layer_children(as_layer(doc_->children.prev)))), c.children);
+        }
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(as_layer(doc_->children.prev), static_cast<layer_header*>(l)) << "undo puts the text layer back";
+        EXPECT_EQ(layer_count(doc_), before);
+    }
 }
 
 } // namespace text_script_test

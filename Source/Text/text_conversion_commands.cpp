@@ -1,3 +1,0 @@
-#include "Text/text_conversion_commands.h"
-
-void convert_text_to_shapes() {}
