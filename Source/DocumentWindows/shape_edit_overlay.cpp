@@ -11,8 +11,6 @@
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
 
-control_point_hit_record control_point_hit{};
-
 namespace {
 
 constexpr uint32_t kOutlineColour = 0x000000FF;
@@ -26,32 +24,6 @@ int16_t round_pixel(Fixed v) {
 Point window_point(const canvas* c, FixedPoint picture_point) {
     const FixedPoint w = map_picture_to_window_fixed(c, picture_point);
     return Point{round_pixel(w.v), round_pixel(w.h)};
-}
-
-bool hit_in_shape(const canvas* c, shape_layer* s) {
-    const path_point* p = shape_points(s);
-    const int16_t n = shape_anchor_count(s);
-    for (int16_t i = 0; i < n; ++i) {
-        if (near_point(c, control_point_hit.probe, p[i].anchor)) {
-            control_point_hit = {true, s, i, 1, control_point_hit.probe};
-            return true;
-        }
-    }
-    for (int16_t i = 0; i < n; ++i) {
-        if ((p[i].flags & path_point_kind_mask) == 0 || !(p[i].flags & path_point_handles_shown)) continue;
-        if (near_point(c, control_point_hit.probe, p[i].control1)) {
-            control_point_hit = {true, s, i, 2, control_point_hit.probe};
-            return true;
-        }
-        if (near_point(c, control_point_hit.probe, p[i].control2)) {
-            control_point_hit = {true, s, i, 3, control_point_hit.probe};
-            return true;
-        }
-    }
-    if (s->children.next == nullptr) return false;
-    for (list_node* n2 = s->children.next; n2 != &s->children; n2 = n2->next)
-        if (hit_in_shape(c, as_shape(reinterpret_cast<layer_header*>(n2)))) return true;
-    return false;
 }
 
 
@@ -155,16 +127,6 @@ void overlay_of(const canvas* c, layer_header* layer) {
 }
 
 } // namespace
-
-bool hit_test_control_points(canvas* c) {
-    control_point_hit.found = false;
-    control_point_hit.shape = nullptr;
-    if (c == nullptr) return false;
-    bool hit = false;
-    for_each_editable_shape(c,
-                            [&](shape_layer* s) { hit = hit || (shape_anchor_count(s) > 0 && hit_in_shape(c, s)); });
-    return hit;
-}
 
 void draw_handle_marker(const canvas* c, FixedPoint at, int16_t kind, bool xor_mode) {
     in_view(c, xor_mode, [&] { marker(c, at, kind, xor_mode); });

@@ -1,7 +1,7 @@
 #pragma once
 // While a shape selection tool is in hand the document window shows the paths of its shapes with their
 // anchors and shown Bezier handles over the picture; the same drawing, by exclusive or, is the feedback of
-// the trackers that move them. The anchor or handle under a point is found here too.
+// the trackers that move them. (The anchor or handle under a point: SelectionOps/shape_selection_model.h)
 #include <cstdint>
 
 #include "Base/fixed_point.h"
@@ -10,21 +10,6 @@ struct canvas;
 struct layer_header;
 struct path_point;
 struct shape_layer;
-
-// The anchor or handle last hit: kind 1 an anchor, 2 the point's control 1, 3 its control 2.
-struct control_point_hit_record {
-    bool found;
-    shape_layer* shape;
-    int16_t index;
-    int16_t kind;
-    FixedPoint probe; // set by the caller before the walk
-};
-extern control_point_hit_record control_point_hit;
-
-// Walks the document's layers from the first to the last, shapes that are hidden or refuse edits left
-// out: the first anchor near control_point_hit.probe, else the first shown handle, of the first shape
-// (or child shape) that has one; false when nothing is hit.
-bool hit_test_control_points(canvas* c);
 
 // 1 a handle dot, 2 an unselected anchor, 3 a selected anchor; xor draws in black by exclusive or.
 void draw_handle_marker(const canvas* c, FixedPoint at, int16_t marker, bool xor_mode);

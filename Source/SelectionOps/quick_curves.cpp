@@ -49,23 +49,6 @@ constexpr int32_t kMostCurveDataBytes = 100000000;
 constexpr int32_t kCurveDataPiece = 32000;
 constexpr int16_t kDamagedShapeBlock = 549;
 
-void apply_curve_look(shape_layer* shape, uint32_t fill_bit, uint32_t stroke_bit) {
-    const uint32_t prefs = shape_defaults.curve_flags;
-    if (prefs & fill_bit) {
-        shape->flags |= shape_flag_filled;
-        shape->fill_color = default_shape_fill_color();
-    } else {
-        shape->flags &= ~shape_flag_filled;
-    }
-    if (prefs & stroke_bit) {
-        shape->flags |= shape_flag_stroked;
-        shape->stroke_color = default_shape_stroke_color();
-    } else {
-        shape->flags &= ~shape_flag_stroked;
-    }
-    drop_shape_renditions(shape);
-}
-
 void unlink_and_dispose(shape_layer* shape) {
     auto* node = reinterpret_cast<list_node*>(static_cast<layer_header*>(shape));
     if (node->next != nullptr) list_remove(node);
@@ -232,6 +215,24 @@ void gather_curve(picture* layer) {
 
 } // namespace
 
+void apply_curve_look(shape_layer* shape, bool closed) {
+    const uint32_t fill_bit = closed ? kClosedFilled : kOpenFilled, stroke_bit = closed ? kClosedStroked : kOpenStroked;
+    const uint32_t prefs = shape_defaults.curve_flags;
+    if (prefs & fill_bit) {
+        shape->flags |= shape_flag_filled;
+        shape->fill_color = default_shape_fill_color();
+    } else {
+        shape->flags &= ~shape_flag_filled;
+    }
+    if (prefs & stroke_bit) {
+        shape->flags |= shape_flag_stroked;
+        shape->stroke_color = default_shape_stroke_color();
+    } else {
+        shape->flags &= ~shape_flag_stroked;
+    }
+    drop_shape_renditions(shape);
+}
+
 curve_continuation find_curve_continuation(canvas* c) {
     curve_continuation out{};
     if (c == nullptr) return out;
@@ -303,13 +304,13 @@ shape_layer* finish_quick_curve(shape_layer* fresh, const curve_continuation& co
             (void)set_handle_size(result->points, (result->point_count + 1) * int32_t(sizeof(path_point)));
         }
     } else {
-        apply_curve_look(result, kOpenFilled, kOpenStroked);
+        apply_curve_look(result, false);
         compute_shape_bounds(result);
     }
     mark_thumbnails_dirty(c, false);
     if (!shape_is_open(result) && current_tool_kind != tool_kind_lasso) {
         if (join) undo_save_shape_attributes(result);
-        apply_curve_look(result, kClosedFilled, kClosedStroked);
+        apply_curve_look(result, true);
         compute_shape_bounds(result);
     }
     return result;
@@ -331,7 +332,7 @@ void close_quick_curve(layer_header* layer) {
     shape->flags &= ~shape_flag_open;
     p[shape->point_count] = p[0];
     unlock_shape_points(shape, locked);
-    apply_curve_look(shape, kClosedFilled, kClosedStroked);
+    apply_curve_look(shape, true);
     record_quick_curve_close();
     compute_shape_bounds(shape);
     update_shape_bounds(shape);

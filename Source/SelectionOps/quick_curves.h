@@ -31,6 +31,10 @@ struct curve_continuation {
 };
 curve_continuation find_curve_continuation(canvas* c);
 
+// The curve preferences' look of a new open curve, or of a curve that becomes closed: filled with the
+// default fill colour, stroked with the default stroke colour, each as its preference bit says.
+void apply_curve_look(shape_layer* shape, bool closed);
+
 // The shape fitted to n samples (16.16 picture points with their pressures; both arrays are thinned in
 // place) in the current document, linked after its last layer. Null when there is no document, memory is
 // short, or the samples keep fewer than two distinct points (a click).

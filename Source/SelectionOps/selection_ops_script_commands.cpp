@@ -10,6 +10,7 @@
 #include "SelectionOps/make_shape_command.h"
 #include "SelectionOps/mask_script_commands.h"
 #include "SelectionOps/path_library_commands.h"
+#include "SelectionOps/pen_point_operations.h"
 #include "SelectionOps/quick_curves.h"
 #include "SelectionOps/shape_attribute_commands.h"
 #include "SelectionOps/shape_selection_model.h"
@@ -61,6 +62,8 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     drop_floating_selection_command,
     quick_curve_data_command,
     quick_curve_close_command,
+    pen_point_command,
+    corner_click_command,
 };
 
 } // namespace

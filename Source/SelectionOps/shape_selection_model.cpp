@@ -390,6 +390,48 @@ bool full_selection_path_command(int16_t mode, script_session* session, script_t
     return run_script_command(kFullSelectionPath, mode, session, token, context, alias, full_selection_path_command);
 }
 
+control_point_hit_record control_point_hit{};
+
+namespace {
+
+bool hit_in_shape(const canvas* c, shape_layer* s) {
+    const path_point* p = shape_points(s);
+    const int16_t n = shape_anchor_count(s);
+    for (int16_t i = 0; i < n; ++i) {
+        if (near_point(c, control_point_hit.probe, p[i].anchor)) {
+            control_point_hit = {true, s, i, 1, control_point_hit.probe};
+            return true;
+        }
+    }
+    for (int16_t i = 0; i < n; ++i) {
+        if ((p[i].flags & path_point_kind_mask) == 0 || !(p[i].flags & path_point_handles_shown)) continue;
+        if (near_point(c, control_point_hit.probe, p[i].control1)) {
+            control_point_hit = {true, s, i, 2, control_point_hit.probe};
+            return true;
+        }
+        if (near_point(c, control_point_hit.probe, p[i].control2)) {
+            control_point_hit = {true, s, i, 3, control_point_hit.probe};
+            return true;
+        }
+    }
+    if (s->children.next == nullptr) return false;
+    for (list_node* n2 = s->children.next; n2 != &s->children; n2 = n2->next)
+        if (hit_in_shape(c, as_shape(reinterpret_cast<layer_header*>(n2)))) return true;
+    return false;
+}
+
+} // namespace
+
+bool hit_test_control_points(canvas* c) {
+    control_point_hit.found = false;
+    control_point_hit.shape = nullptr;
+    if (c == nullptr) return false;
+    bool hit = false;
+    for_each_editable_shape(c,
+                            [&](shape_layer* s) { hit = hit || (shape_anchor_count(s) > 0 && hit_in_shape(c, s)); });
+    return hit;
+}
+
 bool near_point(const canvas* c, FixedPoint probe, FixedPoint target) {
     const int64_t reach = int64_t{kNearPixels} * get_inverse_zoom(c);
     const int64_t dh = int64_t{probe.h} - target.h, dv = int64_t{probe.v} - target.v;

@@ -29,6 +29,21 @@ constexpr int16_t kControlPointScanCommand = 255;
 constexpr int16_t kControlPointMoveCommand = 196;
 constexpr int16_t kFullSelectionPathCommand = 217;
 
+// The anchor or handle last hit: kind 1 an anchor, 2 the point's control 1, 3 its control 2.
+struct control_point_hit_record {
+    bool found;
+    shape_layer* shape;
+    int16_t index;
+    int16_t kind;
+    FixedPoint probe; // set by the caller before the walk
+};
+extern control_point_hit_record control_point_hit;
+
+// Walks the document's layers from the first to the last, shapes that are hidden or refuse edits left
+// out: the first anchor near control_point_hit.probe, else the first shown handle, of the first shape
+// (or child shape) that has one; false when nothing is hit.
+bool hit_test_control_points(canvas* c);
+
 // Strictly within 5 window pixels of the target in both directions (16.16 picture points).
 bool near_point(const canvas* c, FixedPoint probe, FixedPoint target);
 

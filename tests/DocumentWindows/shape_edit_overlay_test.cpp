@@ -8,6 +8,7 @@
 
 #include "Base/current_document.h"
 #include "DocumentWindows/shape_edit_overlay.h"
+#include "SelectionOps/shape_selection_model.h"
 #include "DocumentWindows/shape_selection_tools.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
