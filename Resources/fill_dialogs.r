@@ -14,3 +14,17 @@ dialog 222 "Fill" {
   user 196 16 216 384
   user 12 16 172 200
 }
+
+# The paint bucket's options (a double click on the bucket in the toolbox): the mask threshold on a slider
+# the program draws in item 3, the protect colour's swatch in item 4, a button that takes the current colour
+# for it and whether a click on that colour is refused.
+dialog 121 "Paint Bucket Options" {
+  bounds 120 180 290 560
+  title "Paint Bucket Options"
+  button "OK" 130 292 152 364
+  button "Cancel" 130 204 152 276
+  user 20 16 40 364
+  user 64 16 96 64
+  button "Current Color" 68 80 92 200
+  checkbox "Protect Color" 104 16 120 200
+}

@@ -410,6 +410,8 @@ strings 2 "Slider Titles" {
   20: "Pressure"
   21: "Pressure power"
   59: "Opacity"
+  # The paint bucket options' slider.
+  75: "Threshold"
   79: "Saturation"
   80: "Value"
   100: "Transition"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Base/number_text.h"
@@ -15,6 +16,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -543,4 +545,21 @@ void format_slider_two_decimals(int32_t value, unsigned char* out, int16_t) {
 }
 void format_slider_three_decimals(int32_t value, unsigned char* out, int16_t) {
     format_decimals(value, out, "%4.3f");
+}
+
+custom_slider* new_dialog_percent_slider(WindowPtr dialog, int16_t item, ConstStringPtr title, int32_t maximum,
+                                         int32_t* value, slider_change_proc changed, int32_t arrow_step) {
+    constexpr int16_t kTitleFont = 3, kValueFont = 4, kTextSize = 9;
+    static const unsigned char kWidestValue[] = "\x05"
+                                                "99.00";
+    const std::string text(reinterpret_cast<const char*>(title + 1), title[0]);
+    Rect box = dialog_item_box(dialog, item);
+    box.left = static_cast<int16_t>(box.left + measure_text_in_font(title, kTitleFont, kTextSize));
+    box.right = static_cast<int16_t>(box.right - measure_text_in_font(kWidestValue, kValueFont, kTextSize));
+    box.top = static_cast<int16_t>(box.top + 1);
+    box.bottom = static_cast<int16_t>(box.bottom - 1);
+    saved_port keep;
+    set_port(dialog);
+    return new_slider(&box, 0, maximum, value, dialog, changed, text.c_str(), format_slider_percent, arrow_step,
+                      true);
 }

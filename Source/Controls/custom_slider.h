@@ -53,6 +53,11 @@ struct custom_slider {
 custom_slider* new_slider(const Rect* rect, int32_t minimum, int32_t maximum, int32_t* value,
                           WindowPtr window, slider_change_proc changed, const char* title,
                           slider_value_formatter formatter, int32_t arrow_step, bool show_value);
+// A percentage slider of a dialog in its user item's box: one pixel in from the box's top and bottom,
+// from after the width of the title (dialog font 3, 9 pixels) to before room for "99.00" (font 4), the value
+// shown as a percentage. Null when memory is short.
+custom_slider* new_dialog_percent_slider(WindowPtr dialog, int16_t item, ConstStringPtr title, int32_t maximum,
+                                         int32_t* value, slider_change_proc changed, int32_t arrow_step);
 // point packed as v in the high and h in the low 16 bits, local to the slider's window.
 bool point_in_slider(uint32_t point, const custom_slider* slider);
 // Follows a press until the button is released.

@@ -42,6 +42,7 @@
 #include "DocumentWindows/text_tool_events.h"
 #include "Effects/center_image.h"
 #include "Effects/grabber.h"
+#include "DocumentWindows/wrapped_pattern_shift.h"
 #include "FileFormats/document_save.h"
 #include "Network/network_session.h"
 #include "Pictures/picture.h"
@@ -404,9 +405,9 @@ void document_window_click(window_record* self, event_record* event) {
             rotate_view_drag(event);
             return;
         }
-        // The pattern shift belongs to the transform tools, which this window does not carry yet.
         if ((m & kShiftBit) && can_edit_in_session() && c->wrap_on) {
             self->wants_idle = 0;
+            shift_pattern_tool(event);
             return;
         }
         grabber_press(event);
@@ -454,6 +455,10 @@ void document_window_click(window_record* self, event_record* event) {
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1) {
             if (m == kCtrlBit) zoom_tool_click(event, true);
             if (m == (kCtrlBit | kAltBit)) zoom_tool_click(event, false);
+        }
+        if ((m & kShiftBit) && c->wrap_on) {
+            shift_pattern_tool(event);
+            break;
         }
         grabber_press(event);
         self->wants_idle = grabber_active() ? 1 : 0;

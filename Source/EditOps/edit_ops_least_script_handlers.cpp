@@ -5,10 +5,8 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {14, script_key_opcode, 0x2, 0x0, {nullptr, nullptr}, -1},
     {43, script_key_opcode, 0xa, 0x0, {"distort", nullptr}, -1},
     {44, script_key_opcode, 0xa, 0x0, {"rotate", nullptr}, -1},
-    {75, script_key_opcode, 0x2, 0x0, {"seed_fill_data", nullptr}, -1},
     {183, script_key_opcode, 0x2, 0x0, {"set_transform", nullptr}, -1},
     {184, script_key_opcode, 0x2, 0x0, {"free_transform", nullptr}, -1},
     {185, script_key_opcode, 0x2, 0x0, {"commit_transform", nullptr}, -1},

@@ -11,6 +11,7 @@
 #include "EditOps/image_resize.h"
 #include "EditOps/mask_generation.h"
 #include "EditOps/feather_command.h"
+#include "EditOps/picture_shift.h"
 #include "EditOps/scale_selection.h"
 #include "Base/current_document.h"
 #include "Pictures/picture.h"
@@ -182,7 +183,7 @@ std::span<const script_command_handler> edit_ops_script_handlers() {
         for (std::span<const script_command_handler> part :
              {script_command_handlers<kEditOpsCommands>::list(), channel_clear_invert_script_handlers(),
               canvas_flip_script_handlers(), picture_flip_script_handlers(), paint_bucket_script_handlers(),
-              generate_mask_script_handlers(), scale_selection_script_handlers(), feather_script_handlers()})
+              generate_mask_script_handlers(), scale_selection_script_handlers(), feather_script_handlers(), picture_shift_script_handlers()})
             list.insert(list.end(), part.begin(), part.end());
         return list;
     }();

@@ -44,7 +44,6 @@ constexpr int16_t kFillSliderItem = 7, kFillPreviewItem = 8;
 constexpr int16_t kFillUndoCommand = 48;
 constexpr uint16_t kOpacFill3Opcode = 145;
 constexpr int16_t kFillSliderTitles = 2, kFillOpacityTitle = 59;
-constexpr int16_t kFillTitleFont = 3, kFillValueFont = 4, kFillTextSize = 9;
 constexpr int32_t kFillFullOpacity = 0x10000;
 
 struct fill_dialog_state {
@@ -101,21 +100,9 @@ bool run_fill_dialog(picture* target, const Rect& rect, bool layer_committed) {
     g_fill_open.slider_value = static_cast<int32_t>(fill_opacity * 65536.0 + 0.5);
     unsigned char title[256] = {};
     get_indexed_pstring(title, kFillSliderTitles, kFillOpacityTitle);
-    const std::string text(reinterpret_cast<const char*>(title + 1), title[0]);
-    static const unsigned char kWidestValue[] = "\x05"
-                                                "99.00";
-    Rect box = dialog_item_box(dialog, kFillSliderItem);
-    box.left = static_cast<int16_t>(box.left + measure_text_in_font(title, kFillTitleFont, kFillTextSize));
-    box.right = static_cast<int16_t>(box.right - measure_text_in_font(kWidestValue, kFillValueFont, kFillTextSize));
-    box.top = static_cast<int16_t>(box.top + 1);
-    box.bottom = static_cast<int16_t>(box.bottom - 1);
-    {
-        saved_port keep;
-        set_port(dialog);
-        g_fill_open.slider = new_slider(&box, 0, kFillFullOpacity, &g_fill_open.slider_value, dialog,
-                                        fill_opacity_changed, text.c_str(), format_slider_percent,
-                                        kFillFullOpacity / 100, true);
-    }
+    g_fill_open.slider = new_dialog_percent_slider(dialog, kFillSliderItem, title, kFillFullOpacity,
+                                                   &g_fill_open.slider_value, fill_opacity_changed,
+                                                   kFillFullOpacity / 100);
     if (g_fill_open.slider == nullptr) {
         report_error(message_out_of_memory);
         fill_close_dialog();

@@ -9,6 +9,11 @@
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
+#include "Controls/custom_slider.h"
+#include "Controls/dialog_items.h"
+#include "Controls/dialog_step.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
@@ -21,7 +26,11 @@
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_entry.h"
@@ -339,4 +348,105 @@ void record_bucket_options(int16_t what, int16_t with, int16_t direction) {
 void record_bucket_click(int32_t h, int32_t v) {
     const int16_t values[2] = {static_cast<int16_t>(h), static_cast<int16_t>(v)};
     bucket_put_shorts(kClickOpcode, values, 2);
+}
+
+namespace {
+
+constexpr int16_t kBucketOptionsDialog = 121;
+constexpr int16_t kBucketOptionsOk = 1, kBucketOptionsCancel = 2, kThresholdSliderItem = 3, kSwatchItem = 4,
+                  kTakeColourItem = 5, kProtectItem = 6;
+constexpr int16_t kSliderTitles = 2, kThresholdTitle = 75;
+constexpr uint16_t kThresholdSlot = 50;
+constexpr int32_t kWholeThreshold = 0x10000;
+
+struct bucket_options_state {
+    WindowPtr dialog = nullptr;
+    custom_slider* slider = nullptr;
+    int32_t threshold = 0;          // the slider's working copy
+    uint32_t options_swatch_color = 0; // the protect colour shown while the dialog is open
+};
+bucket_options_state g_options;
+
+// Item 4 is the swatch, framed in black; item 3 puts the slider back in step with its value.
+void bucket_options_item_proc(WindowPtr dialog, int16_t item) {
+    if (dialog != g_options.dialog) return;
+    saved_port keep;
+    set_port(dialog);
+    if (item == kThresholdSliderItem && g_options.slider != nullptr) sync_slider(g_options.slider);
+    if (item != kSwatchItem) return;
+    Rect box = dialog_item_box(dialog, kSwatchItem);
+    const uint32_t before = get_fore_color24();
+    set_fore_color24(g_options.options_swatch_color & 0x00FFFFFFu);
+    paint_rect(&box);
+    set_fore_color24(0);
+    frame_rect(&box);
+    set_fore_color24(before);
+}
+
+} // namespace
+
+void set_bucket_threshold(int32_t value) {
+    g_paint_bucket.threshold_fixed = std::clamp(value, 0, kWholeThreshold);
+    g_paint_bucket.threshold = int16_t(g_paint_bucket.threshold_fixed / 257);
+}
+
+void bucket_options_dialog() {
+    WindowPtr dialog = open_centered_dialog(kBucketOptionsDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+    if (dialog == nullptr) return;
+    g_options = bucket_options_state{dialog, nullptr, g_paint_bucket.threshold_fixed, g_paint_bucket.protect_color};
+    unsigned char title[256] = {};
+    get_indexed_pstring(title, kSliderTitles, kThresholdTitle);
+    g_options.slider = new_dialog_percent_slider(dialog, kThresholdSliderItem, title, kWholeThreshold,
+                                                 &g_options.threshold, nullptr, kWholeThreshold / 100);
+    if (g_options.slider == nullptr) {
+        report_error(message_out_of_memory);
+        close_dialog(dialog);
+        g_options = bucket_options_state{};
+        return;
+    }
+    set_dialog_item(dialog, kThresholdSliderItem, user_item, bucket_options_item_proc, nullptr);
+    set_dialog_item(dialog, kSwatchItem, user_item, bucket_options_item_proc, nullptr);
+    bool protect = g_paint_bucket.protect_color_on != 0;
+    set_dialog_item_checked(dialog, kProtectItem, protect);
+    show_modal_dialog(dialog);
+    set_modal_menu_state(true);
+    bool accepted = false;
+    for (;;) {
+        int16_t item = 0;
+        event_record event{};
+        const dialog_step step = next_dialog_step(dialog, &item, &event);
+        if (step == dialog_step::end) break;
+        if (step != dialog_step::item) continue;
+        if (item == kBucketOptionsOk) {
+            accepted = true;
+            break;
+        }
+        if (item == kBucketOptionsCancel) break;
+        if (item == kThresholdSliderItem && event.kind == mouse_down_event) {
+            saved_port keep;
+            set_port(dialog);
+            Point local = event.where;
+            global_to_local(&local);
+            if (point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), g_options.slider))
+                track_slider(g_options.slider, local);
+        } else if (item == kTakeColourItem) {
+            protect = true;
+            set_dialog_item_checked(dialog, kProtectItem, true);
+            g_options.options_swatch_color = primary_color() & 0x00FFFFFFu;
+            bucket_options_item_proc(dialog, kSwatchItem);
+        } else if (item == kProtectItem) {
+            protect = !protect;
+            set_dialog_item_checked(dialog, kProtectItem, protect);
+        }
+    }
+    if (accepted) {
+        g_paint_bucket.protect_color_on = protect ? 1 : 0;
+        g_paint_bucket.protect_color = g_options.options_swatch_color;
+        set_bucket_threshold(g_options.threshold);
+        record_long_value(kThresholdSlot, g_paint_bucket.threshold_fixed);
+    }
+    list_remove_and_free(as_node(g_options.slider));
+    close_dialog(dialog);
+    g_options = bucket_options_state{};
+    set_modal_menu_state(false);
 }

@@ -31,6 +31,11 @@ void bucket_replay_legacy_click(int32_t h, int32_t v);
 
 // The bucket's page of the tool property bar shows its settings.
 void refresh_bucket_controls();
+// Dialog 121: the mask threshold on a slider, the protect colour (taken from the current colour) and
+// whether it is on. OK keeps them and records the threshold's value token; Cancel keeps nothing.
+void bucket_options_dialog();
+// The threshold (16.16 within 0..1.0) and its whole form (value / 257).
+void set_bucket_threshold(int32_t value);
 // The oldest options command: what (0..20), with (0..20), direction (0..8).
 void apply_legacy_bucket_options(int16_t what, int16_t with, int16_t direction);
 

@@ -4,7 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include <vector>
+
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/row_writes.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Scripts/param_descriptions.h"
+#include "Scripts/text_script_print.h"
+#include "Scripts/undo_steps.h"
+#include "WetMedia/playback_rect_mapping.h"
 #include "EditOps/fill_command.h"
 #include "EditOps/fill_region.h"
 #include "EditOps/fill_tool_settings.h"
@@ -280,7 +291,171 @@ bool execute_opac_fill_3(const script_call& call) {
     return true;
 }
 
+// "mask_threshold_slider <n> percent": the threshold's value slot, 16.16 within 0..1.0.
+constexpr uint16_t kMaskThresholdSlot = 50;
+constexpr int16_t kMaskThresholdName = 297;
+
+bool compile_threshold(const script_call& call) {
+    return compile_long_value(call.session, call.cursor(), kMaskThresholdSlot, value_unit_percent);
+}
+
+bool print_threshold(const script_call& call) {
+    int32_t value = 0;
+    if (!read_fixed_value(call, &value)) return false;
+    print_fixed_value_line("mask_threshold_slider", value, value_unit_percent);
+    return true;
+}
+
+bool execute_threshold(const script_call& call) {
+    int32_t value = 0;
+    if (!read_fixed_value(call, &value)) return false;
+    set_bucket_threshold(value);
+    return true;
+}
+
+bool describe_threshold(const script_call& call) {
+    describe_long_range_param(kMaskThresholdName, session_get_position(call.session), 0, 0x10000, 0x100, 0);
+    int32_t value = 0;
+    return read_fixed_value(call, &value);
+}
+
+// "seed_fill_data hue min a max b [wraps] saturation min c max d value min e max f": six ranges, the wraps
+// byte and the 256-entry hue table the range makes, and a pad byte, since the script stream takes tokens
+// of even length only; what follows the last value is not read. Playing it changes nothing.
+constexpr int16_t kSeedFillOpcode = 75;
+constexpr int32_t kSeedFillFields = 12 + 1 + 256 + 1;
+constexpr int16_t kSeedFillFirstName = 277, kSeedFillWrapsName = 283;
+
+bool compile_seed_fill(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t v[6] = {};
+    if (!expect_keyword(cursor, "hue") || !parse_short_arg(cursor, "min", &v[0], 0, 255) ||
+        !parse_short_arg(cursor, "max", &v[1], 0, 255))
+        return false;
+    const uint8_t wraps = accept_keyword(cursor, "wraps") ? 1 : 0;
+    if (!expect_keyword(cursor, "saturation") || !parse_short_arg(cursor, "min", &v[2], 0, 255) ||
+        !parse_short_arg(cursor, "max", &v[3], 0, 255) || !expect_keyword(cursor, "value") ||
+        !parse_short_arg(cursor, "min", &v[4], 0, 255) || !parse_short_arg(cursor, "max", &v[5], 0, 255))
+        return false;
+    uint8_t table[256] = {};
+    for (int i = 0; i < 256; ++i)
+        table[i] = wraps ? uint8_t(i < v[0] || i >= v[1]) : uint8_t(i >= v[0] && i <= v[1]);
+    const script_token header{uint16_t(kSeedFillOpcode), 0, kScriptTokenHeaderSize + kSeedFillFields};
+    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
+    for (int16_t value : v)
+        session_put_bytes(call.session, &value, 2, script_data_short);
+    const uint8_t pad = 0;
+    session_put_bytes(call.session, &wraps, 1, script_data_raw);
+    session_put_bytes(call.session, table, sizeof table, script_data_raw);
+    session_put_bytes(call.session, &pad, 1, script_data_raw);
+    return true;
+}
+
+bool read_seed_fill(const script_call& call, int16_t v[6], uint8_t* wraps, bool describe) {
+    if (call.session == nullptr) return false;
+    for (int i = 0; i < 6; ++i) {
+        if (describe)
+            describe_short_range_param(int16_t(kSeedFillFirstName + i), session_get_position(call.session), 0, 255);
+        if (session_get_bytes(call.session, &v[i], 2, script_data_short) != session_read_ok) return false;
+    }
+    if (describe) describe_short_param(kSeedFillWrapsName, session_get_position(call.session));
+    // The wraps byte, the table and the pad, read past as one run of bytes.
+    uint8_t rest[1 + 256 + 1] = {};
+    if (session_get_bytes(call.session, rest, sizeof rest, script_data_raw) != session_read_ok) return false;
+    *wraps = rest[0];
+    return true;
+}
+
+bool print_seed_fill(const script_call& call) {
+    int16_t v[6] = {};
+    uint8_t wraps = 0;
+    if (!read_seed_fill(call, v, &wraps, false)) return false;
+    char line[160];
+    std::snprintf(line, sizeof line, "seed_fill_data hue min %d max %d%s saturation min %d max %d value min %d max %d\n",
+                  v[0], v[1], wraps ? " wraps" : "", v[2], v[3], v[4], v[5]);
+    print_script_line(line);
+    return true;
+}
+
+bool execute_seed_fill(const script_call& call) {
+    int16_t v[6] = {};
+    uint8_t wraps = 0;
+    return read_seed_fill(call, v, &wraps, false);
+}
+
+bool describe_seed_fill(const script_call& call) {
+    int16_t v[6] = {};
+    uint8_t wraps = 0;
+    return read_seed_fill(call, v, &wraps, true);
+}
+
+// The unnamed opcode 14 of old scripts: a rectangle of the canvas cleared to a colour, through the
+// selection when the token's extra is set; the canvas's selection byte stays. One undo step.
+constexpr int16_t kClearRectOpcode = 14;
+
+bool nothing_to_do(const script_call&) {
+    return true;
+}
+
+bool execute_clear_rect(const script_call& call) {
+    int32_t value = 0;
+    int16_t sides[4] = {};
+    if (call.session == nullptr || session_get_bytes(call.session, &value, 4, script_data_long) != session_read_ok)
+        return false;
+    for (int16_t& side : sides)
+        if (session_get_bytes(call.session, &side, 2, script_data_short) != session_read_ok) return false;
+    canvas* c = current_canvas;
+    if (c == nullptr) return true;
+    Rect r{sides[0], sides[1], sides[2], sides[3]};
+    if (call.node() != nullptr) map_playback_rect(call.node(), &r);
+    Rect area{};
+    IPictureDatabase* db = slot_database(c->image_plane);
+    if (db == nullptr || !rect_intersect(r, Rect{0, 0, c->height, c->width}, &area)) return true;
+    const bool through_selection = call.token != nullptr && call.token->extra != 0;
+    const undo_record* before = newest_undo_record();
+    begin_undo_rect(c, &area, kClearRectOpcode);
+    if (newest_undo_record() == nullptr || newest_undo_record() == before) return true;
+    const auto n = int16_t(area.right - area.left);
+    std::vector<uint32_t> now(static_cast<size_t>(n)), was(static_cast<size_t>(n));
+    for (int16_t y = area.top; y < area.bottom; ++y) {
+        db->pb_get(y, area.left, n, now.data());
+        was = now;
+        for (uint32_t& p : now)
+            p = (p & 0xFF000000u) | (uint32_t(value) & 0x00FFFFFFu);
+        if (through_selection) (void)mask_row_by_selection(c, y, area.left, n, now.data(), was.data(), false);
+        db->pb_put(y, area.left, n, now.data());
+    }
+    commit_undo_record();
+    invalidate_canvas_rect(c, &area);
+    c->changed = 1;
+    update_last_effect_items();
+    return true;
+}
+
 constexpr script_command kPaintBucketCommands[] = {
+    script_command{.number = kMaskThresholdSlot,
+                   .kind = script_key_long_slot,
+                   .names = {"mask_threshold_slider"},
+                   .layout = {token_exactly, 4},
+                   .compile = compile_threshold,
+                   .print = print_threshold,
+                   .execute = execute_threshold,
+                   .describe = describe_threshold},
+    script_command{.number = kSeedFillOpcode,
+                   .flags = opcode_needs_document,
+                   .names = {"seed_fill_data"},
+                   .layout = {token_exactly, kSeedFillFields},
+                   .compile = compile_seed_fill,
+                   .print = print_seed_fill,
+                   .execute = execute_seed_fill,
+                   .describe = describe_seed_fill},
+    script_command{.number = kClearRectOpcode,
+                   .flags = opcode_needs_document,
+                   .layout = {token_exactly, 12},
+                   .compile = nothing_to_do,
+                   .print = nothing_to_do,
+                   .execute = execute_clear_rect,
+                   .describe = nothing_to_do},
     short_fields_command(116, opcode_no_single_step, "paint_bucket_options_3", kOptions3Row),
     short_fields_command(117, opcode_needs_document, "paint_bucket_click_3", kClick3Row),
     short_fields_command(266, opcode_no_single_step, "paint_bucket_options_5", kOptions5Row),

@@ -287,6 +287,9 @@ void toolbox_double_click(int16_t index) {
     case tool_kind_text:
         beep(3);
         break;
+    case tool_kind_paint_bucket:
+        bucket_options_dialog();
+        break;
     case tool_kind_magnifier:
         if (!doc) break;
         if (doc->zoom != 0x10000) set_document_zoom(0x10000, nullptr);

@@ -19,6 +19,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
@@ -94,6 +95,13 @@ TEST_F(PaintBucketScript, EachLineCompilesPrintsAndCompilesBack) {
         {"fill_3 with 2\n", "fill_3 with 2\n"},
         {"opac_fill_3 with 0 opacity 0.5\n", "opac_fill_3 with 0 opacity  0.50000\n"},
         {"opac_fill_3 with 1 opacity 3\n", "opac_fill_3 with 1 opacity  1.00000\n"},
+        {"mask_threshold_slider 50 percent\n", "mask_threshold_slider 50 percent\n"},
+        {"seed_fill_data hue min 10 max 20 saturation min 0 max 255 value min 5 max 6\n",
+         "seed_fill_data hue min 10 max 20 saturation min 0 max 255 value min 5 max 6\n"},
+        {"seed_fill_data hue min 10 max 20 wraps saturation min 1 max 2 value min 300 max 4 and more\n",
+         "seed_fill_data hue min 10 max 20 wraps saturation min 1 max 2 value min 255 max 4\n"},
+        {"seed_fill_data hue min 10 max 20\n", nullptr},
+        {"mask_threshold_slider 50\n", nullptr},
         {"paint_bucket_options_5 layer 0 with 1 tolerance 3\n", nullptr},
         {"paint_bucket_click_3 x 5 y 7 more\n", nullptr},
         {"paint_bucket_limit_rect top 1 left 2 bottom 30\n", nullptr},
@@ -201,6 +209,67 @@ TEST_F(PaintBucketScript, PlayedTokensKeepTheirRangesAndUnknownSourcesFillWithTh
         }
         EXPECT_EQ(pixel(3, 3) >> 24, 0xFFu) << "the selection byte stays";
         EXPECT_EQ(undo_step_count(c_), 1u);
+    }
+}
+
+// The options dialog's threshold slot sets the threshold; the hue table of seed_fill_data is the range
+// (or, with wraps, what lies outside it) and playing the line changes nothing; the unnamed clear of old
+// scripts clears a rectangle, or only its selected part, as one step that undo gives back.
+TEST_F(PaintBucketScript, ThresholdSeedFillDataAndTheOldClearPlay) {
+    bool played = false;
+    play_recorded(scripts_.compile("mask_threshold_slider 50 percent\n"), &played);
+    EXPECT_TRUE(played);
+    EXPECT_EQ(g_paint_bucket.threshold_fixed, 0x8000);
+    EXPECT_EQ(g_paint_bucket.threshold, 0x8000 / 257);
+
+    struct table_case {
+        const char* line;
+        int set;                 // table entries set
+        int first_set, last_set; // an entry set and one past it that is not (-1: none)
+    } tables[] = {
+        {"seed_fill_data hue min 10 max 20 saturation min 0 max 255 value min 0 max 255\n", 11, 10, 21},
+        {"seed_fill_data hue min 10 max 20 wraps saturation min 0 max 255 value min 0 max 255\n", 246, 9, 10},
+        {"seed_fill_data hue min 20 max 10 saturation min 0 max 255 value min 0 max 255\n", 0, -1, -1},
+    };
+    for (const table_case& k : tables) {
+        SCOPED_TRACE(k.line);
+        const int16_t id = scripts_.compile(k.line);
+        ASSERT_GE(id, 0);
+        const std::vector<uint8_t> token = scripts_.bytes_of(id);
+        ASSERT_EQ(token.size(), 278u) << "the fields and a pad byte to an even length";
+        int set = 0;
+        for (size_t i = 21; i < 21 + 256; ++i)
+            set += token[i];
+        EXPECT_EQ(set, k.set);
+        if (k.first_set >= 0) {
+            EXPECT_EQ(token[size_t(21 + k.first_set)], 1);
+            EXPECT_EQ(token[size_t(21 + k.last_set)], 0);
+        }
+        const paint_bucket_settings before = g_paint_bucket;
+        const std::vector<uint32_t> pixels_before = pixels();
+        EXPECT_TRUE(scripts_.play(id));
+        EXPECT_EQ(scripts_.printed(id).substr(0, 15), "seed_fill_data ") << "the token was read whole";
+        EXPECT_EQ(pixels(), pixels_before);
+        EXPECT_EQ(std::memcmp(&before.limit_rect, &g_paint_bucket.limit_rect, sizeof before.limit_rect), 0);
+        EXPECT_EQ(undo_step_count(c_), 0u);
+    }
+
+    // Opcode 14: a 32-bit value, then the rectangle; extra 1 clears through the selection.
+    for (uint8_t extra : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(extra));
+        const std::vector<uint32_t> before = pixels();
+        const std::vector<uint8_t> token = {0, 14, 0, extra, 0, 0, 0, 20, 0, 0x12, 0x34, 0x56, 0, 2, 0, 3, 0, 12, 0, 13};
+        stored_scripts::store_raw(scripts_.ref, int16_t(9100 + extra), token);
+        EXPECT_TRUE(scripts_.play(int16_t(9100 + extra)));
+        const uint32_t inside = pixel(5, 5), outside = pixel(20, 20);
+        EXPECT_EQ(outside, before[size_t(20 * kWidth + 20)]);
+        if (extra == 0) {
+            EXPECT_EQ(inside & 0x00FFFFFFu, 0x123456u);
+        }
+        EXPECT_EQ(undo_step_count(c_), 1u);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(pixels(), before);
+        discard_undo_lists(c_);
     }
 }
 
