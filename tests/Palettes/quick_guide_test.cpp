@@ -66,7 +66,7 @@ struct QuickGuide : DialogFixture {
         palette_card_list()[kQuickGuideCard] = saved_card;
         reset_quick_guide();
         browser.reset();
-        std::filesystem::remove_all(folder);
+        url_recorder::remove_folder(folder);
         close_resource_file(file);
         DialogFixture::TearDown();
     }

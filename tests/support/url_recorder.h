@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,17 @@ class url_recorder {
         return read;
     }
     const std::string& log() const { return log_; }
+
+    // Removes the recorder's folder; an opener still running in the background may write its line into it
+    // meanwhile, so a removal that finds the folder not empty is tried again, for up to three seconds.
+    static void remove_folder(const std::string& folder) {
+        for (int i = 0; i < 300; ++i) {
+            std::error_code failed;
+            std::filesystem::remove_all(folder, failed);
+            if (!failed) return;
+            usleep(10000);
+        }
+    }
 
   private:
     std::string log_, opener_;
