@@ -27,6 +27,8 @@
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
 #include "SelectionOps/selection_ops_script_commands.h"
+#include "SelectionOps/shape_attribute_commands.h"
+#include "Shapes/shape_colors.h"
 #include "Shapes/shape_point_transform.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/select_mask.h"
@@ -74,6 +76,7 @@ void install_shell_hooks() {
                            .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); },
                            .rotate_shape_point = rotate_shape_point});
     set_shape_group_bounds_proc(compute_group_bounds);
+    set_selected_shapes_color_proc(give_selected_shapes_color);
     set_rotate_outline_mapping(map_picture_to_window);
     set_preview_box_mappings(map_picture_to_window, map_window_to_picture);
     set_separation_resource_hooks({.open_print_resources = open_print_resources,

@@ -531,9 +531,9 @@ void apply_shape_attr_to_selected(int16_t item) {
 
 namespace {
 
-void give_selected_shapes(int16_t item, uint8_t on, int16_t element) {
+void give_selected_shapes(int16_t item, int32_t value) {
     canvas* c = current_canvas;
-    stage_shape_attr(item, on != 0 ? 1 : 0, nullptr);
+    stage_shape_attr(item, value, nullptr);
     if (c != nullptr) {
         (void)open_shape_attributes_undo(c, kSetShapeAttrCommand);
         apply_shape_attr_to_selected(item);
@@ -541,19 +541,24 @@ void give_selected_shapes(int16_t item, uint8_t on, int16_t element) {
         present[item] = 1;
         record_set_shape_attr(present);
     }
-    set_element_state(element, on != 0, true);
 }
 
 } // namespace
 
 void set_selected_shapes_stroked(uint8_t on) {
     g_shape_tool.pb_stroke = on != 0 ? 1 : 0;
-    give_selected_shapes(shape_attr_stroke, on, kElementPBShapeStroke);
+    give_selected_shapes(shape_attr_stroke, on != 0 ? 1 : 0);
+    set_element_state(kElementPBShapeStroke, on != 0, true);
 }
 
 void set_selected_shapes_filled(uint8_t on) {
     g_shape_tool.pb_fill = on != 0 ? 1 : 0;
-    give_selected_shapes(shape_attr_fill, on, kElementShapeFill);
+    give_selected_shapes(shape_attr_fill, on != 0 ? 1 : 0);
+    set_element_state(kElementShapeFill, on != 0, true);
+}
+
+void give_selected_shapes_color(bool stroke, uint32_t color) {
+    give_selected_shapes(stroke ? shape_attr_stroke_color : shape_attr_fill_color, static_cast<int32_t>(color & 0xFFFFFF));
 }
 
 void apply_shape_defaults() {

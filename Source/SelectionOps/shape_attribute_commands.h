@@ -26,6 +26,9 @@ int32_t for_each_selected_shape(void (*fn)(struct shape_layer* shape, void* data
 // step recorded as set_shape_attr; elements 382 "PB Shape Stroke" and 317 "Shape Fill" show it.
 void set_selected_shapes_stroked(uint8_t on);
 void set_selected_shapes_filled(uint8_t on);
+// The property bar's colour selectors: the stroke (or fill) colour given to the selected shapes in the
+// same way (the shapes' colour procedure, Shapes/shape_colors.h).
+void give_selected_shapes_color(bool stroke, uint32_t color);
 // Makes the staged values the attributes of new shapes.
 void apply_shape_defaults();
 

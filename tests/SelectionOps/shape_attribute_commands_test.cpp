@@ -326,4 +326,32 @@ TEST_F(ShapeAttributeCommands, ThePropertyBarTogglesStrokeAndFillOfTheSelectedSh
     }
 }
 
+TEST_F(ShapeAttributeCommands, ThePropertyBarColourSelectorsColourTheSelectedShapesAsOneUndoStepEach) {
+    shape_layer* s = add_shape(5);
+    const uint32_t fill = s->fill_color, stroke = s->stroke_color;
+    set_selected_shapes_color_proc(give_selected_shapes_color);
+    struct Case {
+        void (*set)(uint32_t color);
+        int item;
+        uint32_t fill, stroke;
+    };
+    for (const Case& c : {Case{set_selected_shapes_stroke_color, 1, fill, 0x0A0B0C},
+                          Case{set_selected_shapes_fill_color, 8, 0x0A0B0C, 0x0A0B0C}}) {
+        SCOPED_TRACE(c.item);
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        ASSERT_NE(recorder, nullptr);
+        c.set(0xFF0A0B0C);
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        EXPECT_EQ(scripts_.bytes_of(recorded), attr_token({{c.item, 0x0A0B0C}}));
+        EXPECT_EQ(s->fill_color, c.fill);
+        EXPECT_EQ(s->stroke_color, c.stroke);
+    }
+    set_selected_shapes_color_proc(nullptr);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(s->fill_color, fill);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(s->stroke_color, stroke);
+}
+
 } // namespace shape_attribute_commands_test
