@@ -371,6 +371,9 @@ int16_t command_condition(int16_t group) {
     case command_group_current_plugin_loaded:
         return yes(plugin_layer_tests().plugin_index >= 0);
     case command_group_clipboard_picture:
+        // While the text tool edits a text layer, Paste takes the clipboard's text instead.
+        if (layer && layer->kind == picture_kind_text && layer->selected && current_tool_kind == tool_kind_text)
+            return yes(clipboard_text_size() > 0);
         return yes(has_clipboard_picture());
     case command_group_watercolor_layer:
         if (!c) return kNoVerdict;

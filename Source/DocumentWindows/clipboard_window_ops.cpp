@@ -6,6 +6,7 @@
 #include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/selection_adjuster.h"
+#include "DocumentWindows/text_tool_events.h"
 #include "DocumentWindows/view_command_services.h"
 #include "Pictures/layer_controls.h"
 #include "Scripts/undo_steps.h"
@@ -66,4 +67,5 @@ void register_clipboard_window_ops() {
     clipboard_pictures.new_document = new_clipboard_document;
     clipboard_pictures.open_window = open_clipboard_document;
     clipboard_pictures.clear_shape_layer = clear_shape_layer;
+    clipboard_pictures.edit_text = text_editor_command;
 }

@@ -1,10 +1,12 @@
 #include "DocumentWindows/text_tool_events.h"
 
-#include "Base/current_document.h"
 #include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Base/menu_state.h"
+#include "Base/user_abort.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_view.h"
+#include "DocumentWindows/text_frame_tracking.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_pictures.h"
@@ -12,13 +14,15 @@
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
+#include "Selections/clipboard_commands.h"
 #include "Selections/layer_context_choices.h"
 #include "Selections/selection_state.h"
 #include "SelectionOps/text_script_commands.h"
 #include "Text/text_block.h"
-#include "Text/text_idle.h"
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
 
@@ -44,12 +48,57 @@ void after_text_edit(canvas* doc, bool prepare_memory) {
     update_last_effect_items();
 }
 
+// The pointer during a press on the text, read from the document window until the release.
+class window_mouse final : public text_mouse_source {
+  public:
+    window_mouse(canvas* c, Point press) : doc(c), last(press) {}
+    bool NextPoint(float out[2]) override {
+        if (released) return false;
+        auto* window = static_cast<layer_window*>(doc->window);
+        for (;;) {
+            int16_t result = 0;
+            Point moved = last;
+            wait_mouse_change(window, &moved, &result);
+            if (result != 5) {
+                // A hand quicker than the program releases the button before its moves are seen: where
+                // it was released is where the drag went.
+                released = true;
+                const GrafPtr saved = get_port();
+                set_port(window);
+                get_mouse(&moved);
+                set_port(saved);
+                if (moved.h == last.h && moved.v == last.v) return false;
+            } else if (moved.h == last.h && moved.v == last.v) {
+                continue;
+            }
+            last = moved;
+            const FixedPoint p = map_window_to_picture(doc, moved);
+            out[0] = static_cast<float>(p.h) / 65536.0f;
+            out[1] = static_cast<float>(p.v) / 65536.0f;
+            return true;
+        }
+    }
+
+  private:
+    canvas* doc;
+    Point last;
+    bool released = false;
+};
+
 } // namespace
 
 void text_tool_mouse_down(event_record* event) {
     if (event == nullptr) return;
     canvas* doc = current_canvas;
     if (doc == nullptr) return;
+    canvas* current = nullptr;
+    text_layer* layer = nullptr;
+    // A handle of the current text turns, scales or slants it.
+    if (get_current_text_layer(current, layer) && layer->selected && layer->block != nullptr &&
+        track_text_frame_handle(doc, layer, event)) {
+        after_text_edit(doc, true);
+        return;
+    }
     // The command modifier edits the text's curve with the shape selection tool, which text layers
     // do not offer yet: such a press never makes a layer.
     if (event->modifiers & kCommandBit) return;
@@ -62,11 +111,14 @@ void text_tool_mouse_down(event_record* event) {
         if (guides_snap(doc)) snap_to_guides(&where);
         point = map_window_to_picture(doc, where);
     }
-    canvas* current = nullptr;
-    text_layer* layer = nullptr;
-    // A press on the current text is the text's own and makes no new layer.
-    if (get_current_text_layer(current, layer) && layer->block != nullptr && text_hit_test(layer->block, point))
+    // A press on the current text is the text's own: it places the caret or selects, and makes no new
+    // layer.
+    if (get_current_text_layer(current, layer) && layer->block != nullptr && text_hit_test(layer->block, point)) {
+        const float at[2] = {static_cast<float>(point.h) / 65536.0f, static_cast<float>(point.v) / 65536.0f};
+        window_mouse mouse(doc, event->where);
+        if (layer->block->placement->TrackClick(at, event->modifiers, mouse)) after_text_edit(doc, false);
         return;
+    }
     make_text_layer_at(doc, point.h, point.v);
 }
 
@@ -97,10 +149,7 @@ void text_key_delete(canvas* doc) {
 void text_key_move_caret(canvas* doc, uint8_t key) {
     text_layer* layer = typing_layer(doc);
     if (layer == nullptr) return;
-    const CTextPlacement* p = layer->block->placement;
-    const uint32_t at = p->sel_start;
-    if (key == 28 && at > 0) text_set_caret(layer->block, at - 1);
-    if (key == 29 && at < p->CharacterCount()) text_set_caret(layer->block, at + 1);
+    layer->block->placement->HandleArrowKey(key);
     after_text_edit(doc, false);
 }
 
@@ -134,8 +183,50 @@ void text_key_extend_selection(canvas* doc, uint8_t key) {
 }
 
 void text_tool_idle(canvas* doc) {
-    if (current_tool_kind != tool_kind_text || typing_layer(doc) == nullptr) return;
-    text_layer_idle(doc);
+    if (current_tool_kind != tool_kind_text) return;
+    if (text_layer* layer = typing_layer(doc)) layer->block->placement->BlinkCaret();
+}
+
+bool text_editor_active() {
+    return current_tool_kind == tool_kind_text && typing_layer(current_canvas) != nullptr;
+}
+
+namespace {
+
+// The clipboard commands on the text being edited, each followed by the layer's refresh.
+template <typename Edit> bool edit_current_text(Edit edit, bool changes_text) {
+    canvas* doc = current_canvas;
+    text_layer* layer = current_tool_kind == tool_kind_text ? typing_layer(doc) : nullptr;
+    if (layer == nullptr) return false;
+    edit(*layer->block->placement);
+    if (changes_text) {
+        mirror_text(layer->block);
+        refresh_text_layer(layer->block);
+    }
+    after_text_edit(doc, changes_text);
+    return true;
+}
+
+} // namespace
+
+bool text_editor_copy() {
+    return edit_current_text([](CTextPlacement& p) { p.Copy(); }, false);
+}
+
+bool text_editor_cut() {
+    return edit_current_text([](CTextPlacement& p) { p.Cut(); }, true);
+}
+
+bool text_editor_paste() {
+    return edit_current_text([](CTextPlacement& p) { p.Paste(); }, true);
+}
+
+bool text_editor_clear() {
+    return edit_current_text([](CTextPlacement& p) { p.Clear(); }, true);
+}
+
+bool text_editor_select_all() {
+    return edit_current_text([](CTextPlacement& p) { p.SelectAll(); }, false);
 }
 
 bool text_tool_key(event_record* event) {
@@ -171,4 +262,19 @@ bool text_tool_key(event_record* event) {
         break;
     }
     return true;
+}
+
+bool text_editor_command(int16_t command) {
+    switch (command) {
+    case kCutCommand:
+        return text_editor_cut();
+    case kCopyCommand:
+        return text_editor_copy();
+    case kPasteCommand:
+        return text_editor_paste();
+    case kClearCommand:
+        return text_editor_clear();
+    default:
+        return false;
+    }
 }

@@ -9,6 +9,7 @@
 #include "Color/layer_combine.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/canvas_view_rendering.h"
+#include "DocumentWindows/text_overlay_view.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_row_buffers.h"
 #include "DocumentWindows/view_scrolling.h"
@@ -405,15 +406,22 @@ void tint_pass(band_job& job, canvas* c) {
 // A text layer draws its text straight into the band through the view.
 void text_layer_pass(band_job& job, picture* layer) {
     text_layer* text = as_text(static_cast<layer_header*>(layer));
-    if (text->block == nullptr || !rects_meet(layer->bounds, job.area)) return;
-    Rect window = map_picture_rect_to_window(*job.view, layer->bounds);
-    trim_to_picture_rect(*job.view, layer->bounds, window);
-    Rect part;
-    if (!rect_intersect(window, job.band_rect, &part)) return;
+    if (text->block == nullptr) return;
     const int32_t width = job.band_rect.right - job.band_rect.left;
     const int32_t height = job.band_rect.bottom - job.band_rect.top;
-    draw_text_layer_pixels(text->block, band_float_matrix(*job.view, job.band_rect), job.band, height, width,
-                           rect_offset(part, s16(-job.band_rect.left), s16(-job.band_rect.top)));
+    const float_affine to_band = band_float_matrix(*job.view, job.band_rect);
+    Rect part;
+    if (rects_meet(layer->bounds, job.area)) {
+        Rect window = map_picture_rect_to_window(*job.view, layer->bounds);
+        trim_to_picture_rect(*job.view, layer->bounds, window);
+        if (rect_intersect(window, job.band_rect, &part))
+            draw_text_layer_pixels(text->block, to_band, job.band, height, width,
+                                   rect_offset(part, s16(-job.band_rect.left), s16(-job.band_rect.top)));
+    }
+    // The editing overlay reaches past the text (the frame's margin, the caret after the last letter):
+    // it is drawn over the whole band.
+    draw_text_overlay_in_band(text, to_band, job.band, height, width,
+                              rect_offset(job.band_rect, s16(-job.band_rect.left), s16(-job.band_rect.top)));
 }
 
 // A shape is drawn from its fill and stroke renditions, pixel pictures of their own, made anew when one

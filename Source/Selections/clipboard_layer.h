@@ -66,6 +66,10 @@ struct clipboard_picture_ops {
     // Clear of a shape layer: what the tool in hand deletes there (its points, the selection, or the
     // Delete command's work). Filled in by DocumentWindows (register_clipboard_window_ops).
     void (*clear_shape_layer)(canvas* c, picture* layer);
+    // While the text tool edits a text layer the clipboard commands are the text's: the command's opcode
+    // (cut, copy, paste, clear) done on the edited text; false, nothing done, when no text is being
+    // edited. Filled in by DocumentWindows (register_clipboard_window_ops).
+    bool (*edit_text)(int16_t command);
 };
 extern clipboard_picture_ops clipboard_pictures;
 

@@ -11,6 +11,7 @@
 
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "Base/text_bytes.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -600,11 +601,19 @@ void clear_mask_area(canvas* c, channel_entry* entry, const operation_area& op, 
     if (clipboard_pictures.invalidate) clipboard_pictures.invalidate(c, &op.area);
 }
 
+bool text_edited(int16_t command) {
+    return clipboard_pictures.edit_text && clipboard_pictures.edit_text(command);
+}
+
 } // namespace
 
 bool copy_selection() {
     canvas* c = current_canvas;
     if (!c) return false;
+    if (text_edited(kCopyCommand)) {
+        update_last_effect_items();
+        return true;
+    }
     const operation_area op = area_of(c);
     if (!op.selected && !c->current_layer) return false;
     bool copied = false;
@@ -619,6 +628,10 @@ bool copy_selection() {
 void cut_selection() {
     canvas* c = current_canvas;
     if (!c) return;
+    if (text_edited(kCutCommand)) {
+        update_last_effect_items();
+        return;
+    }
     const operation_area op = area_of(c);
     picture* layer = c->current_layer;
     bool cut = false;
@@ -653,6 +666,7 @@ void cut_selection() {
 void clear_selection_contents(bool with_undo) {
     canvas* c = current_canvas;
     if (!c) return;
+    if (text_edited(kClearCommand)) return;
     const operation_area op = area_of(c);
     auto* entry = static_cast<channel_entry*>(c->current_channel);
     if (is_mask_channel(entry)) {
@@ -685,6 +699,7 @@ void clear_selection_contents(bool with_undo) {
 
 bool paste_clipboard(bool at_position, int16_t left, int16_t top) {
     canvas* c = current_canvas;
+    if (c && text_edited(kPasteCommand)) return true;
     if (!c || !clipboard_layer || !clipboard_pictures.duplicate || !clipboard_pictures.add_layer)
         return false;
     const Rect& b = clipboard_layer->bounds;

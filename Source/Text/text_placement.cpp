@@ -291,9 +291,7 @@ void CObjectPlacement::GrowByBlur(float_rect& rect, bool shadow) const {
     rect.y1 += my;
 }
 
-void CObjectPlacement::GetPixelSize(float& x, float& y) {
-    float sx, sy;
-    GetPixelScale(sx, sy);
+double CObjectPlacement::ViewZoom() const {
     double zoom = 1.0;
     if (owner != nullptr && owner->document != nullptr) {
         const FixedAffine& m = owner->document->view.picture_to_window;
@@ -301,7 +299,13 @@ void CObjectPlacement::GetPixelSize(float& x, float& y) {
         zoom = std::round(std::sqrt(std::fabs(det)) * 65536.0) / 65536.0;
     }
     // A view not built yet (no zoom) is taken at 1.
-    if (zoom == 0.0) zoom = 1.0;
+    return zoom == 0.0 ? 1.0 : zoom;
+}
+
+void CObjectPlacement::GetPixelSize(float& x, float& y) {
+    float sx, sy;
+    GetPixelScale(sx, sy);
+    const double zoom = ViewZoom();
     x = static_cast<float>(sx / zoom);
     y = static_cast<float>(sy / zoom);
 }
@@ -455,7 +459,6 @@ void CTextPlacement::GetBounds(float_rect& out) const {
         GetShadowGlyphBounds(shadow);
         union_float_rect(out, shadow);
     }
-    // The caret, the origin mark and the frame belong to the editing overlay, which is not drawn yet.
 }
 
 bool CTextPlacement::SetMarkKind(uint8_t k) {
@@ -701,8 +704,15 @@ int32_t CTextPlacement::GetTextBytes(uint32_t start, uint32_t end, char* out, in
     return used;
 }
 
-void CTextPlacement::redraw(const float_rect& area) const {
-    if (owner != nullptr) redraw_text_rect(owner, area);
+void CTextPlacement::redraw(const float_rect& area) {
+    if (owner == nullptr) return;
+    // The overlay where it was last drawn goes too, so that no caret or frame is left behind.
+    float_rect all = area, overlay;
+    GetOverlayBounds(overlay);
+    union_float_rect(all, overlay_shown);
+    union_float_rect(all, overlay);
+    overlay_shown = overlay;
+    redraw_text_rect(owner, all);
 }
 
 text_glyph* CTextPlacement::make_glyph_with_room(uint32_t code) {

@@ -25,6 +25,27 @@ class DTCurveTransformation;
 struct text_block;
 struct text_glyph;
 
+// The pointer while its button stays down during a click on the text: each call waits for the next
+// position (picture coordinates) and answers false once the button is released.
+class text_mouse_source {
+  public:
+    virtual bool NextPoint(float out[2]) = 0;
+
+  protected:
+    ~text_mouse_source() = default;
+};
+
+// Draws the editing overlay's thin lines: one anti-aliased line between target pixels, width 65536 for
+// one pixel, colour 0x00RRGGBB, within the clip. The document view hands in its line drawer.
+class overlay_line_painter {
+  public:
+    virtual void Line(CPixmap& target, const LongRect& clip, float x0, float y0, float x1, float y1, float width,
+                      uint32_t colour) = 0;
+
+  protected:
+    ~overlay_line_painter() = default;
+};
+
 class CObjectPlacement : public CPlacementGeometry {
   public:
     CObjectPlacement(text_block* owner, const uint32_t& fill_color, DTCurveTransformation* curve);
@@ -100,6 +121,9 @@ class CObjectPlacement : public CPlacementGeometry {
     // The size of one screen pixel in placement units along x and y: the placement's own scale at the
     // layout origin divided by the document view's zoom.
     void GetPixelSize(float& x, float& y);
+    // The document view's zoom: the square root of its picture-to-window determinant to the nearest
+    // 1/65536; 1 without a document or a view.
+    double ViewZoom() const;
     // A plus sign six screen pixels across and one thick about the origin, mapped onto the canvas.
     void GetOriginAreaBounds(float_rect& out);
     void GrowByBlurAndOffset(float_rect& r, bool shadow) const;
@@ -154,8 +178,8 @@ class CTextPlacement : public CObjectPlacement {
     // Deletes the masks and every glyph; the array's storage goes with delete_text_placement.
     void ReleaseContents();
     void SetOrigin(const float p[2]);
-    // Everything the placement draws: the text, the shadow when on, and the editing marks (caret,
-    // origin mark, frame), of which only the text and shadow exist yet.
+    // What the placement draws of the text: the text and the shadow when on. The editing overlay has
+    // bounds of its own (GetOverlayBounds), so that the layer's bounds do not change with the view.
     void GetBounds(float_rect& out) const;
     void GetFillBounds(float_rect& out) const;
     void GetShadowGlyphBounds(float_rect& out) const;
@@ -206,6 +230,47 @@ class CTextPlacement : public CObjectPlacement {
     bool HitTest(const float point[2]);
     void ShowCaret();
 
+    // Caret, selection and clipboard (placement_editing.cpp). Each change of the selection redraws the
+    // area that changed at once.
+    // The idle step: every 34 ticks the caret of an empty selection shows or hides.
+    void BlinkCaret();
+    void GetSelection(uint32_t& start, uint32_t& end) const;
+    // Left (28) and right (29): the caret one character on, a selection collapsed to its start or end.
+    void HandleArrowKey(int32_t code);
+    // A press at a picture point: false, nothing changed, when it misses the text; otherwise places the
+    // caret (Shift, 0x200 in modifiers: extends the selection; a double click: selects the word), follows
+    // the mouse until release and answers true.
+    bool TrackClick(const float point[2], uint16_t modifiers, text_mouse_source& mouse);
+    // The glyph index 0..n nearest to a picture point.
+    uint32_t FindNearestIndex(const float point[2]);
+    // The word around an index, blanks and line breaks separating words.
+    void FindWordBounds(uint32_t index, uint32_t& start, uint32_t& end) const;
+    bool SelectAll();
+    // The selection to the clipboard; cut and clear then delete it (undo steps 316 and 318); paste and
+    // InsertText replace it by the clipboard's text or the given bytes (undo step 317).
+    void Copy();
+    void Cut();
+    void Clear();
+    void Paste();
+    void InsertText(const char* text);
+
+    // The editing overlay (placement_overlay.cpp): selection highlight or caret, origin mark and frame
+    // drawn into a 32-bit target through the view (picture to target pixels), within the clip.
+    bool DrawEditingOverlay(CPixmap& target, const LongRect& clip, const float_affine& view,
+                            overlay_line_painter& lines);
+    bool DrawSelection(CPixmap& target, const LongRect& clip, const float_affine& view, overlay_line_painter& lines);
+    bool DrawOriginMark(CPixmap& target, const LongRect& clip, const float_affine& view, overlay_line_painter& lines);
+    void DrawFrame(CPixmap& target, const LongRect& clip, const float_affine& view, overlay_line_painter& lines);
+    // Picture areas of the overlay's parts: the highlight of glyphs [first, end), the caret, the origin
+    // mark and the frame (the view sets only how finely a bent frame is followed).
+    void GetRangeBounds(uint32_t first, uint32_t end, float_rect& out);
+    void GetCaretBounds(float_rect& out);
+    void GetOriginMarkBounds(float_rect& out);
+    void GetFrameBounds(float_rect& out, const float_affine& view);
+    // The whole overlay: caret or highlight, origin mark and frame, the frame followed as finely as the
+    // document's zoom shows it.
+    void GetOverlayBounds(float_rect& out);
+
     uint32_t CharacterCount() const { return glyph_array.count; }
     bool IsEmpty() const { return glyph_array.count == 0; }
     text_glyph* Glyph(uint32_t i) const { return glyph_array[i]; }
@@ -231,12 +296,28 @@ class CTextPlacement : public CObjectPlacement {
     int32_t next_blink = 0;
     float last_click[2] = {0.0f, 0.0f};
     uint32_t last_click_tick = 0;
+    // Where the overlay was when its area was last redrawn.
+    float_rect overlay_shown = empty_float_rect;
 
   private:
     // Makes the glyph of one code (a line break when code is 13) with room in the array for one more
     // glyph; null, nothing made, when either cannot be had.
     text_glyph* make_glyph_with_room(uint32_t code);
-    void redraw(const float_rect& area) const;
+    void redraw(const float_rect& area);
+    // The caret's bounds for an empty selection, else the selected range's.
+    void mark_bounds(float_rect& out);
+    // Sets the selection by the repaint rule: the old and new marks, and both total bounds when they
+    // differ, redrawn.
+    void change_selection(uint32_t start, uint32_t end);
+    // The selected codes as bytes into a text buffer, each through the character table (direction 0)
+    // when translate is set, a code without a counterpart as a blank.
+    void selection_bytes(char* out, bool translate) const;
+    // Notes the selection's characters for undo and deletes them (the caller's open step).
+    void delete_selection_noted();
+    // The mapper that places glyph i's geometry (glyph-anchored in curve mode 2, else at the origin).
+    placement_mapper glyph_mapper(uint32_t i) const;
+    placement_mapper origin_mapper() const;
+    int32_t curve_mode() const;
 };
 
 // Set at start and by every font change: the first outline that cannot be built after it is reported,

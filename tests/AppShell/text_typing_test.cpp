@@ -27,6 +27,7 @@
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
+#include "support/current_text.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
 #include "support/x_input.h"
@@ -40,12 +41,6 @@ using program_scenario::start_shell;
 
 int layer_count(const canvas* c) {
     return static_cast<int>(list_count(&c->children));
-}
-
-// The text of the current layer when it is a text layer; "-" when it is not.
-std::string current_text(const canvas* c) {
-    if (c->current_layer == nullptr || c->current_layer->kind != picture_kind_text) return "-";
-    return as_text(static_cast<layer_header*>(c->current_layer))->block->text;
 }
 
 // A key that types no character of its own: its virtual key, its character and the X server's name.
@@ -78,7 +73,7 @@ void click_type_and_undo(event_loop_state& state, const input_road& road, const 
     const Point o = port_global_origin(static_cast<GrafPtr>(c->window));
     const Rect& pic = c->picture_window_rect;
     road.click(o.h + pic.left + 60, o.v + pic.top + 100);
-    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == ""; })) << "the click made an empty text layer";
+    ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == ""; })) << "the click made an empty text layer";
     ASSERT_EQ(layer_count(c), 1);
     EXPECT_TRUE(c->current_layer->selected);
     EXPECT_EQ(c->current_layer->origin_h, 60);
@@ -87,25 +82,25 @@ void click_type_and_undo(event_loop_state& state, const input_road& road, const 
     // The first character and the click are undone, the layer taken out, and both redone.
     picture* layer = c->current_layer;
     road.type("H");
-    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "H"; })) << current_text(c);
+    ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == "H"; })) << current_layer_text(c);
     ASSERT_TRUE(perform_undo(false));
-    EXPECT_EQ(current_text(c), "");
+    EXPECT_EQ(current_layer_text(c), "");
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(layer_count(c), 0) << "the click's layer is taken out";
     ASSERT_TRUE(perform_redo());
     ASSERT_EQ(layer_count(c), 1);
     EXPECT_EQ(c->current_layer, layer);
     ASSERT_TRUE(perform_redo());
-    EXPECT_EQ(current_text(c), "H");
+    EXPECT_EQ(current_layer_text(c), "H");
 
     road.type("ello AV");
-    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "Hello AV"; })) << current_text(c);
+    ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == "Hello AV"; })) << current_layer_text(c);
     road.press(kBackspace, false);
-    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "Hello A"; })) << current_text(c);
+    ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == "Hello A"; })) << current_layer_text(c);
     // Escape has no character to type: the text stays as it is.
     road.press(kEscape, false);
     program_scenario::run_passes(state, 20);
-    EXPECT_EQ(current_text(c), "Hello A");
+    EXPECT_EQ(current_layer_text(c), "Hello A");
     const Rect typed = c->current_layer->bounds;
     EXPECT_GT(typed.right - typed.left, 20) << "the typed letters give the layer its width";
     EXPECT_LE(typed.left, 61);
@@ -116,11 +111,11 @@ void click_type_and_undo(event_loop_state& state, const input_road& road, const 
     const char* steps[] = {"Hello AV", "Hello A"};
     for (const char* text : steps) {
         ASSERT_TRUE(perform_undo(false));
-        EXPECT_EQ(current_text(c), text);
+        EXPECT_EQ(current_layer_text(c), text);
     }
     for (const char* text : steps) {
         ASSERT_TRUE(perform_redo());
-        EXPECT_EQ(current_text(c), text);
+        EXPECT_EQ(current_layer_text(c), text);
     }
 
     // The arrows move the caret; with Shift they move the selection's far end, and what is typed then
@@ -135,7 +130,7 @@ void click_type_and_undo(event_loop_state& state, const input_road& road, const 
     ASSERT_TRUE(run_until(state, [&] { return p->sel_end == 4; })) << p->sel_end;
     EXPECT_EQ(p->sel_start, 2u);
     road.type("X");
-    ASSERT_TRUE(run_until(state, [&] { return current_text(c) == "HeXo A"; })) << current_text(c);
+    ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == "HeXo A"; })) << current_layer_text(c);
 }
 
 TEST(TextTyping, DISABLED_ClickTypeAndDeleteWithInjectedInput) {

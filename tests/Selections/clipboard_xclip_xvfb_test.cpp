@@ -5,14 +5,10 @@
 // without Xvfb, xclip or ImageMagick.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,51 +24,15 @@
 #include "Selections/clipboard_layer.h"
 #include "Selections/clipboard_sync.h"
 #include "clipboard_test_support.h"
+#include "support/beside_program.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
 #include "support/xvfb_server.h"
 
 namespace {
 
-bool tool_present(const char* name) {
-    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-// Runs a command line in a child process (its output into out_path when given) while the program's loop
-// keeps running, as another program runs beside it; the child's exit status, -1 when it did not end in
-// time.
-int run_beside_the_program(const std::vector<std::string>& argv, const std::string& out_path) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!out_path.empty()) {
-            const int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd >= 0) dup2(fd, 1);
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    if (child < 0) return -1;
-    event_loop_state state{};
-    int status = 0;
-    for (int i = 0; i < 4000; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run_event_loop_pass(&state);
-        if (state.sleep > 2) state.sleep = 2;
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -1;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using beside_program::read_file;
+using beside_program::tool_present;
 
 TEST(ClipboardXclipScenario, DISABLED_PicturesCrossWithXclip) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
@@ -83,11 +43,11 @@ TEST(ClipboardXclipScenario, DISABLED_PicturesCrossWithXclip) {
     // In: an ImageMagick picture of 9 x 6 pixels put on the clipboard by xclip, which stays to serve it.
     const std::string in_png = root + "/in.png", in_rgb = root + "/in.rgb";
     ASSERT_EQ(
-        run_beside_the_program({"convert", "-size", "9x6", "gradient:#FF2000-#0030C0", "-fill", "#10E040",
+        beside_program::run({"convert", "-size", "9x6", "gradient:#FF2000-#0030C0", "-fill", "#10E040",
                                 "-draw", "rectangle 2,1 4,3", "-depth", "8", "PNG24:" + in_png},
                                ""),
         0);
-    ASSERT_EQ(run_beside_the_program({"convert", in_png, "-depth", "8", in_rgb}, ""), 0);
+    ASSERT_EQ(beside_program::run({"convert", in_png, "-depth", "8", in_rgb}, ""), 0);
     const std::string rgb = read_file(in_rgb);
     ASSERT_EQ(rgb.size(), 9u * 6u * 3u);
     std::vector<uint32_t> expected(9 * 6);
@@ -96,7 +56,7 @@ TEST(ClipboardXclipScenario, DISABLED_PicturesCrossWithXclip) {
                       uint8_t(rgb[i * 3 + 2]);
     const int16_t count = scrap_change_count();
     ASSERT_EQ(
-        run_beside_the_program({"xclip", "-selection", "clipboard", "-t", "image/png", "-i", in_png}, ""), 0);
+        beside_program::run({"xclip", "-selection", "clipboard", "-t", "image/png", "-i", in_png}, ""), 0);
     // The change notice moves the scrap's count; the next synchronisation (the Edit menu's, say) reads it.
     event_loop_state state{};
     ASSERT_TRUE(program_scenario::run_until(
@@ -118,22 +78,22 @@ TEST(ClipboardXclipScenario, DISABLED_PicturesCrossWithXclip) {
     SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 0, 0);
 
     const std::string targets = root + "/targets.txt", out_png = root + "/out.png";
-    ASSERT_EQ(run_beside_the_program({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, targets),
+    ASSERT_EQ(beside_program::run({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, targets),
               0);
     EXPECT_NE(read_file(targets).find("image/png"), std::string::npos) << read_file(targets);
-    ASSERT_EQ(run_beside_the_program({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"}, out_png),
+    ASSERT_EQ(beside_program::run({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"}, out_png),
               0);
     std::string raw;
     for (uint32_t p : pixels)
         raw += {char(p >> 16), char(p >> 8), char(p)};
     const std::string expected_rgb = root + "/expected.rgb", expected_png = root + "/expected.png";
     std::ofstream(expected_rgb, std::ios::binary) << raw;
-    ASSERT_EQ(run_beside_the_program(
+    ASSERT_EQ(beside_program::run(
                   {"convert", "-size", "8x5", "-depth", "8", "rgb:" + expected_rgb, expected_png}, ""),
               0);
     // compare answers 0 when the pictures are equal, and writes the count of differing pixels.
     const std::string difference = root + "/difference.txt";
-    EXPECT_EQ(run_beside_the_program(
+    EXPECT_EQ(beside_program::run(
                   {"sh", "-c", "compare -metric AE '" + expected_png + "' '" + out_png + "' null: 2>&1"},
                   difference),
               0)
@@ -150,7 +110,7 @@ TEST(ClipboardXclipScenario, DISABLED_TextsCrossWithXclip) {
     const std::string in_text = root + "/in.txt";
     std::ofstream(in_text, std::ios::binary) << "caf\xC3\xA9 \xE2\x82\xAC";
     const int16_t count = scrap_change_count();
-    ASSERT_EQ(run_beside_the_program({"xclip", "-selection", "clipboard", "-i", in_text}, ""), 0);
+    ASSERT_EQ(beside_program::run({"xclip", "-selection", "clipboard", "-i", in_text}, ""), 0);
     event_loop_state state{};
     ASSERT_TRUE(program_scenario::run_until(
         state, [&] { return scrap_change_count() != count; }, 2000))
@@ -163,7 +123,7 @@ TEST(ClipboardXclipScenario, DISABLED_TextsCrossWithXclip) {
 
     put_clipboard_text("na\xEFve \x99");
     const std::string out_text = root + "/out.txt";
-    ASSERT_EQ(run_beside_the_program({"xclip", "-selection", "clipboard", "-o"}, out_text), 0);
+    ASSERT_EQ(beside_program::run({"xclip", "-selection", "clipboard", "-o"}, out_text), 0);
     EXPECT_EQ(read_file(out_text), "na\xC3\xAFve \xE2\x84\xA2");
 }
 

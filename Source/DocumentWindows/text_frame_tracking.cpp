@@ -1,0 +1,303 @@
+#include "DocumentWindows/text_frame_tracking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Base/user_abort.h"
+#include "Controls/cursor_manager.h"
+#include "DocumentWindows/rulers_view.h"
+#include "DocumentWindows/view_transform.h"
+#include "Pictures/canvas_invalidation.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_text_steps.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
+
+namespace {
+
+constexpr int16_t kFrameParametersStep = 314;
+constexpr uint16_t kFrameCommandBit = 0x100, kFrameShiftBit = 0x200, kFrameOptionBit = 0x800, kFrameControlBit = 0x1000;
+constexpr double kFrameFullTurn = 6.2831855;
+constexpr double kFrameTwoPi = 6.283185307179586;
+constexpr double kFrameEighthTurn = 3.14159265358979323846 / 4.0;
+// How near a handle a press must be, in screen pixels.
+constexpr double kFrameHandleReach = 4.0;
+constexpr int32_t kFrameHandleHalf = 2;
+constexpr uint32_t kFrameHandleColour = 0x008080FF;
+constexpr int16_t kFrameRotateCursor = 217, kFrameSlantSideCursor = 123, kFrameSlantCapCursor = 122;
+constexpr int16_t kFrameScaleCursors[8] = {120, 118, 117, 119, 116, 118, 121, 119};
+
+struct frame_point {
+    double x, y;
+};
+
+struct frame_bounds {
+    double top, left, bottom, right;
+    explicit frame_bounds(const Rect& r) : top(r.top), left(r.left), bottom(r.bottom), right(r.right) {}
+    double mid_x() const { return (left + right) * 0.5; }
+    double mid_y() const { return (top + bottom) * 0.5; }
+};
+
+// Where a handle sits, and the anchor that stays while it is dragged (the opposite side or corner).
+frame_point frame_handle_point(const frame_bounds& r, int16_t h) {
+    switch (h) {
+    case 0:
+        return {r.left, r.bottom};
+    case 1:
+        return {r.left, r.mid_y()};
+    case 2:
+        return {r.left, r.top};
+    case 3:
+        return {r.mid_x(), r.top};
+    case 4:
+        return {r.right, r.top};
+    case 5:
+        return {r.right, r.mid_y()};
+    case 6:
+        return {r.right, r.bottom};
+    default:
+        return {r.mid_x(), r.bottom};
+    }
+}
+frame_point frame_anchor_of(const frame_bounds& r, int16_t h) {
+    return frame_handle_point(r, static_cast<int16_t>((h + 4) % 8));
+}
+bool frame_scales_x(int16_t h) {
+    return h != 3 && h != 7;
+}
+bool frame_scales_y(int16_t h) {
+    return h != 1 && h != 5;
+}
+
+frame_point frame_picture_point(const canvas* c, Point window) {
+    const FixedPoint p = map_window_to_picture(c, window);
+    return {p.h / 65536.0, p.v / 65536.0};
+}
+
+double frame_normalised_angle(double a) {
+    while (a < 0.0)
+        a += kFrameFullTurn;
+    while (a > kFrameTwoPi)
+        a -= kFrameFullTurn;
+    return a;
+}
+
+// The common loop: each new window point of the drag (snapped to the guides when asked) until the
+// release; step answers whether the text changed, and a change redraws the old and new frame_bounds at once.
+template <typename Step> void follow_frame_drag(text_block* b, const event_record* event, bool snap, Step step) {
+    canvas* c = b->document;
+    if (c == nullptr || c->window == nullptr) return;
+    auto* window = static_cast<layer_window*>(c->window);
+    Point last = event->where;
+    uint16_t held = event->modifiers;
+    for (;;) {
+        int16_t result = 0;
+        Point moved = last;
+        wait_mouse_change(window, &moved, &result);
+        if (result != 5) {
+            // A release before its moves were seen: the release point is the drag's last step, taken
+            // with the keys held while the button was down.
+            const GrafPtr saved = get_port();
+            set_port(window);
+            get_mouse(&moved);
+            set_port(saved);
+        } else {
+            held = get_current_modifiers();
+        }
+        if (snap && guides_snap(c)) snap_to_guides(&moved);
+        if (moved.h != last.h || moved.v != last.v) {
+            last = moved;
+            const Rect before = b->layer != nullptr ? b->layer->bounds : Rect{};
+            if (!step(frame_picture_point(c, moved), held)) return;
+            if (b->layer != nullptr) {
+                update_text_layer_bounds(b);
+                const Rect& after = b->layer->bounds;
+                const float_rect area{static_cast<float>(std::min(before.left, after.left) - 2),
+                                      static_cast<float>(std::min(before.top, after.top) - 2),
+                                      static_cast<float>(std::max(before.right, after.right) + 2),
+                                      static_cast<float>(std::max(before.bottom, after.bottom) + 2)};
+                redraw_text_rect(b, area);
+            }
+        }
+        if (result != 5) return;
+    }
+}
+
+frame_point frame_origin_of(const text_block* b) {
+    float o[2];
+    get_text_origin(b, o);
+    return {o[0], o[1]};
+}
+
+void set_frame_origin(text_block* b, frame_point o) {
+    const float p[2] = {static_cast<float>(o.x), static_cast<float>(o.y)};
+    set_text_origin_floats(b, p);
+}
+
+// A size the text can take: finite and not zero.
+bool usable_frame_size(double v) {
+    return std::isfinite(v) && v != 0.0;
+}
+
+} // namespace
+
+int16_t text_frame_handle_at(const canvas* c, const text_layer* layer, Point window) {
+    if (c == nullptr || layer == nullptr) return -1;
+    const frame_bounds r(layer->bounds);
+    for (int16_t h = 0; h < 8; ++h) {
+        const frame_point at = frame_handle_point(r, h);
+        const Point shown = map_picture_to_window(
+            c, FixedPoint{static_cast<Fixed>(at.x * 65536.0), static_cast<Fixed>(at.y * 65536.0)});
+        if (std::abs(shown.h - window.h) <= kFrameHandleReach && std::abs(shown.v - window.v) <= kFrameHandleReach) return h;
+    }
+    return -1;
+}
+
+void track_text_rotation(text_block* b, const event_record* event) {
+    if (b == nullptr || b->layer == nullptr || b->document == nullptr) return;
+    const frame_bounds r(b->layer->bounds);
+    const frame_point centre{r.mid_x(), r.mid_y()};
+    const frame_point start = frame_picture_point(b->document, event->where);
+    const double a0 = std::atan2(-(start.y - centre.y), start.x - centre.x);
+    const double angle0 = b->angle;
+    double previous = angle0;
+    set_cursor_by_id(kFrameRotateCursor, false);
+    follow_frame_drag(b, event, false, [&](frame_point at, uint16_t modifiers) {
+        if (at.x == centre.x && at.y == centre.y) return false;
+        double a = std::atan2(-(at.y - centre.y), at.x - centre.x) - a0 + angle0;
+        if (modifiers & kFrameShiftBit) a = static_cast<int16_t>(std::lround(a / kFrameEighthTurn)) * kFrameEighthTurn;
+        a = frame_normalised_angle(a);
+        const double delta = a - previous;
+        previous = a;
+        const frame_point o = frame_origin_of(b);
+        const double dx = o.x - centre.x, dy = o.y - centre.y;
+        set_frame_origin(b, {centre.x + dx * std::cos(delta) + dy * std::sin(delta),
+                       centre.y + dy * std::cos(delta) - dx * std::sin(delta)});
+        set_angle(b, static_cast<float>(a));
+        const bool shift_alone = (modifiers & (kFrameCommandBit | kFrameShiftBit | kFrameOptionBit | kFrameControlBit)) == kFrameShiftBit;
+        if (!shift_alone && b->curve_mode != 0) rotate_text_curve(b, delta);
+        return true;
+    });
+}
+
+void track_text_scaling(text_block* b, const event_record* event, int16_t handle) {
+    if (b == nullptr || b->layer == nullptr || b->document == nullptr || handle < 0 || handle > 7) return;
+    const frame_bounds r(b->layer->bounds);
+    const frame_point anchor = frame_anchor_of(r, handle);
+    const bool sx = frame_scales_x(handle), sy = frame_scales_y(handle);
+    const bool proportional = (event->modifiers & kFrameShiftBit) != 0;
+    const frame_point start = frame_picture_point(b->document, event->where);
+    const double s0 = b->point_size, r0 = b->ratio;
+    const frame_point o0 = frame_origin_of(b);
+    set_cursor_by_id(kFrameScaleCursors[handle], false);
+    follow_frame_drag(b, event, true, [&](frame_point at, uint16_t) {
+        if (at.x == anchor.x && at.y == anchor.y) return false;
+        if (start.x == anchor.x && start.y == anchor.y) return false;
+        double fx = start.x == anchor.x ? 1.0 : (at.x - anchor.x) / (start.x - anchor.x);
+        double fy = start.y == anchor.y ? 1.0 : (at.y - anchor.y) / (start.y - anchor.y);
+        if (proportional && sx && sy) {
+            if (r.right - r.left > r.bottom - r.top)
+                fy = std::copysign(std::fabs(fx), fy);
+            else
+                fx = std::copysign(std::fabs(fy), fx);
+        }
+        double h = s0 * r0, v = s0 * (1.0 - r0);
+        if (sx) h *= fx;
+        if (sy) v *= fy;
+        // A factor of 0, or a size of 0 or out of range, is passed over: the text keeps its last step.
+        if ((sx && fx == 0.0) || (sy && fy == 0.0) || !usable_frame_size(h + v) || !std::isfinite(h / (h + v))) return true;
+        set_frame_origin(b, {sx ? anchor.x + (o0.x - anchor.x) * fx : o0.x, sy ? anchor.y + (o0.y - anchor.y) * fy : o0.y});
+        set_point_size(b, static_cast<float>(h + v));
+        set_ratio(b, static_cast<float>(h / (h + v)));
+        return true;
+    });
+}
+
+void track_text_slant(text_block* b, const event_record* event, int16_t handle) {
+    if (b == nullptr || b->layer == nullptr || b->document == nullptr || handle < 0 || handle > 7 || handle % 2 == 0)
+        return;
+    const frame_bounds r(b->layer->bounds);
+    const frame_point anchor = frame_anchor_of(r, handle);
+    const bool sides = handle == 1 || handle == 5;
+    const frame_point start = frame_picture_point(b->document, event->where);
+    const double slant0 = b->slant, angle0 = b->angle, s0 = b->point_size, r0 = b->ratio;
+    const frame_point o0 = frame_origin_of(b);
+    set_cursor_by_id(sides ? kFrameSlantSideCursor : kFrameSlantCapCursor, false);
+    follow_frame_drag(b, event, true, [&](frame_point at, uint16_t) {
+        if ((at.x == anchor.x && at.y == anchor.y) || (start.x == anchor.x && start.y == anchor.y)) return true;
+        double slant = slant0, angle = angle0, size = s0, ratio = r0;
+        if (!sides) {
+            const double span = start.y - anchor.y;
+            if (span == 0.0) return true;
+            slant = slant0 + (at.x - start.x) / span;
+            const double fy = (at.y - anchor.y) / span;
+            const double h = s0 * r0, v = s0 * (1.0 - r0) * fy;
+            size = h + v;
+            ratio = h / size;
+        } else {
+            const frame_point u{start.x - anchor.x, start.y - anchor.y}, w{at.x - anchor.x, at.y - anchor.y};
+            const double lu = std::hypot(u.x, u.y), lw = std::hypot(w.x, w.y);
+            if (lu == 0.0 || lw == 0.0) return true;
+            const double dot = (w.x / lw) * (u.x / lu) + (w.y / lw) * (u.y / lu);
+            const double cross = (w.x / lw) * (u.y / lu) - (w.y / lw) * (u.x / lu);
+            angle = frame_normalised_angle(std::asin(std::clamp(cross, -1.0, 1.0)) + angle0);
+            slant = slant0 - cross / dot;
+            const double e = (lw / lu) * s0 * r0;
+            size = e + dot * s0 * (1.0 - r0);
+            ratio = e / size;
+        }
+        // A size of 0 or a value out of range is passed over like a zero factor.
+        if (!usable_frame_size(size) || !std::isfinite(ratio) || !std::isfinite(slant)) return true;
+        const double t = sides ? (o0.x - anchor.x) / (start.x - anchor.x) : (o0.y - anchor.y) / (start.y - anchor.y);
+        if (std::isfinite(t)) set_frame_origin(b, {o0.x + (at.x - start.x) * t, o0.y + (at.y - start.y) * t});
+        set_slant(b, static_cast<float>(slant));
+        set_angle(b, static_cast<float>(angle));
+        set_point_size(b, static_cast<float>(size));
+        set_ratio(b, static_cast<float>(ratio));
+        return true;
+    });
+}
+
+bool track_text_frame_handle(canvas* c, text_layer* layer, const event_record* event) {
+    if (c == nullptr || layer == nullptr || layer->block == nullptr || event == nullptr) return false;
+    const int16_t handle = text_frame_handle_at(c, layer, event->where);
+    if (handle < 0) return false;
+    begin_command_undo(kFrameParametersStep);
+    undo_save_text_layer(layer);
+    commit_undo_record();
+    if (!(event->modifiers & kFrameCommandBit))
+        track_text_scaling(layer->block, event, handle);
+    else if (handle % 2 == 0)
+        track_text_rotation(layer->block, event);
+    else
+        track_text_slant(layer->block, event, handle);
+    set_cursor_by_id(cursor_arrow, false);
+    return true;
+}
+
+void draw_text_frame_handles(const text_layer* layer, const float_affine& m, uint32_t* pixels, int32_t h, int32_t w,
+                             const Rect& area) {
+    if (layer == nullptr || pixels == nullptr) return;
+    const int32_t rows = std::abs(h);
+    const frame_bounds r(layer->bounds);
+    for (int16_t i = 0; i < 8; ++i) {
+        const frame_point at = frame_handle_point(r, i);
+        const auto cx = static_cast<int32_t>(std::lround(m.a * at.x + m.c * at.y + m.tx));
+        const auto cy = static_cast<int32_t>(std::lround(m.b * at.x + m.d * at.y + m.ty));
+        for (int32_t y = cy - kFrameHandleHalf; y <= cy + kFrameHandleHalf; ++y)
+            for (int32_t x = cx - kFrameHandleHalf; x <= cx + kFrameHandleHalf; ++x) {
+                if (x < std::max<int32_t>(area.left, 0) || x >= std::min<int32_t>(area.right, w) ||
+                    y < std::max<int32_t>(area.top, 0) || y >= std::min<int32_t>(area.bottom, rows))
+                    continue;
+                uint32_t& px = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                // A hollow square: the ring in the handle colour, the middle in white.
+                const bool ring = std::abs(x - cx) == kFrameHandleHalf || std::abs(y - cy) == kFrameHandleHalf;
+                px = (px & 0xFF000000u) | (ring ? kFrameHandleColour : 0x00FFFFFFu);
+            }
+    }
+}

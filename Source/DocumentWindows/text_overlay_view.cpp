@@ -1,0 +1,44 @@
+#include "DocumentWindows/text_overlay_view.h"
+
+#include <cstdlib>
+
+#include "Base/current_document.h"
+#include "Base/long_rect.h"
+#include "DocumentWindows/text_frame_tracking.h"
+#include "DrawKit/pixmap.h"
+#include "PixelPasses/line_drawer.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
+#include "Text/text_placement.h"
+
+namespace {
+
+// The overlay's lines through the pixel passes' anti-aliased line drawer.
+class view_lines final : public overlay_line_painter {
+  public:
+    void Line(CPixmap& target, const LongRect& clip, float x0, float y0, float x1, float y1, float width,
+              uint32_t colour) override {
+        LongRect kept = clip;
+        line_drawer drawer{&kept, &target};
+        const float_segment segment{x0, y0, x1, y1, width, colour};
+        raster_float_line(&drawer, &segment);
+    }
+};
+
+} // namespace
+
+void draw_text_overlay_in_band(text_layer* layer, const float_affine& m, uint32_t* pixels, int32_t h, int32_t w,
+                               const Rect& area) {
+    if (layer == nullptr || layer->block == nullptr || pixels == nullptr || w <= 0) return;
+    if (current_tool_kind != tool_kind_text || !layer->selected) return;
+    const int32_t rows = std::abs(h);
+    CPixmap target;
+    target.DescribePixels(pixels, w, rows, 32);
+    LongRect clip{area.left, area.top, area.right, area.bottom};
+    const LongRect buffer{0, 0, w, rows};
+    if (clip.IsDisjoint(buffer)) return;
+    clip.Intersect(buffer);
+    view_lines lines;
+    layer->block->placement->DrawEditingOverlay(target, clip, m, lines);
+    draw_text_frame_handles(layer, m, pixels, h, w, area);
+}
