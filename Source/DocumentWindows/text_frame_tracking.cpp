@@ -25,9 +25,10 @@ constexpr uint16_t kFrameCommandBit = 0x100, kFrameShiftBit = 0x200, kFrameOptio
 constexpr double kFrameFullTurn = 6.2831855;
 constexpr double kFrameTwoPi = 6.283185307179586;
 constexpr double kFrameEighthTurn = 3.14159265358979323846 / 4.0;
-// How near a handle a press must be, in screen pixels.
-constexpr double kFrameHandleReach = 4.0;
+// A handle is a square this many screen pixels either side of its point; a press on it takes it, one
+// beside it is the text's (handles lie inside the text's frame, on its letters' edges).
 constexpr int32_t kFrameHandleHalf = 2;
+constexpr int32_t kFrameHandleReach = kFrameHandleHalf;
 constexpr uint32_t kFrameHandleColour = 0x008080FF;
 constexpr int16_t kFrameRotateCursor = 217, kFrameSlantSideCursor = 123, kFrameSlantCapCursor = 122;
 constexpr int16_t kFrameScaleCursors[8] = {120, 118, 117, 119, 116, 118, 121, 119};
