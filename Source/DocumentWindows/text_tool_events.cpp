@@ -193,16 +193,12 @@ bool text_editor_active() {
 
 namespace {
 
-// The clipboard commands on the text being edited, each followed by the layer's refresh.
-template <typename Edit> bool edit_current_text(Edit edit, bool changes_text) {
+// The clipboard commands on the text being edited, followed by the layer controls and menus.
+bool edit_current_text(void (*edit)(text_block*), bool changes_text) {
     canvas* doc = current_canvas;
     text_layer* layer = current_tool_kind == tool_kind_text ? typing_layer(doc) : nullptr;
     if (layer == nullptr) return false;
-    edit(*layer->block->placement);
-    if (changes_text) {
-        mirror_text(layer->block);
-        refresh_text_layer(layer->block);
-    }
+    edit(layer->block);
     after_text_edit(doc, changes_text);
     return true;
 }
@@ -210,23 +206,23 @@ template <typename Edit> bool edit_current_text(Edit edit, bool changes_text) {
 } // namespace
 
 bool text_editor_copy() {
-    return edit_current_text([](CTextPlacement& p) { p.Copy(); }, false);
+    return edit_current_text(text_copy_selection, false);
 }
 
 bool text_editor_cut() {
-    return edit_current_text([](CTextPlacement& p) { p.Cut(); }, true);
+    return edit_current_text(text_cut_selection, true);
 }
 
 bool text_editor_paste() {
-    return edit_current_text([](CTextPlacement& p) { p.Paste(); }, true);
+    return edit_current_text(text_paste_clipboard, true);
 }
 
 bool text_editor_clear() {
-    return edit_current_text([](CTextPlacement& p) { p.Clear(); }, true);
+    return edit_current_text(text_clear_selection, true);
 }
 
 bool text_editor_select_all() {
-    return edit_current_text([](CTextPlacement& p) { p.SelectAll(); }, false);
+    return edit_current_text(text_select_all, false);
 }
 
 bool text_tool_key(event_record* event) {

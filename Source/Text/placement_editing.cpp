@@ -18,6 +18,7 @@
 #include "Text/text_glyph.h"
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
+#include "Text/text_script_tokens.h"
 
 namespace {
 
@@ -327,6 +328,7 @@ void CTextPlacement::delete_selection_noted() {
 void CTextPlacement::Cut() {
     Copy();
     if (sel_start == sel_end) return;
+    record_text_cut(static_cast<int16_t>(sel_start), static_cast<int16_t>(sel_end));
     begin_command_undo(kCutStep);
     delete_selection_noted();
     commit_undo_record();
@@ -335,6 +337,7 @@ void CTextPlacement::Cut() {
 
 void CTextPlacement::Clear() {
     if (sel_start == sel_end) return;
+    record_text_clear(static_cast<int16_t>(sel_start), static_cast<int16_t>(sel_end));
     begin_command_undo(kClearStep);
     delete_selection_noted();
     commit_undo_record();
@@ -351,6 +354,7 @@ void CTextPlacement::Paste() {
 void CTextPlacement::InsertText(const char* text) {
     if (text == nullptr) return;
     begin_command_undo(kPasteStep);
+    const uint32_t start = sel_start, end = sel_end;
     if (sel_start != sel_end) {
         delete_selection_noted();
         DeleteSelection();
@@ -375,6 +379,7 @@ void CTextPlacement::InsertText(const char* text) {
     bytes[used] = 0;
     undo_note_text_typed(edited_layer(this), static_cast<int16_t>(sel_start), bytes);
     commit_undo_record();
+    record_text_paste(static_cast<int16_t>(start), static_cast<int16_t>(end), bytes);
     float_rect before, after;
     GetBounds(before);
     for (int32_t i = 0; i < used;) {

@@ -255,6 +255,38 @@ void text_delete_selection(text_block* b) {
     refresh_text_layer(b);
 }
 
+void text_cut_selection(text_block* b) {
+    b->placement->Cut();
+    mirror_text(b);
+    refresh_text_layer(b);
+}
+
+void text_copy_selection(text_block* b) {
+    b->placement->Copy();
+}
+
+void text_clear_selection(text_block* b) {
+    b->placement->Clear();
+    mirror_text(b);
+    refresh_text_layer(b);
+}
+
+void text_paste_clipboard(text_block* b) {
+    b->placement->Paste();
+    mirror_text(b);
+    refresh_text_layer(b);
+}
+
+void text_paste_text(text_block* b, const char* text) {
+    b->placement->InsertText(text);
+    mirror_text(b);
+    refresh_text_layer(b);
+}
+
+void text_select_all(text_block* b) {
+    b->placement->SelectAll();
+}
+
 // ---- Refresh ----------------------------------------------------------------------------------------
 
 void refresh_text_layer(text_block* b) {

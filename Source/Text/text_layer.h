@@ -61,6 +61,15 @@ int32_t text_insert_char(text_block* b, int32_t code, int32_t flag);
 int32_t text_delete_back(text_block* b, int32_t flag);
 int32_t text_insert_line_break(text_block* b, int32_t flag);
 void text_delete_selection(text_block* b);
+// The clipboard on the selection (cut, clear and the pastes one undo step each, each recorded), and the
+// selection of every character; each mirrors and refreshes as the edits above.
+void text_cut_selection(text_block* b);
+void text_copy_selection(text_block* b);
+void text_clear_selection(text_block* b);
+void text_paste_clipboard(text_block* b);
+// The zero-terminated bytes in place of the selection.
+void text_paste_text(text_block* b, const char* text);
+void text_select_all(text_block* b);
 // The block's text made equal to the placement's characters.
 void mirror_text(text_block* b);
 

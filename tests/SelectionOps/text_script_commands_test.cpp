@@ -346,6 +346,44 @@ TEST_F(TextScripts, TypingRecordsOneTokenPerEditOnceTheEditCouldBeMade) {
     }
 }
 
+TEST_F(TextScripts, ClipboardEditsRecordTheirSelectionAndTextOnlyWhenTheyEdit) {
+    text_layer* l = typed("Hello");
+    ASSERT_NE(l, nullptr);
+    text_block* b = l->block;
+    struct Step {
+        const char* what;
+        void (*edit)(text_block* b);
+        Bytes token; // empty: nothing recorded
+        const char* text;
+    };
+    const Step steps[] = {
+        {"a cut", [](text_block* t) {
+             text_set_selection(t, 0, 2);
+             text_cut_selection(t);
+         },
+         token_bytes{}.header(316, 12).u16(0).u16(2).b, "llo"},
+        {"a clear of nothing", [](text_block* t) { text_clear_selection(t); }, {}, "llo"},
+        {"a clear", [](text_block* t) {
+             text_set_selection(t, 1, 3);
+             text_clear_selection(t);
+         },
+         token_bytes{}.header(318, 12).u16(1).u16(3).b, "l"},
+        {"a paste over nothing selected", [](text_block* t) { text_paste_text(t, "ab"); },
+         token_bytes{}.header(317, 18).u16(1).u16(1).u16(2).raw({'a', 'b', 0, 0}).b, "lab"},
+        {"a paste over a selection", [](text_block* t) {
+             text_set_selection(t, 0, 1);
+             text_paste_text(t, "xyz");
+         },
+         token_bytes{}.header(317, 18).u16(0).u16(1).u16(3).raw({'x', 'y', 'z', 0}).b, "xyzab"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int16_t id = scripts_.recorded([&] { s.edit(b); });
+        EXPECT_EQ(scripts_.bytes_of(id), s.token);
+        EXPECT_STREQ(b->text, s.text);
+    }
+}
+
 TEST_F(TextScripts, ARecordedSessionOfTypingPlaysBackToTheSameLayerOneUndoStepPerEdit) {
     text_layer* original = nullptr;
     const int16_t id = scripts_.recorded([&] {
