@@ -53,6 +53,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     control_point_move_command,
     control_point_scan_command,
     full_selection_path_command,
+    item_selection_path_command,
     convert_to_selection_command,
     path_body_command,
     float_selection_command,

@@ -293,9 +293,13 @@ constexpr int32_t kSelectionPathHeader = kScriptTokenHeaderSize + 4;
 constexpr int32_t kMostSelectionPathBytes = 100000000;
 constexpr int32_t kTextPiece = 32000;
 
-void put_selection_path(script_session* session, const std::string& text) {
+// The token of either selection text: its opcode, the all-points flag (item_selection_path only), the
+// text's length and the text.
+void put_selection_path(script_session* session, const std::string& text, int16_t opcode = kFullSelectionPathCommand,
+                        bool all_points = false) {
     const int32_t n = static_cast<int32_t>(text.size());
-    const script_token header{static_cast<uint16_t>(kFullSelectionPathCommand), 0, kSelectionPathHeader + n};
+    const script_token header{static_cast<uint16_t>(opcode), static_cast<uint16_t>(all_points ? 1 : 0),
+                              kSelectionPathHeader + n};
     auto put = [&](const void* data, int32_t bytes, int16_t type) {
         if (session != nullptr)
             session_put_bytes(session, data, static_cast<uint16_t>(bytes), type);
@@ -367,6 +371,50 @@ constexpr script_command kFullSelectionPath{.number = kFullSelectionPathCommand,
                                             .execute = execute_selection_path,
                                             .describe = describe_selection_path};
 
+
+bool compile_item_selection_path(const script_call& call) {
+    char** cursor = call.cursor();
+    const bool all_points = accept_keyword(cursor, "all_cpts");
+    int32_t size = 0;
+    std::string text;
+    if (!parse_long_arg(cursor, "size", &size, 0, kMostSelectionPathBytes) || !expect_end_of_line(cursor) ||
+        !read_string_data(cursor, size, &text))
+        return false;
+    put_selection_path(call.session, text, kItemSelectionPathCommand, all_points);
+    return true;
+}
+
+bool print_item_selection_path(const script_call& call) {
+    std::string text;
+    if (!read_selection_path(call, &text)) return false;
+    char line[80];
+    std::snprintf(line, sizeof line, "item_selection_path %ssize %ld\n", call.token->extra == 1 ? "all_cpts " : "",
+                  static_cast<long>(text.size()));
+    print_script_line(line);
+    print_string_data(text);
+    return true;
+}
+
+bool execute_item_selection_path(const script_call& call) {
+    std::string text;
+    if (!read_selection_path(call, &text)) return false;
+    const bool all_points = call.token->extra == 1;
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    set_current_layer(c, nullptr);
+    put_selection_path(nullptr, text, kItemSelectionPathCommand, all_points);
+    return apply_item_selection_path(text, all_points);
+}
+
+constexpr script_command kItemSelectionPath{.number = kItemSelectionPathCommand,
+                                            .flags = opcode_needs_document,
+                                            .names = {"item_selection_path"},
+                                            .layout = {token_at_least, kSelectionPathHeader - kScriptTokenHeaderSize},
+                                            .compile = compile_item_selection_path,
+                                            .print = print_item_selection_path,
+                                            .execute = execute_item_selection_path,
+                                            .describe = describe_selection_path};
+
 } // namespace
 
 void record_full_selection_path() {
@@ -383,6 +431,32 @@ bool apply_full_selection_path(const std::string& text) {
     const bool ok = read_point_selection_text(c, text);
     update_layer_controls(true);
     return ok;
+}
+
+void record_item_selection_path(bool all_points) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    put_selection_path(nullptr, layer_selection_text(c), kItemSelectionPathCommand, all_points);
+}
+
+bool apply_item_selection_path(const std::string& text, bool all_points) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    set_current_layer(c, nullptr);
+    deselect_all_layers(c, false);
+    if (all_points) deselect_all_points();
+    picture* current = nullptr;
+    const bool ok = read_layer_selection_text(c, text, all_points, &current);
+    if (current != nullptr) set_current_layer(c, current);
+    if (!ok) return false;
+    update_layer_controls(true);
+    update_last_effect_items();
+    return true;
+}
+
+bool item_selection_path_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                 int32_t alias) {
+    return run_script_command(kItemSelectionPath, mode, session, token, context, alias, item_selection_path_command);
 }
 
 bool full_selection_path_command(int16_t mode, script_session* session, script_token* token, void* context,

@@ -28,6 +28,7 @@ extern shape_selection_state shape_selection;
 constexpr int16_t kControlPointScanCommand = 255;
 constexpr int16_t kControlPointMoveCommand = 196;
 constexpr int16_t kFullSelectionPathCommand = 217;
+constexpr int16_t kItemSelectionPathCommand = 218;
 
 // The anchor or handle last hit: kind 1 an anchor, 2 the point's control 1, 3 its control 2.
 struct control_point_hit_record {
@@ -93,4 +94,13 @@ void record_full_selection_path();
 // text does not fit the document.
 bool apply_full_selection_path(const std::string& text);
 bool full_selection_path_command(int16_t mode, script_session* session, script_token* token, void* context,
+                                 int32_t alias);
+// The layer selection of the current document (which layers are selected, which is current), recorded as
+// an item_selection_path token; with all_points its playing also selects every point of the selected shapes.
+void record_item_selection_path(bool all_points);
+// Makes the document itself current, deselects every layer (and with all_points every point), then
+// selects what the text names and makes its current layer current; false, after its message, when the
+// text does not fit the document.
+bool apply_item_selection_path(const std::string& text, bool all_points);
+bool item_selection_path_command(int16_t mode, script_session* session, script_token* token, void* context,
                                  int32_t alias);

@@ -205,6 +205,97 @@ struct reader {
     }
 };
 
+
+bool has_selected_below(layer_header* l, int depth);
+
+bool list_has_selected(layer_header* owner, int depth) {
+    list_node* head = layer_children(owner);
+    if (head == nullptr || head->next == nullptr || depth > kMostLevels) return false;
+    for (list_node* n = head->next; n != head; n = n->next) {
+        layer_header* child = as_layer(n);
+        if (child->kind == picture_kind_plugin) continue;
+        if (child->selected || has_selected_below(child, depth + 1)) return true;
+    }
+    return false;
+}
+
+// Groups are entered only while open; layers with child layers always.
+bool entered(layer_header* l) {
+    if (l->kind == picture_kind_shape || l->kind == picture_kind_plugin) return false;
+    if (l->kind == picture_kind_group) return l->group_open != 0;
+    return layer_children(l) != nullptr;
+}
+
+bool has_selected_below(layer_header* l, int depth) {
+    return entered(l) && list_has_selected(l, depth);
+}
+
+void write_layer_list(layer_header* owner, picture* current, std::string& out, int depth) {
+    list_node* head = layer_children(owner);
+    out += '(';
+    int position = 0;
+    bool first = true;
+    for (list_node* n = head->next; n != head; n = n->next, ++position) {
+        layer_header* l = as_layer(n);
+        if (l->kind == picture_kind_plugin) continue;
+        const bool below = has_selected_below(l, depth + 1);
+        if (!l->selected && !below) continue;
+        if (!first) out += ',';
+        first = false;
+        out += std::to_string(position);
+        if (!l->selected) out += '*';
+        if (as_picture(l) == current) out += '#';
+        if (below && depth < kMostLevels) write_layer_list(l, current, out, depth + 1);
+    }
+    out += ')';
+}
+
+void end_text(std::string& out) {
+    out += (out.size() % 2 == 1) ? "~" : "~~";
+}
+
+struct layer_reader : reader {
+    bool all_points;
+    picture* current = nullptr;
+    bool chose_current = false;
+
+    bool layers(picture* owner, int depth) {
+        if (!take('(')) return fail(kErrorSyntax);
+        if (depth > kMostLevels) return fail(kErrorSyntax);
+        list_node* head = layer_children(owner);
+        for (;;) {
+            int wanted = 0;
+            if (!position(&wanted)) return false;
+            layer_header* found = nullptr;
+            if (head != nullptr && head->next != nullptr && wanted >= 0) {
+                int k = 0;
+                for (list_node* n = head->next; n != head; n = n->next, ++k)
+                    if (k == wanted) found = as_layer(n);
+            }
+            if (found == nullptr) return fail(kErrorMissingItem);
+            invalidate_layer_area(document, as_picture(found));
+            if (!take('*')) {
+                found->selected = 1;
+                if (current == nullptr) current = as_picture(found);
+                if (all_points) mark_shape_points_selected(found);
+            }
+            if (take('#')) {
+                current = as_picture(found);
+                chose_current = true;
+            }
+            if (peek() == '(' && found->kind != picture_kind_shape) {
+                if (!layers(as_picture(found), depth + 1)) return false;
+            }
+            if (take(',')) {
+                (void)take(' ');
+                continue;
+            }
+            if (take(')')) return true;
+            return fail(kErrorSyntax);
+        }
+    }
+};
+
 } // namespace
 
 std::string point_selection_text(picture* document) {
@@ -219,6 +310,30 @@ bool read_point_selection_text(picture* document, const std::string& text) {
     reader r{document, text};
     if (r.peek() == '~') return true;
     if (!r.list(document, 0)) return false;
+    if (r.peek() != '~') {
+        report_error(kErrorSyntax);
+        return false;
+    }
+    return true;
+}
+
+std::string layer_selection_text(picture* document) {
+    std::string out;
+    if (document != nullptr && list_has_selected(document, 0))
+        write_layer_list(document, document->is_canvas ? static_cast<canvas*>(document)->current_layer : nullptr,
+                         out, 0);
+    end_text(out);
+    return out;
+}
+
+bool read_layer_selection_text(picture* document, const std::string& text, bool all_points, picture** current) {
+    if (current != nullptr) *current = nullptr;
+    if (document == nullptr) return false;
+    layer_reader r{{document, text}, all_points};
+    if (r.peek() == '~') return true;
+    const bool ok = r.layers(document, 0);
+    if (current != nullptr) *current = r.current;
+    if (!ok) return false;
     if (r.peek() != '~') {
         report_error(kErrorSyntax);
         return false;

@@ -15,3 +15,12 @@ std::string point_selection_text(picture* document);
 // the first error, after message 551 (a syntax error) or 552 (a layer, shape or point the document lacks);
 // marks already applied stay.
 bool read_point_selection_text(picture* document, const std::string& text);
+
+// The layer selection of a document as such a text, without point marks: an entry for each layer that is
+// selected or has a selected layer below it (plug-in layers never), "*" when the layer itself is not
+// selected, "#" after the document's current layer; open groups and layers with child layers are entered.
+std::string layer_selection_text(picture* document);
+// Selects the layers the text names (each named layer's area refreshed; with all_points every point of a
+// selected shape gets the selected mark); *current receives the layer "#" names, else the first layer
+// selected, else null. False at the first error, after message 551 or 552; what was applied stays.
+bool read_layer_selection_text(picture* document, const std::string& text, bool all_points, picture** current);
