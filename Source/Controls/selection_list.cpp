@@ -50,7 +50,18 @@ CSelectionListItem::~CSelectionListItem() {
     if (data) release_resource(data);
 }
 
+CSelectionBuddy* g_shown_selection_list = nullptr;
+
+CSelectionBuddy* shown_selection_list() {
+    return g_shown_selection_list;
+}
+
+CSelectionBuddy::~CSelectionBuddy() {
+    if (g_shown_selection_list == this) g_shown_selection_list = nullptr;
+}
+
 CSelectionBuddy::CSelectionBuddy() {
+    g_shown_selection_list = this;
     first_row = 0;
     current = 1;
     visible_rows = 4;

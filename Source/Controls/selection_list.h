@@ -16,7 +16,7 @@ class CSelectionListItem : public CListItem {
 class CSelectionBuddy : public CListBuddy {
   public:
     CSelectionBuddy();
-    ~CSelectionBuddy() override = default;
+    ~CSelectionBuddy() override;
     // Lists the library's paths that have an icon, in resource order.
     void Reload() override;
     void SelectionChanged() override;
@@ -34,3 +34,7 @@ class CSelectionBuddy : public CListBuddy {
     // The stored path's bounds origin (16.16 left, top), set by GetDragSize.
     Fixed origin_left = 0, origin_top = 0;
 };
+
+// The list the Selections palette shows (the one made last), null while none is; its scroll bar and the
+// chosen path's name reach it through this.
+CSelectionBuddy* shown_selection_list();

@@ -13,6 +13,7 @@
 #include "Network/network_element_procs.h"
 #include "Palettes/info_element_procs.h"
 #include "Palettes/mask_list_element_procs.h"
+#include "Palettes/selection_list_element_procs.h"
 #include "Pictures/floater_element_procs.h"
 #include "PixelPasses/dab_preview_procs.h"
 #include "Scripts/script_element_procs.h"
@@ -42,6 +43,7 @@ void register_element_procedures() {
     register_network_element_procs();
     register_script_element_procs();
     register_selection_element_procs();
+    register_selection_list_element_procs();
     register_selection_display_procs();
     register_mask_list_element_procs();
     register_shape_color_procs();

@@ -14,21 +14,11 @@ void draw_mask_color(GrafPtr target, const Rect* area, int16_t phase) {
     set_fore_color24(0x000000);
 }
 
-void draw_current_selection(palette_obj*, RgnHandle) {}
-
-bool click_selection_list_scroll(palette_obj*, event_record*) {
-    return false;
-}
-
 // The procedures of this folder's palette widgets, registered with the element binders.
 namespace {
 
 const element_binding<program_rect_draw_fn> kSelectionsProgramRectDraws[] = {{222, draw_mask_color}};
-const element_binding<quickdraw_rect_draw_fn> kSelectionsQuickdrawDraws[] = {{391, draw_current_selection}};
-const element_binding<scroll_bar_click_fn> kSelectionsScrollClicks[] = {{390, click_selection_list_scroll}};
 const element_procs kSelectionsProcs{.program_rect_draws = kSelectionsProgramRectDraws,
-                                     .quickdraw_draws = kSelectionsQuickdrawDraws,
-                                     .scroll_clicks = kSelectionsScrollClicks,
                                      .slider_setting = bind_wand_slider};
 
 } // namespace
