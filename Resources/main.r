@@ -48,6 +48,7 @@ strings 1 "Messages" {
   86: "Choose the paper colour:"
   87: "Please enter a number; only digits, a sign, the decimal separator and an exponent are allowed."
   88: "The printer could not be prepared."
+  100: "Rotating..."
   # The progress title of a feather.
   101: "Feathering..."
   102: "%d x %d pixels"
@@ -2905,6 +2906,16 @@ menu 58 "Height Units" {
   item "picas"
   item "columns"
   item "percent"
+}
+
+dialog 42 "Rotate" {
+  bounds 120 160 230 440
+  title "Rotate"
+  button "OK" 70 188 94 268
+  button "Cancel" 70 96 94 176
+  edit "" 24 110 40 190
+  text "Angle:" 24 16 40 104 disabled
+  text "degrees" 24 196 40 270 disabled
 }
 
 dialog 62 "Resize" {

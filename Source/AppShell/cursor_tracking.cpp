@@ -6,7 +6,7 @@
 #include "Controls/window_record.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_handlers.h"
-#include "EditOps/tool_overlay.h"
+#include "DocumentWindows/crop_tool.h"
 #include "Palettes/palette_windows.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -102,9 +102,9 @@ int16_t track_mouse_idle(event_record* event) {
     }
 
     if (current_tool_kind == tool_kind_crop) {
-        if (tool_overlay_idle()) sleep = 1;
+        if (animate_crop_outline()) sleep = 1;
     } else {
-        hide_tool_overlay();
+        erase_crop_outline();
     }
 
     g_app.last_mouse_point = event->where;

@@ -17,6 +17,7 @@
 #include "EditOps/feather_command.h"
 #include "EditOps/fill_command.h"
 #include "EditOps/canvas_flips.h"
+#include "EditOps/canvas_rotation.h"
 #include "EditOps/channel_clear_invert.h"
 #include "EditOps/picture_flips.h"
 #include "EditOps/resize_dialog.h"
@@ -442,16 +443,17 @@ void rotate_180_command(menu_item_record* record) {
     record_canvas_rotate_180();
 }
 
-void rotate_270_command(menu_item_record* record) {
-    if (active_with_document(record)) rotate_canvas(270.0);
+// A positive angle turns the picture counter-clockwise on the screen: each item turns the way it names.
+void rotate_counter_clockwise_command(menu_item_record* record) {
+    if (active_with_document(record)) (void)rotate_canvas(90.0);
 }
 
-void rotate_90_command(menu_item_record* record) {
-    if (active_with_document(record)) rotate_canvas(90.0);
+void rotate_clockwise_command(menu_item_record* record) {
+    if (active_with_document(record)) (void)rotate_canvas(-90.0);
 }
 
 void rotate_canvas_command(menu_item_record* record) {
-    if (active_with_document(record)) rotate_canvas_dialog();
+    if (active_with_document(record)) run_canvas_rotate_dialog();
 }
 
 void flip_canvas_horizontal_command(menu_item_record* record) {
@@ -545,8 +547,10 @@ constexpr catalogue_row kRows[] = {
     {423, {kGuidMasksMaskAttributes, 197, mask_attributes_menu_command, condition_rule_state}},
     {458, {kGuidRotateCanvas180Degrees, kNoNamedCommand, rotate_180_command, condition_rule_state}},
     {459,
-     {kGuidRotateCanvas90DegreesCounterClockwise, kNoNamedCommand, rotate_270_command, condition_rule_state}},
-    {460, {kGuidRotateCanvas90DegreesClockwise, kNoNamedCommand, rotate_90_command, condition_rule_state}},
+     {kGuidRotateCanvas90DegreesCounterClockwise, kNoNamedCommand, rotate_counter_clockwise_command,
+      condition_rule_state}},
+    {460,
+     {kGuidRotateCanvas90DegreesClockwise, kNoNamedCommand, rotate_clockwise_command, condition_rule_state}},
     {461, {kGuidRotateCanvasArbitrary, kNoNamedCommand, rotate_canvas_command, condition_rule_state}},
     {462,
      {kGuidRotateCanvasFlipCanvasHorizontal, kNoNamedCommand, flip_canvas_horizontal_command,

@@ -94,7 +94,7 @@ const named_case_row kCases[] = {
     {531, [](call_t) { toggle_color_set_palette(); }},
     {532, [](call_t c) { state_case_with_zero(c, set_continuous_time_deposition); }},
     {534, [](call_t c) { state_case(c, set_copy_source_selection); }},
-    {535, [](call_t c) { state_case(c, set_crop_aspect_lock); }},
+    {535, [](call_t c) { state_case(c, set_crop_aspect_locked); }},
     {538, [](call_t c) { state_case(c, set_color_set_display_grid); }},
     {539, [](call_t c) { state_case(c, set_color_set_display_text); }},
     {540, [](call_t) { toggle_show_selection_marquee(); }},

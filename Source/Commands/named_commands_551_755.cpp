@@ -129,7 +129,7 @@ void reset_magic_wand(call_t) {
 void reset_crop(call_t) {
     set_crop_ratio_width(kOne);
     set_crop_ratio_height(kOne);
-    set_crop_aspect_lock(0);
+    set_crop_aspect_locked(0);
     set_element_value(kElementCropRatioHeight, kOne, false);
     set_element_value(kElementCropRatioWidth, kOne, false);
     set_element_state(kElementCropAspectRatio, false, false);

@@ -186,9 +186,9 @@ MenuHandle CCropContextMenu::BuildMenu(const event_record*) {
     return load_popup_menu(kCropMenu);
 }
 
-void CCropContextMenu::DoCommand(const event_record* event, int16_t item) {
-    if (item == 1) crop_to_rectangle();
-    if (item == 2) crop_at_point(event);
+void CCropContextMenu::DoCommand(const event_record*, int16_t item) {
+    if (item == 1) crop_to_rect();
+    if (item == 2) crop_menu_clear();
 }
 
 MenuHandle CBucketContextMenu::BuildMenu(const event_record*) {

@@ -20,6 +20,7 @@
 #include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/view_transform.h"
+#include "EditOps/crop_actions.h"
 #include "Network/network_session.h"
 #include "Palettes/position_readout.h"
 #include "Palettes/tooltip_windows.h"
@@ -319,6 +320,8 @@ void hover_over_document_window(window_record* self, event_record* event) {
     at.where = local;
     s.inside_selection = press_in_selection(&at);
     s.frisket_handle = int16_t(tool == tool_kind_selection_adjuster ? frisket_handle_at(local) : -1);
+    if (tool == tool_kind_crop)
+        if (const crop_record* crop = crop_record_of(c)) s.crop_hit = hit_test_rect_handles(c, local, crop->crop_rect, 4);
     s.ghost_drawn = false;
     if (is_brush_kind(tool)) {
         const int16_t e = brush_press_mode(scheme, tool, event->modifiers, s.clone_sampling, s.brush_lab);

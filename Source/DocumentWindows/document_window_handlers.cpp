@@ -22,6 +22,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/tool_context_menus.h"
 #include "DocumentWindows/clone_markers.h"
+#include "DocumentWindows/crop_tool.h"
 #include "DocumentWindows/cursor_hover.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_keys.h"
@@ -528,6 +529,10 @@ void document_window_click(window_record* self, event_record* event) {
         break;
     case tool_kind_text:
         text_tool_mouse_down(event);
+        break;
+    case tool_kind_crop:
+        // The press follows the mouse to its release itself.
+        crop_tool_press(event);
         break;
     default:
         break;

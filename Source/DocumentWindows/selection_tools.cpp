@@ -71,8 +71,8 @@ Rect clipped_to_canvas(const canvas* c, Rect r) {
     return r;
 }
 
-// The picture-to-window mapping of a rectangle's outline, its right and bottom edges pulled in by one
-// window pixel's worth of picture.
+} // namespace
+
 void frame_picture_rect(const canvas* c, const Rect& r) {
     const Fixed z = get_inverse_zoom(c);
     const Fixed left = fixed_from_int(r.left), top = fixed_from_int(r.top);
@@ -85,6 +85,8 @@ void frame_picture_rect(const canvas* c, const Rect& r) {
     for (int i = 1; i <= 4; ++i)
         line_to(corners[i % 4].h, corners[i % 4].v);
 }
+
+namespace {
 
 void frame_picture_oval(const canvas* c, const Rect& r) {
     const Fixed z = get_inverse_zoom(c);

@@ -31,6 +31,9 @@ void draw_xor_in_view(void (*draw)(void* context, const canvas* c), void* contex
 template <typename Draw> void draw_in_view(Draw draw) {
     draw_xor_in_view([](void* context, const canvas* c) { (*static_cast<Draw*>(context))(c); }, &draw);
 }
+// Joins the outline of a picture rectangle in the current port, along the last picture pixel inside its right
+// and bottom edges at any zoom.
+void frame_picture_rect(const canvas* c, const Rect& r);
 // Draws the rubber band of the rectangle (picture coordinates) in the current document window by xor, after
 // taking away the one drawn before; erase_only only takes it away.
 void draw_rect_feedback(const Rect* r, bool erase_only);

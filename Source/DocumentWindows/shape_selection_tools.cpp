@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr uint16_t kShiftBit = 0x200;
+constexpr uint16_t kPointShiftBit = 0x200;
 constexpr int32_t kClickPathPixels = 2;
 constexpr int32_t kSmallestMarqueePixels = 3;
 constexpr uint32_t kDragStartTicks = 30;
@@ -83,7 +83,7 @@ shape_layer* find_path_at(layer_header* owner, FixedPoint at, Fixed tolerance) {
 }
 
 void prepare_pick(const event_record* event, bool all_selected_before) {
-    begin_point_pick((event->modifiers & kShiftBit) != 0, all_selected_before);
+    begin_point_pick((event->modifiers & kPointShiftBit) != 0, all_selected_before);
 }
 
 bool point_in_long_rect(const FixedPoint& p, const LongRect& r) {
@@ -276,7 +276,7 @@ void drag_handle(canvas* c, shape_layer* s, int16_t i, int16_t kind, const event
     if (b >= 0) p[b].flags |= path_point_handles_shown;
     if (event->modifiers & kCornerKeyBit) p[q].flags ^= path_point_corner;
     invalidate_canvas_rect(c, &s->bounds);
-    const bool preserve = (event->modifiers & kShiftBit) == 0;
+    const bool preserve = (event->modifiers & kPointShiftBit) == 0;
     set_cursor_by_id(kDragCursor, false);
     const bool path_end = kind == 3 && shape_is_open(s) && (p[q].flags & path_point_kind_mask) == 0;
     FixedPoint& grabbed = kind == 2 ? p[i].control1 : p[i].control2;
@@ -321,7 +321,7 @@ int16_t drag_control_point(event_record* event, bool force) {
     const int16_t i = control_point_hit.index, kind = control_point_hit.kind;
     const bool locked = lock_shape_points(s);
     const bool selected = (shape_points(s)[i].flags & path_point_selected) != 0;
-    if (!force && kind == 1 && (selected || (event->modifiers & kShiftBit))) {
+    if (!force && kind == 1 && (selected || (event->modifiers & kPointShiftBit))) {
         unlock_shape_points(s, locked);
         return 0;
     }
@@ -407,7 +407,7 @@ bool click_control_point(event_record* event, uint8_t* out) {
     shape_selection.probe = picture_point_of(c, event->where);
     if (!hit_control_point(c)) return false;
     path_point* p = shape_points(shape_selection.hit_shape) + shape_selection.hit_index;
-    begin_point_pick((event->modifiers & kShiftBit) != 0, (p->flags & path_point_selected) != 0);
+    begin_point_pick((event->modifiers & kPointShiftBit) != 0, (p->flags & path_point_selected) != 0);
     pick_point(p);
     if (out != nullptr) *out = (p->flags & path_point_selected) ? 1 : 0;
     return true;

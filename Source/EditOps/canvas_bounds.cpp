@@ -173,6 +173,8 @@ bool apply_canvas_bounds(canvas* c, int16_t top, int16_t left, int16_t bottom, i
         copy_overlap(slot_database(m.mask->plane), slot_database(m.record->image_plane), c->height, c->width, top,
                      left, bottom, right, true, row);
         std::swap(m.mask->plane, m.record->image_plane);
+        // The new plane covers the new canvas; the record keeps the old bounds for undo.
+        m.mask->bounds = Rect{0, 0, h, w};
     }
     c->height = h;
     c->width = w;

@@ -5,6 +5,3 @@
 #include <cstdint>
 
 void rotate_selection_command();
-void rotate_canvas_dialog();
-// Rotates the whole canvas with its layers and masks by angle degrees.
-void rotate_canvas(double angle);

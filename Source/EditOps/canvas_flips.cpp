@@ -36,18 +36,6 @@ constexpr int16_t kFlipVerticalCommand = 45, kFlipHorizontalCommand = 46, kRotat
 constexpr int16_t kFlipCanvasHorizontalOpcode = 337, kFlipCanvasVerticalOpcode = 338;
 constexpr uint32_t kColourBits = 0x00FFFFFFu, kWholeValue = 0xFFFFFFFFu;
 
-// Every layer that must be committed first is, the first one after asking; false when the user declined
-// or a commit failed.
-bool commit_layers_first(canvas* c) {
-    bool asked = false;
-    for (picture* layer : layers_in(c, false)) {
-        if (!layer_needs_commit(layer)) continue;
-        if (!(asked ? commit_layers(layer) : confirm_commit_layer(layer))) return false;
-        asked = true;
-    }
-    return true;
-}
-
 // One pixel layer mirrored in place within its own size and moved to the mirrored place on the canvas;
 // the open step keeps its planes, place and mask as they were.
 bool flip_layer(canvas* c, picture* layer, bool horizontal, bool keep) {
@@ -164,6 +152,16 @@ constexpr script_command kCanvasFlipCommands[] = {
 };
 
 } // namespace
+
+bool commit_layers_first(canvas* c) {
+    bool asked = false;
+    for (picture* layer : layers_in(c, false)) {
+        if (!layer_needs_commit(layer)) continue;
+        if (!(asked ? commit_layers(layer) : confirm_commit_layer(layer))) return false;
+        asked = true;
+    }
+    return true;
+}
 
 // Nested, the horizontal half opens the turn's step and leaves it open; the vertical half closes it.
 bool flip_canvas_horizontal_op(uint8_t nested) {

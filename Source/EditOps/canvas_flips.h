@@ -7,6 +7,12 @@
 
 #include "Scripts/script_registry.h"
 
+struct canvas;
+
+// Every layer whose pixels are not its own until committed is committed, the first one after asking;
+// false when the user declined or a commit failed. What turns or mirrors the whole document asks first.
+bool commit_layers_first(canvas* c);
+
 // True when the document was mirrored; false when nothing changed (no document, a layer the user would
 // not commit, memory, or a stop by the user), the step rolled back and nothing recorded.
 bool flip_canvas_horizontal_op(uint8_t nested);

@@ -10,7 +10,6 @@ constexpr script_command kRows[] = {
     {183, script_key_opcode, 0x2, 0x0, {"set_transform", nullptr}, -1},
     {184, script_key_opcode, 0x2, 0x0, {"free_transform", nullptr}, -1},
     {185, script_key_opcode, 0x2, 0x0, {"commit_transform", nullptr}, -1},
-    {265, script_key_opcode, 0x2, 0x0, {"crop", nullptr}, -1},
     {292, script_key_opcode, 0x2, 0x0, {"revert_to_original", nullptr}, -1},
 };
 } // namespace

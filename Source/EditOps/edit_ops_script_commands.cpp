@@ -5,6 +5,8 @@
 
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/canvas_flips.h"
+#include "EditOps/canvas_rotation.h"
+#include "EditOps/crop_actions.h"
 #include "EditOps/picture_flips.h"
 #include "EditOps/channel_clear_invert.h"
 #include "EditOps/paint_bucket_scripts.h"
@@ -22,40 +24,6 @@
 #include "Scripts/script_token.h"
 
 namespace {
-
-constexpr int16_t kOpcodeCanvasRotate = 339;
-constexpr int32_t kAngleBytes = 4;
-
-// "canvas_rotate <degrees>": the angle as one 32-bit float, within -360..360.
-bool compile_canvas_rotate(const script_call& call) {
-    char** cursor = call.cursor();
-    float angle = 0.0f;
-    if (!parse_float_arg(cursor, nullptr, &angle, -360.0f, 360.0f) || !expect_end_of_line(cursor))
-        return false;
-    const script_token header{uint16_t(kOpcodeCanvasRotate), 0, kScriptTokenHeaderSize + kAngleBytes};
-    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
-    session_put_bytes(call.session, &angle, kAngleBytes, script_data_float);
-    return true;
-}
-
-bool print_canvas_rotate(const script_call& call) {
-    float angle = 0.0f;
-    if (!call.session ||
-        session_get_bytes(call.session, &angle, kAngleBytes, script_data_float) != session_read_ok)
-        return false;
-    char line[48];
-    std::snprintf(line, sizeof line, "canvas_rotate %6.2f\n", double(angle));
-    print_script_line(line);
-    return true;
-}
-
-// Playing it turns the canvas, which the edit operations cannot do yet: the token is refused.
-constexpr script_command kCanvasRotate{.number = kOpcodeCanvasRotate,
-                                       .flags = opcode_needs_document,
-                                       .names = {"canvas_rotate"},
-                                       .layout = {token_exactly, kAngleBytes},
-                                       .compile = compile_canvas_rotate,
-                                       .print = print_canvas_rotate};
 
 constexpr int16_t kSideNames = 255; // the parameter names of add_top .. add_right
 constexpr const char* kSideKeywords[4] = {"add_top", "add_left", "add_bottom", "add_right"};
@@ -173,7 +141,7 @@ constexpr script_command kResizeImage{.number = kResizeImageOpcode,
                                       .execute = execute_resize_image,
                                       .describe = describe_resize_image};
 
-constexpr script_command kEditOpsCommands[] = {kCanvasRotate, kCanvasSize, kResizeImage};
+constexpr script_command kEditOpsCommands[] = {kCanvasSize, kResizeImage};
 
 } // namespace
 
@@ -181,9 +149,10 @@ std::span<const script_command_handler> edit_ops_script_handlers() {
     static const std::vector<script_command_handler> all = [] {
         std::vector<script_command_handler> list;
         for (std::span<const script_command_handler> part :
-             {script_command_handlers<kEditOpsCommands>::list(), channel_clear_invert_script_handlers(),
-              canvas_flip_script_handlers(), picture_flip_script_handlers(), paint_bucket_script_handlers(),
-              generate_mask_script_handlers(), scale_selection_script_handlers(), feather_script_handlers(), picture_shift_script_handlers()})
+             {script_command_handlers<kEditOpsCommands>::list(), canvas_rotate_script_handlers(),
+              channel_clear_invert_script_handlers(), canvas_flip_script_handlers(), picture_flip_script_handlers(),
+              crop_script_handlers(), paint_bucket_script_handlers(), generate_mask_script_handlers(),
+              scale_selection_script_handlers(), feather_script_handlers(), picture_shift_script_handlers()})
             list.insert(list.end(), part.begin(), part.end());
         return list;
     }();

@@ -87,6 +87,6 @@ void set_crop_ratio_height(int32_t value) {
     set_element_value(kElementCropRatioHeight, side_value(g_crop_tool.ratio_height), false);
 }
 
-void set_crop_aspect_lock(uint8_t on) {
+void set_crop_aspect_locked(uint8_t on) {
     g_crop_tool.aspect_lock = on ? 1 : 0;
 }

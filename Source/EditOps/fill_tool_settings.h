@@ -68,4 +68,4 @@ extern crop_tool_settings g_crop_tool;
 // "Crop Ratio Width" or 126 "Crop Ratio Height".
 void set_crop_ratio_width(int32_t value);
 void set_crop_ratio_height(int32_t value);
-void set_crop_aspect_lock(uint8_t on);
+void set_crop_aspect_locked(uint8_t on);

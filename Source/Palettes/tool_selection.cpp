@@ -13,6 +13,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/zoom_tool.h"
+#include "EditOps/crop_actions.h"
 #include "EditOps/paint_bucket.h"
 #include "Effects/center_image.h"
 #include "Effects/stroke_services.h"
@@ -261,7 +262,10 @@ void select_tool(int16_t kind) {
             set_element_state(kElementWandAntialias, g_magic_wand.antialias != 0, false);
             set_element_state(kElementWandContiguous, g_magic_wand.contiguous != 0, false);
         }
-        if (kind == tool_kind_crop && current_canvas) clear_selection(current_canvas);
+        if (kind == tool_kind_crop) {
+            if (current_canvas) clear_selection(current_canvas);
+            update_crop_fields();
+        }
         // The bucket's page shows the settings it keeps.
         if (kind == tool_kind_paint_bucket) refresh_bucket_controls();
     }

@@ -173,6 +173,9 @@ int16_t release_picture(picture* pic) {
     if (pic->is_canvas) {
         auto* c = static_cast<canvas*>(pic);
         free_saved_selection(c);
+        // The crop tool's record is a plain block of the edit operations.
+        free_ptr(reinterpret_cast<Ptr>(c->crop_rect));
+        c->crop_rect = nullptr;
         delete_surface_lighting(c->lighting);
         c->lighting = nullptr;
         // The steps are records of the undo manager's shared pool: each goes back to it.

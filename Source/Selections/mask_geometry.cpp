@@ -215,6 +215,34 @@ void rotate_mask(mask_channel* mask, double angle, Rect* rect, uint8_t fill) {
                  static_cast<int16_t>(cv + h2 / 2), static_cast<int16_t>(ch + w3 / 2)};
 }
 
+bool turn_mask_values(mask_channel* mask, int16_t width, int16_t height, int16_t origin_h, int16_t origin_v,
+                      const inverse_turn& turn, uint8_t fill) {
+    if (mask == nullptr || width < 1 || height < 1) return false;
+    const mask_values old = read_values(mask);
+    mask_values out(width, height, fill);
+    const auto value = [&](int64_t u, int64_t v) -> uint32_t {
+        return u >= 0 && v >= 0 && u < old.width && v < old.height ? old.row(int(v))[u] : fill;
+    };
+    for (int y = 0; y < height; ++y) {
+        uint8_t* to = out.row(y);
+        for (int x = 0; x < width; ++x) {
+            const double cx = x + 0.5, cy = y + 0.5;
+            // Rounded to the 16-bit weights first, so that a point on a pixel centre reads that pixel exactly.
+            const int64_t u = std::llround((turn.xx * cx + turn.xy * cy + turn.x0 - 0.5) * 65536.0);
+            const int64_t v = std::llround((turn.yx * cx + turn.yy * cy + turn.y0 - 0.5) * 65536.0);
+            const int64_t u0 = u >> 16, v0 = v >> 16;
+            const uint64_t wu = uint64_t(u & 0xFFFF), wv = uint64_t(v & 0xFFFF);
+            const uint64_t top = value(u0, v0) * (65536 - wu) + value(u0 + 1, v0) * wu;
+            const uint64_t bottom = value(u0, v0 + 1) * (65536 - wu) + value(u0 + 1, v0 + 1) * wu;
+            to[x] = uint8_t((top * (65536 - wv) + bottom * wv + (uint64_t{1} << 31)) >> 32);
+        }
+    }
+    if (!install_values(mask, out, fill)) return false;
+    mask->origin_h = origin_h;
+    mask->origin_v = origin_v;
+    return true;
+}
+
 void scale_mask_rects(mask_channel* mask, float x, float y) {
     if (mask == nullptr) return;
     Rect& b = mask->bounds;

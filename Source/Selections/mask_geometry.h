@@ -25,6 +25,17 @@ void shear_mask_row(const uint8_t* source, int n, uint8_t* destination, int m, d
 // Rotates the content (width and height taken from rect) by angle radians with three shears; rect is
 // re-centred on the new size. New positions get fill.
 void rotate_mask(mask_channel* mask, double angle, Rect* rect, uint8_t fill);
+// Where a pixel of a turned picture comes from: for the centre (X, Y) of a destination pixel (its corner
+// plus one half) the source point is (xx X + xy Y + x0, yx X + yy Y + y0), in the same continuous
+// coordinates.
+struct inverse_turn {
+    double xx, xy, x0, yx, yy, y0;
+};
+// The content rebuilt as width by height values, each sampled bilinearly (16-bit weights) at its source
+// point of the old content, fill outside it; the bounds become (0, 0, height, width) and the origin
+// (origin_h, origin_v). False, the mask as it was, when no new plane can be had.
+bool turn_mask_values(mask_channel* mask, int16_t width, int16_t height, int16_t origin_h, int16_t origin_v,
+                      const inverse_turn& turn, uint8_t fill);
 // Multiplies the mask's horizontal coordinates (bounds and origin) by x and its vertical ones by y,
 // rounding.
 void scale_mask_rects(mask_channel* mask, float x, float y);

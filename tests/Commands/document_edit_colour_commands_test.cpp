@@ -41,6 +41,7 @@
 #include "Palettes/info_palette_modes.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_tree.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Scripts/undo_record.h"
@@ -507,6 +508,29 @@ TEST_F(DocumentEditColourCommands, DryCanvasLeavesOneUndoStepAlsoWhenNothingIsWe
     ASSERT_NE(step, nullptr);
     EXPECT_NE(step, before);
     EXPECT_EQ(step->command, 65);
+}
+
+// Each quarter-turn item turns the way its text says: the paper's top-left pixel goes to the top right
+// for Clockwise and to the bottom left for Counter-clockwise.
+TEST_F(DocumentEditColourCommands, QuarterTurnItemsTurnTheWayTheyName) {
+    struct turn_case {
+        const char* guid;
+        int16_t x, y; // where the top-left pixel lands on the turned 80 by 120 canvas
+    } cases[] = {{kGuidRotateCanvas90DegreesClockwise, 79, 0}, {kGuidRotateCanvas90DegreesCounterClockwise, 0, 119}};
+    for (const turn_case& k : cases) {
+        SCOPED_TRACE(k.guid);
+        canvas* c = open_document();
+        ASSERT_NE(c, nullptr);
+        const uint32_t marked = 0x00123456u;
+        slot_database(c->image_plane)->pb_put(0, 0, 1, &marked);
+        run(k.guid);
+        ASSERT_EQ(c->width, 80);
+        ASSERT_EQ(c->height, 120);
+        uint32_t landed = 0;
+        slot_database(c->image_plane)->pb_get(k.y, k.x, 1, &landed);
+        EXPECT_EQ(landed & 0xFFFFFFu, marked);
+        close_all_documents();
+    }
 }
 
 // Each effect and transform records its own GUID as the last effect after its operation, also when
@@ -1144,8 +1168,8 @@ const command_effect_row kCommandEffects[] = {
     {kGuidScriptsInsertPause, document_keeps, modal_refused},         // 438
     {kGuidFileCloseWindow, document_own_test, modal_refused},         // 457 Close
     {kGuidRotateCanvas180Degrees, document_changes, modal_refused},   // 458
-    {kGuidRotateCanvas90DegreesCounterClockwise, document_keeps, modal_refused}, // 459
-    {kGuidRotateCanvas90DegreesClockwise, document_keeps, modal_refused},        // 460
+    {kGuidRotateCanvas90DegreesCounterClockwise, document_changes, modal_refused}, // 459
+    {kGuidRotateCanvas90DegreesClockwise, document_changes, modal_refused},        // 460
     {kGuidRotateCanvasArbitrary, document_keeps, modal_refused},                 // 461
     {kGuidRotateCanvasFlipCanvasHorizontal, document_changes, modal_refused},    // 462
     {kGuidRotateCanvasFlipCanvasVertical, document_changes, modal_refused},      // 463

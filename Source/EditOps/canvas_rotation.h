@@ -1,0 +1,23 @@
+#pragma once
+// Turning the whole document by an angle: the canvas's planes, every pixel layer (moved to its turned
+// place) and every mask channel are sampled into new databases of the turned size, one row at a time under
+// a progress bar the user can stop; the undo step keeps the old ones.
+#include <cstdint>
+#include <span>
+
+#include "Scripts/script_registry.h"
+
+// The turned size of a height by width picture, each side rounded: width |cos| + height |sin| across.
+// Worked out wide, so that a size past the 16-bit range shows as such.
+void rotated_size(int32_t height, int32_t width, double degrees, int32_t* new_height, int32_t* new_width);
+
+// Turns the current document by degrees (positive: counter-clockwise on the screen) as one undo step and
+// records "canvas_rotate" with the angle brought into (-180, 180]. False with the document, its undo list
+// and the script as they were: no document, a turned size outside 1..32767 pixels (message 350, before
+// anything changes), a layer the user would not commit, memory, or a stop by the user (rolled back).
+bool rotate_canvas(double degrees);
+// The Rotate dialog (42) for the canvas: its angle field, OK turns the canvas, Cancel nothing.
+void run_canvas_rotate_dialog();
+
+// The "canvas_rotate" script command.
+std::span<const script_command_handler> canvas_rotate_script_handlers();

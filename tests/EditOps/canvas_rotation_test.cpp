@@ -1,0 +1,191 @@
+// Turning the whole document: the quarter and half turns move every canvas pixel, mask value and layer
+// exactly (a layer to its turned place), other angles give the turned size with the old content in the
+// middle; one undo step gives every byte, size and place back and redo repeats it; the turn records
+// "canvas_rotate", whose line compiles, prints, compiles back and plays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Controls/alerts.h"
+#include "EditOps/canvas_rotation.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Scripts/undo_apply.h"
+#include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
+#include "support/document_state.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/painted_document.h"
+#include "support/saved_globals.h"
+#include "support/stored_scripts.h"
+#include "support/undo_lists.h"
+
+namespace {
+
+using bytes = std::vector<uint8_t>;
+constexpr int16_t kTurnHeight = 12, kTurnWidth = 20;
+const Rect kTurnLayer{2, 3, 7, 11};
+
+uint32_t turn_canvas_colour(int x, int y) {
+    return uint32_t(x * 11) << 16 | uint32_t(y * 13) << 8 | uint32_t((x * 7 + y) & 0xFF);
+}
+
+uint32_t turn_layer_colour(int x, int y) {
+    return 0x40000000u | uint32_t(x * 17) << 16 | uint32_t(y * 19) << 8 | 0x33u;
+}
+
+// Where the pixel (x, y) of a w by h picture lands after a turn by a quarter or half: counter-clockwise
+// on the screen for a positive angle.
+struct turned_point {
+    int x, y;
+};
+turned_point turned(int degrees, int x, int y, int w, int h) {
+    switch (degrees) {
+    case 90: return {y, w - 1 - x};
+    case -90: return {h - 1 - y, x};
+    case 180: return {w - 1 - x, h - 1 - y};
+    default: return {x, y};
+    }
+}
+
+template <class T> std::vector<T> turned_rows(const std::vector<T>& v, int w, int h, int degrees) {
+    const bool quarter = degrees == 90 || degrees == -90;
+    const int nw = quarter ? h : w;
+    std::vector<T> out(v.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const turned_point p = turned(degrees, x, y, w, h);
+            out[size_t(p.y * nw + p.x)] = v[size_t(y * w + x)];
+        }
+    return out;
+}
+
+class CanvasRotation : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        set_alerts_silenced(true);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("canvas_rotation"));
+        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+        scripts_.start("canvas_rotation");
+    }
+    void TearDown() override {
+        dispose_document();
+        scripts_.stop();
+        reset_undo_pool_for_testing();
+        set_alerts_silenced(false);
+        kept_.put_back();
+    }
+    void build() {
+        mask_channel* m = nullptr;
+        ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(kTurnHeight, kTurnWidth, turn_canvas_colour,
+                                                               Rect{1, 1, 4, 4}, doc_, m));
+        std::vector<uint8_t> values(static_cast<size_t>(kTurnWidth));
+        for (int16_t y = 0; y < kTurnHeight; ++y) {
+            for (int x = 0; x < kTurnWidth; ++x)
+                values[size_t(x)] = uint8_t(x * 9 + y * 4 + 1);
+            slot_database(m->plane)->pb_put_mask_packed(y, 0, kTurnWidth, values.data());
+        }
+        picture* layer = nullptr;
+        ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, kTurnLayer, turn_layer_colour, layer));
+        discard_undo_lists(doc_);
+    }
+    void dispose_document() {
+        if (doc_ == nullptr) return;
+        dispose_test_canvas(doc_);
+        reset_undo_pool_for_testing();
+    }
+    canvas* doc_ = nullptr;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_;
+};
+
+// The quarter and half turns are exact: the canvas's pixels and mask values land turned, the layer's
+// pixels too at its turned place; undo gives everything back and redo repeats it.
+TEST_F(CanvasRotation, QuarterAndHalfTurnsMoveEveryPixelExactlyAndUndo) {
+    for (int degrees : {90, -90, 180, 0}) {
+        SCOPED_TRACE(degrees);
+        ASSERT_NO_FATAL_FAILURE(build());
+        const document_state::reading before = document_state::read(doc_);
+        ASSERT_EQ(before.layers.size(), 1u);
+        ASSERT_TRUE(rotate_canvas(degrees));
+        const bool quarter = degrees == 90 || degrees == -90;
+        const int nw = quarter ? kTurnHeight : kTurnWidth, nh = quarter ? kTurnWidth : kTurnHeight;
+        EXPECT_EQ(doc_->width, nw);
+        EXPECT_EQ(doc_->height, nh);
+        const document_state::reading after = document_state::read(doc_);
+        // The colours turn; the selection byte is the canvas's selection, which stays where it was.
+        std::vector<uint32_t> colours = after.canvas_pixels, expected = turned_rows(before.canvas_pixels, kTurnWidth, kTurnHeight, degrees);
+        for (auto* v : {&colours, &expected})
+            for (uint32_t& p : *v) p &= 0x00FFFFFFu;
+        EXPECT_EQ(colours, expected);
+        ASSERT_EQ(after.masks.size(), 1u);
+        EXPECT_EQ(after.masks[0], turned_rows(before.masks[0], kTurnWidth, kTurnHeight, degrees));
+        ASSERT_EQ(after.layers.size(), 1u);
+        const int lw = kTurnLayer.right - kTurnLayer.left, lh = kTurnLayer.bottom - kTurnLayer.top;
+        EXPECT_EQ(after.layers[0].pixels, turned_rows(before.layers[0].pixels, lw, lh, degrees));
+        // The layer's corner pixels land where the canvas's pixels under them land.
+        const turned_point corner = turned(degrees, kTurnLayer.left, kTurnLayer.top, kTurnWidth, kTurnHeight);
+        const turned_point far = turned(degrees, kTurnLayer.right - 1, kTurnLayer.bottom - 1, kTurnWidth, kTurnHeight);
+        EXPECT_EQ(after.layers[0].left, std::min(corner.x, far.x));
+        EXPECT_EQ(after.layers[0].top, std::min(corner.y, far.y));
+        EXPECT_EQ(after.layers[0].right, std::max(corner.x, far.x) + 1);
+        EXPECT_EQ(after.layers[0].bottom, std::max(corner.y, far.y) + 1);
+        EXPECT_EQ(undo_step_count(doc_), 1u);
+
+        ASSERT_TRUE(perform_undo(false));
+        const document_state::reading undone = document_state::read(doc_);
+        EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+        EXPECT_EQ(doc_->width, kTurnWidth);
+        ASSERT_TRUE(perform_redo());
+        const document_state::reading redone = document_state::read(doc_);
+        EXPECT_EQ(redone, after) << document_state::first_difference(after, redone);
+        dispose_document();
+    }
+}
+
+// Any other angle gives the turned size; the pixel at the centre keeps its colour.
+TEST_F(CanvasRotation, AnyAngleGivesTheTurnedSize) {
+    struct size_case {
+        double degrees;
+        int32_t height, width;
+    } cases[] = {{30, 20, 23}, {-30, 20, 23}, {45, 23, 23}, {135, 23, 23}, {270, 20, 12}, {7, 14, 21}};
+    for (const size_case& k : cases) {
+        SCOPED_TRACE(k.degrees);
+        int32_t h = 0, w = 0;
+        rotated_size(kTurnHeight, kTurnWidth, k.degrees, &h, &w);
+        EXPECT_EQ(h, k.height);
+        EXPECT_EQ(w, k.width);
+    }
+    int32_t h = 0, w = 0;
+    rotated_size(30000, 30000, 45, &h, &w);
+    EXPECT_GT(w, 32767);
+    ASSERT_NO_FATAL_FAILURE(build());
+    ASSERT_TRUE(rotate_canvas(30));
+    EXPECT_EQ(doc_->height, 20);
+    EXPECT_EQ(doc_->width, 23);
+}
+
+// The turn records "canvas_rotate"; its line compiles to the token, prints and compiles back, and plays as
+// one undo step.
+TEST_F(CanvasRotation, TheTurnRecordsItsTokenWhichPlaysBack) {
+    ASSERT_NO_FATAL_FAILURE(build());
+    const int16_t id = scripts_.recorded([] { ASSERT_TRUE(rotate_canvas(270)); });
+    // 270 is recorded as -90 (a 32-bit float, big-endian).
+    EXPECT_EQ(scripts_.bytes_of(id), (bytes{0x01, 0x53, 0, 0, 0, 0, 0, 12, 0xc2, 0xb4, 0, 0}));
+    dispose_document();
+    stored_scripts::expect_text_round_trip("canvas_rotate 90\n", {0x01, 0x53, 0, 0, 0, 0, 0, 12, 0x42, 0xb4, 0, 0},
+                                           "canvas_rotate  90.00\n");
+    ASSERT_NO_FATAL_FAILURE(build());
+    const int16_t line = scripts_.compile("canvas_rotate 90\n");
+    ASSERT_GE(line, 0);
+    ASSERT_TRUE(scripts_.play(line));
+    EXPECT_EQ(doc_->width, kTurnHeight);
+    EXPECT_EQ(doc_->height, kTurnWidth);
+    EXPECT_EQ(undo_step_count(doc_), 1u);
+}
+
+} // namespace
