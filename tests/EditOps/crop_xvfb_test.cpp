@@ -1,6 +1,6 @@
 // The crop tool driven with the server's real pointer under the sdl presenter, on an X server of the test's
 // own (Xvfb): with the ratio 2 held, a drag from picture pixel (10, 10) to (100, 40) makes the rectangle 60
-// by 30 from (10, 10), shown as its outline; a press inside it crops the canvas to it as one undo step. The
+// by 30 from (10, 10), shown as its outline while dragged; a press inside it crops the canvas to it as one undo step. The
 // screen with the outline is written as edit-ops/crop_xvfb.png in the build folder for a person to look at.
 // Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
@@ -53,10 +53,17 @@ TEST(CropXvfbScenario, DISABLED_ADragAtRatioTwoThenAPressInsideCrops) {
     std::thread input([&] {
         x_input::connection x;
         if (x.ok()) {
-            x.drag(left + 10, top + 10, left + 100, top + 40, 12);
-            // The animated outline shows after the release; its phases change, so the screen never settles.
-            x_input::pause_ms(400);
-            shot.grab();
+            x.move(left + 10, top + 10);
+            x_input::pause_ms(50);
+            x.press();
+            for (int i = 1; i <= 12; ++i) {
+                x_input::pause_ms(20);
+                x.move(left + 10 + 90 * i / 12, top + 10 + 30 * i / 12);
+            }
+            // The drag's outline, while the button is still down.
+            shot.grab_settled([] { x_input::pause_ms(20); });
+            x.release();
+            x_input::pause_ms(300);
             x.click(left + 40, top + 25);
             x_input::pause_ms(200);
         }
