@@ -12,6 +12,7 @@
 #include "EditOps/canvas_rotation.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_apply.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
@@ -145,6 +146,38 @@ TEST_F(CanvasRotation, QuarterAndHalfTurnsMoveEveryPixelExactlyAndUndo) {
         EXPECT_EQ(redone, after) << document_state::first_difference(after, redone);
         dispose_document();
     }
+}
+
+// Memory running out at any allocation of a turn either leaves the document as it was with no step and no
+// token, or gives the whole turn that undo takes back exactly: the step rolls back its planes and masks.
+TEST_F(CanvasRotation, MemoryRunningOutPartWayLeavesTheDocumentOrAnUndoableTurn) {
+    bool refused = false;
+    for (int32_t fail_at = 1; fail_at <= 40; ++fail_at) {
+        SCOPED_TRACE(fail_at);
+        ASSERT_NO_FATAL_FAILURE(build());
+        const document_state::reading before = document_state::read(doc_);
+        bool turned = false;
+        const int16_t id = scripts_.recorded([&] {
+            set_memory_fail_countdown(fail_at);
+            turned = rotate_canvas(90);
+            set_memory_fail_countdown(0);
+        });
+        const document_state::reading after = document_state::read(doc_);
+        if (!turned) {
+            refused = true;
+            EXPECT_EQ(after, before) << document_state::first_difference(before, after);
+            EXPECT_EQ(doc_->width, kTurnWidth);
+            EXPECT_EQ(undo_step_count(doc_), 0u);
+            EXPECT_TRUE(scripts_.bytes_of(id).empty());
+        } else {
+            EXPECT_EQ(doc_->width, kTurnHeight);
+            ASSERT_TRUE(perform_undo(false));
+            const document_state::reading undone = document_state::read(doc_);
+            EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+        }
+        dispose_document();
+    }
+    EXPECT_TRUE(refused);
 }
 
 // Any other angle gives the turned size; the pixel at the centre keeps its colour.
