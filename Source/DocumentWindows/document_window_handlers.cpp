@@ -41,6 +41,7 @@
 #include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/shape_selection_tools.h"
 #include "DocumentWindows/text_tool_events.h"
+#include "EditOps/crop_actions.h"
 #include "Effects/center_image.h"
 #include "Effects/grabber.h"
 #include "DocumentWindows/wrapped_pattern_shift.h"
@@ -50,6 +51,8 @@
 #include "SelectionOps/layer_dragging.h"
 #include "SelectionOps/magic_wand.h"
 #include "Selections/layer_context_choices.h"
+#include "Selections/selection_state.h"
+#include "Selections/selection_command_services.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -351,6 +354,12 @@ void document_window_activate(window_record* self, event_record* event) {
     const bool activating = (event->modifiers & active_flag) != 0;
     if (activating && c != current_canvas) {
         activate_document(c);
+        // The crop tool works on the canvas itself, whose rectangle and ratio it shows.
+        if (current_tool_kind == tool_kind_crop && current_canvas == c) {
+            clear_selection(c);
+            deselect_layers(c, 1);
+            update_crop_fields();
+        }
         return;
     }
     if (!activating && self->window == current_document_window) {
