@@ -221,4 +221,23 @@ TEST_F(CanvasRotation, TheTurnRecordsItsTokenWhichPlaysBack) {
     EXPECT_EQ(undo_step_count(doc_), 1u);
 }
 
+// A played angle outside compile's range, or one that is not a number, turns nothing and records nothing.
+TEST_F(CanvasRotation, APlayedAngleOutOfRangeTurnsNothing) {
+    ASSERT_NO_FATAL_FAILURE(build());
+    const document_state::reading before = document_state::read(doc_);
+    const bytes tokens[] = {{0x01, 0x53, 0, 0, 0, 0, 0, 12, 0x7f, 0xc0, 0, 0},  // not a number
+                            {0x01, 0x53, 0, 0, 0, 0, 0, 12, 0x44, 0x7a, 0, 0}}; // 1000 degrees
+    int16_t id = 700;
+    for (const bytes& token : tokens) {
+        SCOPED_TRACE(id);
+        stored_scripts::store_raw(scripts_.ref, id, token);
+        const int16_t played = scripts_.recorded([&] { EXPECT_TRUE(scripts_.play(id)); });
+        EXPECT_TRUE(scripts_.bytes_of(played).empty());
+        ++id;
+    }
+    EXPECT_EQ(undo_step_count(doc_), 0u);
+    const document_state::reading after = document_state::read(doc_);
+    EXPECT_EQ(after, before) << document_state::first_difference(before, after);
+}
+
 } // namespace
