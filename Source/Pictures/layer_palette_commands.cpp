@@ -474,13 +474,13 @@ void record_floater_move(picture* layer, list_node* after) {
     canvas* c = current_canvas;
     if (c == nullptr) return;
     const std::string to =
-        after == &c->children ? list_head_path_text() : layer_path_text(as_picture(as_layer(after)));
-    write_floater_move_token(nullptr, layer_path_text(layer), to);
+        after == &c->children ? list_head_path_text() : make_layer_path_text(as_picture(as_layer(after)));
+    write_floater_move_token(nullptr, make_layer_path_text(layer), to);
 }
 
 void record_list_attributes(picture* layer) {
     if (layer == nullptr) return;
-    write_list_attributes_token(nullptr, layer_path_text(layer), layer->group_open != 0,
+    write_list_attributes_token(nullptr, make_layer_path_text(layer), layer->group_open != 0,
                                 (layer->flags & layer_flag_hidden) == 0);
 }
 
@@ -625,8 +625,8 @@ bool execute_floater_move_token(const script_call& call) {
     int32_t sizes[2] = {};
     std::string from, to;
     if (!read_floater_move(call, sizes, &from, &to)) return false;
-    picture* layer = find_layer_by_path(from);
-    picture* target = layer != nullptr ? find_layer_by_path(to) : nullptr;
+    picture* layer = find_layer_by_path_text(from);
+    picture* target = layer != nullptr ? find_layer_by_path_text(to) : nullptr;
     list_node* after = node_named_by(to, target);
     if (layer != nullptr && layer != current_canvas && after != nullptr) move_layer_after(layer, after);
     write_floater_move_token(nullptr, from, to);
@@ -677,7 +677,7 @@ bool execute_list_attributes_token(const script_call& call) {
     int32_t n = 0;
     std::string path;
     if (!read_list_attributes(call, flags, &n, &path)) return false;
-    picture* layer = find_layer_by_path(path);
+    picture* layer = find_layer_by_path_text(path);
     if (layer != nullptr && layer != current_canvas)
         set_layer_open_and_visible(layer, flags[0] != 0, flags[1] != 0);
     write_list_attributes_token(nullptr, path, flags[0] != 0, flags[1] != 0);

@@ -22,7 +22,7 @@ int position_in(list_node* head, list_node* node) {
 
 } // namespace
 
-std::string layer_path_text(picture* layer) {
+std::string make_layer_path_text(picture* layer) {
     canvas* c = current_canvas;
     if (c == nullptr || layer == nullptr) return {};
     if (layer == c) return "^";
@@ -53,7 +53,7 @@ bool path_names_list_head(const std::string& path) {
     return path == "@";
 }
 
-picture* find_layer_by_path(const std::string& path) {
+picture* find_layer_by_path_text(const std::string& path) {
     canvas* c = current_canvas;
     if (c == nullptr) return nullptr;
     if (path == "^" || path == "@") return c;

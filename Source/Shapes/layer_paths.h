@@ -8,11 +8,11 @@
 #include "Pictures/picture.h"
 
 // The path of layer in the current document (empty when the layer is not in it).
-std::string layer_path_text(picture* layer);
+std::string make_layer_path_text(picture* layer);
 // The path of the head of the document's own list: the bottom position for moves.
 std::string list_head_path_text();
 // The layer (or the document, or for "@" the document itself standing for its list head) a path names in
 // the current document; null after message 551 when it names none.
-picture* find_layer_by_path(const std::string& path);
+picture* find_layer_by_path_text(const std::string& path);
 // True when the path is "@".
 bool path_names_list_head(const std::string& path);

@@ -1,7 +1,9 @@
 #include "Shapes/point_selection_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "Controls/alerts.h"
 #include "Scripts/script_list_commands.h"
@@ -296,6 +298,46 @@ struct layer_reader : reader {
     }
 };
 
+
+// A step of a locator's path: a layer position, or a child-shape position.
+struct locator_step {
+    bool child_shape;
+    int position;
+};
+
+bool find_shape_path(layer_header* owner, const shape_layer* wanted, std::vector<locator_step>& path, bool in_shape);
+
+bool find_in_children(const shape_layer* s, const shape_layer* wanted, std::vector<locator_step>& path) {
+    bool found = false;
+    int position = 0;
+    for_each_child_shape(s, [&](shape_layer* child) {
+        if (found) return;
+        path.push_back({true, position++});
+        if (child == wanted || (path.size() < size_t(kMostLevels) && find_in_children(child, wanted, path)))
+            found = true;
+        else
+            path.pop_back();
+    });
+    return found;
+}
+
+bool find_shape_path(layer_header* owner, const shape_layer* wanted, std::vector<locator_step>& path, bool) {
+    list_node* head = layer_children(owner);
+    if (head == nullptr || head->next == nullptr || path.size() >= size_t(kMostLevels)) return false;
+    int position = 0;
+    for (list_node* n = head->next; n != head; n = n->next, ++position) {
+        layer_header* l = as_layer(n);
+        path.push_back({false, position});
+        if (l->kind == picture_kind_shape) {
+            if (as_shape(l) == wanted || find_in_children(as_shape(l), wanted, path)) return true;
+        } else if (layer_children(l) != nullptr && find_shape_path(l, wanted, path, false)) {
+            return true;
+        }
+        path.pop_back();
+    }
+    return false;
+}
+
 } // namespace
 
 std::string point_selection_text(picture* document) {
@@ -339,4 +381,70 @@ bool read_layer_selection_text(picture* document, const std::string& text, bool 
         return false;
     }
     return true;
+}
+
+std::string make_shape_point_locator(picture* document, const shape_layer* shape, int16_t first, int16_t second) {
+    std::vector<locator_step> path;
+    if (document == nullptr || shape == nullptr || !find_shape_path(document, shape, path, false)) return {};
+    std::string out;
+    for (const locator_step& step : path)
+        out += (step.child_shape ? ":" : "/") + std::to_string(step.position);
+    out += ";" + std::to_string(first) + "." + std::to_string(second);
+    end_text(out);
+    return out;
+}
+
+bool parse_shape_point_locator(picture* document, const std::string& text, shape_layer** shape, int16_t* first,
+                               int16_t* second) {
+    *shape = nullptr;
+    *first = *second = -1;
+    if (document == nullptr) return false;
+    reader r{document, text};
+    layer_header* owner = document;
+    shape_layer* found = nullptr;
+    int depth = 0;
+    // Layer levels, then child-shape levels once a shape is reached.
+    while (r.peek() == '/' || r.peek() == ':') {
+        if (++depth > kMostLevels) return r.fail(kErrorSyntax);
+        const bool child_level = r.peek() == ':';
+        ++r.at;
+        int wanted = 0;
+        if (!r.position(&wanted)) return false;
+        layer_header* next = nullptr;
+        int k = 0;
+        if (child_level) {
+            if (found == nullptr) return r.fail(kErrorSyntax);
+            for_each_child_shape(found, [&](shape_layer* c) {
+                if (k++ == wanted) next = c;
+            });
+        } else {
+            if (found != nullptr) return r.fail(kErrorSyntax);
+            list_node* head = layer_children(owner);
+            if (head != nullptr && head->next != nullptr)
+                for (list_node* n = head->next; n != head; n = n->next, ++k)
+                    if (k == wanted) next = as_layer(n);
+        }
+        if (next == nullptr) return r.fail(kErrorMissingItem);
+        if (next->kind == picture_kind_shape)
+            found = as_shape(next);
+        else if (child_level || layer_children(next) == nullptr)
+            return r.fail(kErrorMissingItem);
+        else
+            owner = next;
+    }
+    int a = 0, b = 0;
+    if (found == nullptr) return r.fail(kErrorMissingItem);
+    if (!r.take(';') || !r.position(&a) || !r.take('.') || !r.position(&b) || r.peek() != '~')
+        return r.fail(kErrorSyntax);
+    if (a < INT16_MIN || a > INT16_MAX || b < INT16_MIN || b > INT16_MAX) return r.fail(kErrorSyntax);
+    *shape = found;
+    *first = int16_t(a);
+    *second = int16_t(b);
+    return true;
+}
+
+bool locator_names_handle(const shape_layer* shape, int16_t point, int16_t part) {
+    if (shape != nullptr && point >= 0 && point < shape_anchor_count(shape) && (part == 2 || part == 3)) return true;
+    report_error(kErrorMissingItem);
+    return false;
 }

@@ -190,14 +190,14 @@ TEST_F(PaletteCommands, OpenAndCloseGroup) {
 
 TEST_F(PaletteCommands, LayerPathsNameTheLayersAgain) {
     for (picture* l : {A, B, G, X, Y}) {
-        const std::string path = layer_path_text(l);
+        const std::string path = make_layer_path_text(l);
         EXPECT_FALSE(path.empty());
-        EXPECT_EQ(find_layer_by_path(path), l) << path;
+        EXPECT_EQ(find_layer_by_path_text(path), l) << path;
     }
-    EXPECT_EQ(layer_path_text(X), "(2*(0))");
-    EXPECT_EQ(find_layer_by_path("@"), static_cast<picture*>(c));
+    EXPECT_EQ(make_layer_path_text(X), "(2*(0))");
+    EXPECT_EQ(find_layer_by_path_text("@"), static_cast<picture*>(c));
     for (const char* bad : {"", "(", "(9)", "(2*(5))", "(0", "(0))", "(x)", "(1*(0))"})
-        EXPECT_EQ(find_layer_by_path(bad), nullptr) << bad;
+        EXPECT_EQ(find_layer_by_path_text(bad), nullptr) << bad;
 }
 
 TEST_F(PaletteCommands, FloaterMoveMovesByPathsAndIsUndone) {

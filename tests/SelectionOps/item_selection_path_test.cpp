@@ -16,6 +16,7 @@
 #include "SelectionOps/shape_selection_model.h"
 #include "Selections/layer_context_choices.h"
 #include "Shapes/point_selection_text.h"
+#include "Base/ring_list.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
@@ -140,6 +141,61 @@ TEST_F(ItemSelectionPath, TheCommandCompilesPrintsCompilesBackAndPlays) {
     EXPECT_EQ(current(), 2);
     EXPECT_TRUE(all_points_selected(shapes_[0]));
     EXPECT_EQ(scripts_.bytes_of(recorded), token(1, text)) << "recorded again with its flag";
+}
+
+// Point locators name a shape by its positions, layer levels with "/" and child shapes with ":", and two
+// numbers; they read back to the same shape and numbers, and texts that name nothing or are damaged are
+// refused.
+TEST_F(ItemSelectionPath, PointLocatorsNameAShapeAndReadBackToIt) {
+    shape_layer* child = create_shape(doc_, nullptr, kShapeTypeRectangle, 4, -1);
+    ASSERT_NE(child, nullptr);
+    const Rect box{12, 12, 18, 18};
+    ASSERT_EQ(build_basic_shape_path(child, &box, 4, kShapeTypeRectangle), 0);
+    shape_layer* second_child = create_shape(doc_, nullptr, kShapeTypeRectangle, 4, -1);
+    ASSERT_NE(second_child, nullptr);
+    list_insert_after(shapes_[1]->children.prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(child)));
+    list_insert_after(shapes_[1]->children.prev,
+                      reinterpret_cast<list_node*>(static_cast<layer_header*>(second_child)));
+    struct row {
+        shape_layer* shape;
+        int16_t first, second;
+        const char* text;
+    } const rows[] = {
+        {shapes_[0], 3, 2, "/0;3.2~~"},
+        {shapes_[2], 0, 3, "/2;0.3~~"},
+        {child, 1, 2, "/1:0;1.2~~"},
+        {second_child, 12, 3, "/1:1;12.3~"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const std::string text = make_shape_point_locator(doc_, r.shape, r.first, r.second);
+        EXPECT_EQ(text, r.text);
+        EXPECT_EQ(text.size() % 2, 0u);
+        shape_layer* found = nullptr;
+        int16_t a = 0, b = 0;
+        ASSERT_TRUE(parse_shape_point_locator(doc_, text, &found, &a, &b));
+        EXPECT_EQ(found, r.shape);
+        EXPECT_EQ(a, r.first);
+        EXPECT_EQ(b, r.second);
+    }
+    shape_layer* stray = create_shape(doc_, nullptr, kShapeTypeRectangle, 4, -1);
+    ASSERT_NE(stray, nullptr);
+    EXPECT_EQ(make_shape_point_locator(doc_, stray, 0, 2), "") << "a shape not in the document";
+    free_shape_layer(stray);
+    for (const char* bad : {"/7;0.2~~", "/0:0;0.2~~", "/0;0.2", "/0;x.2~~", "/0/1;0.2~~", ";0.2~~", "/1:5;0.2~~"}) {
+        SCOPED_TRACE(bad);
+        shape_layer* found = shapes_[0];
+        int16_t a = 0, b = 0;
+        EXPECT_FALSE(parse_shape_point_locator(doc_, bad, &found, &a, &b));
+        EXPECT_EQ(found, nullptr);
+        EXPECT_EQ(a, -1);
+        EXPECT_EQ(b, -1);
+    }
+    // The handle a locator names is checked against the shape's points and its two handles.
+    EXPECT_TRUE(locator_names_handle(shapes_[0], 3, 2));
+    EXPECT_FALSE(locator_names_handle(shapes_[0], 4, 2)) << "past the last point";
+    EXPECT_FALSE(locator_names_handle(shapes_[0], -1, 3));
+    EXPECT_FALSE(locator_names_handle(shapes_[0], 0, 1)) << "not a handle";
 }
 
 } // namespace item_selection_test
