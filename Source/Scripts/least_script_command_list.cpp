@@ -12,7 +12,6 @@
 #include "Selections/selections_least_script_handlers.h"
 #include "Shapes/shapes_least_script_handlers.h"
 #include "Strokes/strokes_least_script_handlers.h"
-#include "Text/text_least_script_handlers.h"
 #include "WetMedia/wet_media_least_script_handlers.h"
 
 std::span<const script_command_handler> least_script_command_list() {
@@ -24,7 +23,7 @@ std::span<const script_command_handler> least_script_command_list() {
             libraries_least_script_handlers,      plugin_least_script_handlers,
             scripts_least_script_handlers,        selections_least_script_handlers,
             shapes_least_script_handlers,         strokes_least_script_handlers,
-            text_least_script_handlers,           wet_media_least_script_handlers,
+            wet_media_least_script_handlers,
         };
         std::vector<script_command_handler> all;
         for (owner_list owner : owners)

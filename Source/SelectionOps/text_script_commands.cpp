@@ -165,8 +165,18 @@ void delete_played_back(text_block* b, int32_t) {
     text_delete_back(b, 1);
 }
 
+void cut_played_selection(text_block* b, int32_t) {
+    text_cut_selection(b);
+}
+
+void clear_played_selection(text_block* b, int32_t) {
+    text_clear_selection(b);
+}
+
 constexpr text_edit_row kTextCharRow{"text_char", true, type_played_char};
 constexpr text_edit_row kTextDeleteRow{"text_delete", false, delete_played_back};
+constexpr text_edit_row kTextCutRow{"text_cut", false, cut_played_selection};
+constexpr text_edit_row kTextClearRow{"text_clear", false, clear_played_selection};
 
 constexpr script_command kTextChar{.number = kTextCharCommand,
                                    .flags = opcode_needs_document,
@@ -186,6 +196,101 @@ constexpr script_command kTextDelete{.number = kTextDeleteCommand,
                                      .execute = execute_text_edit,
                                      .describe = describe_text_edit,
                                      .data = &kTextDeleteRow};
+
+constexpr script_command kTextCut{.number = kTextCutCommand,
+                                  .flags = opcode_needs_document,
+                                  .names = {"text_cut"},
+                                  .layout = {token_exactly, kTextRangeLength - kScriptTokenHeaderSize},
+                                  .compile = compile_text_edit,
+                                  .print = print_text_edit,
+                                  .execute = execute_text_edit,
+                                  .describe = describe_text_edit,
+                                  .data = &kTextCutRow};
+constexpr script_command kTextClear{.number = kTextClearCommand,
+                                    .flags = opcode_needs_document,
+                                    .names = {"text_clear"},
+                                    .layout = {token_exactly, kTextRangeLength - kScriptTokenHeaderSize},
+                                    .compile = compile_text_edit,
+                                    .print = print_text_edit,
+                                    .execute = execute_text_edit,
+                                    .describe = describe_text_edit,
+                                    .data = &kTextClearRow};
+
+// ---- text_paste --------------------------------------------------------------------------------------
+
+bool compile_text_paste(const script_call& call) {
+    char** cursor = call.cursor();
+    int16_t range[2] = {};
+    unsigned char text[256] = {};
+    if (!parse_short_arg(cursor, "start", &range[0], 0, kTextPositionLimit) ||
+        !parse_short_arg(cursor, "end", &range[1], 0, kTextPositionLimit) || !expect_keyword(cursor, "text") ||
+        !parse_string_arg(cursor, text) || !expect_end_of_line(cursor))
+        return false;
+    char bytes[257] = {};
+    std::memcpy(bytes, text + 1, text[0]);
+    return record_text_paste(range[0], range[1], bytes, call.session);
+}
+
+// The selection and the text of a paste token; its length must lie in 0..1023 and agree with the token's
+// before the text is read, and the text ends at its length whatever the bytes hold.
+bool read_text_paste(const script_call& call, int16_t range[2], char text[kTextPasteMostBytes + 2],
+                     int16_t* length, bool describe) {
+    if (describe) describe_short_range_param(83, describe_position(call), 0, kTextPositionLimit);
+    if (!read_text_field(call, &range[0], script_data_short)) return false;
+    if (describe) describe_short_range_param(85, describe_position(call), 0, kTextPositionLimit);
+    if (!read_text_field(call, &range[1], script_data_short)) return false;
+    if (describe) describe_short_range_param(349, describe_position(call), 1, kTextPositionLimit);
+    if (!read_text_field(call, length, script_data_short)) return false;
+    if (call.token == nullptr || *length < 0 || *length > kTextPasteMostBytes ||
+        14 + text_paste_bytes(*length) != call.token->length)
+        return false;
+    const int32_t b = text_paste_bytes(*length);
+    if (describe) describe_block_param2(350, describe_position(call), b);
+    if (session_get_bytes(call.session, text, static_cast<uint16_t>(b), script_data_raw) != session_read_ok)
+        return false;
+    text[*length] = 0;
+    return true;
+}
+
+bool print_text_paste(const script_call& call) {
+    int16_t range[2] = {}, length = 0;
+    char text[kTextPasteMostBytes + 2] = {};
+    if (!read_text_paste(call, range, text, &length, false)) return false;
+    const std::string line = "text_paste start " + std::to_string(range[0]) + " end " + std::to_string(range[1]) +
+                             " text \"" + text + "\"\n";
+    print_script_line(line.c_str());
+    return true;
+}
+
+bool execute_text_paste(const script_call& call) {
+    int16_t range[2] = {}, length = 0;
+    char text[kTextPasteMostBytes + 2] = {};
+    if (!read_text_paste(call, range, text, &length, false) || !text_selection_held(range)) return false;
+    canvas* doc = nullptr;
+    text_layer* layer = played_text_layer(doc);
+    if (layer == nullptr) return true;
+    text_set_selection(layer->block, static_cast<uint32_t>(std::min(range[0], range[1])),
+                       static_cast<uint32_t>(std::max(range[0], range[1])));
+    text_paste_text(layer->block, text);
+    name_text_layer_after_text(layer);
+    finish_text_layer_edit(doc);
+    return true;
+}
+
+bool describe_text_paste(const script_call& call) {
+    int16_t range[2] = {}, length = 0;
+    char text[kTextPasteMostBytes + 2] = {};
+    return read_text_paste(call, range, text, &length, true);
+}
+
+constexpr script_command kTextPaste{.number = kTextPasteCommand,
+                                    .flags = opcode_needs_document,
+                                    .names = {"text_paste"},
+                                    .layout = {token_at_least, 8},
+                                    .compile = compile_text_paste,
+                                    .print = print_text_paste,
+                                    .execute = execute_text_paste,
+                                    .describe = describe_text_paste};
 
 // ---- text_create -------------------------------------------------------------------------------------
 
@@ -742,7 +847,7 @@ constexpr script_command kTextToShapes{.number = kTextToShapesCommand,
 
 constexpr script_command kTextCommands[] = {kDeleteTextCharacter, kTypeTextCharacter, kTextCreate,     kTextChar,
                                             kTextDelete,          kTextParameterChange, kTextCurveChange, kTextToLayers,
-                                            kTextToShapes};
+                                            kTextToShapes,        kTextCut,             kTextPaste,       kTextClear};
 
 } // namespace
 

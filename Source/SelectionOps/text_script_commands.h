@@ -1,6 +1,7 @@
 #pragma once
 // The script commands of text layers: making one ("text_create"), editing its characters ("text_char",
-// "text_delete"), its parameters ("text_parameter_change") and its frame's curve ("text_curve_change"),
+// "text_delete", "text_cut", "text_paste", "text_clear"), its parameters ("text_parameter_change") and its
+// frame's curve ("text_curve_change"), turning it into other layers ("text_to_layers", "text_to_shapes"),
 // and the shape character commands ("type_text_character", "delete_text_character"). A played edit runs
 // the live edit, which opens its own undo step and records its token again; the parameter and curve
 // changes apply their values with no undo step of their own.

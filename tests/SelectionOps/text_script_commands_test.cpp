@@ -201,6 +201,17 @@ TEST_F(TextScripts, EveryCommandCompilesPrintsAndCompilesBackToTheSameToken) {
         {"text_char start 2000 end -4 ch 70000\n", token_bytes{}.header(310, 16).u16(1024).u16(0).u32(65535).b,
          "text_char start 1024 end 0 ch 65535\n"},
         {"text_delete start 0 end 0\n", token_bytes{}.header(311, 12).u16(0).u16(0).b, "text_delete start 0 end 0\n"},
+        {"text_cut start 1 end 3\n", token_bytes{}.header(316, 12).u16(1).u16(3).b, "text_cut start 1 end 3\n"},
+        {"text_clear start 0 end 2\n", token_bytes{}.header(318, 12).u16(0).u16(2).b, "text_clear start 0 end 2\n"},
+        // The text, its zero and a pad to an even count.
+        {"text_paste start 1 end 1 text \"abcd\"\n",
+         token_bytes{}.header(317, 20).u16(1).u16(1).u16(4).raw({'a', 'b', 'c', 'd', 0, 0}).b,
+         "text_paste start 1 end 1 text \"abcd\"\n"},
+        {"text_paste start 0 end 2 text \"abcde\"\n",
+         token_bytes{}.header(317, 20).u16(0).u16(2).u16(5).raw({'a', 'b', 'c', 'd', 'e', 0}).b,
+         "text_paste start 0 end 2 text \"abcde\"\n"},
+        {"text_paste start 0 end 0 text \"\"\n", token_bytes{}.header(317, 16).u16(0).u16(0).u16(0).raw({0, 0}).b,
+         "text_paste start 0 end 0 text \"\"\n"},
         {"text_create x 100.5 y 40.5\n", token_bytes{}.header(309, 16).u32(100 * 65536 + 32768).u32(40 * 65536 + 32768).b,
          "text_create x 100.5 y 40.5\n"},
         {kParameterText, parameter_token(36.0f), kParameterText},
@@ -273,6 +284,10 @@ TEST_F(TextScripts, PlayedTokensWithBadLengthsRangesOrRealsAreRefusedAndChangeNo
         {"curve block size against its count", curve_token(1, 68, 88)},
         {"negative curve count", curve_token(-1, 40, 60, 1.5f, 1)},
         {"curve point not a number", curve_token(1, 40, 60, nan)},
+        {"pasted text longer than a text holds",
+         token_bytes{}.header(317, 14 + 1026).u16(0).u16(0).u16(1024).raw(Bytes(1026, 'a')).b},
+        {"pasted length against the token's", token_bytes{}.header(317, 20).u16(0).u16(0).u16(2).raw(Bytes(6, 'a')).b},
+        {"negative pasted length", token_bytes{}.header(317, 16).u16(0).u16(0).u16(0xFFFF).raw({0, 0}).b},
         {"shape bytes past the token", token_bytes{}.header(178, 14).u32(100).u16(0).b},
         {"negative shape bytes", token_bytes{}.header(178, 12).u32(-4).b},
         {"shape count of two", token_bytes{}.header(177, 10).u16(2).b},
@@ -289,6 +304,21 @@ TEST_F(TextScripts, PlayedTokensWithBadLengthsRangesOrRealsAreRefusedAndChangeNo
         EXPECT_EQ(layer_count(doc_), layers);
         EXPECT_EQ(current_text(), l);
     }
+}
+
+TEST_F(TextScripts, APlayedPasteReplacesTheSelectionAsOneUndoStepAndIsRecordedAgain) {
+    text_layer* l = typed("Hello");
+    ASSERT_NE(l, nullptr);
+    const int16_t id = scripts_.compile("text_paste start 1 end 4 text \"ipp\"\n");
+    ASSERT_GE(id, 0);
+    int16_t recorded = -1;
+    script_session* recorder = scripts_.start_recorder(&recorded);
+    ASSERT_TRUE(scripts_.play(id));
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    EXPECT_STREQ(l->block->text, "Hippo");
+    EXPECT_EQ(scripts_.bytes_of(recorded), scripts_.bytes_of(id));
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_STREQ(l->block->text, "Hello");
 }
 
 TEST_F(TextScripts, AFontNameFillingItsFieldEndsWithinItAndAnUnknownOneGivesTheDefaultFont) {
