@@ -98,6 +98,15 @@ palette 130 "Property Bar" {
     state 12 { size 900 36 }
     state 13 { size 900 36 }
     state 14 { size 900 36 }
+    # The shape selection tools' page: whether the selected shapes are stroked and filled, and the colours
+    # of their stroke and fill; each change is the shapes' own, one undo step.
+    state 15 "Shape Selection" {
+        size 900 36
+        object 1 23 bounds 8 10 28 86 flags 0x8000A00 name "Stroke" command "Toggle PB Shape Stroke" element "PB Shape Stroke"
+        object 2 20 bounds 6 90 30 114 flags 0x8000A00 name "Stroke Color" element "PB Shape Stroke Color" help "Stroke colour of the selected shapes"
+        object 3 23 bounds 8 140 28 200 flags 0x8000A00 name "Fill" command "Toggle PB Shape Fill" element "Shape Fill"
+        object 4 20 bounds 6 204 30 228 flags 0x8000A00 name "Fill Color" element "PB Shape Fill Color" help "Fill colour of the selected shapes"
+    }
 }
 
 palette 131 "Cards" {

@@ -188,6 +188,9 @@ int16_t tool_page_of_kind(int16_t kind) {
         return 2;
     case tool_kind_rotate_page:
         return 3;
+    case tool_kind_shape_selection:
+    case tool_kind_shape_selection_ctrl:
+        return 15;
     default:
         return -1;
     }

@@ -825,7 +825,8 @@ TEST_F(PaletteWindows, TheShippedToolboxButtonsToolPagesAndPaletteItemsStandForT
                                                   {"Paint Bucket", tool_kind_paint_bucket},
                                                   {"Magnifier", tool_kind_magnifier},
                                                   {"Grabber", tool_kind_grabber},
-                                                  {"Rotate Page", tool_kind_rotate_page}};
+                                                  {"Rotate Page", tool_kind_rotate_page},
+                                                  {"Shape Selection", tool_kind_shape_selection}};
     for (const palette_state* page : palette_by_id(1)->states) {
         ASSERT_EQ(page->objects.size(), size_t(kToolboxButtons));
         for (const palette_obj* button : page->objects) {
