@@ -188,10 +188,17 @@ void make_selection(canvas* c, const curve_continuation& continuation) {
     undo_record* fit_step = newest_undo_record();
     if (fit_step != nullptr) unlink_undo_record(fit_step);
     c->selection_active = selection_active;
-    begin_undo_with_selection(c, nullptr, kFreehandSelectionUndo);
+    const bool continued = join && shape == continuation.shape;
+    if (continued) {
+        // The continued shape leaves the document into the step: a step of layer changes that keeps the
+        // selection too, so that undo puts both back.
+        begin_command_undo(kFreehandSelectionUndo);
+        save_selection_for_undo(c);
+    } else {
+        begin_undo_with_selection(c, nullptr, kFreehandSelectionUndo);
+    }
     (void)set_marquee_visible(false);
     c->selection_is_rect = 0;
-    const bool continued = join && shape == continuation.shape;
     if (continued) {
         carry_shape_saves(fit_step, newest_undo_record());
     } else {

@@ -44,6 +44,7 @@
 #include "Scripts/undo_apply.h"
 #include "SelectionOps/layer_dragging.h"
 #include "SelectionOps/magic_wand.h"
+#include "SelectionOps/pen_point_operations.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/clipboard_sync.h"
@@ -1036,6 +1037,62 @@ TEST_F(DocumentWindowClicks, TheLassoSelectsReplacesAddsSubtractsAndAClickDesele
     const int undo_before = int(list_count(&c->undo_list));
     ASSERT_NO_FATAL_FAILURE(lasso(0, {{5, 5}, {5, 5}}));
     EXPECT_EQ(int(list_count(&c->undo_list)), undo_before);
+}
+
+// A lasso stroke that starts on the selected end of an open path continues that path before it becomes the
+// selection: the path leaves the document with the conversion, and one undo gives it back with the points
+// it had before the stroke, not the joined ones.
+TEST_F(DocumentWindowClicks, ALassoStrokeContinuingAnOpenPathUndoesToThePathItWas) {
+    ASSERT_TRUE(working_frisket != nullptr || create_working_frisket());
+    canvas* c = open(120, 160);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    drop_selection_mask();
+    pen_point_operation(FixedPoint{20 << 16, 20 << 16}, FixedPoint{20 << 16, 20 << 16});
+    pen_point_operation(FixedPoint{60 << 16, 20 << 16}, FixedPoint{60 << 16, 20 << 16});
+    ASSERT_EQ(list_count(&c->children), 1u);
+    shape_layer* path = as_shape(as_layer(c->children.next));
+    ASSERT_EQ(path->point_count, 2);
+    ASSERT_TRUE(shape_is_open(path));
+    const std::vector<path_point> before(shape_points(path), shape_points(path) + 3);
+
+    current_tool_kind = tool_kind_lasso;
+    const Rect& pic = c->picture_window_rect;
+    const Point origin = port_global_origin(window_of(c));
+    auto x_of = [&](int x) { return origin.h + pic.left + x; };
+    auto y_of = [&](int y) { return origin.v + pic.top + y; };
+    std::vector<std::pair<int, int>> stroke;
+    for (int i = 0; i <= 20; ++i) stroke.emplace_back(60 + i * 2, 20 + i * 3);  // down to the right
+    for (int i = 1; i <= 20; ++i) stroke.emplace_back(100 - i * 4, 80);         // back to the left
+    dar_input::set_ticks_for_testing(1000);
+    display::inject_mouse_move(x_of(60), y_of(20), 0, 0);
+    display::inject_mouse_down(x_of(60), y_of(20), display::button_left, 0);
+    take_presenter_events();
+    dar_input::set_ticks_for_testing(1010);
+    for (const auto& p : stroke)
+        display::inject_mouse_move(x_of(p.first), y_of(p.second), display::button_left, 0);
+    display::inject_mouse_up(x_of(stroke.back().first), y_of(stroke.back().second), display::button_left, 0);
+    take_presenter_events();
+    ASSERT_NO_FATAL_FAILURE(take_press());
+    dar_input::reset_ticks_for_testing();
+    event_record rest{};
+    while (get_next_event(event_mask(mouse_up_event), &rest)) {
+    }
+    EXPECT_TRUE(canvas_has_selection(c));
+    EXPECT_TRUE(list_is_empty(&c->children)) << "the continued path became the selection";
+    ASSERT_TRUE(perform_undo(false));
+    ASSERT_EQ(list_count(&c->children), 1u) << "undo gives the path back";
+    EXPECT_FALSE(canvas_has_selection(c)) << "and takes the selection away";
+    shape_layer* back = as_shape(as_layer(c->children.next));
+    ASSERT_EQ(back->point_count, 2) << "with the points it had, not the joined ones";
+    EXPECT_TRUE(shape_is_open(back));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(shape_points(back)[i].anchor, before[size_t(i)].anchor) << i;
+        EXPECT_EQ(shape_points(back)[i].control1, before[size_t(i)].control1) << i;
+        EXPECT_EQ(shape_points(back)[i].control2, before[size_t(i)].control2) << i;
+    }
+    ASSERT_TRUE(perform_redo());
+    EXPECT_TRUE(list_is_empty(&c->children));
 }
 
 // The selection adjuster on a rectangle selection's frisket: a drag moves it, also from a press just off
