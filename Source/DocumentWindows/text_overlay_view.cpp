@@ -42,3 +42,18 @@ void draw_text_overlay_in_band(text_layer* layer, const float_affine& m, uint32_
     layer->block->placement->DrawEditingOverlay(target, clip, m, lines);
     draw_text_frame_handles(layer, m, pixels, h, w, area);
 }
+
+void redraw_text_overlay(canvas* doc) {
+    if (doc == nullptr || doc->current_layer == nullptr || doc->current_layer->kind != picture_kind_text) return;
+    redraw_text_layer_overlay(as_text(static_cast<layer_header*>(doc->current_layer)));
+}
+
+void redraw_text_layer_overlay(text_layer* layer) {
+    if (layer == nullptr || layer->block == nullptr) return;
+    CTextPlacement* p = layer->block->placement;
+    float_rect area;
+    p->GetOverlayBounds(area);
+    union_float_rect(area, p->overlay_shown);
+    p->overlay_shown = area;
+    redraw_text_rect(layer->block, area);
+}

@@ -7,6 +7,7 @@
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/text_frame_tracking.h"
+#include "DocumentWindows/text_overlay_view.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_pictures.h"
@@ -119,7 +120,10 @@ void text_tool_mouse_down(event_record* event) {
         if (layer->block->placement->TrackClick(at, event->modifiers, mouse)) after_text_edit(doc, false);
         return;
     }
+    text_layer* previous = layer;
     make_text_layer_at(doc, point.h, point.v);
+    // The text left behind loses its caret, frame and handles.
+    if (previous != nullptr && !previous->selected) redraw_text_layer_overlay(previous);
 }
 
 void text_key_insert_char(canvas* doc, uint8_t low, uint8_t high) {

@@ -12,6 +12,7 @@
 #include "Controls/element_groups.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "DocumentWindows/text_overlay_view.h"
 #include "DocumentWindows/zoom_tool.h"
 #include "EditOps/crop_actions.h"
 #include "EditOps/paint_bucket.h"
@@ -235,6 +236,8 @@ void set_tool_kind(int16_t kind) {
         record_tool_change(kind);
     }
     current_tool_kind = kind;
+    // The text being edited shows its caret, frame and handles only under the text tool.
+    if (doc && (old == tool_kind_text) != (kind == tool_kind_text)) redraw_text_overlay(doc);
     // The rubber stamp and the eraser paint with variants of their own.
     tool_variants_on_tool_change(old, kind);
     if (kind == tool_kind_shape_selection_ctrl) {

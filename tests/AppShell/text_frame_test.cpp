@@ -1,7 +1,7 @@
 // Turning, scaling and slanting a text by the handles of its layer's bounds in a started program, with
 // the text tool: a drag of the right middle handle to twice the width, with Control and Shift a corner
 // handle turned by 30 degrees (45 in steps of 45), with Control the top middle handle slanted 10 pixels;
-// each a change of the text's own parameters in one undo step. Once with input injected into the
+// each a change of the text's own parameters in one undo step; the handles go when another tool is taken. Once with input injected into the
 // headless presenter, once under an X server of its own (Xvfb) with real pointer input, whose screen is
 // written to text/frame_xvfb.png in the build folder (skipped, with the reason, without Xvfb or an SDL
 // window).
@@ -138,6 +138,23 @@ TEST(TextFrame, DISABLED_TurnScaleAndSlantWithInjectedInput) {
             program_scenario::run_passes(state, 5);
         }};
     turn_scale_and_slant(state, road, nullptr);
+
+    // The handles show under the text tool only: another tool takes them off the screen.
+    canvas* c = current_canvas;
+    const Point o = port_global_origin(static_cast<GrafPtr>(c->window));
+    const Rect& pic = c->picture_window_rect;
+    const Rect r = c->current_layer->bounds;
+    auto handle_ring = [&] {
+        program_scenario::run_passes(state, 5);
+        win32_present();
+        int w = 0, h = 0;
+        const uint32_t* screen = display::frame(&w, &h);
+        const int x = o.h + pic.left + r.right + 2, y = o.v + pic.top + r.bottom;
+        return screen != nullptr && x < w && y < h && (screen[size_t(y) * w + x] & 0xFFFFFF) == 0x8080FF;
+    };
+    EXPECT_TRUE(handle_ring()) << "the bottom right handle under the text tool";
+    select_tool(tool_kind_brush);
+    EXPECT_FALSE(handle_ring()) << "no handle left behind";
 }
 
 TEST(TextFrame, TurnScaleAndSlantWithInjectedInput) {
