@@ -3,6 +3,7 @@
 // the curve, against each glyph's box on its own.
 #include <cmath>
 
+#include "Shapes/float_shape_raster.h"
 #include "Shapes/float_shape_visitors.h"
 #include "Shapes/placement_mapping.h"
 #include "Text/text_block.h"
@@ -12,8 +13,8 @@
 namespace {
 
 // A bent edge is halved until it lies within a quarter unit of its chords; a placement that tears the
-// edge apart would never get there, so halving stops this deep and the chord is taken.
-constexpr int32_t kHitEdgeDepthLimit = 20;
+// edge apart would never get there, so halving stops as deep as the shapes' bent edges do and the chord
+// is taken.
 constexpr float kHitFlatness = 0.25f;
 
 // Adds the crossings of the ray from p towards +x with the image of the straight layout edge a-b.
@@ -25,7 +26,7 @@ void add_crossings(float_point p, uint16_t& counter, float_point a, float_point 
     const float_point m = float_midpoint(a, b);
     map_placement_point(mapper, m, mm);
     const float_point chord = float_midpoint(ma, mb);
-    if (depth < kHitEdgeDepthLimit && std::hypot(mm.x - chord.x, mm.y - chord.y) >= kHitFlatness) {
+    if (depth < kBentEdgeDepthLimit && std::hypot(mm.x - chord.x, mm.y - chord.y) >= kHitFlatness) {
         add_crossings(p, counter, a, m, mapper, depth + 1);
         add_crossings(p, counter, m, b, mapper, depth + 1);
         return;
