@@ -50,6 +50,7 @@
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/mask_attribute_dialogs.h"
 #include "SelectionOps/shape_attributes_dialog.h"
+#include "SelectionOps/shape_point_editing.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "SelectionOps/text_layer_conversion.h"
 #include "Selections/channel_entry.h"
@@ -470,7 +471,7 @@ void delete_key_command(menu_item_record*) {
     canvas* c = current_canvas;
     if (!c) return;
     if (is_shape_selection_tool(0)) {
-        delete_shape_points(1);
+        (void)delete_selected_control_points(1);
     } else if (current_tool_kind == tool_kind_selection_adjuster) {
         clear_selection_path();
     } else if (canvas_has_selection(c) || canvas_has_current_layer(c)) {

@@ -45,6 +45,7 @@
 #include "Pictures/layer_property_fields.h"
 #include "SelectionOps/frisket_script_commands.h"
 #include "SelectionOps/shape_attributes_dialog.h"
+#include "SelectionOps/shape_point_editing.h"
 #include "SelectionOps/shape_selection_conversion.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_list.h"
@@ -94,6 +95,21 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+// Shapes > Join Endpoints, Average Points, Make Compound and Release Compound: the path edits of the
+// current document's selected points and shapes.
+void join_endpoints_menu_command(menu_item_record*) {
+    if (current_canvas != nullptr) (void)join_selected_endpoints();
+}
+void average_points_menu_command(menu_item_record*) {
+    if (current_canvas != nullptr) average_selected_points(true, true);
+}
+void make_compound_menu_command(menu_item_record*) {
+    if (current_canvas != nullptr) (void)make_compound_path();
+}
+void release_compound_menu_command(menu_item_record*) {
+    if (current_canvas != nullptr) (void)release_compound_paths();
+}
 
 // Masks > Clear Mask: the current channel cleared (the selection dropped, a mask set to 255).
 void clear_mask_menu_command(menu_item_record*) {
@@ -588,7 +604,7 @@ constexpr catalogue_row kRows[] = {
     {42, {kGuidNoOperation, kNoNamedCommand, do_nothing_command}},
     {48, {kGuidReserved2, kNoNamedCommand, do_nothing_command}},
     {50, {kGuidReserved3, kNoNamedCommand, do_nothing_command}},
-    {51, {kGuidShapesJoinEndpoints, 177, do_nothing_command, condition_rule_state}}, // Join Endpoints
+    {51, {kGuidShapesJoinEndpoints, 177, join_endpoints_menu_command, condition_rule_state}}, // Join Endpoints
     {55, {kGuidReserved4, kNoNamedCommand, do_nothing_command}},
     {56, {kGuidReserved5, kNoNamedCommand, do_nothing_command}},
     {58, {kGuidReserved6, kNoNamedCommand, do_nothing_command}},
@@ -615,9 +631,9 @@ constexpr catalogue_row kRows[] = {
     {118, {kGuidLibraryPalettesGradients, 663, do_nothing_command, palette_toggle_state}}, // Toggle Gradients
     {119, {kGuidLibraryPalettesPatterns, 664, do_nothing_command, palette_toggle_state}},  // Toggle Patterns
     {120, {kGuidWindowText, 668, do_nothing_command, palette_toggle_state}},               // Toggle Text
-    {122, {kGuidShapesAveragePoints, 28, do_nothing_command, condition_rule_state}},       // Average Points
-    {123, {kGuidShapesMakeCompound, 185, do_nothing_command, condition_rule_state}},       // Make Compound
-    {124, {kGuidShapesReleaseCompound, 267, do_nothing_command, condition_rule_state}},    // Release Compound
+    {122, {kGuidShapesAveragePoints, 28, average_points_menu_command, condition_rule_state}}, // Average Points
+    {123, {kGuidShapesMakeCompound, 185, make_compound_menu_command, condition_rule_state}}, // Make Compound
+    {124, {kGuidShapesReleaseCompound, 267, release_compound_menu_command, condition_rule_state}}, // Release Compound
     {125, {kGuidShapesSetDuplicateTransform, 385, do_nothing_command}}, // Set Duplicate Transform
     {126, {kGuidLayersConvertToLayer, 78, convert_to_floater_item, condition_rule_state}}, // Convert To Floater
     {127,

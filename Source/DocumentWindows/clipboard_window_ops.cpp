@@ -13,6 +13,7 @@
 #include "Selections/canvas_selection.h"
 #include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_layer.h"
+#include "SelectionOps/shape_point_editing.h"
 #include "Shapes/shape_point_commands.h"
 
 namespace {

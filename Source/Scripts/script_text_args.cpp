@@ -164,6 +164,18 @@ bool parse_fixed_arg(char** cursor, const char* keyword, Fixed* out, double min,
     return true;
 }
 
+bool parse_nearest_fixed_arg(char** cursor, const char* keyword, Fixed* out) {
+    double value = 0.0;
+    if (!read_real_value(cursor, keyword, &value)) return false;
+    if (std::isnan(value)) {
+        report_wrong_keyword(keyword, "nan");
+        return false;
+    }
+    const double scaled = std::floor(value * 65536.0 + 0.5);
+    *out = scaled <= -2147483648.0 ? INT32_MIN : scaled >= 2147483647.0 ? INT32_MAX : static_cast<Fixed>(scaled);
+    return true;
+}
+
 bool parse_double_arg(char** cursor, const char* keyword, double* out, double min, double max) {
     double value = 0.0;
     if (!read_real_value(cursor, keyword, &value)) return false;

@@ -62,6 +62,9 @@ bool expect_end_of_line(char** cursor);
 bool parse_short_arg(char** cursor, const char* keyword, int16_t* out, int16_t min, int16_t max);
 bool parse_long_arg(char** cursor, const char* keyword, int32_t* out, int32_t min, int32_t max);
 bool parse_fixed_arg(char** cursor, const char* keyword, Fixed* out, double min, double max);
+// A real as its nearest 16.16 value (so that a printed value compiles back to the same one whatever its
+// sign), held within the 32-bit range; a value that is not a number fails the line.
+bool parse_nearest_fixed_arg(char** cursor, const char* keyword, Fixed* out);
 bool parse_double_arg(char** cursor, const char* keyword, double* out, double min, double max);
 bool parse_float_arg(char** cursor, const char* keyword, float* out, float min, float max);
 // A quoted string into a length-prefixed string (at most 255 characters); a quote within it is written twice.

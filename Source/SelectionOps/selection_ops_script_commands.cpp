@@ -13,6 +13,7 @@
 #include "SelectionOps/pen_point_operations.h"
 #include "SelectionOps/quick_curves.h"
 #include "SelectionOps/shape_attribute_commands.h"
+#include "SelectionOps/shape_point_editing.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "SelectionOps/shape_selection_conversion.h"
 #include "SelectionOps/text_script_commands.h"
@@ -69,14 +70,16 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
 
 } // namespace
 
-// The fixed list followed by the layer masks' and the text layers' commands, which come as tables of their
-// own.
+// The fixed list followed by the commands that come as tables of their own: the layer masks', the text
+// layers' and the shape point edits'.
 std::span<const script_command_handler> selection_ops_script_handlers() {
     static const std::vector<script_command_handler> handlers = [] {
         std::vector<script_command_handler> all(std::begin(kSelectionOpsHandlers), std::end(kSelectionOpsHandlers));
         for (script_command_handler h : layer_mask_script_handlers())
             all.push_back(h);
         for (script_command_handler h : text_script_handlers())
+            all.push_back(h);
+        for (script_command_handler h : shape_point_editing_handlers())
             all.push_back(h);
         return all;
     }();

@@ -210,25 +210,11 @@ void put_point_move(script_session* session, const point_move_values& values) {
     }
 }
 
-// A real of the line, held to what 16.16 can carry; a value that is not a number fails the line.
-bool parse_offset(char** cursor, const char* keyword, int32_t* out) {
-    double value = 0.0;
-    if (!parse_double_arg(cursor, keyword, &value, 1.0, 0.0)) return false;
-    if (std::isnan(value)) {
-        report_wrong_keyword(keyword, "nan");
-        return false;
-    }
-    // Rounded to the nearest 16.16 value, so that a printed offset compiles back to the same token
-    // whatever its sign.
-    const double scaled = std::floor(value * 65536.0 + 0.5);
-    *out = scaled <= -2147483648.0 ? INT32_MIN : scaled >= 2147483647.0 ? INT32_MAX : static_cast<Fixed>(scaled);
-    return true;
-}
-
 bool compile_point_move(const script_call& call) {
     char** cursor = call.cursor();
     point_move_values values{};
-    if (!parse_offset(cursor, "delta_x", &values.dh) || !parse_offset(cursor, "delta_y", &values.dv) ||
+    if (!parse_nearest_fixed_arg(cursor, "delta_x", &values.dh) ||
+        !parse_nearest_fixed_arg(cursor, "delta_y", &values.dv) ||
         !expect_end_of_line(cursor))
         return false;
     put_point_move(call.session, values);

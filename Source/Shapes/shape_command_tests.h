@@ -14,7 +14,7 @@ struct shape_command_test_results {
     int16_t release_compound;
 };
 
-// Shape editing is not built yet: no command can act, and blending is not possible.
+// Blending is not built yet: it is never possible.
 shape_command_test_results shape_command_tests();
 
 // The selected anchors of the tree in list and point order (each shape's own points, then its child
@@ -25,3 +25,7 @@ struct selected_point_collection {
     int16_t indexes[4] = {};
 };
 selected_point_collection collect_selected_points(picture* owner);
+// Exactly two anchors selected, each the first or the last of an open path.
+bool can_join_endpoints();
+// The selected shape layers of the owner's own list (not inside groups), in list order, up to most.
+int16_t selected_shapes_in_list(picture* owner, shape_layer** out, int16_t most);

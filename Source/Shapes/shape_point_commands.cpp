@@ -12,10 +12,6 @@ bool is_shape_selection_tool(int16_t flags) {
     return (flags & kAlsoKindFive) != 0 && current_tool_kind == tool_kind_lasso;
 }
 
-void delete_shape_points(uint8_t) {}
-bool delete_selected_control_points(int16_t) {
-    return false;
-}
 bool delete_curve_end_point() {
     return false;
 }

@@ -98,7 +98,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidReserved2, kNoNamedCommand, outcome::inert, false},             // 48
     {kGuidWindowMemoryInfo, kNoNamedCommand, outcome::runs, false},       // 49
     {kGuidReserved3, kNoNamedCommand, outcome::inert, false},             // 50
-    {kGuidShapesJoinEndpoints, 177, outcome::inert, false},               // 51 Join Endpoints
+    {kGuidShapesJoinEndpoints, 177, outcome::guarded, false},               // 51 Join Endpoints
     {kGuidToolsPaintBucket, kNoNamedCommand, outcome::refused, false},    // 52
     {kGuidToolsLasso, kNoNamedCommand, outcome::refused, false},          // 53
     {kGuidToolsMagnifier, kNoNamedCommand, outcome::refused, false},      // 54
@@ -169,9 +169,9 @@ const catalogue_row kCatalogue[] = {
     {kGuidLibraryPalettesPatterns, 664, outcome::inert, false},              // 119 Toggle Patterns
     {kGuidWindowText, 668, outcome::inert, false},                           // 120 Toggle Text
     {kGuidWindowQuickGuide, 564, outcome::refused, false},                   // 121 Toggle Quick Guide
-    {kGuidShapesAveragePoints, 28, outcome::inert, false},                   // 122 Average Points
-    {kGuidShapesMakeCompound, 185, outcome::inert, false},                   // 123 Make Compound
-    {kGuidShapesReleaseCompound, 267, outcome::inert, false},                // 124 Release Compound
+    {kGuidShapesAveragePoints, 28, outcome::guarded, false},                   // 122 Average Points
+    {kGuidShapesMakeCompound, 185, outcome::guarded, false},                   // 123 Make Compound
+    {kGuidShapesReleaseCompound, 267, outcome::guarded, false},                // 124 Release Compound
     {kGuidShapesSetDuplicateTransform, 385, outcome::inert, false},          // 125 Set Duplicate Transform
     {kGuidLayersConvertToLayer, 78, outcome::guarded, false},                // 126 Convert To Floater
     {kGuidSelectConvertToSelection, 79, outcome::guarded, false},            // 127 Convert To Selection
