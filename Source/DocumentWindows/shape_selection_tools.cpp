@@ -8,6 +8,7 @@
 #include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "Controls/cursor_manager.h"
+#include "DocumentWindows/curve_drag.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/shape_edit_overlay.h"
@@ -421,8 +422,13 @@ int16_t control_point_tool_click(event_record* event) {
         sync_layer_selection_with_points();
         return 0;
     }
+    FixedPoint from{}, to{};
     if (click_control_point(event, &drag)) {
         update_last_effect_items();
+    } else if (drag_curve(event, &from, &to)) {
+        // The interior of a segment was grabbed and dragged.
+        sync_layer_selection_with_points();
+        return 0;
     } else {
         const FixedPoint at = picture_point_of(c, event->where);
         shape_layer* target = find_path_at(c, at, window_pixels(c, kClickPathPixels));

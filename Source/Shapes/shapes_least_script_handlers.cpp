@@ -8,7 +8,6 @@ constexpr script_command kRows[] = {
     {172, script_key_opcode, 0x2, 0x0, {"align", nullptr}, -1},
     {191, script_key_opcode, 0x2, 0x0, {"control_point_wing_change", nullptr}, -1},
     {192, script_key_opcode, 0x2, 0x0, {"delete_back", nullptr}, -1},
-    {193, script_key_opcode, 0x2, 0x0, {"curve_move", nullptr}, -1},
     {198, script_key_opcode, 0x2, 0x0, {"control_point_add", nullptr}, -1},
     {199, script_key_opcode, 0x2, 0x0, {"control_point_sub", nullptr}, -1},
     {200, script_key_opcode, 0x2, 0x0, {"scissors_click", nullptr}, -1},
