@@ -34,10 +34,10 @@ namespace {
 
 constexpr int16_t kCurveMoveCommand = 193;
 constexpr int32_t kCurveMoveLength = 24;
-constexpr int32_t kDragCursor = 143;
-constexpr Fixed kOne = 0x10000;
-constexpr Fixed kPieceGap = 0x1ffff;
-constexpr int32_t kClickPathPixels = 2;
+constexpr int32_t kCurveDragCursor = 143;
+constexpr Fixed kCurveOne = 0x10000;
+constexpr Fixed kCurvePieceGap = 0x1ffff;
+constexpr int32_t kCurvePathPixels = 2;
 
 // The walk of one segment search: the probe, the previous flat point and the segment it belongs to.
 struct segment_search {
@@ -60,9 +60,9 @@ int16_t segment_hit_step(flat_point_record* q, path_point* at) {
     g_search.previous = *q;
     g_search.previous_at = at;
     g_search.have_previous = true;
-    if (had && (std::abs(int64_t{q->h} - r.h) > kPieceGap || std::abs(int64_t{q->v} - r.v) > kPieceGap)) {
-        const int64_t left = std::min(q->h, r.h) - int64_t{kOne}, right = std::max(q->h, r.h) + int64_t{kOne};
-        const int64_t top = std::min(q->v, r.v) - int64_t{kOne}, bottom = std::max(q->v, r.v) + int64_t{kOne};
+    if (had && (std::abs(int64_t{q->h} - r.h) > kCurvePieceGap || std::abs(int64_t{q->v} - r.v) > kCurvePieceGap)) {
+        const int64_t left = std::min(q->h, r.h) - int64_t{kCurveOne}, right = std::max(q->h, r.h) + int64_t{kCurveOne};
+        const int64_t top = std::min(q->v, r.v) - int64_t{kCurveOne}, bottom = std::max(q->v, r.v) + int64_t{kCurveOne};
         if (probe.h < left || probe.h > right || probe.v < top || probe.v > bottom) return 0;
         const Fixed length = fast_distance(r.h - q->h, r.v - q->v);
         if (length > 0) {
@@ -70,7 +70,7 @@ int16_t segment_hit_step(flat_point_record* q, path_point* at) {
             const Fixed from_q = dot(u, probe.h - q->h, probe.v - q->v);
             const Fixed from_r = dot(u, probe.h - r.h, probe.v - r.v);
             const Fixed across = std::abs(fixed_mul(u.h, probe.v - q->v) - fixed_mul(u.v, probe.h - q->h));
-            if (from_q >= 0 && from_r <= 0 && across <= kOne) {
+            if (from_q >= 0 && from_r <= 0 && across <= kCurveOne) {
                 const Fixed f = fixed_div(-from_r, length);
                 // The piece's first point belongs to the segment before when it is the anchor.
                 const Fixed rt = same_segment ? r.t : 0;
@@ -91,8 +91,8 @@ int16_t first_point_step(flat_point_record* q, path_point* at) {
 bool search_shape(shape_layer* s, Fixed tolerance, segment_hit* out) {
     const LongRect& b = s->outline_bounds;
     const FixedPoint p = g_search.probe;
-    if (int64_t{p.h} < int64_t{b.left} - kOne || int64_t{p.h} > int64_t{b.right} + kOne ||
-        int64_t{p.v} < int64_t{b.top} - kOne || int64_t{p.v} > int64_t{b.bottom} + kOne)
+    if (int64_t{p.h} < int64_t{b.left} - kCurveOne || int64_t{p.h} > int64_t{b.right} + kCurveOne ||
+        int64_t{p.v} < int64_t{b.top} - kCurveOne || int64_t{p.v} > int64_t{b.bottom} + kCurveOne)
         return false;
     if (!shape_accepts_edits(s)) return false;
     path_visitor v{};
@@ -229,7 +229,7 @@ bool describe_curve_move(const script_call& call) {
     return true;
 }
 
-constexpr script_command kRows[] = {
+constexpr script_command kCurveDragCommands[] = {
     {.number = kCurveMoveCommand,
      .flags = opcode_needs_document,
      .names = {"curve_move"},
@@ -279,9 +279,9 @@ int16_t reshape_single_handle(FixedPoint a, FixedPoint k, FixedPoint b, Fixed t,
         if (r[n] > 0.0 && r[n] < 1.0 && (best < 0.0 || std::fabs(r[n] - td) < std::fabs(best - td))) best = r[n];
     if (best < 0.0) return 0;
     const Fixed t2 = static_cast<Fixed>(std::trunc(best * 65536.0 + 0.5));
-    const Fixed w = fixed_mul(fixed_mul(t2, t2), t2 - kOne);
+    const Fixed w = fixed_mul(fixed_mul(t2, t2), t2 - kCurveOne);
     if (3 * int64_t{w} == 0) return 0;
-    const Fixed m = fixed_div(3 * fixed_mul(fixed_mul(t, t), t - kOne) + beta, 3 * w);
+    const Fixed m = fixed_div(3 * fixed_mul(fixed_mul(t, t), t - kCurveOne) + beta, 3 * w);
     *control = FixedPoint{b.h - fixed_mul(m, d2.h), b.v - fixed_mul(m, d2.v)};
     return 1;
 }
@@ -294,7 +294,7 @@ int16_t reshape_segment_through(FixedPoint p0, FixedPoint p1, FixedPoint p2, Fix
     }
     if (p2 == p3) {
         *control2 = p2;
-        return reshape_single_handle(p3, p1, p0, kOne - t, offset, control1);
+        return reshape_single_handle(p3, p1, p0, kCurveOne - t, offset, control1);
     }
     const FixedPoint arm0 = minus(p1, p0), arm1 = minus(p3, p2);
     if (arms_nearly_parallel(arm0, arm1)) {
@@ -309,8 +309,8 @@ int16_t reshape_segment_through(FixedPoint p0, FixedPoint p1, FixedPoint p2, Fix
         *control2 = FixedPoint{p3.h - fixed_mul(u1.h, n1), p3.v - fixed_mul(u1.v, n1)};
         return 1;
     }
-    const Fixed g = fixed_mul(t, fixed_mul(t - kOne, t - kOne));
-    const Fixed a = fixed_mul(fixed_mul(t, t), t - kOne);
+    const Fixed g = fixed_mul(t, fixed_mul(t - kCurveOne, t - kCurveOne));
+    const Fixed a = fixed_mul(fixed_mul(t, t), t - kCurveOne);
     const Fixed H = fixed_mul(3 * g, arm0.h), Hv = fixed_mul(3 * g, arm0.v);
     const Fixed W = fixed_mul(3 * a, arm1.h), Wv = fixed_mul(3 * a, arm1.v);
     const Fixed X = offset.h + H + W, Y = offset.v + Hv + Wv;
@@ -331,9 +331,9 @@ int16_t drag_curve(event_record* event, FixedPoint* from, FixedPoint* to) {
         *from = map_window_to_picture(c, event->where);
     }
     const Fixed tolerance = static_cast<Fixed>(
-        std::min<int64_t>(int64_t{kClickPathPixels} * get_inverse_zoom(c), 0x7fffffff));
+        std::min<int64_t>(int64_t{kCurvePathPixels} * get_inverse_zoom(c), 0x7fffffff));
     segment_hit hit{};
-    if (!find_segment_at_point(c, *from, tolerance, &hit) || hit.t <= 0 || hit.t >= kOne) return 0;
+    if (!find_segment_at_point(c, *from, tolerance, &hit) || hit.t <= 0 || hit.t >= kCurveOne) return 0;
     shape_layer* s = hit.shape;
     const int16_t n = shape_anchor_count(s);
     if (hit.segment < 0 || hit.segment >= n) return 0;
@@ -368,7 +368,7 @@ int16_t drag_curve(event_record* event, FixedPoint* from, FixedPoint* to) {
     drag.b_control1 = p[after].control1;
     if (drag.before >= 0) drag.before_control2 = p[drag.before].control2;
     if (event != nullptr) {
-        set_cursor_by_id(kDragCursor, false);
+        set_cursor_by_id(kCurveDragCursor, false);
         auto* w = static_cast<layer_window*>(c->window);
         Point mouse = event->where, last = event->where;
         *to = *from;
@@ -408,5 +408,5 @@ void record_curve_move(FixedPoint from, FixedPoint to) {
 }
 
 std::span<const script_command_handler> curve_drag_script_handlers() {
-    return script_command_handlers<kRows>::list();
+    return script_command_handlers<kCurveDragCommands>::list();
 }

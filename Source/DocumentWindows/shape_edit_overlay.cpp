@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Base/current_document.h"
 #include "DocumentWindows/selection_tools.h"
+#include "DocumentWindows/shape_transform_tracking.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -151,5 +153,7 @@ void draw_canvas_shape_overlays(const canvas* c) {
         if (head == nullptr || head->next == nullptr) return;
         for (list_node* n = head->next; n != head; n = n->next)
             overlay_of(c, as_layer(n));
+        // The shape selection tool frames the selected shapes with the handles that transform them.
+        if (current_tool_kind == tool_kind_shape_selection_ctrl) draw_shape_frame_handles(c);
     });
 }

@@ -12,6 +12,7 @@
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/shape_edit_overlay.h"
+#include "DocumentWindows/shape_transform_tracking.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
@@ -36,6 +37,8 @@
 namespace {
 
 constexpr uint16_t kPointShiftBit = 0x200;
+constexpr uint16_t kPointCommandBit = 0x100;
+constexpr uint16_t kPointAltBit = 0x800;
 constexpr int32_t kClickPathPixels = 2;
 constexpr int32_t kSmallestMarqueePixels = 3;
 constexpr uint32_t kDragStartTicks = 30;
@@ -417,6 +420,20 @@ bool click_control_point(event_record* event, uint8_t* out) {
 int16_t control_point_tool_click(event_record* event) {
     canvas* c = current_canvas;
     if (c == nullptr || event == nullptr) return 0;
+    // With Ctrl a handle of the selected shapes' frame transforms them: with Alt a corner rotates them and
+    // a side skews them, otherwise (Shift held, which leaves the shape selection tool) it scales them.
+    if (event->modifiers & kPointCommandBit) {
+        const int16_t handle = shape_frame_handle_at(c, event->where);
+        if (handle >= 0) {
+            if (!(event->modifiers & kPointAltBit))
+                track_shape_scale(event, handle);
+            else if (handle % 2 == 0)
+                track_shape_rotation(event);
+            else
+                track_shape_skew(event, handle);
+            return 0;
+        }
+    }
     uint8_t drag = 0;
     if (drag_control_point(event, false)) {
         sync_layer_selection_with_points();
@@ -455,6 +472,11 @@ int16_t control_point_tool_click(event_record* event) {
 int16_t shape_selection_tool_click(event_record* event) {
     canvas* c = current_canvas;
     if (c == nullptr || event == nullptr) return 0;
+    // A handle of the selected shapes' frame scales them about the opposite handle.
+    if (const int16_t handle = shape_frame_handle_at(c, event->where); handle >= 0) {
+        track_shape_scale(event, handle);
+        return 0;
+    }
     const FixedPoint at = picture_point_of(c, event->where);
     shape_selection.probe = at;
     shape_layer* target = nullptr;

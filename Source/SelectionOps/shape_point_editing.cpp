@@ -29,6 +29,7 @@
 #include "Shapes/shape_command_tests.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_orientation.h"
 #include "Shapes/shape_point_marks.h"
 
 namespace {
@@ -357,7 +358,7 @@ bool execute_release_compound(const script_call&) {
     return true;
 }
 
-constexpr script_command kRows[] = {
+constexpr script_command kPointEditingCommands[] = {
     {.number = kDeleteControlPointsCommand,
      .flags = opcode_needs_document,
      .names = {"delete_control_points"},
@@ -436,9 +437,13 @@ bool delete_selected_points_in_tree(picture* owner, int16_t depth, int16_t sever
 bool delete_selected_control_points(int16_t sever) {
     canvas* c = current_canvas;
     if (c == nullptr) return false;
-    (void)begin_command_undo(kDeleteControlPointsCommand);
-    const bool changed = delete_selected_points_in_tree(c, 0, sever);
-    make_layer_current_after_delete(c);
+    // Without a selected anchor nothing changes, and no empty step is left to undo.
+    bool changed = false;
+    if (collect_selected_points(c).count > 0) {
+        (void)begin_command_undo(kDeleteControlPointsCommand);
+        changed = delete_selected_points_in_tree(c, 0, sever);
+        make_layer_current_after_delete(c);
+    }
     const int16_t flag = sever != 0 ? 1 : 0;
     put_short_token(nullptr, kDeleteControlPointsCommand, &flag, 1);
     if (changed) mark_thumbnails_dirty(c, false);
@@ -478,26 +483,6 @@ void average_selected_points(bool x, bool y) {
     }
     const int16_t xy[2] = {static_cast<int16_t>(x ? 1 : 0), static_cast<int16_t>(y ? 1 : 0)};
     put_short_token(nullptr, kAveragePointsCommand, xy, 2);
-}
-
-void reverse_path(shape_layer* shape) {
-    const int16_t n = shape != nullptr ? shape_anchor_count(shape) : 0;
-    if (n < 2) return;
-    path_point* p = shape_points(shape);
-    std::vector<path_point> old(p, p + n);
-    for (int16_t i = 0; i < n; ++i)
-        p[i] = old[n - 1 - i];
-    // The segment from new anchor i to new anchor i + 1 is old segment n - 2 - i run backwards.
-    for (int16_t i = 0; i + 1 < n; ++i) {
-        const path_point& seg = old[n - 2 - i];
-        p[i].control1 = seg.control2;
-        p[i].control2 = seg.control1;
-        p[i].flags = (p[i].flags & ~path_point_kind_mask) | path_point_cubic;
-    }
-    p[n - 1].flags &= ~path_point_kind_mask;
-    p[n - 1].control1 = FixedPoint{2 * p[n - 1].anchor.h - p[n - 2].control2.h,
-                                   2 * p[n - 1].anchor.v - p[n - 2].control2.v};
-    p[n] = p[0];
 }
 
 bool join_selected_endpoints() {
@@ -637,5 +622,5 @@ bool release_compound_paths() {
 }
 
 std::span<const script_command_handler> shape_point_editing_handlers() {
-    return script_command_handlers<kRows>::list();
+    return script_command_handlers<kPointEditingCommands>::list();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The edits that change which points a path has rather than where they are: deleting the selected
 // anchors (bridging the gap or severing the path there), averaging their positions, joining two path
-// ends, making the selected shapes one compound path and releasing it again, and reversing a path. Each
+// ends, and making the selected shapes one compound path and releasing it again. Each
 // edit is one undo step and one script token (delete_control_points, average_points, join,
 // make_compound_path, release_compound_paths).
 #include <cstdint>
@@ -33,8 +33,5 @@ bool join_selected_endpoints();
 bool make_compound_path();
 // Every child path of each selected shape becomes a shape of its own after it; false when none has any.
 bool release_compound_paths();
-
-// Reverses the direction of the path (nothing for fewer than two points).
-void reverse_path(shape_layer* shape);
 
 std::span<const script_command_handler> shape_point_editing_handlers();

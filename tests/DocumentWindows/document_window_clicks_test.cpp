@@ -1330,3 +1330,97 @@ TEST_F(DocumentWindowClicks, TheControlPointToolDragsAHandleWithItsOppositeInLin
     }
     scripts.stop();
 }
+
+// The handles of the selected shapes' frame, pressed through the window: with Ctrl (the shape selection
+// tool) a corner scales about the opposite corner, Shift keeping the proportions of the wider side; with
+// Ctrl and Alt a corner rotates about the centre and a side skews against the opposite side. A press
+// inside a curved segment with the control point tool drags the curve. Each drag is one undo step that
+// undo takes back exactly.
+TEST_F(DocumentWindowClicks, TheFrameHandlesScaleRotateAndSkewAndASegmentDragsTheCurve) {
+    canvas* c = open(130, 170);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    pictest::layer_scripts scripts;
+    ASSERT_NO_FATAL_FAILURE(scripts.start("shape_frame"));
+    const int16_t id = scripts.compile("make_shape type 101 top 10 left 10 bottom 36 right 60 flags 0\n");
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(scripts.play(id));
+    shape_layer* s = as_shape(static_cast<layer_header*>(c->current_layer));
+    ASSERT_EQ(s->point_count, 4);
+    auto anchors = [&] {
+        std::vector<FixedPoint> out;
+        for (int i = 0; i <= s->point_count; ++i)
+            out.push_back(shape_points(s)[i].anchor);
+        return out;
+    };
+    auto px = [](double h, double v) { return FixedPoint{Fixed(std::lround(h * 65536)), Fixed(std::lround(v * 65536))}; };
+    auto near = [](FixedPoint a, FixedPoint b) {
+        return std::abs(a.h - b.h) <= 0x2000 && std::abs(a.v - b.v) <= 0x2000;
+    };
+    // Where the corners of the 50 by 26 box at (10, 10) go.
+    struct Case {
+        const char* name;
+        uint16_t held;
+        Point from, to; // window (v, h)
+        FixedPoint corners[4];
+    } const cases[] = {
+        {"a corner scales", kCtrl, {36, 60}, {46, 85}, {px(10, 10), px(10, 46), px(85, 46), px(85, 10)}},
+        {"Shift scales both sides by the wider one's factor", uint16_t(kCtrl | kShift), {36, 60}, {41, 110},
+         {px(10, 10), px(10, 62), px(110, 62), px(110, 10)}},
+        {"a side skews against the opposite one", uint16_t(kCtrl | kAlt), {23, 60}, {49, 60},
+         {px(10, 10), px(10, 36), px(60, 62), px(60, 36)}},
+        {"a corner rotates about the centre", uint16_t(kCtrl | kAlt), {10, 60}, {48, 48},
+         {px(48, 48), px(22, 48), px(22, -2), px(48, -2)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<FixedPoint> before = anchors();
+        s->selected = 1;
+        current_tool_kind = tool_kind_shape_selection_ctrl;
+        const int steps = int(list_count(&c->undo_list));
+        ASSERT_NO_FATAL_FAILURE(queued_drag(c, tool_kind_shape_selection_ctrl, k.held, k.from, k.to));
+        EXPECT_EQ(int(list_count(&c->undo_list)), steps + 1);
+        const std::vector<FixedPoint> after = anchors();
+        for (const FixedPoint& corner : k.corners) {
+            bool found = false;
+            for (int i = 0; i < 4; ++i)
+                found = found || near(after[size_t(i)], corner);
+            EXPECT_TRUE(found) << (corner.h / 65536.0) << ", " << (corner.v / 65536.0);
+        }
+        EXPECT_EQ(after[4], after[0]) << "the closing record follows";
+        redraw_document_window_now(window_of(c));
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(anchors(), before) << "one undo puts the shape back";
+    }
+
+    // The control point tool on an ellipse: a press inside segment 0 drags the curve toward the pointer.
+    const int16_t ellipse = scripts.compile("make_shape type 102 top 60 left 60 bottom 120 right 160 flags 0\n");
+    ASSERT_GE(ellipse, 0);
+    ASSERT_TRUE(scripts.play(ellipse));
+    shape_layer* e = as_shape(static_cast<layer_header*>(c->current_layer));
+    const path_point a = shape_points(e)[0], b = shape_points(e)[1];
+    auto mid = [](Fixed p0, Fixed p1, Fixed p2, Fixed p3) { return (p0 + 3.0 * p1 + 3.0 * p2 + p3) / 8.0 / 65536.0; };
+    const double mh = mid(a.anchor.h, a.control1.h, a.control2.h, b.anchor.h);
+    const double mv = mid(a.anchor.v, a.control1.v, a.control2.v, b.anchor.v);
+    const int steps = int(list_count(&c->undo_list));
+    const int16_t recorded = scripts.recorded([&] {
+        ASSERT_NO_FATAL_FAILURE(queued_drag(c, tool_kind_shape_selection, 0, Point{int16_t(std::lround(mv)), int16_t(std::lround(mh))},
+                                            Point{int16_t(std::lround(mv) + 6), int16_t(std::lround(mh) + 6)}));
+    });
+    EXPECT_EQ(int(list_count(&c->undo_list)), steps + 1);
+    const path_point& p = shape_points(e)[0];
+    EXPECT_EQ(p.anchor, a.anchor) << "the anchors stay";
+    EXPECT_EQ(shape_points(e)[1].anchor, b.anchor);
+    EXPECT_GT(mid(p.anchor.h, p.control1.h, p.control2.h, b.anchor.h), mh + 3) << "the curve follows the pointer";
+    const std::vector<path_point> dragged(shape_points(e), shape_points(e) + e->point_count + 1);
+    redraw_document_window_now(window_of(c));
+    EXPECT_FALSE(window_png::write_window(window_of(c), "shapes", "tool17_curve_drag.png").empty());
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(shape_points(e)[0].control1, a.control1) << "one undo puts the curve back";
+    ASSERT_TRUE(scripts.play(recorded));
+    for (int i = 0; i <= e->point_count; ++i) {
+        EXPECT_EQ(shape_points(e)[i].control1, dragged[size_t(i)].control1) << "the recording replays the drag";
+        EXPECT_EQ(shape_points(e)[i].control2, dragged[size_t(i)].control2);
+    }
+    scripts.stop();
+}
