@@ -2965,3 +2965,19 @@ dialog 96 "Scale" {
   text "%" 16 188 32 208
   text "%" 44 188 60 208
 }
+
+# The text tool's font selector: item 3 the family list (drawn by its handler, with its scroll bar inside
+# the item's right side), item 4 the pop-up of the family's styles (menu 3002, made by the handler), item 5
+# its title.
+dialog 3002 "Font" {
+  bounds 120 200 420 540
+  title "Font"
+  button "OK" 260 250 284 330
+  button "Cancel" 260 160 284 240
+  user 16 16 240 200
+  user 40 220 60 330
+  text "Style:" 16 220 34 330
+}
+
+# The family list's cells are drawn by the selector's list definition, put here when the dialog opens.
+resource 'LDEF' 3002 { zeros 6 }

@@ -6,6 +6,8 @@
 // The text tool's calling order: create_font_selector (none: report error 2); selector->RunModal(true)
 // (1 when accepted); when accepted, GetChosenFont; close_font_selector in every case.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Controls/dialog_handler.h"
 
@@ -40,8 +42,9 @@ class CFontSelector : public CDialogHandler {
     // Makes style n (from 1; out of range gives 1) the chosen one and applies it.
     void ChooseStyle(int16_t n);
 
-    // The number of rows and a row's family name (tests and the drawing read them).
-    int16_t FamilyCount() const;
+    // The number of rows and a row's family name.
+    int16_t FamilyCount() const { return int16_t(families_.size()); }
+    const std::string& FamilyAt(int16_t row) const { return families_[size_t(row)]; }
     int16_t StyleIndex() const { return style_index_; }
     MenuHandle StyleMenu() const { return style_menu_; }
 
@@ -61,6 +64,7 @@ class CFontSelector : public CDialogHandler {
     int16_t style_index_ = 1;
     text_block* target_ = nullptr;
     CFont* initial_font_ = nullptr;
+    std::vector<std::string> families_; // the rows' texts
 };
 
 // Makes the selector over the owner window for the target (null: nothing is applied while it runs); null,
