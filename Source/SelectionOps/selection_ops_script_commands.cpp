@@ -15,6 +15,7 @@
 #include "SelectionOps/shape_attribute_commands.h"
 #include "SelectionOps/shape_point_editing.h"
 #include "SelectionOps/shape_selection_model.h"
+#include "SelectionOps/shape_transform_commands.h"
 #include "SelectionOps/shape_selection_conversion.h"
 #include "SelectionOps/text_script_commands.h"
 
@@ -51,6 +52,9 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     set_def_shape_attr_command,
     shape_fill_color_command,
     shape_stroke_color_command,
+    adjust_shape_handles_command,
+    rotate_shapes_command,
+    skew_shapes_command,
     control_point_move_command,
     control_point_scan_command,
     full_selection_path_command,
