@@ -1,5 +1,6 @@
 #include "Text/font_selector.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -96,10 +97,14 @@ bool CFontSelector::FillFamilyList() {
     const int16_t script = keyboard_script();
     families_.clear();
     int16_t selected = 0;
+    // The kit orders its fonts by full name, so a family's styles need not follow each other (a condensed
+    // face after the mono family): each family gets one row, where it first appears.
     for (CFont* f = first_font(); f; f = next_font(f)) {
         if (!suits(f, script)) continue;
-        if (families_.empty() || families_.back() != family_of(f)) families_.emplace_back(family_of(f));
-        if (f == initial_font_) selected = int16_t(families_.size() - 1);
+        const char* name = family_of(f);
+        auto row = std::find(families_.begin(), families_.end(), name);
+        if (row == families_.end()) row = families_.emplace(families_.end(), name);
+        if (f == initial_font_) selected = int16_t(row - families_.begin());
     }
     if (!families_.empty()) add_list_rows(int16_t(families_.size()), 0, family_list_);
     set_list_drawing(family_list_, true);

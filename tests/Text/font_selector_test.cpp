@@ -3,6 +3,7 @@
 // back its font, and a selector that cannot be had leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -46,11 +47,11 @@ class FontSelectorTest : public DialogFixture {
         fonts.reset();
         DialogFixture::TearDown();
     }
-    // The families of the kit's fonts in the manager's order, one each.
+    // The families of the kit's fonts where each first appears in the manager's order, one each.
     std::vector<std::string> families() const {
         std::vector<std::string> out;
         for (CFont* f = fonts->FirstFont(); f; f = fonts->NextFont(f))
-            if (out.empty() || out.back() != family(f)) out.push_back(family(f));
+            if (std::find(out.begin(), out.end(), family(f)) == out.end()) out.push_back(family(f));
         return out;
     }
     CFont* first_of(const std::string& name, int nth = 0) const {
@@ -99,6 +100,7 @@ TEST_F(FontSelectorTest, TheListHoldsTheKitsFamiliesAndAnAnswerSetsTheTextsFont)
         ASSERT_NE(s->Dialog(), nullptr) << k.what;
         EXPECT_NE(get_menu_by_id(kFontSelectorStyleMenu), nullptr) << k.what;
         ASSERT_EQ(s->FamilyCount(), int16_t(all.size())) << k.what;
+        // One row a family, even where the kit's name order parts a family's styles.
         for (int16_t i = 0; i < s->FamilyCount(); ++i)
             EXPECT_EQ(s->FamilyAt(i), all[size_t(i)]) << k.what;
         char selected[256];
@@ -109,6 +111,11 @@ TEST_F(FontSelectorTest, TheListHoldsTheKitsFamiliesAndAnAnswerSetsTheTextsFont)
         click_row(s, row);
         dialog_input::click_item(s->Dialog(), k.ok ? kItemOK : kItemCancel);
         EXPECT_EQ(s->RunModal(true), k.ok ? 1 : 0) << k.what;
+        // The dialog as the answer left it, for a person to look at.
+        if (k.ok) {
+            dialog_input::draw_pending_updates();
+            EXPECT_FALSE(dialog_input::write_window_png(s->Dialog(), "font_selector.png").empty());
+        }
         EXPECT_EQ(s->GetChosenFont(), k.chosen) << k.what;
         EXPECT_EQ(b->font, k.kept) << k.what;
         close_font_selector(s);
