@@ -13,11 +13,13 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/Tollix/tollix_font.h"
+#include "Scripts/undo_steps.h"
 #include "Text/font_selector.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "support/dialog_fixture.h"
 #include "support/dialog_input.h"
+#include "support/undo_lists.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ class FontSelectorTest : public DialogFixture {
     }
     void TearDown() override {
         if (layer) dispose_text_layer(layer);
+        discard_undo_lists(doc);
+        current_canvas = nullptr;
         delete doc;
         font_manager = previous;
         fonts.reset();
@@ -86,12 +90,14 @@ TEST_F(FontSelectorTest, TheListHoldsTheKitsFamiliesAndAnAnswerSetsTheTextsFont)
 
     struct answer_case {
         const char* what;
+        int answer;    // 0 a click on OK, 1 on Cancel, 2 Return
         bool ok;
         CFont* chosen; // GetChosenFont after the run
         CFont* kept;   // the text's font afterwards
     } cases[] = {
-        {"OK keeps the clicked family's first style", true, wanted, wanted},
-        {"Cancel puts the text's font back", false, wanted, opened_with},
+        {"OK keeps the clicked family's first style", 0, true, wanted, wanted},
+        {"Cancel puts the text's font back", 1, false, wanted, opened_with},
+        {"Return acts as OK", 2, true, wanted, wanted},
     };
     for (const answer_case& k : cases) {
         ASSERT_TRUE(set_font(b, opened_with) != -1) << k.what;
@@ -109,10 +115,13 @@ TEST_F(FontSelectorTest, TheListHoldsTheKitsFamiliesAndAnAnswerSetsTheTextsFont)
         EXPECT_EQ(s->GetChosenFont(), opened_with) << k.what;
 
         click_row(s, row);
-        dialog_input::click_item(s->Dialog(), k.ok ? kItemOK : kItemCancel);
+        if (k.answer == 2)
+            dialog_input::press_return();
+        else
+            dialog_input::click_item(s->Dialog(), k.answer == 0 ? kItemOK : kItemCancel);
         EXPECT_EQ(s->RunModal(true), k.ok ? 1 : 0) << k.what;
         // The dialog as the answer left it, for a person to look at.
-        if (k.ok) {
+        if (k.answer == 0) {
             dialog_input::draw_pending_updates();
             EXPECT_FALSE(dialog_input::write_window_png(s->Dialog(), "font_selector.png").empty());
         }
@@ -136,8 +145,12 @@ TEST_F(FontSelectorTest, TheStylePopupFollowsTheTextsStyleAndAFamilyChangeStarts
         }
     ASSERT_NE(second, nullptr) << "an installed family has two styles";
     ASSERT_NE(set_font(b, second), -1);
+    current_canvas = doc;
     CFontSelector* s = create_font_selector(nullptr, b, 0);
     ASSERT_NE(s, nullptr);
+    // Opening already makes one step with the text's font.
+    EXPECT_EQ(undo_step_count(doc), 1u);
+    EXPECT_TRUE(newest_undo_step_is(undo_kind_command_steps, 314));
     EXPECT_EQ(s->StyleIndex(), 2);
     EXPECT_EQ(s->GetChosenFont(), second);
     // Another family: style 1 of it, applied at once.
@@ -155,6 +168,12 @@ TEST_F(FontSelectorTest, TheStylePopupFollowsTheTextsStyleAndAFamilyChangeStarts
     EXPECT_EQ(style(b->font), style(second));
     s->ChooseStyle(99); // out of range: the first
     EXPECT_EQ(b->font, first_of(with_two));
+    // Each change was a step of its own; Cancel gives the text its font back and keeps them.
+    EXPECT_EQ(undo_step_count(doc), 5u);
+    dialog_input::click_item(s->Dialog(), kItemCancel);
+    EXPECT_EQ(s->RunModal(true), 0);
+    EXPECT_EQ(b->font, second);
+    EXPECT_EQ(undo_step_count(doc), 5u);
     close_font_selector(s);
 }
 
