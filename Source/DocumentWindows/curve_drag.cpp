@@ -372,20 +372,23 @@ int16_t drag_curve(event_record* event, FixedPoint* from, FixedPoint* to) {
         auto* w = static_cast<layer_window*>(c->window);
         Point mouse = event->where, last = event->where;
         *to = *from;
-        drag.draw(c);
+        // The feedback is drawn from the first move on, so that a redraw of the window before it cannot
+        // leave the first outline behind.
+        bool drawn = false;
         for (;;) {
             int16_t result = 0;
             wait_mouse_change(w, &mouse, &result);
             if (mouse.h != last.h || mouse.v != last.v) {
                 last = mouse;
                 *to = map_window_to_picture(c, mouse);
-                drag.draw(c);
+                if (drawn) drag.draw(c);
                 drag.apply(minus(*to, *from));
                 drag.draw(c);
+                drawn = true;
             }
             if (result != 5) break;
         }
-        drag.draw(c);
+        if (drawn) drag.draw(c);
     } else {
         drag.apply(minus(*to, *from));
     }

@@ -420,6 +420,8 @@ bool delete_selected_points_in_tree(picture* owner, int16_t depth, int16_t sever
             if (!delete_points(s, sever != 0)) continue;
             changed = true;
             if (s->point_count > 0) {
+                // Its renderings show the path it had.
+                drop_shape_renditions(s);
                 if (current_canvas != nullptr) invalidate_canvas_rect(current_canvas, &s->bounds);
             } else {
                 undo_note_layer_removed(as_picture(l), nullptr);
