@@ -19,6 +19,7 @@
 #include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/view_transform.h"
 #include "EditOps/edit_ops_script_commands.h"
+#include "EditOps/layer_transform.h"
 #include "EditOps/rotation_state.h"
 #include "EditOps/scale_dialog.h"
 #include "FileFormats/acquired_image.h"
@@ -27,6 +28,7 @@
 #include "Pictures/layer_tree.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
+#include "Scripts/undo_sub_steps.h"
 #include "SelectionOps/selection_ops_script_commands.h"
 #include "SelectionOps/shape_attribute_commands.h"
 #include "Shapes/shape_colors.h"
@@ -79,6 +81,7 @@ void install_shell_hooks() {
                            .rotate_shape_point = rotate_shape_point});
     set_shape_group_bounds_proc(compute_group_bounds);
     set_selected_shapes_color_proc(give_selected_shapes_color);
+    set_transform_rerender_proc(rerender_transformed_layer);
     set_rotate_outline_mapping(map_picture_to_window);
     set_preview_box_mappings(map_picture_to_window, map_window_to_picture);
     set_separation_resource_hooks({.open_print_resources = open_print_resources,

@@ -180,7 +180,7 @@ int32_t run_auto_clone(const Rect* area, Rect* changed, bool, int32_t n) {
             } else if (!commit_layers(layer)) {
                 return 0;
             }
-        } else if ((kind == picture_kind_pixel && layer->tile_aligned && layer->transform_state > 0) ||
+        } else if ((kind == picture_kind_pixel && layer->tile_aligned && layer->transform_mode > 0) ||
                    kind == picture_kind_shape || kind == picture_kind_liquid_ink ||
                    kind == picture_kind_text) {
             if (!commit_layers(layer)) return 0;

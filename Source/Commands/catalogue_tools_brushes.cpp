@@ -36,6 +36,7 @@
 #include "DocumentWindows/rulers_view.h"
 #include "EditOps/channel_clear_invert.h"
 #include "EditOps/mask_generation.h"
+#include "EditOps/transform_commands.h"
 #include "Effects/annotation_display.h"
 #include "Effects/clone_commands.h"
 #include "Palettes/palette_commands.h"
@@ -114,6 +115,16 @@ void release_compound_menu_command(menu_item_record*) {
 // Masks > Clear Mask: the current channel cleared (the selection dropped, a mask set to 255).
 void clear_mask_menu_command(menu_item_record*) {
     if (canvas* c = current_canvas) clear_channel(static_cast<channel_entry*>(c->current_channel));
+}
+
+// Free Transform: the current layer in transform mode, its handles in hand with the layer adjuster.
+void free_transform_menu_command(menu_item_record*) {
+    if (begin_free_transform()) select_tool(tool_kind_layer_adjuster);
+}
+
+// Commit Transform: the transformed layer becomes an ordinary layer.
+void commit_transform_menu_command(menu_item_record*) {
+    if (canvas* c = current_canvas) duplicate_layer_for_transform(c->current_layer);
 }
 
 // Auto Mask: a mask generated from the picture through its dialog.
@@ -587,7 +598,7 @@ constexpr catalogue_row kRows[] = {
     {13,
      {kGuidTonalControlAdjustSelectedColors, 13, do_nothing_command,
       condition_rule_state}}, // Adjust Selected Colors
-    {15, {kGuidOrientationCommitTransform, 71, do_nothing_command, condition_rule_state}}, // Commit Transform
+    {15, {kGuidOrientationCommitTransform, 71, commit_transform_menu_command, condition_rule_state}}, // Commit Transform
     {16, {kGuidSelectLoadSelection, 184, load_selection_item, condition_rule_state}},      // Load Selection
     {19, {kGuidTonalControlCorrectColors, 84, do_nothing_command, condition_rule_state}},  // Correct Colors
     {20, {kGuidReserved1, kNoNamedCommand, do_nothing_command}},
@@ -712,7 +723,7 @@ constexpr catalogue_row kRows[] = {
     {229,
      {kGuidLayerMaskDeleteLayerMask, 688, delete_layer_mask_menu_command, condition_rule_state}}, // Layer Mask Delete
     {232, {kGuidOrientationDistort, 107, do_nothing_command, condition_rule_state}},  // Distort
-    {235, {kGuidOrientationFreeTransform, 141, do_nothing_command, condition_rule_state}}, // Free Transform
+    {235, {kGuidOrientationFreeTransform, 141, free_transform_menu_command, condition_rule_state}}, // Free Transform
     {236, {kGuidOrientationSetTransform, 484, do_nothing_command, condition_rule_state}},  // Set Transform
     {237, {kGuidTonalControlPosterize, 256, do_nothing_command, condition_rule_state}},    // Posterize
     {238,

@@ -102,8 +102,8 @@ const channel_entry* current_channel(const canvas* c) {
 }
 
 bool made_with_margins(const picture* layer) {
-    // A layer made with margins keeps the record of its transform; its mode is the transform state.
-    return layer->transform_record != nullptr && layer->transform_state > 0;
+    // A pixel layer with a pending transform: made with margins (whole tiles) and in transform mode.
+    return layer->tile_aligned && layer->transform_mode > 0;
 }
 
 // Window n of the palette list: 2 when there is no such palette, else whether it is shown.

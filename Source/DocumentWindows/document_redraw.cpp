@@ -14,7 +14,9 @@
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/shape_edit_overlay.h"
+#include "DocumentWindows/transform_handles.h"
 #include "DocumentWindows/view_transform.h"
+#include "EditOps/layer_transform.h"
 #include "Effects/annotation_display.h"
 #include "Effects/annotation_drawing.h"
 #include "Effects/grabber.h"
@@ -55,44 +57,14 @@ bool group_holds_only_shapes(picture* group) {
     return any;
 }
 
-// The pending transform maps the source picture's 16.16 points: a, b, c, d then the offset.
-FixedPoint transform_point(const picture* layer, int32_t x, int32_t y) {
-    const int32_t* t = layer->transform;
-    const double fx = x, fy = y;
-    const double h = (t[2] * fx + t[4] * fy) / 65536.0 + t[0];
-    const double v = (t[3] * fx + t[5] * fy) / 65536.0 + t[1];
-    return FixedPoint{static_cast<Fixed>(std::lround(h)), static_cast<Fixed>(std::lround(v))};
-}
-
-// The window rectangle that holds the transformed corners of the layer's transform source.
-bool transformed_window_rect(canvas* c, const picture* layer, Rect* out) {
-    const picture* source = layer->transform_source;
-    if (!source) return false;
-    const Rect& b = source->bounds;
-    const int32_t xs[2] = {int32_t(uint32_t(b.left) << 16), int32_t(uint32_t(b.right) << 16)};
-    const int32_t ys[2] = {int32_t(uint32_t(b.top) << 16), int32_t(uint32_t(b.bottom) << 16)};
-    int32_t top = INT32_MAX, left = INT32_MAX, bottom = INT32_MIN, right = INT32_MIN;
-    for (int32_t y : ys)
-        for (int32_t x : xs) {
-            const Point w = map_picture_to_window(c, transform_point(layer, x, y));
-            top = std::min<int32_t>(top, w.v);
-            left = std::min<int32_t>(left, w.h);
-            bottom = std::max<int32_t>(bottom, w.v);
-            right = std::max<int32_t>(right, w.h);
-        }
-    *out = Rect{int16_t(top), int16_t(left), int16_t(bottom + 1), int16_t(right + 1)};
-    return true;
-}
-
 void mark_layer(canvas* c, picture* l, int16_t selected_count) {
     if (!l->selected || (l->flags & kHiddenLayer)) return;
     if (l->kind == picture_kind_shape || (l->kind == picture_kind_group && group_holds_only_shapes(l))) {
         frame_rect_handles(map_picture_rect_to_window(c, l->bounds));
         return;
     }
-    if (l->kind == picture_kind_pixel && l->tile_aligned && l->transform_state > 0) {
-        Rect r;
-        if (selected_count == 1 && transformed_window_rect(c, l, &r)) frame_rect_handles(r);
+    if (is_transformed_layer(l)) {
+        if (selected_count == 1) paint_transform_handles(c, l, layer_transform_of(l));
         return;
     }
     if (!layer_frames_shown) return;

@@ -38,6 +38,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/selection_adjuster.h"
+#include "DocumentWindows/transform_handles.h"
 #include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/shape_selection_tools.h"
 #include "DocumentWindows/text_tool_events.h"
@@ -477,11 +478,18 @@ void document_window_click(window_record* self, event_record* event) {
     case tool_kind_rotate_page:
         rotate_view_drag(event);
         break;
-    case tool_kind_layer_adjuster:
+    case tool_kind_layer_adjuster: {
+        // A press on a handle of a transformed layer drags the handle; elsewhere it moves the layers.
+        int16_t handled = 0;
+        if (transform_handle_click(event, &handled)) {
+            self->wants_idle = 0;
+            break;
+        }
         // Alt drags a copy of what is under the press.
         drag_selected_layers(event, (event->modifiers & kAltBit) != 0, false, false);
         self->wants_idle = layer_drag_active() ? 1 : 0;
         break;
+    }
     case tool_kind_rectangular_selection:
     case tool_kind_oval_selection:
     case tool_kind_lasso:

@@ -7,9 +7,6 @@ namespace {
 constexpr script_command kRows[] = {
     {43, script_key_opcode, 0xa, 0x0, {"distort", nullptr}, -1},
     {44, script_key_opcode, 0xa, 0x0, {"rotate", nullptr}, -1},
-    {183, script_key_opcode, 0x2, 0x0, {"set_transform", nullptr}, -1},
-    {184, script_key_opcode, 0x2, 0x0, {"free_transform", nullptr}, -1},
-    {185, script_key_opcode, 0x2, 0x0, {"commit_transform", nullptr}, -1},
     {292, script_key_opcode, 0x2, 0x0, {"revert_to_original", nullptr}, -1},
 };
 } // namespace

@@ -15,6 +15,7 @@
 #include "EditOps/feather_command.h"
 #include "EditOps/picture_shift.h"
 #include "EditOps/scale_selection.h"
+#include "EditOps/transform_commands.h"
 #include "Base/current_document.h"
 #include "Pictures/picture.h"
 #include "Scripts/param_descriptions.h"
@@ -152,7 +153,8 @@ std::span<const script_command_handler> edit_ops_script_handlers() {
              {script_command_handlers<kEditOpsCommands>::list(), canvas_rotate_script_handlers(),
               channel_clear_invert_script_handlers(), canvas_flip_script_handlers(), picture_flip_script_handlers(),
               crop_script_handlers(), paint_bucket_script_handlers(), generate_mask_script_handlers(),
-              scale_selection_script_handlers(), feather_script_handlers(), picture_shift_script_handlers()})
+              scale_selection_script_handlers(), feather_script_handlers(), picture_shift_script_handlers(),
+              transform_script_handlers()})
             list.insert(list.end(), part.begin(), part.end());
         return list;
     }();

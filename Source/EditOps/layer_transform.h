@@ -1,7 +1,15 @@
 #pragma once
 // The placement of a transformed layer: where its source point lands in the document and the matrices
 // that map source to document and back, every value 16.16. The field order is the order scripts store.
+// A transformed layer (a pixel layer made with margins whose transform_mode is above 0) keeps its
+// untouched source and shows, in its own planes, a preview rendered from the source through its
+// transform; every change of the transform renders the preview again.
+#include <cstdint>
+
+#include "Base/fixed_point.h"
 #include "Platform/DAR32_14/dar_types.h"
+
+struct picture;
 
 struct layer_transform {
     Fixed source_x, source_y;
@@ -17,3 +25,40 @@ inline layer_transform translation_transform(Fixed dest_x, Fixed dest_y) {
     return layer_transform{0, 0, kTransformOne, 0,      0,     kTransformOne, kTransformOne,
                            0, 0, kTransformOne, dest_x, dest_y};
 }
+
+// The transform a layer keeps (its twelve stored values) and its replacement.
+layer_transform layer_transform_of(const picture* layer);
+void set_layer_transform(picture* layer, const layer_transform& t);
+
+// Sets the backward matrix to the inverse of the forward one; false (nothing changed) when the forward
+// matrix is singular.
+bool invert_layer_transform(layer_transform* t);
+
+// Source to canvas and canvas to source, in place, 16.16 fixed products summed in 32 bits.
+void transform_point_fixed(const layer_transform& t, FixedPoint* point);
+void inverse_transform_point_fixed(const layer_transform& t, FixedPoint* point);
+// The 16.16 box (minimum x, minimum y, maximum x, maximum y) of the rectangle's four corners mapped
+// forward.
+void transformed_rect_bounds(const Rect& rect, const layer_transform& t, Fixed out_box[4]);
+// The whole pixels that hold the transformed rectangle (left and top rounded down, right and bottom up).
+Rect transformed_integer_bounds(const Rect& rect, const layer_transform& t);
+
+// A pixel layer with a pending transform: made with margins and in transform mode 1 or 2.
+bool is_transformed_layer(const picture* layer);
+// The source whose bounds the transform maps: the untouched source layer; null when there is none.
+picture* transform_source_picture(const picture* layer);
+
+// A new transformed layer of the current document over source (which gains a reference), or null when
+// no layer picture could be made. The layer gets its own copy of the source's layer mask, nearest
+// sampling and coverage from its pixels; it is in no list (the caller inserts it).
+picture* create_transformed_layer(picture* source, const layer_transform& t, bool retain_mask);
+// Renders the preview from the source through the transform: nearest (interpolation 0) or bilinear (1)
+// sampling; any other interpolation writes nothing. False when the layer is not in transform mode, has
+// no source, or memory is short (the planes keep what they held).
+bool render_transformed_layer(picture* layer);
+// After the transform changed: new bounds and planes for the transformed source, rendered, and the
+// outlines rebuilt. Without memory for the new planes it beeps and keeps the old preview.
+void rerender_transformed_layer(picture* layer);
+// The layer's outlines: the source's friskets mapped forward (retain_mask), else one closed rectangle
+// around the transformed source with the next automatic frisket name. Relative to the layer's origin.
+void rebuild_transform_outlines(picture* layer);

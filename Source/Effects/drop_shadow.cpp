@@ -72,7 +72,7 @@ void name_group(picture* group, const picture* layer) {
 
 // A transformed image layer made with margins counts as not yet committed.
 bool needs_commit(picture* layer) {
-    return layer->kind != picture_kind_pixel || (layer->tile_aligned && layer->transform_state > 0);
+    return layer->kind != picture_kind_pixel || (layer->tile_aligned && layer->transform_mode > 0);
 }
 
 // Keeps the newest undo record from being discarded for memory while the shadow picture is made.

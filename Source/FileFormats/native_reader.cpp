@@ -149,7 +149,7 @@ class native_reader {
         if (pending_plugin_) return kMessageDamaged;
         close_image_record(record_);
         record_ = nullptr;
-        if (waiting_for_source_) waiting_for_source_->transform_state = 0;
+        if (waiting_for_source_) waiting_for_source_->transform_mode = 0;
         for (list_node* n = c_->children.next; n != &c_->children; n = n->next) {
             picture* l = as_picture(as_layer(n));
             if (l->kind == picture_kind_group) compute_group_bounds(l);
@@ -663,9 +663,9 @@ class native_reader {
     }
 
     void read_transform(picture* l, const uint8_t* b) {
-        l->transform_state = 1;
-        l->transform_setting_byte = b[kLayerTransformOption];
-        l->transform_setting_1 = get_native<int16_t>(b + kLayerTransformCount);
+        l->transform_mode = 1;
+        l->retain_mask = b[kLayerTransformOption];
+        l->transform_marker = get_native<int16_t>(b + kLayerTransformCount);
         l->transform[0] = get_native<int32_t>(b + kLayerTransformPosition);
         l->transform[1] = get_native<int32_t>(b + kLayerTransformPosition + 4);
         for (int i = 0; i < 10; ++i)

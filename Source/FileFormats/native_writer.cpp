@@ -310,8 +310,8 @@ class native_writer {
             if (picture* source = transformed ? transform_source_of(l) : nullptr) {
                 // Positions are kept relative to the source, which is read back wherever it lies.
                 b[kLayerTransformMode] = 1;
-                b[kLayerTransformOption] = l->transform_setting_byte;
-                put_native(b + kLayerTransformCount, l->transform_setting_1);
+                b[kLayerTransformOption] = l->retain_mask;
+                put_native(b + kLayerTransformCount, l->transform_marker);
                 put_native(b + kLayerTransformPosition,
                            l->transform[0] - int32_t(uint32_t(source->bounds.left) << 16));
                 put_native(b + kLayerTransformPosition + 4,
@@ -325,7 +325,7 @@ class native_writer {
 
     // The picture a transformed duplicate is made from, written right after the layer (and its mask).
     static picture* transform_source_of(const picture* l) {
-        if (!stores_pixels(l) || l->transform_state != 1 || l->transform_source == nullptr) return nullptr;
+        if (!stores_pixels(l) || l->transform_mode != 1 || l->transform_source == nullptr) return nullptr;
         return stores_pixels(l->transform_source) ? l->transform_source : nullptr;
     }
 

@@ -469,7 +469,7 @@ bool tree_needs_pixel_conversion(picture* layer) {
             if (tree_needs_pixel_conversion(as_picture(as_layer(n)))) return true;
         return false;
     }
-    if (layer->kind == picture_kind_pixel) return layer->tile_aligned && layer->transform_state > 0;
+    if (layer->kind == picture_kind_pixel) return layer->tile_aligned && layer->transform_mode > 0;
     return true;
 }
 

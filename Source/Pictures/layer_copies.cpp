@@ -177,7 +177,7 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
     copy_annotations(copy, layer);
     offset_annotations(copy, dh, dv);
     // A layer in free transform shares its transform records; a copy starts without one.
-    copy->transform_state = 0;
+    copy->transform_mode = 0;
     if (!working_copy && !copy_children(layer, copy, target_rect)) {
         dispose_layer(copy);
         return nullptr;

@@ -152,7 +152,7 @@ bool trim_to_content(picture_database plane, Rect* rect, uint32_t mask) {
 int32_t update_layer_bounds(picture* layer, uint8_t mask_fitted) {
     (void)mask_fitted; // layer masks are fitted by the selections code once it exists
     if (layer == nullptr || !is_pixel_layer_kind(layer->kind) || layer->is_canvas) return 0;
-    if (layer->tile_aligned && layer->kind == picture_kind_pixel && layer->transform_state > 0) return 0;
+    if (layer->tile_aligned && layer->kind == picture_kind_pixel && layer->transform_mode > 0) return 0;
     int32_t r0, c0, r1, c1;
     Rect result{};
     bool have = false;
@@ -196,7 +196,7 @@ void realign_layer_to_canvas(picture* layer) {
 
 void realign_layer_tiles(picture* layer, int16_t canvas_height, int16_t canvas_width) {
     if (layer == nullptr || !is_pixel_layer_kind(layer->kind) || !layer->tile_aligned) return;
-    if (layer->kind == picture_kind_pixel && layer->transform_state > 0) return;
+    if (layer->kind == picture_kind_pixel && layer->transform_mode > 0) return;
     IPictureDatabase* db = slot_database(layer->image_plane);
     if (db == nullptr) return;
     layer->content_h = static_cast<int16_t>(layer->bounds.left - layer->origin_h);

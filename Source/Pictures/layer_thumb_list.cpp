@@ -276,7 +276,7 @@ int16_t CFloThumbList::layer_kind_icon(const picture* layer) const {
         const picture* parent = list_walk_parent(const_cast<picture*>(layer));
         if (parent && parent->kind == picture_kind_pixel && parent != current_canvas)
             return kIconInsidePixelLayer;
-        if (layer->transform_state > 0) return kIconTransformed;
+        if (layer->transform_mode > 0) return kIconTransformed;
         return layer->composite_method == 1 ? kIconFirstMethod : kIconPixelLayer;
     }
     default:

@@ -127,12 +127,12 @@ struct picture : layer_header {
     float resolution;
     int16_t resolution_unit;
     int16_t width_unit, height_unit, resolution_display_unit;
-    int8_t transform_state;
+    int8_t transform_mode;
     picture* transform_source;
-    void* transform_record;
+    struct layer_pyramid* transform_pyramid;
     int32_t transform[12];
-    int16_t transform_setting_1, transform_setting_2;
-    uint8_t transform_setting_byte;
+    int16_t transform_marker, interpolation;
+    uint8_t retain_mask;
 };
 
 struct canvas : picture {

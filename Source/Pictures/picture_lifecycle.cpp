@@ -1,5 +1,7 @@
 #include "Pictures/picture_lifecycle.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "Controls/cursor_manager.h"
@@ -165,6 +167,10 @@ void free_annotations(picture* pic) {
     list_init(&pic->annotations);
 }
 
+void retain_picture(picture* pic) {
+    if (pic != nullptr) pic->use_count = static_cast<int16_t>(std::max<int16_t>(pic->use_count, 1) + 1);
+}
+
 int16_t release_picture(picture* pic) {
     if (pic == nullptr) return 0;
     if (pic->use_count > 1) return --pic->use_count;
@@ -201,7 +207,7 @@ int16_t release_picture(picture* pic) {
             dispose_layer(as_picture(as_layer(n)));
         }
     }
-    if (pic->tile_aligned && pic->transform_state == 1 && pic->transform_source) {
+    if (pic->tile_aligned && pic->transform_mode == 1 && pic->transform_source) {
         if (pic->transform_source->is_canvas)
             dispose_layer(pic->transform_source);
         else

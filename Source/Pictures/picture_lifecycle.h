@@ -25,6 +25,9 @@ picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill
 [[nodiscard]] bool make_composite_channel(canvas* c);
 [[nodiscard]] canvas* new_canvas(int16_t height, int16_t width, const file_reference* file, uint32_t fill,
                                  bool busy);
+// One more holder of the picture: release_picture frees it only when the last holder releases it (a
+// count of 0 or 1 is one holder).
+void retain_picture(picture* pic);
 int16_t release_picture(picture* pic);
 void dispose_picture(picture* pic);
 void free_annotations(picture* pic);

@@ -105,18 +105,21 @@ void exchange_planes(undo_step* s, undo_record* r) {
 
 void copy_transform_state(const picture* layer, undo_step* s) {
     std::copy(std::begin(layer->transform), std::end(layer->transform), std::begin(s->transform));
-    s->transform_byte = layer->transform_setting_byte;
+    s->transform_byte = layer->retain_mask;
     s->transform_pad = 0;
-    s->transform_setting_1 = layer->transform_setting_1;
-    s->transform_setting_2 = layer->transform_setting_2;
+    s->transform_marker = layer->transform_marker;
+    s->interpolation = layer->interpolation;
 }
+
+transform_rerender_proc rerender_transformed = nullptr;
 
 void exchange_transform_state(picture* layer, undo_step* s) {
     for (int i = 0; i < 12; ++i)
         std::swap(layer->transform[i], s->transform[i]);
-    std::swap(layer->transform_setting_byte, s->transform_byte);
-    std::swap(layer->transform_setting_1, s->transform_setting_1);
-    std::swap(layer->transform_setting_2, s->transform_setting_2);
+    std::swap(layer->retain_mask, s->transform_byte);
+    std::swap(layer->transform_marker, s->transform_marker);
+    std::swap(layer->interpolation, s->interpolation);
+    if (rerender_transformed != nullptr) rerender_transformed(layer);
 }
 
 void apply(undo_step* s, undo_record* r, replay_direction direction) {
@@ -212,7 +215,11 @@ void undo_note_shape_offset(shape_layer* shape, int32_t dh, int32_t dv) {
     }
 }
 
-void undo_note_transform_state(picture* layer) {
+void set_transform_rerender_proc(transform_rerender_proc proc) {
+    rerender_transformed = proc;
+}
+
+void undo_save_layer_transform(picture* layer) {
     if (undo_step* s = add_note(step_transform_state, layer)) copy_transform_state(layer, s);
 }
 

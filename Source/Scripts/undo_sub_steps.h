@@ -38,7 +38,7 @@ struct undo_step {
     // Transform state: the layer's twelve values, its byte, a zero byte and its two 16-bit values.
     int32_t transform[12];
     uint8_t transform_byte, transform_pad;
-    int16_t transform_setting_1, transform_setting_2;
+    int16_t transform_marker, interpolation;
     // Layer planes.
     picture_database image, extra, plane4;
     uint8_t image_saved, plane4_saved, extra_saved, size_saved;
@@ -74,8 +74,12 @@ void undo_note_layer_moved(picture* layer);
 void undo_note_layer_offset(picture* layer, int16_t dh, int16_t dv);
 // Notes a move the caller has made of the shape's outline by (dh, dv).
 void undo_note_shape_offset(shape_layer* shape, int32_t dh, int32_t dv);
-// Notes the layer's free-transform state before the caller changes it.
-void undo_note_transform_state(picture* layer);
+// Notes the layer's transform, retain_mask, transform_marker and interpolation before the caller changes
+// them; replay exchanges them with the layer's and renders the layer again through the rerender proc.
+void undo_save_layer_transform(picture* layer);
+// The edit operations' renderer of a transformed layer (installed by the shell before start-up).
+using transform_rerender_proc = void (*)(picture* layer);
+void set_transform_rerender_proc(transform_rerender_proc proc);
 void undo_note_group(picture* group);
 // 1, or 0 when memory is short. With save_size the note keeps whole databases of the layer's present
 // size, which replay exchanges with the layer's together with its size, content offset, origin and

@@ -113,7 +113,7 @@ picture* current_layer_of(canvas* c) {
 
 bool layer_pixels_are_own(const picture* layer) {
     return layer != nullptr && (layer->kind == picture_kind_pixel || layer->kind == picture_kind_water_color) &&
-           !(layer->kind == picture_kind_pixel && layer->tile_aligned && layer->transform_state >= 1);
+           !(layer->kind == picture_kind_pixel && layer->tile_aligned && layer->transform_mode >= 1);
 }
 
 // Pixels are 32-bit with the top byte 255 minus coverage; a mask value m scales coverage by m / 256.

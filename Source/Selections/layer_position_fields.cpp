@@ -41,7 +41,7 @@ Rect window_update_rect(const canvas* c, const picture* layer) {
     Rect r = map_picture_rect_to_window(c, layer->bounds);
     // Only pixel layers carry the picture fields; groups and vector layers are shorter records.
     const bool transform_copy =
-        layer->kind == picture_kind_pixel && layer->transform_state == kFloatingTransformCopy;
+        layer->kind == picture_kind_pixel && layer->transform_mode == kFloatingTransformCopy;
     const bool drawn_beyond_bounds = layer->kind == picture_kind_group || layer->kind == picture_kind_shape ||
                                      layer->kind == picture_kind_plugin || transform_copy;
     if (drawn_beyond_bounds) r = grown(r, 4);

@@ -14,7 +14,6 @@ constexpr script_command kRows[] = {
     {202, script_key_opcode, 0x2, 0x0, {"duplicate_shapes", nullptr}, -1},
     {209, script_key_opcode, 0x2, 0x0, {"blend", nullptr}, -1},
     {226, script_key_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
-    {228, script_key_opcode, 0x2, 0x0, {"set_duplicate_transform", nullptr}, -1},
 };
 } // namespace
 

@@ -308,7 +308,7 @@ bool run_place_elements(place_element* list, int32_t count) {
     if (!c) return false;
     if (picture* layer = c->current_layer) {
         if (layer->kind == picture_kind_group) return false;
-        const bool plain = layer->kind == picture_kind_pixel && layer->transform_state < 1;
+        const bool plain = layer->kind == picture_kind_pixel && layer->transform_mode < 1;
         if (!plain && !commit_layers(layer)) return false;
     }
     if (!prepare_stroke_target()) {

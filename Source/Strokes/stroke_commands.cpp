@@ -163,7 +163,7 @@ bool start_played_stroke(playback_node* node) {
     }
     picture* e = edit_target_picture();
     if (is_kind(e, picture_kind_shape) || is_kind(e, picture_kind_text) ||
-        (is_kind(e, picture_kind_pixel) && e->transform_state > 0))
+        (is_kind(e, picture_kind_pixel) && e->transform_mode > 0))
         e = commit_edit_target(e, node);
     set_pen_type();
     if (is_kind(e, picture_kind_plugin)) {

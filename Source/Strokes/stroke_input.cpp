@@ -325,7 +325,7 @@ bool start_brush_stroke(event_record* event) {
     make_window_port();
 
     picture* target = edit_target_picture();
-    if (target && ((target->kind == picture_kind_pixel && target->transform_state > 0) ||
+    if (target && ((target->kind == picture_kind_pixel && target->transform_mode > 0) ||
                    target->kind == picture_kind_text)) {
         (void)confirm_commit_layer(target);
         return false;

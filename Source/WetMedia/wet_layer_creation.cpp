@@ -70,7 +70,7 @@ bool create_new_liquid_ink_layer_command(int16_t mode, script_session* session, 
 // A plain pixel layer needs no conversion; shapes, text and transformed layers cannot be rendered into
 // pixels yet.
 bool commit_layers(picture* layer) {
-    return layer && layer->kind == picture_kind_pixel && layer->transform_state <= 0;
+    return layer && layer->kind == picture_kind_pixel && layer->transform_mode <= 0;
 }
 
 // The question is not asked yet: the layer stays as it is, as if the user had declined.

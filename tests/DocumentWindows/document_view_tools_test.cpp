@@ -190,7 +190,7 @@ TEST_F(DrawnWindow, OneTransformedLayerGetsItsHandlesAndTwoGetNone) {
     b->transform_source = sb;
     for (picture* l : {a, b}) {
         l->tile_aligned = 1;
-        l->transform_state = 1;
+        l->transform_mode = 1;
         l->transform[0] = l->transform[1] = 0;
         l->transform[2] = l->transform[5] = 0x10000;
         l->transform[3] = l->transform[4] = 0;
@@ -209,7 +209,7 @@ TEST_F(DrawnWindow, OneTransformedLayerGetsItsHandlesAndTwoGetNone) {
     EXPECT_TRUE(changed(Rect{0, 0, 185, 225}).empty()) << "two transformed layers selected: no handles";
     for (picture* l : {a, b}) {
         l->transform_source = nullptr;
-        l->transform_state = 0;
+        l->transform_mode = 0;
     }
     dispose_layer(sa);
     dispose_layer(sb);

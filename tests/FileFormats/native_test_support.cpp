@@ -188,11 +188,11 @@ void expect_same_layers(layer_header* pa, layer_header* pb) {
                       0);
             EXPECT_EQ(ia->settings_flag, ib->settings_flag);
         }
-        ASSERT_EQ(la->transform_state, lb->transform_state);
-        if (la->transform_state == 1) {
+        ASSERT_EQ(la->transform_mode, lb->transform_mode);
+        if (la->transform_mode == 1) {
             EXPECT_EQ(std::memcmp(la->transform, lb->transform, sizeof la->transform), 0);
-            EXPECT_EQ(la->transform_setting_byte, lb->transform_setting_byte);
-            EXPECT_EQ(la->transform_setting_1, lb->transform_setting_1);
+            EXPECT_EQ(la->retain_mask, lb->retain_mask);
+            EXPECT_EQ(la->transform_marker, lb->transform_marker);
             picture* sa = la->transform_source;
             picture* sb = lb->transform_source;
             ASSERT_NE(sb, nullptr);
@@ -371,10 +371,10 @@ canvas* make_rich_document(int16_t volume, int32_t folder, const std::string& na
     picture* t = add_pixel_layer(c, c, Rect{2, 3, 12, 15}, picture_kind_pixel, 19);
     picture* source = add_pixel_layer(c, c, Rect{5, 6, 11, 10}, picture_kind_pixel, 20);
     list_remove(as_node(source));
-    t->transform_state = 1;
+    t->transform_mode = 1;
     t->transform_source = source;
-    t->transform_setting_byte = 3;
-    t->transform_setting_1 = 2;
+    t->retain_mask = 3;
+    t->transform_marker = 2;
     for (int i = 0; i < 12; ++i)
         t->transform[i] = (i + 1) * 0x18000 - 0x40000;
 

@@ -331,7 +331,7 @@ TEST_F(LayersListIcons, KindIconsFollowTheLayersKindAndSettings) {
         const char* what;
         int16_t kind;
         int16_t composite_method;
-        int8_t transform_state;
+        int8_t transform_mode;
         int16_t icon;
     } cases[] = {
         {"pixel layer", picture_kind_pixel, 0, 0, 131},
@@ -349,7 +349,7 @@ TEST_F(LayersListIcons, KindIconsFollowTheLayersKindAndSettings) {
     for (const Case& k : cases) {
         l->kind = k.kind;
         l->composite_method = k.composite_method;
-        l->transform_state = k.transform_state;
+        l->transform_mode = k.transform_mode;
         EXPECT_EQ(list_.layer_kind_icon(l), k.icon) << k.what;
     }
     EXPECT_EQ(list_.layer_kind_icon(nullptr), -1);
@@ -360,7 +360,7 @@ TEST_F(LayersListIcons, KindIconsFollowTheLayersKindAndSettings) {
     EXPECT_EQ(list_.layer_kind_icon(host), 131) << "only watercolour layers take the override";
     l->kind = picture_kind_pixel;
     l->composite_method = 0;
-    l->transform_state = 0;
+    l->transform_mode = 0;
     dispose_layer(l);
 }
 

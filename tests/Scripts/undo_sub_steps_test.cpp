@@ -224,15 +224,15 @@ TEST_F(UndoSubSteps, OffsetAndTransformStateBothWays) {
     document d(make_document(100, 100));
     picture* layer = add_layer(d.c, 20, 20);
     layer->transform[0] = 1 << 16;
-    layer->transform_setting_byte = 1;
-    layer->transform_setting_1 = 7;
+    layer->retain_mask = 1;
+    layer->transform_marker = 7;
     begin_command_undo(183);
     undo_record* rec = newest(d.c);
-    undo_note_transform_state(layer);
+    undo_save_layer_transform(layer);
     layer->transform[0] = 3 << 16;
     layer->transform[11] = 5;
-    layer->transform_setting_byte = 2;
-    layer->transform_setting_1 = -4;
+    layer->retain_mask = 2;
+    layer->transform_marker = -4;
     offset_layer_tree(layer, 12, -5);
     undo_note_layer_offset(layer, 12, -5);
     const int16_t h = layer->origin_h, v = layer->origin_v;
@@ -244,15 +244,15 @@ TEST_F(UndoSubSteps, OffsetAndTransformStateBothWays) {
     EXPECT_EQ(layer->bounds.left, moved.left - 12);
     EXPECT_EQ(layer->transform[0], 1 << 16);
     EXPECT_EQ(layer->transform[11], 0);
-    EXPECT_EQ(layer->transform_setting_byte, 1);
-    EXPECT_EQ(layer->transform_setting_1, 7);
+    EXPECT_EQ(layer->retain_mask, 1);
+    EXPECT_EQ(layer->transform_marker, 7);
     replay_steps(rec, replay_direction::forward);
     EXPECT_EQ(layer->origin_h, h);
     EXPECT_EQ(layer->origin_v, v);
     EXPECT_EQ(layer->bounds.top, moved.top);
     EXPECT_EQ(layer->transform[0], 3 << 16);
     EXPECT_EQ(layer->transform[11], 5);
-    EXPECT_EQ(layer->transform_setting_1, -4);
+    EXPECT_EQ(layer->transform_marker, -4);
 }
 
 } // namespace

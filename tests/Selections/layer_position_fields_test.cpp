@@ -125,7 +125,7 @@ TEST_F(LayerPositionFields, WindowRectanglesAreMappedAndGrownByKind) {
     for (auto& l : layers_)
         l->selected = 0;
     picture* copy = add(doc_.get(), picture_kind_pixel, pixel_bounds, true);
-    copy->transform_state = 2;
+    copy->transform_mode = 2;
     ASSERT_TRUE(gather_selected_layer_rects(doc_.get(), &bounds, &window));
     EXPECT_TRUE(same(window, grown(pixel_window, 4)));
     copy->selected = 0;

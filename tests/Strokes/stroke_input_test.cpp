@@ -638,7 +638,7 @@ TEST_F(StrokeInputTest, ClicksThatStartNoStroke) {
     const struct {
         const char* what;
         int16_t kind;
-        int8_t transform_state;
+        int8_t transform_mode;
         bool without_document;
     } cases[] = {
         {"no document", picture_kind_pixel, 0, true},
@@ -648,7 +648,7 @@ TEST_F(StrokeInputTest, ClicksThatStartNoStroke) {
     for (const auto& c : cases) {
         handed().clear();
         layer_->kind = c.kind;
-        layer_->transform_state = c.transform_state;
+        layer_->transform_mode = c.transform_mode;
         saved_globals document{current_canvas};
         if (c.without_document) current_canvas = nullptr;
         event_record down = click(30, 40);
@@ -659,7 +659,7 @@ TEST_F(StrokeInputTest, ClicksThatStartNoStroke) {
         EXPECT_EQ(doc_->c->current_layer, layer_) << c.what;
     }
     layer_->kind = picture_kind_pixel;
-    layer_->transform_state = 0;
+    layer_->transform_mode = 0;
 }
 
 TEST_F(StrokeInputTest, AStrokeOnAShapeLayerGoesIntoANewPixelLayer) {

@@ -1,0 +1,324 @@
+// Layer transforms: free transform puts the current layer into transform mode in its place, the
+// transformed layer renders its untouched source through the transform (a scale by 2 and a quarter turn
+// exactly, a turn by 30 degrees within a stated tolerance of a long-double bilinear reference), commit
+// leaves an ordinary layer rendered bilinearly, and each command is one undo step that gives back every
+// pixel and mask value; every command's text compiles, prints and compiles back to the same token.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Controls/alerts.h"
+#include "EditOps/layer_transform.h"
+#include "EditOps/transform_commands.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Selections/frisket.h"
+#include "Selections/mask_channel.h"
+#include "support/document_state.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/painted_document.h"
+#include "support/saved_globals.h"
+#include "support/undo_lists.h"
+
+namespace layer_transform_test {
+
+constexpr int16_t kHeight = 40, kWidth = 48;
+const Rect kSelected{2, 2, 10, 10};
+const Rect kLayerRect{6, 9, 18, 25}; // 16 wide, 12 high
+constexpr Fixed kOne = 0x10000;
+
+uint32_t canvas_colour(int x, int y) {
+    return uint32_t(x * 3) << 16 | uint32_t(y * 5) << 8 | 0x11u;
+}
+
+// Covered, with every channel different across the layer.
+uint32_t layer_colour(int x, int y) {
+    return uint32_t(x * 15 + 7) << 16 | uint32_t(y * 19 + 3) << 8 | uint32_t((x * 7 + y * 11) & 0xFF);
+}
+
+// The source pixel (in its own rectangle) or transparent outside it.
+uint32_t source_at(int x, int y) {
+    const int w = kLayerRect.right - kLayerRect.left, h = kLayerRect.bottom - kLayerRect.top;
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0xFF000000u;
+    return layer_colour(x, y);
+}
+
+layer_transform with_inverse(layer_transform t) {
+    EXPECT_TRUE(invert_layer_transform(&t));
+    return t;
+}
+
+class LayerTransform : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        set_alerts_silenced(true);
+        ASSERT_NE(open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                          fsRdPerm),
+                  -1);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("layer_transform"));
+        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+        scripts_.start("layer_transform");
+        mask_channel* m = nullptr;
+        ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(kHeight, kWidth, canvas_colour, kSelected, doc_, m));
+        ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, kLayerRect, layer_colour, layer_));
+        discard_undo_lists(doc_);
+    }
+    void TearDown() override {
+        if (doc_ != nullptr) dispose_test_canvas(doc_);
+        reset_undo_pool_for_testing();
+        scripts_.stop();
+        set_alerts_silenced(false);
+        kept_.put_back();
+    }
+    picture* current() const { return doc_->current_layer; }
+    // The current layer's pixel at canvas (x, y).
+    uint32_t pixel_at(int x, int y) const {
+        picture* l = current();
+        uint32_t p = 0;
+        slot_database(l->image_plane)->pb_get(int16_t(y - l->origin_v), int16_t(x - l->origin_h), 1, &p);
+        return p;
+    }
+    // The transform that maps the source about its top-left corner by the matrix, moved to dest.
+    layer_transform about_corner(Fixed xx, Fixed xy, Fixed yx, Fixed yy, Fixed dest_x, Fixed dest_y) const {
+        const Fixed left = kLayerRect.left * kOne, top = kLayerRect.top * kOne;
+        return with_inverse(layer_transform{left, top, xx, xy, yx, yy, 0, 0, 0, 0, dest_x, dest_y});
+    }
+
+    canvas* doc_ = nullptr;
+    picture* layer_ = nullptr;
+    pictest::layer_scripts scripts_;
+    saved_globals kept_;
+};
+
+TEST_F(LayerTransform, EachCommandCompilesPrintsAndCompilesBack) {
+    const char* const kTexts[] = {
+        "free_transform\n",
+        "commit_transform\n",
+        "set_transform retain_mask 1 interpolation 0 source_x  0.00000 source_y  0.00000 forwards_xx  2.00000 "
+        "forwards_xy  0.00000\nsettransform2 forwards_yx  0.00000 forwards_yy  1.50000 backwards_xx  0.50000 "
+        "backwards_xy  0.00000\nsettransform3 backwards_yx  0.00000 backwards_yy  0.66667 dest_x 12.50000 "
+        "dest_y  3.00000\n",
+        "set_duplicate_transform h_offset 100.00 v_offset 50.00 h_scale    1.500 v_scale    0.500 slant 10.00 "
+        "angle 30.00\n",
+    };
+    for (const char* text : kTexts) {
+        SCOPED_TRACE(text);
+        const int16_t id = scripts_.compile(text);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(scripts_.printed(id), text);
+        const int16_t again = scripts_.compile(scripts_.printed(id));
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(id));
+    }
+}
+
+// A played free_transform: the transformed layer takes the source's place, name, opacity and method, its
+// transform is the identity about the source's corner, and its nearest preview is the source exactly.
+TEST_F(LayerTransform, FreeTransformTakesTheSourcePlaceAndShowsItExactly) {
+    set_pstring(layer_->name, "Painted");
+    layer_->opacity = 0x8000;
+    layer_->composite_method = 3;
+    const document_state::reading before = document_state::read(doc_);
+    const int16_t id = scripts_.compile("free_transform\n");
+    bool played = false;
+    const int16_t recorded = scripts_.recorded([&] { played = scripts_.play(id); });
+    ASSERT_TRUE(played);
+    EXPECT_EQ(scripts_.bytes_of(recorded), scripts_.bytes_of(id));
+    picture* t = current();
+    ASSERT_NE(t, layer_);
+    ASSERT_TRUE(is_transformed_layer(t));
+    EXPECT_EQ(t->transform_source, layer_);
+    EXPECT_EQ(doc_->children.next, as_node(static_cast<layer_header*>(t)));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t->name + 1), t->name[0]), "Painted");
+    EXPECT_EQ(t->opacity, 0x8000);
+    EXPECT_EQ(t->composite_method, 3);
+    const layer_transform got = layer_transform_of(t);
+    const layer_transform want = about_corner(kOne, 0, 0, kOne, kLayerRect.left * kOne, kLayerRect.top * kOne);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+    const document_state::reading after = document_state::read(doc_);
+    EXPECT_EQ(after, before) << document_state::first_difference(before, after);
+    // The outline is the rectangle around the source, relative to the layer's origin.
+    ASSERT_FALSE(list_is_empty(&t->friskets));
+    const auto* outline = reinterpret_cast<const frisket*>(t->friskets.next);
+    EXPECT_EQ(outline->point_count, 4);
+    EXPECT_EQ(outline->bounds[0], (kLayerRect.left - t->origin_h) * kOne);
+    EXPECT_EQ(outline->bounds[3], (kLayerRect.bottom - t->origin_v) * kOne);
+    EXPECT_EQ(undo_step_count(doc_), 1u);
+}
+
+// Nearest sampling takes the source pixel nearest to each pixel corner's backward image; the test works
+// the scale by 2 and the quarter turn out in whole numbers.
+TEST_F(LayerTransform, ScaleByTwoAndQuarterTurnRenderExactly) {
+    const int w = kLayerRect.right - kLayerRect.left, h = kLayerRect.bottom - kLayerRect.top;
+    struct row {
+        const char* name;
+        Fixed xx, xy, yx, yy;
+        Rect bounds;                  // canvas pixels the transformed source covers
+        int (*sx)(int dx, int dy);    // source column of the pixel dx, dy from the destination corner
+        int (*sy)(int dx, int dy);
+    };
+    const Fixed dx0 = 30 * kOne, dy0 = 4 * kOne;
+    const row rows[] = {
+        {"scale by 2", 2 * kOne, 0, 0, 2 * kOne, Rect{4, 30, int16_t(4 + 2 * h), int16_t(30 + 2 * w)},
+         [](int dx, int) { return (dx + 1) >> 1; }, [](int, int dy) { return (dy + 1) >> 1; }},
+        {"quarter turn", 0, -kOne, kOne, 0, Rect{4, int16_t(30 - h), int16_t(4 + w), 30},
+         [](int, int dy) { return dy; }, [](int dx, int) { return -dx; }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        discard_undo_lists(doc_);
+        if (!is_transformed_layer(current())) {
+            ASSERT_TRUE(begin_free_transform());
+        }
+        ASSERT_TRUE(apply_layer_transform(about_corner(r.xx, r.xy, r.yx, r.yy, dx0, dy0), false, 0));
+        picture* t = current();
+        EXPECT_EQ(t->bounds.top, r.bounds.top);
+        EXPECT_EQ(t->bounds.left, r.bounds.left);
+        EXPECT_EQ(t->bounds.bottom, r.bounds.bottom);
+        EXPECT_EQ(t->bounds.right, r.bounds.right);
+        int wrong = 0;
+        for (int y = t->bounds.top; y < t->bounds.bottom; ++y)
+            for (int x = t->bounds.left; x < t->bounds.right; ++x) {
+                const int dx = x - 30, dy = y - 4;
+                if (pixel_at(x, y) != source_at(r.sx(dx, dy), r.sy(dx, dy)) && wrong++ < 5)
+                    ADD_FAILURE() << "pixel " << x << ", " << y;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Commit renders bilinearly: every pixel of a turn by 30 degrees within 2 of a long-double bilinear
+// sample of the source at the pixel corner's backward image (the fixed-point walk adds up its steps);
+// the committed layer is ordinary and current.
+TEST_F(LayerTransform, CommittedTurnMatchesABilinearReference) {
+    ASSERT_TRUE(begin_free_transform());
+    const long double a = 30.0L * 3.14159265358979323846L / 180.0L;
+    const Fixed c = Fixed(std::lround(std::cos(a) * 65536.0L)), s = Fixed(std::lround(std::sin(a) * 65536.0L));
+    const layer_transform turn = about_corner(c, -s, s, c, 20 * kOne, 5 * kOne);
+    ASSERT_TRUE(apply_layer_transform(turn, false, 0));
+    picture* transformed = current();
+    ASSERT_TRUE(duplicate_layer_for_transform(transformed));
+    picture* done = current();
+    ASSERT_NE(done, transformed);
+    EXPECT_EQ(done->transform_mode, 0);
+    EXPECT_EQ(done->transform_source, nullptr);
+    auto channel = [](uint32_t p, int shift) { return static_cast<long double>((p >> shift) & 0xFF); };
+    int checked = 0, wrong = 0;
+    const Rect& b = done->bounds;
+    for (int y = b.top - 2; y < b.bottom + 2; ++y)
+        for (int x = b.left - 2; x < b.right + 2; ++x) {
+            const long double ux = x - turn.dest_x / 65536.0L, uy = y - turn.dest_y / 65536.0L;
+            const long double bx = turn.backwards_xx / 65536.0L * ux + turn.backwards_xy / 65536.0L * uy;
+            const long double by = turn.backwards_yx / 65536.0L * ux + turn.backwards_yy / 65536.0L * uy;
+            // Source coordinates from the source's corner; the walk's half-pixel shift centres the sampler.
+            const int w = kLayerRect.right - kLayerRect.left, h = kLayerRect.bottom - kLayerRect.top;
+            if (bx < 0.05L || by < 0.05L || bx > w - 1.05L || by > h - 1.05L) continue;
+            const int ix = int(std::floor(bx)), iy = int(std::floor(by));
+            const long double fx = bx - ix, fy = by - iy;
+            uint32_t got = 0;
+            if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) got = pixel_at(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                const long double top = channel(source_at(ix, iy), shift) * (1 - fx) +
+                                        channel(source_at(ix + 1, iy), shift) * fx;
+                const long double low = channel(source_at(ix, iy + 1), shift) * (1 - fx) +
+                                        channel(source_at(ix + 1, iy + 1), shift) * fx;
+                const long double want = top * (1 - fy) + low * fy;
+                if (std::fabs(want - channel(got, shift)) > 2.0L && wrong++ < 5)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << " channel " << shift << ": " << double(want)
+                                  << " against " << ((got >> shift) & 0xFF);
+            }
+            ++checked;
+        }
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ(wrong, 0);
+}
+
+// Free transform, a new transform and commit are three steps; undoing them gives back every pixel, layer
+// and mask value, and redoing them repeats the result.
+TEST_F(LayerTransform, UndoGivesBackEveryValueAndRedoRepeats) {
+    ASSERT_TRUE(new_layer_mask(layer_, kLayerRect, 200));
+    discard_undo_lists(doc_);
+    const document_state::reading before = document_state::read(doc_);
+    ASSERT_TRUE(begin_free_transform());
+    ASSERT_TRUE(apply_layer_transform(about_corner(2 * kOne, 0, 0, kOne, 3 * kOne, 7 * kOne), false, 0));
+    const document_state::reading scaled = document_state::read(doc_);
+    ASSERT_TRUE(duplicate_layer_for_transform(current()));
+    const document_state::reading after = document_state::read(doc_);
+    EXPECT_EQ(undo_step_count(doc_), 3u);
+    ASSERT_TRUE(perform_undo(false));
+    const document_state::reading uncommitted = document_state::read(doc_);
+    EXPECT_EQ(uncommitted, scaled) << document_state::first_difference(scaled, uncommitted);
+    ASSERT_TRUE(perform_undo(false));
+    ASSERT_TRUE(perform_undo(false));
+    const document_state::reading undone = document_state::read(doc_);
+    EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+    EXPECT_EQ(current(), layer_);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(perform_redo());
+    const document_state::reading redone = document_state::read(doc_);
+    EXPECT_EQ(redone, after) << document_state::first_difference(after, redone);
+}
+
+// What free transform and commit refuse changes nothing, opens no step and records nothing.
+TEST_F(LayerTransform, RefusalsChangeNothingAndRecordNothing) {
+    struct row {
+        const char* name;
+        void (*arrange)(canvas* doc);
+        const char* text;
+    };
+    // In this order: the last leaves the layer transformed.
+    const row rows[] = {
+        {"free transform without a layer", [](canvas* doc) { doc->current_layer = nullptr; }, "free_transform\n"},
+        {"commit without a layer", [](canvas* doc) { doc->current_layer = nullptr; }, "commit_transform\n"},
+        {"commit of an ordinary layer", [](canvas*) {}, "commit_transform\n"},
+        {"free transform of a transformed layer", [](canvas*) { ASSERT_TRUE(begin_free_transform()); },
+         "free_transform\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.arrange(doc_);
+        discard_undo_lists(doc_);
+        const document_state::reading before = document_state::read(doc_);
+        const int16_t id = scripts_.compile(r.text);
+        const int16_t recorded = scripts_.recorded([&] { EXPECT_TRUE(scripts_.play(id)); });
+        EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
+        EXPECT_EQ(undo_step_count(doc_), 0u);
+        const document_state::reading after = document_state::read(doc_);
+        EXPECT_EQ(after, before) << document_state::first_difference(before, after);
+        if (doc_->current_layer == nullptr) doc_->current_layer = layer_;
+    }
+}
+
+// A played set_transform takes the current layer's origin as its source point and records itself so.
+TEST_F(LayerTransform, PlayedSetTransformUsesTheLayerOrigin) {
+    ASSERT_TRUE(begin_free_transform());
+    const int16_t id = scripts_.compile(
+        "set_transform retain_mask 0 interpolation 0 source_x 999.00000 source_y -999.00000 forwards_xx  1.00000 "
+        "forwards_xy  0.00000\nsettransform2 forwards_yx  0.00000 forwards_yy  1.00000 backwards_xx  1.00000 "
+        "backwards_xy  0.00000\nsettransform3 backwards_yx  0.00000 backwards_yy  1.00000 dest_x  5.00000 "
+        "dest_y  6.00000\n");
+    ASSERT_GE(id, 0);
+    picture* t = current();
+    const Fixed origin_x = t->origin_h * kOne, origin_y = t->origin_v * kOne;
+    const int16_t recorded = scripts_.recorded([&] { EXPECT_TRUE(scripts_.play(id)); });
+    const layer_transform got = layer_transform_of(current());
+    EXPECT_EQ(got.source_x, origin_x);
+    EXPECT_EQ(got.source_y, origin_y);
+    EXPECT_EQ(got.dest_x, 5 * kOne);
+    const std::string printed = scripts_.printed(recorded);
+    EXPECT_NE(printed.find("source_x  0.00000 source_y  0.00000"), std::string::npos) << printed;
+}
+
+} // namespace layer_transform_test
