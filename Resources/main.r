@@ -2857,6 +2857,28 @@ dialog 205 "Convert to Pixels" {
 # Canvas > Canvas Size: the picture's size, then the rows or columns added (negative: cut) at each side. The
 # labels and units select their side's field; items 21 and 23 are the groups' titled rules, their titles the
 # hidden 22 and 24.
+# File > Place: the scale of the placed picture (^0 names it) in percent, both scales alike while
+# constrained, and whether its mask gives the layer's coverage; item 13 is the group's titled rule, titled
+# by the hidden 14.
+dialog 65 "Place" {
+  bounds 100 140 330 520
+  title "Place"
+  button "OK" 192 288 214 360
+  button "Cancel" 192 204 214 276
+  text "Scale Horizontal:" 60 24 76 140
+  edit "100.0" 60 146 76 210
+  text "%" 60 216 76 240
+  text "Scale Vertical:" 86 24 102 140
+  edit "100.0" 86 146 102 210
+  text "%" 86 216 102 240
+  checkbox "Constrain Proportions" 112 24 128 360
+  checkbox "Retain Mask" 134 24 150 360
+  checkbox "Pyramid" 156 24 172 360
+  text "^0" 16 24 32 360 disabled
+  user 46 12 48 368 disabled
+  text "Placement" 0 0 0 0 disabled
+}
+
 dialog 163 "Canvas Size" {
   bounds 100 140 350 440
   title "Canvas Size"

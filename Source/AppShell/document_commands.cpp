@@ -18,7 +18,7 @@
 #include "Controls/alert_runs.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
-#include "EditOps/place_picture.h"
+#include "DocumentWindows/place_dialog.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
@@ -177,7 +177,7 @@ bool place_file() {
     } else {
         std::memcpy(full, spec.name, size_t(spec.name[0]) + 1);
     }
-    return place_picture(pic, false, full);
+    return run_place_dialog(pic, full);
 }
 
 bool save_current_document(bool show_errors) {

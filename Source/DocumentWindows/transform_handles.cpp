@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr uint16_t kTurnKey = 0x100;   // Ctrl: turn with a corner, slant with an edge
-constexpr uint16_t kEvenKey = 0x200;   // Shift: a corner scales both axes alike
+constexpr uint16_t kTurnKey = 0x100; // Ctrl: turn with a corner, slant with an edge
+constexpr uint16_t kEvenKey = 0x200; // Shift: a corner scales both axes alike
 constexpr int16_t kReleased = 2;
 constexpr int16_t kMoved = 5;
 constexpr int32_t kTurnCursor = 217;
@@ -69,7 +69,8 @@ bool usable(layer_transform* t, const Rect& source) {
     if (!invert_layer_transform(t)) return false;
     Fixed box[4];
     transformed_rect_bounds(source, *t, box);
-    return static_cast<int64_t>(box[2]) - box[0] >= 0x10000 && static_cast<int64_t>(box[3]) - box[1] >= 0x10000;
+    return static_cast<int64_t>(box[2]) - box[0] >= 0x10000 &&
+           static_cast<int64_t>(box[3]) - box[1] >= 0x10000;
 }
 
 picture* handled_layer(canvas* c) {
@@ -146,9 +147,9 @@ bool scale_transform_step(const layer_transform& t0, const Rect& b, int16_t hand
     const Fixed left = handle_fixed(b.left), top = handle_fixed(b.top);
     const Fixed right = handle_fixed(b.right), bottom = handle_fixed(b.bottom);
     const Fixed mid_h = middle_of(b.left, b.right), mid_v = middle_of(b.top, b.bottom);
-    const FixedPoint anchors[kTransformHandles] = {{right, top},   {right, mid_v}, {right, bottom},
+    const FixedPoint anchors[kTransformHandles] = {{right, top},    {right, mid_v}, {right, bottom},
                                                    {mid_h, bottom}, {left, bottom}, {left, mid_v},
-                                                   {left, top},    {mid_h, top}};
+                                                   {left, top},     {mid_h, top}};
     const FixedPoint a = anchors[handle];
     const bool x_axis = handle != 3 && handle != 7, y_axis = handle != 1 && handle != 5;
     if ((now.h == a.h && now.v == a.v) || (press.h == a.h && press.v == a.v)) return false;
@@ -263,11 +264,11 @@ void track_transform_drag(canvas* c, picture* layer, event_record* event, drag_k
             last = moved;
             const FixedPoint now = map_window_to_picture(c, moved);
             layer_transform next{};
-            const bool step = kind == drag_kind::scale
-                                  ? scale_transform_step(t0, source_bounds, handle, press, now, proportional, &next)
-                              : kind == drag_kind::rotate ? rotate_transform_step(t0, centre, press, now, &next)
-                                                          : skew_transform_step(t0, source_bounds, handle, press,
-                                                                                now, &next);
+            const bool step = kind == drag_kind::scale ? scale_transform_step(t0, source_bounds, handle,
+                                                                              press, now, proportional, &next)
+                              : kind == drag_kind::rotate
+                                  ? rotate_transform_step(t0, centre, press, now, &next)
+                                  : skew_transform_step(t0, source_bounds, handle, press, now, &next);
             if (step) {
                 if (!changed) {
                     begin_command_undo(undo_id);
@@ -299,7 +300,9 @@ bool transform_handle_click(event_record* event, int16_t* value) {
     *value = 0;
     picture* layer = c->current_layer;
     const bool turn_key = (event->modifiers & kTurnKey) != 0;
-    const drag_kind kind = !turn_key ? drag_kind::scale : is_corner(handle) ? drag_kind::rotate : drag_kind::skew;
+    const drag_kind kind = !turn_key           ? drag_kind::scale
+                           : is_corner(handle) ? drag_kind::rotate
+                                               : drag_kind::skew;
     track_transform_drag(c, layer, event, kind, handle);
     layer->masked_copy_dirty = 1;
     layer->thumbnails_dirty = 1;

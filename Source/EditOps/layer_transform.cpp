@@ -158,8 +158,10 @@ bool render_transformed_layer(picture* layer) {
         delete[] row;
         return true;
     }
-    IPictureDatabase* extra = engine_plane_valid(layer->extra_plane) ? slot_database(layer->extra_plane) : nullptr;
-    IPictureDatabase* source_extra = engine_plane_valid(s->extra_plane) ? slot_database(s->extra_plane) : nullptr;
+    IPictureDatabase* extra =
+        engine_plane_valid(layer->extra_plane) ? slot_database(layer->extra_plane) : nullptr;
+    IPictureDatabase* source_extra =
+        engine_plane_valid(s->extra_plane) ? slot_database(s->extra_plane) : nullptr;
     FixedPoint start{engine_fixed(b.left), engine_fixed(b.top)};
     inverse_transform_point_fixed(w, &start);
     start.h -= engine_fixed(s->origin_h);
@@ -169,7 +171,8 @@ bool render_transformed_layer(picture* layer) {
         start.h += 0x8000;
         start.v += 0x8000;
     }
-    const int64_t width = static_cast<int64_t>(s->width) << 16, height = static_cast<int64_t>(s->height) << 16;
+    const int64_t width = static_cast<int64_t>(s->width) << 16, height = static_cast<int64_t>(s->height)
+                                                                         << 16;
     auto outside = [&](Fixed x, Fixed y) { return x < 0 || x >= width || y < 0 || y >= height; };
     auto walk_row = [&](Fixed x, Fixed y, bool extra_plane) {
         const uint32_t constant = extra_plane ? source_extra->GetConstValue() : source_plane->GetConstValue();
@@ -290,7 +293,8 @@ void rebuild_transform_outlines(picture* layer) {
     list_init(&layer->friskets);
     picture* source = transform_source_picture(layer);
     if (layer->transform_mode == 0 || source == nullptr) return;
-    outline_mapping m{layer_transform_of(layer), engine_fixed(layer->origin_h), engine_fixed(layer->origin_v), 0, 0};
+    outline_mapping m{layer_transform_of(layer), engine_fixed(layer->origin_h), engine_fixed(layer->origin_v),
+                      0, 0};
     // The source's own outlines lie in its frame; the rectangle is built in canvas coordinates.
     outline_mapping from_source = m;
     from_source.from_x = engine_fixed(source->origin_h);

@@ -18,6 +18,7 @@
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_path_conversions.h"
@@ -46,26 +47,6 @@ layer_transform transform_from(const int32_t values[kTransformValues]) {
     layer_transform t{};
     std::memcpy(&t, values, sizeof(int32_t) * kTransformValues);
     return t;
-}
-
-bool is_plain_move(const layer_transform& t) {
-    return t.forwards_xx == kTransformOne && t.forwards_yy == kTransformOne && t.forwards_xy == 0 &&
-           t.forwards_yx == 0 && t.backwards_xx == kTransformOne && t.backwards_yy == kTransformOne &&
-           t.backwards_xy == 0 && t.backwards_yx == 0;
-}
-
-// A 16.16 value to the nearest whole pixel, within the canvas's coordinate range.
-int32_t whole_pixels(Fixed value) {
-    return static_cast<int32_t>((static_cast<int64_t>(value) + 0x8000) >> 16);
-}
-
-// The last part of a path, which names the layer.
-void name_from_path(ConstStringPtr path, unsigned char* out) {
-    const std::string text = pstring_text(path);
-    const size_t cut = text.find_last_of("/:\\");
-    std::string leaf = cut == std::string::npos ? text : text.substr(cut + 1);
-    if (leaf.size() > kLayerNameLength) leaf.resize(kLayerNameLength);
-    set_pstring(out, leaf);
 }
 
 mask_channel* first_mask(picture* d) {
@@ -218,13 +199,26 @@ void print(ConstStringPtr path, const int32_t v[kTransformValues], int16_t retai
 
 } // namespace
 
+void layer_name_from_path(ConstStringPtr path, unsigned char* out) {
+    const std::string text = pstring_text(path);
+    const size_t cut = text.find_last_of("/:\\");
+    std::string leaf = cut == std::string::npos ? text : text.substr(cut + 1);
+    if (leaf.size() > kLayerNameLength) leaf.resize(kLayerNameLength);
+    set_pstring(out, leaf);
+}
+
 bool place_document(const layer_transform& transform, picture* d, bool retain_mask, bool pyramid,
                     ConstStringPtr path) {
     canvas* c = current_canvas;
     if (d == nullptr) return false;
     const int32_t width = d->width, height = d->height;
-    const int32_t left = whole_pixels(transform.dest_x), top = whole_pixels(transform.dest_y);
-    if (c == nullptr || !is_plain_move(transform) || !layer_fits(c, left, top, width, height) ||
+    // The picture is the source of a transformed layer, lying at (0, 0) in its own coordinates.
+    const Rect rect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
+    layer_transform t = transform;
+    const bool placeable = c != nullptr && width > 0 && height > 0 && invert_layer_transform(&t);
+    const Rect placed = placeable ? transformed_integer_bounds(rect, t) : Rect{};
+    if (!placeable || !layer_fits(c, 0, 0, width, height) ||
+        !layer_fits(c, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top) ||
         slot_database(d->image_plane) == nullptr) {
         dispose_layer(d);
         return false;
@@ -232,18 +226,23 @@ bool place_document(const layer_transform& transform, picture* d, bool retain_ma
     mask_channel* mask = retain_mask ? first_mask(d) : nullptr;
     IPictureDatabase* mask_plane = mask ? slot_database(mask->plane) : nullptr;
     const bool retained = mask_plane != nullptr;
-    const Rect rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
-                    static_cast<int16_t>(left + width)};
-    picture* layer = make_placed_layer(c, d, rect, mask_plane);
+    picture* source = make_placed_layer(c, d, rect, mask_plane);
     dispose_layer(d);
+    picture* layer = source ? create_transformed_layer(source, t, retained) : nullptr;
+    // The transformed layer holds the source from here on.
+    if (source != nullptr) release_picture(source);
     if (layer == nullptr) {
         report_error(message_out_of_memory);
         return false;
     }
+    layer->opacity = 0xFFFF;
+    layer->composite_method = 0;
+    layer->depth_composite_method = 0;
     if (c->current_layer != nullptr) deselect_layers(c, 0);
-    add_new_layer(c, layer, false, kPlaceOpcode, [&] { record_place(path, transform, retained, pyramid); });
+    add_new_layer(c, layer, false, kPlaceOpcode, [&] { record_place(path, t, retained, pyramid); });
     // The new layer's default name gives way to its file's.
-    name_from_path(path, layer->name);
+    layer_name_from_path(path, layer->name);
+    rebuild_transform_outlines(layer);
     select_tool(tool_kind_layer_adjuster);
     update_layer_controls(true);
     return true;

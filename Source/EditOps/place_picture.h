@@ -1,8 +1,8 @@
 #pragma once
 // Placing a picture read from a file into the current document: the picture, flattened when it is a
-// document with layers, becomes a new layer at the top of the document's stack, in one undo step, named
-// after its file, and the "place" script command records and replays it. Pictures are placed at their own
-// size: a transform that scales, turns or slants is refused, since no layer here renders one.
+// document with layers, becomes a new transformed layer at the top of the document's stack (its source is
+// the picture, lying at (0, 0) in its own coordinates), in one undo step, named after its file, and the
+// "place" script command records and replays it.
 #include <cstdint>
 
 #include "EditOps/layer_transform.h"
@@ -16,15 +16,19 @@ constexpr int16_t kPlaceOpcode = 179;
 // The place token: its header, two 16-bit values and the twelve values of the transform, then the path.
 constexpr int32_t kPlaceTokenFixedLength = 60;
 
+// The last part of a path (32 characters at most), which names a placed layer.
+void layer_name_from_path(ConstStringPtr path, unsigned char* out);
+
 // Places pic centred on the current document's canvas (see place_document); keep_coverage keeps the
 // coverage of the picture's first mask. Takes pic over. True when placed.
 bool place_picture(picture* pic, bool keep_coverage, ConstStringPtr path);
 
-// Places d with its top-left corner at the transform's destination (whole pixels), as a new current layer
-// on top of the current document's stack, named after the last part of path (32 characters at most);
-// records the place token and selects the layer adjuster. d is always disposed. retain_mask counts only
-// when d has a mask: its first mask gives the layer's coverage; otherwise every pixel covers. False with
-// no document, a transform that is not a plain move, or no memory (message 11).
+// Places d through the transform (its backward matrix made the inverse of the forward one), as a new
+// current transformed layer on top of the current document's stack, named after the last part of path (32
+// characters at most); records the place token and selects the layer adjuster. d is always disposed.
+// retain_mask counts only when d has a mask: its first mask gives the layer's coverage; otherwise every
+// pixel covers. False with no document, a singular transform, a result beyond a layer's plane, or no
+// memory (message 11).
 bool place_document(const layer_transform& transform, picture* d, bool retain_mask, bool pyramid,
                     ConstStringPtr path);
 

@@ -25,8 +25,8 @@
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 
-layer_transform duplicate_transform = {0, 0, kTransformOne, 0, 0, kTransformOne, kTransformOne, 0, 0,
-                                       kTransformOne, 0x640000, 0x640000};
+layer_transform duplicate_transform = {0, 0, kTransformOne, 0,        0,       kTransformOne, kTransformOne,
+                                       0, 0, kTransformOne, 0x640000, 0x640000};
 
 namespace {
 
@@ -87,7 +87,8 @@ bool compile_transform_lines(char** cursor, const char* second, const char* thir
     for (int l = 0; l < 3; ++l) {
         if (lines[l] != nullptr && !expect_command_line(cursor, line, lines[l])) return false;
         for (int i = 0; i < 4; ++i)
-            if (!parse_fixed_arg(cursor, kTransformValueNames[l * 4 + i], &values[l * 4 + i], 1.0, 0.0)) return false;
+            if (!parse_fixed_arg(cursor, kTransformValueNames[l * 4 + i], &values[l * 4 + i], 1.0, 0.0))
+                return false;
         if (!expect_end_of_line(cursor)) return false;
     }
     return true;
@@ -100,7 +101,8 @@ void print_transform_lines(const std::string& head, const char* second, const ch
         std::string text = l == 0 ? head : std::string(lines[l]);
         for (int i = 0; i < 4; ++i) {
             char value[64];
-            std::snprintf(value, sizeof value, " %s %8.5f", kTransformValueNames[l * 4 + i], v[l * 4 + i] / 65536.0);
+            std::snprintf(value, sizeof value, " %s %8.5f", kTransformValueNames[l * 4 + i],
+                          v[l * 4 + i] / 65536.0);
             text += value;
         }
         text += "\n";
@@ -146,7 +148,8 @@ bool begin_free_transform() {
 
 bool duplicate_layer_for_transform(picture* layer) {
     canvas* c = current_canvas;
-    if (c == nullptr || !is_transformed_layer(layer) || transform_source_picture(layer) == nullptr) return false;
+    if (c == nullptr || !is_transformed_layer(layer) || transform_source_picture(layer) == nullptr)
+        return false;
     picture* copy = duplicate_layer(layer, nullptr);
     if (copy == nullptr) return false;
     // The copy shares the source until its last rendering.
@@ -210,7 +213,8 @@ void record_set_transform(const layer_transform& t, bool retain_mask, int16_t in
 
 void record_set_duplicate_transform(double h_offset, double v_offset, Fixed h_scale, Fixed v_scale,
                                     double slant, double angle) {
-    record_transform_header(kSetDuplicateTransformOpcode, kScriptTokenHeaderSize + kDuplicateTransformPayload);
+    record_transform_header(kSetDuplicateTransformOpcode,
+                            kScriptTokenHeaderSize + kDuplicateTransformPayload);
     record_token(&h_offset, sizeof h_offset, script_data_extended);
     record_token(&v_offset, sizeof v_offset, script_data_extended);
     const Fixed scales[2] = {h_scale, v_scale};
@@ -324,7 +328,8 @@ bool compile_set_duplicate_transform(const script_call& call) {
         !parse_double_arg(cursor, "angle", &v.angle, -360.0, 360.0) || !expect_end_of_line(cursor))
         return false;
     script_session* s = call.session;
-    put_transform_header(s, kSetDuplicateTransformOpcode, kScriptTokenHeaderSize + kDuplicateTransformPayload);
+    put_transform_header(s, kSetDuplicateTransformOpcode,
+                         kScriptTokenHeaderSize + kDuplicateTransformPayload);
     session_put_bytes(s, &v.h_offset, sizeof v.h_offset, script_data_extended);
     session_put_bytes(s, &v.v_offset, sizeof v.v_offset, script_data_extended);
     session_put_bytes(s, v.scales, sizeof v.scales, script_data_fixed);
@@ -346,10 +351,11 @@ bool print_set_duplicate_transform(const script_call& call) {
     duplicate_values v;
     if (!read_duplicate(call, &v)) return false;
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "set_duplicate_transform h_offset %4.2f v_offset %4.2f h_scale %8.3f v_scale %8.3f slant %4.2f "
-                  "angle %4.2f\n",
-                  v.h_offset, v.v_offset, v.scales[0] / 65536.0, v.scales[1] / 65536.0, v.slant, v.angle);
+    std::snprintf(
+        line, sizeof line,
+        "set_duplicate_transform h_offset %4.2f v_offset %4.2f h_scale %8.3f v_scale %8.3f slant %4.2f "
+        "angle %4.2f\n",
+        v.h_offset, v.v_offset, v.scales[0] / 65536.0, v.scales[1] / 65536.0, v.slant, v.angle);
     print_script_line(line);
     return true;
 }

@@ -1,6 +1,6 @@
 // A JPEG (a red to blue gradient made by ImageMagick's convert in the user folder) chosen with File >
-// Place... in the open dialog's list, as a person picks it, and the dialog's Return: its red and blue show
-// on the new picture it was placed on. Skipped, with the reason, where convert is missing.
+// Place... in the open dialog's list, as a person picks it, the dialog's Return and the Place dialog's
+// Return: its red and blue show on the new picture it was placed on. Skipped, with the reason, where convert is missing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +38,15 @@ TEST(Acceptance, APlacedJpegChosenInTheDialogsListShowsItsColours) {
     x_input::pause_ms(100);
     s.settle();
     s.write("chosen");
+    s.hand().key("Return");
+    // Then the Place dialog, another window at another place: the scale it offers (the whole picture
+    // fits) taken with its Return.
+    RECT place{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return new_caption(before, sc, &place) && (place.left != dialog.left || place.top != dialog.top);
+    })) << "Place showed no Place dialog";
+    s.settle();
+    s.write("scale");
     s.hand().key("Return");
     // The gradient's red top and blue foot on the canvas, a tenth of its pixels each at least.
     auto colours = [&](const x_screen::screen& sc) {

@@ -116,6 +116,8 @@ uint32_t quarter_colour(int x, int y, int w, int h) {
     return colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
 }
 
+constexpr int16_t kPlaceDialog = 65;
+
 TEST(PlaceFileScenario, DISABLED_PlaceAPictureUndoItAndRefuseADamagedOne) {
     const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
@@ -140,6 +142,8 @@ TEST(PlaceFileScenario, DISABLED_PlaceAPictureUndoItAndRefuseADamagedOne) {
     reply.folder = root;
     reply.name = "Quarters.jpg";
     queue_file_dialog_reply(reply);
+    // The Place dialog offers the picture's own size (it fits the view): OK.
+    dialog_answers::when_shown(kPlaceDialog, [](WindowPtr) { dialog_input::press_return(); });
     ASSERT_TRUE(choose("Place...", [&] { return layer_count(c) == before + 1; }));
     picture* placed = top_layer(c);
     EXPECT_EQ(c->current_layer, placed);
@@ -217,6 +221,11 @@ TEST(PlaceFileScenario, DISABLED_PlaceASavedDocument) {
     ASSERT_TRUE(choose("New...", [&] { return current_canvas != nullptr && current_canvas != source; }));
     canvas* c = current_canvas;
     queue_file_dialog_reply(reply);
+    // A document as large as the view starts at nine tenths of its size: 100 typed over it, then OK.
+    dialog_answers::when_shown(kPlaceDialog, [](WindowPtr) {
+        dialog_input::type_text("100");
+        dialog_input::press_return();
+    });
     ASSERT_TRUE(choose("Place...", [&] { return layer_count(c) == 1; }));
     picture* placed = top_layer(c);
     EXPECT_EQ(pstring_text(placed->name), "Source.RIF");

@@ -1,14 +1,16 @@
 // Under an X server of its own (Xvfb), the program with the sdl presenter places a picture chosen with
-// File > Place in the open dialog: the screen read back from the server holds the picture's four colours,
+// File > Place in the open dialog and OK in the Place dialog: the screen read back from the server holds the picture's four colours,
 // and is written to place_file_xvfb_screen.png in the build folder. Skipped, with the reason, without Xvfb
 // or an SDL window.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppShell/main_loop.h"
@@ -26,6 +28,8 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Win32/win32.h"
+#include "support/dialog_answers.h"
+#include "support/x_input.h"
 #include "support/sdl_run.h"
 #include "support/program_scenario.h"
 #include "support/xvfb_server.h"
@@ -59,6 +63,8 @@ bool near(uint32_t a, uint32_t b) {
     return true;
 }
 
+constexpr int16_t kPlaceDialog = 65;
+
 TEST(PlaceFileXvfb, DISABLED_ThePlacedPictureShowsOnTheScreen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     const std::string root = sdl_run::prepare(120);
@@ -83,12 +89,30 @@ TEST(PlaceFileXvfb, DISABLED_ThePlacedPictureShowsOnTheScreen) {
             post_event(key_down_event, uintptr_t(uint8_t(ch)));
         post_event(key_down_event, uintptr_t(0x0D) | (uintptr_t(0x24) << 8));
     });
+    // The Place dialog then takes the scale it offers (the whole picture fits: 100 %) with the server's
+    // Return key, pressed once the dialog shows.
+    static std::atomic<bool> place_shown{false};
+    dialog_answers::when_shown(kPlaceDialog, [](WindowPtr) { place_shown = true; });
+    std::atomic<bool> answered{false};
+    std::thread answer([&] {
+        x_input::connection x;
+        if (x.ok() && x_input::wait_for([] { return place_shown.load(); }, 500)) {
+            x_input::pause_ms(200);
+            x.key("Return");
+        }
+        answered = true;
+    });
     const UINT place = place_command_id();
     ASSERT_NE(place, 0u);
     post_menu_command(place);
     event_loop_state state{};
-    ASSERT_TRUE(run_until(
-        state, [c] { return list_count(&c->children) == 1; }, 200));
+    const bool placed = run_until(
+        state, [c] { return list_count(&c->children) == 1; }, 400);
+    while (!answered.load())
+        run_event_loop_pass(&state);
+    answer.join();
+    ASSERT_TRUE(place_shown.load()) << "the Place dialog never showed";
+    ASSERT_TRUE(placed);
     set_file_dialog_observer(nullptr);
 
     // The server shows the frame when it gets to it: the screen is read again until the colours are there.

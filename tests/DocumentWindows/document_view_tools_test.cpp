@@ -200,7 +200,9 @@ TEST_F(DrawnWindow, OneTransformedLayerGetsItsHandlesAndTwoGetNone) {
     draw_layer_adjuster_marks(c);
     const Rect w = map_picture_rect_to_window(c, a->bounds);
     EXPECT_NE(at(w.top - 3, w.left - 3), 0x336699u) << "a handle round the top-left corner";
-    EXPECT_NE(at(w.bottom - 1 + 3, w.right - 1 + 3), 0x336699u) << "one round the bottom-right corner";
+    // The far corner's handle sits on the source's last pixel, whatever the zoom makes of a pixel.
+    const Point far = map_picture_to_window(c, FixedPoint{(a->bounds.right - 1) * 65536, (a->bounds.bottom - 1) * 65536});
+    EXPECT_NE(at(far.v + 3, far.h + 3), 0x336699u) << "one round the bottom-right corner";
     EXPECT_FALSE(changed(Rect{0, 0, 185, 225}).empty());
     draw_layer_adjuster_marks(c);
     EXPECT_TRUE(changed(Rect{0, 0, 185, 225}).empty()) << "drawn twice the marks are gone";

@@ -49,7 +49,8 @@ TEST(FreeTransformXvfbScenario, DISABLED_ACornerHandleDragDoublesTheLayer) {
     std::vector<uint32_t> row(kSide, kBlue);
     for (int16_t y = 0; y < kSide; ++y)
         slot_database(layer->image_plane)
-            ->pb_put(int16_t(kTop + y - layer->origin_v), int16_t(kLeft - layer->origin_h), kSide, row.data());
+            ->pb_put(int16_t(kTop + y - layer->origin_v), int16_t(kLeft - layer->origin_h), kSide,
+                     row.data());
     ASSERT_TRUE(begin_free_transform());
     select_tool(tool_kind_layer_adjuster);
     picture* transformed = c->current_layer;
@@ -61,8 +62,8 @@ TEST(FreeTransformXvfbScenario, DISABLED_ACornerHandleDragDoublesTheLayer) {
     ASSERT_TRUE(transform_handle_points(c, transformed, layer_transform_of(transformed), handles));
     Rect content{};
     get_window_bounds(static_cast<WindowPtr>(c->window), window_bounds_content, &content);
-    // Handle 6 sits on the last pixel of the source's bottom-right corner; a drag by one less than the side takes
-    // the pointer's distance from the anchor (the top-left corner) from 59 to 118 pixels.
+    // Handle 6 sits on the last pixel of the source's bottom-right corner; a drag by one less than the side
+    // takes the pointer's distance from the anchor (the top-left corner) from 59 to 118 pixels.
     const int x0 = content.left + handles[6].h, y0 = content.top + handles[6].v;
     std::atomic<bool> busy{true};
     bool connected = false;
@@ -89,15 +90,19 @@ TEST(FreeTransformXvfbScenario, DISABLED_ACornerHandleDragDoublesTheLayer) {
     EXPECT_NEAR(t.forwards_yy / 65536.0, 2.0, 0.05);
     EXPECT_EQ(t.dest_x, kLeft * 65536) << "the anchor keeps its place";
     EXPECT_EQ(t.dest_y, kTop * 65536);
-    EXPECT_NEAR(transformed->bounds.right - transformed->bounds.left, 2 * kSide, 3) << "rendered at the release";
+    EXPECT_NEAR(transformed->bounds.right - transformed->bounds.left, 2 * kSide, 3)
+        << "rendered at the release";
 
     x_screen::screen shot;
     win32_present();
     ASSERT_TRUE(shot.grab_settled([] { x_input::pause_ms(20); }));
     std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/edit-ops");
     EXPECT_TRUE(shot.write("edit-ops/free_transform_xvfb.png"));
-    const int left = content.left + c->picture_window_rect.left, top = content.top + c->picture_window_rect.top;
-    auto screen_at = [&](int h, int v) { return shot.px[size_t(top + v) * shot.width + size_t(left + h)] & 0xFFFFFF; };
+    const int left = content.left + c->picture_window_rect.left,
+              top = content.top + c->picture_window_rect.top;
+    auto screen_at = [&](int h, int v) {
+        return shot.px[size_t(top + v) * shot.width + size_t(left + h)] & 0xFFFFFF;
+    };
     EXPECT_EQ(screen_at(kLeft + kSide + 40, kTop + kSide + 40), kBlue) << "the doubled layer shows";
     EXPECT_EQ(screen_at(kLeft + 2 * kSide + 20, kTop + 10), 0xFFFFFFu) << "the paper beyond it stays";
 }

@@ -71,7 +71,8 @@ class LayerTransform : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
         scripts_.start("layer_transform");
         mask_channel* m = nullptr;
-        ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(kHeight, kWidth, canvas_colour, kSelected, doc_, m));
+        ASSERT_NO_FATAL_FAILURE(
+            painted_document::build_canvas(kHeight, kWidth, canvas_colour, kSelected, doc_, m));
         ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, kLayerRect, layer_colour, layer_));
         discard_undo_lists(doc_);
     }
@@ -106,11 +107,13 @@ TEST_F(LayerTransform, EachCommandCompilesPrintsAndCompilesBack) {
     const char* const kTexts[] = {
         "free_transform\n",
         "commit_transform\n",
-        "set_transform retain_mask 1 interpolation 0 source_x  0.00000 source_y  0.00000 forwards_xx  2.00000 "
+        "set_transform retain_mask 1 interpolation 0 source_x  0.00000 source_y  0.00000 forwards_xx  "
+        "2.00000 "
         "forwards_xy  0.00000\nsettransform2 forwards_yx  0.00000 forwards_yy  1.50000 backwards_xx  0.50000 "
         "backwards_xy  0.00000\nsettransform3 backwards_yx  0.00000 backwards_yy  0.66667 dest_x 12.50000 "
         "dest_y  3.00000\n",
-        "set_duplicate_transform h_offset 100.00 v_offset 50.00 h_scale    1.500 v_scale    0.500 slant 10.00 "
+        "set_duplicate_transform h_offset 100.00 v_offset 50.00 h_scale    1.500 v_scale    0.500 slant "
+        "10.00 "
         "angle 30.00\n",
     };
     for (const char* text : kTexts) {
@@ -145,7 +148,8 @@ TEST_F(LayerTransform, FreeTransformTakesTheSourcePlaceAndShowsItExactly) {
     EXPECT_EQ(t->opacity, 0x8000);
     EXPECT_EQ(t->composite_method, 3);
     const layer_transform got = layer_transform_of(t);
-    const layer_transform want = about_corner(kOne, 0, 0, kOne, kLayerRect.left * kOne, kLayerRect.top * kOne);
+    const layer_transform want =
+        about_corner(kOne, 0, 0, kOne, kLayerRect.left * kOne, kLayerRect.top * kOne);
     EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
     const document_state::reading after = document_state::read(doc_);
     EXPECT_EQ(after, before) << document_state::first_difference(before, after);
@@ -165,8 +169,8 @@ TEST_F(LayerTransform, ScaleByTwoAndQuarterTurnRenderExactly) {
     struct row {
         const char* name;
         Fixed xx, xy, yx, yy;
-        Rect bounds;                  // canvas pixels the transformed source covers
-        int (*sx)(int dx, int dy);    // source column of the pixel dx, dy from the destination corner
+        Rect bounds;               // canvas pixels the transformed source covers
+        int (*sx)(int dx, int dy); // source column of the pixel dx, dy from the destination corner
         int (*sy)(int dx, int dy);
     };
     const Fixed dx0 = 30 * kOne, dy0 = 4 * kOne;
@@ -205,7 +209,8 @@ TEST_F(LayerTransform, ScaleByTwoAndQuarterTurnRenderExactly) {
 TEST_F(LayerTransform, CommittedTurnMatchesABilinearReference) {
     ASSERT_TRUE(begin_free_transform());
     const long double a = 30.0L * 3.14159265358979323846L / 180.0L;
-    const Fixed c = Fixed(std::lround(std::cos(a) * 65536.0L)), s = Fixed(std::lround(std::sin(a) * 65536.0L));
+    const Fixed c = Fixed(std::lround(std::cos(a) * 65536.0L)),
+                s = Fixed(std::lround(std::sin(a) * 65536.0L));
     const layer_transform turn = about_corner(c, -s, s, c, 20 * kOne, 5 * kOne);
     ASSERT_TRUE(apply_layer_transform(turn, false, 0));
     picture* transformed = current();
@@ -230,14 +235,14 @@ TEST_F(LayerTransform, CommittedTurnMatchesABilinearReference) {
             uint32_t got = 0;
             if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) got = pixel_at(x, y);
             for (int shift = 0; shift < 32; shift += 8) {
-                const long double top = channel(source_at(ix, iy), shift) * (1 - fx) +
-                                        channel(source_at(ix + 1, iy), shift) * fx;
+                const long double top =
+                    channel(source_at(ix, iy), shift) * (1 - fx) + channel(source_at(ix + 1, iy), shift) * fx;
                 const long double low = channel(source_at(ix, iy + 1), shift) * (1 - fx) +
                                         channel(source_at(ix + 1, iy + 1), shift) * fx;
                 const long double want = top * (1 - fy) + low * fy;
                 if (std::fabs(want - channel(got, shift)) > 2.0L && wrong++ < 5)
-                    ADD_FAILURE() << "pixel " << x << ", " << y << " channel " << shift << ": " << double(want)
-                                  << " against " << ((got >> shift) & 0xFF);
+                    ADD_FAILURE() << "pixel " << x << ", " << y << " channel " << shift << ": "
+                                  << double(want) << " against " << ((got >> shift) & 0xFF);
             }
             ++checked;
         }
@@ -280,7 +285,8 @@ TEST_F(LayerTransform, RefusalsChangeNothingAndRecordNothing) {
     };
     // In this order: the last leaves the layer transformed.
     const row rows[] = {
-        {"free transform without a layer", [](canvas* doc) { doc->current_layer = nullptr; }, "free_transform\n"},
+        {"free transform without a layer", [](canvas* doc) { doc->current_layer = nullptr; },
+         "free_transform\n"},
         {"commit without a layer", [](canvas* doc) { doc->current_layer = nullptr; }, "commit_transform\n"},
         {"commit of an ordinary layer", [](canvas*) {}, "commit_transform\n"},
         {"free transform of a transformed layer", [](canvas*) { ASSERT_TRUE(begin_free_transform()); },
@@ -305,7 +311,8 @@ TEST_F(LayerTransform, RefusalsChangeNothingAndRecordNothing) {
 TEST_F(LayerTransform, PlayedSetTransformUsesTheLayerOrigin) {
     ASSERT_TRUE(begin_free_transform());
     const int16_t id = scripts_.compile(
-        "set_transform retain_mask 0 interpolation 0 source_x 999.00000 source_y -999.00000 forwards_xx  1.00000 "
+        "set_transform retain_mask 0 interpolation 0 source_x 999.00000 source_y -999.00000 forwards_xx  "
+        "1.00000 "
         "forwards_xy  0.00000\nsettransform2 forwards_yx  0.00000 forwards_yy  1.00000 backwards_xx  1.00000 "
         "backwards_xy  0.00000\nsettransform3 backwards_yx  0.00000 backwards_yy  1.00000 dest_x  5.00000 "
         "dest_y  6.00000\n");

@@ -149,15 +149,35 @@ TEST_F(Placing, ADocumentWithLayersIsPlacedAsItsComposite) {
     EXPECT_EQ(pstring_text(placed->name), "Layered.rif");
 }
 
-TEST_F(Placing, NothingIsPlacedWithoutADocumentOrForATransformNotYetRendered) {
+// The placed layer keeps the picture as its source and shows it through the transform: scaled by 2 about
+// its corner, each pixel corner takes the source pixel nearest its backward image.
+TEST_F(Placing, AScaledPlacementShowsThePictureAtTwiceItsSize) {
+    layer_transform scaled = translation_transform(5 * kTransformOne, 6 * kTransformOne);
+    scaled.forwards_xx = scaled.forwards_yy = 2 * kTransformOne;
+    ASSERT_TRUE(place_document(scaled, test_picture(10, 12), false, false, pstr("/x/p.jpg").data()));
+    picture* placed = top();
+    EXPECT_GT(placed->transform_mode, 0);
+    EXPECT_EQ(placed->bounds.left, 5);
+    EXPECT_EQ(placed->bounds.top, 6);
+    EXPECT_EQ(placed->bounds.right, 5 + 24);
+    EXPECT_EQ(placed->bounds.bottom, 6 + 20);
+    int wrong = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 24; ++x)
+            if (layer_pixel(placed, 5 + x, 6 + y) != (picture_colour((x + 1) >> 1, (y + 1) >> 1) & 0x00FFFFFFu) &&
+                (x + 1) >> 1 < 12 && (y + 1) >> 1 < 10)
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Placing, NothingIsPlacedWithoutADocumentOrForATransformWithoutAnInverse) {
     const auto path = pstr("/x/p.jpg");
     current_canvas = nullptr;
     EXPECT_FALSE(place_picture(test_picture(10, 10), false, path.data()));
     current_canvas = c;
-    layer_transform scaled = translation_transform(0, 0);
-    scaled.forwards_xx = scaled.forwards_yy = 2 * kTransformOne;
-    scaled.backwards_xx = scaled.backwards_yy = kTransformOne / 2;
-    EXPECT_FALSE(place_document(scaled, test_picture(10, 10), false, false, path.data()));
+    layer_transform flat = translation_transform(0, 0);
+    flat.forwards_yy = 0;
+    EXPECT_FALSE(place_document(flat, test_picture(10, 10), false, false, path.data()));
     EXPECT_FALSE(place_document(translation_transform(32000 * kTransformOne, 0), test_picture(10, 10), false,
                                 false, path.data()))
         << "too far out for a layer's plane";
