@@ -259,6 +259,12 @@ void track_transform_drag(canvas* c, picture* layer, event_record* event, drag_k
         int16_t result = 0;
         Point moved = last;
         wait_mouse_change(window, &moved, &result);
+        if (result != kMoved) {
+            // The release ends the drag where the pointer let go, after moves the wait did not report.
+            saved_port keep;
+            set_port(window);
+            get_mouse(&moved);
+        }
         if (kind != drag_kind::rotate && guides_snap(c)) snap_to_guides(&moved);
         if (moved.h != last.h || moved.v != last.v) {
             last = moved;
