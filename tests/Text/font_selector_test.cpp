@@ -11,6 +11,7 @@
 
 #include "DrawKit/font_manager.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/Tollix/tollix_font.h"
 #include "Scripts/undo_steps.h"
@@ -174,6 +175,25 @@ TEST_F(FontSelectorTest, TheStylePopupFollowsTheTextsStyleAndAFamilyChangeStarts
     EXPECT_EQ(s->RunModal(true), 0);
     EXPECT_EQ(b->font, second);
     EXPECT_EQ(undo_step_count(doc), 5u);
+    close_font_selector(s);
+
+    // The second style picked from the Style pop-up by a click, then OK.
+    ASSERT_NE(set_font(b, first_of(with_two)), -1);
+    s = create_font_selector(nullptr, b, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->StyleIndex(), 1);
+    // The pop-up is the handler's own: its menu opens over the button, row 1 at the button's top.
+    Rect button{};
+    get_dialog_item(s->Dialog(), 4, nullptr, nullptr, &button);
+    const int16_t across = int16_t((button.left + button.right) / 2);
+    dialog_input::click_at(s->Dialog(), Point{int16_t((button.top + button.bottom) / 2), across});
+    dialog_input::click_at(s->Dialog(),
+                           Point{int16_t(button.top + popup_list_row_height * 3 / 2), across});
+    dialog_input::click_item(s->Dialog(), kItemOK);
+    EXPECT_EQ(s->RunModal(true), 1);
+    EXPECT_EQ(s->StyleIndex(), 2);
+    EXPECT_EQ(s->GetChosenFont(), second);
+    EXPECT_EQ(b->font, second);
     close_font_selector(s);
 }
 
