@@ -13,7 +13,7 @@
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_command_services.h"
 #include "EditOps/canvas_bounds.h"
-#include "EditOps/canvas_edit_commands.h"
+#include "EditOps/layer_rotation.h"
 #include "EditOps/feather_command.h"
 #include "EditOps/fill_command.h"
 #include "EditOps/canvas_flips.h"
@@ -303,7 +303,7 @@ void commit_plugin_floater_command(menu_item_record*) {
 }
 
 void rotate_command(menu_item_record*) {
-    rotate_selection_command();
+    ::rotate_command();
     remember_last_effect(kGuidOrientationRotate);
 }
 

@@ -44,6 +44,7 @@ namespace {
 
 constexpr int16_t kCanvasRotateOpcode = 339;
 constexpr int16_t kCanvasRotateCommand = kCanvasRotateOpcode;
+constexpr int16_t kLayerRotateCommand = 44;
 constexpr int32_t kRotateAngleBytes = 4;
 constexpr int16_t kTurnedSizeOutOfRange = 350; // the new size must be 1..32767 pixels on each side
 constexpr int16_t kRotatingTitle = 100;  // the progress text of a rotation
@@ -124,6 +125,17 @@ placed_turn place_turn(const document_turn& t, int32_t height, int32_t width, in
     p.inverse.yy = t.a.c;
     p.inverse.y0 = t.a.s * qh + t.a.c * qv + t.pivot_v - origin_v;
     return p;
+}
+
+// A layer turned about the pivot and then moved by less than a pixel each way so that its plane starts on a
+// whole pixel with its centre on the old plane's turned centre: pixels map to pixels at the quarter turns.
+placed_turn place_layer_turn(const document_turn& t, const picture* layer) {
+    const placed_turn rough = place_turn(t, layer->height, layer->width, layer->origin_h, layer->origin_v);
+    const double ch = layer->origin_h + layer->width / 2.0 - t.pivot_h, cv = layer->origin_v + layer->height / 2.0 - t.pivot_v;
+    document_turn aligned = t;
+    aligned.new_pivot_h += rough.origin_h + rough.width / 2.0 - (t.new_pivot_h + t.a.c * ch + t.a.s * cv);
+    aligned.new_pivot_v += rough.origin_v + rough.height / 2.0 - (t.new_pivot_v - t.a.s * ch + t.a.c * cv);
+    return place_turn(aligned, layer->height, layer->width, layer->origin_h, layer->origin_v);
 }
 
 // One plane (32-bit pixels, channel by channel; or 32-bit values as numbers) sampled bilinearly into the
@@ -359,6 +371,10 @@ constexpr script_command kCanvasRotateCommands[] = {
 
 } // namespace
 
+double normalized_turn_degrees(double degrees) {
+    return turn_degrees(degrees);
+}
+
 void rotated_size(int32_t height, int32_t width, double degrees, int32_t* new_height, int32_t* new_width) {
     turned_size(height, width, angle_of(degrees), new_height, new_width);
 }
@@ -406,17 +422,14 @@ bool rotate_canvas(double degrees) {
     return true;
 }
 
-void run_canvas_rotate_dialog() {
-    canvas* c = current_canvas;
-    if (c == nullptr) return;
+bool ask_rotate_angle(double preset_degrees, double* degrees) {
     WindowPtr dialog = open_centered_dialog(kRotateDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (dialog == nullptr) {
         report_error(message_out_of_memory);
-        return;
+        return false;
     }
-    // The field starts at the view's turn, in degrees.
     char text[32];
-    std::snprintf(text, sizeof text, "%7.1f", c->view_angle / 65536.0 * 180.0 / std::numbers::pi);
+    std::snprintf(text, sizeof text, "%7.1f", preset_degrees);
     set_dialog_item_string(dialog, kRotateAngleItem, text);
     EditControlHelper arrows(dialog);
     try {
@@ -458,10 +471,71 @@ void run_canvas_rotate_dialog() {
     restore_keyboard_mode(keyboard);
     close_dialog(dialog);
     set_modal_menu_state(false);
-    if (accepted)
-        (void)rotate_canvas(turn_degrees(angle));
+    if (accepted) *degrees = turn_degrees(angle);
+    return accepted;
+}
+
+void run_canvas_rotate_dialog() {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    // The field starts at the view's turn, in degrees.
+    double angle = 0.0;
+    if (ask_rotate_angle(c->view_angle / 65536.0 * 180.0 / std::numbers::pi, &angle))
+        (void)rotate_canvas(angle);
     else
         update_last_effect_items();
+}
+
+bool rotate_pixel_layers(std::span<picture* const> layers, double degrees, double pivot_h, double pivot_v) {
+    canvas* c = current_canvas;
+    if (c == nullptr || c->frame_stack != nullptr || !std::isfinite(degrees)) return false;
+    const turn_angle a = angle_of(turn_degrees(degrees));
+    const document_turn t{a, pivot_h, pivot_v, pivot_h, pivot_v};
+    std::vector<picture*> turning;
+    int32_t rows_total = 0, rows_done = 0;
+    for (picture* layer : layers) {
+        if (layer == nullptr || !is_pixel_layer_kind(layer->kind)) continue;
+        const placed_turn p = place_layer_turn(t, layer);
+        if (!turn_fits(p.height, p.width)) {
+            report_error(kTurnedSizeOutOfRange);
+            return false;
+        }
+        rows_total += p.height;
+        turning.push_back(layer);
+    }
+    if (turning.empty()) return false;
+    set_user_abort_latched(false);
+    if (!begin_undo_record(c, undo_kind_canvas_rotated, kLayerRotateCommand, false)) {
+        report_error(message_no_memory_for_undo);
+        return false;
+    }
+    undo_record* r = newest_undo_record();
+    bool turned = r != nullptr;
+    {
+        scoped_progress progress(kRotatingTitle);
+        for (picture* layer : turning) {
+            if (!turned) break;
+            const placed_turn p = place_layer_turn(t, layer);
+            // The mask moves with its layer.
+            const document_turn moved{{p.c, p.s}, p.pivot_h, p.pivot_v, p.new_pivot_h, p.new_pivot_v};
+            turned = turn_picture(r, layer, p, false, &rows_done, rows_total) &&
+                     (layer->layer_mask == nullptr || turn_mask(c, layer->layer_mask, moved, layer->layer_mask->fill));
+        }
+    }
+    if (!turned) {
+        // What was turned goes back with the step, and the step goes.
+        perform_undo(true);
+        set_user_abort_latched(false);
+        return false;
+    }
+    for (picture* layer : layers_in(c, true))
+        if (layer->kind == picture_kind_group) compute_group_bounds(layer);
+    commit_undo_record();
+    mark_thumbnails_dirty(c, true);
+    const Rect whole{0, 0, c->height, c->width};
+    invalidate_canvas_rect(c, &whole);
+    c->changed = 1;
+    return true;
 }
 
 std::span<const script_command_handler> canvas_rotate_script_handlers() {

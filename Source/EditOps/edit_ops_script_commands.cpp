@@ -6,6 +6,7 @@
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/canvas_flips.h"
 #include "EditOps/canvas_rotation.h"
+#include "EditOps/layer_rotation.h"
 #include "EditOps/crop_actions.h"
 #include "EditOps/picture_flips.h"
 #include "EditOps/channel_clear_invert.h"
@@ -150,7 +151,7 @@ std::span<const script_command_handler> edit_ops_script_handlers() {
     static const std::vector<script_command_handler> all = [] {
         std::vector<script_command_handler> list;
         for (std::span<const script_command_handler> part :
-             {script_command_handlers<kEditOpsCommands>::list(), canvas_rotate_script_handlers(),
+             {script_command_handlers<kEditOpsCommands>::list(), canvas_rotate_script_handlers(), rotate_script_handlers(),
               channel_clear_invert_script_handlers(), canvas_flip_script_handlers(), picture_flip_script_handlers(),
               crop_script_handlers(), paint_bucket_script_handlers(), generate_mask_script_handlers(),
               scale_selection_script_handlers(), feather_script_handlers(), picture_shift_script_handlers(),

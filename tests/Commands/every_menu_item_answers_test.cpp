@@ -177,7 +177,6 @@ const inert_item kInertItems[] = {
     {"Effects > Esoterica > Pop Art Fill", "Effects: Pop Art Fill"},
     {"Effects > Esoterica > Make Mosaic", "Effects: Make Mosaic"},
     {"Effects > Esoterica > Make Tesselation", "Effects: Make Tesselation"},
-    {"Effects > Orientation > Rotate", "EditOps: Rotate"},
     {"Effects > Orientation > Distort", "EditOps: Distort"},
     {"Color > Add Current Color To Color Set", "Color: Add Current Color To Color Set"},
     {"Color > Standard Colors", "Color: Standard Colors"},

@@ -1,15 +1,21 @@
 // Turning the whole document: the quarter and half turns move every canvas pixel, mask value and layer
 // exactly (a layer to its turned place), other angles give the turned size with the old content in the
 // middle; one undo step gives every byte, size and place back and redo repeats it; the turn records
-// "canvas_rotate", whose line compiles, prints, compiles back and plays.
+// "canvas_rotate", whose line compiles, prints, compiles back and plays. A layer turn moves only the selected
+// layer about its centre, exactly at a quarter turn and by bilinear sampling otherwise, as one undo step;
+// "rotate" records, prints and plays the same way.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "EditOps/canvas_rotation.h"
+#include "EditOps/layer_rotation.h"
+#include "EditOps/rotation_state.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -234,6 +240,172 @@ TEST_F(CanvasRotation, APlayedAngleOutOfRangeTurnsNothing) {
         const int16_t played = scripts_.recorded([&] { EXPECT_TRUE(scripts_.play(id)); });
         EXPECT_TRUE(scripts_.bytes_of(played).empty());
         ++id;
+    }
+    EXPECT_EQ(undo_step_count(doc_), 0u);
+    const document_state::reading after = document_state::read(doc_);
+    EXPECT_EQ(after, before) << document_state::first_difference(before, after);
+}
+
+// The whole plane of a layer with its place on the canvas.
+struct layer_plane {
+    int16_t origin_h, origin_v, height, width;
+    uint32_t background;
+    std::vector<uint32_t> pixels;
+};
+
+layer_plane plane_of(const picture* layer) {
+    layer_plane p{layer->origin_h, layer->origin_v, layer->height, layer->width, 0, {}};
+    IPictureDatabase* db = slot_database(layer->image_plane);
+    p.background = db->GetConstValue();
+    p.pixels.resize(size_t(p.height) * size_t(p.width));
+    for (int16_t y = 0; y < p.height; ++y)
+        db->pb_get(y, 0, p.width, p.pixels.data() + size_t(y) * size_t(p.width));
+    return p;
+}
+
+// The colour of the old plane at the plane point (u, v) (pixel centres at whole numbers), channel by channel
+// between the four pixels around it, the plane's constant outside it.
+double bilinear_channel(const layer_plane& p, double u, double v, int shift) {
+    const auto at = [&](int x, int y) -> double {
+        const uint32_t c = x >= 0 && y >= 0 && x < p.width && y < p.height ? p.pixels[size_t(y * p.width + x)]
+                                                                          : p.background;
+        return double((c >> shift) & 0xFF);
+    };
+    const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+    const double fu = u - x0, fv = v - y0;
+    const double top = at(x0, y0) * (1 - fu) + at(x0 + 1, y0) * fu;
+    const double bottom = at(x0, y0 + 1) * (1 - fu) + at(x0 + 1, y0 + 1) * fu;
+    return top * (1 - fv) + bottom * fv;
+}
+
+class LayerRotation : public CanvasRotation {
+  protected:
+    bool turn(float degrees) {
+        rotate_angle = degrees;
+        return apply_rotation();
+    }
+    picture* layer() const { return doc_->current_layer; }
+};
+
+// A quarter turn moves the selected layer's pixels exactly about its centre, leaving the canvas as it was;
+// undo gives every byte back and redo repeats it.
+TEST_F(LayerRotation, AQuarterTurnMovesTheLayerExactlyAboutItsCentreAndUndoes) {
+    for (int degrees : {90, -90, 180}) {
+        SCOPED_TRACE(degrees);
+        ASSERT_NO_FATAL_FAILURE(build());
+        const document_state::reading before = document_state::read(doc_);
+        ASSERT_TRUE(turn(float(degrees)));
+        const document_state::reading after = document_state::read(doc_);
+        EXPECT_EQ(after.canvas_pixels, before.canvas_pixels);
+        EXPECT_EQ(after.masks, before.masks);
+        ASSERT_EQ(after.layers.size(), 1u);
+        const int lw = kTurnLayer.right - kTurnLayer.left, lh = kTurnLayer.bottom - kTurnLayer.top;
+        EXPECT_EQ(after.layers[0].pixels, turned_rows(before.layers[0].pixels, lw, lh, degrees));
+        const bool quarter = degrees != 180;
+        const auto& l = after.layers[0];
+        EXPECT_EQ(l.right - l.left, quarter ? lh : lw);
+        EXPECT_EQ(l.bottom - l.top, quarter ? lw : lh);
+        // The centre stays within half a pixel of where it was.
+        EXPECT_LE(std::abs((l.left + l.right) - (kTurnLayer.left + kTurnLayer.right)), 1);
+        EXPECT_LE(std::abs((l.top + l.bottom) - (kTurnLayer.top + kTurnLayer.bottom)), 1);
+        EXPECT_EQ(undo_step_count(doc_), 1u);
+
+        ASSERT_TRUE(perform_undo(false));
+        const document_state::reading undone = document_state::read(doc_);
+        EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+        ASSERT_TRUE(perform_redo());
+        const document_state::reading redone = document_state::read(doc_);
+        EXPECT_EQ(redone, after) << document_state::first_difference(after, redone);
+        dispose_document();
+    }
+}
+
+// At 30 degrees each new pixel is the old plane sampled bilinearly at its centre turned back about the
+// planes' centres (within one level per channel for the 16-bit weights); the new plane has the turned size
+// and its centre lies within half a pixel of the old plane's centre turned about the layer's centre.
+TEST_F(LayerRotation, ThirtyDegreesSamplesTheOldPlaneAtEachTurnedBackCentre) {
+    ASSERT_NO_FATAL_FAILURE(build());
+    const layer_plane old = plane_of(layer());
+    const double pivot_h = (kTurnLayer.left + kTurnLayer.right) / 2.0, pivot_v = (kTurnLayer.top + kTurnLayer.bottom) / 2.0;
+    ASSERT_TRUE(turn(30.0f));
+    const layer_plane now = plane_of(layer());
+    const double a = 30.0 * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
+    EXPECT_EQ(now.width, int(std::trunc(old.width * c + old.height * s + 0.5)));
+    EXPECT_EQ(now.height, int(std::trunc(old.width * s + old.height * c + 0.5)));
+    // Positive angles turn counter-clockwise on the screen: (dx, dy) goes to (c dx + s dy, -s dx + c dy).
+    const double oh = old.origin_h + old.width / 2.0 - pivot_h, ov = old.origin_v + old.height / 2.0 - pivot_v;
+    EXPECT_LE(std::abs(now.origin_h + now.width / 2.0 - (pivot_h + c * oh + s * ov)), 0.5);
+    EXPECT_LE(std::abs(now.origin_v + now.height / 2.0 - (pivot_v - s * oh + c * ov)), 0.5);
+    int worst = 0;
+    for (int y = 0; y < now.height; ++y)
+        for (int x = 0; x < now.width; ++x) {
+            const double dx = x + 0.5 - now.width / 2.0, dy = y + 0.5 - now.height / 2.0;
+            const double u = old.width / 2.0 + c * dx - s * dy - 0.5, v = old.height / 2.0 + s * dx + c * dy - 0.5;
+            const uint32_t got = now.pixels[size_t(y * now.width + x)];
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, int(std::lround(std::abs(double((got >> shift) & 0xFF) -
+                                                                 bilinear_channel(old, u, v, shift)))));
+        }
+    EXPECT_LE(worst, 1);
+    EXPECT_EQ(undo_step_count(doc_), 1u);
+}
+
+// Memory running out anywhere in a layer turn leaves the document as it was with no step and no token, or
+// gives the whole turn, which undo takes back exactly.
+TEST_F(LayerRotation, MemoryRunningOutPartWayLeavesTheDocumentOrAnUndoableTurn) {
+    bool refused = false;
+    for (int32_t fail_at = 1; fail_at <= 30; ++fail_at) {
+        SCOPED_TRACE(fail_at);
+        ASSERT_NO_FATAL_FAILURE(build());
+        const int16_t line = scripts_.compile("rotate 30\n");
+        ASSERT_GE(line, 0);
+        const document_state::reading before = document_state::read(doc_);
+        const int16_t id = scripts_.recorded([&] {
+            set_memory_fail_countdown(fail_at);
+            (void)scripts_.play(line);
+            set_memory_fail_countdown(0);
+        });
+        const document_state::reading after = document_state::read(doc_);
+        if (after == before) {
+            refused = true;
+            EXPECT_EQ(undo_step_count(doc_), 0u);
+            EXPECT_TRUE(scripts_.bytes_of(id).empty());
+        } else {
+            ASSERT_TRUE(perform_undo(false));
+            const document_state::reading undone = document_state::read(doc_);
+            EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+        }
+        dispose_document();
+    }
+    EXPECT_TRUE(refused);
+}
+
+// "rotate" records the angle brought into (-180, 180]; its line compiles, prints and compiles back, and
+// plays as one undo step; a played angle that is not a number or lies outside -360..360 turns nothing.
+TEST_F(LayerRotation, TheRotateTokenRoundTripsPlaysAndRefusesBadAngles) {
+    stored_scripts::expect_text_round_trip("rotate 90\n", {0x00, 0x2c, 0, 0, 0, 0, 0, 12, 0x42, 0xb4, 0, 0},
+                                           "rotate  90.00\n");
+    ASSERT_NO_FATAL_FAILURE(build());
+    const int16_t line = scripts_.compile("rotate 270\n");
+    ASSERT_GE(line, 0);
+    const int16_t id = scripts_.recorded([&] { EXPECT_TRUE(scripts_.play(line)); });
+    EXPECT_EQ(scripts_.bytes_of(id), (bytes{0x00, 0x2c, 0, 0, 0, 0, 0, 12, 0xc2, 0xb4, 0, 0}));
+    EXPECT_EQ(undo_step_count(doc_), 1u);
+    EXPECT_EQ(layer()->bounds.right - layer()->bounds.left, kTurnLayer.bottom - kTurnLayer.top);
+    dispose_document();
+
+    ASSERT_NO_FATAL_FAILURE(build());
+    const document_state::reading before = document_state::read(doc_);
+    const bytes tokens[] = {{0x00, 0x2c, 0, 0, 0, 0, 0, 12, 0x7f, 0xc0, 0, 0},  // not a number
+                            {0x00, 0x2c, 0, 0, 0, 0, 0, 12, 0x44, 0x7a, 0, 0},  // 1000 degrees
+                            {0x00, 0x2c, 0, 0, 0, 0, 0, 12, 0xc3, 0xb5, 0, 0}}; // -362 degrees
+    int16_t raw = 710;
+    for (const bytes& token : tokens) {
+        SCOPED_TRACE(raw);
+        stored_scripts::store_raw(scripts_.ref, raw, token);
+        const int16_t played = scripts_.recorded([&] { EXPECT_TRUE(scripts_.play(raw)); });
+        EXPECT_TRUE(scripts_.bytes_of(played).empty());
+        ++raw;
     }
     EXPECT_EQ(undo_step_count(doc_), 0u);
     const document_state::reading after = document_state::read(doc_);

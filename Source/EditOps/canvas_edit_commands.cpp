@@ -1,3 +1,0 @@
-#include "EditOps/canvas_edit_commands.h"
-
-void rotate_selection_command() {}
