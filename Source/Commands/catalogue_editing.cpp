@@ -519,7 +519,7 @@ constexpr catalogue_row kRows[] = {
     {166, {kGuidLayersRevertToOriginal, 275, revert_to_original_command, condition_rule_state}},
     {171, {kGuidLayersConvertTextToShapes, 76, convert_text_command, condition_rule_state}},
     {207, {kGuidEditPasteIntoNewImage, 242, paste_new_image_command, condition_rule_state}},
-    {208, {kGuidEditClear, 55, clear_menu_command, condition_rule_state}},
+    {208, {kGuidEditClear, 55, clear_menu_command, clear_state}},
     {209, {kGuidInvokeCurrentPluginFloater, 174, invoke_plugin_floater_command, condition_rule_state}},
     {210, {kGuidCommitPluginFloater, 70, commit_plugin_floater_command, condition_rule_state}},
     {230, {kGuidOrientationRotate, 277, rotate_command, condition_rule_state}},

@@ -28,6 +28,7 @@
 #include "Scripts/script_recording.h"
 #include "Selections/selection_marquee_text.h"
 #include "Shapes/shape_marquee.h"
+#include "Text/text_layer.h"
 
 namespace {
 
@@ -1605,6 +1606,16 @@ void float_selection_state(menu_item_record* record) {
         enable_menu_item(menu, record->item);
     else
         disable_menu_item(menu, record->item);
+}
+
+void clear_state(menu_item_record* record) {
+    condition_rule_state(record);
+    if (!record || !record->active || g_app.menus_modal) return;
+    const canvas* c = current_canvas;
+    picture* layer = c ? c->current_layer : nullptr;
+    if (layer && layer->kind == picture_kind_text && layer->selected && current_tool_kind == tool_kind_text &&
+        text_has_selection(as_text(layer)->block))
+        enable_menu_item(get_menu_by_id(record->menu_id), record->item);
 }
 
 void select_parent_group_state(menu_item_record* record) {

@@ -15,6 +15,9 @@ void function_keys_state(menu_item_record* record);
 void tracing_paper_state(menu_item_record* record);
 // Float and Make Selection Color Set: need a selection to float, and a current layer that is not wet.
 void float_selection_state(menu_item_record* record);
+// Clear: as its condition table row, and enabled besides while the text tool edits selected characters
+// of the current text layer (the text layer bars it otherwise).
+void clear_state(menu_item_record* record);
 // Select Parent Group: enabled while the current layer lies in a group.
 void select_parent_group_state(menu_item_record* record);
 // Iterative Save: disabled while a frame stack is current, else as Save File.

@@ -274,6 +274,8 @@ bool text_editor_command(int16_t command) {
         return text_editor_paste();
     case kClearCommand:
         return text_editor_clear();
+    case kSelectAllCommand:
+        return text_editor_select_all();
     default:
         return false;
     }

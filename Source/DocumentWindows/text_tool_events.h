@@ -31,7 +31,7 @@ bool text_editor_cut();
 bool text_editor_paste();
 bool text_editor_clear();
 bool text_editor_select_all();
-// The clipboard command of the opcode (cut, copy, paste or clear) on the text being edited.
+// The clipboard command of the opcode (cut, copy, paste, clear or select all) on the text being edited.
 bool text_editor_command(int16_t command);
 // Takes a key for the text tool while it is current and a selected text layer is current: true when the
 // key was an edit of the text (or a code 0, which is ignored); Enter, function keys, the other control

@@ -13,6 +13,8 @@ constexpr int16_t kCopyCommand = 38;
 constexpr int16_t kPasteCommand = 39;
 constexpr int16_t kPasteIntoNewPictureCommand = 40;
 constexpr int16_t kClearCommand = 41;
+// Select All's command number, for the text editor's share of it (clipboard_layer.h edit_text).
+constexpr int16_t kSelectAllCommand = 296;
 
 // Copies the selected area of the current layer (or the canvas), or with no selection the whole current
 // layer, into a new clipboard picture, which replaces the old one only when it was made; empties the

@@ -67,11 +67,14 @@ struct clipboard_picture_ops {
     // Delete command's work). Filled in by DocumentWindows (register_clipboard_window_ops).
     void (*clear_shape_layer)(canvas* c, picture* layer);
     // While the text tool edits a text layer the clipboard commands are the text's: the command's opcode
-    // (cut, copy, paste, clear) done on the edited text; false, nothing done, when no text is being
-    // edited. Filled in by DocumentWindows (register_clipboard_window_ops).
+    // (cut, copy, paste, clear, select all) done on the edited text; false, nothing done, when no text is
+    // being edited. Filled in by DocumentWindows (register_clipboard_window_ops).
     bool (*edit_text)(int16_t command);
 };
 extern clipboard_picture_ops clipboard_pictures;
+
+// The command done on the text being edited through edit_text; false when no text is being edited.
+bool text_edited(int16_t command);
 
 // Releases the clipboard picture (null afterwards).
 void release_clipboard_layer();

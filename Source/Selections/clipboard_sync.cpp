@@ -601,11 +601,11 @@ void clear_mask_area(canvas* c, channel_entry* entry, const operation_area& op, 
     if (clipboard_pictures.invalidate) clipboard_pictures.invalidate(c, &op.area);
 }
 
+} // namespace
+
 bool text_edited(int16_t command) {
     return clipboard_pictures.edit_text && clipboard_pictures.edit_text(command);
 }
-
-} // namespace
 
 bool copy_selection() {
     canvas* c = current_canvas;

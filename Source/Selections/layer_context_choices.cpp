@@ -7,6 +7,8 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Pictures/layer_tree.h"
+#include "Selections/clipboard_commands.h"
+#include "Selections/clipboard_layer.h"
 #include "Selections/layer_drop.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_services.h"
@@ -69,6 +71,8 @@ void do_select_all(bool drop_layers) {
     canvas* c = current_canvas;
     if (c == nullptr) return;
     if (drop_layers) drop_every_layer(c);
+    // While the text tool edits a text layer, Select All selects its characters instead.
+    if (text_edited(kSelectAllCommand)) return;
     clear_selection(c);
     const Rect whole{0, 0, c->height, c->width};
     (void)make_rectangle_selection(&whole, 0, true);

@@ -145,6 +145,10 @@ bool text_is_empty(const text_block* b) {
     return b->placement == nullptr || b->placement->IsEmpty();
 }
 
+bool text_has_selection(const text_block* b) {
+    return b->placement != nullptr && b->placement->sel_start != b->placement->sel_end;
+}
+
 // ---- Position ---------------------------------------------------------------------------------------
 
 void set_text_origin(text_layer* layer, int32_t dx, int32_t dy) {

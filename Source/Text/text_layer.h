@@ -39,6 +39,8 @@ void name_text_layer_after_text(text_layer* layer);
 // Deletes the block and frees the record; the layer disposal of the pictures code frees the note first.
 void dispose_text_layer(text_layer* layer);
 bool text_is_empty(const text_block* b);
+// True when some characters of the text are selected (not just a caret placed).
+bool text_has_selection(const text_block* b);
 
 // Position.
 // Moves the text by a 16.16 offset rounded to whole pixels, then updates the layer's bounds.

@@ -17,9 +17,11 @@
 
 #include "AppShell/main_loop.h"
 #include "Base/current_document.h"
+#include "Base/menu_state.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
@@ -31,6 +33,7 @@
 #include "Text/text_placement.h"
 #include "support/beside_program.h"
 #include "support/current_text.h"
+#include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
 #include "support/scenario_menu.h"
 #include "support/sdl_run.h"
@@ -149,6 +152,62 @@ TEST(TextClipboard, DISABLED_SelectCopyPasteCutWithInjectedInput) {
 
 TEST(TextClipboard, SelectCopyPasteCutWithInjectedInput) {
     program_scenario::run("TextClipboard", "SelectCopyPasteCutWithInjectedInput");
+}
+
+// Whether the Edit menu shows Clear greyed: the menu is opened from its title, as a click does, and
+// closed with Escape, its items' states set as it opens.
+bool edit_clear_greyed() {
+    HMENU bar = GetMenu(g_shell.frame_window);
+    for (int m = 0; bar && m < GetMenuItemCount(bar); ++m) {
+        if (frame_menu_items::item_index(GetSubMenu(bar, m), "Copy") < 0) continue;
+        RECT r{};
+        EXPECT_TRUE(win32_menu_bar_title_rect(g_shell.frame_window, m, &r));
+        display::inject_key_down(VK_ESCAPE);
+        menu_select(Point{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)});
+        for (const frame_menu_items::item_row& row : frame_menu_items::rows_of(GetSubMenu(bar, m)))
+            if (row.text == "Clear") return row.greyed;
+    }
+    ADD_FAILURE() << "no Clear beside Copy";
+    return true;
+}
+
+// Typing in a new text layer, Select > Select All selects all its characters (the canvas keeps no pixel
+// selection) and Edit > Clear, offered then, takes them out in one undo step.
+TEST(TextClipboard, DISABLED_SelectAllThenClearFromTheEditMenu) {
+    ASSERT_TRUE(start_shell());
+    event_loop_state state{};
+    ASSERT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    canvas* c = current_canvas;
+    ASSERT_NE(c, nullptr);
+    program_scenario::run_passes(state, 30);
+    select_tool(tool_kind_text);
+    const Point o = port_global_origin(static_cast<GrafPtr>(c->window));
+    const Rect& pic = c->picture_window_rect;
+    program_scenario::click_at(o.h + pic.left + 60, o.v + pic.top + 100);
+    ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == ""; })) << "the click made a text layer";
+    for (char ch : std::string("Hello AV")) {
+        const int vk = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
+        display::inject_key_down(vk, static_cast<unsigned char>(ch), 0);
+        display::inject_key_up(vk, 0);
+    }
+    ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == "Hello AV"; })) << current_layer_text(c);
+    const CTextPlacement* p = as_text(static_cast<layer_header*>(c->current_layer))->block->placement;
+    EXPECT_TRUE(edit_clear_greyed()) << "nothing selected, the caret only";
+
+    program_scenario::choose_menu_item({"Select", "Select All"});
+    ASSERT_TRUE(run_until(state, [&] { return p->sel_start == 0 && p->sel_end == 8; }))
+        << p->sel_start << ".." << p->sel_end;
+    EXPECT_FALSE(c->selection_mask_present) << "the text's characters are selected, not the canvas";
+    EXPECT_FALSE(edit_clear_greyed()) << "selected characters can be cleared";
+
+    program_scenario::choose_menu_item({"Edit", "Clear"});
+    ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == ""; })) << current_layer_text(c);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(current_layer_text(c), "Hello AV");
+}
+
+TEST(TextClipboard, SelectAllThenClearFromTheEditMenu) {
+    program_scenario::run("TextClipboard", "SelectAllThenClearFromTheEditMenu");
 }
 
 TEST(TextClipboard, DISABLED_SelectCopyPasteCutUnderXvfb) {
