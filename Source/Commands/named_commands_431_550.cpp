@@ -61,18 +61,18 @@ const named_case_row kCases[] = {
     {470,
      [](call_t c) {
          int16_t index;
-         if (control_index(c.control, &index)) set_text_tool_align(static_cast<int16_t>(2 - index));
+         if (control_index(c.control, &index)) set_text_align(static_cast<int16_t>(2 - index));
      }},
     {476,
      [](call_t c) {
          int16_t index;
          if (!control_index(c.control, &index)) return;
          set_text_tool_font(static_cast<int16_t>(index + 1));
-         apply_text_tool_font();
+         commit_text_font();
      }},
-    {477, [](call_t c) { value_case(c, set_text_tool_leading, apply_text_tool_leading); }},
-    {479, [](call_t c) { value_case(c, set_text_tool_point_size, apply_text_tool_point_size); }},
-    {482, [](call_t c) { value_case(c, set_text_tool_tracking, apply_text_tool_tracking); }},
+    {477, [](call_t c) { value_case(c, set_text_tool_leading, commit_text_leading); }},
+    {479, [](call_t c) { value_case(c, set_text_tool_point_size, commit_text_point_size); }},
+    {482, [](call_t c) { value_case(c, set_text_tool_tracking, commit_text_tracking); }},
     {483, [](call_t c) { index_case(c, select_tool_by_index); }},
     {485, [](call_t c) { value_case(c, set_wand_feather); }},
     {487, [](call_t c) { value_case(c, set_wand_tolerance); }},

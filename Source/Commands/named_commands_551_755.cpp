@@ -136,27 +136,27 @@ void reset_crop(call_t) {
 }
 
 void reset_text_tool(call_t) {
-    set_text_tool_shadow_state(0);
-    set_text_tool_settings_for(0);
-    set_text_tool_align(0);
+    set_text_shadow_state(0);
+    set_text_settings_target(0);
+    set_text_align(0);
     set_text_tool_blur(0);
-    apply_text_tool_blur();
+    commit_text_blur();
     set_text_tool_blur_direction(0);
-    apply_text_tool_blur_direction();
-    set_text_tool_composite_method(0);
-    set_text_tool_curve_style(0);
+    commit_text_blur_direction();
+    set_text_composite_method(0);
+    set_text_curve_style(0);
     set_text_tool_curve_centering(0);
-    apply_text_tool_curve_centering();
+    commit_text_curve_centering();
     set_text_tool_font(1);
-    apply_text_tool_font();
+    commit_text_font();
     set_text_tool_leading(kOne);
-    apply_text_tool_leading();
+    commit_text_leading();
     set_text_tool_opacity(kOne);
-    apply_text_tool_opacity();
+    commit_text_opacity();
     set_text_tool_point_size(24 * kOne);
-    apply_text_tool_point_size();
+    commit_text_point_size();
     set_text_tool_tracking(0);
-    apply_text_tool_tracking();
+    commit_text_tracking();
 }
 
 void grid_presets_popup(call_t c) {

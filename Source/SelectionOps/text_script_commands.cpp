@@ -875,7 +875,7 @@ text_layer* make_text_layer_at(canvas* doc, int32_t x, int32_t y) {
     finish_text_layer_edit(doc);
     refresh_text_layer(made->block);
     // A new text is styled as text, not as its shadow.
-    set_text_tool_settings_for(0);
+    set_text_settings_target(0);
     return made;
 }
 

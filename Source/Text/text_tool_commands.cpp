@@ -2,40 +2,106 @@
 
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_text_steps.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
+#include "Text/text_script_tokens.h"
 #include "Text/text_tool_settings.h"
 
 namespace {
+
 void keep(int32_t* setting, int32_t value, int16_t element) {
     *setting = value;
     set_element_value(element, value, false);
 }
+
+text_layer* current_text() {
+    canvas* doc = nullptr;
+    text_layer* layer = nullptr;
+    return get_current_text_layer(doc, layer) && layer->block != nullptr ? layer : nullptr;
+}
+
+// One undo step of the text parameter command holding the layer as it is now.
+void save_layer_step(text_layer* layer) {
+    begin_command_undo(kTextParameterChangeCommand);
+    undo_save_text_layer(layer);
+    commit_undo_record();
+}
+
+float as_float(int32_t setting) {
+    return static_cast<float>(setting) / 65536.0f;
+}
+
+// A block value as a 16.16 setting: x 65536 + 0.5, truncated toward zero.
+int32_t as_setting(float v) {
+    return static_cast<int32_t>(v * 65536.0f + 0.5f);
+}
+
+using block_setter = int32_t (*)(text_block*, float);
+
+// The commit of a slider: the setting handed to the text's setter (or, with the shadow as the target,
+// the shadow's; a null setter for the target leaves the block alone), then one token and the change
+// invalidated.
+void commit_slider(int32_t setting, block_setter text, block_setter shadow) {
+    text_layer* layer = current_text();
+    if (layer == nullptr) return;
+    save_layer_step(layer);
+    block_setter set = g_text_tool.settings_target == 0 ? text : g_text_tool.settings_target == 1 ? shadow : nullptr;
+    if (set != nullptr) (void)set(layer->block, as_float(setting));
+    record_text_parameter_change(layer);
+    refresh_text_layer(layer->block);
+}
+
+// Ends a choice setter on a layer: the layer refreshed and the change recorded.
+void finish_choice(text_layer* layer) {
+    refresh_text_layer(layer->block);
+    record_text_parameter_change(layer);
+}
+
+// The target-dependent settings from the layer's text (target 0) or shadow (1) fields.
+void load_target_values(const text_block* b) {
+    const bool shadow = g_text_tool.settings_target == 1;
+    g_text_tool.opacity = as_setting(shadow ? b->shadow_opacity : b->opacity);
+    g_text_tool.blur = as_setting(shadow ? b->shadow_blur : b->blur);
+    g_text_tool.blur_direction = as_setting(shadow ? b->shadow_motion_dir : b->motion_dir);
+    g_text_tool.composite_method = shadow ? b->shadow_composite_method : b->composite_method;
+    g_text_tool.directional_blur = (shadow ? b->shadow_blur_method : b->blur_method) != 0;
+}
+
+void show_target_values() {
+    set_element_value(kElementTextOpacity, g_text_tool.opacity, false);
+    set_element_value(kElementTextBlur, g_text_tool.blur, false);
+    set_element_value(kElementTextBlurDirection, g_text_tool.blur_direction, false);
+    enable_element(g_text_tool.directional_blur != 0, kElementTextBlurDirection, false);
+    set_element_short_value(kElementTextCompositeMethod, g_text_tool.composite_method, false);
+    set_element_state(kElementTextDirectionalBlur, g_text_tool.directional_blur != 0, false);
+    redraw_element(kElementPBTextColorSelector, false);
+}
+
 } // namespace
 
 void set_text_tool_point_size(int32_t v) {
-    keep(&g_text_tool.point_size, v, 334);
+    keep(&g_text_tool.point_size, v, kElementTextPointSize);
 }
 void set_text_tool_leading(int32_t v) {
-    keep(&g_text_tool.leading, v, 332);
+    keep(&g_text_tool.leading, v, kElementTextLeading);
 }
 void set_text_tool_tracking(int32_t v) {
-    keep(&g_text_tool.tracking, v, 337);
+    keep(&g_text_tool.tracking, v, kElementTextTracking);
 }
 void set_text_tool_opacity(int32_t v) {
-    keep(&g_text_tool.opacity, v, 333);
+    keep(&g_text_tool.opacity, v, kElementTextOpacity);
 }
 void set_text_tool_blur(int32_t v) {
-    keep(&g_text_tool.blur, v, 325);
+    keep(&g_text_tool.blur, v, kElementTextBlur);
 }
 void set_text_tool_blur_direction(int32_t v) {
-    keep(&g_text_tool.blur_direction, v, 326);
+    keep(&g_text_tool.blur_direction, v, kElementTextBlurDirection);
 }
 void set_text_tool_curve_centering(int32_t v) {
-    keep(&g_text_tool.curve_centering, v, 328);
-}
-
-void set_text_tool_align(int16_t alignment) {
-    g_text_tool.align = alignment;
-    set_element_short_value(kElementTextAlign, static_cast<int16_t>(2 - alignment), false);
+    keep(&g_text_tool.curve_centering, v, kElementTextCurveCentering);
 }
 
 void set_text_tool_font(int16_t item) {
@@ -43,32 +109,120 @@ void set_text_tool_font(int16_t item) {
     set_element_short_value(kElementTextFont, static_cast<int16_t>(item - 1), false);
 }
 
-void set_text_tool_shadow_state(int16_t value) {
+void commit_text_point_size() {
+    commit_slider(g_text_tool.point_size, set_point_size, set_point_size);
+}
+void commit_text_leading() {
+    commit_slider(g_text_tool.leading, set_leading, set_leading);
+}
+void commit_text_tracking() {
+    commit_slider(g_text_tool.tracking, set_tracking, set_tracking);
+}
+void commit_text_opacity() {
+    commit_slider(g_text_tool.opacity, set_opacity, set_shadow_opacity);
+}
+void commit_text_blur() {
+    commit_slider(g_text_tool.blur, set_blur, set_shadow_blur);
+}
+void commit_text_blur_direction() {
+    commit_slider(g_text_tool.blur_direction, set_motion_dir, set_shadow_motion_dir);
+}
+void commit_text_curve_centering() {
+    commit_slider(g_text_tool.curve_centering, set_centering, set_centering);
+}
+// The font menu is not built yet: the chosen entry stays a setting.
+void commit_text_font() {}
+
+void set_text_align(int16_t alignment) {
+    g_text_tool.align = alignment;
+    set_element_short_value(kElementTextAlign, static_cast<int16_t>(2 - alignment), false);
+    text_layer* layer = current_text();
+    if (layer == nullptr) return;
+    save_layer_step(layer);
+    (void)set_justification(layer->block, alignment);
+    finish_choice(layer);
+}
+
+void set_text_curve_style(int16_t style) {
+    g_text_tool.curve_style = style;
+    set_element_short_value(kElementTextCurveStyle, style, false);
+    enable_element(style != 0, kElementTextCurveCentering, true);
+    text_layer* layer = current_text();
+    if (layer == nullptr) return;
+    save_layer_step(layer);
+    (void)set_curve_mode(layer->block, style);
+    finish_choice(layer);
+}
+
+void set_text_shadow_state(int16_t value) {
     g_text_tool.shadow_state = value;
     set_element_short_value(kElementTextShadowState, static_cast<int16_t>(2 - value), false);
+    text_layer* layer = current_text();
+    if (layer == nullptr) return;
+    save_layer_step(layer);
+    const int32_t had = layer->block->shadow_method;
+    if (had == 0 && value != 0) {
+        set_text_settings_target(1);
+        set_element_short_value(kElementTextSettingsFor, 0, false);
+    } else if (had != 0 && value == 0) {
+        set_text_settings_target(0);
+        set_element_short_value(kElementTextSettingsFor, 1, false);
+    }
+    (void)set_shadow_method(layer->block, value);
+    finish_choice(layer);
 }
 
-void set_text_tool_settings_for(int16_t value) {
-    g_text_tool.settings_target = value;
-    set_element_short_value(kElementTextSettingsFor, static_cast<int16_t>(1 - value), false);
-}
-
-void set_text_tool_composite_method(int16_t method) {
+void set_text_composite_method(int16_t method) {
     g_text_tool.composite_method = method;
     set_element_short_value(kElementTextCompositeMethod, method, false);
+    text_layer* layer = current_text();
+    if (layer == nullptr) return;
+    save_layer_step(layer);
+    if (g_text_tool.settings_target == 0) (void)set_composite_method(layer->block, method);
+    if (g_text_tool.settings_target == 1) (void)set_shadow_composite_method(layer->block, method);
+    finish_choice(layer);
 }
 
-void set_text_tool_curve_style(int16_t style) {
-    g_text_tool.curve_style = style;
-    enable_element(style != 0, kElementTextCurveCentering, true);
-    set_element_short_value(kElementTextCurveStyle, style, false);
+void set_text_directional_blur(bool on) {
+    g_text_tool.directional_blur = on ? 1 : 0;
+    enable_element(on, kElementTextBlurDirection, true);
+    text_layer* layer = current_text();
+    if (layer == nullptr) return;
+    save_layer_step(layer);
+    if (g_text_tool.settings_target == 0) (void)set_blur_method(layer->block, on ? 1 : 0);
+    if (g_text_tool.settings_target == 1) (void)set_shadow_blur_method(layer->block, on ? 1 : 0);
+    refresh_text_layer(layer->block);
+    set_element_state(kElementTextDirectionalBlur, on, false);
+    record_text_parameter_change(layer);
 }
 
-void apply_text_tool_point_size() {}
-void apply_text_tool_leading() {}
-void apply_text_tool_tracking() {}
-void apply_text_tool_opacity() {}
-void apply_text_tool_blur() {}
-void apply_text_tool_blur_direction() {}
-void apply_text_tool_curve_centering() {}
-void apply_text_tool_font() {}
+void set_text_settings_target(int16_t target) {
+    const bool changed = g_text_tool.settings_target != target;
+    g_text_tool.settings_target = target;
+    set_element_short_value(kElementTextSettingsFor, static_cast<int16_t>(1 - target), false);
+    if (!changed) return;
+    text_layer* layer = current_text();
+    if (layer == nullptr) return;
+    load_target_values(layer->block);
+    show_target_values();
+}
+
+void load_text_tool_controls(text_layer* layer) {
+    if (layer == nullptr || layer->kind != picture_kind_text || layer->block == nullptr) return;
+    const text_block* b = layer->block;
+    g_text_tool.point_size = as_setting(b->point_size);
+    g_text_tool.tracking = as_setting(b->tracking);
+    g_text_tool.leading = as_setting(b->leading);
+    set_element_value(kElementTextPointSize, g_text_tool.point_size, false);
+    set_element_value(kElementTextTracking, g_text_tool.tracking, false);
+    set_element_value(kElementTextLeading, g_text_tool.leading, false);
+    load_target_values(b);
+    show_target_values();
+    g_text_tool.align = static_cast<int16_t>(b->justification);
+    set_element_short_value(kElementTextAlign, static_cast<int16_t>(2 - g_text_tool.align), false);
+    g_text_tool.curve_style = static_cast<int16_t>(b->curve_mode);
+    set_element_short_value(kElementTextCurveStyle, g_text_tool.curve_style, false);
+    enable_element(g_text_tool.curve_style != 0, kElementTextCurveCentering, false);
+    g_text_tool.shadow_state = static_cast<int16_t>(b->shadow_method);
+    set_element_short_value(kElementTextShadowState, static_cast<int16_t>(2 - g_text_tool.shadow_state), false);
+}

@@ -1,9 +1,12 @@
 #pragma once
 // Setting the text tool's settings from its property bar controls, and applying them to the current
-// text layer. Each setter stores its setting in g_text_tool and shows it on its element (no redraw).
-// Applying a setting to a text layer needs the text layer's undo step, which is not built yet: the apply
-// operations leave the layer, the undo list and the script as they are.
+// text layer. The value setters store a slider's setting in g_text_tool and show it on its element (no
+// redraw); the commit operations then apply the setting to the current text layer as one undo step of
+// the text parameter command, recorded as that command's token. The choice setters store, show and
+// apply in one call. Without a current text layer only the settings and their elements change.
 #include <cstdint>
+
+struct text_layer;
 
 void set_text_tool_point_size(int32_t value);      // element 334 "Text Point Size"
 void set_text_tool_leading(int32_t value);         // element 332 "Text Leading"
@@ -12,23 +15,33 @@ void set_text_tool_opacity(int32_t value);         // element 333 "Text Opacity"
 void set_text_tool_blur(int32_t value);            // element 325 "Text Blur"
 void set_text_tool_blur_direction(int32_t value);  // element 326 "Text Blur Direction"
 void set_text_tool_curve_centering(int32_t value); // element 328 "Text Curve Centering"
-// Stores the alignment and shows 2 - alignment on element 323 "Text Align".
-void set_text_tool_align(int16_t alignment);
 // Stores the item of the text font menu (from 1) and shows item - 1 on element 331 "Text Font".
 void set_text_tool_font(int16_t item);
-// Shows 2 - value on element 336 "Text Shadow State".
-void set_text_tool_shadow_state(int16_t value);
-// 0 the text, 1 its shadow; shows 1 - value on element 335 "Text Settings For".
-void set_text_tool_settings_for(int16_t value);
-void set_text_tool_composite_method(int16_t method); // element 327
-// Enables element 328 "Text Curve Centering" exactly for a non-zero style; element 329 shows the style.
-void set_text_tool_curve_style(int16_t style);
 
-void apply_text_tool_point_size();
-void apply_text_tool_leading();
-void apply_text_tool_tracking();
-void apply_text_tool_opacity();
-void apply_text_tool_blur();
-void apply_text_tool_blur_direction();
-void apply_text_tool_curve_centering();
-void apply_text_tool_font();
+// Each hands its setting / 65536 to the current text layer's block; opacity, blur and blur direction go
+// to the text or to its shadow by the settings target.
+void commit_text_point_size();
+void commit_text_leading();
+void commit_text_tracking();
+void commit_text_opacity();
+void commit_text_blur();
+void commit_text_blur_direction();
+void commit_text_curve_centering();
+void commit_text_font();
+
+// Shows 2 - alignment on element 323 "Text Align".
+void set_text_align(int16_t alignment);
+// Element 329 shows the style; element 328 "Text Curve Centering" is enabled exactly for a non-zero style.
+void set_text_curve_style(int16_t style);
+// Shows 2 - value on element 336 "Text Shadow State". Turning a layer's shadow on points the shared
+// controls at the shadow, turning it off points them back at the text.
+void set_text_shadow_state(int16_t value);
+void set_text_composite_method(int16_t method); // element 327, to the text or its shadow by the target
+// Element 330's state; element 326 "Text Blur Direction" is enabled exactly while it is on.
+void set_text_directional_blur(bool on);
+// 0 the text, 1 its shadow; shows 1 - target on element 335 "Text Settings For". A change with a text
+// layer current loads the target's values into the shared controls.
+void set_text_settings_target(int16_t target);
+
+// Shows a text layer's values in every control; nothing for none.
+void load_text_tool_controls(text_layer* layer);

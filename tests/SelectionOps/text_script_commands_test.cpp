@@ -13,6 +13,7 @@
 
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
+#include "Controls/element_ids.h"
 #include "DrawKit/scan_converter.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -27,12 +28,16 @@
 #include "Text/text_placement.h"
 #include "Text/text_record.h"
 #include "Text/text_script_tokens.h"
+#include "Text/text_tool_commands.h"
+#include "Text/text_tool_settings.h"
 #include "Text/text_undo_snapshots.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/named_test_fonts.h"
 #include "support/saved_globals.h"
+#include "support/recording_widget.h"
 #include "support/stored_scripts.h"
+#include "support/undo_lists.h"
 
 namespace text_script_test {
 
@@ -617,6 +622,136 @@ TEST_F(TextScripts, TextToLayersAndToShapesReplaceTheTextLayerInOneUndoStep) {
         EXPECT_EQ(as_layer(doc_->children.prev), static_cast<layer_header*>(l)) << "undo puts the text layer back";
         EXPECT_EQ(layer_count(doc_), before);
     }
+}
+
+// The point size a text_parameter_change token carries (after the header, the origin, the font's name and
+// the justification).
+float token_point_size(const Bytes& token) {
+    if (token.size() < 88) return -1.0f;
+    uint32_t w = 0;
+    for (size_t i = 84; i < 88; ++i)
+        w = (w << 8) | token[i];
+    float f;
+    std::memcpy(&f, &w, 4);
+    return f;
+}
+
+TEST_F(TextScripts, ASliderCommittedOnATextLayerIsOneUndoStepAndOneParameterToken) {
+    const text_tool_settings kept = g_text_tool;
+    struct Case {
+        const char* what;
+        void (*set)(int32_t);
+        void (*commit)();
+        float text_block::*field;
+        float value;
+    };
+    const Case cases[] = {
+        {"point size", set_text_tool_point_size, commit_text_point_size, &text_block::point_size, 48.0f},
+        {"tracking", set_text_tool_tracking, commit_text_tracking, &text_block::tracking, 0.5f},
+        {"leading", set_text_tool_leading, commit_text_leading, &text_block::leading, 2.0f},
+        {"opacity", set_text_tool_opacity, commit_text_opacity, &text_block::opacity, 0.25f},
+        {"blur", set_text_tool_blur, commit_text_blur, &text_block::blur, 3.0f},
+    };
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    set_text_settings_target(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float before = l->block->*c.field;
+        ASSERT_NE(before, c.value);
+        const size_t steps = undo_step_count(doc_);
+        const int16_t id = scripts_.recorded([&] {
+            c.set(static_cast<int32_t>(c.value * 65536.0f));
+            c.commit();
+        });
+        EXPECT_FLOAT_EQ(l->block->*c.field, c.value);
+        EXPECT_EQ(undo_step_count(doc_), steps + 1);
+        const Bytes token = scripts_.bytes_of(id);
+        ASSERT_EQ(token.size(), static_cast<size_t>(kTextParameterChangeLength));
+        EXPECT_EQ((token[0] << 8) | token[1], kTextParameterChangeCommand);
+        EXPECT_FLOAT_EQ(token_point_size(token), l->block->point_size);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_FLOAT_EQ(l->block->*c.field, before) << "undo gives the layer back as it was";
+        EXPECT_STREQ(l->block->text, "Hi");
+    }
+    EXPECT_FLOAT_EQ(token_point_size(scripts_.bytes_of(scripts_.recorded([&] {
+                        set_text_tool_point_size(48 << 16);
+                        commit_text_point_size();
+                    }))),
+                    48.0f);
+    g_text_tool = kept;
+}
+
+TEST_F(TextScripts, TheShadowAsTargetTakesOpacityAndTheTextKeepsItsOwn) {
+    const text_tool_settings kept = g_text_tool;
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    const float opacity = l->block->opacity;
+    set_text_shadow_state(1);
+    EXPECT_EQ(l->block->shadow_method, 1);
+    EXPECT_EQ(g_text_tool.settings_target, 1) << "turning the shadow on points the controls at it";
+    set_text_tool_opacity(1 << 15);
+    commit_text_opacity();
+    EXPECT_FLOAT_EQ(l->block->shadow_opacity, 0.5f);
+    EXPECT_FLOAT_EQ(l->block->opacity, opacity);
+    set_text_shadow_state(0);
+    EXPECT_EQ(g_text_tool.settings_target, 0) << "turning it off points them back at the text";
+    EXPECT_EQ(g_text_tool.opacity, static_cast<int32_t>(opacity * 65536.0f + 0.5f)) << "the text's own opacity is shown";
+    g_text_tool = kept;
+}
+
+TEST_F(TextScripts, WithoutATextLayerTheToolOptionsOnlyChangeTheSettingsAndTheirElements) {
+    const text_tool_settings kept = g_text_tool;
+    element_listener align(kElementTextAlign), size(kElementTextPointSize);
+    const size_t steps = undo_step_count(doc_);
+    const int16_t id = scripts_.recorded([&] {
+        set_text_tool_point_size(48 << 16);
+        commit_text_point_size();
+        set_text_align(0);
+    });
+    EXPECT_EQ(g_text_tool.point_size, 48 << 16);
+    EXPECT_EQ(size.heard().value32, 48 << 16);
+    EXPECT_EQ(g_text_tool.align, 0);
+    EXPECT_EQ(align.heard().value16, 2) << "the align control shows 2 - alignment";
+    EXPECT_EQ(undo_step_count(doc_), steps);
+    EXPECT_TRUE(scripts_.bytes_of(id).empty());
+    g_text_tool = kept;
+}
+
+TEST_F(TextScripts, AlignmentChosenOnATextLayerIsOneUndoStepShownAsTwoMinusIt) {
+    const text_tool_settings kept = g_text_tool;
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    element_listener align(kElementTextAlign);
+    for (int16_t a : {int16_t{2}, int16_t{1}, int16_t{0}}) {
+        SCOPED_TRACE(a);
+        const int32_t before = l->block->justification;
+        const size_t steps = undo_step_count(doc_);
+        const int16_t id = scripts_.recorded([&] { set_text_align(a); });
+        EXPECT_EQ(l->block->justification, a);
+        EXPECT_EQ(align.heard().value16, 2 - a);
+        EXPECT_EQ(undo_step_count(doc_), steps + 1);
+        EXPECT_EQ(scripts_.bytes_of(id).size(), static_cast<size_t>(kTextParameterChangeLength));
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(l->block->justification, before);
+    }
+    g_text_tool = kept;
+}
+
+TEST_F(TextScripts, LoadingATextLayerShowsItsValuesInTheControls) {
+    const text_tool_settings kept = g_text_tool;
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    (void)set_point_size(l->block, 30.0f);
+    (void)set_justification(l->block, 2);
+    element_listener size(kElementTextPointSize), align(kElementTextAlign);
+    g_text_tool.point_size = 12 << 16;
+    load_text_tool_controls(l);
+    EXPECT_EQ(g_text_tool.point_size, 30 << 16);
+    EXPECT_EQ(size.heard().value32, 30 << 16);
+    EXPECT_EQ(g_text_tool.align, 2);
+    EXPECT_EQ(align.heard().value16, 0);
+    g_text_tool = kept;
 }
 
 } // namespace text_script_test
