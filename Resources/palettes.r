@@ -92,7 +92,20 @@ palette 130 "Property Bar" {
         object 2 8 bounds 11 304 25 424 alt 9 428 27 472 extent 9 234 27 472 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Bucket Color Feather" element "Bucket Color Feather"
         object 3 23 bounds 8 490 28 590 flags 0x8000A00 name "Anti-Alias" command "Toggle Bucket Antialias" element "Bucket Antialias"
     }
-    state 9 { size 900 36 }
+    # The text tool's page: the point size, tracking and leading of new text and of the current text layer,
+    # and its alignment (the group's order is right, centre, left: the alignment is 2 - the chosen button).
+    state 9 "Text" {
+        size 900 36
+        object 1 8 bounds 11 44 25 164 alt 9 168 27 212 extent 9 -26 27 212 flags 0x8000A00 name "Size" range 65536 32768000 65536 format 3 command "Set Text Point Size" element "Text Point Size"
+        object 2 4 bounds 4 222 32 224 flags 0xA00
+        object 3 8 bounds 11 294 25 404 alt 9 408 27 452 extent 9 226 27 452 flags 0x8000A00 name "Tracking" range -65536 131072 655 format 4 command "Set Text Tracking" element "Text Tracking"
+        object 4 4 bounds 4 462 32 464 flags 0xA00
+        object 5 8 bounds 11 534 25 634 alt 9 638 27 682 extent 9 466 27 682 flags 0x8000A00 name "Leading" range 0 262144 655 format 4 command "Set Text Leading" element "Text Leading"
+        group 20 3 buttons value -1 command "Set Text Align"
+        object 20 24 bounds 9 832 27 892 flags 0x8000A00 name "Right" element "Text Align"
+        object 21 24 bounds 9 766 27 828 flags 0x8000A00 name "Center" element "Text Align"
+        object 22 24 bounds 9 700 27 762 flags 0x8000A00 name "Left" element "Text Align" on
+    }
     state 10 { size 900 36 }
     state 11 { size 900 36 }
     state 12 { size 900 36 }

@@ -25,6 +25,7 @@
 #include "FileFormats/acquired_image.h"
 #include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
@@ -36,6 +37,8 @@
 #include "Selections/canvas_selection.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
+#include "Text/text_layer.h"
+#include "Text/text_tool_commands.h"
 
 namespace {
 
@@ -80,6 +83,7 @@ void install_shell_hooks() {
                            .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); },
                            .rotate_shape_point = rotate_shape_point});
     set_shape_group_bounds_proc(compute_group_bounds);
+    set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });
     set_selected_shapes_color_proc(give_selected_shapes_color);
     set_transform_rerender_proc(rerender_transformed_layer);
     set_rotate_outline_mapping(map_picture_to_window);

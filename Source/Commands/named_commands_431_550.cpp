@@ -8,6 +8,7 @@
 #include "Brushes/brush_choice_commands.h"
 #include "Color/color_set_commands.h"
 #include "Commands/named_command_shapes.h"
+#include "Controls/element_binders.h"
 #include "Controls/tool_property_bar.h"
 #include "DocumentWindows/view_setting_commands.h"
 #include "EditOps/fill_tool_settings.h"
@@ -38,6 +39,10 @@ void set_palette_layout(call_t c) {
     if (menu) check_menu_item(menu, static_cast<int16_t>(get_palette_layout_index() + 1), 1);
 }
 
+// A text slider's value tracks while the slider is dragged and commits when it is let go.
+void text_slider_case(call_t c, value_operation set, follow_up track, follow_up commit) {
+    value_case(c, set, is_slider_drag_control(c.control) ? track : commit);
+}
 
 void script_state_button(call_t c, void (*button)(palette_obj*, uint8_t)) {
     int16_t state;
@@ -70,9 +75,16 @@ const named_case_row kCases[] = {
          set_text_tool_font(static_cast<int16_t>(index + 1));
          commit_text_font();
      }},
-    {477, [](call_t c) { value_case(c, set_text_tool_leading, commit_text_leading); }},
-    {479, [](call_t c) { value_case(c, set_text_tool_point_size, commit_text_point_size); }},
-    {482, [](call_t c) { value_case(c, set_text_tool_tracking, commit_text_tracking); }},
+    {477,
+     [](call_t c) { text_slider_case(c, set_text_tool_leading, track_text_leading, commit_text_leading); }},
+    {479,
+     [](call_t c) {
+         text_slider_case(c, set_text_tool_point_size, track_text_point_size, commit_text_point_size);
+     }},
+    {482,
+     [](call_t c) {
+         text_slider_case(c, set_text_tool_tracking, track_text_tracking, commit_text_tracking);
+     }},
     {483, [](call_t c) { index_case(c, select_tool_by_index); }},
     {485, [](call_t c) { value_case(c, set_wand_feather); }},
     {487, [](call_t c) { value_case(c, set_wand_tolerance); }},

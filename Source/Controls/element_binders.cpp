@@ -333,6 +333,11 @@ slider_attach_fn slider_attach_proc(ConstStringPtr command) {
 int count_slider_commands() {
     return int(kSliderCount);
 }
+bool is_slider_drag_control(const palette_obj* control) {
+    for (const slider_value_holder& holder : g_slider_values)
+        if (control == &holder) return true;
+    return false;
+}
 
 value_text_fn slider_value_text_proc(int16_t value_type) {
     return look_up(&element_procs::value_texts, value_type);

@@ -41,6 +41,9 @@ slider_change_fn slider_change_proc_for(ConstStringPtr command);
 slider_attach_fn slider_attach_proc(ConstStringPtr command);
 // Number of commands that have slider procedures.
 int count_slider_commands();
+// Whether the control is the stand-in a slider's change procedure runs its command with while the slider
+// is dragged (the released slider runs the command again with itself).
+bool is_slider_drag_control(const palette_obj* control);
 
 // How a slider's value of the value type (1 to 11) is shown; null for other types.
 value_text_fn slider_value_text_proc(int16_t value_type);

@@ -21,6 +21,7 @@
 #include "Selections/selection_element_procs.h"
 #include "Shapes/shape_color_procs.h"
 #include "Strokes/autopaint_menu_procs.h"
+#include "Text/text_element_procs.h"
 #include "WetMedia/mixer_element_procs.h"
 
 void register_element_procedures() {
@@ -48,4 +49,5 @@ void register_element_procedures() {
     register_mask_list_element_procs();
     register_shape_color_procs();
     register_tracker_element_procs();
+    register_text_element_procs();
 }

@@ -18,6 +18,8 @@ int32_t layer_feather_restore_value = 0;
 
 namespace {
 
+void (*g_text_layer_controls)(layer_header* layer) = nullptr;
+
 constexpr int32_t kFullOpacity = 0x10000;
 
 void show_methods(int16_t method, int16_t depth) {
@@ -41,6 +43,10 @@ void reset_settings() {
 }
 
 } // namespace
+
+void set_text_layer_controls_proc(void (*proc)(layer_header* layer)) {
+    g_text_layer_controls = proc;
+}
 
 void update_layer_controls(bool refresh_list) {
     if (layer_list_busy) return;
@@ -83,6 +89,9 @@ void update_layer_controls(bool refresh_list) {
         }
         if (l->kind == picture_kind_water_color || l->kind == picture_kind_liquid_ink)
             enable_element(false, kElementPreserveTransparency, true);
+        break;
+    case picture_kind_text:
+        if (g_text_layer_controls != nullptr) g_text_layer_controls(l);
         break;
     case picture_kind_group:
         reset_settings();

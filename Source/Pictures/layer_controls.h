@@ -10,6 +10,10 @@ extern int32_t layer_feather_restore_value;
 // them without one; with refresh_list the Layers list is refreshed too. Nothing while the list is busy
 // with a click.
 void update_layer_controls(bool refresh_list);
+// What shows a current text layer's values in the text tool's controls (the text tool's, above this
+// folder, installed by the shell); none, nothing is shown.
+struct layer_header;
+void set_text_layer_controls_proc(void (*proc)(layer_header* layer));
 // While the Layers list is shown in a palette: the list, the layer controls and the marquee option
 // brought up to date (the layer controls' part of refreshing every palette).
 void refresh_layer_ui_if_open();

@@ -126,13 +126,16 @@ void apply_text_step(undo_step* s) {
         if (s->chars != nullptr) restore_deleted(s, b);
         name_text_layer_after_text(layer);
         break;
+    // The exchanged parameters or curve change the text's extent: its bounds follow and both areas redraw.
     case step_text_attributes:
         swap_text_parameters(layer, &s->text_parameters);
         relayout_text_block(b);
+        refresh_text_layer(b);
         break;
     case step_text_content:
         swap_text_curve(layer, &s->text_curve);
         relayout_text_block(b);
+        refresh_text_layer(b);
         break;
     default:
         break;

@@ -41,15 +41,53 @@ int32_t as_setting(float v) {
 
 using block_setter = int32_t (*)(text_block*, float);
 
-// The commit of a slider: the setting handed to the text's setter (or, with the shadow as the target,
-// the shadow's; a null setter for the target leaves the block alone), then one token and the change
-// invalidated.
-void commit_slider(int32_t setting, block_setter text, block_setter shadow) {
+// A slider of the text: its setting, element, the text's and the shadow's block setter, and whether the
+// undo step of the drag in progress has been made.
+struct text_slider {
+    int32_t* setting;
+    int16_t element;
+    block_setter text, shadow;
+    bool change_open;
+};
+
+text_slider g_point_size{&g_text_tool.point_size, kElementTextPointSize, set_point_size, set_point_size,
+                         false};
+text_slider g_tracking{&g_text_tool.tracking, kElementTextTracking, set_tracking, set_tracking, false};
+text_slider g_leading{&g_text_tool.leading, kElementTextLeading, set_leading, set_leading, false};
+text_slider g_opacity{&g_text_tool.opacity, kElementTextOpacity, set_opacity, set_shadow_opacity, false};
+text_slider g_blur{&g_text_tool.blur, kElementTextBlur, set_blur, set_shadow_blur, false};
+text_slider g_blur_direction{&g_text_tool.blur_direction, kElementTextBlurDirection, set_motion_dir,
+                             set_shadow_motion_dir, false};
+text_slider g_centering{&g_text_tool.curve_centering, kElementTextCurveCentering, set_centering,
+                        set_centering, false};
+
+// The setting handed to the text's setter, or with the shadow as the target to the shadow's; another
+// target leaves the block alone.
+void hand_to_block(const text_slider& s, text_layer* layer) {
+    const block_setter set = g_text_tool.settings_target == 0   ? s.text
+                             : g_text_tool.settings_target == 1 ? s.shadow
+                                                                : nullptr;
+    if (set != nullptr) (void)set(layer->block, as_float(*s.setting));
+}
+
+void track_slider(text_slider& s) {
+    set_element_value(s.element, *s.setting, true);
     text_layer* layer = current_text();
     if (layer == nullptr) return;
-    save_layer_step(layer);
-    block_setter set = g_text_tool.settings_target == 0 ? text : g_text_tool.settings_target == 1 ? shadow : nullptr;
-    if (set != nullptr) (void)set(layer->block, as_float(setting));
+    if (!s.change_open) {
+        save_layer_step(layer);
+        s.change_open = true;
+    }
+    hand_to_block(s, layer);
+    refresh_text_layer(layer->block);
+}
+
+void commit_slider(text_slider& s) {
+    text_layer* layer = current_text();
+    if (layer == nullptr) return;
+    if (!s.change_open) save_layer_step(layer);
+    hand_to_block(s, layer);
+    s.change_open = false;
     record_text_parameter_change(layer);
     refresh_text_layer(layer->block);
 }
@@ -109,27 +147,50 @@ void set_text_tool_font(int16_t item) {
     set_element_short_value(kElementTextFont, static_cast<int16_t>(item - 1), false);
 }
 
+void track_text_point_size() {
+    track_slider(g_point_size);
+}
+void track_text_leading() {
+    track_slider(g_leading);
+}
+void track_text_tracking() {
+    track_slider(g_tracking);
+}
+void track_text_opacity() {
+    track_slider(g_opacity);
+}
+void track_text_blur() {
+    track_slider(g_blur);
+}
+void track_text_blur_direction() {
+    track_slider(g_blur_direction);
+}
+void track_text_curve_centering() {
+    track_slider(g_centering);
+}
+
 void commit_text_point_size() {
-    commit_slider(g_text_tool.point_size, set_point_size, set_point_size);
+    commit_slider(g_point_size);
 }
 void commit_text_leading() {
-    commit_slider(g_text_tool.leading, set_leading, set_leading);
+    commit_slider(g_leading);
 }
 void commit_text_tracking() {
-    commit_slider(g_text_tool.tracking, set_tracking, set_tracking);
+    commit_slider(g_tracking);
 }
 void commit_text_opacity() {
-    commit_slider(g_text_tool.opacity, set_opacity, set_shadow_opacity);
+    commit_slider(g_opacity);
 }
 void commit_text_blur() {
-    commit_slider(g_text_tool.blur, set_blur, set_shadow_blur);
+    commit_slider(g_blur);
 }
 void commit_text_blur_direction() {
-    commit_slider(g_text_tool.blur_direction, set_motion_dir, set_shadow_motion_dir);
+    commit_slider(g_blur_direction);
 }
 void commit_text_curve_centering() {
-    commit_slider(g_text_tool.curve_centering, set_centering, set_centering);
+    commit_slider(g_centering);
 }
+
 // The font menu is not built yet: the chosen entry stays a setting.
 void commit_text_font() {}
 
@@ -224,5 +285,6 @@ void load_text_tool_controls(text_layer* layer) {
     set_element_short_value(kElementTextCurveStyle, g_text_tool.curve_style, false);
     enable_element(g_text_tool.curve_style != 0, kElementTextCurveCentering, false);
     g_text_tool.shadow_state = static_cast<int16_t>(b->shadow_method);
-    set_element_short_value(kElementTextShadowState, static_cast<int16_t>(2 - g_text_tool.shadow_state), false);
+    set_element_short_value(kElementTextShadowState, static_cast<int16_t>(2 - g_text_tool.shadow_state),
+                            false);
 }

@@ -18,6 +18,16 @@ void set_text_tool_curve_centering(int32_t value); // element 328 "Text Curve Ce
 // Stores the item of the text font menu (from 1) and shows item - 1 on element 331 "Text Font".
 void set_text_tool_font(int16_t item);
 
+// While a slider is dragged: the setting shown with redraw and handed to the current text layer at once;
+// the first value of a drag makes the undo step holding the layer as it was, the commit that ends the drag
+// makes no second one.
+void track_text_point_size();
+void track_text_leading();
+void track_text_tracking();
+void track_text_opacity();
+void track_text_blur();
+void track_text_blur_direction();
+void track_text_curve_centering();
 // Each hands its setting / 65536 to the current text layer's block; opacity, blur and blur direction go
 // to the text or to its shadow by the settings target.
 void commit_text_point_size();

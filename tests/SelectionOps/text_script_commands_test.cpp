@@ -15,6 +15,7 @@
 #include "Base/ring_list.h"
 #include "Controls/element_ids.h"
 #include "DrawKit/scan_converter.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -124,7 +125,9 @@ std::string hex_line(const Bytes& b, size_t from, size_t to) {
 class TextScripts : public ::testing::Test {
   protected:
     void SetUp() override {
-        kept_.keep(current_canvas);
+        kept_.keep(current_canvas, g_text_tool);
+        // Text layers take the tool's settings and show theirs in it: each test starts from the program's.
+        g_text_tool = initial_text_tool_settings;
         ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("text_scripts"));
         reset_undo_pool_for_testing();
         if (scan_converter == nullptr) scan_converter = made_converter_ = new_scan_converter();
@@ -637,7 +640,6 @@ float token_point_size(const Bytes& token) {
 }
 
 TEST_F(TextScripts, ASliderCommittedOnATextLayerIsOneUndoStepAndOneParameterToken) {
-    const text_tool_settings kept = g_text_tool;
     struct Case {
         const char* what;
         void (*set)(int32_t);
@@ -679,11 +681,31 @@ TEST_F(TextScripts, ASliderCommittedOnATextLayerIsOneUndoStepAndOneParameterToke
                         commit_text_point_size();
                     }))),
                     48.0f);
-    g_text_tool = kept;
+}
+
+TEST_F(TextScripts, ADraggedSliderIsOneUndoStepToTheSizeBeforeTheDragAndOneToken) {
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    ASSERT_FLOAT_EQ(l->block->point_size, 24.0f);
+    element_listener size(kElementTextPointSize);
+    const size_t steps = undo_step_count(doc_);
+    const int16_t id = scripts_.recorded([&] {
+        for (int32_t points : {30, 40, 48}) {
+            set_text_tool_point_size(points << 16);
+            track_text_point_size();
+            EXPECT_FLOAT_EQ(l->block->point_size, static_cast<float>(points)) << "the text follows the drag";
+        }
+        commit_text_point_size();
+    });
+    EXPECT_TRUE(size.heard().redraw_requests > 0) << "the value is shown as it is dragged";
+    EXPECT_EQ(undo_step_count(doc_), steps + 1);
+    EXPECT_FLOAT_EQ(token_point_size(scripts_.bytes_of(id)), 48.0f);
+    EXPECT_EQ(scripts_.bytes_of(id).size(), static_cast<size_t>(kTextParameterChangeLength)) << "one token";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_FLOAT_EQ(l->block->point_size, 24.0f);
 }
 
 TEST_F(TextScripts, TheShadowAsTargetTakesOpacityAndTheTextKeepsItsOwn) {
-    const text_tool_settings kept = g_text_tool;
     text_layer* l = typed("Hi");
     ASSERT_NE(l, nullptr);
     const float opacity = l->block->opacity;
@@ -697,11 +719,9 @@ TEST_F(TextScripts, TheShadowAsTargetTakesOpacityAndTheTextKeepsItsOwn) {
     set_text_shadow_state(0);
     EXPECT_EQ(g_text_tool.settings_target, 0) << "turning it off points them back at the text";
     EXPECT_EQ(g_text_tool.opacity, static_cast<int32_t>(opacity * 65536.0f + 0.5f)) << "the text's own opacity is shown";
-    g_text_tool = kept;
 }
 
 TEST_F(TextScripts, WithoutATextLayerTheToolOptionsOnlyChangeTheSettingsAndTheirElements) {
-    const text_tool_settings kept = g_text_tool;
     element_listener align(kElementTextAlign), size(kElementTextPointSize);
     const size_t steps = undo_step_count(doc_);
     const int16_t id = scripts_.recorded([&] {
@@ -715,11 +735,9 @@ TEST_F(TextScripts, WithoutATextLayerTheToolOptionsOnlyChangeTheSettingsAndTheir
     EXPECT_EQ(align.heard().value16, 2) << "the align control shows 2 - alignment";
     EXPECT_EQ(undo_step_count(doc_), steps);
     EXPECT_TRUE(scripts_.bytes_of(id).empty());
-    g_text_tool = kept;
 }
 
 TEST_F(TextScripts, AlignmentChosenOnATextLayerIsOneUndoStepShownAsTwoMinusIt) {
-    const text_tool_settings kept = g_text_tool;
     text_layer* l = typed("Hi");
     ASSERT_NE(l, nullptr);
     element_listener align(kElementTextAlign);
@@ -735,23 +753,20 @@ TEST_F(TextScripts, AlignmentChosenOnATextLayerIsOneUndoStepShownAsTwoMinusIt) {
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(l->block->justification, before);
     }
-    g_text_tool = kept;
 }
 
-TEST_F(TextScripts, LoadingATextLayerShowsItsValuesInTheControls) {
-    const text_tool_settings kept = g_text_tool;
+TEST_F(TextScripts, TheCurrentTextLayersValuesAreShownInTheControlsWhenTheLayerControlsRefresh) {
     text_layer* l = typed("Hi");
     ASSERT_NE(l, nullptr);
     (void)set_point_size(l->block, 30.0f);
     (void)set_justification(l->block, 2);
     element_listener size(kElementTextPointSize), align(kElementTextAlign);
     g_text_tool.point_size = 12 << 16;
-    load_text_tool_controls(l);
+    update_layer_controls(false);
     EXPECT_EQ(g_text_tool.point_size, 30 << 16);
     EXPECT_EQ(size.heard().value32, 30 << 16);
     EXPECT_EQ(g_text_tool.align, 2);
     EXPECT_EQ(align.heard().value16, 0);
-    g_text_tool = kept;
 }
 
 } // namespace text_script_test
