@@ -13,6 +13,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/text_overlay_view.h"
+#include "DocumentWindows/view_setting_commands.h"
 #include "DocumentWindows/zoom_tool.h"
 #include "EditOps/crop_actions.h"
 #include "EditOps/paint_bucket.h"
@@ -53,15 +54,12 @@ constexpr int16_t kSubIndexName = 250;
 constexpr int16_t kPictureObjectKind = 19;
 constexpr int16_t kMaxToolKind = 28;
 
-// Kinds whose pages carry a mode choice in their first radio group, and that choice.
+// Kinds whose pages carry a fixed mode choice in their first radio group, and that choice. The selection
+// tools' page shows the selection mode instead (select_tool).
 struct mode_choice {
     int16_t kind, choice;
 };
-constexpr mode_choice kModeChoices[] = {{tool_kind_rectangular_selection, 2},
-                                        {tool_kind_oval_selection, 1},
-                                        {tool_kind_lasso, 0},
-                                        {tool_kind_cloner, 1},
-                                        {tool_kind_rubber_stamp, 0}};
+constexpr mode_choice kModeChoices[] = {{tool_kind_cloner, 1}, {tool_kind_rubber_stamp, 0}};
 
 bool is_text_or_shape_kind(int16_t kind) {
     return kind == tool_kind_text || kind == tool_kind_shape_selection ||
@@ -261,6 +259,8 @@ void select_tool(int16_t kind) {
         for (const mode_choice& m : kModeChoices)
             if (m.kind == kind) set_page_mode_choice(bar, m.choice);
         if (kind >= tool_kind_rectangular_selection && kind <= tool_kind_lasso) {
+            // The mode buttons show the mode a plain drag selects with (0 subtract, 1 add, 2 replace).
+            set_page_mode_choice(bar, selection_mode());
             show_selection_shape_picture(bar);
             // The selection page also shows the magic wand's settings.
             set_element_value(kElementWandTolerance, g_magic_wand.tolerance, false);

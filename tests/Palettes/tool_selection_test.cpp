@@ -10,6 +10,7 @@
 #include "Controls/element_ids.h"
 #include "EditOps/fill_tool_settings.h"
 #include "Brushes/brush_variant.h"
+#include "DocumentWindows/view_setting_commands.h"
 #include "DocumentWindows/zoom_tool.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Palettes/palette_control_commands.h"
@@ -98,9 +99,9 @@ TEST_F(ToolSelection, EachToolShowsItsPageRecordsItselfAndShowsItsToolboxIndex) 
     };
     const row rows[] = {
         {tool_kind_text, 9, -1, 1},
-        {tool_kind_rectangular_selection, 6, 2, 2},
+        {tool_kind_rectangular_selection, 6, 1, 2}, // the selection tools show the selection mode: Add
         {tool_kind_oval_selection, 6, 1, 3},
-        {tool_kind_lasso, 6, 0, 4},
+        {tool_kind_lasso, 6, 1, 4},
         {tool_kind_layer_adjuster, 7, -1, 5},
         {tool_kind_crop, 10, -1, 6},
         {tool_kind_selection_adjuster, 11, -1, 7},
@@ -118,6 +119,12 @@ TEST_F(ToolSelection, EachToolShowsItsPageRecordsItselfAndShowsItsToolboxIndex) 
         {tool_kind_perspective_grid, 0, -1, -1},
         {6, 0, -1, -1},
     };
+    // A mode other than the start's Replace, put back afterwards.
+    struct mode_kept {
+        int16_t was = selection_mode();
+        ~mode_kept() { set_selection_mode(was); }
+    } kept_mode;
+    set_selection_mode(1);
     for (const row& r : rows) {
         SCOPED_TRACE(r.kind);
         element_listener current_tool(kElementCurrentTool);
