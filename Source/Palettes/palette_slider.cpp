@@ -228,6 +228,7 @@ bool slider_object::click(const event_record& event) {
     if (slider) track_slider(slider, pt);
     tracking = 0;
     run_widget_command(command_name, this, event.modifiers);
+    last_sent = slider && slider->value ? *slider->value : value;
     if (text_box.made()) {
         // The box takes the keyboard showing the value the drag left: what it holds becomes the value
         // again when the keyboard leaves it.
@@ -266,9 +267,13 @@ int32_t slider_object::GetValue32() const {
 
 void slider_object::focus_ended() {
     if (!text_box.active()) return;
-    // What was typed becomes the value before the command reads it.
-    (void)GetValue32();
-    run_widget_command(command_name, this, 0);
+    // What was typed becomes the value before the command reads it; the value the drag already sent is
+    // not sent again (a command that makes an undo step would make a second one that changes nothing).
+    const int32_t now = GetValue32();
+    if (now != last_sent) {
+        run_widget_command(command_name, this, 0);
+        last_sent = now;
+    }
     text_box.deactivate();
 }
 

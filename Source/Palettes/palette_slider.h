@@ -50,6 +50,8 @@ class slider_object : public palette_obj {
     uint8_t kept_bytes[2] = {};
     uint8_t disabled = 0;
     uint8_t tracking = 0;
+    // The value the command last ran with, so that the text box leaving runs it only for a new value.
+    int64_t last_sent = INT64_MIN;
     int32_t minimum = 0, maximum = 0x10000, step = 655;
     int16_t kept_b = -1, kept_c = 9, kept_d = 0;
     Str63 help_text = {};

@@ -300,6 +300,7 @@ TEST_F(PaletteWidgetInput, ASliderDragStepsTheValueAndRunsItsCommandOnceOnReleas
     EXPECT_NE(pstring_text(shown), shown_before);
     clear_palette_focus();
     EXPECT_EQ(opacity->GetValue32(), dragged);
+    EXPECT_EQ(g_ran.size(), 1u) << "the keyboard leaving the box does not send the dragged value again";
 }
 
 TEST_F(PaletteWidgetInput, NumbersTypedIntoBoxesAndFieldsBecomeValuesWhenTheFocusLeaves) {
