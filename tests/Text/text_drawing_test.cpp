@@ -32,9 +32,11 @@ class TextDrawing : public TextFixture {
         ASSERT_NE(layer, nullptr);
         b = layer->block;
         set_text(b, "A");
-        // The glyph renderer is not there yet: give the one glyph bounds so that the placement has
-        // something to draw.
+        // Only whether a drawing call reaches the placement is looked at here: the one glyph has no outline
+        // (whether the font gave it one depends on what earlier tests loaded), only bounds, so that the
+        // placement has something to draw and the buffer stays as it was.
         text_glyph* g = b->placement->Glyph(0);
+        clear_glyph_outline(g);
         g->bounds = float_rect{1.0f, 1.0f, 6.0f, 6.0f};
         g->bounds_valid = 1;
         b->placement->UpdateGlyphBounds();
@@ -83,7 +85,7 @@ TEST_F(TextDrawing, OpacityDecidesWhetherThePlacementDraws) {
             EXPECT_TRUE(same(b->placement->draw_rect, kUntouched));
         }
     }
-    // Nothing is drawn into the buffer while glyphs have no outlines.
+    // Nothing is drawn into the buffer by a glyph without an outline.
     for (uint32_t p : pixels)
         ASSERT_EQ(p, 0xFF000000u);
 }
