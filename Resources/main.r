@@ -3003,3 +3003,13 @@ dialog 3002 "Font" {
 
 # The family list's cells are drawn by the selector's list definition, put here when the dialog opens.
 resource 'LDEF' 3002 { zeros 6 }
+
+# The text tool's font menu: its entry opening the font selector, and fonts it never takes by default.
+strings 3002 "Font Menu" {
+  1: "More Fonts..."
+}
+
+strings 3006 "Fonts Never Default" {
+  1: "Symbol"
+  2: "Dingbats"
+}

@@ -30,7 +30,7 @@
 #include "Scripts/script_playback.h"
 #include "Scripts/script_player.h"
 #include "Selections/clipboard_sync.h"
-#include "Text/text_idle.h"
+#include "Text/font_menu.h"
 #include "WetMedia/water_color_drying.h"
 
 namespace {

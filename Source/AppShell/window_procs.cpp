@@ -42,7 +42,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Tollix/tollix_tablet.h"
 #include "Platform/Win32/win32.h"
-#include "Text/text_idle.h"
+#include "Text/font_menu.h"
 
 uint8_t child_mouse_enabled = 1;
 int32_t modal_update_counter = 0;

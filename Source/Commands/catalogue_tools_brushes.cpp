@@ -63,7 +63,7 @@
 #include "Shapes/shape_marquee.h"
 #include "Shapes/paths_to_shapes.h"
 #include "Strokes/stroke_marker.h"
-#include "Text/text_idle.h"
+#include "Text/font_menu.h"
 #include "WetMedia/wet_layer_creation.h"
 
 uint8_t tool_key_mode = 0;

@@ -24,6 +24,7 @@
 #include "Selections/selection_tool_settings.h"
 #include "SelectionOps/shape_attributes_dialog.h"
 #include "Shapes/shape_tool_settings.h"
+#include "Text/font_menu.h"
 #include "Text/text_tool_commands.h"
 
 namespace {
@@ -73,7 +74,7 @@ const named_case_row kCases[] = {
          int16_t index;
          if (!control_index(c.control, &index)) return;
          set_text_tool_font(static_cast<int16_t>(index + 1));
-         commit_text_font();
+         font_menu_choice();
      }},
     {477,
      [](call_t c) { text_slider_case(c, set_text_tool_leading, track_text_leading, commit_text_leading); }},

@@ -38,6 +38,7 @@
 #include "SelectionOps/shape_attribute_commands.h"
 #include "Shapes/shape_tool_settings.h"
 #include "Strokes/autopaint_playback.h"
+#include "Text/font_menu.h"
 #include "Text/text_tool_commands.h"
 
 namespace {
@@ -148,7 +149,7 @@ void reset_text_tool(call_t) {
     set_text_tool_curve_centering(0);
     commit_text_curve_centering();
     set_text_tool_font(1);
-    commit_text_font();
+    font_menu_choice();
     set_text_tool_leading(kOne);
     commit_text_leading();
     set_text_tool_opacity(kOne);

@@ -192,8 +192,6 @@ void commit_text_curve_centering() {
 }
 
 // The font menu is not built yet: the chosen entry stays a setting.
-void commit_text_font() {}
-
 void set_text_align(int16_t alignment) {
     g_text_tool.align = alignment;
     set_element_short_value(kElementTextAlign, static_cast<int16_t>(2 - alignment), false);

@@ -37,7 +37,6 @@ void commit_text_opacity();
 void commit_text_blur();
 void commit_text_blur_direction();
 void commit_text_curve_centering();
-void commit_text_font();
 
 // Shows 2 - alignment on element 323 "Text Align".
 void set_text_align(int16_t alignment);

@@ -1,7 +1,8 @@
 #pragma once
 // Fonts under names a test chooses, for tests that look fonts up by name and write names into records.
 // Installed DejaVu faces are listed once more by a Fontconfig configuration of the test's own that renames
-// them while scanning: "Alpha Sans" is DejaVu Sans, "Courier" DejaVu Sans Mono and "Gamma" DejaVu Serif.
+// them while scanning: "Alpha Sans" is DejaVu Sans, "Courier" DejaVu Sans Mono and "Gamma" DejaVu Serif;
+// "Delta", "Epsilon" and "Zeta" are their bold faces, for tests that need more fonts.
 // A test font set makes the program's font manager, over no core font list, so that a name it does not
 // list is not found; fonts join it in the order the test adds them.
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@ struct alias {
     const char* installed;
 };
 inline constexpr alias kAliases[] = {
-    {"Alpha Sans", "DejaVu Sans"}, {"Courier", "DejaVu Sans Mono"}, {"Gamma", "DejaVu Serif"}};
+    {"Alpha Sans", "DejaVu Sans"},           {"Courier", "DejaVu Sans Mono"},
+    {"Gamma", "DejaVu Serif"},               {"Delta", "DejaVu Sans:style=Bold"},
+    {"Epsilon", "DejaVu Sans Mono:style=Bold"}, {"Zeta", "DejaVu Serif:style=Bold"}};
 
 // The renamed faces, listed once a process.
 inline TFontList* renamed_font_list() {

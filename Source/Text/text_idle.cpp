@@ -1,3 +1,0 @@
-#include "Text/text_idle.h"
-
-void build_font_menu() {}
