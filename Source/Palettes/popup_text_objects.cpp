@@ -22,6 +22,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_theme.h"
+#include "Text/font_menu.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ popup_object::popup_object(record_cursor* cursor) : palette_obj(cursor) {
     }
     register_element_by_name(true, element_name, this);
     flags |= kObjRollover | kObjTakesClicks;
+    if (designed_menu_id == kFontMenuId) register_font_popup(&item_record, true);
 }
 
 void popup_object::write_definition(record_cursor* cursor, int16_t write_kind) const {
@@ -167,6 +169,7 @@ void popup_object::write_definition(record_cursor* cursor, int16_t write_kind) c
 }
 
 popup_object::~popup_object() {
+    register_font_popup(&item_record, false);
     if (from_record && popup) dispose_control(popup);
 }
 

@@ -3,16 +3,20 @@
 #include <cstring>
 
 #include "Controls/alerts.h"
+#include "Controls/dialog_items.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Controls/window_record.h"
 #include "DrawKit/font.h"
 #include "DrawKit/font_manager.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_font.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_text_steps.h"
+#include "Text/font_selector.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Text/text_script_tokens.h"
@@ -30,6 +34,8 @@ struct font_menu_state {
     CFont* fonts[kFontMenuFonts] = {};
 };
 font_menu_state g_menu;
+popup_item* g_popups[kFontMenuFonts] = {};
+int16_t g_popup_count = 0;
 
 // The number of font entries (the separator and the more-fonts entry are not fonts).
 int16_t font_entry_count() {
@@ -163,9 +169,38 @@ void build_font_menu() {
         insert_menu(menu, -1);
     }
     if (count_menu_items(menu) == 0) fill_font_menu(menu);
-    enable_element(count_menu_items(menu) > 0, kElementTextFont, false);
+    const bool filled = count_menu_items(menu) > 0;
+    for (int16_t i = 0; i < g_popup_count; ++i) {
+        popup_item* p = g_popups[i];
+        p->value = &g_text_tool.font_entry;
+        p->menu = menu;
+        p->menu_id = kFontMenuId;
+        if (!filled) {
+            p->enabled = 0;
+        } else if (p->enabled == 0) {
+            p->enabled = 1;
+            update_popup_item(p, false);
+            font_menu_choice();
+        }
+    }
     show_current_entry();
     if (rebuilt) apply_menu_font();
+}
+
+void register_font_popup(popup_item* record, bool add) {
+    if (record == nullptr) return;
+    int16_t at = 0;
+    while (at < g_popup_count && g_popups[at] != record)
+        ++at;
+    if (!add) {
+        if (at == g_popup_count) return;
+        for (int16_t i = at; i + 1 < g_popup_count; ++i)
+            g_popups[i] = g_popups[i + 1];
+        g_popups[--g_popup_count] = nullptr;
+        return;
+    }
+    if (at == g_popup_count && g_popup_count < kFontMenuFonts) g_popups[g_popup_count++] = record;
+    build_font_menu();
 }
 
 void select_font_in_menu(CFont* font) {
@@ -213,12 +248,27 @@ void font_menu_choice() {
         apply_menu_font();
         return;
     }
-    // The font selector dialog is not available: report it and go back to the entry that was marked.
-    report_error(kFontMenuError);
+    saved_port port;
+    canvas* doc = nullptr;
+    text_layer* layer = nullptr;
+    get_current_text_layer(doc, layer);
+    CFontSelector* selector =
+        create_font_selector(front_document_window(), layer != nullptr ? layer->block : nullptr, 0);
+    if (selector == nullptr) {
+        report_error(kFontMenuError);
+    } else if (selector->RunModal(true) == 1) {
+        if (CFont* chosen = selector->GetChosenFont()) {
+            select_font_in_menu(chosen);
+            close_font_selector(selector);
+            return;
+        }
+    }
+    // Back to the entry that was marked.
     check_menu_item(menu, g_text_tool.font_entry, 0);
     if (g_menu.marked_entry >= 0) check_menu_item(menu, g_menu.marked_entry, 1);
     g_text_tool.font_entry = g_menu.marked_entry;
     show_current_entry();
+    if (selector != nullptr) close_font_selector(selector);
 }
 
 void apply_menu_font() {

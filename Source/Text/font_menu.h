@@ -7,6 +7,7 @@
 
 class CFont;
 struct dar_menu;
+struct popup_item;
 
 constexpr int16_t kFontMenuId = 1033;
 constexpr int16_t kFontMenuFonts = 5;
@@ -16,6 +17,9 @@ constexpr int16_t kExcludedFontStrings = 3006; // fonts never taken as the defau
 // Makes the menu exist and fit the keyboard's script: a changed script empties and refills it and applies
 // the new default entry's font to the current text layer. Shows the current entry on element 331.
 void build_font_menu();
+// Adds a font pop-up control (at most five; its menu and value are bound to the font menu and the current
+// entry by the rebuild that follows) or takes it away.
+void register_font_popup(popup_item* record, bool add);
 // Makes the font the current and marked entry, putting it at the top when the menu lacks it.
 void select_font_in_menu(CFont* font);
 // Acts on the current entry after a control or command changed it: a font entry is applied, the
