@@ -10,6 +10,7 @@
 #include "EditOps/picture_flips.h"
 #include "EditOps/rotation_state.h"
 #include "Pictures/layer_controls.h"
+#include "Pictures/layer_gather.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Scripts/script_command.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr int16_t kRotateOpcode = 44;
 constexpr int32_t kRotateAngleBytes = 4;
-
-// for_each_selected_layer_in takes a plain function: the layers it visits are gathered here.
-std::vector<picture*>* g_gathered = nullptr;
-void gather_selected(picture* layer) {
-    if (g_gathered != nullptr) g_gathered->push_back(layer);
-}
 
 bool turns_as_pixels(const picture* layer) {
     return layer != nullptr && (is_pixel_layer_kind(layer->kind) || layer->kind == picture_kind_group);
@@ -90,15 +85,14 @@ bool apply_rotation() {
     canvas* c = current_canvas;
     if (c == nullptr || !turns_as_pixels(c->current_layer)) return false;
     picture* current = c->current_layer;
-    std::vector<picture*> layers;
-    g_gathered = &layers;
-    for_each_selected_layer_in(c, gather_selected, false);
+    std::vector<picture*> layers = selected_layers_in(c, false);
     // The current layer turns even when the palette shows it unselected.
-    if (current->kind == picture_kind_group)
-        for_each_selected_layer_in(current, gather_selected, true);
-    else
+    if (current->kind == picture_kind_group) {
+        const std::vector<picture*> held = selected_layers_in(current, true);
+        layers.insert(layers.end(), held.begin(), held.end());
+    } else {
         layers.push_back(current);
-    g_gathered = nullptr;
+    }
     const Rect b = current->bounds;
     const double pivot_h = (int32_t{b.left} + b.right) / 2.0, pivot_v = (int32_t{b.top} + b.bottom) / 2.0;
     // The 16.16 centre of 32-bit halves, as shapes turning with the layers would take it.

@@ -14,6 +14,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_copies.h"
+#include "Pictures/layer_gather.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
@@ -91,19 +92,6 @@ bool mirror_mask_rect(mask_channel* mask, const Rect& r, bool horizontal) {
     return true;
 }
 
-// The selected layers the flip takes, open groups entered.
-std::vector<picture*>* g_gathering = nullptr;
-void gather(picture* layer) {
-    g_gathering->push_back(layer);
-}
-std::vector<picture*> selected_layers_of(canvas* c) {
-    std::vector<picture*> all;
-    g_gathering = &all;
-    for_each_selected_layer_in(c, gather, false);
-    g_gathering = nullptr;
-    return all;
-}
-
 bool is_shape_target(picture* layer) {
     return layer->kind == picture_kind_shape || (layer->kind == picture_kind_group && is_shape_group(layer));
 }
@@ -123,7 +111,7 @@ bool flip_shapes(canvas* c, bool horizontal) {
     picture* first = nullptr;
     if (!get_selected_layers_bounds(&b, &count, &first) || count == 0) return true;
     g_shape_axis = horizontal ? Fixed(int32_t(b.left + b.right) * 65536) : Fixed(int32_t(b.top + b.bottom) * 65536);
-    for (picture* layer : selected_layers_of(c)) {
+    for (picture* layer : selected_layers_in(c, false)) {
         if (!is_shape_target(layer)) continue;
         invalidate_layer_area(c, layer);
         transform_shape_points(layer, horizontal ? mirror_shape_point_h : mirror_shape_point_v);
@@ -262,7 +250,7 @@ flip_outcome flip_layers(canvas* c, bool horizontal, int16_t command) {
     picture* current = c->current_layer;
     if (is_shape_target(current))
         return flip_layer(current, horizontal, false) ? flip_outcome::done : flip_outcome::stopped;
-    for (picture* layer : selected_layers_of(c))
+    for (picture* layer : selected_layers_in(c, false))
         if (!flip_layer(layer, horizontal, false)) return flip_outcome::stopped;
     return flip_outcome::done;
 }

@@ -17,6 +17,7 @@
 #include "EditOps/shape_group_query.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_controls.h"
+#include "Pictures/layer_gather.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -89,18 +90,6 @@ bool is_shape_like(picture* layer) {
 bool is_pixel_like(picture* layer) {
     return layer->kind == picture_kind_pixel ||
            (layer->kind == picture_kind_group && group_holds_only(layer, is_pixel_layer_kind));
-}
-
-std::vector<picture*>* g_gathering = nullptr;
-void gather(picture* layer) {
-    g_gathering->push_back(layer);
-}
-std::vector<picture*> selected_layers_of(canvas* c) {
-    std::vector<picture*> all;
-    g_gathering = &all;
-    for_each_selected_layer_in(c, gather, false);
-    g_gathering = nullptr;
-    return all;
 }
 
 // Every pixel layer the scale reaches comes out 1..32767 pixels on each side.
@@ -379,7 +368,7 @@ bool scale_current_selection() {
     picture* current = c->current_layer;
     const bool shapes = is_shape_like(current);
     if (!shapes && !is_pixel_like(current)) return false;
-    const std::vector<picture*> layers = selected_layers_of(c);
+    const std::vector<picture*> layers = selected_layers_in(c, false);
     if (layers.empty()) return false;
     if (!shapes) {
         for (picture* layer : layers)

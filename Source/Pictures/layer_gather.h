@@ -8,3 +8,7 @@
 // Every layer under owner, bottom-most first, descending into groups; the groups themselves only when
 // include_groups.
 std::vector<picture*> layers_in(picture* owner, bool include_groups);
+
+// The layers for_each_selected_layer_in(owner, ..., inherited) visits, in its order: open groups entered,
+// a selected closed group followed by everything it holds; every layer when inherited.
+std::vector<picture*> selected_layers_in(picture* owner, bool inherited);

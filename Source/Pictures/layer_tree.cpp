@@ -334,17 +334,24 @@ picture* find_layer_parent(canvas* c, picture* layer) {
     return nullptr;
 }
 
-void for_each_selected_layer_in(picture* owner, layer_visitor fn, bool inherited) {
+namespace {
+// One visit serves both the callback form and the gathered list.
+template <class Visit> void visit_selected_layers(picture* owner, bool inherited, const Visit& fn) {
     for_each_child(owner, [&](picture* l) {
         if (is_group(l) && l->group_open) {
-            for_each_selected_layer_in(l, fn, inherited);
+            visit_selected_layers(l, inherited, fn);
         } else if (has_children(l)) {
             if (l->selected) fn(l);
-            for_each_selected_layer_in(l, fn, inherited || l->selected);
+            visit_selected_layers(l, inherited || l->selected, fn);
         } else if (l->selected || inherited) {
             fn(l);
         }
     });
+}
+} // namespace
+
+void for_each_selected_layer_in(picture* owner, layer_visitor fn, bool inherited) {
+    visit_selected_layers(owner, inherited, fn);
 }
 
 void for_each_layer_in(picture* owner, layer_visitor fn, bool include_groups) {
@@ -366,6 +373,12 @@ void gather_layers(picture* owner, bool include_groups, std::vector<picture*>& o
 std::vector<picture*> layers_in(picture* owner, bool include_groups) {
     std::vector<picture*> all;
     if (owner != nullptr) gather_layers(owner, include_groups, all);
+    return all;
+}
+
+std::vector<picture*> selected_layers_in(picture* owner, bool inherited) {
+    std::vector<picture*> all;
+    if (owner != nullptr) visit_selected_layers(owner, inherited, [&](picture* l) { all.push_back(l); });
     return all;
 }
 

@@ -13,6 +13,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_copies.h"
+#include "Pictures/layer_gather.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -54,17 +55,10 @@ layer_drag g_drag;
 
 void (*g_band_snap)(Point* window_point) = nullptr;
 
-std::vector<picture*>* g_gathering = nullptr;
-void gather_selected(picture* l) {
-    if (g_gathering) g_gathering->push_back(l);
-}
-
 // The selected layers, leaving out those that a selected layer holds (they move with it).
 std::vector<picture*> selected_layers(canvas* c) {
-    std::vector<picture*> all, out;
-    g_gathering = &all;
-    for_each_selected_layer_in(c, gather_selected, false);
-    g_gathering = nullptr;
+    const std::vector<picture*> all = selected_layers_in(c, false);
+    std::vector<picture*> out;
     for (picture* l : all) {
         picture* parent = find_layer_parent(c, l);
         if (!parent || parent == c || std::find(all.begin(), all.end(), parent) == all.end()) out.push_back(l);
