@@ -92,10 +92,6 @@ bool mirror_mask_rect(mask_channel* mask, const Rect& r, bool horizontal) {
     return true;
 }
 
-bool is_shape_target(picture* layer) {
-    return layer->kind == picture_kind_shape || (layer->kind == picture_kind_group && is_shape_group(layer));
-}
-
 // The shape axis of the flip in progress, 16.16.
 Fixed g_shape_axis = 0;
 void mirror_shape_point_h(FixedPoint* p) {
@@ -112,7 +108,7 @@ bool flip_shapes(canvas* c, bool horizontal) {
     if (!get_selected_layers_bounds(&b, &count, &first) || count == 0) return true;
     g_shape_axis = horizontal ? Fixed(int32_t(b.left + b.right) * 65536) : Fixed(int32_t(b.top + b.bottom) * 65536);
     for (picture* layer : selected_layers_in(c, false)) {
-        if (!is_shape_target(layer)) continue;
+        if (!is_shape_or_shape_group(layer)) continue;
         invalidate_layer_area(c, layer);
         transform_shape_points(layer, horizontal ? mirror_shape_point_h : mirror_shape_point_v);
         invalidate_layer_area(c, layer);
@@ -189,7 +185,7 @@ bool flip_pixel_layer(canvas* c, picture* layer, bool horizontal, bool whole_can
 bool flip_layer(picture* layer, bool horizontal, bool whole_canvas) {
     canvas* c = current_canvas;
     if (c == nullptr || layer == nullptr) return false;
-    if (is_shape_target(layer)) return flip_shapes(c, horizontal);
+    if (is_shape_or_shape_group(layer)) return flip_shapes(c, horizontal);
     if (layer->kind == picture_kind_group) {
         if (!group_holds_only(layer, is_pixel_layer_kind)) return true;
         undo_note_group(layer);
@@ -248,7 +244,7 @@ flip_outcome flip_layers(canvas* c, bool horizontal, int16_t command) {
         return flip_outcome::not_started;
     }
     picture* current = c->current_layer;
-    if (is_shape_target(current))
+    if (is_shape_or_shape_group(current))
         return flip_layer(current, horizontal, false) ? flip_outcome::done : flip_outcome::stopped;
     for (picture* layer : selected_layers_in(c, false))
         if (!flip_layer(layer, horizontal, false)) return flip_outcome::stopped;
@@ -261,7 +257,7 @@ bool flip_op(bool horizontal) {
     const int16_t command = horizontal ? kFlipHorizontalCommand : kFlipVerticalCommand;
     const bool channel = current_mask_entry(c) != nullptr;
     if (!channel && c->current_layer != nullptr && layer_needs_commit(c->current_layer) &&
-        !is_shape_target(c->current_layer) && !confirm_commit_layer(c->current_layer))
+        !is_shape_or_shape_group(c->current_layer) && !confirm_commit_layer(c->current_layer))
         return false;
     const operation_area_flags flags = compute_operation_area(c, false);
     if (!channel && c->current_layer == nullptr && !flags.is_rectangle) {

@@ -380,7 +380,7 @@ void scale_menu_command() {
     }
     picture* layer = c->current_layer;
     if (layer == nullptr) return;
-    const bool shapes = layer->kind == picture_kind_shape || (layer->kind == picture_kind_group && is_shape_group(layer));
+    const bool shapes = is_shape_or_shape_group(layer);
     if (!shapes && layer_needs_commit(layer) && !confirm_commit_layer(layer)) {
         if (lifted) perform_undo(true);
         return;

@@ -83,10 +83,6 @@ int16_t write_window_rows(void* context, uint32_t* row) {
     return 0;
 }
 
-bool is_shape_like(picture* layer) {
-    return layer->kind == picture_kind_shape || (layer->kind == picture_kind_group && is_shape_group(layer));
-}
-
 bool is_pixel_like(picture* layer) {
     return layer->kind == picture_kind_pixel ||
            (layer->kind == picture_kind_group && group_holds_only(layer, is_pixel_layer_kind));
@@ -366,7 +362,7 @@ bool scale_current_selection() {
     canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr) return false;
     picture* current = c->current_layer;
-    const bool shapes = is_shape_like(current);
+    const bool shapes = is_shape_or_shape_group(current);
     if (!shapes && !is_pixel_like(current)) return false;
     const std::vector<picture*> layers = selected_layers_in(c, false);
     if (layers.empty()) return false;
