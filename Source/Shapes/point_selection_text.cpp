@@ -135,6 +135,14 @@ struct reader {
         *out = std::atoi(text.substr(start, at - start).c_str());
         return true;
     }
+    // The layer at a position in a layer list; null past its end or for a list never made.
+    static layer_header* layer_at(list_node* head, int wanted) {
+        if (head == nullptr || head->next == nullptr || wanted < 0) return nullptr;
+        int k = 0;
+        for (list_node* n = head->next; n != head; n = n->next, ++k)
+            if (k == wanted) return as_layer(n);
+        return nullptr;
+    }
     bool point_marks(shape_layer* s, int depth) {
         if (take('{')) {
             path_point* p = shape_points(s);
@@ -182,16 +190,11 @@ struct reader {
     bool list(picture* owner, int depth) {
         if (!take('(')) return fail(kErrorSyntax);
         if (depth > kMostLevels) return fail(kErrorSyntax);
-        list_node* head = layer_children(owner);
+        list_node* const head = layer_children(owner);
         for (;;) {
             int wanted = 0;
             if (!position(&wanted)) return false;
-            layer_header* found = nullptr;
-            if (head != nullptr && head->next != nullptr && wanted >= 0) {
-                int k = 0;
-                for (list_node* n = head->next; n != head; n = n->next, ++k)
-                    if (k == wanted) found = as_layer(n);
-            }
+            layer_header* found = layer_at(head, wanted);
             if (found == nullptr) return fail(kErrorMissingItem);
             invalidate_layer_area(document, as_picture(found));
             if (!take('*')) found->selected = 1;
@@ -264,16 +267,11 @@ struct layer_reader : reader {
     bool layers(picture* owner, int depth) {
         if (!take('(')) return fail(kErrorSyntax);
         if (depth > kMostLevels) return fail(kErrorSyntax);
-        list_node* head = layer_children(owner);
+        list_node* const head = layer_children(owner);
         for (;;) {
             int wanted = 0;
             if (!position(&wanted)) return false;
-            layer_header* found = nullptr;
-            if (head != nullptr && head->next != nullptr && wanted >= 0) {
-                int k = 0;
-                for (list_node* n = head->next; n != head; n = n->next, ++k)
-                    if (k == wanted) found = as_layer(n);
-            }
+            layer_header* found = layer_at(head, wanted);
             if (found == nullptr) return fail(kErrorMissingItem);
             invalidate_layer_area(document, as_picture(found));
             if (!take('*')) {
