@@ -39,6 +39,20 @@ int16_t next_point(flat_point_record* point, path_point*) {
     return 0;
 }
 
+// Puts count records in reverse order and gives each point but the last the controls of the segment that
+// now leaves it: segment i runs from old anchor n-1-i back to old anchor n-2-i, whose controls point i + 1
+// holds, exchanged. Returns point 0 as it was after the swap, before it took new controls.
+path_point reverse_records(path_point* p, int32_t count) {
+    for (int32_t i = 0, j = count - 1; i < j; ++i, --j)
+        std::swap(p[i], p[j]);
+    const path_point first = p[0];
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        p[i].control1 = p[i + 1].control2;
+        p[i].control2 = p[i + 1].control1;
+    }
+    return first;
+}
+
 } // namespace
 
 int16_t shape_path_orientation(shape_layer* shape) {
@@ -59,17 +73,10 @@ void reverse_shape_path(shape_layer* shape) {
     if (count < 2 || shape_points_held(shape) < count + 1) return;
     const bool locked = lock_shape_points(shape);
     path_point* p = shape_points(shape);
-    for (int32_t i = 0, j = count - 1; i < j; ++i, --j)
-        std::swap(p[i], p[j]);
-    // Each point now takes the controls of the segment that ran into it, exchanged; the last takes those
-    // point 0 carries after the swap.
-    const FixedPoint first_control1 = p[0].control1, first_control2 = p[0].control2;
-    for (int32_t i = 0; i + 1 < count; ++i) {
-        p[i].control1 = p[i + 1].control2;
-        p[i].control2 = p[i + 1].control1;
-    }
-    p[count - 1].control1 = first_control2;
-    p[count - 1].control2 = first_control1;
+    // The last point takes the controls of the closing segment, which point 0 carried after the swap.
+    const path_point first = reverse_records(p, count);
+    p[count - 1].control1 = first.control2;
+    p[count - 1].control2 = first.control1;
     p[count] = p[0];
     unlock_shape_points(shape, locked);
 }
@@ -80,13 +87,7 @@ void reverse_path(shape_layer* shape) {
     if (count < 2 || shape_points_held(shape) < count + 1) return;
     const bool locked = lock_shape_points(shape);
     path_point* p = shape_points(shape);
-    for (int32_t i = 0, j = count - 1; i < j; ++i, --j)
-        std::swap(p[i], p[j]);
-    // Segment i now runs from old anchor n-1-i back to old anchor n-2-i, whose controls point i + 1 holds.
-    for (int32_t i = 0; i + 1 < count; ++i) {
-        p[i].control1 = p[i + 1].control2;
-        p[i].control2 = p[i + 1].control1;
-    }
+    reverse_records(p, count);
     p[0].flags = (p[0].flags & ~path_point_kind_mask) | path_point_cubic;
     path_point& last = p[count - 1];
     last.flags &= ~path_point_kind_mask;
