@@ -10,7 +10,6 @@
 #include "DocumentWindows/text_overlay_view.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/layer_controls.h"
-#include "Pictures/layer_pictures.h"
 #include "Pictures/layer_state.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
@@ -40,12 +39,15 @@ text_layer* typing_layer(canvas* doc) {
     return layer;
 }
 
-// What every edit of the text (and the making of a text layer) is followed by: the layer controls,
-// thumbnails and menus catch up.
-void after_text_edit(canvas* doc, bool prepare_memory) {
+// What every press, key and clipboard command on the text is followed by. One that changed the text is
+// an edit like any other; one that only moved the caret or the selection needs no memory made ready.
+void after_text_edit(canvas* doc, bool text_changed) {
+    if (text_changed) {
+        finish_text_layer_edit(doc);
+        return;
+    }
     update_layer_controls(true);
     mark_thumbnails_dirty(doc, false);
-    if (prepare_memory) (void)prepare_desired_memory();
     update_last_effect_items();
 }
 
