@@ -34,6 +34,7 @@
 #include "support/beside_program.h"
 #include "support/current_text.h"
 #include "support/frame_menu_items.h"
+#include "support/dialog_input.h"
 #include "support/program_scenario.h"
 #include "support/scenario_menu.h"
 #include "support/sdl_run.h"
@@ -124,13 +125,7 @@ TEST(TextClipboard, DISABLED_SelectCopyPasteCutWithInjectedInput) {
     event_loop_state state{};
     const clipboard_road road{
         [](int h, int v) { program_scenario::click_at(h, v); },
-        [](const std::string& text) {
-            for (char ch : text) {
-                const int vk = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
-                display::inject_key_down(vk, static_cast<unsigned char>(ch), 0);
-                display::inject_key_up(vk, 0);
-            }
-        },
+        [](const std::string& text) { dialog_input::type_text(text); },
         [&](int h0, int v0, int h1, int v1) {
             // The press follows the mouse until the release, so the whole drag waits in the queue first.
             display::inject_mouse_move(h0, v0, 0, 0);
@@ -185,11 +180,7 @@ TEST(TextClipboard, DISABLED_SelectAllThenClearFromTheEditMenu) {
     const Rect& pic = c->picture_window_rect;
     program_scenario::click_at(o.h + pic.left + 60, o.v + pic.top + 100);
     ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == ""; })) << "the click made a text layer";
-    for (char ch : std::string("Hello AV")) {
-        const int vk = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
-        display::inject_key_down(vk, static_cast<unsigned char>(ch), 0);
-        display::inject_key_up(vk, 0);
-    }
+    dialog_input::type_text("Hello AV");
     ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == "Hello AV"; })) << current_layer_text(c);
     const CTextPlacement* p = as_text(static_cast<layer_header*>(c->current_layer))->block->placement;
     EXPECT_TRUE(edit_clear_greyed()) << "nothing selected, the caret only";

@@ -27,6 +27,7 @@
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "support/current_text.h"
+#include "support/dialog_input.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
 #include "support/x_input.h"
@@ -115,13 +116,7 @@ TEST(TextFrame, DISABLED_TurnScaleAndSlantWithInjectedInput) {
     event_loop_state state{};
     const frame_road road{
         [](int h, int v) { program_scenario::click_at(h, v); },
-        [](const std::string& text) {
-            for (char ch : text) {
-                const int vk = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
-                display::inject_key_down(vk, static_cast<unsigned char>(ch), 0);
-                display::inject_key_up(vk, 0);
-            }
-        },
+        [](const std::string& text) { dialog_input::type_text(text); },
         [&](int h0, int v0, int h1, int v1, uint16_t held) {
             const uint32_t keys = ((held & kShift) ? display::modifier_shift : 0u) |
                                   ((held & kControl) ? display::modifier_control : 0u);

@@ -82,14 +82,6 @@ std::vector<uint8_t> current_record() {
     return out;
 }
 
-void type_keys(const std::string& text) {
-    for (char ch : text) {
-        const int vk = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
-        display::inject_key_down(vk, static_cast<unsigned char>(ch), 0);
-        display::inject_key_up(vk, 0);
-    }
-}
-
 void click_widget(const palette_obj* w) {
     program_scenario::click_in(w->palette->window, w->bounds);
 }
@@ -127,7 +119,7 @@ TEST(TextScriptScenario, DISABLED_TypedWhileRecordingPlaysBackUndoesAndReopens) 
     const Point o = port_global_origin(static_cast<GrafPtr>(first->window));
     program_scenario::click_at(o.h + first->picture_window_rect.left + 50, o.v + first->picture_window_rect.top + 90);
     ASSERT_TRUE(run_until(state, [] { return current_text() == ""; }));
-    type_keys("Hello AV");
+    dialog_input::type_text("Hello AV");
     ASSERT_TRUE(run_until(state, [] { return current_text() == "Hello AV"; })) << current_text();
     display::inject_key_down(VK_BACK, 8, 0);
     display::inject_key_up(VK_BACK, 0);

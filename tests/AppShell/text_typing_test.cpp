@@ -28,6 +28,7 @@
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
 #include "support/current_text.h"
+#include "support/dialog_input.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
 #include "support/x_input.h"
@@ -138,13 +139,7 @@ TEST(TextTyping, DISABLED_ClickTypeAndDeleteWithInjectedInput) {
     event_loop_state state{};
     const input_road road{
         [](int h, int v) { program_scenario::click_at(h, v); },
-        [](const std::string& text) {
-            for (char ch : text) {
-                const int vk = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : static_cast<unsigned char>(ch);
-                display::inject_key_down(vk, static_cast<unsigned char>(ch), 0);
-                display::inject_key_up(vk, 0);
-            }
-        },
+        [](const std::string& text) { dialog_input::type_text(text); },
         [](const named_key& k, bool shift) {
             const uint32_t held = shift ? display::modifier_shift : 0u;
             if (shift) display::inject_key_down(VK_SHIFT, 0, held);
