@@ -4,7 +4,6 @@
 // the library file itself is Selections/path_library_places.cpp, which declares the placing and recording
 // operations the list palette calls.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,6 +25,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text_sets.h"
 #include "Scripts/script_command.h"
+#include "Scripts/script_hex_lines.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_text_scanner.h"
@@ -57,10 +57,8 @@ constexpr int16_t kCancelItem = 2;
 constexpr int16_t kNameTooLong = 335;
 constexpr int16_t kDefaultPathName = 6;
 constexpr int16_t kOutOfMemory = 11;
-constexpr uint16_t kCompileBadHexData = 22;
 // Blocks cross the stream in pieces the stream's 16-bit counts can carry.
 constexpr int32_t kBodyPiece = 32000;
-constexpr int kHexBytesPerLine = 64;
 constexpr uint16_t kBodyPadded = 1;
 
 placed_path g_placed{0, 0, 0, 0};
@@ -313,31 +311,6 @@ bool execute_place_path(const script_call& call) {
 
 // ---- "path_body" ----
 
-bool read_hex_lines(char** cursor, uint8_t* data, int32_t n) {
-    char line[kCompileLineSize] = {};
-    int32_t at = 0;
-    while (at < n) {
-        if (!expect_command_line(cursor, line, "hex_data")) return false;
-        skip_blanks(cursor);
-        int32_t on_line = 0;
-        while (at < n && !at_line_end(*cursor)) {
-            if (!std::isxdigit(uint8_t((*cursor)[0])) || !std::isxdigit(uint8_t((*cursor)[1])) ||
-                !read_hex_byte(cursor, &data[at])) {
-                record_compile_failure(kCompileBadHexData);
-                return false;
-            }
-            ++at;
-            ++on_line;
-            skip_blanks(cursor);
-        }
-        if (on_line == 0) {
-            record_compile_failure(kCompileBadHexData);
-            return false;
-        }
-    }
-    return n == 0 || expect_end_of_line(cursor);
-}
-
 bool compile_path_body(const script_call& call) {
     char** cursor = call.cursor();
     Str255 library{}, name{};
@@ -350,7 +323,7 @@ bool compile_path_body(const script_call& call) {
         record_compile_failure(kCompileOutOfMemory);
         return false;
     }
-    const bool read = read_hex_lines(cursor, reinterpret_cast<uint8_t*>(*data), n);
+    const bool read = read_hex_data_lines(cursor, reinterpret_cast<uint8_t*>(*data), n);
     if (read) put_body_token(call.session, library, name, reinterpret_cast<const uint8_t*>(*data), n);
     free_handle(data);
     return read;
@@ -394,18 +367,9 @@ bool print_path_body(const script_call& call) {
     const int32_t n = get_handle_size(data);
     std::string text = "path_body \"" + pstring_text(library) + "\" \"" + pstring_text(name) + "\" size " +
                        std::to_string(n) + "\n";
-    const auto* bytes = reinterpret_cast<const uint8_t*>(*data);
-    for (int32_t at = 0; at < n; at += kHexBytesPerLine) {
-        text += "  hex_data  ";
-        for (int32_t i = at; i < std::min(n, at + kHexBytesPerLine); ++i) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%2.2X", bytes[i]);
-            text += hex;
-        }
-        text += "\n";
-    }
-    free_handle(data);
     print_script_line(text.c_str());
+    print_hex_data_lines(reinterpret_cast<const uint8_t*>(*data), n);
+    free_handle(data);
     return true;
 }
 
