@@ -83,12 +83,10 @@ TEST(AcquireXvfbScenario, DISABLED_FileAcquireScansANewDocument) {
         }
         busy = false;
     });
-    while (busy.load()) {
-        if (!run_event_loop_pass(&state)) break;
-        if (state.sleep > 2) state.sleep = 2;
+    sdl_run::run_while(state, busy, [&] {
         win32_present();
         if (open_document_list().size() > documents) scanned = true;
-    }
+    });
     input.join();
     dialog_answers::clear();
     ASSERT_TRUE(chosen) << why;

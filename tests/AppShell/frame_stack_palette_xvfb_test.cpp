@@ -100,11 +100,9 @@ TEST(FrameStackPaletteXvfbScenario, DISABLED_StepForwardRepeatsWhileHeld) {
         forward_y = int(p.y);
         forward_x = int(p.x);
     }
-    while (busy.load()) {
-        if (!run_event_loop_pass(&state)) break;
-        if (state.sleep > 2) state.sleep = 2;
+    sdl_run::run_while(state, busy, [&] {
         win32_present();
-    }
+    });
     input.join();
     set_file_dialog_observer(nullptr);
     dialog_answers::clear();

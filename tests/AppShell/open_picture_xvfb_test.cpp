@@ -147,14 +147,12 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
             }
             busy = false;
         });
-        while (busy.load()) {
-            if (!run_event_loop_pass(&state)) break;
-            if (state.sleep > 2) state.sleep = 2;
+        sdl_run::run_while(state, busy, [&] {
             if (open_document_list().size() > documents && current_canvas) {
                 win32_present();
                 opened = true;
             }
-        }
+        });
         input.join();
         ASSERT_TRUE(chosen) << why;
         ASSERT_TRUE(dialog) << "File > Open showed no open dialog";

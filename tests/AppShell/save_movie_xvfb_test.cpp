@@ -115,11 +115,9 @@ TEST(SaveMovieXvfbScenario, DISABLED_AStackSavedAsAnAviMovie) {
     });
     const bool made = new_frame_stack_from_picture(3);
     stack_made = made;
-    while (busy.load()) {
-        if (!run_event_loop_pass(&state)) break;
-        if (state.sleep > 2) state.sleep = 2;
+    sdl_run::run_while(state, busy, [&] {
         win32_present();
-    }
+    });
     input.join();
     set_file_dialog_observer(nullptr);
     dialog_answers::clear();

@@ -118,11 +118,9 @@ TEST(SavePictureXvfbScenario, DISABLED_SaveAsWithTheFormatsOptions) {
             }
             busy = false;
         });
-        while (busy.load()) {
-            if (!run_event_loop_pass(&state)) break;
-            if (state.sleep > 2) state.sleep = 2;
+        sdl_run::run_while(state, busy, [&] {
             win32_present();
-        }
+        });
         input.join();
         dialog_answers::clear();
         ASSERT_TRUE(chosen) << why;

@@ -65,14 +65,6 @@ std::string file_part(const std::string& text) {
     return out;
 }
 
-// Runs the program's loop until the input thread is done (the alarm bounds it).
-void run_while(event_loop_state& state, const std::atomic<bool>& busy) {
-    while (busy.load()) {
-        if (!run_event_loop_pass(&state)) break;
-        if (state.sleep > 2) state.sleep = 2;
-    }
-}
-
 TEST(MenusXvfbScenario, DISABLED_EveryMenuOpensByAClickOnItsTitle) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     sdl_run::prepare(90);
@@ -126,7 +118,7 @@ TEST(MenusXvfbScenario, DISABLED_EveryMenuOpensByAClickOnItsTitle) {
         }
         busy = false;
     });
-    run_while(state, busy);
+    sdl_run::run_while(state, busy);
     input.join();
     ASSERT_TRUE(input_ok) << "no connection to the X server for its test extension";
 
@@ -283,7 +275,7 @@ TEST(MenusXvfbScenario, DISABLED_KeysMoveAndChooseInAnOpenMenu) {
         }
         busy = false;
     });
-    run_while(state, busy);
+    sdl_run::run_while(state, busy);
     input.join();
     set_window_shown_observer(nullptr);
     ASSERT_TRUE(input_ok) << "no connection to the X server for its test extension";

@@ -84,9 +84,7 @@ TEST(MaskListXvfbScenario, DISABLED_ChannelsFromTheWindowMenuAndClicksOnTheList)
         }
         busy = false;
     });
-    while (busy.load()) {
-        if (!run_event_loop_pass(&state)) break;
-        if (state.sleep > 2) state.sleep = 2;
+    sdl_run::run_while(state, busy, [&] {
         if (!shown.load()) {
             palette_obj* widget = find_element_quickdraw_rect(kElementMaskList);
             WindowPtr window = widget != nullptr && widget->palette != nullptr ? widget->palette->window : nullptr;
@@ -99,7 +97,7 @@ TEST(MaskListXvfbScenario, DISABLED_ChannelsFromTheWindowMenuAndClicksOnTheList)
                 shown = true;
             }
         }
-    }
+    });
     input.join();
     ASSERT_TRUE(chosen) << why;
     ASSERT_TRUE(shown.load()) << why;
@@ -144,11 +142,9 @@ TEST(MaskListXvfbScenario, DISABLED_NewLayerMaskFromTheLayersMenu) {
         }
         busy = false;
     });
-    while (busy.load()) {
-        if (!run_event_loop_pass(&state)) break;
-        if (state.sleep > 2) state.sleep = 2;
+    sdl_run::run_while(state, busy, [&] {
         if (current_canvas != nullptr && current_canvas->current_layer != nullptr) layered = true;
-    }
+    });
     input.join();
     ASSERT_TRUE(chosen) << why;
     mkdir((std::string(GESSARY_BUILD_DIR) + "/selections").c_str(), 0755);

@@ -86,10 +86,7 @@ TEST(ClipboardMenusXvfbScenario, DISABLED_CopyAndPasteFromTheEditMenu) {
         }
         busy = false;
     });
-    while (busy.load()) {
-        if (!run_event_loop_pass(&state)) break;
-        if (state.sleep > 2) state.sleep = 2;
-    }
+    sdl_run::run_while(state, busy);
     input.join();
     ASSERT_TRUE(copied) << why;
     ASSERT_TRUE(pasted) << why;
