@@ -14,8 +14,7 @@
 #include "SelectionOps/make_shape_command.h"
 #include "Shapes/shape_layer.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
 namespace make_shape_test {
@@ -35,31 +34,15 @@ std::string name_of(const layer_header* l) {
     return std::string(reinterpret_cast<const char*>(l->name + 1), l->name[0]);
 }
 
-class MakeShape : public ::testing::Test {
+class MakeShape : public script_canvas_test {
   protected:
-    void SetUp() override {
-        kept_.keep(current_canvas);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("make_shape"));
-        doc_ = new_canvas(60, 80, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        scripts_.start("make_shape");
-    }
-    void TearDown() override {
-        scripts_.stop();
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
-    }
+    MakeShape() : script_canvas_test("make_shape", 60, 80) {}
     std::vector<shape_layer*> shapes() {
         std::vector<shape_layer*> out;
         for (list_node* n = doc_->children.next; n != &doc_->children; n = n->next)
             if (as_layer(n)->kind == picture_kind_shape) out.push_back(as_shape(as_layer(n)));
         return out;
     }
-    canvas* doc_ = nullptr;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 TEST_F(MakeShape, TheTextCompilesPrintsAndCompilesBackToTheSameToken) {

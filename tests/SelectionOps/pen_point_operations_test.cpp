@@ -21,8 +21,7 @@
 #include "SelectionOps/pen_point_operations.h"
 #include "Shapes/shape_layer.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
 namespace pen_point_test {
@@ -31,22 +30,9 @@ FixedPoint at(int h, int v) {
     return FixedPoint{h << 16, v << 16};
 }
 
-class PenPoints : public ::testing::Test {
+class PenPoints : public script_canvas_test {
   protected:
-    void SetUp() override {
-        kept_.keep(current_canvas);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("pen_points"));
-        doc_ = new_canvas(200, 200, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        scripts_.start("pen_points");
-    }
-    void TearDown() override {
-        scripts_.stop();
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
-    }
+    PenPoints() : script_canvas_test("pen_points", 200, 200) {}
     std::vector<shape_layer*> shapes() {
         std::vector<shape_layer*> out;
         for (list_node* n = current_canvas->children.next; n != &current_canvas->children; n = n->next)
@@ -72,9 +58,6 @@ class PenPoints : public ::testing::Test {
         const int16_t id = scripts_.compile(line);
         return id >= 0 && scripts_.play(id);
     }
-    canvas* doc_ = nullptr;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 std::string pen(int x1, int y1, int x2, int y2) {

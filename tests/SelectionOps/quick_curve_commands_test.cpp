@@ -22,8 +22,7 @@
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_record.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
 namespace quick_curve_test {
@@ -57,22 +56,9 @@ Bytes data_token(const Bytes& data, int32_t size_field, int32_t length) {
     return b;
 }
 
-class QuickCurveCommands : public ::testing::Test {
+class QuickCurveCommands : public script_canvas_test {
   protected:
-    void SetUp() override {
-        kept_.keep(current_canvas);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("quick_curves"));
-        doc_ = new_canvas(200, 200, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        scripts_.start("quick_curves");
-    }
-    void TearDown() override {
-        scripts_.stop();
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
-    }
+    QuickCurveCommands() : script_canvas_test("quick_curves", 200, 200) {}
     std::vector<shape_layer*> shapes() {
         std::vector<shape_layer*> out;
         for (list_node* n = doc_->children.next; n != &doc_->children; n = n->next)
@@ -103,9 +89,6 @@ class QuickCurveCommands : public ::testing::Test {
         stored_scripts::store_raw(scripts_.ref, id, bytes);
         return id;
     }
-    canvas* doc_ = nullptr;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
     std::vector<path_point> fitted_points_;
     int16_t next_raw_ = 0;
 };

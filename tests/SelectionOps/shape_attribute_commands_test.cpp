@@ -19,8 +19,7 @@
 #include "Shapes/shape_colors.h"
 #include "Shapes/shape_layer.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
 namespace shape_attribute_commands_test {
@@ -88,32 +87,19 @@ std::string flags_line(const char* flags) {
     return std::string("set_shape_attr recordlist ") + flags + "\n";
 }
 
-class ShapeAttributeCommands : public ::testing::Test {
+class ShapeAttributeCommands : public script_canvas_test {
   protected:
+    ShapeAttributeCommands() : script_canvas_test("shape_attr", 60, 80) {}
     void SetUp() override {
-        kept_.keep(current_canvas);
         kept_.keep(shape_attr_values);
         kept_.keep(default_shape_attributes);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("shape_attr"));
-        doc_ = new_canvas(60, 80, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        scripts_.start("shape_attr");
-    }
-    void TearDown() override {
-        scripts_.stop();
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
+        script_canvas_test::SetUp();
     }
     shape_layer* add_shape(int16_t left) {
         EXPECT_TRUE(make_shape(kShapeTypeRectangle, Rect{10, left, 30, static_cast<int16_t>(left + 20)}, 0));
         return as_shape(as_layer(doc_->children.prev));
     }
     int16_t id_ = 20000; // counting down, clear of the ids the recorders take after the highest
-    canvas* doc_ = nullptr;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 TEST_F(ShapeAttributeCommands, TheTextCompilesPrintsAndCompilesBackToTheSameToken) {

@@ -14,8 +14,7 @@
 #include "SelectionOps/make_shape_command.h"
 #include "Shapes/shape_layer.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
 namespace shape_transform_commands_test {
@@ -53,26 +52,10 @@ Bytes matrix_token(int16_t opcode, std::vector<int32_t> values) {
     return b;
 }
 
-class ShapeTransformCommands : public ::testing::Test {
+class ShapeTransformCommands : public script_canvas_test {
   protected:
-    void SetUp() override {
-        kept_.keep(current_canvas);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("shape_transform"));
-        doc_ = new_canvas(60, 80, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        scripts_.start("shape_transform");
-    }
-    void TearDown() override {
-        scripts_.stop();
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
-    }
+    ShapeTransformCommands() : script_canvas_test("shape_transform", 60, 80) {}
     int16_t id_ = 20000; // counting down, clear of the ids the recorders take after the highest
-    canvas* doc_ = nullptr;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 TEST_F(ShapeTransformCommands, TheTextCompilesPrintsAndCompilesBackToTheSameToken) {
