@@ -32,18 +32,14 @@ constexpr int32_t kScaleCursors[kTransformHandles] = {120, 118, 117, 119, 116, 1
 // The squares are tested corners first, top-left before top-right before bottom-left before bottom-right.
 constexpr int16_t kSearchOrder[kTransformHandles] = {2, 4, 0, 6, 3, 1, 5, 7};
 
-Fixed handle_fixed(int32_t n) {
-    return static_cast<Fixed>(static_cast<uint32_t>(n) << 16);
-}
-
 Fixed middle_of(int32_t a, int32_t b) {
     return static_cast<Fixed>((static_cast<int64_t>(a) + b) * 65536 / 2);
 }
 
 // The handle points in source coordinates.
 void source_handle_points(const Rect& b, FixedPoint out[kTransformHandles]) {
-    const Fixed left = handle_fixed(b.left), top = handle_fixed(b.top);
-    const Fixed right = handle_fixed(b.right - 1), bottom = handle_fixed(b.bottom - 1);
+    const Fixed left = long_to_fixed(b.left), top = long_to_fixed(b.top);
+    const Fixed right = long_to_fixed(b.right - 1), bottom = long_to_fixed(b.bottom - 1);
     const Fixed mid_h = middle_of(b.left, b.right), mid_v = middle_of(b.top, b.bottom);
     out[0] = {left, bottom};
     out[1] = {left, mid_v};
@@ -144,8 +140,8 @@ bool scale_transform_step(const layer_transform& t0, const Rect& b, int16_t hand
     inverse_transform_point_fixed(t0, &press);
     inverse_transform_point_fixed(t0, &now);
     // The anchor: the corner or the edge middle opposite the handle, in source coordinates.
-    const Fixed left = handle_fixed(b.left), top = handle_fixed(b.top);
-    const Fixed right = handle_fixed(b.right), bottom = handle_fixed(b.bottom);
+    const Fixed left = long_to_fixed(b.left), top = long_to_fixed(b.top);
+    const Fixed right = long_to_fixed(b.right), bottom = long_to_fixed(b.bottom);
     const Fixed mid_h = middle_of(b.left, b.right), mid_v = middle_of(b.top, b.bottom);
     const FixedPoint anchors[kTransformHandles] = {{right, top},    {right, mid_v}, {right, bottom},
                                                    {mid_h, bottom}, {left, bottom}, {left, mid_v},

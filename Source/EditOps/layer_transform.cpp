@@ -31,10 +31,6 @@ constexpr int16_t kRenderBusyCursor = 4;
 constexpr int16_t kRenderExtraPlane = 4;
 constexpr uint16_t kRectangleOutlineFlags = 0x2002;
 
-Fixed engine_fixed(int32_t n) {
-    return static_cast<Fixed>(static_cast<uint32_t>(n) << 16);
-}
-
 bool engine_plane_valid(const picture_database& slot) {
     return database_is_valid(slot) && slot_database(slot) != nullptr;
 }
@@ -74,10 +70,10 @@ void inverse_transform_point_fixed(const layer_transform& t, FixedPoint* p) {
 }
 
 void transformed_rect_bounds(const Rect& r, const layer_transform& t, Fixed box[4]) {
-    const FixedPoint corners[4] = {{engine_fixed(r.left), engine_fixed(r.top)},
-                                   {engine_fixed(r.right), engine_fixed(r.top)},
-                                   {engine_fixed(r.left), engine_fixed(r.bottom)},
-                                   {engine_fixed(r.right), engine_fixed(r.bottom)}};
+    const FixedPoint corners[4] = {{long_to_fixed(r.left), long_to_fixed(r.top)},
+                                   {long_to_fixed(r.right), long_to_fixed(r.top)},
+                                   {long_to_fixed(r.left), long_to_fixed(r.bottom)},
+                                   {long_to_fixed(r.right), long_to_fixed(r.bottom)}};
     for (int i = 0; i < 4; ++i) {
         FixedPoint p = corners[i];
         transform_point_fixed(t, &p);
@@ -162,10 +158,10 @@ bool render_transformed_layer(picture* layer) {
         engine_plane_valid(layer->extra_plane) ? slot_database(layer->extra_plane) : nullptr;
     IPictureDatabase* source_extra =
         engine_plane_valid(s->extra_plane) ? slot_database(s->extra_plane) : nullptr;
-    FixedPoint start{engine_fixed(b.left), engine_fixed(b.top)};
+    FixedPoint start{long_to_fixed(b.left), long_to_fixed(b.top)};
     inverse_transform_point_fixed(w, &start);
-    start.h -= engine_fixed(s->origin_h);
-    start.v -= engine_fixed(s->origin_v);
+    start.h -= long_to_fixed(s->origin_h);
+    start.v -= long_to_fixed(s->origin_v);
     // Bilinear samples take pixel centres at half-integer positions.
     if (bilinear) {
         start.h += 0x8000;
@@ -267,11 +263,11 @@ void add_rectangle_outline(picture* layer, const picture* source, const outline_
     path->flags = kRectangleOutlineFlags;
     path->point_count = 4;
     const Rect& b = source->bounds;
-    const frisket_point corners[5] = {{engine_fixed(b.left), engine_fixed(b.top)},
-                                      {engine_fixed(b.right), engine_fixed(b.top)},
-                                      {engine_fixed(b.right), engine_fixed(b.bottom)},
-                                      {engine_fixed(b.left), engine_fixed(b.bottom)},
-                                      {engine_fixed(b.left), engine_fixed(b.top)}};
+    const frisket_point corners[5] = {{long_to_fixed(b.left), long_to_fixed(b.top)},
+                                      {long_to_fixed(b.right), long_to_fixed(b.top)},
+                                      {long_to_fixed(b.right), long_to_fixed(b.bottom)},
+                                      {long_to_fixed(b.left), long_to_fixed(b.bottom)},
+                                      {long_to_fixed(b.left), long_to_fixed(b.top)}};
     const bool marked = mark_frisket_tree(path);
     auto* points = reinterpret_cast<frisket_point*>(*block);
     for (int i = 0; i < 5; ++i) {
@@ -293,12 +289,12 @@ void rebuild_transform_outlines(picture* layer) {
     list_init(&layer->friskets);
     picture* source = transform_source_picture(layer);
     if (layer->transform_mode == 0 || source == nullptr) return;
-    outline_mapping m{layer_transform_of(layer), engine_fixed(layer->origin_h), engine_fixed(layer->origin_v),
+    outline_mapping m{layer_transform_of(layer), long_to_fixed(layer->origin_h), long_to_fixed(layer->origin_v),
                       0, 0};
     // The source's own outlines lie in its frame; the rectangle is built in canvas coordinates.
     outline_mapping from_source = m;
-    from_source.from_x = engine_fixed(source->origin_h);
-    from_source.from_y = engine_fixed(source->origin_v);
+    from_source.from_x = long_to_fixed(source->origin_h);
+    from_source.from_y = long_to_fixed(source->origin_v);
     if (layer->retain_mask == 1 && copy_frisket_list(&layer->friskets, &source->friskets) &&
         !list_is_empty(&layer->friskets)) {
         for_each_frisket_in_list(&layer->friskets, [&from_source](frisket* path) {

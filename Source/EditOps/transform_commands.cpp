@@ -40,10 +40,6 @@ const char* const kTransformValueNames[kTransformValueCount] = {
     "source_x",     "source_y",     "forwards_xx",  "forwards_xy",  "forwards_yx", "forwards_yy",
     "backwards_xx", "backwards_xy", "backwards_yx", "backwards_yy", "dest_x",      "dest_y"};
 
-Fixed command_fixed(int32_t n) {
-    return static_cast<Fixed>(static_cast<uint32_t>(n) << 16);
-}
-
 void record_transform_header(int16_t opcode, int32_t length) {
     const script_token header{static_cast<uint16_t>(opcode), 0, length};
     record_token(&header, kScriptTokenHeaderSize, script_data_token);
@@ -120,7 +116,7 @@ bool begin_free_transform() {
     undo_note_layer_removed(layer, nullptr);
     layer->selected = 0;
     update_layer_bounds(layer, 0);
-    const Fixed left = command_fixed(layer->bounds.left), top = command_fixed(layer->bounds.top);
+    const Fixed left = long_to_fixed(layer->bounds.left), top = long_to_fixed(layer->bounds.top);
     layer_transform t = translation_transform(left, top);
     t.source_x = left;
     t.source_y = top;
@@ -304,8 +300,8 @@ bool execute_set_transform(const script_call& call) {
     layer_transform t{};
     std::memcpy(&t, v.values, sizeof t);
     // The recorded source point is not used: the layer's origin stands for it.
-    t.source_x = command_fixed(layer->origin_h);
-    t.source_y = command_fixed(layer->origin_v);
+    t.source_x = long_to_fixed(layer->origin_h);
+    t.source_y = long_to_fixed(layer->origin_v);
     apply_layer_transform(t, v.flags[0] != 0, v.flags[1]);
     record_set_transform(t, v.flags[0] != 0, v.flags[1]);
     return true;
