@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Base/byte_fields.h"
 #include "DrawKit/font_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -34,10 +35,6 @@ void put_text_header(script_session* session, int16_t opcode, int32_t total) {
 void put_text_selection(script_session* session, int16_t start, int16_t end) {
     const int16_t range[2] = {start, end};
     put_text_bytes(session, range, sizeof range, script_data_short);
-}
-
-uint32_t text_token_word(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
 } // namespace
@@ -163,8 +160,8 @@ uint8_t* curve_block_from_values(const text_curve_values& c) {
     if (block == nullptr) return nullptr;
     uint8_t* p = block;
     const auto word = [&p](uint32_t w) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            *p++ = static_cast<uint8_t>(w >> shift);
+        be_put32(p, w);
+        p += 4;
     };
     const auto real = [&word](float f) {
         uint32_t w;
@@ -190,7 +187,7 @@ void record_text_curve_change(text_layer* layer) {
     const int32_t size = get_ptr_size(reinterpret_cast<Ptr>(s.curve_block));
     const uint8_t* p = s.curve_block;
     const auto word = [&p]() {
-        const uint32_t w = text_token_word(p);
+        const uint32_t w = be_get32(p);
         p += 4;
         return w;
     };
