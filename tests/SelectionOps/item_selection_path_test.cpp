@@ -20,31 +20,21 @@
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
 namespace item_selection_test {
 
-class ItemSelectionPath : public ::testing::Test {
+class ItemSelectionPath : public script_canvas_test {
   protected:
+    ItemSelectionPath() : script_canvas_test("item_selection", 120, 160) {}
     void SetUp() override {
-        kept_.keep(current_canvas);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("item_selection"));
-        doc_ = new_canvas(120, 160, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        scripts_.start("item_selection");
+        script_canvas_test::SetUp();
+        if (HasFatalFailure()) return;
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(make_shape(kShapeTypeRectangle, Rect{int16_t(10 + 20 * i), 10, int16_t(20 + 20 * i), 40}, 0));
         for (list_node* n = doc_->children.next; n != &doc_->children; n = n->next)
             shapes_.push_back(as_shape(as_layer(n)));
-    }
-    void TearDown() override {
-        scripts_.stop();
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
     }
     // Selects the layers given by position, the last of them current (none: the document).
     void select(const std::vector<int>& which) {
@@ -65,10 +55,7 @@ class ItemSelectionPath : public ::testing::Test {
             if (doc_->current_layer == as_picture(shapes_[i])) return int(i);
         return -1;
     }
-    canvas* doc_ = nullptr;
     std::vector<shape_layer*> shapes_;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 TEST_F(ItemSelectionPath, TextsOfTheLayerSelectionReadBackToTheSameSelection) {

@@ -16,8 +16,7 @@
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
 namespace shape_point_editing_test {
@@ -36,22 +35,13 @@ Bytes token(uint16_t opcode, std::vector<int16_t> values) {
     return b;
 }
 
-class ShapePointEditing : public ::testing::Test {
+class ShapePointEditing : public script_canvas_test {
   protected:
+    ShapePointEditing() : script_canvas_test("shape_point_editing", 200, 120) {}
     void SetUp() override {
-        kept_.keep(current_canvas, current_tool_kind);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("shape_point_editing"));
-        doc_ = new_canvas(200, 120, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
+        kept_.keep(current_tool_kind);
         current_tool_kind = tool_kind_shape_selection;
-        scripts_.start("shape_point_editing");
-    }
-    void TearDown() override {
-        scripts_.stop();
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
+        script_canvas_test::SetUp();
     }
     // A shape made by make_shape whose path is then n straight anchors at h = first, first + 10, ...
     // (v alternating 10 and 30), open or closed; the anchors given are selected.
@@ -145,9 +135,6 @@ class ShapePointEditing : public ::testing::Test {
         EXPECT_EQ(state(), after) << "the recording replays to the same points";
     }
 
-    canvas* doc_ = nullptr;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 TEST_F(ShapePointEditing, TheCommandsTextsCompilePrintAndCompileBack) {

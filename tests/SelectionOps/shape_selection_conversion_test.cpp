@@ -25,32 +25,24 @@
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
 #include "support/numbered_messages.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
 namespace shape_selection_test {
 
 using Bytes = std::vector<uint8_t>;
 
-class ShapeSelection : public ::testing::Test {
+class ShapeSelection : public script_canvas_test {
   protected:
+    ShapeSelection() : script_canvas_test("shape_selection", 60, 80) {}
     void SetUp() override {
-        kept_.keep(current_canvas);
         ASSERT_TRUE(init_shape_buffers());
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("shape_selection"));
-        doc_ = new_canvas(60, 80, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        scripts_.start("shape_selection");
+        script_canvas_test::SetUp();
     }
     void TearDown() override {
-        scripts_.stop();
         std::filesystem::remove(strings_);
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
+        script_canvas_test::TearDown();
     }
     std::vector<shape_layer*> shapes() {
         std::vector<shape_layer*> out;
@@ -78,9 +70,6 @@ class ShapeSelection : public ::testing::Test {
     int converting() {
         return numbered_messages::shown_by(strings_, [] { convert_to_selection(); });
     }
-    canvas* doc_ = nullptr;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
     const std::string strings_ = (std::filesystem::temp_directory_path() /
                                   ("shape_selection_" + std::to_string(getpid()) + ".rsr")).string();
 };

@@ -18,8 +18,7 @@
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
 namespace shape_selection_model_test {
@@ -35,22 +34,13 @@ void put_long(Bytes& b, int32_t v) {
         b.push_back(uint8_t(uint32_t(v) >> s));
 }
 
-class ShapeSelectionModel : public ::testing::Test {
+class ShapeSelectionModel : public script_canvas_test {
   protected:
+    ShapeSelectionModel() : script_canvas_test("shape_selection", 120, 160) {}
     void SetUp() override {
-        kept_.keep(current_canvas, current_tool_kind, toggle_picks);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("shape_selection"));
-        doc_ = new_canvas(120, 160, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
+        kept_.keep(current_tool_kind, toggle_picks);
         current_tool_kind = tool_kind_shape_selection;
-        scripts_.start("shape_selection");
-    }
-    void TearDown() override {
-        scripts_.stop();
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
+        script_canvas_test::SetUp();
     }
     // A shape made by playing make_shape (type 101 rectangle, 102 ellipse) over the box.
     shape_layer* make(int16_t type, int top, int left, int bottom, int right) {
@@ -88,9 +78,6 @@ class ShapeSelectionModel : public ::testing::Test {
     }
     int undo_steps() { return int(list_count(&doc_->undo_list)); }
 
-    canvas* doc_ = nullptr;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 TEST_F(ShapeSelectionModel, TheCommandsTextsCompilePrintAndCompileBack) {

@@ -13,8 +13,7 @@
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
-#include "support/layer_script_support.h"
-#include "support/saved_globals.h"
+#include "support/script_canvas.h"
 
 namespace {
 
@@ -22,22 +21,9 @@ FixedPoint px(double h, double v) {
     return FixedPoint{Fixed(h * 65536), Fixed(v * 65536)};
 }
 
-class ShapeTransforms : public ::testing::Test {
+class ShapeTransforms : public script_canvas_test {
   protected:
-    void SetUp() override {
-        kept_.keep(current_canvas);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("shape_transforms"));
-        doc_ = new_canvas(120, 200, nullptr, 0x00ffffff, false);
-        ASSERT_NE(doc_, nullptr);
-        current_canvas = doc_;
-        scripts_.start("shape_transforms");
-    }
-    void TearDown() override {
-        scripts_.stop();
-        current_canvas = nullptr;
-        dispose_picture(doc_);
-        kept_.put_back();
-    }
+    ShapeTransforms() : script_canvas_test("shape_transforms", 120, 200) {}
     shape_layer* rectangle(const char* line) {
         const int16_t id = scripts_.compile(line);
         EXPECT_GE(id, 0);
@@ -50,9 +36,6 @@ class ShapeTransforms : public ::testing::Test {
             out.push_back(shape_points(s)[i].anchor);
         return out;
     }
-    canvas* doc_ = nullptr;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 TEST_F(ShapeTransforms, EachPlayedFormMapsTheSelectedShapesAndOneUndoTakesThemBack) {
