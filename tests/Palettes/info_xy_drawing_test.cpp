@@ -15,6 +15,7 @@
 #include "Base/number_text.h"
 #include "support/dialog_fixture.h"
 #include "support/saved_globals.h"
+#include "support/window_png.h"
 #include "Controls/text_in_rect.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/position_readout.h"
@@ -66,20 +67,7 @@ struct InfoXYDrawing : DialogFixture {
     }
 
     // The window's content as the screen shows it.
-    std::vector<uint32_t> content() const {
-        win32_present();
-        int width = 0, height = 0;
-        const uint32_t* frame = display::frame(&width, &height);
-        Rect r{};
-        get_window_bounds(window, window_bounds_content, &r);
-        std::vector<uint32_t> out;
-        for (int y = r.top; y < r.bottom && frame; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                out.push_back(y >= 0 && y < height && x >= 0 && x < width
-                                  ? frame[size_t(y) * width + x] & 0xFFFFFF
-                                  : 0u);
-        return out;
-    }
+    std::vector<uint32_t> content() const { return window_png::window_content(window); }
 
     void clear(const Rect& area) const {
         set_fore_color24(kWhite);

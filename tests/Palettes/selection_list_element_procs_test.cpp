@@ -26,6 +26,7 @@
 #include "support/dialog_fixture.h"
 #include "support/path_test_paths.h"
 #include "support/pstring.h"
+#include "support/window_png.h"
 
 namespace {
 
@@ -74,19 +75,7 @@ struct SelectionListProcs : DialogFixture {
         free_frisket_list(&head);
         return find_library_path(P(name));
     }
-    std::vector<uint32_t> content() const {
-        win32_present();
-        int width = 0, height = 0;
-        const uint32_t* frame = display::frame(&width, &height);
-        Rect r{};
-        get_window_bounds(window, window_bounds_content, &r);
-        std::vector<uint32_t> out;
-        for (int y = r.top; y < r.bottom && frame; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                out.push_back(y >= 0 && y < height && x >= 0 && x < width ? frame[size_t(y) * width + x] & 0xFFFFFF
-                                                                          : 0u);
-        return out;
-    }
+    std::vector<uint32_t> content() const { return window_png::window_content(window); }
     void clear(const Rect& area) const {
         set_fore_color24(kWhite);
         paint_rect(&area);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
@@ -37,6 +38,21 @@ inline std::string write_window(WindowPtr w, const std::string& folder, const st
     Rect r{};
     get_window_bounds(w, window_bounds_with_frame, &r);
     return write_screen_rect(r, folder, name);
+}
+
+// The window's content as the screen shows it, composed now, row by row (0 where it leaves the screen).
+inline std::vector<uint32_t> window_content(WindowPtr w) {
+    win32_present();
+    int width = 0, height = 0;
+    const uint32_t* frame = display::frame(&width, &height);
+    Rect r{};
+    get_window_bounds(w, window_bounds_content, &r);
+    std::vector<uint32_t> out;
+    for (int y = r.top; y < r.bottom && frame; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            out.push_back(y >= 0 && y < height && x >= 0 && x < width ? frame[size_t(y) * width + x] & 0xFFFFFF
+                                                                      : 0u);
+    return out;
 }
 
 } // namespace window_png
