@@ -64,13 +64,8 @@ bool short_item(int16_t item) {
     return kAttrRows[item].form == attr_form::flag || kAttrRows[item].form == attr_form::whole;
 }
 
-// The name as a token carries it: its length byte, its characters and a pad byte that keeps it even.
-int32_t padded_name_size(uint8_t length) {
-    return 1 + length + ((length % 2 == 0) ? 1 : 0);
-}
-
 int32_t item_width(int16_t item, uint8_t name_length) {
-    if (item == shape_attr_name) return padded_name_size(name_length);
+    if (item == shape_attr_name) return pstring_payload_size(name_length);
     return short_item(item) ? 2 : 4;
 }
 
@@ -206,17 +201,8 @@ bool read_long(script_session* session, int32_t* value) {
     return session_get_bytes(session, value, 4, script_data_long) == session_read_ok;
 }
 
-bool read_name(script_session* session, unsigned char* name) {
-    uint8_t n = 0;
-    if (session_get_bytes(session, &n, 1, script_data_raw) != session_read_ok) return false;
-    name[0] = n;
-    if (n > 0 && session_get_bytes(session, name + 1, n, script_data_raw) != session_read_ok) return false;
-    uint8_t pad = 0;
-    return n % 2 != 0 || session_get_bytes(session, &pad, 1, script_data_raw) == session_read_ok;
-}
-
 bool read_item(script_session* session, int16_t item, int32_t* value, unsigned char* name) {
-    if (item == shape_attr_name) return read_name(session, name);
+    if (item == shape_attr_name) return session_get_pstring(session, name) == session_read_ok;
     return short_item(item) ? read_short(session, value) : read_long(session, value);
 }
 
@@ -255,7 +241,7 @@ bool print_set_shape_attr(const script_call& call) {
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
         int32_t value = 0;
-        unsigned char name[256] = {};
+        unsigned char name[257] = {};
         if (!read_item(call.session, i, &value, name)) return false;
         text += printed_item(i, value, name);
     }
@@ -299,7 +285,7 @@ bool execute_set_shape_attr(const script_call& call) {
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
         int32_t value = 0;
-        unsigned char name[256] = {};
+        unsigned char name[257] = {};
         // A token that ends early keeps what it applied so far.
         if (!read_item(call.session, i, &value, name)) return false;
         stage_shape_attr(i, value, name);
@@ -320,7 +306,7 @@ bool describe_set_shape_attr(const script_call& call) {
         const attr_row& row = kAttrRows[i];
         const int32_t at = session_get_position(call.session);
         int32_t value = 0;
-        unsigned char name[256] = {};
+        unsigned char name[257] = {};
         if (!read_item(call.session, i, &value, name)) return false;
         switch (row.form) {
         case attr_form::flag: describe_short_param(row.name_item, at); break;
