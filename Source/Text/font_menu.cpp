@@ -12,6 +12,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_font.h"
 #include "Scripts/undo_steps.h"
@@ -122,9 +123,7 @@ void copy_font_name(const CFont* font, unsigned char* name) {
     if (font == nullptr || font->core_font == nullptr || name == nullptr) return;
     char text[256] = {};
     font->core_font->CopyName(text, sizeof text);
-    const size_t n = std::strlen(text);
-    name[0] = static_cast<unsigned char>(n);
-    std::memcpy(name + 1, text, n);
+    set_pstring(name, text);
 }
 
 bool font_item_allowed(int16_t entry) {
