@@ -15,17 +15,15 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_font.h"
-#include "Scripts/undo_steps.h"
-#include "Scripts/undo_text_steps.h"
 #include "Text/font_selector.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Text/text_script_tokens.h"
+#include "Text/text_tool_commands.h"
 #include "Text/text_tool_settings.h"
 
 namespace {
 
-constexpr int16_t kApplyFontStep = 314;
 constexpr int16_t kFontMenuError = 2;
 
 struct font_menu_state {
@@ -274,9 +272,7 @@ void apply_menu_font() {
     canvas* doc = nullptr;
     text_layer* layer = nullptr;
     if (!get_current_text_layer(doc, layer) || layer->block == nullptr) return;
-    begin_command_undo(kApplyFontStep);
-    undo_save_text_layer(layer);
-    commit_undo_record();
+    save_text_parameter_step(layer);
     const int32_t result = set_font(layer->block, current_text_tool_font());
     if (result == -1)
         report_error(kFontMenuError);

@@ -22,6 +22,7 @@
 #include "Scripts/undo_text_steps.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
+#include "Text/text_script_tokens.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ constexpr int16_t kStylePopupItem = 4;
 constexpr int16_t kStyleTitleItem = 5;
 constexpr int16_t kListRowHeight = 16;
 constexpr int16_t kScrollBarWidth = 15;
-constexpr int16_t kTextFontCommand = 314;
 
 // Where the dialog stood when last accepted; the first opening uses the default place.
 Point g_selector_position{200, 100};
@@ -160,7 +160,7 @@ CFont* CFontSelector::GetChosenFont() {
 void CFontSelector::ApplySelection() {
     CFont* font = GetChosenFont();
     if (!target_ || !font) return;
-    if (begin_command_undo(kTextFontCommand)) {
+    if (begin_command_undo(kTextParameterChangeCommand)) {
         undo_save_text_layer(target_->layer);
         commit_undo_record();
     }

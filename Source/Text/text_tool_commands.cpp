@@ -23,13 +23,6 @@ text_layer* current_text() {
     return get_current_text_layer(doc, layer) && layer->block != nullptr ? layer : nullptr;
 }
 
-// One undo step of the text parameter command holding the layer as it is now.
-void save_layer_step(text_layer* layer) {
-    begin_command_undo(kTextParameterChangeCommand);
-    undo_save_text_layer(layer);
-    commit_undo_record();
-}
-
 float as_float(int32_t setting) {
     return static_cast<float>(setting) / 65536.0f;
 }
@@ -75,7 +68,7 @@ void track_slider(text_slider& s) {
     text_layer* layer = current_text();
     if (layer == nullptr) return;
     if (!s.change_open) {
-        save_layer_step(layer);
+        save_text_parameter_step(layer);
         s.change_open = true;
     }
     hand_to_block(s, layer);
@@ -85,7 +78,7 @@ void track_slider(text_slider& s) {
 void commit_slider(text_slider& s) {
     text_layer* layer = current_text();
     if (layer == nullptr) return;
-    if (!s.change_open) save_layer_step(layer);
+    if (!s.change_open) save_text_parameter_step(layer);
     hand_to_block(s, layer);
     s.change_open = false;
     record_text_parameter_change(layer);
@@ -197,7 +190,7 @@ void set_text_align(int16_t alignment) {
     set_element_short_value(kElementTextAlign, static_cast<int16_t>(2 - alignment), false);
     text_layer* layer = current_text();
     if (layer == nullptr) return;
-    save_layer_step(layer);
+    save_text_parameter_step(layer);
     (void)set_justification(layer->block, alignment);
     finish_choice(layer);
 }
@@ -208,7 +201,7 @@ void set_text_curve_style(int16_t style) {
     enable_element(style != 0, kElementTextCurveCentering, true);
     text_layer* layer = current_text();
     if (layer == nullptr) return;
-    save_layer_step(layer);
+    save_text_parameter_step(layer);
     (void)set_curve_mode(layer->block, style);
     finish_choice(layer);
 }
@@ -218,7 +211,7 @@ void set_text_shadow_state(int16_t value) {
     set_element_short_value(kElementTextShadowState, static_cast<int16_t>(2 - value), false);
     text_layer* layer = current_text();
     if (layer == nullptr) return;
-    save_layer_step(layer);
+    save_text_parameter_step(layer);
     const int32_t had = layer->block->shadow_method;
     if (had == 0 && value != 0) {
         set_text_settings_target(1);
@@ -236,7 +229,7 @@ void set_text_composite_method(int16_t method) {
     set_element_short_value(kElementTextCompositeMethod, method, false);
     text_layer* layer = current_text();
     if (layer == nullptr) return;
-    save_layer_step(layer);
+    save_text_parameter_step(layer);
     if (g_text_tool.settings_target == 0) (void)set_composite_method(layer->block, method);
     if (g_text_tool.settings_target == 1) (void)set_shadow_composite_method(layer->block, method);
     finish_choice(layer);
@@ -247,7 +240,7 @@ void set_text_directional_blur(bool on) {
     enable_element(on, kElementTextBlurDirection, true);
     text_layer* layer = current_text();
     if (layer == nullptr) return;
-    save_layer_step(layer);
+    save_text_parameter_step(layer);
     if (g_text_tool.settings_target == 0) (void)set_blur_method(layer->block, on ? 1 : 0);
     if (g_text_tool.settings_target == 1) (void)set_shadow_blur_method(layer->block, on ? 1 : 0);
     refresh_text_layer(layer->block);
@@ -285,4 +278,10 @@ void load_text_tool_controls(text_layer* layer) {
     g_text_tool.shadow_state = static_cast<int16_t>(b->shadow_method);
     set_element_short_value(kElementTextShadowState, static_cast<int16_t>(2 - g_text_tool.shadow_state),
                             false);
+}
+
+void save_text_parameter_step(text_layer* layer) {
+    begin_command_undo(kTextParameterChangeCommand);
+    undo_save_text_layer(layer);
+    commit_undo_record();
 }

@@ -8,6 +8,9 @@
 
 struct text_layer;
 
+// One undo step of the text parameter command holding the layer as it is now.
+void save_text_parameter_step(text_layer* layer);
+
 void set_text_tool_point_size(int32_t value);      // element 334 "Text Point Size"
 void set_text_tool_leading(int32_t value);         // element 332 "Text Leading"
 void set_text_tool_tracking(int32_t value);        // element 337 "Text Tracking"
