@@ -206,13 +206,26 @@ bool read_item(script_session* session, int16_t item, int32_t* value, unsigned c
     return short_item(item) ? read_short(session, value) : read_long(session, value);
 }
 
-bool read_presence(script_session* session, int16_t presence[kShapeAttrCount]) {
+// The presence flags of a set_shape_attr token; false unless its length holds the items they name exactly,
+// so that a damaged token reads nothing of the tokens after it. The name, the last item, has name_room
+// bytes, which read_present_item holds its length byte to.
+bool read_presence(const script_call& call, int16_t presence[kShapeAttrCount], int32_t* name_room) {
+    int32_t length = kSetShapeAttrFixedLength;
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         int32_t v = 0;
-        if (!read_short(session, &v)) return false;
+        if (!read_short(call.session, &v)) return false;
         presence[i] = v != 0 ? 1 : 0;
+        if (presence[i] != 0 && i != shape_attr_name) length += item_width(i, 0);
     }
-    return true;
+    *name_room = call.token->length - length;
+    if (presence[shape_attr_name] == 0) return *name_room == 0;
+    return *name_room >= pstring_payload_size(0) && *name_room <= pstring_payload_size(255);
+}
+
+bool read_present_item(const script_call& call, int16_t item, int32_t name_room, int32_t* value,
+                       unsigned char* name) {
+    if (!read_item(call.session, item, value, name)) return false;
+    return item != shape_attr_name || pstring_payload_size(name[0]) == name_room;
 }
 
 std::string printed_item(int16_t item, int32_t value, const unsigned char* name) {
@@ -234,7 +247,8 @@ std::string printed_item(int16_t item, int32_t value, const unsigned char* name)
 
 bool print_set_shape_attr(const script_call& call) {
     int16_t presence[kShapeAttrCount] = {};
-    if (!read_presence(call.session, presence)) return false;
+    int32_t name_room = 0;
+    if (!read_presence(call, presence, &name_room)) return false;
     std::string text = "set_shape_attr recordlist ";
     for (int16_t i = 0; i < kShapeAttrCount; ++i)
         text += std::to_string(presence[i]) + (i + 1 < kShapeAttrCount ? " " : "\n");
@@ -242,7 +256,7 @@ bool print_set_shape_attr(const script_call& call) {
         if (presence[i] == 0) continue;
         int32_t value = 0;
         unsigned char name[257] = {};
-        if (!read_item(call.session, i, &value, name)) return false;
+        if (!read_present_item(call, i, name_room, &value, name)) return false;
         text += printed_item(i, value, name);
     }
     text += "end_shape_attributes\n";
@@ -280,14 +294,15 @@ void apply_to(shape_layer* shape, void* data) {
 
 bool execute_set_shape_attr(const script_call& call) {
     int16_t presence[kShapeAttrCount] = {};
-    if (!read_presence(call.session, presence)) return false;
+    int32_t name_room = 0;
+    if (!read_presence(call, presence, &name_room)) return false;
     (void)open_shape_attributes_undo(current_canvas, kSetShapeAttrCommand);
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
         int32_t value = 0;
         unsigned char name[257] = {};
         // A token that ends early keeps what it applied so far.
-        if (!read_item(call.session, i, &value, name)) return false;
+        if (!read_present_item(call, i, name_room, &value, name)) return false;
         stage_shape_attr(i, value, name);
         apply_shape_attr_to_selected(i);
     }
@@ -300,14 +315,15 @@ bool execute_set_shape_attr(const script_call& call) {
 
 bool describe_set_shape_attr(const script_call& call) {
     int16_t presence[kShapeAttrCount] = {};
-    if (!read_presence(call.session, presence)) return false;
+    int32_t name_room = 0;
+    if (!read_presence(call, presence, &name_room)) return false;
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
         const attr_row& row = kAttrRows[i];
         const int32_t at = session_get_position(call.session);
         int32_t value = 0;
         unsigned char name[257] = {};
-        if (!read_item(call.session, i, &value, name)) return false;
+        if (!read_present_item(call, i, name_room, &value, name)) return false;
         switch (row.form) {
         case attr_form::flag: describe_short_param(row.name_item, at); break;
         case attr_form::colour: describe_color_param(row.name_item, at); break;

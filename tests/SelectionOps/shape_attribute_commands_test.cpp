@@ -3,6 +3,7 @@
 // back, and records the command again; a played token takes only the values its text can give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -238,6 +239,39 @@ TEST_F(ShapeAttributeCommands, APlayedTokenTakesOnlyTheValuesItsTextCanGive) {
     stored_scripts::store_raw(scripts_.ref, --id_, attr_token({}, &long_name));
     ASSERT_TRUE(scripts_.play(id_));
     EXPECT_EQ(s->name[0], kShapeNameLongest) << "a name the record can keep";
+}
+
+// A token whose length disagrees with the items its flags name is refused before it reads into the token
+// after it: the stroke width and the name stay, whatever bytes follow.
+TEST_F(ShapeAttributeCommands, APlayedTokenWhoseLengthDisagreesWithItsItemsChangesNothing) {
+    shape_layer* s = add_shape(5);
+    const int32_t width = s->stroke_width;
+    const std::string before(reinterpret_cast<const char*>(s->name + 1), s->name[0]);
+    const std::string name = "ab";
+    struct Case {
+        const char* what;
+        Bytes token;
+        int32_t length;
+    };
+    const Case cases[] = {
+        {"an item past the end", attr_token({{2, 7 << 16}}), 34},
+        {"bytes left after the items", attr_token({{2, 7 << 16}}), 42},
+        {"a name longer than its room", attr_token({}, &name), 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = c.token;
+        for (int k = 0; k < 4; ++k)
+            b[size_t(4 + k)] = uint8_t(uint32_t(c.length) >> (24 - 8 * k));
+        b.resize(size_t(std::max<int32_t>(c.length, int32_t(c.token.size()))), 0);
+        // What follows would pass for a stroke width of 9 if the token read on.
+        const Bytes next = attr_token({{2, 9 << 16}});
+        b.insert(b.end(), next.begin(), next.end());
+        stored_scripts::store_raw(scripts_.ref, --id_, b);
+        EXPECT_FALSE(scripts_.play(id_));
+        EXPECT_EQ(s->stroke_width, width);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(s->name + 1), s->name[0]), before);
+    }
 }
 
 TEST_F(ShapeAttributeCommands, TheColourCommandsGiveTheDefaultColourToTheSelectedShapesOnly) {
