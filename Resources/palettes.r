@@ -96,15 +96,17 @@ palette 130 "Property Bar" {
     # and its alignment (the group's order is right, centre, left: the alignment is 2 - the chosen button).
     state 9 "Text" {
         size 900 36
-        object 1 8 bounds 11 44 25 164 alt 9 168 27 212 extent 9 -26 27 212 flags 0x8000A00 name "Size" range 65536 32768000 65536 format 3 command "Set Text Point Size" element "Text Point Size"
-        object 2 4 bounds 4 222 32 224 flags 0xA00
-        object 3 8 bounds 11 294 25 404 alt 9 408 27 452 extent 9 226 27 452 flags 0x8000A00 name "Tracking" range -65536 131072 655 format 4 command "Set Text Tracking" element "Text Tracking"
-        object 4 4 bounds 4 462 32 464 flags 0xA00
-        object 5 8 bounds 11 534 25 634 alt 9 638 27 682 extent 9 466 27 682 flags 0x8000A00 name "Leading" range 0 262144 655 format 4 command "Set Text Leading" element "Text Leading"
+        object 6 9 bounds 9 8 27 128 flags 0x8000A00 box 9 8 27 128 menu 1033 command "Set Text Font" element "Text Font" help "The text's font"
+        object 7 4 bounds 4 134 32 136 flags 0xA00
+        object 1 8 bounds 11 178 25 268 alt 9 272 27 316 extent 9 138 27 316 flags 0x8000A00 name "Size" range 65536 32768000 65536 format 3 command "Set Text Point Size" element "Text Point Size"
+        object 2 4 bounds 4 324 32 326 flags 0xA00
+        object 3 8 bounds 11 392 25 472 alt 9 476 27 520 extent 9 328 27 520 flags 0x8000A00 name "Tracking" range -65536 131072 655 format 4 command "Set Text Tracking" element "Text Tracking"
+        object 4 4 bounds 4 528 32 530 flags 0xA00
+        object 5 8 bounds 11 592 25 672 alt 9 676 27 720 extent 9 532 27 720 flags 0x8000A00 name "Leading" range 0 262144 655 format 4 command "Set Text Leading" element "Text Leading"
         group 20 3 buttons value -1 command "Set Text Align"
-        object 20 24 bounds 9 832 27 892 flags 0x8000A00 name "Right" element "Text Align"
-        object 21 24 bounds 9 766 27 828 flags 0x8000A00 name "Center" element "Text Align"
-        object 22 24 bounds 9 700 27 762 flags 0x8000A00 name "Left" element "Text Align" on
+        object 20 24 bounds 9 842 27 898 flags 0x8000A00 name "Right" element "Text Align"
+        object 21 24 bounds 9 784 27 840 flags 0x8000A00 name "Center" element "Text Align"
+        object 22 24 bounds 9 726 27 782 flags 0x8000A00 name "Left" element "Text Align" on
     }
     state 10 { size 900 36 }
     state 11 { size 900 36 }

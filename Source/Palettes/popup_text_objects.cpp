@@ -185,7 +185,7 @@ void popup_object::set_palette(palette_record* owner) {
     setup(popup);
     if (popup->menu) {
         item_record.menu = popup->menu;
-        current = get_control_value(popup);
+        shown() = get_control_value(popup);
     }
 }
 
@@ -219,7 +219,7 @@ bool popup_object::click(const event_record& event) {
     if (!item_record.menu) return true;
     set_menu_font(item_record.menu, application_font, int16_t(kPaletteTextSize >> 16));
     if (track_popup_item(&item_record)) {
-        if (menu_choice_fn choose = popup_menu_choice_proc(this)) choose(int16_t(current - 1));
+        if (menu_choice_fn choose = popup_menu_choice_proc(this)) choose(int16_t(shown() - 1));
         run_widget_command(command_name, this, event.modifiers);
     }
     update_popup_item(&item_record, false);
@@ -228,14 +228,14 @@ bool popup_object::click(const event_record& event) {
 
 void popup_object::GetText(StringPtr out) const {
     out[0] = 0;
-    if (current < 1 || !item_record.menu) return;
-    get_menu_item_text(item_record.menu, current, out);
+    if (shown() < 1 || !item_record.menu) return;
+    get_menu_item_text(item_record.menu, shown(), out);
 }
 
 void popup_object::SetValue16(int16_t value, bool redraw) {
     const int16_t next = int16_t(value + 1);
-    const bool changed = next != current;
-    current = next;
+    const bool changed = next != shown();
+    shown() = next;
     update_popup_item(&item_record, false);
     Redraw(changed ? redraw : false);
 }

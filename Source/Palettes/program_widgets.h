@@ -54,8 +54,8 @@ class rect_program_object : public palette_obj {
     void SetValue32(int32_t value, bool redraw) override;
     void SetText(ConstStringPtr text, bool redraw) override;
 
-    Str63 command_name = {}; // length-prefixed
-    int16_t picture_id = -1; // -1: no picture of its own
+    Str63 command_name = {};       // length-prefixed
+    int16_t picture_id = -1;       // -1: no picture of its own
     pixel_handle pixmap = nullptr; // owned when made blank; a resource's handle otherwise
     int16_t picture_mode = -1;     // -1: a live area; otherwise a passive picture that takes no clicks
     uint8_t kept_bytes[3] = {};
@@ -153,7 +153,7 @@ class popup_object : public palette_obj {
     void FitContent() override;
     bool HasIndex() const override { return from_record; }
     bool HasText() const override { return from_record; }
-    int16_t GetIndex() const override { return int16_t(current - 1); }
+    int16_t GetIndex() const override { return int16_t(shown() - 1); }
     void GetText(StringPtr out) const override;
     void SetEnabled(bool enabled, bool redraw) override;
     void SetValue16(int16_t value, bool redraw) override;
@@ -162,6 +162,10 @@ class popup_object : public palette_obj {
     int16_t menu_id = -1; // the definition's menu resource, -1 for none
     popup_item item_record{};
     int16_t current = 1; // the current item from 1; 0 or less: none
+    // The item shown: the field's own unless its element bound the value elsewhere (the font menu's
+    // pop-ups share the current font entry), so that a choice read back is the one just made.
+    int16_t& shown() { return item_record.value ? *item_record.value : current; }
+    int16_t shown() const { return item_record.value ? *item_record.value : current; }
     int16_t designed_menu_id = -1;
     int16_t setup_mode = -1;
     uint8_t has_label = 0;

@@ -159,3 +159,21 @@ TEST_F(ProgramWidgetsTest, APopupsMenuSetUpRunsWithoutAMenuResourceOrForACopy) {
 }
 
 } // namespace
+
+namespace {
+
+// A pop-up whose element bound its value elsewhere (the font menu's pop-ups share the current font entry)
+// reads back and sets that value: a choice written there by the menu is the index its command is given.
+TEST_F(ProgramWidgetsTest, APopupBoundToAnotherValueReadsAndSetsThatValue) {
+    popup_object w;
+    EXPECT_EQ(w.GetIndex(), 0) << "its own value at first";
+    int16_t shared = 3;
+    w.item_record.value = &shared;
+    EXPECT_EQ(w.GetIndex(), 2);
+    w.SetValue16(4, false);
+    EXPECT_EQ(shared, 5);
+    EXPECT_EQ(w.current, 1) << "its own value is left alone";
+    w.item_record.value = nullptr;
+}
+
+} // namespace
