@@ -680,6 +680,9 @@ bool CDialogHandler::TakeEvent(event_record* e, int16_t* result) {
         ClickInTarget(e, local);
         return true;
     }
+    // Another window's update goes on to the dialog step, which has it drawn: taken here it would stay
+    // pending, come back at once, and keep the screen from ever being shown again.
+    if (e->kind == update_event) return false;
     *result = OtherEvent(e);
     return true;
 }

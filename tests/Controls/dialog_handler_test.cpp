@@ -459,3 +459,30 @@ TEST_F(DialogHandlerTest, ItemOperationsReachTheDialogsItems) {
 }
 
 } // namespace
+
+namespace {
+
+// Another window's update that arrives while the dialog runs is drawn by the dialog step, also for a dialog
+// whose own handling of other events leaves updates alone: taken and dropped, the update stayed pending and
+// came back before any idle time, so the screen was never shown again (here: the dialog never ended).
+struct UpdatesLeftAloneDialog : LookDialog {
+    int16_t OtherEvent(event_record*) override { return 0; }
+};
+
+TEST_F(DialogHandlerTest, AnotherWindowsUpdateIsDrawnWhileTheDialogRuns) {
+    const Rect bounds{40, 40, 120, 200};
+    WindowPtr other = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\001O"), true, 1,
+                                 window_in_front(), false, nullptr);
+    ASSERT_NE(other, nullptr);
+    {
+        UpdatesLeftAloneDialog d;
+        ASSERT_NE(d.Dialog(), nullptr);
+        const Rect area{0, 0, 20, 20};
+        invalidate_window_rect(other, &area);
+        EXPECT_EQ(d.RunModal(true), 0) << "given up by Escape once the input ran out";
+        EXPECT_NE(first_window_needing_update(), other);
+    }
+    dispose_window(other);
+}
+
+} // namespace
