@@ -97,6 +97,9 @@ void select_copy_paste_cut(event_loop_state& state, const clipboard_road& road, 
     EXPECT_EQ(current_layer_text(c), "Hello AV") << "a copy leaves the text";
 
     road.other_writes("Caf\xC3\xA9");
+    // The other program may take the clipboard only after it returned (xclip serves it from a child of
+    // its own): the paste waits until the clipboard answers with its text.
+    ASSERT_TRUE(run_until(state, [&] { return road.other_reads() == "Caf\xC3\xA9"; })) << road.other_reads();
     program_scenario::choose_menu_item({"Edit", "Paste"});
     ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == "Caf\xE9 AV"; })) << current_layer_text(c);
     EXPECT_EQ(p->sel_start, 4u) << "the caret after the pasted text";
