@@ -116,14 +116,6 @@ bool flip_shapes(canvas* c, bool horizontal) {
     return true;
 }
 
-// Whether the open step took the note the call adds.
-template <class F> bool note_taken(F add) {
-    undo_record* step = newest_undo_record();
-    const list_node* last = step != nullptr && step->steps.next != nullptr ? step->steps.prev : nullptr;
-    add();
-    return step != nullptr && step->steps.next != nullptr && step->steps.prev != last;
-}
-
 bool flip_pixel_layer(canvas* c, picture* layer, bool horizontal, bool whole_canvas) {
     picture* copy = duplicate_layer(layer, nullptr);
     if (copy == nullptr) {
@@ -158,20 +150,7 @@ bool flip_pixel_layer(canvas* c, picture* layer, bool horizontal, bool whole_can
     mirror_frisket_list(&copy->friskets, &in_layer, horizontal);
     // The copy takes the layer's place in the tree; the step keeps the layer itself. A note the step could
     // not take ends the flip with the tree as undo will put it back.
-    list_node* at = as_node(static_cast<layer_header*>(layer));
-    list_node* copy_node = as_node(static_cast<layer_header*>(copy));
-    list_insert_after(at->prev, copy_node);
-    if (!note_taken([&] { undo_note_layer_added(copy, nullptr); })) {
-        list_remove(copy_node);
-        dispose_layer(copy);
-        report_error(message_out_of_memory);
-        return false;
-    }
-    if (!note_taken([&] { undo_note_layer_removed(layer, nullptr); })) {
-        list_insert_after(copy_node, at);
-        report_error(message_out_of_memory);
-        return false;
-    }
+    if (!swap_in_layer_copy(layer, copy, message_out_of_memory)) return false;
     if (whole_canvas) {
         const auto dh = horizontal ? int16_t(c->width - copy->bounds.right - copy->bounds.left) : int16_t(0);
         const auto dv = horizontal ? int16_t(0) : int16_t(c->height - copy->bounds.bottom - copy->bounds.top);
@@ -513,4 +492,34 @@ void mirror_frisket(frisket* path, uint8_t horizontal) {
 
 std::span<const script_command_handler> picture_flip_script_handlers() {
     return script_command_handlers<kPictureFlipCommands>::list();
+}
+
+namespace {
+
+// Whether the open step took the note the call adds.
+template <class F> bool note_taken(F add) {
+    undo_record* step = newest_undo_record();
+    const list_node* last = step != nullptr && step->steps.next != nullptr ? step->steps.prev : nullptr;
+    add();
+    return step != nullptr && step->steps.next != nullptr && step->steps.prev != last;
+}
+
+} // namespace
+
+bool swap_in_layer_copy(picture* layer, picture* copy, int16_t message) {
+    list_node* at = as_node(static_cast<layer_header*>(layer));
+    list_node* copy_node = as_node(static_cast<layer_header*>(copy));
+    list_insert_after(at->prev, copy_node);
+    if (!note_taken([&] { undo_note_layer_added(copy, nullptr); })) {
+        list_remove(copy_node);
+        dispose_layer(copy);
+        report_error(message);
+        return false;
+    }
+    if (!note_taken([&] { undo_note_layer_removed(layer, nullptr); })) {
+        list_insert_after(copy_node, at);
+        report_error(message);
+        return false;
+    }
+    return true;
 }

@@ -44,6 +44,11 @@ bool flip_channel_vertical(canvas* c, const Rect* r);
 bool flip_layer_horizontal(picture* layer, uint8_t whole_canvas);
 bool flip_layer_vertical(picture* layer, uint8_t whole_canvas);
 
+// A changed copy takes the layer's place in the tree within the open step, which keeps the layer itself.
+// When the step cannot take a note the tree is left as undo will put it back (the copy freed, or the
+// layer back in its place), the message reported and false returned.
+bool swap_in_layer_copy(picture* layer, picture* copy, int16_t message);
+
 // Selection paths mirrored about the centre of the rectangle, groups and holes with them, each path's
 // bounds computed again.
 void mirror_frisket_list(list_node* head, const Rect* r, uint8_t horizontal);

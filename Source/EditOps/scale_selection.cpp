@@ -14,6 +14,7 @@
 #include "EditOps/group_queries.h"
 #include "EditOps/image_resample.h"
 #include "EditOps/mask_row_callbacks.h"
+#include "EditOps/picture_flips.h"
 #include "EditOps/shape_group_query.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_controls.h"
@@ -135,14 +136,6 @@ bool scale_shapes(canvas* c, const std::vector<picture*>& layers) {
     return true;
 }
 
-// Whether the open step took the note the call adds.
-template <class F> bool note_taken(F add) {
-    undo_record* step = newest_undo_record();
-    const list_node* last = step != nullptr && step->steps.next != nullptr ? step->steps.prev : nullptr;
-    add();
-    return step != nullptr && step->steps.next != nullptr && step->steps.prev != last;
-}
-
 int32_t half_sum_fixed(int16_t low, int16_t high) {
     return int32_t((uint32_t(int32_t(low) + high) << 16)) / 2;
 }
@@ -153,20 +146,7 @@ bool scale_pixel_layer(canvas* c, picture* layer, picture** result) {
     invalidate_layer_area(c, layer);
     picture* made = scale_layer_picture(layer, x_scale(), y_scale(), true);
     if (made == nullptr) return false;
-    list_node* at = as_node(static_cast<layer_header*>(layer));
-    list_node* made_node = as_node(static_cast<layer_header*>(made));
-    list_insert_after(at->prev, made_node);
-    if (!note_taken([&] { undo_note_layer_added(made, nullptr); })) {
-        list_remove(made_node);
-        dispose_layer(made);
-        report_error(message_no_memory_for_undo);
-        return false;
-    }
-    if (!note_taken([&] { undo_note_layer_removed(layer, nullptr); })) {
-        list_insert_after(made_node, at);
-        report_error(message_no_memory_for_undo);
-        return false;
-    }
+    if (!swap_in_layer_copy(layer, made, message_no_memory_for_undo)) return false;
     const int32_t lx = half_sum_fixed(layer->bounds.left, layer->bounds.right);
     const int32_t ly = half_sum_fixed(layer->bounds.top, layer->bounds.bottom);
     const int32_t nx = half_sum_fixed(made->bounds.left, made->bounds.right);
