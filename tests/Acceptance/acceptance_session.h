@@ -85,6 +85,11 @@ class session {
         if (!layout_ready()) return false;
         return menu_on_screen::choose(*input_, layout_.bar, title, item, pause, &error_);
     }
+    // Chooses the row at `index` of the submenu that hangs from a frame menu's item.
+    bool choose_in_submenu(const std::string& title, const std::string& item, int index) {
+        if (!layout_ready()) return false;
+        return menu_on_screen::choose_submenu_item(*input_, layout_.bar, title, item, index, pause, &error_);
+    }
     // Where a palette of the fresh user folder's layout shows its content.
     bool palette(int id, RECT* out) { return layout_ready() && layout_.palette(id, out); }
     bool right_cards_column(RECT* out) { return layout_ready() && layout_.right_cards_column(out); }

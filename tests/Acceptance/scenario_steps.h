@@ -186,6 +186,60 @@ inline bool wait_same(session& s, const x_screen::screen& then, const RECT& canv
     return false;
 }
 
+// File > Save As to `file`, File > Close and File > Open of the same file, each dialog answered by typing
+// the name and Return: whether the canvas shows again what it showed on `saved` (with a failure naming the
+// step that went wrong). The canvas is found again once the picture is opened, since its window may open
+// elsewhere.
+inline bool save_close_open(session& s, const x_screen::screen& saved, const RECT& canvas, const char* file) {
+    RECT dialog{};
+    if (!s.choose("File", "Save As...")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    if (!s.wait_for([&](const x_screen::screen& sc) { return new_caption(saved, sc, &dialog); })) {
+        s.write("no-save-dialog");
+        ADD_FAILURE() << "Save As showed no dialog";
+        return false;
+    }
+    s.settle();
+    s.write("save-dialog");
+    s.hand().type(file);
+    s.hand().key("Return");
+    if (!wait_same(s, saved, canvas, "after-save")) {
+        ADD_FAILURE() << "the picture did not come back after the save";
+        return false;
+    }
+    if (!s.choose("File", "Close")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    if (!s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, saved, canvas) < 0.5; })) {
+        s.write("not-closed");
+        ADD_FAILURE() << "Close left the picture on the screen";
+        return false;
+    }
+    const x_screen::screen closed = s.settle();
+    s.write("closed");
+    if (!s.choose("File", "Open...")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    if (!s.wait_for([&](const x_screen::screen& sc) { return new_caption(closed, sc, &dialog); })) {
+        s.write("no-open-dialog");
+        ADD_FAILURE() << "Open showed no dialog";
+        return false;
+    }
+    s.settle();
+    s.write("open-dialog");
+    s.hand().type(file);
+    s.hand().key("Return");
+    const bool same = wait_same(s, saved, canvas, "not-same");
+    s.settle();
+    s.write("opened");
+    if (!same) ADD_FAILURE() << "the opened picture does not show as it was saved";
+    return same;
+}
+
 // After a quit was asked for (`before` the screen then): the question about unsaved work, one for each
 // changed picture, answered by its left button, Don't Save; the program must then end cleanly. Whether a
 // question came.
