@@ -64,9 +64,14 @@ int32_t piece_x_at(const ScanPiece& p, int32_t y) {
     return int32_t(p.x0 + divide_to_nearest((int64_t(p.x1) - p.x0) * (y - p.y0), p.y1 - p.y0));
 }
 
-bool left_of(const ScanBandEdge& a, const ScanBandEdge& b) {
-    return a.x_top != b.x_top ? a.x_top < b.x_top : a.x_bottom < b.x_bottom;
-}
+// A function object rather than a function, so that the sorts take the comparison inline. Edges that
+// compare equal lie alike in the band, so their order changes nothing drawn.
+struct left_of_edge {
+    bool operator()(const ScanBandEdge& a, const ScanBandEdge& b) const {
+        return a.x_top != b.x_top ? a.x_top < b.x_top : a.x_bottom < b.x_bottom;
+    }
+};
+constexpr left_of_edge left_of{};
 
 // Bands keep their order from one cut to the next but for the edges that crossed, so after the first
 // sort insertion does the rest in about the time of one pass.
@@ -246,14 +251,15 @@ bool CScanConverter::NextRow(int32_t& row) {
 
     bool banded = false;
     CollectPieces(banded);
-    if (pieces.count > 0) {
+    if (pieces.count > 0 && !(banded && FillClusters())) {
+        DropFlatPieces();
         if (banded) {
-            CutIntoBands();
-        } else {
+            CutIntoBands(pieces.data(), pieces.count, 0);
+        } else if (pieces.count > 0) {
             ScanBandEdge* b = band.data();
             for (uint32_t i = 0; i < pieces.count; ++i)
                 b[i] = {pieces[i].x0, pieces[i].x1, &pieces[i]};
-            FillBand(0, kCell, b, pieces.count);
+            FillBand(0, kCell, b, pieces.count, false, 0);
         }
     }
     SumCells();
@@ -274,8 +280,9 @@ bool CScanConverter::NextRow(int32_t& row) {
     return true;
 }
 
-// The active edges' parts in this row, leaving out those that run along it; banded when one of them
-// begins or ends inside the row.
+// The active edges' parts in this row, banded when one of them begins or ends inside the row. Those that
+// run along it are kept with no winding: they bound nothing, but they join the pieces they touch into one
+// cluster.
 void CScanConverter::CollectPieces(bool& banded) {
     ScanEdge* all = edges.data();
     ScanPiece* out = pieces.data();
@@ -290,17 +297,92 @@ void CScanConverter::CollectPieces(bool& banded) {
         const int32_t x0 = starts_here ? e.top_x : e.current_x;
         const int32_t x1 = ends_here ? e.bottom_x : edge_x_at(e, row_top + kCell);
         e.current_x = x1;
-        if (y1 <= y0) continue;
+        if (y1 <= y0) {
+            out[n++] = {x0, y0, x1, y1, 0};
+            continue;
+        }
         if (y0 > 0 || y1 < kCell) banded = true;
         out[n++] = {x0, y0, x1, y1, e.direction ? 1 : -1};
     }
     pieces.count = n;
 }
 
-// Bands between the row's end points: each band holds the pieces that cross it whole.
-void CScanConverter::CutIntoBands() {
+void CScanConverter::DropFlatPieces() {
+    ScanPiece* p = pieces.data();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < pieces.count; ++i)
+        if (p[i].winding != 0) p[kept++] = p[i];
+    pieces.count = kept;
+}
+
+namespace {
+
+int32_t piece_left(const ScanPiece& p) {
+    return std::min(p.x0, p.x1);
+}
+int32_t piece_right(const ScanPiece& p) {
+    return std::max(p.x0, p.x1);
+}
+
+} // namespace
+
+// Pieces whose spans across the row leave a gap between them are filled cluster by cluster, each cut
+// into bands at its own end points only: a row of many short edges is then not cut into as many bands as
+// all of them have ends. No piece crosses the gap's vertical line, and the pieces are parts of closed
+// outlines, so the winding along that line is one number: the area of the windings left of it over the
+// row's height. When a gap's winding is not whole (edges that close no outline) the row is filled whole.
+bool CScanConverter::FillClusters() {
     ScanPiece* p = pieces.data();
     const uint32_t n = pieces.count;
+    std::sort(p, p + n, [](const ScanPiece& a, const ScanPiece& b) { return piece_left(a) < piece_left(b); });
+    const auto height_winding = [](const ScanPiece& q) { return int64_t(q.winding) * (q.y1 - q.y0); };
+    int64_t area = 0;
+    uint32_t clusters = 1;
+    int32_t reach = piece_right(p[0]);
+    for (uint32_t i = 1; i < n; ++i) {
+        area += height_winding(p[i - 1]);
+        if (piece_left(p[i]) > reach) {
+            if (area % kCell != 0) return false;
+            ++clusters;
+        }
+        reach = std::max(reach, piece_right(p[i]));
+    }
+    if (clusters < 2) return false;
+
+    area = 0;
+    uint32_t start = 0;
+    reach = piece_right(p[0]);
+    for (uint32_t i = 1; i <= n; ++i) {
+        if (i < n && piece_left(p[i]) <= reach) {
+            reach = std::max(reach, piece_right(p[i]));
+            continue;
+        }
+        const int32_t winding = int32_t(area / kCell);
+        uint32_t m = 0;
+        bool banded = false;
+        for (uint32_t k = start; k < i; ++k) {
+            area += height_winding(p[k]);
+            if (p[k].winding == 0) continue;
+            if (p[k].y0 > 0 || p[k].y1 < kCell) banded = true;
+            p[start + m++] = p[k];
+        }
+        if (banded) {
+            CutIntoBands(p + start, m, winding);
+        } else if (m > 0) {
+            ScanBandEdge* b = band.data();
+            for (uint32_t k = 0; k < m; ++k)
+                b[k] = {p[start + k].x0, p[start + k].x1, &p[start + k]};
+            FillBand(0, kCell, b, m, false, winding);
+        }
+        if (i < n) reach = piece_right(p[i]);
+        start = i;
+    }
+    return true;
+}
+
+// Bands between the pieces' end points: each band holds the pieces that cross it whole. The winding is
+// that left of every piece.
+void CScanConverter::CutIntoBands(ScanPiece* p, uint32_t n, int32_t winding) {
     std::sort(p, p + n, [](const ScanPiece& a, const ScanPiece& b) { return a.y0 < b.y0; });
     int32_t* limits = band_limits.data();
     for (uint32_t i = 0; i < n; ++i) {
@@ -318,18 +400,26 @@ void CScanConverter::CutIntoBands() {
         for (uint32_t i = 0; i < in_band; ++i)
             if (b[i].piece->y1 > top) b[kept++] = b[i];
         in_band = kept;
-        while (next_piece < n && p[next_piece].y0 <= top)
-            b[in_band++].piece = &p[next_piece++];
+        // The edges kept from the band above ended it in order, at their x of this band's top: only the
+        // edges starting here need a place, found by halving.
         for (uint32_t i = 0; i < in_band; ++i) {
-            b[i].x_top = piece_x_at(*b[i].piece, top);
+            b[i].x_top = b[i].x_bottom;
             b[i].x_bottom = piece_x_at(*b[i].piece, bottom);
         }
-        if (in_band > 0) FillBand(top, bottom, b, in_band);
+        for (; next_piece < n && p[next_piece].y0 <= top; ++next_piece) {
+            const ScanPiece& q = p[next_piece];
+            const ScanBandEdge added{piece_x_at(q, top), piece_x_at(q, bottom), &q};
+            ScanBandEdge* at = std::upper_bound(b, b + in_band, added, left_of);
+            std::move_backward(at, b + in_band, b + in_band + 1);
+            *at = added;
+            ++in_band;
+        }
+        if (in_band > 0) FillBand(top, bottom, b, in_band, true, winding);
     }
 }
 
-void CScanConverter::FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* e, uint32_t n) {
-    bool nearly_sorted = false;
+void CScanConverter::FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* e, uint32_t n, bool nearly_sorted,
+                              int32_t winding) {
     for (;;) {
         sort_band(e, n, nearly_sorted);
         nearly_sorted = true;
@@ -344,13 +434,13 @@ void CScanConverter::FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* e, 
             cut = int32_t(std::min<int64_t>(cut, y_top + std::max<int64_t>(down, 1)));
         }
         if (cut >= y_bottom) {
-            AddBoundaries(y_top, y_bottom, e, n);
+            AddBoundaries(y_top, y_bottom, e, n, winding);
             return;
         }
         // Above the cut, then on below it.
         for (uint32_t i = 0; i < n; ++i)
             e[i].x_bottom = piece_x_at(*e[i].piece, cut);
-        AddBoundaries(y_top, cut, e, n);
+        AddBoundaries(y_top, cut, e, n, winding);
         for (uint32_t i = 0; i < n; ++i) {
             e[i].x_top = e[i].x_bottom;
             e[i].x_bottom = piece_x_at(*e[i].piece, y_bottom);
@@ -362,8 +452,8 @@ void CScanConverter::FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* e, 
 // The edges in a band, left to right: where the winding passes from outside to inside by the rule the
 // area to the edge's right is added, where it passes back it is taken away; an edge inside the filled
 // area or outside it bounds nothing.
-void CScanConverter::AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBandEdge* e, uint32_t n) {
-    int32_t winding = 0;
+void CScanConverter::AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBandEdge* e, uint32_t n,
+                                   int32_t winding) {
     const auto inside = [this](int32_t w) { return nonzero ? w != 0 : (w & 1) != 0; };
     for (uint32_t i = 0; i < n; ++i) {
         const bool was_inside = inside(winding);

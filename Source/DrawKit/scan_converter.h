@@ -43,7 +43,7 @@ struct ScanEdge {
 };
 
 // The part of an edge inside the current row, top to bottom: x in 17.15, y from the row's top (0 ..
-// 0x8000), and the winding it adds (1 or -1).
+// 0x8000), and the winding it adds (1 or -1; 0 for a piece running along the row).
 struct ScanPiece {
     int32_t x0, y0, x1, y1;
     int32_t winding;
@@ -101,10 +101,17 @@ class CScanConverter : public CScanConverterBase {
     // Room for every edge crossing one row; false when it cannot be had.
     bool MakeRoomForRows();
     void CollectPieces(bool& banded);
-    void CutIntoBands();
-    // Fills between the band's edges by the rule, cutting the band again where two of them cross.
-    void FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* edges_in_band, uint32_t n);
-    void AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBandEdge* edges_in_band, uint32_t n);
+    // The pieces of a banded row in clusters apart along it; false, with nothing drawn, when the row is
+    // to be filled whole.
+    bool FillClusters();
+    void DropFlatPieces();
+    void CutIntoBands(ScanPiece* row_pieces, uint32_t n, int32_t winding);
+    // Fills between the band's edges by the rule, cutting the band again where two of them cross; the
+    // edges come nearly in order or in any order, and winding is the winding left of them all.
+    void FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* edges_in_band, uint32_t n, bool nearly_sorted,
+                  int32_t winding);
+    void AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBandEdge* edges_in_band, uint32_t n,
+                       int32_t winding);
     // The area right of the line from (x0, y0) to (x1, y1) in each column, y0 < y1, sign 1 or -1.
     void AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1, int32_t sign);
     void AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right, int32_t sign);
