@@ -13,6 +13,7 @@
 #include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/shape_edit_overlay.h"
 #include "DocumentWindows/shape_transform_tracking.h"
+#include "DocumentWindows/text_frame_tracking.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
@@ -33,6 +34,7 @@
 #include "Shapes/shape_hit_test.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
+#include "Text/text_layer.h"
 
 namespace {
 
@@ -472,6 +474,10 @@ int16_t control_point_tool_click(event_record* event) {
 int16_t shape_selection_tool_click(event_record* event) {
     canvas* c = current_canvas;
     if (c == nullptr || event == nullptr) return 0;
+    // On a text layer the tool edits the curve the text is laid along.
+    canvas* text_doc = nullptr;
+    text_layer* text = nullptr;
+    if (get_current_text_layer(text_doc, text) && text_doc == c && track_text_curve_press(c, text, event)) return 0;
     // A handle of the selected shapes' frame scales them about the opposite handle.
     if (const int16_t handle = shape_frame_handle_at(c, event->where); handle >= 0) {
         track_shape_scale(event, handle);

@@ -7,6 +7,7 @@
 #include "Base/user_abort.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/rulers_view.h"
+#include "DocumentWindows/text_overlay_view.h"
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
@@ -17,6 +18,8 @@
 #include "Scripts/undo_text_steps.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
+#include "Text/text_placement.h"
+#include "Text/text_script_tokens.h"
 
 namespace {
 
@@ -88,8 +91,12 @@ double frame_normalised_angle(double a) {
     return a;
 }
 
+// What a step of a drag did: the drag ends; the text changed, its old and new bounds to be redrawn; or
+// the step drew what it changed itself (or changed nothing).
+enum class frame_step { end, changed, drawn };
+
 // The common loop: each new window point of the drag (snapped to the guides when asked) until the
-// release; step answers whether the text changed, and a change redraws the old and new frame_bounds at once.
+// release, given to step as a picture point with the keys held and as the window point.
 template <typename Step> void follow_frame_drag(text_block* b, const event_record* event, bool snap, Step step) {
     canvas* c = b->document;
     if (c == nullptr || c->window == nullptr) return;
@@ -114,8 +121,9 @@ template <typename Step> void follow_frame_drag(text_block* b, const event_recor
         if (moved.h != last.h || moved.v != last.v) {
             last = moved;
             const Rect before = b->layer != nullptr ? b->layer->bounds : Rect{};
-            if (!step(frame_picture_point(c, moved), held)) return;
-            if (b->layer != nullptr) {
+            const frame_step done = step(frame_picture_point(c, moved), held, moved);
+            if (done == frame_step::end) return;
+            if (done == frame_step::changed && b->layer != nullptr) {
                 update_text_layer_bounds(b);
                 const Rect& after = b->layer->bounds;
                 const float_rect area{static_cast<float>(std::min(before.left, after.left) - 2),
@@ -145,7 +153,160 @@ bool usable_frame_size(double v) {
     return std::isfinite(v) && v != 0.0;
 }
 
+// Curve edits are one undo step holding the curve before them, recorded as text_curve_change.
+constexpr int16_t kCurveChangeStep = 315;
+// The pointer must leave the press by more than this many window pixels before a curve handle moves.
+constexpr int32_t kCurveDragSlack = 3;
+
+// A picture point in whole units, as the curve's handles are kept.
+Point curve_picture_point(const canvas* c, Point window) {
+    const FixedPoint p = map_window_to_picture(c, window);
+    const auto whole = [](Fixed v) { return static_cast<int16_t>(std::clamp<Fixed>(v >> 16, -32768, 32767)); };
+    return Point{whole(p.v), whole(p.h)};
+}
+
+// The curve handle under a window point, reaching as far on the screen at any zoom: the hit test runs
+// with the size of one window pixel in picture units.
+int32_t curve_handle_at(text_block* b, Point window) {
+    const canvas* c = b->document;
+    const FixedPoint a = map_window_to_picture(c, Point{0, 0});
+    const FixedPoint e = map_window_to_picture(c, Point{0, 500});
+    const double span = std::hypot(static_cast<double>(e.h) - a.h, static_cast<double>(e.v) - a.v) / 65536.0;
+    DTCurveTransformation& frame = b->frame;
+    const float kept = frame.handle_scale;
+    frame.handle_scale = static_cast<float>(span / 500.0);
+    const int32_t hit = frame.hit_test(curve_picture_point(c, window));
+    frame.handle_scale = kept;
+    return hit;
+}
+
+void open_curve_step(text_layer* layer) {
+    begin_command_undo(kCurveChangeStep);
+    undo_save_text_content(layer);
+    commit_undo_record();
+}
+
+// After a change of the curve: the text laid along it again, its old place and the overlay redrawn.
+void show_curve_change(text_block* b, const float_rect& before) {
+    reflow_text_layer_in(b, before);
+    if (b->layer != nullptr) redraw_text_layer_overlay(b->layer);
+}
+
+void select_curve_handle(text_block* b, int32_t hit) {
+    if (select_curve_point(b, hit) && b->layer != nullptr) redraw_text_layer_overlay(b->layer);
+}
+
+// Drags a curve handle from the press to the release. Nothing moves, and no undo step opens, until the
+// pointer has left the press by more than the slack. Shift alone mirrors a smooth anchor's controls;
+// letting go of (or taking again) the command or control key alone switches the anchor's kind. A whole
+// curve's start follows the pointer by its movement from the press.
+void drag_curve_handle(text_block* b, const event_record* event, int32_t handle, bool whole, bool step_open) {
+    text_layer* layer = b->layer;
+    canvas* c = b->document;
+    const auto alone = [](uint16_t held) {
+        const uint16_t mode = held & (kFrameCommandBit | kFrameShiftBit | kFrameOptionBit | kFrameControlBit);
+        return mode == kFrameCommandBit || mode == kFrameControlBit;
+    };
+    bool opened = step_open, left = false, previous = alone(event->modifiers);
+    const Point press = event->where;
+    const Point pressed_at = curve_picture_point(c, press);
+    const float_point start = b->frame.curve_start_point();
+    follow_frame_drag(b, event, false, [&](frame_point, uint16_t held, Point window) {
+        if (!left && std::abs(window.h - press.h) <= kCurveDragSlack && std::abs(window.v - press.v) <= kCurveDragSlack)
+            return frame_step::drawn;
+        left = true;
+        if (!opened) {
+            open_curve_step(layer);
+            opened = true;
+        }
+        float_rect before;
+        b->placement->GetBounds(before);
+        const uint16_t mode = held & (kFrameCommandBit | kFrameShiftBit | kFrameOptionBit | kFrameControlBit);
+        bool mirror = mode == kFrameShiftBit, toggle = alone(held) != previous;
+        Point to = curve_picture_point(c, window);
+        if (whole) {
+            mirror = toggle = true;
+            const float_point moved{start.x + static_cast<float>(to.h - pressed_at.h),
+                                    start.y + static_cast<float>(to.v - pressed_at.v)};
+            to = Point{static_cast<int16_t>(std::clamp(moved.y, -32768.0f, 32767.0f)),
+                       static_cast<int16_t>(std::clamp(moved.x, -32768.0f, 32767.0f))};
+        }
+        if (b->frame.move_handle(handle, to, mirror, toggle)) {
+            previous = alone(held);
+            show_curve_change(b, before);
+        }
+        return frame_step::drawn;
+    });
+    if (opened) record_text_curve_change(layer);
+}
+
 } // namespace
+
+void track_curve_handle(text_block* b, const event_record* event) {
+    if (b == nullptr || b->layer == nullptr || b->document == nullptr || event == nullptr) return;
+    int32_t hit = curve_handle_at(b, event->where);
+    select_curve_handle(b, hit);
+    bool whole = false;
+    if (hit < 0) {
+        float_rect bounds;
+        b->placement->GetBounds(bounds);
+        const frame_point at = frame_picture_point(b->document, event->where);
+        const bool inside = at.x > bounds.x0 && at.x < bounds.x1 && at.y > bounds.y0 && at.y < bounds.y1;
+        if (!inside || !(event->modifiers & (kFrameCommandBit | kFrameControlBit))) return;
+        whole = true;
+        hit = 0;
+    }
+    b->frame.move_whole = whole ? 1 : 0;
+    drag_curve_handle(b, event, hit, whole, false);
+    b->frame.move_whole = 0;
+}
+
+void track_curve_point(text_block* b, const event_record* event) {
+    if (b == nullptr || b->layer == nullptr || b->document == nullptr || event == nullptr) return;
+    // A press on a handle adds nothing: it opens no step either.
+    if (curve_handle_at(b, event->where) >= 0) return;
+    float_rect before;
+    b->placement->GetBounds(before);
+    open_curve_step(b->layer);
+    const int32_t index = add_curve_point_at(b, curve_picture_point(b->document, event->where));
+    if (index < 0) return;
+    show_curve_change(b, before);
+    select_curve_handle(b, index);
+    drag_curve_handle(b, event, index, false, true);
+}
+
+void delete_curve_point_at(text_block* b, const event_record* event) {
+    if (b == nullptr || b->layer == nullptr || b->document == nullptr || event == nullptr) return;
+    const int32_t hit = curve_handle_at(b, event->where);
+    // Only anchors are deleted; a control handle belongs to its anchor.
+    if (hit < 0 || hit > static_cast<int32_t>(b->frame.working_curve.segments.count)) return;
+    float_rect before;
+    b->placement->GetBounds(before);
+    open_curve_step(b->layer);
+    (void)delete_curve_point(b, hit);
+    record_text_curve_change(b->layer);
+    show_curve_change(b, before);
+}
+
+bool track_text_curve_press(canvas* c, text_layer* layer, const event_record* event) {
+    if (c == nullptr || layer == nullptr || layer->block == nullptr || event == nullptr) return false;
+    text_block* b = layer->block;
+    // Straight text shows no curve, so there is none to edit.
+    if (b->curve_mode == 0) return true;
+    const int32_t hit = curve_handle_at(b, event->where);
+    float_rect bounds;
+    b->placement->GetBounds(bounds);
+    const frame_point at = frame_picture_point(c, event->where);
+    const bool on_text = at.x > bounds.x0 && at.x < bounds.x1 && at.y > bounds.y0 && at.y < bounds.y1;
+    if (hit >= 0 && (event->modifiers & kFrameOptionBit))
+        delete_curve_point_at(b, event);
+    else if (hit >= 0 || on_text)
+        track_curve_handle(b, event);
+    else
+        track_curve_point(b, event);
+    set_cursor_by_id(cursor_arrow, false);
+    return true;
+}
 
 int16_t text_frame_handle_at(const canvas* c, const text_layer* layer, Point window) {
     if (c == nullptr || layer == nullptr) return -1;
@@ -168,8 +329,8 @@ void track_text_rotation(text_block* b, const event_record* event) {
     const double angle0 = b->angle;
     double previous = angle0;
     set_cursor_by_id(kFrameRotateCursor, false);
-    follow_frame_drag(b, event, false, [&](frame_point at, uint16_t modifiers) {
-        if (at.x == centre.x && at.y == centre.y) return false;
+    follow_frame_drag(b, event, false, [&](frame_point at, uint16_t modifiers, Point) {
+        if (at.x == centre.x && at.y == centre.y) return frame_step::end;
         double a = std::atan2(-(at.y - centre.y), at.x - centre.x) - a0 + angle0;
         if (modifiers & kFrameShiftBit) a = static_cast<int16_t>(std::lround(a / kFrameEighthTurn)) * kFrameEighthTurn;
         a = frame_normalised_angle(a);
@@ -182,7 +343,7 @@ void track_text_rotation(text_block* b, const event_record* event) {
         set_angle(b, static_cast<float>(a));
         const bool shift_alone = (modifiers & (kFrameCommandBit | kFrameShiftBit | kFrameOptionBit | kFrameControlBit)) == kFrameShiftBit;
         if (!shift_alone && b->curve_mode != 0) rotate_text_curve(b, delta);
-        return true;
+        return frame_step::changed;
     });
 }
 
@@ -196,9 +357,9 @@ void track_text_scaling(text_block* b, const event_record* event, int16_t handle
     const double s0 = b->point_size, r0 = b->ratio;
     const frame_point o0 = frame_origin_of(b);
     set_cursor_by_id(kFrameScaleCursors[handle], false);
-    follow_frame_drag(b, event, true, [&](frame_point at, uint16_t) {
-        if (at.x == anchor.x && at.y == anchor.y) return false;
-        if (start.x == anchor.x && start.y == anchor.y) return false;
+    follow_frame_drag(b, event, true, [&](frame_point at, uint16_t, Point) {
+        if (at.x == anchor.x && at.y == anchor.y) return frame_step::end;
+        if (start.x == anchor.x && start.y == anchor.y) return frame_step::end;
         double fx = start.x == anchor.x ? 1.0 : (at.x - anchor.x) / (start.x - anchor.x);
         double fy = start.y == anchor.y ? 1.0 : (at.y - anchor.y) / (start.y - anchor.y);
         if (proportional && sx && sy) {
@@ -211,11 +372,12 @@ void track_text_scaling(text_block* b, const event_record* event, int16_t handle
         if (sx) h *= fx;
         if (sy) v *= fy;
         // A factor of 0, or a size of 0 or out of range, is passed over: the text keeps its last step.
-        if ((sx && fx == 0.0) || (sy && fy == 0.0) || !usable_frame_size(h + v) || !std::isfinite(h / (h + v))) return true;
+        if ((sx && fx == 0.0) || (sy && fy == 0.0) || !usable_frame_size(h + v) || !std::isfinite(h / (h + v)))
+            return frame_step::changed;
         set_frame_origin(b, {sx ? anchor.x + (o0.x - anchor.x) * fx : o0.x, sy ? anchor.y + (o0.y - anchor.y) * fy : o0.y});
         set_point_size(b, static_cast<float>(h + v));
         set_ratio(b, static_cast<float>(h / (h + v)));
-        return true;
+        return frame_step::changed;
     });
 }
 
@@ -229,12 +391,13 @@ void track_text_slant(text_block* b, const event_record* event, int16_t handle) 
     const double slant0 = b->slant, angle0 = b->angle, s0 = b->point_size, r0 = b->ratio;
     const frame_point o0 = frame_origin_of(b);
     set_cursor_by_id(sides ? kFrameSlantSideCursor : kFrameSlantCapCursor, false);
-    follow_frame_drag(b, event, true, [&](frame_point at, uint16_t) {
-        if ((at.x == anchor.x && at.y == anchor.y) || (start.x == anchor.x && start.y == anchor.y)) return true;
+    follow_frame_drag(b, event, true, [&](frame_point at, uint16_t, Point) {
+        if ((at.x == anchor.x && at.y == anchor.y) || (start.x == anchor.x && start.y == anchor.y))
+            return frame_step::changed;
         double slant = slant0, angle = angle0, size = s0, ratio = r0;
         if (!sides) {
             const double span = start.y - anchor.y;
-            if (span == 0.0) return true;
+            if (span == 0.0) return frame_step::changed;
             slant = slant0 + (at.x - start.x) / span;
             const double fy = (at.y - anchor.y) / span;
             const double h = s0 * r0, v = s0 * (1.0 - r0) * fy;
@@ -243,7 +406,7 @@ void track_text_slant(text_block* b, const event_record* event, int16_t handle) 
         } else {
             const frame_point u{start.x - anchor.x, start.y - anchor.y}, w{at.x - anchor.x, at.y - anchor.y};
             const double lu = std::hypot(u.x, u.y), lw = std::hypot(w.x, w.y);
-            if (lu == 0.0 || lw == 0.0) return true;
+            if (lu == 0.0 || lw == 0.0) return frame_step::changed;
             const double dot = (w.x / lw) * (u.x / lu) + (w.y / lw) * (u.y / lu);
             const double cross = (w.x / lw) * (u.y / lu) - (w.y / lw) * (u.x / lu);
             angle = frame_normalised_angle(std::asin(std::clamp(cross, -1.0, 1.0)) + angle0);
@@ -253,14 +416,14 @@ void track_text_slant(text_block* b, const event_record* event, int16_t handle) 
             ratio = e / size;
         }
         // A size of 0 or a value out of range is passed over like a zero factor.
-        if (!usable_frame_size(size) || !std::isfinite(ratio) || !std::isfinite(slant)) return true;
+        if (!usable_frame_size(size) || !std::isfinite(ratio) || !std::isfinite(slant)) return frame_step::changed;
         const double t = sides ? (o0.x - anchor.x) / (start.x - anchor.x) : (o0.y - anchor.y) / (start.y - anchor.y);
         if (std::isfinite(t)) set_frame_origin(b, {o0.x + (at.x - start.x) * t, o0.y + (at.y - start.y) * t});
         set_slant(b, static_cast<float>(slant));
         set_angle(b, static_cast<float>(angle));
         set_point_size(b, static_cast<float>(size));
         set_ratio(b, static_cast<float>(ratio));
-        return true;
+        return frame_step::changed;
     });
 }
 

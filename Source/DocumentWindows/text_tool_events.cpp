@@ -6,6 +6,7 @@
 #include "Base/user_abort.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_view.h"
+#include "DocumentWindows/shape_selection_tools.h"
 #include "DocumentWindows/text_frame_tracking.h"
 #include "DocumentWindows/text_overlay_view.h"
 #include "DocumentWindows/view_transform.h"
@@ -102,9 +103,12 @@ void text_tool_mouse_down(event_record* event) {
         after_text_edit(doc, true);
         return;
     }
-    // The command modifier edits the text's curve with the shape selection tool, which text layers
-    // do not offer yet: such a press never makes a layer.
-    if (event->modifiers & kCommandBit) return;
+    // The command modifier edits the text's curve with the shape selection tool: such a press never
+    // makes a layer.
+    if (event->modifiers & kCommandBit) {
+        (void)shape_selection_tool_click(event);
+        return;
+    }
     FixedPoint point{};
     if (grid_shown && snap_to_grid_on) {
         point = map_window_to_picture(doc, event->where);

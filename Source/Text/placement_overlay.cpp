@@ -1,6 +1,7 @@
-// The editing overlay of a text: the selection highlight or the caret, a cross at the layout origin and
-// the outline of the layout frame, drawn over the text in the document view, and the picture areas of
-// each, which the redraws of the caret, the selection and the text are made of. Straight layout edges
+// The editing overlay of a text: the selection highlight or the caret, a cross at the layout origin, the
+// outline of the layout frame and the curve the text follows with its handles, drawn over the text in
+// the document view, and the picture areas of each, which the redraws of the caret, the selection and
+// the text are made of. Straight layout edges
 // bent by the frame's curve are followed piece by piece until each piece is flat to a quarter pixel.
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "DrawKit/row_compositors.h"
 #include "DrawKit/scan_converter.h"
 #include "Shapes/float_shape_raster.h"
+#include "Shapes/text_path_curve.h"
 #include "Text/placement_segments.h"
 #include "Text/text_block.h"
 #include "Text/text_glyph.h"
@@ -84,6 +86,27 @@ void caret_ends(const CTextPlacement& p, float_point& top, float_point& bottom) 
     bottom = {p.caret_pos[0], p.caret_pos[1] + 0.25f * h};
 }
 
+// The mapper the caret is drawn and bounded with: at the glyph it stands before (after the last glyph,
+// at that glyph's end) when the glyphs stand along the curve one by one, else at the layout origin.
+placement_mapper caret_mapper(const CTextPlacement& p) {
+    const uint32_t n = p.glyph_array.count;
+    const bool along = p.owner != nullptr && p.owner->curve_mode == 2;
+    if (!along || n == 0) return placement_mapper{&p, {0, 0}, {p.layout_origin[0], p.layout_origin[1]}};
+    const text_glyph* g = p.Glyph(std::min(p.sel_start, n - 1));
+    const float_point anchor =
+        p.sel_start >= n ? float_point{g->position[0] + static_cast<float>(g->advance[0]) / 65536.0f, g->position[1]}
+                         : float_point{g->position[0], g->position[1]};
+    return placement_mapper{&p, {0, 0}, anchor};
+}
+
+// The origin mark's arm in layout units: 0.15 of the line height on the screen, whatever the
+// placement's scale and the zoom (0 when either is degenerate).
+float origin_arm(const CTextPlacement& p, float view_scale) {
+    const float sp = float_affine_scale(p.placement_matrix);
+    if (!(sp > 0.0f) || !(view_scale > 0.0f)) return 0.0f;
+    return 0.15f * kOverlayEm * p.leading / (sp * view_scale);
+}
+
 // The highlight of one glyph: its box from 0.75 of the line height above its baseline to 0.25 below.
 void highlight_corners(CTextPlacement& p, uint32_t i, float_point out[4]) {
     float_rect_corners(p.GlyphBox(i), out);
@@ -94,7 +117,8 @@ void highlight_corners(CTextPlacement& p, uint32_t i, float_point out[4]) {
 void CTextPlacement::GetCaretBounds(float_rect& out) {
     float_point top, bottom;
     caret_ends(*this, top, bottom);
-    const placement_mapper m = origin_mapper();
+    // Where the caret is drawn, so that its redraw takes it away.
+    const placement_mapper m = caret_mapper(*this);
     map_placement_point(m, top, top);
     map_placement_point(m, bottom, bottom);
     out = empty_float_rect;
@@ -119,12 +143,15 @@ void CTextPlacement::GetRangeBounds(uint32_t first, uint32_t end, float_rect& ou
 }
 
 void CTextPlacement::GetOriginMarkBounds(float_rect& out) {
-    const float scale = float_affine_scale(placement_matrix);
-    const float arm = scale > 0.0f ? 0.15f * kOverlayEm * leading / scale : 0.0f;
+    // The arm as drawn at the document's zoom, so that a zoomed-out view's mark lies inside its redraw,
+    // and the pixel its lines take beyond their ends.
+    const auto zoom = static_cast<float>(ViewZoom());
+    const float arm = origin_arm(*this, zoom);
     const float ox = layout_origin[0], oy = layout_origin[1];
     const float_rect mark{ox - arm, oy - arm, ox + arm, oy + arm};
     const placement_mapper m = origin_mapper();
     map_placement_rect(m, mark, out);
+    inset_float_rect(out, -1.0f / zoom, -1.0f / zoom);
 }
 
 void CTextPlacement::GetFrameBounds(float_rect& out, const float_affine& view) {
@@ -171,6 +198,10 @@ void CTextPlacement::GetOverlayBounds(float_rect& out) {
     const auto zoom = static_cast<float>(ViewZoom());
     GetFrameBounds(part, float_affine{zoom, 0.0f, 0.0f, zoom, 0.0f, 0.0f});
     union_float_rect(out, part);
+    if (curve != nullptr) {
+        curve->curve_handle_bounds(part, zoom);
+        union_float_rect(out, part);
+    }
 }
 
 bool CTextPlacement::DrawSelection(CPixmap& target, const LongRect& clip, const float_affine& view,
@@ -178,16 +209,7 @@ bool CTextPlacement::DrawSelection(CPixmap& target, const LongRect& clip, const 
     if (sel_start == sel_end) {
         if (!caret_shown) return true;
         draw_rect = clip;
-        placement_mapper m = origin_mapper();
-        const uint32_t n = glyph_array.count;
-        if (curve_mode() == 2 && n > 0) {
-            const text_glyph* g = Glyph(std::min(sel_start, n - 1));
-            const float_point anchor = sel_start >= n
-                                           ? float_point{g->position[0] + static_cast<float>(g->advance[0]) / 65536.0f,
-                                                         g->position[1]}
-                                           : float_point{g->position[0], g->position[1]};
-            m = placement_mapper{this, {0, 0}, anchor};
-        }
+        const placement_mapper m = caret_mapper(*this);
         float_point top, bottom;
         caret_ends(*this, top, bottom);
         map_placement_point(m, top, top);
@@ -229,9 +251,8 @@ bool CTextPlacement::DrawSelection(CPixmap& target, const LongRect& clip, const 
 bool CTextPlacement::DrawOriginMark(CPixmap& target, const LongRect& clip, const float_affine& view,
                                     overlay_line_painter& lines) {
     draw_rect = clip;
-    const float sp = float_affine_scale(placement_matrix), sv = float_affine_scale(view);
-    if (!(sp > 0.0f) || !(sv > 0.0f)) return true;
-    const float arm = 0.15f * kOverlayEm * leading / (sp * sv);
+    const float arm = origin_arm(*this, float_affine_scale(view));
+    if (arm == 0.0f) return true;
     const float ox = layout_origin[0], oy = layout_origin[1];
     const placement_mapper m = origin_mapper();
     float_rect area;
@@ -287,5 +308,6 @@ bool CTextPlacement::DrawEditingOverlay(CPixmap& target, const LongRect& clip, c
     if (!DrawSelection(target, clip, view, lines)) return false;
     if (!DrawOriginMark(target, clip, view, lines)) return false;
     DrawFrame(target, clip, view, lines);
+    if (curve != nullptr) curve->draw_curve_handles(target, clip, view, lines);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "Text/text_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -307,6 +308,16 @@ int32_t offset_shadow_by(text_block* b, Point offset) {
                                       static_cast<int16_t>(b->shadow_offset.h + offset.h)});
 }
 
+void move_shadow_by(text_block* b, const float offset[2]) {
+    b->placement->MoveShadowBy(offset[0], offset[1]);
+    float now[2];
+    b->placement->GetShadowOffset(now);
+    // The block keeps whole pixels; the placement takes them back so that both agree.
+    b->shadow_offset = Point{static_cast<int16_t>(std::lround(std::clamp(now[1], -32768.0f, 32767.0f))),
+                             static_cast<int16_t>(std::lround(std::clamp(now[0], -32768.0f, 32767.0f)))};
+    recompute_bounds(b);
+}
+
 // ---- Blur -------------------------------------------------------------------------------------------
 
 void route_blur(text_block* b) {
@@ -434,6 +445,12 @@ int32_t delete_curve_point(text_block* b, int32_t index) {
     if (!b->frame.delete_anchor(index)) return 0;
     reflow_text_layer(b);
     return 1;
+}
+
+int32_t add_curve_point_at(text_block* b, Point p) {
+    const int32_t index = b->frame.add_curve_point(p);
+    if (index >= 0) reflow_text_layer(b);
+    return index;
 }
 
 int32_t select_curve_point(text_block* b, int32_t index) {

@@ -91,6 +91,8 @@ int32_t set_shadow_composite_method(text_block* b, int16_t method);
 int32_t set_shadow_offset(text_block* b, Point offset);
 int32_t default_shadow_offset(text_block* b);
 int32_t offset_shadow_by(text_block* b, Point offset);
+// The shadow dragged by a float offset: the block keeps the placement's new offset to whole pixels.
+void move_shadow_by(text_block* b, const float offset[2]);
 
 // Blur.
 int32_t set_blur(text_block* b, float blur);
@@ -116,6 +118,9 @@ int32_t set_centering(text_block* b, float centering);
 // out, selecting one (-1 none) or changing its kind (1 smooth, 2 corner) refreshes the layer; 1 when the
 // curve changed.
 int32_t delete_curve_point(text_block* b, int32_t index);
+// Adds an anchor where a press at p (picture units) asks for it: the index of the new anchor, the text
+// re-laid out; -1, nothing changed, when p is on a handle.
+int32_t add_curve_point_at(text_block* b, Point p);
 int32_t select_curve_point(text_block* b, int32_t index);
 int32_t set_curve_point_kind(text_block* b, int32_t kind);
 // 0 with no anchor selected, 1 for the start, else the selected anchor's kind.

@@ -14,6 +14,7 @@
 #include "DrawKit/growable_array.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Shapes/float_geometry.h"
+#include "Shapes/overlay_line_painter.h"
 #include "Shapes/placement_mapping.h"
 
 class CFont;
@@ -33,17 +34,6 @@ class text_mouse_source {
 
   protected:
     ~text_mouse_source() = default;
-};
-
-// Draws the editing overlay's thin lines: one anti-aliased line between target pixels, width 65536 for
-// one pixel, colour 0x00RRGGBB, within the clip. The document view hands in its line drawer.
-class overlay_line_painter {
-  public:
-    virtual void Line(CPixmap& target, const LongRect& clip, float x0, float y0, float x1, float y1, float width,
-                      uint32_t colour) = 0;
-
-  protected:
-    ~overlay_line_painter() = default;
 };
 
 class CObjectPlacement : public CPlacementGeometry {

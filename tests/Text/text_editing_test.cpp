@@ -11,6 +11,7 @@
 #include "DrawKit/scan_converter.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Shapes/placement_mapping.h"
+#include "Shapes/text_path_curve.h"
 #include "Text/placement_segments.h"
 #include "Text/text_block.h"
 #include "Text/text_glyph.h"
@@ -312,6 +313,68 @@ TEST_F(TextEditing, OverlayPartsAndTheirAreas) {
     EXPECT_GE(total.x1, part.x1);
     EXPECT_LE(total.y0, part.y0);
     EXPECT_GE(total.y1, part.y1);
+}
+
+// What the overlay draws lies inside the areas redrawn for it: the caret of text standing along the
+// curve glyph by glyph, the origin mark at zooms below 1, and the curve with its handles.
+TEST_F(TextEditing, OverlayPartsLieInsideTheAreasRedrawnForThem) {
+    if (scan_converter == nullptr) scan_converter = new_scan_converter();
+    ASSERT_NE(scan_converter, nullptr);
+    std::vector<uint32_t> pixels(400 * 300, 0x00FFFFFF);
+    CPixmap target;
+    target.DescribePixels(pixels.data(), 400, 300, 32);
+    const LongRect clip{0, 0, 400, 300};
+    const FixedAffine kept_view = doc->view.picture_to_window;
+    const auto inside = [](const float_rect& r, float x, float y) {
+        return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
+    };
+    struct row {
+        const char* name;
+        int32_t curve_mode;
+        float zoom;
+    };
+    for (const row& r : {row{"straight", 0, 1.0f}, row{"along the curve", 2, 1.0f}, row{"upright", 1, 1.0f},
+                         row{"zoomed out", 0, 0.5f}, row{"along, zoomed out", 2, 0.25f}}) {
+        SCOPED_TRACE(r.name);
+        set_curve_mode(b, r.curve_mode);
+        const auto z = static_cast<int32_t>(r.zoom * 65536.0f);
+        doc->view.picture_to_window = FixedAffine{z, 0, 0, z, 0, 0, 0, 0};
+        const float_affine view{r.zoom, 0.0f, 0.0f, r.zoom, 0.0f, 0.0f};
+        // The caret after the second glyph.
+        p->SetCaret(2);
+        p->caret_shown = 1;
+        kept_lines caret;
+        ASSERT_TRUE(p->DrawSelection(target, clip, view, caret));
+        ASSERT_EQ(caret.lines.size(), 1u);
+        float_rect bounds;
+        p->GetCaretBounds(bounds);
+        transform_float_rect(view, bounds);
+        EXPECT_TRUE(inside(bounds, caret.lines[0].x0, caret.lines[0].y0));
+        EXPECT_TRUE(inside(bounds, caret.lines[0].x1, caret.lines[0].y1));
+        // The origin mark, its arms with the pixel past their ends.
+        kept_lines mark;
+        ASSERT_TRUE(p->DrawOriginMark(target, clip, view, mark));
+        ASSERT_EQ(mark.lines.size(), 2u);
+        p->GetOriginMarkBounds(bounds);
+        transform_float_rect(view, bounds);
+        for (const float_rect& l : mark.lines) {
+            EXPECT_TRUE(inside(bounds, l.x0, l.y0)) << l.x0 << ", " << l.y0;
+            EXPECT_TRUE(inside(bounds, l.x1, l.y1)) << l.x1 << ", " << l.y1;
+        }
+        // The curve and its handles, drawn with the rest of the overlay on a curve.
+        kept_lines all;
+        ASSERT_TRUE(p->DrawEditingOverlay(target, clip, view, all));
+        p->GetOverlayBounds(bounds);
+        transform_float_rect(view, bounds);
+        size_t curve_lines = 0;
+        for (size_t i = 0; i < all.lines.size(); ++i) {
+            if (all.colours[i] != handle_line_color) continue;
+            ++curve_lines;
+            EXPECT_TRUE(inside(bounds, all.lines[i].x1, all.lines[i].y1));
+        }
+        EXPECT_EQ(curve_lines > 0, r.curve_mode != 0);
+    }
+    doc->view.picture_to_window = kept_view;
 }
 
 // Bent segments: the identity keeps a segment whole; a mapping whose midpoint leaves the chord halves it
