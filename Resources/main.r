@@ -505,6 +505,7 @@ strings 25 "Code Alerts" {
   2: "Rectangle %d"
   3: "Oval %d"
   4: "Path %d"
+  7: "Blend %d"
   8: "A plug-in asked for something this program does not provide (code '%c%c%c%c'). "
 }
 
@@ -1053,6 +1054,12 @@ strings 24 "Parameter Names" {
   313: "Red"
   314: "Green"
   315: "Blue"
+  352: "perspective"
+  353: "count"
+  354: "ramp_kind"
+  355: "color_space"
+  356: "arc_length"
+  357: "align_starts"
   407: "tolerance"
   408: "feather"
   409: "antialias"

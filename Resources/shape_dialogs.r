@@ -63,3 +63,28 @@ dialog 316 "Default Shape Attributes" {
   text "Fill rule:" 248 16 264 66 disabled
   text "Name:" 304 16 320 66 disabled
 }
+
+# The blend of the selected shapes: item 4 the steps between each two shapes (1 to 100), 6 the
+# perspective (0.01 to 100; 1 spaces the steps evenly), 8-11 the spacing ramp, 13-15 how the colours mix,
+# 16 the paths cut to match along their lengths, 17 closed paths started at their lowest points.
+dialog 317 "Blend" {
+  bounds 80 180 372 520
+  title "Blend"
+  button "OK" 256 244 278 324
+  button "Cancel" 256 154 278 234
+  text "Steps:" 16 16 32 110 disabled
+  edit "" 16 116 32 176
+  text "Perspective:" 44 16 60 110 disabled
+  edit "" 44 116 60 176
+  text "Spacing:" 76 16 92 110 disabled
+  radio "Even" 76 116 92 220
+  radio "Ease In" 96 116 112 220
+  radio "Ease Out" 116 116 132 220
+  radio "Ease In and Out" 136 116 152 320
+  text "Colors:" 164 16 180 110 disabled
+  radio "RGB" 164 116 180 320
+  radio "HSL, hue rising" 184 116 200 320
+  radio "HSL, hue falling" 204 116 220 320
+  checkbox "Match lengths" 228 16 244 150
+  checkbox "Align starts" 228 160 244 320
+}

@@ -44,8 +44,10 @@
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
+#include "SelectionOps/blend_dialog.h"
 #include "SelectionOps/frisket_script_commands.h"
 #include "SelectionOps/shape_attributes_dialog.h"
+#include "SelectionOps/shape_blend.h"
 #include "SelectionOps/shape_point_editing.h"
 #include "SelectionOps/shape_selection_conversion.h"
 #include "Selections/canvas_selection.h"
@@ -110,6 +112,10 @@ void make_compound_menu_command(menu_item_record*) {
 }
 void release_compound_menu_command(menu_item_record*) {
     if (current_canvas != nullptr) (void)release_compound_paths();
+}
+// Shapes > Blend: the Blend dialog's settings, then the selected shapes blended.
+void blend_menu_command(menu_item_record*) {
+    if (current_canvas != nullptr && blend_menu_state() == 0) (void)run_blend_dialog();
 }
 
 // Masks > Clear Mask: the current channel cleared (the selection dropped, a mask set to 255).
@@ -649,7 +655,7 @@ constexpr catalogue_row kRows[] = {
     {126, {kGuidLayersConvertToLayer, 78, convert_to_floater_item, condition_rule_state}}, // Convert To Floater
     {127,
      {kGuidSelectConvertToSelection, 79, convert_to_selection_item, condition_rule_state}}, // Convert To Selection
-    {128, {kGuidShapesBlend, 29, do_nothing_command, condition_rule_state}},         // Blend
+    {128, {kGuidShapesBlend, 29, blend_menu_command, condition_rule_state}},         // Blend
     {134, {kGuidMoversPaperMover, 240, do_nothing_command}},                         // Paper Mover
     {138, {kGuidGradientsSaveGrad, 284, do_nothing_command, condition_rule_state}},  // Save Grad
     {139, {kGuidMoversGradientMover, 148, do_nothing_command}},                      // Grad Mover

@@ -35,6 +35,7 @@
 #include "Selections/clipboard_sync.h"
 #include "Selections/mask_channel.h"
 #include "Selections/selection_services.h"
+#include "SelectionOps/shape_blend.h"
 #include "Shapes/shape_command_tests.h"
 #include "Shapes/shape_marquee.h"
 #include "Strokes/kept_stroke.h"
@@ -321,7 +322,7 @@ int16_t command_condition(int16_t group) {
     case command_group_average_points:
         return yes(shape_command_tests().average_points != 0);
     case command_group_blend:
-        return yes(shape_command_tests().blend == 0);
+        return yes(blend_menu_state() == 0);
     case command_group_make_compound:
         return yes(shape_command_tests().make_compound != 0);
     case command_group_release_compound:

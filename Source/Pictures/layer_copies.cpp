@@ -14,6 +14,8 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Shapes/shape_bounds.h"
+#include "Shapes/shape_layer.h"
 #include "Selections/layer_mask_copy.h"
 #include "Selections/selection_state.h"
 #include "WetMedia/liquid_ink_layer.h"
@@ -212,7 +214,10 @@ picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
         copy = copy_pixel_layer(into, layer, target_rect, false);
     else if (layer->kind == picture_kind_group)
         copy = copy_group(layer, target_rect);
-    // Shape, plug-in and text layers are copied by their own subsystems, which offer no copy yet.
+    else if (layer->kind == picture_kind_shape && target_rect == nullptr)
+        // A shape's points are its place: it is copied where it lies, never moved into a rectangle.
+        copy = as_picture(copy_shape_tree(as_shape(layer)));
+    // Plug-in and text layers are copied by their own subsystems, which offer no copy yet.
     if (copy == nullptr) return nullptr;
     copy->bounds = layer->bounds;
     copy_pstring(copy->name, layer->name, kNameChars + 1);

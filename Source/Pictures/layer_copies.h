@@ -7,7 +7,8 @@
 
 // A copy of layer, visible and unselected and in no list, or null. into, when given, is a record that
 // receives a pixel or watercolour copy (not with target_rect); target_rect, when given and a document is
-// current, is the rectangle the copy's picture is made for. Shape, plug-in and text layers give null.
+// current, is the rectangle the copy's picture is made for. A shape layer is copied where it lies, so
+// with target_rect it gives null, as plug-in and text layers always do.
 picture* copy_layer(picture* into, picture* layer, const Rect* target_rect);
 picture* duplicate_layer(picture* layer, const Rect* target_rect);
 // A hidden working copy of a pixel-kind layer's planes for the free transform: a layer picture over the

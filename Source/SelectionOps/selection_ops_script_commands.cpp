@@ -13,6 +13,7 @@
 #include "SelectionOps/pen_point_operations.h"
 #include "SelectionOps/quick_curves.h"
 #include "SelectionOps/shape_attribute_commands.h"
+#include "SelectionOps/shape_blend.h"
 #include "SelectionOps/shape_point_editing.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "SelectionOps/shape_transform_commands.h"
@@ -55,6 +56,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
     adjust_shape_handles_command,
     rotate_shapes_command,
     skew_shapes_command,
+    blend_command,
     control_point_move_command,
     control_point_scan_command,
     full_selection_path_command,

@@ -74,12 +74,11 @@ int16_t selected_shapes_in_list(picture* owner, shape_layer** out, int16_t most)
 
 shape_command_test_results shape_command_tests() {
     canvas* c = current_canvas;
-    if (c == nullptr) return shape_command_test_results{0, 0, 1, 0, 0};
+    if (c == nullptr) return shape_command_test_results{0, 0, 0, 0};
     shape_layer* two[2] = {};
     return shape_command_test_results{
         static_cast<int16_t>(can_join_endpoints() ? 1 : 0),
         static_cast<int16_t>(collect_selected_points(c).count >= 2 ? 1 : 0),
-        1,
         static_cast<int16_t>(selected_shapes_in_list(c, two, 2) == 2 ? 1 : 0),
         static_cast<int16_t>(has_selected_compound(c) ? 1 : 0),
     };

@@ -5,16 +5,15 @@
 struct picture;
 struct shape_layer;
 
-// Each 1 when its command can act, else 0; the blend test answers 0 when blending is possible.
+// Each 1 when its command can act, else 0 (whether a blend can be made is blend_menu_state's,
+// SelectionOps/shape_blend.h).
 struct shape_command_test_results {
     int16_t join_endpoints;
     int16_t average_points;
-    int16_t blend;
     int16_t make_compound;
     int16_t release_compound;
 };
 
-// Blending is not built yet: it is never possible.
 shape_command_test_results shape_command_tests();
 
 // The selected anchors of the tree in list and point order (each shape's own points, then its child

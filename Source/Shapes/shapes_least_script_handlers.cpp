@@ -12,7 +12,6 @@ constexpr script_command kRows[] = {
     {199, script_key_opcode, 0x2, 0x0, {"control_point_sub", nullptr}, -1},
     {200, script_key_opcode, 0x2, 0x0, {"scissors_click", nullptr}, -1},
     {202, script_key_opcode, 0x2, 0x0, {"duplicate_shapes", nullptr}, -1},
-    {209, script_key_opcode, 0x2, 0x0, {"blend", nullptr}, -1},
     {226, script_key_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
 };
 } // namespace

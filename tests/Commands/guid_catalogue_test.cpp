@@ -175,7 +175,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidShapesSetDuplicateTransform, 385, outcome::inert, false},          // 125 Set Duplicate Transform
     {kGuidLayersConvertToLayer, 78, outcome::guarded, false},                // 126 Convert To Floater
     {kGuidSelectConvertToSelection, 79, outcome::guarded, false},            // 127 Convert To Selection
-    {kGuidShapesBlend, 29, outcome::inert, false},                           // 128 Blend
+    {kGuidShapesBlend, 29, outcome::guarded, false},                         // 128 Blend
     {kGuidColorStandardColors, 510, outcome::runs, false},                   // 129 Standard Colors
     {kGuidColorCompactColors, 72, outcome::runs, false},                     // 130 Compact Colors
     {kGuidPapersCaptureTexture, 49, outcome::refused, false},                // 131 Capture Texture

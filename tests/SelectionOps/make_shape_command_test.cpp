@@ -10,6 +10,7 @@
 #include "Base/current_document.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/make_shape_command.h"
 #include "Shapes/shape_layer.h"

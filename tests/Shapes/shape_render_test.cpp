@@ -27,6 +27,9 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/Display/headless_presenter.h"
+#include "SelectionOps/shape_blend.h"
+#include "Shapes/shape_blend_paths.h"
+#include "Shapes/shape_bounds.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_render.h"
 #include "support/polygon_shape.h"
@@ -599,10 +602,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShapeRenderReference, ::testing::ValuesIn(kCases
                              return n;
                          });
 
-// A sheet for a person to look at: fills by both rules, holes and islands, and every cap and join at
-// widths up to 40, drawn anti-aliased onto white; written to shapes/sheet.png in the build folder.
+// A sheet for a person to look at: fills by both rules, holes and islands, every cap and join at widths
+// up to 40, and blends (a filled triangle into a circle, a thin stroked circle into a thick square),
+// drawn anti-aliased onto white; written to shapes/sheet.png in the build folder.
 TEST(ShapeRenderSheet, ShowsFillsHolesCapsAndJoins) {
-    constexpr int kW = 640, kH = 400;
+    constexpr int kW = 640, kH = 520;
     std::vector<uint32_t> sheet(size_t(kW) * kH, kWhite);
     const Rect all{0, 0, kH, kW};
     const auto draw = [&](const figure& f, bool stroke, uint32_t colour) {
@@ -680,12 +684,67 @@ TEST(ShapeRenderSheet, ShowsFillsHolesCapsAndJoins) {
     curve.contours.push_back(c);
     draw(curve, true, 0x00C08000);
 
+    // Blends: the two shapes and the steps between them, their paths cut to match and started alike.
+    const blend_settings_record kept = blend_settings;
+    const auto blend_row = [&](const figure& from, const figure& to, bool stroke, uint32_t c0, uint32_t c1,
+                               int16_t steps, int16_t ramp, int16_t space) {
+        owned a{figure_shape(from, stroke)}, b{figure_shape(to, stroke)};
+        ASSERT_NE(a.s, nullptr);
+        ASSERT_NE(b.s, nullptr);
+        a.s->fill_color = a.s->stroke_color = c0;
+        b.s->fill_color = b.s->stroke_color = c1;
+        blend_settings = blend_settings_record{1.0, steps, ramp, space, 1, 1};
+        align_shape_start(a.s);
+        align_shape_start(b.s);
+        equalise_arc_lengths(a.s, b.s);
+        ASSERT_EQ(a.s->point_count, b.s->point_count);
+        const int16_t part = stroke ? kShapeStrokePart : kShapeFillPart;
+        render_shape(a.s, Point{0, 0}, 1, sheet.data(), kH, kW, all, part, false, false);
+        for (int16_t i = 1; i <= steps; ++i) {
+            const double t = double(i) / (steps + 1);
+            owned q{copy_shape_tree(a.s)};
+            ASSERT_NE(q.s, nullptr);
+            interpolate_shape(q.s, b.s, blend_ramp(t), Fixed(t * 65536 + 0.5));
+            render_shape(q.s, Point{0, 0}, 1, sheet.data(), kH, kW, all, part, false, false);
+        }
+        render_shape(b.s, Point{0, 0}, 1, sheet.data(), kH, kW, all, part, false, false);
+    };
+    figure triangle;
+    contour tri;
+    tri.anchors = {{60, 410}, {85, 450}, {35, 450}};
+    for (size_t i = 0; i < tri.anchors.size(); ++i) {
+        tri.c1.push_back(tri.anchors[i]);
+        tri.c2.push_back(tri.end_of(i));
+    }
+    triangle.contours.push_back(tri);
+    figure round;
+    round.contours.push_back(circle(590, 430, 28, false));
+    blend_row(triangle, round, false, 0x00C02020, 0x002040C0, 5, 1, 1);
+    figure thin;
+    thin.width = 2;
+    thin.contours.push_back(circle(50, 490, 18, false));
+    figure square;
+    square.width = 10;
+    square.join = 0;
+    contour sq;
+    sq.anchors = {{560, 468}, {600, 468}, {600, 508}, {560, 508}}; // clockwise, as the circle runs
+    for (size_t i = 0; i < sq.anchors.size(); ++i) {
+        sq.c1.push_back(sq.anchors[i]);
+        sq.c2.push_back(sq.end_of(i));
+    }
+    square.contours.push_back(sq);
+    blend_row(thin, square, true, 0x0020A040, 0x00A020A0, 6, 4, 2);
+    blend_settings = kept;
+
     // The star's middle by the two rules, the ring's hole and its island.
     const auto at = [&](int x, int y) { return sheet[size_t(y) * kW + x]; };
     EXPECT_EQ(at(70, 80), 0x00204080u) << "the nonzero star's middle is filled";
     EXPECT_EQ(at(200, 80), kWhite) << "the even-odd star's middle is a hole";
     EXPECT_EQ(at(330, 75 - 25), kWhite) << "the ring's hole";
     EXPECT_EQ(at(330, 75), 0x00803020u) << "the island in the hole";
+    // The middle one of the five filled steps lies halfway along, its colour halfway between.
+    EXPECT_EQ(at(324, 430), 0x00703070u) << "the middle blend step";
+    EXPECT_EQ(at(45, 490), kWhite) << "a stroked blend keeps its middle empty";
     const char* dir = std::getenv("GESSARY_BUILD_DIR");
     const std::string folder = std::string(dir && *dir ? dir : GESSARY_BUILD_DIR) + "/shapes";
     std::filesystem::create_directories(folder);
