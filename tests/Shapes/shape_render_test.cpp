@@ -18,20 +18,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Base/fixed_affine_record.h"
+#include "Base/long_rect.h"
+#include "DrawKit/pixmap.h"
+#include "DrawKit/scan_converter.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "PixelPasses/line_drawer.h"
 #include "Platform/Display/headless_presenter.h"
 #include "SelectionOps/shape_blend.h"
+#include "Shapes/overlay_line_painter.h"
 #include "Shapes/shape_blend_paths.h"
 #include "Shapes/shape_bounds.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_render.h"
+#include "Shapes/text_path_curve.h"
 #include "support/polygon_shape.h"
 
 namespace shape_render_reference {
@@ -602,11 +609,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShapeRenderReference, ::testing::ValuesIn(kCases
                              return n;
                          });
 
+// The line drawer the document view draws a text's curve with.
+class sheet_lines final : public overlay_line_painter {
+  public:
+    void Line(CPixmap& target, const LongRect& clip, float x0, float y0, float x1, float y1, float width,
+              uint32_t colour) override {
+        LongRect kept = clip;
+        line_drawer drawer{&kept, &target};
+        const float_segment segment{x0, y0, x1, y1, width, colour};
+        raster_float_line(&drawer, &segment);
+    }
+};
+
 // A sheet for a person to look at: fills by both rules, holes and islands, every cap and join at widths
-// up to 40, and blends (a filled triangle into a circle, a thin stroked circle into a thick square),
-// drawn anti-aliased onto white; written to shapes/sheet.png in the build folder.
+// up to 40, blends (a filled triangle into a circle, a thin stroked circle into a thick square), and the
+// curve a text is laid along with its handles, drawn anti-aliased onto white; written to
+// shapes/sheet.png in the build folder.
 TEST(ShapeRenderSheet, ShowsFillsHolesCapsAndJoins) {
-    constexpr int kW = 640, kH = 520;
+    constexpr int kW = 640, kH = 660;
     std::vector<uint32_t> sheet(size_t(kW) * kH, kWhite);
     const Rect all{0, 0, kH, kW};
     const auto draw = [&](const figure& f, bool stroke, uint32_t colour) {
@@ -735,6 +755,28 @@ TEST(ShapeRenderSheet, ShowsFillsHolesCapsAndJoins) {
     square.contours.push_back(sq);
     blend_row(thin, square, true, 0x0020A040, 0x00A020A0, 6, 4, 2);
     blend_settings = kept;
+
+    // A text path of two segments, its middle anchor selected: the curve, the anchors' squares, and the
+    // middle anchor's two controls with their lines.
+    {
+        std::unique_ptr<CScanConverter> converter(new_scan_converter());
+        ASSERT_NE(converter, nullptr);
+        CScanConverter* kept_converter = scan_converter;
+        scan_converter = converter.get();
+        DTCurveTransformation path;
+        path.set_curve_mode(1);
+        ASSERT_EQ(path.add_curve_point(Point{0, 420}), 2);
+        ASSERT_TRUE(path.select_anchor(1));
+        CPixmap target;
+        target.DescribePixels(sheet.data(), kW, kH, 32);
+        const LongRect clip{0, 0, kW, kH};
+        const float_affine view{1, 0, 0, 1, 100, 580};
+        sheet_lines lines;
+        EXPECT_TRUE(path.draw_curve_handles(target, clip, view, lines));
+        scan_converter = kept_converter;
+        EXPECT_EQ(sheet[size_t(580) * kW + 100], handle_square_color) << "the start anchor's square";
+        EXPECT_EQ(sheet[size_t(580) * kW + 300], handle_square_color) << "the middle anchor's square";
+    }
 
     // The star's middle by the two rules, the ring's hole and its island.
     const auto at = [&](int x, int y) { return sheet[size_t(y) * kW + x]; };
