@@ -299,7 +299,7 @@ template <class S, class K> void full_normal_inverse(uint32_t* dst, const S& src
 
 // The colour through 16.16 coverage without the rounding term. The colour 0 has its own form, which
 // rounds the other way: d - ((d k) >> 15) rather than d + ((-d k) >> 15).
-void full_normal_colour_fixed(uint32_t* dst, uint32_t colour, int32_t q, int i) {
+template <bool kBlack> inline void colour_fixed_pixel(uint32_t* dst, uint32_t colour, int32_t q, int i) {
     if (q <= 0) return;
     if (q >= kFullAmount) {
         dst[i] = colour;
@@ -310,10 +310,28 @@ void full_normal_colour_fixed(uint32_t* dst, uint32_t colour, int32_t q, int i) 
     uint32_t out = d & kTopByte;
     for (int shift : {16, 8, 0}) {
         const int32_t dc = ch(d, shift);
-        const int32_t c = colour == 0 ? dc - ((dc * k) >> 15) : dc + (((ch(colour, shift) - dc) * k) >> 15);
+        const int32_t c = kBlack ? dc - ((dc * k) >> 15) : dc + (((ch(colour, shift) - dc) * k) >> 15);
         out |= static_cast<uint32_t>(c) << shift;
     }
     dst[i] = out;
+}
+
+void full_normal_colour_fixed(uint32_t* dst, uint32_t colour, int32_t q, int i) {
+    if (colour == 0)
+        colour_fixed_pixel<true>(dst, colour, q, i);
+    else
+        colour_fixed_pixel<false>(dst, colour, q, i);
+}
+
+// A row of them, the colour's form chosen once for the row.
+void full_normal_colour_fixed_row(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count) {
+    if (colour == 0) {
+        for (int i = 0; i < count; ++i)
+            colour_fixed_pixel<true>(dst, colour, coverage[i], i);
+    } else {
+        for (int i = 0; i < count; ++i)
+            colour_fixed_pixel<false>(dst, colour, coverage[i], i);
+    }
 }
 
 } // namespace
@@ -384,8 +402,7 @@ void composite_color_fixed_coverage_row(int16_t method, int32_t amount, uint32_t
                                         const int32_t* coverage, int16_t count) {
     if (does_nothing(amount, count)) return;
     if (full_normal(method, amount)) {
-        for (int i = 0; i < count; ++i)
-            full_normal_colour_fixed(dst, color, coverage[i], i);
+        full_normal_colour_fixed_row(dst, color, coverage, count);
         return;
     }
     composite_by_method(method, dst, FixedWeights{amount, coverage}, ColourSource{color}, count);

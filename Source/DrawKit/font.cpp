@@ -245,8 +245,9 @@ int32_t CFont::GetKerning(uint16_t first, uint16_t second) {
     if (japanese) return 0;
     const uint32_t pair = uint32_t{first} << 16 | second;
     // Text asks for the same pairs again and again, and the core font answers each through its face
-    // lock and character lookups: the answers are kept, one pair to a slot, a newer pair taking an older
-    // one's slot. Without the table's block every pair is asked afresh.
+    // lock and character lookups: the answers are kept, two pairs to a set of slots, the newer first and
+    // a new pair pushing out the older, so that two pairs of one set used in turn do not push each other
+    // out. Without the table's block every pair is asked afresh.
     if (kerning_slots == nullptr && pair != kNoKerningPair) {
         kerning_slots = static_cast<KerningSlot*>(kit_alloc_block(sizeof(KerningSlot) * kKerningSlots));
         if (kerning_slots != nullptr)
@@ -254,9 +255,13 @@ int32_t CFont::GetKerning(uint16_t first, uint16_t second) {
                 kerning_slots[i] = KerningSlot{kNoKerningPair, 0};
     }
     KerningSlot* slot = kerning_slots != nullptr && pair != kNoKerningPair
-                            ? &kerning_slots[(pair * 0x9E3779B1u) >> 22]
+                            ? &kerning_slots[((pair * 0x9E3779B1u) >> 23) * 2]
                             : nullptr;
-    if (slot != nullptr && slot->pair == pair) return slot->kerning;
+    if (slot != nullptr) {
+        if (slot[0].pair == pair) return slot[0].kerning;
+        if (slot[1].pair == pair) return slot[1].kerning;
+        slot[1] = slot[0];
+    }
     int32_t kerning = 0;
     if (!core_font->HasNoKerning()) {
         const float em = core_font->GetEmSize();

@@ -148,7 +148,7 @@ class CFont : public CQueue {
         int32_t kerning;
     };
     static constexpr uint32_t kNoKerningPair = 0xFFFFFFFFu;
-    static constexpr int32_t kKerningSlots = 1024; // indexed by the pair's top 10 bits of a hash
+    static constexpr int32_t kKerningSlots = 1024; // in sets of two, indexed by the pair's top 9 bits of a hash
     KerningSlot* kerning_slots = nullptr;          // a kit block, made on the first pair asked for
 
     // The record of a code, or null while its table or page is missing.

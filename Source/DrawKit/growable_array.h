@@ -58,7 +58,14 @@ template <class T> class growable_array : public growable_array_base {
     // storage is fixed or cannot be had. n = 0 frees the storage.
     bool array_set_capacity(uint32_t n) { return set_capacity_of(n, sizeof(T)); }
     // Adds e after the last element; false, the array unchanged, when it cannot grow.
-    bool array_append(const T& e) { return append_of(&e, sizeof(T)); }
+    bool array_append(const T& e) {
+        // Within the room already there the element is stored in place, without the byte copy's call.
+        if (count < capacity && items != nullptr) {
+            data()[count++] = e;
+            return true;
+        }
+        return append_of(&e, sizeof(T));
+    }
     // Stores e at index, moving later elements up; past the end the count becomes index + 1 and the
     // slots between keep what the storage holds. False, the array unchanged, when it cannot grow.
     bool array_insert_at(uint32_t index, const T& e) { return insert_at_of(index, &e, sizeof(T)); }

@@ -16,6 +16,8 @@ constexpr int32_t kNoFirstRow = 0x7fffffff;
 constexpr int32_t kNoEndRow = INT32_MIN;
 // Bands with at most this many edges are put in order by insertion.
 constexpr uint32_t kFewBandEdges = 16;
+// Or when no more than this many of them are out of order with the one before.
+constexpr uint32_t kFewDescents = 4;
 
 // The tables start owned, zero-filled and growing by one, and then grow by a fifth of their size up to
 // these steps.
@@ -77,8 +79,14 @@ constexpr left_of_edge left_of{};
 // sort insertion does the rest in about the time of one pass.
 void sort_band(ScanBandEdge* e, uint32_t n, bool nearly_sorted) {
     if (!nearly_sorted && n > kFewBandEdges) {
-        std::sort(e, e + n, left_of);
-        return;
+        // The active edges come in the order the row above left them, so a row is mostly in order already.
+        uint32_t descents = 0;
+        for (uint32_t i = 1; i < n && descents <= kFewDescents; ++i)
+            descents += left_of(e[i], e[i - 1]) ? 1 : 0;
+        if (descents > kFewDescents) {
+            std::sort(e, e + n, left_of);
+            return;
+        }
     }
     for (uint32_t i = 1; i < n; ++i) {
         const ScanBandEdge moving = e[i];
@@ -252,14 +260,25 @@ bool CScanConverter::NextRow(int32_t& row) {
     bool banded = false;
     CollectPieces(banded);
     if (pieces.count > 0 && !(banded && FillClusters())) {
+        const uint32_t collected = pieces.count;
         DropFlatPieces();
+        const bool flat = pieces.count != collected;
         if (banded) {
             CutIntoBands(pieces.data(), pieces.count, 0);
         } else if (pieces.count > 0) {
+            const uint32_t n = pieces.count;
             ScanBandEdge* b = band.data();
-            for (uint32_t i = 0; i < pieces.count; ++i)
+            for (uint32_t i = 0; i < n; ++i)
                 b[i] = {pieces[i].x0, pieces[i].x1, &pieces[i]};
-            FillBand(0, kCell, b, pieces.count, false, 0);
+            FillBand(0, kCell, b, n, false, 0);
+            // The band ends in order at the row's bottom: the active edges take that order for the next
+            // row, when every one of them is in the band.
+            if (!flat) {
+                active_list = b[0].piece->edge;
+                for (uint32_t i = 0; i + 1 < n; ++i)
+                    all[b[i].piece->edge].next = b[i + 1].piece->edge;
+                all[b[n - 1].piece->edge].next = kNoScanEdge;
+            }
         }
     }
     SumCells();
@@ -298,11 +317,11 @@ void CScanConverter::CollectPieces(bool& banded) {
         const int32_t x1 = ends_here ? e.bottom_x : edge_x_at(e, row_top + kCell);
         e.current_x = x1;
         if (y1 <= y0) {
-            out[n++] = {x0, y0, x1, y1, 0};
+            out[n++] = {x0, y0, x1, y1, 0, i};
             continue;
         }
         if (y0 > 0 || y1 < kCell) banded = true;
-        out[n++] = {x0, y0, x1, y1, e.direction ? 1 : -1};
+        out[n++] = {x0, y0, x1, y1, e.direction ? 1 : -1, i};
     }
     pieces.count = n;
 }
@@ -401,7 +420,7 @@ void CScanConverter::CutIntoBands(ScanPiece* p, uint32_t n, int32_t winding) {
             if (b[i].piece->y1 > top) b[kept++] = b[i];
         in_band = kept;
         // The edges kept from the band above ended it in order, at their x of this band's top: only the
-        // edges starting here need a place, found by halving.
+        // edges starting here need a place.
         for (uint32_t i = 0; i < in_band; ++i) {
             b[i].x_top = b[i].x_bottom;
             b[i].x_bottom = piece_x_at(*b[i].piece, bottom);
@@ -409,10 +428,10 @@ void CScanConverter::CutIntoBands(ScanPiece* p, uint32_t n, int32_t winding) {
         for (; next_piece < n && p[next_piece].y0 <= top; ++next_piece) {
             const ScanPiece& q = p[next_piece];
             const ScanBandEdge added{piece_x_at(q, top), piece_x_at(q, bottom), &q};
-            ScanBandEdge* at = std::upper_bound(b, b + in_band, added, left_of);
-            std::move_backward(at, b + in_band, b + in_band + 1);
-            *at = added;
-            ++in_band;
+            uint32_t at = in_band++;
+            for (; at > 0 && left_of(added, b[at - 1]); --at)
+                b[at] = b[at - 1];
+            b[at] = added;
         }
         if (in_band > 0) FillBand(top, bottom, b, in_band, true, winding);
     }

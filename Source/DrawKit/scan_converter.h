@@ -43,10 +43,11 @@ struct ScanEdge {
 };
 
 // The part of an edge inside the current row, top to bottom: x in 17.15, y from the row's top (0 ..
-// 0x8000), and the winding it adds (1 or -1; 0 for a piece running along the row).
+// 0x8000), the winding it adds (1 or -1; 0 for a piece running along the row), and its edge.
 struct ScanPiece {
     int32_t x0, y0, x1, y1;
     int32_t winding;
+    int32_t edge;
 };
 
 // A piece crossing the whole of a band: its x at the band's top and bottom.

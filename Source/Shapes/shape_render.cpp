@@ -230,15 +230,20 @@ void shape_span_writer(void* record, int32_t row, int32_t x, int32_t count, cons
         const bool full = r->opacity == kFullCoverage;
         int32_t i = 0;
         while (i < count) {
+            int32_t end = i + 1;
             if (full && coverage[i] >= kFullCoverage) {
-                pixels[i++] = r->color;
+                while (end < count && coverage[end] >= kFullCoverage)
+                    ++end;
+                std::fill(pixels + i, pixels + end, r->color);
+                i = end;
                 continue;
             }
             if (full && coverage[i] <= 0) {
-                ++i;
+                while (end < count && coverage[end] <= 0)
+                    ++end;
+                i = end;
                 continue;
             }
-            int32_t end = i + 1;
             while (end < count && end - i < INT16_MAX &&
                    (!full || (coverage[end] > 0 && coverage[end] < kFullCoverage)))
                 ++end;
