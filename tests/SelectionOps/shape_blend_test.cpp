@@ -148,6 +148,45 @@ TEST_F(ShapeBlend, TheTextCompilesPrintsAndCompilesBackToTheSameToken) {
     }
 }
 
+// A stored token may hold what no text gives: its values are held to the text's ranges before they are
+// used (a perspective at or below 0 would take the logarithm of nothing), and one that is not a number is
+// refused with nothing made.
+TEST_F(ShapeBlend, APlayedTokenTakesTheRangesItsTextCanGive) {
+    struct Case {
+        const char* what;
+        Bytes token;
+        bool plays;
+        Bytes recorded;
+    };
+    const Case cases[] = {
+        {"a negative perspective and counts past their ends", blend_token(-3.0f, 0, 9, 0, 7, -2), true,
+         blend_token(0.01f, 1, 4, 1, 1, 1)},
+        {"a zero perspective and a count past 100", blend_token(0.0f, 300, 0, 5, 0, 0), true,
+         blend_token(0.01f, 100, 1, 3, 0, 0)},
+        {"a perspective that is not a number", blend_token(std::nanf(""), 3, 1, 1, 0, 0), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shape_layer* a = rectangle(10, 10, 30, 30);
+        shape_layer* b = rectangle(40, 40, 60, 60);
+        a->selected = b->selected = 1;
+        const size_t before = layers().size();
+        stored_scripts::store_raw(scripts_.ref, --id_, c.token);
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        ASSERT_NE(recorder, nullptr);
+        (void)scripts_.play(id_);
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        if (c.plays) {
+            EXPECT_EQ(scripts_.bytes_of(recorded), c.recorded);
+            EXPECT_EQ(layers().size(), before + 1) << "the blend is made";
+        } else {
+            EXPECT_EQ(layers().size(), before) << "nothing made";
+        }
+        for (layer_header* l : layers()) l->selected = 0;
+    }
+}
+
 TEST_F(ShapeBlend, StepFractionsFollowThePerspectiveAndTheRamp) {
     struct Case {
         const char* what;
