@@ -13,6 +13,7 @@
 #include "Controls/window_record.h"
 #include "FileFormats/text_file_reader.h"
 #include "DocumentWindows/curve_drag.h"
+#include "DocumentWindows/shape_point_tools.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
@@ -71,6 +72,7 @@ void install_shell_hooks() {
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(edit_ops_script_handlers);
     add_script_command_owner(curve_drag_script_handlers);
+    add_script_command_owner(shape_point_tool_handlers);
     set_canvas_redraw(invalidate_canvas_rect);
     set_drawing_mode_frame_redraw([] {
         if (current_document_window) draw_document_window_frame(current_document_window);

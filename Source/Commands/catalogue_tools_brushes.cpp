@@ -48,6 +48,7 @@
 #include "SelectionOps/frisket_script_commands.h"
 #include "SelectionOps/shape_attributes_dialog.h"
 #include "SelectionOps/shape_blend.h"
+#include "SelectionOps/shape_duplicates.h"
 #include "SelectionOps/shape_point_editing.h"
 #include "SelectionOps/shape_selection_conversion.h"
 #include "Selections/canvas_selection.h"
@@ -103,6 +104,10 @@ void do_nothing_command(menu_item_record*) {}
 // current document's selected points and shapes.
 void join_endpoints_menu_command(menu_item_record*) {
     if (current_canvas != nullptr) (void)join_selected_endpoints();
+}
+// Shapes > Duplicate Shape: the selected layers copied with the duplicate transform.
+void duplicate_shape_menu_command(menu_item_record*) {
+    if (current_canvas != nullptr) duplicate_shapes();
 }
 void average_points_menu_command(menu_item_record*) {
     if (current_canvas != nullptr) average_selected_points(true, true);
@@ -631,7 +636,7 @@ constexpr catalogue_row kRows[] = {
     {68, {kGuidReserved10, kNoNamedCommand, do_nothing_command}},
     {69, {kGuidReserved11, kNoNamedCommand, do_nothing_command}},
     {70, {kGuidReserved12, kNoNamedCommand, do_nothing_command}},
-    {82, {kGuidShapesDuplicateShape, 121, do_nothing_command, condition_rule_state}}, // Duplicate Shape
+    {82, {kGuidShapesDuplicateShape, 121, duplicate_shape_menu_command, condition_rule_state}}, // Duplicate Shape
     {89, {kGuidNozzlesLoadNozzle, 183, do_nothing_command}},                          // Load Nozzle
     {90, {kGuidTonalControlNegative, 213, do_nothing_command, condition_rule_state}}, // Negative
     {102, {kGuidBrushesSaveVariant, 291, save_variant_command}},                      // Save Variant

@@ -14,7 +14,6 @@
 #include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_layer.h"
 #include "SelectionOps/shape_point_editing.h"
-#include "Shapes/shape_point_commands.h"
 
 namespace {
 

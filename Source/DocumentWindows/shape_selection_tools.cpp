@@ -12,6 +12,7 @@
 #include "DocumentWindows/rulers_view.h"
 #include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/shape_edit_overlay.h"
+#include "DocumentWindows/shape_point_tools.h"
 #include "DocumentWindows/shape_transform_tracking.h"
 #include "DocumentWindows/text_frame_tracking.h"
 #include "DocumentWindows/view_transform.h"
@@ -280,12 +281,14 @@ void drag_handle(canvas* c, shape_layer* s, int16_t i, int16_t kind, const event
     if (q < 0) return;
     p[q].flags |= path_point_marks;
     if (b >= 0) p[b].flags |= path_point_handles_shown;
-    if (event->modifiers & kCornerKeyBit) p[q].flags ^= path_point_corner;
+    const bool corner = (event->modifiers & kCornerKeyBit) != 0;
+    if (corner) p[q].flags ^= path_point_corner;
     invalidate_canvas_rect(c, &s->bounds);
     const bool preserve = (event->modifiers & kPointShiftBit) == 0;
     set_cursor_by_id(kDragCursor, false);
     const bool path_end = kind == 3 && shape_is_open(s) && (p[q].flags & path_point_kind_mask) == 0;
     FixedPoint& grabbed = kind == 2 ? p[i].control1 : p[i].control2;
+    const FixedPoint pressed = grabbed;
     FixedPoint* opposite = nullptr;
     if (kind == 2 && b >= 0) opposite = &p[b].control2;
     if (kind == 3 && (p[q].flags & path_point_kind_mask) != 0) opposite = &p[q].control1;
@@ -310,6 +313,8 @@ void drag_handle(canvas* c, shape_layer* s, int16_t i, int16_t kind, const event
         draw_point_handles(c, p[q], q_previous, true);
         drawn = true;
     });
+    const FixedPoint moved{grabbed.h - pressed.h, grabbed.v - pressed.v};
+    record_wing_change(s, i, kind, corner ? 1 : 0, preserve ? 1 : 0, &moved);
     if (drawn) draw_point_handles(c, p[q], q_previous, true);
     if (path_end) p[q].control1 = FixedPoint{2 * p[q].anchor.h - p[i].control2.h, 2 * p[q].anchor.v - p[i].control2.v};
     compute_shape_bounds(s);

@@ -14,6 +14,7 @@
 #include "SelectionOps/quick_curves.h"
 #include "SelectionOps/shape_attribute_commands.h"
 #include "SelectionOps/shape_blend.h"
+#include "SelectionOps/shape_duplicates.h"
 #include "SelectionOps/shape_point_editing.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "SelectionOps/shape_transform_commands.h"
@@ -77,7 +78,7 @@ constexpr script_command_handler kSelectionOpsHandlers[] = {
 } // namespace
 
 // The fixed list followed by the commands that come as tables of their own: the layer masks', the text
-// layers' and the shape point edits'.
+// layers', the shape point edits' and the shape duplicates'.
 std::span<const script_command_handler> selection_ops_script_handlers() {
     static const std::vector<script_command_handler> handlers = [] {
         std::vector<script_command_handler> all(std::begin(kSelectionOpsHandlers), std::end(kSelectionOpsHandlers));
@@ -86,6 +87,8 @@ std::span<const script_command_handler> selection_ops_script_handlers() {
         for (script_command_handler h : text_script_handlers())
             all.push_back(h);
         for (script_command_handler h : shape_point_editing_handlers())
+            all.push_back(h);
+        for (script_command_handler h : shape_duplicate_handlers())
             all.push_back(h);
         return all;
     }();

@@ -36,6 +36,7 @@ namespace {
 
 constexpr int16_t kMakeCompoundCommand = 173;
 constexpr int16_t kReleaseCompoundCommand = 174;
+constexpr int16_t kDeleteBackCommand = 192;
 constexpr int16_t kDeleteControlPointsCommand = 197;
 constexpr int16_t kJoinCommand = 201;
 constexpr int16_t kAveragePointsCommand = 206;
@@ -70,9 +71,9 @@ picture* layer_picture(shape_layer* s) {
     return as_picture(static_cast<layer_header*>(s));
 }
 
-// Gives the shape exactly these records and the closing copy of record 0; false, with the shape as it
-// was, when the block cannot be had.
-bool set_shape_path(shape_layer* s, const std::vector<path_point>& records) {
+} // namespace
+
+bool set_shape_path(shape_layer* s, std::span<const path_point> records) {
     const auto n = static_cast<int32_t>(records.size());
     const int32_t bytes = (n + 1) * static_cast<int32_t>(sizeof(path_point));
     if (s->points == nullptr) {
@@ -88,14 +89,15 @@ bool set_shape_path(shape_layer* s, const std::vector<path_point>& records) {
     return true;
 }
 
+namespace {
 // After a change of the points: new bounds, no stale renderings, the area redrawn.
 void reshaped(shape_layer* root) {
     compute_shape_bounds(root);
     drop_shape_renditions(root);
     if (current_canvas != nullptr) invalidate_canvas_rect(current_canvas, &root->bounds);
 }
+} // namespace
 
-// A copy of the shape's record for a new path beside it: own points (none yet), no child shapes.
 shape_layer* copy_shape_record(const shape_layer* s) {
     shape_layer* copy = copy_shape_tree(s);
     if (copy == nullptr) return nullptr;
@@ -106,6 +108,8 @@ shape_layer* copy_shape_record(const shape_layer* s) {
     }
     return copy;
 }
+
+namespace {
 
 // The bridging delete of the shape's own anchors (k of n selected, 1 <= k < n): the handle leaving each
 // deleted run passes to the anchor before the run, and the kept records close up.
@@ -218,6 +222,8 @@ bool delete_points(shape_layer* s, bool sever) {
     return changed;
 }
 
+} // namespace
+
 void make_layer_current_after_delete(canvas* c) {
     Rect bounds{};
     int16_t count = 0;
@@ -229,6 +235,8 @@ void make_layer_current_after_delete(canvas* c) {
     update_layer_controls(true);
     update_last_effect_items();
 }
+
+namespace {
 
 // Tokens of 16-bit values after the header.
 void put_short_token(script_session* session, int16_t opcode, const int16_t* values, int32_t count) {
@@ -344,6 +352,11 @@ bool describe_average(const script_call& call) {
     return true;
 }
 
+bool execute_delete_back(const script_call&) {
+    (void)delete_curve_end_point();
+    return true;
+}
+
 // The three path commands carry no data; playing one runs its edit on the selection as it is then.
 bool execute_join(const script_call&) {
     (void)join_selected_endpoints();
@@ -375,6 +388,13 @@ constexpr script_command kPointEditingCommands[] = {
      .print = print_average,
      .execute = execute_average,
      .describe = describe_average},
+    {.number = kDeleteBackCommand,
+     .flags = opcode_needs_document,
+     .names = {"delete_back"},
+     .layout = {token_exactly, 0},
+     .compile = compile_opcode_at_line_end,
+     .print = print_name_alone,
+     .execute = execute_delete_back},
     {.number = kJoinCommand,
      .flags = opcode_needs_document,
      .names = {"join"},
@@ -450,6 +470,38 @@ bool delete_selected_control_points(int16_t sever) {
     put_short_token(nullptr, kDeleteControlPointsCommand, &flag, 1);
     if (changed) mark_thumbnails_dirty(c, false);
     return changed;
+}
+
+bool delete_curve_end_point() {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    const selected_point_collection found = collect_selected_points(c);
+    if (found.count != 1) return false;
+    shape_layer* s = found.shapes[0];
+    const int16_t n = shape_anchor_count(s), i = found.indexes[0];
+    if (!shape_is_open(s) || n < 1 || (i != 0 && i != n - 1)) return false;
+    (void)begin_command_undo(kDeleteBackCommand);
+    update_shape_bounds(s);
+    if (n == 1) {
+        undo_note_layer_removed(layer_picture(s), nullptr);
+        make_layer_current_after_delete(c);
+    } else {
+        undo_save_shape_points(s);
+        path_point* p = shape_points(s);
+        if (i == n - 1) {
+            p[n - 2].flags = (p[n - 2].flags & ~path_point_kind_mask) | path_point_selected;
+        } else {
+            std::memmove(p, p + 1, static_cast<size_t>(n - 1) * sizeof(path_point));
+            p[0].flags |= path_point_selected;
+        }
+        s->point_count = static_cast<int16_t>(n - 1);
+        p[n - 1] = p[0];
+        (void)set_handle_size(s->points, n * static_cast<int32_t>(sizeof(path_point)));
+        reshaped(s);
+    }
+    mark_thumbnails_dirty(c, false);
+    record_command(static_cast<uint16_t>(kDeleteBackCommand));
+    return true;
 }
 
 void average_selected_points(bool x, bool y) {

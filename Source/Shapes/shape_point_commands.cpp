@@ -11,7 +11,3 @@ bool is_shape_selection_tool(int16_t flags) {
         return true;
     return (flags & kAlsoKindFive) != 0 && current_tool_kind == tool_kind_lasso;
 }
-
-bool delete_curve_end_point() {
-    return false;
-}

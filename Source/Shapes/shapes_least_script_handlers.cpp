@@ -6,12 +6,6 @@ namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
     {172, script_key_opcode, 0x2, 0x0, {"align", nullptr}, -1},
-    {191, script_key_opcode, 0x2, 0x0, {"control_point_wing_change", nullptr}, -1},
-    {192, script_key_opcode, 0x2, 0x0, {"delete_back", nullptr}, -1},
-    {198, script_key_opcode, 0x2, 0x0, {"control_point_add", nullptr}, -1},
-    {199, script_key_opcode, 0x2, 0x0, {"control_point_sub", nullptr}, -1},
-    {200, script_key_opcode, 0x2, 0x0, {"scissors_click", nullptr}, -1},
-    {202, script_key_opcode, 0x2, 0x0, {"duplicate_shapes", nullptr}, -1},
     {226, script_key_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
 };
 } // namespace

@@ -129,7 +129,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidEditCut, 90, outcome::refused, false},                             // 79 Cut
     {kGuidSelectDeselect, 103, outcome::guarded, false},                     // 80 Deselect
     {kGuidCanvasDry, 117, outcome::guarded, false},                          // 81 Dry Canvas
-    {kGuidShapesDuplicateShape, 121, outcome::inert, false},                 // 82 Duplicate Shape
+    {kGuidShapesDuplicateShape, 121, outcome::guarded, false},               // 82 Duplicate Shape
     {kGuidTonalControlEqualize, 126, outcome::runs, false},                  // 83 Equalize
     {kGuidEditFade, 131, outcome::refused, false},                           // 84 Fade
     {kGuidFill, 134, outcome::runs, false},                                  // 85 Fill

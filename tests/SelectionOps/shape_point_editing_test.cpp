@@ -1,5 +1,6 @@
-// The point and path edits of shapes: deleting selected anchors by bridging or severing, averaging,
-// joining path ends, making and releasing compound paths. Each edit is one undo step that takes the
+// The point and path edits of shapes: deleting selected anchors by bridging or severing, deleting the
+// selected end of an open path, averaging, joining path ends, making and releasing compound paths, and
+// duplicating the selected shapes with the duplicate transform. Each edit is one undo step that takes the
 // document back exactly, and its recorded token replays to the same points; each command's text
 // compiles, prints and compiles back to the same token.
 #include <gtest/gtest.h>
@@ -8,14 +9,17 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "EditOps/transform_commands.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Scripts/undo_apply.h"
+#include "SelectionOps/shape_duplicates.h"
 #include "SelectionOps/shape_point_editing.h"
 #include "Shapes/shape_command_tests.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
 #include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 
@@ -151,16 +155,19 @@ TEST_F(ShapePointEditing, TheCommandsTextsCompilePrintAndCompileBack) {
         {"join\n", token(201, {}), "join\n"},
         {"make_compound_path\n", token(173, {}), "make_compound_path\n"},
         {"release_compound_paths\n", token(174, {}), "release_compound_paths\n"},
+        {"delete_back\n", token(192, {}), "delete_back\n"},
+        {"duplicate_shapes\n", token(202, {}), "duplicate_shapes\n"},
     };
     for (const Case& c : cases)
         stored_scripts::expect_text_round_trip(c.line, c.token, c.printed);
     for (const char* bad : {"join now\n", "average_points x 1\n", "delete_control_points sever\n",
-                            "delete_control_points sever 1 more\n", "make_compound_path 2\n"}) {
+                            "delete_control_points sever 1 more\n", "make_compound_path 2\n", "delete_back 1\n",
+                            "duplicate_shapes now\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_LT(scripts_.compile(bad), 0);
     }
     // Each plays on a document with nothing selected, changing nothing.
-    path(4, false, {});
+    path(4, false, {})->selected = 0;
     const auto before = state();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -294,6 +301,88 @@ TEST_F(ShapePointEditing, JoiningEndsClosesOnePathOrMakesTwoPathsOne) {
         EXPECT_FALSE(join_selected_endpoints());
         EXPECT_EQ(state(), before);
     }
+}
+
+TEST_F(ShapePointEditing, DeletingTheSelectedEndOfAnOpenPathTakesThatAnchorOnly) {
+    struct Case {
+        const char* name;
+        int n;
+        bool open;
+        Anchors selected;
+        bool done;
+        Anchors left;    // the shape's anchors afterwards, none when it went
+        int new_end;     // the anchor selected afterwards
+    };
+    const Case cases[] = {
+        {"the first of an open four", 4, true, {10}, true, {20, 30, 40}, 20},
+        {"the last of an open four", 4, true, {40}, true, {10, 20, 30}, 30},
+        {"the only anchor", 1, true, {10}, true, {}, 0},
+        {"a middle anchor", 4, true, {20}, false, {10, 20, 30, 40}, 0},
+        {"two ends", 4, true, {10, 40}, false, {10, 20, 30, 40}, 0},
+        {"an anchor of a closed path", 4, false, {10}, false, {10, 20, 30, 40}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path(c.n, c.open, c.selected);
+        if (c.done) {
+            expect_undo_and_replay([] { EXPECT_TRUE(delete_curve_end_point()); });
+        } else {
+            const auto before = state();
+            EXPECT_FALSE(delete_curve_end_point());
+            EXPECT_EQ(state(), before);
+        }
+        const auto left = shapes();
+        if (c.left.empty()) {
+            EXPECT_TRUE(left.empty()) << "the shape went with its only anchor";
+            continue;
+        }
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(anchors(left[0]), c.left);
+        const path_point* p = shape_points(left[0]);
+        const int n = left[0]->point_count;
+        EXPECT_EQ(p[n].anchor, p[0].anchor) << "the closing record follows";
+        if (c.done) {
+            EXPECT_EQ(p[n - 1].flags & path_point_kind_mask, 0u) << "the path still ends at its last anchor";
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ((p[i].flags & path_point_selected) != 0, p[i].anchor.h >> 16 == c.new_end) << i;
+        }
+        select_all_of(left[0]);
+        (void)delete_selected_control_points(1);
+    }
+}
+
+TEST_F(ShapePointEditing, DuplicatingPutsAMovedCopyAfterEachSelectedShape) {
+    saved_globals kept(duplicate_transform);
+    duplicate_transform = translation_transform(30 << 16, 5 << 16);
+    {
+        SCOPED_TRACE("no current layer");
+        path(3, true, {});
+        doc_->current_layer = nullptr;
+        const auto before = state();
+        const int16_t id = scripts_.recorded([] { duplicate_shapes(); });
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(stored_scripts::printed(id), "") << "nothing recorded";
+        select_all_of(shapes()[0]);
+        (void)delete_selected_control_points(1);
+    }
+    shape_layer* s = path(3, true, {});
+    ASSERT_EQ(s->selected, 1);
+    ASSERT_EQ(static_cast<layer_header*>(doc_->current_layer), static_cast<layer_header*>(s));
+    expect_undo_and_replay([] { duplicate_shapes(); });
+    const auto now = shapes();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(now[0], s) << "the copy follows its layer";
+    shape_layer* copy = now[1];
+    EXPECT_EQ(copy->selected, 1);
+    EXPECT_EQ(s->selected, 0) << "selected instead of it";
+    EXPECT_EQ(static_cast<layer_header*>(doc_->current_layer), static_cast<layer_header*>(copy));
+    ASSERT_EQ(copy->point_count, s->point_count);
+    for (int i = 0; i <= s->point_count; ++i) {
+        const path_point &a = shape_points(s)[i], &b = shape_points(copy)[i];
+        EXPECT_EQ(b.anchor, (FixedPoint{a.anchor.h + (30 << 16), a.anchor.v + (5 << 16)})) << i;
+        EXPECT_EQ(b.control2, (FixedPoint{a.control2.h + (30 << 16), a.control2.v + (5 << 16)})) << i;
+    }
+    EXPECT_EQ(copy->bounds.left, s->bounds.left + 30) << "its bounds follow its points";
 }
 
 } // namespace shape_point_editing_test
