@@ -7,6 +7,7 @@
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/rulers_view.h"
+#include "DocumentWindows/shape_transform_tracking.h"
 #include "DocumentWindows/view_transform.h"
 #include "EditOps/layer_transform.h"
 #include "EditOps/transform_commands.h"
@@ -298,6 +299,20 @@ void track_transform_drag(canvas* c, picture* layer, event_record* event, drag_k
 bool transform_handle_click(event_record* event, int16_t* value) {
     canvas* c = current_canvas;
     int16_t handle = -1;
+    // A shape layer's handles are the frame of the selected shapes, whose drags move their points.
+    if (event != nullptr && c != nullptr && c->current_layer != nullptr &&
+        c->current_layer->kind == picture_kind_shape) {
+        handle = shape_frame_handle_at(c, event->where);
+        if (handle < 0) return false;
+        *value = 0;
+        if (!(event->modifiers & kTurnKey))
+            track_shape_scale(event, handle);
+        else if (is_corner(handle))
+            track_shape_rotation(event);
+        else
+            track_shape_skew(event, handle);
+        return true;
+    }
     if (event == nullptr || !find_transform_handle(event->where, &handle)) return false;
     *value = 0;
     picture* layer = c->current_layer;
