@@ -103,6 +103,25 @@ void show_position(canvas* c, shape_transform_targets& targets, const shape_mapp
     update_last_effect_items();
 }
 
+// The eight handles of every target's copy under the mapping, 7 by 7 window pixels each, drawn by
+// exclusive or in the document window: the outline of a turn or slant while it is dragged.
+void draw_copy_handles(canvas* c, const shape_transform_targets& targets, const shape_mapping& m) {
+    saved_port keep;
+    set_port(static_cast<layer_window*>(c->window));
+    pen_normal();
+    pen_mode(pen_mode_xor);
+    for (int32_t i = 0; i < targets.count(); ++i) {
+        const LongRect& b = targets.copy_bounds(i);
+        for (int16_t h = 0; h < 8; ++h) {
+            const Point p = window_point_of(c, map_shape_point(m, handle_point(b, h)));
+            const Rect r{static_cast<int16_t>(p.v - 3), static_cast<int16_t>(p.h - 3), static_cast<int16_t>(p.v + 4),
+                         static_cast<int16_t>(p.h + 4)};
+            paint_rect(&r);
+        }
+    }
+    pen_normal();
+}
+
 bool can_track(canvas* c, const event_record* event) {
     return c != nullptr && event != nullptr && c->window != nullptr;
 }
@@ -205,15 +224,20 @@ void track_shape_rotation(event_record* event) {
     bool moved = false;
     track_positions(c, event, false, [&](FixedPoint at) {
         if (at == m.anchor) return;
+        if (moved) draw_copy_handles(c, targets, m);
         const Fixed d = fixed_atan2(at.h - m.anchor.h, at.v - m.anchor.v) - a0;
         m.matrix[0] = frac_cos(d);
         m.matrix[1] = frac_sin(d);
         m.matrix[2] = -frac_sin(d);
         m.matrix[3] = frac_cos(d);
         show_position(c, targets, m);
+        draw_copy_handles(c, targets, m);
         moved = true;
     });
-    if (moved) record_rotate_shapes(m.matrix, &m.anchor);
+    if (moved) {
+        record_rotate_shapes(m.matrix, &m.anchor);
+        draw_copy_handles(c, targets, m);
+    }
     targets.finish();
 }
 
@@ -253,10 +277,15 @@ void track_shape_skew(event_record* event, int16_t handle) {
         }
         // A singular matrix leaves the shapes where the last position put them.
         if (fixed_mul(next.matrix[0], next.matrix[3]) == fixed_mul(next.matrix[1], next.matrix[2])) return;
+        if (moved) draw_copy_handles(c, targets, m);
         m = next;
         show_position(c, targets, m);
+        draw_copy_handles(c, targets, m);
         moved = true;
     });
-    if (moved) record_skew_shapes(m.matrix, &m.anchor);
+    if (moved) {
+        record_skew_shapes(m.matrix, &m.anchor);
+        draw_copy_handles(c, targets, m);
+    }
     targets.finish();
 }

@@ -132,6 +132,14 @@ bool shape_transform_targets::begin(int16_t command) {
     return !g_transform_targets.empty();
 }
 
+int32_t shape_transform_targets::count() const {
+    return static_cast<int32_t>(g_transform_targets.size());
+}
+
+const LongRect& shape_transform_targets::copy_bounds(int32_t i) const {
+    return g_transform_targets[static_cast<size_t>(i)].copy->outline_bounds;
+}
+
 const LongRect& shape_transform_targets::bounds() const {
     return g_transform_bounds;
 }

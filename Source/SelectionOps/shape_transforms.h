@@ -29,6 +29,9 @@ class shape_transform_targets {
     bool begin(int16_t command);
     // The union of the targets' outline bounds when they were taken.
     const LongRect& bounds() const;
+    // The targets, in the order they were taken, and the outline bounds of each one's copy.
+    int32_t count() const;
+    const LongRect& copy_bounds(int32_t i) const;
     // Maps every target from its copy; the union of the areas before and after, in whole pixels.
     Rect apply(const shape_mapping& m);
     // Frees the copies, recomputes the groups' bounds and redraws the selected layers.
