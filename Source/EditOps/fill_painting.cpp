@@ -193,26 +193,42 @@ bool paint_region_plain() {
     std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(f.columns) * 2]);
     if (!rows) return false;
     uint32_t* source = rows.get();
+    uint32_t* existing = source + f.columns;
     mask_channel* mask = f.mask_channel_mode && f.current_channel ? f.current_channel->mask : nullptr;
     paint_open_step(mask != nullptr);
     f.fill_color &= 0x00ffffffu;
     IPictureDatabase* db = mask ? slot_database(mask->plane) : paint_target_plane();
-    Rect mask_bounds{};
-    if (mask) get_mask_bounds(mask, &mask_bounds);
-    paint_each_run([&](int32_t y, int32_t k, int32_t count) {
-        if (db == nullptr) return;
-        make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, k + f.origin_h, count, source);
-        if (mask) {
+    if (db == nullptr) return true;
+    if (mask) {
+        Rect mask_bounds{};
+        get_mask_bounds(mask, &mask_bounds);
+        paint_each_run([&](int32_t y, int32_t k, int32_t count) {
+            make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, k + f.origin_h, count, source);
             for (int32_t i = 0; i < count; ++i)
                 source[i] = (source[i] & 0x00ffffffu) | (paint_luminance(source[i]) << 24);
             db->pb_put_mask(static_cast<short>(y - mask_bounds.top), static_cast<short>(k - mask_bounds.left),
                             static_cast<short>(count), source, 3, false);
-        } else if (f.compare_coverage) {
-            db->pb_put(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), source);
-        } else {
-            db->pb_put_nomask(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), source);
+        });
+        return true;
+    }
+    // A row at a time from its first to its last marked pixel, the pixels between runs written back as
+    // they were read: a region of many short runs costs one read and one write a row. Coverage targets
+    // take the source whole, others keep their mask byte.
+    const Rect& b = f.filled_bounds;
+    const uint32_t keep = f.compare_coverage ? 0u : 0xff000000u;
+    for (int32_t y = b.top; y < b.bottom; ++y) {
+        int32_t first = 0, last = 0;
+        if (!marked_span(y, b.left, b.right, &first, &last)) continue;
+        const int32_t count = last - first + 1;
+        db->pb_get(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
+        make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, first + f.origin_h, count, source);
+        const uint8_t* bits = paint_region_row(y);
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t x = first + i;
+            if (bits[x >> 3] & (0x80 >> (x & 7))) existing[i] = (existing[i] & keep) | (source[i] & ~keep);
         }
-    });
+        db->pb_put(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
+    }
     return true;
 }
 

@@ -20,18 +20,15 @@ namespace {
 constexpr uint32_t kRunsBetweenAbortPolls = 1024;
 constexpr int32_t kPopsBetweenAbortPolls = 4096;
 constexpr int32_t kSpansPerBlock = 1000;
-// The growers read the rows around the one they scan over and over: the match of every pixel of a few
-// dozen recent rows is kept so that each row is read through the tile store once while it is in use.
-constexpr int32_t kCachedRows = 64;
 
-struct region_row_cache {
+// The growers test the rows around the one they scan over and over: the match of every pixel is kept, a
+// bit a pixel like the region, each row read through the tile store and tested once, when first asked for.
+struct region_match_map {
     uint32_t* pixels = nullptr; // one row of the target's width, as read
-    uint8_t* matches = nullptr; // kCachedRows rows: 1 where the pixel matches
-    int32_t tags[kCachedRows];
-    int32_t last = -1; // the row asked for last, and its slot
-    int32_t last_slot = 0;
+    uint8_t* bits = nullptr;    // the rows' match bits, most significant first
+    uint8_t* ready = nullptr;   // 1 for a row whose bits are made
 };
-region_row_cache g_region_rows;
+region_match_map g_region_rows;
 
 // The scanline fill's stack: blocks of entries, the last one partly used.
 struct span_stack {
@@ -82,8 +79,16 @@ void read_test_row(int32_t y, int32_t left, int32_t count, uint32_t* out) {
     }
     read_image_row(y, left, count, out);
     if (mode == region_match_threshold) return;
-    for (int32_t i = 0; i < count; ++i)
-        out[i] = region_read_value(out[i]);
+    const fill_region_state& f = g_fill_region;
+    if (f.target == nullptr || f.target == static_cast<picture*>(f.doc)) return;
+    if (f.composite_over_white) {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = wand_over_white(out[i]);
+    } else if (f.compare_coverage) {
+        if (g_coverage_table_pending) build_coverage_table();
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = g_coverage_table[out[i] >> 24];
+    }
 }
 
 bool value_matches(uint32_t v) {
@@ -104,37 +109,84 @@ bool value_matches(uint32_t v) {
 }
 
 void forget_cached_rows() {
-    std::fill(g_region_rows.tags, g_region_rows.tags + kCachedRows, -1);
-    g_region_rows.last = -1;
+    if (g_region_rows.ready != nullptr && g_fill_region.rows > 0)
+        std::memset(g_region_rows.ready, 0, static_cast<size_t>(g_fill_region.rows));
 }
 
-// The slot of row y in the cache, read and tested when it is not there.
-int32_t cached_slot(int32_t y) {
-    if (y == g_region_rows.last) return g_region_rows.last_slot;
-    const int32_t slot = y % kCachedRows;
-    if (g_region_rows.tags[slot] != y) {
-        uint8_t* matches = g_region_rows.matches + static_cast<size_t>(slot) * static_cast<size_t>(g_fill_region.columns);
-        read_test_row(y, 0, g_fill_region.columns, g_region_rows.pixels);
-        for (int32_t x = 0; x < g_fill_region.columns; ++x)
-            matches[x] = value_matches(g_region_rows.pixels[x]) ? 1 : 0;
-        g_region_rows.tags[slot] = y;
+// Packs the matches of a row's values into its bits, the mode's test chosen once for the row.
+template <typename Test> void pack_matches(const uint32_t* values, int32_t count, uint8_t* bits, Test test) {
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint32_t byte = 0;
+        for (int32_t i = 0; i < 8; ++i)
+            byte = byte << 1 | (test(values[x + i]) ? 1u : 0u);
+        bits[x >> 3] = static_cast<uint8_t>(byte);
     }
-    g_region_rows.last = y;
-    g_region_rows.last_slot = slot;
-    return slot;
+    if (x < count) {
+        uint32_t byte = 0;
+        for (int32_t i = x; i < count; ++i)
+            byte |= (test(values[i]) ? 1u : 0u) << (7 - (i - x));
+        bits[x >> 3] = static_cast<uint8_t>(byte);
+    }
 }
 
-const uint8_t* cached_matches(int32_t y) {
-    return g_region_rows.matches + static_cast<size_t>(cached_slot(y)) * static_cast<size_t>(g_fill_region.columns);
+void pack_row_matches(const uint32_t* values, int32_t count, uint8_t* bits) {
+    const fill_region_state& f = g_fill_region;
+    const uint32_t seed = f.seed_color;
+    const int32_t limit = f.match_limit;
+    switch (f.match_mode) {
+    case region_match_exact:
+        if (f.mask_channel_mode)
+            pack_matches(values, count, bits, [seed](uint32_t v) { return v == seed; });
+        else
+            pack_matches(values, count, bits, [seed](uint32_t v) { return (v & 0x00ffffffu) == seed; });
+        return;
+    case region_match_distance:
+        if (f.mask_channel_mode)
+            pack_matches(values, count, bits, [=](uint32_t v) { return top_byte_distance(v, seed) <= limit; });
+        else
+            pack_matches(values, count, bits, [=](uint32_t v) { return color_distance(v, seed) <= limit; });
+        return;
+    default:
+        pack_matches(values, count, bits, [](uint32_t v) { return value_matches(v); });
+        return;
+    }
+}
+
+// Reads and tests row y into its match bits.
+[[gnu::noinline]] void make_row_matches(int32_t y, uint8_t* bits) {
+    read_test_row(y, 0, g_fill_region.columns, g_region_rows.pixels);
+    pack_row_matches(g_region_rows.pixels, g_fill_region.columns, bits);
+    g_region_rows.ready[y] = 1;
+}
+
+// The match bits of row y, made when first asked for.
+inline const uint8_t* cached_matches(int32_t y) {
+    uint8_t* bits = g_region_rows.bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
+    if (!g_region_rows.ready[y]) make_row_matches(y, bits);
+    return bits;
+}
+
+// The growers ask this of every pixel they pass: kept here, where it inlines into them.
+inline bool unmarked_match(int32_t x, int32_t y) {
+    const size_t at = static_cast<size_t>(x >> 3);
+    const uint8_t marked = g_fill_region.region_bits[static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride) + at];
+    return (cached_matches(y)[at] & ~marked & (0x80 >> (x & 7))) != 0;
+}
+
+inline void mark_pixel(int32_t x, int32_t y) {
+    uint8_t& byte = g_fill_region.region_bits[static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride) +
+                                              static_cast<size_t>(x >> 3)];
+    byte = static_cast<uint8_t>(byte | (0x80 >> (x & 7)));
+    Rect& b = g_fill_region.filled_bounds;
+    if (x < b.left) b.left = static_cast<int16_t>(x);
+    if (x >= b.right) b.right = static_cast<int16_t>(x + 1);
+    if (y < b.top) b.top = static_cast<int16_t>(y);
+    if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
 }
 
 bool is_marked(int32_t x, int32_t y) {
     return test_row_bit(g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride), x);
-}
-
-bool in_limit(int32_t x, int32_t y) {
-    const Rect& a = g_fill_region.limit_rect;
-    return x >= a.left && x < a.right && y >= a.top && y < a.bottom;
 }
 
 // The seed's value and the state every growth starts from.
@@ -156,13 +208,25 @@ void seed_growth(int32_t x, int32_t y, bool mask_value) {
     forget_cached_rows();
 }
 
+// The span grower's test of a pixel: the pixel is marked here and the bounds grown by the run it joins
+// (every pixel marked lies in a run the fill reports).
 int32_t region_test_and_mark(int32_t x, int32_t y) {
-    if (!in_limit(x, y) || !region_pixel_matches(x, y)) return 0;
-    mark_region_pixel(x, y);
+    const Rect& a = g_fill_region.limit_rect;
+    if (x < a.left || x >= a.right || y < a.top || y >= a.bottom) return 0;
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride) + static_cast<size_t>(x >> 3);
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+    uint8_t& marked = g_fill_region.region_bits[at];
+    if ((cached_matches(y)[x >> 3] & ~marked & bit) == 0) return 0;
+    marked = static_cast<uint8_t>(marked | bit);
     return 1;
 }
 
-void region_grow_progress(int32_t, int32_t, int32_t) {
+void region_grow_progress(int32_t x_left, int32_t x_right, int32_t y) {
+    Rect& b = g_fill_region.filled_bounds;
+    if (x_left < b.left) b.left = static_cast<int16_t>(x_left);
+    if (x_right >= b.right) b.right = static_cast<int16_t>(x_right + 1);
+    if (y < b.top) b.top = static_cast<int16_t>(y);
+    if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
     if (++g_fill_region.progress_calls % kRunsBetweenAbortPolls == 0 && check_user_abort()) {
         g_fill_region.stopped = true;
         stop_seed_fill();
@@ -229,13 +293,14 @@ void push_run_children(int32_t dir, int32_t p1, int32_t p2, int32_t start, int32
 
 bool scan_matches(int32_t x, int32_t y) {
     const Rect& a = g_fill_region.limit_rect;
-    return x >= a.left && x < a.right && region_pixel_matches(x, y);
+    return x >= a.left && x < a.right && unmarked_match(x, y);
 }
 
 void free_region_rows() {
     std::free(g_region_rows.pixels);
-    std::free(g_region_rows.matches);
-    g_region_rows = region_row_cache{};
+    std::free(g_region_rows.bits);
+    std::free(g_region_rows.ready);
+    g_region_rows = region_match_map{};
 }
 
 } // namespace
@@ -327,17 +392,17 @@ bool alloc_fill_region() {
     f.region_stride = (columns + 7) / 8;
     const size_t bitmap = static_cast<size_t>(f.region_stride) * static_cast<size_t>(rows);
     const size_t row_pixels = static_cast<size_t>(columns) * sizeof(uint32_t); // bytes of one row
-    if (!RIP_instance().GetTileManager().memory_prep(uint64_t(bitmap) + uint64_t(row_pixels) * 3 +
-                                                     uint64_t(columns) * kCachedRows))
+    if (!RIP_instance().GetTileManager().memory_prep(uint64_t(bitmap) * 2 + uint64_t(row_pixels) * 3 +
+                                                     uint64_t(rows)))
         return false;
     f.region_bits = static_cast<uint8_t*>(std::calloc(bitmap, 1));
     f.row_buffer = static_cast<uint32_t*>(std::malloc(row_pixels * 2));
     g_region_rows.pixels = static_cast<uint32_t*>(std::malloc(row_pixels));
-    g_region_rows.matches = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(columns) * kCachedRows));
-    forget_cached_rows();
+    g_region_rows.bits = static_cast<uint8_t*>(std::malloc(bitmap));
+    g_region_rows.ready = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rows), 1));
     init_span_stack();
     if (f.region_bits == nullptr || f.row_buffer == nullptr || g_region_rows.pixels == nullptr ||
-        g_region_rows.matches == nullptr || !add_span_block()) {
+        g_region_rows.bits == nullptr || g_region_rows.ready == nullptr || !add_span_block()) {
         free_fill_buffers();
         return false;
     }
@@ -346,17 +411,11 @@ bool alloc_fill_region() {
 }
 
 bool region_pixel_matches(int32_t x, int32_t y) {
-    if (is_marked(x, y)) return false;
-    return cached_matches(y)[x] != 0;
+    return unmarked_match(x, y);
 }
 
 void mark_region_pixel(int32_t x, int32_t y) {
-    set_row_bit(g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride), x);
-    Rect& b = g_fill_region.filled_bounds;
-    b.left = static_cast<int16_t>(std::min<int32_t>(b.left, x));
-    if (x >= b.right) b.right = static_cast<int16_t>(x + 1);
-    b.top = static_cast<int16_t>(std::min<int32_t>(b.top, y));
-    if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
+    mark_pixel(x, y);
 }
 
 void grow_region_spans(int32_t x, int32_t y) {
@@ -374,12 +433,12 @@ void grow_region_scanline(int32_t h, int32_t v) {
     const Rect& limit = f.limit_rect;
     int32_t right = h - 1;
     for (int32_t x = h; x < limit.right && scan_matches(x, v); ++x) {
-        mark_region_pixel(x, v);
+        mark_pixel(x, v);
         right = x;
     }
     int32_t left = h;
     for (int32_t x = h - 1; x >= limit.left && scan_matches(x, v); --x) {
-        mark_region_pixel(x, v);
+        mark_pixel(x, v);
         left = x;
     }
     push_span(left, right, left, right, v + 1, 1);
@@ -397,10 +456,10 @@ void grow_region_scanline(int32_t h, int32_t v) {
         bool in_run = false;
         int32_t start = e.x1;
         if (scan_matches(e.x1, y)) {
-            mark_region_pixel(e.x1, y);
+            mark_pixel(e.x1, y);
             start = e.x1;
             for (int32_t x = e.x1 - 1; x >= limit.left && scan_matches(x, y); --x) {
-                mark_region_pixel(x, y);
+                mark_pixel(x, y);
                 start = x;
             }
             in_run = true;
@@ -409,7 +468,7 @@ void grow_region_scanline(int32_t h, int32_t v) {
         for (; x < limit.right; ++x) {
             if (in_run) {
                 if (scan_matches(x, y)) {
-                    mark_region_pixel(x, y);
+                    mark_pixel(x, y);
                 } else {
                     push_run_children(e.dir, e.parent_x1, e.parent_x2, start, x - 1, y);
                     in_run = false;
@@ -417,7 +476,7 @@ void grow_region_scanline(int32_t h, int32_t v) {
             } else {
                 if (x > e.x2) break;
                 if (scan_matches(x, y)) {
-                    mark_region_pixel(x, y);
+                    mark_pixel(x, y);
                     start = x;
                     in_run = true;
                 }
@@ -438,7 +497,7 @@ void mark_color_range_pixels() {
         const uint8_t* matches = cached_matches(y);
         uint8_t* row = f.region_bits + static_cast<size_t>(y) * static_cast<size_t>(f.region_stride);
         for (int32_t x = std::max<int32_t>(b.left, 0); x < std::min<int32_t>(b.right, f.columns); ++x)
-            if (matches[x]) set_row_bit(row, x);
+            if (test_row_bit(matches, x)) set_row_bit(row, x);
     }
 }
 
@@ -457,25 +516,9 @@ void fill_region_to_selection() {
         const int32_t from = std::max<int32_t>({f.left, 0, -g_fill_region.origin_h});
         const int32_t to = std::min<int32_t>({f.right, g_fill_region.columns, doc->width - g_fill_region.origin_h});
         if (from >= to) continue;
-        // The first and last marked pixels, a byte of the bitmap at a time.
         const uint8_t* bits = g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
-        int32_t first = to, last = from - 1;
-        for (int32_t b = from >> 3; b <= (to - 1) >> 3; ++b)
-            if (bits[b] != 0) {
-                first = std::max(from, b * 8 + __builtin_clz(uint32_t(bits[b]) << 24));
-                break;
-            }
-        for (int32_t b = (to - 1) >> 3; b >= from >> 3; --b)
-            if (bits[b] != 0) {
-                last = std::min(to - 1, b * 8 + 7 - __builtin_ctz(uint32_t(bits[b])));
-                break;
-            }
-        // A pixel outside [from, to) may share a byte with the ends: the ends are checked again below.
-        while (first <= last && !is_marked(first, y))
-            ++first;
-        while (last >= first && !is_marked(last, y))
-            --last;
-        if (first > last) continue;
+        int32_t first = 0, last = 0;
+        if (!marked_span(y, from, to, &first, &last)) continue;
         const int32_t count = last - first + 1;
         read_image_row(y, first, count, colours);
         for (int32_t i = 0; i < count; ++i)
@@ -497,6 +540,31 @@ void fill_region_to_selection() {
         canvas_plane->pb_put_alpha(static_cast<short>(cy), static_cast<short>(first + g_fill_region.origin_h),
                                    static_cast<short>(count), mask_row);
     }
+}
+
+bool marked_span(int32_t y, int32_t from, int32_t to, int32_t* first_out, int32_t* last_out) {
+    if (from >= to) return false;
+    // The first and last marked pixels, a byte of the bitmap at a time.
+    const uint8_t* bits = g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
+    int32_t first = to, last = from - 1;
+    for (int32_t b = from >> 3; b <= (to - 1) >> 3; ++b)
+        if (bits[b] != 0) {
+            first = std::max(from, b * 8 + __builtin_clz(uint32_t(bits[b]) << 24));
+            break;
+        }
+    for (int32_t b = (to - 1) >> 3; b >= from >> 3; --b)
+        if (bits[b] != 0) {
+            last = std::min(to - 1, b * 8 + 7 - __builtin_ctz(uint32_t(bits[b])));
+            break;
+        }
+    // A pixel outside [from, to) may share a byte with the ends: the ends are checked again.
+    while (first <= last && !is_marked(first, y))
+        ++first;
+    while (last >= first && !is_marked(last, y))
+        --last;
+    *first_out = first;
+    *last_out = last;
+    return first <= last;
 }
 
 void free_fill_buffers() {

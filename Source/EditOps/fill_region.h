@@ -74,6 +74,8 @@ void mark_color_range_pixels();
 // For every marked pixel writes the wand's mask value of its colour into the top byte of the canvas pixel
 // at its canvas position (clipped to the canvas); other pixels keep their mask.
 void fill_region_to_selection();
+// The first and last marked pixels of row y within columns [from, to); false when none is.
+bool marked_span(int32_t y, int32_t from, int32_t to, int32_t* first, int32_t* last);
 // Frees the bitmap, the span stack and the rows.
 void free_fill_buffers();
 
