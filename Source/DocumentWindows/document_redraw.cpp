@@ -22,6 +22,7 @@
 #include "Effects/grabber.h"
 #include "Effects/mosaic_display.h"
 #include "Effects/mosaic_rendering.h"
+#include "Pictures/group_queries.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -41,25 +42,9 @@ bool is_empty(const Rect& r) {
     return r.bottom <= r.top || r.right <= r.left;
 }
 
-// True when every layer of the group (groups inside it included) is a shape layer.
-bool group_holds_only_shapes(picture* group) {
-    bool any = false;
-    list_node* head = layer_children(group);
-    for (list_node* n = head ? head->next : nullptr; n && n != head; n = n->next) {
-        picture* l = as_picture(as_layer(n));
-        if (l->kind == picture_kind_group) {
-            if (!group_holds_only_shapes(l)) return false;
-        } else if (l->kind != picture_kind_shape) {
-            return false;
-        }
-        any = true;
-    }
-    return any;
-}
-
 void mark_layer(canvas* c, picture* l, int16_t selected_count) {
     if (!l->selected || (l->flags & kHiddenLayer)) return;
-    if (l->kind == picture_kind_shape || (l->kind == picture_kind_group && group_holds_only_shapes(l))) {
+    if (l->kind == picture_kind_shape || is_shape_group(l)) {
         frame_rect_handles(map_picture_rect_to_window(c, l->bounds));
         return;
     }

@@ -9,10 +9,10 @@
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
-#include "EditOps/group_queries.h"
 #include "EditOps/shape_group_query.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/group_queries.h"
 #include "Pictures/layer_copies.h"
 #include "Pictures/layer_gather.h"
 #include "Pictures/layer_list_walk.h"
@@ -166,7 +166,7 @@ bool flip_layer(picture* layer, bool horizontal, bool whole_canvas) {
     if (c == nullptr || layer == nullptr) return false;
     if (is_shape_or_shape_group(layer)) return flip_shapes(c, horizontal);
     if (layer->kind == picture_kind_group) {
-        if (!group_holds_only(layer, is_pixel_layer_kind)) return true;
+        if (!group_all_pixel_layers(layer)) return true;
         undo_note_group(layer);
         std::vector<picture*> children;
         if (list_node* kids = layer_children(layer); kids && kids->next)

@@ -11,12 +11,12 @@
 #include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
-#include "EditOps/group_queries.h"
 #include "EditOps/image_resample.h"
 #include "EditOps/mask_row_callbacks.h"
 #include "EditOps/picture_flips.h"
 #include "EditOps/shape_group_query.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/group_queries.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_gather.h"
 #include "Pictures/layer_pictures.h"
@@ -86,7 +86,7 @@ int16_t write_window_rows(void* context, uint32_t* row) {
 
 bool is_pixel_like(picture* layer) {
     return layer->kind == picture_kind_pixel ||
-           (layer->kind == picture_kind_group && group_holds_only(layer, is_pixel_layer_kind));
+           group_all_pixel_layers(layer);
 }
 
 // Every pixel layer the scale reaches comes out 1..32767 pixels on each side.

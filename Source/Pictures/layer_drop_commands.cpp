@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr uint16_t kLayerFlags = opcode_needs_document | opcode_needs_layer;
 constexpr int16_t kNoFrisketToRestore = 359;
 
 void mark_every_frisket(list_node* friskets) {
@@ -90,7 +89,7 @@ void restore_layer_frisket(picture* layer) {
 namespace {
 
 constexpr script_command kDrop{.number = kDropCommand,
-                               .flags = kLayerFlags,
+                               .flags = opcode_needs_document | opcode_needs_layer,
                                .names = {"drop_command"},
                                .layout = {token_exactly, 0},
                                .compile = compile_opcode_alone,
@@ -100,7 +99,7 @@ constexpr script_command kDrop{.number = kDropCommand,
                                    return true;
                                }};
 constexpr script_command kDropAll{.number = kDropAllCommand,
-                                  .flags = kLayerFlags,
+                                  .flags = opcode_needs_document | opcode_needs_layer,
                                   .names = {"drop_all"},
                                   .layout = {token_exactly, 0},
                                   .compile = compile_opcode_alone,
@@ -110,7 +109,7 @@ constexpr script_command kDropAll{.number = kDropAllCommand,
                                       return true;
                                   }};
 constexpr script_command kRestoreFrisket{.number = kRestoreFrisketCommand,
-                                         .flags = kLayerFlags,
+                                         .flags = opcode_needs_document | opcode_needs_layer,
                                          .names = {"floating_restore_frisket"},
                                          .layout = {token_exactly, 0},
                                          .compile = compile_opcode_alone,

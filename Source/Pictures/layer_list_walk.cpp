@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
-#include "EditOps/group_queries.h"
+#include "Pictures/group_queries.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Selections/layer_area.h"
 #include "Shapes/shape_hit_test.h"
@@ -217,15 +217,14 @@ bool get_selected_layers_info(selected_layers_info* info) {
                 break;
             case picture_kind_group: {
                 ++r.groups;
-                if (group_has_shape_layer(l)) r.has_shapes = true;
+                if (group_has_shape(l)) r.has_shapes = true;
                 if (group_has_pixel_layer(l)) r.has_pixels = true;
                 if (group_has_plugin_layer(l)) r.has_plugins = true;
-                if (!(group_holds_only(l, [](int16_t k) { return k == picture_kind_shape; }) && r.has_shapes))
+                if (!(is_shape_group(l) && r.has_shapes))
                     r.all_groups_shapes_only = false;
-                if (!(group_holds_only(l, is_pixel_layer_kind) && r.has_pixels))
+                if (!(group_all_pixel_layers(l) && r.has_pixels))
                     r.all_groups_pixels_only = false;
-                if (!(group_holds_only(l, [](int16_t k) { return k == picture_kind_plugin; }) &&
-                      r.has_plugins))
+                if (!(group_all_plugin_layers(l) && r.has_plugins))
                     r.all_groups_plugins_only = false;
                 if (group_has_locked_layer(l)) r.none_locked = false;
                 if (l->group_open) r.open_group = l;

@@ -11,6 +11,7 @@
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/group_queries.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_method_setting.h"
@@ -45,7 +46,6 @@ constexpr int32_t kMostPathBytes = 100000000;
 constexpr int32_t kMoveHeader = kScriptTokenHeaderSize + 8;
 constexpr int32_t kListAttributesHeader = kScriptTokenHeaderSize + 6;
 constexpr int32_t kNameOptionsHeader = kScriptTokenHeaderSize + 6;
-constexpr uint16_t kLayerFlags = opcode_needs_document | opcode_needs_layer;
 constexpr uint16_t kNameOptionsExtraFlag = 0x200;
 
 list_node* node_of(picture* l) {
@@ -99,19 +99,6 @@ void shape_method_step(picture* layer) {
     layer->flags =
         (layer->flags & 0xFC0FFFFFu) | (static_cast<uint32_t>(layer_shape_method_setting & 0x3F) << 20);
     invalidate_layer(current_canvas, layer);
-}
-
-bool is_shape_group(picture* layer) {
-    list_node* kids = layer_children(layer);
-    if (layer->kind != picture_kind_group || kids == nullptr || kids->next == nullptr || list_is_empty(kids))
-        return false;
-    for (list_node* n = kids->next; n != kids; n = n->next) {
-        picture* l = as_picture(as_layer(n));
-        if (l->kind == picture_kind_shape) continue;
-        if (l->kind == picture_kind_group && is_shape_group(l)) continue;
-        return false;
-    }
-    return true;
 }
 
 void apply_shape_method_to_selection() {
@@ -701,7 +688,7 @@ constexpr script_command kDepthMethod{.number = kDepthMethodSlot,
                                       .print = print_short_value_token,
                                       .execute = execute_depth_method_token};
 constexpr script_command kFloatingOpacity{.number = kOpacityCommand,
-                                          .flags = kLayerFlags,
+                                          .flags = opcode_needs_document | opcode_needs_layer,
                                           .names = {"floating_opacity"},
                                           .layout = {token_exactly, 4},
                                           .compile = compile_floating_opacity_line,
@@ -709,14 +696,14 @@ constexpr script_command kFloatingOpacity{.number = kOpacityCommand,
                                           .execute = execute_floating_opacity_token};
 constexpr script_command kNameAndOptions{
     .number = kNameAndOptionsCommand,
-    .flags = kLayerFlags | kNameOptionsExtraFlag,
+    .flags = opcode_needs_document | opcode_needs_layer | kNameOptionsExtraFlag,
     .names = {"floating_name_and_options"},
     .layout = {token_at_least, kNameOptionsHeader + 2 - kScriptTokenHeaderSize},
     .compile = compile_name_and_options_line,
     .print = print_name_and_options_token,
     .execute = execute_name_and_options_token};
 constexpr script_command kOpenGroup{.number = kOpenGroupCommand,
-                                    .flags = kLayerFlags,
+                                    .flags = opcode_needs_document | opcode_needs_layer,
                                     .names = {"floating_open_group", "floating_close_group"},
                                     .alias_name = 0,
                                     .layout = {token_exactly, 0},

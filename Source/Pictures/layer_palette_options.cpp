@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kLayerFlags = opcode_needs_document | opcode_needs_layer;
 constexpr int32_t kFixedTokenLength = kScriptTokenHeaderSize + 4;
 constexpr double kMostFeather = 50.0;
 constexpr double kMostLineWidth = 100.0;
@@ -153,7 +152,7 @@ constexpr fixed_command kFeather{kMostFeather, run_feather};
 constexpr fixed_command kLineWidth{kMostLineWidth, run_line_width};
 
 constexpr script_command kFloatingFeather{.number = kFeatherCommand,
-                                          .flags = kLayerFlags,
+                                          .flags = opcode_needs_document | opcode_needs_layer,
                                           .names = {"floating_feather"},
                                           .layout = {token_exactly, 4},
                                           .compile = compile_fixed_line,
@@ -161,7 +160,7 @@ constexpr script_command kFloatingFeather{.number = kFeatherCommand,
                                           .execute = execute_fixed_token,
                                           .data = &kFeather};
 constexpr script_command kShapeLineWidth{.number = kLineWidthCommand,
-                                         .flags = kLayerFlags,
+                                         .flags = opcode_needs_document | opcode_needs_layer,
                                          .names = {"shape_linewidth"},
                                          .layout = {token_exactly, 4},
                                          .compile = compile_fixed_line,
