@@ -32,6 +32,7 @@
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_entry.h"
 #include "Selections/selection_services.h"
+#include "Shapes/frisket_walks.h"
 
 int32_t mask_feather_radius = 3 << 16;
 
@@ -137,6 +138,9 @@ int16_t run_feather(channel_entry* current, bool from_script, bool selection) {
             if (newest_undo_record() == nullptr || newest_undo_record() == before) return 0;
             keep_selection_in_step();
             save_selection_for_undo(c);
+            // The feathered transparency is the layer's selection now; its paths, kept by the step, no
+            // longer take part in it.
+            clear_frisket_marks(layer);
         } else if (!save_undo_rect_of(c, layer, &area, false)) {
             // The step that holds the selection would not give the layer back.
             perform_undo(true);

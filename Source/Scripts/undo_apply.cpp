@@ -156,6 +156,8 @@ void restore_layer_planes(undo_record* r, canvas* d) {
     std::swap(r->origin_x, t->origin_h);
     std::swap(r->origin_y, t->origin_v);
     std::swap(r->target_bounds, t->bounds);
+    // A step that kept the layer's paths gives them back with its pixels.
+    if (r->selection_saved && r->friskets.next != nullptr) exchange_selection(r, true, false);
     picture* top = find_top_layer_of(d, t);
     if (top != nullptr && top->kind == picture_kind_group) compute_group_bounds(top);
 }

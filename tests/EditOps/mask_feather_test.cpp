@@ -25,6 +25,9 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
+#include "Selections/channel_entry.h"
+#include "Selections/frisket.h"
+#include "Selections/frisket_editing.h"
 #include "Selections/selection_commands.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
@@ -221,6 +224,35 @@ TEST_F(MaskFeather, TheLinesCompilePrintPlayAndRecord) {
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(document_state::read(doc_), before)
         << document_state::first_difference(document_state::read(doc_), before);
+}
+
+// Feathering a layer's transparency makes it the layer's selection: the layer's paths stop taking part in
+// it; undo gives them their place in the selection back with every byte.
+TEST_F(MaskFeather, FeatheringALayersTransparencyDeselectsItsPaths) {
+    mask_channel* m = nullptr;
+    ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(30, 40, paper, Rect{0, 0, 30, 40}, doc_, m));
+    picture* layer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, Rect{5, 5, 25, 35}, paper, layer));
+    frisket* path = new_rectangle_frisket(Rect{8, 8, 20, 30});
+    ASSERT_NE(path, nullptr);
+    list_insert_after(layer->friskets.prev, reinterpret_cast<list_node*>(path));
+    ASSERT_NE(path->flags & frisket_selected, 0);
+    channel_entry transparency{};
+    transparency.kind = channel_transparency;
+    transparency.layer = layer;
+    doc_->current_channel = &transparency;
+    discard_undo_lists(doc_);
+    mask_feather_radius = 2 << 16;
+    EXPECT_EQ(run_feather(&transparency, true, false), 1);
+    ASSERT_FALSE(list_is_empty(&layer->friskets)) << "the path stays";
+    auto* kept = reinterpret_cast<frisket*>(layer->friskets.next);
+    EXPECT_EQ(kept->flags & frisket_selected, 0) << "and takes no part in the selection";
+    EXPECT_EQ(layer->selection_mask_present, 1);
+    ASSERT_TRUE(perform_undo(false));
+    ASSERT_FALSE(list_is_empty(&layer->friskets));
+    EXPECT_NE(reinterpret_cast<frisket*>(layer->friskets.next)->flags & frisket_selected, 0)
+        << "undo selects the path again";
+    doc_->current_channel = nullptr;
 }
 
 TEST(FeatherDialogScenario, DISABLED_FeatherSelectFromTheSelectMenu) {
