@@ -28,6 +28,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
+#include "Palettes/tool_selection.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/undo_sub_steps.h"
@@ -37,6 +38,7 @@
 #include "Shapes/shape_point_transform.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/select_mask.h"
+#include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
 #include "Text/text_layer.h"
 #include "Text/text_tool_commands.h"
@@ -88,7 +90,8 @@ void install_shell_hooks() {
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });
     set_selected_shapes_color_proc(give_selected_shapes_color);
     set_transform_rerender_proc(rerender_transformed_layer);
-    set_rotate_outline_mapping(map_picture_to_window);
+    set_rotate_outline_mapping(map_picture_to_window, map_window_to_picture);
+    set_tool_chooser(select_tool);
     set_preview_box_mappings(map_picture_to_window, map_window_to_picture);
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <new>
 #include <numbers>
 #include <utility>
@@ -26,6 +28,9 @@
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
@@ -35,6 +40,8 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_steps_geometry.h"
+#include "Selections/frisket.h"
+#include "Selections/frisket_editing.h"
 #include "Selections/frisket_render.h"
 #include "Selections/mask_channel.h"
 #include "Selections/mask_geometry.h"
@@ -291,6 +298,28 @@ bool turn_mask(canvas* c, mask_channel* mask, const document_turn& t, uint8_t fi
     return true;
 }
 
+// The canvas's selection paths turn with it, point by point; the canvas's record in the step keeps them as
+// they were. False (nothing kept, the paths as they were) when memory ran short.
+bool turn_canvas_friskets(undo_record* r, canvas* c, const document_turn& t) {
+    if (c->friskets.next == nullptr || list_is_empty(&c->friskets)) return true;
+    bounds_change_record* g = nullptr;
+    for (list_node* n = r->geometry.next; n != &r->geometry; n = n->next) {
+        auto* e = reinterpret_cast<bounds_change_record*>(n);
+        if (e->target == c && e->mask == nullptr && e->whole_canvas) g = e;
+    }
+    if (g == nullptr || !copy_frisket_list(&g->saved_friskets, &c->friskets)) {
+        report_error(message_out_of_memory);
+        return false;
+    }
+    g->friskets_kept = 1;
+    const auto fixed = [](double v) { return Fixed(std::lround(v * 65536.0)); };
+    const frisket_matrix m{fixed(t.a.c), fixed(t.a.s), fixed(-t.a.s), fixed(t.a.c)};
+    transform_frisket_list(&c->friskets, fixed(t.pivot_h), fixed(t.pivot_v), m, fixed(t.new_pivot_h),
+                           fixed(t.new_pivot_v));
+    compute_frisket_list_bounds(&c->friskets, false);
+    return true;
+}
+
 // Everything of the document turned into the open step; false at the first failure or stop.
 bool turn_document(canvas* c, const document_turn& t, int32_t new_height, int32_t new_width) {
     undo_record* r = newest_undo_record();
@@ -304,6 +333,7 @@ bool turn_document(canvas* c, const document_turn& t, int32_t new_height, int32_
             rows_total += place_turn(t, layer->height, layer->width, layer->origin_h, layer->origin_v).height;
     scoped_progress progress(kRotatingTitle);
     if (!turn_picture(r, c, whole, true, &rows_done, rows_total)) return false;
+    if (!turn_canvas_friskets(r, c, t)) return false;
     if (c->masks.next != nullptr)
         for (list_node* n = c->masks.next; n != &c->masks; n = n->next)
             if (!turn_mask(c, reinterpret_cast<mask_channel*>(n), t, 0)) return false;
@@ -317,8 +347,7 @@ bool turn_document(canvas* c, const document_turn& t, int32_t new_height, int32_
     for (picture* layer : layers_in(c, true))
         if (layer->kind == picture_kind_group) compute_group_bounds(layer);
     c->op_rect = Rect{0, 0, int16_t(new_height), int16_t(new_width)};
-    // The canvas keeps its selection paths where they were: a selection made of them is drawn again, as
-    // undo and redo draw it.
+    // A selection made of the turned paths is drawn again from them, as undo and redo draw it.
     if (!c->selection_mask_present && c->friskets.next != nullptr && !list_is_empty(&c->friskets)) {
         clear_selection_mask(c, &c->bounds, 0);
         render_friskets_to_mask(c, &c->friskets, &c->selection_bounds);
@@ -422,15 +451,60 @@ bool rotate_canvas(double degrees) {
     return true;
 }
 
-bool ask_rotate_angle(double preset_degrees, double* degrees) {
+namespace {
+
+// The field's angle when it reads as a number within -360..360, brought into (-180, 180].
+bool field_angle(WindowPtr dialog, double* degrees) {
+    const std::string text = dialog_item_string(dialog, kRotateAngleItem);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return false;
+    while (*end == ' ') ++end;
+    if (*end != '\0' || !(v >= -360.0 && v <= 360.0)) return false;
+    *degrees = turn_degrees(v);
+    return true;
+}
+
+void show_angle(WindowPtr dialog, double degrees) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%7.1f", degrees);
+    set_dialog_item_string(dialog, kRotateAngleItem, text);
+    select_item_text(dialog, kRotateAngleItem, 0, 32000);
+}
+
+// The outline of the layers being turned, shown on the document while the dialog is up: drawn by
+// inverting, so that each redraw at the old place takes it away.
+struct shown_outline {
+    canvas* c = nullptr;
+    Rect bounds{};
+    bool shown = false;
+
+    void draw() {
+        if (c != nullptr) draw_rotate_outline(c, rotate_outline);
+    }
+    void erase() {
+        if (shown) draw();
+        shown = false;
+    }
+    void show_turned(double degrees) {
+        if (c == nullptr) return;
+        erase();
+        outline_from_rect(bounds, rotate_outline);
+        rotate_outline_corners(rotate_outline, degrees);
+        draw();
+        shown = true;
+    }
+};
+
+} // namespace
+
+bool ask_rotate_angle(double preset_degrees, double* degrees, const Rect* outline_bounds) {
     WindowPtr dialog = open_centered_dialog(kRotateDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (dialog == nullptr) {
         report_error(message_out_of_memory);
         return false;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%7.1f", preset_degrees);
-    set_dialog_item_string(dialog, kRotateAngleItem, text);
+    show_angle(dialog, preset_degrees);
     EditControlHelper arrows(dialog);
     try {
         arrows.AddRealItem(kRotateAngleItem, -360.0, 360.0, 0.1, nullptr, nullptr);
@@ -439,39 +513,93 @@ bool ask_rotate_angle(double preset_degrees, double* degrees) {
     }
     select_item_text(dialog, kRotateAngleItem, 0, 32000);
     show_modal_dialog(dialog);
+    shown_outline outline;
+    double angle = turn_degrees(preset_degrees);
+    if (outline_bounds != nullptr && current_canvas != nullptr) {
+        outline.c = current_canvas;
+        outline.bounds = *outline_bounds;
+        outline.show_turned(angle);
+    }
     set_modal_menu_state(true);
     int16_t keyboard = 0;
     reset_keyboard_mode(&keyboard);
-    const dialog_event_look step_keys = [&](event_record* event, int16_t* item) {
-        if (event->kind != key_down_event && event->kind != auto_key_event) return false;
-        if (int16_t(get_dialog_edit_index(dialog) + 1) != kRotateAngleItem) return false;
-        if (!arrows.HandleItemKey(kRotateAngleItem, event)) return false;
+    auto* doc_window = outline.c != nullptr ? static_cast<layer_window*>(outline.c->window) : nullptr;
+    bool redrawn = false;
+    const dialog_event_look look = [&](event_record* event, int16_t* item) {
+        if (event->kind == key_down_event || event->kind == auto_key_event) {
+            if (int16_t(get_dialog_edit_index(dialog) + 1) != kRotateAngleItem) return false;
+            if (!arrows.HandleItemKey(kRotateAngleItem, event)) return false;
+            *item = kRotateAngleItem;
+            return true;
+        }
+        if (doc_window == nullptr) return false;
+        if (event->kind == update_event && event_window(*event) == doc_window) {
+            // The window's redraw takes the outline away; it is drawn again after.
+            redrawn = true;
+            return false;
+        }
+        if (event->kind != mouse_down_event) return false;
+        WindowPtr under = nullptr;
+        if (find_window(event->where, &under) != in_content || under != doc_window) return false;
         *item = 0;
+        saved_port keep;
+        set_port(doc_window);
+        Point local = event->where;
+        global_to_local(&local);
+        double start = 0.0;
+        if (hit_rotate_handle(outline.c, rotate_outline, local) < 0 ||
+            !rotate_handle_direction(outline.c, rotate_outline, local, &start))
+            return true;
+        // A drag clockwise on the screen lowers the angle.
+        const double before = angle;
+        for (Point mouse = local;;) {
+            int16_t result = 0;
+            wait_mouse_change(doc_window, &mouse, &result);
+            double now = start;
+            if (rotate_handle_direction(outline.c, rotate_outline, mouse, &now)) {
+                angle = turn_degrees(before - (now - start));
+                outline.show_turned(angle);
+            }
+            if (result != 5) break;
+        }
+        show_angle(dialog, angle);
         return true;
     };
     bool accepted = false;
-    double angle = 0.0;
     for (bool done = false; !done;) {
         int16_t item = 0;
-        const dialog_step step = next_dialog_step(dialog, &item, nullptr, step_keys);
+        const dialog_step step = next_dialog_step(dialog, &item, nullptr, look);
+        if (redrawn) {
+            redrawn = false;
+            if (outline.shown) outline.draw();
+        }
         if (step == dialog_step::end) break;
         if (step == dialog_step::other) continue;
         if (item == kRotateOkItem) {
             int16_t kind = 0;
             Handle h = nullptr;
             Rect box{};
+            double typed = 0.0;
             if (!get_dialog_item(dialog, kRotateAngleItem, &kind, &h, &box) ||
-                !get_item_real_in_range(h, &angle, -360.0, 360.0, true))
+                !get_item_real_in_range(h, &typed, -360.0, 360.0, true))
                 continue;
+            angle = turn_degrees(typed);
             accepted = done = true;
         } else if (item == kRotateCancelItem) {
             done = true;
+        } else if (item == kRotateAngleItem) {
+            double typed = 0.0;
+            if (field_angle(dialog, &typed) && typed != angle) {
+                angle = typed;
+                outline.show_turned(angle);
+            }
         }
     }
+    outline.erase();
     restore_keyboard_mode(keyboard);
     close_dialog(dialog);
     set_modal_menu_state(false);
-    if (accepted) *degrees = turn_degrees(angle);
+    if (accepted) *degrees = angle;
     return accepted;
 }
 

@@ -8,6 +8,7 @@
 #include "Scripts/script_registry.h"
 
 struct picture;
+struct Rect;
 
 // The turned size of a height by width picture, each side rounded: width |cos| + height |sin| across.
 // Worked out wide, so that a size past the 16-bit range shows as such.
@@ -25,8 +26,10 @@ bool rotate_canvas(double degrees);
 void run_canvas_rotate_dialog();
 
 // Dialog 42's angle field, showing preset_degrees: true on OK with the angle read, within -360..360, brought
-// into (-180, 180]; false on Cancel or when the dialog cannot open.
-bool ask_rotate_angle(double preset_degrees, double* degrees);
+// into (-180, 180]; false on Cancel or when the dialog cannot open. With outline_bounds (picture pixels) the
+// outline of that rectangle is shown on the current document, turned by the angle as the field changes;
+// dragging one of its corners turns it and sets the field.
+bool ask_rotate_angle(double preset_degrees, double* degrees, const Rect* outline_bounds = nullptr);
 
 // Turns the pixel layers among layers by degrees about the canvas point (pivot_h, pivot_v) as one undo step,
 // each into new planes of its turned size (its mask with it). False with the document and its undo list as

@@ -1,6 +1,8 @@
 #include "EditOps/layer_rotation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <vector>
 
@@ -9,14 +11,24 @@
 #include "EditOps/canvas_rotation.h"
 #include "EditOps/picture_flips.h"
 #include "EditOps/rotation_state.h"
+#include "EditOps/shape_group_query.h"
+#include "FileFormats/rotation_routines.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_gather.h"
+#include "Pictures/layer_list_walk.h"
+#include "Pictures/layer_state.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_math.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
+#include "Selections/canvas_selection.h"
+#include "Selections/selection_command_services.h"
+#include "Shapes/shape_layer.h"
 #include "WetMedia/wet_layer_creation.h"
 
 namespace {
@@ -24,8 +36,8 @@ namespace {
 constexpr int16_t kRotateOpcode = 44;
 constexpr int32_t kRotateAngleBytes = 4;
 
-bool turns_as_pixels(const picture* layer) {
-    return layer != nullptr && (is_pixel_layer_kind(layer->kind) || layer->kind == picture_kind_group);
+bool turns_as_pixels(picture* layer) {
+    return layer != nullptr && (is_pixel_layer_kind(layer->kind) || group_all_pixel_layers(layer));
 }
 
 // After a turn, as a played token or the dialog leave it: the palette shows the layers again, the token goes out.
@@ -81,10 +93,59 @@ constexpr script_command kRotateCommands[] = {
 
 } // namespace
 
+namespace {
+
+// Shapes turn about the mean of the selected layers' centres: a shape's outline box, another layer's
+// bounds.
+bool rotate_shapes_of(canvas* c, const std::vector<picture*>& layers) {
+    double sum_h = 0, sum_v = 0;
+    int16_t count = 0;
+    for (picture* layer : layers) {
+        if (layer->kind == picture_kind_shape) {
+            const LongRect& b = as_shape(layer)->outline_bounds;
+            sum_h += double((b.left + b.right) / 2) / 65536.0;
+            sum_v += double((b.top + b.bottom) / 2) / 65536.0;
+        } else {
+            sum_h += (layer->bounds.left + layer->bounds.right) * 0.5;
+            sum_v += (layer->bounds.top + layer->bounds.bottom) * 0.5;
+        }
+        ++count;
+    }
+    if (count == 0) return false;
+    rotate_pivot = FixedPoint{Fixed(std::trunc(sum_h / count * 65536.0 + 0.5)),
+                              Fixed(std::trunc(sum_v / count * 65536.0 + 0.5))};
+    const Fixed radians = Fixed(std::trunc(double(rotate_angle) * std::numbers::pi / 180.0 * 65536.0 + 0.5));
+    const Fract cos_a = frac_cos(radians), sin_a = frac_sin(radians);
+    rotate_shape_matrix[0] = cos_a;
+    rotate_shape_matrix[1] = -sin_a;
+    rotate_shape_matrix[2] = sin_a;
+    rotate_shape_matrix[3] = cos_a;
+    begin_command_undo(kRotateOpcode);
+    const auto inside_turned_group = [&layers](picture* layer) {
+        for (picture* g = parent_group_of(layer); g != nullptr; g = parent_group_of(g))
+            if (std::find(layers.begin(), layers.end(), g) != layers.end()) return true;
+        return false;
+    };
+    // A group turns its members itself: each shape turns once.
+    for (picture* layer : layers)
+        if (!inside_turned_group(layer)) rotate_shape_layer(layer);
+    c->changed = 1;
+    return true;
+}
+
+} // namespace
+
 bool apply_rotation() {
     canvas* c = current_canvas;
-    if (c == nullptr || !turns_as_pixels(c->current_layer)) return false;
+    if (c == nullptr || c->current_layer == nullptr) return false;
     picture* current = c->current_layer;
+    rotate_angle = float(normalized_turn_degrees(rotate_angle));
+    if (is_shape_or_shape_group(current)) {
+        if (!rotate_shapes_of(c, selected_layers_in(c, false))) return false;
+        mark_thumbnails_dirty(c, true);
+        return true;
+    }
+    if (!turns_as_pixels(current)) return false;
     std::vector<picture*> layers = selected_layers_in(c, false);
     // The current layer turns even when the palette shows it unselected.
     if (current->kind == picture_kind_group) {
@@ -97,7 +158,7 @@ bool apply_rotation() {
     const double pivot_h = (int32_t{b.left} + b.right) / 2.0, pivot_v = (int32_t{b.top} + b.bottom) / 2.0;
     // The 16.16 centre of 32-bit halves, as shapes turning with the layers would take it.
     rotate_pivot = FixedPoint{int32_t((int64_t{b.left} + b.right) * 32768), int32_t((int64_t{b.top} + b.bottom) * 32768)};
-    rotate_angle = float(normalized_turn_degrees(rotate_angle));
+    ensure_layer_tool();
     std::vector<picture*> unique;
     for (picture* layer : layers)
         if (is_pixel_layer_kind(layer->kind) && std::find(unique.begin(), unique.end(), layer) == unique.end())
@@ -108,11 +169,31 @@ bool apply_rotation() {
 void rotate_command() {
     canvas* c = current_canvas;
     if (c == nullptr) return;
+    const operation_area_flags area = compute_operation_area(c, false);
+    if (c->current_layer == nullptr && !area.whole_target) {
+        // The selection goes into a layer of its own first, which then turns.
+        if (!float_selection(c, c, area.is_rectangle ? 1 : 0, 0, 0, 1)) return;
+        invalidate_canvas_rect(c, &c->op_rect);
+        update_last_effect_items();
+    }
     picture* layer = c->current_layer;
-    if (layer != nullptr && layer_needs_commit(layer) && !confirm_commit_layer(layer)) return;
+    if (layer != nullptr && !is_shape_or_shape_group(layer) && layer_needs_commit(layer) &&
+        !confirm_commit_layer(layer))
+        return;
+    run_rotate_tool();
+}
+
+void run_rotate_tool() {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
     rotate_angle = 0.0f;
+    Rect bounds{};
+    int16_t count = 0;
+    picture* first = nullptr;
+    const bool outlined = get_selected_layers_bounds(&bounds, &count, &first) && count > 0 &&
+                          bounds.bottom > bounds.top && bounds.right > bounds.left;
     double angle = 0.0;
-    if (!ask_rotate_angle(0.0, &angle)) return;
+    if (!ask_rotate_angle(0.0, &angle, outlined ? &bounds : nullptr)) return;
     rotate_angle = float(angle);
     if (apply_rotation()) finish_rotation();
 }

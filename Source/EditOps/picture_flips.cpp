@@ -9,6 +9,7 @@
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
+#include "EditOps/layer_transform.h"
 #include "EditOps/shape_group_query.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
@@ -373,6 +374,7 @@ bool mirror_plane_rect(IPictureDatabase* from, IPictureDatabase* to, const Rect&
 }
 
 bool layer_needs_commit(const picture* layer) {
+    if (is_transformed_layer(layer)) return true;
     switch (layer->kind) {
     case picture_kind_shape:
     case picture_kind_plugin:

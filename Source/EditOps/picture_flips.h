@@ -20,7 +20,7 @@ bool mirror_plane_rect(IPictureDatabase* from, IPictureDatabase* to, const Rect&
                        uint32_t moving, bool horizontal);
 
 // A layer whose pixels are not its own until it is committed: shape, plug-in, watercolour, liquid ink and
-// text layers.
+// text layers, and a pixel layer with a pending transform.
 bool layer_needs_commit(const picture* layer);
 
 // The Flip Horizontal and Flip Vertical operations on the current document: one undo step and the

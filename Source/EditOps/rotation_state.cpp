@@ -1,6 +1,7 @@
 #include "EditOps/rotation_state.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -19,6 +20,16 @@ constexpr uint16_t kOpcodeRotate = 44, kOpcodeCanvasRotate = 339;
 constexpr int32_t kRotateTokenLength = 12;
 
 rotate_outline_mapping g_outline_mapping = nullptr;
+rotate_outline_inverse g_outline_inverse = nullptr;
+
+rotate_outline_point outline_centre(const rotate_outline_point outline[4]) {
+    rotate_outline_point m{0, 0};
+    for (int i = 0; i < 4; ++i) {
+        m.x += outline[i].x / 4;
+        m.y += outline[i].y / 4;
+    }
+    return m;
+}
 
 Point window_point_of(const canvas* c, const rotate_outline_point& corner) {
     const FixedPoint picture{static_cast<Fixed>(std::lround(corner.x * 65536.0)),
@@ -47,8 +58,42 @@ void rotate_shape_point(FixedPoint* point) {
                        frac_mul(dv, rotate_shape_matrix[3]));
 }
 
-void set_rotate_outline_mapping(rotate_outline_mapping map) {
-    g_outline_mapping = map;
+void set_rotate_outline_mapping(rotate_outline_mapping to_window, rotate_outline_inverse to_picture) {
+    g_outline_mapping = to_window;
+    g_outline_inverse = to_picture;
+}
+
+void outline_from_rect(const Rect& r, rotate_outline_point outline[4]) {
+    outline[0] = {double(r.left), double(r.top)};
+    outline[1] = {double(r.right - 1), double(r.top)};
+    outline[2] = {double(r.right - 1), double(r.bottom - 1)};
+    outline[3] = {double(r.left), double(r.bottom - 1)};
+}
+
+void rotate_outline_corners(rotate_outline_point outline[4], double degrees) {
+    const rotate_outline_point m = outline_centre(outline);
+    const double a = degrees * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
+    for (int i = 0; i < 4; ++i) {
+        const double dx = outline[i].x - m.x, dy = outline[i].y - m.y;
+        outline[i] = {m.x + c * dx + s * dy, m.y - s * dx + c * dy};
+    }
+}
+
+int hit_rotate_handle(const canvas* c, const rotate_outline_point outline[4], Point window) {
+    if (c == nullptr || g_outline_mapping == nullptr) return -1;
+    for (int i = 0; i < 4; ++i) {
+        const Point w = window_point_of(c, outline[i]);
+        if (window.h >= w.h - 2 && window.h < w.h + 3 && window.v >= w.v - 2 && window.v < w.v + 3) return i;
+    }
+    return -1;
+}
+
+bool rotate_handle_direction(const canvas* c, const rotate_outline_point outline[4], Point window, double* degrees) {
+    if (c == nullptr || g_outline_inverse == nullptr) return false;
+    const FixedPoint p = g_outline_inverse(c, window);
+    const rotate_outline_point m = outline_centre(outline);
+    *degrees = std::atan2(p.v / 65536.0 - m.y, p.h / 65536.0 - m.x) * 180.0 / std::numbers::pi;
+    return true;
 }
 
 void draw_rotate_outline(canvas* c, const rotate_outline_point outline[4]) {

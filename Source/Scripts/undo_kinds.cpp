@@ -253,6 +253,24 @@ void exchange_name_and_options(undo_record* r) {
     update_layers_palette();
 }
 
+// Two lists exchange their nodes.
+void swap_lists(list_node& a, list_node& b) {
+    list_node held;
+    list_init(&held);
+    if (a.next == nullptr) list_init(&a);
+    if (b.next == nullptr) list_init(&b);
+    auto move_all = [](list_node& from, list_node& to) {
+        while (!list_is_empty(&from)) {
+            list_node* n = from.next;
+            list_remove(n);
+            list_insert_after(to.prev, n);
+        }
+    };
+    move_all(a, held);
+    move_all(b, a);
+    move_all(held, b);
+}
+
 // Canvas size, rotation and flip: each entry's picture gets back its size, bounds, origin and planes.
 void exchange_geometry(undo_record* r, canvas* d) {
     if (r->geometry.next == nullptr) return;
@@ -290,6 +308,7 @@ void exchange_geometry(undo_record* r, canvas* d) {
             std::swap(rendering->image_plane, g->child_image_plane);
             rebind_plane_tiles(rendering->image_plane);
         }
+        if (g->friskets_kept) swap_lists(p->friskets, g->saved_friskets);
         if (has_list(r->steps) || has_list(r->shape_points)) {
             replay_steps(r, replay_direction::backward);
             apply_command_tail(r, true);
@@ -306,23 +325,6 @@ void exchange_geometry(undo_record* r, canvas* d) {
 
 // Image resized: the resize also moves the pictures' item and frisket lists, the document's view centre
 // and operation rectangle, and its resolution.
-void swap_lists(list_node& a, list_node& b) {
-    list_node held;
-    list_init(&held);
-    if (a.next == nullptr) list_init(&a);
-    if (b.next == nullptr) list_init(&b);
-    auto move_all = [](list_node& from, list_node& to) {
-        while (!list_is_empty(&from)) {
-            list_node* n = from.next;
-            list_remove(n);
-            list_insert_after(to.prev, n);
-        }
-    };
-    move_all(a, held);
-    move_all(b, a);
-    move_all(held, b);
-}
-
 void exchange_resize(undo_record* r, canvas* d) {
     if (r->geometry.next != nullptr) {
         for (list_node* n = r->geometry.next; n != &r->geometry; n = n->next) {

@@ -72,6 +72,7 @@ struct bounds_change_record {
     bounds_change_record* next;
     bounds_change_record* prev;
     uint8_t whole_canvas; // the canvas's own planes, not a layer's or a mask's
+    uint8_t friskets_kept; // saved_friskets holds the picture's paths as they were, exchanged with them
     ::picture* target;    // a mask record: the mask's owner
     mask_channel* mask;
     int16_t height, width;

@@ -10,7 +10,17 @@
 
 namespace {
 constexpr uint16_t kSelectNoneToken = 30; // "sel_none"
+void (*g_choose_tool)(int16_t kind) = nullptr;
 } // namespace
+
+void set_tool_chooser(void (*choose)(int16_t kind)) {
+    g_choose_tool = choose;
+}
+
+void ensure_layer_tool() {
+    if (current_tool_kind >= tool_kind_layer_adjuster && current_tool_kind <= tool_kind_lasso) return;
+    if (g_choose_tool != nullptr) g_choose_tool(tool_kind_rectangular_selection);
+}
 
 void clear_selection(canvas* c) {
     if (!canvas_has_selection(c)) return;

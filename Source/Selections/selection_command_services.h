@@ -17,6 +17,11 @@ struct picture;
 // lay under the area or the layer could not be made (floating_selection.cpp).
 bool float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t copy, int16_t switch_tool,
                      int16_t with_undo);
+// Unless the tool in hand is the layer adjuster or a selection shape (kinds 2 to 5), the rectangular
+// selection tool becomes current, through the procedure that chooses tools, which the shell installs (the
+// toolbox lies above this folder); nothing before it is installed.
+void ensure_layer_tool();
+void set_tool_chooser(void (*choose)(int16_t kind));
 // Drops the canvas's selection (when it has one) without touching the mask pixels, the selection bounds
 // or the friskets: the marquee is hidden, selection drawing goes off and "sel_none" is recorded.
 void clear_selection(canvas* c);

@@ -6,6 +6,7 @@
 // "rotate" records, prints and plays the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "DocumentWindows/view_transform.h"
 #include "EditOps/canvas_rotation.h"
 #include "EditOps/layer_rotation.h"
 #include "EditOps/rotation_state.h"
@@ -21,11 +23,17 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/undo_apply.h"
 #include "Selections/channel_list.h"
+#include "Selections/frisket.h"
+#include "Selections/frisket_editing.h"
+#include "Selections/frisket_render.h"
+#include "Selections/selection_state.h"
+#include "Shapes/shape_layer.h"
 #include "Selections/mask_channel.h"
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/painted_document.h"
+#include "support/polygon_shape.h"
 #include "support/saved_globals.h"
 #include "support/stored_scripts.h"
 #include "support/undo_lists.h"
@@ -68,6 +76,57 @@ template <class T> std::vector<T> turned_rows(const std::vector<T>& v, int w, in
             out[size_t(p.y * nw + p.x)] = v[size_t(y * w + x)];
         }
     return out;
+}
+
+// The rotate tool's outline: the corners of the layers' rectangle (its far sides one pixel in), turned about
+// their mean point counter-clockwise for a positive angle, hit within 2 pixels before and 3 after each
+// corner's window place, and the direction of a window point about the mean point in the picture.
+TEST(RotateOutline, CornersTurnAndAreHitThroughTheViewMapping) {
+    // A view at twice the size, 10 pixels in.
+    set_rotate_outline_mapping(
+        [](const canvas*, FixedPoint p) { return Point{int16_t(p.v / 32768 + 10), int16_t(p.h / 32768 + 10)}; },
+        [](const canvas*, Point w) { return FixedPoint{(w.h - 10) * 32768, (w.v - 10) * 32768}; });
+    rotate_outline_point outline[4];
+    outline_from_rect(Rect{10, 20, 31, 41}, outline);
+    const rotate_outline_point corners[4] = {{20, 10}, {40, 10}, {40, 30}, {20, 30}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(outline[i].x, corners[i].x) << i;
+        EXPECT_EQ(outline[i].y, corners[i].y) << i;
+    }
+    struct turn_case {
+        double degrees;
+        rotate_outline_point first; // where the top left corner goes about (30, 20)
+    } turns[] = {{0, {20, 10}}, {90, {20, 30}}, {-90, {40, 10}}, {180, {40, 30}}, {45, {30 - std::sqrt(200.0), 20}}};
+    for (const turn_case& k : turns) {
+        SCOPED_TRACE(k.degrees);
+        rotate_outline_point turned[4];
+        std::copy(std::begin(outline), std::end(outline), turned);
+        rotate_outline_corners(turned, k.degrees);
+        EXPECT_NEAR(turned[0].x, k.first.x, 1e-9);
+        EXPECT_NEAR(turned[0].y, k.first.y, 1e-9);
+    }
+    canvas doc{};
+    struct hit_case {
+        Point window; // v, h
+        int corner;
+    } hits[] = {
+        {{30, 90}, 1}, {{28, 88}, 1}, {{32, 92}, 1}, {{33, 90}, -1}, {{30, 93}, -1},
+        {{27, 90}, -1}, {{30, 50}, 0}, {{70, 90}, 2}, {{70, 50}, 3}, {{50, 70}, -1},
+    };
+    for (const hit_case& k : hits) {
+        SCOPED_TRACE(std::to_string(k.window.h) + ", " + std::to_string(k.window.v));
+        EXPECT_EQ(hit_rotate_handle(&doc, outline, k.window), k.corner);
+    }
+    struct direction_case {
+        Point window;
+        double degrees;
+    } directions[] = {{{30, 90}, -45}, {{50, 90}, 0}, {{70, 70}, 90}, {{50, 30}, 180}};
+    for (const direction_case& k : directions) {
+        double d = 0;
+        ASSERT_TRUE(rotate_handle_direction(&doc, outline, k.window, &d));
+        EXPECT_NEAR(d, k.degrees, 1e-9);
+    }
+    set_rotate_outline_mapping(map_picture_to_window, map_window_to_picture);
 }
 
 class CanvasRotation : public ::testing::Test {
@@ -148,6 +207,60 @@ TEST_F(CanvasRotation, QuarterAndHalfTurnsMoveEveryPixelExactlyAndUndo) {
         EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
         EXPECT_EQ(doc_->width, kTurnWidth);
         ASSERT_TRUE(perform_redo());
+        const document_state::reading redone = document_state::read(doc_);
+        EXPECT_EQ(redone, after) << document_state::first_difference(after, redone);
+        dispose_document();
+    }
+}
+
+// The canvas's selection paths turn with it, point by point from the old centre to the new, and the
+// selection is drawn again from them; undo puts the paths and the selection back, redo turns them again.
+TEST_F(CanvasRotation, TheSelectionPathsTurnWithTheCanvas) {
+    struct path_case {
+        int degrees;
+        Rect turned; // the path's bounds after the turn, whole pixels
+    } cases[] = {
+        // The path over left 2, top 1, right 6, bottom 4 of the 20 by 12 canvas.
+        {90, Rect{14, 1, 18, 4}},  // (x, y) to (y, 20 - x)
+        {-90, Rect{2, 8, 6, 11}},  // (x, y) to (12 - y, x)
+        {180, Rect{8, 14, 11, 18}}, // (x, y) to (20 - x, 12 - y)
+    };
+    for (const path_case& k : cases) {
+        SCOPED_TRACE(k.degrees);
+        ASSERT_NO_FATAL_FAILURE(build());
+        free_frisket_list(&doc_->friskets);
+        list_init(&doc_->friskets);
+        frisket* path = new_rectangle_frisket(Rect{1, 2, 4, 6});
+        ASSERT_NE(path, nullptr);
+        list_insert_after(doc_->friskets.prev, reinterpret_cast<list_node*>(path));
+        doc_->selection_mask_present = 0;
+        clear_selection_mask(doc_, &doc_->bounds, 0);
+        render_friskets_to_mask(doc_, &doc_->friskets, &doc_->selection_bounds);
+        const document_state::reading before = document_state::read(doc_);
+        const auto bounds_of = [&]() {
+            const frisket* f = reinterpret_cast<const frisket*>(doc_->friskets.next);
+            return Rect{int16_t(std::lround(f->bounds[1] / 65536.0)), int16_t(std::lround(f->bounds[0] / 65536.0)),
+                        int16_t(std::lround(f->bounds[3] / 65536.0)), int16_t(std::lround(f->bounds[2] / 65536.0))};
+        };
+        const auto text = [](const Rect& r) {
+            return std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) + "," +
+                   std::to_string(r.right);
+        };
+        const auto selected_at = [&](int x, int y) {
+            return (slot_database(doc_->image_plane)->GetPixel(int16_t(y), int16_t(x)) >> 24) != 0xFF;
+        };
+        ASSERT_TRUE(rotate_canvas(k.degrees));
+        ASSERT_FALSE(list_is_empty(&doc_->friskets));
+        EXPECT_EQ(text(bounds_of()), text(k.turned));
+        EXPECT_TRUE(selected_at((k.turned.left + k.turned.right) / 2, (k.turned.top + k.turned.bottom) / 2))
+            << "the selection is drawn from the turned path";
+        const document_state::reading after = document_state::read(doc_);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(text(bounds_of()), text(Rect{1, 2, 4, 6}));
+        const document_state::reading undone = document_state::read(doc_);
+        EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+        ASSERT_TRUE(perform_redo());
+        EXPECT_EQ(text(bounds_of()), text(k.turned));
         const document_state::reading redone = document_state::read(doc_);
         EXPECT_EQ(redone, after) << document_state::first_difference(after, redone);
         dispose_document();
@@ -316,6 +429,44 @@ TEST_F(LayerRotation, AQuarterTurnMovesTheLayerExactlyAboutItsCentreAndUndoes) {
         ASSERT_TRUE(perform_redo());
         const document_state::reading redone = document_state::read(doc_);
         EXPECT_EQ(redone, after) << document_state::first_difference(after, redone);
+        dispose_document();
+    }
+}
+
+// With a shape layer current the shapes turn, not pixels: every point about the centre of the shapes'
+// outline box, counter-clockwise on the screen for a positive angle; one undo step gives the points back.
+TEST_F(LayerRotation, AShapeLayerTurnsItsPointsAboutItsCentre) {
+    struct shape_case {
+        float degrees;
+        double x0, y0; // where the corner (10, 10) of the 10..30 by 10..20 rectangle goes
+    } cases[] = {
+        {90.0f, 15, 25},
+        {-90.0f, 25, 5},
+        {180.0f, 30, 20},
+    };
+    for (const shape_case& k : cases) {
+        SCOPED_TRACE(k.degrees);
+        ASSERT_NO_FATAL_FAILURE(build());
+        shape_layer* s = make_polygon_shape({{10, 10}, {30, 10}, {30, 20}, {10, 20}}, 0xFF0000, 0);
+        ASSERT_NE(s, nullptr);
+        picture* shape = as_picture(s);
+        list_insert_after(doc_->children.prev, as_node(static_cast<layer_header*>(s)));
+        picture* pixels = doc_->current_layer;
+        const Rect pixel_bounds = pixels->bounds;
+        pixels->selected = 0;
+        shape->selected = 1;
+        doc_->current_layer = shape;
+        ASSERT_TRUE(turn(k.degrees));
+        const FixedPoint a = shape_points(s)[0].anchor;
+        EXPECT_NEAR(a.h / 65536.0, k.x0, 1e-3);
+        EXPECT_NEAR(a.v / 65536.0, k.y0, 1e-3);
+        EXPECT_EQ(shape_points(s)[4].anchor, a) << "the closing copy follows";
+        EXPECT_EQ(undo_step_count(doc_), 1u);
+        EXPECT_EQ(pixels->bounds.left, pixel_bounds.left) << "the pixel layer stays where it was";
+        EXPECT_EQ(pixels->bounds.bottom, pixel_bounds.bottom);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(shape_points(s)[0].anchor, (FixedPoint{10 << 16, 10 << 16}));
+        doc_->current_layer = nullptr;
         dispose_document();
     }
 }
