@@ -1,5 +1,10 @@
 #include "Platform/Daubery/zizuduv_ore.h"
 
+#include <cstddef>
+#include <vector>
+
+#include "GessaryRIPLib/GessaryRIPLib.h"
+
 namespace {
 
 // Wet paint weight 0..65535 from the wet value's top byte (255 minus wet coverage) and the amount.
@@ -70,4 +75,21 @@ void ZizuduvOre::DryAll(picture* target, uint32_t value) {
     (void)owner_;
     (void)value_;
     wet_rect_ = Rect{};
+}
+
+void ZizuduvOre::ActivateTransparency(picture* target, IPictureDatabase* working) {
+    (void)target;
+    if (working == nullptr) return;
+    const int columns = working->GetXTiles() * kRipTileSide, rows = working->GetYTiles() * kRipTileSide;
+    std::vector<uint32_t> row(static_cast<std::size_t>(columns));
+    for (int y = 0; y < rows; ++y) {
+        working->pb_get(static_cast<short>(y), 0, static_cast<short>(columns), row.data());
+        bool changed = false;
+        for (uint32_t& v : row)
+            if (v == 0) {
+                v = 0xFF000000u;
+                changed = true;
+            }
+        if (changed) working->pb_put(static_cast<short>(y), 0, static_cast<short>(columns), row.data());
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "Platform/DAR32_14/dar_types.h"
 
+class IPictureDatabase;
 struct picture;
 
 class ZizuduvOre {
@@ -25,6 +26,9 @@ class ZizuduvOre {
     Rect GetWetRect() const { return wet_rect_; }
     void SetWetRect(const Rect& r) { wet_rect_ = r; }
     void Translate(int16_t dx, int16_t dy);
+    // Readies a working copy of the picture's wet-paint plane (32-bit, filled 0xff000000 where it holds
+    // nothing) for reading as pixels: a value of 0, where no paint lies, reads as no coverage (0xff000000).
+    void ActivateTransparency(picture* target, IPictureDatabase* working);
     // Forgets the wet area; the paint itself lives in the picture's planes.
     void DryAll(picture* target, uint32_t value);
 

@@ -11,6 +11,7 @@
 #include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/progress_display.h"
 #include "EditOps/image_resample.h"
 #include "EditOps/mask_row_callbacks.h"
 #include "EditOps/picture_flips.h"
@@ -26,6 +27,7 @@
 #include "Pictures/thumbnails.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
@@ -43,6 +45,7 @@
 #include "Selections/layer_mask_copy.h"
 #include "Selections/mask_channel.h"
 #include "Selections/mask_geometry.h"
+#include "Selections/selection_command_services.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_transform.h"
 
@@ -53,6 +56,7 @@ namespace {
 constexpr int16_t kScaleSizeOutOfRange = 350; // the new size must be 1..32767 pixels on each side
 constexpr int16_t kXFactorName = 252, kYFactorName = 253;
 constexpr int32_t kWetPaintValue = 153;
+constexpr int16_t kScaleProgressList = 189, kScaleProgressTitle = 1;
 
 double x_scale() {
     return double(g_scale.x_percent) / 100.0;
@@ -65,11 +69,13 @@ Fixed factor_of(float percent) {
     return Fixed(std::trunc(double(percent) / 100.0 * 65536.0 + 0.5));
 }
 
-// One plane's rows from a place in its database: the rows of a layer's content.
+// One plane's rows from a place in its database: the rows of a layer's content. A writer moves the
+// progress bar on from progress_base by progress_step a row and stops when the user asks it to.
 struct plane_window_rows {
     IPictureDatabase* db;
     int16_t top, left, columns;
     int16_t row = 0;
+    double progress_base = 0, progress_step = 0;
 };
 
 int16_t read_window_rows(void* context, uint32_t* row) {
@@ -81,7 +87,7 @@ int16_t read_window_rows(void* context, uint32_t* row) {
 int16_t write_window_rows(void* context, uint32_t* row) {
     auto* p = static_cast<plane_window_rows*>(context);
     p->db->pb_put(int16_t(p->top + p->row++), p->left, p->columns, row);
-    return 0;
+    return set_progress_fraction(p->progress_base + p->row * p->progress_step, true) ? 1 : 0;
 }
 
 bool is_pixel_like(picture* layer) {
@@ -144,6 +150,7 @@ int32_t half_sum_fixed(int16_t low, int16_t high) {
 // the scaled offset of the layer's centre; the step keeps the layer itself.
 bool scale_pixel_layer(canvas* c, picture* layer, picture** result) {
     invalidate_layer_area(c, layer);
+    ensure_layer_tool();
     picture* made = scale_layer_picture(layer, x_scale(), y_scale(), true);
     if (made == nullptr) return false;
     if (!swap_in_layer_copy(layer, made, message_no_memory_for_undo)) return false;
@@ -216,10 +223,13 @@ bool scale_pixel_layers(canvas* c, picture* current, const std::vector<picture*>
     return true;
 }
 
+// The k-th of n planes resampled under one progress bar: from k / n to (k + 1) / n.
 bool resample_plane(IPictureDatabase* from, const Point& from_at, int16_t h, int16_t w, IPictureDatabase* to,
-                    const Point& to_at, int16_t h2, int16_t w2, bool image) {
+                    const Point& to_at, int16_t h2, int16_t w2, bool image, int k, int n) {
     if (from == nullptr || to == nullptr) return true;
     plane_window_rows reader{from, from_at.v, from_at.h, w}, writer{to, to_at.v, to_at.h, w2};
+    writer.progress_base = double(k) / n;
+    writer.progress_step = 1.0 / (double(h2) * n);
     const int32_t format = image ? kResampleFourChannels : from->GetType();
     return resample_image(1, h, w, h2, w2, read_window_rows, &reader, write_window_rows, &writer, 1, format,
                           image ? 0.0 : from->GetMinVal(), image ? 0.0 : from->GetMaxVal()) == kResampleDone;
@@ -296,12 +306,45 @@ picture* scale_layer_picture(picture* layer, double sx, double sy, bool keep_sel
         return nullptr;
     }
     const Point to_at{made->content_v, made->content_h};
+    // The wet paint is read through a working copy, which the layer's wet-paint state readies for reading.
+    picture_database wet_copy{};
+    IPictureDatabase* wet_paint_from = nullptr;
+    if (layer->wet_paint != nullptr && database_is_valid(layer->aux_plane) &&
+        slot_database(made->aux_plane) != nullptr) {
+        IPictureDatabase* live = slot_database(layer->aux_plane);
+        const int16_t columns = int16_t(live->GetXTiles() * kRipTileSide), rows = int16_t(live->GetYTiles() * kRipTileSide);
+        if (!make_plane_slot(wet_copy, layer, rows, columns, 0xFF000000u, tdt_pixels, 0, 0)) {
+            dispose_picture(made);
+            report_error(message_no_memory_for_undo);
+            return nullptr;
+        }
+        wet_paint_from = slot_database(wet_copy);
+        std::vector<uint32_t> row(static_cast<size_t>(columns));
+        for (int16_t y = 0; y < rows; ++y) {
+            live->pb_get(y, 0, columns, row.data());
+            wet_paint_from->pb_put(y, 0, columns, row.data());
+        }
+        layer->wet_paint->ActivateTransparency(layer, wet_paint_from);
+    }
+    IPictureDatabase* const sources[] = {slot_database(layer->image_plane), slot_database(layer->extra_plane),
+                                         slot_database(layer->wet_plane), wet_paint_from};
+    IPictureDatabase* const targets[] = {slot_database(made->image_plane), slot_database(made->extra_plane),
+                                         slot_database(made->wet_plane), slot_database(made->aux_plane)};
+    int planes_present = 0;
+    for (size_t i = 0; i < std::size(sources); ++i)
+        if (sources[i] != nullptr && targets[i] != nullptr) ++planes_present;
     set_cursor_by_id(cursor_watch, false);
+    Str255 title{};
+    get_indexed_pstring(title, kScaleProgressList, kScaleProgressTitle);
+    start_progress(title);
     bool resampled = true;
-    for (auto plane : {&picture::image_plane, &picture::extra_plane, &picture::wet_plane, &picture::aux_plane})
-        if (resampled)
-            resampled = resample_plane(slot_database(layer->*plane), from_at, h, w, slot_database(made->*plane),
-                                       to_at, h2, w2, plane == &picture::image_plane);
+    for (size_t i = 0, k = 0; resampled && i < std::size(sources); ++i) {
+        if (sources[i] == nullptr || targets[i] == nullptr) continue;
+        resampled = resample_plane(sources[i], from_at, h, w, targets[i], to_at, h2, w2, i == 0, int(k++),
+                                   planes_present);
+    }
+    close_progress();
+    release_database_ref(wet_copy);
     set_cursor_by_id(-1, false);
     if (!resampled) {
         dispose_picture(made);

@@ -17,11 +17,14 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Palettes/tool_selection.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Daubery/zizuduv_ore.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
+#include "Selections/selection_command_services.h"
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
@@ -124,6 +127,47 @@ TEST_F(ScaleSelection, ALayerTakesTheScaledSizeAndOneStepGivesItBack) {
             << document_state::first_difference(document_state::read(doc_), after);
         dispose_document();
     }
+}
+
+int16_t chosen_tool = 0;
+
+// A layer carrying wet paint: its wet-paint plane is resampled through a working copy in which the places
+// holding no paint (0) read as no coverage, so the scaled plane holds no paint there either, rather than
+// paint of full coverage; and the rectangular selection tool comes to hand for the scaled layer.
+TEST_F(ScaleSelection, WetPaintStaysWhereItWasAndTheLayerToolComesToHand) {
+    ASSERT_NO_FATAL_FAILURE(build(Rect{10, 20, 30, 60}));
+    IPictureDatabase* image = slot_database(layer_->image_plane);
+    const int16_t rows = int16_t(image->GetYTiles() * kRipTileSide), columns = int16_t(image->GetXTiles() * kRipTileSide);
+    ASSERT_TRUE(make_plane_slot(layer_->aux_plane, layer_, rows, columns, 0, tdt_pixels, 0, 0));
+    layer_->wet_paint = new ZizuduvOre(layer_, 153);
+    // Wet paint of a quarter coverage over the layer's middle, none elsewhere.
+    const std::vector<uint32_t> paint(10, 0xC0FF0000u);
+    for (int16_t y = 5; y < 15; ++y)
+        slot_database(layer_->aux_plane)
+            ->pb_put(int16_t(layer_->bounds.top - layer_->origin_v + y),
+                     int16_t(layer_->bounds.left - layer_->origin_h + 15), 10, paint.data());
+    const int16_t tool_before = current_tool_kind;
+    current_tool_kind = tool_kind_brush;
+    set_tool_chooser([](int16_t kind) { chosen_tool = kind; });
+    chosen_tool = 0;
+    g_scale.x_percent = 200.0f;
+    g_scale.y_percent = 200.0f;
+    ASSERT_TRUE(scale_current_selection());
+    set_tool_chooser(select_tool);
+    current_tool_kind = tool_before;
+    EXPECT_EQ(chosen_tool, tool_kind_rectangular_selection);
+    picture* scaled = doc_->current_layer;
+    ASSERT_NE(scaled, layer_);
+    ASSERT_NE(scaled->wet_paint, nullptr);
+    IPictureDatabase* wet = slot_database(scaled->aux_plane);
+    ASSERT_NE(wet, nullptr);
+    const auto wet_at = [&](int x, int y) {
+        return wet->GetPixel(int16_t(scaled->bounds.top - scaled->origin_v + y),
+                             int16_t(scaled->bounds.left - scaled->origin_h + x));
+    };
+    EXPECT_EQ(wet_at(2, 2) >> 24, 0xFFu) << "no paint where there was none";
+    EXPECT_EQ(wet_at(79, 39) >> 24, 0xFFu);
+    EXPECT_EQ(wet_at(40, 20), 0xC0FF0000u) << "the paint where it was, scaled";
 }
 
 TEST_F(ScaleSelection, AUniformLayerStaysUniformAtTheNewSize) {
