@@ -1,7 +1,9 @@
 // Canvas > Rotate Canvas > Arbitrary... driven with real X input on the program's bar under the sdl
 // presenter, on an X server of the test's own (Xvfb): 30 typed into the angle field, Return; the canvas
-// takes the turned size with its content turned, and the screen shows it. The screen is written as
-// edit-ops/rotate_xvfb.png in the build folder for a person to look at. Skipped, with the reason, without
+// takes the turned size with its content turned, and the screen shows it. Then Effects > Orientation > Rotate
+// on a layer: the tool's outline dragged by a corner a quarter turn clockwise sets the angle to -90 and turns
+// the layer. The screens are written as edit-ops/rotate_xvfb.png and edit-ops/rotate_tool_xvfb.png (the
+// outline being dragged) in the build folder for a person to look at. Skipped, with the reason, without
 // Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
@@ -15,9 +17,14 @@
 #include "AppShell/main_loop.h"
 #include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/view_transform.h"
 #include "EditOps/canvas_rotation.h"
+#include "EditOps/rotation_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_creation.h"
+#include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 #include "support/dialog_answers.h"
@@ -32,6 +39,8 @@ namespace rotate_xvfb_test {
 
 constexpr int16_t kRotateDialog = 42;
 constexpr int kArbitraryIndex = 3; // the fourth item of Rotate Canvas
+constexpr int kRotateRow = 0;      // the Orientation submenu's first item
+constexpr int16_t kToolLeft = 60, kToolTop = 40, kToolWidth = 80, kToolHeight = 40;
 
 TEST(RotateXvfbScenario, DISABLED_ThirtyDegreesTypedIntoTheDialog) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
@@ -96,6 +105,78 @@ TEST(RotateXvfbScenario, DISABLED_ThirtyDegreesTypedIntoTheDialog) {
     ASSERT_TRUE(shot.grab_settled([] { x_input::pause_ms(20); }));
     std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/edit-ops");
     EXPECT_TRUE(shot.write("edit-ops/rotate_xvfb.png"));
+
+    // Effects > Orientation > Rotate on a layer: the tool's outline is dragged by its top right corner a
+    // quarter turn clockwise about its centre, which sets the angle to -90; OK turns the layer so.
+    picture* layer = create_layer_in_rect(c, kToolLeft, kToolTop, kToolWidth, kToolHeight, false, false, 0xFF000000u);
+    ASSERT_NE(layer, nullptr);
+    std::vector<uint32_t> blue(kToolWidth, 0x002040E0u);
+    for (int16_t y = 0; y < kToolHeight; ++y)
+        slot_database(layer->image_plane)
+            ->pb_put(int16_t(kToolTop + y - layer->origin_v), int16_t(kToolLeft - layer->origin_h), kToolWidth,
+                     blue.data());
+    layer->selected = 1;
+    set_current_layer(c, layer);
+    program_scenario::run_passes(state, 20);
+    Rect content{};
+    get_window_bounds(static_cast<WindowPtr>(c->window), window_bounds_content, &content);
+    // The outline's corner (right - 1, top) and where a quarter turn clockwise about the corners' mean
+    // point takes it.
+    const double ch = kToolLeft + (kToolWidth - 1) / 2.0, cv = kToolTop + (kToolHeight - 1) / 2.0;
+    const double dh = kToolLeft + kToolWidth - 1 - ch, dv = kToolTop - cv;
+    const auto on_screen = [&](double h, double v) {
+        const Point w = map_picture_to_window(c, FixedPoint{Fixed(h * 65536), Fixed(v * 65536)});
+        return Point{int16_t(content.top + w.v), int16_t(content.left + w.h)};
+    };
+    const Point from = on_screen(ch + dh, cv + dv), to = on_screen(ch - dv, cv + dh);
+    std::atomic<bool> tool_shown{false};
+    dialog_answers::when_shown(kRotateDialog, [&](WindowPtr) { tool_shown = true; });
+    busy = true;
+    chosen = false;
+    x_screen::screen dragged;
+    std::thread tool_input([&] {
+        x_input::connection x;
+        auto pause = [] { x_input::pause_ms(20); };
+        if (x.ok()) {
+            chosen = menu_on_screen::choose_submenu_item(x, bar, "Effects", "Orientation", kRotateRow, pause, &why);
+            for (int i = 0; i < 300 && chosen && !tool_shown.load(); ++i)
+                pause();
+            if (tool_shown.load()) {
+                x_input::pause_ms(200);
+                // As a hand drags: the press first, then the moves.
+                x.move(from.h, from.v);
+                x_input::pause_ms(100);
+                x.press();
+                x_input::pause_ms(200);
+                for (int i = 1; i <= 16; ++i) {
+                    x.move(from.h + (to.h - from.h) * i / 16, from.v + (to.v - from.v) * i / 16);
+                    pause();
+                }
+                x_input::pause_ms(200);
+                x.release();
+                x_input::pause_ms(300);
+                dragged.grab_settled(pause);
+                x.key("Return");
+            } else if (chosen) {
+                why = "the Rotate tool's dialog never showed";
+            }
+        }
+        busy = false;
+    });
+    while (busy.load()) {
+        if (!run_event_loop_pass(&state)) break;
+        if (state.sleep > 2) state.sleep = 2;
+    }
+    tool_input.join();
+    ASSERT_TRUE(chosen) << why;
+    ASSERT_TRUE(tool_shown.load()) << why;
+    EXPECT_TRUE(dragged.write("edit-ops/rotate_tool_xvfb.png"));
+    program_scenario::run_until(state, [&] { return c->current_layer != layer; }, 400);
+    EXPECT_NEAR(rotate_angle, -90.0f, 1.5f) << "a drag clockwise lowers the angle";
+    ASSERT_NE(c->current_layer, nullptr);
+    const Rect& turned = c->current_layer->bounds;
+    EXPECT_NEAR(turned.right - turned.left, kToolHeight, 2) << "the layer turned a quarter";
+    EXPECT_NEAR(turned.bottom - turned.top, kToolWidth, 2);
 }
 
 TEST(RotateXvfb, ThirtyDegreesTypedIntoTheDialog) {
