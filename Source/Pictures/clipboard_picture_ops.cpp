@@ -36,7 +36,12 @@ void composite_clipboard_row(picture* layer, int16_t row, int16_t column, int16_
     RIP_instance().GetFloatCombineProc()(pixels, source.data(), short(count));
 }
 
+// The clipboard keeps pictures whose rows it composites: a shape has no rows, so a shape layer, or a
+// group holding one, is not copied into it.
 picture* duplicate_whole_layer(picture* layer) {
+    if (layer == nullptr || layer->kind == picture_kind_shape ||
+        (layer->kind == picture_kind_group && tree_has_shape_layer(layer)))
+        return nullptr;
     return duplicate_layer(layer, nullptr);
 }
 

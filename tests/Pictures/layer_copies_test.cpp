@@ -10,6 +10,7 @@
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "Effects/annotations.h"
+#include "Pictures/clipboard_picture_ops.h"
 #include "Pictures/layer_copies.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
@@ -17,7 +18,9 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/clipboard_layer.h"
 #include "Selections/mask_channel.h"
+#include "Shapes/shape_layer.h"
 
 using namespace pictest;
 
@@ -200,6 +203,37 @@ TEST_F(Copies, RefusalsGiveNull) {
     source->bounds = Rect{10, 10, 10, 30};
     EXPECT_EQ(duplicate_layer(source, nullptr), nullptr) << "empty bounds";
     dispose_layer(source);
+}
+
+// A shape layer, alone or in a group, is copied where it lies with its own points; it cannot be moved
+// into a target rectangle, and the clipboard, which composites pictures' rows, takes none.
+TEST_F(Copies, AShapeIsCopiedWhereItLiesButNotIntoTheClipboard) {
+    shape_layer* shape = create_shape(c, nullptr, kShapeTypeRectangle, 4, -1);
+    ASSERT_NE(shape, nullptr);
+    const Rect box{10, 20, 30, 60};
+    make_rectangle_path(shape_points(shape), LongRect{20 << 16, 10 << 16, 60 << 16, 30 << 16});
+    compute_shape_bounds(shape);
+    picture* group = new_layer_group();
+    ASSERT_NE(group, nullptr);
+    list_insert_after(layer_children(group)->prev, as_node(static_cast<layer_header*>(shape)));
+    picture* copy = duplicate_layer(as_picture(shape), nullptr);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->kind, picture_kind_shape);
+    shape_layer* s = as_shape(static_cast<layer_header*>(copy));
+    ASSERT_EQ(s->point_count, 4);
+    EXPECT_NE(s->points, shape->points) << "points of its own";
+    EXPECT_EQ(std::memcmp(*s->points, *shape->points, 5 * sizeof(path_point)), 0);
+    EXPECT_TRUE(same_rect(copy->bounds, box));
+    dispose_layer(copy);
+    picture* group_copy = duplicate_layer(group, nullptr);
+    ASSERT_NE(group_copy, nullptr);
+    EXPECT_EQ(list_count(layer_children(group_copy)), 1u);
+    dispose_layer(group_copy);
+    EXPECT_EQ(duplicate_layer(as_picture(shape), &box), nullptr) << "a shape is not moved into a rectangle";
+    register_clipboard_picture_ops();
+    EXPECT_EQ(clipboard_pictures.duplicate(as_picture(shape)), nullptr);
+    EXPECT_EQ(clipboard_pictures.duplicate(group), nullptr);
+    dispose_layer(group);
 }
 
 TEST_F(Copies, ACopyForATargetRectangleIsALayerPictureOfIt) {
