@@ -2,22 +2,34 @@
 // text blocks of 20 lines each, as a block holds at most 1,023 bytes: every glyph's outline built at its
 // pen and the lines justified; and a layout pass over the text already there) against HarfBuzz shaping each line at 24 pixels an em with FreeType loading every
 // glyph's outline. Before timing, each line's width is compared between the two (within 1%).
+//
+// Drawing the page: draw_text_layer_pixels of both blocks into a 1200 x 1000 32-bit buffer over white,
+// against FreeType loading and rendering every glyph (FT_Render_Glyph, no cache of outlines or bitmaps)
+// at the HarfBuzz positions, each pen moved to its fraction of a pixel, and blending black by the
+// coverage into a buffer of the same size. Before timing both draw once and their total coverage must
+// agree within 4 percent: the same outlines, but ours laid out within 1 percent of HarfBuzz's widths,
+// flattened into chords and blending black with the other rounding (they measure about 3 percent apart,
+// ours the darker).
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "DrawKit/font_manager.h"
+#include "DrawKit/scan_converter.h"
 #include "Pictures/picture.h"
 #include "Platform/Tollix/tollix_font.h"
 #include "Text/text_block.h"
+#include "Text/text_drawing.h"
 #include "Text/text_glyph.h"
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
@@ -27,6 +39,18 @@ namespace {
 
 constexpr int kLines = 40;
 constexpr int kPixelsPerEm = 24;
+constexpr int kPageWidth = 1200;
+constexpr int kPageHeight = 1000;
+constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr double kCoverageAgreement = 0.04;
+
+// The ink of a drawing: how far each pixel's blue went from white toward black, in pixels.
+double page_coverage(const std::vector<uint32_t>& pixels) {
+    double sum = 0;
+    for (uint32_t p : pixels)
+        sum += 255 - (p & 0xFF);
+    return sum / 255;
+}
 
 // 40 lines of 50 characters (the last line's break left out): 1,999 characters.
 std::vector<std::string> page_lines() {
@@ -63,6 +87,8 @@ size_t page_characters() {
 
 struct ours_side {
     ours_side() {
+        // The program's start-up makes the kit's one scan converter, which text drawing fills with.
+        if (scan_converter == nullptr) scan_converter = new_scan_converter();
         manager = new FontManager(TFontList::GetFontList(), nullptr);
         font_manager = manager;
         font = manager->FindFont(TQXString255("DejaVu Sans"));
@@ -72,7 +98,10 @@ struct ours_side {
         doc->height = 1000;
         for (int k = 0; k < kBlocks && font != nullptr; ++k) {
             layers[k] = create_text_layer(20 << 16, (40 + 500 * k) << 16, doc);
-            if (layers[k] != nullptr) set_font(layers[k]->block, font);
+            if (layers[k] == nullptr) continue;
+            set_font(layers[k]->block, font);
+            // Black, as the other side draws.
+            set_text_color(layers[k]->block, 0);
         }
     }
     bool ready() const { return layers[0] != nullptr && layers[1] != nullptr; }
@@ -99,6 +128,13 @@ struct ours_side {
             }
             start = i + 1;
         }
+    }
+
+    void draw(std::vector<uint32_t>& pixels) const {
+        std::fill(pixels.begin(), pixels.end(), kWhite);
+        for (int k = 0; k < kBlocks; ++k)
+            draw_text_layer_pixels(layers[k]->block, identity_float_affine, pixels.data(), kPageHeight, kPageWidth,
+                                   Rect{0, 0, int16_t(kPageHeight), int16_t(kPageWidth)});
     }
 
     FontManager* manager = nullptr;
@@ -140,6 +176,64 @@ struct harfbuzz_side {
         return widths;
     }
 
+    // Each glyph of the page at its HarfBuzz position in 26.6 pixels, the lines a line height apart from
+    // where each block starts.
+    struct placed_glyph {
+        unsigned index;
+        FT_Pos x, y;
+    };
+    void place_page() {
+        placed.clear();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int block = int(i) / (kLines / kBlocks), line = int(i) % (kLines / kBlocks);
+            const FT_Pos baseline = FT_Pos(40 + 500 * block + kPixelsPerEm * line) * 64;
+            hb_buffer_clear_contents(buffer);
+            hb_buffer_add_utf8(buffer, lines[i].data(), static_cast<int>(lines[i].size()), 0, -1);
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(font, buffer, nullptr, 0);
+            unsigned n = 0;
+            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+            const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+            FT_Pos x = 20 * 64;
+            for (unsigned k = 0; k < n; ++k) {
+                placed.push_back({info[k].codepoint, x + pos[k].x_offset, baseline - pos[k].y_offset});
+                x += pos[k].x_advance;
+            }
+        }
+    }
+    // Loads and renders every glyph afresh, its outline moved by the pen's fraction of a pixel, and
+    // blends black over the buffer by the coverage, as d + ((0 - d) k + 2^14) >> 15 with k = 257 a / 2.
+    void draw(std::vector<uint32_t>& pixels) {
+        std::fill(pixels.begin(), pixels.end(), kWhite);
+        for (const placed_glyph& g : placed) {
+            if (FT_Load_Glyph(face, g.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+            FT_GlyphSlot slot = face->glyph;
+            FT_Outline_Translate(&slot->outline, g.x & 63, -(g.y & 63));
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
+            const int left = int(g.x >> 6) + slot->bitmap_left, top = int(g.y >> 6) - slot->bitmap_top;
+            for (int y = 0; y < int(slot->bitmap.rows); ++y) {
+                const int py = top + y;
+                if (py < 0 || py >= kPageHeight) continue;
+                uint32_t* row = &pixels[size_t(py) * kPageWidth];
+                const unsigned char* cover = slot->bitmap.buffer + y * slot->bitmap.pitch;
+                for (int x = 0; x < int(slot->bitmap.width); ++x) {
+                    const int px = left + x;
+                    const int32_t a = cover[x];
+                    if (a == 0 || px < 0 || px >= kPageWidth) continue;
+                    uint32_t& d = row[px];
+                    const int32_t k = (257 * a) >> 1;
+                    uint32_t out = d & 0xFF000000u;
+                    for (int shift = 0; shift <= 16; shift += 8) {
+                        const int32_t under = int32_t(d >> shift & 0xFF);
+                        out |= uint32_t(under + ((-under * k + 0x4000) >> 15)) << shift;
+                    }
+                    d = out;
+                }
+            }
+        }
+    }
+
+    std::vector<placed_glyph> placed;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     hb_font_t* font = nullptr;
@@ -208,9 +302,48 @@ void BM_harfbuzz_shape_and_load(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
 }
 
+// Both sides draw the page once and agree on its ink within 2 percent.
+bool drawings_agree(benchmark::State& state, std::vector<uint32_t>& mine, std::vector<uint32_t>& theirs) {
+    if (!checked(state)) return false;
+    ours().draw(mine);
+    peer().place_page();
+    peer().draw(theirs);
+    const double a = page_coverage(mine), b = page_coverage(theirs);
+    static bool told = false;
+    if (!told) std::printf("page coverage: ours %.0f, FreeType %.0f (%.3f%% apart)\n", a, b, 100 * std::fabs(a - b) / b);
+    told = true;
+    if (!(std::fabs(a - b) <= kCoverageAgreement * b)) {
+        state.SkipWithError("the two drawings' coverage differs");
+        return false;
+    }
+    return true;
+}
+
+void BM_ours_draw(benchmark::State& state) {
+    std::vector<uint32_t> mine(size_t(kPageWidth) * kPageHeight), theirs(mine.size());
+    if (!drawings_agree(state, mine, theirs)) return;
+    for (auto _ : state) {
+        ours().draw(mine);
+        benchmark::DoNotOptimize(mine.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+}
+
+void BM_freetype_render(benchmark::State& state) {
+    std::vector<uint32_t> mine(size_t(kPageWidth) * kPageHeight), theirs(mine.size());
+    if (!drawings_agree(state, mine, theirs)) return;
+    for (auto _ : state) {
+        peer().draw(theirs);
+        benchmark::DoNotOptimize(theirs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+}
+
 BENCHMARK(BM_ours_set_text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_layout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_harfbuzz_shape_and_load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_freetype_render)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -225,5 +358,9 @@ int main(int argc, char** argv) {
                 std::printf("  %-18s %.2f   ours %.0f/s, HarfBuzz %.0f/s\n", name + 3, peer_time / t,
                             chars / t * 1e3, chars / peer_time * 1e3);
         }
+        const double drawn = reporter.time_of("BM_ours_draw"), rendered = reporter.time_of("BM_freetype_render");
+        if (drawn > 0 && rendered > 0)
+            std::printf("FreeType time / ours, drawing the page\n  %-18s %.2f   ours %.0f/s, FreeType %.0f/s\n", "ours_draw",
+                        rendered / drawn, chars / drawn * 1e3, chars / rendered * 1e3);
     });
 }

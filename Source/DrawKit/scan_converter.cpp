@@ -336,6 +336,10 @@ void CScanConverter::DropFlatPieces() {
 
 namespace {
 
+bool inside_by_rule(bool nonzero, int32_t winding) {
+    return nonzero ? winding != 0 : (winding & 1) != 0;
+}
+
 int32_t piece_left(const ScanPiece& p) {
     return std::min(p.x0, p.x1);
 }
@@ -385,7 +389,13 @@ bool CScanConverter::FillClusters() {
             if (p[k].y0 > 0 || p[k].y1 < kCell) banded = true;
             p[start + m++] = p[k];
         }
-        if (banded) {
+        if (m == 1) {
+            // One piece alone is one band of one edge: it bounds the fill when it changes the inside.
+            const ScanPiece& q = p[start];
+            const bool was_inside = inside_by_rule(nonzero, winding);
+            const bool is_inside = inside_by_rule(nonzero, winding + q.winding);
+            if (was_inside != is_inside) AddBoundary(q.x0, q.y0, q.x1, q.y1, is_inside ? 1 : -1);
+        } else if (banded) {
             CutIntoBands(p + start, m, winding);
         } else if (m > 0) {
             ScanBandEdge* b = band.data();
@@ -473,7 +483,7 @@ void CScanConverter::FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* e, 
 // area or outside it bounds nothing.
 void CScanConverter::AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBandEdge* e, uint32_t n,
                                    int32_t winding) {
-    const auto inside = [this](int32_t w) { return nonzero ? w != 0 : (w & 1) != 0; };
+    const auto inside = [this](int32_t w) { return inside_by_rule(nonzero, w); };
     for (uint32_t i = 0; i < n; ++i) {
         const bool was_inside = inside(winding);
         winding += e[i].piece->winding;
