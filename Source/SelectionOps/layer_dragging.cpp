@@ -29,6 +29,11 @@
 #include "Selections/layer_context_choices.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
+#include "SelectionOps/text_layer_picking.h"
+#include "Scripts/undo_text_steps.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
+#include "Text/text_script_tokens.h"
 
 namespace {
 
@@ -40,6 +45,8 @@ constexpr int16_t kDeleteFloatingCommand = 33; // "delete_floating_selection"
 constexpr int16_t kDeleteUndoCommand = 49;     // the step is the Delete command's
 constexpr int32_t kCopyCursor = 402, kMoveCursor = 224;
 constexpr int32_t kSmallestBand = 3; // inverse-zoom units a band must span in some direction
+constexpr int16_t kTextParametersCommand = 314; // "text_parameter_change"
+constexpr uint8_t kShadowGrip = 41;             // coverage of a text's shadow a press takes it by
 
 struct layer_drag {
     bool active = false;
@@ -50,6 +57,7 @@ struct layer_drag {
     int16_t applied_h = 0, applied_v = 0;
     std::vector<picture*> layers; // the selected layers, none inside another of them
     std::vector<picture*> hidden; // those the drag hid while the pointer is over another document
+    text_layer* shadow = nullptr;  // a press on a text's shadow drags the shadow alone
 };
 layer_drag g_drag;
 
@@ -251,17 +259,67 @@ void delete_floating_selection(canvas* c) {
     update_last_effect_items();
 }
 
+namespace {
+
+// Whether a press lies on a text layer's shadow rather than on its letters.
+bool on_text_shadow(picture* l, Point window) {
+    if (l == nullptr || l->kind != picture_kind_text) return false;
+    const text_layer* t = as_text(static_cast<layer_header*>(l));
+    if (t->block == nullptr || t->block->shadow_method == 0) return false;
+    uint8_t text = 0, shadow = 0, behind = 0;
+    probe_text_coverage(t, text, shadow, behind, window);
+    return shadow >= kShadowGrip && text < kShadowGrip;
+}
+
+// The text's shadow shown dragged by (dh, dv) from where the press found it, redrawn at once.
+void show_shadow_moved(text_layer* t, int16_t dh, int16_t dv) {
+    const float step[2] = {static_cast<float>(dh - g_drag.applied_h), static_cast<float>(dv - g_drag.applied_v)};
+    if (step[0] == 0.0f && step[1] == 0.0f) return;
+    float_rect area, after;
+    text_block_bounds(t->block, area);
+    move_shadow_by(t->block, step);
+    g_drag.applied_h = dh;
+    g_drag.applied_v = dv;
+    update_text_layer_bounds(t->block);
+    text_block_bounds(t->block, after);
+    union_float_rect(area, after);
+    redraw_text_rect(t->block, area);
+}
+
+// The shown move of the shadow becomes one undo step of the text's parameters, recorded.
+void end_shadow_drag(text_layer* t, int16_t dh, int16_t dv) {
+    if (dh == 0 && dv == 0) return;
+    const float back[2] = {static_cast<float>(-dh), static_cast<float>(-dv)};
+    move_shadow_by(t->block, back);
+    begin_command_undo(kTextParametersCommand);
+    undo_save_text_layer(t);
+    commit_undo_record();
+    const float moved[2] = {static_cast<float>(dh), static_cast<float>(dv)};
+    move_shadow_by(t->block, moved);
+    refresh_text_layer(t->block);
+    record_text_parameter_change(t);
+    if (t->block->document != nullptr) mark_thumbnails_dirty(t->block->document, false);
+}
+
+} // namespace
+
 picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text_effect) {
     if (on_text_effect) *on_text_effect = false;
     if (!event || !c) return nullptr;
-    if (!auto_select_layer_option && c->current_layer) return c->current_layer;
+    if (!auto_select_layer_option && c->current_layer) {
+        if (on_text_effect) *on_text_effect = on_text_shadow(c->current_layer, event->where);
+        return c->current_layer;
+    }
     const Point p = map_window_to_picture_short(c, event->where);
     start_reverse_layer_walk(&c->children, 0);
     for (picture* l = next_layer_in_reverse_walk(); l; l = next_layer_in_reverse_walk()) {
         if (l->flags & layer_flag_hidden) continue;
         const picture* lock_holder = outermost_closed_group_in_walk(l);
         if (lock_holder->flags & layer_flag_locked) continue;
-        if (hits(l, p)) return l;
+        if (hits(l, p)) {
+            if (on_text_effect) *on_text_effect = on_text_shadow(l, event->where);
+            return l;
+        }
     }
     return nullptr;
 }
@@ -276,7 +334,8 @@ void drag_selected_layers(const event_record* event, bool copy, bool use_current
         picture* source = c->current_layer && c->current_layer->kind == picture_kind_pixel ? c->current_layer : c;
         if (float_selection(c, source, in_rectangle ? 1 : 0, copy ? 1 : 0, 1, 1)) clear_selection(c);
     }
-    picture* target = use_current_layer ? c->current_layer : find_layer_at_point(event, c, nullptr);
+    bool on_shadow = false;
+    picture* target = use_current_layer ? c->current_layer : find_layer_at_point(event, c, &on_shadow);
     if (!target) {
         // A press on no layer leaves the layers unselected and starts a band that selects through it.
         if (!shift) deselect_layers(c, 1);
@@ -287,6 +346,14 @@ void drag_selected_layers(const event_record* event, bool copy, bool use_current
     if (target->flags & layer_flag_locked) return;
     if (!target->selected || shift) select_layer(c, target, true, shift, true);
     g_drag = layer_drag{};
+    if (on_shadow && !copy) {
+        // The shadow moves by itself, the text staying where it is.
+        g_drag.shadow = as_text(static_cast<layer_header*>(target));
+        g_drag.active = true;
+        g_drag.press = event->where;
+        g_drag.anchor = map_window_to_picture_short(c, event->where);
+        return;
+    }
     if (copy) {
         duplicate_selected_layers(c);
         g_drag.duplicated = true;
@@ -321,6 +388,12 @@ bool track_layer_drag(const event_record*, bool over_other_document, layer_drag_
         std::abs(now.v - g_drag.press.v) < kDragStartSquare)
         return false;
     g_drag.started = true;
+    if (g_drag.shadow != nullptr) {
+        const Point at = map_window_to_picture_short(c, now);
+        const int16_t before_h = g_drag.applied_h, before_v = g_drag.applied_v;
+        show_shadow_moved(g_drag.shadow, int16_t(at.h - g_drag.anchor.h), int16_t(at.v - g_drag.anchor.v));
+        return before_h != g_drag.applied_h || before_v != g_drag.applied_v;
+    }
     // Over another document the layers wait out of sight where they were: a release there copies them.
     if (over_other_document) {
         const bool moved_back = show_moved(c, 0, 0);
@@ -353,6 +426,15 @@ bool layer_drag_start_bounds(Rect* out) {
 void end_layer_drag(const event_record* event, canvas* dropped_on, layer_drag_snap_fn snap) {
     canvas* c = current_canvas;
     if (!g_drag.active) return;
+    if (g_drag.shadow != nullptr) {
+        // A shadow stays with its text: the release only ends its move, wherever it comes.
+        (void)track_layer_drag(event, false, nullptr);
+        text_layer* t = g_drag.shadow;
+        const int16_t dh = g_drag.applied_h, dv = g_drag.applied_v;
+        g_drag = layer_drag{};
+        end_shadow_drag(t, dh, dv);
+        return;
+    }
     // The pointer stands where the button came up.
     (void)track_layer_drag(event, dropped_on != nullptr && dropped_on != c, snap);
     // The layers are seen again before anything copies them.

@@ -1,7 +1,8 @@
 #pragma once
 // The layer adjuster: the layer under the pointer, and dragging the selected layers across the canvas.
 // The press starts the drag (drag_selected_layers, Selections/layer_context_choices.h); the window's idle
-// steps follow the pointer with the layers shown moved, and the release moves them as one undo step.
+// steps follow the pointer with the layers shown moved, and the release moves them as one undo step. A
+// press on a text's shadow, off its letters, drags that shadow alone.
 #include "Platform/DAR32_14/dar_events.h"
 
 struct canvas;
@@ -10,7 +11,8 @@ struct LongRect;
 
 // The layer whose pixels (or, by its kind, its bounds) lie under the event's point, top-most first; with
 // auto-select off and a current layer, the current layer. Hidden and locked layers, groups and layers of
-// no opacity are never found. on_text_effect is cleared (text effects are not hit apart).
+// no opacity are never found. on_text_effect says whether the point lies on a found text layer's shadow
+// rather than on its letters.
 picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text_effect);
 
 // The selected layers' copies, each right above its source, selected and current in its place, in one

@@ -632,7 +632,11 @@ void get_text_shadow_offset(const text_block* b, float out[2]) {
 }
 
 void set_text_shadow_offset_floats(text_block* b, const float p[2]) {
-    b->placement->SetShadowOffset(p);
+    float now[2];
+    b->placement->GetShadowOffset(now);
+    // Through the one move of the shadow, so that the block's whole-pixel offset follows the placement's.
+    const float step[2] = {p[0] - now[0], p[1] - now[1]};
+    move_shadow_by(b, step);
 }
 
 void text_block_bounds(const text_block* b, float_rect& out) {

@@ -3,7 +3,7 @@
 // by a press beside the curve and dragged, with Control and Alt an anchor deleted. Each edit moves the
 // letters with the curve, is one step of Edit > Undo and comes back with Redo; a drag that stays within
 // 3 pixels of its press changes nothing. The recorded script, played on a second new picture, makes the
-// same text layer. Input is injected into the headless presenter; the scenario runs in a process of its
+// same text layer, whose shadow the layer adjuster then drags by itself. Input is injected into the headless presenter; the scenario runs in a process of its
 // own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
 
@@ -33,6 +33,7 @@
 #include "Scripts/playback_state.h"
 #include "Scripts/script_recording.h"
 #include "Scripts/undo_apply.h"
+#include "SelectionOps/text_layer_picking.h"
 #include "Shapes/text_path_curve.h"
 #include "Text/text_block.h"
 #include "Text/text_glyph.h"
@@ -214,6 +215,39 @@ TEST(TextCurve, DISABLED_HandlesDraggedUndoneRedoneAndPlayedBack) {
     EXPECT_EQ(curve_text_record(played), edited) << "the same text, style and curve";
     EXPECT_NEAR(curve_first_letter(played).x, curve_first_letter(b).x, 1e-3f);
     EXPECT_NEAR(curve_first_letter(played).y, curve_first_letter(b).y, 1e-3f);
+
+    // With the layer adjuster a press on the text's shadow, off its letters, drags the shadow alone: one
+    // undo step of the text's parameters, the text staying where it is.
+    set_text_shadow_state(1);
+    ASSERT_NE(played->shadow_method, 0);
+    program_scenario::run_passes(state, 5);
+    const text_layer* shadowed = as_text(static_cast<layer_header*>(second->current_layer));
+    const Rect r = second->current_layer->bounds;
+    curve_screen_point grip{-1, -1};
+    for (int16_t y = r.top; y < r.bottom && grip.h < 0; ++y)
+        for (int16_t x = r.left; x < r.right && grip.h < 0; ++x) {
+            const Point w = map_picture_to_window(second, FixedPoint{Fixed(x) << 16, Fixed(y) << 16});
+            uint8_t text = 0, shade = 0, behind = 0;
+            probe_text_coverage(shadowed, text, shade, behind, w);
+            if (shade == 255 && text == 0) grip = curve_on_screen(second, {float(x), float(y)});
+        }
+    ASSERT_GE(grip.h, 0) << "a pixel of the shadow alone";
+    const Point offset = played->shadow_offset;
+    float origin[2];
+    get_text_origin(played, origin);
+    select_tool(tool_kind_layer_adjuster);
+    program_scenario::drag_in_steps(state, grip.h, grip.v, grip.h + 12, grip.v + 7, 8);
+    EXPECT_EQ(played->shadow_offset.h, offset.h + 12);
+    EXPECT_EQ(played->shadow_offset.v, offset.v + 7);
+    float after[2];
+    get_text_origin(played, after);
+    EXPECT_EQ(after[0], origin[0]);
+    EXPECT_EQ(after[1], origin[1]);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(played->shadow_offset.h, offset.h);
+    EXPECT_EQ(played->shadow_offset.v, offset.v);
+    ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(played->shadow_offset.h, offset.h + 12);
 }
 
 TEST(TextCurve, HandlesDraggedUndoneRedoneAndPlayedBack) {
