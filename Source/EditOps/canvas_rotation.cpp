@@ -222,6 +222,11 @@ bool turn_picture(undo_record* r, picture* p, const placed_turn& t, bool whole_c
     for (auto& plane : planes)
         if (made && slot_database(*plane.live) != nullptr)
             made = make_plane_slot_like(*plane.kept, *plane.live, p, int16_t(t.width), int16_t(t.height));
+    // The selection paths turn with the picture; the record keeps them as they were.
+    if (made && p->friskets.next != nullptr && !list_is_empty(&p->friskets)) {
+        made = copy_frisket_list(&g->saved_friskets, &p->friskets);
+        g->friskets_kept = made ? 1 : 0;
+    }
     r->busy = 0;
     if (!made) report_error(message_out_of_memory);
     for (auto& plane : planes) {
@@ -234,6 +239,7 @@ bool turn_picture(undo_record* r, picture* p, const placed_turn& t, bool whole_c
     if (!made) {
         for (auto& plane : planes)
             release_database_ref(*plane.kept);
+        free_frisket_list(&g->saved_friskets);
         list_remove(as_node(g));
         free_ptr(reinterpret_cast<Ptr>(g));
         return false;
@@ -276,6 +282,15 @@ bool turn_picture(undo_record* r, picture* p, const placed_turn& t, bool whole_c
         p->content_v = int16_t(p->bounds.top - p->origin_v);
     }
     if (p->wet_paint != nullptr) p->wet_paint->SetWetRect(Rect{0, 0, p->height, p->width});
+    if (g->friskets_kept) {
+        // Paths lie in the picture's own plane: a point goes to the canvas, turns about the pivot and comes
+        // back into the new plane.
+        const auto fixed = [](double v) { return Fixed(std::lround(v * 65536.0)); };
+        const frisket_matrix m{fixed(t.c), fixed(t.s), fixed(-t.s), fixed(t.c)};
+        transform_frisket_list(&p->friskets, fixed(t.pivot_h - g->saved_origin[0]), fixed(t.pivot_v - g->saved_origin[1]),
+                               m, fixed(t.new_pivot_h - p->origin_h), fixed(t.new_pivot_v - p->origin_v));
+        compute_frisket_list_bounds(&p->friskets, false);
+    }
     return true;
 }
 
@@ -298,28 +313,6 @@ bool turn_mask(canvas* c, mask_channel* mask, const document_turn& t, uint8_t fi
     return true;
 }
 
-// The canvas's selection paths turn with it, point by point; the canvas's record in the step keeps them as
-// they were. False (nothing kept, the paths as they were) when memory ran short.
-bool turn_canvas_friskets(undo_record* r, canvas* c, const document_turn& t) {
-    if (c->friskets.next == nullptr || list_is_empty(&c->friskets)) return true;
-    bounds_change_record* g = nullptr;
-    for (list_node* n = r->geometry.next; n != &r->geometry; n = n->next) {
-        auto* e = reinterpret_cast<bounds_change_record*>(n);
-        if (e->target == c && e->mask == nullptr && e->whole_canvas) g = e;
-    }
-    if (g == nullptr || !copy_frisket_list(&g->saved_friskets, &c->friskets)) {
-        report_error(message_out_of_memory);
-        return false;
-    }
-    g->friskets_kept = 1;
-    const auto fixed = [](double v) { return Fixed(std::lround(v * 65536.0)); };
-    const frisket_matrix m{fixed(t.a.c), fixed(t.a.s), fixed(-t.a.s), fixed(t.a.c)};
-    transform_frisket_list(&c->friskets, fixed(t.pivot_h), fixed(t.pivot_v), m, fixed(t.new_pivot_h),
-                           fixed(t.new_pivot_v));
-    compute_frisket_list_bounds(&c->friskets, false);
-    return true;
-}
-
 // Everything of the document turned into the open step; false at the first failure or stop.
 bool turn_document(canvas* c, const document_turn& t, int32_t new_height, int32_t new_width) {
     undo_record* r = newest_undo_record();
@@ -333,7 +326,6 @@ bool turn_document(canvas* c, const document_turn& t, int32_t new_height, int32_
             rows_total += place_turn(t, layer->height, layer->width, layer->origin_h, layer->origin_v).height;
     scoped_progress progress(kRotatingTitle);
     if (!turn_picture(r, c, whole, true, &rows_done, rows_total)) return false;
-    if (!turn_canvas_friskets(r, c, t)) return false;
     if (c->masks.next != nullptr)
         for (list_node* n = c->masks.next; n != &c->masks; n = n->next)
             if (!turn_mask(c, reinterpret_cast<mask_channel*>(n), t, 0)) return false;

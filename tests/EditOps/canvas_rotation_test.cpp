@@ -433,6 +433,43 @@ TEST_F(LayerRotation, AQuarterTurnMovesTheLayerExactlyAboutItsCentreAndUndoes) {
     }
 }
 
+// A layer's selection paths turn with its pixels: a path around the layer's content still lies around it,
+// in the canvas's terms, after a quarter or half turn; undo gives the path back where it was.
+TEST_F(LayerRotation, ALayersPathsTurnWithIt) {
+    for (float degrees : {90.0f, -90.0f, 180.0f}) {
+        SCOPED_TRACE(degrees);
+        ASSERT_NO_FATAL_FAILURE(build());
+        picture* l = layer();
+        const auto plane_rect = [](const picture* p) {
+            return Rect{int16_t(p->bounds.top - p->origin_v), int16_t(p->bounds.left - p->origin_h),
+                        int16_t(p->bounds.bottom - p->origin_v), int16_t(p->bounds.right - p->origin_h)};
+        };
+        const Rect around = plane_rect(l);
+        frisket* path = new_rectangle_frisket(around);
+        ASSERT_NE(path, nullptr);
+        if (l->friskets.next == nullptr) list_init(&l->friskets);
+        list_insert_after(l->friskets.prev, reinterpret_cast<list_node*>(path));
+        const auto path_text = [](const picture* p) {
+            const frisket* f = reinterpret_cast<const frisket*>(p->friskets.next);
+            std::string out;
+            for (int i = 0; i < 4; ++i) out += std::to_string(std::lround(f->bounds[i] / 65536.0)) + " ";
+            return out;
+        };
+        const auto rect_text = [](const Rect& r) {
+            return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                   std::to_string(r.bottom) + " ";
+        };
+        const std::string before = path_text(l);
+        ASSERT_TRUE(turn(degrees));
+        picture* now = layer();
+        ASSERT_FALSE(now->friskets.next == nullptr || list_is_empty(&now->friskets));
+        EXPECT_EQ(path_text(now), rect_text(plane_rect(now))) << "the path lies around the turned content";
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(path_text(layer()), before);
+        dispose_document();
+    }
+}
+
 // With a shape layer current the shapes turn, not pixels: every point about the centre of the shapes'
 // outline box, counter-clockwise on the screen for a positive angle; one undo step gives the points back.
 TEST_F(LayerRotation, AShapeLayerTurnsItsPointsAboutItsCentre) {
