@@ -37,6 +37,7 @@
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_undo.h"
+#include "Shapes/frisket_walks.h"
 #include "WetMedia/wet_layer_creation.h"
 
 int16_t generate_source = generate_from_luminance;
@@ -232,6 +233,9 @@ void run_generate_mask(bool from_script) {
         }
         newest_undo_record()->selection_saved = 1;
         save_selection_for_undo(c);
+        // The generated transparency is the layer's selection now; its paths, kept by the step, no longer
+        // take part in it.
+        clear_frisket_marks(layer);
         if (!generate_mask_rows(layer, &area)) return roll_back_generation();
         commit_undo_record();
         invalidate_layer_area(c, layer);

@@ -18,6 +18,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "EditOps/feather_command.h"
 #include "EditOps/mask_feather.h"
+#include "EditOps/mask_generation.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -226,33 +227,52 @@ TEST_F(MaskFeather, TheLinesCompilePrintPlayAndRecord) {
         << document_state::first_difference(document_state::read(doc_), before);
 }
 
-// Feathering a layer's transparency makes it the layer's selection: the layer's paths stop taking part in
-// it; undo gives them their place in the selection back with every byte.
-TEST_F(MaskFeather, FeatheringALayersTransparencyDeselectsItsPaths) {
-    mask_channel* m = nullptr;
-    ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(30, 40, paper, Rect{0, 0, 30, 40}, doc_, m));
-    picture* layer = nullptr;
-    ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, Rect{5, 5, 25, 35}, paper, layer));
-    frisket* path = new_rectangle_frisket(Rect{8, 8, 20, 30});
-    ASSERT_NE(path, nullptr);
-    list_insert_after(layer->friskets.prev, reinterpret_cast<list_node*>(path));
-    ASSERT_NE(path->flags & frisket_selected, 0);
-    channel_entry transparency{};
-    transparency.kind = channel_transparency;
-    transparency.layer = layer;
-    doc_->current_channel = &transparency;
-    discard_undo_lists(doc_);
-    mask_feather_radius = 2 << 16;
-    EXPECT_EQ(run_feather(&transparency, true, false), 1);
-    ASSERT_FALSE(list_is_empty(&layer->friskets)) << "the path stays";
-    auto* kept = reinterpret_cast<frisket*>(layer->friskets.next);
-    EXPECT_EQ(kept->flags & frisket_selected, 0) << "and takes no part in the selection";
-    EXPECT_EQ(layer->selection_mask_present, 1);
-    ASSERT_TRUE(perform_undo(false));
-    ASSERT_FALSE(list_is_empty(&layer->friskets));
-    EXPECT_NE(reinterpret_cast<frisket*>(layer->friskets.next)->flags & frisket_selected, 0)
-        << "undo selects the path again";
-    doc_->current_channel = nullptr;
+// Feathering a layer's transparency, or generating it as a mask, makes it the layer's selection: the
+// layer's paths stop taking part in it; undo gives them their place in the selection back.
+TEST_F(MaskFeather, MakingALayersTransparencyItsSelectionDeselectsItsPaths) {
+    struct command_case {
+        const char* what;
+        void (*run)(channel_entry* current);
+    } cases[] = {
+        {"feather", [](channel_entry* current) {
+             mask_feather_radius = 2 << 16;
+             EXPECT_EQ(run_feather(current, true, false), 1);
+         }},
+        {"generate mask", [](channel_entry*) {
+             generate_source = 4;
+             generate_inverted = false;
+             run_generate_mask(true);
+         }},
+    };
+    for (const command_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        mask_channel* m = nullptr;
+        ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(30, 40, paper, Rect{0, 0, 30, 40}, doc_, m));
+        picture* layer = nullptr;
+        ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, Rect{5, 5, 25, 35}, paper, layer));
+        frisket* path = new_rectangle_frisket(Rect{8, 8, 20, 30});
+        ASSERT_NE(path, nullptr);
+        list_insert_after(layer->friskets.prev, reinterpret_cast<list_node*>(path));
+        ASSERT_NE(path->flags & frisket_selected, 0);
+        channel_entry transparency{};
+        transparency.kind = channel_transparency;
+        transparency.layer = layer;
+        doc_->current_channel = &transparency;
+        discard_undo_lists(doc_);
+        k.run(&transparency);
+        ASSERT_FALSE(list_is_empty(&layer->friskets)) << "the path stays";
+        auto* kept = reinterpret_cast<frisket*>(layer->friskets.next);
+        EXPECT_EQ(kept->flags & frisket_selected, 0) << "and takes no part in the selection";
+        EXPECT_EQ(layer->selection_mask_present, 1);
+        ASSERT_TRUE(perform_undo(false));
+        ASSERT_FALSE(list_is_empty(&layer->friskets));
+        EXPECT_NE(reinterpret_cast<frisket*>(layer->friskets.next)->flags & frisket_selected, 0)
+            << "undo selects the path again";
+        doc_->current_channel = nullptr;
+        dispose_test_canvas(doc_);
+        doc_ = nullptr;
+        reset_undo_pool_for_testing();
+    }
 }
 
 TEST(FeatherDialogScenario, DISABLED_FeatherSelectFromTheSelectMenu) {
