@@ -88,7 +88,14 @@ int16_t first_point_step(flat_point_record* q, path_point* at) {
     return segment_hit_step(q, at);
 }
 
-bool search_shape(shape_layer* s, Fixed tolerance, segment_hit* out) {
+// The nested walk visits the child paths after a hit on their shape, each visit starting with path_hit
+// cleared: the last hit is kept before each path is visited, and after the walk.
+path_hit_record g_nested_hit{nullptr, -1, 0};
+void keep_nested_hit(shape_layer*) {
+    if (path_hit.shape != nullptr && path_hit.segment >= 0) g_nested_hit = path_hit;
+}
+
+bool search_shape(shape_layer* s, Fixed tolerance, segment_hit* out, bool nested) {
     const LongRect& b = s->outline_bounds;
     const FixedPoint p = g_search.probe;
     if (int64_t{p.h} < int64_t{b.left} - kCurveOne || int64_t{p.h} > int64_t{b.right} + kCurveOne ||
@@ -102,20 +109,30 @@ bool search_shape(shape_layer* s, Fixed tolerance, segment_hit* out) {
     v.flat_point = segment_hit_step;
     g_search.have_previous = false;
     g_search.previous_at = nullptr;
+    if (nested) {
+        // Holes and islands decide with their shape whether the probe meets the compound path.
+        v.before_shape = keep_nested_hit;
+        g_nested_hit = path_hit_record{nullptr, -1, 0};
+        const int16_t met = visit_nested_shape_tree(s, &v);
+        keep_nested_hit(nullptr);
+        if (met == 0 || g_nested_hit.shape == nullptr) return false;
+        *out = segment_hit{s, g_nested_hit.shape, g_nested_hit.segment, g_nested_hit.param};
+        return true;
+    }
     if (visit_shape_tree(s, &v) == 0 || path_hit.shape == nullptr || path_hit.segment < 0) return false;
     *out = segment_hit{s, path_hit.shape, path_hit.segment, path_hit.param};
     return true;
 }
 
-bool search_list(picture* owner, Fixed tolerance, segment_hit* out) {
+bool search_list(picture* owner, Fixed tolerance, segment_hit* out, bool nested) {
     list_node* head = layer_children(owner);
     if (head == nullptr || head->next == nullptr) return false;
     for (list_node* n = head->next; n != head; n = n->next) {
         layer_header* l = as_layer(n);
         if (l->kind == picture_kind_shape) {
-            if (search_shape(as_shape(l), tolerance, out)) return true;
+            if (search_shape(as_shape(l), tolerance, out, nested)) return true;
         } else if (l->kind == picture_kind_group && layer_children(l) != nullptr) {
-            if (search_list(as_picture(l), tolerance, out)) return true;
+            if (search_list(as_picture(l), tolerance, out, nested)) return true;
         }
     }
     return false;
@@ -242,13 +259,23 @@ constexpr script_command kCurveDragCommands[] = {
 
 } // namespace
 
-bool find_segment_at_point(picture* owner, FixedPoint probe, Fixed tolerance, segment_hit* out) {
+namespace {
+bool find_segment_in_list(picture* owner, FixedPoint probe, Fixed tolerance, segment_hit* out, bool nested) {
     if (owner == nullptr || out == nullptr) return false;
     g_search = segment_search{};
     g_search.probe = probe;
     g_search.view = current_canvas;
     if (g_search.view == nullptr) return false;
-    return search_list(owner, tolerance, out);
+    return search_list(owner, tolerance, out, nested);
+}
+} // namespace
+
+bool find_segment_at_point(picture* owner, FixedPoint probe, Fixed tolerance, segment_hit* out) {
+    return find_segment_in_list(owner, probe, tolerance, out, false);
+}
+
+bool find_segment_at_point_nested(picture* owner, FixedPoint probe, Fixed tolerance, segment_hit* out) {
+    return find_segment_in_list(owner, probe, tolerance, out, true);
 }
 
 bool arms_nearly_parallel(FixedPoint arm0, FixedPoint arm1) {

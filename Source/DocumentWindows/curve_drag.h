@@ -24,6 +24,9 @@ struct segment_hit {
 // passes within the tolerance (16.16 picture units) of the probe, or whose flattened point lies within
 // 5 window pixels of it.
 bool find_segment_at_point(picture* owner, FixedPoint probe, Fixed tolerance, segment_hit* out);
+// The same search with the nested walk: a compound path is met where its holes and islands and its own
+// outline together say so under its fill rule, and the shape given back is the innermost path hit.
+bool find_segment_at_point_nested(picture* owner, FixedPoint probe, Fixed tolerance, segment_hit* out);
 
 // The handles that make the segment P0 P1 P2 P3 pass through its point at t moved by offset; 0 when
 // there is no solution (the handles are not written).

@@ -73,20 +73,10 @@ shape_layer* path_hit_in_shape(shape_layer* s, FixedPoint at, Fixed tolerance) {
     return shape_path_distance(s, at, tolerance) <= tolerance ? s : nullptr;
 }
 
-shape_layer* find_path_at(layer_header* owner, FixedPoint at, Fixed tolerance) {
-    list_node* head = layer_children(owner);
-    if (head == nullptr || head->next == nullptr) return nullptr;
-    for (list_node* n = head->prev; n != head; n = n->prev) {
-        layer_header* l = as_layer(n);
-        shape_layer* found = nullptr;
-        if (l->kind == picture_kind_shape) {
-            if (shape_accepts_edits(l) && shape_anchor_count(as_shape(l)) > 0) found = path_hit_in_shape(as_shape(l), at, tolerance);
-        } else if (layer_children(l) != nullptr) {
-            found = find_path_at(l, at, tolerance);
-        }
-        if (found != nullptr) return found;
-    }
-    return nullptr;
+// The innermost path whose outline passes the click, by the nested segment search of the document.
+shape_layer* find_path_at(canvas* c, FixedPoint at) {
+    segment_hit hit{};
+    return find_segment_at_point_nested(c, at, window_pixels(c, kClickPathPixels), &hit) ? hit.shape : nullptr;
 }
 
 void prepare_pick(const event_record* event, bool all_selected_before) {
@@ -455,7 +445,7 @@ int16_t control_point_tool_click(event_record* event) {
         return 0;
     } else {
         const FixedPoint at = picture_point_of(c, event->where);
-        shape_layer* target = find_path_at(c, at, window_pixels(c, kClickPathPixels));
+        shape_layer* target = find_path_at(c, at);
         bool all_before = false;
         if (target == nullptr) {
             target = find_filled_shape_at(c, at);
@@ -494,7 +484,7 @@ int16_t shape_selection_tool_click(event_record* event) {
     if (hit_control_point(c)) {
         target = shape_selection.hit_shape;
     } else {
-        target = find_path_at(c, at, window_pixels(c, kClickPathPixels));
+        target = find_path_at(c, at);
         if (target == nullptr) target = find_filled_shape_at(c, at);
     }
     bool drag = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/ring_list.h"
 #include "DocumentWindows/curve_drag.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -167,6 +168,47 @@ TEST_F(CurveDrag, TheDraggedSegmentPassesThroughThePointer) {
         EXPECT_TRUE(same(points(s), after)) << "the recording replays to the same points";
         list_remove(reinterpret_cast<list_node*>(static_cast<layer_header*>(s)));
         removed_.push_back(s);
+    }
+}
+
+TEST_F(CurveDrag, TheNestedSearchLetsACompoundPathsHolesDecide) {
+    struct Case {
+        const char* name;
+        std::vector<FixedPoint> hole;
+        bool even_odd;
+        FixedPoint probe;
+        bool hit;        // the nested search meets the compound path
+        bool on_hole;    // and gives the hole as the path hit
+    } const cases[] = {
+        {"the edge of a hole inside", {px(30, 30), px(60, 30), px(60, 60), px(30, 60)}, false, px(45, 30), true, true},
+        {"the outer edge past the hole", {px(30, 30), px(60, 30), px(60, 60), px(30, 60)}, true, px(90, 10), true,
+         false},
+        {"a hole's edge on the outer edge, even-odd", {px(30, 10), px(60, 10), px(60, 40), px(30, 40)}, true,
+         px(45, 10), false, false},
+        {"a hole's edge on the outer edge, winding", {px(30, 10), px(60, 10), px(60, 40), px(30, 40)}, false,
+         px(45, 10), false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        shape_layer* outer = shape({px(10, 10), px(110, 10), px(110, 90), px(10, 90)}, px(10, 10), px(110, 10));
+        if (k.even_odd) outer->flags |= shape_flag_even_odd;
+        shape_layer* hole = new_plain_shape();
+        ASSERT_TRUE(set_polygon_path(hole, k.hole));
+        compute_shape_bounds(hole);
+        if (outer->children.next == nullptr) list_init(&outer->children);
+        list_insert_after(&outer->children, reinterpret_cast<list_node*>(static_cast<layer_header*>(hole)));
+        compute_shape_bounds(outer);
+        segment_hit hit{};
+        EXPECT_EQ(find_segment_at_point_nested(doc_, k.probe, 2 * kPixel, &hit), k.hit);
+        if (k.hit) {
+            EXPECT_EQ(hit.layer, outer);
+            EXPECT_EQ(hit.shape, k.on_hole ? hole : outer);
+        }
+        // The plain search stops at the first path it meets.
+        segment_hit first{};
+        EXPECT_TRUE(find_segment_at_point(doc_, k.probe, 2 * kPixel, &first));
+        list_remove(reinterpret_cast<list_node*>(static_cast<layer_header*>(outer)));
+        removed_.push_back(outer);
     }
 }
 
