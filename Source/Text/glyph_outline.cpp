@@ -228,13 +228,17 @@ float_shape* copy_moved_contour(const float_shape* from, float_point offset) {
             delete_float_shape(node, 1);
             return nullptr;
         }
+        const float_shape_point* in = from->points;
+        float_shape_point* out = node->points;
         for (int32_t i = 0; i < n; ++i) {
-            float_shape_point p = from->points[i];
-            for (float_point* q : {&p.anchor, &p.control1, &p.control2}) {
-                q->x += offset.x;
-                q->y += offset.y;
-            }
-            node->points[i] = p;
+            float_shape_point p = in[i];
+            p.anchor.x += offset.x;
+            p.anchor.y += offset.y;
+            p.control1.x += offset.x;
+            p.control1.y += offset.y;
+            p.control2.x += offset.x;
+            p.control2.y += offset.y;
+            out[i] = p;
         }
         node->point_count = from->point_count;
     }
