@@ -341,6 +341,23 @@ TEST_F(ShapePointTools, AWingChangeMovesOneHandleAndKeepsASmoothAnchorSmooth) {
 TEST_F(ShapePointTools, AWingChangeNamingNoHandleChangesNothing) {
     shape_layer* s = square();
     const auto before = state();
+    // Tokens whose length disagrees with their text's are refused unread.
+    const std::string locator = make_shape_point_locator(doc_, s, 1, 2);
+    ASSERT_FALSE(locator.empty());
+    for (int32_t wrong : {-2, 2, -int32_t(locator.size()) - 1}) {
+        SCOPED_TRACE(wrong);
+        const int32_t n = int32_t(locator.size()) + wrong;
+        const uint32_t length = 22 + uint32_t(locator.size());
+        Bytes raw{0, 191, 0, 0, uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length),
+                  0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+        for (int shift = 24; shift >= 0; shift -= 8)
+            raw.push_back(uint8_t(uint32_t(n) >> shift));
+        raw.insert(raw.end(), locator.begin(), locator.end());
+        stored_scripts::store_raw(scripts_.ref, 900, raw);
+        EXPECT_FALSE(scripts_.play(900));
+        EXPECT_EQ(state(), before);
+        stored_scripts::remove_stored(scripts_.ref, 900);
+    }
     for (const char* text : {"control_point_wing_change delta_x 1 delta_y 1 corner 0 preserve 0 size 8\n"
                              "  string_data  /0;9.2~~\n",
                              "control_point_wing_change delta_x 1 delta_y 1 corner 0 preserve 0 size 8\n"
