@@ -18,6 +18,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Pictures/picture.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_session.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
@@ -145,6 +146,50 @@ TEST_F(ShapeBlend, TheTextCompilesPrintsAndCompilesBackToTheSameToken) {
                             "blend count 10 perspective 1 ramp_kind 1 color_space 1 arc_length 1 align_starts 1\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_LT(scripts_.compile(bad), 0);
+    }
+}
+
+// The script list's outline of an opened blend token: its six values, named, with their kinds, places
+// and ranges.
+TEST_F(ShapeBlend, AnOpenedTokenDescribesItsSixValues) {
+    Bytes token = blend_token(2.0f, 5, 2, 3, 1, 0);
+    token[2] |= uint8_t(token_row_opened >> 8);
+    stored_scripts::store_raw(scripts_.ref, --id_, token);
+    // The names come from the program's resources, as in the program.
+    const int16_t saved = get_current_resource_file();
+    const int16_t program_resources =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_GT(program_resources, 0);
+    const std::vector<param_description> rows = stored_scripts::described_rows(id_);
+    close_resource_file(program_resources);
+    set_current_resource_file(saved);
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[0].kind, param_kind_command);
+    struct Row {
+        const char* name;
+        int16_t kind;
+        int32_t offset;
+        int32_t low, high;
+    };
+    const Row expected[] = {{"perspective", param_kind_float_range, 8, 0, 0},
+                            {"count", param_kind_short_range, 12, 1, 100},
+                            {"ramp_kind", param_kind_short_range, 14, 1, 4},
+                            {"color_space", param_kind_short_range, 16, 1, 3},
+                            {"arc_length", param_kind_short_range, 18, 0, 1},
+                            {"align_starts", param_kind_short_range, 20, 0, 1}};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const param_description& d = rows[i + 1];
+        EXPECT_EQ(stored_scripts::described_name(d), expected[i].name);
+        EXPECT_EQ(d.kind, expected[i].kind);
+        EXPECT_EQ(d.position - rows[0].position, expected[i].offset);
+        if (d.kind == param_kind_short_range) {
+            EXPECT_EQ(d.ref, expected[i].low);
+            EXPECT_EQ(d.ref2, expected[i].high);
+        } else {
+            EXPECT_DOUBLE_EQ(d.low_real, 0.01);
+            EXPECT_DOUBLE_EQ(d.high_real, 100.0);
+        }
     }
 }
 
@@ -310,6 +355,8 @@ TEST_F(ShapeBlend, PlayingPutsOneGroupOfStepsBetweenEachTwoShapesInOneUndoStep) 
     EXPECT_GT(group->bounds.right, group->bounds.left) << "the group's bounds are made";
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(layers(), (std::vector<layer_header*>{a, b})) << "one step takes the group away";
+    ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(layers(), (std::vector<layer_header*>{a, group, b})) << "and redo puts it back";
 }
 
 // The group's name format comes from a string list that may hold anything: only a text with exactly one
@@ -376,6 +423,37 @@ TEST_F(ShapeBlend, ThreeShapesGiveTwoGroupsAndCutPathsTakeMatchingPoints) {
     }
     EXPECT_EQ(a->point_count, 4) << "the shapes blended are cut only in their copies";
     EXPECT_EQ(b->point_count, 5);
+}
+
+// Two groups of the same structure blend child by child: each step is a group of in-between shapes.
+TEST_F(ShapeBlend, GroupsBlendChildByChild) {
+    const auto grouped = [&](int16_t top, int16_t left) {
+        shape_layer* s = rectangle(top, left, int16_t(top + 20), int16_t(left + 20));
+        list_remove(as_node(s));
+        picture* g = new_layer_group();
+        EXPECT_NE(g, nullptr);
+        list_insert_after(layer_children(g)->prev, as_node(static_cast<layer_header*>(s)));
+        compute_group_bounds(g);
+        list_insert_after(doc_->children.prev, as_node(static_cast<layer_header*>(g)));
+        g->selected = 1;
+        return g;
+    };
+    picture* a = grouped(10, 10);
+    picture* b = grouped(50, 90);
+    a->selected = b->selected = 1;
+    EXPECT_EQ(blend_menu_state(), 0);
+    const std::vector<layer_header*> after = play(blend_token(1.0f, 1, 1, 1, 1, 0));
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], a);
+    EXPECT_EQ(after[2], b);
+    const std::vector<shape_layer*> steps = steps_of(after[1]);
+    ASSERT_EQ(steps.size(), 1u);
+    ASSERT_EQ(steps[0]->kind, picture_kind_group);
+    const std::vector<shape_layer*> inside = steps_of(steps[0]);
+    ASSERT_EQ(inside.size(), 1u);
+    ASSERT_EQ(inside[0]->kind, picture_kind_shape);
+    EXPECT_EQ(box(inside[0]), "30 50 50 70") << "halfway between the two groups' shapes";
+    EXPECT_EQ(box(steps[0]), "30 50 50 70") << "the step group's bounds follow its shape";
 }
 
 TEST_F(ShapeBlend, SelectionsThatCannotBeBlendedChangeNothing) {
