@@ -59,35 +59,94 @@ int32_t average_rows(const resample_job& j) {
     const size_t n = j.shifts.size(), w = size_t(j.out_cols);
     std::vector<uint32_t> input(size_t(j.in_cols) + 1), out(w);
     std::vector<int32_t> acc(n * w), scratch(n * w);
-    // One input row reduced across, a row of w per field on the field's own scale.
+    // Where each output pixel lies across an input row, the same for every row: its first and last input
+    // pixels and their covered shares, on the scale of the field (ten-bit fields weigh on 4096, bytes on
+    // 65536).
+    struct column_span {
+        int32_t first, last; // input pixels; equal when the output pixel lies inside one
+        int32_t middle_end;  // the pixels between first and this are covered whole
+        int64_t first_weight, last_weight;
+    };
+    const int weight_shift = j.ten_bit ? 4 : 0;
+    std::vector<column_span> spans(w);
+    {
+        int64_t e = 0;
+        for (size_t i = 0; i < w; ++i) {
+            const int64_t f = e + hstep;
+            const int64_t d = e >> 16, h = f >> 16;
+            spans[i] = column_span{int32_t(d), int32_t(d == h ? d : std::min<int64_t>(h, j.in_cols)), int32_t(h),
+                                   (65535 - (e & 0xffff)) >> weight_shift, (f & 0xffff) >> weight_shift};
+            e = f;
+        }
+    }
+    const int64_t whole_weight = 65536 >> weight_shift;
+    int shifts[4] = {0, 0, 0, 0};
+    for (size_t c = 0; c < n && c < 4; ++c)
+        shifts[c] = j.shifts[c];
+    // One input row reduced across, a row of w per field on the field's own scale; each output pixel's
+    // input pixels are read once for all its fields.
     const auto across = [&](std::vector<int32_t>& into) {
         input[size_t(j.in_cols)] = input[size_t(j.in_cols) - 1];
-        for (size_t c = 0; c < n; ++c) {
-            const int s = j.shifts[c];
-            int32_t* dst = into.data() + c * w;
-            if (j.in_cols == j.out_cols) {
+        const uint32_t field = j.field;
+        if (j.in_cols == j.out_cols) {
+            for (size_t c = 0; c < n; ++c)
                 for (size_t i = 0; i < w; ++i)
-                    dst[i] = int32_t(channel(j, input[i], s));
+                    into[c * w + i] = int32_t((input[i] >> shifts[c]) & field);
+            return;
+        }
+        const uint32_t* in = input.data();
+        int32_t* out0 = into.data();
+        const column_span* sps = spans.data();
+        if (n == 4 && !j.ten_bit) {
+            // The four byte fields of a pixel, kept in registers together.
+            for (size_t i = 0; i < w; ++i) {
+                const column_span& sp = sps[i];
+                const uint32_t a = in[sp.first];
+                if (sp.first == sp.last) {
+                    out0[i] = int32_t(a & 0xff);
+                    out0[w + i] = int32_t((a >> 8) & 0xff);
+                    out0[2 * w + i] = int32_t((a >> 16) & 0xff);
+                    out0[3 * w + i] = int32_t(a >> 24);
+                    continue;
+                }
+                int64_t m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+                for (int32_t k = sp.first + 1; k < sp.middle_end; ++k) {
+                    const uint32_t p = in[k];
+                    m0 += p & 0xff;
+                    m1 += (p >> 8) & 0xff;
+                    m2 += (p >> 16) & 0xff;
+                    m3 += p >> 24;
+                }
+                const uint32_t b = in[sp.last];
+                const int64_t fw = sp.first_weight, lw = sp.last_weight;
+                const auto norm = [hnorm](int64_t sum) {
+                    return int32_t(((((sum + 0x8000) >> 16) * hnorm) + 0x8000) >> 16);
+                };
+                out0[i] = norm(int64_t(a & 0xff) * fw + (m0 << 16) + int64_t(b & 0xff) * lw);
+                out0[w + i] = norm(int64_t((a >> 8) & 0xff) * fw + (m1 << 16) + int64_t((b >> 8) & 0xff) * lw);
+                out0[2 * w + i] = norm(int64_t((a >> 16) & 0xff) * fw + (m2 << 16) + int64_t((b >> 16) & 0xff) * lw);
+                out0[3 * w + i] = norm(int64_t(a >> 24) * fw + (m3 << 16) + int64_t(b >> 24) * lw);
+            }
+            return;
+        }
+        for (size_t i = 0; i < w; ++i) {
+            const column_span& sp = spans[i];
+            const uint32_t a = input[size_t(sp.first)];
+            if (sp.first == sp.last) {
+                for (size_t c = 0; c < n; ++c)
+                    into[c * w + i] = int32_t((a >> shifts[c]) & field);
                 continue;
             }
-            // Ten-bit fields weigh on a 4096 scale, bytes on 65536.
-            const int weight_shift = j.ten_bit ? 4 : 0;
-            int64_t e = 0;
-            for (size_t i = 0; i < w; ++i) {
-                const int64_t f = e + hstep;
-                const int64_t d = e >> 16, h = f >> 16;
-                if (d == h) {
-                    dst[i] = int32_t(channel(j, input[size_t(d)], s));
-                } else {
-                    int64_t sum = int64_t(channel(j, input[size_t(d)], s)) * ((65535 - (e & 0xffff)) >> weight_shift);
-                    for (int64_t k = d + 1; k < h; ++k)
-                        sum += int64_t(channel(j, input[size_t(k)], s)) * (65536 >> weight_shift);
-                    sum += int64_t(channel(j, input[size_t(std::min<int64_t>(h, j.in_cols))], s)) *
-                           ((f & 0xffff) >> weight_shift);
-                    dst[i] = j.ten_bit ? int32_t(((((sum + 2048) >> 12) * (hnorm >> 4)) + 2048) >> 12)
-                                       : int32_t(((((sum + 0x8000) >> 16) * hnorm) + 0x8000) >> 16);
-                }
-                e = f;
+            const uint32_t b = input[size_t(sp.last)];
+            for (size_t c = 0; c < n; ++c) {
+                const int sh = shifts[c];
+                int64_t middle = 0;
+                for (int32_t k = sp.first + 1; k < sp.middle_end; ++k)
+                    middle += int64_t((input[size_t(k)] >> sh) & field);
+                const int64_t sum = int64_t((a >> sh) & field) * sp.first_weight + middle * whole_weight +
+                                    int64_t((b >> sh) & field) * sp.last_weight;
+                into[c * w + i] = j.ten_bit ? int32_t(((((sum + 2048) >> 12) * (hnorm >> 4)) + 2048) >> 12)
+                                            : int32_t(((((sum + 0x8000) >> 16) * hnorm) + 0x8000) >> 16);
             }
         }
     };
@@ -243,6 +302,39 @@ int32_t bilinear_rows(const resample_job& j) {
     const auto at = [&](const std::vector<uint32_t>& row, int64_t x) {
         return row[size_t(std::min<int64_t>(x, j.in_cols - 1))];
     };
+    // Packed formats: where each output column falls, the same for every row, and each held row's fields
+    // interpolated across, field after field.
+    struct column_tap {
+        int32_t left, right, fraction;
+    };
+    std::vector<column_tap> taps;
+    std::vector<int32_t> upper_fields, lower_fields;
+    if (!values) {
+        taps.resize(size_t(j.out_cols));
+        int64_t hpos = 0;
+        for (int32_t x = 0; x < j.out_cols; ++x, hpos += hstep) {
+            const int64_t col = hpos >> 16;
+            taps[size_t(x)] = column_tap{int32_t(std::min<int64_t>(col, j.in_cols - 1)),
+                                         int32_t(std::min<int64_t>(col + 1, j.in_cols - 1)), int32_t(hpos & 0xffff)};
+        }
+        upper_fields.resize(j.shifts.size() * size_t(j.out_cols));
+        lower_fields.resize(j.shifts.size() * size_t(j.out_cols));
+    }
+    int32_t across_row = -1;
+    bool across_last = false;
+    const auto interpolate_across = [&](const std::vector<uint32_t>& row, int32_t* into) {
+        const size_t w = size_t(j.out_cols);
+        for (size_t c = 0; c < j.shifts.size(); ++c) {
+            const int s = j.shifts[c];
+            int32_t* dst = into + c * w;
+            for (size_t x = 0; x < w; ++x) {
+                const column_tap& t = taps[x];
+                const int32_t a = int32_t(channel(j, row[size_t(t.left)], s));
+                const int32_t b = int32_t(channel(j, row[size_t(t.right)], s));
+                dst[x] = a + (((b - a) * t.fraction) >> 16);
+            }
+        }
+    };
     for (int32_t y = 0; y < j.out_rows; ++y, vpos += vstep, float_vpos += float_vstep) {
         if (j.floats) float_vpos = std::min(float_vpos, double(j.in_rows - 1));
         const int64_t row = j.floats ? int64_t(std::floor(float_vpos)) : vpos >> 16;
@@ -265,6 +357,25 @@ int32_t bilinear_rows(const resample_job& j) {
                 const double top = a + (b - a) * fx, bottom = c + (d - c) * fx;
                 out[size_t(x)] = word_of(j, top + (bottom - top) * fy);
             }
+        } else if (!values) {
+            // The fields of both held rows interpolated across once per row read, kept while the pair
+            // stays; an output row only blends them.
+            if (across_row != i || across_last != last_row) {
+                interpolate_across(a_row, upper_fields.data());
+                interpolate_across(lower, lower_fields.data());
+                across_row = i;
+                across_last = last_row;
+            }
+            const int32_t fy = last_row ? 0 : int32_t(vpos & 0xffff);
+            const size_t w = size_t(j.out_cols);
+            for (size_t c = 0; c < j.shifts.size(); ++c) {
+                const int s = j.shifts[c];
+                const int32_t* __restrict top = upper_fields.data() + c * w;
+                const int32_t* __restrict bottom = lower_fields.data() + c * w;
+                uint32_t* __restrict o = out.data();
+                for (size_t x = 0; x < w; ++x)
+                    o[x] |= uint32_t(top[x] + (((bottom[x] - top[x]) * fy) >> 16)) << s;
+            }
         } else {
             const int32_t fy = last_row ? 0 : int32_t(vpos & 0xffff);
             int64_t hpos = 0;
@@ -278,15 +389,6 @@ int32_t bilinear_rows(const resample_job& j) {
                     const double bottom = std::trunc(c + (d - c) * fx / 65535.0);
                     out[size_t(x)] = word_of(j, std::trunc(top + (bottom - top) * fy / 65535.0));
                     continue;
-                }
-                for (int s : j.shifts) {
-                    const int32_t a = int32_t(channel(j, at(a_row, col), s));
-                    const int32_t b = int32_t(channel(j, at(a_row, col + 1), s));
-                    const int32_t c = int32_t(channel(j, at(lower, col), s));
-                    const int32_t d = int32_t(channel(j, at(lower, col + 1), s));
-                    const int32_t top = a + (((b - a) * fx) >> 16);
-                    const int32_t bottom = c + (((d - c) * fx) >> 16);
-                    out[size_t(x)] |= uint32_t(top + (((bottom - top) * fy) >> 16)) << s;
                 }
             }
         }
