@@ -26,6 +26,8 @@ void transform_shape_tree(shape_layer* shape, shape_point_function f) {
         if (count > 0 && count < held) p[count] = p[0];
     }
     unlock_shape_points(shape, locked);
+    // The renderings follow the old points: they are made again when the shape is next drawn.
+    drop_shape_renditions(shape);
     if (shape->children.next == nullptr) return;
     for (list_node* n = shape->children.next; n != &shape->children; n = n->next)
         transform_shape_tree(as_shape(as_layer(n)), f);

@@ -91,7 +91,11 @@ TEST_F(RotateShapeLayer, EveryPointOfTheShapeAndItsChildrenTurnsAndTheBoundsFoll
     shape_layer* hole = rectangle(14, 12, 16, 14);
     ASSERT_NE(hole, nullptr);
     list_insert_after(s->children.prev, reinterpret_cast<list_node*>(hole));
+    // A rendering made from the points before the turn.
+    s->fill_rendering = new_picture(4, 4, 0);
+    ASSERT_NE(s->fill_rendering, nullptr);
     rotate_shape_layer(as_picture(s));
+    EXPECT_EQ(s->fill_rendering, nullptr) << "the old rendering goes, to be made again from the turned points";
     // (x, y) goes to (20 + (y - 15), 15 - (x - 20)).
     const std::vector<FixedPoint> turned = {px(15, 25), px(15, 25), px(15, 5),  px(15, 5), px(15, 5), px(25, 5),
                                             px(25, 5),  px(25, 5),  px(25, 25), px(25, 25), px(25, 25), px(15, 25),
