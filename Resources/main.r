@@ -199,6 +199,7 @@ strings 1 "Messages" {
   568: "The layer could not be converted."
   569: "A document can hold at most 32 mask channels."
   570: "The layer is empty and cannot be stored."
+  573: "The shape is neither filled nor stroked, or has a single point: it cannot become an image layer."
   583: "That name belongs to the script shown in the script list. Please choose another name."
   584: "The file has more extra channels than one; only the first becomes a mask channel."
   588: "A plug-in brush cannot paint on a mask."
@@ -333,10 +334,15 @@ strings 400 "Shell Texts" {
   54: "Hide Property Bar"
   55: "Show Color Sets"
   56: "Hide Color Sets"
+  # The kind of layer the commit question names (^0 of dialog 155); other kinds name none.
+  59: " (a plug-in layer)"
+  60: " (a shape layer)"
+  61: " (a group)"
   # The feather dialog's title for the current mask and for the selection.
   66: "Feather Mask"
   67: "Feather Selection"
   103: " (read only)"
+  104: " (a transformed layer)"
   115: "Floating Selection"
   123: "Canvas"
   125: "sans-serif"
@@ -2850,6 +2856,16 @@ dialog 158 "Paths to Shapes" {
   button "Keep Paths" 90 230 114 320
   button "Cancel" 90 140 114 220
   text "The document holds selection paths. Shall they become shape layers?" 14 16 62 410 disabled
+}
+
+# Before a pixel operation on a layer that is not plain pixels: ^0 names the layer's kind.
+dialog 155 "Commit Layer" {
+  bounds 160 200 300 620
+  title "Commit Layer"
+  button "Commit" 100 330 124 410
+  button "Cancel" 100 240 124 320
+  text "This layer^0 must first become an image layer, and can then no longer be edited as before." 14 16 62 410 disabled
+  checkbox "Do not ask again" 70 16 88 250
 }
 
 dialog 205 "Convert to Pixels" {

@@ -23,6 +23,7 @@
 #include "EditOps/layer_transform.h"
 #include "EditOps/rotation_state.h"
 #include "EditOps/scale_dialog.h"
+#include "EditOps/transform_commands.h"
 #include "FileFormats/acquired_image.h"
 #include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
@@ -42,6 +43,7 @@
 #include "Selections/selection_state.h"
 #include "Text/text_layer.h"
 #include "Text/text_tool_commands.h"
+#include "WetMedia/wet_layer_creation.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ void install_shell_hooks() {
     set_transform_rerender_proc(rerender_transformed_layer);
     set_rotate_outline_mapping(map_picture_to_window, map_window_to_picture);
     set_tool_chooser(select_tool);
+    set_transform_commit_proc(duplicate_layer_for_transform);
     set_preview_box_mappings(map_picture_to_window, map_window_to_picture);
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,

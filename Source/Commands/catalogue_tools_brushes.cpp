@@ -130,7 +130,7 @@ void clear_mask_menu_command(menu_item_record*) {
 
 // Free Transform: the current layer in transform mode, its handles in hand with the layer adjuster.
 void free_transform_menu_command(menu_item_record*) {
-    if (begin_free_transform()) select_tool(tool_kind_layer_adjuster);
+    begin_free_transform();
 }
 
 // Commit Transform: the transformed layer becomes an ordinary layer.

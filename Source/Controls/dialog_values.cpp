@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Base/menu_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_step.h"
@@ -61,4 +62,28 @@ int16_t wait_dialog_item(WindowPtr dialog, const dialog_event_look& look) {
         if (step == dialog_step::end) return 0;
         if (step == dialog_step::item && item > 0) return item;
     }
+}
+
+bool ask_unless_told_not_to(int16_t dialog_id, int16_t check_item, bool* do_not_ask) {
+    if (*do_not_ask) return true;
+    WindowPtr d = show_centered_dialog(dialog_id, nullptr, window_in_front());
+    if (d == nullptr) return false;
+    set_dialog_item_checked(d, check_item, false);
+    set_modal_menu_state(true);
+    bool answer = false;
+    for (;;) {
+        const int16_t item = wait_dialog_item(d);
+        if (item == 0 || item == 2) break;
+        if (item == 1) {
+            answer = true;
+            break;
+        }
+        if (item == check_item) {
+            *do_not_ask = !*do_not_ask;
+            set_dialog_item_checked(d, check_item, *do_not_ask);
+        }
+    }
+    close_dialog(d);
+    set_modal_menu_state(false);
+    return answer;
 }

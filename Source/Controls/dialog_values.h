@@ -23,3 +23,8 @@ void show_modal_dialog(WindowPtr dialog);
 // The next item the user hit in the shown dialog (Return and Enter hit item 1, Escape item 2), or the item
 // the loop's look answered; 0 when no more input can come, which the caller takes as Cancel.
 int16_t wait_dialog_item(WindowPtr dialog, const dialog_event_look& look = nullptr);
+// A question with a check box that stops it from being asked again: true at once while *do_not_ask is
+// set. Otherwise the dialog is shown centred with the box clear; each hit on the box toggles *do_not_ask
+// (a cancel keeps what it was toggled to), item 1 answers true, item 2 (or no more input) false. The menus
+// are modal while it is up. False when the dialog cannot be opened.
+bool ask_unless_told_not_to(int16_t dialog_id, int16_t check_item, bool* do_not_ask);

@@ -11,7 +11,6 @@
 #include "Controls/alerts.h"
 #include "FileFormats/picture_file_read.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
-#include "Palettes/tool_selection.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_creation.h"
@@ -27,6 +26,7 @@
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
 #include "Selections/mask_channel.h"
+#include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
 
 namespace {
@@ -243,7 +243,7 @@ bool place_document(const layer_transform& transform, picture* d, bool retain_ma
     // The new layer's default name gives way to its file's.
     layer_name_from_path(path, layer->name);
     rebuild_transform_outlines(layer);
-    select_tool(tool_kind_layer_adjuster);
+    choose_tool(tool_kind_layer_adjuster);
     update_layer_controls(true);
     return true;
 }

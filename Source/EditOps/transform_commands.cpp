@@ -24,6 +24,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
+#include "Selections/selection_command_services.h"
 
 layer_transform duplicate_transform = {0, 0, kTransformOne, 0,        0,       kTransformOne, kTransformOne,
                                        0, 0, kTransformOne, 0x640000, 0x640000};
@@ -137,6 +138,7 @@ bool begin_free_transform() {
     rebuild_transform_outlines(transformed);
     set_current_layer(c, transformed);
     invalidate_layer_area(c, transformed);
+    choose_tool(tool_kind_layer_adjuster);
     record_free_transform();
     refresh_layer_interface();
     return true;

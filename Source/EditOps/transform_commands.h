@@ -31,8 +31,8 @@ bool compile_transform_lines(char** cursor, const char* second, const char* thir
 void print_transform_lines(const std::string& head, const char* second, const char* third,
                            const int32_t values[kTransformValueCount]);
 
-// Puts the current layer of the current document into transform mode. False, with nothing changed and
-// nothing recorded, for no layer, a layer already transformed, or a layer that is not a pixel layer; and
+// Puts the current layer of the current document into transform mode and takes up the layer adjuster.
+// False, with nothing changed and nothing recorded, for no layer, a layer already transformed, or a layer that is not a pixel layer; and
 // when the transformed layer cannot be made (the step is rolled back).
 bool begin_free_transform();
 // Commits a transformed layer of the current document: its copy, rendered with bilinear sampling, takes

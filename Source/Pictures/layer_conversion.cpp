@@ -80,11 +80,15 @@ void advance_progress(bool show) {
     set_progress(static_cast<uint16_t>(fraction), false);
 }
 
+} // namespace
+
 bool is_shape_drawn(const shape_layer* s) {
     if (s->point_count < 2) return false;
     return (s->flags & shape_flag_filled) != 0 ||
            ((s->flags & shape_flag_stroked) != 0 && s->stroke_width > 0);
 }
+
+namespace {
 
 bool mask_active(const picture* layer) {
     return layer->layer_mask != nullptr && layer->layer_mask->active;
@@ -562,10 +566,14 @@ void convert_layer_to_pixels(picture* layer) {
     }
 }
 
+void begin_layer_conversions() {
+    g_conversion_undo_opened = false;
+}
+
 void convert_selected_layers(int32_t) {
     canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr) return;
-    g_conversion_undo_opened = false;
+    begin_layer_conversions();
     for_each_selected_layer_in(c, convert_layer_to_pixels, false);
     mark_thumbnails_dirty(c, true);
     record_command(static_cast<uint16_t>(kConvertToPixelsCommand));
@@ -575,26 +583,8 @@ void convert_selected_layers(int32_t) {
 bool pixel_conversion_do_not_ask = false;
 
 bool confirm_pixel_conversion(picture* layer) {
-    constexpr int16_t kDialog = 205, kGo = 1, kCancel = 2, kDoNotAsk = 4;
-    if (layer == nullptr || pixel_conversion_do_not_ask) return true;
-    WindowPtr d = show_centered_dialog(kDialog, nullptr, window_in_front());
-    if (d == nullptr) return false;
-    set_dialog_item_checked(d, kDoNotAsk, false);
-    bool answer = false;
-    for (;;) {
-        const int16_t item = wait_dialog_item(d);
-        if (item == 0 || item == kCancel) break;
-        if (item == kGo) {
-            answer = true;
-            break;
-        }
-        if (item == kDoNotAsk) {
-            pixel_conversion_do_not_ask = !pixel_conversion_do_not_ask;
-            set_dialog_item_checked(d, kDoNotAsk, pixel_conversion_do_not_ask);
-        }
-    }
-    close_dialog(d);
-    return answer;
+    constexpr int16_t kDialog = 205, kDoNotAsk = 4;
+    return layer == nullptr || ask_unless_told_not_to(kDialog, kDoNotAsk, &pixel_conversion_do_not_ask);
 }
 
 void collapse_current_group() {

@@ -63,6 +63,11 @@ extern bool pixel_conversion_do_not_ask;
 // False, with the document as it was and nothing made left behind, when the shape is null, draws
 // nothing, has fewer than two points, or its pixels cannot be had.
 bool convert_shape_to_layers(shape_layer* shape);
+// A shape that draws something: filled, or stroked at least a pixel wide, with more than one point.
+bool is_shape_drawn(const shape_layer* s);
+// Starts a run of conversions: the first conversion that needs an undo step opens one, the others of the
+// run add to it.
+void begin_layer_conversions();
 // Converts one layer to a pixel layer in place (groups are collapsed, a pixel layer's mask is baked in).
 void convert_layer_to_pixels(picture* layer);
 // Converts every selected layer of the current document (that has a current layer) and records it.

@@ -97,6 +97,7 @@ constexpr script_command_handler kCommandHandlers[] = {
     floating_feather_command,
     liquid_ink_options_command,
     create_new_liquid_ink_layer_command,
+    commit_to_floater_command,
     shape_line_width_command,
     auto_select_layer_command,
     preserve_transparency_command,

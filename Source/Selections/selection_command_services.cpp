@@ -17,6 +17,10 @@ void set_tool_chooser(void (*choose)(int16_t kind)) {
     g_choose_tool = choose;
 }
 
+void choose_tool(int16_t kind) {
+    if (g_choose_tool != nullptr) g_choose_tool(kind);
+}
+
 void ensure_layer_tool() {
     if (current_tool_kind >= tool_kind_layer_adjuster && current_tool_kind <= tool_kind_lasso) return;
     if (g_choose_tool != nullptr) g_choose_tool(tool_kind_rectangular_selection);

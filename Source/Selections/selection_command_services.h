@@ -22,6 +22,9 @@ bool float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t co
 // toolbox lies above this folder); nothing before it is installed.
 void ensure_layer_tool();
 void set_tool_chooser(void (*choose)(int16_t kind));
+// Makes the tool of that kind the one in hand through the installed procedure; nothing before it is
+// installed.
+void choose_tool(int16_t kind);
 // Drops the canvas's selection (when it has one) without touching the mask pixels, the selection bounds
 // or the friskets: the marquee is hidden, selection drawing goes off and "sel_none" is recorded.
 void clear_selection(canvas* c);

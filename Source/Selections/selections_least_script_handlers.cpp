@@ -6,7 +6,6 @@ namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
     {109, script_key_opcode, 0x2, 0x0, {"color_mask", "color_select"}, 0},
-    {284, script_key_opcode, 0x2, 0x0, {"commit_to_floater", nullptr}, -1},
 };
 } // namespace
 

@@ -16,9 +16,20 @@ bool add_new_liquid_ink_layer();
 // Script handler of "create_new_liquid_ink_layer".
 bool create_new_liquid_ink_layer_command(int16_t mode, script_session* session, script_token* token,
                                          void* context, int32_t);
-// Converts the layer (non-pixel or transformed) into a plain image layer that takes its place; false when
-// it could not.
+// The commit of a pixel layer's pending transform (the edit operations' duplicate_layer_for_transform),
+// which the shell installs; until then such a layer cannot be committed.
+void set_transform_commit_proc(bool (*commit)(picture* layer));
+// Set by the commit question's check box: from then on layers are committed without asking.
+extern bool ask_before_commit_off;
+// Turns the layer into a plain pixel layer that takes its place in the tree, in an undo step: a pending
+// transform applied, a shape, text, group, plug-in or wet layer rendered (an empty text gives an empty
+// pixel layer). With no layer, the selected layers of the current document (the selected children of
+// unselected open groups too). Records "commit_to_floater". False when nothing was committed; a shape
+// that draws nothing is refused with message 573.
 bool commit_layers(picture* layer);
-// Before a pixel operation on a layer that must first be committed: asks whether to commit it and
-// commits on consent; false when refused or failed.
+// Before a pixel operation on a layer that must first be committed: asks in dialog 155 (unless the user
+// chose not to be asked again) and commits on consent; false when refused or failed.
 bool confirm_commit_layer(picture* layer);
+// Script handler of "commit_to_floater": commits the selected layers.
+bool commit_to_floater_command(int16_t mode, script_session* session, script_token* token, void* context,
+                               int32_t alias);
