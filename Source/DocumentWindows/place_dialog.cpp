@@ -7,6 +7,7 @@
 #include "Base/fixed_point.h"
 #include "Base/menu_state.h"
 #include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
@@ -19,6 +20,9 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
@@ -58,6 +62,31 @@ bool read_percent(WindowPtr dialog, int16_t item, Fixed* scale) {
         return false;
     *scale = static_cast<Fixed>(percent * 0.01 * 65536.0 + 0.5);
     return true;
+}
+
+// The placed picture's outline in the document window, in window pixels relative to the mouse: the
+// picture's size at the two scales and the view's zoom, the mouse at its middle.
+Rect place_outline(const canvas* c, const picture* d, Fixed h_scale, Fixed v_scale) {
+    auto in_window = [c](int64_t size, Fixed scale) {
+        const int64_t pixels = (size * scale + 0x8000) >> 16;
+        return static_cast<int16_t>(std::clamp<int64_t>((pixels * c->zoom + 0x8000) >> 16, 0, 32767));
+    };
+    const int16_t height = in_window(d->height, v_scale), width = in_window(d->width, h_scale);
+    const int16_t top = static_cast<int16_t>(-(height / 2)), left = static_cast<int16_t>(-(width / 2));
+    return Rect{top, left, static_cast<int16_t>(height + top), static_cast<int16_t>(width + left)};
+}
+
+// The outline drawn in xor at a window point of the document window: drawn again at the same place it is
+// gone.
+void frame_outline(layer_window* window, const Rect& outline, Point at) {
+    saved_port keep;
+    set_port(window);
+    const Rect r{static_cast<int16_t>(outline.top + at.v), static_cast<int16_t>(outline.left + at.h),
+                 static_cast<int16_t>(outline.bottom + at.v), static_cast<int16_t>(outline.right + at.h)};
+    pen_normal();
+    pen_mode(pen_mode_xor);
+    frame_rect(&r);
+    pen_normal();
 }
 
 } // namespace
@@ -116,9 +145,74 @@ bool run_place_dialog(picture* d, ConstStringPtr path) {
     show_modal_dialog(dialog);
     set_modal_menu_state(true);
     bool accepted = false;
+    // While the dialog is up the picture's outline follows the mouse over the document window, and a press
+    // there places the picture where the outline stands.
+    auto* doc_window = static_cast<layer_window*>(c->window);
+    Rect outline = place_outline(c, d, h_scale, v_scale);
+    bool outline_shown = false, outline_covered = false, have_point = false, pressed = false;
+    Point outline_at{};
+    auto erase_outline = [&] {
+        if (!outline_shown) return;
+        frame_outline(doc_window, outline, outline_at);
+        outline_shown = false;
+    };
+    auto show_outline_at = [&](Point at) {
+        erase_outline();
+        outline_at = at;
+        have_point = true;
+        frame_outline(doc_window, outline, outline_at);
+        outline_shown = true;
+    };
+    auto resize_outline = [&] {
+        const bool shown = outline_shown;
+        erase_outline();
+        outline = place_outline(c, d, h_scale, v_scale);
+        if (shown) show_outline_at(outline_at);
+    };
+    const dialog_event_look look = [&](event_record* event, int16_t* item) {
+        if (doc_window == nullptr) return false;
+        if (event->kind == update_event && event_window(*event) == doc_window) {
+            // The window's redraw covers the outline: it is drawn again once the window is drawn.
+            outline_covered = outline_shown;
+            outline_shown = false;
+            return false;
+        }
+        WindowPtr under = nullptr;
+        const bool over = find_window(event->where, &under) == in_content && under == doc_window;
+        Point local = event->where;
+        if (over) {
+            saved_port keep;
+            set_port(doc_window);
+            global_to_local(&local);
+        }
+        if (event->kind == mouse_down_event && over) {
+            erase_outline();
+            outline_at = local;
+            have_point = pressed = true;
+            *item = 0;
+            return true;
+        }
+        if (event->kind == null_event || event->kind == os_event) {
+            if (!over) {
+                erase_outline();
+            } else if (!outline_shown || local.h != outline_at.h || local.v != outline_at.v) {
+                show_outline_at(local);
+                set_cursor_by_id(-1, false);
+            }
+        }
+        return false;
+    };
     for (bool done = false; !done;) {
         int16_t item = 0;
-        const dialog_step step = next_dialog_step(dialog, &item);
+        const dialog_step step = next_dialog_step(dialog, &item, nullptr, look);
+        if (outline_covered && !pressed && first_window_needing_update() != doc_window) {
+            outline_covered = false;
+            show_outline_at(outline_at);
+        }
+        if (pressed) {
+            accepted = true;
+            break;
+        }
         if (step == dialog_step::end) break;
         if (step == dialog_step::other) continue;
         const bool constrain = dialog_item_checked(dialog, kConstrainItem);
@@ -156,6 +250,7 @@ bool run_place_dialog(picture* d, ConstStringPtr path) {
                 (other == kHorizontalItem ? h_scale : v_scale) = scale;
                 set_dialog_item_string(dialog, other, dialog_item_string(dialog, item));
             }
+            resize_outline();
             break;
         }
         case kConstrainItem:
@@ -176,6 +271,15 @@ bool run_place_dialog(picture* d, ConstStringPtr path) {
         update_last_effect_items();
         return false;
     }
+    erase_outline();
+    layer_transform t{};
+    if (have_point) {
+        // The outline's top-left corner, where the mouse last had it (or pressed), in the picture.
+        const Point corner{static_cast<int16_t>(outline_at.v + outline.top),
+                           static_cast<int16_t>(outline_at.h + outline.left)};
+        make_place_transform(&t, map_window_to_picture(c, corner), h_scale, v_scale);
+        return place_document(t, d, retain_mask, pyramid, path);
+    }
     // Centred in the view, its corner on a whole pixel.
     const FixedPoint centre =
         map_window_to_picture(c, Point{static_cast<int16_t>((view.top + view.bottom) / 2),
@@ -184,7 +288,6 @@ bool run_place_dialog(picture* d, ConstStringPtr path) {
     const int64_t half_h = (static_cast<int64_t>(d->height) * v_scale) >> 17;
     const FixedPoint dest{static_cast<Fixed>(((centre.h >> 16) - half_w) << 16),
                           static_cast<Fixed>(((centre.v >> 16) - half_h) << 16)};
-    layer_transform t{};
     make_place_transform(&t, dest, h_scale, v_scale);
     return place_document(t, d, retain_mask, pyramid, path);
 }

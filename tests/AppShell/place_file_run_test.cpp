@@ -16,6 +16,7 @@
 #include "Base/menu_state.h"
 #include "Base/ring_list.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/view_transform.h"
 #include "FileFormats/jpeg_files.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
@@ -243,11 +244,49 @@ TEST(PlaceFileScenario, DISABLED_PlaceASavedDocument) {
     EXPECT_EQ(open_document_list().size(), 2u) << "the placed file is not opened as a document";
 }
 
+// With the dialog up, the mouse over the document and a press there: the picture is placed with its
+// middle at the pressed point, at the dialog's scale.
+TEST(PlaceFileScenario, DISABLED_APressInTheDocumentPlacesThePictureThere) {
+    const std::string root = private_environment();
+    ASSERT_TRUE(start_shell());
+    dialog_answers::when_shown(9, [](WindowPtr) { dialog_input::press_return(); });
+    ASSERT_TRUE(choose("New...", [] { return current_canvas != nullptr; }));
+    canvas* c = current_canvas;
+    constexpr int kWidth = 160, kHeight = 120;
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels[size_t(y) * kWidth + x] = quarter_colour(x, y, kWidth, kHeight);
+    ASSERT_EQ(write_rgb_jpeg_file((root + "/Quarters.jpg").c_str(), kWidth, kHeight, pixels.data()), 0);
+    PreparedFileReply reply;
+    reply.folder = root;
+    reply.name = "Quarters.jpg";
+    queue_file_dialog_reply(reply);
+    // The picture point (100, 80) of the document, in the document window.
+    static Point pressed{};
+    pressed = map_picture_to_window(c, FixedPoint{100 << 16, 80 << 16});
+    dialog_answers::when_shown(kPlaceDialog, [](WindowPtr) {
+        WindowPtr w = reinterpret_cast<WindowPtr>(current_document_window);
+        const POINT p = dialog_input::screen_point(w, pressed);
+        display::inject_mouse_move(p.x - 5, p.y - 5);
+        display::inject_mouse_move(p.x, p.y);
+        dialog_input::click_at(w, pressed);
+    });
+    ASSERT_TRUE(choose("Place...", [&] { return layer_count(c) == 1; }));
+    picture* placed = top_layer(c);
+    EXPECT_EQ(placed->bounds.left, 100 - kWidth / 2);
+    EXPECT_EQ(placed->bounds.top, 80 - kHeight / 2);
+    EXPECT_EQ(placed->bounds.right, 100 + kWidth / 2);
+    EXPECT_EQ(placed->bounds.bottom, 80 + kHeight / 2);
+    EXPECT_TRUE(near(layer_pixel(placed, 30, 30), quarter_colour(10, 10, kWidth, kHeight)));
+}
+
 class PlaceFileRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(PlaceFileRun, InFreshProcess) {
     program_scenario::run("PlaceFileScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, PlaceFileRun,
-                         ::testing::Values("PlaceAPictureUndoItAndRefuseADamagedOne", "PlaceASavedDocument"));
+                         ::testing::Values("PlaceAPictureUndoItAndRefuseADamagedOne", "PlaceASavedDocument",
+                                           "APressInTheDocumentPlacesThePictureThere"));
 
 } // namespace
