@@ -479,7 +479,7 @@ bool delete_curve_end_point() {
     if (found.count != 1) return false;
     shape_layer* s = found.shapes[0];
     const int16_t n = shape_anchor_count(s), i = found.indexes[0];
-    if (!shape_is_open(s) || n < 1 || (i != 0 && i != n - 1)) return false;
+    if (!shape_is_open(s) || n < 1 || (i != 0 && i != n - 1) || shape_points(s) == nullptr) return false;
     (void)begin_command_undo(kDeleteBackCommand);
     update_shape_bounds(s);
     if (n == 1) {
