@@ -301,15 +301,16 @@ void refresh_text_layer(text_block* b) {
 
 void reflow_text_layer(text_block* b) {
     invalidate_layer_area(b);
-    b->placement->UpdateGlyphBounds();
+    // The glyphs' own bounds go first: a new curve or mapping moves where they show without moving them.
     b->placement->InvalidateGlyphBounds();
+    b->placement->UpdateGlyphBounds();
     refresh_text_layer(b);
 }
 
 void reflow_text_layer_in(text_block* b, float_rect area) {
     CTextPlacement* p = b->placement;
-    p->UpdateGlyphBounds();
     p->InvalidateGlyphBounds();
+    p->UpdateGlyphBounds();
     float_rect bounds;
     p->GetBounds(bounds);
     union_float_rect(area, bounds);

@@ -377,6 +377,36 @@ TEST_F(TextEditing, OverlayPartsLieInsideTheAreasRedrawnForThem) {
     doc->view.picture_to_window = kept_view;
 }
 
+// A reshaped curve moves where the letters show without moving them: re-laid out, the text's bounds
+// and its layer's are where the letters now are.
+TEST_F(TextEditing, ALayerReflowedAfterItsCurveChangesIsBoundedWhereItsLettersShow) {
+    set_curve_mode(b, 1);
+    const int32_t n = static_cast<int32_t>(b->frame.working_curve.segments.count);
+    ASSERT_EQ(n, 1);
+    const float_point end = b->frame.working_curve.segments[0].end;
+    for (const bool within : {false, true}) {
+        SCOPED_TRACE(within ? "reflowed within an area" : "reflowed");
+        float_rect before;
+        p->GetBounds(before);
+        const auto lift = static_cast<int16_t>(within ? -40 : -120);
+        ASSERT_TRUE(b->frame.move_handle(1, Point{static_cast<int16_t>(end.y + lift), static_cast<int16_t>(end.x)},
+                                         false, false));
+        if (within)
+            reflow_text_layer_in(b, before);
+        else
+            reflow_text_layer(b);
+        float_rect shown;
+        p->GetBounds(shown);
+        p->InvalidateGlyphBounds();
+        const float_rect fresh = p->ComputeGlyphBounds();
+        EXPECT_FLOAT_EQ(shown.x0, fresh.x0);
+        EXPECT_FLOAT_EQ(shown.y0, fresh.y0);
+        EXPECT_FLOAT_EQ(shown.x1, fresh.x1);
+        EXPECT_FLOAT_EQ(shown.y1, fresh.y1);
+        EXPECT_LE(layer->bounds.top, static_cast<int16_t>(std::floor(fresh.y0)));
+    }
+}
+
 // Bent segments: the identity keeps a segment whole; a mapping whose midpoint leaves the chord halves it
 // until every piece is flat, and a mapping that tears the segment apart still ends.
 class bowed final : public CPlacementGeometry {
