@@ -18,6 +18,9 @@ constexpr int32_t kNoEndRow = INT32_MIN;
 constexpr uint32_t kFewBandEdges = 16;
 // Or when no more than this many of them are out of order with the one before.
 constexpr uint32_t kFewDescents = 4;
+// A banded row of no more pieces than this is cut into bands whole: there are too few bands for the
+// clusters to save their sorting.
+constexpr uint32_t kFewRowPieces = 8;
 
 // The tables start owned, zero-filled and growing by one, and then grow by a fifth of their size up to
 // these steps.
@@ -259,7 +262,7 @@ bool CScanConverter::NextRow(int32_t& row) {
 
     bool banded = false;
     CollectPieces(banded);
-    if (pieces.count > 0 && !(banded && FillClusters())) {
+    if (pieces.count > 0 && !(banded && pieces.count > kFewRowPieces && FillClusters())) {
         const uint32_t collected = pieces.count;
         DropFlatPieces();
         const bool flat = pieces.count != collected;
