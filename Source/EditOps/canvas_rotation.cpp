@@ -21,6 +21,7 @@
 #include "Controls/progress_display.h"
 #include "EditOps/canvas_flips.h"
 #include "EditOps/rotation_state.h"
+#include "EditOps/turn_sampling.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_gather.h"
@@ -149,45 +150,23 @@ placed_turn place_layer_turn(const document_turn& t, const picture* layer) {
 // new database, background outside the old content; false when the user stopped it or memory ran short.
 bool turn_plane(IPictureDatabase* from, int32_t height, int32_t width, IPictureDatabase* to, const placed_turn& p,
                 bool pixels, uint32_t background, int32_t* rows_done, int32_t rows_total) {
-    std::vector<uint32_t> source, row;
+    constexpr int32_t kBand = 16; // rows sampled together
+    std::vector<uint32_t> source, band;
     try {
         source.resize(size_t(height) * size_t(width));
-        row.resize(size_t(p.width));
+        band.resize(size_t(kBand) * size_t(p.width));
     } catch (const std::bad_alloc&) {
         report_error(message_out_of_memory);
         return false;
     }
     for (int32_t y = 0; y < height; ++y)
         from->pb_get(int16_t(y), 0, int16_t(width), source.data() + size_t(y) * size_t(width));
-    const auto at = [&](int64_t u, int64_t v) -> uint32_t {
-        return u >= 0 && v >= 0 && u < width && v < height ? source[size_t(v) * size_t(width) + size_t(u)]
-                                                           : background;
-    };
-    const inverse_turn& m = p.inverse;
     for (int32_t y = 0; y < p.height; ++y) {
-        for (int32_t x = 0; x < p.width; ++x) {
-            const double cx = x + 0.5, cy = y + 0.5;
-            // Rounded to the 16-bit weights first, so that a point on a pixel centre reads that pixel exactly.
-            const int64_t u = std::llround((m.xx * cx + m.xy * cy + m.x0 - 0.5) * 65536.0);
-            const int64_t v = std::llround((m.yx * cx + m.yy * cy + m.y0 - 0.5) * 65536.0);
-            const int64_t u0 = u >> 16, v0 = v >> 16;
-            const uint64_t wu = uint64_t(u & 0xFFFF), wv = uint64_t(v & 0xFFFF);
-            const uint32_t p00 = at(u0, v0), p01 = at(u0 + 1, v0), p10 = at(u0, v0 + 1), p11 = at(u0 + 1, v0 + 1);
-            if (pixels) {
-                uint32_t out = 0;
-                for (int shift = 0; shift < 32; shift += 8) {
-                    const uint64_t top = ((p00 >> shift) & 0xFF) * (65536 - wu) + ((p01 >> shift) & 0xFF) * wu;
-                    const uint64_t bottom = ((p10 >> shift) & 0xFF) * (65536 - wu) + ((p11 >> shift) & 0xFF) * wu;
-                    out |= uint32_t((top * (65536 - wv) + bottom * wv + (uint64_t{1} << 31)) >> 32) << shift;
-                }
-                row[size_t(x)] = out;
-            } else {
-                const double top = p00 + (double(p01) - p00) * (wu / 65536.0);
-                const double bottom = p10 + (double(p11) - p10) * (wu / 65536.0);
-                row[size_t(x)] = uint32_t(std::trunc(top + (bottom - top) * (wv / 65536.0)));
-            }
-        }
-        to->pb_put(int16_t(y), 0, int16_t(p.width), row.data());
+        const int32_t r = y % kBand;
+        if (r == 0)
+            sample_turned_rows(source.data(), height, width, p.inverse, pixels, background, y,
+                               std::min(kBand, p.height - y), p.width, band.data());
+        to->pb_put(int16_t(y), 0, int16_t(p.width), band.data() + size_t(r) * size_t(p.width));
         ++*rows_done;
         if (set_progress_fraction(double(*rows_done) / std::max(rows_total, 1), true)) return false;
     }

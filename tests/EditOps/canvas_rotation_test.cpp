@@ -508,34 +508,39 @@ TEST_F(LayerRotation, AShapeLayerTurnsItsPointsAboutItsCentre) {
     }
 }
 
-// At 30 degrees each new pixel is the old plane sampled bilinearly at its centre turned back about the
-// planes' centres (within one level per channel for the 16-bit weights); the new plane has the turned size
-// and its centre lies within half a pixel of the old plane's centre turned about the layer's centre.
-TEST_F(LayerRotation, ThirtyDegreesSamplesTheOldPlaneAtEachTurnedBackCentre) {
-    ASSERT_NO_FATAL_FAILURE(build());
-    const layer_plane old = plane_of(layer());
-    const double pivot_h = (kTurnLayer.left + kTurnLayer.right) / 2.0, pivot_v = (kTurnLayer.top + kTurnLayer.bottom) / 2.0;
-    ASSERT_TRUE(turn(30.0f));
-    const layer_plane now = plane_of(layer());
-    const double a = 30.0 * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
-    EXPECT_EQ(now.width, int(std::trunc(old.width * c + old.height * s + 0.5)));
-    EXPECT_EQ(now.height, int(std::trunc(old.width * s + old.height * c + 0.5)));
-    // Positive angles turn counter-clockwise on the screen: (dx, dy) goes to (c dx + s dy, -s dx + c dy).
-    const double oh = old.origin_h + old.width / 2.0 - pivot_h, ov = old.origin_v + old.height / 2.0 - pivot_v;
-    EXPECT_LE(std::abs(now.origin_h + now.width / 2.0 - (pivot_h + c * oh + s * ov)), 0.5);
-    EXPECT_LE(std::abs(now.origin_v + now.height / 2.0 - (pivot_v - s * oh + c * ov)), 0.5);
-    int worst = 0;
-    for (int y = 0; y < now.height; ++y)
-        for (int x = 0; x < now.width; ++x) {
-            const double dx = x + 0.5 - now.width / 2.0, dy = y + 0.5 - now.height / 2.0;
-            const double u = old.width / 2.0 + c * dx - s * dy - 0.5, v = old.height / 2.0 + s * dx + c * dy - 0.5;
-            const uint32_t got = now.pixels[size_t(y * now.width + x)];
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, int(std::lround(std::abs(double((got >> shift) & 0xFF) -
-                                                                 bilinear_channel(old, u, v, shift)))));
-        }
-    EXPECT_LE(worst, 1);
-    EXPECT_EQ(undo_step_count(doc_), 1u);
+// At any angle off the quarter turns each new pixel is the old plane sampled bilinearly at its centre turned
+// back about the planes' centres (within one level per channel for the 16-bit weights); the new plane has the
+// turned size and its centre lies within half a pixel of the old plane's centre turned about the layer's
+// centre.
+TEST_F(LayerRotation, AnAngleSamplesTheOldPlaneAtEachTurnedBackCentre) {
+    for (double degrees : {7.0, 30.0, 45.0, 135.0, -30.0}) {
+        SCOPED_TRACE(degrees);
+        ASSERT_NO_FATAL_FAILURE(build());
+        const layer_plane old = plane_of(layer());
+        const double pivot_h = (kTurnLayer.left + kTurnLayer.right) / 2.0, pivot_v = (kTurnLayer.top + kTurnLayer.bottom) / 2.0;
+        ASSERT_TRUE(turn(float(degrees)));
+        const layer_plane now = plane_of(layer());
+        const double a = double(float(degrees)) * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
+        EXPECT_EQ(now.width, int(std::trunc(old.width * std::fabs(c) + old.height * std::fabs(s) + 0.5)));
+        EXPECT_EQ(now.height, int(std::trunc(old.width * std::fabs(s) + old.height * std::fabs(c) + 0.5)));
+        // Positive angles turn counter-clockwise on the screen: (dx, dy) goes to (c dx + s dy, -s dx + c dy).
+        const double oh = old.origin_h + old.width / 2.0 - pivot_h, ov = old.origin_v + old.height / 2.0 - pivot_v;
+        EXPECT_LE(std::abs(now.origin_h + now.width / 2.0 - (pivot_h + c * oh + s * ov)), 0.5);
+        EXPECT_LE(std::abs(now.origin_v + now.height / 2.0 - (pivot_v - s * oh + c * ov)), 0.5);
+        int worst = 0;
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x) {
+                const double dx = x + 0.5 - now.width / 2.0, dy = y + 0.5 - now.height / 2.0;
+                const double u = old.width / 2.0 + c * dx - s * dy - 0.5, v = old.height / 2.0 + s * dx + c * dy - 0.5;
+                const uint32_t got = now.pixels[size_t(y * now.width + x)];
+                for (int shift = 0; shift < 32; shift += 8)
+                    worst = std::max(worst, int(std::lround(std::abs(double((got >> shift) & 0xFF) -
+                                                                     bilinear_channel(old, u, v, shift)))));
+            }
+        EXPECT_LE(worst, 1);
+        EXPECT_EQ(undo_step_count(doc_), 1u);
+        dispose_document();
+    }
 }
 
 // Memory running out anywhere in a layer turn leaves the document as it was with no step and no token, or
