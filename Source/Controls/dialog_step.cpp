@@ -27,7 +27,7 @@ dialog_step route_dialog_event(WindowPtr dialog, event_record* event, int16_t* i
     const bool own_update = event->kind == update_event && event_window(*event) == dialog;
     if (!own_update && (event->kind == null_event || event->kind == update_event || event->kind == 15 ||
                         !is_dialog_event(event))) {
-        return g_event_filter && g_event_filter(event, dialog) ? dialog_step::other : dialog_step::end;
+        return filter_background_dialog_event(event, dialog) ? dialog_step::other : dialog_step::end;
     }
     *item = 0;
     if (filter_dialog_key_event(dialog, event, item)) return dialog_step::item;
@@ -51,6 +51,10 @@ dialog_step dispatch_dialog_event(WindowPtr dialog, event_record* event, int16_t
 
 void set_dialog_event_filter(dialog_event_filter filter) {
     g_event_filter = filter;
+}
+
+bool filter_background_dialog_event(event_record* event, WindowPtr dialog) {
+    return event != nullptr && g_event_filter != nullptr && g_event_filter(event, dialog);
 }
 
 dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* taken, const dialog_event_look& look) {

@@ -24,6 +24,9 @@ using dialog_event_look = std::function<bool(event_record* event, int16_t* item)
 // installs it (install_shell_hooks); while none is installed such an event ends the loop.
 using dialog_event_filter = bool (*)(event_record* event, WindowPtr dialog);
 void set_dialog_event_filter(dialog_event_filter filter);
+// Hands an event of another window to the installed filter, as the dialog loops do; false when none is
+// installed or the filter says the loop must end.
+bool filter_background_dialog_event(event_record* event, WindowPtr dialog);
 
 // event receives the event taken, for loops that look at it (a press for a sample area).
 dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* event = nullptr,

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Controls/alerts.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "DrawKit/font_manager.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
@@ -236,7 +237,12 @@ int16_t CFontSelector::ItemHit(int32_t item, event_record* event) {
     return 0;
 }
 
-int16_t CFontSelector::OtherEvent(event_record*) { return 0; }
+// Another window's event (a press on a palette or the menu bar, an activation) is the shell's, as under
+// every modal dialog.
+int16_t CFontSelector::OtherEvent(event_record* event) {
+    (void)filter_background_dialog_event(event, Dialog());
+    return 0;
+}
 void CFontSelector::ClickInTarget(event_record*, Point) {}
 void CFontSelector::HoverInTarget(event_record*, Point) {}
 void CFontSelector::Update() { CDialogHandler::Update(); }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/shell_hooks.h"
+#include "Controls/dialog_step.h"
 #include "DrawKit/font_manager.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_controls.h"
@@ -194,6 +196,30 @@ TEST_F(FontSelectorTest, TheStylePopupFollowsTheTextsStyleAndAFamilyChangeStarts
     EXPECT_EQ(s->StyleIndex(), 2);
     EXPECT_EQ(s->GetChosenFont(), second);
     EXPECT_EQ(b->font, second);
+    close_font_selector(s);
+}
+
+// An event of another window while the selector runs is the shell's, as under every modal dialog: it
+// goes to the filter the shell installed, with the selector's dialog, and answers no item.
+TEST_F(FontSelectorTest, AnotherWindowsEventGoesToTheShellsFilter) {
+    open_program_resources();
+    CFontSelector* s = create_font_selector(nullptr, b, 0);
+    ASSERT_NE(s, nullptr);
+    static int16_t seen_kind;
+    static WindowPtr seen_dialog;
+    seen_kind = -1;
+    seen_dialog = nullptr;
+    set_dialog_event_filter([](event_record* e, WindowPtr dialog) {
+        seen_kind = static_cast<int16_t>(e->kind);
+        seen_dialog = dialog;
+        return true;
+    });
+    event_record e{};
+    e.kind = activate_event;
+    EXPECT_EQ(s->OtherEvent(&e), 0);
+    install_shell_hooks();
+    EXPECT_EQ(seen_kind, static_cast<int16_t>(activate_event));
+    EXPECT_EQ(seen_dialog, s->Dialog());
     close_font_selector(s);
 }
 
