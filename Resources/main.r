@@ -343,6 +343,8 @@ strings 400 "Shell Texts" {
   67: "Feather Selection"
   103: " (read only)"
   104: " (a transformed layer)"
+  # The text tool's angle read-out: the current text layer's angle in whole degrees.
+  106: "%d\xB0"
   115: "Floating Selection"
   123: "Canvas"
   125: "sans-serif"

@@ -92,21 +92,39 @@ palette 130 "Property Bar" {
         object 2 8 bounds 11 304 25 424 alt 9 428 27 472 extent 9 234 27 472 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Bucket Color Feather" element "Bucket Color Feather"
         object 3 23 bounds 8 490 28 590 flags 0x8000A00 name "Anti-Alias" command "Toggle Bucket Antialias" element "Bucket Antialias"
     }
-    # The text tool's page: the point size, tracking and leading of new text and of the current text layer,
-    # and its alignment (the group's order is right, centre, left: the alignment is 2 - the chosen button).
+    # The text tool's page: the font, point size, tracking and leading of new text and of the current text
+    # layer, its alignment (shown left, centre, right; the group's first button is right: the alignment is
+    # 2 - the chosen button); then whether the shared controls after it edit the text or its shadow (item 1
+    # the shadow), the shadow (above the text, below it, none), the opacity, blur and colour of the text or
+    # its shadow, its directional blur, the blur's direction and the composite method; how the text follows
+    # its curve and where it starts on it; the text's angle. The commands without a name are given by
+    # number. The fields with an arrow open a slider.
     state 9 "Text" {
         size 900 36
-        object 6 9 bounds 9 8 27 128 flags 0x8000A00 box 9 8 27 128 menu 1033 command "Set Text Font" element "Text Font" help "The text's font"
-        object 7 4 bounds 4 134 32 136 flags 0xA00
-        object 1 8 bounds 11 178 25 268 alt 9 272 27 316 extent 9 138 27 316 flags 0x8000A00 name "Size" range 65536 32768000 65536 format 3 command "Set Text Point Size" element "Text Point Size"
-        object 2 4 bounds 4 324 32 326 flags 0xA00
-        object 3 8 bounds 11 392 25 472 alt 9 476 27 520 extent 9 328 27 520 flags 0x8000A00 name "Tracking" range -65536 131072 655 format 4 command "Set Text Tracking" element "Text Tracking"
-        object 4 4 bounds 4 528 32 530 flags 0xA00
-        object 5 8 bounds 11 592 25 672 alt 9 676 27 720 extent 9 532 27 720 flags 0x8000A00 name "Leading" range 0 262144 655 format 4 command "Set Text Leading" element "Text Leading"
+        object 6 9 bounds 9 4 27 94 flags 0x8000A00 box 9 4 27 94 menu 1033 command "Set Text Font" element "Text Font" help "The text's font"
+        object 1 8 bounds 11 128 25 178 alt 9 182 27 218 extent 9 98 27 218 flags 0x8000A00 name "Size" range 65536 32768000 65536 format 3 command "Set Text Point Size" element "Text Point Size"
+        object 19 11 bounds 12 222 24 270 flags 0xA00 name "Tracking"
+        object 3 8 bounds 8 272 28 328 flags 0x8001A00 range -65536 131072 655 format 4 command "Set Text Tracking" element "Text Tracking" help "Room between the characters"
+        object 23 11 bounds 12 332 24 376 flags 0xA00 name "Leading"
+        object 5 8 bounds 8 378 28 434 flags 0x8001A00 range 0 262144 655 format 4 command "Set Text Leading" element "Text Leading" help "Room between the lines"
         group 20 3 buttons value -1 command "Set Text Align"
-        object 20 24 bounds 9 842 27 898 flags 0x8000A00 name "Right" element "Text Align"
-        object 21 24 bounds 9 784 27 840 flags 0x8000A00 name "Center" element "Text Align"
-        object 22 24 bounds 9 726 27 782 flags 0x8000A00 name "Left" element "Text Align" on
+        object 22 24 bounds 9 438 27 482 flags 0x8000A00 name "Left" element "Text Align" on
+        object 21 24 bounds 9 486 27 540 flags 0x8000A00 name "Center" element "Text Align"
+        object 20 24 bounds 9 544 27 592 flags 0x8000A00 name "Right" element "Text Align"
+        object 7 4 bounds 4 596 32 598 flags 0xA00
+        object 8 9 bounds 9 602 27 668 flags 0x8000A00 box 9 602 27 668 menu 1034 command "#480" element "Text Settings For" help "Whether the controls that follow edit the text or its shadow"
+        object 9 9 bounds 9 672 27 774 flags 0x8000A00 box 9 672 27 774 menu 1035 command "#481" element "Text Shadow State" help "The text's shadow"
+        object 24 11 bounds 12 754 24 796 flags 0xA00 name "Opacity"
+        object 10 8 bounds 8 798 28 854 flags 0x8001A00 range 0 65536 655 format 7 command "#478" element "Text Opacity" help "Opacity of the text or its shadow"
+        object 18 20 bounds 6 858 30 882 flags 0x8000A00 name "Text Color" element "PB Text Color Selector" help "Colour of the text or its shadow"
+        object 25 11 bounds 12 886 24 910 flags 0xA00 name "Blur"
+        object 11 8 bounds 8 912 28 968 flags 0x8001A00 range 0 1310720 6554 format 3 command "#471" element "Text Blur" help "Blur of the text or its shadow"
+        object 12 23 bounds 8 972 28 1010 flags 0x8000A00 name "Dir" command "#592" element "Text Directional Blur" help "Blur along one direction"
+        object 13 8 bounds 8 1014 28 1070 flags 0x8001A00 range 0 411775 1144 format 1 command "#472" element "Text Blur Direction" help "The direction of the blur"
+        object 14 9 bounds 9 1074 27 1154 flags 0x8000A00 box 9 1074 27 1154 menu 132 command "#473" element "Text Composite Method" help "How the text or its shadow combines with the picture"
+        object 15 9 bounds 9 1158 27 1240 flags 0x8000A00 box 9 1158 27 1240 menu 1036 command "#475" element "Text Curve Style" help "How the text follows its curve"
+        object 16 8 bounds 8 1244 28 1300 flags 0x8001A00 range 0 65536 655 format 7 command "#474" element "Text Curve Centering" help "Where on its curve the text starts"
+        object 17 11 bounds 12 1304 24 1332 flags 0xA00 name "0\xB0" element "Text Angle Indicator" help "The text's angle"
     }
     state 10 { size 900 36 }
     state 11 { size 900 36 }

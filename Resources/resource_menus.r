@@ -267,3 +267,23 @@ menu 7 "Color Variability" {
   item "from Gradient"
   item "from Color Set"
 }
+
+# The text tool's pop-ups on its property bar page (item n is value n - 1): what the shared controls edit
+# (the command takes 1 - the item's value: the shadow first), the shadow (2 - the value: above the text,
+# below it, none) and how the text follows its curve (the curve mode: none, upright, turned with it).
+menu 1034 "Text Settings For" {
+  item "Shadow"
+  item "Text"
+}
+
+menu 1035 "Text Shadow" {
+  item "Shadow Above"
+  item "Shadow Below"
+  item "No Shadow"
+}
+
+menu 1036 "Text Curve Style" {
+  item "Straight"
+  item "Upright on Curve"
+  item "Turned on Curve"
+}

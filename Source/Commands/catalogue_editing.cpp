@@ -219,12 +219,16 @@ void new_floater_command(menu_item_record*) {
     create_new_layer(false, true, 0xff000000);
 }
 
+// The step may have changed the current layer's settings (a text layer's font or size): its controls
+// show them again.
 void redo_command(menu_item_record*) {
     perform_redo();
+    update_layer_controls(false);
 }
 
 void undo_command(menu_item_record*) {
     perform_undo(false);
+    update_layer_controls(false);
 }
 
 void reselect_command(menu_item_record*) {

@@ -69,6 +69,18 @@ const named_case_row kCases[] = {
          int16_t index;
          if (control_index(c.control, &index)) set_text_align(static_cast<int16_t>(2 - index));
      }},
+    {471, [](call_t c) { text_slider_case(c, set_text_tool_blur, track_text_blur, commit_text_blur); }},
+    {472,
+     [](call_t c) {
+         text_slider_case(c, set_text_tool_blur_direction, track_text_blur_direction, commit_text_blur_direction);
+     }},
+    {473, [](call_t c) { index_case(c, set_text_composite_method); }},
+    {474,
+     [](call_t c) {
+         text_slider_case(c, set_text_tool_curve_centering, track_text_curve_centering,
+                          commit_text_curve_centering);
+     }},
+    {475, [](call_t c) { index_case(c, set_text_curve_style); }},
     {476,
      [](call_t c) {
          int16_t index;
@@ -78,9 +90,21 @@ const named_case_row kCases[] = {
      }},
     {477,
      [](call_t c) { text_slider_case(c, set_text_tool_leading, track_text_leading, commit_text_leading); }},
+    {478,
+     [](call_t c) { text_slider_case(c, set_text_tool_opacity, track_text_opacity, commit_text_opacity); }},
     {479,
      [](call_t c) {
          text_slider_case(c, set_text_tool_point_size, track_text_point_size, commit_text_point_size);
+     }},
+    {480,
+     [](call_t c) {
+         int16_t index;
+         if (control_index(c.control, &index)) set_text_settings_target(static_cast<int16_t>(1 - index));
+     }},
+    {481,
+     [](call_t c) {
+         int16_t index;
+         if (control_index(c.control, &index)) set_text_shadow_state(static_cast<int16_t>(2 - index));
      }},
     {482,
      [](call_t c) {

@@ -136,29 +136,6 @@ void reset_crop(call_t) {
     set_element_state(kElementCropAspectRatio, false, false);
 }
 
-void reset_text_tool(call_t) {
-    set_text_shadow_state(0);
-    set_text_settings_target(0);
-    set_text_align(0);
-    set_text_tool_blur(0);
-    commit_text_blur();
-    set_text_tool_blur_direction(0);
-    commit_text_blur_direction();
-    set_text_composite_method(0);
-    set_text_curve_style(0);
-    set_text_tool_curve_centering(0);
-    commit_text_curve_centering();
-    set_text_tool_font(1);
-    font_menu_choice();
-    set_text_tool_leading(kOne);
-    commit_text_leading();
-    set_text_tool_opacity(kOne);
-    commit_text_opacity();
-    set_text_tool_point_size(24 * kOne);
-    commit_text_point_size();
-    set_text_tool_tracking(0);
-    commit_text_tracking();
-}
 
 void grid_presets_popup(call_t c) {
     unsigned char text[256];
@@ -203,6 +180,11 @@ const named_case_row kCases[] = {
     {586, [](call_t c) { state_case(c, set_printable_colors_only); }},
     {590, [](call_t c) { state_case_with_zero(c, set_rake_soften_bristle_edge); }},
     {591, [](call_t c) { state_case_with_zero(c, set_rake_spread_bristles); }},
+    {592,
+     [](call_t c) {
+         int16_t state;
+         if (control_state(c.control, &state)) set_text_directional_blur(state != 0);
+     }},
     {595, [](call_t c) { state_case_with_zero(c, set_two_dimensional_well); }},
     {596, [](call_t c) { state_case_with_zero(c, set_subtractive_color); }},
     {599, [](call_t c) { state_case(c, set_wand_antialias); }},
@@ -275,7 +257,7 @@ const named_case_row kCases[] = {
     {704, reset_magic_wand},
     {705, reset_crop},
     {706, [](call_t) { reset_shape_tool_defaults(); }},
-    {707, reset_text_tool},
+    {707, [](call_t) { reset_text_tool(); }},
     {708, [](call_t c) { index_case(c, select_tool_by_index); }},
     {720, upgrade_now},
     {721, use_command},

@@ -747,7 +747,25 @@ std::span<const name_entry> command_name_table() {
     return kCommandNames;
 }
 
+namespace {
+
+// The command of a number the table gives no name, for "#" and that number in decimal; -1 otherwise. A
+// named command is reached by its name only.
+int16_t unnamed_command_number(const char* digits) {
+    int32_t n = 0;
+    const char* d = digits;
+    for (; *d >= '0' && *d <= '9' && d - digits < 3; ++d)
+        n = n * 10 + (*d - '0');
+    if (d == digits || *d != 0 || (digits[0] == '0' && d - digits > 1) || n > kLastCommandId) return kNoCommand;
+    for (const name_entry& e : kCommandNames)
+        if (e.id == n) return kNoCommand;
+    return static_cast<int16_t>(n);
+}
+
+} // namespace
+
 int16_t find_command_id(const char* name) {
+    if (name != nullptr && name[0] == '#') return unnamed_command_number(name + 1);
     // Every command name begins with "1", "2", "8" or a capital letter.
     if (name == nullptr || name[0] < '1' || name[0] > 'Z') return kNoCommand;
     return find_sorted_name(kCommandsByName, name);

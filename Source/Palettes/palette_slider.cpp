@@ -348,7 +348,9 @@ void slider_object::SetValue16(int16_t, bool redraw) {
     if (slider && slider->value) Redraw(redraw);
 }
 
-void slider_object::SetValue32(int32_t, bool redraw) {
+void slider_object::SetValue32(int32_t v, bool redraw) {
+    // A slider no setting is bound to keeps the value its element is sent.
+    if (slider && slider->value == &value) value = v;
     if (slider && slider->value) Redraw(redraw);
 }
 

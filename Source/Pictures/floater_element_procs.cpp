@@ -17,6 +17,7 @@
 #include "Pictures/layer_palette_options.h"
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_thumb_list.h"
+#include "Text/text_tool_settings.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -114,6 +115,11 @@ void setup_floater_composite_method_menu(ControlHandle popup) {
     attach_setting_menu(popup, kMethodMenu, layer_method_setting);
 }
 
+// The text tool's composite method of the text or its shadow, from the same menu as the layers'.
+void setup_text_composite_method_menu(ControlHandle popup) {
+    attach_setting_menu(popup, kMethodMenu, g_text_tool.composite_method);
+}
+
 void choose_floater_composite_depth(int16_t index) {
     if (set_depth_method(index)) apply_depth_method();
 }
@@ -152,7 +158,8 @@ const element_binding<quickdraw_rect_click_fn> kPicturesQuickdrawClicks[] = {{19
 const element_binding<scroll_bar_click_fn> kPicturesScrollClicks[] = {{193, click_floater_list_scroll}};
 const element_binding<scroll_state_fn> kPicturesScrollStates[] = {{193, floater_list_scroll_state}};
 const element_binding<menu_setup_fn> kPicturesMenuSetups[] = {{186, setup_floater_composite_depth_menu},
-                                                              {187, setup_floater_composite_method_menu}};
+                                                              {187, setup_floater_composite_method_menu},
+                                                              {327, setup_text_composite_method_menu}};
 const element_binding<menu_choice_fn> kPicturesMenuChoices[] = {{186, choose_floater_composite_depth},
                                                                 {187, choose_floater_composite_method}};
 const element_binding<element_buddy_fn> kPicturesBuddies[] = {{193, make_floater_list_buddy}};

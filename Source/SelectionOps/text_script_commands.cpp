@@ -742,7 +742,10 @@ bool execute_type_text_character(const script_call& call) {
     const bool read = load_shape_tree_block(h, &doc->children, invalidate_new_shape);
     free_handle(h);
     if (!read) return false;
-    // The last layer added is current; a canvas with no layers stays current itself.
+    // The last layer added is current, a shape layer, which has none of the options a pixel layer passes
+    // on to the canvas; a canvas with no layers stays current itself.
+    doc->current_preserve_transparency = 0;
+    doc->current_pick_up_color = 0;
     set_current_layer(doc, list_is_empty(&doc->children) ? nullptr : as_picture(as_layer(doc->children.prev)));
     update_layer_controls(true);
     update_last_effect_items();

@@ -1,16 +1,23 @@
 #include "Text/text_tool_commands.h"
 
+#include <cmath>
+
+#include "Base/text_bytes.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_text_steps.h"
+#include "Text/font_menu.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Text/text_script_tokens.h"
 #include "Text/text_tool_settings.h"
 
 namespace {
+
+constexpr int16_t kShellTexts = 400;
+constexpr int16_t kTextAngleFormat = 106; // one whole number of degrees
 
 void keep(int32_t* setting, int32_t value, int16_t element) {
     *setting = value;
@@ -262,6 +269,7 @@ void set_text_settings_target(int16_t target) {
 void load_text_tool_controls(text_layer* layer) {
     if (layer == nullptr || layer->kind != picture_kind_text || layer->block == nullptr) return;
     const text_block* b = layer->block;
+    select_font_in_menu(b->font);
     g_text_tool.point_size = as_setting(b->point_size);
     g_text_tool.tracking = as_setting(b->tracking);
     g_text_tool.leading = as_setting(b->leading);
@@ -278,10 +286,93 @@ void load_text_tool_controls(text_layer* layer) {
     g_text_tool.shadow_state = static_cast<int16_t>(b->shadow_method);
     set_element_short_value(kElementTextShadowState, static_cast<int16_t>(2 - g_text_tool.shadow_state),
                             false);
+    update_text_angle_indicator(true);
+}
+
+int16_t text_angle_degrees(float radians) {
+    const double degrees = std::floor(static_cast<double>(radians) * 180.0 / M_PI + 0.5);
+    if (!(degrees > 0.0)) return 0;
+    return degrees >= 359.0 ? int16_t{359} : static_cast<int16_t>(degrees);
+}
+
+void update_text_angle_indicator(bool redraw) {
+    text_layer* layer = current_text();
+    if (layer == nullptr) return;
+    unsigned char text[64];
+    numbered_pstring_from_list(text, sizeof text, kShellTexts, kTextAngleFormat,
+                               text_angle_degrees(layer->block->angle), "%d");
+    set_element_text(kElementTextAngleIndicator, text, redraw);
+}
+
+void update_point_size_control(text_layer* layer) {
+    if (layer == nullptr || layer->block == nullptr) return;
+    g_text_tool.point_size = as_setting(layer->block->point_size);
+    set_element_value(kElementTextPointSize, g_text_tool.point_size, true);
+}
+
+void scale_text_layer(text_layer* layer, float factor) {
+    if (layer == nullptr || layer->block == nullptr) return;
+    text_block* b = layer->block;
+    undo_save_text_layer(layer);
+    const float size = b->point_size * factor;
+    float origin[2];
+    get_text_origin(b, origin);
+    origin[0] *= factor;
+    origin[1] *= factor;
+    set_text_origin_floats(b, origin);
+    (void)set_point_size(b, size);
+    g_text_tool.point_size = as_setting(size);
+    set_element_value(kElementTextPointSize, g_text_tool.point_size, false);
+    update_text_layer_bounds(b);
+}
+
+void refresh_text_layers_for_resolution(canvas* doc) {
+    if (doc == nullptr) return;
+    for (list_node* n = doc->children.next; n != nullptr && n != &doc->children; n = n->next) {
+        auto* header = reinterpret_cast<layer_header*>(n);
+        if (header->kind != picture_kind_text) continue;
+        text_layer* layer = as_text(header);
+        text_block* b = layer->block;
+        if (b == nullptr) continue;
+        // Set again, the origin and size are worked out anew at the document's new resolution.
+        float origin[2];
+        get_text_origin(b, origin);
+        set_text_origin_floats(b, origin);
+        (void)set_point_size(b, b->point_size);
+        g_text_tool.point_size = as_setting(b->point_size);
+        set_element_value(kElementTextPointSize, g_text_tool.point_size, false);
+        refresh_text_layer(b);
+    }
 }
 
 void save_text_parameter_step(text_layer* layer) {
     begin_command_undo(kTextParameterChangeCommand);
     undo_save_text_layer(layer);
     commit_undo_record();
+}
+
+void reset_text_tool() {
+    constexpr int32_t one = 1 << 16;
+    set_text_shadow_state(0);
+    set_text_settings_target(0);
+    set_text_align(0);
+    set_text_tool_blur(0);
+    commit_text_blur();
+    set_text_tool_blur_direction(0);
+    commit_text_blur_direction();
+    set_text_composite_method(0);
+    set_text_curve_style(0);
+    set_text_tool_curve_centering(0);
+    commit_text_curve_centering();
+    set_text_tool_font(1);
+    font_menu_choice();
+    set_text_tool_leading(one);
+    commit_text_leading();
+    set_text_tool_opacity(one);
+    commit_text_opacity();
+    set_text_tool_point_size(24 * one);
+    commit_text_point_size();
+    // Tracking goes to none, not to the 0.0625 the program starts with.
+    set_text_tool_tracking(0);
+    commit_text_tracking();
 }

@@ -6,6 +6,7 @@
 // apply in one call. Without a current text layer only the settings and their elements change.
 #include <cstdint>
 
+struct canvas;
 struct text_layer;
 
 // One undo step of the text parameter command holding the layer as it is now.
@@ -55,5 +56,21 @@ void set_text_directional_blur(bool on);
 // layer current loads the target's values into the shared controls.
 void set_text_settings_target(int16_t target);
 
-// Shows a text layer's values in every control; nothing for none.
+// "Reset Text Tool": every setting back to its default through its setter or commit, so that a current
+// text layer takes each as its own undo step and token; the font only when entry 1 is not the chosen one.
+void reset_text_tool();
+
+// Shows a text layer's values in every control, its font in the font menu and its angle; nothing for none.
 void load_text_tool_controls(text_layer* layer);
+
+// The current text layer's angle in whole degrees (halves up), kept within 0 to 359, shown on element 324
+// "Text Angle Indicator"; nothing without a current text layer.
+void update_text_angle_indicator(bool redraw);
+int16_t text_angle_degrees(float radians);
+// The layer's point size shown on element 334 with redraw, as its frame is scaled.
+void update_point_size_control(text_layer* layer);
+// Inside the picture resize's undo step: the layer saved into it, its size and origin scaled by factor.
+void scale_text_layer(text_layer* layer, float factor);
+// After the document's resolution changed: each text layer directly in its layer list gets its origin and
+// point size set again, so that its pixel size follows the new resolution, and is refreshed.
+void refresh_text_layers_for_resolution(canvas* doc);

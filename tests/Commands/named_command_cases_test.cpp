@@ -204,12 +204,12 @@ const std::vector<int16_t>& case_ids() {
             429, 430,
             // 431 to 550
             431, 432, 435, 436, 437, 438, 439, 440, 441, 443, 444, 448, 449, 451, 456, 457, 458, 459, 461,
-            463, 464, 467, 468, 469, 470, 476, 477, 479, 482, 483, 485, 487, 488, 489, 490, 491, 492, 493,
+            463, 464, 467, 468, 469, 470, 471, 472, 473, 474, 475, 476, 477, 478, 479, 480, 481, 482, 483, 485, 487, 488, 489, 490, 491, 492, 493,
             494, 495, 496, 506, 511, 512, 513, 519, 523, 527, 530, 531, 532, 534, 535, 538, 539, 540, 541,
             542, 543, 544, 545, 546, 547, 548, 549, 550,
             // 551 to 755
             551, 552, 553, 554, 555, 561, 562, 566, 567, 568, 570, 572, 573, 578, 579, 582, 584, 586, 590,
-            591, 595, 596, 599, 600, 601, 606, 611, 625, 626, 627, 629, 633, 634, 635, 636, 637, 638, 639,
+            591, 592, 595, 596, 599, 600, 601, 606, 611, 625, 626, 627, 629, 633, 634, 635, 636, 637, 638, 639,
             640, 641, 642, 673, 674, 675, 676, 677, 679, 680, 681, 682, 683, 701, 702, 703, 704, 705, 706,
             707, 708, 720, 721, 723, 725, 727, 731, 732, 733, 734, 735, 737, 742, 743, 744, 745, 746, 747, 748,
             749, 750, 751, 752, 753, 754, 755};
@@ -224,10 +224,10 @@ const std::vector<int16_t>& case_ids() {
 
 TEST(NamedCaseTable, ExactlyTheListedIdsHaveCases) {
     const std::set<int16_t> ids(case_ids().begin(), case_ids().end());
-    EXPECT_EQ(ids.size(), 308u);
+    EXPECT_EQ(ids.size(), 317u);
     for (int16_t id = kFirstCaseCommand; id <= kLastCaseCommand; ++id)
         EXPECT_EQ(named_command_case_of(id) != nullptr, ids.count(id) == 1) << id;
-    EXPECT_EQ(count_named_command_cases(), 308);
+    EXPECT_EQ(count_named_command_cases(), 317);
 }
 
 // Ids of the blocks that go to the GUID table, among them neighbours of cases and ids no name gives.
@@ -392,6 +392,53 @@ TEST_F(NamedCases, ToggleStatesSetAndClearTheirOption) {
         EXPECT_EQ(current_variant.behavior_flags & r.bit, 0u);
         EXPECT_FALSE(element.heard().on);
     }
+}
+
+// The text tool's commands that have a number and no name: the property bar's shadow, blur, composite
+// and curve controls reach them by number. Without a text layer only the setting and its element change.
+TEST_F(NamedCases, TheTextToolsNumberedCommandsSetTheirSettingsAndElements) {
+    struct row {
+        const char* name;
+        test_control control;
+        int16_t element;
+        int32_t text_tool_settings::*value; // a slider's setting, or null for a choice
+        int16_t text_tool_settings::*choice;
+        int32_t kept;  // what the setting holds after
+        int32_t shown; // what the element is sent
+    };
+    using T = text_tool_settings;
+    const row rows[] = {
+        {"#471", slider(0x18000), kElementTextBlur, &T::blur, nullptr, 0x18000, 0x18000},
+        {"#472", slider(0x8000), kElementTextBlurDirection, &T::blur_direction, nullptr, 0x8000, 0x8000},
+        {"#474", slider(0x4000), kElementTextCurveCentering, &T::curve_centering, nullptr, 0x4000, 0x4000},
+        {"#478", slider(0x6000), kElementTextOpacity, &T::opacity, nullptr, 0x6000, 0x6000},
+        {"#473", popup(3), kElementTextCompositeMethod, nullptr, &T::composite_method, 3, 3},
+        {"#475", popup(2), kElementTextCurveStyle, nullptr, &T::curve_style, 2, 2},
+        {"#480", popup(0), kElementTextSettingsFor, nullptr, &T::settings_target, 1, 0}, // 1 - the item
+        {"#481", popup(0), kElementTextShadowState, nullptr, &T::shadow_state, 2, 0},    // 2 - the item
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        g_text_tool = initial_text_tool_settings;
+        element_listener element(r.element);
+        test_control control = r.control;
+        run(r.name, &control);
+        if (r.value) {
+            EXPECT_EQ(g_text_tool.*r.value, r.kept);
+            EXPECT_EQ(element.heard().value32, r.shown);
+        } else {
+            EXPECT_EQ(g_text_tool.*r.choice, r.kept);
+            EXPECT_EQ(element.heard().value16, r.shown);
+        }
+    }
+    // The directional blur takes the box's state.
+    g_text_tool = initial_text_tool_settings;
+    test_control on = check_box(true);
+    run("#592", &on);
+    EXPECT_EQ(g_text_tool.directional_blur, 1);
+    test_control off = check_box(false);
+    run("#592", &off);
+    EXPECT_EQ(g_text_tool.directional_blur, 0);
 }
 
 // What the cases make of a choice before the operation gets it, and what the operation keeps of it.
@@ -794,13 +841,16 @@ TEST_F(NamedCases, AutoPaintSettings) {
 TEST_F(NamedCases, EveryCaseRunsWithAnyControl) {
     std::vector<std::string> names;
     for (int16_t id : case_ids()) {
+        const size_t before = names.size();
         for (const name_entry& e : command_name_table())
             if (e.id == id) {
                 names.push_back(e.name);
                 break;
             }
+        // The text tool's commands without a name are reached by their number.
+        if (names.size() == before && id != 173 && id != 310 && id != 720) names.push_back("#" + std::to_string(id));
     }
-    // 173 and 310 have no name, nor has 720 in the command name table.
+    // 173 and 310 have no name, nor has 720 in the command name table; no control runs them by number.
     EXPECT_EQ(names.size(), case_ids().size() - 3);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

@@ -72,6 +72,24 @@ TEST(CommandNames, WholeCaseSensitiveNamesOnly) {
         EXPECT_EQ(find_command_id(c.name), c.id) << '"' << c.name << '"';
 }
 
+// A command the table gives no name is named by "#" and its number; a named command, a number out of
+// range or anything but plain decimal digits names nothing.
+TEST(CommandNames, ANumberNamesOnlyACommandWithoutAName) {
+    const struct {
+        const char* name;
+        int16_t id;
+    } cases[] = {
+        {"#471", 471}, {"#472", 472}, {"#473", 473}, {"#474", 474}, {"#475", 475}, {"#478", 478},
+        {"#480", 480}, {"#481", 481}, {"#592", 592},
+        {"#470", -1},  // "Set Text Align"
+        {"#608", -1},  // "Undo"
+        {"#0471", -1}, {"#756", -1}, {"#4710", -1}, {"#", -1}, {"#47a", -1}, {"#-1", -1}, {"# 471", -1},
+        {"471", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(find_command_id(c.name), c.id) << '"' << c.name << '"';
+}
+
 TEST(CommandNames, CommandAndElementNamesAreSeparateVocabularies) {
     EXPECT_EQ(find_element_id("Animate Grad Square"), 1);
     EXPECT_EQ(find_element_id("Swap Colors"), 322);

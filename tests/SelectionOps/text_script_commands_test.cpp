@@ -13,6 +13,8 @@
 
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
+#include "Base/command_guids.h"
+#include "Commands/guid_commands.h"
 #include "Controls/element_ids.h"
 #include "DrawKit/scan_converter.h"
 #include "Pictures/layer_controls.h"
@@ -24,6 +26,7 @@
 #include "SelectionOps/text_script_commands.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_record.h"
+#include "Text/font_menu.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
@@ -526,12 +529,17 @@ TEST_F(TextScripts, ShapeCharactersArePlacedOnTopAndTakenAwayInAnUndoStep) {
     const int16_t id = store(token);
     int16_t recorded = -1;
     script_session* recorder = scripts_.start_recorder(&recorded);
+    // The options a pixel layer passed on to the canvas are not the new shape's.
+    doc_->current_preserve_transparency = 1;
+    doc_->current_pick_up_color = 1;
     ASSERT_TRUE(scripts_.play(id));
     EXPECT_EQ(dispose_session(recorder), noErr);
     EXPECT_EQ(scripts_.bytes_of(recorded), token) << "recorded again as played";
     ASSERT_EQ(layer_count(doc_), 1);
     EXPECT_EQ(doc_->current_layer, as_picture(as_layer(doc_->children.prev)));
     EXPECT_EQ(doc_->current_layer->kind, picture_kind_shape);
+    EXPECT_EQ(doc_->current_preserve_transparency, 0);
+    EXPECT_EQ(doc_->current_pick_up_color, 0);
 
     ASSERT_TRUE(scripts_.play(store(token_bytes{}.header(177, 10).u16(1).b)));
     EXPECT_EQ(layer_count(doc_), 0);
@@ -767,6 +775,108 @@ TEST_F(TextScripts, TheCurrentTextLayersValuesAreShownInTheControlsWhenTheLayerC
     EXPECT_EQ(size.heard().value32, 30 << 16);
     EXPECT_EQ(g_text_tool.align, 2);
     EXPECT_EQ(align.heard().value16, 0);
+}
+
+TEST_F(TextScripts, TheAngleIsShownInWholeDegreesWithinZeroTo359) {
+    const struct {
+        float radians;
+        int16_t degrees;
+    } cases[] = {
+        {-0.2f, 0}, {0.0f, 0}, {0.5236f, 30}, {1.5708f, 90}, {0.00873f, 1} /* half a degree, up */,
+        {3.1416f, 180}, {6.2657f, 359}, {6.28f, 359}, {7.0f, 359},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text_angle_degrees(c.radians), c.degrees) << c.radians;
+    element_listener indicator(kElementTextAngleIndicator);
+    update_text_angle_indicator(true);
+    EXPECT_TRUE(indicator.heard().calls.empty()) << "nothing without a text layer";
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    l->block->angle = 0.5236f;
+    update_text_angle_indicator(true);
+    EXPECT_EQ(indicator.heard().text.rfind("30", 0), 0u) << indicator.heard().text;
+}
+
+// Undo and redo give the layer back its font and size: the font pop-up and the size slider show them.
+TEST_F(TextScripts, UndoneAndRedoneParameterChangesAreShownInTheControls) {
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    build_font_menu();
+    select_font_in_menu(l->block->font);
+    const int16_t first = g_text_tool.font_entry;
+    ASSERT_GE(first, 1);
+    const int16_t other = first == 1 ? 2 : 1;
+    ASSERT_NE(font_menu_font(other), nullptr) << "two fonts in the menu";
+    element_listener font(kElementTextFont), size(kElementTextPointSize);
+    set_text_tool_font(other);
+    font_menu_choice();
+    ASSERT_EQ(l->block->font, font_menu_font(other));
+    set_text_tool_point_size(40 << 16);
+    commit_text_point_size();
+    ASSERT_FLOAT_EQ(l->block->point_size, 40.0f);
+    // As Edit > Undo and Edit > Redo run them.
+    const struct {
+        const char* command;
+        const char* guid;
+        int16_t entry;
+        int32_t point_size;
+    } steps[] = {{"Undo", kGuidEditUndo, other, 24 << 16},
+                 {"Undo", kGuidEditUndo, first, 24 << 16},
+                 {"Redo", kGuidEditRedo, other, 24 << 16},
+                 {"Redo", kGuidEditRedo, other, 40 << 16}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        run_command_by_guid(step.guid, nullptr);
+        EXPECT_EQ(l->block->font, font_menu_font(step.entry));
+        EXPECT_EQ(g_text_tool.font_entry, step.entry);
+        EXPECT_EQ(font.heard().value16, step.entry - 1);
+        EXPECT_EQ(g_text_tool.point_size, step.point_size);
+        EXPECT_EQ(size.heard().value32, step.point_size);
+    }
+    reset_font_menu();
+}
+
+// "Reset Text Tool" with a text layer current gives each default to the layer, each setter and commit
+// one undo step and one token.
+TEST_F(TextScripts, ResetTextToolGivesEachDefaultToTheLayerOneStepAndTokenEach) {
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    text_block* b = l->block;
+    (void)set_shadow_method(b, 1);
+    (void)set_justification(b, 2);
+    (void)set_blur(b, 2.0f);
+    (void)set_motion_dir(b, 1.0f);
+    (void)set_composite_method(b, 4);
+    (void)set_leading(b, 2.0f);
+    (void)set_opacity(b, 0.5f);
+    (void)set_point_size(b, 40.0f);
+    (void)set_tracking(b, 0.5f);
+    const int16_t id = scripts_.recorded([&] { reset_text_tool(); });
+    // The shadow, align, blur, direction, composite, curve style, centering, leading, opacity, point size
+    // and tracking; the font menu is not built, so the font entry applies nothing.
+    EXPECT_EQ(scripts_.bytes_of(id).size(), 11 * static_cast<size_t>(kTextParameterChangeLength));
+    EXPECT_EQ(b->shadow_method, 0);
+    EXPECT_EQ(b->justification, 0);
+    EXPECT_FLOAT_EQ(b->blur, 0.0f);
+    EXPECT_FLOAT_EQ(b->motion_dir, 0.0f);
+    EXPECT_EQ(b->composite_method, 0);
+    // The last defaults, each undone by a step of its own, newest first.
+    const struct {
+        const char* what;
+        float text_block::*field;
+        float before, after;
+    } steps[] = {
+        {"tracking", &text_block::tracking, 0.0f, 0.5f},
+        {"point size", &text_block::point_size, 24.0f, 40.0f},
+        {"opacity", &text_block::opacity, 1.0f, 0.5f},
+        {"leading", &text_block::leading, 1.0f, 2.0f},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_FLOAT_EQ(b->*step.field, step.before);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_FLOAT_EQ(b->*step.field, step.after);
+    }
 }
 
 } // namespace text_script_test
