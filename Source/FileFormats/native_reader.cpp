@@ -592,6 +592,7 @@ class native_reader {
             return;
         }
         picture* text = as_picture(t);
+        name_text_layer_after_text(t);
         update_text_layer_bounds(t->block);
         set_text_origin(t, int32_t(uint32_t(uint16_t(l->bounds.left - text->bounds.left)) << 16),
                         int32_t(uint32_t(uint16_t(l->bounds.top - text->bounds.top)) << 16));
@@ -625,6 +626,8 @@ class native_reader {
         }
         picture* l = as_picture(t);
         l->depth = depth;
+        // A text layer is named after its text, which the record gives it.
+        name_text_layer_after_text(t);
         update_text_layer_bounds(t->block);
         // The layer's top-left as stored: the text's own origin is kept only to whole pixels.
         set_text_origin(t, int32_t(uint32_t(uint16_t(h.left - l->bounds.left)) << 16),

@@ -136,6 +136,10 @@ void expect_same_text(const text_layer* a, const text_layer* b) {
     EXPECT_EQ(a->bounds.left, b->bounds.left);
     EXPECT_EQ(a->bounds.bottom, b->bounds.bottom);
     EXPECT_EQ(a->bounds.right, b->bounds.right);
+    char text[64];
+    text_layer_source_text(b, text, sizeof text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b->name + 1), b->name[0]), text)
+        << "the layer read is named after its text";
 }
 
 TEST_F(NativeTextAndPluginLayers, TextLayersComeBackWithTheirTextFontColoursAndDepth) {
