@@ -191,20 +191,12 @@ void apply_choice(CColorSelector* s, uint32_t* color, const char* element, Apply
 
 void CTextColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
     uint32_t c = 0;
-    if (text_editing_active())
-        color = edited_text_color();
-    else
-        color = selected_text_layer_color(&c) ? c : primary_color();
+    color = text_selector_color(&c) ? c : primary_color();
     CColorSelector::DrawAt(port, rect);
 }
 
 void CTextColorSelector::ItemChosen() {
-    apply_choice(this, &color, "PB Text Color Selector", [](uint32_t c) {
-        if (text_editing_active())
-            set_edited_text_color(c);
-        else
-            apply_current_color(c, false);
-    });
+    apply_choice(this, &color, "PB Text Color Selector", [](uint32_t c) { text_selector_color_chosen(c); });
 }
 
 void CShapeStrokeColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {

@@ -7,6 +7,7 @@
 #include "Pictures/liquid_ink_options.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Selections/channel_entry.h"
 
 void clear_current_layer_content(int16_t mask_only) {
     canvas* c = current_canvas;

@@ -23,6 +23,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/channel_entry.h"
 #include "Selections/channel_list.h"
 #include "Selections/mask_channel.h"
 #include "Selections/select_mask.h"

@@ -289,12 +289,6 @@ void CFloThumbList::draw_layer_kind_icon(const picture* layer, int16_t left, int
     if (icon >= 0) DrawIcon(icon, left, top, port);
 }
 
-bool layer_mask_is_current_channel(const canvas* c, const picture* layer) {
-    if (c == nullptr || layer == nullptr || layer->layer_mask == nullptr) return false;
-    const auto* entry = static_cast<const channel_entry*>(c->current_channel);
-    return entry != nullptr && entry->kind == channel_layer_mask && entry->mask == layer->layer_mask;
-}
-
 int16_t layer_list_height() {
     return g_list_height;
 }

@@ -82,8 +82,6 @@ picture* layer_row_with_depth(int16_t row, int16_t* depth);
 
 // The first layer-mask entry of the canvas's channel list, or null.
 channel_entry* find_layer_mask_channel(canvas* c);
-// True when the layer's layer mask is the canvas's current channel (an entry of kind 4 holding it).
-bool layer_mask_is_current_channel(const canvas* c, const picture* layer);
 
 // The height in pixels of the Layers list as last drawn (0 before it was).
 int16_t layer_list_height();

@@ -31,6 +31,13 @@ struct channel_entry {
     picture* layer = nullptr;     // the layer of a transparency, layer-owned mask or layer mask entry
 };
 
+// True when the layer's layer mask is the canvas's current channel (an entry of kind 4 holding it).
+inline bool layer_mask_is_current_channel(const canvas* c, const picture* layer) {
+    if (c == nullptr || layer == nullptr || layer->layer_mask == nullptr) return false;
+    const auto* entry = static_cast<const channel_entry*>(c->current_channel);
+    return entry != nullptr && entry->kind == channel_layer_mask && entry->mask == layer->layer_mask;
+}
+
 // The mask's value at a point of the picture (wrapped or clamped by the picture's rules) in the top
 // byte; 0 outside the mask or without one.
 uint32_t get_mask_pixel_wrapped(picture* pic, mask_channel* mask, int16_t x, int16_t y);

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
-#include "Base/command_guids.h"
+#include "Color/current_colors.h"
 #include "Commands/guid_commands.h"
 #include "Controls/element_ids.h"
 #include "DrawKit/scan_converter.h"
@@ -24,10 +25,13 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "SelectionOps/text_script_commands.h"
+#include "Selections/channel_entry.h"
+#include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_record.h"
 #include "Text/font_menu.h"
 #include "Text/text_block.h"
+#include "Text/text_colors.h"
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
 #include "Text/text_record.h"
@@ -877,6 +881,73 @@ TEST_F(TextScripts, ResetTextToolGivesEachDefaultToTheLayerOneStepAndTokenEach) 
         ASSERT_TRUE(perform_undo(false));
         EXPECT_FLOAT_EQ(b->*step.field, step.after);
     }
+}
+
+// The text page's colour selector: a colour chosen with the text as the target becomes the current colour
+// and the text's, with the shadow as the target the shadow's; one undo step and one token each. A colour
+// dragged is one step and one token in all. While the layer's own mask is the channel edited the text
+// keeps its colour.
+TEST_F(TextScripts, AColourChosenOnTheTextPageColoursTheTextOrItsShadow) {
+    const uint32_t primary = primary_color(), secondary = secondary_color();
+    uint32_t shown = 0;
+    EXPECT_FALSE(text_selector_color(&shown)) << "no text layer: the current colour is shown";
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    text_block* b = l->block;
+    const uint32_t shadow0 = b->shadow_color;
+    const struct {
+        const char* what;
+        int16_t target;
+        uint32_t chosen;
+        uint32_t text, shadow; // the colours after
+    } cases[] = {
+        {"the text", 0, 0x112233, 0x112233, shadow0},
+        {"the shadow", 1, 0x445566, 0x112233, 0x445566},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_text_tool.settings_target = c.target;
+        discard_undo_lists(doc_); // counted from none: the pool holds five steps
+        const size_t steps = undo_step_count(doc_);
+        const int16_t id = scripts_.recorded([&] { text_selector_color_chosen(c.chosen); });
+        EXPECT_EQ(b->color, c.text);
+        EXPECT_EQ(b->shadow_color, c.shadow);
+        EXPECT_EQ(primary_color(), 0x112233u) << "only the text's colour is the current colour";
+        EXPECT_EQ(undo_step_count(doc_), steps + 1);
+        EXPECT_EQ(scripts_.bytes_of(id).size(), static_cast<size_t>(kTextParameterChangeLength));
+        ASSERT_TRUE(text_selector_color(&shown));
+        EXPECT_EQ(shown, c.chosen) << "the selector shows the target's colour";
+    }
+    g_text_tool.settings_target = 0;
+    // A drag of the current colour: one step and one token.
+    discard_undo_lists(doc_);
+    const size_t steps = undo_step_count(doc_);
+    const int16_t id = scripts_.recorded([&] {
+        for (uint32_t v : {0x010101u, 0x020202u}) {
+            set_primary_and_secondary_colors(v, secondary);
+            text_color_changed(true);
+        }
+        set_primary_and_secondary_colors(0x030303, secondary);
+        text_color_changed(false);
+    });
+    EXPECT_EQ(b->color, 0x030303u);
+    EXPECT_EQ(undo_step_count(doc_), steps + 1);
+    EXPECT_EQ(scripts_.bytes_of(id).size(), static_cast<size_t>(kTextParameterChangeLength));
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(b->color, 0x112233u) << "undo gives the colour before the drag";
+    // The layer's own mask being edited: the text keeps its colour.
+    mask_channel mask{};
+    channel_entry entry{};
+    entry.kind = channel_layer_mask;
+    entry.mask = &mask;
+    l->layer_mask = &mask;
+    doc_->current_channel = &entry;
+    set_primary_and_secondary_colors(0x0A0B0C, secondary);
+    text_color_changed(false);
+    EXPECT_EQ(b->color, 0x112233u);
+    doc_->current_channel = nullptr;
+    l->layer_mask = nullptr;
+    set_primary_and_secondary_colors(primary, secondary);
 }
 
 } // namespace text_script_test
