@@ -277,13 +277,13 @@ menu 1034 "Text Settings For" {
 }
 
 menu 1035 "Text Shadow" {
-  item "Shadow Above"
-  item "Shadow Below"
+  item "Above"
+  item "Below"
   item "No Shadow"
 }
 
 menu 1036 "Text Curve Style" {
   item "Straight"
-  item "Upright on Curve"
-  item "Turned on Curve"
+  item "Upright"
+  item "Turned"
 }
