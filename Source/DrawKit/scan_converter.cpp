@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 #include "DrawKit/float_rounding.h"
@@ -69,6 +70,25 @@ int32_t piece_x_at(const ScanPiece& p, int32_t y) {
     return int32_t(p.x0 + divide_to_nearest((int64_t(p.x1) - p.x0) * (y - p.y0), p.y1 - p.y0));
 }
 
+template <class T, class Less> void insertion_sort(T* e, uint32_t n, Less less) {
+    for (uint32_t i = 1; i < n; ++i) {
+        const T moving = e[i];
+        uint32_t j = i;
+        for (; j > 0 && less(moving, e[j - 1]); --j)
+            e[j] = e[j - 1];
+        e[j] = moving;
+    }
+}
+
+// Most rows of small figures have a handful of pieces: those are put in order by insertion, without the
+// general sort's set-up.
+template <class T, class Less> void sort_few_or_many(T* e, uint32_t n, Less less) {
+    if (n > kFewBandEdges)
+        std::sort(e, e + n, less);
+    else
+        insertion_sort(e, n, less);
+}
+
 // A function object rather than a function, so that the sorts take the comparison inline. Edges that
 // compare equal lie alike in the band, so their order changes nothing drawn.
 struct left_of_edge {
@@ -91,13 +111,7 @@ void sort_band(ScanBandEdge* e, uint32_t n, bool nearly_sorted) {
             return;
         }
     }
-    for (uint32_t i = 1; i < n; ++i) {
-        const ScanBandEdge moving = e[i];
-        uint32_t j = i;
-        for (; j > 0 && left_of(moving, e[j - 1]); --j)
-            e[j] = e[j - 1];
-        e[j] = moving;
-    }
+    insertion_sort(e, n, left_of);
 }
 
 } // namespace
@@ -360,7 +374,7 @@ int32_t piece_right(const ScanPiece& p) {
 bool CScanConverter::FillClusters() {
     ScanPiece* p = pieces.data();
     const uint32_t n = pieces.count;
-    std::sort(p, p + n, [](const ScanPiece& a, const ScanPiece& b) { return piece_left(a) < piece_left(b); });
+    sort_few_or_many(p, n, [](const ScanPiece& a, const ScanPiece& b) { return piece_left(a) < piece_left(b); });
     const auto height_winding = [](const ScanPiece& q) { return int64_t(q.winding) * (q.y1 - q.y0); };
     int64_t area = 0;
     uint32_t clusters = 1;
@@ -415,13 +429,13 @@ bool CScanConverter::FillClusters() {
 // Bands between the pieces' end points: each band holds the pieces that cross it whole. The winding is
 // that left of every piece.
 void CScanConverter::CutIntoBands(ScanPiece* p, uint32_t n, int32_t winding) {
-    std::sort(p, p + n, [](const ScanPiece& a, const ScanPiece& b) { return a.y0 < b.y0; });
+    sort_few_or_many(p, n, [](const ScanPiece& a, const ScanPiece& b) { return a.y0 < b.y0; });
     int32_t* limits = band_limits.data();
     for (uint32_t i = 0; i < n; ++i) {
         limits[2 * i] = p[i].y0;
         limits[2 * i + 1] = p[i].y1;
     }
-    std::sort(limits, limits + 2 * n);
+    sort_few_or_many(limits, 2 * n, std::less<int32_t>());
     const uint32_t count = uint32_t(std::unique(limits, limits + 2 * n) - limits);
 
     ScanBandEdge* b = band.data();
