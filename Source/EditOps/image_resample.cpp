@@ -1,5 +1,7 @@
 #include "EditOps/image_resample.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -361,7 +363,12 @@ int32_t bilinear_rows(const resample_job& j) {
             // The fields of both held rows interpolated across once per row read, kept while the pair
             // stays; an output row only blends them.
             if (across_row != i || across_last != last_row) {
-                interpolate_across(a_row, upper_fields.data());
+                // A pair moved down by one row keeps its lower row's fields as the new upper ones.
+                if (across_row >= 0 && across_row + 1 == i && !across_last && !last_row) {
+                    upper_fields.swap(lower_fields);
+                } else {
+                    interpolate_across(a_row, upper_fields.data());
+                }
                 interpolate_across(lower, lower_fields.data());
                 across_row = i;
                 across_last = last_row;
@@ -373,7 +380,27 @@ int32_t bilinear_rows(const resample_job& j) {
                 const int32_t* __restrict top = upper_fields.data() + c * w;
                 const int32_t* __restrict bottom = lower_fields.data() + c * w;
                 uint32_t* __restrict o = out.data();
-                for (size_t x = 0; x < w; ++x)
+                size_t x = 0;
+                // Eight at a time in 16-bit lanes (fields and their differences fit): the high half of the
+                // signed product with fy read as a signed 16-bit value, plus the difference where fy's top
+                // bit is set, is (difference x fy) >> 16.
+                const __m128i weight = _mm_set1_epi16(int16_t(uint16_t(fy)));
+                const __m128i top_bit = _mm_set1_epi16(fy >= 0x8000 ? int16_t(-1) : int16_t(0));
+                const __m128i zero = _mm_setzero_si128(), place = _mm_cvtsi32_si128(s);
+                for (; x + 8 <= w; x += 8) {
+                    const auto load = [](const int32_t* v) {
+                        return _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4)));
+                    };
+                    const __m128i t = load(top + x), d = _mm_sub_epi16(load(bottom + x), t);
+                    const __m128i v =
+                        _mm_add_epi16(t, _mm_add_epi16(_mm_mulhi_epi16(d, weight), _mm_and_si128(d, top_bit)));
+                    __m128i* to = reinterpret_cast<__m128i*>(o + x);
+                    _mm_storeu_si128(to, _mm_or_si128(_mm_loadu_si128(to), _mm_sll_epi32(_mm_unpacklo_epi16(v, zero), place)));
+                    _mm_storeu_si128(to + 1, _mm_or_si128(_mm_loadu_si128(to + 1),
+                                                          _mm_sll_epi32(_mm_unpackhi_epi16(v, zero), place)));
+                }
+                for (; x < w; ++x)
                     o[x] |= uint32_t(top[x] + (((bottom[x] - top[x]) * fy) >> 16)) << s;
             }
         } else {
