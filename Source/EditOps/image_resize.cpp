@@ -32,6 +32,8 @@
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
 #include "Shapes/shape_point_transform.h"
+#include "Text/text_layer.h"
+#include "Text/text_tool_commands.h"
 
 namespace {
 
@@ -60,6 +62,9 @@ int16_t write_plane_rows(void* context, uint32_t* row) {
 Fixed fixed_scale(double scale) {
     return Fixed(std::trunc(scale * 65536.0 + 0.5));
 }
+
+// The factor of the texts' point sizes in the resize under way.
+float g_text_scale = 1.0f;
 
 // The one factor transform_shape_points applies to every point.
 Fixed g_point_scale = 0x10000;
@@ -239,6 +244,10 @@ bool resize_picture(picture* p, double scale) {
     if (p->kind == picture_kind_shape) {
         g_point_scale = fixed_scale(scale);
         transform_shape_points(p, scale_point);
+    } else if (p->kind == picture_kind_text) {
+        // The text's size and origin follow the pixels; its bounds come from its placement.
+        scale_text_layer(as_text(p), g_text_scale);
+        return true;
     } else if (is_canvas || is_resampled_kind(p->kind)) {
         if (!resize_planes(r, p, scale)) return false;
         if (is_canvas)
@@ -287,6 +296,7 @@ bool resize_document(double scale, double previous_resolution) {
     }
     undo_record* r = newest_undo_record();
     r->saved_resolution = previous_resolution;
+    g_text_scale = float(scale);
     if (!resize_picture(c, scale)) {
         // What was resized so far goes back: the document is as it was, with no step.
         if (!perform_undo(true)) {

@@ -21,6 +21,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Text/text_tool_commands.h"
 
 uint8_t constrain_file_size = 1;
 
@@ -229,6 +230,8 @@ void apply_resize_answer(double resolution, double scale) {
         if (!changed) return;
         if (begin_undo_record(c, undo_kind_resolution, kResizeImageOpcode, false)) {
             newest_undo_record()->saved_resolution = before;
+            // The texts' sizes are in points: their pixels follow the new resolution.
+            refresh_text_layers_for_resolution(c);
         } else {
             c->canvas_resolution = before;
             report_error(message_no_memory_for_undo);

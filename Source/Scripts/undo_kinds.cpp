@@ -25,6 +25,7 @@
 #include "Scripts/undo_resize_view.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_sub_steps.h"
+#include "Scripts/undo_text_steps.h"
 #include "Scripts/script_session.h"
 #include "Selections/frisket_render.h"
 #include "Selections/layer_mask_transparency.h"
@@ -573,6 +574,11 @@ bool apply_undo_record(undo_record* r) {
         break;
     case undo_kind_image_resized:
         exchange_resize(r, d);
+        // The texts the resize scaled keep their sizes and origins in text notes of the step, which swap.
+        if (r->steps.next != nullptr)
+            for (list_node* n = r->steps.next; n != &r->steps; n = n->next)
+                if (reinterpret_cast<undo_step*>(n)->type == step_text_attributes)
+                    apply_text_step(reinterpret_cast<undo_step*>(n));
         refresh_view_after_resize_exchange(d);
         redraw_element(kElementInfoDocinfo, false);
         break;

@@ -11,7 +11,9 @@
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "EditOps/image_resample.h"
+#include "DrawKit/scan_converter.h"
 #include "EditOps/image_resize.h"
+#include "EditOps/resize_dialog.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
@@ -22,10 +24,15 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Selections/channel_list.h"
+#include "SelectionOps/text_script_commands.h"
 #include "Selections/mask_channel.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
+#include "Text/text_tool_settings.h"
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
+#include "support/named_test_fonts.h"
 #include "support/painted_document.h"
 #include "support/saved_globals.h"
 #include "support/undo_lists.h"
@@ -169,6 +176,59 @@ TEST_F(ImageResize, EveryPlaneAndMaskFollowsAndOneStepGivesThemBack) {
         EXPECT_EQ(document_state::read(doc_), after)
             << document_state::first_difference(document_state::read(doc_), after);
         dispose_document();
+    }
+}
+
+// A text layer's size and origin follow the pixels in the resize's one step. A resolution changed alone
+// gives the text its pixel size at the new resolution.
+TEST_F(ImageResize, TextFollowsThePixelsAndTheResolution) {
+    testfonts::font_set fonts;
+    ASSERT_NE(fonts.add("Alpha Sans"), nullptr);
+    const text_tool_settings tool = g_text_tool; // new text takes the tool's size, which a resize shows
+    g_text_tool = initial_text_tool_settings;
+    CScanConverter* made = nullptr;
+    if (scan_converter == nullptr) scan_converter = made = new_scan_converter();
+    const struct {
+        double scale;
+        float resolution_before, resolution_after;
+        float points_after;
+    } cases[] = {{2.0, 72.0f, 72.0f, 48.0f}, {0.5, 72.0f, 72.0f, 12.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " resolution " + std::to_string(c.resolution_after));
+        ASSERT_NO_FATAL_FAILURE(build());
+        g_text_tool = initial_text_tool_settings;
+        doc_->canvas_resolution = c.resolution_after;
+        text_layer* t = make_text_layer_at(doc_, 10 << 16, 12 << 16);
+        ASSERT_NE(t, nullptr);
+        text_insert_char(t->block, 'A', 1);
+        discard_undo_lists(doc_);
+        float origin[2];
+        get_text_origin(t->block, origin);
+        ASSERT_TRUE(resize_document(c.scale, c.resolution_before));
+        EXPECT_FLOAT_EQ(t->block->point_size, c.points_after);
+        float moved[2];
+        get_text_origin(t->block, moved);
+        EXPECT_NEAR(moved[0], origin[0] * c.points_after / 24.0f, 1e-3);
+        EXPECT_NEAR(moved[1], origin[1] * c.points_after / 24.0f, 1e-3);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_FLOAT_EQ(t->block->point_size, 24.0f) << "the resize's step gives the size back";
+        dispose_document();
+    }
+    // The resolution alone: the same points, the pixel size of the new resolution.
+    ASSERT_NO_FATAL_FAILURE(build());
+    g_text_tool = initial_text_tool_settings;
+    doc_->canvas_resolution = 72.0f;
+    text_layer* t = make_text_layer_at(doc_, 10 << 16, 12 << 16);
+    ASSERT_NE(t, nullptr);
+    const float layout72 = t->block->layout_size;
+    apply_resize_answer(144.0, 1.0);
+    EXPECT_FLOAT_EQ(t->block->point_size, 24.0f);
+    EXPECT_FLOAT_EQ(t->block->layout_size, 2.0f * layout72);
+    dispose_document();
+    g_text_tool = tool;
+    if (made != nullptr) {
+        scan_converter = nullptr;
+        delete made;
     }
 }
 
