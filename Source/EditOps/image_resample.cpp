@@ -311,6 +311,16 @@ int32_t bilinear_rows(const resample_job& j) {
     };
     std::vector<column_tap> taps;
     std::vector<int32_t> upper_fields, lower_fields;
+    // Four byte channels (format 0) are kept pixel by pixel in 16-bit lanes instead, four to a pixel, and
+    // blended two or four pixels at a time: the high half of a signed 16-bit product with the weight read
+    // as signed, plus the difference where the weight's top bit is set, is (difference x weight) >> 16.
+    const bool bytes = j.shifts.size() == 4 && !j.ten_bit;
+    std::vector<int16_t> upper_bytes, lower_bytes;
+    const __m128i zero = _mm_setzero_si128();
+    const auto blend16 = [](__m128i a, __m128i b, __m128i weight, __m128i weight_top_bit) {
+        const __m128i d = _mm_sub_epi16(b, a);
+        return _mm_add_epi16(a, _mm_add_epi16(_mm_mulhi_epi16(d, weight), _mm_and_si128(d, weight_top_bit)));
+    };
     if (!values) {
         taps.resize(size_t(j.out_cols));
         int64_t hpos = 0;
@@ -319,11 +329,39 @@ int32_t bilinear_rows(const resample_job& j) {
             taps[size_t(x)] = column_tap{int32_t(std::min<int64_t>(col, j.in_cols - 1)),
                                          int32_t(std::min<int64_t>(col + 1, j.in_cols - 1)), int32_t(hpos & 0xffff)};
         }
-        upper_fields.resize(j.shifts.size() * size_t(j.out_cols));
-        lower_fields.resize(j.shifts.size() * size_t(j.out_cols));
+        if (bytes) {
+            upper_bytes.resize(4 * size_t(j.out_cols));
+            lower_bytes.resize(4 * size_t(j.out_cols));
+        } else {
+            upper_fields.resize(j.shifts.size() * size_t(j.out_cols));
+            lower_fields.resize(j.shifts.size() * size_t(j.out_cols));
+        }
     }
     int32_t across_row = -1;
     bool across_last = false;
+    const auto bytes_across = [&](const std::vector<uint32_t>& row, int16_t* into) {
+        const size_t w = size_t(j.out_cols);
+        size_t x = 0;
+        for (; x + 2 <= w; x += 2) {
+            const column_tap &t0 = taps[x], &t1 = taps[x + 1];
+            const __m128i a = _mm_unpacklo_epi8(
+                _mm_set_epi32(0, 0, int32_t(row[size_t(t1.left)]), int32_t(row[size_t(t0.left)])), zero);
+            const __m128i b = _mm_unpacklo_epi8(
+                _mm_set_epi32(0, 0, int32_t(row[size_t(t1.right)]), int32_t(row[size_t(t0.right)])), zero);
+            const int16_t f0 = int16_t(uint16_t(t0.fraction)), f1 = int16_t(uint16_t(t1.fraction));
+            const __m128i weight = _mm_set_epi16(f1, f1, f1, f1, f0, f0, f0, f0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4 * x),
+                             blend16(a, b, weight, _mm_srai_epi16(weight, 15)));
+        }
+        for (; x < w; ++x) {
+            const column_tap& t = taps[x];
+            for (int c = 0; c < 4; ++c) {
+                const int32_t a = int32_t((row[size_t(t.left)] >> (8 * c)) & 0xff);
+                const int32_t b = int32_t((row[size_t(t.right)] >> (8 * c)) & 0xff);
+                into[4 * x + size_t(c)] = int16_t(a + (((b - a) * t.fraction) >> 16));
+            }
+        }
+    };
     const auto interpolate_across = [&](const std::vector<uint32_t>& row, int32_t* into) {
         const size_t w = size_t(j.out_cols);
         for (size_t c = 0; c < j.shifts.size(); ++c) {
@@ -366,35 +404,53 @@ int32_t bilinear_rows(const resample_job& j) {
                 // A pair moved down by one row keeps its lower row's fields as the new upper ones.
                 if (across_row >= 0 && across_row + 1 == i && !across_last && !last_row) {
                     upper_fields.swap(lower_fields);
+                    upper_bytes.swap(lower_bytes);
+                } else if (bytes) {
+                    bytes_across(a_row, upper_bytes.data());
                 } else {
                     interpolate_across(a_row, upper_fields.data());
                 }
-                interpolate_across(lower, lower_fields.data());
+                if (bytes)
+                    bytes_across(lower, lower_bytes.data());
+                else
+                    interpolate_across(lower, lower_fields.data());
                 across_row = i;
                 across_last = last_row;
             }
             const int32_t fy = last_row ? 0 : int32_t(vpos & 0xffff);
             const size_t w = size_t(j.out_cols);
-            for (size_t c = 0; c < j.shifts.size(); ++c) {
+            const __m128i weight = _mm_set1_epi16(int16_t(uint16_t(fy)));
+            const __m128i top_bit = _mm_set1_epi16(fy >= 0x8000 ? int16_t(-1) : int16_t(0));
+            if (bytes) {
+                const int16_t* top = upper_bytes.data();
+                const int16_t* bottom = lower_bytes.data();
+                size_t x = 0;
+                const auto two = [&](size_t at) {
+                    return blend16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * at)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * at)), weight, top_bit);
+                };
+                for (; x + 4 <= w; x += 4)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + x), _mm_packus_epi16(two(x), two(x + 2)));
+                for (; x < w; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        const int32_t t = top[4 * x + size_t(c)], b = bottom[4 * x + size_t(c)];
+                        out[x] |= uint32_t(t + (((b - t) * fy) >> 16)) << (8 * c);
+                    }
+            }
+            for (size_t c = 0; c < (bytes ? 0 : j.shifts.size()); ++c) {
                 const int s = j.shifts[c];
                 const int32_t* __restrict top = upper_fields.data() + c * w;
                 const int32_t* __restrict bottom = lower_fields.data() + c * w;
                 uint32_t* __restrict o = out.data();
                 size_t x = 0;
-                // Eight at a time in 16-bit lanes (fields and their differences fit): the high half of the
-                // signed product with fy read as a signed 16-bit value, plus the difference where fy's top
-                // bit is set, is (difference x fy) >> 16.
-                const __m128i weight = _mm_set1_epi16(int16_t(uint16_t(fy)));
-                const __m128i top_bit = _mm_set1_epi16(fy >= 0x8000 ? int16_t(-1) : int16_t(0));
-                const __m128i zero = _mm_setzero_si128(), place = _mm_cvtsi32_si128(s);
+                // Eight at a time in 16-bit lanes (fields and their differences fit).
+                const __m128i place = _mm_cvtsi32_si128(s);
                 for (; x + 8 <= w; x += 8) {
                     const auto load = [](const int32_t* v) {
                         return _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)),
                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4)));
                     };
-                    const __m128i t = load(top + x), d = _mm_sub_epi16(load(bottom + x), t);
-                    const __m128i v =
-                        _mm_add_epi16(t, _mm_add_epi16(_mm_mulhi_epi16(d, weight), _mm_and_si128(d, top_bit)));
+                    const __m128i v = blend16(load(top + x), load(bottom + x), weight, top_bit);
                     __m128i* to = reinterpret_cast<__m128i*>(o + x);
                     _mm_storeu_si128(to, _mm_or_si128(_mm_loadu_si128(to), _mm_sll_epi32(_mm_unpacklo_epi16(v, zero), place)));
                     _mm_storeu_si128(to + 1, _mm_or_si128(_mm_loadu_si128(to + 1),
