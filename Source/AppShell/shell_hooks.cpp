@@ -29,6 +29,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Palettes/tool_selection.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
@@ -95,6 +96,7 @@ void install_shell_hooks() {
     set_rotate_outline_mapping(map_picture_to_window, map_window_to_picture);
     set_tool_chooser(select_tool);
     set_transform_commit_proc(duplicate_layer_for_transform);
+    set_pyramid_release_proc(release_pyramid);
     set_preview_box_mappings(map_picture_to_window, map_window_to_picture);
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,

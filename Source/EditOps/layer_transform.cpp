@@ -1,5 +1,6 @@
 #include "EditOps/layer_transform.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -98,11 +99,125 @@ bool is_transformed_layer(const picture* layer) {
 }
 
 picture* transform_source_picture(const picture* layer) {
-    if (layer == nullptr || layer->transform_mode != 1) return nullptr;
+    if (layer == nullptr) return nullptr;
+    if (layer->transform_mode == 2)
+        return layer->transform_pyramid != nullptr ? layer->transform_pyramid->levels[0] : nullptr;
+    if (layer->transform_mode != 1) return nullptr;
     return layer->transform_source;
 }
 
-picture* create_transformed_layer(picture* source, const layer_transform& t, bool retain_mask) {
+namespace {
+
+constexpr int16_t kPyramidSmallestSide = 120;
+
+// Four pixels' mean per byte, on whole words.
+uint32_t mean_of_four(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const uint32_t quarters =
+        ((a >> 2) & 0x3F3F3F3Fu) + ((b >> 2) & 0x3F3F3F3Fu) + ((c >> 2) & 0x3F3F3F3Fu) + ((d >> 2) & 0x3F3F3F3Fu);
+    const uint32_t low = (a & 0x03030303u) + (b & 0x03030303u) + (c & 0x03030303u) + (d & 0x03030303u) +
+                         0x02020202u;
+    return quarters + ((low >> 2) & 0x01010101u);
+}
+
+// The next level: half of from's rows and columns (rounded up), from's rows in pairs, the last pixel
+// of an odd row and the last row of an odd height repeated. Null without memory.
+picture* half_level(picture* from, int16_t from_top, int16_t from_left, int16_t height, int16_t width) {
+    const int16_t h = static_cast<int16_t>((height + 1) / 2), w = static_cast<int16_t>((width + 1) / 2);
+    picture* level = new_picture(h, w, kEngineEmptyPixel);
+    IPictureDatabase* in = slot_database(from->image_plane);
+    IPictureDatabase* out = level ? slot_database(level->image_plane) : nullptr;
+    const size_t even = static_cast<size_t>(w) * 2;
+    uint32_t* a = new (std::nothrow) uint32_t[even];
+    uint32_t* b = new (std::nothrow) uint32_t[even];
+    uint32_t* row = new (std::nothrow) uint32_t[static_cast<size_t>(w)];
+    const bool made = level != nullptr && in != nullptr && out != nullptr && a && b && row;
+    if (made) {
+        level->kind = picture_kind_pixel;
+        level->bounds = Rect{0, 0, h, w};
+        for (int16_t m = 0; m < height; m += 2) {
+            in->pb_get(static_cast<short>(from_top + m), from_left, width, a);
+            if (m + 1 < height)
+                in->pb_get(static_cast<short>(from_top + m + 1), from_left, width, b);
+            else
+                std::memcpy(b, a, sizeof(uint32_t) * static_cast<size_t>(width));
+            if (width & 1) a[width] = a[width - 1], b[width] = b[width - 1];
+            for (int16_t j = 0; j < w; ++j)
+                row[j] = mean_of_four(a[2 * j], a[2 * j + 1], b[2 * j], b[2 * j + 1]);
+            out->pb_put(static_cast<short>(m / 2), 0, w, row);
+        }
+    }
+    delete[] a;
+    delete[] b;
+    delete[] row;
+    if (!made && level != nullptr) {
+        dispose_picture(level);
+        level = nullptr;
+    }
+    return level;
+}
+
+Fixed axis_scale(Fixed x, Fixed y) {
+    return static_cast<Fixed>(std::sqrt(double(x) * double(x) + double(y) * double(y)));
+}
+
+} // namespace
+
+layer_pyramid* build_layer_pyramid(picture* source) {
+    if (source == nullptr || slot_database(source->image_plane) == nullptr) return nullptr;
+    auto* pyramid = new (std::nothrow) layer_pyramid{};
+    if (pyramid == nullptr) return nullptr;
+    retain_picture(source);
+    pyramid->levels[0] = source;
+    pyramid->level_count = 1;
+    pyramid->reference_count = 1;
+    // Level 0's pixels are those within its bounds; every further level starts at its own (0, 0).
+    int16_t top = static_cast<int16_t>(source->bounds.top - source->origin_v);
+    int16_t left = static_cast<int16_t>(source->bounds.left - source->origin_h);
+    int16_t height = static_cast<int16_t>(source->bounds.bottom - source->bounds.top);
+    int16_t width = static_cast<int16_t>(source->bounds.right - source->bounds.left);
+    while (pyramid->level_count < kPyramidLevels && (height > kPyramidSmallestSide || width > kPyramidSmallestSide)) {
+        picture* level = half_level(pyramid->levels[pyramid->level_count - 1], top, left, height, width);
+        if (level == nullptr) break;
+        pyramid->levels[pyramid->level_count++] = level;
+        top = left = 0;
+        height = level->height;
+        width = level->width;
+    }
+    return pyramid;
+}
+
+void release_pyramid(layer_pyramid* pyramid) {
+    if (pyramid == nullptr || --pyramid->reference_count > 0) return;
+    if (picture* base = pyramid->levels[0]) {
+        if (base->is_canvas)
+            dispose_picture(base);
+        else
+            release_picture(base);
+    }
+    for (int i = 1; i < pyramid->level_count; ++i)
+        release_picture(pyramid->levels[i]);
+    delete pyramid;
+}
+
+int16_t pyramid_level_for(const layer_pyramid& pyramid, layer_transform* w) {
+    Fixed sx = axis_scale(w->forwards_xx, w->forwards_yx), sy = axis_scale(w->forwards_xy, w->forwards_yy);
+    int16_t i = 0;
+    for (;; ++i) {
+        if (sx >= kTransformOne || sy >= kTransformOne || i == pyramid.level_count - 1) break;
+        w->forwards_xx *= 2, w->forwards_xy *= 2, w->forwards_yx *= 2, w->forwards_yy *= 2;
+        sx *= 2, sy *= 2;
+        w->backwards_xx >>= 1, w->backwards_xy >>= 1, w->backwards_yx >>= 1, w->backwards_yy >>= 1;
+    }
+    if (i > 0) {
+        --i;
+        w->forwards_xx /= 2, w->forwards_xy /= 2, w->forwards_yx /= 2, w->forwards_yy /= 2;
+        w->backwards_xx *= 2, w->backwards_xy *= 2, w->backwards_yx *= 2, w->backwards_yy *= 2;
+    }
+    return i;
+}
+
+picture* create_transformed_layer(picture* source, const layer_transform& t, bool retain_mask,
+                                  bool make_pyramid) {
     canvas* c = current_canvas;
     if (c == nullptr || source == nullptr) return nullptr;
     const Rect bounds = transformed_integer_bounds(source->bounds, t);
@@ -123,10 +238,17 @@ picture* create_transformed_layer(picture* source, const layer_transform& t, boo
     layer->origin_v = static_cast<int16_t>(bounds.top - layer->content_v);
     layer->bounds = bounds;
     set_layer_transform(layer, t);
-    layer->transform_source = source;
-    layer->transform_pyramid = nullptr;
-    layer->transform_mode = 1;
-    retain_picture(source);
+    layer_pyramid* pyramid = make_pyramid ? build_layer_pyramid(source) : nullptr;
+    if (pyramid != nullptr) {
+        layer->transform_source = nullptr;
+        layer->transform_pyramid = pyramid;
+        layer->transform_mode = 2;
+    } else {
+        layer->transform_source = source;
+        layer->transform_pyramid = nullptr;
+        layer->transform_mode = 1;
+        retain_picture(source);
+    }
     layer->retain_mask = retain_mask ? 1 : 0;
     layer->transform_marker = 1;
     layer->interpolation = 0;
@@ -138,12 +260,15 @@ picture* create_transformed_layer(picture* source, const layer_transform& t, boo
 
 bool render_transformed_layer(picture* layer) {
     if (layer == nullptr || layer->transform_mode == 0) return false;
+    layer_transform w = layer_transform_of(layer);
     picture* s = transform_source_picture(layer);
+    // A pyramid gives the level whose size is nearest above what the transform shows.
+    if (layer->transform_mode == 2 && layer->transform_pyramid != nullptr)
+        s = layer->transform_pyramid->levels[pyramid_level_for(*layer->transform_pyramid, &w)];
     IPictureDatabase* plane = slot_database(layer->image_plane);
     IPictureDatabase* source_plane = s ? slot_database(s->image_plane) : nullptr;
     if (s == nullptr || plane == nullptr || source_plane == nullptr) return false;
     set_cursor_by_id(kRenderBusyCursor, false);
-    const layer_transform w = layer_transform_of(layer);
     const Rect& b = layer->bounds;
     const int32_t count = b.right - b.left;
     if (count <= 0 || b.bottom <= b.top) return true;
@@ -295,7 +420,8 @@ void rebuild_transform_outlines(picture* layer) {
     outline_mapping from_source = m;
     from_source.from_x = long_to_fixed(source->origin_h);
     from_source.from_y = long_to_fixed(source->origin_v);
-    if (layer->retain_mask == 1 && copy_frisket_list(&layer->friskets, &source->friskets) &&
+    if (layer->retain_mask == 1 && layer->transform_mode == 1 &&
+        copy_frisket_list(&layer->friskets, &source->friskets) &&
         !list_is_empty(&layer->friskets)) {
         for_each_frisket_in_list(&layer->friskets, [&from_source](frisket* path) {
             for_each_frisket_point(path, map_outline_point, &from_source);

@@ -43,15 +43,41 @@ void transformed_rect_bounds(const Rect& rect, const layer_transform& t, Fixed o
 // The whole pixels that hold the transformed rectangle (left and top rounded down, right and bottom up).
 Rect transformed_integer_bounds(const Rect& rect, const layer_transform& t);
 
+// Half-size copies of a placed picture, so that a strong reduction samples a level of about the size it
+// shows: level 0 is the picture itself (held with one reference), each further level half the height and
+// width of the one before, rounded up, down to a level of at most 120 pixels each way (10 at most). One
+// reference per transformed layer that uses it.
+constexpr int kPyramidLevels = 10;
+struct layer_pyramid {
+    int16_t level_count;
+    int16_t reference_count;
+    picture* levels[kPyramidLevels];
+};
+// The pyramid over source (which gains a reference as level 0), or null without memory; a level that
+// cannot be made ends it with the levels made so far. Each pixel of a level combines four, per byte, top
+// byte included: the sum of their quarters (truncated) plus bit 0 of (the sum of their low two bits + 2)
+// / 4, whole words at a time.
+layer_pyramid* build_layer_pyramid(picture* source);
+// Drops one reference; the last frees the levels (level 0 released) and the record.
+void release_pyramid(layer_pyramid* pyramid);
+// The level a transform samples and the working transform for it: while both axes of the scale stay
+// below 1 and levels remain, the next level with the matrix doubled (and its inverse halved); a walk that
+// went past level 0 steps back one level.
+int16_t pyramid_level_for(const layer_pyramid& pyramid, layer_transform* working);
+
 // A pixel layer with a pending transform: made with margins and in transform mode 1 or 2.
 bool is_transformed_layer(const picture* layer);
-// The source whose bounds the transform maps: the untouched source layer; null when there is none.
+// The source whose bounds the transform maps: the untouched source layer, or level 0 of the pyramid;
+// null when there is none.
 picture* transform_source_picture(const picture* layer);
 
 // A new transformed layer of the current document over source (which gains a reference), or null when
 // no layer picture could be made. The layer gets its own copy of the source's layer mask, nearest
-// sampling and coverage from its pixels; it is in no list (the caller inserts it).
-picture* create_transformed_layer(picture* source, const layer_transform& t, bool retain_mask);
+// sampling and coverage from its pixels; it is in no list (the caller inserts it). With make_pyramid the
+// layer samples a pyramid built over source (transform mode 2); when none can be built it samples the
+// source itself.
+picture* create_transformed_layer(picture* source, const layer_transform& t, bool retain_mask,
+                                  bool make_pyramid = false);
 // Renders the preview from the source through the transform: nearest (interpolation 0) or bilinear (1)
 // sampling; any other interpolation writes nothing. False when the layer is not in transform mode, has
 // no source, or memory is short (the planes keep what they held).

@@ -228,7 +228,7 @@ bool place_document(const layer_transform& transform, picture* d, bool retain_ma
     const bool retained = mask_plane != nullptr;
     picture* source = make_placed_layer(c, d, rect, mask_plane);
     dispose_layer(d);
-    picture* layer = source ? create_transformed_layer(source, t, retained) : nullptr;
+    picture* layer = source ? create_transformed_layer(source, t, retained, pyramid) : nullptr;
     // The transformed layer holds the source from here on.
     if (source != nullptr) release_picture(source);
     if (layer == nullptr) {

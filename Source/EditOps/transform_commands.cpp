@@ -70,6 +70,7 @@ void leave_transform_mode(picture* layer) {
         else
             release_picture(source);
     }
+    if (layer->transform_mode == 2) release_pyramid(layer->transform_pyramid);
     layer->transform_source = nullptr;
     layer->transform_pyramid = nullptr;
     layer->transform_mode = 0;
@@ -153,7 +154,9 @@ bool duplicate_layer_for_transform(picture* layer) {
     // The copy shares the source until its last rendering.
     copy->transform_mode = layer->transform_mode;
     copy->transform_source = layer->transform_source;
-    retain_picture(copy->transform_source);
+    copy->transform_pyramid = layer->transform_pyramid;
+    if (copy->transform_pyramid != nullptr) ++copy->transform_pyramid->reference_count;
+    if (copy->transform_source != nullptr) retain_picture(copy->transform_source);
     copy->retain_mask = layer->retain_mask;
     std::memcpy(copy->transform, layer->transform, sizeof copy->transform);
     copy->transform_marker = 0;

@@ -167,6 +167,14 @@ void free_annotations(picture* pic) {
     list_init(&pic->annotations);
 }
 
+namespace {
+void (*g_release_pyramid)(layer_pyramid* pyramid) = nullptr;
+} // namespace
+
+void set_pyramid_release_proc(void (*release)(layer_pyramid* pyramid)) {
+    g_release_pyramid = release;
+}
+
 void retain_picture(picture* pic) {
     if (pic != nullptr) pic->use_count = static_cast<int16_t>(std::max<int16_t>(pic->use_count, 1) + 1);
 }
@@ -207,6 +215,8 @@ int16_t release_picture(picture* pic) {
             dispose_layer(as_picture(as_layer(n)));
         }
     }
+    if (pic->tile_aligned && pic->transform_mode == 2 && pic->transform_pyramid && g_release_pyramid)
+        g_release_pyramid(pic->transform_pyramid);
     if (pic->tile_aligned && pic->transform_mode == 1 && pic->transform_source) {
         if (pic->transform_source->is_canvas)
             dispose_layer(pic->transform_source);

@@ -29,6 +29,9 @@ picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill
 // count of 0 or 1 is one holder).
 void retain_picture(picture* pic);
 int16_t release_picture(picture* pic);
+// How a released transformed layer lets go of its pyramid of reduced copies (the edit operations'
+// release_pyramid, installed by the shell); until then such a pyramid is kept.
+void set_pyramid_release_proc(void (*release)(struct layer_pyramid* pyramid));
 void dispose_picture(picture* pic);
 void free_annotations(picture* pic);
 

@@ -13,10 +13,12 @@
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "EditOps/layer_transform.h"
+#include "EditOps/place_picture.h"
 #include "EditOps/transform_commands.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -326,6 +328,100 @@ TEST_F(LayerTransform, PlayedSetTransformUsesTheLayerOrigin) {
     EXPECT_EQ(got.dest_x, 5 * kOne);
     const std::string printed = scripts_.printed(recorded);
     EXPECT_NE(printed.find("source_x  0.00000 source_y  0.00000"), std::string::npos) << printed;
+}
+
+// A pyramid's levels halve the picture (rounded up) down to 120 pixels or fewer each way, each pixel the
+// mean of four per byte with its low bits rounded; a reduction samples the level the scale walk chooses.
+TEST_F(LayerTransform, APyramidHalvesThePictureAndAReductionSamplesItsLevel) {
+    auto colour = [](int x, int y) {
+        return uint32_t((x * 7 + y) & 0xFF) << 16 | uint32_t((y * 5 + x * 3) & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF) |
+               uint32_t((x + y) & 3) << 24;
+    };
+    picture* source = new_picture(300, 500, 0xFF000000u);
+    ASSERT_NE(source, nullptr);
+    source->bounds = Rect{0, 0, 300, 500};
+    std::vector<uint32_t> row(500);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 500; ++x)
+            row[size_t(x)] = colour(x, y);
+        slot_database(source->image_plane)->pb_put(int16_t(y), 0, 500, row.data());
+    }
+    layer_pyramid* pyramid = build_layer_pyramid(source);
+    ASSERT_NE(pyramid, nullptr);
+    ASSERT_EQ(pyramid->level_count, 4);
+    const int16_t sizes[4][2] = {{300, 500}, {150, 250}, {75, 125}, {38, 63}};
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(pyramid->levels[i]->bounds.bottom, sizes[i][0]) << i;
+        EXPECT_EQ(pyramid->levels[i]->bounds.right, sizes[i][1]) << i;
+    }
+    // Level 1 against the mean of each 2 x 2 block, byte by byte.
+    auto mean = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t q[4] = {(a >> shift) & 0xFF, (b >> shift) & 0xFF, (c >> shift) & 0xFF, (d >> shift) & 0xFF};
+            const uint32_t quarters = q[0] / 4 + q[1] / 4 + q[2] / 4 + q[3] / 4;
+            const uint32_t low = (q[0] & 3) + (q[1] & 3) + (q[2] & 3) + (q[3] & 3);
+            out |= (quarters + (((low + 2) >> 2) & 1)) << shift;
+        }
+        return out;
+    };
+    int wrong = 0;
+    std::vector<uint32_t> level(250);
+    for (int y = 0; y < 150; ++y) {
+        slot_database(pyramid->levels[1]->image_plane)->pb_get(int16_t(y), 0, 250, level.data());
+        for (int x = 0; x < 250; ++x)
+            if (level[size_t(x)] != mean(colour(2 * x, 2 * y), colour(2 * x + 1, 2 * y), colour(2 * x, 2 * y + 1),
+                                         colour(2 * x + 1, 2 * y + 1)))
+                ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    // Four inputs with low bits 3 in a channel: the quarters' sum plus one.
+    EXPECT_EQ(mean(0x07070707u, 0x03030303u, 0x03030303u, 0x03030303u), 0x02020202u);
+
+    struct choice {
+        double scale;
+        int16_t levels, level;
+    };
+    for (const choice& c : {choice{1.5, 4, 0}, choice{0.3, 4, 1}, choice{0.3, 2, 0}, choice{0.05, 4, 2}}) {
+        SCOPED_TRACE(c.scale);
+        layer_pyramid counted = *pyramid;
+        counted.level_count = c.levels;
+        const Fixed f = Fixed(c.scale * kOne);
+        layer_transform w = with_inverse(layer_transform{0, 0, f, 0, 0, f, 0, 0, 0, 0, 0, 0});
+        const layer_transform before = w;
+        EXPECT_EQ(pyramid_level_for(counted, &w), c.level);
+        EXPECT_EQ(w.forwards_xx, before.forwards_xx << c.level);
+    }
+    release_pyramid(pyramid);
+    release_picture(source);
+}
+
+// A picture placed with the pyramid at a quarter of its size is a transformed layer over the pyramid that
+// shows the level the walk chose; commit leaves an ordinary layer and the pyramid goes with the layers.
+TEST_F(LayerTransform, APicturePlacedWithThePyramidShowsItsLevel) {
+    picture* d = new_picture(40, 48, 0xFF000000u);
+    ASSERT_NE(d, nullptr);
+    std::vector<uint32_t> row(48);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 48; ++x)
+            row[size_t(x)] = layer_colour(x, y);
+        slot_database(d->image_plane)->pb_put(int16_t(y), 0, 48, row.data());
+    }
+    // A 40 x 48 picture has a single level: the pyramid of a wider one is tested above.
+    const layer_transform t = with_inverse(layer_transform{0, 0, kOne / 4, 0, 0, kOne / 4, 0, 0, 0, 0, 0, 0});
+    unsigned char path[16] = {};
+    path[0] = 5;
+    std::memcpy(path + 1, "P.jpg", 5);
+    ASSERT_TRUE(place_document(t, d, false, true, path));
+    picture* placed = current();
+    EXPECT_EQ(placed->transform_mode, 2);
+    ASSERT_NE(placed->transform_pyramid, nullptr);
+    EXPECT_EQ(transform_source_picture(placed), placed->transform_pyramid->levels[0]);
+    // Nearest sampling of level 0 through the quarter scale: canvas pixel (k, j) is source (4k, 4j).
+    EXPECT_EQ(pixel_at(3, 2), layer_colour(12, 8) & 0x00FFFFFFu);
+    ASSERT_TRUE(duplicate_layer_for_transform(placed));
+    EXPECT_EQ(current()->transform_mode, 0);
+    EXPECT_EQ(current()->transform_pyramid, nullptr);
 }
 
 } // namespace layer_transform_test
