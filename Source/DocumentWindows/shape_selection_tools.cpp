@@ -29,6 +29,7 @@
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/shape_point_pick.h"
 #include "SelectionOps/shape_selection_model.h"
+#include "Shapes/selection_path_tokens.h"
 #include "Shapes/curve_flattening.h"
 #include "Shapes/path_visitor.h"
 #include "Shapes/shape_bounds.h"

@@ -28,6 +28,7 @@
 #include "Selections/mask_channel.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_state.h"
+#include "Shapes/selection_path_tokens.h"
 
 bool layer_list_busy = false;
 
@@ -371,6 +372,7 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
                 c->transparency_inverted = now_first->transparency_inverted;
             }
             set_current_layer(c, now_first);
+            record_item_selection_path(false);
         }
         Rect area = now_count > 0 ? now_rect : old_rect;
         if (had_selection) area = rect_union_of_edges(area, old_rect);
@@ -388,6 +390,7 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
         }
         for (int16_t e : kDisabledWithoutLayer)
             enable_element(false, e, true);
+        record_item_selection_path(false);
     }
     update_layer_controls(false);
     update_last_effect_items();

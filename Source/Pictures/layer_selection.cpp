@@ -12,6 +12,7 @@
 #include "Selections/layer_area.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Shapes/selection_path_tokens.h"
 
 namespace {
 
@@ -111,5 +112,6 @@ void select_all_layers() {
     picture* first = nullptr;
     set_current_layer(c, get_selected_layers_bounds(&area, &count, &first) ? first : nullptr);
     update_last_effect_items();
+    record_item_selection_path(false);
     update_layers_palette();
 }

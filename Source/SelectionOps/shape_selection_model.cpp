@@ -26,6 +26,7 @@
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/point_selection_text.h"
+#include "Shapes/selection_path_tokens.h"
 #include "Shapes/shape_point_marks.h"
 #include "Selections/layer_context_choices.h"
 #include "WetMedia/layer_invalidation.h"
@@ -274,29 +275,7 @@ constexpr script_command kControlPointScan{.number = kControlPointScanCommand,
                                            .print = print_name_alone,
                                            .execute = execute_scan};
 
-// full_selection_path: the text's length, then the text.
-constexpr int32_t kSelectionPathHeader = kScriptTokenHeaderSize + 4;
 constexpr int32_t kMostSelectionPathBytes = 100000000;
-constexpr int32_t kTextPiece = 32000;
-
-// The token of either selection text: its opcode, the all-points flag (item_selection_path only), the
-// text's length and the text.
-void put_selection_path(script_session* session, const std::string& text, int16_t opcode = kFullSelectionPathCommand,
-                        bool all_points = false) {
-    const int32_t n = static_cast<int32_t>(text.size());
-    const script_token header{static_cast<uint16_t>(opcode), static_cast<uint16_t>(all_points ? 1 : 0),
-                              kSelectionPathHeader + n};
-    auto put = [&](const void* data, int32_t bytes, int16_t type) {
-        if (session != nullptr)
-            session_put_bytes(session, data, static_cast<uint16_t>(bytes), type);
-        else
-            record_token(data, static_cast<uint16_t>(bytes), type);
-    };
-    put(&header, kScriptTokenHeaderSize, script_data_token);
-    put(&n, 4, script_data_long);
-    for (int32_t at = 0; at < n; at += kTextPiece)
-        put(text.data() + at, std::min(kTextPiece, n - at), script_data_raw);
-}
 
 bool compile_selection_path(const script_call& call) {
     char** cursor = call.cursor();
@@ -403,12 +382,6 @@ constexpr script_command kItemSelectionPath{.number = kItemSelectionPathCommand,
 
 } // namespace
 
-void record_full_selection_path() {
-    canvas* c = current_canvas;
-    if (c == nullptr) return;
-    put_selection_path(nullptr, point_selection_text(c));
-}
-
 bool apply_full_selection_path(const std::string& text) {
     canvas* c = current_canvas;
     if (c == nullptr) return false;
@@ -417,12 +390,6 @@ bool apply_full_selection_path(const std::string& text) {
     const bool ok = read_point_selection_text(c, text);
     update_layer_controls(true);
     return ok;
-}
-
-void record_item_selection_path(bool all_points) {
-    canvas* c = current_canvas;
-    if (c == nullptr) return;
-    put_selection_path(nullptr, layer_selection_text(c), kItemSelectionPathCommand, all_points);
 }
 
 bool apply_item_selection_path(const std::string& text, bool all_points) {

@@ -27,8 +27,6 @@ extern shape_selection_state shape_selection;
 
 constexpr int16_t kControlPointScanCommand = 255;
 constexpr int16_t kControlPointMoveCommand = 196;
-constexpr int16_t kFullSelectionPathCommand = 217;
-constexpr int16_t kItemSelectionPathCommand = 218;
 
 // The anchor or handle last hit: kind 1 an anchor, 2 the point's control 1, 3 its control 2.
 struct control_point_hit_record {
@@ -87,17 +85,11 @@ void record_control_point_move(const FixedPoint* offset);
 bool control_point_move_command(int16_t mode, script_session* session, script_token* token, void* context,
                                 int32_t alias);
 
-// The point selection of the current document (which layers are selected and which points marked),
-// recorded as a full_selection_path token; the shape selection tools record it after each change.
-void record_full_selection_path();
 // Deselects every point and layer, then selects what the text names; false, after its message, when the
 // text does not fit the document.
 bool apply_full_selection_path(const std::string& text);
 bool full_selection_path_command(int16_t mode, script_session* session, script_token* token, void* context,
                                  int32_t alias);
-// The layer selection of the current document (which layers are selected, which is current), recorded as
-// an item_selection_path token; with all_points its playing also selects every point of the selected shapes.
-void record_item_selection_path(bool all_points);
 // Makes the document itself current, deselects every layer (and with all_points every point), then
 // selects what the text names and makes its current layer current; false, after its message, when the
 // text does not fit the document.

@@ -15,6 +15,7 @@
 #include "Controls/alerts.h"
 #include "Pictures/floater_element_procs.h"
 #include "Pictures/floater_list_buddy.h"
+#include "Pictures/layer_selection.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/layer_tree.h"
 #include "Palettes/program_widgets.h"
@@ -127,6 +128,40 @@ TEST_F(ListClicks, ClicksSelectAndShiftExtends) {
     EXPECT_EQ(c->current_layer, A);
     // Outside the list: not handled.
     EXPECT_EQ(click(Point{static_cast<int16_t>(L.bottom + 5), 20}), 0);
+}
+
+// Each click that leaves a selection, or leaves none, and Select All Layers record the layer selection;
+// played on the same document with nothing selected, the token selects the same layers again.
+TEST_F(ListClicks, ClicksRecordTheLayerSelectionThatPlaysBack) {
+    struct row {
+        const char* what;
+        int16_t row;
+        uint16_t modifiers;
+        const char* selected;
+    } rows[] = {
+        {"a click selects B", 2, 0, "B"},
+        {"Shift adds C", 1, kShift, "BC"},
+        {"a click on the canvas row leaves no layer selected", 4, 0, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int16_t id = recorded([&] { click(row_point(r.row), r.modifiers); });
+        ASSERT_EQ(selected(), r.selected);
+        EXPECT_NE(printed(id).find("item_selection_path size"), std::string::npos) << printed(id);
+        for (picture* l : {A, B, C, G})
+            l->selected = 0;
+        ASSERT_TRUE(play(id)) << printed(id);
+        EXPECT_EQ(selected(), r.selected);
+    }
+    {
+        SCOPED_TRACE("Select All Layers records what it selected");
+        const int16_t id = recorded([] { select_all_layers(); });
+        ASSERT_EQ(selected(), "ABCG");
+        for (picture* l : {A, B, C, G})
+            l->selected = 0;
+        ASSERT_TRUE(play(id)) << printed(id);
+        EXPECT_EQ(selected(), "ABCG");
+    }
 }
 
 TEST_F(ListClicks, AContextPressShowsTheMenuAndChangesNothingElse) {

@@ -15,6 +15,7 @@
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "Shapes/point_selection_text.h"
+#include "Shapes/selection_path_tokens.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
