@@ -8,6 +8,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Controls/window_record.h"
+#include "DocumentWindows/freehand_path_tool.h"
 #include "DocumentWindows/grid_preset_commands.h"
 #include "DocumentWindows/view_transform.h"
 #include "DocumentWindows/zoom_tool.h"
@@ -61,6 +62,9 @@ void apply_zoom_popup_index() {
 
 void set_selection_mode(int16_t mode) {
     tool_selection_mode = mode;
+    // The lasso combines by the same choice; its modes run the other way (0 replace, 1 add, 2 subtract),
+    // and a choice outside the three leaves its mode.
+    if (mode >= 0 && mode <= 2) set_freehand_combine_mode(static_cast<int16_t>(2 - mode));
 }
 int16_t selection_mode() {
     return tool_selection_mode;

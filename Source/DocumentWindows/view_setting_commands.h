@@ -20,7 +20,8 @@ int16_t zoom_popup_index();
 // With a current document, zooms it to the factor of step (choice - 11) unless it is already there.
 void apply_zoom_popup_index();
 
-// The selection tools' mode and the magic wand's selection mode (0, 1, 2; 2 the default).
+// The selection tools' mode and the magic wand's selection mode (0, 1, 2; 2 the default). The selection
+// tools' mode is the lasso's too (set_freehand_combine_mode).
 void set_selection_mode(int16_t mode);
 int16_t selection_mode();
 void set_wand_selection_mode(int16_t mode);

@@ -25,6 +25,7 @@
 #include "Controls/alerts.h"
 #include "Controls/command_names.h"
 #include "Controls/element_ids.h"
+#include "DocumentWindows/freehand_path_tool.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_setting_commands.h"
 #include "EditOps/fill_tool_settings.h"
@@ -239,6 +240,23 @@ TEST(NamedCaseTable, DefaultPathIdsHaveNoCase) {
 
 // Sliders: the setter shows the control's value on its element, the commit shows it again (or not), and
 // the current variant keeps value / 65536 (divided as the setting says).
+// The selection tools' combine choice on the property bar is the lasso's combine mode too, whose values
+// run the other way (0 replace, 1 add, 2 subtract); a choice outside the three leaves the mode.
+TEST_F(NamedCases, TheSelectionModeChoiceIsTheLassosCombineMode) {
+    const int16_t kept = freehand_combine_mode, kept_choice = selection_mode();
+    struct {
+        int16_t choice, mode;
+    } rows[] = {{0, 2}, {1, 1}, {2, 0}, {3, 0}, {-1, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.choice);
+        test_control choice = popup(r.choice);
+        run("Set Selection Mode", &choice);
+        EXPECT_EQ(freehand_combine_mode, r.mode);
+    }
+    freehand_combine_mode = kept;
+    set_selection_mode(kept_choice);
+}
+
 TEST_F(NamedCases, SlidersHandTheirValueToSetterAndCommit) {
     struct row {
         const char* name;
