@@ -16,7 +16,7 @@
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_volumes.h"
 #include "Platform/Tollix/tollix_platform.h"
-#include "Shapes/shape_defaults.h"
+#include "Shapes/shape_tool_prefs.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ constexpr ResType kUNPR = four_cc("UNPR");
 constexpr ResType kSHPF = four_cc("SHPF");
 constexpr ResType kPSTS = four_cc("PSTS");
 constexpr ResType kUDII = four_cc("UDII");
-constexpr int32_t kShapePrefsSize = 61;
 constexpr int kMaxUndoDepth = 5;
 
 // Makes the preferences file current for a scope and puts the previous current file back on every way out.
@@ -113,18 +112,55 @@ void apply_general_prefs() {
     rip.SetTempFileName(temp_name);
 }
 
-// The default 'SHPF' record in memory order.
-void fill_default_shape_prefs(uint8_t* p) {
-    std::memset(p, 0, kShapePrefsSize);
+// The 'SHPF' record in its stored order and back.
+void put_shape_prefs(uint8_t* p, const shape_tool_prefs_record& r) {
+    std::memset(p, 0, kShapeToolPrefsSize);
     const struct {
         int off;
         uint32_t value;
-    } fields32[] = {{0, 10},       {4, 2},        {8, 0x6060FF}, {12, 0xFF0000},   {16, 0x6060FF},
-                    {20, 0},       {24, 0},       {28, 0},       {32, 0xFFFFFFFF}, {36, 0xFFFFFFFF},
-                    {40, 0x70000}, {44, 0x30000}, {56, 0x140000}};
+    } fields32[] = {{0, r.curve_flags},
+                    {4, r.flags},
+                    {8, r.outline_color},
+                    {12, r.anchor_color},
+                    {16, r.handle_color},
+                    {24, r.fill_color},
+                    {28, r.stroke_color},
+                    // The opacities keep their low 16 bits; a fresh record's opaque word is all ones.
+                    {32, uint32_t(int32_t(r.fill_opacity))},
+                    {36, uint32_t(int32_t(r.stroke_opacity))},
+                    {40, uint32_t(r.miter_limit)},
+                    {44, uint32_t(r.stroke_width)},
+                    {56, uint32_t(r.stroke_code_value)}};
     for (auto f : fields32)
         put32(p + f.off, f.value);
-    put16(p + 48, 1);
+    put16(p + 48, r.flatness);
+    put16(p + 50, uint16_t(r.cap_join & 0xF));
+    put16(p + 52, uint16_t(r.cap_join >> 4));
+    p[60] = r.stroke_code_byte;
+}
+
+void get_shape_prefs(const uint8_t* p, shape_tool_prefs_record* r) {
+    uint32_t flags = get32(p + 4);
+    if (((flags >> 20) & 0x3F) >= 26) flags &= ~(0x3Fu << 20);
+    if (((flags >> 26) & 0x3F) >= 26) flags &= ~(0x3Fu << 26);
+    if (!(flags & 0x6)) flags |= 0x2;
+    r->curve_flags = get32(p);
+    r->flags = flags;
+    r->outline_color = get32(p + 8);
+    r->anchor_color = get32(p + 12);
+    r->handle_color = get32(p + 16);
+    r->fill_color = get32(p + 24);
+    r->stroke_color = get32(p + 28);
+    r->fill_opacity = int16_t(get32(p + 32));
+    r->stroke_opacity = int16_t(get32(p + 36));
+    r->miter_limit = int32_t(get32(p + 40));
+    r->stroke_width = int32_t(get32(p + 44));
+    // A stored flatness of 0 reads as 1.
+    r->flatness = get16(p + 48) == 0 ? 1 : get16(p + 48);
+    // Each half of the cap and join byte keeps 4 bits.
+    r->cap_join = uint8_t(((get16(p + 52) & 0xF) << 4) | (get16(p + 50) & 0xF));
+    r->stroke_code_value = int32_t(get32(p + 56));
+    r->stroke_code_byte = p[60];
 }
 
 // Puts a fresh block of `size` bytes in place of the resource type/id of the current file (deleting one of
@@ -259,37 +295,40 @@ void save_prefs_at_quit(int16_t prefs_ref) {
 }
 
 void load_shape_prefs(int16_t prefs_ref) {
+    {
+        PrefsFileScope scope(prefs_ref);
+        if (!scope.open()) return;
+        Handle h = get_current_file_resource(kSHPF, 1);
+        if (h && get_handle_size(h) == kShapeToolPrefsSize) {
+            get_shape_prefs(reinterpret_cast<const uint8_t*>(*h), &shape_tool_prefs);
+            release_resource(h);
+            take_shape_defaults();
+            return;
+        }
+        Handle fresh = replace_resource(kSHPF, 1, kShapeToolPrefsSize, kEmptyName);
+        if (fresh) {
+            put_shape_prefs(reinterpret_cast<uint8_t*>(*fresh), shape_tool_prefs_record{});
+            mark_resource_changed(fresh);
+            update_resource_file(prefs_ref);
+            flush_prefs_volume(prefs_ref);
+            release_resource(fresh);
+        }
+    }
+    // New shapes take the record held, so that a first run draws as the runs after it.
+    take_shape_defaults();
+}
+
+void save_shape_tool_prefs(int16_t prefs_ref) {
     PrefsFileScope scope(prefs_ref);
     if (!scope.open()) return;
-    Handle h = get_current_file_resource(kSHPF, 1);
-    if (h && get_handle_size(h) == kShapePrefsSize) {
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(*h);
-        uint32_t flags = get32(p + 4);
-        if (((flags >> 20) & 0x3F) >= 26) flags &= ~(0x3Fu << 20);
-        if (((flags >> 26) & 0x3F) >= 26) flags &= ~(0x3Fu << 26);
-        if (!(flags & 0x6)) flags |= 0x2;
-        shape_defaults.flags = flags;
-        shape_defaults.curve_flags = get32(p);
-        shape_defaults.fill_color = get32(p + 24);
-        shape_defaults.value_28 = int32_t(get32(p + 28));
-        shape_defaults.value_32 = int16_t(get32(p + 32));
-        shape_defaults.value_36 = int16_t(get32(p + 36));
-        shape_defaults.value_40 = int32_t(get32(p + 40));
-        shape_defaults.value_44 = int32_t(get32(p + 44));
-        shape_defaults.value_48 = get16(p + 48);
-        // Each half of the packed byte keeps 4 bits.
-        shape_defaults.packed = uint8_t(((get16(p + 52) & 0xF) << 4) | (get16(p + 50) & 0xF));
-        take_shape_defaults();
-        release_resource(h);
-        return;
-    }
-    Handle fresh = replace_resource(kSHPF, 1, kShapePrefsSize, kEmptyName);
-    if (!fresh) return;
-    fill_default_shape_prefs(reinterpret_cast<uint8_t*>(*fresh));
-    mark_resource_changed(fresh);
+    Handle h = replace_resource(kSHPF, 1, kShapeToolPrefsSize, kEmptyName);
+    if (!h) return;
+    put_shape_prefs(reinterpret_cast<uint8_t*>(*h), shape_tool_prefs);
+    mark_resource_changed(h);
+    write_resource(h);
+    release_resource(h);
     update_resource_file(prefs_ref);
     flush_prefs_volume(prefs_ref);
-    release_resource(fresh);
 }
 
 void load_psts_settings(int16_t prefs_ref, psts_settings* settings) {

@@ -23,8 +23,12 @@ void write_general_prefs(int16_t prefs_ref);
 int16_t load_undo_depth(int16_t prefs_ref);
 // Writes the undo depth ('UNPR' id 0, "Undo Max Level") and then the general record.
 void save_prefs_at_quit(int16_t prefs_ref);
-// Takes 'SHPF' id 1 into the shape defaults when it is whole; otherwise stores the default record.
+// Takes 'SHPF' id 1 into the shape tool preferences when it is whole; otherwise stores a fresh record and
+// keeps the one held. Either way new shapes then take the defaults held (take_shape_defaults).
 void load_shape_prefs(int16_t prefs_ref);
+// Writes the shape tool preferences held as 'SHPF' id 1 (a record of another size is replaced); nothing is
+// written without memory for the block.
+void save_shape_tool_prefs(int16_t prefs_ref);
 
 // The settings record 'PSTS' (the first of its type in the preferences file).
 struct psts_settings {

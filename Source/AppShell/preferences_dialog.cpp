@@ -247,7 +247,7 @@ void gather_preferences(preferences_record* record) {
     record->file_save = load_save_options();
     record->undo_depth = undo_depth;
     get_tracking_settings(&record->tracking);
-    record->shapes = shape_defaults;
+    get_shape_tool_prefs(&record->shapes);
     record->general = general_page_from_prefs();
     record->memory.memory_percent = general_prefs.i32(prefs_offset::memory_percent);
     record->memory.scratch_folder = general_prefs.scratch_folder();
@@ -261,8 +261,7 @@ void apply_preferences(const preferences_record& record) {
     store_save_options(record.file_save);
     set_undo_depth(record.undo_depth);
     set_tracking_settings(&record.tracking);
-    shape_defaults = record.shapes;
-    take_shape_defaults();
+    set_shape_tool_prefs(record.shapes);
     general_prefs.set_i32(prefs_offset::memory_percent, record.memory.memory_percent);
     general_prefs.set_scratch_folder(record.memory.scratch_folder);
     IRIP& rip = RIP_instance();

@@ -8,7 +8,7 @@
 #include "AppShell/preferences.h"
 #include "FileFormats/document_save.h"
 #include "Platform/DAR32_14/dar_windows.h"
-#include "Shapes/shape_defaults.h"
+#include "Shapes/shape_tool_prefs.h"
 #include "Strokes/brush_tracking.h"
 
 // Results of a page: the next page, or the end.
@@ -39,7 +39,7 @@ struct preferences_record {
     save_options file_save{};
     int16_t undo_depth = 0;
     tracking_settings tracking{};
-    shape_defaults_record shapes{};
+    shape_tool_prefs_record shapes{};
     general_page_record general;
     memory_page_record memory;
     psts_settings psts;

@@ -4,6 +4,7 @@
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
+#include "AppShell/preferences.h"
 #include "Base/menu_state.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
@@ -38,6 +39,7 @@
 #include "SelectionOps/shape_attribute_commands.h"
 #include "Shapes/shape_colors.h"
 #include "Shapes/shape_point_transform.h"
+#include "Shapes/shape_tool_prefs.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_command_services.h"
@@ -92,6 +94,7 @@ void install_shell_hooks() {
     set_shape_group_bounds_proc(compute_group_bounds);
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });
     set_selected_shapes_color_proc(give_selected_shapes_color);
+    set_shape_tool_prefs_writer([] { save_shape_tool_prefs(ContentsManager::Instance()->prefsFile.GetRefNum()); });
     set_transform_rerender_proc(rerender_transformed_layer);
     set_rotate_outline_mapping(map_picture_to_window, map_window_to_picture);
     set_tool_chooser(select_tool);

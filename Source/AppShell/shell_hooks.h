@@ -8,7 +8,8 @@
 // resources file the separation tables are loaded from (set_separation_resource_hooks,
 // ColorManagement/separation_tables.h), the colour plug-in's pixel conversions (set_color_plugin_pixels,
 // ColorManagement/color_plugin_choice.h) and the edit operations' rotation angle and token that the file
-// formats' rotation routines use (set_rotation_services, FileFormats/rotation_routines.h). WinMain installs
+// formats' rotation routines use (set_rotation_services, FileFormats/rotation_routines.h) and the writer of
+// the shape tool preferences (set_shape_tool_prefs_writer, Shapes/shape_tool_prefs.h). WinMain installs
 // them first; a test executable installs them before its tests (tests/support/shell_hooks.cpp), so that
 // the folders' tests see the menus, dialogs, script commands and redraws as the program does.
 void install_shell_hooks();

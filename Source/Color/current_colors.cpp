@@ -2,6 +2,7 @@
 
 #include "Color/color_set_commands.h"
 #include "Controls/ui_elements.h"
+#include "Shapes/shape_colors.h"
 
 uint32_t main_color = 0x000000;
 uint32_t additional_color = 0xFFFFFF;
@@ -35,9 +36,14 @@ void show_colors_in_elements() {
 } // namespace
 
 void set_primary_and_secondary_colors(uint32_t primary, uint32_t secondary) {
+    const uint32_t was_primary = main_color, was_secondary = additional_color;
     main_color = primary & 0xFFFFFF;
     additional_color = secondary & 0xFFFFFF;
     show_colors_in_elements();
+    // With a shape tool in hand the palette's colours are the shapes' too: the current colour strokes,
+    // the background colour fills.
+    if (main_color != was_primary) apply_color_to_shape_stroke(main_color);
+    if (additional_color != was_secondary) apply_color_to_shape_fill(additional_color);
 }
 
 void reset_brush_colours() {

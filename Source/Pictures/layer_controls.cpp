@@ -11,6 +11,7 @@
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/picture.h"
+#include "Pictures/shape_property_bar.h"
 #include "Selections/layer_position_fields.h"
 #include "Shapes/shape_layer.h"
 
@@ -50,6 +51,7 @@ void set_text_layer_controls_proc(void (*proc)(layer_header* layer)) {
 
 void update_layer_controls(bool refresh_list) {
     if (layer_list_busy) return;
+    refresh_shape_property_bar(nullptr);
     canvas* c = current_canvas;
     picture* l = c != nullptr ? c->current_layer : nullptr;
     const bool options = l != nullptr && l->kind != picture_kind_text;

@@ -612,7 +612,8 @@ bool apply_undo_record(undo_record* r) {
         break;
     case undo_kind_shape_attributes:
         exchange_shape_attributes(r);
-        update_layers_palette();
+        // The property bar's shape page and the layer fields show the look put back.
+        refresh_layer_state(d->current_layer);
         break;
     case undo_kind_mask_added:
     case undo_kind_mask_deleted:

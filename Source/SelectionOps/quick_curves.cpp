@@ -31,11 +31,11 @@
 #include "Shapes/shape_command_tests.h"
 #include "Shapes/shape_colors.h"
 #include "Shapes/shape_creation.h"
-#include "Shapes/shape_defaults.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_orientation.h"
 #include "Shapes/shape_point_marks.h"
 #include "Shapes/shape_record.h"
+#include "Shapes/shape_tool_prefs.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ void gather_curve(picture* layer) {
 
 void apply_curve_look(shape_layer* shape, bool closed) {
     const uint32_t fill_bit = closed ? kClosedFilled : kOpenFilled, stroke_bit = closed ? kClosedStroked : kOpenStroked;
-    const uint32_t prefs = shape_defaults.curve_flags;
+    const uint32_t prefs = shape_tool_prefs.curve_flags;
     if (prefs & fill_bit) {
         shape->flags |= shape_flag_filled;
         shape->fill_color = default_shape_fill_color();

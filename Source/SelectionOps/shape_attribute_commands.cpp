@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Color/current_colors.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
@@ -27,6 +28,7 @@
 #include "Shapes/shape_colors.h"
 #include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_tool_prefs.h"
 #include "Shapes/shape_tool_settings.h"
 
 namespace {
@@ -560,28 +562,51 @@ void set_selected_shapes_filled(uint8_t on) {
 }
 
 void give_selected_shapes_color(bool stroke, uint32_t color) {
-    give_selected_shapes(stroke ? shape_attr_stroke_color : shape_attr_fill_color, static_cast<int32_t>(color & 0xFFFFFF));
+    const int16_t item = stroke ? shape_attr_stroke_color : shape_attr_fill_color;
+    // Without a shape to take it the colour is only staged: an empty step would push a real one out of
+    // the undo list at every colour the palette sets.
+    if (for_each_selected_shape([](shape_layer*, void*) {}, nullptr) == 0) {
+        stage_shape_attr(item, static_cast<int32_t>(color & 0xFFFFFF), nullptr);
+        return;
+    }
+    give_selected_shapes(item, static_cast<int32_t>(color & 0xFFFFFF));
 }
 
 void apply_shape_defaults() {
     const shape_attr_record& v = shape_attr_values;
-    set_pb_default_shape_fill(v.fill_on);
-    set_pb_default_shape_stroke(v.stroke_on);
+    set_default_filled(v.fill_on);
+    set_default_stroked(v.stroke_on);
     shape_layer& d = default_shape_attributes;
-    auto set = [&d](uint32_t flag, bool on) { d.flags = on ? (d.flags | flag) : (d.flags & ~flag); };
-    set(shape_flag_filled, v.fill_on != 0);
-    set(shape_flag_stroked, v.stroke_on != 0);
-    set(shape_flag_even_odd, v.even_odd != 0);
-    d.fill_color = v.fill_color;
-    d.stroke_color = v.stroke_color;
-    set_default_shape_fill_color(v.fill_color);
-    set_default_shape_stroke_color(v.stroke_color);
-    d.fill_opacity = v.fill_opacity;
-    d.stroke_opacity = v.stroke_opacity;
-    d.stroke_width = v.stroke_width;
-    d.miter_limit = v.miter_limit;
-    d.flatness = shape_flatness_of(v.flatness);
-    d.cap_join = static_cast<uint8_t>((v.join & 0xF) << 4 | (v.cap & 0xF));
+    d.flags = v.even_odd != 0 ? (d.flags | shape_flag_even_odd) : (d.flags & ~shape_flag_even_odd);
+    shape_tool_prefs_record& p = shape_tool_prefs;
+    p.flags = d.flags;
+    p.fill_color = v.fill_color & 0xFFFFFF;
+    p.stroke_color = v.stroke_color & 0xFFFFFF;
+    p.fill_opacity = static_cast<int16_t>(v.fill_opacity);
+    p.stroke_opacity = static_cast<int16_t>(v.stroke_opacity);
+    p.stroke_width = v.stroke_width;
+    p.miter_limit = v.miter_limit;
+    p.flatness = static_cast<uint16_t>(shape_flatness_of(v.flatness));
+    p.cap_join = static_cast<uint8_t>((v.join & 0xF) << 4 | (v.cap & 0xF));
+    take_shape_defaults();
+    redraw_element(kElementPBDefaultShapeStrokeColor, true);
+    redraw_element(kElementPBDefaultShapeFillColor, true);
+    write_shape_tool_prefs();
+}
+
+void reset_shape_tool() {
+    set_default_shape_stroke_color(primary_color());
+    set_default_shape_fill_color(secondary_color());
+    redraw_element(kElementPBDefaultShapeStrokeColor, true);
+    redraw_element(kElementPBDefaultShapeFillColor, true);
+    const int16_t kind = current_tool_kind;
+    if (kind == tool_kind_shape_mover || kind == tool_kind_shape_mover_second) {
+        set_default_filled(1);
+        set_default_stroked(0);
+    } else if (kind == tool_kind_shape_maker || kind == tool_kind_shape_maker_second) {
+        set_default_filled(0);
+        set_default_stroked(1);
+    }
 }
 
 void record_set_shape_attr(const uint8_t presence[13]) {

@@ -27,10 +27,14 @@ int32_t for_each_selected_shape(void (*fn)(struct shape_layer* shape, void* data
 void set_selected_shapes_stroked(uint8_t on);
 void set_selected_shapes_filled(uint8_t on);
 // The property bar's colour selectors: the stroke (or fill) colour given to the selected shapes in the
-// same way (the shapes' colour procedure, Shapes/shape_colors.h).
+// same way (the shapes' colour procedure, Shapes/shape_colors.h); with no shape selected it is only staged.
 void give_selected_shapes_color(bool stroke, uint32_t color);
-// Makes the staged values the attributes of new shapes.
+// Makes the staged values the attributes of new shapes (stroke and fill as set_default_stroked and
+// set_default_filled take them) and saves them with the shape tool preferences.
 void apply_shape_defaults();
+// The current colour becomes the stroke colour of new shapes and the background colour their fill colour;
+// with tool kinds 14 and 15 new shapes are then filled and not stroked, with 12 and 13 stroked and not filled.
+void reset_shape_tool();
 
 // Writes a set_shape_attr token with the present items (thirteen bytes, nonzero present) taken from the
 // staged values, or the set_def_shape_attr token of all of them, to every recording session.

@@ -3,19 +3,16 @@
 #include <cstdint>
 
 struct shape_tool_settings {
-    int16_t selection_style;    // 0, 1 or 2
-    uint8_t pb_stroke;          // property bar: stroke the selected shapes
-    uint8_t pb_fill;            // property bar: fill the selected shapes
-    uint16_t new_shape_flags;   // tools 12 and 13: 0xa stroke, 0x20 fill
-    uint16_t other_shape_flags; // tools 14 and 15: 4 stroke, 2 fill
+    int16_t selection_style; // 0, 1 or 2
+    uint8_t pb_stroke;       // property bar: stroke the selected shapes
+    uint8_t pb_fill;         // property bar: fill the selected shapes
 };
 extern shape_tool_settings g_shape_tool;
 
 // Stores the style when it is 0, 1 or 2; any other value is ignored.
 void set_selection_style(int16_t style);
-// The new-shape options of the current shape tool; elements 386 and 387.
-void set_pb_default_shape_stroke(uint8_t on);
-void set_pb_default_shape_fill(uint8_t on);
-
-// This needs the new-shape colours, which are not built yet: it changes no document and records nothing.
-void reset_shape_tool_defaults();
+// Whether new shapes are stroked (filled): with tool kinds 12 and 13 the look of new quick curves (both
+// stroke bits 0xa, both fill bits 0x5 of the curve flags); with the other tools the default layer flags
+// (stroked 0x4, filled 0x2). Elements 386 and 387 show it.
+void set_default_stroked(uint8_t on);
+void set_default_filled(uint8_t on);

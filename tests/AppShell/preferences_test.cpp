@@ -17,7 +17,8 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/Tollix/tollix_platform.h"
-#include "Shapes/shape_defaults.h"
+#include "Shapes/shape_layer.h"
+#include "Shapes/shape_tool_prefs.h"
 
 namespace {
 
@@ -323,21 +324,21 @@ TEST_F(PreferencesTest, ShapePrefsFlagsAreRepaired) {
     for (auto& r : rows) {
         store(four_cc("SHPF"), 1, shape_record(r.stored));
         load_shape_prefs(prefs_);
-        EXPECT_EQ(shape_defaults.flags, r.loaded) << r.what;
+        EXPECT_EQ(shape_tool_prefs.flags, r.loaded) << r.what;
     }
-    EXPECT_EQ(shape_defaults.fill_color, 0x123456u);
-    EXPECT_EQ(shape_defaults.value_32, -2) << "kept as 16 bits";
-    EXPECT_EQ(shape_defaults.value_40, 0x50000);
-    EXPECT_EQ(shape_defaults.value_48, 7);
-    EXPECT_EQ(shape_defaults.packed, 0x53);
+    EXPECT_EQ(shape_tool_prefs.fill_color, 0x123456u);
+    EXPECT_EQ(shape_tool_prefs.fill_opacity, -2) << "kept as 16 bits";
+    EXPECT_EQ(shape_tool_prefs.miter_limit, 0x50000);
+    EXPECT_EQ(shape_tool_prefs.flatness, 7);
+    EXPECT_EQ(shape_tool_prefs.cap_join, 0x53);
 }
 
 TEST_F(PreferencesTest, WrongSizedShapePrefsAreReplacedAndDefaultsKept) {
-    shape_defaults = shape_defaults_record();
-    shape_defaults.fill_color = 0xABCDEF;
+    shape_tool_prefs = shape_tool_prefs_record();
+    shape_tool_prefs.fill_color = 0xABCDEF;
     store(four_cc("SHPF"), 1, std::vector<uint8_t>(60, 0xFF));
     load_shape_prefs(prefs_);
-    EXPECT_EQ(shape_defaults.fill_color, 0xABCDEFu) << "the shape defaults stay as they are";
+    EXPECT_EQ(shape_tool_prefs.fill_color, 0xABCDEFu) << "the shape defaults stay as they are";
     std::vector<uint8_t> stored = on_disk(four_cc("SHPF"), 1);
     ASSERT_EQ(stored.size(), 61u);
     // Stored big-endian: version 10, flags 2, 7.0 at 40, 20.0 at 56.
@@ -348,7 +349,107 @@ TEST_F(PreferencesTest, WrongSizedShapePrefsAreReplacedAndDefaultsKept) {
     EXPECT_EQ(std::vector<uint8_t>(stored.begin() + 56, stored.begin() + 60),
               (std::vector<uint8_t>{0, 0x14, 0, 0}));
     load_shape_prefs(prefs_);
-    EXPECT_EQ(shape_defaults.flags, 2u);
+    EXPECT_EQ(shape_tool_prefs.flags, 2u);
+}
+
+// The shape tool preferences saved are what the next start-up reads: every field of the record comes back
+// and new shapes take the defaults among them.
+TEST_F(PreferencesTest, ShapeToolPrefsSavedComeBackAtTheNextStart) {
+    const shape_tool_prefs_record kept = shape_tool_prefs;
+    const shape_layer kept_defaults = default_shape_attributes;
+    shape_tool_prefs_record saved;
+    saved.curve_flags = 0x15;
+    saved.flags = (4u << 20) | 0xC;
+    saved.outline_color = 0x102030;
+    saved.anchor_color = 0x405060;
+    saved.handle_color = 0x708090;
+    saved.fill_color = 0x0A0B0C;
+    saved.stroke_color = 0x0D0E0F;
+    saved.fill_opacity = int16_t(0x8000);
+    saved.stroke_opacity = int16_t(0x4000);
+    saved.miter_limit = 0x38000;
+    saved.stroke_width = 0xC8000;
+    saved.flatness = 12;
+    saved.cap_join = 0x21;
+    saved.stroke_code_value = 0x50000;
+    saved.stroke_code_byte = 3;
+    shape_tool_prefs = saved;
+    save_shape_tool_prefs(prefs_);
+    EXPECT_EQ(get_current_resource_file(), main_ref_) << "the current file is restored";
+    ASSERT_EQ(on_disk(four_cc("SHPF"), 1).size(), 61u);
+
+    shape_tool_prefs = shape_tool_prefs_record();
+    default_shape_attributes = shape_layer{};
+    load_shape_prefs(prefs_);
+    const shape_tool_prefs_record& p = shape_tool_prefs;
+    const shape_layer& d = default_shape_attributes;
+    struct {
+        const char* field;
+        int64_t got, want;
+    } rows[] = {
+        {"curve flags", p.curve_flags, 0x15},
+        {"layer flags", p.flags, (4 << 20) | 0xC},
+        {"outline colour", p.outline_color, 0x102030},
+        {"anchor colour", p.anchor_color, 0x405060},
+        {"handle colour", p.handle_color, 0x708090},
+        {"fill colour", p.fill_color, 0x0A0B0C},
+        {"stroke colour", p.stroke_color, 0x0D0E0F},
+        {"fill opacity", uint16_t(p.fill_opacity), 0x8000},
+        {"stroke opacity", uint16_t(p.stroke_opacity), 0x4000},
+        {"miter limit", p.miter_limit, 0x38000},
+        {"stroke width", p.stroke_width, 0xC8000},
+        {"flatness", p.flatness, 12},
+        {"cap and join", p.cap_join, 0x21},
+        {"stroke code value", p.stroke_code_value, 0x50000},
+        {"stroke code byte", p.stroke_code_byte, 3},
+        {"new shapes' flags", d.flags, (4 << 20) | 0xC},
+        {"new shapes' fill colour", d.fill_color, 0x0A0B0C},
+        {"new shapes' stroke colour", d.stroke_color, 0x0D0E0F},
+        {"new shapes' fill opacity", d.fill_opacity, 0x8000},
+        {"new shapes' stroke opacity", d.stroke_opacity, 0x4000},
+        {"new shapes' miter limit", d.miter_limit, 0x38000},
+        {"new shapes' stroke width", d.stroke_width, 0xC8000},
+        {"new shapes' flatness", d.flatness, 12},
+        {"new shapes' cap and join", d.cap_join, 0x21},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(r.got, r.want) << r.field;
+    shape_tool_prefs = kept;
+    default_shape_attributes = kept_defaults;
+}
+
+// A stored record whose values no control can give hands new shapes the nearest ones the stroker takes;
+// a record of another size is replaced by a whole one on the next save.
+TEST_F(PreferencesTest, ShapeToolPrefsOutOfRangeAreHeldAndShortOnesReplaced) {
+    const shape_tool_prefs_record kept = shape_tool_prefs;
+    const shape_layer kept_defaults = default_shape_attributes;
+    std::vector<uint8_t> v = shape_record(0x2);
+    auto put32 = [&](int off, uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            v[size_t(off + i)] = uint8_t(x >> (8 * i));
+    };
+    put32(40, 0x7FFFFFFF); // miter limit
+    put32(44, 0xFFFF0000); // stroke width -1.0
+    v[48] = 0;             // flatness 0
+    v[49] = 0;
+    v[50] = 9; // cap
+    v[52] = 7; // join
+    store(four_cc("SHPF"), 1, v);
+    load_shape_prefs(prefs_);
+    const shape_layer& d = default_shape_attributes;
+    EXPECT_EQ(d.miter_limit, 50 << 16);
+    EXPECT_EQ(d.stroke_width, 0);
+    EXPECT_EQ(d.flatness, 1) << "a stored 0 reads as 1";
+    EXPECT_EQ(shape_tool_prefs.flatness, 1);
+    EXPECT_EQ(d.cap_join, 0x22);
+
+    store(four_cc("SHPF"), 1, std::vector<uint8_t>(60, 0));
+    save_shape_tool_prefs(prefs_);
+    EXPECT_EQ(on_disk(four_cc("SHPF"), 1).size(), 61u);
+    EXPECT_EQ(count_on_disk(four_cc("SHPF")), 1);
+    save_shape_tool_prefs(-1);
+    shape_tool_prefs = kept;
+    default_shape_attributes = kept_defaults;
 }
 
 TEST_F(PreferencesTest, PstsSettings) {

@@ -43,6 +43,8 @@
 #include "Scripts/undo_record.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
+#include "Shapes/shape_layer.h"
+#include "Shapes/shape_tool_prefs.h"
 #include "Shapes/shape_tool_settings.h"
 #include "Strokes/autopaint_playback.h"
 #include "Text/text_tool_settings.h"
@@ -222,6 +224,8 @@ class NamedCommandCatalogue : public CommandTest {
         g_material_scales = scales_;
         g_mixer_tool = mixer_;
         g_shape_tool = shapes_;
+        shape_tool_prefs = shape_prefs_;
+        default_shape_attributes = shape_defaults_;
         *get_playback_settings() = autopaint_;
         color_slider_components = rgb_;
         color_set_locked = locked_;
@@ -260,6 +264,8 @@ class NamedCommandCatalogue : public CommandTest {
     material_scales scales_ = g_material_scales;
     mixer_tool_settings mixer_ = g_mixer_tool;
     shape_tool_settings shapes_ = g_shape_tool;
+    shape_tool_prefs_record shape_prefs_ = shape_tool_prefs;
+    shape_layer shape_defaults_ = default_shape_attributes;
     autopaint_playback_settings autopaint_ = *get_playback_settings();
     rgb_components rgb_ = color_slider_components;
     uint8_t locked_ = color_set_locked, marquee_ = floater_show_marquee, drop_with_mask_ = drop_with_mask,
@@ -280,7 +286,7 @@ const std::set<int16_t> kStillWithoutDocument = {
     162, 163, 164, 165, 167, 171, 172, 173, 175, 176, 194, 200, 201, 208, 209, 210, 211, 214, 215,
     216, 252, 259, 300, 310, 329, 345, 351, 358, 406, 407, 408, 429, 444, 449, 463, 464, 483, 488,
     511, 512, 513, 523, 531, 538, 539, 573, 582, 586, 601, 606, 611, 625, 626, 627, 629, 635,
-    636, 637, 638, 640, 677, 679, 680, 681, 683, 706, 708, 720, 721, 732, 733, 734, 735};
+    636, 637, 638, 640, 677, 679, 680, 681, 683, 708, 720, 721, 732, 733, 734, 735};
 // With a document these act on it or its window.
 const std::set<int16_t> kRunOnlyWithDocument = {351, 606, 611, 625, 626, 636, 637, 681};
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Color/current_colors.h"
+#include "Controls/element_ids.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Scripts/script_session.h"
@@ -19,9 +22,14 @@
 #include "Shapes/shape_attributes.h"
 #include "Shapes/shape_colors.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_tool_prefs.h"
+#include "Shapes/shape_tool_settings.h"
 #include "support/engine_test_setup.h"
+#include "support/recording_widget.h"
+#include "support/saved_globals.h"
 #include "support/script_canvas.h"
 #include "support/stored_scripts.h"
+#include "support/undo_lists.h"
 
 namespace shape_attribute_commands_test {
 
@@ -94,6 +102,7 @@ class ShapeAttributeCommands : public script_canvas_test {
     void SetUp() override {
         kept_.keep(shape_attr_values);
         kept_.keep(default_shape_attributes);
+        kept_.keep(shape_tool_prefs);
         script_canvas_test::SetUp();
     }
     shape_layer* add_shape(int16_t left) {
@@ -372,6 +381,152 @@ TEST_F(ShapeAttributeCommands, ThePropertyBarColourSelectorsColourTheSelectedSha
     EXPECT_EQ(s->fill_color, fill);
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(s->stroke_color, stroke);
+}
+
+// Saving the defaults writes the shape tool preferences, which keep what the played token gave.
+int g_prefs_writes = 0;
+
+TEST_F(ShapeAttributeCommands, SetDefShapeAttrSavesTheDefaultsWithTheShapeToolPrefs) {
+    g_prefs_writes = 0;
+    set_shape_tool_prefs_writer([] { ++g_prefs_writes; });
+    const int32_t v[12] = {1, 0x102030, 0x28000, 0x8000, 2, 1, 0x50000, 1, 0x405060, 0x10000, 1, 0x40000};
+    stored_scripts::store_raw(scripts_.ref, --id_, def_token(v));
+    ASSERT_TRUE(scripts_.play(id_));
+    set_shape_tool_prefs_writer(nullptr);
+    EXPECT_EQ(g_prefs_writes, 1);
+    const shape_tool_prefs_record& p = shape_tool_prefs;
+    EXPECT_EQ(p.flags & 0xE, shape_flag_filled | shape_flag_stroked | shape_flag_even_odd);
+    EXPECT_EQ(p.stroke_color, 0x102030u);
+    EXPECT_EQ(p.fill_color, 0x405060u);
+    EXPECT_EQ(uint16_t(p.stroke_opacity), 0x8000);
+    EXPECT_EQ(uint16_t(p.fill_opacity), 0xFFFF);
+    EXPECT_EQ(p.stroke_width, 0x28000);
+    EXPECT_EQ(p.miter_limit, 0x50000);
+    EXPECT_EQ(p.flatness, 4);
+    EXPECT_EQ(p.cap_join, 0x12);
+    EXPECT_EQ(default_shape_stroke_color(), 0x102030u) << "the default colour selectors show them";
+    EXPECT_EQ(default_shape_fill_color(), 0x405060u);
+}
+
+// Reset Shape Tool: the current colour strokes and the background colour fills new shapes; the tool in
+// hand decides whether they are stroked or filled.
+TEST_F(ShapeAttributeCommands, ResetShapeToolTakesThePaletteColoursAndTheToolsLook) {
+    saved_globals kept(current_tool_kind, main_color, additional_color);
+    set_primary_and_secondary_colors(0x123456, 0x654321);
+    struct Case {
+        const char* what;
+        int16_t kind;
+        uint32_t curve_flags, layer_flags; // the stroke and fill bits after the reset
+    };
+    const Case cases[] = {
+        {"a shape making tool strokes new quick curves", tool_kind_shape_maker, 0xa, shape_flag_stroked},
+        {"a shape moving tool fills new shapes", tool_kind_shape_mover, 0x5, shape_flag_filled},
+        {"another tool leaves stroke and fill", tool_kind_brush, 0x5, shape_flag_stroked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shape_tool_prefs.curve_flags = 0x5;
+        default_shape_attributes.flags = shape_flag_stroked;
+        current_tool_kind = c.kind;
+        reset_shape_tool();
+        EXPECT_EQ(default_shape_stroke_color(), 0x123456u);
+        EXPECT_EQ(default_shape_fill_color(), 0x654321u);
+        EXPECT_EQ(default_shape_attributes.stroke_color, 0x123456u);
+        EXPECT_EQ(shape_tool_prefs.curve_flags & 0xF, c.curve_flags);
+        EXPECT_EQ(default_shape_attributes.flags & (shape_flag_filled | shape_flag_stroked), c.layer_flags);
+    }
+}
+
+// A colour set in the colour palette goes to the shapes with a shape tool in hand: the current colour to
+// the stroke, the background colour to the fill; of new shapes with a tool that makes them, of the
+// selected shapes (one undo step) with a tool that selects them, and nowhere with other tools.
+TEST_F(ShapeAttributeCommands, PaletteColoursGoToTheShapesOfTheToolInHand) {
+    saved_globals kept(current_tool_kind, main_color, additional_color);
+    set_selected_shapes_color_proc(give_selected_shapes_color);
+    shape_layer* s = add_shape(5);
+    set_primary_and_secondary_colors(0x000000, 0xFFFFFF);
+    set_default_shape_stroke_color(0x010101);
+    set_default_shape_fill_color(0x020202);
+    s->stroke_color = 0x030303;
+    s->fill_color = 0x040404;
+    struct Case {
+        const char* what;
+        int16_t kind;
+        uint32_t primary, secondary;
+        uint32_t default_stroke, default_fill, shape_stroke, shape_fill;
+        size_t steps;
+    };
+    const Case cases[] = {
+        {"brush: nothing", tool_kind_brush, 0x111111, 0xEEEEEE, 0x010101, 0x020202, 0x030303, 0x040404, 0},
+        {"shape maker: new shapes' stroke", tool_kind_shape_maker, 0x222222, 0xEEEEEE, 0x222222, 0x020202,
+         0x030303, 0x040404, 0},
+        {"shape mover: new shapes' fill", tool_kind_shape_mover_second, 0x222222, 0xDDDDDD, 0x222222, 0xDDDDDD,
+         0x030303, 0x040404, 0},
+        {"control point tool: the selected shape's stroke", tool_kind_shape_selection, 0x333333, 0xDDDDDD,
+         0x222222, 0xDDDDDD, 0x333333, 0x040404, 1},
+        {"shape selection with Ctrl: its fill", tool_kind_shape_selection_ctrl, 0x333333, 0xCCCCCC, 0x222222,
+         0xDDDDDD, 0x333333, 0xCCCCCC, 1},
+        {"the same colours again: nothing", tool_kind_shape_selection, 0x333333, 0xCCCCCC, 0x222222, 0xDDDDDD,
+         0x333333, 0xCCCCCC, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        current_tool_kind = c.kind;
+        const size_t steps = undo_step_count(doc_);
+        set_primary_and_secondary_colors(c.primary, c.secondary);
+        EXPECT_EQ(default_shape_stroke_color(), c.default_stroke);
+        EXPECT_EQ(default_shape_fill_color(), c.default_fill);
+        EXPECT_EQ(s->stroke_color, c.shape_stroke);
+        EXPECT_EQ(s->fill_color, c.shape_fill);
+        EXPECT_EQ(undo_step_count(doc_), steps + c.steps);
+    }
+    {
+        SCOPED_TRACE("the shape attributes dialog holds the colours");
+        set_shape_colors_held_by_dialog(true);
+        set_primary_and_secondary_colors(0x444444, 0x555555);
+        set_shape_colors_held_by_dialog(false);
+        EXPECT_EQ(s->stroke_color, 0x333333u);
+    }
+    {
+        SCOPED_TRACE("no shape selected: the colour is staged, no undo step");
+        as_picture(s)->selected = 0;
+        const size_t steps = undo_step_count(doc_);
+        set_primary_and_secondary_colors(0x666666, 0x555555);
+        EXPECT_EQ(undo_step_count(doc_), steps);
+        EXPECT_EQ(s->stroke_color, 0x333333u);
+        EXPECT_EQ(selected_shapes_stroke_color(), 0x666666u);
+    }
+}
+
+// The shape page of the property bar follows the selected shapes: their stroke, fill and colours when the
+// layer controls are refreshed, disabled without a shape, and the look an undo puts back.
+TEST_F(ShapeAttributeCommands, ThePropertyBarFollowsTheSelectedShapesAndUndo) {
+    shape_layer* s = add_shape(5);
+    s->flags = (s->flags | shape_flag_stroked) & ~shape_flag_filled;
+    s->stroke_color = 0x0F1E2D;
+    s->fill_color = 0x3C4B5A;
+    element_listener stroke(kElementPBShapeStroke), fill(kElementShapeFill), stroke_colour(kElementPBShapeStrokeColor),
+        fill_colour(kElementPBShapeFillColor);
+    update_layer_controls(false);
+    EXPECT_TRUE(stroke.heard().enabled);
+    EXPECT_TRUE(stroke.heard().on);
+    EXPECT_FALSE(fill.heard().on);
+    EXPECT_GT(stroke_colour.heard().redraw_requests, 0);
+    EXPECT_EQ(selected_shapes_stroke_color(), 0x0F1E2Du);
+    EXPECT_EQ(selected_shapes_fill_color(), 0x3C4B5Au);
+
+    stored_scripts::store_raw(scripts_.ref, --id_, attr_token({{0, 0}}));
+    ASSERT_TRUE(scripts_.play(id_));
+    ASSERT_EQ(s->flags & shape_flag_stroked, 0u);
+    update_layer_controls(false);
+    EXPECT_FALSE(stroke.heard().on);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_TRUE(stroke.heard().on) << "the undone stroke shows again";
+
+    as_picture(s)->selected = 0;
+    update_layer_controls(false);
+    EXPECT_FALSE(stroke.heard().enabled) << "no shape to act on";
+    EXPECT_FALSE(fill_colour.heard().enabled);
 }
 
 } // namespace shape_attribute_commands_test
