@@ -2,7 +2,8 @@
 # takes them back) or of new shapes (316, without the name and the defaults button). Items 3 and 14 are
 # the stroke and fill swatches (a double click asks for a colour), 5, 12, 13, 16 and 19 the sliders of
 # stroke opacity, stroke width, miter limit, fill opacity and flatness, which the program draws; 6-8 the
-# cap, 9-11 the join, 17-18 the fill rule; 21 stores the values shown as those of new shapes.
+# cap, 9-11 the join, 17-18 the fill rule, each a picture the program draws in a frame (red around the
+# choice the shapes share); 21 stores the values shown as those of new shapes.
 
 dialog 305 "Shape Attributes" {
   bounds 60 160 432 616
@@ -12,25 +13,25 @@ dialog 305 "Shape Attributes" {
   user 16 16 40 56
   checkbox "Stroke" 20 66 36 200
   user 48 16 68 440
-  radio "Butt" 104 70 120 150
-  radio "Round" 104 150 120 230
-  radio "Square" 104 230 120 310
-  radio "Miter" 128 70 144 150
-  radio "Round" 128 150 144 230
-  radio "Bevel" 128 230 144 310
+  user 101 70 125 106
+  user 101 112 125 148
+  user 101 154 125 190
+  user 126 70 150 106
+  user 126 112 150 148
+  user 126 154 150 190
   user 76 16 96 440
   user 152 16 172 440
   user 188 16 212 56
   checkbox "Fill" 192 66 208 200
   user 220 16 240 440
-  radio "Nonzero" 248 70 264 170
-  radio "Even-Odd" 248 170 264 270
+  user 245 70 269 106
+  user 245 112 269 148
   user 272 16 292 440
   edit "" 304 70 320 440
   button "Set as Defaults" 336 16 358 150
-  text "Cap:" 104 16 120 66 disabled
-  text "Join:" 128 16 144 66 disabled
-  text "Fill rule:" 248 16 264 66 disabled
+  text "Cap:" 105 16 121 66 disabled
+  text "Join:" 130 16 146 66 disabled
+  text "Fill rule:" 249 16 265 66 disabled
   text "Name:" 304 16 320 66 disabled
 }
 
@@ -42,25 +43,25 @@ dialog 316 "Default Shape Attributes" {
   user 16 16 40 56
   checkbox "Stroke" 20 66 36 200
   user 48 16 68 440
-  radio "Butt" 104 70 120 150
-  radio "Round" 104 150 120 230
-  radio "Square" 104 230 120 310
-  radio "Miter" 128 70 144 150
-  radio "Round" 128 150 144 230
-  radio "Bevel" 128 230 144 310
+  user 101 70 125 106
+  user 101 112 125 148
+  user 101 154 125 190
+  user 126 70 150 106
+  user 126 112 150 148
+  user 126 154 150 190
   user 76 16 96 440
   user 152 16 172 440
   user 188 16 212 56
   checkbox "Fill" 192 66 208 200
   user 220 16 240 440
-  radio "Nonzero" 248 70 264 170
-  radio "Even-Odd" 248 170 264 270
+  user 245 70 269 106
+  user 245 112 269 148
   user 272 16 292 440
   edit "" 304 70 320 440
   button "Set as Defaults" 336 16 358 150
-  text "Cap:" 104 16 120 66 disabled
-  text "Join:" 128 16 144 66 disabled
-  text "Fill rule:" 248 16 264 66 disabled
+  text "Cap:" 105 16 121 66 disabled
+  text "Join:" 130 16 146 66 disabled
+  text "Fill rule:" 249 16 265 66 disabled
   text "Name:" 304 16 320 66 disabled
 }
 
@@ -87,4 +88,212 @@ dialog 317 "Blend" {
   radio "HSL, hue falling" 204 116 220 320
   checkbox "Match lengths" 228 16 244 150
   checkbox "Align starts" 228 160 244 320
+}
+
+# The pictures of the cap (6016-6018: butt, round, square, the red line where the path ends), join
+# (6019-6021: miter, round, bevel) and fill rule (6010 nonzero, 6011 even-odd) choices.
+
+picture 6016 "Butt Cap" {
+    size 32 20
+    color "k" 0x303030
+    color "r" 0xD02020
+    row "................................"
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "..kkkkkkkkkkkkkkkkkkr..........."
+    row "..kkkkkkkkkkkkkkkkkkr..........."
+    row "..kkkkkkkkkkkkkkkkkkr..........."
+    row "..kkkkkkkkkkkkkkkkkkr..........."
+    row "..kkkkkkkkkkkkkkkkkkr..........."
+    row "..kkkkkkkkkkkkkkkkkkr..........."
+    row "..kkkkkkkkkkkkkkkkkkr..........."
+    row "..kkkkkkkkkkkkkkkkkkr..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "................................"
+}
+
+picture 6017 "Round Cap" {
+    size 32 20
+    color "k" 0x303030
+    color "r" 0xD02020
+    row "................................"
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "..kkkkkkkkkkkkkkkkkkrk.........."
+    row "..kkkkkkkkkkkkkkkkkkrkk........."
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkk........."
+    row "..kkkkkkkkkkkkkkkkkkrk.........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "................................"
+}
+
+picture 6018 "Square Cap" {
+    size 32 20
+    color "k" 0x303030
+    color "r" 0xD02020
+    row "................................"
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "..kkkkkkkkkkkkkkkkkkrkkk........"
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "....................r..........."
+    row "................................"
+}
+
+picture 6019 "Miter Join" {
+    size 32 20
+    color "k" 0x303030
+    row "................................"
+    row "................................"
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row "................................"
+    row "................................"
+    row "................................"
+    row "................................"
+}
+
+picture 6020 "Round Join" {
+    size 32 20
+    color "k" 0x303030
+    row "................................"
+    row "................................"
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row ".........kkkkkkkkkkkkkkkkkkkkk.."
+    row ".........kkkkkkkkkkkkkkkkkkkkk.."
+    row "..........kkkkkkkkkkkkkkkkkkkk.."
+    row "............kkkkkkkkkkkkkkkkkk.."
+    row "................................"
+    row "................................"
+    row "................................"
+    row "................................"
+}
+
+picture 6021 "Bevel Join" {
+    size 32 20
+    color "k" 0x303030
+    row "................................"
+    row "................................"
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkk.................."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row "........kkkkkkkkkkkkkkkkkkkkkk.."
+    row ".........kkkkkkkkkkkkkkkkkkkkk.."
+    row "..........kkkkkkkkkkkkkkkkkkkk.."
+    row "...........kkkkkkkkkkkkkkkkkkk.."
+    row "............kkkkkkkkkkkkkkkkkk.."
+    row "................................"
+    row "................................"
+    row "................................"
+    row "................................"
+}
+
+picture 6010 "Nonzero Fill" {
+    size 32 20
+    color "k" 0x303030
+    color "b" 0x6F8FCF
+    row "................................"
+    row "................................"
+    row "......kkkkkkkkkkkkkkkkkkkk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbkkkkkkkkkkbbbbk......"
+    row "......kbbbbkbbbbbbbbkbbbbk......"
+    row "......kbbbbkbbbbbbbbkbbbbk......"
+    row "......kbbbbkbbbbbbbbkbbbbk......"
+    row "......kbbbbkbbbbbbbbkbbbbk......"
+    row "......kbbbbkkkkkkkkkkbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kkkkkkkkkkkkkkkkkkkk......"
+    row "................................"
+    row "................................"
+}
+
+picture 6011 "Even-Odd Fill" {
+    size 32 20
+    color "k" 0x303030
+    color "b" 0x6F8FCF
+    row "................................"
+    row "................................"
+    row "......kkkkkkkkkkkkkkkkkkkk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbkkkkkkkkkkbbbbk......"
+    row "......kbbbbk........kbbbbk......"
+    row "......kbbbbk........kbbbbk......"
+    row "......kbbbbk........kbbbbk......"
+    row "......kbbbbk........kbbbbk......"
+    row "......kbbbbkkkkkkkkkkbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kbbbbbbbbbbbbbbbbbbk......"
+    row "......kkkkkkkkkkkkkkkkkkkk......"
+    row "................................"
+    row "................................"
 }

@@ -9,6 +9,8 @@
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Color/choose_color.h"
+#include "Color/current_colors.h"
+#include "Controls/alpha_blit.h"
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_items.h"
@@ -25,11 +27,14 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_widget_drawing.h"
 #include "Scripts/undo_apply.h"
 #include "SelectionOps/shape_attribute_commands.h"
 #include "Selections/channel_list.h"
 #include "Shapes/shape_attributes.h"
+#include "Shapes/shape_colors.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_tool_prefs.h"
 
 namespace {
 
@@ -42,6 +47,27 @@ constexpr int16_t kMessages = 1, kSliderTitles = 2;
 constexpr int16_t kUntitled = 6, kStrokePrompt = 535, kFillPrompt = 536;
 constexpr int16_t kCannotMakeSlider = 11;
 constexpr int16_t kTitleFont = 3, kValueFont = 4, kTextSize = 9;
+constexpr uint32_t kPalettePicture = 0x50335043; // 'P3PC'
+constexpr uint32_t kChosenFrame = 0xFF0000;
+
+// The picture choices: their first item, how many, the attribute and the first picture.
+struct choice_row {
+    int16_t first;
+    int16_t count;
+    int16_t attr;
+    int16_t picture;
+};
+const choice_row kChoices[] = {
+    {kFirstCapItem, 3, shape_attr_cap, 6016},
+    {kFirstJoinItem, 3, shape_attr_join, 6019},
+    {kFirstRuleItem, 2, shape_attr_even_odd, 6010},
+};
+
+const choice_row* choice_of(int16_t item) {
+    for (const choice_row& row : kChoices)
+        if (item >= row.first && item < row.first + row.count) return &row;
+    return nullptr;
+}
 
 // The five sliders: their item, attribute, range, arrow step and title.
 struct slider_row {
@@ -85,6 +111,9 @@ struct open_dialog {
     int32_t values[kSliderCount] = {};
     uint32_t last_click = 0;
     Point last_where{};
+    // The palette's colours as last seen: a change made in the palette goes to the swatch paired with it.
+    uint32_t primary = 0;
+    uint32_t secondary = 0;
 };
 open_dialog g_open;
 
@@ -139,12 +168,31 @@ void draw_swatch(WindowPtr dialog, int16_t item) {
     if (item == g_open.active_swatch) draw_frame(box, 0xFFB400, 2);
 }
 
+// A picture choice: its picture inside a 2-pixel frame, red around the choice every shape shares.
+void draw_choice(WindowPtr dialog, int16_t item, const choice_row& row) {
+    const Rect box = dialog_item_box(dialog, item);
+    const Rect inside{static_cast<int16_t>(box.top + 2), static_cast<int16_t>(box.left + 2),
+                      static_cast<int16_t>(box.bottom - 2), static_cast<int16_t>(box.right - 2)};
+    // The dialog's face, so that a choice no longer taken loses its frame.
+    const uint32_t background = dar_widgets::face;
+    set_fore_color24(background);
+    paint_rect(&inside);
+    draw_alpha_resource(kPalettePicture, static_cast<int16_t>(row.picture + item - row.first), &inside, &inside,
+                        dialog);
+    const bool chosen = g_open.uniform[row.attr] && staged_shape_attr(row.attr) == item - row.first;
+    draw_frame(box, chosen ? kChosenFrame : background, 2);
+}
+
 void draw_user_item(WindowPtr dialog, int16_t item) {
     if (dialog != g_open.window) return;
     saved_port keep;
     set_port(dialog);
     if (item == kStrokeSwatchItem || item == kFillSwatchItem) {
         draw_swatch(dialog, item);
+        return;
+    }
+    if (const choice_row* row = choice_of(item)) {
+        draw_choice(dialog, item, *row);
         return;
     }
     for (int i = 0; i < kSliderCount; ++i)
@@ -195,13 +243,47 @@ void show_choices(WindowPtr dialog) {
     const shape_attr_record& v = shape_attr_values;
     set_dialog_item_checked(dialog, kStrokeCheckItem, g_open.uniform[shape_attr_stroke] && v.stroke_on != 0);
     set_dialog_item_checked(dialog, kFillCheckItem, g_open.uniform[shape_attr_fill] && v.fill_on != 0);
-    const struct {
-        int16_t first, count, attr, chosen;
-    } radios[] = {{kFirstCapItem, 3, shape_attr_cap, v.cap},
-                  {kFirstJoinItem, 3, shape_attr_join, v.join},
-                  {kFirstRuleItem, 2, shape_attr_even_odd, v.even_odd}};
-    for (const auto& r : radios)
-        choose_dialog_radio(dialog, r.first, r.count, g_open.uniform[r.attr] ? r.chosen : -1);
+}
+
+// A picture choice pressed: a choice other than the shared one is taken (the old and the new redrawn);
+// the attribute counts as touched either way.
+void press_choice(WindowPtr dialog, int16_t item, const choice_row& row) {
+    const int16_t choice = static_cast<int16_t>(item - row.first);
+    const bool same = g_open.uniform[row.attr] && staged_shape_attr(row.attr) == choice;
+    g_open.changed[row.attr] = 1;
+    if (same) return;
+    take_value(row.attr, choice);
+    for (int16_t i = row.first; i < row.first + row.count; ++i)
+        draw_user_item(dialog, i);
+}
+
+// The colour palette's colours pair with the swatches: the current colour with the stroke, the background
+// colour with the fill. A swatch made active hands its colour to its palette colour.
+void link_palette_to_swatch(int16_t item) {
+    const int16_t attr = item == kStrokeSwatchItem ? shape_attr_stroke_color : shape_attr_fill_color;
+    if (!g_open.uniform[attr]) return;
+    const uint32_t colour = static_cast<uint32_t>(staged_shape_attr(attr)) & 0xFFFFFF;
+    if (item == kStrokeSwatchItem)
+        set_primary_and_secondary_colors(colour, secondary_color());
+    else
+        set_primary_and_secondary_colors(primary_color(), colour);
+    g_open.primary = primary_color();
+    g_open.secondary = secondary_color();
+}
+
+// After an event the palettes handled: a palette colour that changed goes to the active swatch it pairs with.
+void follow_palette(WindowPtr dialog) {
+    const uint32_t primary = primary_color(), secondary = secondary_color();
+    const bool stroke = g_open.active_swatch == kStrokeSwatchItem;
+    if (stroke && primary != g_open.primary) {
+        take_value(shape_attr_stroke_color, static_cast<int32_t>(primary));
+        draw_user_item(dialog, kStrokeSwatchItem);
+    } else if (!stroke && secondary != g_open.secondary) {
+        take_value(shape_attr_fill_color, static_cast<int32_t>(secondary));
+        draw_user_item(dialog, kFillSwatchItem);
+    }
+    g_open.primary = primary;
+    g_open.secondary = secondary;
 }
 
 void press_swatch(WindowPtr dialog, int16_t item, const event_record& event) {
@@ -213,6 +295,7 @@ void press_swatch(WindowPtr dialog, int16_t item, const event_record& event) {
         g_open.active_swatch = item;
         draw_user_item(dialog, kStrokeSwatchItem);
         draw_user_item(dialog, kFillSwatchItem);
+        link_palette_to_swatch(item);
     }
     g_open.changed[attr] = 1;
     if (!twice) return;
@@ -249,15 +332,8 @@ void press_item(WindowPtr dialog, int16_t item, const event_record& event) {
         const bool was = g_open.uniform[attr] && (attr == shape_attr_stroke ? v.stroke_on : v.fill_on) != 0;
         take_value(attr, was ? 0 : 1);
         show_choices(dialog);
-    } else if (item >= kFirstCapItem && item < kFirstCapItem + 3) {
-        take_value(shape_attr_cap, item - kFirstCapItem);
-        show_choices(dialog);
-    } else if (item >= kFirstJoinItem && item < kFirstJoinItem + 3) {
-        take_value(shape_attr_join, item - kFirstJoinItem);
-        show_choices(dialog);
-    } else if (item == kFirstRuleItem || item == kFirstRuleItem + 1) {
-        take_value(shape_attr_even_odd, item - kFirstRuleItem);
-        show_choices(dialog);
+    } else if (const choice_row* row = choice_of(item)) {
+        press_choice(dialog, item, *row);
     } else if (item == kStrokeSwatchItem || item == kFillSwatchItem) {
         press_swatch(dialog, item, event);
     } else if (item == kNameItem) {
@@ -298,6 +374,12 @@ struct shape_look {
 void load_defaults() {
     const shape_layer& d = default_shape_attributes;
     stage_shape_attrs_of(&d);
+    // The tools that make quick curves show the look of new curves.
+    if (current_tool_kind == tool_kind_shape_maker || current_tool_kind == tool_kind_shape_maker_second) {
+        const uint32_t curves = shape_tool_prefs.curve_flags;
+        stage_shape_attr(shape_attr_fill, (curves & 0x5) != 0 ? 1 : 0, nullptr);
+        stage_shape_attr(shape_attr_stroke, (curves & 0xa) != 0 ? 1 : 0, nullptr);
+    }
     std::fill(std::begin(g_open.uniform), std::end(g_open.uniform), true);
 }
 
@@ -328,6 +410,9 @@ bool shape_attributes_dialog(uint8_t defaults) {
     }
     set_dialog_item(dialog, kStrokeSwatchItem, user_item, draw_user_item, nullptr);
     set_dialog_item(dialog, kFillSwatchItem, user_item, draw_user_item, nullptr);
+    for (const choice_row& row : kChoices)
+        for (int16_t i = row.first; i < row.first + row.count; ++i)
+            set_dialog_item(dialog, i, user_item, draw_user_item, nullptr);
     bool accepted = false;
     bool cancelled = true;
     std::string shown_name;
@@ -351,6 +436,9 @@ bool shape_attributes_dialog(uint8_t defaults) {
         const bool stroke_shown = g_open.uniform[shape_attr_stroke] && v.stroke_on != 0 &&
                                   g_open.uniform[shape_attr_stroke_width] && v.stroke_width > 0;
         g_open.active_swatch = fill_shown || !stroke_shown ? kFillSwatchItem : kStrokeSwatchItem;
+        g_open.primary = primary_color();
+        g_open.secondary = secondary_color();
+        set_shape_colors_held_by_dialog(true);
         show_choices(dialog);
         show_modal_dialog(dialog);
         if (!g_open.defaults) select_dialog_field(dialog, kNameItem);
@@ -363,7 +451,10 @@ bool shape_attributes_dialog(uint8_t defaults) {
             const std::string typed = dialog_item_string(dialog, kNameItem);
             // OK stays dimmed while the name is empty.
             set_dialog_item_enabled(dialog, kOkItem, g_open.defaults || !typed.empty());
-            if (step != dialog_step::item) continue;
+            if (step != dialog_step::item) {
+                follow_palette(dialog);
+                continue;
+            }
             if (item == kCancelItem) break;
             if (item != kOkItem) {
                 press_item(dialog, item, event);
@@ -400,6 +491,7 @@ bool shape_attributes_dialog(uint8_t defaults) {
     free_sliders();
     close_dialog(dialog);
     set_modal_menu_state(false);
+    set_shape_colors_held_by_dialog(false);
     g_open = open_dialog{};
     if (cancelled) {
         if (defaults == 0) {

@@ -1,6 +1,7 @@
 // Shapes > Set Shape Attributes in a started program, answered as a user answers it: Cancel takes back
 // what the dialog already showed on the shape; Return and OK keep the changes as one undo step, which
-// Edit > Undo takes back; Cancel while undo is held puts the shape back without touching earlier steps.
+// Edit > Undo takes back; Cancel while undo is held puts the shape back without touching earlier steps;
+// the defaults dialog, with a tool that makes quick curves, shows whether new curves are stroked and filled.
 // The dialog is written as shapes/attributes_dialog.png.
 #include <gtest/gtest.h>
 
@@ -8,10 +9,13 @@
 #include <string>
 
 #include "Base/current_document.h"
+#include "Controls/dialog_values.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "SelectionOps/make_shape_command.h"
+#include "SelectionOps/shape_attributes_dialog.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_tool_prefs.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
@@ -21,8 +25,8 @@
 
 namespace shape_attributes_dialog_test {
 
-constexpr int16_t kShapeAttributesDialog = 305;
-constexpr int16_t kStrokeCheck = 4, kButtCap = 6, kRoundCap = 7, kSquareCap = 8, kRoundJoin = 10, kBevelJoin = 11;
+constexpr int16_t kShapeAttributesDialog = 305, kDefaultShapeAttributesDialog = 316;
+constexpr int16_t kStrokeCheck = 4, kFillCheck = 15, kButtCap = 6, kRoundCap = 7, kSquareCap = 8, kRoundJoin = 10, kBevelJoin = 11;
 
 TEST(ShapeAttributesDialogScenario, DISABLED_CancelReturnAndOkFromTheShapesMenu) {
     program_scenario::private_environment();
@@ -95,6 +99,23 @@ TEST(ShapeAttributesDialogScenario, DISABLED_CancelReturnAndOkFromTheShapesMenu)
         c->undo_suspended = 0;
         EXPECT_EQ(shape->cap_join, 0x10) << "the cap shown is taken back";
         EXPECT_EQ(undo_step_count(c), steps_before);
+    }
+    {
+        SCOPED_TRACE("the defaults with a tool that makes quick curves show the look of new curves");
+        current_tool_kind = tool_kind_shape_maker;
+        shape_tool_prefs.curve_flags = 0xa;
+        default_shape_attributes.flags = shape_flag_filled;
+        bool stroke_shown = false, fill_shown = true;
+        dialog_answers::when_shown(kDefaultShapeAttributesDialog, [&](WindowPtr d) {
+            stroke_shown = dialog_item_checked(d, kStrokeCheck);
+            fill_shown = dialog_item_checked(d, kFillCheck);
+            dialog_input::press_escape();
+        });
+        EXPECT_FALSE(shape_attributes_dialog(1));
+        dialog_answers::clear();
+        current_tool_kind = tool_kind_brush;
+        EXPECT_TRUE(stroke_shown);
+        EXPECT_FALSE(fill_shown);
     }
     ASSERT_NO_FATAL_FAILURE(program_scenario::choose_menu_item({"Undo"}));
     EXPECT_EQ(shape->cap_join, 0x12) << "one step takes the last dialog's change back";
