@@ -100,7 +100,15 @@ int32_t average_rows(const resample_job& j) {
         int32_t* out0 = into.data();
         const column_span* sps = spans.data();
         if (n == 4 && !j.ten_bit) {
-            // The four byte fields of a pixel, kept in registers together.
+            // The four byte fields of a pixel together in the lanes of a register. Up to 128 whole pixels
+            // between the ends every sum fits 32 bits: the end shares are 16 x 16-bit products taken whole,
+            // and (q x hnorm + 0x8000) >> 16 is the high half of the product plus the low half's top bit.
+            const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi32(0x8000);
+            const __m128i bias32 = _mm_set1_epi32(0x8000), bias16 = _mm_set1_epi16(int16_t(-0x8000));
+            const __m128i norm16 = _mm_set1_epi16(int16_t(uint16_t(hnorm)));
+            const auto lanes = [&](uint32_t p) {
+                return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(p)), zero), zero);
+            };
             for (size_t i = 0; i < w; ++i) {
                 const column_span& sp = sps[i];
                 const uint32_t a = in[sp.first];
@@ -111,6 +119,30 @@ int32_t average_rows(const resample_job& j) {
                     out0[3 * w + i] = int32_t(a >> 24);
                     continue;
                 }
+                const uint32_t b = in[sp.last];
+                if (sp.middle_end - sp.first - 1 <= 128) {
+                    __m128i middle = zero;
+                    for (int32_t k = sp.first + 1; k < sp.middle_end; ++k)
+                        middle = _mm_add_epi32(middle, lanes(in[k]));
+                    const __m128i ends =
+                        _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(b), int32_t(a)), zero); // a's bytes, then b's
+                    const __m128i shares = _mm_set_epi16(int16_t(uint16_t(sp.last_weight)), int16_t(uint16_t(sp.last_weight)),
+                                                         int16_t(uint16_t(sp.last_weight)), int16_t(uint16_t(sp.last_weight)),
+                                                         int16_t(uint16_t(sp.first_weight)), int16_t(uint16_t(sp.first_weight)),
+                                                         int16_t(uint16_t(sp.first_weight)), int16_t(uint16_t(sp.first_weight)));
+                    const __m128i lo = _mm_mullo_epi16(ends, shares), hi = _mm_mulhi_epu16(ends, shares);
+                    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)),
+                                                      _mm_slli_epi32(middle, 16));
+                    const __m128i q = _mm_srli_epi32(_mm_add_epi32(sum, round), 16); // below 65536
+                    const __m128i q16 = _mm_add_epi16(_mm_packs_epi32(_mm_sub_epi32(q, bias32), zero), bias16);
+                    const __m128i r = _mm_add_epi16(_mm_mulhi_epu16(q16, norm16),
+                                                    _mm_srli_epi16(_mm_mullo_epi16(q16, norm16), 15));
+                    out0[i] = _mm_extract_epi16(r, 0);
+                    out0[w + i] = _mm_extract_epi16(r, 1);
+                    out0[2 * w + i] = _mm_extract_epi16(r, 2);
+                    out0[3 * w + i] = _mm_extract_epi16(r, 3);
+                    continue;
+                }
                 int64_t m0 = 0, m1 = 0, m2 = 0, m3 = 0;
                 for (int32_t k = sp.first + 1; k < sp.middle_end; ++k) {
                     const uint32_t p = in[k];
@@ -119,7 +151,6 @@ int32_t average_rows(const resample_job& j) {
                     m2 += (p >> 16) & 0xff;
                     m3 += p >> 24;
                 }
-                const uint32_t b = in[sp.last];
                 const int64_t fw = sp.first_weight, lw = sp.last_weight;
                 const auto norm = [hnorm](int64_t sum) {
                     return int32_t(((((sum + 0x8000) >> 16) * hnorm) + 0x8000) >> 16);

@@ -388,7 +388,7 @@ struct size_case {
 
 TEST(ResampleImage, AveragingReductionsMatchTheAveragingRuleExactly) {
     const size_case cases[] = {{37, 53, 11, 17}, {64, 64, 1, 1}, {9, 300, 2, 7}, {200, 23, 3, 23},
-                               {50, 41, 49, 40}, {301, 5, 2, 1}, {129, 77, 1, 3}};
+                               {50, 41, 49, 40}, {301, 5, 2, 1}, {129, 77, 1, 3}, {3, 260, 2, 2}, {4, 700, 3, 5}};
     for (const field_kind* k : {&kBytes, &kMask, &kTenBits})
         for (const size_case& c : cases) {
             const picture_rows in = noise(c.in_rows, c.in_cols, unsigned(c.in_rows * 31 + c.in_cols + k->format));
