@@ -38,8 +38,24 @@ bool user_abort_latched() { return g_abort_latched; }
 
 namespace {
 
-// Follows the pressed mouse until it is released (2) or moves (5); with a deadline, until then (8).
-// Sleeping waits for the next native message between looks; without it the loop only polls.
+// Where the button went up, local to the current port: the queued mouse-up's own point, else the
+// pointer's now. The look for the release takes in every move that came with it, so the point read
+// before that look may be short of the release.
+Point release_point() {
+    for (event_queue_entry* e = get_event_queue()->head; e; e = e->next)
+        if (e->kind == mouse_up_event) {
+            Point at = e->where;
+            global_to_local(&at);
+            return at;
+        }
+    Point now{};
+    get_mouse(&now);
+    return now;
+}
+
+// Follows the pressed mouse until it is released (2, point where it went up) or moves (5); with a
+// deadline, until then (8). Sleeping waits for the next native message between looks; without it the
+// loop only polls.
 int16_t follow_mouse(Point* point, bool sleep, bool take_mouse_up, uint32_t deadline, uint16_t* modifiers) {
     Point start{};
     get_mouse(&start);
@@ -47,6 +63,7 @@ int16_t follow_mouse(Point* point, bool sleep, bool take_mouse_up, uint32_t dead
     for (;;) {
         if (modifiers) *modifiers = get_current_modifiers();
         if (!is_mouse_still_down()) {
+            *point = release_point();
             if (take_mouse_up) {
                 event_record up{};
                 get_next_event(event_mask(mouse_up_event), &up);

@@ -14,8 +14,8 @@ bool user_abort_latched();
 
 // Waiting while the mouse is pressed, for press-and-drag handling.
 struct layer_port;
-// Result 2: the button was released (its mouse-up is taken); 5: the mouse moved (point holds the new
-// position, local to the port).
+// Result 2: the button was released (its mouse-up is taken; point holds where it went up); 5: the mouse
+// moved (point holds the new position). Points are local to the port.
 void wait_mouse_change(layer_port* port, Point* point, int16_t* result);
 // As wait_mouse_change without sleeping, with a limit in seconds (0 means 99999); result 8 when the limit
 // passes. Flag bit 0 leaves the mouse-up queued. modifiers (when given) receives the current modifiers.

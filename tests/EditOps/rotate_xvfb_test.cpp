@@ -1,10 +1,10 @@
 // Canvas > Rotate Canvas > Arbitrary... driven with real X input on the program's bar under the sdl
 // presenter, on an X server of the test's own (Xvfb): 30 typed into the angle field, Return; the canvas
 // takes the turned size with its content turned, and the screen shows it. Then Effects > Orientation > Rotate
-// on a layer: the tool's outline dragged by a corner a quarter turn clockwise sets the angle to -90 and turns
-// the layer. The screens are written as edit-ops/rotate_xvfb.png and edit-ops/rotate_tool_xvfb.png (the
-// outline being dragged) in the build folder for a person to look at. Skipped, with the reason, without
-// Xvfb or an SDL window.
+// on a layer: the tool's outline dragged quickly by a corner a quarter turn clockwise, released with the
+// last move, sets the angle to -90 and turns the layer. The screens are written as edit-ops/rotate_xvfb.png
+// and edit-ops/rotate_tool_xvfb.png (the outline being dragged) in the build folder for a person to look at.
+// Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -143,16 +143,14 @@ TEST(RotateXvfbScenario, DISABLED_ThirtyDegreesTypedIntoTheDialog) {
                 pause();
             if (tool_shown.load()) {
                 x_input::pause_ms(200);
-                // As a hand drags: the press first, then the moves.
+                // As a hand drags quickly: the moves right after the press, the release with the last move.
                 x.move(from.h, from.v);
                 x_input::pause_ms(100);
                 x.press();
-                x_input::pause_ms(200);
                 for (int i = 1; i <= 16; ++i) {
+                    if (i > 1) pause();
                     x.move(from.h + (to.h - from.h) * i / 16, from.v + (to.v - from.v) * i / 16);
-                    pause();
                 }
-                x_input::pause_ms(200);
                 x.release();
                 x_input::pause_ms(300);
                 dragged.grab_settled(pause);
