@@ -171,8 +171,10 @@ void rotate_command() {
     if (c == nullptr) return;
     const operation_area_flags area = compute_operation_area(c, false);
     if (c->current_layer == nullptr && !area.whole_target) {
-        // The selection goes into a layer of its own first, which then turns.
+        // The selection goes into a layer of its own first, which then turns; as with Select > Float,
+        // the lifted pixels leave the canvas's selection behind.
         if (!float_selection(c, c, area.is_rectangle ? 1 : 0, 0, 0, 1)) return;
+        clear_selection(c);
         invalidate_canvas_rect(c, &c->op_rect);
         update_last_effect_items();
     }
