@@ -247,6 +247,8 @@ bool flip_op(bool horizontal) {
         const bool lifted = float_selection(c, c, 0, 0, 0, 1);
         set_recording_suspended(false);
         if (!lifted) return false;
+        // As with Select > Float, the lifted pixels leave the canvas's selection behind.
+        clear_selection(c);
     }
     set_user_abort_latched(false);
     const flip_outcome outcome = channel || c->current_layer == nullptr

@@ -374,6 +374,8 @@ void scale_menu_command() {
     if (c->current_layer == nullptr) {
         // The selected area (or the whole canvas) goes into a layer of its own, which the scale then takes.
         if (!float_selection(c, c, flags.is_rectangle ? 1 : 0, 0, 0, 1)) return;
+        // As with Select > Float, the lifted pixels leave the canvas's selection behind.
+        clear_selection(c);
         invalidate_canvas_rect(c, &c->op_rect);
         update_last_effect_items();
         lifted = true;
