@@ -198,6 +198,7 @@ int32_t relayout_text(text_block* b) {
     CTextPlacement* p = b->placement;
     float_rect before;
     p->GetBounds(before);
+    p->BeginRebuild();
     // Deleting backwards from the end empties the text; a caret left at the start would delete nothing.
     p->SetCaret(p->CharacterCount());
     while (!p->IsEmpty()) {
@@ -206,6 +207,7 @@ int32_t relayout_text(text_block* b) {
         if (p->CharacterCount() == count) break;
     }
     const bool japanese = QXIsJapanSystem();
+    const bool inserting = b->assigned_text[0] != 0;
     for (const char* c = b->assigned_text; *c != 0;) {
         int32_t code = static_cast<unsigned char>(*c);
         const char* next = japanese ? CharNextA(c) : c + 1;
@@ -214,6 +216,9 @@ int32_t relayout_text(text_block* b) {
         c = next;
     }
     std::memcpy(b->text, b->assigned_text, sizeof b->text);
+    // The insertions' mirroring and layer refresh, left to here: the last of them is what stays.
+    if (inserting) refresh_text_layer(b);
+    p->EndRebuild();
     float_rect after;
     p->GetBounds(after);
     union_float_rect(before, after);
@@ -231,6 +236,8 @@ void mirror_text(text_block* b) {
 int32_t text_insert_char(text_block* b, int32_t code, int32_t flag) {
     float_rect area;
     b->placement->InsertCharacter(code, area, flag != 0);
+    // A whole text being rebuilt mirrors and refreshes once, when it is done.
+    if (b->placement->Rebuilding()) return 1;
     mirror_text(b);
     refresh_text_layer(b);
     return 1;

@@ -704,8 +704,26 @@ int32_t CTextPlacement::GetTextBytes(uint32_t start, uint32_t end, char* out, in
     return used;
 }
 
+void CTextPlacement::BeginRebuild() {
+    rebuilding = 1;
+    rebuild_redrawn = 0;
+    rebuild_area = empty_float_rect;
+}
+
+void CTextPlacement::EndRebuild() {
+    rebuilding = 0;
+    if (rebuild_redrawn != 0) redraw(rebuild_area);
+    rebuild_redrawn = 0;
+    rebuild_area = empty_float_rect;
+}
+
 void CTextPlacement::redraw(const float_rect& area) {
     if (owner == nullptr) return;
+    if (rebuilding != 0) {
+        rebuild_redrawn = 1;
+        union_float_rect(rebuild_area, area);
+        return;
+    }
     // The overlay where it was last drawn goes too, so that no caret or frame is left behind.
     float_rect all = area, overlay;
     GetOverlayBounds(overlay);

@@ -289,11 +289,20 @@ class CTextPlacement : public CObjectPlacement {
     // Where the overlay was when its area was last redrawn.
     float_rect overlay_shown = empty_float_rect;
 
+    // While a whole text is rebuilt, each edit's redraw is gathered and the overlay (a pass over every
+    // glyph) worked out once when the rebuild ends, so that rebuilding stays linear in the text's length.
+    void BeginRebuild();
+    void EndRebuild();
+    bool Rebuilding() const { return rebuilding != 0; }
+
   private:
     // Makes the glyph of one code (a line break when code is 13) with room in the array for one more
     // glyph; null, nothing made, when either cannot be had.
     text_glyph* make_glyph_with_room(uint32_t code);
     void redraw(const float_rect& area);
+    uint8_t rebuilding = 0;
+    uint8_t rebuild_redrawn = 0;
+    float_rect rebuild_area = empty_float_rect;
     // The caret's bounds for an empty selection, else the selected range's.
     void mark_bounds(float_rect& out);
     // Sets the selection by the repaint rule: the old and new marks, and both total bounds when they

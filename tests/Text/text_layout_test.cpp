@@ -400,3 +400,76 @@ INSTANTIATE_TEST_SUITE_P(Regimes, TextLayoutRegime, ::testing::Values(false, tru
                          });
 
 } // namespace
+
+// A whole text assigned at once gathers its redraws and refreshes the layer once at the end; the result
+// must be what typing the same characters one by one (each refreshing and redrawing) gives: the same
+// glyphs at the same places, the same frame, overlay, caret and layer bounds.
+TEST_F(TextLayout, AssignedTextEndsAsTheSameCharactersInsertedOneByOne) {
+    struct assignment {
+        const char* earlier;
+        const char* text;
+        int32_t justification;
+        float tracking;
+        int32_t curve_mode;
+    };
+    const assignment cases[] = {
+        {"", "AVAWAY To Ty", 0, 0.0f, 0},
+        {"abc", "The quick\rbrown fox\r\rjumps", 1, 0.05f, 0},
+        {"", "Ty\rVA AV\rWAY", 2, 0.0f, 0},
+        {"old text", "g@ bent\rline two", 1, 0.0f, 1},
+        {"", "AV\rTo", 2, 0.1f, 2},
+    };
+    for (const assignment& c : cases) {
+        SCOPED_TRACE(c.text);
+        text_layer* typed_layer = create_text_layer(50 << 16, 80 << 16, doc);
+        ASSERT_NE(typed_layer, nullptr);
+        text_block* blocks[2] = {b, typed_layer->block};
+        for (text_block* k : blocks) {
+            set_justification(k, c.justification);
+            set_tracking(k, c.tracking);
+            set_curve_mode(k, c.curve_mode);
+            set_text(k, "");
+            set_text(k, c.earlier);
+        }
+        set_text(b, c.text);
+        text_block* typed = typed_layer->block;
+        while (text_delete_back(typed, 0) != 0) {
+        }
+        for (const char* ch = c.text; *ch != 0; ++ch)
+            text_insert_char(typed, static_cast<unsigned char>(*ch), 0);
+
+        CTextPlacement* q = typed->placement;
+        auto expect_same = [](const float_rect& r, const float_rect& other) {
+            EXPECT_EQ(r.x0, other.x0);
+            EXPECT_EQ(r.y0, other.y0);
+            EXPECT_EQ(r.x1, other.x1);
+            EXPECT_EQ(r.y1, other.y1);
+        };
+        EXPECT_FALSE(p->Rebuilding());
+        EXPECT_STREQ(b->text, typed->text);
+        ASSERT_EQ(p->CharacterCount(), q->CharacterCount());
+        for (uint32_t i = 0; i < p->CharacterCount(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(p->Glyph(i)->position[0], q->Glyph(i)->position[0]);
+            EXPECT_EQ(p->Glyph(i)->position[1], q->Glyph(i)->position[1]);
+            expect_same(text_glyph_bounds(p->Glyph(i)), text_glyph_bounds(q->Glyph(i)));
+        }
+        float_rect frames[2], overlays[2];
+        for (int k = 0; k < 2; ++k) {
+            blocks[k]->placement->GetFrameRect(frames[k]);
+            blocks[k]->placement->GetOverlayBounds(overlays[k]);
+        }
+        expect_same(frames[0], frames[1]);
+        expect_same(overlays[0], overlays[1]);
+        expect_same(p->overlay_shown, q->overlay_shown);
+        EXPECT_EQ(p->caret_pos[0], q->caret_pos[0]);
+        EXPECT_EQ(p->caret_pos[1], q->caret_pos[1]);
+        EXPECT_EQ(layer->bounds.left, typed_layer->bounds.left);
+        EXPECT_EQ(layer->bounds.top, typed_layer->bounds.top);
+        EXPECT_EQ(layer->bounds.right, typed_layer->bounds.right);
+        EXPECT_EQ(layer->bounds.bottom, typed_layer->bounds.bottom);
+        EXPECT_EQ(layer->origin_h, typed_layer->origin_h);
+        EXPECT_EQ(layer->origin_v, typed_layer->origin_v);
+        dispose_text_layer(typed_layer);
+    }
+}
