@@ -249,12 +249,22 @@ void get_layer_bounds(picture* layer, Rect* out) {
 
 void offset_layer_tree(picture* layer, int16_t dx, int16_t dy) {
     if (layer == nullptr) return;
+    if (layer->kind == picture_kind_shape) {
+        // The points carry the shape: its origin and bounds follow them.
+        offset_shape(as_shape(layer), FixedPoint{static_cast<Fixed>(int32_t{dx} * 0x10000),
+                                                 static_cast<Fixed>(int32_t{dy} * 0x10000)});
+        return;
+    }
     layer->origin_h = static_cast<int16_t>(layer->origin_h + dx);
     layer->origin_v = static_cast<int16_t>(layer->origin_v + dy);
     layer->bounds.left = static_cast<int16_t>(layer->bounds.left + dx);
     layer->bounds.right = static_cast<int16_t>(layer->bounds.right + dx);
     layer->bounds.top = static_cast<int16_t>(layer->bounds.top + dy);
     layer->bounds.bottom = static_cast<int16_t>(layer->bounds.bottom + dy);
+    // A text layer is drawn from its placement, whose bounds then become the layer's (an empty text keeps
+    // the moved ones).
+    if (layer->kind == picture_kind_text && as_text(static_cast<layer_header*>(layer))->block != nullptr)
+        set_text_origin(as_text(static_cast<layer_header*>(layer)), int32_t{dx} * 0x10000, int32_t{dy} * 0x10000);
     if (is_pixel_layer_kind(layer->kind)) realign_layer_to_canvas(layer);
     if (descends(layer)) for_each_child(layer, [&](picture* l) { offset_layer_tree(l, dx, dy); });
 }

@@ -31,6 +31,9 @@ picture* new_layer_group();
 void dispose_layer(picture* layer);
 void get_layer_bounds(picture* layer, Rect* out);
 picture* compute_group_bounds(picture* node);
+// Moves the layer with everything it carries, without redraw or recording: origin and bounds; a shape's
+// points (its origin and bounds then follow them, its renditions dropped); a text's origin (its bounds then
+// the placement's); pixel kinds re-aligned to the canvas; a group's or pixel parent's children each once.
 void offset_layer_tree(picture* layer, int16_t dx, int16_t dy);
 
 // The iterative walk: mode 1 returns groups too (before their children).

@@ -101,6 +101,8 @@ void select_layer(canvas* c, picture* layer, bool, bool toggle, bool) {
             l->selected = 0;
     layer->selected = 1;
     set_current_layer(c, layer);
+    // A shape is worked on whole: a selection left on the canvas would be floated by the next press.
+    if (layer->kind == picture_kind_shape) clear_selection(c);
 }
 
 void build_layer_context_menu(MenuHandle menu, const event_record*, canvas* c) {

@@ -21,7 +21,7 @@ void drag_selected_layers(const event_record* event, bool copy, bool use_current
                           bool skip_selection_test);
 // Deselects every layer (recorded) and makes the canvas current.
 void deselect_all_layers(canvas* c, bool refresh);
-// Makes the layer current (or toggles its selection).
+// Makes the layer current (or toggles its selection); selecting a shape clears the canvas selection.
 void select_layer(canvas* c, picture* layer, bool refresh_tool_bar, bool toggle, bool refresh_shape_fields);
 // Appends the names of the canvas's layers, top-most first, then item 123 of string list 400 (the canvas).
 void build_layer_context_menu(MenuHandle menu, const event_record* event, canvas* c);

@@ -105,13 +105,13 @@ void deselect_layers(canvas* c, int16_t flag) {
 
 void move_layer_by(picture* layer) {
     if (layer == nullptr) return;
-    const int16_t dh = layer_move_delta[0], dv = layer_move_delta[1];
-    layer->origin_h = static_cast<int16_t>(layer->origin_h + dh);
-    layer->origin_v = static_cast<int16_t>(layer->origin_v + dv);
-    layer->bounds.left = static_cast<int16_t>(layer->bounds.left + dh);
-    layer->bounds.right = static_cast<int16_t>(layer->bounds.right + dh);
-    layer->bounds.top = static_cast<int16_t>(layer->bounds.top + dv);
-    layer->bounds.bottom = static_cast<int16_t>(layer->bounds.bottom + dv);
+    canvas* c = current_canvas;
+    const Rect before = layer->bounds;
+    offset_layer_tree(layer, layer_move_delta[0], layer_move_delta[1]);
+    if (c != nullptr) {
+        redraw_canvas_area(c, &before);
+        redraw_canvas_area(c, &layer->bounds);
+    }
 }
 
 void reset_selection_drawing_mode_if_none(bool asked) {

@@ -32,5 +32,6 @@ void clear_selection_mask(picture* pic, const Rect* rect, int16_t flag);
 
 // Clears the selected byte of every layer of the document and makes the document itself current.
 void deselect_layers(canvas* c, int16_t flag);
-// Moves a layer's origin and bounds by layer_move_delta.
+// Moves a layer by layer_move_delta with everything it carries (offset_layer_tree) and marks the current
+// canvas's areas before and after for redraw.
 void move_layer_by(picture* layer);

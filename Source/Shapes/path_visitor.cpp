@@ -252,6 +252,8 @@ void offset_shape(shape_layer* shape, FixedPoint offset) {
     b = LongRect{wrapped_add(b.left, offset.h), wrapped_add(b.top, offset.v), wrapped_add(b.right, offset.h),
                  wrapped_add(b.bottom, offset.v)};
     set_shape_header_bounds(shape);
+    // The renderings lie where the points were: they are made again when the shape is next drawn.
+    drop_shape_renditions(shape);
 }
 
 namespace {

@@ -116,8 +116,8 @@ void name_new_shape(canvas* c, shape_layer* shape, int16_t type);
 // change of points, stroke width, stroked flag, cap or join; a shape without a path keeps its bounds.
 // (shape_bounds.cpp)
 void compute_shape_bounds(shape_layer* shape);
-// Moves the shape tree by a 16.16 offset: every point, the closing copies, and the root's bounds.
-// (path_visitor.cpp)
+// Moves the shape tree by a 16.16 offset: every point, the closing copies, and the root's bounds; the
+// renditions made at the old place are dropped. (path_visitor.cpp)
 void offset_shape(shape_layer* shape, FixedPoint offset);
 
 // A shape layer copied from default_shape_attributes with room for point_count points (and the closing

@@ -16,6 +16,7 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_apply.h"
+#include "Selections/clipboard_sync.h"
 #include "Selections/frisket.h"
 #include "Selections/path_outline.h"
 #include "support/path_test_paths.h"
@@ -272,6 +273,18 @@ TEST_F(PathsToShapes, WithoutMarkedPathsTheSelectionIsTracedAndItsPathsGoAgain) 
     }
     EXPECT_EQ(with_hole, 1u);
     EXPECT_EQ(path_count(&c->friskets), 0u) << "the traced group is freed after the conversion";
+}
+
+TEST_F(PathsToShapes, TheSelectionThatBecameAShapeIsClearedSoAPressMovesTheShape) {
+    document doc(make_document(40, 40));
+    canvas* c = doc.c;
+    c->selection_active = 1;
+    c->selection_is_rect = 1;
+    c->selection_bounds = Rect{5, 6, 15, 26};
+    const Bytes recorded = play();
+    ASSERT_EQ(layers_of(c).size(), 1u);
+    EXPECT_FALSE(canvas_has_selection(c)) << "a press inside it would float the canvas into a new layer";
+    EXPECT_EQ(recorded, kToken) << "the command alone is recorded";
 }
 
 TEST_F(PathsToShapes, OpeningMakesBareOutlinesAndLeavesSeparateGroups) {
