@@ -16,6 +16,7 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_apply.h"
+#include "Selections/selection_commands.h"
 #include "Selections/clipboard_sync.h"
 #include "Selections/frisket.h"
 #include "Selections/path_outline.h"
@@ -278,13 +279,17 @@ TEST_F(PathsToShapes, WithoutMarkedPathsTheSelectionIsTracedAndItsPathsGoAgain) 
 TEST_F(PathsToShapes, TheSelectionThatBecameAShapeIsClearedSoAPressMovesTheShape) {
     document doc(make_document(40, 40));
     canvas* c = doc.c;
-    c->selection_active = 1;
-    c->selection_is_rect = 1;
-    c->selection_bounds = Rect{5, 6, 15, 26};
+    const Rect selected{5, 6, 15, 26};
+    ASSERT_TRUE(make_rectangle_selection(&selected, 0, false));
     const Bytes recorded = play();
     ASSERT_EQ(layers_of(c).size(), 1u);
     EXPECT_FALSE(canvas_has_selection(c)) << "a press inside it would float the canvas into a new layer";
     EXPECT_EQ(recorded, kToken) << "the command alone is recorded";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_TRUE(layers_of(c).empty());
+    EXPECT_TRUE(canvas_has_selection(c)) << "undo gives the selection back with the shape gone";
+    EXPECT_EQ(c->selection_bounds.left, 6);
+    EXPECT_EQ(c->selection_bounds.right, 26);
 }
 
 TEST_F(PathsToShapes, OpeningMakesBareOutlinesAndLeavesSeparateGroups) {
