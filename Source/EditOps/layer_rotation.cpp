@@ -98,22 +98,7 @@ namespace {
 // Shapes turn about the mean of the selected layers' centres: a shape's outline box, another layer's
 // bounds.
 bool rotate_shapes_of(canvas* c, const std::vector<picture*>& layers) {
-    double sum_h = 0, sum_v = 0;
-    int16_t count = 0;
-    for (picture* layer : layers) {
-        if (layer->kind == picture_kind_shape) {
-            const LongRect& b = as_shape(layer)->outline_bounds;
-            sum_h += double((b.left + b.right) / 2) / 65536.0;
-            sum_v += double((b.top + b.bottom) / 2) / 65536.0;
-        } else {
-            sum_h += (layer->bounds.left + layer->bounds.right) * 0.5;
-            sum_v += (layer->bounds.top + layer->bounds.bottom) * 0.5;
-        }
-        ++count;
-    }
-    if (count == 0) return false;
-    rotate_pivot = FixedPoint{Fixed(std::trunc(sum_h / count * 65536.0 + 0.5)),
-                              Fixed(std::trunc(sum_v / count * 65536.0 + 0.5))};
+    if (!mean_layer_centre(layers, &rotate_pivot)) return false;
     const Fixed radians = Fixed(std::trunc(double(rotate_angle) * std::numbers::pi / 180.0 * 65536.0 + 0.5));
     const Fract cos_a = frac_cos(radians), sin_a = frac_sin(radians);
     rotate_shape_matrix[0] = cos_a;

@@ -115,22 +115,7 @@ void scale_shape_point(FixedPoint* p) {
 }
 
 bool scale_shapes(canvas* c, const std::vector<picture*>& layers) {
-    double sum_h = 0, sum_v = 0;
-    int16_t count = 0;
-    for (picture* layer : layers) {
-        if (layer->kind == picture_kind_shape) {
-            const LongRect& b = as_shape(layer)->outline_bounds;
-            sum_h += double((b.left + b.right) / 2) / 65536.0;
-            sum_v += double((b.top + b.bottom) / 2) / 65536.0;
-        } else {
-            sum_h += (layer->bounds.left + layer->bounds.right) * 0.5;
-            sum_v += (layer->bounds.top + layer->bounds.bottom) * 0.5;
-        }
-        ++count;
-    }
-    if (count == 0) return false;
-    g_scale.anchor = FixedPoint{Fixed(std::trunc(sum_h / count * 65536.0 + 0.5)),
-                                Fixed(std::trunc(sum_v / count * 65536.0 + 0.5))};
+    if (!mean_layer_centre(layers, &g_scale.anchor)) return false;
     g_scale.x_factor = factor_of(g_scale.x_percent);
     g_scale.y_factor = factor_of(g_scale.y_percent);
     begin_command_undo(kScaleSelectionOpcode);
