@@ -18,6 +18,7 @@
 #include "EditOps/cubic_weights.h"
 #include "EditOps/image_resample.h"
 #include "ratio_reporter.h"
+#include "wave_picture.h"
 
 namespace {
 
@@ -26,22 +27,10 @@ struct size_case {
 };
 constexpr size_case kDown{4096, 1365}, kUp{1024, 3000};
 
-// A smooth opaque picture with some fine detail, the same for every run.
 const std::vector<uint32_t>& source(int side) {
     static std::vector<uint32_t> pictures[2];
     std::vector<uint32_t>& p = pictures[side == kDown.in ? 0 : 1];
-    if (p.empty()) {
-        p.resize(size_t(side) * side);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const double u = double(x) / side, v = double(y) / side;
-                const auto c = [&](double a, double b) {
-                    return uint32_t(std::clamp(128 + 100 * std::sin(a) * std::cos(b), 0.0, 255.0));
-                };
-                p[size_t(y) * side + x] =
-                    0xff000000u | c(9 * u, 7 * v) << 16 | c(13 * v, 5 * u) << 8 | c(21 * (u + v), 3 * u);
-            }
-    }
+    if (p.empty()) p = wave_picture(side, 21);
     return p;
 }
 

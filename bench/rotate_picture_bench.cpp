@@ -19,27 +19,15 @@
 
 #include "EditOps/turn_sampling.h"
 #include "ratio_reporter.h"
+#include "wave_picture.h"
 
 namespace {
 
 constexpr int kSide = 4096;
 constexpr double kDegrees = 30.0;
 
-// A smooth opaque picture with some fine detail, the same for every run.
 const std::vector<uint32_t>& source() {
-    static std::vector<uint32_t> p;
-    if (p.empty()) {
-        p.resize(size_t(kSide) * kSide);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                const double u = double(x) / kSide, v = double(y) / kSide;
-                const auto c = [&](double a, double b) {
-                    return uint32_t(std::clamp(128 + 100 * std::sin(a) * std::cos(b), 0.0, 255.0));
-                };
-                p[size_t(y) * kSide + x] =
-                    0xff000000u | c(9 * u, 7 * v) << 16 | c(13 * v, 5 * u) << 8 | c(71 * (u + v), 3 * u);
-            }
-    }
+    static const std::vector<uint32_t> p = wave_picture(kSide, 71);
     return p;
 }
 
