@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +35,7 @@
 #include "support/layer_script_support.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
+#include "support/text_parameter_token.h"
 #include "support/undo_lists.h"
 #include "support/x_input.h"
 #include "support/x_screen.h"
@@ -45,17 +45,6 @@ namespace {
 
 using program_scenario::run_until;
 using program_scenario::start_shell;
-
-// The point size a text_parameter_change token carries (its float after the origin, font name and
-// justification), big-endian.
-float token_point_size(const std::vector<uint8_t>& t) {
-    constexpr size_t at = 8 + 4 + 4 + kTextFontNameBytes + 4;
-    if (t.size() < at + 4) return -1.0f;
-    const uint32_t w = (uint32_t(t[at]) << 24) | (uint32_t(t[at + 1]) << 16) | (uint32_t(t[at + 2]) << 8) | t[at + 3];
-    float f;
-    std::memcpy(&f, &w, sizeof f);
-    return f;
-}
 
 TEST(TextPropertyBar, DISABLED_APointSizeDragIsOneUndoStepAndOneTokenUnderXvfb) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";

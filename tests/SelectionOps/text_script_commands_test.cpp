@@ -45,6 +45,7 @@
 #include "support/saved_globals.h"
 #include "support/recording_widget.h"
 #include "support/stored_scripts.h"
+#include "support/text_parameter_token.h"
 #include "support/undo_lists.h"
 
 namespace text_script_test {
@@ -637,18 +638,6 @@ TEST_F(TextScripts, TextToLayersAndToShapesReplaceTheTextLayerInOneUndoStep) {
         EXPECT_EQ(as_layer(doc_->children.prev), static_cast<layer_header*>(l)) << "undo puts the text layer back";
         EXPECT_EQ(layer_count(doc_), before);
     }
-}
-
-// The point size a text_parameter_change token carries (after the header, the origin, the font's name and
-// the justification).
-float token_point_size(const Bytes& token) {
-    if (token.size() < 88) return -1.0f;
-    uint32_t w = 0;
-    for (size_t i = 84; i < 88; ++i)
-        w = (w << 8) | token[i];
-    float f;
-    std::memcpy(&f, &w, 4);
-    return f;
 }
 
 TEST_F(TextScripts, ASliderCommittedOnATextLayerIsOneUndoStepAndOneParameterToken) {
