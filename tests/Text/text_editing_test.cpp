@@ -17,6 +17,7 @@
 #include "Text/text_glyph.h"
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
+#include "support/float_rect_check.h"
 #include "text_test_support.h"
 
 namespace {
@@ -399,10 +400,7 @@ TEST_F(TextEditing, ALayerReflowedAfterItsCurveChangesIsBoundedWhereItsLettersSh
         p->GetBounds(shown);
         p->InvalidateGlyphBounds();
         const float_rect fresh = p->ComputeGlyphBounds();
-        EXPECT_FLOAT_EQ(shown.x0, fresh.x0);
-        EXPECT_FLOAT_EQ(shown.y0, fresh.y0);
-        EXPECT_FLOAT_EQ(shown.x1, fresh.x1);
-        EXPECT_FLOAT_EQ(shown.y1, fresh.y1);
+        expect_float_rect(shown, fresh.x0, fresh.y0, fresh.x1, fresh.y1);
         EXPECT_LE(layer->bounds.top, static_cast<int16_t>(std::floor(fresh.y0)));
     }
 }
