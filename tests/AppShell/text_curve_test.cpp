@@ -46,6 +46,7 @@
 #include "support/dialog_input.h"
 #include "support/palette_presses.h"
 #include "support/program_scenario.h"
+#include "support/scripts_card.h"
 
 namespace {
 
@@ -133,13 +134,7 @@ TEST(TextCurve, DISABLED_HandlesDraggedUndoneRedoneAndPlayedBack) {
     ASSERT_NE(card, nullptr);
     palette_obj* list = find_element_quickdraw_rect(kElementScriptList);
     ASSERT_NE(list, nullptr);
-    auto showing = [&] {
-        return list->display_state == 0 && !card->collapsed && card->display_state == 0 &&
-               list->palette->window && list->palette->window->visible;
-    };
-    for (int i = 0; i < 2 && !showing(); ++i)
-        run_command_by_guid(kGuidWindowScripts, nullptr);
-    ASSERT_TRUE(showing());
+    ASSERT_TRUE(scripts_card::show(card, list));
     button_2_state_object* record = palette_presses::card_button(card, "Toggle Script Recording");
     button_2_state_object* stop = palette_presses::card_button(card, "Stop Script");
     button_2_state_object* play = palette_presses::card_button(card, "Play Script");

@@ -55,6 +55,7 @@
 #include "support/dialog_input.h"
 #include "support/palette_presses.h"
 #include "support/program_scenario.h"
+#include "support/scripts_card.h"
 #include "support/window_png.h"
 
 namespace {
@@ -121,14 +122,8 @@ TEST(ScriptsCardProgram, DISABLED_RecordListAndPlayAStrokeFromTheCard) {
     palette_obj* selector = find_element_quickdraw_rect(kElementCurrentScript);
     ASSERT_TRUE(list && selector);
     ASSERT_EQ(list->palette, card->palette);
-    auto showing = [&] {
-        return list->display_state == 0 && !card->collapsed && card->display_state == 0 &&
-               list->palette->window && list->palette->window->visible;
-    };
-    EXPECT_FALSE(showing()) << "the card waits hidden until it is asked for";
-    for (int i = 0; i < 2 && !showing(); ++i)
-        run_command_by_guid(kGuidWindowScripts, nullptr);
-    ASSERT_TRUE(showing());
+    EXPECT_FALSE(scripts_card::showing(card, list)) << "the card waits hidden until it is asked for";
+    ASSERT_TRUE(scripts_card::show(card, list));
     button_2_state_object* stop = card_button(card, "Stop Script");
     button_2_state_object* play = card_button(card, "Play Script");
     button_2_state_object* pause = card_button(card, "Pause Script");
