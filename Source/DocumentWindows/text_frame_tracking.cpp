@@ -180,6 +180,14 @@ int32_t curve_handle_at(text_block* b, Point window) {
     return hit;
 }
 
+// Whether a window point lies strictly inside the text's bounds.
+bool press_on_text(text_block* b, Point window) {
+    float_rect bounds;
+    b->placement->GetBounds(bounds);
+    const frame_point at = frame_picture_point(b->document, window);
+    return at.x > bounds.x0 && at.x < bounds.x1 && at.y > bounds.y0 && at.y < bounds.y1;
+}
+
 void open_curve_step(text_layer* layer) {
     begin_command_undo(kCurveChangeStep);
     undo_save_text_content(layer);
@@ -248,11 +256,7 @@ void track_curve_handle(text_block* b, const event_record* event) {
     select_curve_handle(b, hit);
     bool whole = false;
     if (hit < 0) {
-        float_rect bounds;
-        b->placement->GetBounds(bounds);
-        const frame_point at = frame_picture_point(b->document, event->where);
-        const bool inside = at.x > bounds.x0 && at.x < bounds.x1 && at.y > bounds.y0 && at.y < bounds.y1;
-        if (!inside || !(event->modifiers & (kFrameCommandBit | kFrameControlBit))) return;
+        if (!press_on_text(b, event->where) || !(event->modifiers & (kFrameCommandBit | kFrameControlBit))) return;
         whole = true;
         hit = 0;
     }
@@ -294,13 +298,9 @@ bool track_text_curve_press(canvas* c, text_layer* layer, const event_record* ev
     // Straight text shows no curve, so there is none to edit.
     if (b->curve_mode == 0) return true;
     const int32_t hit = curve_handle_at(b, event->where);
-    float_rect bounds;
-    b->placement->GetBounds(bounds);
-    const frame_point at = frame_picture_point(c, event->where);
-    const bool on_text = at.x > bounds.x0 && at.x < bounds.x1 && at.y > bounds.y0 && at.y < bounds.y1;
     if (hit >= 0 && (event->modifiers & kFrameOptionBit))
         delete_curve_point_at(b, event);
-    else if (hit >= 0 || on_text)
+    else if (hit >= 0 || press_on_text(b, event->where))
         track_curve_handle(b, event);
     else
         track_curve_point(b, event);
