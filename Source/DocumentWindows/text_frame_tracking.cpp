@@ -123,15 +123,7 @@ template <typename Step> void follow_frame_drag(text_block* b, const event_recor
             const Rect before = b->layer != nullptr ? b->layer->bounds : Rect{};
             const frame_step done = step(frame_picture_point(c, moved), held, moved);
             if (done == frame_step::end) return;
-            if (done == frame_step::changed && b->layer != nullptr) {
-                update_text_layer_bounds(b);
-                const Rect& after = b->layer->bounds;
-                const float_rect area{static_cast<float>(std::min(before.left, after.left) - 2),
-                                      static_cast<float>(std::min(before.top, after.top) - 2),
-                                      static_cast<float>(std::max(before.right, after.right) + 2),
-                                      static_cast<float>(std::max(before.bottom, after.bottom) + 2)};
-                redraw_text_rect(b, area);
-            }
+            if (done == frame_step::changed) redraw_text_layer_change(b, before, 2);
         }
         if (result != 5) return;
     }

@@ -1,7 +1,5 @@
 #include "Text/text_colors.h"
 
-#include <algorithm>
-
 #include "Base/current_document.h"
 #include "Color/apply_current_color.h"
 #include "Color/current_colors.h"
@@ -42,11 +40,7 @@ void recolor(text_layer* layer, bool shadow, uint32_t color, bool live) {
         record_text_parameter_change(layer);
         return;
     }
-    update_text_layer_bounds(b);
-    const Rect& after = layer->bounds;
-    const float_rect both{float(std::min(before.left, after.left)), float(std::min(before.top, after.top)),
-                          float(std::max(before.right, after.right)), float(std::max(before.bottom, after.bottom))};
-    redraw_text_rect(b, both);
+    redraw_text_layer_change(b, before, 0);
 }
 
 } // namespace

@@ -374,6 +374,17 @@ void redraw_text_rect(const text_block* b, const float_rect& area) {
     if (doc->window != nullptr) forward_draw_document_view(b->document, &r, nullptr);
 }
 
+void redraw_text_layer_change(text_block* b, const Rect& before, int16_t grow) {
+    if (b->layer == nullptr) return;
+    update_text_layer_bounds(b);
+    const Rect& after = b->layer->bounds;
+    const float_rect area{static_cast<float>(std::min(before.left, after.left) - grow),
+                          static_cast<float>(std::min(before.top, after.top) - grow),
+                          static_cast<float>(std::max(before.right, after.right) + grow),
+                          static_cast<float>(std::max(before.bottom, after.bottom) + grow)};
+    redraw_text_rect(b, area);
+}
+
 // ---- Compositing queries ----------------------------------------------------------------------------
 
 bool text_needs_pixel_compositing(const text_layer* layer) {

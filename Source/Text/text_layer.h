@@ -85,6 +85,9 @@ void update_text_layer_bounds(text_block* b);
 // The layer bounds for placement bounds: rounded outwards and grown by one pixel; false for empty bounds.
 bool text_layer_rect_from_bounds(const float_rect& bounds, Rect& out);
 void redraw_text_rect(const text_block* b, const float_rect& r);
+// After a change of the text: its layer's bounds worked out again, and the old and the new bounds, grown by
+// grow pixels on every side, drawn at once. Nothing for a block without a layer.
+void redraw_text_layer_change(text_block* b, const Rect& before, int16_t grow);
 
 // Picking: whether the 16.16 picture point falls on the text.
 bool text_hit_test(text_block* b, FixedPoint p);
