@@ -192,15 +192,8 @@ struct curve_drag {
 };
 
 void put_curve_move(script_session* session, FixedPoint from, FixedPoint to) {
-    const script_token header{static_cast<uint16_t>(kCurveMoveCommand), 0, kCurveMoveLength};
     const int32_t values[4] = {from.h, from.v, to.h, to.v};
-    if (session != nullptr) {
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        session_put_bytes(session, values, sizeof values, script_data_long);
-    } else {
-        record_token(&header, kScriptTokenHeaderSize, script_data_token);
-        record_token(values, sizeof values, script_data_long);
-    }
+    put_values_token(session, static_cast<uint16_t>(kCurveMoveCommand), values, sizeof values, script_data_long);
 }
 
 bool compile_curve_move(const script_call& call) {

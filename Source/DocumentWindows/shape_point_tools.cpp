@@ -44,7 +44,6 @@ constexpr int32_t kPointEditTokenLength = 16;
 // The wing change's header, two offsets, two bytes and the text's length before the text.
 constexpr int32_t kWingTokenHeader = kScriptTokenHeaderSize + 14;
 constexpr int32_t kMostWingLocatorBytes = 100000000;
-constexpr int32_t kWingTextPiece = 32000;
 constexpr int32_t kCutClickPixels = 2;
 constexpr Fixed kWholeParameter = 0x10000;
 
@@ -68,15 +67,8 @@ void repath_shape(shape_layer* s) {
 
 // The tokens of one picture point.
 void put_point_edit_token(script_session* session, int16_t opcode, FixedPoint point) {
-    const script_token header{static_cast<uint16_t>(opcode), 0, kPointEditTokenLength};
     const int32_t values[2] = {point.h, point.v};
-    if (session != nullptr) {
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        session_put_bytes(session, values, sizeof values, script_data_long);
-    } else {
-        record_token(&header, kScriptTokenHeaderSize, script_data_token);
-        record_token(values, sizeof values, script_data_long);
-    }
+    put_values_token(session, static_cast<uint16_t>(opcode), values, sizeof values, script_data_long);
 }
 
 struct point_edit_command {
@@ -471,18 +463,11 @@ void write_wing_change(script_session* session, const std::string& locator, uint
     const script_token header{static_cast<uint16_t>(kWingChangeOpcode), 0, kWingTokenHeader + n};
     const int32_t d[2] = {offset->h, offset->v};
     const uint8_t bytes[2] = {corner, preserve};
-    auto put = [&](const void* data, int32_t count, int16_t type) {
-        if (session != nullptr)
-            session_put_bytes(session, data, static_cast<uint16_t>(count), type);
-        else
-            record_token(data, static_cast<uint16_t>(count), type);
-    };
-    put(&header, kScriptTokenHeaderSize, script_data_token);
-    put(d, sizeof d, script_data_long);
-    put(bytes, 2, script_data_raw);
-    put(&n, 4, script_data_long);
-    for (int32_t at = 0; at < n; at += kWingTextPiece)
-        put(locator.data() + at, std::min(kWingTextPiece, n - at), script_data_raw);
+    put_token_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
+    put_token_bytes(session, d, sizeof d, script_data_long);
+    put_token_bytes(session, bytes, 2, script_data_raw);
+    put_token_bytes(session, &n, 4, script_data_long);
+    put_text_bytes(session, locator);
 }
 
 void change_wing(shape_layer* shape, int16_t n, int16_t part, uint8_t corner, uint8_t preserve, FixedPoint offset) {

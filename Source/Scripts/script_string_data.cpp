@@ -6,12 +6,15 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
+#include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
 
 namespace {
 constexpr int16_t kErrorControlCharacter = 22;
 constexpr int32_t kDataLineChars = 64;
+// Raw text goes through the session in pieces a 16-bit count can give.
+constexpr int32_t kTextPiece = 0x4000;
 } // namespace
 
 bool read_string_data(char** cursor, int32_t count, std::string* out) {
@@ -41,6 +44,13 @@ void print_string_data(const std::string& text) {
     }
 }
 
+void put_text_bytes(script_session* session, const std::string& text) {
+    const auto n = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < n; at += kTextPiece)
+        put_token_bytes(session, text.data() + at, static_cast<uint16_t>(std::min(kTextPiece, n - at)),
+                        script_data_raw);
+}
+
 bool read_text(script_session* session, int32_t n, std::string* out) {
     out->clear();
     if (n == 0) return true;
@@ -50,8 +60,8 @@ bool read_text(script_session* session, int32_t n, std::string* out) {
         return false;
     }
     bool ok = true;
-    for (int32_t at = 0; ok && at < n; at += 0x4000) {
-        const int32_t part = std::min<int32_t>(0x4000, n - at);
+    for (int32_t at = 0; ok && at < n; at += kTextPiece) {
+        const int32_t part = std::min(kTextPiece, n - at);
         ok = session_get_bytes(session, block + at, static_cast<uint16_t>(part), script_data_raw) ==
              session_read_ok;
     }

@@ -291,6 +291,19 @@ bool skip_token_payload(script_session* session, const script_token* token) {
     return session_read_raw(session, nullptr, size) == session_read_ok;
 }
 
+void put_token_bytes(script_session* session, const void* data, uint16_t n, int16_t type) {
+    if (session != nullptr)
+        session_put_bytes(session, data, n, type);
+    else
+        record_token(data, n, type);
+}
+
+void put_values_token(script_session* session, uint16_t opcode, const void* values, uint16_t bytes, int16_t type) {
+    const script_token header{opcode, 0, kScriptTokenHeaderSize + bytes};
+    put_token_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
+    if (bytes > 0) put_token_bytes(session, values, bytes, type);
+}
+
 void record_long_value(uint16_t slot, int32_t value) {
     script_token token{opcode_long_value, slot, 12};
     record_token(&token, kScriptTokenHeaderSize, script_data_token);

@@ -74,6 +74,12 @@ inline int32_t pstring_payload_size(uint8_t n) {
     return (n + 2) & ~1;
 }
 
+// Writes to session like session_put_bytes or, when session is null, to every active recorder like record_token.
+void put_token_bytes(script_session* session, const void* data, uint16_t n, int16_t type);
+// A command token whose payload is one run of values of one type (script_data_long, script_data_short ...),
+// bytes long, written to session or, when session is null, to every active recorder.
+void put_values_token(script_session* session, uint16_t opcode, const void* values, uint16_t bytes, int16_t type);
+
 void record_long_value(uint16_t slot, int32_t value);
 void session_put_long_value(script_session* session, uint16_t slot, int32_t value);
 void record_short_value(uint16_t slot, int16_t value);

@@ -37,14 +37,7 @@ int16_t held_type(int16_t type) {
 }
 
 void put_token(script_session* session, const make_shape_values& values) {
-    const script_token header{static_cast<uint16_t>(kMakeShapeCommand), 0, kMakeShapeLength};
-    if (session != nullptr) {
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        session_put_bytes(session, values.v, sizeof values.v, script_data_short);
-    } else {
-        record_token(&header, kScriptTokenHeaderSize, script_data_token);
-        record_token(values.v, sizeof values.v, script_data_short);
-    }
+    put_values_token(session, static_cast<uint16_t>(kMakeShapeCommand), values.v, sizeof values.v, script_data_short);
 }
 
 bool compile_make_shape(const script_call& call) {

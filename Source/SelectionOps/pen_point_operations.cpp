@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int16_t kPenCurveAddedUndo = 190;
-constexpr int32_t kTwoPointsLength = kScriptTokenHeaderSize + 16;
 // A corner click released this close to its anchor (window pixels, both directions) retracts the handles.
 constexpr int32_t kRetractPixels = 3;
 
@@ -192,15 +191,8 @@ bool pen_work(canvas* c, FixedPoint p1, FixedPoint p2) {
 }
 
 void put_two_points(script_session* session, int16_t opcode, FixedPoint a, FixedPoint b) {
-    const script_token header{static_cast<uint16_t>(opcode), 0, kTwoPointsLength};
     const int32_t values[4] = {a.h, a.v, b.h, b.v};
-    if (session != nullptr) {
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        session_put_bytes(session, values, sizeof values, script_data_long);
-    } else {
-        record_token(&header, kScriptTokenHeaderSize, script_data_token);
-        record_token(values, sizeof values, script_data_long);
-    }
+    put_values_token(session, static_cast<uint16_t>(opcode), values, sizeof values, script_data_long);
 }
 
 struct two_point_row {

@@ -75,10 +75,7 @@ int32_t item_width(int16_t item, uint8_t name_length) {
 struct token_writer {
     script_session* session;
     void put(const void* data, uint16_t n, int16_t type) const {
-        if (session != nullptr)
-            session_put_bytes(session, data, n, type);
-        else
-            record_token(data, n, type);
+        put_token_bytes(session, data, n, type);
     }
     void header(int16_t opcode, int32_t length) const {
         const script_token h{static_cast<uint16_t>(opcode), 0, length};

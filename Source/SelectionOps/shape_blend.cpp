@@ -288,15 +288,9 @@ struct blend_token_values {
 
 void put_blend_token(script_session* session, const blend_token_values& v) {
     const script_token header{static_cast<uint16_t>(kBlendCommand), 0, kScriptTokenHeaderSize + kBlendPayload};
-    if (session != nullptr) {
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        session_put_bytes(session, &v.perspective, 4, script_data_float);
-        session_put_bytes(session, v.shorts, sizeof v.shorts, script_data_short);
-    } else {
-        record_token(&header, kScriptTokenHeaderSize, script_data_token);
-        record_token(&v.perspective, 4, script_data_float);
-        record_token(v.shorts, sizeof v.shorts, script_data_short);
-    }
+    put_token_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
+    put_token_bytes(session, &v.perspective, 4, script_data_float);
+    put_token_bytes(session, v.shorts, sizeof v.shorts, script_data_short);
 }
 
 bool read_blend_token(const script_call& call, blend_token_values* v) {

@@ -240,15 +240,7 @@ namespace {
 
 // Tokens of 16-bit values after the header.
 void put_short_token(script_session* session, int16_t opcode, const int16_t* values, int32_t count) {
-    const script_token header{static_cast<uint16_t>(opcode), 0, kScriptTokenHeaderSize + 2 * count};
-    const auto bytes = static_cast<uint16_t>(2 * count);
-    if (session != nullptr) {
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        if (count > 0) session_put_bytes(session, values, bytes, script_data_short);
-    } else {
-        record_token(&header, kScriptTokenHeaderSize, script_data_token);
-        if (count > 0) record_token(values, bytes, script_data_short);
-    }
+    put_values_token(session, static_cast<uint16_t>(opcode), values, static_cast<uint16_t>(2 * count), script_data_short);
 }
 
 // Every selected anchor of the tree: fn(shape, index), then done(root) for each top-level shape that had

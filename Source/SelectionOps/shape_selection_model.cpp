@@ -201,14 +201,7 @@ struct point_move_values {
 };
 
 void put_point_move(script_session* session, const point_move_values& values) {
-    const script_token header{static_cast<uint16_t>(kControlPointMoveCommand), 0, kControlPointMoveLength};
-    if (session != nullptr) {
-        session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-        session_put_bytes(session, &values, sizeof values, script_data_long);
-    } else {
-        record_token(&header, kScriptTokenHeaderSize, script_data_token);
-        record_token(&values, sizeof values, script_data_long);
-    }
+    put_values_token(session, static_cast<uint16_t>(kControlPointMoveCommand), &values, sizeof values, script_data_long);
 }
 
 bool compile_point_move(const script_call& call) {

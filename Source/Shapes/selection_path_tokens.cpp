@@ -1,30 +1,18 @@
 #include "Shapes/selection_path_tokens.h"
 
-#include <algorithm>
-
 #include "Base/current_document.h"
 #include "Scripts/script_session.h"
+#include "Scripts/script_string_data.h"
 #include "Scripts/script_token.h"
 #include "Shapes/point_selection_text.h"
-
-namespace {
-constexpr int32_t kSelectionPathPiece = 32000;
-} // namespace
 
 void put_selection_path(script_session* session, const std::string& text, int16_t opcode, bool all_points) {
     const int32_t n = static_cast<int32_t>(text.size());
     const script_token header{static_cast<uint16_t>(opcode), static_cast<uint16_t>(all_points ? 1 : 0),
                               kSelectionPathHeader + n};
-    auto put = [&](const void* data, int32_t bytes, int16_t type) {
-        if (session != nullptr)
-            session_put_bytes(session, data, static_cast<uint16_t>(bytes), type);
-        else
-            record_token(data, static_cast<uint16_t>(bytes), type);
-    };
-    put(&header, kScriptTokenHeaderSize, script_data_token);
-    put(&n, 4, script_data_long);
-    for (int32_t at = 0; at < n; at += kSelectionPathPiece)
-        put(text.data() + at, std::min(kSelectionPathPiece, n - at), script_data_raw);
+    put_token_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
+    put_token_bytes(session, &n, 4, script_data_long);
+    put_text_bytes(session, text);
 }
 
 void record_full_selection_path() {
