@@ -11,22 +11,6 @@
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
 
-namespace {
-
-// The overlay's lines through the pixel passes' anti-aliased line drawer.
-class view_lines final : public overlay_line_painter {
-  public:
-    void Line(CPixmap& target, const LongRect& clip, float x0, float y0, float x1, float y1, float width,
-              uint32_t colour) override {
-        LongRect kept = clip;
-        line_drawer drawer{&kept, &target};
-        const float_segment segment{x0, y0, x1, y1, width, colour};
-        raster_float_line(&drawer, &segment);
-    }
-};
-
-} // namespace
-
 void draw_text_overlay_in_band(text_layer* layer, const float_affine& m, uint32_t* pixels, int32_t h, int32_t w,
                                const Rect& area) {
     if (layer == nullptr || layer->block == nullptr || pixels == nullptr || w <= 0) return;
@@ -38,7 +22,7 @@ void draw_text_overlay_in_band(text_layer* layer, const float_affine& m, uint32_
     const LongRect buffer{0, 0, w, rows};
     if (clip.IsDisjoint(buffer)) return;
     clip.Intersect(buffer);
-    view_lines lines;
+    overlay_lines lines;
     layer->block->placement->DrawEditingOverlay(target, clip, m, lines);
     draw_text_frame_handles(layer, m, pixels, h, w, area);
 }

@@ -197,3 +197,11 @@ void raster_float_line(line_drawer* drawer, const float_segment* s) {
     else
         raster_shallow_line(drawer, x1, y1, x0, y0, s->width, s->colour, t1 < t0);
 }
+
+void overlay_lines::Line(CPixmap& target, const LongRect& clip, float x0, float y0, float x1, float y1, float width,
+                         uint32_t colour) {
+    LongRect kept = clip;
+    line_drawer drawer{&kept, &target};
+    const float_segment segment{x0, y0, x1, y1, width, colour};
+    raster_float_line(&drawer, &segment);
+}

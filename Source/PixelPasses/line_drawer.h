@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Base/long_rect.h"
+#include "Shapes/overlay_line_painter.h"
 
 class CPixmap;
 
@@ -33,3 +34,10 @@ void raster_shallow_line(line_drawer* drawer, float xs, float ys, float xe, floa
                          uint32_t colour, bool start_join);
 // Moves each colour byte of the pixel toward the colour by coverage / 256 (255 and 256 give the colour).
 uint32_t blend_pixel_color(uint32_t colour, uint32_t pixel, int32_t coverage);
+
+// The editing overlays' lines drawn with raster_float_line, the clip taken as given.
+class overlay_lines final : public overlay_line_painter {
+  public:
+    void Line(CPixmap& target, const LongRect& clip, float x0, float y0, float x1, float y1, float width,
+              uint32_t colour) override;
+};

@@ -609,18 +609,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShapeRenderReference, ::testing::ValuesIn(kCases
                              return n;
                          });
 
-// The line drawer the document view draws a text's curve with.
-class sheet_lines final : public overlay_line_painter {
-  public:
-    void Line(CPixmap& target, const LongRect& clip, float x0, float y0, float x1, float y1, float width,
-              uint32_t colour) override {
-        LongRect kept = clip;
-        line_drawer drawer{&kept, &target};
-        const float_segment segment{x0, y0, x1, y1, width, colour};
-        raster_float_line(&drawer, &segment);
-    }
-};
-
 // A sheet for a person to look at: fills by both rules, holes and islands, every cap and join at widths
 // up to 40, blends (a filled triangle into a circle, a thin stroked circle into a thick square), and the
 // curve a text is laid along with its handles, drawn anti-aliased onto white; written to
@@ -771,7 +759,7 @@ TEST(ShapeRenderSheet, ShowsFillsHolesCapsAndJoins) {
         target.DescribePixels(sheet.data(), kW, kH, 32);
         const LongRect clip{0, 0, kW, kH};
         const float_affine view{1, 0, 0, 1, 100, 580};
-        sheet_lines lines;
+        overlay_lines lines;
         EXPECT_TRUE(path.draw_curve_handles(target, clip, view, lines));
         scan_converter = kept_converter;
         EXPECT_EQ(sheet[size_t(580) * kW + 100], handle_square_color) << "the start anchor's square";
