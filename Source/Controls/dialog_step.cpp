@@ -10,6 +10,7 @@
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/Display/display.h"
 
 namespace {
@@ -55,6 +56,16 @@ void set_dialog_event_filter(dialog_event_filter filter) {
 
 bool filter_background_dialog_event(event_record* event, WindowPtr dialog) {
     return event != nullptr && g_event_filter != nullptr && g_event_filter(event, dialog);
+}
+
+bool event_in_window_content(const event_record& event, WindowPtr window, Point* local) {
+    WindowPtr under = nullptr;
+    if (window == nullptr || find_window(event.where, &under) != in_content || under != window) return false;
+    saved_port keep;
+    set_port(window);
+    *local = event.where;
+    global_to_local(local);
+    return true;
 }
 
 dialog_step next_dialog_step(WindowPtr dialog, int16_t* item, event_record* taken, const dialog_event_look& look) {

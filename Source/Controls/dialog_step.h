@@ -20,6 +20,10 @@ enum class dialog_step {
 // (0 for none, and the loop asks again).
 using dialog_event_look = std::function<bool(event_record* event, int16_t* item)>;
 
+// Whether a look's event (a press, a null event) falls in `window`'s content; when it does, `local`
+// receives its point local to that window. False for no window.
+bool event_in_window_content(const event_record& event, WindowPtr window, Point* local);
+
 // Takes each event of a modal dialog's loop that is not the dialog's own; false ends the loop. The shell
 // installs it (install_shell_hooks); while none is installed such an event ends the loop.
 using dialog_event_filter = bool (*)(event_record* event, WindowPtr dialog);

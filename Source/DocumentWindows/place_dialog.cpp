@@ -177,14 +177,8 @@ bool run_place_dialog(picture* d, ConstStringPtr path) {
             outline_shown = false;
             return false;
         }
-        WindowPtr under = nullptr;
-        const bool over = find_window(event->where, &under) == in_content && under == doc_window;
-        Point local = event->where;
-        if (over) {
-            saved_port keep;
-            set_port(doc_window);
-            global_to_local(&local);
-        }
+        Point local{};
+        const bool over = event_in_window_content(*event, doc_window, &local);
         if (event->kind == mouse_down_event && over) {
             erase_outline();
             outline_at = local;

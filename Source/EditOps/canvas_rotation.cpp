@@ -509,14 +509,11 @@ bool ask_rotate_angle(double preset_degrees, double* degrees, const Rect* outlin
             redrawn = true;
             return false;
         }
-        if (event->kind != mouse_down_event) return false;
-        WindowPtr under = nullptr;
-        if (find_window(event->where, &under) != in_content || under != doc_window) return false;
+        Point local{};
+        if (event->kind != mouse_down_event || !event_in_window_content(*event, doc_window, &local)) return false;
         *item = 0;
         saved_port keep;
         set_port(doc_window);
-        Point local = event->where;
-        global_to_local(&local);
         double start = 0.0;
         if (hit_rotate_handle(outline.c, rotate_outline, local) < 0 ||
             !rotate_handle_direction(outline.c, rotate_outline, local, &start))

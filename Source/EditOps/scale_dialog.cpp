@@ -257,14 +257,11 @@ int16_t scale_dialog() {
             box_redrawn = true;
             return false;
         }
-        if (event->kind != mouse_down_event || doc_window == nullptr) return false;
-        WindowPtr under = nullptr;
-        if (find_window(event->where, &under) != in_content || under != doc_window) return false;
+        Point local{};
+        if (event->kind != mouse_down_event || !event_in_window_content(*event, doc_window, &local)) return false;
         *item = 0;
         saved_port keep;
         set_port(doc_window);
-        Point local = event->where;
-        global_to_local(&local);
         const box_handle handle = preview_handle_at(c, box, local);
         // A box without width or height has no ratio to follow.
         if (handle == box_handle::none || g_to_picture == nullptr || box_width(box) <= 0 || box_height(box) <= 0)
