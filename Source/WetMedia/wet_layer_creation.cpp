@@ -32,8 +32,7 @@ namespace {
 constexpr int16_t kNewLiquidInkLayerCommand = 308;
 
 void record_new_liquid_ink_layer() {
-    const script_token header{static_cast<uint16_t>(kNewLiquidInkLayerCommand), 0, kScriptTokenHeaderSize};
-    record_token(&header, kScriptTokenHeaderSize, script_data_token);
+    record_command(static_cast<uint16_t>(kNewLiquidInkLayerCommand));
 }
 
 } // namespace
@@ -198,11 +197,6 @@ bool commit_selected_in_group(canvas* c, picture* group) {
     return committed;
 }
 
-void record_commit() {
-    const script_token header{static_cast<uint16_t>(kCommitCommand), 0, kScriptTokenHeaderSize};
-    record_token(&header, kScriptTokenHeaderSize, script_data_token);
-}
-
 } // namespace
 
 bool ask_before_commit_off = false;
@@ -236,7 +230,7 @@ bool commit_layers(picture* layer) {
             }
         }
     }
-    record_commit();
+    record_command(static_cast<uint16_t>(kCommitCommand));
     compute_operation_area(c, false);
     update_layer_controls(true);
     update_last_effect_items();
