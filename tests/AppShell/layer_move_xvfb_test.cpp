@@ -71,10 +71,7 @@ TEST(LayerMoveXvfbScenario, DISABLED_ConvertedShapeDraggedNudgedAndUndone) {
                                         &why);
         busy = false;
     });
-    while (busy.load()) {
-        if (!run_event_loop_pass(&state)) break;
-        if (state.sleep > 2) state.sleep = 2;
-    }
+    sdl_run::run_while(state, busy);
     input.join();
     ASSERT_TRUE(chosen) << why;
     ASSERT_TRUE(run_until(state, [&] { return layer_count(c) == 1; }, 400)) << "the selection became a shape";

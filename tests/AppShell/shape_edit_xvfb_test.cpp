@@ -82,10 +82,7 @@ TEST(ShapeEditXvfbScenario, DISABLED_FrameScaleDuplicateAndHandleDrag) {
         chosen = menu_on_screen::choose(x, bar, "Shapes", "Duplicate Shape", [] { x_input::pause_ms(20); }, &why);
         busy = false;
     });
-    while (busy.load()) {
-        if (!run_event_loop_pass(&state)) break;
-        if (state.sleep > 2) state.sleep = 2;
-    }
+    sdl_run::run_while(state, busy);
     input.join();
     ASSERT_TRUE(chosen) << why;
     ASSERT_TRUE(run_until(state, [&] { return shape_count(c) == 2; }, 400)) << "a copy was made";
