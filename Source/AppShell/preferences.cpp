@@ -179,6 +179,20 @@ Handle replace_resource(ResType type, int16_t id, int32_t size, ConstStringPtr n
     return h;
 }
 
+// The 'SHPF' record written whole in place of the stored one.
+void write_shape_prefs(int16_t prefs_ref, const shape_tool_prefs_record& record) {
+    PrefsFileScope scope(prefs_ref);
+    if (!scope.open()) return;
+    Handle h = replace_resource(kSHPF, 1, kShapeToolPrefsSize, kEmptyName);
+    if (!h) return;
+    put_shape_prefs(reinterpret_cast<uint8_t*>(*h), record);
+    mark_resource_changed(h);
+    write_resource(h);
+    release_resource(h);
+    update_resource_file(prefs_ref);
+    flush_prefs_volume(prefs_ref);
+}
+
 } // namespace
 
 void set_general_prefs_defaults() {
@@ -305,30 +319,15 @@ void load_shape_prefs(int16_t prefs_ref) {
             take_shape_defaults();
             return;
         }
-        Handle fresh = replace_resource(kSHPF, 1, kShapeToolPrefsSize, kEmptyName);
-        if (fresh) {
-            put_shape_prefs(reinterpret_cast<uint8_t*>(*fresh), shape_tool_prefs_record{});
-            mark_resource_changed(fresh);
-            update_resource_file(prefs_ref);
-            flush_prefs_volume(prefs_ref);
-            release_resource(fresh);
-        }
     }
-    // New shapes take the record held, so that a first run draws as the runs after it.
+    // A missing or wrong-sized record is replaced by a fresh one; new shapes take the record held, so that a
+    // first run draws as the runs after it.
+    write_shape_prefs(prefs_ref, shape_tool_prefs_record{});
     take_shape_defaults();
 }
 
 void save_shape_tool_prefs(int16_t prefs_ref) {
-    PrefsFileScope scope(prefs_ref);
-    if (!scope.open()) return;
-    Handle h = replace_resource(kSHPF, 1, kShapeToolPrefsSize, kEmptyName);
-    if (!h) return;
-    put_shape_prefs(reinterpret_cast<uint8_t*>(*h), shape_tool_prefs);
-    mark_resource_changed(h);
-    write_resource(h);
-    release_resource(h);
-    update_resource_file(prefs_ref);
-    flush_prefs_volume(prefs_ref);
+    write_shape_prefs(prefs_ref, shape_tool_prefs);
 }
 
 void load_psts_settings(int16_t prefs_ref, psts_settings* settings) {
