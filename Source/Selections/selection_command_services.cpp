@@ -23,7 +23,7 @@ void choose_tool(int16_t kind) {
 
 void ensure_layer_tool() {
     if (current_tool_kind >= tool_kind_layer_adjuster && current_tool_kind <= tool_kind_lasso) return;
-    if (g_choose_tool != nullptr) g_choose_tool(tool_kind_rectangular_selection);
+    choose_tool(tool_kind_rectangular_selection);
 }
 
 void clear_selection(canvas* c) {
