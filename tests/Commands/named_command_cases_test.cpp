@@ -238,15 +238,13 @@ TEST(NamedCaseTable, DefaultPathIdsHaveNoCase) {
         EXPECT_EQ(named_command_case_of(id), nullptr) << id;
 }
 
-// Sliders: the setter shows the control's value on its element, the commit shows it again (or not), and
-// the current variant keeps value / 65536 (divided as the setting says).
 // The selection tools' combine choice on the property bar is the lasso's combine mode too, whose values
 // run the other way (0 replace, 1 add, 2 subtract); a choice outside the three leaves the mode.
 TEST_F(NamedCases, TheSelectionModeChoiceIsTheLassosCombineMode) {
     const int16_t kept = freehand_combine_mode, kept_choice = selection_mode();
     struct {
         int16_t choice, mode;
-    } rows[] = {{0, 2}, {1, 1}, {2, 0}, {3, 0}, {-1, 0}};
+    } rows[] = {{0, 2}, {3, 2}, {-1, 2}, {1, 1}, {2, 0}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.choice);
         test_control choice = popup(r.choice);
@@ -257,6 +255,8 @@ TEST_F(NamedCases, TheSelectionModeChoiceIsTheLassosCombineMode) {
     set_selection_mode(kept_choice);
 }
 
+// Sliders: the setter shows the control's value on its element, the commit shows it again (or not), and
+// the current variant keeps value / 65536 (divided as the setting says).
 TEST_F(NamedCases, SlidersHandTheirValueToSetterAndCommit) {
     struct row {
         const char* name;
