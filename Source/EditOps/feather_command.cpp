@@ -45,10 +45,6 @@ constexpr int16_t kRadiusTooLarge = 403;
 constexpr double kMostDialogRadius = 50.0, kMostRadius = 127.0;
 constexpr int16_t kFeatherRadiusName = 104;
 
-Fixed radius_of(double pixels) {
-    return Fixed(std::trunc(pixels * 65536.0 + 0.5));
-}
-
 void keep_selection_in_step() {
     if (undo_record* r = newest_undo_record()) r->selection_saved = 1;
 }
@@ -94,7 +90,7 @@ bool feather_dialog(int32_t* radius, bool selection) {
             report_error(kRadiusTooLarge);
             continue;
         }
-        *radius = radius_of(value);
+        *radius = real_to_fixed(value);
         accepted = true;
         break;
     }
@@ -216,7 +212,7 @@ bool compile_feather(const script_call& call) {
     char** cursor = call.cursor();
     double radius = 0;
     if (!parse_double_arg(cursor, "feather", &radius, 0.0, kMostRadius) || !expect_end_of_line(cursor)) return false;
-    const Fixed value = radius_of(radius);
+    const Fixed value = real_to_fixed(radius);
     const script_token header{uint16_t(kFeatherOpcode), uint16_t(call.alias ? 1 : 0), kFeatherTokenLength};
     session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
     session_put_bytes(call.session, &value, 4, script_data_long);

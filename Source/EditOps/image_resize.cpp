@@ -16,6 +16,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/script_session.h"
+#include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
@@ -57,10 +58,6 @@ int16_t write_plane_rows(void* context, uint32_t* row) {
     auto* p = static_cast<plane_rows*>(context);
     p->db->pb_put(p->row++, 0, p->columns, row);
     return 0;
-}
-
-Fixed fixed_scale(double scale) {
-    return Fixed(std::trunc(scale * 65536.0 + 0.5));
 }
 
 // The factor of the texts' point sizes in the resize under way.
@@ -204,7 +201,7 @@ bool resize_planes(undo_record* r, picture* p, double scale) {
     std::swap(p->width, g->width);
     copy_annotation_list(&g->saved_annotations, &p->annotations);
     scale_annotations(p, h, w, h2, w2);
-    const Fixed s = fixed_scale(scale);
+    const Fixed s = real_to_fixed(scale);
     if (p == current_canvas) {
         auto* c = static_cast<canvas*>(p);
         g->saved_view_centre_h = c->view_centre[0];
@@ -242,7 +239,7 @@ bool resize_picture(picture* p, double scale) {
     if (p == nullptr || r == nullptr) return false;
     const bool is_canvas = p == current_canvas;
     if (p->kind == picture_kind_shape) {
-        g_point_scale = fixed_scale(scale);
+        g_point_scale = real_to_fixed(scale);
         transform_shape_points(p, scale_point);
     } else if (p->kind == picture_kind_text) {
         // The text's size and origin follow the pixels; its bounds come from its placement.

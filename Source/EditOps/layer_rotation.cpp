@@ -99,7 +99,7 @@ namespace {
 // bounds.
 bool rotate_shapes_of(canvas* c, const std::vector<picture*>& layers) {
     if (!mean_layer_centre(layers, &rotate_pivot)) return false;
-    const Fixed radians = Fixed(std::trunc(double(rotate_angle) * std::numbers::pi / 180.0 * 65536.0 + 0.5));
+    const Fixed radians = real_to_fixed(double(rotate_angle) * std::numbers::pi / 180.0);
     const Fract cos_a = frac_cos(radians), sin_a = frac_sin(radians);
     rotate_shape_matrix[0] = cos_a;
     rotate_shape_matrix[1] = -sin_a;

@@ -28,6 +28,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Scripts/script_text_args.h"
 #include "Scripts/undo_apply.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/selection_command_services.h"
@@ -45,12 +46,8 @@ constexpr double kSideDragFloor = 5.0;
 box_to_window_mapping g_to_window = nullptr;
 box_to_picture_mapping g_to_picture = nullptr;
 
-Fixed to_fixed(double v) {
-    return Fixed(std::trunc(v * 65536.0 + 0.5));
-}
-
 Point window_of(const canvas* c, const box_point& p) {
-    return g_to_window(c, FixedPoint{to_fixed(p.h), to_fixed(p.v)});
+    return g_to_window(c, FixedPoint{real_to_fixed(p.h), real_to_fixed(p.v)});
 }
 
 box_point mid(const box_point& a, const box_point& b) {

@@ -66,7 +66,7 @@ double y_scale() {
 }
 
 Fixed factor_of(float percent) {
-    return Fixed(std::trunc(double(percent) / 100.0 * 65536.0 + 0.5));
+    return real_to_fixed(double(percent) / 100.0);
 }
 
 // One plane's rows from a place in its database: the rows of a layer's content. A writer moves the
@@ -349,8 +349,8 @@ picture* scale_layer_picture(picture* layer, double sx, double sy, bool keep_sel
         }
         const Fixed from_cx = from_at.h * 65536 + w * 0x8000, from_cy = from_at.v * 65536 + h * 0x8000;
         const Fixed to_cx = to_at.h * 65536 + w2 * 0x8000, to_cy = to_at.v * 65536 + h2 * 0x8000;
-        map_frisket_list(&made->friskets, from_cx, from_cy, Fixed(std::trunc(sx * 65536.0 + 0.5)),
-                         Fixed(std::trunc(sy * 65536.0 + 0.5)), to_cx, to_cy);
+        map_frisket_list(&made->friskets, from_cx, from_cy, real_to_fixed(sx), real_to_fixed(sy), to_cx,
+                         to_cy);
         made->feather_on = layer->feather_on;
         made->feather = layer->feather;
         if (!keep_selection) {

@@ -1,8 +1,7 @@
 #include "EditOps/shape_group_query.h"
 
-#include <cmath>
-
 #include "Base/fixed_point.h"
+#include "Scripts/script_text_args.h"
 #include "Shapes/shape_layer.h"
 
 bool is_shape_or_shape_group(picture* layer) {
@@ -23,7 +22,6 @@ bool mean_layer_centre(const std::vector<picture*>& layers, FixedPoint* centre) 
         }
     }
     const double count = double(layers.size());
-    *centre = FixedPoint{Fixed(std::trunc(sum_h / count * 65536.0 + 0.5)),
-                         Fixed(std::trunc(sum_v / count * 65536.0 + 0.5))};
+    *centre = FixedPoint{real_to_fixed(sum_h / count), real_to_fixed(sum_v / count)};
     return true;
 }
