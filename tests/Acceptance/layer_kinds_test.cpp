@@ -73,9 +73,7 @@ TEST(Acceptance, ASelectionMadeAShapeKeepsItsAttributesThroughSaveAndOpen) {
     s.hand().key("Return");
     ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, shaped, dialog) > 0.5; }))
         << "the attributes dialog did not close on Return";
-    // The selection is not part of the document: dropped, the screen shows what is saved.
-    const x_screen::screen with_ants = s.settle();
-    ASSERT_TRUE(choose_and_see(s, with_ants, canvas, "Select", "Deselect", "still-selected"));
+    // The selection went with the conversion, so the screen shows what is saved.
     const x_screen::screen styled = s.settle();
     s.write("styled");
     EXPECT_GT(painted(styled, canvas), 1000) << "the shape shows no fill or stroke";
