@@ -7,6 +7,7 @@
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/rulers_view.h"
+#include "DocumentWindows/selection_tools.h"
 #include "DocumentWindows/shape_transform_tracking.h"
 #include "DocumentWindows/view_transform.h"
 #include "EditOps/layer_transform.h"
@@ -104,20 +105,14 @@ void paint_transform_handles(const canvas* c, const picture* layer, const layer_
 void draw_transform_handles() {
     canvas* c = current_canvas;
     picture* layer = handled_layer(c);
-    auto* window = c ? static_cast<layer_window*>(c->window) : nullptr;
-    if (layer == nullptr || window == nullptr) return;
-    saved_port keep;
-    set_port(window);
-    Rect view;
-    get_view_content_rect(c, &view);
-    set_clip_rect(&view);
-    pen_normal();
-    pen_mode(pen_mode_xor);
-    paint_transform_handles(c, layer, layer_transform_of(layer));
-    pen_normal();
-    Rect port;
-    get_window_port_rect(window, &port);
-    set_clip_rect(&port);
+    if (layer == nullptr || c->window == nullptr) return;
+    draw_in_canvas_view(
+        c, true,
+        [](void* context, const canvas* view) {
+            auto* handled = static_cast<picture*>(context);
+            paint_transform_handles(view, handled, layer_transform_of(handled));
+        },
+        layer);
 }
 
 bool find_transform_handle(Point where, int16_t* handle) {
