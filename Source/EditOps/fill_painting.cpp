@@ -1,5 +1,7 @@
 #include "EditOps/fill_painting.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -51,6 +53,43 @@ void paint_open_step(bool mask_step) {
 
 uint32_t paint_luminance(uint32_t p) {
     return (30u * ((p >> 16) & 0xff) + 59u * ((p >> 8) & 0xff) + 11u * (p & 0xff) + 50u) / 100u;
+}
+
+// The lane masks of four pixels by their four mark bits, the first pixel's bit the most significant.
+struct nibble_masks {
+    alignas(16) uint32_t lanes[16][4];
+    nibble_masks() {
+        for (uint32_t n = 0; n < 16; ++n)
+            for (uint32_t i = 0; i < 4; ++i)
+                lanes[n][i] = (n >> (3 - i)) & 1u ? 0xffffffffu : 0u;
+    }
+};
+const nibble_masks g_nibble_masks;
+
+// existing[i] takes source[i] (but for the kept bits) where pixel first + i is marked: four pixels at a
+// time without a branch, since regions of short runs mix marked and unmarked pixels in every byte.
+void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep, const uint32_t* source,
+                         uint32_t* existing) {
+    int32_t i = 0;
+    const auto one = [&](int32_t k) {
+        const int32_t x = first + k;
+        const uint32_t take = (0u - ((static_cast<uint32_t>(bits[x >> 3]) >> (7 - (x & 7))) & 1u)) & ~keep;
+        existing[k] = (existing[k] & ~take) | (source[k] & take);
+    };
+    for (; i < count && ((first + i) & 3) != 0; ++i)
+        one(i);
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(~keep));
+    for (; i + 4 <= count; i += 4) {
+        const int32_t x = first + i;
+        const uint32_t nibble = (static_cast<uint32_t>(bits[x >> 3]) >> (4 - (x & 4))) & 15u;
+        const __m128i take = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(g_nibble_masks.lanes[nibble])), kept);
+        auto* at = reinterpret_cast<__m128i*>(existing + i);
+        const __m128i old_pixels = _mm_loadu_si128(at);
+        const __m128i new_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(take, old_pixels), _mm_and_si128(take, new_pixels)));
+    }
+    for (; i < count; ++i)
+        one(i);
 }
 
 // Calls paint (y, k, count) for each maximal run of marked pixels of the filled bounds.
@@ -223,10 +262,7 @@ bool paint_region_plain() {
         db->pb_get(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
         make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, first + f.origin_h, count, source);
         const uint8_t* bits = paint_region_row(y);
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t x = first + i;
-            if (bits[x >> 3] & (0x80 >> (x & 7))) existing[i] = (existing[i] & keep) | (source[i] & ~keep);
-        }
+        merge_marked_pixels(bits, first, count, keep, source, existing);
         db->pb_put(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
     }
     return true;

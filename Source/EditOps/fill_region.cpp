@@ -1,5 +1,7 @@
 #include "EditOps/fill_region.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -130,16 +132,42 @@ template <typename Test> void pack_matches(const uint32_t* values, int32_t count
     }
 }
 
+// The first pixel's bit the most significant: the bytes of eight lane bits, the first lane lowest, reversed.
+struct reversed_bytes {
+    uint8_t of[256];
+    reversed_bytes() {
+        for (uint32_t b = 0; b < 256; ++b) {
+            uint32_t r = 0;
+            for (uint32_t i = 0; i < 8; ++i)
+                r |= ((b >> i) & 1u) << (7 - i);
+            of[b] = static_cast<uint8_t>(r);
+        }
+    }
+};
+const reversed_bytes g_reversed;
+
+// The exact match, eight pixels a step: (v & care) == seed.
+void pack_equal_matches(const uint32_t* values, int32_t count, uint8_t* bits, uint32_t care, uint32_t seed) {
+    const __m128i care4 = _mm_set1_epi32(static_cast<int>(care)), seed4 = _mm_set1_epi32(static_cast<int>(seed));
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x)), care4);
+        const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x + 4)), care4);
+        const int lanes = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, seed4))) |
+                          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, seed4))) << 4;
+        bits[x >> 3] = g_reversed.of[lanes];
+    }
+    if (x < count)
+        pack_matches(values + x, count - x, bits + (x >> 3), [=](uint32_t v) { return (v & care) == seed; });
+}
+
 void pack_row_matches(const uint32_t* values, int32_t count, uint8_t* bits) {
     const fill_region_state& f = g_fill_region;
     const uint32_t seed = f.seed_color;
     const int32_t limit = f.match_limit;
     switch (f.match_mode) {
     case region_match_exact:
-        if (f.mask_channel_mode)
-            pack_matches(values, count, bits, [seed](uint32_t v) { return v == seed; });
-        else
-            pack_matches(values, count, bits, [seed](uint32_t v) { return (v & 0x00ffffffu) == seed; });
+        pack_equal_matches(values, count, bits, f.mask_channel_mode ? 0xffffffffu : 0x00ffffffu, seed);
         return;
     case region_match_distance:
         if (f.mask_channel_mode)
@@ -208,17 +236,105 @@ void seed_growth(int32_t x, int32_t y, bool mask_value) {
     forget_cached_rows();
 }
 
-// The span grower's test of a pixel: the pixel is marked here and the bounds grown by the run it joins
-// (every pixel marked lies in a run the fill reports).
-int32_t region_test_and_mark(int32_t x, int32_t y) {
+// The span grower's tests a run at a time over the match and mark bits: a byte of eight free pixels is
+// taken at once. A pixel is free when it matches, is not marked and lies in the limit.
+struct free_row {
+    const uint8_t* matches = nullptr;
+    uint8_t* marked = nullptr;
+    int32_t left = 0, right = 0; // the limit's columns, right exclusive
+};
+
+inline free_row row_of(int32_t y) {
     const Rect& a = g_fill_region.limit_rect;
-    if (x < a.left || x >= a.right || y < a.top || y >= a.bottom) return 0;
-    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride) + static_cast<size_t>(x >> 3);
-    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-    uint8_t& marked = g_fill_region.region_bits[at];
-    if ((cached_matches(y)[x >> 3] & ~marked & bit) == 0) return 0;
-    marked = static_cast<uint8_t>(marked | bit);
-    return 1;
+    return free_row{cached_matches(y),
+                    g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride),
+                    a.left, a.right};
+}
+
+inline bool in_limit_rows(int32_t y) {
+    const Rect& a = g_fill_region.limit_rect;
+    return y >= a.top && y < a.bottom;
+}
+
+inline uint8_t free_bits(const free_row& r, int32_t at) {
+    return static_cast<uint8_t>(r.matches[at] & ~r.marked[at]);
+}
+
+// The first free pixel of [x, hi], marked; hi + 1 when none.
+int32_t take_next_free(const free_row& r, int32_t x, int32_t hi) {
+    x = std::max(x, r.left);
+    const int32_t end = std::min(hi + 1, r.right);
+    while (x < end) {
+        const int32_t at = x >> 3;
+        const uint8_t bits = static_cast<uint8_t>(free_bits(r, at) & (0xffu >> (x & 7)));
+        if (bits == 0) {
+            x = (at + 1) << 3;
+            continue;
+        }
+        const int32_t found = (at << 3) + __builtin_clz(static_cast<uint32_t>(bits)) - 24;
+        if (found >= end) break;
+        r.marked[at] = static_cast<uint8_t>(r.marked[at] | (0x80 >> (found & 7)));
+        return found;
+    }
+    return hi + 1;
+}
+
+// Marks the free pixels from x rightwards; the first pixel left out.
+int32_t take_free_right(const free_row& r, int32_t x) {
+    if (x < r.left) return x;
+    while (x < r.right) {
+        const int32_t at = x >> 3;
+        if ((x & 7) == 0 && x + 8 <= r.right && free_bits(r, at) == 0xff) {
+            r.marked[at] = 0xff;
+            x += 8;
+            continue;
+        }
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+        if ((free_bits(r, at) & bit) == 0) break;
+        r.marked[at] = static_cast<uint8_t>(r.marked[at] | bit);
+        ++x;
+    }
+    return x;
+}
+
+// Marks the free pixels from x leftwards; the leftmost marked, x + 1 when none.
+int32_t take_free_left(const free_row& r, int32_t x) {
+    if (x >= r.right) return x + 1;
+    while (x >= r.left) {
+        const int32_t at = x >> 3;
+        if ((x & 7) == 7 && x - 7 >= r.left && free_bits(r, at) == 0xff) {
+            r.marked[at] = 0xff;
+            x -= 8;
+            continue;
+        }
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+        if ((free_bits(r, at) & bit) == 0) break;
+        r.marked[at] = static_cast<uint8_t>(r.marked[at] | bit);
+        --x;
+    }
+    return x + 1;
+}
+
+int32_t region_next_run(int32_t x, int32_t hi, int32_t y) {
+    return in_limit_rows(y) ? take_next_free(row_of(y), x, hi) : hi + 1;
+}
+
+int32_t region_left_run(int32_t x, int32_t y) {
+    return in_limit_rows(y) ? take_free_left(row_of(y), x) : x + 1;
+}
+
+int32_t region_right_run(int32_t x, int32_t y) {
+    return in_limit_rows(y) ? take_free_right(row_of(y), x) : x;
+}
+
+// The filled bounds grow by a run [left, right] of row y, none when empty.
+void grow_filled_bounds(int32_t left, int32_t right, int32_t y) {
+    if (left > right) return;
+    Rect& b = g_fill_region.filled_bounds;
+    if (left < b.left) b.left = static_cast<int16_t>(left);
+    if (right >= b.right) b.right = static_cast<int16_t>(right + 1);
+    if (y < b.top) b.top = static_cast<int16_t>(y);
+    if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
 }
 
 void region_grow_progress(int32_t x_left, int32_t x_right, int32_t y) {
@@ -289,11 +405,6 @@ void push_run_children(int32_t dir, int32_t p1, int32_t p2, int32_t start, int32
     push_span(start, end, start - 1, end + 1, y + dir, dir);
     if (end > p2) push_span(p2 + 1, end, start - 1, end + 1, y - dir, -dir);
     if (start < p1) push_span(start, p1 - 1, start - 1, end + 1, y - dir, -dir);
-}
-
-bool scan_matches(int32_t x, int32_t y) {
-    const Rect& a = g_fill_region.limit_rect;
-    return x >= a.left && x < a.right && unmarked_match(x, y);
 }
 
 void free_region_rows() {
@@ -423,7 +534,7 @@ void grow_region_spans(int32_t x, int32_t y) {
     seed_growth(x, y, true);
     set_user_abort_latched(false);
     // Out of span memory or stopped, the region marked so far stays.
-    (void)seed_fill(x, y, region_test_and_mark, region_grow_progress);
+    (void)seed_fill(x, y, seed_fill_runs{region_next_run, region_left_run, region_right_run}, region_grow_progress);
 }
 
 void grow_region_scanline(int32_t h, int32_t v) {
@@ -431,16 +542,10 @@ void grow_region_scanline(int32_t h, int32_t v) {
     if (f.region_bits == nullptr) return;
     seed_growth(h, v, false);
     const Rect& limit = f.limit_rect;
-    int32_t right = h - 1;
-    for (int32_t x = h; x < limit.right && scan_matches(x, v); ++x) {
-        mark_pixel(x, v);
-        right = x;
-    }
-    int32_t left = h;
-    for (int32_t x = h - 1; x >= limit.left && scan_matches(x, v); --x) {
-        mark_pixel(x, v);
-        left = x;
-    }
+    const free_row seed_row = row_of(v);
+    const int32_t right = take_free_right(seed_row, h) - 1;
+    const int32_t left = take_free_left(seed_row, h - 1);
+    grow_filled_bounds(left, right, v);
     push_span(left, right, left, right, v + 1, 1);
     push_span(left, right, left, right, v - 1, -1);
     set_user_abort_latched(false);
@@ -453,36 +558,17 @@ void grow_region_scanline(int32_t h, int32_t v) {
         const span_entry e = pop_span();
         const int32_t y = e.y;
         if (y < limit.top || y >= limit.bottom) continue;
-        bool in_run = false;
-        int32_t start = e.x1;
-        if (scan_matches(e.x1, y)) {
-            mark_pixel(e.x1, y);
-            start = e.x1;
-            for (int32_t x = e.x1 - 1; x >= limit.left && scan_matches(x, y); --x) {
-                mark_pixel(x, y);
-                start = x;
-            }
-            in_run = true;
+        // Runs start within the parent's columns and may run on past them; only the first may reach
+        // left of them.
+        const free_row row = row_of(y);
+        for (int32_t x = take_next_free(row, e.x1, e.x2); x <= e.x2; x = take_next_free(row, x, e.x2)) {
+            const int32_t start = x == e.x1 ? take_free_left(row, x - 1) : x;
+            const int32_t end = take_free_right(row, x + 1);
+            grow_filled_bounds(start, end - 1, y);
+            push_run_children(e.dir, e.parent_x1, e.parent_x2, start, end - 1, y);
+            x = end + 1;
+            if (x > e.x2) break;
         }
-        int32_t x = e.x1 + 1;
-        for (; x < limit.right; ++x) {
-            if (in_run) {
-                if (scan_matches(x, y)) {
-                    mark_pixel(x, y);
-                } else {
-                    push_run_children(e.dir, e.parent_x1, e.parent_x2, start, x - 1, y);
-                    in_run = false;
-                }
-            } else {
-                if (x > e.x2) break;
-                if (scan_matches(x, y)) {
-                    mark_pixel(x, y);
-                    start = x;
-                    in_run = true;
-                }
-            }
-        }
-        if (in_run) push_run_children(e.dir, e.parent_x1, e.parent_x2, start, x - 1, y);
     }
     // A stopped growth drops the rest of its stack.
     g_spans.count = 0;

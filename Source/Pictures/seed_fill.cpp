@@ -22,6 +22,7 @@ struct fill_state {
     bool failed;
     bool stopped;
     seed_fill_inside inside;
+    seed_fill_runs runs;
     seed_fill_action fill;
 };
 
@@ -53,30 +54,76 @@ bool new_span(int32_t lo, int32_t hi, int32_t y, int32_t from) {
     return true;
 }
 
+// A stable merge sort of a list by lo.
+span_node* sort_by_lo(span_node* list, int32_t count) {
+    if (count < 2) return list;
+    span_node* second = list;
+    for (int32_t i = 1; i < count / 2; ++i)
+        second = second->next;
+    span_node* rest = second->next;
+    second->next = nullptr;
+    span_node* a = sort_by_lo(list, count / 2);
+    span_node* b = sort_by_lo(rest, count - count / 2);
+    span_node* head = nullptr;
+    span_node** tail = &head;
+    while (a && b) {
+        span_node** from = b->lo < a->lo ? &b : &a;
+        *tail = *from;
+        tail = &(*from)->next;
+        *from = (*from)->next;
+    }
+    *tail = a ? a : b;
+    return head;
+}
+
+// The spans of a row mostly come in the order their row was scanned: such a list only needs reversing.
+span_node* order_by_lo(span_node* list, int32_t count) {
+    bool ascending = true, descending = true;
+    for (const span_node* n = list; n && n->next && (ascending || descending); n = n->next) {
+        ascending = ascending && n->lo <= n->next->lo;
+        descending = descending && n->lo > n->next->lo;
+    }
+    if (ascending) return list;
+    if (!descending) return sort_by_lo(list, count);
+    span_node* reversed = nullptr;
+    while (list) {
+        span_node* next = list->next;
+        list->next = reversed;
+        reversed = list;
+        list = next;
+    }
+    return reversed;
+}
+
+// The current row's spans end sorted by lo, a later one before earlier ones of the same lo (as inserting
+// each before the first entry whose lo is not smaller would leave them), in one sort rather than a walk
+// of the list for every span.
 void sort_pending() {
     span_node* n = g_fill.pending;
     g_fill.pending = nullptr;
+    span_node* row = nullptr; // the current row's spans, latest first
+    int32_t count = 0;
     while (n) {
         span_node* next = n->next;
         if (!n->active) {
             n->next = g_fill.free_list;
             g_fill.free_list = n;
-        } else if (g_fill.row_list == nullptr) {
+        } else if (row == nullptr && g_fill.row_list == nullptr) {
             g_fill.row = n->y;
             n->next = nullptr;
-            g_fill.row_list = n;
+            row = n;
+            count = 1;
         } else if (n->y == g_fill.row) {
-            span_node** at = &g_fill.row_list;
-            while (*at && (*at)->lo < n->lo)
-                at = &(*at)->next;
-            n->next = *at;
-            *at = n;
+            n->next = row;
+            row = n;
+            ++count;
         } else {
             n->next = g_fill.pending;
             g_fill.pending = n;
         }
         n = next;
     }
+    g_fill.row_list = order_by_lo(row, count);
 }
 
 // The parts of [lo, hi] sticking out of s by more than one pixel go back towards s's row.
@@ -116,30 +163,41 @@ bool process_run(int32_t left, int32_t right) {
     return true;
 }
 
+// The run tests over the caller's pixel test, for callers that give only that.
+int32_t next_by_pixel(int32_t x, int32_t hi, int32_t y) {
+    while (x <= hi && !g_fill.inside(x, y))
+        ++x;
+    return x;
+}
+
+int32_t left_by_pixel(int32_t x, int32_t y) {
+    while (g_fill.inside(x, y))
+        --x;
+    return x + 1;
+}
+
+int32_t right_by_pixel(int32_t x, int32_t y) {
+    while (g_fill.inside(x, y))
+        ++x;
+    return x;
+}
+
 bool scan_span() {
     span_node* s = g_fill.current;
     const int32_t y = s->y;
-    for (int32_t x = s->lo; x <= s->hi;) {
-        if (!g_fill.inside(x, y)) {
-            ++x;
-            continue;
-        }
-        int32_t left = x;
-        if (x == s->lo)
-            while (g_fill.inside(left - 1, y))
-                --left;
-        int32_t right = x + 1;
-        while (g_fill.inside(right, y))
-            ++right;
+    const seed_fill_runs& runs = g_fill.runs;
+    for (int32_t x = runs.next(s->lo, s->hi, y); x <= s->hi; x = runs.next(x, s->hi, y)) {
+        const int32_t left = x == s->lo ? runs.left(x - 1, y) : x;
+        const int32_t right = runs.right(x + 1, y);
         if (g_fill.fill) g_fill.fill(left, right - 1, y);
         if (!process_run(left, right - 1)) return false;
         x = right + 1;
+        if (x > s->hi) break;
     }
     return true;
 }
 
-void run_seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_action fill) {
-    g_fill.inside = inside;
+void run_seed_fill(int32_t x, int32_t y, seed_fill_action fill) {
     g_fill.fill = fill;
     if (!new_span(x, x, y, y)) return;
     while (g_fill.pending && !g_fill.stopped) {
@@ -161,6 +219,17 @@ void run_seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_acti
     }
 }
 
+int32_t finish_seed_fill(int32_t x, int32_t y, const seed_fill_runs& runs, seed_fill_action fill) {
+    g_fill.runs = runs;
+    run_seed_fill(x, y, fill);
+    free_chain(g_fill.row_list);
+    free_chain(g_fill.pending);
+    free_chain(g_fill.free_list);
+    const bool failed = g_fill.failed || g_fill.stopped;
+    g_fill = fill_state{};
+    return failed ? -1 : 0;
+}
+
 } // namespace
 
 void stop_seed_fill() {
@@ -168,13 +237,14 @@ void stop_seed_fill() {
 }
 
 int32_t seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_action fill) {
-    g_fill = fill_state{};
     if (inside == nullptr) return 0;
-    run_seed_fill(x, y, inside, fill);
-    free_chain(g_fill.row_list);
-    free_chain(g_fill.pending);
-    free_chain(g_fill.free_list);
-    const bool failed = g_fill.failed || g_fill.stopped;
     g_fill = fill_state{};
-    return failed ? -1 : 0;
+    g_fill.inside = inside;
+    return finish_seed_fill(x, y, seed_fill_runs{next_by_pixel, left_by_pixel, right_by_pixel}, fill);
+}
+
+int32_t seed_fill(int32_t x, int32_t y, const seed_fill_runs& runs, seed_fill_action fill) {
+    if (runs.next == nullptr || runs.left == nullptr || runs.right == nullptr) return 0;
+    g_fill = fill_state{};
+    return finish_seed_fill(x, y, runs, fill);
 }

@@ -1,4 +1,5 @@
 // Span seed fill over small bitmaps: the region reported equals a plain flood fill's, each pixel once.
+#include <array>
 #include <queue>
 #include <string>
 #include <vector>
@@ -98,6 +99,67 @@ TEST(SeedFillRuns, SinglePixelIsOneRunAndAnOutsideSeedNone) {
     EXPECT_EQ(g_reports, 0);
     EXPECT_EQ(seed_fill(1, 1, inside, fill), 0);
     EXPECT_EQ(g_reports, 1);
+}
+
+// The run tests over the same map, a run at a time; the fill action marks, as with the pixel test.
+std::vector<std::array<int32_t, 3>> g_runs;
+
+void note_run(int32_t l, int32_t r, int32_t y) {
+    g_runs.push_back({l, r, y});
+    fill(l, r, y);
+}
+
+int32_t next_inside(int32_t x, int32_t hi, int32_t y) {
+    while (x <= hi && !inside(x, y))
+        ++x;
+    return x;
+}
+int32_t left_end(int32_t x, int32_t y) {
+    while (inside(x, y))
+        --x;
+    return x + 1;
+}
+int32_t right_end(int32_t x, int32_t y) {
+    while (inside(x, y))
+        ++x;
+    return x;
+}
+
+// Tested a run at a time the fill reports the same runs in the same order as tested a pixel at a time.
+TEST(SeedFillRuns, RunTestsReportThePixelTestsRuns) {
+    std::vector<std::vector<std::string>> maps;
+    for (const fill_case& c : kCases)
+        maps.push_back(c.map);
+    std::vector<std::string> noise(30, std::string(41, '.'));
+    uint32_t state = 12345;
+    for (std::string& row : noise)
+        for (char& c : row) {
+            state = state * 1103515245u + 12345u;
+            if ((state >> 16) % 100 < 35) c = '#';
+        }
+    noise[15][20] = '.';
+    maps.push_back(noise);
+    for (size_t i = 0; i < maps.size(); ++i) {
+        SCOPED_TRACE(i);
+        int sx = 0, sy = 0;
+        if (i < std::size(kCases)) {
+            sx = kCases[i].x;
+            sy = kCases[i].y;
+        } else {
+            sx = 20;
+            sy = 15;
+        }
+        g_map = maps[i];
+        g_runs.clear();
+        ASSERT_EQ(seed_fill(sx, sy, inside, note_run), 0);
+        const auto by_pixel = g_runs;
+        const auto filled = g_map;
+        g_map = maps[i];
+        g_runs.clear();
+        ASSERT_EQ(seed_fill(sx, sy, seed_fill_runs{next_inside, left_end, right_end}, note_run), 0);
+        EXPECT_EQ(g_runs, by_pixel);
+        EXPECT_EQ(g_map, filled);
+    }
 }
 
 TEST(SeedFillRuns, LargeOpenAreaEnds) {
