@@ -201,6 +201,51 @@ bool nest_contour(outline_builder& b, float_shape* n) {
     return orient_float_shape_tree(n, 0);
 }
 
+// n points (a closed contour's count and its closing copy) moved by the offset.
+void move_points(const float_shape_point* in, float_shape_point* out, int32_t n, float_point offset) {
+    for (int32_t i = 0; i < n; ++i) {
+        float_shape_point p = in[i];
+        p.anchor.x += offset.x;
+        p.anchor.y += offset.y;
+        p.control1.x += offset.x;
+        p.control1.y += offset.y;
+        p.control2.x += offset.x;
+        p.control2.y += offset.y;
+        out[i] = p;
+    }
+}
+
+// Whether two trees have the same nodes and point counts, so that one can be written over the other.
+bool same_tree_shape(const float_shape* a, const float_shape* b) {
+    if (a->point_count != b->point_count || (a->points == nullptr) != (b->points == nullptr) ||
+        a->children.count != b->children.count)
+        return false;
+    for (uint32_t i = 0; i < a->children.count; ++i)
+        if (!same_tree_shape(a->children[i], b->children[i])) return false;
+    return true;
+}
+
+// Writes the tree from, moved by the offset, over a tree of the same shape: what copy_moved_contour
+// makes, in the nodes already there.
+void rewrite_moved_contour(const float_shape* from, float_shape* to, float_point offset) {
+    to->tag = from->tag;
+    to->flags = from->flags;
+    to->state = from->state;
+    to->cap_join = from->cap_join;
+    to->fill_color = from->fill_color;
+    to->stroke_color = from->stroke_color;
+    to->stroke_width = from->stroke_width;
+    to->miter_limit = from->miter_limit;
+    to->orientation = from->orientation;
+    to->fill_opacity = from->fill_opacity;
+    to->stroke_opacity = from->stroke_opacity;
+    to->bounds = from->bounds;
+    offset_float_rect(to->bounds, offset);
+    if (from->points != nullptr) move_points(from->points, to->points, from->point_count + 1, offset);
+    for (uint32_t i = 0; i < from->children.count; ++i)
+        rewrite_moved_contour(from->children[i], to->children[i], offset);
+}
+
 // A copy of the tree moved by the offset, every point and every node's bounds; null, with nothing kept,
 // when memory runs out.
 float_shape* copy_moved_contour(const float_shape* from, float_point offset) {
@@ -228,20 +273,11 @@ float_shape* copy_moved_contour(const float_shape* from, float_point offset) {
             delete_float_shape(node, 1);
             return nullptr;
         }
-        const float_shape_point* in = from->points;
-        float_shape_point* out = node->points;
-        for (int32_t i = 0; i < n; ++i) {
-            float_shape_point p = in[i];
-            p.anchor.x += offset.x;
-            p.anchor.y += offset.y;
-            p.control1.x += offset.x;
-            p.control1.y += offset.y;
-            p.control2.x += offset.x;
-            p.control2.y += offset.y;
-            out[i] = p;
-        }
+        move_points(from->points, node->points, n, offset);
         node->point_count = from->point_count;
     }
+    // Room for the holes at once; when it cannot be had, appending grows the array as it can.
+    if (from->children.count > 0) node->children.array_set_capacity(from->children.count);
     for (uint32_t i = 0; i < from->children.count; ++i) {
         float_shape* child = copy_moved_contour(from->children[i], offset);
         if (child == nullptr || !node->children.array_append(child)) {
@@ -253,11 +289,23 @@ float_shape* copy_moved_contour(const float_shape* from, float_point offset) {
     return node;
 }
 
+// The vectors of the outline a glyph took from another; its cached bounds go, and it no longer holds
+// a cache's copy.
+void take_outline_vectors(const text_glyph* from, text_glyph* to) {
+    to->metric_vector[0] = from->metric_vector[0];
+    to->metric_vector[1] = from->metric_vector[1];
+    to->advance[0] = from->advance[0];
+    to->advance[1] = from->advance[1];
+    to->bounds_valid = 0;
+    to->outline_source = 0;
+}
+
 } // namespace
 
 bool copy_glyph_outline(const text_glyph* from, text_glyph* to, const float offset[2]) {
     const float_point by{offset[0], offset[1]};
     const uint32_t kept = to->contours.count;
+    if (to->contours.capacity < kept + from->contours.count) to->contours.array_set_capacity(kept + from->contours.count);
     for (uint32_t i = 0; i < from->contours.count; ++i) {
         float_shape* c = copy_moved_contour(from->contours[i], by);
         if (c == nullptr || !to->contours.array_append(c)) {
@@ -269,11 +317,18 @@ bool copy_glyph_outline(const text_glyph* from, text_glyph* to, const float offs
             return false;
         }
     }
-    to->metric_vector[0] = from->metric_vector[0];
-    to->metric_vector[1] = from->metric_vector[1];
-    to->advance[0] = from->advance[0];
-    to->advance[1] = from->advance[1];
-    to->bounds_valid = 0;
+    take_outline_vectors(from, to);
+    return true;
+}
+
+bool rewrite_glyph_outline(const text_glyph* from, text_glyph* to, const float offset[2]) {
+    if (from->contours.count != to->contours.count) return false;
+    for (uint32_t i = 0; i < from->contours.count; ++i)
+        if (!same_tree_shape(from->contours[i], to->contours[i])) return false;
+    const float_point by{offset[0], offset[1]};
+    for (uint32_t i = 0; i < from->contours.count; ++i)
+        rewrite_moved_contour(from->contours[i], to->contours[i], by);
+    take_outline_vectors(from, to);
     return true;
 }
 
@@ -378,5 +433,6 @@ bool build_glyph_outline(text_glyph* g, uint16_t code, const float_affine& m, CF
     map_metric_vector(g->metric_vector);
     map_metric_vector(g->advance);
     g->bounds_valid = 0;
+    g->outline_source = 0;
     return true;
 }

@@ -1,5 +1,8 @@
 #include "Text/text_glyph.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <new>
 
 #include "Base/ring_list.h"
@@ -66,6 +69,7 @@ void init_text_glyph(text_glyph* g, CTextPlacement* owner) {
     g->position[0] = g->position[1] = 0.0f;
     g->bounds = empty_float_rect;
     g->bounds_valid = 0;
+    g->outline_source = 0;
 }
 
 text_glyph* new_text_glyph(CTextPlacement* owner) {
@@ -87,6 +91,8 @@ bool move_text_glyph(text_glyph* g, const float offset[2]) {
     g->position[0] += offset[0];
     g->position[1] += offset[1];
     g->bounds_valid = 0;
+    // The contours no longer stand where a cached copy put them.
+    g->outline_at[0] = g->outline_at[1] = std::numeric_limits<float>::quiet_NaN();
     for (uint32_t i = 0; i < g->contours.count; ++i)
         if (!translate_float_shape(g->contours[i], {offset[0], offset[1]})) return false;
     return true;
@@ -96,11 +102,39 @@ void clear_glyph_outline(text_glyph* g) {
     for (uint32_t i = 0; i < g->contours.count; ++i)
         delete_float_shape(g->contours[i], 1);
     g->contours.array_remove_range(0, g->contours.count);
+    g->bounds_valid = 0;
+    g->outline_source = 0;
+}
+
+bool holds_placed_copy(const text_glyph* g) {
+    return g->outline_source != 0 && g->outline_at[0] == g->outline_at[0];
+}
+
+float_rect glyph_point_extent(const text_glyph* g) {
+    float_rect r = empty_float_rect;
+    for (uint32_t i = 0; i < g->contours.count; ++i) {
+        const float_shape* contour = g->contours[i];
+        if (contour->points == nullptr) continue;
+        for (int32_t k = 0; k < contour->point_count; ++k) {
+            const float_shape_point& p = contour->points[k];
+            for (const float_point& q : {p.anchor, p.control1, p.control2}) {
+                r.x0 = std::min(r.x0, q.x);
+                r.y0 = std::min(r.y0, q.y);
+                r.x1 = std::max(r.x1, q.x);
+                r.y1 = std::max(r.y1, q.y);
+            }
+        }
+    }
+    return r;
 }
 
 float_rect text_glyph_bounds(text_glyph* g) {
     if (g->bounds_valid) return g->bounds;
     g->bounds = empty_float_rect;
+    if (g->owner != nullptr && holds_placed_copy(g) && g->owner->UnionMappedExtent(g->point_extent, g->bounds)) {
+        g->bounds_valid = 1;
+        return g->bounds;
+    }
     if (g->owner != nullptr) {
         float anchor[2];
         glyph_anchor(g, anchor);

@@ -27,6 +27,14 @@ struct text_glyph {
     float position[2] = {0.0f, 0.0f};     // pen position: left end of the advance on the baseline
     float_rect bounds = empty_float_rect; // cached canvas bounds of the mapped outline
     uint8_t bounds_valid = 0;
+    // The stamp of the cached outline (glyph_outline_cache.h) the contours are a copy of, 0 when they were
+    // built or copied otherwise, and the pen that copy was moved to (not a number once the contours were
+    // moved since).
+    uint32_t outline_source = 0;
+    float outline_at[2] = {0.0f, 0.0f};
+    // While the contours are that copy where it was put, the least and greatest x and y of the top-level
+    // contours' points (anchors and controls), which the bounds are mapped from.
+    float_rect point_extent = empty_float_rect;
 };
 
 void init_text_glyph(text_glyph* g, CTextPlacement* owner);
@@ -47,6 +55,14 @@ bool build_glyph_outline(text_glyph* g, uint16_t code, const float_affine& outli
 // the outline the same character of the same font builds at a pen that far away. False, the glyph's
 // outline and vectors as they were, when memory runs out.
 bool copy_glyph_outline(const text_glyph* from, text_glyph* to, const float offset[2]);
+// The same outline written over the contours the glyph has, when they are trees of the same shape as
+// from's (a copy of the same character moved elsewhere): nothing is made or freed. False, nothing
+// changed, when their shapes differ.
+bool rewrite_glyph_outline(const text_glyph* from, text_glyph* to, const float offset[2]);
+// Whether the contours are a cached outline's copy where it was put, so that point_extent holds.
+bool holds_placed_copy(const text_glyph* g);
+// The least and greatest x and y of the anchors and controls of the top-level contours' points.
+float_rect glyph_point_extent(const text_glyph* g);
 // The cached bounds, recomputed from the mapped contours when they are out of date.
 float_rect text_glyph_bounds(text_glyph* g);
 // The bounds grown by the fill's blur margin and, when the placement has a shadow, by the shadow's bounds.

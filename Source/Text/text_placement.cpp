@@ -1,6 +1,7 @@
 #include "Text/text_placement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -77,6 +78,7 @@ float on_fixed_grid(float v) {
 // instead of asking the font again.
 bool build_outline_at_pen(text_glyph* g, CFont* f, const float pen[2], const text_glyph* like) {
     const float x = on_fixed_grid(pen[0]), y = on_fixed_grid(pen[1]);
+    clear_glyph_outline(g);
     if (like != nullptr && like != g && like->code == g->code && like->font == f) {
         const float offset[2] = {x - on_fixed_grid(like->position[0]), y - on_fixed_grid(like->position[1])};
         if (copy_glyph_outline(like, g, offset)) return true;
@@ -86,7 +88,7 @@ bool build_outline_at_pen(text_glyph* g, CFont* f, const float pen[2], const tex
 }
 
 // The latest glyph before index end with the code and font and an outline, looked for among the last
-// few only, so that typing stays cheap.
+// few only, so that typing a two-byte character stays cheap.
 const text_glyph* earlier_outline_of(const CTextPlacement* p, uint32_t end, uint32_t code, const CFont* f) {
     constexpr uint32_t kLookBack = 64;
     for (uint32_t i = end, seen = 0; i-- > 0 && seen < kLookBack; ++seen) {
@@ -242,6 +244,23 @@ void CObjectPlacement::UnionMappedPoints(const float_shape_point* points, int32_
             r.y1 = std::max(r.y1, m.y);
         }
     }
+}
+
+bool CObjectPlacement::UnionMappedExtent(const float_rect& extent, float_rect& r) const {
+    const float_affine& m = placement_matrix;
+    if (curve->curve_mode != 0 || m.b != 0.0f || m.c != 0.0f) return false;
+    if (float_rect_is_empty(extent)) return true;
+    const float_point start = curve->curve_start_point();
+    // The two opposite corners, each coordinate mapped by the expression UnionMappedPoints uses.
+    for (const float_point& q : {float_point{extent.x0, extent.y0}, float_point{extent.x1, extent.y1}}) {
+        const float x = m.a * q.x + m.c * q.y + m.tx + start.x;
+        const float y = m.b * q.x + m.d * q.y + m.ty + start.y;
+        r.x0 = std::min(r.x0, x);
+        r.y0 = std::min(r.y0, y);
+        r.x1 = std::max(r.x1, x);
+        r.y1 = std::max(r.y1, y);
+    }
+    return true;
 }
 
 Point CObjectPlacement::GetCurveOriginPoint() const {
@@ -486,6 +505,7 @@ bool CTextPlacement::SetJustification(uint8_t j) {
 bool CTextPlacement::SetFont(CFont* f) {
     outline_failure_pending = 1;
     font = f;
+    outlines.Clear();
     for (uint32_t i = 0; i < glyph_array.count; ++i)
         Glyph(i)->font = f;
     return Layout();
@@ -534,6 +554,26 @@ void CTextPlacement::SetOpacity(float o) {
     fill_opacity = o;
 }
 
+bool CTextPlacement::place_outline(text_glyph* g, CFont* f, const text_glyph* like) {
+    if (!CGlyphOutlineCache::Holds(g->code)) return build_outline_at_pen(g, f, pen, like);
+    const float at[2] = {on_fixed_grid(pen[0]), on_fixed_grid(pen[1])};
+    return outlines.PlaceOutline(g, f, at);
+}
+
+bool CTextPlacement::mapping_kept() {
+    const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    const float_affine& m = placement_matrix;
+    const bool straight = curve->curve_mode == 0;
+    const float_point start = straight ? curve->curve_start_point() : float_point{0.0f, 0.0f};
+    const bool kept = straight && laid_straight && same(m.a, laid_matrix.a) && same(m.b, laid_matrix.b) &&
+                      same(m.c, laid_matrix.c) && same(m.d, laid_matrix.d) && same(m.tx, laid_matrix.tx) &&
+                      same(m.ty, laid_matrix.ty) && same(start.x, laid_start.x) && same(start.y, laid_start.y);
+    laid_matrix = m;
+    laid_start = start;
+    laid_straight = straight ? 1 : 0;
+    return kept;
+}
+
 bool CTextPlacement::Layout() {
     const Fixed t16 = layout_to_fixed(tracking);
     const float step = static_cast<float>(fixed_mul(kEmFixed, t16)) / 65536.0f;
@@ -543,31 +583,26 @@ bool CTextPlacement::Layout() {
     pen[1] = caret_pos[1] = layout_origin[1];
     uint32_t previous = 13;
     CFont* previous_font = nullptr;
-    // Glyphs whose outlines this pass has built, by character; a glyph of another font is built anew.
-    const text_glyph* built[256] = {};
+    // A glyph whose outline stays where it was keeps its bounds while the mapping stays too.
+    const bool keep_bounds = mapping_kept();
     for (uint32_t i = 0; i < glyph_array.count; ++i) {
         text_glyph* g = Glyph(i);
-        clear_glyph_outline(g);
         // A line's first glyph is not kerned; a line break after a character is, like any glyph.
         if (previous != 13) pen[0] += pair_kerning(previous_font, previous, g->code);
         g->position[0] = pen[0];
         g->position[1] = pen[1];
-        g->bounds_valid = 0;
+        if (!keep_bounds) g->bounds_valid = 0;
         if (g->code == 13) {
+            clear_glyph_outline(g);
             baseline_y += kEm * leading;
             pen[0] = line_start_x;
             pen[1] = baseline_y;
-        } else {
-            // The pass's first outline of each 8-bit character is built; the others are copied from it.
-            const text_glyph* like = g->code < 256 ? built[g->code] : nullptr;
-            if (build_outline_at_pen(g, g->font, pen, like)) {
-                if (g->code < 256 && like == nullptr) built[g->code] = g;
-                pen[0] += advance_of(g) + step;
-            } else if (outline_failure_pending) {
-                // A glyph without an outline takes no room; the font's lack is told once.
-                outline_failure_pending = 0;
-                report_error(kMessageOutlineInLayout);
-            }
+        } else if (place_outline(g, g->font, nullptr)) {
+            pen[0] += advance_of(g) + step;
+        } else if (outline_failure_pending) {
+            // A glyph without an outline takes no room; the font's lack is told once.
+            outline_failure_pending = 0;
+            report_error(kMessageOutlineInLayout);
         }
         caret_pos[0] = pen[0];
         caret_pos[1] = pen[1];
@@ -585,10 +620,17 @@ bool CTextPlacement::Layout() {
 }
 
 bool CTextPlacement::JustifyLines(float_rect& out) {
+    return justify_lines_from(0, out);
+}
+
+bool CTextPlacement::justify_lines_from(uint32_t first, float_rect& out) {
     out = empty_float_rect;
     const uint32_t n = glyph_array.count;
     if (n == 0) return true;
-    for (uint32_t i = 0; i < n;) {
+    uint32_t i = std::min(first, n);
+    while (i > 0 && Glyph(i - 1)->code != 13)
+        --i;
+    while (i < n) {
         if (Glyph(i)->code == 13) {
             ++i;
             continue;
@@ -704,7 +746,12 @@ int32_t CTextPlacement::GetTextBytes(uint32_t start, uint32_t end, char* out, in
     return used;
 }
 
+bool CTextPlacement::japanese_system() const {
+    return rebuilding != 0 ? rebuild_japanese != 0 : QXIsJapanSystem();
+}
+
 void CTextPlacement::BeginRebuild() {
+    rebuild_japanese = QXIsJapanSystem() ? 1 : 0;
     rebuilding = 1;
     rebuild_redrawn = 0;
     rebuild_area = empty_float_rect;
@@ -734,7 +781,11 @@ void CTextPlacement::redraw(const float_rect& area) {
 }
 
 text_glyph* CTextPlacement::make_glyph_with_room(uint32_t code) {
-    if (glyph_array.count == glyph_array.capacity && !glyph_array.array_set_capacity(glyph_array.count + 1))
+    // The array grows by its step, so that typing a text does not copy the array for every character;
+    // when that much cannot be had, by the one slot needed.
+    if (glyph_array.count == glyph_array.capacity &&
+        !glyph_array.array_set_capacity(glyph_array.count + std::max(glyph_array.growth_step(), 1u)) &&
+        !glyph_array.array_set_capacity(glyph_array.count + 1))
         return nullptr;
     text_glyph* g = new_text_glyph(this);
     if (g == nullptr) return nullptr;
@@ -746,6 +797,8 @@ namespace {
 
 // Bytes the placement's text takes.
 int32_t text_byte_count(const CTextPlacement* p, uint32_t start, uint32_t end, bool japanese) {
+    // Only a Japanese system has characters of two bytes.
+    if (!japanese) return end > start ? static_cast<int32_t>(end - start) : 0;
     int32_t n = 0;
     for (uint32_t i = start; i < end; ++i)
         n += code_bytes(p->Glyph(i)->code, japanese);
@@ -785,7 +838,7 @@ void begin_typing(CTextPlacement* p, bool record) {
 int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool record) {
     if (ch == 13) return InsertLineBreak(record) ? 1 : -1;
     const auto code = static_cast<uint32_t>(ch);
-    const bool japanese = QXIsJapanSystem();
+    const bool japanese = japanese_system();
     if (!replacement_fits(this, code_bytes(code, japanese), japanese)) return -1;
     // The glyph and its room in the array come first: a character that cannot be held is neither
     // recorded nor noted for undo, and the selection it would replace stays.
@@ -816,7 +869,8 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     g->font = f;
     g->color = fill_color;
     const uint32_t index = in_middle ? sel_start - 1 : glyph_array.count - 1;
-    if (build_outline_at_pen(g, f, pen, earlier_outline_of(this, index, code, f))) {
+    const text_glyph* like = CGlyphOutlineCache::Holds(code) ? nullptr : earlier_outline_of(this, index, code, f);
+    if (place_outline(g, f, like)) {
         pen[0] += advance_of(g) + static_cast<float>(fixed_mul(kEmFixed, t)) / 65536.0f;
     } else if (outline_failure_pending) {
         outline_failure_pending = 0;
@@ -831,8 +885,9 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
         caret_pos[1] = pen[1];
         sel_start = sel_end = glyph_array.count;
         union_float_rect(glyph_bounds, text_glyph_bounds(g));
+        // Only the line typed on changed; the lines above it stay justified.
         float_rect moved;
-        if (!JustifyLines(moved)) return -1;
+        if (!justify_lines_from(index, moved)) return -1;
         UpdateCaretPosition();
     }
     ShowCaret();
@@ -844,7 +899,7 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
 }
 
 bool CTextPlacement::InsertLineBreak(bool record) {
-    const bool japanese = QXIsJapanSystem();
+    const bool japanese = japanese_system();
     if (!replacement_fits(this, 1, japanese)) return false;
     text_glyph* g = make_glyph_with_room(13);
     if (g == nullptr) return false;

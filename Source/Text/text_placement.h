@@ -16,6 +16,7 @@
 #include "Shapes/float_geometry.h"
 #include "Shapes/overlay_line_painter.h"
 #include "Shapes/placement_mapping.h"
+#include "Text/glyph_outline_cache.h"
 
 class CFont;
 class CPixmap;
@@ -101,6 +102,11 @@ class CObjectPlacement : public CPlacementGeometry {
     void MapPoint(const float p[2], float out[2], const float reference[2]) const override;
     // Grows r to hold the anchor and both controls of n records, each mapped as MapPoint maps it.
     void UnionMappedPoints(const float_shape_point* points, int32_t n, const float reference[2], float_rect& r) const;
+    // The same for points whose extent (their least and greatest x and y) is given, when that is enough:
+    // on straight text whose matrix neither turns nor slants, each mapped coordinate grows with one
+    // coordinate alone, so the extent's corners map to the mapped points' bounds exactly. False, r as it
+    // was, otherwise.
+    bool UnionMappedExtent(const float_rect& extent, float_rect& r) const;
     // The anchor and both controls mapped as MapPoint maps them; the flags word is not written.
     void MapSegment(const float_shape_point& in, float_shape_point& out, const float reference[2]) const;
     // The curve's origin as a whole point (h = x, v = y, truncated towards zero), and set from one.
@@ -300,7 +306,23 @@ class CTextPlacement : public CObjectPlacement {
     // glyph; null, nothing made, when either cannot be had.
     text_glyph* make_glyph_with_room(uint32_t code);
     void redraw(const float_rect& area);
+    // Gives a glyph that is not a line break its outline at the pen: the cached outline of its
+    // character moved there, or one built there for a two-byte character; like is an earlier glyph a
+    // two-byte character may copy its outline from.
+    bool place_outline(text_glyph* g, CFont* f, const text_glyph* like);
+    // Justifies the lines from the one holding glyph first on; the lines before it stay.
+    bool justify_lines_from(uint32_t first, float_rect& out);
+    // Whether the glyphs' cached bounds still hold for the mapping: straight text whose placement matrix
+    // and frame start are bit for bit those of the last layout. Notes the mapping for the next one.
+    bool mapping_kept();
+    CGlyphOutlineCache outlines;
+    float_affine laid_matrix = identity_float_affine;
+    float_point laid_start = {0.0f, 0.0f};
+    uint8_t laid_straight = 0;
     uint8_t rebuilding = 0;
+    // Whether the system was Japanese when the rebuild began: it does not change while one runs.
+    uint8_t rebuild_japanese = 0;
+    bool japanese_system() const;
     uint8_t rebuild_redrawn = 0;
     float_rect rebuild_area = empty_float_rect;
     // The caret's bounds for an empty selection, else the selected range's.
