@@ -627,7 +627,8 @@ bool CTextPlacement::justify_lines_from(uint32_t first, float_rect& out) {
     out = empty_float_rect;
     const uint32_t n = glyph_array.count;
     if (n == 0) return true;
-    uint32_t i = std::min(first, n);
+    // Glyphs [i, known) are known to be no line breaks: the walk back to the line's start has seen them.
+    uint32_t known = std::min(first, n), i = known;
     while (i > 0 && Glyph(i - 1)->code != 13)
         --i;
     while (i < n) {
@@ -635,9 +636,10 @@ bool CTextPlacement::justify_lines_from(uint32_t first, float_rect& out) {
             ++i;
             continue;
         }
-        uint32_t j = i;
+        uint32_t j = std::max(i, known);
         while (j < n && Glyph(j)->code != 13)
             ++j;
+        known = 0;
         const float start = Glyph(i)->position[0];
         const float end = Glyph(j - 1)->position[0] + advance_of(Glyph(j - 1));
         const float anchor = justification == 0 ? start : justification == 1 ? (start + end) / 2.0f : end;
@@ -958,6 +960,7 @@ bool CTextPlacement::DeleteBackward(bool record) {
                                    bytes);
             commit_undo_record();
         }
+        const float_rect gone = text_glyph_bounds(g);
         glyph_array.array_remove_range(k - 1, 1);
         sel_start = sel_end = k - 1;
         const bool line_break = g->code == 13;
@@ -965,9 +968,14 @@ bool CTextPlacement::DeleteBackward(bool record) {
         if (at_end) {
             if (line_break) baseline_y -= kEm * leading;
             UpdateCaretPosition();
-            glyph_bounds = ComputeGlyphBounds();
+            // A whole text deleted from its end while it is rebuilt: the bounds stay when the glyph
+            // reached none of their edges (others reach each of them), else they are worked out again.
+            const float_rect& all = glyph_bounds;
+            const bool inside = gone.x0 > all.x0 && gone.y0 > all.y0 && gone.x1 < all.x1 && gone.y1 < all.y1;
+            if (!(rebuilding != 0 && inside && glyph_array.count > 0)) glyph_bounds = ComputeGlyphBounds();
+            // Only the last line changed.
             float_rect moved;
-            if (!JustifyLines(moved)) return false;
+            if (!justify_lines_from(glyph_array.count, moved)) return false;
         } else {
             glyph_bounds = ComputeGlyphBounds();
             Layout();
