@@ -225,9 +225,8 @@ bool same_tree_shape(const float_shape* a, const float_shape* b) {
     return true;
 }
 
-// Writes the tree from, moved by the offset, over a tree of the same shape: what copy_moved_contour
-// makes, in the nodes already there.
-void rewrite_moved_contour(const float_shape* from, float_shape* to, float_point offset) {
+// A node's own fields (not its points or children) taken from another, its bounds moved by the offset.
+void take_node_fields(const float_shape* from, float_shape* to, float_point offset) {
     to->tag = from->tag;
     to->flags = from->flags;
     to->state = from->state;
@@ -241,6 +240,12 @@ void rewrite_moved_contour(const float_shape* from, float_shape* to, float_point
     to->stroke_opacity = from->stroke_opacity;
     to->bounds = from->bounds;
     offset_float_rect(to->bounds, offset);
+}
+
+// Writes the tree from, moved by the offset, over a tree of the same shape: what copy_moved_contour
+// makes, in the nodes already there.
+void rewrite_moved_contour(const float_shape* from, float_shape* to, float_point offset) {
+    take_node_fields(from, to, offset);
     if (from->points != nullptr) move_points(from->points, to->points, from->point_count + 1, offset);
     for (uint32_t i = 0; i < from->children.count; ++i)
         rewrite_moved_contour(from->children[i], to->children[i], offset);
@@ -253,19 +258,7 @@ float_shape* copy_moved_contour(const float_shape* from, float_point offset) {
     if (node == nullptr) return nullptr;
     init_float_shape(node);
     node->children.flags = from->children.flags;
-    node->tag = from->tag;
-    node->flags = from->flags;
-    node->state = from->state;
-    node->cap_join = from->cap_join;
-    node->fill_color = from->fill_color;
-    node->stroke_color = from->stroke_color;
-    node->stroke_width = from->stroke_width;
-    node->miter_limit = from->miter_limit;
-    node->orientation = from->orientation;
-    node->fill_opacity = from->fill_opacity;
-    node->stroke_opacity = from->stroke_opacity;
-    node->bounds = from->bounds;
-    offset_float_rect(node->bounds, offset);
+    take_node_fields(from, node, offset);
     if (from->points != nullptr) {
         const int32_t n = from->point_count + 1;
         node->points = static_cast<float_shape_point*>(QXmalloc(sizeof(float_shape_point) * static_cast<unsigned long>(n)));

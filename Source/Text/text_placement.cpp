@@ -59,6 +59,17 @@ Fixed layout_to_fixed(float v) {
     return static_cast<Fixed>(v * 65536.0f + 0.5f);
 }
 
+// Grows r to hold a point of straight text mapped: the matrix, then the curve's start added, in the order
+// MapPoint adds them.
+void union_straight_point(const float_affine& m, float_point start, float_point q, float_rect& r) {
+    const float x = m.a * q.x + m.c * q.y + m.tx + start.x;
+    const float y = m.b * q.x + m.d * q.y + m.ty + start.y;
+    r.x0 = std::min(r.x0, x);
+    r.y0 = std::min(r.y0, y);
+    r.x1 = std::max(r.x1, x);
+    r.y1 = std::max(r.y1, y);
+}
+
 void drop_mask(CPixmap*& mask) {
     delete mask;
     mask = nullptr;
@@ -223,12 +234,7 @@ void CObjectPlacement::UnionMappedPoints(const float_shape_point* points, int32_
         const float_point start = curve->curve_start_point();
         for (int32_t k = 0; k < n; ++k) {
             for (const float_point& q : {points[k].anchor, points[k].control1, points[k].control2}) {
-                const float x = m.a * q.x + m.c * q.y + m.tx + start.x;
-                const float y = m.b * q.x + m.d * q.y + m.ty + start.y;
-                r.x0 = std::min(r.x0, x);
-                r.y0 = std::min(r.y0, y);
-                r.x1 = std::max(r.x1, x);
-                r.y1 = std::max(r.y1, y);
+                union_straight_point(m, start, q, r);
             }
         }
         return;
@@ -251,14 +257,9 @@ bool CObjectPlacement::UnionMappedExtent(const float_rect& extent, float_rect& r
     if (curve->curve_mode != 0 || m.b != 0.0f || m.c != 0.0f) return false;
     if (float_rect_is_empty(extent)) return true;
     const float_point start = curve->curve_start_point();
-    // The two opposite corners, each coordinate mapped by the expression UnionMappedPoints uses.
+    // The two opposite corners, mapped as UnionMappedPoints maps each point.
     for (const float_point& q : {float_point{extent.x0, extent.y0}, float_point{extent.x1, extent.y1}}) {
-        const float x = m.a * q.x + m.c * q.y + m.tx + start.x;
-        const float y = m.b * q.x + m.d * q.y + m.ty + start.y;
-        r.x0 = std::min(r.x0, x);
-        r.y0 = std::min(r.y0, y);
-        r.x1 = std::max(r.x1, x);
-        r.y1 = std::max(r.y1, y);
+        union_straight_point(m, start, q, r);
     }
     return true;
 }
