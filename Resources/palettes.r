@@ -92,39 +92,40 @@ palette 130 "Property Bar" {
         object 2 8 bounds 11 304 25 424 alt 9 428 27 472 extent 9 234 27 472 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Bucket Color Feather" element "Bucket Color Feather"
         object 3 23 bounds 8 490 28 590 flags 0x8000A00 name "Anti-Alias" command "Toggle Bucket Antialias" element "Bucket Antialias"
     }
-    # The text tool's page: the font, point size, tracking and leading of new text and of the current text
-    # layer, its alignment (shown left, centre, right; the group's first button is right: the alignment is
-    # 2 - the chosen button); then whether the shared controls after it edit the text or its shadow (item 1
-    # the shadow), the shadow (above the text, below it, none), the opacity, blur and colour of the text or
-    # its shadow, its directional blur, the blur's direction and the composite method; how the text follows
-    # its curve and where it starts on it; the text's angle. The commands without a name are given by
-    # number. The fields with an arrow open a slider.
+    # The text tool's page, laid out to fit the bar docked beside the colours on a 1280-pixel screen: the
+    # font, point size, tracking and leading of new text and of the current text layer, its alignment
+    # (icons shown left, centre, right; the group's first member is right: the alignment is 2 - the chosen
+    # one); then whether the shared controls after it edit the text or its shadow (item 1 the shadow), the
+    # shadow (above the text, below it, none), the opacity, colour and blur of the text or its shadow, its
+    # directional blur, the blur's direction and the composite method; how the text follows its curve and
+    # where it starts on it; the text's angle. The commands without a name are given by number. The fields
+    # with an arrow open a slider.
     state 9 "Text" {
         size 900 36
-        object 6 9 bounds 9 4 27 80 flags 0x8000A00 box 9 4 27 80 menu 1033 command "Set Text Font" element "Text Font" help "The text's font"
-        object 1 8 bounds 11 122 25 156 alt 9 160 27 196 extent 9 92 27 196 flags 0x8000A00 name "Size" range 65536 32768000 65536 format 3 command "Set Text Point Size" element "Text Point Size"
-        object 19 11 bounds 12 222 24 270 flags 0x4A00 name "Tracking"
-        object 3 8 bounds 8 272 28 318 flags 0x8001A00 range -65536 131072 655 format 4 command "Set Text Tracking" element "Text Tracking" help "Room between the characters"
-        object 23 11 bounds 12 332 24 376 flags 0x4A00 name "Leading"
-        object 5 8 bounds 8 378 28 424 flags 0x8001A00 range 0 262144 655 format 4 command "Set Text Leading" element "Text Leading" help "Room between the lines"
-        group 20 3 buttons value -1 command "Set Text Align"
-        object 22 24 bounds 9 438 27 482 flags 0x8000A00 name "Left" element "Text Align" on
-        object 21 24 bounds 9 486 27 540 flags 0x8000A00 name "Center" element "Text Align"
-        object 20 24 bounds 9 544 27 592 flags 0x8000A00 name "Right" element "Text Align"
-        object 7 4 bounds 4 596 32 598 flags 0xA00
-        object 8 9 bounds 9 602 27 668 flags 0x8000A00 box 9 602 27 668 menu 1034 command "#480" element "Text Settings For" help "Whether the controls that follow edit the text or its shadow"
-        object 9 9 bounds 9 672 27 762 flags 0x8000A00 box 9 672 27 762 menu 1035 command "#481" element "Text Shadow State" help "The text's shadow"
-        object 24 11 bounds 12 754 24 796 flags 0x4A00 name "Opacity"
-        object 10 8 bounds 8 798 28 844 flags 0x8001A00 range 0 65536 655 format 7 command "#478" element "Text Opacity" help "Opacity of the text or its shadow"
-        object 18 20 bounds 6 858 30 882 flags 0x8000A00 name "Text Color" element "PB Text Color Selector" help "Colour of the text or its shadow"
-        object 25 11 bounds 12 886 24 910 flags 0x4A00 name "Blur"
-        object 11 8 bounds 8 912 28 958 flags 0x8001A00 range 0 1310720 6554 format 3 command "#471" element "Text Blur" help "Blur of the text or its shadow"
-        object 12 23 bounds 8 972 28 1010 flags 0x8000A00 name "" command "#592" element "Text Directional Blur" help "Blur along one direction only"
-        object 13 8 bounds 8 1014 28 1060 flags 0x8001A00 range 0 411775 1144 format 1 command "#472" element "Text Blur Direction" help "The direction of the blur"
-        object 14 9 bounds 9 1074 27 1146 flags 0x8000A00 box 9 1074 27 1146 menu 132 command "#473" element "Text Composite Method" help "How the text or its shadow combines with the picture"
-        object 15 9 bounds 9 1158 27 1218 flags 0x8000A00 box 9 1158 27 1218 menu 1036 command "#475" element "Text Curve Style" help "How the text follows its curve"
-        object 16 8 bounds 8 1244 28 1290 flags 0x8001A00 range 0 65536 655 format 7 command "#474" element "Text Curve Centering" help "Where on its curve the text starts"
-        object 17 11 bounds 12 1304 24 1332 flags 0xA00 name "0\xB0" element "Text Angle Indicator" help "The text's angle"
+        object 6 9 bounds 9 4 27 68 flags 0x8000A00 box 9 4 27 68 menu 1033 command "Set Text Font" element "Text Font" help "The text's font"
+        object 1 8 bounds 11 100 25 130 alt 9 134 27 174 extent 9 74 27 174 flags 0x8000A00 name "Size" range 65536 32768000 65536 format 3 command "Set Text Point Size" element "Text Point Size"
+        object 19 1 bounds 10 188 26 204 flags 0x4A00 name "Tracking" picture 1028 help "Room between the characters"
+        object 3 8 bounds 8 216 28 260 flags 0x8001A00 range -65536 131072 655 format 4 command "Set Text Tracking" element "Text Tracking" help "Room between the characters"
+        object 23 1 bounds 10 254 26 270 flags 0x4A00 name "Leading" picture 1029 help "Room between the lines"
+        object 5 8 bounds 8 284 28 326 flags 0x8001A00 range 0 262144 655 format 4 command "Set Text Leading" element "Text Leading" help "Room between the lines"
+        group 20 3 value -1 command "Set Text Align"
+        object 22 2 bounds 7 318 29 340 flags 0x8004A00 name "Left" picture 1025 element "Text Align" on
+        object 21 2 bounds 7 340 29 362 flags 0x8004A00 name "Center" picture 1026 element "Text Align"
+        object 20 2 bounds 7 362 29 384 flags 0x8000A00 name "Right" picture 1027 element "Text Align"
+        object 7 4 bounds 4 390 32 392 flags 0xA00
+        object 8 9 bounds 9 398 27 464 flags 0x8000A00 box 9 398 27 464 menu 1034 command "#480" element "Text Settings For" help "Whether the controls that follow edit the text or its shadow"
+        object 9 9 bounds 9 460 27 548 flags 0x8000A00 box 9 460 27 548 menu 1035 command "#481" element "Text Shadow State" help "The text's shadow"
+        object 24 11 bounds 12 554 24 594 flags 0x4A00 name "Opacity"
+        object 10 8 bounds 8 594 28 640 flags 0x8001A00 range 0 65536 655 format 7 command "#478" element "Text Opacity" help "Opacity of the text or its shadow"
+        object 18 20 bounds 6 646 30 668 flags 0x8000A00 name "Text Color" element "PB Text Color Selector" help "Colour of the text or its shadow"
+        object 25 11 bounds 12 676 24 700 flags 0x4A00 name "Blur"
+        object 11 8 bounds 8 700 28 740 flags 0x8001A00 range 0 1310720 6554 format 3 command "#471" element "Text Blur" help "Blur of the text or its shadow"
+        object 12 23 bounds 8 746 28 760 flags 0x8004A00 name "" command "#592" element "Text Directional Blur" help "Blur along one direction only"
+        object 13 8 bounds 8 762 28 804 flags 0x8001A00 range 0 411775 1144 format 1 command "#472" element "Text Blur Direction" help "The direction of the blur"
+        object 14 9 bounds 9 810 27 876 flags 0x8000A00 box 9 810 27 876 menu 132 command "#473" element "Text Composite Method" help "How the text or its shadow combines with the picture"
+        object 15 9 bounds 9 878 27 948 flags 0x8000A00 box 9 878 27 948 menu 1036 command "#475" element "Text Curve Style" help "How the text follows its curve"
+        object 16 8 bounds 8 954 28 1000 flags 0x8001A00 range 0 65536 655 format 7 command "#474" element "Text Curve Centering" help "Where on its curve the text starts"
+        object 17 11 bounds 12 1006 24 1034 flags 0xA00 name "0\xB0" element "Text Angle Indicator" help "The text's angle"
     }
     state 10 { size 900 36 }
     state 11 { size 900 36 }
@@ -709,6 +710,113 @@ picture 1043 "Rubber Stamp" {
     row "..rrrrrrrrrrrr.."
     row "................"
     row "................"
+    row "................"
+}
+
+# The text page's icons: the three alignments, then tracking (the room between two letters) and leading
+# (the room between two lines).
+picture 1025 "Align Left" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "..kkkkkkkk......"
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "..kkkkkkk......."
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "..kkkkkkkk......"
+    row "................"
+    row "................"
+    row "................"
+}
+
+picture 1026 "Align Center" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "....kkkkkkkk...."
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row ".....kkkkkk....."
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "....kkkkkkkk...."
+    row "................"
+    row "................"
+    row "................"
+}
+
+picture 1027 "Align Right" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "......kkkkkkkk.."
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row ".......kkkkkkk.."
+    row "................"
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "......kkkkkkkk.."
+    row "................"
+    row "................"
+    row "................"
+}
+
+picture 1028 "Tracking" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "....k..k.....k.."
+    row "...k.k.k.....k.."
+    row "...k.k..k...k..."
+    row "..k...k.k...k..."
+    row "..kkkkk..k.k...."
+    row ".k.....k.k.k...."
+    row ".k.....k..k....."
+    row "................"
+    row "................"
+    row "...k........k..."
+    row "..kk........kk.."
+    row ".kkkkkkkkkkkkkk."
+    row "..kk........kk.."
+    row "...k........k..."
+    row "................"
+}
+
+picture 1029 "Leading" {
+    size 16 16
+    color "k" 0x303030
+    row "................"
+    row "..k............."
+    row ".kkk..kkkkkkkkk."
+    row "kkkkk.kkkkkkkkk."
+    row "..k............."
+    row "..k............."
+    row "..k............."
+    row "..k............."
+    row "..k............."
+    row "..k............."
+    row "..k............."
+    row "..k............."
+    row "kkkkk.kkkkkkkkk."
+    row ".kkk..kkkkkkkkk."
+    row "..k............."
     row "................"
 }
 

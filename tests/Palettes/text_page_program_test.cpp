@@ -1,0 +1,149 @@
+// The text tool's page of the property bar in a started program: with the text tool chosen, every control
+// of the page lies wholly inside the bar docked beside the colours and on the screen, on the usual
+// 1280 x 800 screen, so that none is cut off or out of reach. Under an X server of its own (Xvfb) the page
+// of a typed text is shown with the sdl presenter and the screen written to text/text_page_xvfb.png in the
+// build folder for a person to look at. Each start runs in a child process of its own, since start-up fills
+// process-wide state.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppShell/main_loop.h"
+#include "Base/current_document.h"
+#include "Controls/element_ids.h"
+#include "Controls/element_names.h"
+#include "DocumentWindows/document_window_open.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/tool_selection.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Platform/Win32/win32.h"
+#include "support/program_scenario.h"
+#include "support/x_screen_grab.h"
+#include "support/xvfb_server.h"
+
+namespace {
+
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+// The controls of the text page, each by its element.
+constexpr int16_t kTextPageElements[] = {
+    kElementTextFont,         kElementTextPointSize,       kElementTextTracking,
+    kElementTextLeading,      kElementTextAlign,           kElementTextSettingsFor,
+    kElementTextShadowState,  kElementTextOpacity,         kElementPBTextColorSelector,
+    kElementTextBlur,         kElementTextDirectionalBlur, kElementTextBlurDirection,
+    kElementTextCompositeMethod, kElementTextCurveStyle,   kElementTextCurveCentering,
+    kElementTextAngleIndicator,
+};
+
+// The element's first name, for the messages.
+std::string text_page_element_name(int16_t id) {
+    for (const name_entry& e : element_name_table())
+        if (e.id == id) return e.name;
+    return "element " + std::to_string(id);
+}
+
+// The element a widget shows, by whichever of its names the definition gives.
+int16_t text_page_widget_element(const palette_obj* o) {
+    const std::string name(reinterpret_cast<const char*>(o->element_name + 1), o->element_name[0]);
+    return name.empty() ? kNoElement : find_element_id(name.c_str());
+}
+
+std::string text_page_rect(const Rect& r) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d, %d, %d, %d)", r.top, r.left, r.bottom, r.right);
+    return text;
+}
+
+bool text_page_within(const Rect& r, const Rect& room) {
+    return r.left >= room.left && r.top >= room.top && r.right <= room.right && r.bottom <= room.bottom;
+}
+
+// With the text tool in hand: each element's widgets on the bar's page lie inside the bar's content
+// (their painted extent and their click area alike), and the bar's content lies on the screen of that size.
+void expect_text_page_within_bar(int width, int height) {
+    select_tool(tool_kind_text);
+    event_loop_state state{};
+    run_until(state, [] { return first_window_needing_update() == nullptr; });
+    palette_record* bar = palette_by_id(3);
+    ASSERT_TRUE(bar && bar->window && bar->window->visible);
+    ASSERT_EQ(bar->current_state_id, 9) << "the bar shows the text page";
+    ASSERT_NE(bar->current_state, nullptr);
+    Rect port{};
+    get_window_port_rect(bar->window, &port);
+    Rect content{};
+    get_window_bounds(bar->window, window_bounds_content, &content);
+    EXPECT_TRUE(text_page_within(content, Rect{0, 0, int16_t(height), int16_t(width)}))
+        << "the bar at " << text_page_rect(content) << " off the " << width << " x " << height << " screen";
+
+    for (const int16_t id : kTextPageElements) {
+        SCOPED_TRACE(text_page_element_name(id));
+        int found = 0;
+        for (const palette_obj* o : bar->current_state->objects) {
+            if (text_page_widget_element(o) != id) continue;
+            ++found;
+            EXPECT_TRUE(text_page_within(o->extent, port)) << "painted at " << text_page_rect(o->extent) << ", the bar is "
+                                                 << text_page_rect(port);
+            EXPECT_TRUE(text_page_within(o->bounds, port)) << "clicked at " << text_page_rect(o->bounds) << ", the bar is "
+                                                 << text_page_rect(port);
+            if (o->has_alt_rect()) {
+                EXPECT_TRUE(text_page_within(o->alt_rect, port)) << "its box at " << text_page_rect(o->alt_rect);
+            }
+        }
+        EXPECT_GT(found, 0) << "the page shows it";
+    }
+}
+
+TEST(TextPageProgram, DISABLED_EveryControlLiesInsideTheBar) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    int width = 0, height = 0;
+    ASSERT_NE(display::frame(&width, &height), nullptr);
+    expect_text_page_within_bar(width, height);
+}
+
+TEST(TextPageProgram, EveryControlLiesInsideTheBar) {
+    program_scenario::run("TextPageProgram", "EveryControlLiesInsideTheBar");
+}
+
+TEST(TextPageProgram, DISABLED_TheTextPageShowsUnderXvfb) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    alarm(120); // a server that never answers ends the child instead of holding it
+    private_environment();
+    setenv("GESSARY_DISPLAY", "sdl", 1);
+    ASSERT_TRUE(start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    ASSERT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    event_loop_state state{};
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    select_tool(tool_kind_text);
+    for (int i = 0; i < 20; ++i) {
+        run_until(state, [] { return first_window_needing_update() == nullptr; });
+        win32_present();
+        usleep(20000);
+    }
+    ASSERT_TRUE(grab_x_screen(&pixels, &width, &height));
+    expect_text_page_within_bar(width, height);
+    std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/text");
+    const std::string path = std::string(GESSARY_BUILD_DIR) + "/text/text_page_xvfb.png";
+    EXPECT_TRUE(display::write_png_file(path, pixels.data(), width, height, width));
+}
+
+TEST(TextPageProgram, TheTextPageShowsUnderXvfb) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("TextPageProgram", "TheTextPageShowsUnderXvfb");
+}
+
+} // namespace
