@@ -90,6 +90,7 @@
 #include "SelectionOps/clipboard_selection_ops.h"
 #include "Selections/clipboard_sync.h"
 #include "Strokes/tablet_input.h"
+#include "Text/text_tool_commands.h"
 
 namespace {
 
@@ -485,6 +486,8 @@ bool init_application() {
     reset_element_registry();
     if (!init_palette_drawing()) return false;
     if (!create_palettes(g_app.main_resource_file)) return fail_with_error(kPalettesError);
+    // The text page's controls show the text tool's settings before any text layer gives them its own.
+    show_text_tool_settings();
 
     // 53. The colour set named in the preferences.
     if (!open_preferred_color_set()) return false;

@@ -266,6 +266,20 @@ void set_text_settings_target(int16_t target) {
     show_target_values();
 }
 
+void show_text_tool_settings() {
+    set_element_value(kElementTextPointSize, g_text_tool.point_size, false);
+    set_element_value(kElementTextTracking, g_text_tool.tracking, false);
+    set_element_value(kElementTextLeading, g_text_tool.leading, false);
+    show_target_values();
+    set_element_short_value(kElementTextSettingsFor, static_cast<int16_t>(1 - g_text_tool.settings_target), false);
+    set_element_short_value(kElementTextAlign, static_cast<int16_t>(2 - g_text_tool.align), false);
+    set_element_short_value(kElementTextCurveStyle, g_text_tool.curve_style, false);
+    set_element_value(kElementTextCurveCentering, g_text_tool.curve_centering, false);
+    enable_element(g_text_tool.curve_style != 0, kElementTextCurveCentering, false);
+    set_element_short_value(kElementTextShadowState, static_cast<int16_t>(2 - g_text_tool.shadow_state),
+                            false);
+}
+
 void load_text_tool_controls(text_layer* layer) {
     if (layer == nullptr || layer->kind != picture_kind_text || layer->block == nullptr) return;
     const text_block* b = layer->block;

@@ -62,6 +62,9 @@ void reset_text_tool();
 
 // Shows a text layer's values in every control, its font in the font menu and its angle; nothing for none.
 void load_text_tool_controls(text_layer* layer);
+// Shows the settings themselves in every control but the font's, as they stand with no text layer: at
+// start-up, once the palettes that show them are built.
+void show_text_tool_settings();
 
 // The current text layer's angle in whole degrees (halves up), kept within 0 to 359, shown on element 324
 // "Text Angle Indicator"; nothing without a current text layer.

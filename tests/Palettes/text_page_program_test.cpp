@@ -18,6 +18,7 @@
 #include "Base/current_document.h"
 #include "Controls/element_ids.h"
 #include "Controls/element_names.h"
+#include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
@@ -38,11 +39,21 @@ using program_scenario::start_shell;
 
 // The controls of the text page, each by its element.
 constexpr int16_t kTextPageElements[] = {
-    kElementTextFont,         kElementTextPointSize,       kElementTextTracking,
-    kElementTextLeading,      kElementTextAlign,           kElementTextSettingsFor,
-    kElementTextShadowState,  kElementTextOpacity,         kElementPBTextColorSelector,
-    kElementTextBlur,         kElementTextDirectionalBlur, kElementTextBlurDirection,
-    kElementTextCompositeMethod, kElementTextCurveStyle,   kElementTextCurveCentering,
+    kElementTextFont,
+    kElementTextPointSize,
+    kElementTextTracking,
+    kElementTextLeading,
+    kElementTextAlign,
+    kElementTextSettingsFor,
+    kElementTextShadowState,
+    kElementTextOpacity,
+    kElementPBTextColorSelector,
+    kElementTextBlur,
+    kElementTextDirectionalBlur,
+    kElementTextBlurDirection,
+    kElementTextCompositeMethod,
+    kElementTextCurveStyle,
+    kElementTextCurveCentering,
     kElementTextAngleIndicator,
 };
 
@@ -92,12 +103,13 @@ void expect_text_page_within_bar(int width, int height) {
         for (const palette_obj* o : bar->current_state->objects) {
             if (text_page_widget_element(o) != id) continue;
             ++found;
-            EXPECT_TRUE(text_page_within(o->extent, port)) << "painted at " << text_page_rect(o->extent) << ", the bar is "
-                                                 << text_page_rect(port);
-            EXPECT_TRUE(text_page_within(o->bounds, port)) << "clicked at " << text_page_rect(o->bounds) << ", the bar is "
-                                                 << text_page_rect(port);
+            EXPECT_TRUE(text_page_within(o->extent, port))
+                << "painted at " << text_page_rect(o->extent) << ", the bar is " << text_page_rect(port);
+            EXPECT_TRUE(text_page_within(o->bounds, port))
+                << "clicked at " << text_page_rect(o->bounds) << ", the bar is " << text_page_rect(port);
             if (o->has_alt_rect()) {
-                EXPECT_TRUE(text_page_within(o->alt_rect, port)) << "its box at " << text_page_rect(o->alt_rect);
+                EXPECT_TRUE(text_page_within(o->alt_rect, port))
+                    << "its box at " << text_page_rect(o->alt_rect);
             }
         }
         EXPECT_GT(found, 0) << "the page shows it";
@@ -114,6 +126,46 @@ TEST(TextPageProgram, DISABLED_EveryControlLiesInsideTheBar) {
 
 TEST(TextPageProgram, EveryControlLiesInsideTheBar) {
     program_scenario::run("TextPageProgram", "EveryControlLiesInsideTheBar");
+}
+
+// Before any text layer exists, the page shows the settings new text takes: the text, not its shadow, is
+// edited, there is no shadow, the opacity is full and the text runs straight.
+TEST(TextPageProgram, DISABLED_TheControlsShowTheSettingsBeforeAnyTextLayer) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    select_tool(tool_kind_text);
+    const struct {
+        int16_t element;
+        int16_t index; // the pop-up's item from 0, or -1 for a value
+        int32_t value;
+    } shown[] = {
+        {kElementTextSettingsFor, 1, 0},       // "Text"
+        {kElementTextShadowState, 2, 0},       // "No Shadow"
+        {kElementTextCurveStyle, 0, 0},        // "Straight"
+        {kElementTextCompositeMethod, 0, 0},   // "Normal"
+        {kElementTextOpacity, -1, 1 << 16},    // 100%
+        {kElementTextPointSize, -1, 24 << 16}, // 24 points
+        {kElementTextTracking, -1, 0x1000},    // 0.06
+        {kElementTextLeading, -1, 1 << 16},    // 1.00
+    };
+    for (const auto& row : shown) {
+        SCOPED_TRACE(text_page_element_name(row.element));
+        if (row.index >= 0) {
+            const palette_obj* popup = find_element_popup(row.element);
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->GetIndex(), row.index);
+            continue;
+        }
+        const palette_obj* field = nullptr;
+        for (const palette_obj* o : palette_by_id(3)->current_state->objects)
+            if (text_page_widget_element(o) == row.element) field = o;
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetValue32(), row.value);
+    }
+}
+
+TEST(TextPageProgram, TheControlsShowTheSettingsBeforeAnyTextLayer) {
+    program_scenario::run("TextPageProgram", "TheControlsShowTheSettingsBeforeAnyTextLayer");
 }
 
 TEST(TextPageProgram, DISABLED_TheTextPageShowsUnderXvfb) {
