@@ -15,19 +15,26 @@
 #include <vector>
 
 #include "AppShell/main_loop.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Commands/guid_commands.h"
 #include "Controls/element_ids.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
+#include "Palettes/program_widgets.h"
 #include "Palettes/tool_selection.h"
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
+#include "support/current_text.h"
 #include "support/program_scenario.h"
+#include "support/undo_lists.h"
 #include "support/x_screen_grab.h"
 #include "support/xvfb_server.h"
 
@@ -166,6 +173,68 @@ TEST(TextPageProgram, DISABLED_TheControlsShowTheSettingsBeforeAnyTextLayer) {
 
 TEST(TextPageProgram, TheControlsShowTheSettingsBeforeAnyTextLayer) {
     program_scenario::run("TextPageProgram", "TheControlsShowTheSettingsBeforeAnyTextLayer");
+}
+
+// A person's road to a text's curve mode and composite method: a press on the page's pop-up, its list
+// opened over the box, the release on an item. Each choice changes the current text layer as one undo
+// step, and Edit > Undo gives the layer and the pop-up back what they had.
+TEST(TextPageProgram, DISABLED_ThePopUpsChangeTheTextAndUndoPutsItBack) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    ASSERT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    canvas* c = current_canvas;
+    ASSERT_NE(c, nullptr);
+    select_tool(tool_kind_text);
+    event_loop_state state{};
+    program_scenario::click_in(
+        static_cast<GrafPtr>(c->window),
+        Rect{int16_t(c->picture_window_rect.top + 90), int16_t(c->picture_window_rect.left + 50),
+             int16_t(c->picture_window_rect.top + 110), int16_t(c->picture_window_rect.left + 70)});
+    ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == ""; }))
+        << "the click made a text layer";
+    const text_block* b = as_text(static_cast<layer_header*>(c->current_layer))->block;
+    palette_record* bar = palette_by_id(3);
+    ASSERT_TRUE(bar && bar->window);
+
+    const struct {
+        int16_t element;
+        int16_t item; // of the list, from 1
+        int32_t (*read)(const text_block*);
+    } choices[] = {
+        {kElementTextCurveStyle, 3, [](const text_block* t) { return t->curve_mode; }}, // Turned
+        {kElementTextCompositeMethod, 5,
+         [](const text_block* t) { return int32_t(t->composite_method); }}, // Multiply
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(text_page_element_name(choice.element));
+        auto* popup = static_cast<popup_object*>(find_element_popup(choice.element));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->palette, bar) << "the text page's own pop-up";
+        ASSERT_EQ(choice.read(b), 0);
+        const size_t steps = undo_step_count(c);
+        const Rect& box = popup->item_record.item_rect;
+        const Point o = port_global_origin(bar->window);
+        const int h = o.h + box.left + 10;
+        const int v =
+            o.v + box.top + 1 + (choice.item - 1) * popup_list_row_height + popup_list_row_height / 2;
+        display::inject_mouse_move(o.h + (box.left + box.right) / 2, o.v + (box.top + box.bottom) / 2, 0, 0);
+        display::inject_mouse_down(o.h + (box.left + box.right) / 2, o.v + (box.top + box.bottom) / 2,
+                                   display::button_left, 0);
+        display::inject_mouse_move(h, v, 0, 0);
+        display::inject_mouse_up(h, v, display::button_left, 0);
+        const int32_t chosen = choice.item - 1;
+        ASSERT_TRUE(run_until(state, [&] { return choice.read(b) == chosen; })) << choice.read(b);
+        EXPECT_EQ(popup->GetIndex(), chosen);
+        EXPECT_EQ(undo_step_count(c), steps + 1) << "one undo step";
+        run_command_by_guid(kGuidEditUndo, nullptr);
+        run_until(state, [] { return first_window_needing_update() == nullptr; });
+        EXPECT_EQ(choice.read(b), 0) << "undone";
+        EXPECT_EQ(popup->GetIndex(), 0) << "the pop-up shows the undone value";
+    }
+}
+
+TEST(TextPageProgram, ThePopUpsChangeTheTextAndUndoPutsItBack) {
+    program_scenario::run("TextPageProgram", "ThePopUpsChangeTheTextAndUndoPutsItBack");
 }
 
 TEST(TextPageProgram, DISABLED_TheTextPageShowsUnderXvfb) {
