@@ -445,6 +445,7 @@ void CTextPlacement::ReleaseContents() {
     while (glyph_array.count > 0) {
         text_glyph* g = Glyph(0);
         glyph_array.array_remove_range(0, 1);
+        ++glyph_edits;
         delete_text_glyph(g);
     }
 }
@@ -624,14 +625,20 @@ bool CTextPlacement::JustifyLines(float_rect& out) {
     return justify_lines_from(0, out);
 }
 
-bool CTextPlacement::justify_lines_from(uint32_t first, float_rect& out) {
+bool CTextPlacement::justify_lines_from(uint32_t first, float_rect& out, uint32_t line_start) {
     out = empty_float_rect;
     const uint32_t n = glyph_array.count;
     if (n == 0) return true;
-    // Glyphs [i, known) are known to be no line breaks: the walk back to the line's start has seen them.
+    // Glyphs [i, known) are known to be no line breaks: the walk back to the line's start has seen them,
+    // or the caller knows where the line starts.
     uint32_t known = std::min(first, n), i = known;
-    while (i > 0 && Glyph(i - 1)->code != 13)
-        --i;
+    if (line_start <= known) {
+        i = line_start;
+    } else {
+        while (i > 0 && Glyph(i - 1)->code != 13)
+            --i;
+    }
+    justified_line_start = i;
     while (i < n) {
         if (Glyph(i)->code == 13) {
             ++i;
@@ -730,6 +737,11 @@ void CTextPlacement::GetFrameRect(float_rect& out) {
 
 void CTextPlacement::ShowCaret() {
     caret_shown = 1;
+    // A rebuild shows the caret once, when it ends.
+    if (rebuilding != 0) {
+        rebuild_caret_shown = 1;
+        return;
+    }
     next_blink = static_cast<int32_t>(get_ticks()) + kCaretBlinkTicks;
 }
 
@@ -755,6 +767,7 @@ bool CTextPlacement::japanese_system() const {
 
 void CTextPlacement::BeginRebuild() {
     rebuild_japanese = QXIsJapanSystem() ? 1 : 0;
+    rebuild_caret_shown = 0;
     rebuilding = 1;
     rebuild_redrawn = 0;
     rebuild_area = empty_float_rect;
@@ -762,6 +775,8 @@ void CTextPlacement::BeginRebuild() {
 
 void CTextPlacement::EndRebuild() {
     rebuilding = 0;
+    if (rebuild_caret_shown != 0) ShowCaret();
+    rebuild_caret_shown = 0;
     if (rebuild_redrawn != 0) redraw(rebuild_area);
     rebuild_redrawn = 0;
     rebuild_area = empty_float_rect;
@@ -863,6 +878,7 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     const bool in_middle = sel_start < glyph_array.count;
     // The room was made above, so the array takes the glyph without growing.
     glyph_array.array_insert_at(in_middle ? sel_start : glyph_array.count, g);
+    ++glyph_edits;
     if (in_middle) sel_start = sel_end = sel_start + 1;
     const Fixed t = layout_to_fixed(tracking);
     CFont* f = owner != nullptr ? owner->font : font;
@@ -888,9 +904,13 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
         caret_pos[1] = pen[1];
         sel_start = sel_end = glyph_array.count;
         union_float_rect(glyph_bounds, text_glyph_bounds(g));
-        // Only the line typed on changed; the lines above it stay justified.
+        // Only the line typed on changed; the lines above it stay justified. When the last edit was
+        // the character typed before this one at the end, the line starts where it started then.
+        const uint32_t line_start = typed_line_edits + 1 == glyph_edits ? typed_line_start : UINT32_MAX;
         float_rect moved;
-        if (!justify_lines_from(index, moved)) return -1;
+        if (!justify_lines_from(index, moved, line_start)) return -1;
+        typed_line_start = justified_line_start;
+        typed_line_edits = glyph_edits;
         UpdateCaretPosition();
     }
     ShowCaret();
@@ -919,6 +939,7 @@ bool CTextPlacement::InsertLineBreak(bool record) {
     g->position[1] = pen[1];
     const bool at_end = sel_start >= glyph_array.count;
     glyph_array.array_insert_at(at_end ? glyph_array.count : sel_start, g);
+    ++glyph_edits;
     if (at_end) {
         sel_start = sel_end = glyph_array.count;
         baseline_y += kEm * leading;
@@ -963,6 +984,7 @@ bool CTextPlacement::DeleteBackward(bool record) {
         }
         const float_rect gone = text_glyph_bounds(g);
         glyph_array.array_remove_range(k - 1, 1);
+        ++glyph_edits;
         sel_start = sel_end = k - 1;
         const bool line_break = g->code == 13;
         delete_text_glyph(g);
@@ -997,6 +1019,7 @@ bool CTextPlacement::DeleteSelection() {
     for (uint32_t i = start; i < end; ++i)
         delete_text_glyph(Glyph(i));
     if (end > start) glyph_array.array_remove_range(start, end - start);
+    ++glyph_edits;
     sel_start = sel_end = start;
     Layout();
     ShowCaret();

@@ -310,8 +310,17 @@ class CTextPlacement : public CObjectPlacement {
     // character moved there, or one built there for a two-byte character; like is an earlier glyph a
     // two-byte character may copy its outline from.
     bool place_outline(text_glyph* g, CFont* f, const text_glyph* like);
-    // Justifies the lines from the one holding glyph first on; the lines before it stay.
-    bool justify_lines_from(uint32_t first, float_rect& out);
+    // Justifies the lines from the one holding glyph first on; the lines before it stay. A line_start
+    // at or before first is where that line starts (no line break in [line_start, first)); otherwise the
+    // start is looked for. Notes the start in justified_line_start.
+    bool justify_lines_from(uint32_t first, float_rect& out, uint32_t line_start = UINT32_MAX);
+    uint32_t justified_line_start = 0;
+    // Every insertion into and removal from the glyph array counts, so that typing at the end knows
+    // whether anything but its own previous character changed the array since it noted where its line
+    // starts.
+    uint32_t glyph_edits = 0;
+    uint32_t typed_line_edits = UINT32_MAX;
+    uint32_t typed_line_start = 0;
     // Whether the glyphs' cached bounds still hold for the mapping: straight text whose placement matrix
     // and frame start are bit for bit those of the last layout. Notes the mapping for the next one.
     bool mapping_kept();
@@ -322,6 +331,8 @@ class CTextPlacement : public CObjectPlacement {
     uint8_t rebuilding = 0;
     // Whether the system was Japanese when the rebuild began: it does not change while one runs.
     uint8_t rebuild_japanese = 0;
+    // The caret was shown during the rebuild; its blink starts when the rebuild ends.
+    uint8_t rebuild_caret_shown = 0;
     bool japanese_system() const;
     uint8_t rebuild_redrawn = 0;
     float_rect rebuild_area = empty_float_rect;

@@ -158,4 +158,34 @@ TEST_F(TextRelayout, EditsAndChangesLeaveWhatAFreshLayoutGives) {
     }
 }
 
+// Typing at the end justifies only the line typed on, and knows where that line starts from the
+// character typed before it, unless the text was changed in between: here a line break put in the
+// middle between two typed characters.
+TEST_F(TextRelayout, TypingAtTheEndAfterAnEditInTheMiddleJustifiesTheLineItTypesOn) {
+    for (int32_t justification : {1, 2}) {
+        SCOPED_TRACE(justification);
+        text_block* b = layer->block;
+        set_text(b, "");
+        set_justification(b, justification);
+        set_text(b, "ab cd");
+        text_set_caret(b, 5);
+        text_insert_char(b, 'x', 0);
+        text_set_caret(b, 2);
+        text_insert_char(b, 13, 0);
+        text_set_caret(b, 7);
+        text_insert_char(b, 'y', 0);
+        set_text(fresh->block, "");
+        set_justification(fresh->block, justification);
+        set_text(fresh->block, "ab\r cdxy");
+        ASSERT_TRUE(fresh->block->placement->Layout());
+        const CTextPlacement* got = b->placement;
+        const CTextPlacement* want = fresh->block->placement;
+        ASSERT_EQ(got->CharacterCount(), want->CharacterCount());
+        for (uint32_t i = 0; i < want->CharacterCount(); ++i) {
+            EXPECT_NEAR(got->Glyph(i)->position[0], want->Glyph(i)->position[0], 1e-3f) << "glyph " << i;
+            EXPECT_EQ(got->Glyph(i)->position[1], want->Glyph(i)->position[1]) << "glyph " << i;
+        }
+    }
+}
+
 } // namespace
