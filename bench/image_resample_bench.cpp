@@ -1,7 +1,10 @@
 // The row resampler on 32-bit pictures held in memory: 4096 x 4096 reduced to 1365 x 1365 (area averaging)
 // and 1024 x 1024 enlarged to 3000 x 3000, bilinearly and by the cubic filter, beside libvips's resize on one
-// thread (linear and cubic kernels) and pixman's bilinear scaling. Both outputs are compared first: the
-// filters differ in detail, so they must agree to within a few levels on average.
+// thread (linear and cubic kernels) and pixman. Pixman's peer does the same work as ours: bilinear scaling
+// for the enlargement, and for the reduction its separable convolution with box kernels (pixels as squares,
+// averaged over each new pixel's footprint), which reads every input pixel as area averaging does. Both
+// outputs are compared first: the filters differ in detail, so they must agree to within a few levels on
+// average.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -84,6 +87,7 @@ bool vips(const size_case& s, bool cubic, std::vector<uint32_t>& out) {
 
 bool pixman(const size_case& s, std::vector<uint32_t>& out) {
     const std::vector<uint32_t>& in = source(s.in);
+    const bool reduce = s.out < s.in;
     out.assign(size_t(s.out) * s.out, 0);
     pixman_image_t* from =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, s.in, s.in, const_cast<uint32_t*>(in.data()), s.in * 4);
@@ -93,16 +97,28 @@ bool pixman(const size_case& s, std::vector<uint32_t>& out) {
     const pixman_fixed_t ratio = pixman_double_to_fixed(double(s.in) / s.out);
     pixman_transform_init_scale(&t, ratio, ratio);
     pixman_image_set_transform(from, &t);
-    pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    bool ok = true;
+    if (reduce) {
+        int count = 0;
+        pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+            &count, ratio, ratio, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+        ok = params != nullptr &&
+             pixman_image_set_filter(from, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
+        std::free(params);
+    } else {
+        pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    }
     pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, s.out, s.out);
+    if (ok) pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, s.out, s.out);
     pixman_image_unref(from);
     pixman_image_unref(to);
-    return true;
+    return ok;
 }
 
-// The two outputs byte by byte: the mean and largest difference of the colour levels, printed once.
-bool agree(const char* what, const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+// The two outputs byte by byte: the mean and largest difference of the colour levels, printed once. Filters
+// that differ in detail must agree within two levels on average; the same filter (the box reduction) within
+// half a level on average and two at most, its rounding aside.
+bool agree(const char* what, const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, bool same_filter,
            std::string& why) {
     if (a.size() != b.size() || a.empty()) {
         why = "sizes differ";
@@ -118,7 +134,7 @@ bool agree(const char* what, const std::vector<uint32_t>& a, const std::vector<u
         }
     const double mean = sum / (3.0 * double(a.size()));
     std::printf("%s: mean difference %.3f levels, largest %d\n", what, mean, most);
-    if (mean > 2.0) {
+    if (same_filter ? mean > 0.5 || most > 2 : mean > 2.0) {
         char text[96];
         std::snprintf(text, sizeof text, "outputs differ: mean %.3f, largest %d", mean, most);
         why = text;
@@ -135,9 +151,9 @@ bool checked(int peer, const size_case& s, bool cubic, std::string& why) {
         std::vector<uint32_t> a, b;
         char what[96];
         std::snprintf(what, sizeof what, "%d -> %d %s against %s", s.in, s.out, cubic ? "cubic" : "bilinear",
-                      peer == 1 ? "libvips" : "pixman");
+                      peer == 1 ? "libvips" : s.out < s.in ? "pixman box" : "pixman");
         const bool ok = ours(s, cubic, a) && (peer == 1 ? vips(s, cubic, b) : pixman(s, b));
-        v = ok && agree(what, a, b, why) ? 1 : 2;
+        v = ok && agree(what, a, b, peer == 2 && s.out < s.in, why) ? 1 : 2;
         if (!ok) why = "a resize failed";
     }
     return v == 1;
@@ -173,7 +189,7 @@ void BM_vips_resize(benchmark::State& state) {
         benchmark::DoNotOptimize(vips(s, cubic, out));
 }
 
-void BM_pixman_bilinear(benchmark::State& state) {
+void BM_pixman_scale(benchmark::State& state) {
     const size_case& s = case_of(state.range(0));
     std::string why;
     if (!checked(2, s, false, why)) {
@@ -198,7 +214,8 @@ BENCHMARK(BM_vips_resize)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_pixman_bilinear)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
+// Pixman's box convolution for the reduction, its bilinear filter for the enlargement.
+BENCHMARK(BM_pixman_scale)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -214,7 +231,7 @@ int main(int argc, char** argv) {
                 const std::string args = "/" + std::to_string(c) + "/" + std::to_string(cubic);
                 const double mine = r.time_of("BM_resample_image" + args);
                 const double v = r.time_of("BM_vips_resize" + args);
-                const double p = cubic ? 0 : r.time_of("BM_pixman_bilinear" + args);
+                const double p = cubic ? 0 : r.time_of("BM_pixman_scale" + args);
                 const size_case& s = case_of(c);
                 std::printf("  %4d -> %4d %-8s ours %8.2f ms", s.in, s.out, cubic ? "cubic" : "bilinear",
                             mine);

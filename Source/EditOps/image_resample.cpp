@@ -219,6 +219,135 @@ int32_t average_rows(const resample_job& j) {
     return kResampleDone;
 }
 
+// Area averaging of four byte channels, the same sums as average_rows taken in 16-bit lanes, four channels
+// of a pixel side by side. Up to 128 input pixels (or rows) to an output one every partial sum fits: a row
+// reduced across holds values near a byte, a pile of them stays below 65536. Across a row the whole pixels
+// between an output pixel's two ends come from running sums of the row, whose differences are exact modulo
+// 65536; (q x norm + 0x8000) >> 16 is the high half of the product plus the low half's top bit.
+bool averages_in_lanes(const resample_job& j) {
+    return j.shifts.size() == 4 && !j.ten_bit && j.in_cols <= 128 * j.out_cols && j.in_rows <= 128 * j.out_rows;
+}
+
+int32_t average_byte_rows(const resample_job& j) {
+    const Fixed hstep = fixed_ratio(int16_t(j.in_cols), int16_t(j.out_cols));
+    const Fixed vstep = fixed_ratio(int16_t(j.in_rows), int16_t(j.out_rows));
+    const uint16_t hnorm = uint16_t(uint32_t(fixed_ratio(int16_t(j.out_cols), int16_t(j.in_cols))) & 0xffffu);
+    const uint16_t vnorm = uint16_t(uint32_t(fixed_ratio(int16_t(j.out_rows), int16_t(j.in_rows))) & 0xffffu);
+    const size_t w = size_t(j.out_cols), in_cols = size_t(j.in_cols);
+    const size_t lanes = 4 * ((w + 3) & ~size_t(3)); // whole registers of four pixels
+    std::vector<uint32_t> input(in_cols + 1), out(w + 3);
+    std::vector<uint16_t> acc(lanes), scratch(lanes), running(4 * (in_cols + 4));
+    // Where each output pixel lies across an input row: its two end pixels, the run of whole pixels between
+    // them as bounds into the running sums, and the ends' shares, four to a pixel. A pair of pixels is read
+    // at a time, so a last odd one has a twin that reads pixel 0 with no share.
+    const size_t pairs = (w + 1) / 2;
+    std::vector<int32_t> first(2 * pairs), last(2 * pairs), run_begin(2 * pairs), run_end(2 * pairs);
+    std::vector<uint16_t> first_share(8 * pairs), last_share(8 * pairs);
+    const bool across = j.in_cols != j.out_cols;
+    if (across) {
+        int64_t e = 0;
+        for (size_t i = 0; i < w; ++i) {
+            const int64_t f = e + hstep, d = e >> 16, h = f >> 16;
+            first[i] = int32_t(d);
+            last[i] = int32_t(std::min<int64_t>(h, j.in_cols));
+            run_begin[i] = int32_t(d + 1);
+            run_end[i] = int32_t(std::max(h, d + 1));
+            std::fill_n(first_share.begin() + ptrdiff_t(4 * i), 4, uint16_t(65535 - (e & 0xffff)));
+            std::fill_n(last_share.begin() + ptrdiff_t(4 * i), 4, uint16_t(f & 0xffff));
+            e = f;
+        }
+    }
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi32(0x8000);
+    const auto high_product = [](__m128i v, __m128i norm) { // (v x norm + 0x8000) >> 16, unsigned 16-bit
+        return _mm_add_epi16(_mm_mulhi_epu16(v, norm), _mm_srli_epi16(_mm_mullo_epi16(v, norm), 15));
+    };
+    const __m128i hnorms = _mm_set1_epi16(int16_t(hnorm)), vnorms = _mm_set1_epi16(int16_t(vnorm));
+    const auto reduce = [&](uint16_t* into) {
+        input[in_cols] = input[in_cols - 1];
+        const uint32_t* in = input.data();
+        if (!across) {
+            for (size_t i = 0; i < w; ++i)
+                for (int c = 0; c < 4; ++c)
+                    into[4 * i + size_t(c)] = uint16_t((in[i] >> (8 * c)) & 0xff);
+            return;
+        }
+        // running[4 k + c] is channel c summed over pixels 0 .. k - 1.
+        uint16_t* sums = running.data();
+        __m128i carry = zero; // the sum so far in both halves
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(sums), zero);
+        size_t k = 0;
+        for (; k + 4 <= in_cols + 1; k += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+            __m128i lo = _mm_unpacklo_epi8(four, zero), hi = _mm_unpackhi_epi8(four, zero);
+            lo = _mm_add_epi16(_mm_add_epi16(lo, _mm_slli_si128(lo, 8)), carry);
+            hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 8));
+            hi = _mm_add_epi16(hi, _mm_unpackhi_epi64(lo, lo));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * (k + 1)), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * (k + 3)), hi);
+            carry = _mm_unpackhi_epi64(hi, hi);
+        }
+        for (; k < in_cols + 1; ++k)
+            for (int c = 0; c < 4; ++c)
+                sums[4 * (k + 1) + size_t(c)] = uint16_t(sums[4 * k + size_t(c)] + ((in[k] >> (8 * c)) & 0xff));
+        const auto pixel_at = [&](const std::vector<int32_t>& at, size_t i) {
+            return _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(in[at[i + 1]]), int32_t(in[at[i]])), zero);
+        };
+        const auto sums_at = [&](const std::vector<int32_t>& at, size_t i) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at[i]))),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at[i + 1]))));
+        };
+        for (size_t i = 0; i < 2 * pairs; i += 2) {
+            const __m128i a = pixel_at(first, i), b = pixel_at(last, i);
+            const __m128i fa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_share.data() + 4 * i));
+            const __m128i lb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last_share.data() + 4 * i));
+            const __m128i alo = _mm_mullo_epi16(a, fa), ahi = _mm_mulhi_epu16(a, fa);
+            const __m128i blo = _mm_mullo_epi16(b, lb), bhi = _mm_mulhi_epu16(b, lb);
+            const __m128i ends0 = _mm_srli_epi32(
+                _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(alo, ahi), _mm_unpacklo_epi16(blo, bhi)), round), 16);
+            const __m128i ends1 = _mm_srli_epi32(
+                _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(alo, ahi), _mm_unpackhi_epi16(blo, bhi)), round), 16);
+            const __m128i whole = _mm_sub_epi16(sums_at(run_end, i), sums_at(run_begin, i));
+            const __m128i q = _mm_add_epi16(_mm_packs_epi32(ends0, ends1), whole); // the ends are below 511
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4 * i), high_product(q, hnorms));
+        }
+    };
+    j.reader(j.reader_context, input.data());
+    reduce(acc.data());
+    int32_t read = 0;
+    int64_t pos = 0;
+    for (int32_t y = 0; y < j.out_rows; ++y) {
+        pos += vstep;
+        while (read < (pos >> 16)) {
+            ++read;
+            // Past the last input row the last row read stands again.
+            if (read < j.in_rows) j.reader(j.reader_context, input.data());
+            reduce(scratch.data());
+            __m128i* a = reinterpret_cast<__m128i*>(acc.data());
+            __m128i* s = reinterpret_cast<__m128i*>(scratch.data());
+            if (read < (pos >> 16)) {
+                for (size_t k = 0; k < lanes / 8; ++k)
+                    _mm_storeu_si128(a + k, _mm_add_epi16(_mm_loadu_si128(a + k), _mm_loadu_si128(s + k)));
+            } else {
+                const __m128i fraction = _mm_set1_epi16(int16_t(uint16_t(pos & 0xffff)));
+                for (size_t k = 0; k < lanes / 8; ++k) {
+                    const __m128i v = _mm_loadu_si128(s + k), t = _mm_mulhi_epu16(v, fraction);
+                    _mm_storeu_si128(a + k, _mm_add_epi16(_mm_loadu_si128(a + k), t));
+                    _mm_storeu_si128(s + k, _mm_sub_epi16(v, t));
+                }
+            }
+        }
+        // The averages stay far below 32768, so the signed pack clamps them to a byte.
+        const __m128i* a = reinterpret_cast<const __m128i*>(acc.data());
+        for (size_t k = 0; k < lanes / 8; k += 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + 2 * k),
+                             _mm_packus_epi16(high_product(_mm_loadu_si128(a + k), vnorms),
+                                              high_product(_mm_loadu_si128(a + k + 1), vnorms)));
+        if (int32_t r = after_row(j, j.writer(j.writer_context, out.data()))) return r;
+        acc.swap(scratch);
+    }
+    return kResampleDone;
+}
+
 // The step that puts the first and last output pixels on the first and last input pixels.
 Fixed end_to_end_step(int32_t in, int32_t out) {
     return out > 1 ? fixed_ratio(int16_t(in - 1), int16_t(out - 1)) : 0;
@@ -635,7 +764,8 @@ int32_t resample_image(uint8_t cubic, int32_t in_rows, int32_t in_cols, int32_t 
         default: return kResampleRefused;
         }
         const bool values = j.shifts.empty();
-        if (in_rows > out_rows && in_cols >= out_cols) return values ? average_values(j) : average_rows(j);
+        if (in_rows > out_rows && in_cols >= out_cols)
+            return values ? average_values(j) : averages_in_lanes(j) ? average_byte_rows(j) : average_rows(j);
         if (cubic) {
             const int16_t(*weights)[4] = cubic_weights();
             const float(*float_weights)[4] = cubic_weights_float();

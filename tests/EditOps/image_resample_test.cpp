@@ -399,6 +399,20 @@ TEST(ResampleImage, AveragingReductionsMatchTheAveragingRuleExactly) {
         }
 }
 
+// Reductions by up to 128 and well past it, of white pictures (the largest sums) and of noise: the sums
+// stay exact at every factor.
+TEST(ResampleImage, AveragingStaysExactAtLargeFactorsAndFullLevels) {
+    const size_case cases[] = {{256, 384, 2, 3}, {128, 1025, 1, 8}, {1030, 9, 8, 3}, {600, 1300, 2, 4}, {96, 97, 95, 96}};
+    for (const bool white : {true, false})
+        for (const size_case& c : cases) {
+            picture_rows in = noise(c.in_rows, c.in_cols, unsigned(c.in_rows + c.in_cols));
+            if (white) std::fill(in.px.begin(), in.px.end(), 0xffffffffu);
+            EXPECT_EQ(resampled(in, c.out_rows, c.out_cols, kBytes.format), averaged(in, c.out_rows, c.out_cols, kBytes))
+                << (white ? "white " : "noise ") << c.in_rows << "x" << c.in_cols << " -> " << c.out_rows << "x"
+                << c.out_cols;
+        }
+}
+
 TEST(ResampleImage, InterpolatedEnlargementsMatchTheBilinearAndCubicRulesExactly) {
     ASSERT_TRUE(build_resample_tables());
     const size_case cases[] = {{7, 9, 23, 31}, {1, 5, 4, 12}, {12, 3, 12, 40}, {30, 30, 31, 97}, {40, 6, 9, 11},
