@@ -241,17 +241,18 @@ int32_t average_byte_rows(const resample_job& j) {
     // them as bounds into the running sums, and the ends' shares, four to a pixel. A pair of pixels is read
     // at a time, so a last odd one has a twin that reads pixel 0 with no share.
     const size_t pairs = (w + 1) / 2;
-    std::vector<int32_t> first(2 * pairs), last(2 * pairs), run_begin(2 * pairs), run_end(2 * pairs);
+    struct column_ends {
+        int32_t first, last, run_begin, run_end;
+    };
+    std::vector<column_ends> ends(2 * pairs, column_ends{0, 0, 0, 0});
     std::vector<uint16_t> first_share(8 * pairs), last_share(8 * pairs);
     const bool across = j.in_cols != j.out_cols;
     if (across) {
         int64_t e = 0;
         for (size_t i = 0; i < w; ++i) {
             const int64_t f = e + hstep, d = e >> 16, h = f >> 16;
-            first[i] = int32_t(d);
-            last[i] = int32_t(std::min<int64_t>(h, j.in_cols));
-            run_begin[i] = int32_t(d + 1);
-            run_end[i] = int32_t(std::max(h, d + 1));
+            ends[i] = column_ends{int32_t(d), int32_t(std::min<int64_t>(h, j.in_cols)), int32_t(d + 1),
+                                  int32_t(std::max(h, d + 1))};
             std::fill_n(first_share.begin() + ptrdiff_t(4 * i), 4, uint16_t(65535 - (e & 0xffff)));
             std::fill_n(last_share.begin() + ptrdiff_t(4 * i), 4, uint16_t(f & 0xffff));
             e = f;
@@ -262,17 +263,20 @@ int32_t average_byte_rows(const resample_job& j) {
         return _mm_add_epi16(_mm_mulhi_epu16(v, norm), _mm_srli_epi16(_mm_mullo_epi16(v, norm), 15));
     };
     const __m128i hnorms = _mm_set1_epi16(int16_t(hnorm)), vnorms = _mm_set1_epi16(int16_t(vnorm));
-    const auto reduce = [&](uint16_t* into) {
-        input[in_cols] = input[in_cols - 1];
-        const uint32_t* in = input.data();
+    // Plain pointers, so that the stores below need not reload them.
+    uint32_t* const in = input.data();
+    uint16_t* const sums = running.data(); // sums[4 k + c]: channel c summed over pixels 0 .. k - 1
+    const column_ends* const spans = ends.data();
+    const uint16_t* const first_shares = first_share.data();
+    const uint16_t* const last_shares = last_share.data();
+    const auto reduce = [=](uint16_t* into) {
+        in[in_cols] = in[in_cols - 1];
         if (!across) {
             for (size_t i = 0; i < w; ++i)
                 for (int c = 0; c < 4; ++c)
                     into[4 * i + size_t(c)] = uint16_t((in[i] >> (8 * c)) & 0xff);
             return;
         }
-        // running[4 k + c] is channel c summed over pixels 0 .. k - 1.
-        uint16_t* sums = running.data();
         __m128i carry = zero; // the sum so far in both halves
         _mm_storel_epi64(reinterpret_cast<__m128i*>(sums), zero);
         size_t k = 0;
@@ -289,24 +293,23 @@ int32_t average_byte_rows(const resample_job& j) {
         for (; k < in_cols + 1; ++k)
             for (int c = 0; c < 4; ++c)
                 sums[4 * (k + 1) + size_t(c)] = uint16_t(sums[4 * k + size_t(c)] + ((in[k] >> (8 * c)) & 0xff));
-        const auto pixel_at = [&](const std::vector<int32_t>& at, size_t i) {
-            return _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(in[at[i + 1]]), int32_t(in[at[i]])), zero);
-        };
-        const auto sums_at = [&](const std::vector<int32_t>& at, size_t i) {
-            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at[i]))),
-                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at[i + 1]))));
+        const auto sums_at = [sums](int32_t at0, int32_t at1) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at0))),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at1))));
         };
         for (size_t i = 0; i < 2 * pairs; i += 2) {
-            const __m128i a = pixel_at(first, i), b = pixel_at(last, i);
-            const __m128i fa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_share.data() + 4 * i));
-            const __m128i lb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last_share.data() + 4 * i));
+            const column_ends &s0 = spans[i], &s1 = spans[i + 1];
+            const __m128i a = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(in[s1.first]), int32_t(in[s0.first])), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(in[s1.last]), int32_t(in[s0.last])), zero);
+            const __m128i fa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_shares + 4 * i));
+            const __m128i lb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last_shares + 4 * i));
             const __m128i alo = _mm_mullo_epi16(a, fa), ahi = _mm_mulhi_epu16(a, fa);
             const __m128i blo = _mm_mullo_epi16(b, lb), bhi = _mm_mulhi_epu16(b, lb);
             const __m128i ends0 = _mm_srli_epi32(
                 _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(alo, ahi), _mm_unpacklo_epi16(blo, bhi)), round), 16);
             const __m128i ends1 = _mm_srli_epi32(
                 _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(alo, ahi), _mm_unpackhi_epi16(blo, bhi)), round), 16);
-            const __m128i whole = _mm_sub_epi16(sums_at(run_end, i), sums_at(run_begin, i));
+            const __m128i whole = _mm_sub_epi16(sums_at(s0.run_end, s1.run_end), sums_at(s0.run_begin, s1.run_begin));
             const __m128i q = _mm_add_epi16(_mm_packs_epi32(ends0, ends1), whole); // the ends are below 511
             _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4 * i), high_product(q, hnorms));
         }
