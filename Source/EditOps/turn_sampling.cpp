@@ -184,32 +184,35 @@ void sample_pixel_span(const uint32_t* source, int32_t height, int32_t width, co
         const __m128i weights = _mm_and_si128(uv, low_half);
         alignas(16) int32_t c[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(c), corner);
-        uint32_t q00[2], q01[2], q10[2], q11[2];
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi32(corner, zero), _mm_cmpgt_epi32(_mm_add_epi32(corner, _mm_set1_epi32(1)), inside_limit))) == 0) {
-            for (int k = 0; k < 2; ++k) {
-                const uint32_t* q = source + size_t(c[2 + k]) * size_t(width) + size_t(c[k]);
-                q00[k] = q[0];
-                q01[k] = q[1];
-                q10[k] = q[width];
-                q11[k] = q[width + 1];
-            }
+        __m128i p00, p01, p10, p11; // each the two points' pixels, four channels apiece
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi32(corner, zero),
+                                           _mm_cmpgt_epi32(_mm_add_epi32(corner, _mm_set1_epi32(1)), inside_limit))) == 0) {
+            // A pixel and its right-hand neighbour in one load.
+            const uint32_t* a = source + size_t(c[2]) * size_t(width) + size_t(c[0]);
+            const uint32_t* b = source + size_t(c[3]) * size_t(width) + size_t(c[1]);
+            const auto two = [](const uint32_t* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
+            const __m128i upper = _mm_unpacklo_epi32(two(a), two(b)); // a00 b00 a01 b01
+            const __m128i lower = _mm_unpacklo_epi32(two(a + width), two(b + width));
+            p00 = _mm_unpacklo_epi8(upper, zero);
+            p01 = _mm_unpackhi_epi8(upper, zero);
+            p10 = _mm_unpacklo_epi8(lower, zero);
+            p11 = _mm_unpackhi_epi8(lower, zero);
         } else {
-            for (int k = 0; k < 2; ++k) {
-                const int32_t u0 = c[k], v0 = c[2 + k];
-                q00[k] = at(u0, v0);
-                q01[k] = at(u0 + 1, v0);
-                q10[k] = at(u0, v0 + 1);
-                q11[k] = at(u0 + 1, v0 + 1);
-            }
+            const auto pair = [&](int32_t du, int32_t dv) {
+                return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(at(c[0] + du, c[2] + dv))),
+                                                            _mm_cvtsi32_si128(int32_t(at(c[1] + du, c[3] + dv)))),
+                                         zero);
+            };
+            p00 = pair(0, 0);
+            p01 = pair(1, 0);
+            p10 = pair(0, 1);
+            p11 = pair(1, 1);
         }
-        const auto pair = [&](const uint32_t* q) {
-            return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(q[0])), _mm_cvtsi32_si128(int32_t(q[1]))), zero);
-        };
         // 16-bit weights: lanes 0 and 2 of the u and v halves, each spread over four lanes.
         const __m128i spread = _mm_unpacklo_epi16(weights, weights); // wu0 wu0 . . wu1 wu1 . .
         const __m128i wu = _mm_shuffle_epi32(spread, _MM_SHUFFLE(2, 2, 0, 0));
         const __m128i wv = _mm_shuffle_epi32(_mm_unpackhi_epi16(weights, weights), _MM_SHUFFLE(2, 2, 0, 0));
-        const __m128i two_pixels = blend_pair(pair(q00), pair(q01), pair(q10), pair(q11), wu, wv);
+        const __m128i two_pixels = blend_pair(p00, p01, p10, p11, wu, wv);
         const __m128i bytes = _mm_packus_epi16(two_pixels, two_pixels);
         if (x + 1 < x_end)
             _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), bytes);
