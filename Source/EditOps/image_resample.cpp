@@ -455,10 +455,16 @@ int32_t bilinear_rows(const resample_job& j) {
     const double float_hstep = end_to_end_float_step(j.in_cols, j.out_cols);
     const double float_vstep = end_to_end_float_step(j.in_rows, j.out_rows);
     const bool values = j.shifts.empty();
-    std::vector<uint32_t> upper(size_t(j.in_cols)), lower(size_t(j.in_cols)), out(size_t(j.out_cols));
-    j.reader(j.reader_context, upper.data());
+    // Each held row ends in a copy of its last pixel, so that a pixel and its right-hand neighbour are read
+    // together everywhere.
+    std::vector<uint32_t> upper(size_t(j.in_cols) + 1), lower(size_t(j.in_cols) + 1), out(size_t(j.out_cols));
+    const auto read_row = [&](std::vector<uint32_t>& row) {
+        j.reader(j.reader_context, row.data());
+        row[size_t(j.in_cols)] = row[size_t(j.in_cols) - 1];
+    };
+    read_row(upper);
     if (j.in_rows > 1)
-        j.reader(j.reader_context, lower.data());
+        read_row(lower);
     else
         lower = upper;
     int32_t i = 0; // the upper row's index
@@ -478,7 +484,7 @@ int32_t bilinear_rows(const resample_job& j) {
     // blended two or four pixels at a time: the high half of a signed 16-bit product with the weight read
     // as signed, plus the difference where the weight's top bit is set, is (difference x weight) >> 16.
     const bool bytes = j.shifts.size() == 4 && !j.ten_bit;
-    std::vector<int16_t> upper_bytes, lower_bytes;
+    std::vector<int16_t> upper_bytes, lower_bytes, tap_weights; // tap_weights: each fraction four times
     const __m128i zero = _mm_setzero_si128();
     const auto blend16 = [](__m128i a, __m128i b, __m128i weight, __m128i weight_top_bit) {
         const __m128i d = _mm_sub_epi16(b, a);
@@ -495,6 +501,9 @@ int32_t bilinear_rows(const resample_job& j) {
         if (bytes) {
             upper_bytes.resize(4 * size_t(j.out_cols));
             lower_bytes.resize(4 * size_t(j.out_cols));
+            tap_weights.resize(4 * size_t(j.out_cols));
+            for (size_t x = 0; x < size_t(j.out_cols); ++x)
+                std::fill_n(tap_weights.begin() + ptrdiff_t(4 * x), 4, int16_t(uint16_t(taps[x].fraction)));
         } else {
             upper_fields.resize(j.shifts.size() * size_t(j.out_cols));
             lower_fields.resize(j.shifts.size() * size_t(j.out_cols));
@@ -505,16 +514,16 @@ int32_t bilinear_rows(const resample_job& j) {
     const auto bytes_across = [&](const std::vector<uint32_t>& row, int16_t* into) {
         const size_t w = size_t(j.out_cols);
         size_t x = 0;
+        const uint32_t* r = row.data();
+        const int16_t* weights = tap_weights.data();
+        const column_tap* tap = taps.data();
         for (; x + 2 <= w; x += 2) {
-            const column_tap &t0 = taps[x], &t1 = taps[x + 1];
-            const __m128i a = _mm_unpacklo_epi8(
-                _mm_set_epi32(0, 0, int32_t(row[size_t(t1.left)]), int32_t(row[size_t(t0.left)])), zero);
-            const __m128i b = _mm_unpacklo_epi8(
-                _mm_set_epi32(0, 0, int32_t(row[size_t(t1.right)]), int32_t(row[size_t(t0.right)])), zero);
-            const int16_t f0 = int16_t(uint16_t(t0.fraction)), f1 = int16_t(uint16_t(t1.fraction));
-            const __m128i weight = _mm_set_epi16(f1, f1, f1, f1, f0, f0, f0, f0);
+            const auto two = [r](int32_t at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + at)); };
+            const __m128i both = _mm_unpacklo_epi32(two(tap[x].left), two(tap[x + 1].left)); // left left right right
+            const __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * x));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4 * x),
-                             blend16(a, b, weight, _mm_srai_epi16(weight, 15)));
+                             blend16(_mm_unpacklo_epi8(both, zero), _mm_unpackhi_epi8(both, zero), weight,
+                                     _mm_srai_epi16(weight, 15)));
         }
         for (; x < w; ++x) {
             const column_tap& t = taps[x];
@@ -543,12 +552,13 @@ int32_t bilinear_rows(const resample_job& j) {
         const int64_t row = j.floats ? int64_t(std::floor(float_vpos)) : vpos >> 16;
         while (i < row && i < j.in_rows - 2) {
             upper.swap(lower);
-            j.reader(j.reader_context, lower.data());
+            read_row(lower);
             ++i;
         }
         const bool last_row = row >= j.in_rows - 1;
         const std::vector<uint32_t>& a_row = last_row ? lower : upper;
-        std::fill(out.begin(), out.end(), 0u);
+        // Four byte channels write every word of the row themselves.
+        if (!bytes) std::fill(out.begin(), out.end(), 0u);
         if (j.floats) {
             const double fy = last_row ? 0.0 : float_vpos - std::floor(float_vpos);
             double hpos = 0;
@@ -594,11 +604,13 @@ int32_t bilinear_rows(const resample_job& j) {
                 };
                 for (; x + 4 <= w; x += 4)
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + x), _mm_packus_epi16(two(x), two(x + 2)));
-                for (; x < w; ++x)
+                for (; x < w; ++x) {
+                    out[x] = 0;
                     for (int c = 0; c < 4; ++c) {
                         const int32_t t = top[4 * x + size_t(c)], b = bottom[4 * x + size_t(c)];
                         out[x] |= uint32_t(t + (((b - t) * fy) >> 16)) << (8 * c);
                     }
+                }
             }
             for (size_t c = 0; c < (bytes ? 0 : j.shifts.size()); ++c) {
                 const int s = j.shifts[c];
