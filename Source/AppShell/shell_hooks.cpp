@@ -6,6 +6,7 @@
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
 #include "Base/menu_state.h"
+#include "Color/color_set_file.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
@@ -85,6 +86,14 @@ void install_shell_hooks() {
         if (current_document_window) draw_document_window_frame(current_document_window);
     });
     set_text_file_dialog(ask_open_file);
+    set_color_set_text_reader(
+        {.read =
+             [](unsigned char* name, int16_t* volume, int32_t* folder) {
+                 return int16_t(read_text_file_pcst(name, volume, folder, nullptr, sf_slot_color_sets));
+             },
+         .next_line = next_text_line,
+         .rewind = rewind_text,
+         .release = free_text_file});
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);
     set_rotation_services({.rotate_angle = &rotate_angle,
@@ -94,7 +103,8 @@ void install_shell_hooks() {
     set_shape_group_bounds_proc(compute_group_bounds);
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });
     set_selected_shapes_color_proc(give_selected_shapes_color);
-    set_shape_tool_prefs_writer([] { save_shape_tool_prefs(ContentsManager::Instance()->prefsFile.GetRefNum()); });
+    set_shape_tool_prefs_writer(
+        [] { save_shape_tool_prefs(ContentsManager::Instance()->prefsFile.GetRefNum()); });
     set_transform_rerender_proc(rerender_transformed_layer);
     set_rotate_outline_mapping(map_picture_to_window, map_window_to_picture);
     set_tool_chooser(select_tool);

@@ -92,6 +92,13 @@ void step_square(step how, bool width) {
     color_set_changed = 1;
 }
 
+// The editing elements (116-118, 121-124) are enabled exactly while the set is unlocked.
+void enable_color_set_controls() {
+    set_element_state(kElementColorSetLock, color_set_locked != 0, false);
+    for (int16_t e : {116, 117, 118, 121, 122, 123, 124})
+        enable_element(color_set_locked == 0, e, true);
+}
+
 void display_option(uint8_t* option, int16_t element, uint8_t on) {
     if (!current_color_set(0).block) return;
     if (color_set_locked) {
@@ -176,11 +183,21 @@ void set_color_set_display_text(uint8_t on) {
     display_option(&color_set_display_names, kElementColorSetDisplayText, on);
 }
 
+void show_color_set_layout() {
+    set_element_short_value(kElementColorSetSquareHeight, swatch_height, false);
+    set_element_short_value(kElementColorSetSquareWidth, swatch_width, false);
+    set_element_short_value(kElementColorSetRows, g_color_set_layout.rows, false);
+    set_element_short_value(kElementColorSetColumns, g_color_set_layout.columns, false);
+    set_element_state(kElementColorSetDisplayText, g_color_set_layout.text_height != 0, false);
+    set_element_state(kElementColorSetDisplayGrid, g_color_set_layout.spacing != 0, false);
+    set_element_short_value(kElementColorSetSortType, color_set_sort_type, false);
+    enable_color_set_controls();
+    redraw_element(kElementColorSetList, false);
+}
+
 void toggle_color_set_lock() {
     color_set_locked = color_set_locked ? 0 : 1;
-    set_element_state(kElementColorSetLock, color_set_locked != 0, false);
-    for (int16_t e : {116, 117, 118, 121, 122, 123, 124})
-        enable_element(color_set_locked == 0, e, true);
+    enable_color_set_controls();
 }
 
 void toggle_color_set_palette() {}

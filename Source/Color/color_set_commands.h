@@ -5,9 +5,13 @@
 #include <cstdint>
 
 // The colour set palette's rows and columns (1 to 1024); its square size is the swatch size (1 to 256).
+// The text height is the height of the name under each swatch (0 none), the spacing the gap between
+// swatches (0 none); both come from the colour set file.
 struct color_set_layout {
     int16_t rows = 1;
     int16_t columns = 1;
+    int16_t text_height = 0;
+    int16_t spacing = 0;
 };
 extern color_set_layout g_color_set_layout;
 // Set when the colour set's layout or order changed since it was last saved.
@@ -43,6 +47,9 @@ void set_color_set_sort_type(int16_t index);
 // to the opposite of on, with message 287.
 void set_color_set_display_grid(uint8_t on);
 void set_color_set_display_text(uint8_t on);
+// Shows the colour set's layout, lock and sort type on its elements (123, 124, 121, 116, 118, 117, 119,
+// 122), enables its editing elements while unlocked and redraws element 113 "Color Set List".
+void show_color_set_layout();
 // Flips the lock of the colour set against editing, shows it on element 119 and enables the editing
 // elements (116-118, 121-124) exactly while unlocked.
 void toggle_color_set_lock();

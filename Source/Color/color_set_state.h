@@ -4,7 +4,8 @@
 
 #include "Platform/DAR32_14/dar_types.h"
 
-// Handle of the current colour set's colours (0x00RRGGBB each), null while no colour set is loaded.
+// The current colour set's entry block (current_color_set.h gives its layout) and its entry count; null
+// while no colour set is loaded.
 extern Handle color_set_colors;
 extern int16_t color_set_count;
 // A 32-bit colour that the colour commands hand to the brush engine.

@@ -40,11 +40,11 @@ bool read_color_set_entry(const color_set_block& set, int32_t n, uint32_t* color
     const int64_t at = int64_t(n) * kColorSetEntrySize;
     if (at + kColorSetEntrySize > size) return false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(*set.block);
-    const uint32_t offset = read_u32(bytes + at + 4);
+    const uint32_t offset = read_u32(bytes + at + kColorSetEntryNameOffset);
     if (offset >= size) return false;
     const void* end = std::memchr(bytes + offset, 0, size_t(size - offset));
     if (!end) return false;
-    if (color) *color = read_u32(bytes + at) & 0xFFFFFF;
+    if (color) *color = read_u32(bytes + at + kColorSetEntryColor) & 0xFFFFFF;
     if (name) {
         const size_t length =
             std::min<size_t>(255, size_t(static_cast<const unsigned char*>(end) - (bytes + offset)));

@@ -510,7 +510,7 @@ int16_t palette_from_color_set(int16_t n, Handle* table, Handle* inverse) {
     color_table* t = table_of(*table);
     for (int32_t i = 0; i < n && set.block && i < set.count; ++i) {
         uint32_t rgb = 0;
-        std::memcpy(&rgb, reinterpret_cast<const uint8_t*>(*set.block) + i * kColorSetEntrySize, 4);
+        std::memcpy(&rgb, reinterpret_cast<const uint8_t*>(*set.block) + i * kColorSetEntrySize + kColorSetEntryColor, 4);
         t->table[i].red = uint16_t((rgb >> 16 & 0xFF) * 257);
         t->table[i].green = uint16_t((rgb >> 8 & 0xFF) * 257);
         t->table[i].blue = uint16_t((rgb & 0xFF) * 257);

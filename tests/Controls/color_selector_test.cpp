@@ -33,8 +33,8 @@ Handle make_color_set(const std::vector<swatch>& entries) {
     std::vector<unsigned char> bytes(entries.size() * kColorSetEntrySize);
     for (size_t i = 0; i < entries.size(); ++i) {
         const uint32_t offset = uint32_t(bytes.size());
-        std::memcpy(&bytes[i * 8], &entries[i].color, 4);
-        std::memcpy(&bytes[i * 8 + 4], &offset, 4);
+        std::memcpy(&bytes[i * kColorSetEntrySize + kColorSetEntryColor], &entries[i].color, 4);
+        std::memcpy(&bytes[i * kColorSetEntrySize + kColorSetEntryNameOffset], &offset, 4);
         bytes.insert(bytes.end(), entries[i].name, entries[i].name + std::strlen(entries[i].name) + 1);
     }
     Handle h = NewHandle(int32_t(bytes.size()));
@@ -181,7 +181,8 @@ TEST_F(ColorSelectorTest, WidgetSelectorsShowAndApplyTheColourTheyStandFor) {
 // Entries are read only when the block holds the entry and the whole of its name.
 TEST(ColorSetEntries, ABlockTooSmallForAnEntryOrItsNameGivesNothing) {
     Handle whole = make_color_set({{0x112233, "One"}, {0x445566, "Two"}});
-    const int32_t size = get_handle_size(whole); // 16 bytes of table, "One\0Two\0"
+    const int32_t size = get_handle_size(whole); // two entries of table, "One\0Two\0"
+    const int32_t table = 2 * kColorSetEntrySize, first_name_end = table + 4;
     struct row {
         const char* what;
         int32_t bytes;
@@ -191,10 +192,14 @@ TEST(ColorSetEntries, ABlockTooSmallForAnEntryOrItsNameGivesNothing) {
         const char* name;
     };
     const row rows[] = {
-        {"whole, first", size, 2, 0, true, "One"},          {"whole, second", size, 2, 1, true, "Two"},
-        {"past the count", size, 2, 2, false, ""},          {"negative", size, 2, -1, false, ""},
-        {"second name cut", size - 1, 2, 1, false, ""},     {"second name gone", 20, 2, 1, false, ""},
-        {"first name intact", 20, 2, 0, true, "One"},       {"table cut", 12, 2, 1, false, ""},
+        {"whole, first", size, 2, 0, true, "One"},
+        {"whole, second", size, 2, 1, true, "Two"},
+        {"past the count", size, 2, 2, false, ""},
+        {"negative", size, 2, -1, false, ""},
+        {"second name cut", size - 1, 2, 1, false, ""},
+        {"second name gone", first_name_end, 2, 1, false, ""},
+        {"first name intact", first_name_end, 2, 0, true, "One"},
+        {"table cut", kColorSetEntrySize + 12, 2, 1, false, ""},
         {"count beyond the table", size, 40, 5, false, ""},
     };
     for (const row& r : rows) {
@@ -211,7 +216,7 @@ TEST(ColorSetEntries, ABlockTooSmallForAnEntryOrItsNameGivesNothing) {
     }
     // A name offset past the block.
     uint32_t far = 4000;
-    std::memcpy(*whole + 4, &far, 4);
+    std::memcpy(*whole + kColorSetEntryNameOffset, &far, 4);
     EXPECT_FALSE(read_color_set_entry(color_set_block{whole, 2}, 0, nullptr, nullptr));
     free_handle(whole);
 }

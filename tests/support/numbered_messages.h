@@ -21,8 +21,10 @@ constexpr int kNoSingleMessage = -1;
 
 // The message run shows, 0 when it shows none, kNoSingleMessage when it shows more than one or an alert
 // that is no message of the list. The resource file is made as `strings_path` (replaced when present)
-// and closed again; alerts are silenced again afterwards.
-inline int shown_by(const std::string& strings_path, const std::function<void()>& run) {
+// and closed again; alerts are silenced again afterwards. With a tail, every entry ends with it (" ^1"
+// shows parameter text 1 as the message was given it) and the whole text shown goes to *shown_text.
+inline int shown_by(const std::string& strings_path, const std::function<void()>& run,
+                    const std::string& tail = "", std::string* shown_text = nullptr) {
     const int16_t saved = get_current_resource_file();
     std::filesystem::remove(strings_path);
     if (create_resource_file_path(strings_path, four_cc("rsrc"), four_cc("RUVI")) != noErr) return kNoSingleMessage;
@@ -33,7 +35,7 @@ inline int shown_by(const std::string& strings_path, const std::function<void()>
     list[0] = kItems >> 8;
     list[1] = kItems & 0xFF;
     for (int n = 1; n <= kItems; ++n) {
-        const std::string text = "message " + std::to_string(n);
+        const std::string text = "message " + std::to_string(n) + tail;
         list.push_back(static_cast<uint8_t>(text.size()));
         list.insert(list.end(), text.begin(), text.end());
     }
@@ -50,6 +52,7 @@ inline int shown_by(const std::string& strings_path, const std::function<void()>
     const int shown = layer_alerts_shown(&last) - before;
     close_resource_file(ref);
     set_current_resource_file(saved);
+    if (shown_text && shown == 1) *shown_text = last.text;
     if (shown == 0) return 0;
     if (shown != 1 || std::strncmp(last.text, "message ", 8) != 0) return kNoSingleMessage;
     return std::atoi(last.text + 8);
