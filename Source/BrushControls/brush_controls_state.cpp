@@ -3,6 +3,7 @@
 #include "Base/current_document.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Pictures/group_queries.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 

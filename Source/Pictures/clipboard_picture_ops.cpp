@@ -6,6 +6,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_compositing.h"
+#include "Pictures/group_queries.h"
 #include "Pictures/layer_copies.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_pictures.h"

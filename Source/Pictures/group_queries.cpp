@@ -6,13 +6,15 @@ bool is_group(const picture* layer) {
     return layer != nullptr && layer->kind == picture_kind_group;
 }
 
-// Calls fn for every layer that is not a group under owner, at any depth, until it returns true.
+// Calls fn for every layer that is not a group under owner, at any depth, until it returns true. A pixel
+// layer with members of its own is asked itself and then its members, as the layer walks visit it.
 template <typename Fn> bool any_below(layer_header* owner, Fn fn) {
     list_node* head = layer_children(owner);
     if (head == nullptr || head->next == nullptr) return false;
     for (list_node* n = head->next; n != head; n = n->next) {
         layer_header* l = as_layer(n);
-        if (l->kind == picture_kind_group ? any_below(l, fn) : fn(l)) return true;
+        if (l->kind != picture_kind_group && fn(l)) return true;
+        if (any_below(l, fn)) return true;
     }
     return false;
 }
@@ -39,8 +41,12 @@ bool group_all_plugin_layers(picture* group) {
     return all_of_kind(group, picture_kind_plugin);
 }
 
+bool tree_has_shape_layer(layer_header* owner) {
+    return owner != nullptr && any_below(owner, [](layer_header* l) { return l->kind == picture_kind_shape; });
+}
+
 bool group_has_shape(picture* group) {
-    return has_kind(group, picture_kind_shape);
+    return is_group(group) && tree_has_shape_layer(group);
 }
 
 bool group_has_pixel_layer(picture* group) {

@@ -415,18 +415,6 @@ int16_t count_selected_layers(picture* owner) {
     return n;
 }
 
-bool tree_has_shape_layer(picture* owner) {
-    bool found = false;
-    for_each_child(owner, [&](picture* l) {
-        if (found) return;
-        if (l->kind == picture_kind_shape)
-            found = true;
-        else if (descends(l))
-            found = tree_has_shape_layer(l);
-    });
-    return found;
-}
-
 bool selected_layers_are_pixel_layers(picture* owner) {
     auto pixel_or_group = [](picture* l) { return l->kind == picture_kind_pixel || is_group(l); };
     bool ok = true;

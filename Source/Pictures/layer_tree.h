@@ -58,7 +58,6 @@ void for_each_selected_layer_in(picture* owner, layer_visitor fn, bool inherited
 void for_each_layer_in(picture* owner, layer_visitor fn, bool include_groups);
 void for_each_convertible_layer(picture* owner, layer_visitor fn);
 int16_t count_selected_layers(picture* owner);
-bool tree_has_shape_layer(picture* owner);
 bool selected_layers_are_pixel_layers(picture* owner);
 
 // Queries on the current canvas's selected layers: a selected top-level group; more than one selected

@@ -6,6 +6,7 @@
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"
+#include "Pictures/group_queries.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
