@@ -323,8 +323,10 @@ void full_normal_colour_fixed(uint32_t* dst, uint32_t colour, int32_t q, int i) 
         colour_fixed_pixel<false>(dst, colour, q, i);
 }
 
+} // namespace
+
 // A row of them, the colour's form chosen once for the row.
-void full_normal_colour_fixed_row(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count) {
+void full_normal_colour_fixed_row_scalar(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count) {
     if (colour == 0) {
         for (int i = 0; i < count; ++i)
             colour_fixed_pixel<true>(dst, colour, coverage[i], i);
@@ -334,7 +336,47 @@ void full_normal_colour_fixed_row(uint32_t* dst, uint32_t colour, const int32_t*
     }
 }
 
-} // namespace
+void full_normal_colour_fixed_row(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each byte a 16-bit lane. With e the channel's step (x - d, or d for black)
+    // and k = q >> 1 below 2^15, (e k) >> 15 rounded down is twice the high half of e k plus the top bit
+    // of its low half. The top byte's lane gets k = 0 and stays; pixels of no coverage keep d and full
+    // ones take the colour whole, chosen by masks after the blend.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour_lanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(colour)), zero);
+    const __m128i colour_pixels = _mm_set1_epi32(static_cast<int32_t>(colour));
+    const __m128i no_top = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i none = _mm_setzero_si128(), below_full = _mm_set1_epi32(kFullAmount - 1);
+    const bool black = colour == 0;
+    const auto step = [](__m128i e, __m128i k) {
+        return _mm_add_epi16(_mm_slli_epi16(_mm_mulhi_epi16(e, k), 1), _mm_srli_epi16(_mm_mullo_epi16(e, k), 15));
+    };
+    const auto blend_two = [&](__m128i d, __m128i k) {
+        return black ? _mm_sub_epi16(d, step(d, k)) : _mm_add_epi16(d, step(_mm_sub_epi16(colour_lanes, d), k));
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
+        const __m128i covered = _mm_cmpgt_epi32(q, none), full = _mm_cmpgt_epi32(q, below_full);
+        if (_mm_movemask_epi8(covered) == 0) continue;
+        auto* at = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(at);
+        // k of each pixel within 15 bits (those outside are replaced below), spread over its four lanes.
+        const __m128i k32 = _mm_and_si128(_mm_srli_epi32(q, 1), _mm_set1_epi32(0x7FFF));
+        const __m128i k16 = _mm_packs_epi32(k32, k32);
+        const __m128i k_pairs = _mm_unpacklo_epi16(k16, k16);
+        const __m128i k_low = _mm_and_si128(_mm_unpacklo_epi32(k_pairs, k_pairs), no_top);
+        const __m128i k_high = _mm_and_si128(_mm_unpackhi_epi32(k_pairs, k_pairs), no_top);
+        const __m128i low = blend_two(_mm_unpacklo_epi8(d, zero), k_low);
+        const __m128i high = blend_two(_mm_unpackhi_epi8(d, zero), k_high);
+        __m128i out = _mm_packus_epi16(low, high);
+        out = _mm_or_si128(_mm_and_si128(full, colour_pixels), _mm_andnot_si128(full, out));
+        out = _mm_or_si128(_mm_and_si128(covered, out), _mm_andnot_si128(covered, d));
+        _mm_storeu_si128(at, out);
+    }
+#endif
+    full_normal_colour_fixed_row_scalar(dst + i, colour, coverage + i, count - i);
+}
 
 uint32_t blend_pixel_float(uint32_t d, uint32_t x, float w) {
     if (w >= 1.0f) return x;

@@ -72,6 +72,12 @@ void composite_color_coverage_rows(int16_t method, int32_t amount, uint8_t* dst,
 // (SSE2, four pixels at a time) and its scalar twin give the same pixels.
 void full_normal_colour_bytes(uint32_t* dst, uint32_t color, const uint8_t* coverage, int count);
 void full_normal_colour_bytes_scalar(uint32_t* dst, uint32_t color, const uint8_t* coverage, int count);
+// The direct path of composite_color_fixed_coverage_row: 16.16 coverage q, nothing at 0 or below, the
+// colour whole (top byte too) from 0x10000, between them each colour channel moved toward the colour's by
+// (q >> 1) / 32768 rounded down (the colour 0 by d - ((d k) >> 15)), the top byte kept. The vector form
+// (SSE2, four pixels at a time) and its scalar twin give the same pixels.
+void full_normal_colour_fixed_row(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count);
+void full_normal_colour_fixed_row_scalar(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count);
 void composite_color_inverse_coverage_row(int16_t method, int32_t amount, uint32_t* dst, uint32_t color,
                                           const uint8_t* inverse_coverage, int16_t count);
 // t = amount for every pixel.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Controls/free_memory.h"
+#include "DrawKit/coverage_cache.h"
 #include "DrawKit/coverage_spans.h"
 #include "DrawKit/pixmap.h"
 #include "DrawKit/row_compositors.h"
@@ -121,18 +123,125 @@ struct two_color_request {
     int16_t second_method;
 };
 
-bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method, const placement_mapper& mapper,
-                const float_affine& affine, CPixmap& target, const LongRect& clip, shape_fill fill,
-                const two_color_request* two) {
-    if (float_rect_is_empty(node->bounds)) return true;
-    float_rect placed;
-    map_placement_rect(mapper, node->bounds, placed);
-    LongRect area;
-    if (!raster_area(placed, affine, clip, area)) return true;
+uint32_t float_bits(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// Scans the tree's edges into the area through the converter; false when the scan cannot be made.
+bool scan_shape(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
+                const float_affine& affine, const LongRect& area) {
     if (!begin_scan(converter, (node->flags & kFloatShapeEvenOdd) ? 0 : 1, area)) return false;
     float_bezier_flattener* flattener = ensure_shared_bezier_flattener();
     if (flattener == nullptr) return false;
-    if (!add_float_shape_edges(converter, flattener, node, mapper, affine, area)) return false;
+    return add_float_shape_edges(converter, flattener, node, mapper, affine, area);
+}
+
+// Where a named tree's kept coverage lands: the entry and the whole pixel its origin lies in.
+struct kept_coverage {
+    const coverage_entry* entry = nullptr;
+    int32_t x = 0, y = 0;
+};
+
+enum class keeping { afresh, kept, outside, failed };
+
+// The kept coverage of a named tree, made now when there is none: the tree's origin is moved onto the
+// nearest 64th of a target pixel and the tree is scanned there whole, so that every drawing of the tree
+// at that fraction of a pixel is the same, kept or not. Afresh when the placement bends, the numbers run
+// wild or the tree is too large to keep; outside when it covers nothing in the clip (area left alone).
+keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
+                      const float_affine& affine, const LongRect& clip, const shape_coverage_name& name,
+                      kept_coverage& kept, LongRect& area) {
+    float_affine l;
+    if (mapper.placement == nullptr || !mapper.placement->StraightMapping(l)) return keeping::afresh;
+    float_point o;
+    map_placement_point(mapper, name.origin, o);
+    apply_float_affine(affine, o);
+    // Far beyond any target the fractions of a pixel are gone anyway.
+    constexpr float kFarthest = 1.0e6f;
+    if (!(std::fabs(o.x) < kFarthest && std::fabs(o.y) < kFarthest)) return keeping::afresh;
+    const auto whole_and_phase = [](float v, int32_t& whole, int32_t& phase) {
+        const float floor = std::floor(v);
+        whole = static_cast<int32_t>(floor);
+        phase = static_cast<int32_t>(std::lround((v - floor) * kCoveragePhaseSteps));
+        if (phase == kCoveragePhaseSteps) {
+            ++whole;
+            phase = 0;
+        }
+    };
+    coverage_key key{};
+    key.source = name.source;
+    key.code = name.code;
+    key.part = name.part;
+    key.linear[0] = float_bits(affine.a * l.a + affine.c * l.b);
+    key.linear[1] = float_bits(affine.b * l.a + affine.d * l.b);
+    key.linear[2] = float_bits(affine.a * l.c + affine.c * l.d);
+    key.linear[3] = float_bits(affine.b * l.c + affine.d * l.d);
+    whole_and_phase(o.x, kept.x, key.phase_x);
+    whole_and_phase(o.y, kept.y, key.phase_y);
+    key.rule = (node->flags & kFloatShapeEvenOdd) ? 0 : 1;
+    // The tree as it stands about its origin, so that another tree under the same name is not taken for it.
+    coverage_checks checks{};
+    checks.values[0] = static_cast<float>(node->point_count);
+    checks.values[1] = static_cast<float>(node->children.count);
+    if (node->points != nullptr) {
+        checks.values[2] = node->points[0].anchor.x - name.origin.x;
+        checks.values[3] = node->points[0].anchor.y - name.origin.y;
+    }
+    checks.values[4] = float_rect_width(node->bounds);
+    checks.values[5] = float_rect_height(node->bounds);
+
+    kept.entry = find_coverage(key, checks);
+    if (kept.entry == nullptr) {
+        float_affine snapped = affine;
+        snapped.tx += static_cast<float>(kept.x) + static_cast<float>(key.phase_x) / kCoveragePhaseSteps - o.x;
+        snapped.ty += static_cast<float>(kept.y) + static_cast<float>(key.phase_y) / kCoveragePhaseSteps - o.y;
+        float_rect placed;
+        map_placement_rect(mapper, node->bounds, placed);
+        transform_float_rect(snapped, placed);
+        LongRect whole;
+        float_rect_to_long_rect(placed, whole);
+        const int64_t w = int64_t(whole.right) - whole.left, h = int64_t(whole.bottom) - whole.top;
+        if (w <= 0 || h <= 0) return keeping::outside;
+        if (w * h > kCoverageCacheLargestArea) return keeping::afresh;
+        if (!scan_shape(converter, node, mapper, snapped, whole)) return keeping::failed;
+        coverage_recorder recorder(whole.top - kept.y, whole.left - kept.x);
+        converter->Render(&recorder, coverage_recorder::Span);
+        kept.entry = recorder.Keep(key, checks);
+        if (kept.entry == nullptr) return keeping::afresh;
+    }
+    area = coverage_bounds(*kept.entry, kept.x, kept.y);
+    if (area.IsDisjoint(clip)) return keeping::outside;
+    area.Intersect(clip);
+    if (area.right <= area.left || area.bottom <= area.top) return keeping::outside;
+    return keeping::kept;
+}
+
+bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method, const placement_mapper& mapper,
+                const float_affine& affine, CPixmap& target, const LongRect& clip, shape_fill fill,
+                const two_color_request* two, const shape_coverage_name* name) {
+    if (float_rect_is_empty(node->bounds)) return true;
+    LongRect area;
+    kept_coverage kept;
+    keeping how = keeping::afresh;
+    if (name != nullptr && converter != nullptr)
+        how = keep_coverage(converter, node, mapper, affine, clip, *name, kept, area);
+    if (how == keeping::outside) return true;
+    if (how == keeping::failed) return false;
+    if (how == keeping::afresh) {
+        float_rect placed;
+        map_placement_rect(mapper, node->bounds, placed);
+        if (!raster_area(placed, affine, clip, area)) return true;
+        if (!scan_shape(converter, node, mapper, affine, area)) return false;
+    }
+    // Kept coverage is handed out as the converter would hand it, row by row within the area.
+    const auto render = [&](void* context, ScanSpanProc proc) {
+        if (how == keeping::kept)
+            replay_coverage(*kept.entry, kept.x, kept.y, area, area.left, area.top, context, proc);
+        else
+            converter->Render(context, proc);
+    };
 
     CPixmap view;
     target_view(target, area, view);
@@ -140,18 +249,18 @@ bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method
     case shape_fill::color: {
         ColorSpanContext c{&view, node->fill_color, raster_amount(node->fill_opacity), kit_composite_method(method),
                            {0, 0, 0}};
-        converter->Render(&c, write_span_argb);
+        render(&c, write_span_argb);
         break;
     }
     case shape_fill::alpha: {
         // The coverage is not scaled by the opacity; only an invisible fill writes nothing.
         MaskSpanContext c{&view, raster_amount(node->fill_opacity) == 0 ? 0 : kFullRasterAmount};
-        converter->Render(&c, write_span_top_byte);
+        render(&c, write_span_top_byte);
         break;
     }
     case shape_fill::mask: {
         MaskSpanContext c{&view, raster_amount(node->fill_opacity)};
-        converter->Render(&c, write_span_mask8);
+        render(&c, write_span_mask8);
         break;
     }
     case shape_fill::two_colors: {
@@ -176,7 +285,7 @@ bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method
                                  raster_amount(two->second_amount),
                                  kit_composite_method(two->second_method),
                                  buffer};
-        converter->Render(&c, composite_two_color_span);
+        render(&c, composite_two_color_span);
         QXfree(buffer);
         break;
     }
@@ -256,24 +365,26 @@ int16_t kit_composite_method(int16_t method) {
 
 bool draw_float_shape(CScanConverterBase* converter, float_shape* node, int16_t method,
                       const placement_mapper& mapper, const float_affine& affine, CPixmap& target,
-                      const LongRect& clip, bool alpha_only) {
+                      const LongRect& clip, bool alpha_only, const shape_coverage_name* name) {
     return draw_shape(converter, node, method, mapper, affine, target, clip,
-                      alpha_only ? shape_fill::alpha : shape_fill::color, nullptr);
+                      alpha_only ? shape_fill::alpha : shape_fill::color, nullptr, name);
 }
 
 bool draw_float_shape_two_colors(CScanConverterBase* converter, float_shape* node, int16_t method,
                                  const placement_mapper& mapper, const float_affine& affine, CPixmap& target,
                                  const LongRect& clip, const CPixmap* mask, LongRect mask_rect,
-                                 const uint32_t& second_color, float second_amount, int16_t second_method) {
+                                 const uint32_t& second_color, float second_amount, int16_t second_method,
+                                 const shape_coverage_name* name) {
     const two_color_request two{mask, mask_rect, second_color, second_amount, second_method};
-    return draw_shape(converter, node, method, mapper, affine, target, clip, shape_fill::two_colors, &two);
+    return draw_shape(converter, node, method, mapper, affine, target, clip, shape_fill::two_colors, &two, name);
 }
 
 bool draw_float_shape_mask(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
-                           const float_affine& affine, CPixmap& target, const LongRect& clip) {
+                           const float_affine& affine, CPixmap& target, const LongRect& clip,
+                           const shape_coverage_name* name) {
     const float fill = node->fill_opacity, stroke = node->stroke_opacity;
     node->fill_opacity = node->stroke_opacity = 1.0f;
-    const bool drawn = draw_shape(converter, node, 0, mapper, affine, target, clip, shape_fill::mask, nullptr);
+    const bool drawn = draw_shape(converter, node, 0, mapper, affine, target, clip, shape_fill::mask, nullptr, name);
     node->fill_opacity = fill;
     node->stroke_opacity = stroke;
     return drawn;

@@ -27,6 +27,18 @@ int32_t raster_amount(float amount);
 // The kit's composite method for one of the program's layer composite methods.
 int16_t kit_composite_method(int16_t method);
 
+// What a tree drawn again and again is (a character's contour), so that its coverage can be kept
+// (DrawKit/coverage_cache.h): its source and code, which part of them the tree is, and its origin before
+// placement (the pen), which the drawing puts on a 64th of a target pixel. A tree with a name whose
+// placement is straight is drawn from the kept coverage when it is not too large; a placement that
+// bends is drawn afresh each time. Null draws afresh.
+struct shape_coverage_name {
+    const void* source; // never dereferenced
+    uint32_t code;
+    uint32_t part;
+    float_point origin;
+};
+
 // The three shape operations fill the tree (the root's rule: even-odd with its flag 8, else non-zero)
 // and return true when they drew or when there was nothing to draw; false, with the target as it was,
 // when the converter is missing or refuses the size, the shared flattener cannot be made or a row
@@ -37,7 +49,7 @@ int16_t kit_composite_method(int16_t method);
 // bytes stay.
 bool draw_float_shape(CScanConverterBase* converter, float_shape* node, int16_t method,
                       const placement_mapper& mapper, const float_affine& affine, CPixmap& target,
-                      const LongRect& clip, bool alpha_only);
+                      const LongRect& clip, bool alpha_only, const shape_coverage_name* name = nullptr);
 // The root's fill colour with the second colour composited over it (second_method at second_amount),
 // except where the 8-bit mask covers (the mask's top-left pixel at mask_rect's, in target pixels; the
 // mask may be null); the result goes through the coverage at the root's fill opacity with method. Both
@@ -45,10 +57,12 @@ bool draw_float_shape(CScanConverterBase* converter, float_shape* node, int16_t 
 bool draw_float_shape_two_colors(CScanConverterBase* converter, float_shape* node, int16_t method,
                                  const placement_mapper& mapper, const float_affine& affine, CPixmap& target,
                                  const LongRect& clip, const CPixmap* mask, LongRect mask_rect,
-                                 const uint32_t& second_color, float second_amount, int16_t second_method);
+                                 const uint32_t& second_color, float second_amount, int16_t second_method,
+                                 const shape_coverage_name* name = nullptr);
 // The tree's coverage united at full strength into an 8-bit target, whatever the root's opacities.
 bool draw_float_shape_mask(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
-                           const float_affine& affine, CPixmap& target, const LongRect& clip);
+                           const float_affine& affine, CPixmap& target, const LongRect& clip,
+                           const shape_coverage_name* name = nullptr);
 
 // The quadrilateral p0-p1-p2-p3 (straight edges after the affine) filled by the non-zero rule with a
 // colour at an amount through a kit composite method; bounds is the rectangle of the four points.

@@ -53,6 +53,16 @@ void contours_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent,
     }
 }
 
+// A contour's name for the kept coverage: its character of its font, its place among the glyph's
+// contours, about the pen; a line break or a glyph without a font goes without.
+shape_coverage_name contour_name(const text_glyph* g, uint32_t contour) {
+    return shape_coverage_name{g->font, g->code, contour, {g->position[0], g->position[1]}};
+}
+
+const shape_coverage_name* named(const text_glyph* g, const shape_coverage_name& name) {
+    return g->font != nullptr ? &name : nullptr;
+}
+
 } // namespace
 
 void init_text_glyph(text_glyph* g, CTextPlacement* owner) {
@@ -182,8 +192,11 @@ void set_glyph_opacity(text_glyph* g, float opacity) {
 bool draw_glyph_fill(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m, int16_t method,
                      bool force) {
     const placement_mapper mapper = glyph_mapper(g, {0.0f, 0.0f});
-    for (uint32_t i = 0; i < g->contours.count; ++i)
-        if (!draw_float_shape(scan_converter, g->contours[i], method, mapper, m, dst, area, force)) return false;
+    for (uint32_t i = 0; i < g->contours.count; ++i) {
+        const shape_coverage_name name = contour_name(g, i);
+        if (!draw_float_shape(scan_converter, g->contours[i], method, mapper, m, dst, area, force, named(g, name)))
+            return false;
+    }
     return true;
 }
 
@@ -191,10 +204,13 @@ bool draw_glyph_fill_shadowed(text_glyph* g, CPixmap& dst, const LongRect& area,
                               int16_t method, const CPixmap* shadow_mask, const LongRect& shadow_mask_rect,
                               const uint32_t& shadow_color, float shadow_opacity, int16_t shadow_method) {
     const placement_mapper mapper = glyph_mapper(g, {0.0f, 0.0f});
-    for (uint32_t i = 0; i < g->contours.count; ++i)
+    for (uint32_t i = 0; i < g->contours.count; ++i) {
+        const shape_coverage_name name = contour_name(g, i);
         if (!draw_float_shape_two_colors(scan_converter, g->contours[i], method, mapper, m, dst, area, shadow_mask,
-                                         shadow_mask_rect, shadow_color, shadow_opacity, shadow_method))
+                                         shadow_mask_rect, shadow_color, shadow_opacity, shadow_method,
+                                         named(g, name)))
             return false;
+    }
     return true;
 }
 
@@ -210,7 +226,8 @@ bool draw_glyph_shadow(text_glyph* g, CPixmap& dst, const LongRect& area, const 
         const float own_opacity = contour->fill_opacity;
         contour->fill_color = color;
         contour->fill_opacity = opacity;
-        const bool drawn = draw_float_shape(scan_converter, contour, method, mapper, m, dst, area, force);
+        const shape_coverage_name name = contour_name(g, i);
+        const bool drawn = draw_float_shape(scan_converter, contour, method, mapper, m, dst, area, force, named(g, name));
         contour->fill_color = own_color;
         contour->fill_opacity = own_opacity;
         if (!drawn) return false;
@@ -222,8 +239,10 @@ bool draw_glyph_shadow(text_glyph* g, CPixmap& dst, const LongRect& area, const 
 bool render_glyph_coverage(text_glyph* g, const float offset[2], CPixmap& mask, const LongRect& area,
                            const float_affine& m) {
     const placement_mapper mapper = glyph_mapper(g, {offset[0], offset[1]});
-    for (uint32_t i = 0; i < g->contours.count; ++i)
-        draw_float_shape_mask(scan_converter, g->contours[i], mapper, m, mask, area);
+    for (uint32_t i = 0; i < g->contours.count; ++i) {
+        const shape_coverage_name name = contour_name(g, i);
+        draw_float_shape_mask(scan_converter, g->contours[i], mapper, m, mask, area, named(g, name));
+    }
     return true;
 }
 

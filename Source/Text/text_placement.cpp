@@ -287,6 +287,14 @@ void CObjectPlacement::MapBounds(const float_rect& in, float_rect& out, const fl
     }
 }
 
+bool CObjectPlacement::StraightMapping(float_affine& linear) const {
+    // A curve only moves the points when it is not followed (map_point's plain case).
+    if (curve == nullptr || curve->curve_mode == 1 || curve->curve_mode == 2) return false;
+    linear = placement_matrix;
+    linear.tx = linear.ty = 0.0f;
+    return true;
+}
+
 void CObjectPlacement::GrowByBlur(float_rect& rect, bool shadow) const {
     float r = shadow ? shadow_soft_radius : fill_soft_radius;
     float angle = 0.0f;

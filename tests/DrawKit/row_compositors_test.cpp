@@ -325,6 +325,29 @@ TEST(RowCompositors, ColourThroughBytesVectorFormMatchesItsScalarTwinAndTheRule)
         }
 }
 
+TEST(RowCompositors, ColourThroughFixedCoverageVectorFormMatchesItsScalarTwinAndTheRule) {
+    // As above for 16.16 coverage: every kind of value (below 0, 0, partial, full, past full) and the
+    // extremes of the range at the front of each row, black (its own rounding) and other colours.
+    std::mt19937 gen(78);
+    const int32_t extremes[] = {1, 0xFFFF, 0x7FFF, 0x8000, INT32_MAX, INT32_MIN, 2, 0x10001};
+    for (uint32_t colour : {0x00000000u, 0xFFFFFFFFu, 0x00202020u, 0x7F12E4A9u})
+        for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 203}) {
+            Rows r = random_rows(gen, static_cast<size_t>(n) + 1);
+            r.colour = colour;
+            for (size_t i = 0; i < std::size(extremes) && i < static_cast<size_t>(n); ++i)
+                r.fixed[i] = extremes[i];
+            const uint32_t beyond = r.dst[static_cast<size_t>(n)];
+            std::vector<uint32_t> vector_row = r.dst, scalar_row = r.dst;
+            full_normal_colour_fixed_row(vector_row.data(), colour, r.fixed.data(), n);
+            full_normal_colour_fixed_row_scalar(scalar_row.data(), colour, r.fixed.data(), n);
+            EXPECT_EQ(vector_row, scalar_row) << "colour " << hex(colour) << " count " << n;
+            for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+                EXPECT_EQ(hex(scalar_row[i]), hex(colour_fixed_full(r.dst[i], colour, r.fixed[i])))
+                    << "coverage " << r.fixed[i];
+            EXPECT_EQ(vector_row[static_cast<size_t>(n)], beyond) << "nothing past the row";
+        }
+}
+
 TEST(RowCompositors, PatternRowDrawsOnlyWhereThePatternLetsThrough) {
     std::mt19937 gen(77);
     const uint8_t pattern[] = {1, 0, 9, 0, 0, 255, 3};

@@ -1,0 +1,165 @@
+#include "DrawKit/coverage_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <unordered_map>
+
+struct coverage_entry {
+    coverage_checks checks;
+    LongRect bounds; // relative to the origin pixel
+    std::vector<coverage_recorder::row_span> spans;
+    std::vector<int32_t> values;
+    size_t Bytes() const {
+        return sizeof(coverage_entry) + spans.size() * sizeof(coverage_recorder::row_span) +
+               values.size() * sizeof(int32_t);
+    }
+};
+
+namespace {
+
+struct key_hash {
+    size_t operator()(const coverage_key& k) const {
+        // FNV-1a over the key's fields; the source pointer by its value.
+        uint64_t h = 1469598103934665603ull;
+        const auto mix = [&h](uint64_t v) {
+            for (int i = 0; i < 8; ++i) {
+                h ^= (v >> (8 * i)) & 0xFF;
+                h *= 1099511628211ull;
+            }
+        };
+        mix(reinterpret_cast<uintptr_t>(k.source));
+        mix(uint64_t(k.code) << 32 | k.part);
+        mix(uint64_t(k.linear[0]) << 32 | k.linear[1]);
+        mix(uint64_t(k.linear[2]) << 32 | k.linear[3]);
+        mix(uint64_t(uint32_t(k.phase_x)) << 32 | uint32_t(k.phase_y));
+        mix(k.rule);
+        return size_t(h);
+    }
+};
+
+struct key_equal {
+    bool operator()(const coverage_key& a, const coverage_key& b) const {
+        return a.source == b.source && a.code == b.code && a.part == b.part && a.linear[0] == b.linear[0] &&
+               a.linear[1] == b.linear[1] && a.linear[2] == b.linear[2] && a.linear[3] == b.linear[3] &&
+               a.phase_x == b.phase_x && a.phase_y == b.phase_y && a.rule == b.rule;
+    }
+};
+
+using coverage_map = std::unordered_map<coverage_key, std::unique_ptr<coverage_entry>, key_hash, key_equal>;
+
+struct coverage_store {
+    coverage_map entries;
+    size_t bytes = 0;
+};
+
+coverage_store& store() {
+    static coverage_store s;
+    return s;
+}
+
+bool checks_agree(const coverage_checks& a, const coverage_checks& b) {
+    for (int i = 0; i < kCoverageChecks; ++i)
+        // Written so that a check that is not a number never agrees.
+        if (!(std::fabs(a.values[i] - b.values[i]) <= kCoverageCheckSlack)) return false;
+    return true;
+}
+
+} // namespace
+
+const coverage_entry* find_coverage(const coverage_key& key, const coverage_checks& checks) {
+    const coverage_map& map = store().entries;
+    const auto found = map.find(key);
+    if (found == map.end() || !checks_agree(found->second->checks, checks)) return nullptr;
+    return found->second.get();
+}
+
+coverage_recorder::coverage_recorder(int32_t rows, int32_t columns) : row_offset(rows), column_offset(columns) {}
+
+void coverage_recorder::Span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage) {
+    auto* r = static_cast<coverage_recorder*>(context);
+    if (r->failed || count <= 0) return;
+    try {
+        r->spans.push_back({row + r->row_offset, x + r->column_offset, count, uint32_t(r->values.size())});
+        r->values.insert(r->values.end(), coverage, coverage + count);
+    } catch (const std::bad_alloc&) {
+        r->failed = true;
+    }
+}
+
+const coverage_entry* coverage_recorder::Keep(const coverage_key& key, const coverage_checks& checks) {
+    if (failed) return nullptr;
+    auto entry = std::unique_ptr<coverage_entry>(new (std::nothrow) coverage_entry);
+    if (entry == nullptr) return nullptr;
+    entry->checks = checks;
+    entry->bounds = LongRect{0, 0, 0, 0};
+    bool first = true;
+    for (const row_span& s : spans) {
+        const LongRect r{s.x, s.row, s.x + s.count, s.row + 1};
+        if (first) {
+            entry->bounds = r;
+            first = false;
+        } else {
+            entry->bounds.left = std::min(entry->bounds.left, r.left);
+            entry->bounds.top = std::min(entry->bounds.top, r.top);
+            entry->bounds.right = std::max(entry->bounds.right, r.right);
+            entry->bounds.bottom = std::max(entry->bounds.bottom, r.bottom);
+        }
+    }
+    entry->spans.swap(spans);
+    entry->values.swap(values);
+    const size_t bytes = entry->Bytes();
+    if (bytes > kCoverageCacheBudget / 4) return nullptr;
+    coverage_store& s = store();
+    try {
+        const auto old = s.entries.find(key);
+        if (old != s.entries.end()) {
+            s.bytes -= old->second->Bytes();
+            s.entries.erase(old);
+        }
+        if (s.bytes + bytes > kCoverageCacheBudget) clear_coverage_cache();
+        const coverage_entry* kept = entry.get();
+        s.entries.emplace(key, std::move(entry));
+        s.bytes += bytes;
+        return kept;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void replay_coverage(const coverage_entry& entry, int32_t origin_x, int32_t origin_y, const LongRect& clip,
+                     int32_t view_left, int32_t view_top, void* context, ScanSpanProc proc) {
+    for (const coverage_recorder::row_span& s : entry.spans) {
+        const int32_t row = s.row + origin_y;
+        if (row < clip.top || row >= clip.bottom) continue;
+        const int32_t left = std::max(s.x + origin_x, clip.left);
+        const int32_t right = std::min(s.x + origin_x + s.count, clip.right);
+        if (left >= right) continue;
+        proc(context, row - view_top, left - view_left, right - left,
+             entry.values.data() + s.start + (left - (s.x + origin_x)));
+    }
+}
+
+LongRect coverage_bounds(const coverage_entry& entry, int32_t origin_x, int32_t origin_y) {
+    LongRect r = entry.bounds;
+    r.left += origin_x;
+    r.right += origin_x;
+    r.top += origin_y;
+    r.bottom += origin_y;
+    return r;
+}
+
+void clear_coverage_cache() {
+    store().entries.clear();
+    store().bytes = 0;
+}
+
+size_t coverage_cache_entries() {
+    return store().entries.size();
+}
+
+size_t coverage_cache_bytes() {
+    return store().bytes;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The coverage of figures drawn again and again (the characters of a text), kept as the scan converter
+// handed it out: rows of 16.16 values relative to a whole pixel the figure's origin lies in, keyed by
+// what the figure is, the linear part of the mapping to pixels and the origin's fraction of a pixel in
+// 1/64ths. Replayed through the same span procedure at another whole pixel, an entry gives the pixels
+// that scan-converting the figure there would give. The figure's owner names it (its source, a code
+// and a part) and gives a few of its numbers that are checked on every use, so that an entry whose
+// source has been replaced by another figure under the same name is made again instead of shown.
+//
+// The cache is the program's one; it holds at most kCoverageCacheBudget bytes and forgets everything
+// when a new entry would pass that. Single thread.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Base/long_rect.h"
+#include "DrawKit/scan_converter.h"
+
+// Origins are placed on this many steps of a pixel.
+constexpr int32_t kCoveragePhaseSteps = 64;
+// Figures larger than this many pixels are never kept: big text is drawn straight.
+constexpr int32_t kCoverageCacheLargestArea = 256 * 256;
+constexpr size_t kCoverageCacheBudget = size_t(16) << 20;
+
+struct coverage_key {
+    const void* source; // what makes the figure (a font); never dereferenced
+    uint32_t code;      // which figure of it (a character)
+    uint32_t part;      // which piece of the figure (a contour)
+    uint32_t linear[4]; // bits of the mapping's a, b, c, d
+    int32_t phase_x, phase_y; // 0 .. kCoveragePhaseSteps - 1
+    uint32_t rule;      // fill rule and anything else of the drawing that changes the coverage
+};
+
+// Numbers of the figure checked whenever its entry is used: they must agree within kCoverageCheckSlack.
+constexpr int kCoverageChecks = 6;
+constexpr float kCoverageCheckSlack = 1.0f / 1024.0f;
+struct coverage_checks {
+    float values[kCoverageChecks];
+};
+
+struct coverage_entry;
+
+// The entry for the key whose checks agree, or null.
+const coverage_entry* find_coverage(const coverage_key& key, const coverage_checks& checks);
+
+// Records the spans a scan converter hands out for a new entry; row and x are relative to the origin's
+// whole pixel by the offsets given.
+class coverage_recorder {
+  public:
+    coverage_recorder(int32_t row_offset, int32_t column_offset);
+    static void Span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage);
+    // Stores what was recorded under the key (replacing an entry that failed its checks) and returns it;
+    // null when it is too large for the budget or memory is short.
+    const coverage_entry* Keep(const coverage_key& key, const coverage_checks& checks);
+
+    struct row_span {
+        int32_t row, x, count;
+        uint32_t start; // of its values
+    };
+
+  private:
+    int32_t row_offset, column_offset;
+    std::vector<row_span> spans;
+    std::vector<int32_t> values;
+    bool failed = false;
+};
+
+// The spans that land inside clip when the entry's origin pixel is (origin_x, origin_y), handed to proc
+// relative to (view_left, view_top), the top-left pixel of the view its context writes.
+void replay_coverage(const coverage_entry& entry, int32_t origin_x, int32_t origin_y, const LongRect& clip,
+                     int32_t view_left, int32_t view_top, void* context, ScanSpanProc proc);
+// The pixels the entry covers when its origin pixel is (origin_x, origin_y).
+LongRect coverage_bounds(const coverage_entry& entry, int32_t origin_x, int32_t origin_y);
+
+// Forgets every entry.
+void clear_coverage_cache();
+// Entries and bytes held, for tests.
+size_t coverage_cache_entries();
+size_t coverage_cache_bytes();
