@@ -9,7 +9,8 @@
 // coverage into a buffer of the same size. Before timing both draw once and their total coverage must
 // agree within 4 percent: the same outlines, but ours laid out within 1 percent of HarfBuzz's widths,
 // flattened into chords and blending black with the other rounding (they measure about 3 percent apart,
-// ours the darker).
+// ours the darker). Ours keeps each character's coverage from one drawing to the next, as the program
+// does between refreshes of a text layer; the case with nothing kept makes all of it afresh each time.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawKit/coverage_cache.h"
 #include "DrawKit/font_manager.h"
 #include "DrawKit/scan_converter.h"
 #include "Pictures/picture.h"
@@ -329,6 +331,18 @@ void BM_ours_draw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
 }
 
+// The same with nothing kept from the drawing before: every character's coverage made afresh.
+void BM_ours_draw_nothing_kept(benchmark::State& state) {
+    std::vector<uint32_t> mine(size_t(kPageWidth) * kPageHeight), theirs(mine.size());
+    if (!drawings_agree(state, mine, theirs)) return;
+    for (auto _ : state) {
+        clear_coverage_cache();
+        ours().draw(mine);
+        benchmark::DoNotOptimize(mine.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+}
+
 void BM_freetype_render(benchmark::State& state) {
     std::vector<uint32_t> mine(size_t(kPageWidth) * kPageHeight), theirs(mine.size());
     if (!drawings_agree(state, mine, theirs)) return;
@@ -343,6 +357,7 @@ BENCHMARK(BM_ours_set_text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_layout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_harfbuzz_shape_and_load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_draw_nothing_kept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_freetype_render)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -358,9 +373,13 @@ int main(int argc, char** argv) {
                 std::printf("  %-18s %.2f   ours %.0f/s, HarfBuzz %.0f/s\n", name + 3, peer_time / t,
                             chars / t * 1e3, chars / peer_time * 1e3);
         }
-        const double drawn = reporter.time_of("BM_ours_draw"), rendered = reporter.time_of("BM_freetype_render");
-        if (drawn > 0 && rendered > 0)
-            std::printf("FreeType time / ours, drawing the page\n  %-18s %.2f   ours %.0f/s, FreeType %.0f/s\n", "ours_draw",
-                        rendered / drawn, chars / drawn * 1e3, chars / rendered * 1e3);
+        const double rendered = reporter.time_of("BM_freetype_render");
+        std::printf("FreeType time / ours, drawing the page\n");
+        for (const char* name : {"BM_ours_draw", "BM_ours_draw_nothing_kept"}) {
+            const double drawn = reporter.time_of(name);
+            if (drawn > 0 && rendered > 0)
+                std::printf("  %-26s %.2f   ours %.0f/s, FreeType %.0f/s\n", name + 3, rendered / drawn,
+                            chars / drawn * 1e3, chars / rendered * 1e3);
+        }
     });
 }

@@ -336,31 +336,28 @@ void full_normal_colour_fixed_row_scalar(uint32_t* dst, uint32_t colour, const i
     }
 }
 
-void full_normal_colour_fixed_row(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count) {
-    int i = 0;
 #ifdef __SSE2__
-    // Four pixels at a time, each byte a 16-bit lane. With e the channel's step (x - d, or d for black)
-    // and k = q >> 1 below 2^15, (e k) >> 15 rounded down is twice the high half of e k plus the top bit
-    // of its low half. The top byte's lane gets k = 0 and stays; pixels of no coverage keep d and full
-    // ones take the colour whole, chosen by masks after the blend.
+namespace {
+
+// Four pixels at a time, each byte a 16-bit lane. With e the channel's step (x - d, or d for black) and
+// k = q >> 1 below 2^15, (e k) >> 15 rounded down is twice the high half of e k plus the top bit of its
+// low half. The top byte's lane gets k = 0 and stays; pixels of no coverage keep d and full ones take
+// the colour whole, chosen by masks after the blend.
+template <bool kBlack> void colour_fixed_row_sse2(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour_lanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(colour)), zero);
     const __m128i colour_pixels = _mm_set1_epi32(static_cast<int32_t>(colour));
     const __m128i no_top = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i none = _mm_setzero_si128(), below_full = _mm_set1_epi32(kFullAmount - 1);
-    const bool black = colour == 0;
+    const __m128i below_full = _mm_set1_epi32(kFullAmount - 1);
     const auto step = [](__m128i e, __m128i k) {
         return _mm_add_epi16(_mm_slli_epi16(_mm_mulhi_epi16(e, k), 1), _mm_srli_epi16(_mm_mullo_epi16(e, k), 15));
     };
     const auto blend_two = [&](__m128i d, __m128i k) {
-        return black ? _mm_sub_epi16(d, step(d, k)) : _mm_add_epi16(d, step(_mm_sub_epi16(colour_lanes, d), k));
+        if constexpr (kBlack) return _mm_sub_epi16(d, step(d, k));
+        return _mm_add_epi16(d, step(_mm_sub_epi16(colour_lanes, d), k));
     };
-    for (; i + 4 <= count; i += 4) {
-        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
-        const __m128i covered = _mm_cmpgt_epi32(q, none), full = _mm_cmpgt_epi32(q, below_full);
-        if (_mm_movemask_epi8(covered) == 0) continue;
-        auto* at = reinterpret_cast<__m128i*>(dst + i);
-        const __m128i d = _mm_loadu_si128(at);
+    const auto blend_four = [&](__m128i d, __m128i q) {
+        const __m128i covered = _mm_cmpgt_epi32(q, zero), full = _mm_cmpgt_epi32(q, below_full);
         // k of each pixel within 15 bits (those outside are replaced below), spread over its four lanes.
         const __m128i k32 = _mm_and_si128(_mm_srli_epi32(q, 1), _mm_set1_epi32(0x7FFF));
         const __m128i k16 = _mm_packs_epi32(k32, k32);
@@ -371,11 +368,38 @@ void full_normal_colour_fixed_row(uint32_t* dst, uint32_t colour, const int32_t*
         const __m128i high = blend_two(_mm_unpackhi_epi8(d, zero), k_high);
         __m128i out = _mm_packus_epi16(low, high);
         out = _mm_or_si128(_mm_and_si128(full, colour_pixels), _mm_andnot_si128(full, out));
-        out = _mm_or_si128(_mm_and_si128(covered, out), _mm_andnot_si128(covered, d));
-        _mm_storeu_si128(at, out);
+        return _mm_or_si128(_mm_and_si128(covered, out), _mm_andnot_si128(covered, d));
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
+        if (_mm_movemask_epi8(_mm_cmpgt_epi32(q, zero)) == 0) continue;
+        auto* at = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(at, blend_four(_mm_loadu_si128(at), q));
     }
+    if (i == count) return;
+    // The last one to three pixels through the same blend, the lanes past the row without coverage.
+    const int rest = count - i;
+    const auto lane = [&](const auto* row, int j) { return j < rest ? static_cast<int32_t>(row[i + j]) : 0; };
+    const __m128i d = _mm_set_epi32(0, lane(dst, 2), lane(dst, 1), lane(dst, 0));
+    const __m128i q = _mm_set_epi32(0, lane(coverage, 2), lane(coverage, 1), lane(coverage, 0));
+    __m128i out = blend_four(d, q);
+    for (int j = 0; j < rest; ++j, out = _mm_srli_si128(out, 4))
+        dst[i + j] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+}
+
+} // namespace
 #endif
-    full_normal_colour_fixed_row_scalar(dst + i, colour, coverage + i, count - i);
+
+void full_normal_colour_fixed_row(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count) {
+#ifdef __SSE2__
+    if (colour == 0)
+        colour_fixed_row_sse2<true>(dst, colour, coverage, count);
+    else
+        colour_fixed_row_sse2<false>(dst, colour, coverage, count);
+#else
+    full_normal_colour_fixed_row_scalar(dst, colour, coverage, count);
+#endif
 }
 
 uint32_t blend_pixel_float(uint32_t d, uint32_t x, float w) {

@@ -76,7 +76,15 @@ const coverage_entry* find_coverage(const coverage_key& key, const coverage_chec
     return found->second.get();
 }
 
-coverage_recorder::coverage_recorder(int32_t rows, int32_t columns) : row_offset(rows), column_offset(columns) {}
+coverage_recorder::coverage_recorder(int32_t row_shift, int32_t column_shift, int32_t rows, int32_t columns)
+    : row_offset(row_shift), column_offset(column_shift) {
+    try {
+        spans.reserve(size_t(std::max(rows, 0)));
+        values.reserve(size_t(std::max(rows, 0)) * size_t(std::max(columns, 0)));
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+}
 
 void coverage_recorder::Span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage) {
     auto* r = static_cast<coverage_recorder*>(context);

@@ -47,7 +47,8 @@ const coverage_entry* find_coverage(const coverage_key& key, const coverage_chec
 // whole pixel by the offsets given.
 class coverage_recorder {
   public:
-    coverage_recorder(int32_t row_offset, int32_t column_offset);
+    // Room is made for rows spans of columns values each, the most a scan of that area hands out.
+    coverage_recorder(int32_t row_offset, int32_t column_offset, int32_t rows, int32_t columns);
     static void Span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage);
     // Stores what was recorded under the key (replacing an entry that failed its checks) and returns it;
     // null when it is too large for the budget or memory is short.

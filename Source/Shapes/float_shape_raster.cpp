@@ -206,7 +206,7 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
         if (w <= 0 || h <= 0) return keeping::outside;
         if (w * h > kCoverageCacheLargestArea) return keeping::afresh;
         if (!scan_shape(converter, node, mapper, snapped, whole)) return keeping::failed;
-        coverage_recorder recorder(whole.top - kept.y, whole.left - kept.x);
+        coverage_recorder recorder(whole.top - kept.y, whole.left - kept.x, int32_t(h), int32_t(w));
         converter->Render(&recorder, coverage_recorder::Span);
         kept.entry = recorder.Keep(key, checks);
         if (kept.entry == nullptr) return keeping::afresh;
@@ -223,18 +223,18 @@ bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method
                 const two_color_request* two, const shape_coverage_name* name) {
     if (float_rect_is_empty(node->bounds)) return true;
     LongRect area;
+    float_rect placed;
+    map_placement_rect(mapper, node->bounds, placed);
+    // A tree outside the clip is neither drawn nor kept: a small redraw of a large text scans only the
+    // letters it reaches.
+    if (!raster_area(placed, affine, clip, area)) return true;
     kept_coverage kept;
     keeping how = keeping::afresh;
     if (name != nullptr && converter != nullptr)
         how = keep_coverage(converter, node, mapper, affine, clip, *name, kept, area);
     if (how == keeping::outside) return true;
     if (how == keeping::failed) return false;
-    if (how == keeping::afresh) {
-        float_rect placed;
-        map_placement_rect(mapper, node->bounds, placed);
-        if (!raster_area(placed, affine, clip, area)) return true;
-        if (!scan_shape(converter, node, mapper, affine, area)) return false;
-    }
+    if (how == keeping::afresh && !scan_shape(converter, node, mapper, affine, area)) return false;
     // Kept coverage is handed out as the converter would hand it, row by row within the area.
     const auto render = [&](void* context, ScanSpanProc proc) {
         if (how == keeping::kept)
