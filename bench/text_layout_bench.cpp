@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -321,36 +322,36 @@ bool drawings_agree(benchmark::State& state, std::vector<uint32_t>& mine, std::v
     return true;
 }
 
-void BM_ours_draw(benchmark::State& state) {
+// Times one side's drawing of the page, once both have drawn it and agree.
+template <typename Draw> void time_drawing(benchmark::State& state, Draw draw) {
     std::vector<uint32_t> mine(size_t(kPageWidth) * kPageHeight), theirs(mine.size());
     if (!drawings_agree(state, mine, theirs)) return;
-    for (auto _ : state) {
+    for (auto _ : state)
+        draw(mine, theirs);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+}
+
+void BM_ours_draw(benchmark::State& state) {
+    time_drawing(state, [](std::vector<uint32_t>& mine, std::vector<uint32_t>&) {
         ours().draw(mine);
         benchmark::DoNotOptimize(mine.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+    });
 }
 
 // The same with nothing kept from the drawing before: every character's coverage made afresh.
 void BM_ours_draw_nothing_kept(benchmark::State& state) {
-    std::vector<uint32_t> mine(size_t(kPageWidth) * kPageHeight), theirs(mine.size());
-    if (!drawings_agree(state, mine, theirs)) return;
-    for (auto _ : state) {
+    time_drawing(state, [](std::vector<uint32_t>& mine, std::vector<uint32_t>&) {
         clear_coverage_cache();
         ours().draw(mine);
         benchmark::DoNotOptimize(mine.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+    });
 }
 
 void BM_freetype_render(benchmark::State& state) {
-    std::vector<uint32_t> mine(size_t(kPageWidth) * kPageHeight), theirs(mine.size());
-    if (!drawings_agree(state, mine, theirs)) return;
-    for (auto _ : state) {
+    time_drawing(state, [](std::vector<uint32_t>&, std::vector<uint32_t>& theirs) {
         peer().draw(theirs);
         benchmark::DoNotOptimize(theirs.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+    });
 }
 
 BENCHMARK(BM_ours_set_text)->Unit(benchmark::kMillisecond);
@@ -365,21 +366,20 @@ BENCHMARK(BM_freetype_render)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
         const double chars = static_cast<double>(page_characters());
-        const double peer_time = reporter.time_of("BM_harfbuzz_shape_and_load");
+        // Each case's time against the peer's, and both as characters per second.
+        const auto report = [&](const char* peer_name, const char* peer_label,
+                                std::initializer_list<const char*> names) {
+            const double peer_time = reporter.time_of(peer_name);
+            for (const char* name : names) {
+                const double t = reporter.time_of(name);
+                if (t > 0 && peer_time > 0)
+                    std::printf("  %-26s %.2f   ours %.0f/s, %s %.0f/s\n", name + 3, peer_time / t,
+                                chars / t * 1e3, peer_label, chars / peer_time * 1e3);
+            }
+        };
         std::printf("\nHarfBuzz time / ours (above 1: ours is faster), characters per second\n");
-        for (const char* name : {"BM_ours_set_text", "BM_ours_layout"}) {
-            const double t = reporter.time_of(name);
-            if (t > 0 && peer_time > 0)
-                std::printf("  %-18s %.2f   ours %.0f/s, HarfBuzz %.0f/s\n", name + 3, peer_time / t,
-                            chars / t * 1e3, chars / peer_time * 1e3);
-        }
-        const double rendered = reporter.time_of("BM_freetype_render");
+        report("BM_harfbuzz_shape_and_load", "HarfBuzz", {"BM_ours_set_text", "BM_ours_layout"});
         std::printf("FreeType time / ours, drawing the page\n");
-        for (const char* name : {"BM_ours_draw", "BM_ours_draw_nothing_kept"}) {
-            const double drawn = reporter.time_of(name);
-            if (drawn > 0 && rendered > 0)
-                std::printf("  %-26s %.2f   ours %.0f/s, FreeType %.0f/s\n", name + 3, rendered / drawn,
-                            chars / drawn * 1e3, chars / rendered * 1e3);
-        }
+        report("BM_freetype_render", "FreeType", {"BM_ours_draw", "BM_ours_draw_nothing_kept"});
     });
 }
