@@ -328,14 +328,15 @@ void scale_text_layer(text_layer* layer, float factor) {
     if (layer == nullptr || layer->block == nullptr) return;
     text_block* b = layer->block;
     undo_save_text_layer(layer);
-    const float size = b->point_size * factor;
     float origin[2];
     get_text_origin(b, origin);
     origin[0] *= factor;
     origin[1] *= factor;
     set_text_origin_floats(b, origin);
-    (void)set_point_size(b, size);
-    g_text_tool.point_size = as_setting(size);
+    // The pixel size, not the point size, follows the pixels: a resize that also changes the resolution
+    // (the Resize dialog stores it first) leaves the points to make up the difference.
+    (void)set_layout_size(b, b->layout_size * factor);
+    g_text_tool.point_size = as_setting(b->point_size);
     set_element_value(kElementTextPointSize, g_text_tool.point_size, false);
     update_text_layer_bounds(b);
 }

@@ -72,7 +72,8 @@ void update_text_angle_indicator(bool redraw);
 int16_t text_angle_degrees(float radians);
 // The layer's point size shown on element 334 with redraw, as its frame is scaled.
 void update_point_size_control(text_layer* layer);
-// Inside the picture resize's undo step: the layer saved into it, its size and origin scaled by factor.
+// Inside the picture resize's undo step: the layer saved into it, its pixel size and origin scaled by
+// factor; its point size is the one that gives that pixel size at the document's resolution.
 void scale_text_layer(text_layer* layer, float factor);
 // After the document's resolution changed: each text layer directly in its layer list gets its origin and
 // point size set again, so that its pixel size follows the new resolution, and is refreshed.

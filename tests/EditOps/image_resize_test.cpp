@@ -179,8 +179,10 @@ TEST_F(ImageResize, EveryPlaneAndMaskFollowsAndOneStepGivesThemBack) {
     }
 }
 
-// A text layer's size and origin follow the pixels in the resize's one step. A resolution changed alone
-// gives the text its pixel size at the new resolution.
+// A text layer's size and origin follow the pixels in the resize's one step, also when the Resize dialog
+// changes the resolution with the pixels: the text ends as much larger as the pixels, whatever part of
+// that the resolution already gives its points. A resolution changed alone gives the text its pixel size
+// at the new resolution.
 TEST_F(ImageResize, TextFollowsThePixelsAndTheResolution) {
     testfonts::font_set fonts;
     ASSERT_NE(fonts.add("Alpha Sans"), nullptr);
@@ -192,26 +194,38 @@ TEST_F(ImageResize, TextFollowsThePixelsAndTheResolution) {
         double scale;
         float resolution_before, resolution_after;
         float points_after;
-    } cases[] = {{2.0, 72.0f, 72.0f, 48.0f}, {0.5, 72.0f, 72.0f, 12.0f}};
+    } cases[] = {{2.0, 72.0f, 72.0f, 48.0f},
+                 {0.5, 72.0f, 72.0f, 12.0f},
+                 {2.0, 72.0f, 144.0f, 24.0f}, // the same inches at twice the pixels per inch
+                 {0.5, 300.0f, 150.0f, 24.0f},
+                 {2.0, 72.0f, 36.0f, 96.0f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("scale " + std::to_string(c.scale) + " resolution " + std::to_string(c.resolution_after));
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " resolution " + std::to_string(c.resolution_before) +
+                     " to " + std::to_string(c.resolution_after));
         ASSERT_NO_FATAL_FAILURE(build());
         g_text_tool = initial_text_tool_settings;
-        doc_->canvas_resolution = c.resolution_after;
+        doc_->canvas_resolution = c.resolution_before;
         text_layer* t = make_text_layer_at(doc_, 10 << 16, 12 << 16);
         ASSERT_NE(t, nullptr);
         text_insert_char(t->block, 'A', 1);
         discard_undo_lists(doc_);
         float origin[2];
         get_text_origin(t->block, origin);
-        ASSERT_TRUE(resize_document(c.scale, c.resolution_before));
+        const float layout = t->block->layout_size;
+        // As the dialog's OK applies it: the new resolution stored, then the pixels resized.
+        apply_resize_answer(c.resolution_after, c.scale);
+        ASSERT_EQ(undo_step_count(doc_), 1u);
+        EXPECT_FLOAT_EQ(doc_->canvas_resolution, c.resolution_after);
         EXPECT_FLOAT_EQ(t->block->point_size, c.points_after);
+        EXPECT_FLOAT_EQ(t->block->layout_size, layout * float(c.scale)) << "the text's pixels follow the pixels";
         float moved[2];
         get_text_origin(t->block, moved);
-        EXPECT_NEAR(moved[0], origin[0] * c.points_after / 24.0f, 1e-3);
-        EXPECT_NEAR(moved[1], origin[1] * c.points_after / 24.0f, 1e-3);
+        EXPECT_NEAR(moved[0], origin[0] * c.scale, 1e-3);
+        EXPECT_NEAR(moved[1], origin[1] * c.scale, 1e-3);
         ASSERT_TRUE(perform_undo(false));
+        EXPECT_FLOAT_EQ(doc_->canvas_resolution, c.resolution_before);
         EXPECT_FLOAT_EQ(t->block->point_size, 24.0f) << "the resize's step gives the size back";
+        EXPECT_FLOAT_EQ(t->block->layout_size, layout);
         dispose_document();
     }
     // The resolution alone: the same points, the pixel size of the new resolution.
