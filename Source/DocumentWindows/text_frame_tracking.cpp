@@ -20,6 +20,7 @@
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
 #include "Text/text_script_tokens.h"
+#include "Text/text_tool_commands.h"
 
 namespace {
 
@@ -333,6 +334,7 @@ void track_text_rotation(text_block* b, const event_record* event) {
         set_frame_origin(b, {centre.x + dx * std::cos(delta) + dy * std::sin(delta),
                        centre.y + dy * std::cos(delta) - dx * std::sin(delta)});
         set_angle(b, static_cast<float>(a));
+        update_text_angle_indicator(true);
         const bool shift_alone = (modifiers & (kFrameCommandBit | kFrameShiftBit | kFrameOptionBit | kFrameControlBit)) == kFrameShiftBit;
         if (!shift_alone && b->curve_mode != 0) rotate_text_curve(b, delta);
         return frame_step::changed;
@@ -368,6 +370,7 @@ void track_text_scaling(text_block* b, const event_record* event, int16_t handle
             return frame_step::changed;
         set_frame_origin(b, {sx ? anchor.x + (o0.x - anchor.x) * fx : o0.x, sy ? anchor.y + (o0.y - anchor.y) * fy : o0.y});
         set_point_size(b, static_cast<float>(h + v));
+        update_point_size_control(b->layer);
         set_ratio(b, static_cast<float>(h / (h + v)));
         return frame_step::changed;
     });
@@ -414,7 +417,9 @@ void track_text_slant(text_block* b, const event_record* event, int16_t handle) 
         set_slant(b, static_cast<float>(slant));
         set_angle(b, static_cast<float>(angle));
         set_point_size(b, static_cast<float>(size));
+        update_point_size_control(b->layer);
         set_ratio(b, static_cast<float>(ratio));
+        update_text_angle_indicator(true);
         return frame_step::changed;
     });
 }

@@ -1,21 +1,25 @@
 // Turning, scaling and slanting a text by the handles of its layer's bounds in a started program, with
 // the text tool: a drag of the right middle handle to twice the width, with Control and Shift a corner
 // handle turned by 30 degrees (45 in steps of 45), with Control the top middle handle slanted 10 pixels;
-// each a change of the text's own parameters in one undo step; the handles go when another tool is taken. Once with input injected into the
+// each a change of the text's own parameters in one undo step, which the property bar's point size and
+// angle follow while the handle is dragged; the handles go when another tool is taken. Once with input injected into the
 // headless presenter, once under an X server of its own (Xvfb) with real pointer input, whose screen is
 // written to text/frame_xvfb.png in the build folder (skipped, with the reason, without Xvfb or an SDL
 // window).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AppShell/main_loop.h"
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/picture.h"
@@ -29,6 +33,7 @@
 #include "support/current_text.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
+#include "support/recording_widget.h"
 #include "support/sdl_run.h"
 #include "support/x_input.h"
 #include "support/x_screen.h"
@@ -68,14 +73,24 @@ void turn_scale_and_slant(event_loop_state& state, const frame_road& road, const
     auto screen_h = [&](double x) { return o.h + pic.left + static_cast<int>(std::floor(x)); };
     auto screen_v = [&](double y) { return o.v + pic.top + static_cast<int>(std::floor(y)); };
 
-    // The right middle handle to twice the width: the horizontal half of the size doubles.
+    // The right middle handle to twice the width: the horizontal half of the size doubles. The point size
+    // slider shows the sizes on the way there, not only the last one once the button is up.
     {
         const Rect r = c->current_layer->bounds;
         const double mid = (r.top + r.bottom) * 0.5;
+        const element_listener size_shown(kElementTextPointSize);
         road.drag(screen_h(r.right), screen_v(mid), screen_h(r.right + (r.right - r.left)), screen_v(mid), 0);
         ASSERT_TRUE(run_until(state, [&] { return std::fabs(b->point_size - 1.5f * size0) < 0.01f; }))
             << b->point_size;
         EXPECT_NEAR(b->ratio, 2.0 / 3.0, 1e-4);
+        // The size is sent at each step, and once more by the layer controls after the release.
+        const std::vector<int32_t>& sizes = size_shown.heard().values32;
+        ASSERT_GE(sizes.size(), 2u);
+        EXPECT_NEAR(sizes.back() / 65536.0, b->point_size, 1e-3);
+        const widget_record& heard = size_shown.heard();
+        const auto first = std::find(heard.calls.begin(), heard.calls.end(), "SetValue32");
+        ASSERT_NE(first, heard.calls.end());
+        EXPECT_TRUE(heard.redraw_flags[size_t(first - heard.calls.begin())]) << "drawn at once during the drag";
         if (shown) {
             ASSERT_NO_FATAL_FAILURE(shown());
         }
@@ -90,10 +105,15 @@ void turn_scale_and_slant(event_loop_state& state, const frame_road& road, const
         const double cx = (r.left + r.right) * 0.5, cy = (r.top + r.bottom) * 0.5;
         const double a0 = std::atan2(-(r.top - cy), r.left - cx), a1 = a0 + 30.0 * kPi / 180.0;
         const double reach = std::hypot(r.left - cx, r.top - cy);
+        const element_listener angle_shown(kElementTextAngleIndicator);
         road.drag(screen_h(r.left), screen_v(r.top), screen_h(cx + reach * std::cos(a1)),
                   screen_v(cy - reach * std::sin(a1)), kControl | kShift);
         ASSERT_TRUE(run_until(state, [&] { return b->angle != 0.0f; }));
         EXPECT_NEAR(b->angle, kPi / 4.0, 1e-5);
+        // The indicator follows the turn, and shows it once more after the release.
+        const std::vector<std::string>& angles = angle_shown.heard().texts;
+        ASSERT_GE(angles.size(), 2u);
+        EXPECT_EQ(angles.back().rfind("45", 0), 0u) << angles.back();
         ASSERT_TRUE(perform_undo(false));
         EXPECT_FLOAT_EQ(b->angle, 0.0f);
     }

@@ -18,6 +18,8 @@ struct widget_record {
     int32_t value32 = 0;
     const void* data = nullptr;
     std::string text;
+    std::vector<int32_t> values32;  // every 32-bit value sent, in order
+    std::vector<std::string> texts; // every text sent, in order
     std::vector<std::string> calls; // operation names, in order
     std::vector<bool> redraw_flags; // the redraw (or now) flag of each call
 };
@@ -44,6 +46,7 @@ template <class Widget> class recording : public Widget {
     void SetValue32(int32_t value, bool redraw) override {
         note("SetValue32", redraw);
         record.value32 = value;
+        record.values32.push_back(value);
     }
     void SetData(const void* data, bool redraw) override {
         note("SetData", redraw);
@@ -52,6 +55,7 @@ template <class Widget> class recording : public Widget {
     void SetText(ConstStringPtr text, bool redraw) override {
         note("SetText", redraw);
         record.text = pstring_text(text);
+        record.texts.push_back(record.text);
     }
     widget_record record;
 
