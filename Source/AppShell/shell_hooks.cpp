@@ -7,6 +7,7 @@
 #include "AppShell/preferences.h"
 #include "Base/menu_state.h"
 #include "Color/color_set_file.h"
+#include "Color/current_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
@@ -30,6 +31,7 @@
 #include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
+#include "Pictures/layer_conversion.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Palettes/tool_selection.h"
@@ -38,6 +40,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "SelectionOps/selection_ops_script_commands.h"
 #include "SelectionOps/shape_attribute_commands.h"
+#include "SelectionOps/text_layer_conversion.h"
 #include "Shapes/shape_colors.h"
 #include "Shapes/shape_point_transform.h"
 #include "Shapes/shape_tool_prefs.h"
@@ -45,6 +48,7 @@
 #include "Selections/select_mask.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
+#include "Text/text_colors.h"
 #include "Text/text_layer.h"
 #include "Text/text_tool_commands.h"
 #include "WetMedia/wet_layer_creation.h"
@@ -103,6 +107,10 @@ void install_shell_hooks() {
     set_shape_group_bounds_proc(compute_group_bounds);
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });
     set_selected_shapes_color_proc(give_selected_shapes_color);
+    set_primary_color_follower(text_color_changed);
+    set_text_layer_converter([](picture* layer) {
+        return convert_text_layer_to_layers(as_text(static_cast<layer_header*>(layer)), false);
+    });
     set_shape_tool_prefs_writer(
         [] { save_shape_tool_prefs(ContentsManager::Instance()->prefsFile.GetRefNum()); });
     set_transform_rerender_proc(rerender_transformed_layer);

@@ -224,8 +224,17 @@ int32_t* color_slider_value_for(const unsigned char* command) {
     return nullptr;
 }
 
-void apply_rgb_components() {
+namespace {
+uint32_t slider_components_rgb() {
     const rgb_components& c = color_slider_components;
-    const auto rgb = static_cast<uint32_t>(byte_of(c.red) << 16 | byte_of(c.green) << 8 | byte_of(c.blue));
-    set_primary_and_secondary_colors(rgb, secondary_color());
+    return static_cast<uint32_t>(byte_of(c.red) << 16 | byte_of(c.green) << 8 | byte_of(c.blue));
+}
+} // namespace
+
+void track_rgb_components() {
+    set_primary_color_from_control(slider_components_rgb(), true);
+}
+
+void apply_rgb_components() {
+    set_primary_color_from_control(slider_components_rgb(), false);
 }

@@ -56,11 +56,13 @@ void toggle_color_set_lock();
 // An empty operation.
 void toggle_color_set_palette();
 
-// The colour sliders: each keeps its component (16.16) and shows it; apply_rgb_components makes the
-// rounded components the current colour.
+// The colour sliders: each keeps its component (16.16) and shows it; track_rgb_components makes the
+// rounded components the current colour while a slider is dragged, apply_rgb_components when it is let go
+// or clicked (set_primary_color_from_control, Color/current_colors.h).
 void set_red_component(int32_t value);
 void set_green_component(int32_t value);
 void set_blue_component(int32_t value);
+void track_rgb_components();
 void apply_rgb_components();
 struct rgb_components {
     int32_t red, green, blue;

@@ -42,8 +42,29 @@ void set_primary_and_secondary_colors(uint32_t primary, uint32_t secondary) {
     show_colors_in_elements();
     // With a shape tool in hand the palette's colours are the shapes' too: the current colour strokes,
     // the background colour fills.
-    if (main_color != was_primary) apply_color_to_shape_stroke(main_color);
-    if (additional_color != was_secondary) apply_color_to_shape_fill(additional_color);
+    if (main_color != was_primary) apply_color_to_shape_stroke(main_color, false);
+    if (additional_color != was_secondary) apply_color_to_shape_fill(additional_color, false);
+}
+
+namespace {
+primary_color_follower g_follower = nullptr;
+// Set from a control's first live value to its release: the release ends the drag even when it leaves
+// the colour where the last value put it.
+bool g_control_drag_open = false;
+} // namespace
+
+void set_primary_color_follower(primary_color_follower follow) {
+    g_follower = follow;
+}
+
+void set_primary_color_from_control(uint32_t color, bool live) {
+    color &= 0xFFFFFF;
+    if (color == main_color && !g_control_drag_open) return;
+    main_color = color;
+    show_colors_in_elements();
+    apply_color_to_shape_stroke(main_color, live);
+    if (g_follower != nullptr) g_follower(live);
+    g_control_drag_open = live;
 }
 
 void reset_brush_colours() {

@@ -1,10 +1,16 @@
 #include "Commands/named_command_shapes.h"
 
+#include "Controls/element_binders.h"
+
 void value_case(const named_command_call& call, value_operation setter, follow_up then) {
     int32_t value;
     if (!control_value32(call.control, &value)) return;
     setter(value);
     if (then) then();
+}
+
+void drag_value_case(const named_command_call& call, value_operation setter, follow_up track, follow_up commit) {
+    value_case(call, setter, is_slider_drag_control(call.control) ? track : commit);
 }
 
 void value_case_with_modifier(const named_command_call& call, value_flag_operation setter, follow_up then) {

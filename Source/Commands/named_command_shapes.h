@@ -30,6 +30,9 @@ using follow_up = void (*)();
 
 // Value case: the control's 16.16 value to the setter, then the follow-up (if any).
 void value_case(const named_command_call& call, value_operation setter, follow_up then = nullptr);
+// Value case of a slider: the control's value to the setter, then track while the slider is still dragged
+// (the control is the drag's value holder) or commit when it is let go or clicked.
+void drag_value_case(const named_command_call& call, value_operation setter, follow_up track, follow_up commit);
 // Value case with modifier flag: the setter also gets 1 when a modifier was held.
 void value_case_with_modifier(const named_command_call& call, value_flag_operation setter, follow_up then);
 // Index case: the control's choice to the setter, then the follow-up (if any).

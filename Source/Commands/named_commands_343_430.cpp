@@ -94,7 +94,7 @@ const named_case_row kCases[] = {
     {406, [](call_t c) { index_case(c, select_gradient_by_index); }},
     {407, [](call_t c) { index_case(c, set_gradient_order); }},
     {408, [](call_t c) { index_case(c, set_gradient_type); }},
-    {410, [](call_t c) { value_case(c, set_green_component, apply_rgb_components); }},
+    {410, [](call_t c) { drag_value_case(c, set_green_component, track_rgb_components, apply_rgb_components); }},
     {413, [](call_t c) { index_case(c, set_impasto_depth_method); }},
     {414, [](call_t c) { index_case(c, set_impasto_draw_to); }},
     {418, [](call_t c) { index_case(c, set_selection_drawing_mode); }},

@@ -40,11 +40,6 @@ void set_palette_layout(call_t c) {
     if (menu) check_menu_item(menu, static_cast<int16_t>(get_palette_layout_index() + 1), 1);
 }
 
-// A text slider's value tracks while the slider is dragged and commits when it is let go.
-void text_slider_case(call_t c, value_operation set, follow_up track, follow_up commit) {
-    value_case(c, set, is_slider_drag_control(c.control) ? track : commit);
-}
-
 void script_state_button(call_t c, void (*button)(palette_obj*, uint8_t)) {
     int16_t state;
     if (control_state(c.control, &state)) button(c.control, static_cast<uint8_t>(state));
@@ -58,7 +53,7 @@ const named_case_row kCases[] = {
     {448, [](call_t c) { value_case(c, set_paper_scale, commit_paper_scale); }},
     {449, [](call_t c) { index_case(c, select_pattern_by_index); }},
     {451, [](call_t c) { value_case(c, set_pattern_scale, commit_pattern_scale); }},
-    {459, [](call_t c) { value_case(c, set_red_component, apply_rgb_components); }},
+    {459, [](call_t c) { drag_value_case(c, set_red_component, track_rgb_components, apply_rgb_components); }},
     {461, [](call_t c) { index_case(c, set_selection_style); }},
     {463, [](call_t) { (void)shape_attributes_dialog(1); }},
     {464, [](call_t) { edit_current_shape_attributes(); }},
@@ -69,15 +64,15 @@ const named_case_row kCases[] = {
          int16_t index;
          if (control_index(c.control, &index)) set_text_align(static_cast<int16_t>(2 - index));
      }},
-    {471, [](call_t c) { text_slider_case(c, set_text_tool_blur, track_text_blur, commit_text_blur); }},
+    {471, [](call_t c) { drag_value_case(c, set_text_tool_blur, track_text_blur, commit_text_blur); }},
     {472,
      [](call_t c) {
-         text_slider_case(c, set_text_tool_blur_direction, track_text_blur_direction, commit_text_blur_direction);
+         drag_value_case(c, set_text_tool_blur_direction, track_text_blur_direction, commit_text_blur_direction);
      }},
     {473, [](call_t c) { index_case(c, set_text_composite_method); }},
     {474,
      [](call_t c) {
-         text_slider_case(c, set_text_tool_curve_centering, track_text_curve_centering,
+         drag_value_case(c, set_text_tool_curve_centering, track_text_curve_centering,
                           commit_text_curve_centering);
      }},
     {475, [](call_t c) { index_case(c, set_text_curve_style); }},
@@ -89,12 +84,12 @@ const named_case_row kCases[] = {
          font_menu_choice();
      }},
     {477,
-     [](call_t c) { text_slider_case(c, set_text_tool_leading, track_text_leading, commit_text_leading); }},
+     [](call_t c) { drag_value_case(c, set_text_tool_leading, track_text_leading, commit_text_leading); }},
     {478,
-     [](call_t c) { text_slider_case(c, set_text_tool_opacity, track_text_opacity, commit_text_opacity); }},
+     [](call_t c) { drag_value_case(c, set_text_tool_opacity, track_text_opacity, commit_text_opacity); }},
     {479,
      [](call_t c) {
-         text_slider_case(c, set_text_tool_point_size, track_text_point_size, commit_text_point_size);
+         drag_value_case(c, set_text_tool_point_size, track_text_point_size, commit_text_point_size);
      }},
     {480,
      [](call_t c) {
@@ -108,7 +103,7 @@ const named_case_row kCases[] = {
      }},
     {482,
      [](call_t c) {
-         text_slider_case(c, set_text_tool_tracking, track_text_tracking, commit_text_tracking);
+         drag_value_case(c, set_text_tool_tracking, track_text_tracking, commit_text_tracking);
      }},
     {483, [](call_t c) { index_case(c, select_tool_by_index); }},
     {485, [](call_t c) { value_case(c, set_wand_feather); }},

@@ -117,7 +117,7 @@ const named_case_row kCases[] = {
     {259, [](call_t) { printable_colors_effect(0); }},
     {279, reset_grid_position},
     {300, [](call_t) { send_file_on_net(); }},
-    {303, [](call_t c) { value_case(c, set_blue_component, apply_rgb_components); }},
+    {303, [](call_t c) { drag_value_case(c, set_blue_component, track_rgb_components, apply_rgb_components); }},
     {310, [](call_t) {}},
     {322, [](call_t c) { index_case(c, set_brush_draw_style); }},
     {326, [](call_t c) { value_case_with_modifier(c, set_brush_grain, apply_brush_grain); }},

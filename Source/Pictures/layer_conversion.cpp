@@ -59,6 +59,7 @@ int16_t g_render_total = 0;
 int16_t g_render_count = 0;
 // One convert command opens at most one command undo.
 bool g_conversion_undo_opened = false;
+text_layer_converter g_text_converter = nullptr;
 
 list_node* node_of(picture* l) {
     return as_node(static_cast<layer_header*>(l));
@@ -547,7 +548,7 @@ void convert_layer_to_pixels(picture* layer) {
         break;
     case picture_kind_text:
         open_conversion_undo(kConvertTextUndo);
-        if (!replace_by_pixels(layer)) report_error(kErrorNotConverted);
+        if (g_text_converter == nullptr || !g_text_converter(layer)) report_error(kErrorNotConverted);
         break;
     case picture_kind_pixel:
         if (layer->layer_mask != nullptr) {
@@ -564,6 +565,10 @@ void convert_layer_to_pixels(picture* layer) {
     default:
         break;
     }
+}
+
+void set_text_layer_converter(text_layer_converter convert) {
+    g_text_converter = convert;
 }
 
 void begin_layer_conversions() {

@@ -70,6 +70,12 @@ bool is_shape_drawn(const shape_layer* s);
 void begin_layer_conversions();
 // Converts one layer to a pixel layer in place (groups are collapsed, a pixel layer's mask is baked in).
 void convert_layer_to_pixels(picture* layer);
+// The text's own conversion that convert_layer_to_pixels hands a text layer to, inside the undo step the
+// layer operation opened, recording nothing itself: the text and its shadow as one pixel layer named after
+// the text (convert_text_layer_to_layers as no command, SelectionOps/text_layer_conversion.h, installed
+// by the shell). False when it made nothing; without it a text layer is not converted.
+using text_layer_converter = bool (*)(picture* layer);
+void set_text_layer_converter(text_layer_converter convert);
 // Converts every selected layer of the current document (that has a current layer) and records it.
 void convert_selected_layers(int32_t arg);
 // The Collapse menu command: the current group collapsed as one undo step, and recorded; asked first when

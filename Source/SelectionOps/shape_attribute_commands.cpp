@@ -532,12 +532,20 @@ void apply_shape_attr_to_selected(int16_t item) {
 
 namespace {
 
-void give_selected_shapes(int16_t item, int32_t value) {
+// Set from a dragged colour's first value to the value that ends the drag.
+bool g_colour_drag_open = false;
+
+// The staged value given to the selected shapes: the step opened unless a drag holds one open, the token
+// written unless the value is still being dragged.
+void give_selected_shapes(int16_t item, int32_t value, bool live = false) {
     canvas* c = current_canvas;
+    const bool colour = item == shape_attr_stroke_color || item == shape_attr_fill_color;
     stage_shape_attr(item, value, nullptr);
     if (c != nullptr) {
-        (void)open_shape_attributes_undo(c, kSetShapeAttrCommand);
+        if (!(colour && g_colour_drag_open)) (void)open_shape_attributes_undo(c, kSetShapeAttrCommand);
         apply_shape_attr_to_selected(item);
+        g_colour_drag_open = colour && live;
+        if (live) return;
         uint8_t present[kShapeAttrCount] = {};
         present[item] = 1;
         record_set_shape_attr(present);
@@ -558,15 +566,16 @@ void set_selected_shapes_filled(uint8_t on) {
     set_element_state(kElementShapeFill, on != 0, true);
 }
 
-void give_selected_shapes_color(bool stroke, uint32_t color) {
+void give_selected_shapes_color(bool stroke, uint32_t color, bool live) {
     const int16_t item = stroke ? shape_attr_stroke_color : shape_attr_fill_color;
     // Without a shape to take it the colour is only staged: an empty step would push a real one out of
     // the undo list at every colour the palette sets.
     if (for_each_selected_shape([](shape_layer*, void*) {}, nullptr) == 0) {
         stage_shape_attr(item, static_cast<int32_t>(color & 0xFFFFFF), nullptr);
+        g_colour_drag_open = false;
         return;
     }
-    give_selected_shapes(item, static_cast<int32_t>(color & 0xFFFFFF));
+    give_selected_shapes(item, static_cast<int32_t>(color & 0xFFFFFF), live);
 }
 
 void apply_shape_defaults() {

@@ -26,9 +26,11 @@ int32_t for_each_selected_shape(void (*fn)(struct shape_layer* shape, void* data
 // step recorded as set_shape_attr; elements 382 "PB Shape Stroke" and 317 "Shape Fill" show it.
 void set_selected_shapes_stroked(uint8_t on);
 void set_selected_shapes_filled(uint8_t on);
-// The property bar's colour selectors: the stroke (or fill) colour given to the selected shapes in the
-// same way (the shapes' colour procedure, Shapes/shape_colors.h); with no shape selected it is only staged.
-void give_selected_shapes_color(bool stroke, uint32_t color);
+// The property bar's colour selectors and the colour palette: the stroke (or fill) colour given to the
+// selected shapes in the same way (the shapes' colour procedure, Shapes/shape_colors.h); with no shape
+// selected it is only staged. A dragged colour (live) is one undo step, opened by its first value, and
+// one token, written with the value that is not live.
+void give_selected_shapes_color(bool stroke, uint32_t color, bool live);
 // Makes the staged values the attributes of new shapes (stroke and fill as set_default_stroked and
 // set_default_filled take them) and saves them with the shape tool preferences.
 void apply_shape_defaults();

@@ -99,8 +99,12 @@ bool convert_text_layer_to_layers(text_layer* layer, bool as_command) {
     mask_channel* mask = text_pic->layer_mask;
     text_pic->layer_mask = nullptr;
     free_masked_copy(text_pic);
-    record_text_conversion(kTextToLayersCommand);
-    if (as_command) begin_command_undo(kTextToLayersCommand);
+    // Inside a layer operation the operation records itself: a text_to_layers token too would play the
+    // conversion twice.
+    if (as_command) {
+        record_text_conversion(kTextToLayersCommand);
+        begin_command_undo(kTextToLayersCommand);
+    }
     const bool was_selected = text_pic->selected != 0;
     if (group != nullptr) insert_after(text_pic, group);
     if (fill != nullptr) {
@@ -123,7 +127,14 @@ bool convert_text_layer_to_layers(text_layer* layer, bool as_command) {
     if (group != nullptr) {
         bound_group(group);
         if (was_selected) make_current(doc, group);
-        if (!as_command && doc->current_layer == group) collapse_group(group);
+        if (!as_command && doc->current_layer == group) {
+            list_node* before = as_node(header_of(group))->prev;
+            collapse_group(group);
+            // The one pixel layer keeps the group's name, the text's, rather than a new layer's.
+            picture* collapsed = as_picture(as_layer(before->next));
+            if (collapsed != group && collapsed->kind == picture_kind_pixel)
+                std::memcpy(collapsed->name, name, name[0] + 1u);
+        }
     }
     if (doc->current_layer == text_pic) set_current_layer(doc, nullptr);
     if (as_command) commit_undo_record();

@@ -19,16 +19,16 @@ bool tool_selects_shapes(int16_t kind) {
     return (kind >= tool_kind_shape_selection && kind <= 21) || kind == tool_kind_shape_selection_ctrl;
 }
 
-void pass_colour_to_selected_shapes(bool stroke, uint32_t color) {
+void pass_colour_to_selected_shapes(bool stroke, uint32_t color, bool live) {
     color &= 0xFFFFFF;
     if (g_give != nullptr)
-        g_give(stroke, color);
+        g_give(stroke, color, live);
     else
         stage_shape_attr(stroke ? shape_attr_stroke_color : shape_attr_fill_color, static_cast<int32_t>(color),
                          nullptr);
 }
 
-void apply_palette_colour(bool stroke, uint32_t color) {
+void apply_palette_colour(bool stroke, uint32_t color, bool live) {
     if (g_colours_held_by_dialog) return;
     if (tool_makes_shapes(current_tool_kind)) {
         if (stroke)
@@ -37,7 +37,7 @@ void apply_palette_colour(bool stroke, uint32_t color) {
             set_default_shape_fill_color(color);
         redraw_element(stroke ? kElementPBDefaultShapeStrokeColor : kElementPBDefaultShapeFillColor, true);
     } else if (tool_selects_shapes(current_tool_kind)) {
-        pass_colour_to_selected_shapes(stroke, color);
+        pass_colour_to_selected_shapes(stroke, color, live);
         redraw_element(stroke ? kElementPBShapeStrokeColor : kElementPBShapeFillColor, true);
     }
 }
@@ -54,10 +54,10 @@ uint32_t selected_shapes_fill_color() {
     return shape_attr_values.fill_color & 0xFFFFFF;
 }
 void set_selected_shapes_stroke_color(uint32_t color) {
-    pass_colour_to_selected_shapes(true, color);
+    pass_colour_to_selected_shapes(true, color, false);
 }
 void set_selected_shapes_fill_color(uint32_t color) {
-    pass_colour_to_selected_shapes(false, color);
+    pass_colour_to_selected_shapes(false, color, false);
 }
 uint32_t default_shape_stroke_color() {
     return shape_tool_prefs.stroke_color & 0xFFFFFF;
@@ -74,11 +74,11 @@ void set_default_shape_fill_color(uint32_t color) {
     default_shape_attributes.fill_color = color & 0xFFFFFF;
 }
 
-void apply_color_to_shape_stroke(uint32_t color) {
-    apply_palette_colour(true, color);
+void apply_color_to_shape_stroke(uint32_t color, bool live) {
+    apply_palette_colour(true, color, live);
 }
-void apply_color_to_shape_fill(uint32_t color) {
-    apply_palette_colour(false, color);
+void apply_color_to_shape_fill(uint32_t color, bool live) {
+    apply_palette_colour(false, color, live);
 }
 
 void set_shape_colors_held_by_dialog(bool held) {

@@ -7,6 +7,7 @@
 #include "support/layer_script_support.h"
 #include "pictures_test_support.h"
 
+#include "AppShell/shell_hooks.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Commands/guid_commands.h"
@@ -23,7 +24,6 @@
 #include "Shapes/shape_layer.h"
 #include "support/polygon_shape.h"
 #include "Text/text_layer.h"
-#include "support/painting_placement.h"
 
 using namespace pictest;
 
@@ -303,19 +303,12 @@ TEST_F(Conversion, EachKindConvertsToAPixelLayerHoldingItsPixels) {
         {"a shape", picture_kind_shape},
         {"a watercolour layer", picture_kind_water_color},
         {"a liquid ink layer", picture_kind_liquid_ink},
-        {"a text layer", picture_kind_text},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         picture* l = nullptr;
         if (r.kind == picture_kind_shape) {
             l = as_picture(square_shape(40, 40, 8, 0x00336699));
-        } else if (r.kind == picture_kind_text) {
-            text_layer* text = create_text_layer(0, 0, c);
-            ASSERT_NE(text, nullptr);
-            paint_text_with_positions(text->block);
-            text->bounds = Rect{40, 40, 48, 48};
-            l = as_picture(text);
         } else {
             l = make_layer(8, 8, 40, 40, r.kind);
             l->composite_method = 0;
@@ -339,7 +332,7 @@ TEST_F(Conversion, EachKindConvertsToAPixelLayerHoldingItsPixels) {
             for (int x = 41; x < 47; x += 2)
                 EXPECT_LE(colour_distance(
                               pixel_at(slot_database(now->image_plane), x - now->origin_h, y - now->origin_v),
-                              r.kind == picture_kind_text ? text_marker(x, y) : colour),
+                              colour),
                           1)
                     << x << "," << y;
         ASSERT_TRUE(perform_undo(false));
@@ -347,6 +340,40 @@ TEST_F(Conversion, EachKindConvertsToAPixelLayerHoldingItsPixels) {
         ASSERT_TRUE(perform_redo());
         EXPECT_EQ(top_level().back(), now);
     }
+}
+
+// A text layer is converted by the text's own converter (its text and shadow as one pixel layer, the
+// text's tests show), handed the layer inside the conversion's one undo step of command 312; a text it
+// makes nothing of is reported.
+text_layer* g_converted_text = nullptr;
+int16_t g_converting_step = 0;
+bool g_conversion_made = true;
+
+TEST_F(Conversion, ATextLayerGoesToTheTextsOwnConverterInsideTheConversionsStep) {
+    text_layer* text = create_text_layer(0, 0, c);
+    ASSERT_NE(text, nullptr);
+    picture* l = as_picture(text);
+    append(c, l);
+    for (picture* p : top_level())
+        p->selected = 0;
+    l->selected = 1;
+    set_current_layer(c, l);
+    set_text_layer_converter([](picture* layer) {
+        g_converted_text = as_text(static_cast<layer_header*>(layer));
+        g_converting_step = newest_undo_record() != nullptr ? newest_undo_record()->command : 0;
+        return g_conversion_made;
+    });
+    for (bool made : {true, false}) {
+        SCOPED_TRACE(made ? "converted" : "nothing made");
+        g_converted_text = nullptr;
+        g_conversion_made = made;
+        const uint32_t beeps = beep_count();
+        convert_selected_layers(0);
+        EXPECT_EQ(g_converted_text, text);
+        EXPECT_EQ(g_converting_step, 312);
+        EXPECT_EQ(beep_count(), made ? beeps : beeps + 1);
+    }
+    install_shell_hooks(); // the shell's converter again
 }
 
 // Convert To Floater from the menu: the selected shape becomes a pixel layer holding its fill as

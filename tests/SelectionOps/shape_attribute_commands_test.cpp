@@ -12,6 +12,7 @@
 #include "Base/current_document.h"
 #include "Color/current_colors.h"
 #include "Controls/element_ids.h"
+#include "Palettes/element_proc_owners.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -24,6 +25,7 @@
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_tool_prefs.h"
 #include "Shapes/shape_tool_settings.h"
+#include "support/colour_slider_drag.h"
 #include "support/engine_test_setup.h"
 #include "support/recording_widget.h"
 #include "support/saved_globals.h"
@@ -496,6 +498,30 @@ TEST_F(ShapeAttributeCommands, PaletteColoursGoToTheShapesOfTheToolInHand) {
         EXPECT_EQ(s->stroke_color, 0x333333u);
         EXPECT_EQ(selected_shapes_stroke_color(), 0x666666u);
     }
+}
+
+// The Colors palette's red slider dragged with a shape selected and the shape selection tool in hand: the
+// shape's stroke follows the drag, which is one undo step and one set_shape_attr token with the colour it
+// was let go at (the undo list holds five steps: a step per value would push out the older ones).
+TEST_F(ShapeAttributeCommands, AColourSliderDraggedOverTheSelectedShapesIsOneUndoStepAndOneToken) {
+    saved_globals kept(current_tool_kind, main_color, additional_color);
+    register_element_procedures();
+    set_selected_shapes_color_proc(give_selected_shapes_color);
+    shape_layer* s = add_shape(5);
+    set_primary_and_secondary_colors(0x000000, 0xFFFFFF);
+    s->stroke_color = 0x030303;
+    current_tool_kind = tool_kind_shape_selection;
+    discard_undo_lists(doc_);
+    int16_t recorded = -1;
+    script_session* recorder = scripts_.start_recorder(&recorded);
+    ASSERT_NE(recorder, nullptr);
+    colour_slider_drag::drag_red({0x10, 0x20, 0x30, 0x40, 0x50, 0x60},
+                                 [&](int red) { EXPECT_EQ(s->stroke_color, uint32_t(red) << 16); });
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    EXPECT_EQ(scripts_.bytes_of(recorded), attr_token({{1, 0x600000}}));
+    EXPECT_EQ(undo_step_count(doc_), 1u);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(s->stroke_color, 0x030303u) << "one undo gives the colour from before the drag";
 }
 
 // The shape page of the property bar follows the selected shapes: their stroke, fill and colours when the

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "Color/current_colors.h"
 #include "Commands/guid_commands.h"
 #include "Controls/element_ids.h"
+#include "Palettes/element_proc_owners.h"
 #include "DrawKit/scan_converter.h"
 #include "Pictures/layer_controls.h"
+#include "Pictures/layer_conversion.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -39,6 +42,8 @@
 #include "Text/text_tool_commands.h"
 #include "Text/text_tool_settings.h"
 #include "Text/text_undo_snapshots.h"
+#include "WetMedia/wet_layer_creation.h"
+#include "support/colour_slider_drag.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/named_test_fonts.h"
@@ -640,6 +645,44 @@ TEST_F(TextScripts, TextToLayersAndToShapesReplaceTheTextLayerInOneUndoStep) {
     }
 }
 
+// A layer operation that needs pixels (Layers > Convert To Layer, a commit) turns a text with its shadow
+// into one pixel layer named after the text, which takes the text layer's mask, within the operation's one
+// undo step and with the operation's token alone: the text's own text_to_layers token too would play the
+// conversion twice.
+TEST_F(TextScripts, ALayerOperationMakesOnePixelLayerOfATextInTheOperationsStepAndToken) {
+    const struct {
+        const char* what;
+        void (*run)();
+        int opcode;
+    } cases[] = {
+        {"Convert To Layer", [] { convert_selected_layers(0); }, kConvertToPixelsCommand},
+        {"a commit", [] { (void)commit_layers(nullptr); }, 284 /* commit_to_floater */},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        text_layer* l = typed("Hi");
+        ASSERT_NE(l, nullptr);
+        set_shadow_method(l->block, 1);
+        set_shadow_opacity(l->block, 1.0f);
+        ASSERT_TRUE(new_layer_mask(as_picture(l), l->bounds, 255));
+        mask_channel* mask = l->layer_mask;
+        discard_undo_lists(doc_);
+        const int before = layer_count(doc_);
+        const int16_t id = scripts_.recorded([&] { c.run(); });
+        EXPECT_EQ(scripts_.bytes_of(id), token_bytes().header(c.opcode, kScriptTokenHeaderSize).b);
+        EXPECT_EQ(undo_step_count(doc_), 1u);
+        EXPECT_EQ(layer_count(doc_), before) << "one layer in the text layer's place";
+        picture* made = as_picture(as_layer(doc_->children.prev));
+        EXPECT_EQ(made->kind, picture_kind_pixel);
+        EXPECT_EQ(name_of(made), "Hi");
+        EXPECT_EQ(doc_->current_layer, made);
+        EXPECT_EQ(made->layer_mask, mask) << "the mask goes on, not baked into the pixels";
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(as_layer(doc_->children.prev), static_cast<layer_header*>(l)) << "undo puts the text layer back";
+        EXPECT_EQ(l->layer_mask, mask) << "with its mask";
+    }
+}
+
 TEST_F(TextScripts, ASliderCommittedOnATextLayerIsOneUndoStepAndOneParameterToken) {
     struct Case {
         const char* what;
@@ -936,6 +979,46 @@ TEST_F(TextScripts, AColourChosenOnTheTextPageColoursTheTextOrItsShadow) {
     EXPECT_EQ(b->color, 0x112233u);
     doc_->current_channel = nullptr;
     l->layer_mask = nullptr;
+    set_primary_and_secondary_colors(primary, secondary);
+}
+
+// The Colors palette's sliders colour the selected text layer: a drag as it goes, one undo step and one
+// token for the whole drag; a click as one step; a click that changes nothing, nothing.
+TEST_F(TextScripts, TheColourSlidersColourTheTextOneStepAndOneTokenADrag) {
+    register_element_procedures();
+    const uint32_t primary = primary_color(), secondary = secondary_color();
+    set_primary_and_secondary_colors(0x000000, secondary);
+    text_layer* l = typed("Hi");
+    ASSERT_NE(l, nullptr);
+    text_block* b = l->block;
+    g_text_tool.settings_target = 0;
+    using colour_slider_drag::click_red;
+    using colour_slider_drag::drag_red;
+    const struct {
+        const char* what;
+        std::function<void()> move;
+        uint32_t colour;
+        size_t steps;
+    } cases[] = {
+        {"a drag", [&] { drag_red({0x10, 0x20, 0x30}, [&](int red) { EXPECT_EQ(b->color, uint32_t(red) << 16); }); },
+         0x300000, 1},
+        {"a click", [] { click_red(0x40); }, 0x400000, 1},
+        {"a click where the slider is", [] { click_red(0x40); }, 0x400000, 0},
+        {"a drag back to where it began", [] { drag_red({0x50, 0x40}); }, 0x400000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        discard_undo_lists(doc_); // counted from none: the pool holds five steps
+        const uint32_t before = b->color;
+        const int16_t id = scripts_.recorded([&] { c.move(); });
+        EXPECT_EQ(primary_color(), c.colour);
+        EXPECT_EQ(b->color, c.steps != 0 ? c.colour : before);
+        EXPECT_EQ(undo_step_count(doc_), c.steps);
+        EXPECT_EQ(scripts_.bytes_of(id).size(), c.steps * static_cast<size_t>(kTextParameterChangeLength));
+        if (c.steps == 0) continue;
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(b->color, before) << "one undo gives the colour from before";
+    }
     set_primary_and_secondary_colors(primary, secondary);
 }
 
