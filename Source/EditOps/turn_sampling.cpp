@@ -155,6 +155,7 @@ void sample_pixel_span(const uint32_t* source, int32_t height, int32_t width, co
     const __m128i zero = _mm_setzero_si128(), low_half = _mm_set1_epi32(0xFFFF);
     // Both points' four pixels inside the plane: u0 in 0 .. width - 2 and v0 in 0 .. height - 2.
     const __m128i inside_limit = _mm_set_epi32(height - 1, height - 1, width - 1, width - 1);
+    const __m128i minus_one = _mm_set1_epi32(-1);
     __m128d cx = _mm_set_pd(x_begin + 1.5, x_begin + 0.5);
     constexpr double kAhead = 24.0; // pixels
     const __m128d lead_u = _mm_set1_pd(m.xx * kAhead * 65536.0), lead_v = _mm_set1_pd(m.yx * kAhead * 65536.0);
@@ -184,6 +185,15 @@ void sample_pixel_span(const uint32_t* source, int32_t height, int32_t width, co
         const __m128i weights = _mm_and_si128(uv, low_half);
         alignas(16) int32_t c[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(c), corner);
+        // Both points with all four pixels outside the plane (a turned plane's corners are): the blend of
+        // four backgrounds is the background.
+        const int outside = _mm_movemask_ps(_mm_castsi128_ps(
+            _mm_or_si128(_mm_cmplt_epi32(corner, minus_one), _mm_cmpgt_epi32(corner, inside_limit))));
+        if ((outside & 0x5) != 0 && (outside & 0xA) != 0) {
+            row[size_t(x)] = background;
+            if (x + 1 < x_end) row[size_t(x) + 1] = background;
+            continue;
+        }
         __m128i p00, p01, p10, p11; // each the two points' pixels, four channels apiece
         if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi32(corner, zero),
                                            _mm_cmpgt_epi32(_mm_add_epi32(corner, _mm_set1_epi32(1)), inside_limit))) == 0) {
