@@ -22,13 +22,11 @@ namespace {
 
 struct key_hash {
     size_t operator()(const coverage_key& k) const {
-        // FNV-1a over the key's fields; the source pointer by its value.
-        uint64_t h = 1469598103934665603ull;
+        // Each word of the key folded in by a multiply and a shift: cheap, and every bit reaches the top.
+        uint64_t h = 0x9E3779B97F4A7C15ull;
         const auto mix = [&h](uint64_t v) {
-            for (int i = 0; i < 8; ++i) {
-                h ^= (v >> (8 * i)) & 0xFF;
-                h *= 1099511628211ull;
-            }
+            h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
         };
         mix(reinterpret_cast<uintptr_t>(k.source));
         mix(uint64_t(k.code) << 32 | k.part);

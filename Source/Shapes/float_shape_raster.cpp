@@ -149,15 +149,25 @@ enum class keeping { afresh, kept, outside, failed };
 // The kept coverage of a named tree, made now when there is none: the tree's origin is moved onto the
 // nearest 64th of a target pixel and the tree is scanned there whole, so that every drawing of the tree
 // at that fraction of a pixel is the same, kept or not. Afresh when the placement bends, the numbers run
-// wild or the tree is too large to keep; outside when it covers nothing in the clip (area left alone).
+// wild or the tree is too large to keep; outside when it covers nothing in the clip (area left alone):
+// a small redraw of a large text scans and keeps only the letters it reaches.
 keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
                       const float_affine& affine, const LongRect& clip, const shape_coverage_name& name,
                       kept_coverage& kept, LongRect& area) {
-    float_affine l;
-    if (mapper.placement == nullptr || !mapper.placement->StraightMapping(l)) return keeping::afresh;
-    float_point o;
-    map_placement_point(mapper, name.origin, o);
-    apply_float_affine(affine, o);
+    float_affine s;
+    if (mapper.placement == nullptr || !mapper.placement->StraightMapping(s)) return keeping::afresh;
+    // The placement, its offset and the affine as one mapping.
+    const float_point t{s.tx + mapper.offset.x, s.ty + mapper.offset.y};
+    const float_affine full{affine.a * s.a + affine.c * s.b,
+                            affine.b * s.a + affine.d * s.b,
+                            affine.a * s.c + affine.c * s.d,
+                            affine.b * s.c + affine.d * s.d,
+                            affine.a * t.x + affine.c * t.y + affine.tx,
+                            affine.b * t.x + affine.d * t.y + affine.ty};
+    LongRect reach;
+    if (!raster_area(node->bounds, full, clip, reach)) return keeping::outside;
+    float_point o = name.origin;
+    apply_float_affine(full, o);
     // Far beyond any target the fractions of a pixel are gone anyway.
     constexpr float kFarthest = 1.0e6f;
     if (!(std::fabs(o.x) < kFarthest && std::fabs(o.y) < kFarthest)) return keeping::afresh;
@@ -174,10 +184,10 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
     key.source = name.source;
     key.code = name.code;
     key.part = name.part;
-    key.linear[0] = float_bits(affine.a * l.a + affine.c * l.b);
-    key.linear[1] = float_bits(affine.b * l.a + affine.d * l.b);
-    key.linear[2] = float_bits(affine.a * l.c + affine.c * l.d);
-    key.linear[3] = float_bits(affine.b * l.c + affine.d * l.d);
+    key.linear[0] = float_bits(full.a);
+    key.linear[1] = float_bits(full.b);
+    key.linear[2] = float_bits(full.c);
+    key.linear[3] = float_bits(full.d);
     whole_and_phase(o.x, kept.x, key.phase_x);
     whole_and_phase(o.y, kept.y, key.phase_y);
     key.rule = (node->flags & kFloatShapeEvenOdd) ? 0 : 1;
@@ -194,12 +204,13 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
 
     kept.entry = find_coverage(key, checks);
     if (kept.entry == nullptr) {
-        float_affine snapped = affine;
-        snapped.tx += static_cast<float>(kept.x) + static_cast<float>(key.phase_x) / kCoveragePhaseSteps - o.x;
-        snapped.ty += static_cast<float>(kept.y) + static_cast<float>(key.phase_y) / kCoveragePhaseSteps - o.y;
-        float_rect placed;
-        map_placement_rect(mapper, node->bounds, placed);
-        transform_float_rect(snapped, placed);
+        const float_point delta{static_cast<float>(kept.x) + static_cast<float>(key.phase_x) / kCoveragePhaseSteps - o.x,
+                                static_cast<float>(kept.y) + static_cast<float>(key.phase_y) / kCoveragePhaseSteps - o.y};
+        float_affine snapped = affine, snapped_full = full;
+        translate_float_affine(snapped, delta);
+        translate_float_affine(snapped_full, delta);
+        float_rect placed = node->bounds;
+        transform_float_rect(snapped_full, placed);
         LongRect whole;
         float_rect_to_long_rect(placed, whole);
         const int64_t w = int64_t(whole.right) - whole.left, h = int64_t(whole.bottom) - whole.top;
@@ -223,18 +234,18 @@ bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method
                 const two_color_request* two, const shape_coverage_name* name) {
     if (float_rect_is_empty(node->bounds)) return true;
     LongRect area;
-    float_rect placed;
-    map_placement_rect(mapper, node->bounds, placed);
-    // A tree outside the clip is neither drawn nor kept: a small redraw of a large text scans only the
-    // letters it reaches.
-    if (!raster_area(placed, affine, clip, area)) return true;
     kept_coverage kept;
     keeping how = keeping::afresh;
     if (name != nullptr && converter != nullptr)
         how = keep_coverage(converter, node, mapper, affine, clip, *name, kept, area);
     if (how == keeping::outside) return true;
     if (how == keeping::failed) return false;
-    if (how == keeping::afresh && !scan_shape(converter, node, mapper, affine, area)) return false;
+    if (how == keeping::afresh) {
+        float_rect placed;
+        map_placement_rect(mapper, node->bounds, placed);
+        if (!raster_area(placed, affine, clip, area)) return true;
+        if (!scan_shape(converter, node, mapper, affine, area)) return false;
+    }
     // Kept coverage is handed out as the converter would hand it, row by row within the area.
     const auto render = [&](void* context, ScanSpanProc proc) {
         if (how == keeping::kept)

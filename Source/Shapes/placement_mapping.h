@@ -13,10 +13,11 @@ class CPlacementGeometry {
     virtual void MapPoint(const float p[2], float out[2], const float reference[2]) const = 0;
     // The bounds of the rectangle's mapped points.
     virtual void MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const = 0;
-    // True, with the linear part of the mapping, when every point is mapped by one affine whatever the
-    // reference (text set straight): a shape then looks the same wherever it is placed, but for the move.
-    virtual bool StraightMapping(float_affine& linear) const {
-        (void)linear;
+    // True, with the affine, when every point is mapped by one affine whatever the reference (text set
+    // straight; the affine's rounding may differ from MapPoint's in the last bit): a shape then looks the
+    // same wherever it is placed, but for the move.
+    virtual bool StraightMapping(float_affine& mapping) const {
+        (void)mapping;
         return false;
     }
 

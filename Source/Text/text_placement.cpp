@@ -287,11 +287,13 @@ void CObjectPlacement::MapBounds(const float_rect& in, float_rect& out, const fl
     }
 }
 
-bool CObjectPlacement::StraightMapping(float_affine& linear) const {
-    // A curve only moves the points when it is not followed (map_point's plain case).
+bool CObjectPlacement::StraightMapping(float_affine& mapping) const {
+    // A curve only moves the points by its start when it is not followed (map_point's plain case).
     if (curve == nullptr || curve->curve_mode == 1 || curve->curve_mode == 2) return false;
-    linear = placement_matrix;
-    linear.tx = linear.ty = 0.0f;
+    const float_point start = curve->curve_start_point();
+    mapping = placement_matrix;
+    mapping.tx += start.x;
+    mapping.ty += start.y;
     return true;
 }
 

@@ -30,8 +30,8 @@ class kept_moving_geometry : public CPlacementGeometry {
         out = in;
         offset_float_rect(out, float_point{dx, dy});
     }
-    bool StraightMapping(float_affine& linear) const override {
-        linear = identity_float_affine;
+    bool StraightMapping(float_affine& mapping) const override {
+        mapping = float_affine{1.0f, 0.0f, 0.0f, 1.0f, dx, dy};
         return straight;
     }
     float dx = 0.0f, dy = 0.0f;
