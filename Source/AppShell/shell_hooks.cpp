@@ -117,7 +117,10 @@ void install_shell_hooks() {
     set_rotate_outline_mapping(map_picture_to_window, map_window_to_picture);
     set_tool_chooser(select_tool);
     set_transform_commit_proc(duplicate_layer_for_transform);
-    set_pyramid_release_proc(release_pyramid);
+    set_pyramid_procs({.build = build_layer_pyramid,
+                       .source_of = transform_source_picture,
+                       .retain = retain_pyramid,
+                       .release = release_pyramid});
     set_preview_box_mappings(map_picture_to_window, map_window_to_picture);
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,

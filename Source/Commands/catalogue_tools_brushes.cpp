@@ -46,6 +46,7 @@
 #include "Pictures/layer_property_fields.h"
 #include "SelectionOps/blend_dialog.h"
 #include "SelectionOps/frisket_script_commands.h"
+#include "SelectionOps/layer_dragging.h"
 #include "SelectionOps/shape_attributes_dialog.h"
 #include "SelectionOps/shape_blend.h"
 #include "SelectionOps/shape_duplicates.h"
@@ -136,6 +137,11 @@ void free_transform_menu_command(menu_item_record*) {
 // Commit Transform: the transformed layer becomes an ordinary layer.
 void commit_transform_menu_command(menu_item_record*) {
     if (canvas* c = current_canvas) duplicate_layer_for_transform(c->current_layer);
+}
+
+// Layers > Duplicate Layer: the selected layers' copies, each above its source, in one step.
+void duplicate_layer_menu_command(menu_item_record*) {
+    duplicate_layers_command(current_canvas);
 }
 
 // Auto Mask: a mask generated from the picture through its dialog.
@@ -716,7 +722,7 @@ constexpr catalogue_row kRows[] = {
     {217, {kGuidPreferencesUndo, 609, do_nothing_command}},                              // Undo Prefs
     {218, {kGuidPreferencesShapes, 497, do_nothing_command}},                            // Shapes Prefs
     {219, {kGuidPreferencesInternet, 168, do_nothing_command}},                          // Internet Prefs
-    {220, {kGuidLayersDuplicateLayer, 119, do_nothing_command, condition_rule_state}},   // Duplicate Layer
+    {220, {kGuidLayersDuplicateLayer, 119, duplicate_layer_menu_command, condition_rule_state}}, // Duplicate Layer
     {221, {kGuidLayersSendToBack, 206, do_nothing_command, condition_rule_state}},   // Move Floater To Back
     {222, {kGuidLayersBringToFront, 207, do_nothing_command, condition_rule_state}}, // Move Floater To Front
     {223,

@@ -21,6 +21,7 @@
 #include "Selections/frisket.h"
 #include "Selections/frisket_editing.h"
 #include "Selections/layer_mask_copy.h"
+#include "Selections/mask_channel.h"
 #include "Strokes/impasto_depth.h"
 
 static_assert(sizeof(layer_transform) == sizeof(picture::transform), "a layer keeps the twelve values");
@@ -94,8 +95,7 @@ Rect transformed_integer_bounds(const Rect& rect, const layer_transform& t) {
 }
 
 bool is_transformed_layer(const picture* layer) {
-    return layer != nullptr && layer->kind == picture_kind_pixel && layer->tile_aligned &&
-           layer->transform_mode > 0;
+    return has_pending_transform(layer);
 }
 
 picture* transform_source_picture(const picture* layer) {
@@ -186,6 +186,10 @@ layer_pyramid* build_layer_pyramid(picture* source) {
     return pyramid;
 }
 
+void retain_pyramid(layer_pyramid* pyramid) {
+    if (pyramid != nullptr) ++pyramid->reference_count;
+}
+
 void release_pyramid(layer_pyramid* pyramid) {
     if (pyramid == nullptr || --pyramid->reference_count > 0) return;
     if (picture* base = pyramid->levels[0]) {
@@ -228,6 +232,9 @@ picture* create_transformed_layer(picture* source, const layer_transform& t, boo
         dispose_layer(layer);
         return nullptr;
     }
+    // The transform starts from the source as it lies now, which the mask follows when the layer is
+    // committed, wherever the source lay when its mask was made.
+    if (layer->layer_mask != nullptr) layer->layer_mask->layer_bounds = source->bounds;
     if (engine_plane_valid(source->extra_plane) && !ensure_depth_database(layer)) {
         dispose_layer(layer);
         return nullptr;

@@ -58,6 +58,8 @@ struct layer_pyramid {
 // byte included: the sum of their quarters (truncated) plus bit 0 of (the sum of their low two bits + 2)
 // / 4, whole words at a time.
 layer_pyramid* build_layer_pyramid(picture* source);
+// One more transformed layer uses the pyramid (a copy of one that does).
+void retain_pyramid(layer_pyramid* pyramid);
 // Drops one reference; the last frees the levels (level 0 released) and the record.
 void release_pyramid(layer_pyramid* pyramid);
 // The level a transform samples and the working transform for it: while both axes of the scale stay
@@ -72,7 +74,8 @@ bool is_transformed_layer(const picture* layer);
 picture* transform_source_picture(const picture* layer);
 
 // A new transformed layer of the current document over source (which gains a reference), or null when
-// no layer picture could be made. The layer gets its own copy of the source's layer mask, nearest
+// no layer picture could be made. The layer gets its own copy of the source's layer mask (fitted from the
+// source's bounds when the layer is committed), nearest
 // sampling and coverage from its pixels; it is in no list (the caller inserts it). With make_pyramid the
 // layer samples a pyramid built over source (transform mode 2); when none can be built it samples the
 // source itself.

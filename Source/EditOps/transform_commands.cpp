@@ -24,6 +24,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
+#include "Selections/layer_mask_fit.h"
 #include "Selections/selection_command_services.h"
 
 layer_transform duplicate_transform = {0, 0, kTransformOne, 0,        0,       kTransformOne, kTransformOne,
@@ -149,17 +150,13 @@ bool duplicate_layer_for_transform(picture* layer) {
     canvas* c = current_canvas;
     if (c == nullptr || !is_transformed_layer(layer) || transform_source_picture(layer) == nullptr)
         return false;
+    // The copy shares the source and takes the transform until its last rendering.
     picture* copy = duplicate_layer(layer, nullptr);
     if (copy == nullptr) return false;
-    // The copy shares the source until its last rendering.
-    copy->transform_mode = layer->transform_mode;
-    copy->transform_source = layer->transform_source;
-    copy->transform_pyramid = layer->transform_pyramid;
-    if (copy->transform_pyramid != nullptr) ++copy->transform_pyramid->reference_count;
-    if (copy->transform_source != nullptr) retain_picture(copy->transform_source);
-    copy->retain_mask = layer->retain_mask;
-    std::memcpy(copy->transform, layer->transform, sizeof copy->transform);
-    copy->transform_marker = 0;
+    if (!is_transformed_layer(copy)) {
+        dispose_layer(copy);
+        return false;
+    }
     copy->interpolation = 1;
     copy->transparency_on = 1;
     copy->selected = 1;
@@ -171,6 +168,11 @@ bool duplicate_layer_for_transform(picture* layer) {
     rerender_transformed_layer(copy);
     leave_transform_mode(copy);
     update_layer_bounds(copy, 0);
+    // The mask reaches over the committed pixels wherever the transform took them.
+    if (copy->layer_mask != nullptr) {
+        const Rect document{0, 0, c->height, c->width};
+        fit_layer_mask(copy, &document, false);
+    }
     set_current_layer(c, copy);
     invalidate_layer_area(c, copy);
     record_commit_transform();

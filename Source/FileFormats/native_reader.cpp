@@ -555,7 +555,11 @@ class native_reader {
             }
         }
         if (int16_t m = read_liquid_ink_settings(l)) return m;
-        if (owner) return 0;
+        if (owner) {
+            if (source_in_pyramid_) give_pyramid_back(owner);
+            source_in_pyramid_ = false;
+            return 0;
+        }
         // Plug-in layers hold no children of their own.
         nest(l, depth, new_style_ && !plugin);
         if (native_document_hooks.read_layer) native_document_hooks.read_layer(c_, l, record_, h.flags);
@@ -665,8 +669,22 @@ class native_reader {
         return cancelled() ? kMessageDamaged : 0;
     }
 
+    // A source stored as the first level of a pyramid gets its pyramid again, which then holds it; without
+    // one (no memory) the layer samples the source itself, with the same transform and pixels.
+    void give_pyramid_back(picture* owner) {
+        const pyramid_procs& procs = installed_pyramid_procs();
+        picture* source = owner->transform_source;
+        layer_pyramid* pyramid = procs.build != nullptr && source != nullptr ? procs.build(source) : nullptr;
+        if (pyramid == nullptr) return;
+        owner->transform_pyramid = pyramid;
+        owner->transform_source = nullptr;
+        owner->transform_mode = 2;
+        release_picture(source);
+    }
+
     void read_transform(picture* l, const uint8_t* b) {
         l->transform_mode = 1;
+        source_in_pyramid_ = b[kLayerTransformMode] == 2;
         l->retain_mask = b[kLayerTransformOption];
         l->transform_marker = get_native<int16_t>(b + kLayerTransformCount);
         l->transform[0] = get_native<int32_t>(b + kLayerTransformPosition);
@@ -695,6 +713,7 @@ class native_reader {
     int32_t layer_counter_ = 1;
     picture* last_pixel_layer_ = nullptr;
     picture* waiting_for_source_ = nullptr;
+    bool source_in_pyramid_ = false;
     bool stop_early_ = false;
     std::vector<picture*> parents_;
     picture* pending_plugin_ = nullptr;

@@ -16,6 +16,7 @@
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -309,7 +310,8 @@ class native_writer {
             put_native(b + kLayerOptionValue, l->depth_composite_method);
             if (picture* source = transformed ? transform_source_of(l) : nullptr) {
                 // Positions are kept relative to the source, which is read back wherever it lies.
-                b[kLayerTransformMode] = 1;
+                // 2: the source is the first level of a pyramid, which the reader builds again.
+                b[kLayerTransformMode] = static_cast<uint8_t>(l->transform_mode);
                 b[kLayerTransformOption] = l->retain_mask;
                 put_native(b + kLayerTransformCount, l->transform_marker);
                 put_native(b + kLayerTransformPosition,
@@ -323,10 +325,14 @@ class native_writer {
         write_record_resource(r, block.h, kChunkLayer, 0, nullptr);
     }
 
-    // The picture a transformed duplicate is made from, written right after the layer (and its mask).
+    // The picture a transformed duplicate is made from (its source layer, or the first level of its
+    // pyramid), written right after the layer (and its mask).
     static picture* transform_source_of(const picture* l) {
-        if (!stores_pixels(l) || l->transform_mode != 1 || l->transform_source == nullptr) return nullptr;
-        return stores_pixels(l->transform_source) ? l->transform_source : nullptr;
+        if (!stores_pixels(l) || (l->transform_mode != 1 && l->transform_mode != 2)) return nullptr;
+        picture* source = l->transform_source;
+        if (l->transform_mode == 2)
+            source = installed_pyramid_procs().source_of ? installed_pyramid_procs().source_of(l) : nullptr;
+        return source != nullptr && stores_pixels(source) ? source : nullptr;
     }
 
     // plugin_pixels: the record after a plug-in layer's own, holding its pixels as a pixel layer's.

@@ -82,6 +82,26 @@ bool copy_children(picture* from, picture* to, const Rect* target_rect) {
     return true;
 }
 
+// The copy holds one more reference on the source or the pyramid; it renders with nearest sampling until
+// it is committed.
+void share_transform(const picture* layer, picture* copy) {
+    const pyramid_procs& procs = installed_pyramid_procs();
+    // A pyramid that cannot be shared stays with its layer alone: the copy is then plain.
+    if (layer->transform_mode == 2 && (procs.retain == nullptr || layer->transform_pyramid == nullptr)) return;
+    copy->transform_mode = layer->transform_mode;
+    copy->retain_mask = layer->retain_mask;
+    std::memcpy(copy->transform, layer->transform, sizeof copy->transform);
+    copy->transform_source = layer->transform_source;
+    copy->transform_pyramid = layer->transform_pyramid;
+    if (layer->transform_mode == 2) {
+        procs.retain(copy->transform_pyramid);
+    } else {
+        retain_picture(copy->transform_source);
+    }
+    copy->transform_marker = 0;
+    copy->interpolation = 0;
+}
+
 picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect, bool working_copy) {
     const Rect b = layer->bounds;
     layer->content_h = static_cast<int16_t>(b.left - layer->origin_h);
@@ -102,7 +122,10 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
         free_ptr(reinterpret_cast<Ptr>(row));
         return nullptr;
     }
-    if (working_copy)
+    // A copy that goes on transforming needs the margins a transformed layer renders into.
+    const bool transformed = !working_copy && into == nullptr && current_canvas != nullptr &&
+                             has_pending_transform(layer);
+    if (working_copy || (transformed && target_rect == nullptr))
         copy = create_layer_picture_into(record, current_canvas, b, fill);
     else if (target_rect != nullptr)
         copy = create_layer_picture_into(record, current_canvas, *target_rect, fill);
@@ -178,8 +201,10 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
     // The labels of sampled points move with the content into the copy's planes.
     copy_annotations(copy, layer);
     offset_annotations(copy, dh, dv);
-    // A layer in free transform shares its transform records; a copy starts without one.
+    // A transformed layer's copy shares its source (or pyramid) and takes its transform, so that it can be
+    // transformed further on its own; any other copy is plain.
     copy->transform_mode = 0;
+    if (transformed) share_transform(layer, copy);
     if (!working_copy && !copy_children(layer, copy, target_rect)) {
         dispose_layer(copy);
         return nullptr;

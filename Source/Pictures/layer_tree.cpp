@@ -261,6 +261,12 @@ void offset_layer_tree(picture* layer, int16_t dx, int16_t dy) {
     layer->bounds.right = static_cast<int16_t>(layer->bounds.right + dx);
     layer->bounds.top = static_cast<int16_t>(layer->bounds.top + dy);
     layer->bounds.bottom = static_cast<int16_t>(layer->bounds.bottom + dy);
+    // A transformed layer's preview moves with the place its transform puts the source, so that the next
+    // rendering draws it where it now lies.
+    if (has_pending_transform(layer)) {
+        layer->transform[picture_transform_dest_x] += int32_t(uint32_t(int32_t{dx}) << 16);
+        layer->transform[picture_transform_dest_y] += int32_t(uint32_t(int32_t{dy}) << 16);
+    }
     // A text layer is drawn from its placement, whose bounds then become the layer's (an empty text keeps
     // the moved ones).
     if (layer->kind == picture_kind_text && as_text(static_cast<layer_header*>(layer))->block != nullptr)

@@ -45,6 +45,10 @@ bool is_pixel_layer_kind(int16_t kind) {
     return kind == picture_kind_pixel || kind == picture_kind_water_color || kind == picture_kind_liquid_ink;
 }
 
+bool has_pending_transform(const picture* layer) {
+    return layer != nullptr && layer->kind == picture_kind_pixel && layer->tile_aligned && layer->transform_mode > 0;
+}
+
 bool database_is_valid(const picture_database& slot) {
     return slot.block != nullptr && slot.block->db != nullptr && slot.block->db->IsValid();
 }

@@ -210,6 +210,12 @@ struct file_reference {
 
 // True for the pixel kinds whose bounds follow their content (pixel, watercolour, liquid ink).
 bool is_pixel_layer_kind(int16_t kind);
+// A pixel layer with a pending transform: made with margins and in transform mode 1 or 2.
+bool has_pending_transform(const picture* layer);
+// Where the destination point lies among a transformed layer's twelve transform values (the edit
+// operations' layer_transform): a move of the layer carries it.
+constexpr int picture_transform_dest_x = 10;
+constexpr int picture_transform_dest_y = 11;
 
 // Plane slots.
 bool database_is_valid(const picture_database& slot);

@@ -168,11 +168,15 @@ void free_annotations(picture* pic) {
 }
 
 namespace {
-void (*g_release_pyramid)(layer_pyramid* pyramid) = nullptr;
+pyramid_procs g_pyramid_procs{};
 } // namespace
 
-void set_pyramid_release_proc(void (*release)(layer_pyramid* pyramid)) {
-    g_release_pyramid = release;
+void set_pyramid_procs(const pyramid_procs& procs) {
+    g_pyramid_procs = procs;
+}
+
+const pyramid_procs& installed_pyramid_procs() {
+    return g_pyramid_procs;
 }
 
 void retain_picture(picture* pic) {
@@ -215,8 +219,8 @@ int16_t release_picture(picture* pic) {
             dispose_layer(as_picture(as_layer(n)));
         }
     }
-    if (pic->tile_aligned && pic->transform_mode == 2 && pic->transform_pyramid && g_release_pyramid)
-        g_release_pyramid(pic->transform_pyramid);
+    if (pic->tile_aligned && pic->transform_mode == 2 && pic->transform_pyramid && g_pyramid_procs.release)
+        g_pyramid_procs.release(pic->transform_pyramid);
     if (pic->tile_aligned && pic->transform_mode == 1 && pic->transform_source) {
         if (pic->transform_source->is_canvas)
             dispose_layer(pic->transform_source);

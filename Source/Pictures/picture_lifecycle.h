@@ -29,9 +29,20 @@ picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill
 // count of 0 or 1 is one holder).
 void retain_picture(picture* pic);
 int16_t release_picture(picture* pic);
-// How a released transformed layer lets go of its pyramid of reduced copies (the edit operations'
-// release_pyramid, installed by the shell); until then such a pyramid is kept.
-void set_pyramid_release_proc(void (*release)(struct layer_pyramid* pyramid));
+// The pyramid of reduced copies a transformed layer may sample belongs to the edit operations; the
+// pictures share it with copies of the layer, let it go with a released layer and the file reader builds
+// one again, through the procs the shell installs (build_layer_pyramid, transform_source_picture,
+// retain_pyramid, release_pyramid).
+// Until then no pyramid is built, a copy shares none and a released one is kept.
+struct pyramid_procs {
+    struct layer_pyramid* (*build)(picture* source);
+    // The picture a transformed layer's transform maps: its source layer, or level 0 of its pyramid.
+    picture* (*source_of)(const picture* layer);
+    void (*retain)(struct layer_pyramid* pyramid);
+    void (*release)(struct layer_pyramid* pyramid);
+};
+void set_pyramid_procs(const pyramid_procs& procs);
+const pyramid_procs& installed_pyramid_procs();
 void dispose_picture(picture* pic);
 void free_annotations(picture* pic);
 

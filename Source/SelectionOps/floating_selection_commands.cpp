@@ -175,12 +175,7 @@ bool describe_move_token(const script_call& call) {
 // token).
 bool execute_duplicate_token(const script_call& call) {
     if (!read_past_payload(call)) return false;
-    canvas* c = current_canvas;
-    if (c == nullptr || c->current_layer == nullptr) return true;
-    duplicate_selected_layers(c);
-    commit_undo_record();
-    mark_thumbnails_dirty(c, false);
-    update_layer_controls(true);
+    duplicate_layers_command(current_canvas);
     return true;
 }
 

@@ -213,6 +213,14 @@ void duplicate_selected_layers(canvas* c) {
     record_command(uint16_t(kDuplicateCommand));
 }
 
+void duplicate_layers_command(canvas* c) {
+    if (c == nullptr || c->current_layer == nullptr) return;
+    duplicate_selected_layers(c);
+    commit_undo_record();
+    mark_thumbnails_dirty(c, false);
+    update_layer_controls(true);
+}
+
 void delete_layer(canvas* c, picture* layer) {
     if (!c || !layer || layer == c) return;
     if (layer->kind == picture_kind_group && layer->group_open) return;

@@ -18,6 +18,9 @@ picture* find_layer_at_point(const event_record* event, canvas* c, bool* on_text
 // The selected layers' copies, each right above its source, selected and current in its place, in one
 // undo step left open (a drag's move joins it); "floating_duplicate_selection" is recorded.
 void duplicate_selected_layers(canvas* c);
+// The command form (Layers > Duplicate Layer, a played duplication): with a current layer, the selected
+// layers duplicated and their step closed, the thumbnails and layer controls refreshed.
+void duplicate_layers_command(canvas* c);
 
 // Takes one layer out of the canvas's tree (an open group stays), noting the removal in the open undo
 // step. A current layer hands the current place to its neighbour: the layer before it in its list, or,

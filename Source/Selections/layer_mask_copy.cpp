@@ -35,5 +35,7 @@ bool copy_layer_mask(picture* source, picture* target) {
     to->value16 = from->value16;
     to->value32 = from->value32;
     to->view_masked = from->view_masked;
+    // The copy is fitted to its own layer from where the source's mask was last fitted.
+    to->layer_bounds = from->layer_bounds;
     return true;
 }

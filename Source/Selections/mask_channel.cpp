@@ -95,6 +95,7 @@ bool new_layer_mask(picture* layer, Rect rect, uint8_t fill) {
     mask->origin_v = rect.top;
     // A layer mask holds the masked amount, the sense of a canvas pixel's selection byte.
     mask->view_masked = 1;
+    mask->layer_bounds = layer->bounds;
     layer->layer_mask = mask;
     return true;
 }

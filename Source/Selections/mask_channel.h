@@ -24,6 +24,8 @@ struct mask_channel {
     uint8_t fill;        // layer masks: the value outside the mask's bounds
     uint8_t view_masked; // polarity: 0 the values are the selected amount, 1 the masked amount
     uint8_t shown;       // layer masks: shown as the current layer's channel (its visible byte)
+    // Layer masks: the layer's bounds when the mask was made or last fitted to it (layer_mask_fit.h).
+    Rect layer_bounds;
 };
 
 // A canvas holds at most this many mask channels.

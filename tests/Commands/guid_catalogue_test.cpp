@@ -268,7 +268,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidPreferencesUndo, 609, outcome::inert, false},                   // 217 Undo Prefs
     {kGuidPreferencesShapes, 497, outcome::inert, false},                 // 218 Shapes Prefs
     {kGuidPreferencesInternet, 168, outcome::inert, false},               // 219 Internet Prefs
-    {kGuidLayersDuplicateLayer, 119, outcome::inert, false},              // 220 Duplicate Layer
+    {kGuidLayersDuplicateLayer, 119, outcome::guarded, false},            // 220 Duplicate Layer: no document
     {kGuidLayersSendToBack, 206, outcome::inert, false},                  // 221 Move Floater To Back
     {kGuidLayersBringToFront, 207, outcome::inert, false},                // 222 Move Floater To Front
     {kGuidLayersSendBackward, 204, outcome::inert, false},                // 223 Move Floater Back One Layer

@@ -24,7 +24,9 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
+#include "SelectionOps/layer_dragging.h"
 #include "Selections/frisket.h"
+#include "Selections/layer_mask_fit.h"
 #include "Selections/mask_channel.h"
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
@@ -422,6 +424,182 @@ TEST_F(LayerTransform, APicturePlacedWithThePyramidShowsItsLevel) {
     ASSERT_TRUE(duplicate_layer_for_transform(placed));
     EXPECT_EQ(current()->transform_mode, 0);
     EXPECT_EQ(current()->transform_pyramid, nullptr);
+}
+
+// A layer mask's value at a canvas point; -1 outside the mask's place.
+int mask_value_at(const mask_channel* m, int x, int y) {
+    Rect place;
+    get_mask_bounds(m, &place);
+    if (x < place.left || x >= place.right || y < place.top || y >= place.bottom) return -1;
+    uint8_t v = 0;
+    slot_database(m->plane)->pb_get_mask_packed(int16_t(y - place.top), int16_t(x - place.left), 1, &v, false);
+    return v;
+}
+
+uint8_t mask_pattern(int x, int y) {
+    return uint8_t(x * 5 + y * 9);
+}
+
+constexpr uint8_t kMaskFill = 180;
+
+// The layer's mask over rect holding the pattern at canvas positions.
+void give_patterned_mask(picture* layer, const Rect& rect) {
+    ASSERT_TRUE(new_layer_mask(layer, rect, kMaskFill));
+    std::vector<uint8_t> row(static_cast<size_t>(rect.right - rect.left));
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x)
+            row[size_t(x - rect.left)] = mask_pattern(x, y);
+        slot_database(layer->layer_mask->plane)
+            ->pb_put_mask_packed(int16_t(y - rect.top), 0, int16_t(row.size()), row.data());
+    }
+}
+
+// Every value of the mask's place: the pattern moved by (dx, dy) where the old mask lay, the fill elsewhere.
+int misplaced_mask_values(const mask_channel* m, const Rect& old_rect, int dx, int dy) {
+    Rect place;
+    get_mask_bounds(m, &place);
+    int wrong = 0;
+    for (int y = place.top; y < place.bottom; ++y)
+        for (int x = place.left; x < place.right; ++x) {
+            const int ox = x - dx, oy = y - dy;
+            const bool old = ox >= old_rect.left && ox < old_rect.right && oy >= old_rect.top && oy < old_rect.bottom;
+            const int want = old ? mask_pattern(ox, oy) : kMaskFill;
+            if (mask_value_at(m, x, y) != want && wrong++ < 3)
+                ADD_FAILURE() << "mask value at " << x << ", " << y << ": " << mask_value_at(m, x, y);
+        }
+    return wrong;
+}
+
+bool rect_holds(const Rect& outer, const Rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// Scaled by 1.5 and turned by 30 degrees, the committed layer reaches past its mask: the mask keeps every
+// value where it lay on the canvas and now covers the whole committed layer, the new part at its fill;
+// undo gives the transformed layer back with its mask as it was.
+TEST_F(LayerTransform, CommitKeepsTheMaskOverTheSamePicturePixels) {
+    const Rect mask_rect{4, 7, 20, 27};
+    ASSERT_NO_FATAL_FAILURE(give_patterned_mask(layer_, mask_rect));
+    discard_undo_lists(doc_);
+    ASSERT_TRUE(begin_free_transform());
+    const long double a = 30.0L * 3.14159265358979323846L / 180.0L;
+    const Fixed c = Fixed(std::lround(1.5L * std::cos(a) * 65536.0L)),
+                s = Fixed(std::lround(1.5L * std::sin(a) * 65536.0L));
+    ASSERT_TRUE(apply_layer_transform(about_corner(c, -s, s, c, 14 * kOne, 3 * kOne), false, 0));
+    picture* transformed = current();
+    ASSERT_TRUE(duplicate_layer_for_transform(transformed));
+    picture* done = current();
+    ASSERT_NE(done->layer_mask, nullptr);
+    Rect place;
+    get_mask_bounds(done->layer_mask, &place);
+    EXPECT_FALSE(rect_holds(mask_rect, done->bounds)) << "the committed layer reaches past the old mask";
+    EXPECT_TRUE(rect_holds(place, done->bounds));
+    EXPECT_EQ(misplaced_mask_values(done->layer_mask, mask_rect, 0, 0), 0);
+    const Rect& fitted = done->layer_mask->layer_bounds;
+    EXPECT_EQ(std::memcmp(&fitted, &done->bounds, sizeof fitted), 0);
+    ASSERT_TRUE(perform_undo(false));
+    ASSERT_EQ(current(), transformed);
+    get_mask_bounds(transformed->layer_mask, &place);
+    EXPECT_EQ(std::memcmp(&place, &mask_rect, sizeof place), 0);
+    EXPECT_EQ(misplaced_mask_values(transformed->layer_mask, mask_rect, 0, 0), 0);
+}
+
+// A transform that only moves the layer takes its mask along on commit, the mask's plane still reaching
+// over the document.
+TEST_F(LayerTransform, CommitOfAMoveTakesTheMaskAlong) {
+    ASSERT_NO_FATAL_FAILURE(give_patterned_mask(layer_, kLayerRect));
+    ASSERT_TRUE(begin_free_transform());
+    ASSERT_TRUE(apply_layer_transform(
+        about_corner(kOne, 0, 0, kOne, (kLayerRect.left + 3) * kOne, (kLayerRect.top + 2) * kOne), false, 0));
+    ASSERT_TRUE(duplicate_layer_for_transform(current()));
+    picture* done = current();
+    const Rect moved{int16_t(kLayerRect.top + 2), int16_t(kLayerRect.left + 3), int16_t(kLayerRect.bottom + 2),
+                     int16_t(kLayerRect.right + 3)};
+    EXPECT_EQ(std::memcmp(&done->bounds, &moved, sizeof moved), 0);
+    Rect place;
+    get_mask_bounds(done->layer_mask, &place);
+    EXPECT_TRUE(rect_holds(place, Rect{0, 0, kHeight, kWidth}));
+    EXPECT_EQ(misplaced_mask_values(done->layer_mask, kLayerRect, 3, 2), 0);
+}
+
+// Duplicate Layer on a transformed layer gives a transformed layer over the same source with the same
+// transform and preview; transformed further, it leaves the original as it was; undo takes the copy's
+// transform back, its commit leaves the original transformed, and undoing everything gives the document
+// back.
+TEST_F(LayerTransform, ADuplicateOfATransformedLayerIsTransformedOnItsOwn) {
+    ASSERT_TRUE(begin_free_transform());
+    ASSERT_TRUE(apply_layer_transform(about_corner(2 * kOne, 0, 0, kOne, 3 * kOne, 7 * kOne), false, 0));
+    picture* original = current();
+    picture* source = original->transform_source;
+    const int16_t uses = source->use_count;
+    const document_state::reading before = document_state::read(doc_);
+    const std::vector<uint32_t> shown = document_state::layer_pixels_of(original);
+    const layer_transform scaled = layer_transform_of(original);
+    duplicate_layers_command(doc_);
+    picture* copy = current();
+    ASSERT_NE(copy, original);
+    EXPECT_TRUE(is_transformed_layer(copy));
+    EXPECT_EQ(copy->transform_source, source);
+    EXPECT_EQ(source->use_count, uses + 1);
+    EXPECT_EQ(std::memcmp(copy->transform, original->transform, sizeof copy->transform), 0);
+    EXPECT_EQ(document_state::layer_pixels_of(copy), shown);
+
+    const layer_transform quarter = about_corner(0, -kOne, kOne, 0, 30 * kOne, 4 * kOne);
+    ASSERT_TRUE(apply_layer_transform(quarter, false, 0));
+    EXPECT_EQ(std::memcmp(&original->transform, &scaled, sizeof scaled), 0);
+    EXPECT_EQ(document_state::layer_pixels_of(original), shown);
+    EXPECT_NE(document_state::layer_pixels_of(copy), shown);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(std::memcmp(copy->transform, original->transform, sizeof copy->transform), 0);
+    EXPECT_EQ(document_state::layer_pixels_of(copy), shown);
+
+    ASSERT_TRUE(duplicate_layer_for_transform(copy));
+    EXPECT_EQ(current()->transform_mode, 0);
+    EXPECT_TRUE(is_transformed_layer(original));
+    EXPECT_EQ(original->transform_source, source);
+    ASSERT_TRUE(perform_undo(false)); // the commit
+    ASSERT_TRUE(perform_undo(false)); // the duplicate
+    const document_state::reading undone = document_state::read(doc_);
+    EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+    EXPECT_EQ(current(), original);
+}
+
+// A duplicate of a layer placed with the pyramid shares the pyramid, one more reference on it; the copy's
+// commit drops that reference and leaves the original over the pyramid.
+TEST_F(LayerTransform, ADuplicateOfAPyramidLayerSharesThePyramid) {
+    picture* d = new_picture(40, 48, 0xFF000000u);
+    ASSERT_NE(d, nullptr);
+    const layer_transform t = with_inverse(layer_transform{0, 0, kOne / 2, 0, 0, kOne / 2, 0, 0, 0, 0, 0, 0});
+    unsigned char path[16] = {5, 'P', '.', 'j', 'p', 'g'};
+    ASSERT_TRUE(place_document(t, d, false, true, path));
+    picture* placed = current();
+    layer_pyramid* pyramid = placed->transform_pyramid;
+    ASSERT_NE(pyramid, nullptr);
+    duplicate_layers_command(doc_);
+    picture* copy = current();
+    ASSERT_NE(copy, placed);
+    EXPECT_EQ(copy->transform_mode, 2);
+    EXPECT_EQ(copy->transform_pyramid, pyramid);
+    EXPECT_EQ(pyramid->reference_count, 2);
+    ASSERT_TRUE(duplicate_layer_for_transform(copy));
+    discard_undo_lists(doc_);
+    EXPECT_EQ(pyramid->reference_count, 1);
+    EXPECT_EQ(placed->transform_mode, 2);
+}
+
+// Moving a transformed layer moves where its transform puts the source: rendering it again shows it where
+// it was moved to, not where it was.
+TEST_F(LayerTransform, AMovedTransformedLayerRendersWhereItWasMoved) {
+    ASSERT_TRUE(begin_free_transform());
+    ASSERT_TRUE(apply_layer_transform(about_corner(2 * kOne, 0, 0, kOne, 3 * kOne, 7 * kOne), false, 0));
+    picture* l = current();
+    offset_layer_tree(l, 4, -3);
+    const Rect moved = l->bounds;
+    const std::vector<uint32_t> shown = document_state::layer_pixels_of(l);
+    rerender_transformed_layer(l);
+    EXPECT_EQ(std::memcmp(&l->bounds, &moved, sizeof moved), 0);
+    EXPECT_EQ(document_state::layer_pixels_of(l), shown);
 }
 
 } // namespace layer_transform_test

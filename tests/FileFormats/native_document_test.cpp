@@ -8,6 +8,7 @@
 
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "EditOps/layer_transform.h"
 #include "Effects/annotations.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/image_record.h"
@@ -81,6 +82,42 @@ TEST_F(NativeDocuments, RoundTripKeepsEveryPixelNameAndSetting) {
         ASSERT_EQ(write_native_document(copy.c, false), 0);
         EXPECT_EQ(read_file_bytes("rich.riff"), first);
     }
+}
+
+// A transformed layer over a pyramid is stored with its mode and its source (the pyramid's first level)
+// after it; reading builds the pyramid again, so the layer keeps its kind, transform and pixels.
+TEST_F(NativeDocuments, APyramidLayerKeepsItsKindTransformAndPixels) {
+    document_holder original(make_document(volume_, folder_, "pyramid.riff", 140, 150));
+    ASSERT_NE(original.c, nullptr);
+    canvas* c = original.c;
+    picture* t = add_pixel_layer(c, c, Rect{4, 6, 70, 80}, picture_kind_pixel, 31);
+    picture* source = add_pixel_layer(c, c, Rect{2, 3, 132, 143}, picture_kind_pixel, 32);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(source, nullptr);
+    list_remove(as_node(source));
+    layer_pyramid* pyramid = build_layer_pyramid(source);
+    ASSERT_NE(pyramid, nullptr);
+    release_picture(source); // the pyramid holds it now
+    ASSERT_EQ(pyramid->level_count, 2) << "131 rows are reduced once";
+    t->transform_mode = 2;
+    t->transform_pyramid = pyramid;
+    t->transform_marker = 1;
+    const layer_transform half{3 * 0x10000, 2 * 0x10000, 0x8000, 0, 0, 0x8000, 0x20000, 0, 0, 0x20000,
+                               6 * 0x10000, 4 * 0x10000};
+    set_layer_transform(t, half);
+    ASSERT_EQ(write_native_document(c, false), 0);
+    document_holder copy(read_document(volume_, folder_, "pyramid.riff"));
+    ASSERT_NE(copy.c, nullptr);
+    expect_same_document(c, copy.c);
+    picture* read = as_picture(as_layer(copy.c->children.prev));
+    EXPECT_TRUE(is_transformed_layer(read));
+    EXPECT_EQ(read->transform_source, nullptr);
+    ASSERT_NE(read->transform_pyramid, nullptr);
+    EXPECT_EQ(read->transform_pyramid->reference_count, 1);
+    // Both render the same preview from their pyramids.
+    ASSERT_TRUE(render_transformed_layer(t));
+    ASSERT_TRUE(render_transformed_layer(read));
+    expect_same_document(c, copy.c);
 }
 
 TEST_F(NativeDocuments, RecordsCarryTheirKindsFlagsAndOrder) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "EditOps/layer_transform.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
@@ -189,12 +190,17 @@ void expect_same_layers(layer_header* pa, layer_header* pb) {
             EXPECT_EQ(ia->settings_flag, ib->settings_flag);
         }
         ASSERT_EQ(la->transform_mode, lb->transform_mode);
-        if (la->transform_mode == 1) {
+        if (la->transform_mode == 1 || la->transform_mode == 2) {
             EXPECT_EQ(std::memcmp(la->transform, lb->transform, sizeof la->transform), 0);
             EXPECT_EQ(la->retain_mask, lb->retain_mask);
             EXPECT_EQ(la->transform_marker, lb->transform_marker);
-            picture* sa = la->transform_source;
-            picture* sb = lb->transform_source;
+            // A pyramid's source is its first level, the placed picture itself.
+            if (la->transform_mode == 2) {
+                ASSERT_NE(lb->transform_pyramid, nullptr);
+                EXPECT_EQ(lb->transform_pyramid->level_count, la->transform_pyramid->level_count);
+            }
+            picture* sa = transform_source_picture(la);
+            picture* sb = transform_source_picture(lb);
             ASSERT_NE(sb, nullptr);
             EXPECT_EQ(std::memcmp(&sa->bounds, &sb->bounds, sizeof sa->bounds), 0);
             expect_same_plane(sa, sa->image_plane, sb, sb->image_plane, sa->bounds, "transform source");
