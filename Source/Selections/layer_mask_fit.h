@@ -4,9 +4,10 @@
 // layer's bounds now. A layer that only moved takes its mask along (its values keep their place on the
 // layer); a layer that changed size keeps the mask's values where they lie on the canvas and the plane
 // grows, in whole tiles, to cover the layer, the new part holding the mask's constant.
-#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_types.h"
 
 struct mask_channel;
+struct picture;
 
 // One plane tile holds this many mask rows and mask values across (four values to a pixel).
 constexpr int kMaskTileRows = 240;

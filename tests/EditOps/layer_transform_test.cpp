@@ -32,6 +32,7 @@
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/painted_document.h"
+#include "support/patterned_mask.h"
 #include "support/saved_globals.h"
 #include "support/undo_lists.h"
 
@@ -442,18 +443,6 @@ uint8_t mask_pattern(int x, int y) {
 
 constexpr uint8_t kMaskFill = 180;
 
-// The layer's mask over rect holding the pattern at canvas positions.
-void give_patterned_mask(picture* layer, const Rect& rect) {
-    ASSERT_TRUE(new_layer_mask(layer, rect, kMaskFill));
-    std::vector<uint8_t> row(static_cast<size_t>(rect.right - rect.left));
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x)
-            row[size_t(x - rect.left)] = mask_pattern(x, y);
-        slot_database(layer->layer_mask->plane)
-            ->pb_put_mask_packed(int16_t(y - rect.top), 0, int16_t(row.size()), row.data());
-    }
-}
-
 // Every value of the mask's place: the pattern moved by (dx, dy) where the old mask lay, the fill elsewhere.
 int misplaced_mask_values(const mask_channel* m, const Rect& old_rect, int dx, int dy) {
     Rect place;
@@ -480,7 +469,7 @@ bool rect_holds(const Rect& outer, const Rect& inner) {
 // undo gives the transformed layer back with its mask as it was.
 TEST_F(LayerTransform, CommitKeepsTheMaskOverTheSamePicturePixels) {
     const Rect mask_rect{4, 7, 20, 27};
-    ASSERT_NO_FATAL_FAILURE(give_patterned_mask(layer_, mask_rect));
+    ASSERT_NO_FATAL_FAILURE(give_patterned_mask(layer_, mask_rect, kMaskFill, mask_pattern));
     discard_undo_lists(doc_);
     ASSERT_TRUE(begin_free_transform());
     const long double a = 30.0L * 3.14159265358979323846L / 180.0L;
@@ -508,7 +497,7 @@ TEST_F(LayerTransform, CommitKeepsTheMaskOverTheSamePicturePixels) {
 // A transform that only moves the layer takes its mask along on commit, the mask's plane still reaching
 // over the document.
 TEST_F(LayerTransform, CommitOfAMoveTakesTheMaskAlong) {
-    ASSERT_NO_FATAL_FAILURE(give_patterned_mask(layer_, kLayerRect));
+    ASSERT_NO_FATAL_FAILURE(give_patterned_mask(layer_, kLayerRect, kMaskFill, mask_pattern));
     ASSERT_TRUE(begin_free_transform());
     ASSERT_TRUE(apply_layer_transform(
         about_corner(kOne, 0, 0, kOne, (kLayerRect.left + 3) * kOne, (kLayerRect.top + 2) * kOne), false, 0));

@@ -13,6 +13,7 @@
 #include "Selections/layer_mask_fit.h"
 #include "Selections/mask_channel.h"
 #include "support/engine_test_setup.h"
+#include "support/patterned_mask.h"
 
 namespace {
 
@@ -44,14 +45,7 @@ class LayerMaskFit : public ::testing::Test {
         layer = new_picture(8, 8, 0xFF000000u);
         ASSERT_NE(layer, nullptr);
         layer->bounds = before;
-        ASSERT_TRUE(new_layer_mask(layer, mask_rect, kFill));
-        std::vector<uint8_t> row(static_cast<size_t>(mask_rect.right - mask_rect.left));
-        for (int y = mask_rect.top; y < mask_rect.bottom; ++y) {
-            for (int x = mask_rect.left; x < mask_rect.right; ++x)
-                row[size_t(x - mask_rect.left)] = pattern(x, y);
-            slot_database(layer->layer_mask->plane)
-                ->pb_put_mask_packed(short(y - mask_rect.top), 0, short(row.size()), row.data());
-        }
+        ASSERT_NO_FATAL_FAILURE(give_patterned_mask(layer, mask_rect, kFill, pattern));
     }
     Rect place() const {
         Rect r;
