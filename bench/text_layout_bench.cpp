@@ -1,6 +1,7 @@
 // Laying out a page of text: 2,000 characters in 40 lines of DejaVu Sans, ours (the text assigned to two
-// text blocks of 20 lines each, as a block holds at most 1,023 bytes: every glyph's outline built at its
-// pen and the lines justified; and a layout pass over the text already there) against HarfBuzz shaping each line at 24 pixels an em with FreeType loading every
+// text blocks of 20 lines each, as a block holds at most 1,023 bytes: every glyph's outline placed at its
+// pen and the lines justified; a layout pass over the text already there; and one in which every glyph
+// moves, the tracking changed each time) against HarfBuzz shaping each line at 24 pixels an em with FreeType loading every
 // glyph's outline. Before timing, each line's width is compared between the two (within 1%).
 //
 // Drawing the page: draw_text_layer_pixels of both blocks into a 1200 x 1000 32-bit buffer over white,
@@ -298,6 +299,22 @@ void BM_ours_layout(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
 }
 
+// A layout pass in which every glyph moves: the tracking goes back and forth between two values, so
+// that no glyph stands where the pass before left it.
+void BM_ours_layout_moved(benchmark::State& state) {
+    if (!checked(state)) return;
+    bool tracked = false;
+    for (auto _ : state) {
+        tracked = !tracked;
+        for (int k = 0; k < kBlocks; ++k)
+            if (!ours().layers[k]->block->placement->SetTracking(tracked ? 0.01f : 0.0f))
+                return state.SkipWithError("layout failed");
+    }
+    for (int k = 0; k < kBlocks; ++k)
+        ours().layers[k]->block->placement->SetTracking(0.0f);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+}
+
 void BM_harfbuzz_shape_and_load(benchmark::State& state) {
     if (!checked(state)) return;
     for (auto _ : state)
@@ -356,6 +373,7 @@ void BM_freetype_render(benchmark::State& state) {
 
 BENCHMARK(BM_ours_set_text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_layout_moved)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_harfbuzz_shape_and_load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_draw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_draw_nothing_kept)->Unit(benchmark::kMillisecond);
@@ -378,7 +396,7 @@ int main(int argc, char** argv) {
             }
         };
         std::printf("\nHarfBuzz time / ours (above 1: ours is faster), characters per second\n");
-        report("BM_harfbuzz_shape_and_load", "HarfBuzz", {"BM_ours_set_text", "BM_ours_layout"});
+        report("BM_harfbuzz_shape_and_load", "HarfBuzz", {"BM_ours_set_text", "BM_ours_layout", "BM_ours_layout_moved"});
         std::printf("FreeType time / ours, drawing the page\n");
         report("BM_freetype_render", "FreeType", {"BM_ours_draw", "BM_ours_draw_nothing_kept"});
     });

@@ -883,7 +883,11 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
         undo_note_text_typed(layer_of(this), static_cast<int16_t>(sel_start), bytes);
         commit_undo_record();
     }
-    GetBounds(area);
+    // A text being rebuilt is redrawn whole when the rebuild ends, its old and its new bounds, so its
+    // characters leave out areas of their own.
+    const bool whole_redraw = rebuilding != 0;
+    area = empty_float_rect;
+    if (!whole_redraw) GetBounds(area);
     const uint32_t previous = sel_start == 0 ? 13 : Glyph(sel_start - 1)->code;
     const bool in_middle = sel_start < glyph_array.count;
     // The room was made above, so the array takes the glyph without growing.
@@ -924,6 +928,10 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
         UpdateCaretPosition();
     }
     ShowCaret();
+    if (whole_redraw) {
+        rebuild_redrawn = 1;
+        return 1;
+    }
     float_rect after;
     GetBounds(after);
     union_float_rect(area, after);

@@ -200,7 +200,8 @@ class CTextPlacement : public CObjectPlacement {
     void GrowByBlurMargin(float_rect& r, bool shadow) const { GrowByBlur(r, shadow); }
 
     // Typing and deleting. With record set each edit is one undo step holding the characters it
-    // inserted or deleted. On return area holds the canvas area redrawn.
+    // inserted or deleted. On return area holds the canvas area redrawn (empty for a character typed
+    // while a whole text is rebuilt: the rebuild's end redraws the text).
     int32_t InsertCharacter(int32_t code, float_rect& area, bool record);
     bool InsertLineBreak(bool record);
     bool DeleteBackward(bool record);
@@ -299,6 +300,8 @@ class CTextPlacement : public CObjectPlacement {
 
     // While a whole text is rebuilt, each edit's redraw is gathered and the overlay (a pass over every
     // glyph) worked out once when the rebuild ends, so that rebuilding stays linear in the text's length.
+    // The caller redraws the text's bounds from before and after the rebuild, so typed characters add
+    // no areas of their own.
     void BeginRebuild();
     void EndRebuild();
     bool Rebuilding() const { return rebuilding != 0; }
