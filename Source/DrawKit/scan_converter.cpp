@@ -5,6 +5,10 @@
 #include <functional>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "DrawKit/float_rounding.h"
 
 CScanConverter* scan_converter = nullptr;
@@ -584,7 +588,21 @@ void CScanConverter::SumCells() {
     uint32_t sum = 0;
     // Columns that only the sum reaches are cleared with the rest.
     dirty_end = std::max(dirty_end, span_end);
-    for (int32_t c = dirty_first; c < span_end; ++c) {
+    int32_t c = dirty_first;
+#ifdef __SSE2__
+    // Four running sums a step: the additions wrap as the scalar ones do, so the sums are the same.
+    __m128i carry = _mm_setzero_si128();
+    for (; c + 4 <= span_end; c += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + c));
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+        v = _mm_add_epi32(v, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + c), v);
+        carry = _mm_shuffle_epi32(v, 0xFF);
+    }
+    sum = uint32_t(_mm_cvtsi128_si32(carry));
+#endif
+    for (; c < span_end; ++c) {
         sum += uint32_t(cell[c]);
         cell[c] = int32_t(sum);
     }

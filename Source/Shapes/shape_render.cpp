@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "Base/fixed_affine_record.h"
 #include "DrawKit/bezier_flattener.h"
 #include "DrawKit/coverage_spans.h"
@@ -82,6 +86,41 @@ CShape* kit_image(const shape_layer* shape, const shape_layer* root, int depth) 
         }
     }
     return k;
+}
+
+// Asks the cache for the pixels of the next row under this row's span, a line at a time: a figure's
+// rows lie a whole row of the picture apart, a stride the processor's own read-ahead does not follow,
+// and its edge pixels are read back while the next row's coverage is being worked out. Always inlined:
+// the compiler counts a function of nothing but prefetches as one without effects and drops its calls.
+[[gnu::always_inline]] inline void prefetch_next_span(uint8_t* next_row, int32_t x, int32_t count) {
+    const uint32_t* span = reinterpret_cast<const uint32_t*>(next_row) + x;
+    constexpr int32_t kLinePixels = 16;
+    for (int32_t h = 0; h < count - 1; h += kLinePixels)
+        __builtin_prefetch(span + h, 1);
+    __builtin_prefetch(span + count - 1, 1);
+}
+
+// Coverage as 16.16 values, 0x10000 full. The end of the run from i (below count) of full coverage
+// (full) or of none (!full): four values a step where the vector unit has them, the rest one at a time.
+int32_t end_of_run(const int32_t* coverage, int32_t i, int32_t count, bool full) {
+#ifdef __SSE2__
+    const __m128i bound = full ? _mm_set1_epi32(kFullCoverage - 1) : _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
+        // Bit k set where value k is above the bound: full coverage, or some coverage.
+        const int above = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, bound)));
+        const int ended = full ? ~above & 0xF : above;
+        if (ended != 0) return i + __builtin_ctz(static_cast<unsigned>(ended));
+    }
+#endif
+    if (full) {
+        while (i < count && coverage[i] >= kFullCoverage)
+            ++i;
+    } else {
+        while (i < count && coverage[i] <= 0)
+            ++i;
+    }
+    return i;
 }
 
 CScanConverter* shared_scan_converter() {
@@ -212,6 +251,7 @@ void shape_span_writer(void* record, int32_t row, int32_t x, int32_t count, cons
     auto* r = static_cast<shape_span_record*>(record);
     if (count <= 0) return;
     auto* pixels = reinterpret_cast<uint32_t*>(span_row_address(*r->view, row)) + x;
+    if (row + 1 < r->view->height) prefetch_next_span(span_row_address(*r->view, row + 1), x, count);
     if (r->coverage_only) {
         for (int32_t i = 0; i < count; ++i) {
             const uint32_t t = std::min(pixels[i] >> 24, inverted_coverage(coverage[i]));
@@ -232,16 +272,13 @@ void shape_span_writer(void* record, int32_t row, int32_t x, int32_t count, cons
         while (i < count) {
             int32_t end = i + 1;
             if (full && coverage[i] >= kFullCoverage) {
-                while (end < count && coverage[end] >= kFullCoverage)
-                    ++end;
+                end = end_of_run(coverage, end, count, true);
                 std::fill(pixels + i, pixels + end, r->color);
                 i = end;
                 continue;
             }
             if (full && coverage[i] <= 0) {
-                while (end < count && coverage[end] <= 0)
-                    ++end;
-                i = end;
+                i = end_of_run(coverage, end, count, false);
                 continue;
             }
             while (end < count && end - i < INT16_MAX &&
