@@ -2173,6 +2173,104 @@ cursor 406 "menu pointer" {
   row "................"
 }
 
+# The shape point tools: a pen with what a press does to the anchor under it, and the scissors, which
+# close while the button is held (the crop tool's inside shows them by turns).
+cursor 141 "add point" {
+  hot 1 1
+  row "ooo............."
+  row "o#oo............"
+  row "oo#ooo.........."
+  row ".o###oo........."
+  row ".oo###oo........"
+  row "..oo###oo......."
+  row "...oo###oo......"
+  row "....oo###oo....."
+  row ".....oo###o....."
+  row "......oo##oooo.."
+  row ".......ooooo#o.."
+  row ".........ooo#ooo"
+  row ".........o#####o"
+  row ".........ooo#ooo"
+  row "...........o#o.."
+  row "...........ooo.."
+}
+cursor 142 "remove point" {
+  hot 1 1
+  row "ooo............."
+  row "o#oo............"
+  row "oo#ooo.........."
+  row ".o###oo........."
+  row ".oo###oo........"
+  row "..oo###oo......."
+  row "...oo###oo......"
+  row "....oo###oo....."
+  row ".....oo###o....."
+  row "......oo##o....."
+  row ".......oooo....."
+  row ".........ooooooo"
+  row ".........o#####o"
+  row ".........ooooooo"
+  row "................"
+  row "................"
+}
+cursor 147 "convert point" {
+  hot 1 1
+  row "ooo............."
+  row "o#oo............"
+  row "oo#ooo.........."
+  row ".o###oo........."
+  row ".oo###oo........"
+  row "..oo###oo......."
+  row "...oo###oo......"
+  row "....oo###oo....."
+  row ".....oo###o....."
+  row "......oo##oooo.."
+  row ".......ooooo#oo."
+  row ".........oo#o#oo"
+  row ".........o#ooo#o"
+  row ".........ooo.ooo"
+  row "................"
+  row "................"
+}
+cursor 145 "scissors" {
+  hot 6 7
+  row "....o#o..o#o...."
+  row "....o#oooo#o...."
+  row "....oo#oo#oo...."
+  row ".....o#oo#o....."
+  row ".....o#oo#o....."
+  row ".....oo##oo....."
+  row "......o##o......"
+  row ".....oo##oo....."
+  row "..oooo#oo#oooo.."
+  row ".oo####oo####oo."
+  row ".o#ooo#oo#ooo#o."
+  row ".o#o.o#oo#o.o#o."
+  row ".o#ooo#oo#ooo#o."
+  row ".oo###oooo###oo."
+  row "..ooooo..ooooo.."
+  row "................"
+}
+cursor 146 "scissors closed" {
+  hot 6 7
+  row "......o##o......"
+  row "......o##o......"
+  row "......o##o......"
+  row "......o##o......"
+  row "......o##o......"
+  row "......o##o......"
+  row "......o##o......"
+  row ".....oo##oo....."
+  row "..oooo#oo#oooo.."
+  row ".oo####oo####oo."
+  row ".o#ooo#oo#ooo#o."
+  row ".o#o.o#oo#o.o#o."
+  row ".o#ooo#oo#ooo#o."
+  row ".oo###oooo###oo."
+  row "..ooooo..ooooo.."
+  row "................"
+}
+
 # The drawing mode chooser's cells, 50 x 50 pixels each (a version 2 picture of one 1-bit bitmap): the
 # selection's outline with the paint hatched anywhere, only inside it, only outside it.
 resource 'PICT' 7 "drawing mode chooser: anywhere" {

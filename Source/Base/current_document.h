@@ -6,7 +6,7 @@
 struct canvas;
 
 // The kinds of tool in hand, as the toolbox, the scripts ("new_tool" takes 0 to 28) and the preferences
-// store them. Kinds not named here (6, 18, 20, 21) have no button and do nothing in a document.
+// store them. Kind 6, not named here, has no button and does nothing in a document.
 enum ToolKind : int16_t {
     tool_kind_none = 0,
     tool_kind_brush = 1,
@@ -27,7 +27,13 @@ enum ToolKind : int16_t {
     tool_kind_shape_mover_second = 15,
     tool_kind_text = 16,
     tool_kind_shape_selection = 17,
-    tool_kind_shape_edit = 19,
+    // The point tools of the shape page of the property bar: each press adds an anchor on the segment
+    // under it, removes the anchor under it, cuts the path there, or turns the anchor between smooth and
+    // corner.
+    tool_kind_add_point = 18,
+    tool_kind_remove_point = 19,
+    tool_kind_scissors = 20,
+    tool_kind_convert_point = 21,
     tool_kind_dropper = 22,
     tool_kind_paint_bucket = 23,
     tool_kind_magnifier = 24,

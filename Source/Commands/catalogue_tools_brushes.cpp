@@ -530,7 +530,7 @@ constexpr catalogue_row kRows[] = {
     {1, {kGuidToolsRubberStamp, kNoNamedCommand, brush_tool_command<tool_kind_rubber_stamp>}},
     {2, {kGuidToolsCloner, kNoNamedCommand, brush_tool_command<tool_kind_cloner>}},
     {3, {kGuidToolsEraser, kNoNamedCommand, brush_tool_command<tool_kind_eraser>}},
-    {4, {kGuidShapeEditTool, kNoNamedCommand, active_tool_command<tool_kind_shape_edit>}},
+    {4, {kGuidShapeEditTool, kNoNamedCommand, active_tool_command<tool_kind_remove_point>}},
     {5, {kGuidToolsCrop, kNoNamedCommand, active_tool_command<tool_kind_crop>}},
     {10, {kGuidBrushesAlignToPath, 725, align_to_path_command}}, // Toggle Align to Path
     {32,

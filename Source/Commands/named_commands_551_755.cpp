@@ -1,6 +1,8 @@
 // Cases of the named command switch for ids 551 to 755: brush option toggles, tool choices and tool
 // resets, view commands (zoom, centring, rotation), the perspective grid, the underpainting and
 // auto-painting palettes, and Upgrade Now, Use Command and Toggle Palette Closed State.
+#include <span>
+
 #include "AppShell/picture_show.h"
 #include "AppShell/brush_draw_style.h"
 #include "AppShell/document_zoom.h"
@@ -36,6 +38,7 @@
 #include "Selections/wand_color_sets.h"
 #include "Selections/selection_tool_settings.h"
 #include "SelectionOps/shape_attribute_commands.h"
+#include "Shapes/brush_tool_kind.h"
 #include "Shapes/shape_tool_settings.h"
 #include "Strokes/autopaint_playback.h"
 #include "Text/font_menu.h"
@@ -57,10 +60,13 @@ bool raw_index(call_t c, int16_t* index) {
 }
 
 // Tool choices of the selection and shape tool pop-ups, by index.
-void select_tool_from(call_t c, std::initializer_list<int16_t> tools) {
+void select_tool_from(call_t c, std::span<const int16_t> tools) {
     int16_t index;
     if (!raw_index(c, &index)) return;
-    if (index >= 0 && index < static_cast<int16_t>(tools.size())) select_tool(tools.begin()[index]);
+    if (index >= 0 && index < static_cast<int16_t>(tools.size())) select_tool(tools[index]);
+}
+void select_tool_from(call_t c, std::initializer_list<int16_t> tools) {
+    select_tool_from(c, std::span<const int16_t>(tools.begin(), tools.size()));
 }
 
 void unlock_floater(call_t) {
@@ -225,7 +231,7 @@ const named_case_row kCases[] = {
      }},
     {638,
      [](call_t c) {
-         select_tool_from(c, {21, 20, tool_kind_shape_edit, 18, tool_kind_shape_selection});
+         select_tool_from(c, kShapeEditToolChoices);
      }},
     {639, reset_selection_tool},
     {640,

@@ -13,6 +13,14 @@
 enum CursorId : int16_t {
     cursor_arrow = -1, // the normal cursor (the default record)
     cursor_watch = 4,  // busy: shown while a long operation runs
+    // The shape point tools over a document: add, remove and convert point, and the scissors, closed while
+    // the button is held.
+    cursor_add_point = 141,
+    cursor_shape_tracking = 143, // while a shape tool follows the mouse
+    cursor_remove_point = 142,
+    cursor_scissors = 145,
+    cursor_scissors_closed = 146,
+    cursor_convert_point = 147,
 };
 
 struct cursor_manager {

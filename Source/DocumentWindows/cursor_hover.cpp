@@ -181,6 +181,14 @@ int16_t hover_cursor_id(const hover_situation& s) {
     case tool_kind_shape_selection_ctrl:
         if (s1 && (m & kAlt)) return 204;
         return cursor_unchanged;
+    case tool_kind_add_point:
+        return cursor_add_point;
+    case tool_kind_remove_point:
+        return cursor_remove_point;
+    case tool_kind_scissors:
+        return cursor_scissors;
+    case tool_kind_convert_point:
+        return cursor_convert_point;
     case tool_kind_dropper:
         if (s1 && ctrl_combination(m)) return s.brush_lab ? 204 : layer_adjuster_cursor(s, true);
         return 204;

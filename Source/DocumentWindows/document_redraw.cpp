@@ -190,7 +190,8 @@ void redraw_document_window(canvas* c) {
         // The picture was drawn over the handles.
         frisket_handles_painted_over();
         if (c->selection_active && current_tool_kind == tool_kind_selection_adjuster) show_frisket_handles(true);
-        if (is_shape_edit_tool(current_tool_kind)) draw_canvas_shape_overlays(c);
+        if (is_shape_edit_tool(current_tool_kind) || is_shape_point_tool(current_tool_kind))
+            draw_canvas_shape_overlays(c);
     }
     if (mosaic_outlines_shown) draw_selected_tile_outlines(c);
     if (annotations_shown) draw_annotations(c, c);

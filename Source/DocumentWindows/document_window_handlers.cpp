@@ -40,6 +40,7 @@
 #include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/transform_handles.h"
 #include "DocumentWindows/selection_tools.h"
+#include "DocumentWindows/shape_point_tools.h"
 #include "DocumentWindows/shape_selection_tools.h"
 #include "DocumentWindows/text_tool_events.h"
 #include "EditOps/crop_actions.h"
@@ -543,6 +544,13 @@ void document_window_click(window_record* self, event_record* event) {
             current_tool_kind = tool_kind_shape_selection;
             (void)control_point_tool_click(event);
         }
+        break;
+    case tool_kind_add_point:
+    case tool_kind_remove_point:
+    case tool_kind_scissors:
+    case tool_kind_convert_point:
+        // Each acts at the press, or follows the mouse to the release itself.
+        (void)shape_point_tool_click(event);
         break;
     case tool_kind_text:
         text_tool_mouse_down(event);

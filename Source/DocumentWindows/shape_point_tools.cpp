@@ -8,6 +8,8 @@
 #include "Base/fixed_math.h"
 #include "Base/menu_state.h"
 #include "Base/ring_list.h"
+#include "Base/user_abort.h"
+#include "Controls/cursor_manager.h"
 #include "DocumentWindows/curve_drag.h"
 #include "DocumentWindows/shape_selection_tools.h"
 #include "DocumentWindows/view_transform.h"
@@ -17,6 +19,7 @@
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
@@ -26,6 +29,7 @@
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
+#include "SelectionOps/pen_point_operations.h"
 #include "SelectionOps/shape_point_editing.h"
 #include "SelectionOps/shape_selection_model.h"
 #include "Shapes/point_selection_text.h"
@@ -323,7 +327,50 @@ void take_out_child_path(shape_layer* child, shape_layer* after, bool points_sav
     list_insert_after(point_tool_node(after), point_tool_node(child));
 }
 
+// Follows the held button to its release: the window point where it came up.
+Point track_to_release(canvas* c, Point press) {
+    auto* w = static_cast<layer_window*>(c->window);
+    Point mouse = press;
+    for (;;) {
+        int16_t result = 0;
+        Point moved = mouse;
+        wait_mouse_change(w, &moved, &result);
+        mouse = moved;
+        if (result != 5) break;
+    }
+    return mouse;
+}
+
 } // namespace
+
+int16_t shape_point_tool_click(event_record* event) {
+    canvas* c = current_canvas;
+    if (c == nullptr || event == nullptr || c->window == nullptr) return 0;
+    const FixedPoint at = map_window_to_picture(c, event->where);
+    switch (current_tool_kind) {
+    case tool_kind_add_point:
+        (void)add_control_point_at(at);
+        return 1;
+    case tool_kind_remove_point:
+        (void)remove_control_point_at(at);
+        return 1;
+    case tool_kind_scissors:
+        set_cursor_by_id(cursor_scissors_closed, false);
+        (void)track_to_release(c, event->where);
+        (void)cut_path_at(at);
+        set_cursor_by_id(cursor_scissors, false);
+        return 1;
+    case tool_kind_convert_point: {
+        set_cursor_by_id(cursor_shape_tracking, false);
+        const Point up = track_to_release(c, event->where);
+        (void)corner_point_operation(at, map_window_to_picture(c, up));
+        set_cursor_by_id(cursor_convert_point, false);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
 
 int16_t add_control_point_at(FixedPoint point) {
     canvas* c = current_canvas;

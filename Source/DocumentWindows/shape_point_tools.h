@@ -11,8 +11,15 @@
 #include "Base/fixed_point.h"
 #include "Scripts/script_registry.h"
 
+struct event_record;
 struct script_session;
 struct shape_layer;
+
+// A press in the current document's window with a point tool in hand (kinds 18 to 21): the add and
+// remove point tools act at the press; the scissors close while the button is held and cut where it was
+// pressed once it comes up; the convert point tool follows the mouse to the release and turns the anchor
+// or handle pressed (corner_point_operation). Result 1 when a point tool took the press.
+int16_t shape_point_tool_click(event_record* event);
 
 // A new anchor where the segment under the point (within 2 window pixels, no anchor within reach) is cut,
 // selected with its handles shown; a beep when there is none.

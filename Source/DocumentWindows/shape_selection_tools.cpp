@@ -50,7 +50,7 @@ constexpr int16_t kDragStartPixels = 7;
 constexpr Fixed kMarqueeFlatness = 0x4000;
 constexpr uint16_t kCornerKeyBit = 0x1000;
 constexpr int16_t kWingChangeCommand = 191;
-constexpr int32_t kDragCursor = 143;
+constexpr int32_t kDragCursor = cursor_shape_tracking;
 constexpr uint32_t kHandleDragTicks = 29;
 constexpr int16_t kHandleDragPixels = 6;
 

@@ -62,8 +62,7 @@ struct mode_choice {
 constexpr mode_choice kModeChoices[] = {{tool_kind_cloner, 1}, {tool_kind_rubber_stamp, 0}};
 
 bool is_text_or_shape_kind(int16_t kind) {
-    return kind == tool_kind_text || kind == tool_kind_shape_selection ||
-           kind == tool_kind_shape_selection_ctrl;
+    return kind == tool_kind_text || is_shape_edit_tool(kind) || is_shape_point_tool(kind);
 }
 
 palette_record* property_bar() {
@@ -189,6 +188,10 @@ int16_t tool_page_of_kind(int16_t kind) {
         return 3;
     case tool_kind_shape_selection:
     case tool_kind_shape_selection_ctrl:
+    case tool_kind_add_point:
+    case tool_kind_remove_point:
+    case tool_kind_scissors:
+    case tool_kind_convert_point:
         return 15;
     default:
         return -1;
@@ -274,6 +277,9 @@ void select_tool(int16_t kind) {
         }
         // The bucket's page shows the settings it keeps.
         if (kind == tool_kind_paint_bucket) refresh_bucket_controls();
+        // The shape page's tool buttons show the tool in hand.
+        if (const int16_t index = shape_edit_tool_index(kind); index >= 0)
+            set_element_short_value(kElementShapeEditToolsUpdate, index, true);
     }
     set_tool_kind(kind);
     update_layer_position_fields(false);

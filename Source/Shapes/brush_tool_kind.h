@@ -7,6 +7,12 @@
 bool is_brush_tool_current();
 // True for the control point tool (17) and the shape selection tool (28).
 bool is_shape_edit_tool(int16_t kind);
+// True for the point tools of the shape page: add point, remove point, scissors and convert point (18-21).
+bool is_shape_point_tool(int16_t kind);
+// The shape page's tool buttons by index, as "Set Shape Edit Tool" chooses them; the index of a kind among
+// them (the shape selection's Ctrl mode counts as the shape selection), -1 for any other kind.
+inline constexpr int16_t kShapeEditToolChoices[] = {21, 20, 19, 18, 17};
+int16_t shape_edit_tool_index(int16_t kind);
 // The current tool kind minus 1.
 int16_t current_tool_index();
 

@@ -1424,3 +1424,98 @@ TEST_F(DocumentWindowClicks, TheFrameHandlesScaleRotateAndSkewAndASegmentDragsTh
     }
     scripts.stop();
 }
+
+// The point tools of the shape page, pressed through the window on a rectangle made by make_shape (anchors
+// at its corners): add point on an edge, remove point on a corner, the scissors on a corner (the closed
+// path opens there) and the convert point tool dragged out of a corner (new symmetric handles). Each is one
+// undo step that puts the path back and one token, whose recording replays to the same path; a press off
+// the path changes nothing and records nothing. Each window is written to shapes/ under the build folder.
+TEST_F(DocumentWindowClicks, ThePointToolsAddRemoveCutAndConvertWhereTheyArePressed) {
+    canvas* c = open(130, 170);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    pictest::layer_scripts scripts;
+    ASSERT_NO_FATAL_FAILURE(scripts.start("shape_point_tools"));
+    const int16_t id = scripts.compile("make_shape type 101 top 20 left 20 bottom 60 right 80 flags 0\n");
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(scripts.play(id));
+    shape_layer* s = as_shape(static_cast<layer_header*>(c->current_layer));
+    ASSERT_EQ(s->point_count, 4);
+    // The shapes of the document: each one's open flag, and every record's anchor and handles.
+    auto state = [&] {
+        std::vector<int32_t> out;
+        for (list_node* n = c->children.next; n != &c->children; n = n->next) {
+            const shape_layer* one = as_shape(as_layer(n));
+            out.push_back(int32_t(one->flags & shape_flag_open));
+            for (int16_t i = 0; i <= one->point_count; ++i) {
+                const path_point& p = shape_points(one)[i];
+                for (int32_t v : {p.anchor.h, p.anchor.v, p.control1.h, p.control1.v, p.control2.h, p.control2.v})
+                    out.push_back(v);
+            }
+        }
+        return out;
+    };
+    // The opcodes a recording holds, the tool change it begins with left out.
+    auto opcodes = [&](int16_t recorded) {
+        const std::vector<uint8_t> b = scripts.bytes_of(recorded);
+        std::vector<int> out;
+        for (size_t at = 0; at + 8 <= b.size();) {
+            const int opcode = b[at] << 8 | b[at + 1];
+            const uint32_t length = uint32_t(b[at + 4]) << 24 | uint32_t(b[at + 5]) << 16 | uint32_t(b[at + 6]) << 8 | b[at + 7];
+            if (length < 8) break;
+            if (opcode != 42) out.push_back(opcode);
+            at += length;
+        }
+        return out;
+    };
+    const Point corner{60, 80}; // (v, h) in the picture
+    struct Case {
+        const char* name;
+        int16_t tool;
+        Point from, to;      // picture (v, h)
+        int16_t count;       // anchors of the rectangle afterwards
+        bool open;           // whether it is open afterwards
+        int opcode;          // the one token recorded, 0 for none
+    } const cases[] = {
+        {"add_point", tool_kind_add_point, {20, 50}, {20, 50}, 5, false, 198},
+        {"add_point_off_the_path", tool_kind_add_point, {40, 50}, {40, 50}, 4, false, 0},
+        {"remove_point", tool_kind_remove_point, corner, corner, 3, false, 199},
+        {"remove_point_off_an_anchor", tool_kind_remove_point, {20, 50}, {20, 50}, 4, false, 0},
+        {"scissors", tool_kind_scissors, corner, corner, 5, true, 200},
+        {"convert_point", tool_kind_convert_point, corner, {70, 95}, 4, false, 194},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<int32_t> before = state();
+        const int steps = int(list_count(&c->undo_list));
+        const int16_t recorded = scripts.recorded([&] { ASSERT_NO_FATAL_FAILURE(queued_drag(c, k.tool, 0, k.from, k.to)); });
+        EXPECT_EQ(current_tool_kind, k.tool);
+        EXPECT_EQ(s->point_count, k.count);
+        EXPECT_EQ(shape_is_open(s), k.open);
+        redraw_document_window_now(window_of(c));
+        EXPECT_FALSE(window_png::write_window(window_of(c), "shapes", std::string(k.name) + ".png").empty());
+        if (k.opcode == 0) {
+            EXPECT_EQ(state(), before) << "a press on nothing changes nothing";
+            EXPECT_EQ(int(list_count(&c->undo_list)), steps);
+            EXPECT_TRUE(opcodes(recorded).empty());
+            continue;
+        }
+        EXPECT_EQ(opcodes(recorded), std::vector<int>{k.opcode});
+        EXPECT_EQ(int(list_count(&c->undo_list)), steps + 1);
+        const std::vector<int32_t> after = state();
+        if (k.tool == tool_kind_convert_point) {
+            // The corner's handle leaving it goes to the pointer, the one arriving opposite it.
+            const path_point& p = shape_points(s)[2];
+            ASSERT_EQ(p.anchor, (FixedPoint{80 << 16, 60 << 16}));
+            EXPECT_EQ(p.control1, (FixedPoint{95 << 16, 70 << 16}));
+            EXPECT_EQ(shape_points(s)[1].control2, (FixedPoint{65 << 16, 50 << 16}));
+        }
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(state(), before) << "one undo puts the path back";
+        ASSERT_TRUE(scripts.play(recorded));
+        EXPECT_EQ(state(), after) << "the recording replays the edit";
+        ASSERT_TRUE(perform_undo(false));
+        ASSERT_EQ(state(), before);
+    }
+    scripts.stop();
+}
