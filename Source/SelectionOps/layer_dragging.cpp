@@ -1,6 +1,7 @@
 #include "SelectionOps/layer_dragging.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -72,6 +73,23 @@ std::vector<picture*> selected_layers(canvas* c) {
         if (!parent || parent == c || std::find(all.begin(), all.end(), parent) == all.end()) out.push_back(l);
     }
     return out;
+}
+
+// The adjuster's marks over the selected layers (a shape's handle squares, a text's frame, the brackets and
+// transform handles) reach past the layers' bounds; this much window room around each holds them.
+constexpr int16_t kLayerMarkReach = 8;
+
+// A selection dropped without a redraw leaves its marks drawn: their window area goes with the next update.
+void invalidate_selected_layer_marks(canvas* c) {
+    auto* window = static_cast<layer_window*>(c->window);
+    if (window == nullptr) return;
+    for (picture* l : selected_layers_in(c, false)) {
+        const Rect r = map_picture_rect_to_window(c, l->bounds);
+        auto held = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); };
+        const Rect marks{held(r.top - kLayerMarkReach), held(r.left - kLayerMarkReach),
+                         held(r.bottom + kLayerMarkReach), held(r.right + kLayerMarkReach)};
+        invalidate_window_rect(window, &marks);
+    }
 }
 
 bool inside(const Rect& r, Point p) {
@@ -346,7 +364,10 @@ void drag_selected_layers(const event_record* event, bool copy, bool use_current
     picture* target = use_current_layer ? c->current_layer : find_layer_at_point(event, c, &on_shadow);
     if (!target) {
         // A press on no layer leaves the layers unselected and starts a band that selects through it.
-        if (!shift) deselect_layers(c, 1);
+        if (!shift) {
+            invalidate_selected_layer_marks(c);
+            deselect_layers(c, 1);
+        }
         track_layer_band(event, shift);
         update_layer_controls(true);
         return;

@@ -12,6 +12,7 @@
 
 #include "Base/current_document.h"
 #include "Brushes/clone_state.h"
+#include "Controls/cursor_manager.h"
 #include "Selections/frisket.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "DocumentWindows/clone_markers.h"
@@ -394,6 +395,10 @@ TEST(HoverCursor, TheCursorTellsWhatAPressWouldDo) {
         {"grabber Ctrl zooms in", situation(tool_kind_grabber, kCtrl), 208},
         {"grabber Ctrl+Alt zooms out", situation(tool_kind_grabber, kCtrl | kAlt), 209},
         {"rotate page", situation(tool_kind_rotate_page, 0), 140},
+        {"add point", situation(tool_kind_add_point, 0), cursor_add_point},
+        {"remove point", situation(tool_kind_remove_point, 0), cursor_remove_point},
+        {"scissors", situation(tool_kind_scissors, 0), cursor_scissors},
+        {"convert point", situation(tool_kind_convert_point, kAlt), cursor_convert_point},
         {"another tool", situation(tool_kind_shape_maker, 0), cursor_unchanged},
         {"the context bit is no modifier", situation(tool_kind_magnifier, kContext), 208},
     };

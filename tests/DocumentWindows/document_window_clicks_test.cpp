@@ -28,7 +28,9 @@
 #include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "DocumentWindows/rulers_guides.h"
+#include "DocumentWindows/view_transform.h"
 #include "Pictures/layer_creation.h"
+#include "Pictures/layer_named_commands.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -1516,6 +1518,57 @@ TEST_F(DocumentWindowClicks, ThePointToolsAddRemoveCutAndConvertWhereTheyArePres
         EXPECT_EQ(state(), after) << "the recording replays the edit";
         ASSERT_TRUE(perform_undo(false));
         ASSERT_EQ(state(), before);
+    }
+    scripts.stop();
+}
+
+// The layer adjuster frames a selected shape with handles drawn over the picture; a click off the shape
+// deselects it, and the window's next update takes the handles off: the screen is then what a full
+// redraw shows.
+TEST_F(DocumentWindowClicks, ALayerAdjusterClickOffAShapeTakesItsHandlesOff) {
+    canvas* c = open(130, 170);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    pictest::layer_scripts scripts;
+    ASSERT_NO_FATAL_FAILURE(scripts.start("shape_handles_off"));
+    const int16_t id = scripts.compile("make_shape type 101 top 90 left 100 bottom 130 right 170 flags 0\n");
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(scripts.play(id));
+    picture* shape = c->current_layer;
+    ASSERT_NE(shape, nullptr);
+    shape->selected = 1;
+    current_tool_kind = tool_kind_layer_adjuster;
+    // The press picks the layer under it, not the current one.
+    const saved_globals option{auto_select_layer_option};
+    auto_select_layer_option = 1;
+    // The main loop's updates of the window, drawn as its record draws them.
+    auto take_updates = [&] {
+        event_record e{};
+        while (get_next_event(event_mask(update_event), &e))
+            if (window_record* r = get_window_record(event_window(e))) r->update(r, &e);
+    };
+    invalidate_window_rect(window_of(c), nullptr);
+    take_updates();
+    // Pixels of the handles' squares, which reach 3 pixels outside the shape.
+    const Rect r = map_picture_rect_to_window(c, shape->bounds);
+    const std::vector<Point> handle_pixels = {Point{int16_t(r.top - 3), int16_t(r.left - 3)},
+                                             Point{int16_t(r.top + 3), int16_t(r.left + 3)},
+                                             Point{int16_t((r.top + r.bottom - 1) / 2), int16_t(r.left - 3)}};
+    std::vector<uint32_t> shown;
+    for (Point p : handle_pixels)
+        shown.push_back(screen_pixel(c, p));
+    ASSERT_NO_FATAL_FAILURE(queued_drag(c, tool_kind_layer_adjuster, 0, Point{30, 40}, Point{30, 40}));
+    EXPECT_FALSE(shape->selected);
+    take_updates();
+    std::vector<uint32_t> after;
+    for (Point p : handle_pixels)
+        after.push_back(screen_pixel(c, p));
+    redraw_document_window_now(window_of(c));
+    for (size_t i = 0; i < handle_pixels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const uint32_t redrawn = screen_pixel(c, handle_pixels[i]);
+        EXPECT_NE(shown[i], redrawn) << "the handle was drawn there";
+        EXPECT_EQ(after[i], redrawn) << "and the update took it off";
     }
     scripts.stop();
 }

@@ -19,6 +19,7 @@
 #include "Base/byte_fields.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "Controls/element_groups.h"
 #include "Palettes/palette_windows.h"
 #include "support/dialog_fixture.h"
 #include "support/saved_globals.h"
@@ -30,6 +31,7 @@
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/palette_toggles.h"
 #include "Palettes/radio_group.h"
+#include "Commands/named_command_dispatcher.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
@@ -851,6 +853,54 @@ TEST_F(PaletteWindows, TheShippedToolboxButtonsToolPagesAndPaletteItemsStandForT
         if (name.empty()) continue;
         ASSERT_TRUE(kinds.count(name)) << name;
         EXPECT_EQ(tool_page_of_kind(kinds.at(name)), page->state_id) << name;
+    }
+}
+
+// The shape page's tool buttons, each pressed (its group's choice then its command), put their tool in
+// hand, which keeps the page; a tool chosen elsewhere shows its button on.
+TEST_F(PaletteWindows, TheShapePageButtonsChooseTheShapeEditingTools) {
+    saved_globals kept{current_tool_kind, g_app.palette_menu_149_id};
+    g_app.palette_menu_149_id = 149; // a choice of no menu is no palette menu choice
+    file =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_GE(file, 0);
+    startup_resource_file = file;
+    ASSERT_TRUE(load_all_palettes(file));
+    select_tool(tool_kind_shape_selection);
+    palette_record* bar = palette_by_id(3);
+    ASSERT_NE(bar, nullptr);
+    palette_state* page = bar->current_state;
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->state_id, 15);
+    const std::map<std::string, int16_t> kinds = {{"Select", tool_kind_shape_selection},
+                                                  {"Add Point", tool_kind_add_point},
+                                                  {"Remove Point", tool_kind_remove_point},
+                                                  {"Scissors", tool_kind_scissors},
+                                                  {"Convert Point", tool_kind_convert_point}};
+    std::map<int16_t, radio_member*> buttons; // by tool
+    for (palette_obj* o : page->objects) {
+        if (o->kind != palette_kind_radio_btn) continue;
+        auto* button = static_cast<radio_member*>(o);
+        ASSERT_NE(button->group, nullptr);
+        const std::string name(reinterpret_cast<const char*>(o->name + 1), o->name[0]);
+        ASSERT_TRUE(kinds.count(name)) << name;
+        buttons[kinds.at(name)] = button;
+    }
+    ASSERT_EQ(buttons.size(), kinds.size());
+    for (const auto& [name, kind] : kinds) {
+        SCOPED_TRACE(name);
+        radio_member* button = buttons.at(kind);
+        select_tool(kind == tool_kind_shape_selection ? tool_kind_scissors : tool_kind_shape_selection);
+        set_radio_group_choice(button->group, int16_t(button->item - button->group->first), false);
+        dispatch_named_command(button->group->command_name, button, 0, 0);
+        EXPECT_EQ(current_tool_kind, kind);
+        EXPECT_EQ(bar->current_state, page) << "the page stays";
+    }
+    for (const auto& [name, kind] : kinds) {
+        SCOPED_TRACE(name);
+        select_tool(kind);
+        radio_member* button = buttons.at(kind);
+        EXPECT_EQ(button->group->choice, button->item - button->group->first) << "its button shows on";
     }
 }
 
