@@ -281,12 +281,14 @@ bool compile_selection_path(const script_call& call) {
     return true;
 }
 
-// The text of a token whose length must be its header and the text exactly.
+// The text of a token whose length must be its header and the text exactly, and no longer than its text
+// form allows.
 bool read_selection_path(const script_call& call, std::string* text) {
     int32_t n = 0;
     if (call.session == nullptr || session_get_bytes(call.session, &n, 4, script_data_long) != session_read_ok)
         return false;
-    if (n < 0 || int64_t{kSelectionPathHeader} + n != call.token->length) return false;
+    if (n < 0 || n > kMostSelectionPathBytes || int64_t{kSelectionPathHeader} + n != call.token->length)
+        return false;
     return read_text(call.session, n, text);
 }
 

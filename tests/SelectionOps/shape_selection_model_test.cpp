@@ -202,6 +202,41 @@ TEST_F(ShapeSelectionModel, ThePointSelectionTextReadsBackToTheSameMarks) {
     }
 }
 
+// Played selection path tokens whose text length disagrees with the token's, or passes what their text
+// form allows, are refused unread and change no marks (a token that long is already refused by its header,
+// tokens being shorter than 16 MiB).
+TEST_F(ShapeSelectionModel, BadSelectionPathTokensAreRefusedUnread) {
+    shape_layer* a = make(kShapeTypeRectangle, 5, 5, 20, 20);
+    shape_points(a)[1].flags |= path_point_selected;
+    const std::vector<point_state> before = points();
+    const std::string text = "(0{0000})~";
+    struct Case {
+        const char* name;
+        int32_t n;       // the length the token claims for its text
+        uint32_t length; // the token's own length
+        bool sound_header;
+    } const cases[] = {
+        {"negative", -2, 12 + 10, true},
+        {"longer than the token", 12, 12 + 10, true},
+        {"shorter than the token", 8, 12 + 10, true},
+        {"past the text form's most", 100000002, 12 + 100000002, false},
+    };
+    for (int16_t opcode : {int16_t(217), int16_t(218)}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + " " + std::to_string(opcode));
+            Bytes raw = header(uint16_t(opcode), k.length);
+            put_long(raw, k.n);
+            raw.insert(raw.end(), text.begin(), text.end());
+            stored_scripts::store_raw(scripts_.ref, 900, raw);
+            // The player ends at a header it refuses without executing anything.
+            EXPECT_EQ(scripts_.play(900), !k.sound_header);
+            EXPECT_EQ(points(), before);
+            EXPECT_EQ(point_selection_text(doc_), "(0{0100})~");
+            stored_scripts::remove_stored(scripts_.ref, 900);
+        }
+    }
+}
+
 TEST_F(ShapeSelectionModel, ANudgeMovesTheSelectedPointsOpensNoStepAndReplaysToTheSamePoints) {
     shape_layer* a = make(kShapeTypeRectangle, 20, 20, 60, 80);
     (void)make(kShapeTypeEllipse, 70, 100, 110, 150);
