@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AppShell/app_startup.h"
+#include "AppShell/shell_hooks.h"
 #include "AppShell/welcome_screen.h"
 #include "AppShell/win_main.h"
 #include "Base/app_globals.h"
@@ -34,6 +35,7 @@ inline std::string private_environment() {
 
 // Start-up as WinMain does it, up to the event loop, from the build folder's resources.
 inline bool start_shell() {
+    install_shell_hooks();
     win32_reset();
     open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
     g_shell.intl_module = LoadLibraryA("GessaryIntl.dll");
