@@ -6,7 +6,6 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_compositing.h"
-#include "Pictures/group_queries.h"
 #include "Pictures/layer_copies.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_pictures.h"
@@ -37,12 +36,11 @@ void composite_clipboard_row(picture* layer, int16_t row, int16_t column, int16_
     RIP_instance().GetFloatCombineProc()(pixels, source.data(), short(count));
 }
 
-// The clipboard keeps pictures whose rows it composites: a shape has no rows, so a shape layer, or a
-// group holding one, is not copied into it.
+// A layer of any kind goes to the clipboard whole: a shape layer, or a group holding one, stays shapes
+// with points of their own. Only pixel kinds are composited row by row out of it (the export to the system
+// clipboard and the paste into a new picture ask for those alone).
 picture* duplicate_whole_layer(picture* layer) {
-    if (layer == nullptr || layer->kind == picture_kind_shape ||
-        (layer->kind == picture_kind_group && tree_has_shape_layer(layer)))
-        return nullptr;
+    if (layer == nullptr) return nullptr;
     return duplicate_layer(layer, nullptr);
 }
 

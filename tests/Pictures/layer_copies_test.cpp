@@ -205,9 +205,9 @@ TEST_F(Copies, RefusalsGiveNull) {
     dispose_layer(source);
 }
 
-// A shape layer, alone or in a group, is copied where it lies with its own points; it cannot be moved
-// into a target rectangle, and the clipboard, which composites pictures' rows, takes none.
-TEST_F(Copies, AShapeIsCopiedWhereItLiesButNotIntoTheClipboard) {
+// A shape layer, alone or in a group, is copied where it lies with its own points, the clipboard's copy
+// too; it cannot be moved into a target rectangle.
+TEST_F(Copies, AShapeIsCopiedWhereItLiesButNotIntoARectangle) {
     shape_layer* shape = create_shape(c, nullptr, kShapeTypeRectangle, 4, -1);
     ASSERT_NE(shape, nullptr);
     const Rect box{10, 20, 30, 60};
@@ -231,8 +231,12 @@ TEST_F(Copies, AShapeIsCopiedWhereItLiesButNotIntoTheClipboard) {
     dispose_layer(group_copy);
     EXPECT_EQ(duplicate_layer(as_picture(shape), &box), nullptr) << "a shape is not moved into a rectangle";
     register_clipboard_picture_ops();
-    EXPECT_EQ(clipboard_pictures.duplicate(as_picture(shape)), nullptr);
-    EXPECT_EQ(clipboard_pictures.duplicate(group), nullptr);
+    for (picture* layer : {as_picture(shape), group}) {
+        picture* kept = clipboard_pictures.duplicate(layer);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->kind, layer->kind);
+        dispose_layer(kept);
+    }
     dispose_layer(group);
 }
 

@@ -16,7 +16,10 @@
 #include "Scripts/undo_apply.h"
 #include "Selections/clipboard_commands.h"
 #include "Selections/clipboard_layer.h"
+#include "Selections/clipboard_sync.h"
 #include "Selections/selection_command_services.h"
+#include "Shapes/shape_bounds.h"
+#include "Shapes/shape_layer.h"
 #include "Strokes/impasto_depth.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
@@ -144,6 +147,75 @@ TEST_F(ClipboardScripts, APasteOverAFloatingSelectionMergesItDownFirst) {
     EXPECT_EQ(find_layer_parent(doc_, pasted), nullptr) << "the pasted layer is gone";
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(find_layer_parent(doc_, floating), layer) << "the floating layer is back";
+}
+
+// A shape layer, alone or in a group, goes to the clipboard as shapes and pastes into another document as
+// shapes with points of their own, placed where asked, in one undo step; the clipboard is never composited
+// as pixels, so Paste In New Image refuses it and the export to the system clipboard passes it over.
+TEST_F(ClipboardScripts, AShapeLayerCopiedIntoAnotherDocumentPastesAsAShape) {
+    auto anchors = [](picture* p) {
+        std::vector<std::pair<int, int>> out;
+        const shape_layer* s = as_shape(static_cast<layer_header*>(p));
+        for (int i = 0; i < s->point_count; ++i)
+            out.emplace_back(shape_points(s)[i].anchor.h >> 16, shape_points(s)[i].anchor.v >> 16);
+        return out;
+    };
+    canvas* other = new_canvas(60, 80, nullptr, kScriptPaper, false);
+    ASSERT_NE(other, nullptr);
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "a group holding a shape" : "a shape layer");
+        current_canvas = doc_;
+        const Rect box{4, 6, 14, 26};
+        shape_layer* shape = create_shape(doc_, &box, kShapeTypeRectangle, 4, -1);
+        ASSERT_NE(shape, nullptr);
+        compute_shape_bounds(shape);
+        picture* copied = as_picture(shape);
+        if (grouped) {
+            copied = new_layer_group();
+            ASSERT_NE(copied, nullptr);
+            list_insert_after(layer_children(copied)->prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(shape)));
+            compute_group_bounds(copied);
+        }
+        list_insert_after(doc_->children.prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(copied)));
+        set_current_layer(doc_, copied);
+        const auto before = anchors(as_picture(shape));
+        ASSERT_TRUE(copy_selection());
+        ASSERT_NE(clipboard_layer, nullptr);
+        EXPECT_EQ(clipboard_layer->kind, copied->kind);
+        EXPECT_EQ(anchors(as_picture(shape)), before) << "the copied shape stays as it was";
+        EXPECT_FALSE(paste_into_new_picture());
+        EXPECT_FALSE(export_clipboard_picture());
+
+        current_canvas = other;
+        ASSERT_TRUE(paste_clipboard(true, 40, 30));
+        picture* pasted = other->current_layer;
+        ASSERT_NE(pasted, nullptr);
+        ASSERT_EQ(pasted->kind, copied->kind);
+        EXPECT_EQ(find_layer_parent(other, pasted), other);
+        picture* pasted_shape = pasted;
+        if (grouped) {
+            ASSERT_EQ(list_count(layer_children(pasted)), 1u);
+            pasted_shape = as_picture(as_layer(layer_children(pasted)->next));
+            ASSERT_EQ(pasted_shape->kind, picture_kind_shape);
+        }
+        const shape_layer* s = as_shape(static_cast<layer_header*>(pasted_shape));
+        EXPECT_NE(s->points, shape->points) << "points of its own";
+        const auto moved = anchors(pasted_shape);
+        ASSERT_EQ(moved.size(), before.size());
+        for (size_t i = 0; i < moved.size(); ++i) {
+            EXPECT_EQ(moved[i].first - before[i].first, 40 - box.left);
+            EXPECT_EQ(moved[i].second - before[i].second, 30 - box.top);
+        }
+        EXPECT_EQ(pasted->bounds.left, 40);
+        EXPECT_EQ(pasted->bounds.top, 30);
+        EXPECT_EQ(pasted->bounds.right - pasted->bounds.left, box.right - box.left);
+
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(find_layer_parent(other, pasted), nullptr) << "Undo takes the pasted layer away";
+        release_clipboard_layer();
+    }
+    current_canvas = doc_;
+    dispose_layer(other);
 }
 
 // Copy takes the depth with the pixels: as it is through a rectangle, and through a mask pulled towards
