@@ -34,6 +34,7 @@
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Pictures/thumbnails.h"
 #include "Palettes/tool_selection.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
@@ -42,6 +43,7 @@
 #include "SelectionOps/shape_attribute_commands.h"
 #include "SelectionOps/text_layer_conversion.h"
 #include "Shapes/shape_colors.h"
+#include "Shapes/shape_layer.h"
 #include "Shapes/shape_point_transform.h"
 #include "Shapes/shape_tool_prefs.h"
 #include "Selections/canvas_selection.h"
@@ -105,6 +107,7 @@ void install_shell_hooks() {
                            .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); },
                            .rotate_shape_point = rotate_shape_point});
     set_shape_group_bounds_proc(compute_group_bounds);
+    set_shape_look_changed_proc(invalidate_shape_thumbnails);
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });
     set_selected_shapes_color_proc(give_selected_shapes_color);
     set_primary_color_follower(text_color_changed);

@@ -450,6 +450,12 @@ void invalidate_item_thumbnails(const void* item) {
     it->second.clear();
 }
 
+void invalidate_shape_thumbnails(shape_layer* shape) {
+    if (shape == nullptr || current_cache() == nullptr) return;
+    invalidate_document_thumbnails();
+    invalidate_item_thumbnails(static_cast<layer_header*>(shape));
+}
+
 void invalidate_document_thumbnails() {
     thumbnail_cache* cache = current_cache();
     if (cache == nullptr) return;

@@ -9,6 +9,7 @@
 
 struct pixmap32;
 struct mask_channel;
+struct shape_layer;
 
 // The user's thumbnail sizes for the layers and mask lists (codes 0..3).
 class CThumbListSettings {
@@ -136,6 +137,9 @@ pixmap32* get_user_mask_thumbnail(mask_channel* mask, int16_t size);
 pixmap32* get_layer_mask_thumbnail(mask_channel* mask, int16_t size);
 pixmap32* get_document_thumbnail(canvas* c, int16_t size);
 void invalidate_item_thumbnails(const void* item);
+// A shape of the current canvas changed how it looks: the document thumbnails and the shape's go (the
+// edits of a child path drop its top shape's look too).
+void invalidate_shape_thumbnails(shape_layer* shape);
 void invalidate_document_thumbnails();
 void free_all_thumbnails();
 // Marks the document changed; with drop, also drops c's document thumbnails and those of its selected

@@ -17,5 +17,7 @@
 void update_shape_bounds(shape_layer* shape) {
     if (shape == nullptr || shape->points == nullptr) return;
     compute_shape_bounds(shape);
+    // The renditions follow the old path; the thumbnails made of them go with them.
+    drop_shape_renditions(shape);
     if (current_canvas != nullptr) invalidate_canvas_rect(current_canvas, &shape->bounds);
 }

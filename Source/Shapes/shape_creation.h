@@ -8,5 +8,6 @@ struct frisket;
 struct shape_layer;
 struct Rect;
 
-// Recomputes the bounds and marks the shape's area for redraw on the current document.
+// After a change of the shape: recomputes its bounds, drops its renditions (and so the thumbnails made of
+// them) and marks its area for redraw on the current document.
 void update_shape_bounds(shape_layer* shape);

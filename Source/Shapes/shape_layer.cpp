@@ -163,12 +163,22 @@ shape_layer* new_shape_record() {
     return shape;
 }
 
+namespace {
+void (*g_look_changed)(shape_layer* shape) = nullptr;
+} // namespace
+
+void set_shape_look_changed_proc(void (*proc)(shape_layer* shape)) {
+    g_look_changed = proc;
+}
+
 void drop_shape_renditions(shape_layer* shape) {
     if (shape == nullptr) return;
     dispose_layer(shape->fill_rendering);
     dispose_layer(shape->stroke_rendering);
     shape->fill_rendering = nullptr;
     shape->stroke_rendering = nullptr;
+    // Every edit of a shape's path or attributes drops its renditions: a thumbnail made before is as old.
+    if (g_look_changed != nullptr) g_look_changed(shape);
 }
 
 void free_shape_layer(shape_layer* shape) {

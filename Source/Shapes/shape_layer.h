@@ -98,6 +98,9 @@ void free_shape_layer(shape_layer* shape);
 // Frees the fill and stroke renderings, which no longer follow the path or the attributes: they are made
 // again when the shape is next drawn.
 void drop_shape_renditions(shape_layer* shape);
+// What drop_shape_renditions calls after, since what is drawn of the shape changed: the pictures install
+// the drop of the thumbnails of its layer and of its document (none installed: nothing).
+void set_shape_look_changed_proc(void (*proc)(shape_layer* shape));
 // A block of count + 1 zeroed points; 0, or -1 with point_count 0 when the block cannot be had.
 int16_t alloc_shape_points(shape_layer* shape, int16_t count);
 // The five points of a rectangle or an ellipse over the 16.16 box (left, top, right, bottom).

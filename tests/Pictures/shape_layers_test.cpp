@@ -13,7 +13,10 @@
 #include "Pictures/thumbnails.h"
 #include "Pictures/vector_layers.h"
 #include "Selections/frisket.h"
+#include "Shapes/shape_attributes.h"
+#include "Shapes/shape_creation.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_point_transform.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -192,6 +195,53 @@ TEST_F(ShapeLayers, BoundsThumbnailAndDisposal) {
     EXPECT_EQ(pixmap32_pixels(doc)[2 * 40 + 2] & 0x00FFFFFFu, canvas_pixel(2, 2) & 0x00FFFFFFu);
     // Owned renditions go with the shape.
     shape->stroke_rendering = make_layer(4, 4, 0, 0);
+}
+
+// The Layers palette's thumbnail of a shape, and the document's, show the shape as each edit leaves it,
+// renditions made before the edit or not: a move (the layer adjuster's), a turn of its points (the shape
+// transforms'), an attribute, and an anchor moved by a point tool.
+TEST_F(ShapeLayers, ThumbnailsFollowEachEditOfTheShape) {
+    auto pixels = [](pixmap32* map) {
+        EXPECT_NE(map, nullptr);
+        return map ? std::vector<uint32_t>(pixmap32_pixels(map), pixmap32_pixels(map) + kSide * kSide)
+                   : std::vector<uint32_t>{};
+    };
+    auto layer_thumb = [&] { return pixels(get_layer_thumbnail(as_picture(shape), kSide)); };
+    auto doc_thumb = [&] { return pixels(get_document_thumbnail(c, kSide)); };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"moved", [&] { offset_shape(shape, FixedPoint{6 << 16, 4 << 16}); }},
+        {"points turned",
+         [&] { transform_shape_points(as_picture(shape), [](FixedPoint* p) { std::swap(p->h, p->v); }); }},
+        {"fill colour", [&] {
+             shape_attr_values.fill_color = shape->fill_color ^ 0x00FFFFFFu;
+             (void)apply_shape_attr(shape, shape_attr_fill_color);
+         }},
+        {"anchor moved", [&] {
+             shape_points(shape)[2].anchor.h += 5 << 16;
+             shape_points(shape)[shape->point_count] = shape_points(shape)[0];
+             update_shape_bounds(shape);
+         }},
+    };
+    const shape_attr_record kept = shape_attr_values;
+    for (const bool rendered : {false, true}) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(std::string(e.name) + (rendered ? ", drawn from renditions" : ""));
+            if (rendered) ASSERT_TRUE(remake_shape_renditions(as_picture(shape)));
+            const auto layer_before = layer_thumb();
+            const auto doc_before = doc_thumb();
+            e.edit();
+            const auto layer_after = layer_thumb(), doc_after = doc_thumb();
+            free_all_thumbnails();
+            EXPECT_EQ(layer_after, layer_thumb()) << "as a thumbnail made afresh";
+            EXPECT_EQ(doc_after, doc_thumb());
+            EXPECT_NE(layer_after, layer_before);
+            EXPECT_NE(doc_after, doc_before);
+        }
+    }
+    shape_attr_values = kept;
 }
 
 // Which vector layers the window may draw straight: a table of small trees, each classified top to
