@@ -315,16 +315,16 @@ int32_t take_free_left(const free_row& r, int32_t x) {
     return x + 1;
 }
 
-int32_t region_next_run(int32_t x, int32_t hi, int32_t y) {
-    return in_limit_rows(y) ? take_next_free(row_of(y), x, hi) : hi + 1;
+// The next run of [lo, hi] from x on in a row (see seed_fill_run): its left end, hi + 1 when none.
+inline int32_t take_next_run(const free_row& r, int32_t x, int32_t lo, int32_t hi, int32_t* right) {
+    const int32_t p = take_next_free(r, x, hi);
+    if (p > hi) return hi + 1;
+    *right = take_free_right(r, p + 1);
+    return p == lo ? take_free_left(r, p - 1) : p;
 }
 
-int32_t region_left_run(int32_t x, int32_t y) {
-    return in_limit_rows(y) ? take_free_left(row_of(y), x) : x + 1;
-}
-
-int32_t region_right_run(int32_t x, int32_t y) {
-    return in_limit_rows(y) ? take_free_right(row_of(y), x) : x;
+int32_t region_next_run(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* right) {
+    return in_limit_rows(y) ? take_next_run(row_of(y), x, lo, hi, right) : hi + 1;
 }
 
 // The filled bounds grow by a run [left, right] of row y, none when empty.
@@ -534,7 +534,7 @@ void grow_region_spans(int32_t x, int32_t y) {
     seed_growth(x, y, true);
     set_user_abort_latched(false);
     // Out of span memory or stopped, the region marked so far stays.
-    (void)seed_fill(x, y, seed_fill_runs{region_next_run, region_left_run, region_right_run}, region_grow_progress);
+    (void)seed_fill(x, y, region_next_run, region_grow_progress);
 }
 
 void grow_region_scanline(int32_t h, int32_t v) {
@@ -561,13 +561,13 @@ void grow_region_scanline(int32_t h, int32_t v) {
         // Runs start within the parent's columns and may run on past them; only the first may reach
         // left of them.
         const free_row row = row_of(y);
-        for (int32_t x = take_next_free(row, e.x1, e.x2); x <= e.x2; x = take_next_free(row, x, e.x2)) {
-            const int32_t start = x == e.x1 ? take_free_left(row, x - 1) : x;
-            const int32_t end = take_free_right(row, x + 1);
+        for (int32_t x = e.x1; x <= e.x2;) {
+            int32_t end = 0;
+            const int32_t start = take_next_run(row, x, e.x1, e.x2, &end);
+            if (start > e.x2) break;
             grow_filled_bounds(start, end - 1, y);
             push_run_children(e.dir, e.parent_x1, e.parent_x2, start, end - 1, y);
             x = end + 1;
-            if (x > e.x2) break;
         }
     }
     // A stopped growth drops the rest of its stack.

@@ -22,7 +22,7 @@ struct fill_state {
     bool failed;
     bool stopped;
     seed_fill_inside inside;
-    seed_fill_runs runs;
+    seed_fill_run next_run;
     seed_fill_action fill;
 };
 
@@ -163,36 +163,32 @@ bool process_run(int32_t left, int32_t right) {
     return true;
 }
 
-// The run tests over the caller's pixel test, for callers that give only that.
-int32_t next_by_pixel(int32_t x, int32_t hi, int32_t y) {
+// The run test over the caller's pixel test, for callers that give only that.
+int32_t run_by_pixel(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* right) {
     while (x <= hi && !g_fill.inside(x, y))
         ++x;
-    return x;
-}
-
-int32_t left_by_pixel(int32_t x, int32_t y) {
-    while (g_fill.inside(x, y))
-        --x;
-    return x + 1;
-}
-
-int32_t right_by_pixel(int32_t x, int32_t y) {
-    while (g_fill.inside(x, y))
-        ++x;
-    return x;
+    if (x > hi) return hi + 1;
+    int32_t left = x;
+    if (x == lo)
+        while (g_fill.inside(left - 1, y))
+            --left;
+    int32_t end = x + 1;
+    while (g_fill.inside(end, y))
+        ++end;
+    *right = end;
+    return left;
 }
 
 bool scan_span() {
     span_node* s = g_fill.current;
     const int32_t y = s->y;
-    const seed_fill_runs& runs = g_fill.runs;
-    for (int32_t x = runs.next(s->lo, s->hi, y); x <= s->hi; x = runs.next(x, s->hi, y)) {
-        const int32_t left = x == s->lo ? runs.left(x - 1, y) : x;
-        const int32_t right = runs.right(x + 1, y);
+    for (int32_t x = s->lo; x <= s->hi;) {
+        int32_t right = 0;
+        const int32_t left = g_fill.next_run(x, s->lo, s->hi, y, &right);
+        if (left > s->hi) break;
         if (g_fill.fill) g_fill.fill(left, right - 1, y);
         if (!process_run(left, right - 1)) return false;
         x = right + 1;
-        if (x > s->hi) break;
     }
     return true;
 }
@@ -219,8 +215,8 @@ void run_seed_fill(int32_t x, int32_t y, seed_fill_action fill) {
     }
 }
 
-int32_t finish_seed_fill(int32_t x, int32_t y, const seed_fill_runs& runs, seed_fill_action fill) {
-    g_fill.runs = runs;
+int32_t finish_seed_fill(int32_t x, int32_t y, seed_fill_run next_run, seed_fill_action fill) {
+    g_fill.next_run = next_run;
     run_seed_fill(x, y, fill);
     free_chain(g_fill.row_list);
     free_chain(g_fill.pending);
@@ -240,11 +236,11 @@ int32_t seed_fill(int32_t x, int32_t y, seed_fill_inside inside, seed_fill_actio
     if (inside == nullptr) return 0;
     g_fill = fill_state{};
     g_fill.inside = inside;
-    return finish_seed_fill(x, y, seed_fill_runs{next_by_pixel, left_by_pixel, right_by_pixel}, fill);
+    return finish_seed_fill(x, y, run_by_pixel, fill);
 }
 
-int32_t seed_fill(int32_t x, int32_t y, const seed_fill_runs& runs, seed_fill_action fill) {
-    if (runs.next == nullptr || runs.left == nullptr || runs.right == nullptr) return 0;
+int32_t seed_fill(int32_t x, int32_t y, seed_fill_run next_run, seed_fill_action fill) {
+    if (next_run == nullptr) return 0;
     g_fill = fill_state{};
-    return finish_seed_fill(x, y, runs, fill);
+    return finish_seed_fill(x, y, next_run, fill);
 }

@@ -109,20 +109,17 @@ void note_run(int32_t l, int32_t r, int32_t y) {
     fill(l, r, y);
 }
 
-int32_t next_inside(int32_t x, int32_t hi, int32_t y) {
+int32_t next_run(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* right) {
     while (x <= hi && !inside(x, y))
         ++x;
-    return x;
-}
-int32_t left_end(int32_t x, int32_t y) {
-    while (inside(x, y))
-        --x;
-    return x + 1;
-}
-int32_t right_end(int32_t x, int32_t y) {
-    while (inside(x, y))
-        ++x;
-    return x;
+    if (x > hi) return hi + 1;
+    int32_t left = x, end = x + 1;
+    while (x == lo && inside(left - 1, y))
+        --left;
+    while (inside(end, y))
+        ++end;
+    *right = end;
+    return left;
 }
 
 // Tested a run at a time the fill reports the same runs in the same order as tested a pixel at a time.
@@ -156,7 +153,7 @@ TEST(SeedFillRuns, RunTestsReportThePixelTestsRuns) {
         const auto filled = g_map;
         g_map = maps[i];
         g_runs.clear();
-        ASSERT_EQ(seed_fill(sx, sy, seed_fill_runs{next_inside, left_end, right_end}, note_run), 0);
+        ASSERT_EQ(seed_fill(sx, sy, next_run, note_run), 0);
         EXPECT_EQ(g_runs, by_pixel);
         EXPECT_EQ(g_map, filled);
     }
