@@ -31,6 +31,7 @@
 #include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
+#include "Pictures/layer_copies.h"
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
@@ -111,6 +112,10 @@ void install_shell_hooks() {
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });
     set_selected_shapes_color_proc(give_selected_shapes_color);
     set_primary_color_follower(text_color_changed);
+    set_text_layer_copier([](picture* layer) -> picture* {
+        text_layer* copy = duplicate_text_layer(as_text(static_cast<layer_header*>(layer)));
+        return copy ? as_picture(static_cast<layer_header*>(copy)) : nullptr;
+    });
     set_text_layer_converter([](picture* layer) {
         return convert_text_layer_to_layers(as_text(static_cast<layer_header*>(layer)), false);
     });

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int32_t kNoteBytes = 256;
+text_layer_copier g_copy_text_layer = nullptr;
 constexpr int kNameChars = 32;
 
 list_node* node_of(picture* l) {
@@ -242,7 +243,12 @@ picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
     else if (layer->kind == picture_kind_shape && target_rect == nullptr)
         // A shape's points are its place: it is copied where it lies, never moved into a rectangle.
         copy = as_picture(copy_shape_tree(as_shape(layer)));
-    // Plug-in and text layers are copied by their own subsystems, which offer no copy yet.
+    else if (layer->kind == picture_kind_text && target_rect == nullptr && g_copy_text_layer != nullptr) {
+        copy = g_copy_text_layer(layer);
+        // A text copy comes with its source's list links.
+        if (copy != nullptr) node_of(copy)->next = node_of(copy)->prev = nullptr;
+    }
+    // Plug-in layers are copied by their own subsystem, which offers no copy yet.
     if (copy == nullptr) return nullptr;
     copy->bounds = layer->bounds;
     copy_pstring(copy->name, layer->name, kNameChars + 1);
@@ -253,6 +259,10 @@ picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
         return nullptr;
     }
     return copy;
+}
+
+void set_text_layer_copier(text_layer_copier copy) {
+    g_copy_text_layer = copy;
 }
 
 picture* duplicate_layer(picture* layer, const Rect* target_rect) {

@@ -7,9 +7,12 @@
 
 // A copy of layer, visible and unselected and in no list, or null. into, when given, is a record that
 // receives a pixel or watercolour copy (not with target_rect); target_rect, when given and a document is
-// current, is the rectangle the copy's picture is made for. A shape layer is copied where it lies, so
-// with target_rect it gives null, as plug-in and text layers always do.
+// current, is the rectangle the copy's picture is made for. Shape and text layers are copied where they
+// lie, so with target_rect they give null, as plug-in layers always do.
 picture* copy_layer(picture* into, picture* layer, const Rect* target_rect);
+// Text layers are copied by the text subsystem, which installs its copy here (null: not copied).
+using text_layer_copier = picture* (*)(picture* layer);
+void set_text_layer_copier(text_layer_copier copy);
 picture* duplicate_layer(picture* layer, const Rect* target_rect);
 // A hidden working copy of a pixel-kind layer's planes for the free transform: a layer picture over the
 // source's bounds, without children, invisible to compositing (no coverage, opacity 0); null on failure.

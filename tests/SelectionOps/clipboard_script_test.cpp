@@ -3,6 +3,8 @@
 // position.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,11 @@
 #include "Shapes/shape_bounds.h"
 #include "Shapes/shape_layer.h"
 #include "Strokes/impasto_depth.h"
+#include "DrawKit/scan_converter.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
 #include "support/engine_test_setup.h"
+#include "support/named_test_fonts.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
 
@@ -216,6 +222,51 @@ TEST_F(ClipboardScripts, AShapeLayerCopiedIntoAnotherDocumentPastesAsAShape) {
     }
     current_canvas = doc_;
     dispose_layer(other);
+}
+
+// A text layer goes to the clipboard as a text layer of its own and pastes into another document as one,
+// the same characters in a block of its own, placed where asked, in one undo step.
+TEST_F(ClipboardScripts, ATextLayerCopiedIntoAnotherDocumentPastesAsAText) {
+    testfonts::font_set fonts;
+    ASSERT_NE(fonts.add("Alpha Sans"), nullptr);
+    std::unique_ptr<CScanConverter> made;
+    if (scan_converter == nullptr) made.reset(scan_converter = new_scan_converter());
+    canvas* other = new_canvas(60, 80, nullptr, kScriptPaper, false);
+    ASSERT_NE(other, nullptr);
+    current_canvas = doc_;
+    text_layer* text = create_text_layer(6 << 16, 20 << 16, doc_);
+    ASSERT_NE(text, nullptr);
+    set_text(text->block, "Copy");
+    update_text_layer_bounds(text->block);
+    picture* copied = as_picture(static_cast<layer_header*>(text));
+    list_insert_after(doc_->children.prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(copied)));
+    set_current_layer(doc_, copied);
+    const Rect source_bounds = copied->bounds;
+    ASSERT_TRUE(copy_selection());
+    ASSERT_NE(clipboard_layer, nullptr);
+    ASSERT_EQ(clipboard_layer->kind, picture_kind_text);
+    EXPECT_FALSE(paste_into_new_picture());
+
+    current_canvas = other;
+    ASSERT_TRUE(paste_clipboard(true, 40, 30));
+    picture* pasted = other->current_layer;
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_EQ(pasted->kind, picture_kind_text);
+    const text_layer* pasted_text = as_text(static_cast<layer_header*>(pasted));
+    EXPECT_NE(pasted_text->block, text->block) << "a block of its own";
+    EXPECT_STREQ(pasted_text->block->text, "Copy");
+    EXPECT_EQ(pasted->bounds.left, 40);
+    EXPECT_EQ(pasted->bounds.top, 30);
+    EXPECT_EQ(pasted->bounds.right - pasted->bounds.left, source_bounds.right - source_bounds.left);
+    EXPECT_EQ(copied->bounds.left, source_bounds.left) << "the source stays where it was";
+    EXPECT_STREQ(text->block->text, "Copy");
+
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(find_layer_parent(other, pasted), nullptr) << "Undo takes the pasted layer away";
+    release_clipboard_layer();
+    current_canvas = doc_;
+    dispose_layer(other);
+    if (made) scan_converter = nullptr;
 }
 
 // Copy takes the depth with the pixels: as it is through a rectangle, and through a mask pulled towards
