@@ -7,7 +7,8 @@
 // Before timing, each case draws once on both sides and the total coverage must agree within 2 percent
 // (the curves are flattened differently and Cairo samples its coverage, while render_shape computes area);
 // a case that does not agree stops the program. Prints the ratios Cairo time / render_shape time after the
-// runs: above 1 render_shape is faster.
+// runs: above 1 render_shape is faster. Each side sets its map back to white between iterations outside the
+// timed part: the comparison is of the drawing, not of two ways of clearing 4 MB.
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
@@ -170,7 +171,11 @@ std::vector<bench_case>& cases() {
 struct ours {
     std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kSide) * kSide, kWhite);
     void draw(const bench_case& c) {
-        std::fill(pixels.begin(), pixels.end(), kWhite);
+        reset();
+        render(c);
+    }
+    void reset() { std::fill(pixels.begin(), pixels.end(), kWhite); }
+    void render(const bench_case& c) {
         const Rect all{0, 0, kSide, kSide};
         for (shape_layer* s : c.shapes)
             render_shape(s, Point{0, 0}, 1, pixels.data(), kSide, kSide, all,
@@ -208,8 +213,15 @@ struct theirs {
         cairo_surface_destroy(surface);
     }
     void draw(const bench_case& c) {
+        reset();
+        render(c);
+    }
+    void reset() {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
+        cairo_surface_flush(surface);
+    }
+    void render(const bench_case& c) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
         for (shape_layer* s : c.shapes) {
@@ -261,7 +273,10 @@ void BM_render_shape(benchmark::State& state) {
     const bench_case& c = cases()[size_t(state.range(0))];
     ours a;
     for (auto _ : state) {
-        a.draw(c);
+        state.PauseTiming();
+        a.reset();
+        state.ResumeTiming();
+        a.render(c);
         benchmark::DoNotOptimize(a.pixels.data());
     }
     state.SetLabel(c.name);
@@ -271,7 +286,10 @@ void BM_cairo(benchmark::State& state) {
     const bench_case& c = cases()[size_t(state.range(0))];
     theirs b;
     for (auto _ : state) {
-        b.draw(c);
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+        b.render(c);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(b.surface));
     }
     state.SetLabel(c.name);

@@ -434,6 +434,20 @@ bool CScanConverter::FillClusters() {
 // that left of every piece.
 void CScanConverter::CutIntoBands(ScanPiece* p, uint32_t n, int32_t winding) {
     sort_few_or_many(p, n, [](const ScanPiece& a, const ScanPiece& b) { return a.y0 < b.y0; });
+    // Pieces that follow one another down the row, none beside another (a curve flattened into short
+    // edges): at every height one piece at most has the winding left of it on one side and that plus its
+    // own on the other, so each bounds the fill alone, as it is, with no bands.
+    bool one_at_a_time = true;
+    for (uint32_t i = 1; i < n && one_at_a_time; ++i)
+        one_at_a_time = p[i].y0 >= p[i - 1].y1;
+    if (one_at_a_time) {
+        const bool was_inside = inside_by_rule(nonzero, winding);
+        for (uint32_t i = 0; i < n; ++i) {
+            const bool is_inside = inside_by_rule(nonzero, winding + p[i].winding);
+            if (was_inside != is_inside) AddBoundary(p[i].x0, p[i].y0, p[i].x1, p[i].y1, is_inside ? 1 : -1);
+        }
+        return;
+    }
     int32_t* limits = band_limits.data();
     for (uint32_t i = 0; i < n; ++i) {
         limits[2 * i] = p[i].y0;

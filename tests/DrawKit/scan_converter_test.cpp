@@ -288,6 +288,22 @@ TEST(ScanConverter, RowsOfManyCrossingsMatchTheirExactArea) {
     for (int trial = 0; trial < 4; ++trial)
         cases.push_back(
             {"nested stars", nested_stars(8 + 24 * unit(rng), 6 + 18 * unit(rng), 14 + 8 * unit(rng))});
+    // Circles of edges a third of a pixel long, as curves are flattened: rows where each outline's short
+    // edges follow one another down the row, a ring whose two outlines share rows, and circles side by
+    // side, one partly outside the target.
+    const auto circle = [](double cx, double cy, double r, bool clockwise) {
+        const int n = int(2 * M_PI * r * 3);
+        Contour c;
+        for (int i = 0; i < n; ++i) {
+            const double a = (clockwise ? 1 : -1) * (i + 0.37) * 2 * M_PI / n;
+            c.push_back(px(cx + r * std::cos(a), cy + r * std::sin(a)));
+        }
+        return c;
+    };
+    cases.push_back({"finely flattened circle", {circle(11.3, 9.6, 7.7, true)}});
+    cases.push_back({"finely flattened ring", {circle(20.2, 14.1, 13.4, true), circle(20.6, 14.4, 6.1, false)}});
+    cases.push_back({"finely flattened circles side by side",
+                     {circle(9.6, 13.2, 9.1, true), circle(28.3, 15.8, 8.4, true), circle(38.5, 4.2, 6.3, true)}});
     cases.push_back({"squares", tiling(0.4, -1.3, 3.25, 0, 12, 10)});
     cases.push_back({"squares on whole pixels", tiling(0, 0, 3, 0, 14, 11)});
     cases.push_back({"parallelograms", tiling(-4.1, 0.7, 3.5, 0.75, 13, 8)});
