@@ -5,6 +5,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 
 #include <algorithm>
@@ -300,6 +301,15 @@ void flush_events(uint16_t mask, uint16_t) {
 
 uint32_t get_ticks() {
     return uint32_t(now_ms() * 60 / 1000) + tick_shift;
+}
+
+uint32_t ticks_at(uint32_t clock_ms) {
+    if (clock_ms == 0) return get_ticks();
+    const int32_t age = std::max(int32_t(display::clock_ms() - clock_ms), 0);
+    // Input from before the layer started reads as ticks before zero: the count wraps, so order holds.
+    const int64_t then = int64_t(now_ms()) - age;
+    const int64_t ticks = then >= 0 ? then * 60 / 1000 : -((-then * 60 + 999) / 1000);
+    return uint32_t(ticks) + tick_shift;
 }
 
 void wait_ticks(uint32_t ticks, uint32_t* final_ticks) {

@@ -93,6 +93,9 @@ void layer_set_masks(uint16_t system_mask, uint16_t event_mask);
 uint16_t get_event_mask();
 
 uint32_t get_ticks(); // 60 per second since the layer started
+// The tick at which an input event stamped `clock_ms` (the window system's input clock) happened, so input
+// that waited while the program was busy keeps its own times; 0 (not stamped) reads as now.
+uint32_t ticks_at(uint32_t clock_ms);
 // The tick clock wraps (and can read near zero right after start): times are compared through their
 // signed difference, so a time set just before the wrap still reads as earlier than one just after it.
 inline int32_t ticks_between(uint32_t earlier, uint32_t later) {

@@ -148,6 +148,9 @@ void post_mouse(uint16_t kind, Point where, uint16_t extra_modifiers) {
     event_queue_entry* e = nullptr;
     post_event(int16_t(kind), 0, &e);
     if (!e) return;
+    // When the person pressed, not when the busy program got round to the message: a stroke's packets
+    // are told from an earlier press's by this time.
+    e->when = ticks_at(GetMessageTime());
     e->where = where;
     e->modifiers = int16_t(uint16_t(e->modifiers) | extra_modifiers);
     if (kind == mouse_down_event)

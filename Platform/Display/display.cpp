@@ -37,14 +37,9 @@ headless_presenter* headless() {
     return dynamic_cast<headless_presenter*>(&current());
 }
 
-uint32_t now_ms() {
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 void push(input_event e) {
     if (auto* h = headless()) {
-        e.time_ms = now_ms();
+        e.time_ms = clock_ms();
         h->inject(e);
     }
 }
@@ -171,6 +166,11 @@ void inject_pen(int x, int y, float pressure, bool in_contact, uint32_t buttons)
 
 void inject_pen(const pen_reading& reading, uint32_t buttons) {
     push(make_pen_event(reading, buttons));
+}
+
+uint32_t clock_ms() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void set_pointer_sink(pointer_sink sink) {

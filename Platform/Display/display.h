@@ -51,7 +51,7 @@ struct input_event {
     float pressure = 0.0f;  // pen: 0..1
     bool pen_in_contact = false;
     pen_reading pen;                // pen: the whole reading (x, y above are its position rounded down)
-    uint32_t time_ms = 0;           // milliseconds of the monotonic clock
+    uint32_t time_ms = 0;           // when it happened, on clock_ms(); 0 when not stamped
     std::vector<std::string> paths; // drop_files: the files dropped at (x, y)
 };
 
@@ -123,6 +123,9 @@ input_event make_pen_event(const pen_reading& reading, uint32_t buttons);
 using pointer_sink = void (*)(const input_event& e);
 void set_pointer_sink(pointer_sink sink);
 void deliver_to_pointer_sink(const input_event& e);
+
+// The monotonic clock in milliseconds (wrapping) that every presenter stamps its input events by.
+uint32_t clock_ms();
 
 // ---- Headless input injection and frame access (no effect on other presenters) -----------------
 // The headless presenter writes the frame as a PNG to $GESSARY_FRAME_PNG at each present when that

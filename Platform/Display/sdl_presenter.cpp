@@ -4,6 +4,7 @@
 #include "Platform/Display/sdl_x11_pen.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -296,7 +297,10 @@ class sdl_presenter final : public presenter {
 
     void translate(const SDL_Event& ev) {
         input_event e;
-        e.time_ms = ev.common.timestamp;
+        // The library stamps by its own start; an event keeps its age on the clock every presenter uses,
+        // so input that waited in the queue is still known by when it happened.
+        const int32_t age = int32_t(SDL_GetTicks() - ev.common.timestamp);
+        e.time_ms = clock_ms() - uint32_t(std::max(age, 0));
         e.modifiers = modifiers_of(uint16_t(SDL_GetModState()));
         switch (ev.type) {
         case SDL_MOUSEMOTION:

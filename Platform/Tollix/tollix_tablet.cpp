@@ -84,7 +84,7 @@ bool TQXTablet::TakePenChange(int32_t* pointer_type) {
 }
 
 void TQXTablet::TakePointerEvent(const display::input_event& e) {
-    const uint32_t tick = get_ticks();
+    const uint32_t tick = ticks_at(e.time_ms);
     // While the pen's tip is down the mouse is the pen itself; its own events carry more.
     if (e.kind != display::input_kind::pen && fPenContact) return;
     switch (e.kind) {

@@ -433,14 +433,25 @@ TEST_F(StrokeInputTest, InjectedPenEventsWithRisingPressurePaintAWideningStroke)
     current_variant.min_radius_fraction = 0.0f;
     rebuild_brush();
     tablet_object()->present = 0;
-    display::inject_pen(20, 100, 0.1f, true);
+    // Drawn over most of a second that ended a second ago, all of it still queued when the program looks:
+    // the stroke is told by the times its events were stamped with, never by the clock when it is taken.
+    const uint32_t drawn = display::clock_ms() - 2000;
+    auto& presenter = static_cast<display::headless_presenter&>(display::current());
+    auto pen_at = [&](int x, float pressure, bool contact, uint32_t ms) {
+        display::pen_reading r{double(x), 100.0, contact, int32_t(std::lround(pressure * 1023.0f)), 1024};
+        display::input_event e = display::make_pen_event(r, 0);
+        e.time_ms = drawn + ms;
+        presenter.inject(e);
+    };
+    pen_at(20, 0.1f, true, 0);
     for (int x = 24; x <= 200; x += 4)
-        display::inject_pen(x, 100, 0.1f + 0.9f * float(x - 20) / 180.0f, true);
-    display::inject_pen(200, 100, 0.0f, false);
+        pen_at(x, 0.1f + 0.9f * float(x - 20) / 180.0f, true, uint32_t(x - 20) * 5);
+    pen_at(200, 0.0f, false, 905);
     for (int i = 0; i < 200 && display::current().has_pending(); ++i)
         is_mouse_button_down(); // the window system takes the presenter's events
     EXPECT_EQ(tablet_object()->present, 1) << "a pen was seen";
     event_record down = click(20, 100);
+    down.when = ticks_at(drawn); // the press, as the window system stamps it
     ASSERT_TRUE(start_brush_stroke(&down));
     event_record pass = idle();
     continue_brush_stroke(&pass);

@@ -135,6 +135,30 @@ TEST(TabletFromPointer, AStrokeStartDropsEarlierPressesAndKeepsTheOneUnderWay) {
     EXPECT_EQ(packets[1].x, 4);
 }
 
+// A busy program takes a quick earlier press and a whole stroke after it in one go, well after they were
+// made: packets carry the times the events were stamped with, so the stroke's press keeps its own stroke,
+// lift and all, and only the earlier press goes.
+TEST(TabletFromPointer, AStrokeTakenLongAfterItWasMadeKeepsItsOwnTimes) {
+    tablet_holder h;
+    TQXTablet& t = *h.tablet;
+    const uint32_t made = display::clock_ms() - 3000;
+    auto at = [made](display::input_event e, uint32_t ms) {
+        e.time_ms = made + ms;
+        return e;
+    };
+    for (const display::input_event& e : {at(pen(1, 1, true, 100), 0), at(pen(2, 2, false, 0), 50),
+                                          at(pen(10, 10, true, 100), 400), at(pen(20, 10, true, 200), 600),
+                                          at(pen(30, 10, false, 0), 800)})
+        t.TakePointerEvent(e);
+    EXPECT_TRUE(t.BeginStroke(ticks_at(made + 400), 10, 10));
+    const auto packets = drain(t);
+    ASSERT_EQ(packets.size(), 3u);
+    EXPECT_EQ(packets[0].x, 10);
+    EXPECT_EQ(packets[2].x, 30);
+    EXPECT_FALSE(packets[2].pen_down) << "the lift is the stroke's own";
+    EXPECT_EQ(ticks_between(packets[0].time, packets[2].time), 24) << "0.4 s apart, as drawn";
+}
+
 // A menu's own loop takes the release of the press that opened it: the next press ends that press, so a
 // stroke started by it begins where it was made, not at the menu.
 TEST(TabletFromPointer, APressWhoseReleaseWentElsewhereEndsAtTheNextPress) {
