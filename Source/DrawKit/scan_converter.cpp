@@ -23,9 +23,9 @@ constexpr int32_t kNoEndRow = INT32_MIN;
 constexpr uint32_t kFewBandEdges = 16;
 // Or when no more than this many of them are out of order with the one before.
 constexpr uint32_t kFewDescents = 4;
-// A banded row of no more pieces than this is cut into bands whole: there are too few bands for the
-// clusters to save their sorting.
-constexpr uint32_t kFewRowPieces = 8;
+// A banded row of no more pieces than this is cut into bands whole. Clusters apart are worth finding in
+// rows of few pieces too: each is often one outline's short edges one after another, which need no bands.
+constexpr uint32_t kFewRowPieces = 2;
 
 // The tables start owned, zero-filled and growing by one, and then grow by a fifth of their size up to
 // these steps.
