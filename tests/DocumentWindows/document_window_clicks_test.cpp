@@ -171,6 +171,13 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         ASSERT_TRUE(allocate_kept_points());
         started = true;
     }
+    // One script line compiled and played on the current document.
+    static ::testing::AssertionResult play_line(pictest::layer_scripts& scripts, const char* line) {
+        const int16_t id = scripts.compile(line);
+        if (id < 0) return ::testing::AssertionFailure() << "does not compile: " << line;
+        if (!scripts.play(id)) return ::testing::AssertionFailure() << "does not play: " << line;
+        return ::testing::AssertionSuccess();
+    }
     canvas* open(int16_t height, int16_t width) {
         canvas* c = new_canvas(height, width, nullptr, 0x00FFFFFF, false);
         if (c && !open_document_window(c)) {
@@ -1284,9 +1291,7 @@ TEST_F(DocumentWindowClicks, TheControlPointToolDragsAHandleWithItsOppositeInLin
     current_canvas = c;
     pictest::layer_scripts scripts;
     ASSERT_NO_FATAL_FAILURE(scripts.start("shape_handles"));
-    const int16_t id = scripts.compile("make_shape type 102 top 20 left 20 bottom 100 right 140 flags 0\n");
-    ASSERT_GE(id, 0);
-    ASSERT_TRUE(scripts.play(id));
+    ASSERT_TRUE(play_line(scripts, "make_shape type 102 top 20 left 20 bottom 100 right 140 flags 0\n"));
     shape_layer* s = as_shape(static_cast<layer_header*>(c->current_layer));
     ASSERT_EQ(s->point_count, 4);
     path_point* p = shape_points(s);
@@ -1344,9 +1349,7 @@ TEST_F(DocumentWindowClicks, TheFrameHandlesScaleRotateAndSkewAndASegmentDragsTh
     current_canvas = c;
     pictest::layer_scripts scripts;
     ASSERT_NO_FATAL_FAILURE(scripts.start("shape_frame"));
-    const int16_t id = scripts.compile("make_shape type 101 top 10 left 10 bottom 36 right 60 flags 0\n");
-    ASSERT_GE(id, 0);
-    ASSERT_TRUE(scripts.play(id));
+    ASSERT_TRUE(play_line(scripts, "make_shape type 101 top 10 left 10 bottom 36 right 60 flags 0\n"));
     shape_layer* s = as_shape(static_cast<layer_header*>(c->current_layer));
     ASSERT_EQ(s->point_count, 4);
     auto anchors = [&] {
@@ -1438,9 +1441,7 @@ TEST_F(DocumentWindowClicks, ThePointToolsAddRemoveCutAndConvertWhereTheyArePres
     current_canvas = c;
     pictest::layer_scripts scripts;
     ASSERT_NO_FATAL_FAILURE(scripts.start("shape_point_tools"));
-    const int16_t id = scripts.compile("make_shape type 101 top 20 left 20 bottom 60 right 80 flags 0\n");
-    ASSERT_GE(id, 0);
-    ASSERT_TRUE(scripts.play(id));
+    ASSERT_TRUE(play_line(scripts, "make_shape type 101 top 20 left 20 bottom 60 right 80 flags 0\n"));
     shape_layer* s = as_shape(static_cast<layer_header*>(c->current_layer));
     ASSERT_EQ(s->point_count, 4);
     // The shapes of the document: each one's open flag, and every record's anchor and handles.
@@ -1531,9 +1532,7 @@ TEST_F(DocumentWindowClicks, ALayerAdjusterClickOffAShapeTakesItsHandlesOff) {
     current_canvas = c;
     pictest::layer_scripts scripts;
     ASSERT_NO_FATAL_FAILURE(scripts.start("shape_handles_off"));
-    const int16_t id = scripts.compile("make_shape type 101 top 90 left 100 bottom 130 right 170 flags 0\n");
-    ASSERT_GE(id, 0);
-    ASSERT_TRUE(scripts.play(id));
+    ASSERT_TRUE(play_line(scripts, "make_shape type 101 top 90 left 100 bottom 130 right 170 flags 0\n"));
     picture* shape = c->current_layer;
     ASSERT_NE(shape, nullptr);
     shape->selected = 1;
