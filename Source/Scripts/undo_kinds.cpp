@@ -375,6 +375,16 @@ void exchange_resize(undo_record* r, canvas* d) {
     r->saved_resolution = resolution;
 }
 
+// The texts a resize or a new resolution laid out again keep their sizes and origins in text notes of the
+// step, which swap; the resolution is exchanged first, so that a text's points give its pixel size at the
+// resolution it is drawn at.
+void exchange_text_notes(undo_record* r) {
+    if (r->steps.next == nullptr) return;
+    for (list_node* n = r->steps.next; n != &r->steps; n = n->next)
+        if (reinterpret_cast<undo_step*>(n)->type == step_text_attributes)
+            apply_text_step(reinterpret_cast<undo_step*>(n));
+}
+
 // A row of 32-bit pixels from the window layer's pointer blocks, freed on every way out.
 struct free_row {
     void operator()(uint32_t* row) const { free_ptr(reinterpret_cast<Ptr>(row)); }
@@ -574,11 +584,7 @@ bool apply_undo_record(undo_record* r) {
         break;
     case undo_kind_image_resized:
         exchange_resize(r, d);
-        // The texts the resize scaled keep their sizes and origins in text notes of the step, which swap.
-        if (r->steps.next != nullptr)
-            for (list_node* n = r->steps.next; n != &r->steps; n = n->next)
-                if (reinterpret_cast<undo_step*>(n)->type == step_text_attributes)
-                    apply_text_step(reinterpret_cast<undo_step*>(n));
+        exchange_text_notes(r);
         refresh_view_after_resize_exchange(d);
         redraw_element(kElementInfoDocinfo, false);
         break;
@@ -586,6 +592,7 @@ bool apply_undo_record(undo_record* r) {
         const double resolution = d->canvas_resolution;
         d->canvas_resolution = static_cast<float>(r->saved_resolution);
         r->saved_resolution = resolution;
+        exchange_text_notes(r);
         redraw_element(kElementInfoDocinfo, false);
         break;
     }

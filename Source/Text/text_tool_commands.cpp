@@ -349,6 +349,9 @@ void refresh_text_layers_for_resolution(canvas* doc) {
         text_layer* layer = as_text(header);
         text_block* b = layer->block;
         if (b == nullptr) continue;
+        // Kept in the open step, whose undo puts the old resolution back first: the same points then give
+        // the text its old pixel size again.
+        undo_save_text_layer(layer);
         // Set again, the origin and size are worked out anew at the document's new resolution.
         float origin[2];
         get_text_origin(b, origin);

@@ -75,6 +75,7 @@ void update_point_size_control(text_layer* layer);
 // Inside the picture resize's undo step: the layer saved into it, its pixel size and origin scaled by
 // factor; its point size is the one that gives that pixel size at the document's resolution.
 void scale_text_layer(text_layer* layer, float factor);
-// After the document's resolution changed: each text layer directly in its layer list gets its origin and
-// point size set again, so that its pixel size follows the new resolution, and is refreshed.
+// After the document's resolution changed, inside the undo step that keeps the old resolution: each text
+// layer directly in its layer list is saved into the step, gets its origin and point size set again, so that
+// its pixel size follows the new resolution, and is refreshed.
 void refresh_text_layers_for_resolution(canvas* doc);

@@ -5,6 +5,7 @@
 // compiles, prints and compiles back, and plays, recording its token only when the document was resized.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "support/layer_script_support.h"
 #include "support/named_test_fonts.h"
 #include "support/painted_document.h"
+#include "support/polygon_shape.h"
 #include "support/saved_globals.h"
 #include "support/undo_lists.h"
 
@@ -239,6 +241,103 @@ TEST_F(ImageResize, TextFollowsThePixelsAndTheResolution) {
     EXPECT_FLOAT_EQ(t->block->point_size, 24.0f);
     EXPECT_FLOAT_EQ(t->block->layout_size, 2.0f * layout72);
     dispose_document();
+    g_text_tool = tool;
+    if (made != nullptr) {
+        scan_converter = nullptr;
+        delete made;
+    }
+}
+
+// What a resize changes of a text and a shape, and the resolution they are drawn at.
+struct text_and_shape_look {
+    float resolution;
+    float points, layout_size;
+    float origin[2];
+    int16_t text_bounds[4]; // top, left, bottom, right
+    FixedPoint first_anchor;
+    int32_t stroke_width;
+    bool operator==(const text_and_shape_look&) const = default;
+};
+
+void PrintTo(const text_and_shape_look& k, std::ostream* os) {
+    *os << "resolution " << k.resolution << ", " << k.points << " points, layout " << k.layout_size << ", origin "
+        << k.origin[0] << "," << k.origin[1] << ", text bounds " << k.text_bounds[0] << "," << k.text_bounds[1]
+        << "," << k.text_bounds[2] << "," << k.text_bounds[3] << ", shape anchor " << k.first_anchor.h / 65536.0
+        << "," << k.first_anchor.v / 65536.0 << ", stroke " << k.stroke_width / 65536.0;
+}
+
+text_and_shape_look look_of(const canvas* doc, text_layer* t, shape_layer* s) {
+    text_and_shape_look k{};
+    k.resolution = doc->canvas_resolution;
+    k.points = t->block->point_size;
+    k.layout_size = t->block->layout_size;
+    get_text_origin(t->block, k.origin);
+    const Rect& b = as_picture(static_cast<layer_header*>(t))->bounds;
+    k.text_bounds[0] = b.top, k.text_bounds[1] = b.left, k.text_bounds[2] = b.bottom, k.text_bounds[3] = b.right;
+    k.first_anchor = shape_points(s)[0].anchor;
+    k.stroke_width = s->stroke_width;
+    return k;
+}
+
+// Every road of a resize is one step that gives a text's size, place and drawn extent, a shape's points and
+// stroke and the resolution back exactly, and redo makes the same again, also on a second round: a change of
+// the resolution alone (the pixels kept) no less than one of the pixels.
+TEST_F(ImageResize, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
+    testfonts::font_set fonts;
+    ASSERT_NE(fonts.add("Alpha Sans"), nullptr);
+    const text_tool_settings tool = g_text_tool;
+    CScanConverter* made = nullptr;
+    if (scan_converter == nullptr) scan_converter = made = new_scan_converter();
+    const struct {
+        const char* what;
+        float resolution_before, resolution_after;
+        double scale;
+        const char* script; // played in place of the dialog's answer
+    } cases[] = {
+        {"the resolution alone", 72.0f, 144.0f, 1.0, nullptr},
+        {"the resolution alone, fewer pixels per inch", 300.0f, 150.0f, 1.0, nullptr},
+        {"the pixels alone", 72.0f, 72.0f, 2.0, nullptr},
+        {"both", 72.0f, 144.0f, 1.5, nullptr},
+        {"both, fewer pixels per inch", 300.0f, 150.0f, 0.5, nullptr},
+        {"a script", 150.0f, 150.0f, 2.0, "resize_image scale 2.0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(build());
+        g_text_tool = initial_text_tool_settings;
+        doc_->canvas_resolution = c.resolution_before;
+        text_layer* t = make_text_layer_at(doc_, 10 << 16, 12 << 16);
+        ASSERT_NE(t, nullptr);
+        text_insert_char(t->block, 'A', 1);
+        shape_layer* s = make_polygon_shape({{10, 8}, {30, 8}, {30, 20}, {10, 20}}, 0x00FF0000u, 0x000000FFu);
+        ASSERT_NE(s, nullptr);
+        s->flags |= shape_flag_stroked;
+        s->stroke_width = 3 << 16;
+        list_insert_after(doc_->children.prev, as_node(static_cast<layer_header*>(s)));
+        discard_undo_lists(doc_);
+        const text_and_shape_look before = look_of(doc_, t, s);
+        if (c.script != nullptr) {
+            const int16_t id = scripts_.compile(c.script);
+            ASSERT_GE(id, 0);
+            ASSERT_TRUE(scripts_.play(id));
+        } else {
+            apply_resize_answer(c.resolution_after, c.scale);
+        }
+        ASSERT_EQ(undo_step_count(doc_), 1u);
+        const text_and_shape_look after = look_of(doc_, t, s);
+        EXPECT_FLOAT_EQ(after.resolution, c.resolution_after);
+        const float grown = c.scale == 1.0 ? c.resolution_after / c.resolution_before : float(c.scale);
+        EXPECT_FLOAT_EQ(after.layout_size, before.layout_size * grown)
+            << "the text's pixels follow the pixels, or the resolution when the pixels stay";
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            ASSERT_TRUE(perform_undo(false));
+            EXPECT_EQ(look_of(doc_, t, s), before);
+            ASSERT_TRUE(perform_redo());
+            EXPECT_EQ(look_of(doc_, t, s), after);
+        }
+        dispose_document();
+    }
     g_text_tool = tool;
     if (made != nullptr) {
         scan_converter = nullptr;
