@@ -181,17 +181,43 @@ TEST_F(ImageResize, EveryPlaneAndMaskFollowsAndOneStepGivesThemBack) {
     }
 }
 
+// Texts laid out and drawn with a named test font, new ones at the tool's first size.
+class ImageResizeText : public ImageResize {
+  protected:
+    void SetUp() override {
+        ImageResize::SetUp();
+        ASSERT_NE(fonts_.add("Alpha Sans"), nullptr);
+        tool_ = g_text_tool; // new text takes the tool's size, which a resize shows
+        if (scan_converter == nullptr) scan_converter = made_ = new_scan_converter();
+    }
+    void TearDown() override {
+        ImageResize::TearDown();
+        g_text_tool = tool_;
+        if (made_ != nullptr) {
+            scan_converter = nullptr;
+            delete made_;
+        }
+    }
+    // The document of build() at the resolution, with a text layer of one letter and no undo steps.
+    void build_with_text(float resolution, text_layer*& t) {
+        ASSERT_NO_FATAL_FAILURE(build());
+        g_text_tool = initial_text_tool_settings;
+        doc_->canvas_resolution = resolution;
+        t = make_text_layer_at(doc_, 10 << 16, 12 << 16);
+        ASSERT_NE(t, nullptr);
+        text_insert_char(t->block, 'A', 1);
+        discard_undo_lists(doc_);
+    }
+    testfonts::font_set fonts_;
+    text_tool_settings tool_;
+    CScanConverter* made_ = nullptr;
+};
+
 // A text layer's size and origin follow the pixels in the resize's one step, also when the Resize dialog
 // changes the resolution with the pixels: the text ends as much larger as the pixels, whatever part of
 // that the resolution already gives its points. A resolution changed alone gives the text its pixel size
 // at the new resolution.
-TEST_F(ImageResize, TextFollowsThePixelsAndTheResolution) {
-    testfonts::font_set fonts;
-    ASSERT_NE(fonts.add("Alpha Sans"), nullptr);
-    const text_tool_settings tool = g_text_tool; // new text takes the tool's size, which a resize shows
-    g_text_tool = initial_text_tool_settings;
-    CScanConverter* made = nullptr;
-    if (scan_converter == nullptr) scan_converter = made = new_scan_converter();
+TEST_F(ImageResizeText, TextFollowsThePixelsAndTheResolution) {
     const struct {
         double scale;
         float resolution_before, resolution_after;
@@ -204,13 +230,8 @@ TEST_F(ImageResize, TextFollowsThePixelsAndTheResolution) {
     for (const auto& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.scale) + " resolution " + std::to_string(c.resolution_before) +
                      " to " + std::to_string(c.resolution_after));
-        ASSERT_NO_FATAL_FAILURE(build());
-        g_text_tool = initial_text_tool_settings;
-        doc_->canvas_resolution = c.resolution_before;
-        text_layer* t = make_text_layer_at(doc_, 10 << 16, 12 << 16);
-        ASSERT_NE(t, nullptr);
-        text_insert_char(t->block, 'A', 1);
-        discard_undo_lists(doc_);
+        text_layer* t = nullptr;
+        ASSERT_NO_FATAL_FAILURE(build_with_text(c.resolution_before, t));
         float origin[2];
         get_text_origin(t->block, origin);
         const float layout = t->block->layout_size;
@@ -231,21 +252,13 @@ TEST_F(ImageResize, TextFollowsThePixelsAndTheResolution) {
         dispose_document();
     }
     // The resolution alone: the same points, the pixel size of the new resolution.
-    ASSERT_NO_FATAL_FAILURE(build());
-    g_text_tool = initial_text_tool_settings;
-    doc_->canvas_resolution = 72.0f;
-    text_layer* t = make_text_layer_at(doc_, 10 << 16, 12 << 16);
-    ASSERT_NE(t, nullptr);
+    text_layer* t = nullptr;
+    ASSERT_NO_FATAL_FAILURE(build_with_text(72.0f, t));
     const float layout72 = t->block->layout_size;
     apply_resize_answer(144.0, 1.0);
     EXPECT_FLOAT_EQ(t->block->point_size, 24.0f);
     EXPECT_FLOAT_EQ(t->block->layout_size, 2.0f * layout72);
     dispose_document();
-    g_text_tool = tool;
-    if (made != nullptr) {
-        scan_converter = nullptr;
-        delete made;
-    }
 }
 
 // What a resize changes of a text and a shape, and the resolution they are drawn at.
@@ -282,12 +295,7 @@ text_and_shape_look look_of(const canvas* doc, text_layer* t, shape_layer* s) {
 // Every road of a resize is one step that gives a text's size, place and drawn extent, a shape's points and
 // stroke and the resolution back exactly, and redo makes the same again, also on a second round: a change of
 // the resolution alone (the pixels kept) no less than one of the pixels.
-TEST_F(ImageResize, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
-    testfonts::font_set fonts;
-    ASSERT_NE(fonts.add("Alpha Sans"), nullptr);
-    const text_tool_settings tool = g_text_tool;
-    CScanConverter* made = nullptr;
-    if (scan_converter == nullptr) scan_converter = made = new_scan_converter();
+TEST_F(ImageResizeText, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
     const struct {
         const char* what;
         float resolution_before, resolution_after;
@@ -303,18 +311,13 @@ TEST_F(ImageResize, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(build());
-        g_text_tool = initial_text_tool_settings;
-        doc_->canvas_resolution = c.resolution_before;
-        text_layer* t = make_text_layer_at(doc_, 10 << 16, 12 << 16);
-        ASSERT_NE(t, nullptr);
-        text_insert_char(t->block, 'A', 1);
+        text_layer* t = nullptr;
+        ASSERT_NO_FATAL_FAILURE(build_with_text(c.resolution_before, t));
         shape_layer* s = make_polygon_shape({{10, 8}, {30, 8}, {30, 20}, {10, 20}}, 0x00FF0000u, 0x000000FFu);
         ASSERT_NE(s, nullptr);
         s->flags |= shape_flag_stroked;
         s->stroke_width = 3 << 16;
         list_insert_after(doc_->children.prev, as_node(static_cast<layer_header*>(s)));
-        discard_undo_lists(doc_);
         const text_and_shape_look before = look_of(doc_, t, s);
         if (c.script != nullptr) {
             const int16_t id = scripts_.compile(c.script);
@@ -337,11 +340,6 @@ TEST_F(ImageResize, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
             EXPECT_EQ(look_of(doc_, t, s), after);
         }
         dispose_document();
-    }
-    g_text_tool = tool;
-    if (made != nullptr) {
-        scan_converter = nullptr;
-        delete made;
     }
 }
 
