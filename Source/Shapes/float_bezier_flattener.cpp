@@ -3,7 +3,6 @@
 #include <cmath>
 #include <new>
 
-#include "Controls/float_utils.h"
 #include "Controls/free_memory.h"
 #include "Platform/Tollix/tollix_allocator.h"
 
@@ -73,6 +72,7 @@ void flatten_bezier(float_bezier_flattener* f, float_point p0, float_point p1, f
         f->count = 2;
         return;
     }
+    const float tolerance2 = tolerance * tolerance;
     int32_t n = 0;
     out[n++] = p0;
     int32_t top = 0;
@@ -87,19 +87,18 @@ void flatten_bezier(float_bezier_flattener* f, float_point p0, float_point p1, f
         fr.midpoint = centre;
         fr.second_control1 = r1;
         fr.second_control2 = r2;
-        bool flat;
-        if (top == 0) {
-            // Every segment is split at least once.
-            fr.deviation = tolerance;
-            flat = false;
-        } else {
-            const float_point chord{P[3].x - P[0].x, P[3].y - P[0].y};
-            // A piece whose chord has no length has no deviation to measure: it counts as flat.
-            flat = chord.x == 0.0f && chord.y == 0.0f;
-            const float_point u = normalize_vector(chord);
-            fr.deviation = flat ? 0.0f : std::fabs((centre.y - P[0].y) * u.x - (centre.x - P[0].x) * u.y);
+        // Every segment is split at least once. Below that, a piece is flat when its middle lies within
+        // the tolerance of its chord: |cross| / length < tolerance, compared squared so that no root or
+        // division is taken for every piece. A chord of no length has no deviation to measure and counts
+        // as flat; a deviation that is not a number is never below the tolerance.
+        bool split = top == 0;
+        if (!split) {
+            const float chord_x = P[3].x - P[0].x, chord_y = P[3].y - P[0].y;
+            const float length2 = chord_x * chord_x + chord_y * chord_y;
+            const float cross = (centre.y - P[0].y) * chord_x - (centre.x - P[0].x) * chord_y;
+            split = length2 != 0.0f && !(cross * cross < tolerance2 * length2);
         }
-        if (!flat && !(fr.deviation < tolerance) && top + 1 < f->level) {
+        if (split && top + 1 < f->level) {
             fr.state = 2;
             start_frame(f->frames[++top], P[0], l1, l2, centre);
             continue;

@@ -10,7 +10,6 @@ struct bezier_frame {
     float_point piece[4];
     float_point midpoint;
     float_point second_control1, second_control2; // of the second half
-    float deviation;
 };
 
 struct float_bezier_flattener {

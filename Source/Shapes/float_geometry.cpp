@@ -338,9 +338,6 @@ void copy_float_point(float_point& p, const float_point& from) {
     p = from;
 }
 
-float_point float_midpoint(float_point a, float_point b) {
-    return {a.x * 0.5f + b.x * 0.5f, a.y * 0.5f + b.y * 0.5f};
-}
 
 void float_point_from_fixed(float_point& p, FixedPoint from) {
     p = to_float_point(from);

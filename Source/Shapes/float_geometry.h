@@ -103,6 +103,9 @@ void set_float_rect_top_right_fixed(float_rect& r, FixedPoint p);
 void set_float_rect_bottom_right_fixed(float_rect& r, FixedPoint p);
 void set_float_rect_bottom_left_fixed(float_rect& r, FixedPoint p);
 void copy_float_point(float_point& p, const float_point& from);
-// (a + b) / 2, halved before the sum so that large coordinates do not overflow.
-float_point float_midpoint(float_point a, float_point b);
+// (a + b) / 2, halved before the sum so that large coordinates do not overflow. Inline: flattening
+// takes six of them for every piece it halves.
+inline float_point float_midpoint(float_point a, float_point b) {
+    return {a.x * 0.5f + b.x * 0.5f, a.y * 0.5f + b.y * 0.5f};
+}
 void float_point_from_fixed(float_point& p, FixedPoint from);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "Controls/free_memory.h"
 #include "DrawKit/coverage_cache.h"
 #include "DrawKit/coverage_spans.h"
+#include "DrawKit/float_rounding.h"
 #include "DrawKit/pixmap.h"
 #include "DrawKit/row_compositors.h"
 #include "DrawKit/scan_converter.h"
@@ -47,16 +49,6 @@ float_point placed_point(const placement_mapper& mapper, const float_affine& aff
     return apply_float_affine(affine, out);
 }
 
-float_shape_point placed_record(const placement_mapper& mapper, const float_affine& affine,
-                                const float_shape_point& in) {
-    float_shape_point out;
-    map_placement_segment(mapper, in, out);
-    apply_float_affine(affine, out.anchor);
-    apply_float_affine(affine, out.control1);
-    apply_float_affine(affine, out.control2);
-    return out;
-}
-
 bool same_point(float_point a, float_point b) {
     return a.x == b.x && a.y == b.y;
 }
@@ -78,6 +70,120 @@ void add_placed_edge_at(CScanConverterBase* converter, float_point p0, float_poi
         return;
     }
     add_edge(converter, m0, m1);
+}
+
+// A shape's points carried to area pixels through the placement's MapPoint and the affine.
+struct placed_points {
+    const placement_mapper& mapper;
+    const float_affine& affine;
+    float_point operator()(float_point p) const { return placed_point(mapper, affine, p); }
+};
+
+// The same for a straight placement without a call for every point: the sums MapPoint, the mapper and
+// apply_float_affine make, in their order, so that every point comes out to the same bits.
+struct straight_points {
+    float_affine matrix;
+    float_point start, offset;
+    float_affine affine;
+    float_point operator()(float_point p) const {
+        float x = matrix.a * p.x + matrix.c * p.y, y = matrix.b * p.x + matrix.d * p.y;
+        x += matrix.tx;
+        y += matrix.ty;
+        x += start.x;
+        y += start.y;
+        x += offset.x;
+        y += offset.y;
+        return {affine.a * x + affine.c * y + affine.tx, affine.b * x + affine.d * y + affine.ty};
+    }
+};
+
+// Edges from point to point of a contour, given to any converter as floats.
+struct float_edge_chain {
+    CScanConverterBase* converter;
+    float_point at{};
+    void move_to(float_point p) { at = p; }
+    void line_to(float_point p) {
+        converter->AddLineFloat(at.x, at.y, p.x, p.y);
+        at = p;
+    }
+};
+
+// The same for the kit's converter: each point rounded to 16.16 once, as AddLineFloat rounds it, for
+// both edges that meet there, and handed to AddLine without a virtual call.
+struct kit_edge_chain {
+    CScanConverter* kit;
+    int32_t x = 0, y = 0;
+    static int32_t fixed(float v) { return round_to_int32(double(v) * 65536.0); }
+    void move_to(float_point p) {
+        x = fixed(p.x);
+        y = fixed(p.y);
+    }
+    void line_to(float_point p) {
+        const int32_t px = fixed(p.x), py = fixed(p.y);
+        kit->CScanConverter::AddLine(x, y, px, py);
+        x = px;
+        y = py;
+    }
+};
+
+// Whether a curve whose points lie from y0 to y1 reaches the rows 0 .. h - 1: its rows, floor(y0) to
+// ceil(y1) as float_rect_to_long_rect takes them, from above h to below 0. Within 16 bits the floor and
+// the ceiling need not be taken.
+bool curve_reaches_rows(float y0, float y1, int32_t h) {
+    constexpr float kSafe = 32000.0f;
+    if (y0 > -kSafe && y1 < kSafe) return y0 < float(h) && y1 > -1.0f;
+    LongRect rows;
+    float_rect_to_long_rect(float_rect{0.0f, y0, 0.0f, y1}, rows);
+    return rows.top < h && rows.bottom >= 0;
+}
+
+// One node's edges and then its children's, each point mapped by map and chained by edges.
+template <typename Chain, typename Map>
+bool add_tree_edges(Chain edges, float_bezier_flattener* flattener, const float_shape* node, const Map& map,
+                    int32_t h) {
+    const int32_t n = node->point_count;
+    const bool open = (node->flags & kFloatShapeOpen) != 0;
+    if (node->points != nullptr && n > 0) {
+        const float_shape_point* records = node->points;
+        float_point current = map(records[0].anchor);
+        const float_point first = current;
+        edges.move_to(current);
+        const int32_t segments = open ? n - 1 : n;
+        for (int32_t i = 0; i < segments; ++i) {
+            const float_shape_point& r = records[i];
+            const float_point a0 = r.anchor, a1 = records[i + 1].anchor;
+            const float_point next = map(a1);
+            const bool straight = (same_point(r.control1, a0) || same_point(r.control1, a1)) &&
+                                  (same_point(r.control2, a0) || same_point(r.control2, a1));
+            if (straight) {
+                edges.line_to(next);
+            } else {
+                const float_point c1 = map(r.control1), c2 = map(r.control2);
+                const float y0 = std::min(std::min(current.y, c1.y), std::min(c2.y, next.y));
+                const float y1 = std::max(std::max(current.y, c1.y), std::max(c2.y, next.y));
+                if (curve_reaches_rows(y0, y1, h)) {
+                    flatten_bezier(flattener, current, c1, c2, next, kFlatness);
+                    const float_point* flat = nullptr;
+                    const int16_t count = get_flattened_points(flattener, &flat);
+                    // The last point is the next anchor itself.
+                    for (int16_t k = 1; k + 1 < count; ++k)
+                        edges.line_to(flat[k]);
+                    if (count >= 2) edges.line_to(next);
+                    else edges.move_to(next);
+                } else {
+                    // A curve wholly above or below the area adds nothing.
+                    edges.move_to(next);
+                }
+            }
+            current = next;
+        }
+        // An open path is filled as if closed. Its closing edge is refused like any other edge that lies
+        // along a row or outside the area, which is no reason to leave the shape undrawn.
+        if (open) edges.line_to(first);
+    }
+    for (uint32_t i = 0; i < node->children.count; ++i)
+        if (!add_tree_edges(edges, flattener, node->children[i], map, h)) return false;
+    return true;
 }
 
 // The spans of the two-colour fill: the fill colour, the second colour over it, the fill colour again
@@ -155,8 +261,11 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
                       const float_affine& affine, const LongRect& clip, const shape_coverage_name& name,
                       kept_coverage& kept, LongRect& area) {
     float_affine s;
-    if (mapper.placement == nullptr || !mapper.placement->StraightMapping(s)) return keeping::afresh;
+    float_point start;
+    if (mapper.placement == nullptr || !mapper.placement->StraightMapping(s, start)) return keeping::afresh;
     // The placement, its offset and the affine as one mapping.
+    s.tx += start.x;
+    s.ty += start.y;
     const float_point t{s.tx + mapper.offset.x, s.ty + mapper.offset.y};
     const float_affine full{affine.a * s.a + affine.c * s.b,
                             affine.b * s.a + affine.d * s.b,
@@ -460,44 +569,19 @@ bool add_float_shape_edges(CScanConverterBase* converter, float_bezier_flattener
     float_affine local = affine;
     translate_float_affine(local, float_point{static_cast<float>(-area.left), static_cast<float>(-area.top)});
     const int32_t h = area.bottom - area.top;
-    const int32_t n = node->point_count;
-    const bool open = (node->flags & kFloatShapeOpen) != 0;
-    if (node->points != nullptr && n > 0) {
-        const float_shape_point* records = node->points;
-        float_shape_point current = placed_record(mapper, local, records[0]);
-        const float_point first = current.anchor;
-        const int32_t segments = open ? n - 1 : n;
-        for (int32_t i = 0; i < segments; ++i) {
-            const float_shape_point next = placed_record(mapper, local, records[i + 1]);
-            const float_shape_point& r = records[i];
-            const float_point a0 = r.anchor, a1 = records[i + 1].anchor;
-            const bool straight = (same_point(r.control1, a0) || same_point(r.control1, a1)) &&
-                                  (same_point(r.control2, a0) || same_point(r.control2, a1));
-            if (straight) {
-                add_edge(converter, current.anchor, next.anchor);
-            } else {
-                float_rect b;
-                float_segment_bounds(current, next, b);
-                LongRect rows;
-                float_rect_to_long_rect(b, rows);
-                if (rows.top < h && rows.bottom >= 0) {
-                    flatten_bezier(flattener, current.anchor, current.control1, current.control2, next.anchor,
-                                   kFlatness);
-                    const float_point* flat = nullptr;
-                    const int16_t count = get_flattened_points(flattener, &flat);
-                    for (int16_t k = 0; k + 1 < count; ++k)
-                        add_edge(converter, flat[k], flat[k + 1]);
-                }
-            }
-            current = next;
-        }
-        // An open path is filled as if closed. Its closing edge is refused like any other edge that lies
-        // along a row or outside the area, which is no reason to leave the shape undrawn.
-        if (open) add_edge(converter, current.anchor, first);
+    float_affine matrix;
+    float_point start;
+    const bool straight = mapper.placement != nullptr && mapper.placement->StraightMapping(matrix, start);
+    // The kit's own converter takes its edges in 16.16 straight away; any other gets them as floats.
+    auto* kit = typeid(*converter) == typeid(CScanConverter) ? static_cast<CScanConverter*>(converter) : nullptr;
+    if (straight) {
+        const straight_points map{matrix, start, mapper.offset, local};
+        return kit != nullptr ? add_tree_edges(kit_edge_chain{kit}, flattener, node, map, h)
+                              : add_tree_edges(float_edge_chain{converter}, flattener, node, map, h);
     }
-    for (uint32_t i = 0; i < node->children.count; ++i)
-        if (!add_float_shape_edges(converter, flattener, node->children[i], mapper, affine, area)) return false;
-    return true;
+    const placed_points map{mapper, local};
+    return kit != nullptr ? add_tree_edges(kit_edge_chain{kit}, flattener, node, map, h)
+                          : add_tree_edges(float_edge_chain{converter}, flattener, node, map, h);
 }
 
 void float_segment_bounds(const float_shape_point& record, const float_shape_point& next, float_rect& out) {

@@ -13,11 +13,12 @@ class CPlacementGeometry {
     virtual void MapPoint(const float p[2], float out[2], const float reference[2]) const = 0;
     // The bounds of the rectangle's mapped points.
     virtual void MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const = 0;
-    // True, with the affine, when every point is mapped by one affine whatever the reference (text set
-    // straight; the affine's rounding may differ from MapPoint's in the last bit): a shape then looks the
-    // same wherever it is placed, but for the move.
-    virtual bool StraightMapping(float_affine& mapping) const {
-        (void)mapping;
+    // True when every point p is mapped to matrix p (apply_float_affine) with start then added, whatever
+    // the reference (text set straight): a shape then looks the same wherever it is placed, but for the
+    // move, and its points can be mapped in those two steps without asking MapPoint, to the same bits.
+    virtual bool StraightMapping(float_affine& matrix, float_point& start) const {
+        (void)matrix;
+        (void)start;
         return false;
     }
 

@@ -287,13 +287,11 @@ void CObjectPlacement::MapBounds(const float_rect& in, float_rect& out, const fl
     }
 }
 
-bool CObjectPlacement::StraightMapping(float_affine& mapping) const {
+bool CObjectPlacement::StraightMapping(float_affine& matrix, float_point& start) const {
     // A curve only moves the points by its start when it is not followed (map_point's plain case).
     if (curve == nullptr || curve->curve_mode == 1 || curve->curve_mode == 2) return false;
-    const float_point start = curve->curve_start_point();
-    mapping = placement_matrix;
-    mapping.tx += start.x;
-    mapping.ty += start.y;
+    matrix = placement_matrix;
+    start = curve->curve_start_point();
     return true;
 }
 

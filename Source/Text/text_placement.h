@@ -114,7 +114,7 @@ class CObjectPlacement : public CPlacementGeometry {
     void SetCurveOriginPoint(Point p);
     void MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const override;
     // Straight unless the text follows its curve.
-    bool StraightMapping(float_affine& mapping) const override;
+    bool StraightMapping(float_affine& matrix, float_point& start) const override;
     void GrowByBlur(float_rect& r, bool shadow) const;
     // The size of one screen pixel in placement units along x and y: the placement's own scale at the
     // layout origin divided by the document view's zoom.

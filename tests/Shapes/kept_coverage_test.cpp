@@ -30,8 +30,9 @@ class kept_moving_geometry : public CPlacementGeometry {
         out = in;
         offset_float_rect(out, float_point{dx, dy});
     }
-    bool StraightMapping(float_affine& mapping) const override {
-        mapping = float_affine{1.0f, 0.0f, 0.0f, 1.0f, dx, dy};
+    bool StraightMapping(float_affine& matrix, float_point& start) const override {
+        matrix = float_affine{1.0f, 0.0f, 0.0f, 1.0f, dx, dy};
+        start = float_point{0.0f, 0.0f};
         return straight;
     }
     float dx = 0.0f, dy = 0.0f;
