@@ -18,18 +18,6 @@ void* allocate_retrying(unsigned long bytes) {
     return p;
 }
 
-bool same_point(float_point a, float_point b) {
-    return a.x == b.x && a.y == b.y;
-}
-
-void start_frame(bezier_frame& f, float_point p0, float_point p1, float_point p2, float_point p3) {
-    f.state = 1;
-    f.piece[0] = p0;
-    f.piece[1] = p1;
-    f.piece[2] = p2;
-    f.piece[3] = p3;
-}
-
 } // namespace
 
 void init_bezier_flattener(float_bezier_flattener* f) {
@@ -66,57 +54,9 @@ void flatten_bezier(float_bezier_flattener* f, float_point p0, float_point p1, f
         return;
     }
     float_point* out = f->points;
-    if (same_point(p0, p1) && same_point(p2, p3)) {
-        out[0] = p0;
-        out[1] = p3;
-        f->count = 2;
-        return;
-    }
-    const float tolerance2 = tolerance * tolerance;
     int32_t n = 0;
     out[n++] = p0;
-    int32_t top = 0;
-    start_frame(f->frames[0], p0, p1, p2, p3);
-    while (top >= 0) {
-        bezier_frame& fr = f->frames[top];
-        const float_point* P = fr.piece;
-        const float_point l1 = float_midpoint(P[0], P[1]), m = float_midpoint(P[1], P[2]),
-                          r2 = float_midpoint(P[2], P[3]);
-        const float_point l2 = float_midpoint(l1, m), r1 = float_midpoint(m, r2),
-                          centre = float_midpoint(l2, r1);
-        fr.midpoint = centre;
-        fr.second_control1 = r1;
-        fr.second_control2 = r2;
-        // Every segment is split at least once. Below that, a piece is flat when its middle lies within
-        // the tolerance of its chord: |cross| / length < tolerance, compared squared so that no root or
-        // division is taken for every piece. A chord of no length has no deviation to measure and counts
-        // as flat; a deviation that is not a number is never below the tolerance.
-        bool split = top == 0;
-        if (!split) {
-            const float chord_x = P[3].x - P[0].x, chord_y = P[3].y - P[0].y;
-            const float length2 = chord_x * chord_x + chord_y * chord_y;
-            const float cross = (centre.y - P[0].y) * chord_x - (centre.x - P[0].x) * chord_y;
-            split = length2 != 0.0f && !(cross * cross < tolerance2 * length2);
-        }
-        if (split && top + 1 < f->level) {
-            fr.state = 2;
-            start_frame(f->frames[++top], P[0], l1, l2, centre);
-            continue;
-        }
-        out[n++] = centre;
-        out[n++] = P[3];
-        // Back up to the first frame whose second half is still to do.
-        for (--top; top >= 0; --top) {
-            bezier_frame& up = f->frames[top];
-            if (up.state == 2) {
-                up.state = 3;
-                start_frame(f->frames[top + 1], up.midpoint, up.second_control1, up.second_control2,
-                            up.piece[3]);
-                ++top;
-                break;
-            }
-        }
-    }
+    flatten_bezier_points(p0, p1, p2, p3, tolerance, f->level, [&](float_point p) { out[n++] = p; });
     f->count = static_cast<int16_t>(n);
 }
 

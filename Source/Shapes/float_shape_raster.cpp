@@ -162,14 +162,9 @@ bool add_tree_edges(Chain edges, float_bezier_flattener* flattener, const float_
                 const float y0 = std::min(std::min(current.y, c1.y), std::min(c2.y, next.y));
                 const float y1 = std::max(std::max(current.y, c1.y), std::max(c2.y, next.y));
                 if (curve_reaches_rows(y0, y1, h)) {
-                    flatten_bezier(flattener, current, c1, c2, next, kFlatness);
-                    const float_point* flat = nullptr;
-                    const int16_t count = get_flattened_points(flattener, &flat);
-                    // The last point is the next anchor itself.
-                    for (int16_t k = 1; k + 1 < count; ++k)
-                        edges.line_to(flat[k]);
-                    if (count >= 2) edges.line_to(next);
-                    else edges.move_to(next);
+                    // The flattened points go to the converter as they come; the last is next itself.
+                    flatten_bezier_points(current, c1, c2, next, kFlatness, flattener->level,
+                                          [&edges](float_point p) { edges.line_to(p); });
                 } else {
                     // A curve wholly above or below the area adds nothing.
                     edges.move_to(next);
@@ -244,6 +239,23 @@ bool scan_shape(CScanConverterBase* converter, float_shape* node, const placemen
     return add_float_shape_edges(converter, flattener, node, mapper, affine, area);
 }
 
+// The target's pixels of an area asked into the cache ahead of the scan that makes their coverage, so
+// that the scan hides the wait for them: the letters of a text land on rows far apart in a large buffer,
+// and each row of a letter is a cache line of its own.
+void prefetch_target(const CPixmap& target, const LongRect& area) {
+    const int32_t left = std::max(area.left, 0), right = std::min(area.right, int32_t(target.width));
+    const int32_t top = std::max(area.top, 0), bottom = std::min(area.bottom, int32_t(target.height));
+    if (left >= right || top >= bottom || target.data == nullptr) return;
+    constexpr int32_t kLine = 64;
+    const int32_t first = left * target.bytes_per_pixel, last = right * target.bytes_per_pixel - 1;
+    for (int32_t y = top; y < bottom; ++y) {
+        const uint8_t* row = span_row_address(target, y);
+        for (int32_t x = first; x < last; x += kLine)
+            __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + last, 1);
+    }
+}
+
 // Where a named tree's kept coverage lands: the entry and the whole pixel its origin lies in.
 struct kept_coverage {
     const coverage_entry* entry = nullptr;
@@ -258,8 +270,8 @@ enum class keeping { afresh, kept, outside, failed };
 // wild or the tree is too large to keep; outside when it covers nothing in the clip (area left alone):
 // a small redraw of a large text scans and keeps only the letters it reaches.
 keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
-                      const float_affine& affine, const LongRect& clip, const shape_coverage_name& name,
-                      kept_coverage& kept, LongRect& area) {
+                      const float_affine& affine, const CPixmap& target, const LongRect& clip,
+                      const shape_coverage_name& name, kept_coverage& kept, LongRect& area) {
     float_affine s;
     float_point start;
     if (mapper.placement == nullptr || !mapper.placement->StraightMapping(s, start)) return keeping::afresh;
@@ -325,6 +337,7 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
         const int64_t w = int64_t(whole.right) - whole.left, h = int64_t(whole.bottom) - whole.top;
         if (w <= 0 || h <= 0) return keeping::outside;
         if (w * h > kCoverageCacheLargestArea) return keeping::afresh;
+        prefetch_target(target, reach);
         if (!scan_shape(converter, node, mapper, snapped, whole)) return keeping::failed;
         coverage_recorder recorder(whole.top - kept.y, whole.left - kept.x, int32_t(h), int32_t(w));
         converter->Render(&recorder, coverage_recorder::Span);
@@ -346,13 +359,14 @@ bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method
     kept_coverage kept;
     keeping how = keeping::afresh;
     if (name != nullptr && converter != nullptr)
-        how = keep_coverage(converter, node, mapper, affine, clip, *name, kept, area);
+        how = keep_coverage(converter, node, mapper, affine, target, clip, *name, kept, area);
     if (how == keeping::outside) return true;
     if (how == keeping::failed) return false;
     if (how == keeping::afresh) {
         float_rect placed;
         map_placement_rect(mapper, node->bounds, placed);
         if (!raster_area(placed, affine, clip, area)) return true;
+        prefetch_target(target, area);
         if (!scan_shape(converter, node, mapper, affine, area)) return false;
     }
     // Kept coverage is handed out as the converter would hand it, row by row within the area.
