@@ -486,4 +486,104 @@ TEST_F(FloatShapeRaster, QuadsFillTheirCorners) {
     EXPECT_EQ(plain[0], 0x00ffffffu);
 }
 
+// A placement set straight by a matrix and a start, the way text is: MapPoint takes the two steps one
+// call at a time, StraightMapping hands them over (or, not straight, refuses to).
+class raster_straight_geometry : public CPlacementGeometry {
+  public:
+    void MapPoint(const float p[2], float out[2], const float reference[2]) const override {
+        (void)reference;
+        float_point q{p[0], p[1]};
+        apply_float_affine(matrix, q);
+        out[0] = q.x + start.x;
+        out[1] = q.y + start.y;
+    }
+    void MapBounds(const float_rect& in, float_rect& out, const float reference[2]) const override {
+        (void)reference;
+        out = in;
+        transform_float_rect(matrix, out);
+        offset_float_rect(out, start);
+    }
+    bool StraightMapping(float_affine& m, float_point& s) const override {
+        m = matrix;
+        s = start;
+        return straight;
+    }
+    float_affine matrix{0.93f, 0.31f, -0.27f, 1.07f, 3.1f, 0.7f};
+    float_point start{1.37f, 2.11f};
+    bool straight = true;
+};
+
+// Every converter but the kit's own is handed floats; this one passes them on to the kit's converter,
+// which rounds them itself.
+class raster_float_forwarder : public CScanConverterBase {
+  public:
+    explicit raster_float_forwarder(CScanConverter* into) : into_(into) {}
+    bool Begin(uint8_t nonzero, int16_t w, int16_t h) override { return into_->Begin(nonzero, w, h); }
+    bool AddLineFloat(float x0, float y0, float x1, float y1) override { return into_->AddLineFloat(x0, y0, x1, y1); }
+    bool AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override { return into_->AddLine(x0, y0, x1, y1); }
+    bool Render(void* context, ScanSpanProc proc) override { return into_->Render(context, proc); }
+
+  private:
+    CScanConverter* into_;
+};
+
+// A straight placement's points are mapped without asking MapPoint, and the kit's converter takes them
+// as 16.16 without AddLineFloat: both must give the edges and the pixels the plain road gives, to the
+// bit, whatever the placement's matrix, its start, the mapper's offset (a shadow's) and the affine.
+TEST_F(FloatShapeRaster, StraightPlacementsAndTheKitsConverterDrawWhatThePlainRoadDraws) {
+    raster_straight_geometry straight;
+    const float_affine affine{1.02f, -0.11f, 0.13f, 0.97f, 4.37f, -1.61f};
+    constexpr int kSize = 40;
+    const LongRect clip{0, 0, kSize, kSize};
+    const struct {
+        const char* name;
+        float_shape* (*make)();
+        float_point offset;
+    } cases[] = {
+        {"ring", raster_make_ring, {0.0f, 0.0f}},
+        {"ring, shadow offset", raster_make_ring, {2.3f, -1.45f}},
+        {"open wedge", raster_make_open_wedge, {0.61f, 0.0f}},
+        {"even-odd squares", raster_make_crossed_even_odd, {0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        float_shape* node = c.make();
+        ASSERT_TRUE(compute_float_shape_bounds(node));
+        node->fill_color = 0x00305070u;
+        const placement_mapper m{&straight, c.offset, {0.0f, 0.0f}};
+        const auto edges = [&](bool is_straight) {
+            straight.straight = is_straight;
+            raster_edge_recorder recorder;
+            std::vector<uint32_t> px(kSize * kSize, 0xff000000u);
+            CPixmap map;
+            map.DescribePixels(px.data(), kSize, kSize, 32);
+            EXPECT_TRUE(draw_float_shape(&recorder, node, 0, m, affine, map, clip, false));
+            return recorder.edges;
+        };
+        const auto pixels = [&](bool is_straight, bool through_floats) {
+            straight.straight = is_straight;
+            raster_float_forwarder forwarder(converter.get());
+            CScanConverterBase* into = through_floats ? static_cast<CScanConverterBase*>(&forwarder) : converter.get();
+            std::vector<uint32_t> px(kSize * kSize, 0x00ffffffu);
+            CPixmap map;
+            map.DescribePixels(px.data(), kSize, kSize, 32);
+            EXPECT_TRUE(draw_float_shape(into, node, 0, m, affine, map, clip, false));
+            return px;
+        };
+        const std::vector<float_rect> plain_edges = edges(false), straight_edges = edges(true);
+        ASSERT_GT(plain_edges.size(), 8u);
+        ASSERT_EQ(straight_edges.size(), plain_edges.size());
+        for (size_t i = 0; i < plain_edges.size(); ++i) {
+            const float_rect &a = plain_edges[i], &b = straight_edges[i];
+            ASSERT_TRUE(a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1) << "edge " << i;
+        }
+        const std::vector<uint32_t> plain = pixels(false, true);
+        EXPECT_NE(plain, std::vector<uint32_t>(kSize * kSize, 0x00ffffffu));
+        EXPECT_EQ(pixels(true, true), plain);
+        EXPECT_EQ(pixels(false, false), plain);
+        EXPECT_EQ(pixels(true, false), plain);
+        delete_float_shape(node, 1);
+    }
+}
+
 } // namespace
