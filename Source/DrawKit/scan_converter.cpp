@@ -68,6 +68,39 @@ int32_t edge_x_at(const ScanEdge& e, int64_t y) {
     return int32_t(e.top_x + divide_to_nearest(dx * (y - e.top_y), dy));
 }
 
+// The edge's x at row_bottom, strictly below its top and not below its bottom, by the same rounding as
+// edge_x_at: dx t / dy = q + r / dy rounded down, and to nearest that is q, or q + 1 when 2 r >= dy.
+// Only the first row divides; each row after it adds one row's quotient and remainder.
+int32_t step_edge_x(ScanEdge& e, int64_t row_bottom) {
+    const int64_t dx = int64_t(e.bottom_x) - e.top_x, dy = int64_t(e.bottom_y) - e.top_y;
+    int64_t below;
+    if (e.remainder < 0) {
+        const int64_t n = dx * (row_bottom - e.top_y);
+        below = n / dy;
+        e.remainder = n % dy;
+        if (e.remainder < 0) {
+            e.remainder += dy;
+            --below;
+        }
+        below += e.top_x;
+        const int64_t s = dx * kCell;
+        e.step_x = s / dy;
+        e.step_remainder = s % dy;
+        if (e.step_remainder < 0) {
+            e.step_remainder += dy;
+            --e.step_x;
+        }
+    } else {
+        below = e.current_x - (2 * e.remainder >= dy ? 1 : 0) + e.step_x;
+        e.remainder += e.step_remainder;
+        if (e.remainder >= dy) {
+            e.remainder -= dy;
+            ++below;
+        }
+    }
+    return int32_t(below + (2 * e.remainder >= dy ? 1 : 0));
+}
+
 int32_t piece_x_at(const ScanPiece& p, int32_t y) {
     if (y <= p.y0) return p.x0;
     if (y >= p.y1) return p.x1;
@@ -219,6 +252,7 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     e.bottom_y = y1;
     // An edge that begins above the target enters it at the top of row 0.
     e.current_x = top_row < start_row ? edge_x_at(e, int64_t(start_row) * kCell) : x0;
+    e.remainder = -1;
     ScanRow& bucket = rows[uint32_t(start_row)];
     e.next = bucket.first_edge;
     if (!edges.array_append(e)) return false;
@@ -335,7 +369,7 @@ void CScanConverter::CollectPieces(bool& banded) {
         const int32_t y0 = starts_here ? fraction_of(e.top_y) : 0;
         const int32_t y1 = ends_here ? fraction_of(e.bottom_y) : kCell;
         const int32_t x0 = starts_here ? e.top_x : e.current_x;
-        const int32_t x1 = ends_here ? e.bottom_x : edge_x_at(e, row_top + kCell);
+        const int32_t x1 = ends_here ? e.bottom_x : step_edge_x(e, row_top + kCell);
         e.current_x = x1;
         if (y1 <= y0) {
             out[n++] = {x0, y0, x1, y1, 0, i};
@@ -375,10 +409,31 @@ int32_t piece_right(const ScanPiece& p) {
 // all of them have ends. No piece crosses the gap's vertical line, and the pieces are parts of closed
 // outlines, so the winding along that line is one number: the area of the windings left of it over the
 // row's height. When a gap's winding is not whole (edges that close no outline) the row is filled whole.
+//
+// A cluster between gaps of windings w_left and w_right needs no bands when all its pieces wind the same
+// way, w, and w_right - w_left = w. At every height of the row the pieces crossing it add up to w_right -
+// w_left, the gaps' windings being the same at all heights, so exactly one piece crosses each height:
+// left of it the winding is w_left, right of it w_right, and each piece bounds the fill by itself as it
+// is, or none does. That holds for one side of an outline flattened into short edges, in any order, and
+// leaves only turning points, crossings and overlaps to the bands.
 bool CScanConverter::FillClusters() {
     ScanPiece* p = pieces.data();
     const uint32_t n = pieces.count;
-    sort_few_or_many(p, n, [](const ScanPiece& a, const ScanPiece& b) { return piece_left(a) < piece_left(b); });
+    const auto left_first = [](const ScanPiece& a, const ScanPiece& b) { return piece_left(a) < piece_left(b); };
+    // The active edges come in the order the row above left them: mostly in order already.
+    uint32_t descents = 0;
+    for (uint32_t i = 1; i < n && descents <= kFewDescents; ++i)
+        descents += left_first(p[i], p[i - 1]) ? 1 : 0;
+    if (descents > kFewDescents && n > kFewBandEdges)
+        std::sort(p, p + n, left_first);
+    else
+        insertion_sort(p, n, left_first);
+    // Every active edge has its piece here: the edges take this order for the next row.
+    ScanEdge* all = edges.data();
+    active_list = p[0].edge;
+    for (uint32_t i = 0; i + 1 < n; ++i)
+        all[p[i].edge].next = p[i + 1].edge;
+    all[p[n - 1].edge].next = kNoScanEdge;
     const auto height_winding = [](const ScanPiece& q) { return int64_t(q.winding) * (q.y1 - q.y0); };
     int64_t area = 0;
     uint32_t clusters = 1;
@@ -404,18 +459,22 @@ bool CScanConverter::FillClusters() {
         const int32_t winding = int32_t(area / kCell);
         uint32_t m = 0;
         bool banded = false;
+        int32_t windings_seen = 0; // bit 0 for a piece winding 1, bit 1 for one winding -1
         for (uint32_t k = start; k < i; ++k) {
             area += height_winding(p[k]);
             if (p[k].winding == 0) continue;
             if (p[k].y0 > 0 || p[k].y1 < kCell) banded = true;
+            windings_seen |= p[k].winding > 0 ? 1 : 2;
             p[start + m++] = p[k];
         }
-        if (m == 1) {
-            // One piece alone is one band of one edge: it bounds the fill when it changes the inside.
-            const ScanPiece& q = p[start];
+        const int32_t one_way = windings_seen == 1 ? 1 : windings_seen == 2 ? -1 : 0;
+        if (m == 1 || (one_way != 0 && area % kCell == 0 && area / kCell == winding + one_way)) {
+            // One piece across each height: it bounds the fill when it changes the inside.
             const bool was_inside = inside_by_rule(nonzero, winding);
-            const bool is_inside = inside_by_rule(nonzero, winding + q.winding);
-            if (was_inside != is_inside) AddBoundary(q.x0, q.y0, q.x1, q.y1, is_inside ? 1 : -1);
+            const bool is_inside = inside_by_rule(nonzero, winding + p[start].winding);
+            if (was_inside != is_inside)
+                for (uint32_t k = start; k < start + m; ++k)
+                    AddBoundary(p[k].x0, p[k].y0, p[k].x1, p[k].y1, is_inside ? 1 : -1);
         } else if (banded) {
             CutIntoBands(p + start, m, winding);
         } else if (m > 0) {

@@ -40,6 +40,12 @@ struct ScanEdge {
     int16_t direction;  // 1 when given top to bottom (y1 >= y0), 0 when given bottom to top
     int32_t top_x, top_y, bottom_x, bottom_y; // 17.15
     int32_t current_x; // x of the edge's line at the top of the current row, from its end points
+    // The line's x at a row's bottom, top_x + dx (y - top_y) / dy to nearest, is stepped from row to row
+    // without dividing: remainder is what the division left (0 .. dy - 1, or -1 before the first row's),
+    // and each row adds dx 0x8000 / dy as step_x and what that division leaves as step_remainder.
+    int64_t remainder;
+    int64_t step_remainder;
+    int64_t step_x;
 };
 
 // The part of an edge inside the current row, top to bottom: x in 17.15, y from the row's top (0 ..
