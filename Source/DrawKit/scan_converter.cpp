@@ -53,6 +53,15 @@ void add_wrapping(int32_t& cell, int64_t value) {
     cell = int32_t(uint32_t(cell) + uint32_t(uint64_t(value)));
 }
 
+// The area right of a part of an edge dy high between f_left and f_right of a column, into that column,
+// and the rest of a full cover into the next.
+void add_area_and_cover(int32_t* cell, int32_t dy, int32_t f_left, int32_t f_right, int32_t sign) {
+    // In 16.16 of a pixel: dy (1/32768) times the mean width to the right (1/32768), halved twice.
+    const int64_t area = (int64_t(dy) * (2 * kCell - f_left - f_right) + 0x4000) >> 15;
+    add_wrapping(cell[0], sign * area);
+    add_wrapping(cell[1], sign * (2 * int64_t(dy) - area));
+}
+
 int32_t column_of(int32_t x) {
     return x >> 15;
 }
@@ -622,13 +631,55 @@ void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1,
         return;
     }
     const int32_t first = int32_t(x0 >> 15), last = int32_t((x1 - 1) >> 15);
-    int32_t y_left = y0;
+    if (first == last) {
+        const int64_t cell_left = int64_t(first) * kCell;
+        AddCellArea(first, std::abs(y1 - y0), int32_t(x0 - cell_left), int32_t(x1 - cell_left), sign);
+        return;
+    }
+    // The line's y at each column's right side, y_at's rounding stepped without dividing: (x - x0) rise /
+    // run = q + r / run rounded down, to nearest q or q + 1 when 2 r >= run.
+    int64_t q, r, step_q, step_r;
+    const auto divide_down = [run](int64_t n, int64_t& quotient, int64_t& remainder) {
+        quotient = n / run;
+        remainder = n % run;
+        if (remainder < 0) {
+            remainder += run;
+            --quotient;
+        }
+    };
+    divide_down((int64_t(first + 1) * kCell - ox0) * rise, q, r);
+    divide_down(int64_t(kCell) * rise, step_q, step_r);
+    int32_t* cell = cells.data();
+    int32_t lowest = last + 1, highest = first - 1; // the columns given any area
+    int32_t y_left = y0, f_left = int32_t(x0 - int64_t(first) * kCell);
     for (int32_t c = first; c <= last; ++c) {
-        const int64_t cell_left = int64_t(c) * kCell;
-        const int64_t xl = std::max(x0, cell_left), xr = std::min(x1, cell_left + kCell);
-        const int32_t y_right = xr == x1 ? y1 : y_at(xr);
-        AddCellArea(c, std::abs(y_right - y_left), int32_t(xl - cell_left), int32_t(xr - cell_left), sign);
+        int32_t y_right, f_right;
+        if (c == last) {
+            y_right = y1;
+            f_right = int32_t(x1 - int64_t(c) * kCell);
+        } else {
+            y_right = int32_t(oy0 + q + (2 * r >= run ? 1 : 0));
+            f_right = kCell;
+            q += step_q;
+            r += step_r;
+            if (r >= run) {
+                r -= run;
+                ++q;
+            }
+        }
+        const int32_t dy = std::abs(y_right - y_left);
+        if (dy != 0) {
+            add_area_and_cover(cell + c, dy, f_left, f_right, sign);
+            lowest = std::min(lowest, c);
+            highest = c;
+        }
         y_left = y_right;
+        f_left = 0;
+    }
+    if (highest >= lowest) {
+        dirty_first = std::min(dirty_first, lowest);
+        dirty_end = std::max(dirty_end, highest + 2);
+        span_end = std::max(span_end, highest + 1);
     }
 }
 
@@ -636,12 +687,7 @@ void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1,
 // and the rest of a full cover for every column after it.
 void CScanConverter::AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right, int32_t sign) {
     if (dy == 0) return;
-    // In 16.16 of a pixel: dy (1/32768) times the mean width to the right (1/32768), halved twice.
-    const int64_t area = (int64_t(dy) * (2 * kCell - f_left - f_right) + 0x4000) >> 15;
-    const int64_t cover = 2 * int64_t(dy);
-    int32_t* cell = cells.data();
-    add_wrapping(cell[column], sign * area);
-    add_wrapping(cell[column + 1], sign * (cover - area));
+    add_area_and_cover(cells.data() + column, dy, f_left, f_right, sign);
     dirty_first = std::min(dirty_first, column);
     dirty_end = std::max(dirty_end, column + 2);
     span_end = std::max(span_end, column + 1);

@@ -672,6 +672,111 @@ TEST(ScanConverter, DrawingsOfManyEdgesRender) {
     }
 }
 
+// The part of the polygon inside the convex clockwise outline q (Sutherland-Hodgman against each side).
+std::vector<Pt> inside_convex(std::vector<Pt> poly, const std::vector<Pt>& q) {
+    for (size_t i = 0; i < q.size() && !poly.empty(); ++i) {
+        const Pt& a = q[i];
+        const Pt& b = q[(i + 1) % q.size()];
+        // Clockwise on the screen with y down: inside is where the cross product is positive.
+        const auto side = [&](const Pt& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+        std::vector<Pt> out;
+        for (size_t k = 0; k < poly.size(); ++k) {
+            const Pt& c = poly[k];
+            const Pt& d = poly[(k + 1) % poly.size()];
+            const double sc = side(c), sd = side(d);
+            if (sc >= 0) out.push_back(c);
+            if ((sc >= 0) != (sd >= 0)) {
+                const double t = sc / (sc - sd);
+                out.push_back({c.x + t * (d.x - c.x), c.y + t * (d.y - c.y)});
+            }
+        }
+        poly = std::move(out);
+    }
+    return poly;
+}
+
+// Contours of many short edges lie along one another, the same way or opposite ways round, overlapping
+// or touching, so that the pieces of one row fall into clusters that change the winding by one, by
+// two, or both ways: each pixel has the exact area by both rules, measured from the two clockwise
+// polygons and their overlap. A tall slanted sliver checks the edges' x stepped over thousands of rows.
+TEST(ScanConverter, OutlinesOfShortEdgesAlongOneAnother) {
+    constexpr int32_t w = 24, h = 20;
+    // Vertices on the 17.15 grid, where the converter keeps them.
+    const auto on_grid = [](Contour c) {
+        for (FixedPt& p : c) {
+            p.x &= ~1;
+            p.y &= ~1;
+        }
+        return c;
+    };
+    const Contour a = on_grid(circle(40, 10.3, 9.7, 7.2));
+    const Contour near_a = on_grid(circle(40, 10.55, 9.9, 7.2));
+    const Contour apart = on_grid(circle(40, 12.4, 10.1, 7.2));
+    const Contour inner = on_grid(circle(36, 10.4, 9.8, 6.8));
+    // One outline that runs round a, over to apart's first point and round it, and back the same way:
+    // it touches itself along the way across.
+    Contour joined = a;
+    joined.push_back(a[0]);
+    joined.insert(joined.end(), apart.begin(), apart.end());
+    joined.push_back(apart[0]);
+    const auto area_of = [&](const Contour& c) { return exact_coverage({c}, w, h); };
+    const auto overlap = [&](const Contour& c, const Contour& d) {
+        const std::vector<Pt> both = inside_convex(to_pixels(c), to_pixels(d));
+        std::vector<double> out(size_t(w) * size_t(h), 0.0);
+        if (both.size() < 3) return out;
+        for (int32_t y = 0; y < h; ++y) {
+            const std::vector<double> row = exact_row(both, y, w);
+            std::copy(row.begin(), row.end(), out.begin() + ptrdiff_t(y) * w);
+        }
+        return out;
+    };
+    // Coverage as c1 * first + c2 * second + c3 * their overlap.
+    const auto mix = [&](const Contour& c, const Contour& d, double k1, double k2, double k3) {
+        const std::vector<double> one = area_of(c), two = area_of(d), both = overlap(c, d);
+        std::vector<double> out(one.size());
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = k1 * one[i] + k2 * two[i] + k3 * both[i];
+        return out;
+    };
+    struct Case {
+        const char* name;
+        Figure figure;
+        uint8_t nonzero;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"one outline", {a}, 1, area_of(a)},
+        {"one outline counter-clockwise, even-odd", {reversed(a)}, 0, area_of(a)},
+        {"a quarter pixel apart, the same way", {a, near_a}, 1, mix(a, near_a, 1, 1, -1)},
+        {"a quarter pixel apart, the same way, even-odd", {a, near_a}, 0, mix(a, near_a, 1, 1, -2)},
+        {"a quarter pixel apart, opposite ways", {a, reversed(near_a)}, 1, mix(a, near_a, 1, 1, -2)},
+        {"two pixels apart, the same way", {reversed(a), reversed(apart)}, 1, mix(a, apart, 1, 1, -1)},
+        {"two pixels apart, the same way, even-odd", {a, apart}, 0, mix(a, apart, 1, 1, -2)},
+        {"hole the same way round", {a, inner}, 1, area_of(a)},
+        {"hole the same way round, even-odd", {a, inner}, 0, mix(a, inner, 1, -1, 0)},
+        {"hole the other way round", {reversed(a), inner}, 1, mix(a, inner, 1, -1, 0)},
+        {"outline touching itself", {joined}, 1, mix(a, apart, 1, 1, -1)},
+        {"outline touching itself, even-odd", {reversed(joined)}, 0, mix(a, apart, 1, 1, -2)},
+    };
+    auto sc = make_converter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(max_error(render(*sc, c.nonzero, w, h, c.figure), c.expected), kTruncation);
+    }
+
+    constexpr int32_t tall = 3000;
+    const Contour sliver = on_grid({px(1.3, -2.25), px(4.1, -2.25), px(1234.567 + 4.1, tall + 3.5),
+                                    px(1234.567 + 1.3, tall + 3.5)});
+    const Canvas got = render(*sc, 1, 1300, tall, {sliver});
+    const std::vector<Pt> poly = to_pixels(sliver);
+    for (int32_t y : {0, 1, 1499, 2998, 2999}) {
+        SCOPED_TRACE(y);
+        const std::vector<double> exact = exact_row(poly, y, 1300);
+        for (int32_t x = 0; x < 1300; ++x)
+            ASSERT_NEAR(got.at(x, y), exact[size_t(x)], kTruncation) << x;
+    }
+}
+
 TEST(ScanConverter, RowsCrossedByMoreThan32767Edges) {
     // 16384 one-pixel teeth: 32768 crossings in every row they span. Their edges go in shuffled, so that
     // the crossings must be sorted to pair up.
