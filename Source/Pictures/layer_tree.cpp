@@ -195,6 +195,8 @@ void dispose_layer(picture* layer) {
     // other kinds' mask goes here.
     free_masked_copy(layer);
     if (!is_pixel_layer_kind(layer->kind)) delete_layer_mask(layer);
+    // A layer made later at the same address must not find this one's pictures.
+    if (!layer->is_canvas) invalidate_item_thumbnails(layer);
     if (is_pixel_layer_kind(layer->kind)) {
         if (layer->is_canvas) {
             // The saved selection belongs to the selections code, which does not make one yet.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/element_ids.h"
@@ -15,6 +16,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_render.h"
@@ -440,14 +442,28 @@ pixmap32* get_document_thumbnail(canvas* c, int16_t size) {
     return thumb->GetPixmap(size);
 }
 
-void invalidate_item_thumbnails(const void* item) {
-    thumbnail_cache* cache = current_cache();
+namespace {
+
+void drop_item_thumbnails(thumbnail_cache* cache, const void* item) {
     if (cache == nullptr) return;
     auto it = cache->items.find(item);
     if (it == cache->items.end()) return;
     for (auto& [size, thumb] : it->second)
         delete thumb;
     it->second.clear();
+}
+
+void drop_document_thumbnails(thumbnail_cache* cache) {
+    if (cache == nullptr) return;
+    for (auto& [size, thumb] : cache->documents)
+        delete thumb;
+    cache->documents.clear();
+}
+
+} // namespace
+
+void invalidate_item_thumbnails(const void* item) {
+    drop_item_thumbnails(current_cache(), item);
 }
 
 void invalidate_shape_thumbnails(shape_layer* shape) {
@@ -457,11 +473,7 @@ void invalidate_shape_thumbnails(shape_layer* shape) {
 }
 
 void invalidate_document_thumbnails() {
-    thumbnail_cache* cache = current_cache();
-    if (cache == nullptr) return;
-    for (auto& [size, thumb] : cache->documents)
-        delete thumb;
-    cache->documents.clear();
+    drop_document_thumbnails(current_cache());
 }
 
 void free_all_thumbnails() {
@@ -474,31 +486,38 @@ void free_all_thumbnails() {
     invalidate_document_thumbnails();
 }
 
+namespace {
+
+// The items whose pixels a change of the document concerns: the current channel's mask when one is
+// current, else every selected layer, or the canvas itself while no layer is current.
+void drop_changed_item_thumbnails(canvas* c) {
+    thumbnail_cache* cache = c->thumbnails;
+    const auto* entry = static_cast<const channel_entry*>(c->current_channel);
+    if (entry != nullptr && entry->mask != nullptr) {
+        drop_item_thumbnails(cache, entry->mask);
+        return;
+    }
+    if (c->current_layer == nullptr || c->current_layer == c) drop_item_thumbnails(cache, c);
+    std::vector<list_node*> stack{&c->children};
+    while (!stack.empty()) {
+        list_node* h = stack.back();
+        stack.pop_back();
+        for (list_node* n = h->next; n != h; n = n->next) {
+            layer_header* l = as_layer(n);
+            if (l->selected) drop_item_thumbnails(cache, l);
+            if (list_node* kids = layer_children(l); kids && kids->next) stack.push_back(kids);
+        }
+    }
+}
+
+} // namespace
+
 void mark_thumbnails_dirty(canvas* c, bool drop) {
     if (c == nullptr) return;
     c->thumbnails_dirty = 1;
-    thumbnail_cache* cache = c->thumbnails;
-    if (!drop || cache == nullptr) return;
-    for (auto& [size, thumb] : cache->documents)
-        delete thumb;
-    cache->documents.clear();
-    for (auto& [item, sizes] : cache->items) {
-        // Items are layers or masks; only the selected layers' thumbnails go.
-        bool selected = false;
-        list_node* head = &c->children;
-        std::vector<list_node*> stack{head};
-        while (!stack.empty() && !selected) {
-            list_node* h = stack.back();
-            stack.pop_back();
-            for (list_node* n = h->next; n != h; n = n->next) {
-                layer_header* l = as_layer(n);
-                if (l == item && l->selected) selected = true;
-                if (list_node* kids = layer_children(l); kids && kids->next) stack.push_back(kids);
-            }
-        }
-        if (!selected) continue;
-        for (auto& [size, thumb] : sizes)
-            delete thumb;
-        sizes.clear();
-    }
+    // The Layers and Channels lists are redrawn once the mouse is up, so that their rows show the change.
+    if (c == current_canvas) g_app.redraw_after_stroke = 1;
+    // Whatever changed, the composite did: the document thumbnails go in every case.
+    drop_document_thumbnails(c->thumbnails);
+    if (drop && c->thumbnails != nullptr) drop_changed_item_thumbnails(c);
 }

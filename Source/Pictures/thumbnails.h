@@ -142,6 +142,8 @@ void invalidate_item_thumbnails(const void* item);
 void invalidate_shape_thumbnails(shape_layer* shape);
 void invalidate_document_thumbnails();
 void free_all_thumbnails();
-// Marks the document changed; with drop, also drops c's document thumbnails and those of its selected
-// layers.
+// Marks the document changed, drops c's document thumbnails and has the Layers and Channels lists redrawn
+// when c is current; with drop, also drops the thumbnails of what the change painted on: the current
+// channel's mask when one is current, else the selected layers, and the canvas's own while no layer is
+// current.
 void mark_thumbnails_dirty(canvas* c, bool drop);

@@ -180,6 +180,13 @@ void redraw_after_apply(undo_record* r, canvas* d) {
         invalidate_canvas_rect_for_layer(d, r->target == d ? nullptr : r->target, &changed_area, true, true);
     }
     if (r->target != d && r->target != nullptr) update_layer_bounds(r->target, 0);
+    // The step's own picture or mask got its pixels back, whichever layer is selected now.
+    if (d == current_canvas) {
+        if (r->mask != nullptr)
+            invalidate_item_thumbnails(r->mask);
+        else
+            invalidate_item_thumbnails(r->target != nullptr ? r->target : d);
+    }
     mark_thumbnails_dirty(d, true);
     // The Info palette's preview shows the picture's thumbnail, which has just gone stale.
     redraw_element(kElementInfoPreview, false);

@@ -364,6 +364,8 @@ bool float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t co
             else
                 fill_selected_area(source, &in_source, kClear, true, true);
         }
+        // The hole the lift leaves is in the source's own pixels.
+        invalidate_item_thumbnails(source);
         mark_thumbnails_dirty(c, false);
     }
 
@@ -657,6 +659,7 @@ bool merge_layer_into_parent(canvas* c, picture* layer, bool keep_layer) {
     }
     update_last_effect_items();
     if (!keep_layer) invalidate_canvas_rect(c, &parent->bounds);
+    invalidate_item_thumbnails(parent);
     mark_thumbnails_dirty(c, false);
     return true;
 }
@@ -696,6 +699,7 @@ void drop_floater_into_canvas(canvas* c, bool masked) {
             invalidate_canvas_rect(c, &area);
         }
         commit_undo_record();
+        invalidate_item_thumbnails(c);
         mark_thumbnails_dirty(c, false);
     }
     if (rendering != nullptr) dispose_picture(rendering);
@@ -733,5 +737,6 @@ void copy_to_floater_mask() {
     }
     record_command(kCopyToFloaterMaskCommand);
     invalidate_canvas_rect(c, &area);
+    invalidate_item_thumbnails(layer);
     mark_thumbnails_dirty(c, false);
 }

@@ -163,7 +163,8 @@ void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_
     }
     set_current_layer(c, nullptr);
     if (touches) redraw_canvas_area(c, &on_canvas);
-    mark_thumbnails_dirty(c, false);
+    // The canvas, current now, took the layers' pixels.
+    mark_thumbnails_dirty(c, true);
     if (with_undo) commit_undo_record();
     update_layer_controls(true);
     if (with_mask) {

@@ -287,6 +287,7 @@ bool render_liquid_ink_rect(picture* layer, const Rect* area) {
     if (c != nullptr) {
         const Rect shown = rect_offset(r, layer->origin_h, layer->origin_v);
         invalidate_canvas_rect(c, &shown);
+        invalidate_item_thumbnails(layer);
         mark_thumbnails_dirty(c, false);
     }
     return true;

@@ -38,6 +38,7 @@
 #include "Platform/Win32/win32.h"
 #include "Scripts/undo_apply.h"
 #include "Strokes/autopaint_playback.h"
+#include "support/card_toggle.h"
 #include "support/program_scenario.h"
 #include "support/window_png.h"
 
@@ -101,10 +102,6 @@ TEST(LayersPaletteProgram, DISABLED_TheCardListsTheLayersAndTakesClicksAndDrags)
     ASSERT_NE(list->palette, nullptr);
     score_card_object* card = card_by_number(4);
     ASSERT_NE(card, nullptr);
-    auto showing = [&] {
-        return list->display_state == 0 && !card->collapsed && list->palette->window &&
-               list->palette->window->visible;
-    };
     // While the card is closed, the idle refresh of the list's thumbnails draws nothing.
     if (card->collapsed && list->palette->window->visible) {
         auto frame_now = [] {
@@ -117,10 +114,7 @@ TEST(LayersPaletteProgram, DISABLED_TheCardListsTheLayersAndTakesClicksAndDrags)
         refresh_layer_list_thumbnails();
         EXPECT_EQ(frame_now(), before) << "nothing of a closed card's list shows";
     }
-    // A shown card that is closed goes with the first choice and comes back open with the second.
-    for (int i = 0; i < 2 && !showing(); ++i)
-        run_command_by_guid(kGuidWindowLayers, nullptr);
-    ASSERT_TRUE(showing());
+    ASSERT_TRUE(card_toggle::show(card, list, kGuidWindowLayers));
     WindowPtr window = list->palette->window;
     move_window(window, 700, 60, true);
 
@@ -177,13 +171,7 @@ TEST(LayersPaletteProgram, DISABLED_TheAutoPaintingCardShowsAndChangesThePlaybac
     palette_obj* vary = find_element_check_box(kElementAutoPaintPresRndUpdate);
     palette_obj* pressure = find_element_slider(kElementAutoPaintPressureSlider);
     ASSERT_TRUE(vary && pressure) << "the card holds the controls";
-    auto showing = [&] {
-        return vary->display_state == 0 && !card->collapsed && vary->palette && vary->palette->window &&
-               vary->palette->window->visible;
-    };
-    for (int i = 0; i < 2 && !showing(); ++i)
-        run_command_by_guid(kGuidWindowAutoPainting, nullptr);
-    ASSERT_TRUE(showing());
+    ASSERT_TRUE(card_toggle::show(card, vary, kGuidWindowAutoPainting));
     EXPECT_EQ(pressure->GetValue32(), get_playback_settings()->pressure);
     ASSERT_EQ(get_playback_settings()->pressure_random, 1);
     WindowPtr window = vary->palette->window;
@@ -237,13 +225,7 @@ TEST(LayersPaletteProgram, DISABLED_TheMethodPopUpsFollowAndSetTheCurrentLayer) 
     ASSERT_NE(list, nullptr);
     score_card_object* card = card_by_number(4);
     ASSERT_NE(card, nullptr);
-    auto showing = [&] {
-        return method->display_state == 0 && !card->collapsed && method->palette->window &&
-               method->palette->window->visible;
-    };
-    for (int i = 0; i < 2 && !showing(); ++i)
-        run_command_by_guid(kGuidWindowLayers, nullptr);
-    ASSERT_TRUE(showing());
+    ASSERT_TRUE(card_toggle::show(card, method, kGuidWindowLayers));
     WindowPtr window = method->palette->window;
     // Clear of the other palettes that start at the right of the screen.
     move_window(window, 420, 60, true);

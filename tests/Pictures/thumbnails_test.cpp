@@ -9,6 +9,7 @@
 
 #include "pictures_test_support.h"
 
+#include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Controls/pixmap32.h"
 #include "Pictures/layer_compositing.h"
@@ -17,6 +18,7 @@
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 
 using namespace pictest;
@@ -108,6 +110,62 @@ TEST_F(Thumbnails, InvalidationRebuildsOnlyTheItem) {
     EXPECT_TRUE(c->thumbnails->documents.empty());
     free_all_thumbnails();
     EXPECT_TRUE(c->thumbnails->items.empty());
+}
+
+// A change marked on the document drops the document thumbnails and, when it painted, those of what it
+// painted on: the current channel's mask, else the selected layers (inside groups too), else the canvas
+// while no layer is current. The Layers list is to be redrawn after it.
+TEST_F(Thumbnails, MarkingAChangeDropsWhatItPaintedOn) {
+    picture* group = make_group(true);
+    append(c, group);
+    picture* inner = make_layer(10, 10, 0, 0);
+    append(group, inner);
+    mask_channel mask{};
+    channel_entry mask_entry{};
+    mask_entry.kind = channel_canvas_mask;
+    mask_entry.mask = &mask;
+    enum : unsigned { kCanvas = 1, kLayer = 2, kInner = 4, kMask = 8 };
+    const struct {
+        const char* name;
+        picture* current;  // null: the canvas
+        unsigned selected; // of kLayer, kInner
+        bool mask_is_current;
+        bool drop;
+        unsigned dropped;
+    } cases[] = {
+        {"a stroke on the canvas", nullptr, 0, false, true, kCanvas},
+        {"a stroke on a layer", layer, kLayer, false, true, kLayer},
+        {"a stroke on a layer in a group", inner, kInner, false, true, kInner},
+        {"two layers selected", layer, kLayer | kInner, false, true, kLayer | kInner},
+        {"a stroke on a mask", layer, kLayer, true, true, kMask},
+        {"a change that painted nothing", layer, kLayer, false, false, 0},
+    };
+    const std::pair<unsigned, const void*> items[] = {
+        {kCanvas, c}, {kLayer, layer}, {kInner, inner}, {kMask, &mask}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        free_all_thumbnails();
+        for (const auto& [bit, item] : items)
+            add_thumbnail(new CLayerThumbnail(layer), item, 32);
+        ASSERT_NE(get_document_thumbnail(c, 32), nullptr);
+        c->current_layer = k.current;
+        c->current_channel = k.mask_is_current ? &mask_entry : nullptr;
+        layer->selected = (k.selected & kLayer) != 0;
+        inner->selected = (k.selected & kInner) != 0;
+        g_app.redraw_after_stroke = 0;
+        mark_thumbnails_dirty(c, k.drop);
+        EXPECT_TRUE(c->thumbnails->documents.empty());
+        EXPECT_EQ(g_app.redraw_after_stroke, 1);
+        for (const auto& [bit, item] : items)
+            EXPECT_EQ(thumbnail_missing(item, 32), (k.dropped & bit) != 0) << bit;
+    }
+    c->current_layer = nullptr;
+    c->current_channel = nullptr;
+    // A layer disposed of takes its pictures with it: one made later at its address starts afresh.
+    get_layer_thumbnail(inner, 32);
+    list_remove(reinterpret_cast<list_node*>(static_cast<layer_header*>(inner)));
+    dispose_layer(inner);
+    EXPECT_TRUE(thumbnail_missing(inner, 32));
 }
 
 TEST_F(Thumbnails, GroupsHaveNoneAndMasksShowAsGrey) {
