@@ -115,6 +115,7 @@ bool CFloThumbList::NeedsDraw(int16_t row) {
     if (layer == nullptr) return true;
     if (layer->kind == picture_kind_group) return false;
     const int16_t t = thumb_size();
+    if (layer == c) return c->thumbnails->documents.count(t) == 0;
     return thumbnail_missing(layer, t) || (layer->layer_mask && thumbnail_missing(layer->layer_mask, t));
 }
 
@@ -174,8 +175,8 @@ int16_t CFloThumbList::DrawItem(int16_t row, Point top_left, Point bottom_right,
                      static_cast<int16_t>(thumb_left + t)};
     unsigned char name[64];
     if (item == c) {
-        // The canvas's own pixels, as every other row shows its layer's: the composite is the window's.
-        if (thumbnails) DrawThumbnailCell(get_layer_thumbnail(c, t), t, Point{thumb.top, thumb.left}, port);
+        if (thumbnails)
+            DrawThumbnailCell(get_document_thumbnail(c, t), t, Point{thumb.top, thumb.left}, port);
         if (all) {
             const int16_t lock = draw_lock_mark(r, true, port);
             get_indexed_pstring(name, kShellTexts, kCanvasLabel);

@@ -1,8 +1,8 @@
 // The Layers card's thumbnails in a started program, after each thing a user does through the main loop: a
 // stroke on the canvas, a new layer and a stroke on it, Edit > Undo, Select All and Convert Selection to
 // Shape, the shape hidden and shown by its eye. After each, every row on the screen shows its own item's
-// pixels as a thumbnail made afresh shows them (the canvas row the canvas alone, never the layers over it),
-// the rows the step changed differ from before and the others do not.
+// pixels as a thumbnail made afresh shows them (the canvas row the whole picture), the layer rows the step
+// changed differ from before and the others do not.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,7 +67,7 @@ std::vector<uint32_t> colours(const pixmap32* map) {
 std::vector<uint32_t> made_afresh(canvas* c, picture* item, int16_t size) {
     CThumbnail* thumb = nullptr;
     if (item == c)
-        thumb = new CCanvasThumbnail(item);
+        thumb = new CDocumentThumbnail(c);
     else if (item->kind == picture_kind_shape)
         thumb = new CShapeThumbnail(item);
     else
@@ -223,8 +223,10 @@ TEST(LayerThumbnailsScenario, DISABLED_EachRowFollowsWhatTheUserDoes) {
             const shown_row* old = nullptr;
             for (const shown_row& b : before)
                 if (b.item == row.item) old = &b;
+            // The canvas row shows the whole picture, so it follows every visible change; the other rows
+            // change only with their own layers.
             const bool differs = old == nullptr || old->pixels != row.pixels;
-            EXPECT_EQ(differs, changed.count(row.item) == 1);
+            if (row.item != c) EXPECT_EQ(differs, changed.count(row.item) == 1);
         }
         // The document's own thumbnail, the Channels list's and the Info palette's, follows every step.
         CDocumentThumbnail document(c);
@@ -232,12 +234,10 @@ TEST(LayerThumbnailsScenario, DISABLED_EachRowFollowsWhatTheUserDoes) {
         before = after;
     }
     ASSERT_NE(shape, nullptr);
-    // The black shape over the whole picture shows in its own row only: the canvas row keeps the white
-    // paper and the first stroke.
+    // The black shape over the whole picture, shown again, covers the canvas row's picture too.
     const shown_row& canvas_row = before.back();
     ASSERT_EQ(canvas_row.item, c);
-    EXPECT_EQ(count_of(canvas_row.pixels, 0x000000), 0u);
-    EXPECT_GT(count_of(canvas_row.pixels, 0xFFFFFF), canvas_row.pixels.size() / 2);
+    EXPECT_EQ(count_of(canvas_row.pixels, 0x000000), canvas_row.pixels.size());
     EXPECT_EQ(before.front().item, shape);
     EXPECT_EQ(count_of(before.front().pixels, 0x000000), before.front().pixels.size());
 }

@@ -107,7 +107,7 @@ TEST_F(LayersListDrawing, RowsShowSelectionThumbnailsAndTheCanvasLast) {
     }
     EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 0), kBlue), 1);
     EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 1), kRed), 1);
-    EXPECT_EQ(thumbnail_middle(thumb_x, 2), 0xFFFFFFu); // the canvas's own white, not the layers over it
+    EXPECT_LE(colour_distance(thumbnail_middle(thumb_x, 2), kBlue), 1); // the document: blue on top
     // Grey lines between rows; the rows after the canvas are white and closed by a grey line.
     EXPECT_EQ(at(100, row_top(1)), 0x808080u);
     EXPECT_EQ(at(100, row_top(3)), 0x808080u);
