@@ -47,6 +47,16 @@ int64_t divide_to_nearest(int64_t n, int64_t d) {
     return q;
 }
 
+// n / d rounded down, and what is left (0 .. d - 1), d > 0.
+void divide_down(int64_t n, int64_t d, int64_t& quotient, int64_t& remainder) {
+    quotient = n / d;
+    remainder = n % d;
+    if (remainder < 0) {
+        remainder += d;
+        --quotient;
+    }
+}
+
 // Cells add in 32 bits with wrapping: the sum along a row is right whatever the order of its terms, and a
 // pile of edges in one cell wraps instead of stopping the program.
 void add_wrapping(int32_t& cell, int64_t value) {
@@ -82,32 +92,26 @@ int32_t edge_x_at(const ScanEdge& e, int64_t y) {
 // Only the first row divides; each row after it adds one row's quotient and remainder.
 int32_t step_edge_x(ScanEdge& e, int64_t row_bottom) {
     const int64_t dx = int64_t(e.bottom_x) - e.top_x, dy = int64_t(e.bottom_y) - e.top_y;
-    int64_t below;
+    int64_t below, remainder;
     if (e.remainder < 0) {
-        const int64_t n = dx * (row_bottom - e.top_y);
-        below = n / dy;
-        e.remainder = n % dy;
-        if (e.remainder < 0) {
-            e.remainder += dy;
-            --below;
-        }
+        divide_down(dx * (row_bottom - e.top_y), dy, below, remainder);
         below += e.top_x;
-        const int64_t s = dx * kCell;
-        e.step_x = s / dy;
-        e.step_remainder = s % dy;
-        if (e.step_remainder < 0) {
-            e.step_remainder += dy;
-            --e.step_x;
-        }
+        int64_t step_x, step_remainder;
+        divide_down(dx * kCell, dy, step_x, step_remainder);
+        // Kept whole only where used: by edges at least a row tall.
+        e.step_x = int32_t(uint32_t(uint64_t(step_x)));
+        e.step_remainder = int32_t(step_remainder);
     } else {
-        below = e.current_x - (2 * e.remainder >= dy ? 1 : 0) + e.step_x;
-        e.remainder += e.step_remainder;
-        if (e.remainder >= dy) {
-            e.remainder -= dy;
+        remainder = e.remainder;
+        below = int64_t(e.current_x) - (2 * remainder >= dy ? 1 : 0) + e.step_x;
+        remainder += e.step_remainder;
+        if (remainder >= dy) {
+            remainder -= dy;
             ++below;
         }
     }
-    return int32_t(below + (2 * e.remainder >= dy ? 1 : 0));
+    e.remainder = int32_t(remainder);
+    return int32_t(below + (2 * remainder >= dy ? 1 : 0));
 }
 
 int32_t piece_x_at(const ScanPiece& p, int32_t y) {
@@ -244,8 +248,11 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         direction = 0;
     }
     const int16_t top_row = int16_t(column_of(y0));
-    const int16_t bottom_row = int16_t(column_of(y1));
+    int16_t bottom_row = int16_t(column_of(y1));
     if (bottom_row < 0 || top_row >= height) return false;
+    // An edge ending on a row's top line ends in the row above, at its bottom: it has nothing in the row
+    // below, where it would only be a piece of no height.
+    if (y1 > y0 && fraction_of(y1) == 0 && bottom_row >= 1) --bottom_row;
     // The links hold 24 bits.
     if (edges.count >= uint32_t(kNoScanEdge)) return false;
 
@@ -296,6 +303,20 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
     return true;
 }
 
+// Links the active list through the edges edge_of(0 .. n - 1) in that order, leaving out those that end
+// in this row.
+template <class EdgeOf> void CScanConverter::RelinkActive(uint32_t n, EdgeOf edge_of) {
+    ScanEdge* all = edges.data();
+    int32_t* link = &active_list;
+    for (uint32_t i = 0; i < n; ++i) {
+        const int32_t k = edge_of(i);
+        if (all[k].bottom_row == current_row) continue;
+        *link = k;
+        link = &all[k].next;
+    }
+    *link = kNoScanEdge;
+}
+
 bool CScanConverter::NextRow(int32_t& row) {
     ScanEdge* all = edges.data();
     if (!started) {
@@ -338,24 +359,13 @@ bool CScanConverter::NextRow(int32_t& row) {
             // The band ends in order at the row's bottom: the active edges take that order for the next
             // row, when every one of them is in the band.
             if (!flat) {
-                active_list = b[0].piece->edge;
-                for (uint32_t i = 0; i + 1 < n; ++i)
-                    all[b[i].piece->edge].next = b[i + 1].piece->edge;
-                all[b[n - 1].piece->edge].next = kNoScanEdge;
+                const auto edge_of = [&](uint32_t i) { return b[i].piece->edge; };
+                RelinkActive(n, edge_of);
             }
         }
     }
     SumCells();
 
-    if (event_row) {
-        int32_t* link = &active_list;
-        while (*link != kNoScanEdge) {
-            if (all[*link].bottom_row <= current_row)
-                *link = all[*link].next;
-            else
-                link = &all[*link].next;
-        }
-    }
 
     row = current_row;
     ++current_row;
@@ -371,12 +381,18 @@ void CScanConverter::CollectPieces(bool& banded) {
     ScanPiece* out = pieces.data();
     uint32_t n = 0;
     const int64_t row_top = int64_t(current_row) * kCell;
+    // Edges ending here leave the active list now; their pieces still draw this row.
+    int32_t* link = &active_list;
     for (int32_t i = active_list; i != kNoScanEdge; i = all[i].next) {
         ScanEdge& e = all[i];
         const bool starts_here = e.top_row == current_row;
         const bool ends_here = e.bottom_row == current_row;
+        if (ends_here)
+            *link = e.next;
+        else
+            link = &e.next;
         const int32_t y0 = starts_here ? fraction_of(e.top_y) : 0;
-        const int32_t y1 = ends_here ? fraction_of(e.bottom_y) : kCell;
+        const int32_t y1 = ends_here ? int32_t(e.bottom_y - row_top) : kCell;
         const int32_t x0 = starts_here ? e.top_x : e.current_x;
         const int32_t x1 = ends_here ? e.bottom_x : step_edge_x(e, row_top + kCell);
         e.current_x = x1;
@@ -438,11 +454,7 @@ bool CScanConverter::FillClusters() {
     else
         insertion_sort(p, n, left_first);
     // Every active edge has its piece here: the edges take this order for the next row.
-    ScanEdge* all = edges.data();
-    active_list = p[0].edge;
-    for (uint32_t i = 0; i + 1 < n; ++i)
-        all[p[i].edge].next = p[i + 1].edge;
-    all[p[n - 1].edge].next = kNoScanEdge;
+    RelinkActive(n, [p](uint32_t i) { return p[i].edge; });
     const auto height_winding = [](const ScanPiece& q) { return int64_t(q.winding) * (q.y1 - q.y0); };
     int64_t area = 0;
     uint32_t clusters = 1;
@@ -639,16 +651,8 @@ void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1,
     // The line's y at each column's right side, y_at's rounding stepped without dividing: (x - x0) rise /
     // run = q + r / run rounded down, to nearest q or q + 1 when 2 r >= run.
     int64_t q, r, step_q, step_r;
-    const auto divide_down = [run](int64_t n, int64_t& quotient, int64_t& remainder) {
-        quotient = n / run;
-        remainder = n % run;
-        if (remainder < 0) {
-            remainder += run;
-            --quotient;
-        }
-    };
-    divide_down((int64_t(first + 1) * kCell - ox0) * rise, q, r);
-    divide_down(int64_t(kCell) * rise, step_q, step_r);
+    divide_down((int64_t(first + 1) * kCell - ox0) * rise, run, q, r);
+    divide_down(int64_t(kCell) * rise, run, step_q, step_r);
     int32_t* cell = cells.data();
     int32_t lowest = last + 1, highest = first - 1; // the columns given any area
     int32_t y_left = y0, f_left = int32_t(x0 - int64_t(first) * kCell);

@@ -42,10 +42,11 @@ struct ScanEdge {
     int32_t current_x; // x of the edge's line at the top of the current row, from its end points
     // The line's x at a row's bottom, top_x + dx (y - top_y) / dy to nearest, is stepped from row to row
     // without dividing: remainder is what the division left (0 .. dy - 1, or -1 before the first row's),
-    // and each row adds dx 0x8000 / dy as step_x and what that division leaves as step_remainder.
-    int64_t remainder;
-    int64_t step_remainder;
-    int64_t step_x;
+    // and each row adds dx 0x8000 / dy as step_x and what that division leaves as step_remainder. An edge
+    // stepped at all is at least a row tall, so its step is no wider than the edge and all fit 32 bits.
+    int32_t remainder;
+    int32_t step_remainder;
+    int32_t step_x;
 };
 
 // The part of an edge inside the current row, top to bottom: x in 17.15, y from the row's top (0 ..
@@ -107,6 +108,7 @@ class CScanConverter : public CScanConverterBase {
     bool NextRow(int32_t& row);
     // Room for every edge crossing one row; false when it cannot be had.
     bool MakeRoomForRows();
+    template <class EdgeOf> void RelinkActive(uint32_t n, EdgeOf edge_of);
     void CollectPieces(bool& banded);
     // The pieces of a banded row in clusters apart along it; false, with nothing drawn, when the row is
     // to be filled whole.
