@@ -120,8 +120,10 @@ bool resize_mask(undo_record* r, picture* owner, mask_channel* mask, double scal
     const int32_t mh = mask->bounds.bottom - mask->bounds.top, mw = mask->bounds.right - mask->bounds.left;
     g->target = owner;
     g->mask = mask;
-    g->height = owner->height;
-    g->width = owner->width;
+    // A shape or text layer is a layer header without a size of its own: its mask's size is kept instead.
+    const bool layer_mask = owner->layer_mask == mask;
+    g->height = layer_mask ? int16_t(mh) : owner->height;
+    g->width = layer_mask ? int16_t(mw) : owner->width;
     g->saved_bounds = owner->bounds;
     g->saved_origin[0] = mask->origin_h;
     g->saved_origin[1] = mask->origin_v;
@@ -242,9 +244,10 @@ bool resize_picture(picture* p, double scale) {
         g_point_scale = real_to_fixed(scale);
         transform_shape_points(p, scale_point);
     } else if (p->kind == picture_kind_text) {
-        // The text's size and origin follow the pixels; its bounds come from its placement.
+        // The text's size and origin follow the pixels; its bounds come from its placement. Its layer mask
+        // is pixels like any other layer's.
         scale_text_layer(as_text(p), g_text_scale);
-        return true;
+        return p->layer_mask == nullptr || resize_mask(r, p, p->layer_mask, scale);
     } else if (is_canvas || is_resampled_kind(p->kind)) {
         if (!resize_planes(r, p, scale)) return false;
         if (is_canvas)

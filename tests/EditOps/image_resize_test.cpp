@@ -267,16 +267,25 @@ struct text_and_shape_look {
     float points, layout_size;
     float origin[2];
     int16_t text_bounds[4]; // top, left, bottom, right
+    int16_t text_mask_bounds[4];
     FixedPoint first_anchor;
     int32_t stroke_width;
+    int16_t shape_mask_bounds[4];
     bool operator==(const text_and_shape_look&) const = default;
 };
 
 void PrintTo(const text_and_shape_look& k, std::ostream* os) {
     *os << "resolution " << k.resolution << ", " << k.points << " points, layout " << k.layout_size << ", origin "
         << k.origin[0] << "," << k.origin[1] << ", text bounds " << k.text_bounds[0] << "," << k.text_bounds[1]
-        << "," << k.text_bounds[2] << "," << k.text_bounds[3] << ", shape anchor " << k.first_anchor.h / 65536.0
-        << "," << k.first_anchor.v / 65536.0 << ", stroke " << k.stroke_width / 65536.0;
+        << "," << k.text_bounds[2] << "," << k.text_bounds[3] << ", text mask " << k.text_mask_bounds[0] << ","
+        << k.text_mask_bounds[1] << "," << k.text_mask_bounds[2] << "," << k.text_mask_bounds[3] << ", shape anchor " << k.first_anchor.h / 65536.0
+        << "," << k.first_anchor.v / 65536.0 << ", stroke " << k.stroke_width / 65536.0 << ", shape mask "
+        << k.shape_mask_bounds[0] << "," << k.shape_mask_bounds[1] << "," << k.shape_mask_bounds[2] << ","
+        << k.shape_mask_bounds[3];
+}
+
+void put_rect(int16_t out[4], const Rect& r) {
+    out[0] = r.top, out[1] = r.left, out[2] = r.bottom, out[3] = r.right;
 }
 
 text_and_shape_look look_of(const canvas* doc, text_layer* t, shape_layer* s) {
@@ -285,16 +294,17 @@ text_and_shape_look look_of(const canvas* doc, text_layer* t, shape_layer* s) {
     k.points = t->block->point_size;
     k.layout_size = t->block->layout_size;
     get_text_origin(t->block, k.origin);
-    const Rect& b = as_picture(static_cast<layer_header*>(t))->bounds;
-    k.text_bounds[0] = b.top, k.text_bounds[1] = b.left, k.text_bounds[2] = b.bottom, k.text_bounds[3] = b.right;
+    put_rect(k.text_bounds, t->bounds);
+    put_rect(k.text_mask_bounds, t->layer_mask->bounds);
     k.first_anchor = shape_points(s)[0].anchor;
     k.stroke_width = s->stroke_width;
+    put_rect(k.shape_mask_bounds, s->layer_mask->bounds);
     return k;
 }
 
-// Every road of a resize is one step that gives a text's size, place and drawn extent, a shape's points and
-// stroke and the resolution back exactly, and redo makes the same again, also on a second round: a change of
-// the resolution alone (the pixels kept) no less than one of the pixels.
+// Every road of a resize is one step that gives a text's size, place, drawn extent and layer mask, a shape's
+// points and stroke and the resolution back exactly, and redo makes the same again, also on a second round:
+// a change of the resolution alone (the pixels kept) no less than one of the pixels.
 TEST_F(ImageResizeText, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
     const struct {
         const char* what;
@@ -313,11 +323,13 @@ TEST_F(ImageResizeText, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
         SCOPED_TRACE(c.what);
         text_layer* t = nullptr;
         ASSERT_NO_FATAL_FAILURE(build_with_text(c.resolution_before, t));
+        ASSERT_TRUE(new_layer_mask(as_picture(static_cast<layer_header*>(t)), Rect{6, 8, 26, 38}, 255));
         shape_layer* s = make_polygon_shape({{10, 8}, {30, 8}, {30, 20}, {10, 20}}, 0x00FF0000u, 0x000000FFu);
         ASSERT_NE(s, nullptr);
         s->flags |= shape_flag_stroked;
         s->stroke_width = 3 << 16;
         list_insert_after(doc_->children.prev, as_node(static_cast<layer_header*>(s)));
+        ASSERT_TRUE(new_layer_mask(as_picture(s), Rect{8, 10, 20, 30}, 255));
         const text_and_shape_look before = look_of(doc_, t, s);
         if (c.script != nullptr) {
             const int16_t id = scripts_.compile(c.script);
@@ -332,6 +344,10 @@ TEST_F(ImageResizeText, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
         const float grown = c.scale == 1.0 ? c.resolution_after / c.resolution_before : float(c.scale);
         EXPECT_FLOAT_EQ(after.layout_size, before.layout_size * grown)
             << "the text's pixels follow the pixels, or the resolution when the pixels stay";
+        EXPECT_EQ(after.text_mask_bounds[3] - after.text_mask_bounds[1], resized_side(30, c.scale))
+            << "the text's layer mask follows the pixels";
+        EXPECT_EQ(after.shape_mask_bounds[3] - after.shape_mask_bounds[1], resized_side(20, c.scale))
+            << "so does the shape's";
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             ASSERT_TRUE(perform_undo(false));
