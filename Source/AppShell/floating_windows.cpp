@@ -135,6 +135,9 @@ void arrange_palettes(int16_t layout, const Rect* area) {
     Rect r{};
     if (whole_bounds(3, &r)) place_palette(3, bounds.left, bounds.top);
     if (whole_bounds(2, &r)) place_palette(2, int16_t(bounds.right - (r.right - r.left)), bounds.top);
+    // Docked there, the bar takes the width left beside the colours, and with it the rows its pages wrap
+    // into: the strip below is measured at that height.
+    refit_palettes_to_frame();
     update_palette_menus();
 
     // The top strip: palette 3 extended to the right edge, or the area's top 38 pixels.

@@ -169,15 +169,8 @@ void arrange_docked_palettes() {
         width = (f.right - f.left) - thickness - (side_docked ? side_frame.right - side_frame.left : 0);
         if (width < 1) width = 1;
     }
-    if (width != bar->width) {
-        for (palette_state* s : bar->states) {
-            s->width = s->compact_width = int16_t(width);
-            s->full_height = s->compact_height = kPropertyBarHeight;
-        }
-        bar->width = int16_t(width);
-        bar->full_height = kPropertyBarHeight;
-        size_window(bar->window, int16_t(width), kPropertyBarHeight);
-    }
+    // A narrower bar may wrap its pages into more rows, and so grow taller.
+    if (width != bar->width) layout_property_bar(width);
     // The document area lies below a docked bar, or fills the frame's client area.
     if (HWND client = g_shell.client_window) {
         const int32_t frame_width = f.right - f.left, frame_height = f.bottom - f.top;
@@ -199,6 +192,14 @@ void arrange_docked_palettes() {
         move_window(bar->window, int16_t(f.left + (bar_content.left - bar_frame.left)),
                     int16_t(f.top + (bar_content.top - bar_frame.top)), false);
         if (side_docked) {
+            // The neighbour is as tall as the bar beside it, so that the two make one strip whatever
+            // rows the bar wraps into.
+            if (bar_shown && side->full_height != bar->full_height && !side->current_state) {
+                side->full_height = bar->full_height;
+                resize_palette_content(side, false);
+                invalidate_palette(side);
+                get_window_bounds(side->window, window_bounds_with_frame, &side_frame);
+            }
             Rect side_content{};
             get_window_bounds(side->window, window_bounds_content, &side_content);
             move_window(side->window, int16_t(f.right - (side_frame.right - side_content.left)),
@@ -207,21 +208,114 @@ void arrange_docked_palettes() {
     }
 }
 
-void layout_property_bar() {
+namespace {
+
+// The bar's objects as they wrap: a run of objects joined without gaps moves to the next row whole, and
+// a divider ends a group of runs that goes to the next row whole when it fits in one.
+struct bar_run {
+    size_t first = 0, last = 0; // objects, inclusive
+    int32_t width = 0;
+    bool ends_group = false; // a divider ends it
+};
+
+std::vector<bar_run> bar_runs(const palette_state* s) {
+    std::vector<bar_run> runs;
+    for (size_t i = 0; i < s->objects.size(); ++i) {
+        const palette_obj* o = s->objects[i];
+        if (runs.empty() || !(s->objects[runs.back().last]->flags & kObjNoGapAfter) ||
+            runs.back().last + 1 != i)
+            runs.push_back(bar_run{i, i, 0, false});
+        bar_run& r = runs.back();
+        r.last = i;
+        r.width += o->extent.right - o->extent.left;
+        if (o->kind == palette_kind_vertical_divider) r.ends_group = true;
+    }
+    return runs;
+}
+
+// The height of a page of that many rows.
+int32_t bar_page_height(int rows) {
+    return rows == 1 ? kPropertyBarHeight : rows * kPropertyBarWrappedRow;
+}
+
+// Lays one page out at the width and answers its rows: one row when the page fits, else its groups each
+// on the row where it fits whole, and a group wider than the bar wrapped run by run. In a bar of more rows
+// (wrapped) a page of one row keeps to the first, in line with the first row of the pages that wrap.
+int lay_out_bar_page(palette_state* s, int32_t width, bool wrapped_bar) {
+    for (palette_obj* o : s->objects)
+        o->FitContent();
+    const std::vector<bar_run> runs = bar_runs(s);
+    const auto gap_after = [&](const bar_run& r) {
+        return s->objects[r.last]->flags & kObjNoGapAfter ? 0 : int32_t(kPropertyBarGap);
+    };
+    int32_t one_row = kPropertyBarGap;
+    for (const bar_run& r : runs)
+        one_row += r.width + gap_after(r);
+    const bool wraps = one_row - (runs.empty() ? 0 : gap_after(runs.back())) > width;
+    // Where each run goes, row and left edge; the objects are moved once the rows are known.
+    std::vector<std::pair<int, int32_t>> places;
+    int row = 0;
+    int32_t x = kPropertyBarGap;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (wraps && x > kPropertyBarGap) {
+            // A group begins here: it keeps to one row when it can.
+            const bool starts_group = i == 0 || runs[i - 1].ends_group;
+            int32_t need = runs[i].width;
+            if (starts_group) {
+                int32_t group = 0;
+                for (size_t j = i; j < runs.size(); ++j) {
+                    group += runs[j].width + (j > i ? gap_after(runs[j - 1]) : 0);
+                    if (runs[j].ends_group) break;
+                }
+                if (group <= width - 2 * kPropertyBarGap) need = group;
+            }
+            if (x + need > width) {
+                ++row;
+                x = kPropertyBarGap;
+            }
+        }
+        places.emplace_back(row, x);
+        x += runs[i].width + gap_after(runs[i]);
+    }
+    const int rows = row + 1;
+    const int32_t pitch = wraps || wrapped_bar ? kPropertyBarWrappedRow : kPropertyBarHeight;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        x = places[i].second;
+        for (size_t k = runs[i].first; k <= runs[i].last; ++k) {
+            palette_obj* o = s->objects[k];
+            const int32_t h = o->extent.bottom - o->extent.top;
+            const int32_t top = places[i].first * pitch + std::max<int32_t>(0, (pitch - h) / 2);
+            o->move_by(int16_t(x - o->extent.left), int16_t(top - o->extent.top));
+            x += o->extent.right - o->extent.left;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void layout_property_bar(int32_t width) {
     palette_record* bar = palette_by_id(3);
     if (!bar) return;
+    int rows = 1;
+    for (palette_state* s : bar->states)
+        rows = std::max(rows, lay_out_bar_page(s, width, false));
+    // Every page takes the tallest page's height, so that changing tools leaves the bar and the
+    // document area below it where they are.
+    const int16_t height = int16_t(bar_page_height(rows));
     for (palette_state* s : bar->states) {
-        s->compact_height = s->full_height = kPropertyBarHeight;
-        s->compact_width = s->width = kPropertyBarWidth;
-        int32_t x = kPropertyBarGap;
-        for (palette_obj* o : s->objects) {
-            o->FitContent();
-            const int32_t width = o->extent.right - o->extent.left;
-            const int32_t height = o->extent.bottom - o->extent.top;
-            int32_t top = (kPropertyBarHeight - height) / 2;
-            if (top <= 0) top = 0;
-            o->move_by(int16_t(x - o->extent.left), int16_t(top - o->extent.top));
-            x += width + (o->flags & kObjNoGapAfter ? 0 : kPropertyBarGap);
+        lay_out_bar_page(s, width, rows > 1);
+        s->compact_height = s->full_height = height;
+        s->compact_width = s->width = int16_t(width);
+    }
+    bar->width = int16_t(width);
+    bar->full_height = height;
+    if (bar->window) {
+        Rect port{};
+        get_window_port_rect(bar->window, &port);
+        if (port.right - port.left != width || port.bottom - port.top != height) {
+            size_window(bar->window, int16_t(width), height);
+            invalidate_palette(bar);
         }
     }
 }
@@ -372,7 +466,7 @@ bool load_all_palettes(int16_t file) {
     }
     // The brush is the tool in hand at start: the property bar shows its page.
     select_tool(tool_kind_brush);
-    layout_property_bar();
+    layout_property_bar(kPropertyBarWidth);
     arrange_docked_palettes();
     set_window_moving_hook(palette_moving_proc);
     return true;

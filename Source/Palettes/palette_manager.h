@@ -44,10 +44,14 @@ snap_result snap_to_rect_edges(const Rect& r, const Rect& candidate, bool inside
 // an undocked bar is 900 pixels wide.
 void arrange_docked_palettes();
 
-// Lays out every page of the tool property bar (palette 3) left to right in a row 36 pixels high.
-void layout_property_bar();
-constexpr int16_t kPropertyBarHeight = 36;
+constexpr int16_t kPropertyBarHeight = 36;     // one row
+constexpr int16_t kPropertyBarWrappedRow = 32; // each row of a page that wraps: tighter, to keep the bar low
 constexpr int16_t kPropertyBarWidth = 900;
+// Lays out every page of the tool property bar (palette 3) left to right at the width, in one row 36
+// pixels high, or, when a page is wider than the bar, in rows 32 pixels high, a group of controls between
+// dividers kept to one row where it fits. Every page and the bar take the tallest page's height, and the
+// bar's window is sized to it.
+void layout_property_bar(int32_t width = kPropertyBarWidth);
 
 // The icons of the plug-in layer kinds, one per kind added to the plug-in layer menu; icon n (from 1) is
 // kept as 'FSBI' n in the preferences file.

@@ -796,7 +796,7 @@ TEST_F(PaletteWindows, TheShippedDefinitionsLoadAndTakeTheirRoles) {
     Rect port{};
     get_window_port_rect(palette_by_id(3)->window, &port);
     EXPECT_EQ(port.right - port.left, 900);
-    EXPECT_EQ(port.bottom - port.top, 36);
+    EXPECT_EQ(port.bottom - port.top, 2 * kPropertyBarWrappedRow) << "the text page wraps at 900 pixels";
     // A file without definitions gives no palettes and says so.
     dispose_all_palettes();
     close_resource_file(file);

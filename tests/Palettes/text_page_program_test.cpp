@@ -1,8 +1,9 @@
 // The text tool's page of the property bar in a started program: with the text tool chosen, every control
-// of the page lies wholly inside the bar docked beside the colours and on the screen, on the usual
-// 1280 x 800 screen, so that none is cut off or out of reach. Under an X server of its own (Xvfb) the page
-// of a typed text is shown with the sdl presenter and the screen written to text/text_page_xvfb.png in the
-// build folder for a person to look at. Each start runs in a child process of its own, since start-up fills
+// of the page lies wholly inside the bar docked beside the colours and on the screen, apart from the
+// others, on the usual 1280 x 800 screen, where the page is one row, and on a 1024 x 768 one, where it
+// wraps into two, so that none is cut off or out of reach. Under an X server of its own (Xvfb) the page is
+// shown with the sdl presenter and the screen written to text/text_page_xvfb.png (1280 x 800) and
+// text/text_page_1024_xvfb.png (1024 x 768) in the build folder for a person to look at. Each start runs in a child process of its own, since start-up fills
 // process-wide state.
 #include <gtest/gtest.h>
 
@@ -121,18 +122,59 @@ void expect_text_page_within_bar(int width, int height) {
         }
         EXPECT_GT(found, 0) << "the page shows it";
     }
+
+    // No control of the page paints over another, also where the page wraps into rows.
+    std::vector<const palette_obj*> shown;
+    for (const palette_obj* o : bar->current_state->objects)
+        if (text_page_widget_element(o) != kNoElement) shown.push_back(o);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Rect &a = shown[i]->extent, &b = shown[j]->extent;
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << text_page_element_name(text_page_widget_element(shown[i])) << " at " << text_page_rect(a)
+                << " over " << text_page_element_name(text_page_widget_element(shown[j])) << " at "
+                << text_page_rect(b);
+        }
 }
 
-TEST(TextPageProgram, DISABLED_EveryControlLiesInsideTheBar) {
+// The rows the text page takes in the bar: its controls' distinct row tops.
+size_t text_page_rows() {
+    std::vector<int16_t> tops;
+    for (const palette_obj* o : palette_by_id(3)->current_state->objects) {
+        const int16_t middle = int16_t((o->extent.top + o->extent.bottom) / 2);
+        bool seen = false;
+        for (const int16_t t : tops)
+            seen = seen || (middle / kPropertyBarWrappedRow) == (t / kPropertyBarWrappedRow);
+        if (!seen) tops.push_back(middle);
+    }
+    return tops.size();
+}
+
+// Starts the program on a screen of that size and checks the page there, in the rows it should take.
+void expect_text_page_on_screen(const char* size, size_t rows) {
     private_environment();
+    setenv("GESSARY_SCREEN_SIZE", size, 1);
     ASSERT_TRUE(start_shell());
     int width = 0, height = 0;
     ASSERT_NE(display::frame(&width, &height), nullptr);
     expect_text_page_within_bar(width, height);
+    EXPECT_EQ(text_page_rows(), rows);
+}
+
+TEST(TextPageProgram, DISABLED_EveryControlLiesInsideTheBar) {
+    expect_text_page_on_screen("1280x800", 1);
 }
 
 TEST(TextPageProgram, EveryControlLiesInsideTheBar) {
     program_scenario::run("TextPageProgram", "EveryControlLiesInsideTheBar");
+}
+
+TEST(TextPageProgram, DISABLED_OnA1024ScreenThePageWrapsAndEveryControlLiesInsideTheBar) {
+    expect_text_page_on_screen("1024x768", 2);
+}
+
+TEST(TextPageProgram, OnA1024ScreenThePageWrapsAndEveryControlLiesInsideTheBar) {
+    program_scenario::run("TextPageProgram", "OnA1024ScreenThePageWrapsAndEveryControlLiesInsideTheBar");
 }
 
 // Before any text layer exists, the page shows the settings new text takes: the text, not its shadow, is
@@ -237,11 +279,14 @@ TEST(TextPageProgram, ThePopUpsChangeTheTextAndUndoPutsItBack) {
     program_scenario::run("TextPageProgram", "ThePopUpsChangeTheTextAndUndoPutsItBack");
 }
 
-TEST(TextPageProgram, DISABLED_TheTextPageShowsUnderXvfb) {
+// Shows the page on the X server's screen, the program's screen as large, and writes the screen to the
+// file under text/ in the build folder.
+void show_text_page_under_xvfb(const char* size, const char* file) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     alarm(120); // a server that never answers ends the child instead of holding it
     private_environment();
     setenv("GESSARY_DISPLAY", "sdl", 1);
+    setenv("GESSARY_SCREEN_SIZE", size, 1);
     ASSERT_TRUE(start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
     ASSERT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
@@ -257,14 +302,28 @@ TEST(TextPageProgram, DISABLED_TheTextPageShowsUnderXvfb) {
     ASSERT_TRUE(grab_x_screen(&pixels, &width, &height));
     expect_text_page_within_bar(width, height);
     std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/text");
-    const std::string path = std::string(GESSARY_BUILD_DIR) + "/text/text_page_xvfb.png";
+    const std::string path = std::string(GESSARY_BUILD_DIR) + "/text/" + file;
     EXPECT_TRUE(display::write_png_file(path, pixels.data(), width, height, width));
+}
+
+TEST(TextPageProgram, DISABLED_TheTextPageShowsUnderXvfb) {
+    show_text_page_under_xvfb("1280x800", "text_page_xvfb.png");
 }
 
 TEST(TextPageProgram, TheTextPageShowsUnderXvfb) {
     xvfb_server server("1280x800x24");
     if (!server.running()) GTEST_SKIP() << server.why_not();
     program_scenario::run("TextPageProgram", "TheTextPageShowsUnderXvfb");
+}
+
+TEST(TextPageProgram, DISABLED_TheTextPageShowsUnderXvfbAt1024) {
+    show_text_page_under_xvfb("1024x768", "text_page_1024_xvfb.png");
+}
+
+TEST(TextPageProgram, TheTextPageShowsUnderXvfbAt1024) {
+    xvfb_server server("1024x768x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("TextPageProgram", "TheTextPageShowsUnderXvfbAt1024");
 }
 
 } // namespace
