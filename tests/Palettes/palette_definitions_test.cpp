@@ -722,6 +722,67 @@ TEST_F(PaletteWindows, ThePropertyBarLaysItsObjectsOutInARow) {
     EXPECT_EQ(page->objects[2]->bounds.left, 62) << "bounds move with the extent";
 }
 
+// A page wider than the bar wraps: the group after a divider moves to the next row whole when it fits in
+// one, else it wraps run by run, a run of objects joined without gaps kept together; every page takes the
+// tallest page's rows, and a page of one row keeps to the first. Laid out again wider, all goes back.
+TEST_F(PaletteWindows, ThePropertyBarWrapsAPageWiderThanTheBar) {
+    auto* bar = new palette_record;
+    bar->palette_id = 3;
+    auto* wide = new palette_state;
+    auto* narrow = new palette_state;
+    for (palette_state* page : {wide, narrow}) {
+        page->palette = bar;
+        bar->states.push_back(page);
+    }
+    auto add = [&](palette_state* page, int16_t id, PaletteObjKind kind, uint32_t flags, int16_t width) {
+        const Rect r{0, 0, 20, width};
+        page->objects.push_back(new palette_obj(id, kind, flags, bar, page, &r, nullptr));
+    };
+    // a b | c | divider || d e | f: one row needs 282 pixels, the group after the divider 156.
+    add(wide, 1, palette_kind_push_btn, kObjNoGapAfter, 40);
+    add(wide, 2, palette_kind_push_btn, 0, 30);
+    add(wide, 3, palette_kind_push_btn, 0, 30);
+    add(wide, 4, palette_kind_vertical_divider, 0, 2);
+    add(wide, 5, palette_kind_push_btn, kObjNoGapAfter, 50);
+    add(wide, 6, palette_kind_push_btn, 0, 50);
+    add(wide, 7, palette_kind_push_btn, 0, 50);
+    add(narrow, 8, palette_kind_push_btn, 0, 100);
+    add_palette_to_list(bar);
+    const palette_obj *c = wide->objects[2], *d = wide->objects[4], *e = wide->objects[5], *f = wide->objects[6],
+                      *g = narrow->objects[0];
+    const struct {
+        int width;
+        int height;
+        Point d, f; // left and top
+        int16_t g_top;
+        const char* what;
+    } cases[] = {
+        {300, 36, {8, 126}, {8, 232}, 8, "one row"},
+        {130, 96, {38, 6}, {70, 6}, 6, "the group wraps run by run"},
+        {200, 64, {38, 6}, {38, 112}, 6, "the group after the divider on a row of its own"},
+        {282, 36, {8, 126}, {8, 232}, 8, "one row again, just wide enough"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        layout_property_bar(row.width);
+        EXPECT_EQ(bar->full_height, row.height);
+        for (const palette_state* page : {wide, narrow}) {
+            EXPECT_EQ(page->full_height, row.height);
+            EXPECT_EQ(page->width, row.width);
+        }
+        EXPECT_EQ(c->extent.left, 82);
+        EXPECT_EQ(d->extent.left, row.d.h);
+        EXPECT_EQ(d->extent.top, row.d.v);
+        EXPECT_EQ(e->extent.left, d->extent.left + 50) << "joined without a gap";
+        EXPECT_EQ(e->extent.top, d->extent.top);
+        EXPECT_EQ(f->extent.left, row.f.h);
+        EXPECT_EQ(f->extent.top, row.f.v);
+        EXPECT_EQ(f->bounds.top, f->extent.top) << "bounds move with the extent";
+        EXPECT_EQ(g->extent.left, 6);
+        EXPECT_EQ(g->extent.top, row.g_top) << "the page of one row";
+    }
+}
+
 TEST_F(PaletteWindows, PalettesThatTouchFormADockedGroup) {
     palette_record* a = hand_made(false);
     palette_record* b = hand_made(false);

@@ -159,6 +159,13 @@ void expect_text_page_on_screen(const char* size, size_t rows) {
     ASSERT_NE(display::frame(&width, &height), nullptr);
     expect_text_page_within_bar(width, height);
     EXPECT_EQ(text_page_rows(), rows);
+    // The colours beside the bar make one strip with it, and the document area begins below them.
+    Rect bar{}, side{};
+    get_window_bounds(palette_by_id(3)->window, window_bounds_with_frame, &bar);
+    get_window_bounds(palette_by_id(2)->window, window_bounds_with_frame, &side);
+    EXPECT_EQ(side.top, bar.top);
+    EXPECT_EQ(side.bottom, bar.bottom);
+    EXPECT_EQ(side.left, bar.right);
 }
 
 TEST(TextPageProgram, DISABLED_EveryControlLiesInsideTheBar) {
