@@ -427,6 +427,26 @@ int32_t piece_right(const ScanPiece& p) {
     return std::max(p.x0, p.x1);
 }
 
+// The pieces of a cluster that wind one way, taken in order of their left ends: their span along the
+// row, and whether each lies wholly below the one before or wholly above it, so that no two share a height.
+struct pieces_one_way {
+    int32_t left = INT32_MAX, right = INT32_MIN;
+    int32_t last_y0 = 0, last_y1 = 0;
+    bool any = false, down = true, up = true;
+    void add(const ScanPiece& q) {
+        if (any) {
+            down = down && q.y0 >= last_y1;
+            up = up && q.y1 <= last_y0;
+        }
+        any = true;
+        last_y0 = q.y0;
+        last_y1 = q.y1;
+        left = std::min(left, piece_left(q));
+        right = std::max(right, piece_right(q));
+    }
+    bool one_at_a_time() const { return down || up; }
+};
+
 } // namespace
 
 // Pieces whose spans across the row leave a gap between them are filled cluster by cluster, each cut
@@ -480,22 +500,37 @@ bool CScanConverter::FillClusters() {
         const int32_t winding = int32_t(area / kCell);
         uint32_t m = 0;
         bool banded = false;
-        int32_t windings_seen = 0; // bit 0 for a piece winding 1, bit 1 for one winding -1
+        pieces_one_way plus, minus;
         for (uint32_t k = start; k < i; ++k) {
             area += height_winding(p[k]);
             if (p[k].winding == 0) continue;
             if (p[k].y0 > 0 || p[k].y1 < kCell) banded = true;
-            windings_seen |= p[k].winding > 0 ? 1 : 2;
+            (p[k].winding > 0 ? plus : minus).add(p[k]);
             p[start + m++] = p[k];
         }
-        const int32_t one_way = windings_seen == 1 ? 1 : windings_seen == 2 ? -1 : 0;
-        if (m == 1 || (one_way != 0 && area % kCell == 0 && area / kCell == winding + one_way)) {
+        const bool whole = area % kCell == 0;
+        const int32_t right_winding = whole ? int32_t(area / kCell) : 0;
+        const int32_t one_way = !minus.any ? 1 : !plus.any ? -1 : 0;
+        if (m == 1 || (one_way != 0 && whole && right_winding == winding + one_way)) {
             // One piece across each height: it bounds the fill when it changes the inside.
             const bool was_inside = inside_by_rule(nonzero, winding);
             const bool is_inside = inside_by_rule(nonzero, winding + p[start].winding);
             if (was_inside != is_inside)
                 for (uint32_t k = start; k < start + m; ++k)
                     AddBoundary(p[k].x0, p[k].y0, p[k].x1, p[k].y1, is_inside ? 1 : -1);
+        } else if (one_way == 0 && whole && right_winding == winding && plus.one_at_a_time() &&
+                   minus.one_at_a_time() && (plus.right <= minus.left || minus.right <= plus.left)) {
+            // A turning point: at each height as many pieces wind one way as the other, at most one
+            // each way, and those of one way lie left of the others. Between them the winding is one
+            // more or one less, and each piece bounds the fill, entering or leaving, or none does.
+            const bool plus_first = plus.right <= minus.left;
+            const bool was_inside = inside_by_rule(nonzero, winding);
+            const bool is_inside = inside_by_rule(nonzero, winding + (plus_first ? 1 : -1));
+            if (was_inside != is_inside)
+                for (uint32_t k = start; k < start + m; ++k) {
+                    const bool entering = (p[k].winding > 0) == plus_first;
+                    AddBoundary(p[k].x0, p[k].y0, p[k].x1, p[k].y1, entering == is_inside ? 1 : -1);
+                }
         } else if (banded) {
             CutIntoBands(p + start, m, winding);
         } else if (m > 0) {

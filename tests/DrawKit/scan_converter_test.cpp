@@ -738,6 +738,20 @@ TEST(ScanConverter, OutlinesOfShortEdgesAlongOneAnother) {
             out[i] = k1 * one[i] + k2 * two[i] + k3 * both[i];
         return out;
     };
+    // Two triangles the same way round, one inside the other, their tips at one x in one row: each side of
+    // the tips has two pieces at the same heights. A bar beside them puts a gap in the row.
+    const Contour bar = rect(1.25, 0.5, 3.5, 6.25);
+    const Contour cap = on_grid({px(10, 1.25), px(14.5, 5.5), px(5.5, 5.5)});
+    const Contour inner_cap = on_grid({px(10, 1.75), px(12.5, 4.5), px(7.5, 4.5)});
+    const auto sum = [&](std::initializer_list<std::pair<double, const Contour*>> terms) {
+        std::vector<double> out(size_t(w) * size_t(h), 0.0);
+        for (const auto& [k, c] : terms) {
+            const std::vector<double> one = area_of(*c);
+            for (size_t i = 0; i < out.size(); ++i)
+                out[i] += k * one[i];
+        }
+        return out;
+    };
     struct Case {
         const char* name;
         Figure figure;
@@ -746,6 +760,11 @@ TEST(ScanConverter, OutlinesOfShortEdgesAlongOneAnother) {
     };
     const Case cases[] = {
         {"one outline", {a}, 1, area_of(a)},
+        {"nested tips the same way", {bar, cap, inner_cap}, 1, sum({{1, &bar}, {1, &cap}})},
+        {"nested tips the same way, even-odd", {bar, cap, inner_cap}, 0,
+         sum({{1, &bar}, {1, &cap}, {-1, &inner_cap}})},
+        {"nested tips, the inner the other way", {bar, cap, reversed(inner_cap)}, 1,
+         sum({{1, &bar}, {1, &cap}, {-1, &inner_cap}})},
         {"one outline counter-clockwise, even-odd", {reversed(a)}, 0, area_of(a)},
         {"a quarter pixel apart, the same way", {a, near_a}, 1, mix(a, near_a, 1, 1, -1)},
         {"a quarter pixel apart, the same way, even-odd", {a, near_a}, 0, mix(a, near_a, 1, 1, -2)},
