@@ -10,6 +10,7 @@
 #include "DocumentWindows/document_window_handlers.h"
 #include "Palettes/palette_windows.h"
 #include "Palettes/tooltip_windows.h"
+#include "Pictures/layer_tool_cursor.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -208,6 +209,8 @@ int16_t modal_dialog_filter(event_record* event, WindowPtr dialog, int16_t item,
             set_window_highlight(front_doc, false);
             draw_document_window_frame(front_doc);
         }
+        // The dialog is in front now: Control held over the document no longer stands for the adjuster.
+        end_layer_tool_modifier_mode();
         break;
     }
     case update_event: {

@@ -49,6 +49,7 @@
 #include "DocumentWindows/wrapped_pattern_shift.h"
 #include "FileFormats/document_save.h"
 #include "Network/network_session.h"
+#include "Pictures/layer_tool_cursor.h"
 #include "Pictures/picture.h"
 #include "SelectionOps/layer_dragging.h"
 #include "SelectionOps/magic_wand.h"
@@ -374,8 +375,10 @@ void document_window_activate(window_record* self, event_record* event) {
             return;
         }
     }
-    // The layer has shown the window's new highlight (the program went to the background or came back):
-    // the bars and buttons follow it.
+    // The layer has shown the window's new highlight (a dialog came over it or went, the program went to
+    // the background or came back): the bars and buttons follow it, and Control held over it before no
+    // longer stands for the layer adjuster.
+    end_layer_tool_modifier_mode();
     draw_document_window_frame(self->window);
     update_last_effect_items();
 }

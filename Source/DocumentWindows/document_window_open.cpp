@@ -33,6 +33,7 @@
 #include "FileFormats/frame_stack_operations.h"
 #include "Palettes/palette_windows.h"
 #include "Pictures/layer_pictures.h"
+#include "Pictures/layer_tool_cursor.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -433,6 +434,8 @@ void make_document_current(canvas* c, layer_window* window) {
     canvas* previous = current_canvas;
     current_document_window = c ? window : nullptr;
     current_canvas = c;
+    // Control held over the document that was current stood for the layer adjuster there only.
+    end_layer_tool_modifier_mode();
     follow_current_document();
     if (c && window) draw_document_window_frame(window);
     update_layers_palette();

@@ -27,6 +27,7 @@
 #include "Palettes/radio_group.h"
 #include "Brushes/tool_variants.h"
 #include "Brushes/brush_variant.h"
+#include "Pictures/layer_tool_cursor.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -258,6 +259,8 @@ void select_tool(int16_t kind) {
     if (!bar) return;
     const int16_t page = tool_page_of_kind(kind);
     if (page >= 0) {
+        // A page that Control held over the document put up would otherwise come back over the new tool's.
+        end_layer_tool_modifier_mode();
         set_palette_state(bar, page, false);
         for (const mode_choice& m : kModeChoices)
             if (m.kind == kind) set_page_mode_choice(bar, m.choice);

@@ -78,6 +78,10 @@ bool over_current_text(const event_record* event) {
 
 } // namespace
 
+void end_layer_tool_modifier_mode() {
+    if (g_modifier_mode) leave_modifier_mode();
+}
+
 int16_t layer_tool_cursor_id(int16_t tool, bool over_text, int16_t default_cursor) {
     switch (tool) {
     case tool_kind_text:
@@ -104,7 +108,7 @@ void update_layer_tool_cursor(int16_t default_cursor, const event_record* event)
     const int16_t id =
         layer_tool_cursor_id(tool, tool == tool_kind_text && over_current_text(event), default_cursor);
     if (id != cursor_unchanged) set_cursor_by_id(id, false);
-    if (g_modifier_mode) leave_modifier_mode();
+    end_layer_tool_modifier_mode();
 }
 
 bool layer_tool_modifier_mode() {

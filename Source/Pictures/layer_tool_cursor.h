@@ -15,3 +15,7 @@ int16_t layer_tool_cursor_id(int16_t tool, bool over_text, int16_t default_curso
 void update_layer_tool_cursor(int16_t default_cursor, const event_record* event);
 // True while the modifier mode is on.
 bool layer_tool_modifier_mode();
+// Ends the modifier mode as letting go of Control does, bringing back the page that was showing; nothing
+// while it is off. For when the document stops being the one under the pointer in front (another or no
+// document current, a dialog over it, another tool chosen): no hover over it can end the mode then.
+void end_layer_tool_modifier_mode();
