@@ -192,6 +192,8 @@ void modal_hover(event_record* event, WindowPtr dialog) {
 int16_t modal_dialog_filter(event_record* event, WindowPtr dialog, int16_t item, modal_update_callback update) {
     (void)item;
     set_fpu_control(g_app.saved_fpu_control);
+    // A dialog is in front: Control held over the document behind it no longer stands for the adjuster.
+    end_layer_tool_modifier_mode();
     int16_t saved_resource_file = get_current_resource_file();
     if (g_app.main_resource_file >= 0) set_current_resource_file(g_app.main_resource_file);
     // The tooltip is taken down while a dialog is up; an update of it already in hand names a window gone.
@@ -209,8 +211,6 @@ int16_t modal_dialog_filter(event_record* event, WindowPtr dialog, int16_t item,
             set_window_highlight(front_doc, false);
             draw_document_window_frame(front_doc);
         }
-        // The dialog is in front now: Control held over the document no longer stands for the adjuster.
-        end_layer_tool_modifier_mode();
         break;
     }
     case update_event: {

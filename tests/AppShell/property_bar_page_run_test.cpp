@@ -2,8 +2,9 @@
 // over it with the text tool. Control alone over the document stands for the layer adjuster and shows its
 // page; a key of a menu shortcut typed with it (Save, Open, New, Close) or a switch to another window
 // takes the document from under the pointer, and no hover over it lets the page go again. Each row ends
-// with the text tool's page shown, and drawn as it was before Control was pressed. Each scenario runs in a
-// fresh process of its own, since start-up fills process-wide state.
+// with the text tool's page shown, and drawn as it was before Control was pressed; a tool chosen meanwhile
+// keeps its own page. Each scenario runs in a fresh process of its own, since start-up fills process-wide
+// state.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -193,12 +194,28 @@ TEST(PropertyBarPageScenario, DISABLED_OtherWindowClicked) {
     EXPECT_EQ(current_canvas, back);
 }
 
+// Another tool chosen while Control is held: letting go over the document shows that tool's page, not the
+// page that was showing before Control.
+TEST(PropertyBarPageScenario, DISABLED_AnotherToolChosen) {
+    bar_scenario s;
+    ASSERT_TRUE(s.start());
+    s.hold_control_over_document();
+    select_tool(tool_kind_shape_selection);
+    run_passes(s.state, 5);
+    let_go_of_control();
+    const Point p = picture_middle(current_canvas);
+    display::inject_mouse_move(p.h, p.v);
+    run_passes(s.state, 10);
+    EXPECT_EQ(bar()->current_state_id, tool_page_of_kind(tool_kind_shape_selection));
+}
+
 class PropertyBarPageRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(PropertyBarPageRun, InFreshProcess) {
     program_scenario::run("PropertyBarPageScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Events, PropertyBarPageRun,
                          ::testing::Values("SaveDialogCancelled", "SaveDialogConfirmed", "DocumentOpened",
-                                           "NewPicture", "DocumentClosed", "OtherWindowClicked"));
+                                           "NewPicture", "DocumentClosed", "OtherWindowClicked",
+                                           "AnotherToolChosen"));
 
 } // namespace
