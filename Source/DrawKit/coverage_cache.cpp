@@ -7,16 +7,23 @@
 #include <new>
 #include <unordered_map>
 
+// One block: the entry, then its spans, then their values.
 struct coverage_entry {
     coverage_checks checks;
     LongRect bounds; // relative to the origin pixel
-    std::vector<coverage_recorder::row_span> spans;
-    std::vector<int32_t> values;
-    size_t Bytes() const {
-        return sizeof(coverage_entry) + spans.size() * sizeof(coverage_recorder::row_span) +
-               values.size() * sizeof(int32_t);
+    uint32_t span_count, value_count;
+    const coverage_recorder::row_span* Spans() const {
+        return reinterpret_cast<const coverage_recorder::row_span*>(this + 1);
     }
+    const int32_t* Values() const { return reinterpret_cast<const int32_t*>(Spans() + span_count); }
+    static size_t BytesFor(size_t spans, size_t values) {
+        return sizeof(coverage_entry) + spans * sizeof(coverage_recorder::row_span) + values * sizeof(int32_t);
+    }
+    size_t Bytes() const { return BytesFor(span_count, value_count); }
 };
+static_assert(alignof(coverage_recorder::row_span) <= alignof(coverage_entry) &&
+                  alignof(int32_t) <= alignof(coverage_recorder::row_span),
+              "the spans and values follow the entry in its block without padding");
 
 namespace {
 
@@ -46,11 +53,16 @@ struct key_equal {
     }
 };
 
-using coverage_map = std::unordered_map<coverage_key, std::unique_ptr<coverage_entry>, key_hash, key_equal>;
+struct entry_release {
+    void operator()(coverage_entry* e) const { ::operator delete(static_cast<void*>(e)); }
+};
+using entry_block = std::unique_ptr<coverage_entry, entry_release>;
+using coverage_map = std::unordered_map<coverage_key, entry_block, key_hash, key_equal>;
 
 struct coverage_store {
     coverage_map entries;
     size_t bytes = 0;
+    coverage_recorder::recording room;
 };
 
 coverage_store& store() {
@@ -76,20 +88,29 @@ const coverage_entry* find_coverage(const coverage_key& key, const coverage_chec
 
 coverage_recorder::coverage_recorder(int32_t row_shift, int32_t column_shift, int32_t rows, int32_t columns)
     : row_offset(row_shift), column_offset(column_shift) {
+    recording& room = store().room;
+    into = room.taken ? &own : &room;
+    into->taken = true;
+    into->spans.clear();
+    into->values.clear();
     try {
-        spans.reserve(size_t(std::max(rows, 0)));
-        values.reserve(size_t(std::max(rows, 0)) * size_t(std::max(columns, 0)));
+        into->spans.reserve(size_t(std::max(rows, 0)));
+        into->values.reserve(size_t(std::max(rows, 0)) * size_t(std::max(columns, 0)));
     } catch (const std::bad_alloc&) {
         failed = true;
     }
+}
+
+coverage_recorder::~coverage_recorder() {
+    into->taken = false;
 }
 
 void coverage_recorder::Span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage) {
     auto* r = static_cast<coverage_recorder*>(context);
     if (r->failed || count <= 0) return;
     try {
-        r->spans.push_back({row + r->row_offset, x + r->column_offset, count, uint32_t(r->values.size())});
-        r->values.insert(r->values.end(), coverage, coverage + count);
+        r->into->spans.push_back({row + r->row_offset, x + r->column_offset, count, uint32_t(r->into->values.size())});
+        r->into->values.insert(r->into->values.end(), coverage, coverage + count);
     } catch (const std::bad_alloc&) {
         r->failed = true;
     }
@@ -97,10 +118,16 @@ void coverage_recorder::Span(void* context, int32_t row, int32_t x, int32_t coun
 
 const coverage_entry* coverage_recorder::Keep(const coverage_key& key, const coverage_checks& checks) {
     if (failed) return nullptr;
-    auto entry = std::unique_ptr<coverage_entry>(new (std::nothrow) coverage_entry);
+    const std::vector<row_span>& spans = into->spans;
+    const std::vector<int32_t>& values = into->values;
+    const size_t bytes = coverage_entry::BytesFor(spans.size(), values.size());
+    if (bytes > kCoverageCacheBudget / 4) return nullptr;
+    entry_block entry(static_cast<coverage_entry*>(::operator new(bytes, std::nothrow)));
     if (entry == nullptr) return nullptr;
     entry->checks = checks;
     entry->bounds = LongRect{0, 0, 0, 0};
+    entry->span_count = uint32_t(spans.size());
+    entry->value_count = uint32_t(values.size());
     bool first = true;
     for (const row_span& s : spans) {
         const LongRect r{s.x, s.row, s.x + s.count, s.row + 1};
@@ -114,10 +141,10 @@ const coverage_entry* coverage_recorder::Keep(const coverage_key& key, const cov
             entry->bounds.bottom = std::max(entry->bounds.bottom, r.bottom);
         }
     }
-    entry->spans.swap(spans);
-    entry->values.swap(values);
-    const size_t bytes = entry->Bytes();
-    if (bytes > kCoverageCacheBudget / 4) return nullptr;
+    if (!spans.empty())
+        std::memcpy(const_cast<row_span*>(entry->Spans()), spans.data(), spans.size() * sizeof(row_span));
+    if (!values.empty())
+        std::memcpy(const_cast<int32_t*>(entry->Values()), values.data(), values.size() * sizeof(int32_t));
     coverage_store& s = store();
     try {
         const auto old = s.entries.find(key);
@@ -137,14 +164,17 @@ const coverage_entry* coverage_recorder::Keep(const coverage_key& key, const cov
 
 void replay_coverage(const coverage_entry& entry, int32_t origin_x, int32_t origin_y, const LongRect& clip,
                      int32_t view_left, int32_t view_top, void* context, ScanSpanProc proc) {
-    for (const coverage_recorder::row_span& s : entry.spans) {
+    const coverage_recorder::row_span* spans = entry.Spans();
+    const int32_t* values = entry.Values();
+    for (uint32_t k = 0; k < entry.span_count; ++k) {
+        const coverage_recorder::row_span& s = spans[k];
         const int32_t row = s.row + origin_y;
         if (row < clip.top || row >= clip.bottom) continue;
         const int32_t left = std::max(s.x + origin_x, clip.left);
         const int32_t right = std::min(s.x + origin_x + s.count, clip.right);
         if (left >= right) continue;
         proc(context, row - view_top, left - view_left, right - left,
-             entry.values.data() + s.start + (left - (s.x + origin_x)));
+             values + s.start + (left - (s.x + origin_x)));
     }
 }
 

@@ -44,25 +44,34 @@ struct coverage_entry;
 const coverage_entry* find_coverage(const coverage_key& key, const coverage_checks& checks);
 
 // Records the spans a scan converter hands out for a new entry; row and x are relative to the origin's
-// whole pixel by the offsets given.
+// whole pixel by the offsets given. Recordings go into room kept from one to the next (a text makes
+// thousands of entries in a drawing), and an entry takes one block of exactly what was recorded.
 class coverage_recorder {
   public:
+    struct row_span {
+        int32_t row, x, count;
+        uint32_t start; // of its values
+    };
+    struct recording {
+        std::vector<row_span> spans;
+        std::vector<int32_t> values;
+        bool taken = false;
+    };
+
     // Room is made for rows spans of columns values each, the most a scan of that area hands out.
     coverage_recorder(int32_t row_offset, int32_t column_offset, int32_t rows, int32_t columns);
+    ~coverage_recorder();
+    coverage_recorder(const coverage_recorder&) = delete;
+    coverage_recorder& operator=(const coverage_recorder&) = delete;
     static void Span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage);
     // Stores what was recorded under the key (replacing an entry that failed its checks) and returns it;
     // null when it is too large for the budget or memory is short.
     const coverage_entry* Keep(const coverage_key& key, const coverage_checks& checks);
 
-    struct row_span {
-        int32_t row, x, count;
-        uint32_t start; // of its values
-    };
-
   private:
     int32_t row_offset, column_offset;
-    std::vector<row_span> spans;
-    std::vector<int32_t> values;
+    recording* into; // the kept room, or own while another recorder holds it
+    recording own;
     bool failed = false;
 };
 

@@ -8,12 +8,6 @@ constexpr float kAlmostHalf = 0.5f - kNudge;      // 0.49999988 in single precis
 constexpr double kAlmostHalfDouble = kAlmostHalf; // the same value, for the double forms
 } // namespace
 
-int32_t round_to_int32(double x) {
-    // The comparison is false for NaN, so it too takes the out-of-range value.
-    if (!(x >= -2147483648.5 && x < 2147483647.5)) return INT32_MIN;
-    return static_cast<int32_t>(std::nearbyint(x));
-}
-
 int16_t float_to_short_nearest(float x) {
     return static_cast<int16_t>(float_to_int_nearest(x));
 }

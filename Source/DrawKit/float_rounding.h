@@ -5,8 +5,16 @@
 // processor's conversion does, and the 16-bit forms keep the low 16 bits of the 32-bit result.
 #include <cstdint>
 
-// The 32-bit conversion at nearest, ties to even; 0x80000000 for what it cannot hold.
-int32_t round_to_int32(double x);
+// The 32-bit conversion at nearest, ties to even; 0x80000000 for what it cannot hold. Inline, and
+// without a call to nearbyint: every edge end the scan converter takes goes through it. Adding and
+// taking away 1.5 x 2^52 leaves a value within the int32 range rounded to an integer in the default
+// rounding mode (the one the program runs in), as nearbyint rounds it there.
+inline int32_t round_to_int32(double x) {
+    // The comparison is false for NaN, so it too takes the out-of-range value.
+    if (!(x >= -2147483648.5 && x < 2147483647.5)) return INT32_MIN;
+    constexpr double kToInteger = 6755399441055744.0;
+    return static_cast<int32_t>((x + kToInteger) - kToInteger);
+}
 
 // x nudged by 2^-23 toward its sign in single precision, then nearest: halves go away from zero below 2
 // (0.5 gives 1, -0.5 gives -1, 1.5 gives 2) and to the even neighbour from 2 up (2.5 gives 2).

@@ -81,6 +81,40 @@ TEST(KitRounding, FloatToIntNearest) {
         EXPECT_EQ(float_to_int_nearest(c.in), c.out) << c.in;
 }
 
+// The 32-bit conversion ties to even and takes 0x80000000 for what it cannot hold; everywhere else it is
+// the default mode's nearbyint, checked on seeded values of every size up to the range's ends.
+TEST(KitRounding, RoundToInt32) {
+    const struct {
+        double in;
+        int32_t out;
+    } cases[] = {{0.5, 0},
+                 {1.5, 2},
+                 {2.5, 2},
+                 {-0.5, 0},
+                 {-1.5, -2},
+                 {-2.5, -2},
+                 {0.49999999999999994, 0},
+                 {1073741824.25, 1073741824},
+                 {2147483647.49, 2147483647},
+                 {2147483646.5, 2147483646},
+                 {2147483647.5, INT32_MIN},
+                 {-2147483648.5, -2147483647 - 1}, // to the even end of the range
+                 {-2147483648.51, INT32_MIN},
+                 {-2147483647.5, -2147483648},
+                 {double(kNaN), INT32_MIN},
+                 {double(kInf), INT32_MIN},
+                 {-double(kInf), INT32_MIN}};
+    for (const auto& c : cases)
+        EXPECT_EQ(round_to_int32(c.in), c.out) << c.in;
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double unit = double(seed >> 11) / 9007199254740992.0 - 0.5; // -0.5 .. 0.5
+        const double x = std::ldexp(unit, int(seed % 32));                   // up to 2^30 either way
+        ASSERT_EQ(round_to_int32(x), int32_t(std::nearbyint(x))) << x;
+    }
+}
+
 TEST(KitRounding, CeilingsAndFloors) {
     const struct {
         const char* name;
