@@ -98,7 +98,10 @@ bool inside(const Rect& r, Point p) {
 
 // Whether a visible, unlocked layer of opacity is hit at the picture point.
 bool hits(picture* l, Point p) {
-    if (l->kind == picture_kind_group || l->opacity == 0 || !inside(l->bounds, p)) return false;
+    if (l->kind == picture_kind_group || !inside(l->bounds, p)) return false;
+    // Shape and text records are layer headers only: their opacities are their own, not a picture's.
+    if (l->kind == picture_kind_shape || l->kind == picture_kind_text) return true;
+    if (l->opacity == 0) return false;
     if (!is_pixel_layer_kind(l->kind) || !l->pick_up_color) return true;
     IPictureDatabase* db = slot_database(l->image_plane);
     if (!db) return false;
