@@ -467,14 +467,13 @@ bool CScanConverter::FillClusters() {
     const auto left_first = [](const ScanPiece& a, const ScanPiece& b) { return piece_left(a) < piece_left(b); };
     // The active edges come in the order the row above left them: mostly in order already.
     uint32_t descents = 0;
-    for (uint32_t i = 1; i < n && descents <= kFewDescents; ++i)
-        descents += left_first(p[i], p[i - 1]) ? 1 : 0;
-    if (descents > kFewDescents && n > kFewBandEdges)
+    if (n > kFewBandEdges)
+        for (uint32_t i = 1; i < n && descents <= kFewDescents; ++i)
+            descents += left_first(p[i], p[i - 1]) ? 1 : 0;
+    if (descents > kFewDescents)
         std::sort(p, p + n, left_first);
     else
         insertion_sort(p, n, left_first);
-    // Every active edge has its piece here: the edges take this order for the next row.
-    RelinkActive(n, [p](uint32_t i) { return p[i].edge; });
     const auto height_winding = [](const ScanPiece& q) { return int64_t(q.winding) * (q.y1 - q.y0); };
     int64_t area = 0;
     uint32_t clusters = 1;
@@ -500,17 +499,21 @@ bool CScanConverter::FillClusters() {
         const int32_t winding = int32_t(area / kCell);
         uint32_t m = 0;
         bool banded = false;
-        pieces_one_way plus, minus;
+        int32_t windings_seen = 0; // bit 0 for a piece winding 1, bit 1 for one winding -1
         for (uint32_t k = start; k < i; ++k) {
             area += height_winding(p[k]);
             if (p[k].winding == 0) continue;
             if (p[k].y0 > 0 || p[k].y1 < kCell) banded = true;
-            (p[k].winding > 0 ? plus : minus).add(p[k]);
+            windings_seen |= p[k].winding > 0 ? 1 : 2;
             p[start + m++] = p[k];
         }
         const bool whole = area % kCell == 0;
         const int32_t right_winding = whole ? int32_t(area / kCell) : 0;
-        const int32_t one_way = !minus.any ? 1 : !plus.any ? -1 : 0;
+        const int32_t one_way = windings_seen == 1 ? 1 : windings_seen == 2 ? -1 : 0;
+        pieces_one_way plus, minus;
+        if (windings_seen == 3 && whole && right_winding == winding)
+            for (uint32_t k = start; k < start + m; ++k)
+                (p[k].winding > 0 ? plus : minus).add(p[k]);
         if (m == 1 || (one_way != 0 && whole && right_winding == winding + one_way)) {
             // One piece across each height: it bounds the fill when it changes the inside.
             const bool was_inside = inside_by_rule(nonzero, winding);
@@ -518,7 +521,7 @@ bool CScanConverter::FillClusters() {
             if (was_inside != is_inside)
                 for (uint32_t k = start; k < start + m; ++k)
                     AddBoundary(p[k].x0, p[k].y0, p[k].x1, p[k].y1, is_inside ? 1 : -1);
-        } else if (one_way == 0 && whole && right_winding == winding && plus.one_at_a_time() &&
+        } else if (plus.any && minus.any && plus.one_at_a_time() &&
                    minus.one_at_a_time() && (plus.right <= minus.left || minus.right <= plus.left)) {
             // A turning point: at each height as many pieces wind one way as the other, at most one
             // each way, and those of one way lie left of the others. Between them the winding is one
