@@ -532,21 +532,32 @@ class raster_float_forwarder : public CScanConverterBase {
 // bit, whatever the placement's matrix, its start, the mapper's offset (a shadow's) and the affine.
 TEST_F(FloatShapeRaster, StraightPlacementsAndTheKitsConverterDrawWhatThePlainRoadDraws) {
     raster_straight_geometry straight;
-    const float_affine affine{1.02f, -0.11f, 0.13f, 0.97f, 4.37f, -1.61f};
+    const float_affine turned{1.02f, -0.11f, 0.13f, 0.97f, 4.37f, -1.61f};
+    const float_affine moving{1.0f, 0.0f, 0.0f, 1.0f, 4.37f, -1.61f};
+    const float_affine placement_turned = straight.matrix;
+    const float_affine placement_moving{1.0f, 0.0f, 0.0f, 1.0f, 3.1f, 0.7f};
     constexpr int kSize = 40;
     const LongRect clip{0, 0, kSize, kSize};
     const struct {
         const char* name;
         float_shape* (*make)();
         float_point offset;
+        const float_affine& placement;
+        const float_affine& affine;
     } cases[] = {
-        {"ring", raster_make_ring, {0.0f, 0.0f}},
-        {"ring, shadow offset", raster_make_ring, {2.3f, -1.45f}},
-        {"open wedge", raster_make_open_wedge, {0.61f, 0.0f}},
-        {"even-odd squares", raster_make_crossed_even_odd, {0.0f, 0.0f}},
+        {"ring", raster_make_ring, {0.0f, 0.0f}, placement_turned, turned},
+        {"ring, shadow offset", raster_make_ring, {2.3f, -1.45f}, placement_turned, turned},
+        {"open wedge", raster_make_open_wedge, {0.61f, 0.0f}, placement_turned, turned},
+        {"even-odd squares", raster_make_crossed_even_odd, {0.0f, 0.0f}, placement_turned, turned},
+        {"ring only moved, shadow offset", raster_make_ring, {2.3f, -1.45f}, placement_moving, moving},
+        {"open wedge only moved", raster_make_open_wedge, {0.61f, 0.0f}, placement_moving, moving},
+        {"ring moved by the placement, turned by the affine", raster_make_ring, {0.0f, 0.0f}, placement_moving,
+         turned},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        straight.matrix = c.placement;
+        const float_affine& affine = c.affine;
         float_shape* node = c.make();
         ASSERT_TRUE(compute_float_shape_bounds(node));
         node->fill_color = 0x00305070u;
