@@ -133,22 +133,23 @@ palette 130 "Property Bar" {
     state 13 { size 900 36 }
     state 14 { size 900 36 }
     # The shape selection and point tools' page: whether the selected shapes are stroked and filled, and the
-    # colours of their stroke and fill, each change the shapes' own, one undo step; then the shape editing
+    # colours of their stroke and fill (each selector a swatch as wide as it is high with its drop-down arrow
+    # beside it), each change the shapes' own, one undo step; then the shape editing
     # tools (the group's index chooses, from its first button: convert point, scissors, remove point, add
     # point, the shape selection; shown in the other order).
     state 15 "Shape Selection" {
         size 900 36
         group 20 5 buttons value -1 command "Set Shape Edit Tool"
-        object 1 23 bounds 8 10 28 86 flags 0x8000A00 name "Stroke" command "Toggle PB Shape Stroke" element "PB Shape Stroke"
-        object 2 20 bounds 6 90 30 114 flags 0x8000A00 name "Stroke Color" element "PB Shape Stroke Color" help "Stroke colour of the selected shapes"
-        object 3 23 bounds 8 140 28 200 flags 0x8000A00 name "Fill" command "Toggle PB Shape Fill" element "Shape Fill"
-        object 4 20 bounds 6 204 30 228 flags 0x8000A00 name "Fill Color" element "PB Shape Fill Color" help "Fill colour of the selected shapes"
-        object 5 4 bounds 4 236 32 238 flags 0xA00
-        object 24 24 bounds 9 246 27 300 flags 0x8000A00 name "Select" element "Shape Edit Tools Update" on
-        object 23 24 bounds 9 304 27 376 flags 0x8000A00 name "Add Point" element "Shape Edit Tools Update"
-        object 22 24 bounds 9 380 27 474 flags 0x8000A00 name "Remove Point" element "Shape Edit Tools Update"
-        object 21 24 bounds 9 478 27 544 flags 0x8000A00 name "Scissors" element "Shape Edit Tools Update"
-        object 20 24 bounds 9 548 27 646 flags 0x8000A00 name "Convert Point" element "Shape Edit Tools Update"
+        object 1 23 bounds 8 10 28 68 flags 0x8000A00 name "Stroke" command "Toggle PB Shape Stroke" element "PB Shape Stroke"
+        object 2 20 bounds 6 90 30 126 flags 0x8000A00 name "Stroke Color" element "PB Shape Stroke Color" help "Stroke colour of the selected shapes"
+        object 3 23 bounds 8 140 28 178 flags 0x8000A00 name "Fill" command "Toggle PB Shape Fill" element "Shape Fill"
+        object 4 20 bounds 6 204 30 240 flags 0x8000A00 name "Fill Color" element "PB Shape Fill Color" help "Fill colour of the selected shapes"
+        object 5 4 bounds 4 248 32 250 flags 0xA00
+        object 24 24 bounds 9 258 27 312 flags 0x8000A00 name "Select" element "Shape Edit Tools Update" on
+        object 23 24 bounds 9 316 27 388 flags 0x8000A00 name "Add Point" element "Shape Edit Tools Update"
+        object 22 24 bounds 9 392 27 486 flags 0x8000A00 name "Remove Point" element "Shape Edit Tools Update"
+        object 21 24 bounds 9 490 27 556 flags 0x8000A00 name "Scissors" element "Shape Edit Tools Update"
+        object 20 24 bounds 9 560 27 658 flags 0x8000A00 name "Convert Point" element "Shape Edit Tools Update"
     }
 }
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int16_t kLabelHeight = 12;
 constexpr int16_t kFieldWidth = 40, kFieldHeight = 16;
-constexpr int16_t kCheckBoxHeight = 16, kCheckBoxMark = 16;
 
 } // namespace
 
@@ -38,12 +37,6 @@ check_box_object::check_box_object(const palette_obj& from) : palette_obj(palett
     on = from.HasState() ? from.GetState() : 0;
     frame =
         Rect{0, 0, int16_t(from.frame.bottom - from.frame.top), int16_t(from.frame.right - from.frame.left)};
-}
-
-void check_box_object::FitContent() {
-    frame.right = int16_t(frame.left + kCheckBoxMark + 4 +
-                          get_pstring_width(short_title[0] ? short_title : long_title));
-    frame.bottom = int16_t(frame.top + kCheckBoxHeight);
 }
 
 void check_box_object::SetState(bool state, bool redraw) {

@@ -61,6 +61,7 @@ class check_box_object : public palette_obj {
     void SetState(bool state, bool redraw) override;
     void SetValue16(int16_t value, bool redraw) override;
     void SetEnabled(bool enabled, bool redraw) override;
+    ConstStringPtr label() const; // what it shows beside its mark
     int16_t on = 0; // ticked
     uint8_t disabled = 0;
     uint8_t pressed = 0;

@@ -263,12 +263,24 @@ void check_box_object::write_definition(record_cursor* cursor, int16_t write_kin
     cursor->at += kCheckPart;
 }
 
+// Its name, or for a copy of a live check box (which has none), the live one's titles.
+ConstStringPtr check_box_object::label() const {
+    return name[0] ? name : short_title[0] ? short_title : long_title;
+}
+
 bool check_box_object::draw(void*, const Rect& area, int16_t phase) {
     Rect clip{};
     if (phase != kPhaseWindow || !rect_intersect(extent, area, &clip)) return false;
-    ConstStringPtr label = name[0] ? name : short_title[0] ? short_title : long_title;
-    draw_marked_label(*this, kThemeCheck, disabled != 0, pressed != 0, on != 0, label);
+    draw_marked_label(*this, kThemeCheck, disabled != 0, pressed != 0, on != 0, label());
     return true;
+}
+
+// Sized as a radio button is, to the label it draws, so that the label has its room and a press on it
+// toggles; the room its definition gives it stays its extent, so that the widgets after it keep their places.
+void check_box_object::FitContent() {
+    const Rect room = extent;
+    fit_marked_label(*this, label());
+    extent = rect_union(room, extent);
 }
 
 bool check_box_object::click(const event_record& event) {

@@ -20,6 +20,7 @@
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/element_groups.h"
+#include "Controls/text_in_rect.h"
 #include "Palettes/palette_windows.h"
 #include "support/dialog_fixture.h"
 #include "support/saved_globals.h"
@@ -1368,5 +1369,70 @@ TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
             EXPECT_EQ(area.bottom - area.top, f_height + 1) << c.what;
         }
         EXPECT_EQ(area.right - area.left, f_width) << c.what;
+    }
+}
+
+// The property bar's check boxes show their labels, each with room for the whole of it (a press on it
+// toggles), and the shape page's colour selectors show their drop-down arrows beside their swatches.
+TEST_F(PaletteWindows, ThePropertyBarsCheckBoxesShowTheirLabelsAndTheColourSelectorsTheirArrows) {
+    saved_globals kept{current_tool_kind};
+    file =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_GE(file, 0);
+    startup_resource_file = file;
+    ASSERT_TRUE(load_all_palettes(file));
+    palette_record* bar = palette_by_id(3);
+    ASSERT_NE(bar, nullptr);
+    set_palette_window_shown(bar, true);
+    // Pixels of the rectangle clearly darker than the bar's face: text, marks and arrows.
+    auto dark_pixels = [&](const Rect& r) {
+        int n = 0;
+        for (int16_t v = r.top; v < r.bottom; ++v)
+            for (int16_t h = r.left; h < r.right; ++h) {
+                const uint32_t c = pixel(bar, h, v);
+                if (((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) < 3 * 0x60) ++n;
+            }
+        return n;
+    };
+    const struct {
+        const char* page;
+        int16_t tool;
+        std::vector<std::string> check_boxes, color_selectors;
+    } pages[] = {
+        {"shapes", tool_kind_shape_selection, {"Stroke", "Fill"}, {"Stroke Color", "Fill Color"}},
+        {"selections", tool_kind_rectangular_selection, {"Anti-Alias", "Contiguous"}, {}},
+        {"paint bucket", tool_kind_paint_bucket, {"Anti-Alias"}, {}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        select_tool(page.tool);
+        ASSERT_NE(bar->current_state, nullptr);
+        draw_palette_rect(bar, nullptr, 0);
+        size_t boxes = 0, selectors = 0;
+        for (palette_obj* o : bar->current_state->objects) {
+            const std::string name(reinterpret_cast<const char*>(o->name + 1), o->name[0]);
+            SCOPED_TRACE(name);
+            if (o->kind == palette_kind_check_box) {
+                ++boxes;
+                // The label starts beside the 13-pixel mark and ends at the widget's right edge.
+                const Rect label{o->bounds.top, int16_t(o->bounds.left + 17), o->bounds.bottom, o->bounds.right};
+                EXPECT_GE(label.right - label.left, measure_label_text(o->name, kLabelSmall) >> 16)
+                    << "the whole label fits";
+                EXPECT_GE(dark_pixels(label), 12) << "the label is drawn";
+                EXPECT_LE(o->extent.left, o->bounds.left);
+                EXPECT_GE(o->extent.right, o->bounds.right);
+            } else if (o->kind == palette_kind_quickdraw_rect) {
+                ++selectors;
+                // The swatch is as wide as it is high; the arrow lies right of it.
+                const int16_t side = int16_t(o->bounds.bottom - o->bounds.top);
+                const Rect arrow{int16_t(o->bounds.top + 4), int16_t(o->bounds.left + side + 1),
+                                 int16_t(o->bounds.bottom - 4), int16_t(o->bounds.right - 1)};
+                EXPECT_GE(dark_pixels(arrow), 4) << "the drop-down arrow is drawn";
+            }
+        }
+        EXPECT_EQ(boxes, page.check_boxes.size());
+        EXPECT_EQ(selectors, page.color_selectors.size());
+        const std::string picture = std::string("property_bar_") + page.page + ".png";
+        EXPECT_FALSE(dialog_input::write_window_png(bar->window, picture).empty());
     }
 }
