@@ -255,28 +255,6 @@ int16_t wing_after_point(const shape_layer* s, int16_t n) {
     return !shape_is_open(s) && count > 1 ? 0 : -1;
 }
 
-// The top-level shape of the current document that holds s (s itself when it is one).
-shape_layer* top_shape_holding(canvas* c, shape_layer* s) {
-    struct search {
-        shape_layer* target;
-        shape_layer* found;
-        static bool holds(const shape_layer* root, const shape_layer* t) {
-            if (root == t) return true;
-            bool in = false;
-            for_each_child_shape(root, [&](shape_layer* child) { in = in || holds(child, t); });
-            return in;
-        }
-    } look{s, nullptr};
-    for_each_shape_in_tree(
-        c,
-        [](shape_layer* root, void* arg) {
-            auto* l = static_cast<search*>(arg);
-            if (l->found == nullptr && search::holds(root, l->target)) l->found = root;
-        },
-        &look);
-    return look.found != nullptr ? look.found : s;
-}
-
 // An open path cut at anchor k: a new shape after it takes anchors k to the end, the shape keeps 0 to k.
 bool cut_open_path(shape_layer* s, int16_t k) {
     const int16_t n = shape_anchor_count(s);

@@ -122,23 +122,33 @@ void exchange_transform_state(picture* layer, undo_step* s) {
     if (rerender_transformed != nullptr) rerender_transformed(layer);
 }
 
+// A shape put into or taken out of a compound shape's child paths changes what the shapes holding it
+// draw: their renditions go, at the place it leaves and at the place it comes to.
+void shape_placed_or_taken(picture* layer) {
+    if (layer->kind == picture_kind_shape) drop_shape_renditions(as_shape(static_cast<layer_header*>(layer)));
+}
+
 void apply(undo_step* s, undo_record* r, replay_direction direction) {
     picture* layer = s->subject;
     switch (s->type) {
     case step_layer_added:
         s->position = predecessor(layer);
+        shape_placed_or_taken(layer);
         list_remove(node_of(layer));
         s->type = step_layer_removed;
         break;
     case step_layer_removed:
         list_insert_after(node_of(s->position), node_of(layer));
+        shape_placed_or_taken(layer);
         s->position = nullptr;
         s->type = step_layer_added;
         break;
     case step_layer_moved: {
         picture* before = predecessor(layer);
+        shape_placed_or_taken(layer);
         list_remove(node_of(layer));
         list_insert_after(node_of(s->position), node_of(layer));
+        shape_placed_or_taken(layer);
         s->position = before;
         break;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Base/current_document.h"
 #include "Base/text_bytes.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
@@ -13,6 +14,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Shapes/path_visitor.h"
+#include "Shapes/shape_point_marks.h"
 #include "Shapes/shape_render.h"
 
 namespace {
@@ -171,14 +173,24 @@ void set_shape_look_changed_proc(void (*proc)(shape_layer* shape)) {
     g_look_changed = proc;
 }
 
-void drop_shape_renditions(shape_layer* shape) {
-    if (shape == nullptr) return;
+namespace {
+void drop_own_renditions(shape_layer* shape) {
     dispose_layer(shape->fill_rendering);
     dispose_layer(shape->stroke_rendering);
     shape->fill_rendering = nullptr;
     shape->stroke_rendering = nullptr;
     // Every edit of a shape's path or attributes drops its renditions: a thumbnail made before is as old.
     if (g_look_changed != nullptr) g_look_changed(shape);
+}
+} // namespace
+
+void drop_shape_renditions(shape_layer* shape) {
+    if (shape == nullptr) return;
+    drop_own_renditions(shape);
+    // A child path is drawn in the renditions of the shapes that hold it, which followed its old path too.
+    if (current_canvas != nullptr)
+        for (shape_layer* holder : shapes_holding(current_canvas, shape))
+            drop_own_renditions(holder);
 }
 
 void free_shape_layer(shape_layer* shape) {

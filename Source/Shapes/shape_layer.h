@@ -96,7 +96,8 @@ shape_layer* new_shape_record();
 // header's own resources are the layer disposal's.
 void free_shape_layer(shape_layer* shape);
 // Frees the fill and stroke renderings, which no longer follow the path or the attributes: they are made
-// again when the shape is next drawn.
+// again when the shape is next drawn. For a child path, those of every shape of the current document that
+// holds it go too, since they draw it.
 void drop_shape_renditions(shape_layer* shape);
 // What drop_shape_renditions calls after, since what is drawn of the shape changed: the pictures install
 // the drop of the thumbnails of its layer and of its document (none installed: nothing).

@@ -100,6 +100,38 @@ void for_each_shape_in_tree(picture* owner, void (*fn)(shape_layer* shape, void*
     }
 }
 
+namespace {
+// Whether s lies below node's child paths; if so, node and the shapes between are appended to *up,
+// innermost first.
+bool holds(shape_layer* node, const shape_layer* s, std::vector<shape_layer*>* up) {
+    bool found = false;
+    for_each_child_shape(node, [&](shape_layer* child) { found = found || child == s || holds(child, s, up); });
+    if (found) up->push_back(node);
+    return found;
+}
+} // namespace
+
+std::vector<shape_layer*> shapes_holding(picture* owner, const shape_layer* s) {
+    struct search {
+        const shape_layer* s;
+        std::vector<shape_layer*> up;
+    } look{s, {}};
+    if (s == nullptr) return {};
+    for_each_shape_in_tree(
+        owner,
+        [](shape_layer* root, void* arg) {
+            auto* l = static_cast<search*>(arg);
+            if (l->up.empty() && root != l->s) (void)holds(root, l->s, &l->up);
+        },
+        &look);
+    return look.up;
+}
+
+shape_layer* top_shape_holding(picture* owner, shape_layer* s) {
+    const std::vector<shape_layer*> up = shapes_holding(owner, s);
+    return up.empty() ? s : up.back();
+}
+
 void pick_all_points_of_shape(shape_layer* shape) {
     if (shape == nullptr) return;
     for_shape_and_children(shape, [](shape_layer* s) {

@@ -4,6 +4,7 @@
 // the walks that set and clear them over a shape, its child shapes and a whole layer tree. Marks are read
 // from points 0 to point_count - 1; the closing record only follows record 0.
 #include <cstdint>
+#include <vector>
 
 #include "Base/fixed_point.h"
 #include "Shapes/shape_layer.h"
@@ -45,6 +46,14 @@ template <typename Fn> void for_each_editable_shape(picture* owner, Fn fn) {
         },
         &fn);
 }
+
+// The shapes whose child paths hold s, at any depth, in the tree below owner (groups and layers with child
+// layers entered): s's own parent first, the shape of the layer list last. Empty when s lies in a layer
+// list itself or nowhere below owner.
+std::vector<shape_layer*> shapes_holding(picture* owner, const shape_layer* s);
+// The shape of the layer list below owner that holds s (s itself when it lies in a layer list or is not
+// found).
+shape_layer* top_shape_holding(picture* owner, shape_layer* s);
 
 // pick_point on every point of the shape and of its child shapes.
 void pick_all_points_of_shape(shape_layer* shape);
