@@ -1,8 +1,10 @@
-// Under an X server of its own (Xvfb), the program with the sdl presenter takes the point tools from the
-// shape page of the property bar and real presses with them on a rectangle: Add Point puts an anchor on the
-// edge pressed, Remove Point takes the corner pressed away, the scissors open the path at the corner
-// pressed. The screen is written to shapes/point_tools_xvfb.png in the build folder. Skipped, with the
-// reason, without Xvfb or an SDL window.
+// Under an X server of its own (Xvfb), the program with the sdl presenter shows the shape page of the
+// property bar for a selected rectangle. Real presses on the labels of its "Stroke" and "Fill" check boxes
+// (beside their marks) stroke the shape and take its fill away; the screen is written to
+// shapes/shape_page_xvfb.png. The point tools taken from the page press on the rectangle: Add Point puts an
+// anchor on the edge pressed, Remove Point takes the corner pressed away, the scissors open the path at the
+// corner pressed; the screen is written to shapes/point_tools_xvfb.png. Both pictures are in the build
+// folder. Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,22 +44,74 @@ palette_obj* bar_button(const char* name) {
     return nullptr;
 }
 
-TEST(PointToolsXvfb, DISABLED_ThePointToolsAddRemoveAndCutWhereTheyArePressed) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+// The program on its X server with a document holding a selected rectangle shape, the shape selection
+// tool in hand: the rectangle, or null when there is no X server or SDL window (*skip says why).
+shape_layer* rectangle_on_the_shape_page(event_loop_state& state, std::string* skip) {
+    if (!std::getenv("DISPLAY")) {
+        *skip = "no X server";
+        return nullptr;
+    }
     sdl_run::prepare(120);
-    ASSERT_TRUE(start_shell());
-    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
-    ASSERT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    EXPECT_TRUE(start_shell());
+    if (std::string(display::current().name()) != "sdl") {
+        *skip = "SDL opened no window on the server";
+        return nullptr;
+    }
+    EXPECT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
     canvas* c = current_canvas;
-    ASSERT_NE(c, nullptr);
-    event_loop_state state{};
+    if (c == nullptr) return nullptr;
     program_scenario::run_passes(state, 30);
-    ASSERT_TRUE(make_shape(kShapeTypeRectangle, Rect{40, 60, 140, 200}, 0));
+    EXPECT_TRUE(make_shape(kShapeTypeRectangle, Rect{40, 60, 140, 200}, 0));
     auto* rectangle = as_shape(as_layer(c->children.next));
-    ASSERT_EQ(rectangle->kind, picture_kind_shape);
+    EXPECT_EQ(rectangle->kind, picture_kind_shape);
     select_tool(tool_kind_shape_selection);
     program_scenario::run_passes(state, 10);
+    return rectangle;
+}
 
+void write_screen(event_loop_state& state, const char* name) {
+    program_scenario::run_passes(state, 10);
+    x_screen::screen shot;
+    win32_present();
+    ASSERT_TRUE(shot.grab_settled([] { x_input::pause_ms(20); }));
+    std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/shapes");
+    EXPECT_TRUE(shot.write(name));
+}
+
+TEST(PointToolsXvfb, DISABLED_TheShapePagesCheckBoxLabelsToggleTheShapesStrokeAndFill) {
+    event_loop_state state{};
+    std::string skip;
+    shape_layer* rectangle = rectangle_on_the_shape_page(state, &skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_NE(rectangle, nullptr);
+    ASSERT_NE(rectangle->flags & shape_flag_filled, 0u) << "a new shape is filled";
+    ASSERT_EQ(rectangle->flags & shape_flag_stroked, 0u) << "and not stroked";
+    x_input::connection x;
+    ASSERT_TRUE(x.ok());
+    // A press on the middle of the label, right of the 13-pixel mark and the room after it.
+    auto press_label = [&](const char* name) {
+        palette_obj* box = bar_button(name);
+        ASSERT_NE(box, nullptr) << name;
+        const Point bar = port_global_origin(box->palette->window);
+        x.click(bar.h + (box->bounds.left + 17 + box->bounds.right) / 2,
+                bar.v + (box->bounds.top + box->bounds.bottom) / 2);
+    };
+    ASSERT_NO_FATAL_FAILURE(press_label("Stroke"));
+    EXPECT_TRUE(run_until(state, [&] { return (rectangle->flags & shape_flag_stroked) != 0; }, 400))
+        << "a press on the Stroke label strokes the shape";
+    ASSERT_NO_FATAL_FAILURE(press_label("Fill"));
+    EXPECT_TRUE(run_until(state, [&] { return (rectangle->flags & shape_flag_filled) == 0; }, 400))
+        << "a press on the Fill label takes its fill away";
+    write_screen(state, "shapes/shape_page_xvfb.png");
+}
+
+TEST(PointToolsXvfb, DISABLED_ThePointToolsAddRemoveAndCutWhereTheyArePressed) {
+    event_loop_state state{};
+    std::string skip;
+    shape_layer* rectangle = rectangle_on_the_shape_page(state, &skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_NE(rectangle, nullptr);
+    canvas* c = current_canvas;
     x_input::connection x;
     ASSERT_TRUE(x.ok());
     Rect content{};
@@ -93,12 +147,13 @@ TEST(PointToolsXvfb, DISABLED_ThePointToolsAddRemoveAndCutWhereTheyArePressed) {
     EXPECT_EQ(rectangle->point_count, 5) << "opened at the corner, which it now starts and ends with";
     EXPECT_EQ(shape_points(rectangle)[0].anchor, (FixedPoint{200 << 16, 140 << 16}));
 
-    program_scenario::run_passes(state, 10);
-    x_screen::screen shot;
-    win32_present();
-    ASSERT_TRUE(shot.grab_settled([] { x_input::pause_ms(20); }));
-    std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/shapes");
-    EXPECT_TRUE(shot.write("shapes/point_tools_xvfb.png"));
+    write_screen(state, "shapes/point_tools_xvfb.png");
+}
+
+TEST(PointToolsXvfb, TheShapePagesCheckBoxLabelsToggleTheShapesStrokeAndFill) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("PointToolsXvfb", "TheShapePagesCheckBoxLabelsToggleTheShapesStrokeAndFill");
 }
 
 TEST(PointToolsXvfb, ThePointToolsAddRemoveAndCutWhereTheyArePressed) {
