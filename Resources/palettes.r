@@ -142,7 +142,7 @@ palette 130 "Property Bar" {
         group 20 5 buttons value -1 command "Set Shape Edit Tool"
         object 1 23 bounds 8 10 28 68 flags 0x8000A00 name "Stroke" command "Toggle PB Shape Stroke" element "PB Shape Stroke"
         object 2 20 bounds 6 90 30 126 flags 0x8000A00 name "Stroke Color" element "PB Shape Stroke Color" help "Stroke colour of the selected shapes"
-        object 3 23 bounds 8 140 28 178 flags 0x8000A00 name "Fill" command "Toggle PB Shape Fill" element "Shape Fill"
+        object 3 23 bounds 8 140 28 178 flags 0x8000A00 name "Fill" command "Toggle PB Shape Fill" element "PB Shape Fill"
         object 4 20 bounds 6 204 30 240 flags 0x8000A00 name "Fill Color" element "PB Shape Fill Color" help "Fill colour of the selected shapes"
         object 5 4 bounds 4 248 32 250 flags 0xA00
         object 24 24 bounds 9 258 27 312 flags 0x8000A00 name "Select" element "Shape Edit Tools Update" on

@@ -563,6 +563,7 @@ void set_selected_shapes_stroked(uint8_t on) {
 void set_selected_shapes_filled(uint8_t on) {
     g_shape_tool.pb_fill = on != 0 ? 1 : 0;
     give_selected_shapes(shape_attr_fill, on != 0 ? 1 : 0);
+    set_element_state(kElementPBShapeFill, on != 0, true);
     set_element_state(kElementShapeFill, on != 0, true);
 }
 

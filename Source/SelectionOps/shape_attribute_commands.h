@@ -23,7 +23,8 @@ void apply_shape_attr_to_selected(int16_t item);
 // Calls back with every selected shape of the current document; answers how many there were.
 int32_t for_each_selected_shape(void (*fn)(struct shape_layer* shape, void* data), void* data);
 // The property bar's stroke and fill of the selected shapes: the staged value given to them as one undo
-// step recorded as set_shape_attr; elements 382 "PB Shape Stroke" and 317 "Shape Fill" show it.
+// step recorded as set_shape_attr; elements 382 "PB Shape Stroke", and 383 "PB Shape Fill" with 317
+// "Shape Fill", show it.
 void set_selected_shapes_stroked(uint8_t on);
 void set_selected_shapes_filled(uint8_t on);
 // The property bar's colour selectors and the colour palette: the stroke (or fill) colour given to the

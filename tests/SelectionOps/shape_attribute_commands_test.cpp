@@ -532,11 +532,13 @@ TEST_F(ShapeAttributeCommands, ThePropertyBarFollowsTheSelectedShapesAndUndo) {
     s->stroke_color = 0x0F1E2D;
     s->fill_color = 0x3C4B5A;
     element_listener stroke(kElementPBShapeStroke), fill(kElementShapeFill), stroke_colour(kElementPBShapeStrokeColor),
-        fill_colour(kElementPBShapeFillColor);
+        fill_colour(kElementPBShapeFillColor), fill_box(kElementPBShapeFill);
     update_layer_controls(false);
     EXPECT_TRUE(stroke.heard().enabled);
     EXPECT_TRUE(stroke.heard().on);
     EXPECT_FALSE(fill.heard().on);
+    EXPECT_TRUE(fill_box.heard().enabled);
+    EXPECT_FALSE(fill_box.heard().on);
     EXPECT_GT(stroke_colour.heard().redraw_requests, 0);
     EXPECT_EQ(selected_shapes_stroke_color(), 0x0F1E2Du);
     EXPECT_EQ(selected_shapes_fill_color(), 0x3C4B5Au);
@@ -549,9 +551,15 @@ TEST_F(ShapeAttributeCommands, ThePropertyBarFollowsTheSelectedShapesAndUndo) {
     ASSERT_TRUE(perform_undo(false));
     EXPECT_TRUE(stroke.heard().on) << "the undone stroke shows again";
 
+    // The page's fill box shows a toggle as its stroke box does.
+    set_selected_shapes_filled(1);
+    EXPECT_TRUE(fill_box.heard().on);
+    EXPECT_NE(s->flags & shape_flag_filled, 0u);
+
     as_picture(s)->selected = 0;
     update_layer_controls(false);
     EXPECT_FALSE(stroke.heard().enabled) << "no shape to act on";
+    EXPECT_FALSE(fill_box.heard().enabled);
     EXPECT_FALSE(fill_colour.heard().enabled);
 }
 
