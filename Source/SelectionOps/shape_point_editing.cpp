@@ -622,6 +622,11 @@ bool make_compound_path() {
         while (s->children.next != nullptr && s->children.next != &s->children)
             adopt(as_shape(as_layer(s->children.next)));
     }
+    // The sub-paths turn against their parent, so that a path inside another is a hole by the
+    // non-zero rule as well as by the even-odd one.
+    for (list_node* k = root->children.next; k != &root->children; k = k->next)
+        if (as_layer(k)->kind == picture_kind_shape) undo_save_shape_points(as_shape(as_layer(k)));
+    set_shape_winding(root, 1);
     reshaped(root);
     set_current_layer(c, layer_picture(root));
     update_layer_controls(true);

@@ -5,6 +5,7 @@
 // compiles, prints and compiles back to the same token.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "SelectionOps/shape_point_editing.h"
 #include "Shapes/shape_command_tests.h"
 #include "Shapes/shape_layer.h"
+#include "Shapes/shape_orientation.h"
 #include "Shapes/shape_point_marks.h"
 #include "support/engine_test_setup.h"
 #include "support/saved_globals.h"
@@ -250,6 +252,33 @@ TEST_F(ShapePointEditing, AnEmptiedChildPathGoesAndItsParentStays) {
     parent->selected = 1;
     expect_undo_and_replay([] { EXPECT_TRUE(release_compound_paths()); });
     EXPECT_EQ(shapes().size(), 2u);
+}
+
+// Two rectangles made alike turn the same way; made into one compound path, the inner one turns against
+// the outer, so that it is a hole by the non-zero rule too. Undo gives both their own turn back.
+TEST_F(ShapePointEditing, MakingACompoundPathTurnsItsSubPathsAgainstTheirParent) {
+    auto rectangle = [&](int top, int left, int bottom, int right) {
+        char line[128];
+        std::snprintf(line, sizeof line, "make_shape type 101 top %d left %d bottom %d right %d flags 0\n", top,
+                      left, bottom, right);
+        const int16_t id = scripts_.compile(line);
+        EXPECT_GE(id, 0);
+        EXPECT_TRUE(scripts_.play(id));
+        return as_shape(static_cast<layer_header*>(doc_->current_layer));
+    };
+    shape_layer* outer = rectangle(10, 10, 110, 110);
+    shape_layer* inner = rectangle(40, 40, 80, 80);
+    const int16_t turn = shape_path_orientation(outer);
+    ASSERT_EQ(shape_path_orientation(inner), turn) << "made alike";
+    outer->selected = 1;
+    inner->selected = 1;
+    expect_undo_and_replay([] { EXPECT_TRUE(make_compound_path()); });
+    ASSERT_EQ(shapes().size(), 1u);
+    shape_layer* root = shapes()[0];
+    ASSERT_NE(root->children.next, &root->children);
+    shape_layer* sub = as_shape(as_layer(root->children.next));
+    EXPECT_EQ(shape_path_orientation(root), 1);
+    EXPECT_EQ(shape_path_orientation(sub), 0) << "the sub-path turns against its parent";
 }
 
 TEST_F(ShapePointEditing, AveragingMovesTheSelectedAnchorsOnlyAlongTheChosenAxis) {
