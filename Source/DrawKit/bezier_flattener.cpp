@@ -1,5 +1,7 @@
 #include "DrawKit/bezier_flattener.h"
 
+#include <cstdlib>
+
 #include "DrawKit/fixed_geometry.h"
 #include "DrawKit/kit_memory.h"
 
@@ -23,7 +25,6 @@ struct Level {
     FixedPoint p[4];
     FixedPoint mid;
     FixedPoint right_c1, right_c2;
-    int32_t distance;
 };
 static_assert(sizeof(Level) <= kLevelBytes);
 
@@ -42,6 +43,30 @@ int32_t midpoint_distance(const Level& level) {
     const int64_t cross = fixed_point_cross(unit, to_mid);
     const int64_t distance = cross < 0 ? -cross : cross;
     return distance > INT32_MAX ? INT32_MAX : int32_t(distance);
+}
+
+// Whether midpoint_distance is at least tolerance, mostly without its square root and divisions. With
+// chord d and midpoint m from the first point, the rounded unit vector is off 65536 d / |d| by at most
+// half a unit in each part (and a trace of floating error), so the distance it gives is within E = 0.51
+// (|m.h| + |m.v|) / 65536 + 0.5 of the true |d x m| / |d|; E + 1 more covers the floating error of the
+// squares below. Outside that margin the answer is the true distance's; inside it, or where the cross
+// product could wrap its 32 bits, the distance is worked out as it stands.
+bool midpoint_off_chord(const Level& level, int32_t tolerance) {
+    FixedPoint d, m;
+    fixed_point_difference(d, level.p[3], level.p[0]);
+    fixed_point_difference(m, level.mid, level.p[0]);
+    const int64_t reach = std::abs(int64_t(m.h)) + std::abs(int64_t(m.v));
+    if ((d.h != 0 || d.v != 0) && reach < (int64_t(1) << 30)) {
+        // Each product is below 2^61, so the cross product is exact in 64 bits.
+        const double cross = double(int64_t(d.h) * m.v - int64_t(d.v) * m.h);
+        const double chord = double(d.h) * d.h + double(d.v) * d.v;
+        const double margin = 0.51 * double(reach) / 65536.0 + 1.5;
+        const double above = double(tolerance) + margin, below = double(tolerance) - margin;
+        const double cross_squared = cross * cross;
+        if (cross_squared >= above * above * chord) return true;
+        if (below > 0 && cross_squared < below * below * chord) return false;
+    }
+    return midpoint_distance(level) >= tolerance;
 }
 
 } // namespace
@@ -120,8 +145,7 @@ void CBezierFlattener::Flatten(const FixedPoint& p0, const FixedPoint& c1, const
         level.right_c1 = m123;
         level.right_c2 = m23;
         // The first level counts as not flat, so every curve is split at least once.
-        level.distance = k == 0 ? tolerance : midpoint_distance(level);
-        if (level.distance >= tolerance && k + 1 < depth) {
+        if (k + 1 < depth && (k == 0 || midpoint_off_chord(level, tolerance))) {
             level.state = kLeftHalfInProgress;
             Level& left = levels[k + 1];
             left.state = kToProcess;

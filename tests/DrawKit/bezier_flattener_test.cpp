@@ -161,6 +161,35 @@ TEST(BezierFlattener, RandomCubicsAgainstTheExactCurve) {
     }
 }
 
+TEST(BezierFlattener, PiecesNearTheToleranceSplitAsTheRoundedMeasureHasThem) {
+    // Shallow arches in many directions, their height stepped a unit at a time around the heights where
+    // the pieces of the first and second level measure the tolerance, on short and on long chords: the
+    // split follows the measure by the rounded unit vector to the last unit.
+    CBezierFlattener f;
+    ASSERT_TRUE(f.SetDepth(9));
+    struct Case {
+        double chord;
+        int32_t tolerance;
+    };
+    for (const Case& c : {Case{3, kQuarterPixel}, Case{40, kQuarterPixel}, Case{900, kOne}, Case{30000, kOne}}) {
+        for (int turn = 0; turn < 24; ++turn) {
+            const double a = turn * 0.2718, ux = std::cos(a), uy = std::sin(a);
+            const double x0 = -ux * c.chord / 2, y0 = -uy * c.chord / 2;
+            for (double level_height : {16.0 / 3, 64.0 / 3}) {
+                const double centre = level_height * c.tolerance;
+                for (int step = -40; step <= 40; ++step) {
+                    const double h = (centre + step) / kOne;
+                    SCOPED_TRACE(testing::Message() << "chord " << c.chord << ", turn " << turn << ", height " << h);
+                    const Cubic arch{px(x0, y0), px(x0 + ux * c.chord / 3 - uy * h, y0 + uy * c.chord / 3 + ux * h),
+                                     px(x0 + ux * c.chord * 2 / 3 - uy * h, y0 + uy * c.chord * 2 / 3 + ux * h),
+                                     px(-x0, -y0)};
+                    ASSERT_EQ(flatten(f, arch, c.tolerance), reference(arch, 9, c.tolerance));
+                }
+            }
+        }
+    }
+}
+
 TEST(BezierFlattener, ArcsStayWithinTheTolerance) {
     // Quarter circles: without an inflection, a piece whose midpoint is flat is flat all along.
     CBezierFlattener f;
