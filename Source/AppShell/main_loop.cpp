@@ -57,6 +57,10 @@ bool is_user_event(const event_record& e) {
     return true;
 }
 
+bool is_press_or_key(const event_record& e) {
+    return e.kind == mouse_down_event || e.kind == key_down_event || e.kind == auto_key_event;
+}
+
 bool is_abort_key(const event_record& e) {
     uint16_t ch = static_cast<uint16_t>(e.message & 0xFF);
     return ch == kEscape || (ch == kPeriod && (e.modifiers & command_key));
@@ -100,6 +104,9 @@ int MainDispatcher::DispatchEvent(event_record event, event_loop_state* state) {
         }
         state->user_event_seen = user ? 1 : 0;
     }
+    // A press or a key ends a palette's tooltip before what it starts (a menu, a command's dialog, which
+    // draws only itself while it runs) can leave the tip standing over it.
+    if (is_press_or_key(event) && palette_tooltip_shown()) hide_palette_tooltip();
 
     switch (event.kind) {
     case null_event: {
