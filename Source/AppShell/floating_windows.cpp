@@ -10,6 +10,8 @@
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_windows.h"
+#include "Palettes/tool_selection.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
 
@@ -182,4 +184,40 @@ void arrange_palettes(int16_t layout, const Rect* area) {
         }
     refresh_palette_layout_state();
     update_hidden_mode();
+}
+
+namespace {
+
+constexpr int16_t kDockedNeighbourId = 2; // the colours docked beside the bar
+
+bool whole_palette_bounds(const palette_record* p, Rect* out) {
+    if (!p || !p->window || !p->window->visible) return false;
+    get_window_bounds(p->window, window_bounds_with_frame, out);
+    return true;
+}
+
+// A shown palette other than the strip's own two that touched the bar's old bottom or lies under the
+// bar now.
+bool palette_below_bar_moved(const Rect& bar_before, const Rect& bar_now) {
+    for (palette_record* p : palette_list()) {
+        if (p->palette_id == kToolPropertyBarId || p->palette_id == kDockedNeighbourId) continue;
+        Rect r{};
+        if (!whole_palette_bounds(p, &r)) continue;
+        const bool against_old_bottom = r.top >= bar_before.bottom && r.top <= bar_before.bottom + 2 &&
+                                        r.left < bar_before.right && r.right > bar_before.left;
+        if (against_old_bottom || (rects_meet(r, bar_now) && !rects_meet(r, bar_before))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void refit_palettes_to_resized_frame() {
+    palette_record* bar = palette_by_id(kToolPropertyBarId);
+    Rect before{}, now{};
+    const bool shown = whole_palette_bounds(bar, &before);
+    refit_palettes_to_frame();
+    if (!shown || !whole_palette_bounds(bar, &now)) return;
+    if (now.bottom - now.top == before.bottom - before.top) return;
+    if (palette_below_bar_moved(before, now)) arrange_palettes(0, nullptr);
 }

@@ -15,3 +15,7 @@ void floating_windows_menu_text(unsigned char* buffer);
 // layer > 0 loads that saved layout; otherwise the default places within area (null: the frame's client
 // area).
 void arrange_palettes(int16_t layout, const Rect* area);
+// Fits the docked palettes to a frame that changed size; when the docked bar's height changed with its
+// width and a palette lay against its bottom or lies under it now, the default arrangement places the
+// palettes below the bar again.
+void refit_palettes_to_resized_frame();

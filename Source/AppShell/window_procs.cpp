@@ -210,7 +210,7 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SIZE:
         if (!is_frame) return frame_default(window, message, wParam, lParam);
         resize_client_to_frame(window, lParam);
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) refit_palettes_to_frame();
+        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) refit_palettes_to_resized_frame();
         return 0;
     case WM_ACTIVATE:
     case WM_MOUSEACTIVATE:
@@ -298,7 +298,7 @@ LRESULT frame_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         layer_enter_idle(window);
         return 0;
     case WM_EXITSIZEMOVE:
-        if (is_frame) refit_palettes_to_frame();
+        if (is_frame) refit_palettes_to_resized_frame();
         return frame_default(window, message, wParam, lParam);
     case WM_DROPFILES:
         open_dropped_files(window, reinterpret_cast<HDROP>(wParam), 0);

@@ -1,6 +1,7 @@
 // The property bar in a started program, through the main loop: a palette tooltip over the bar goes when
-// a key brings up a file dialog. Each scenario runs in a fresh process of its own, since start-up fills
-// process-wide state.
+// a key brings up a file dialog, and the palettes below the docked bar move with it when a narrower
+// frame wraps the bar into more rows, and back when the frame is widened again. Each scenario runs in a
+// fresh process of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,9 +30,17 @@ using program_scenario::private_environment;
 using program_scenario::run_passes;
 using program_scenario::start_shell;
 
+constexpr int16_t kToolboxId = 1;
+constexpr int16_t kDockedNeighbourId = 2;
 
 palette_record* docked_bar() {
     return palette_by_id(kToolPropertyBarId);
+}
+
+Rect palette_bounds(const palette_record* p) {
+    Rect r{};
+    get_window_bounds(p->window, window_bounds_with_frame, &r);
+    return r;
 }
 
 // A screen point in the middle of the widget of the bar's page whose tooltip is the text.
@@ -61,6 +70,11 @@ struct frame_scenario {
         if (!create_new_document(160, 120, 72.0, 1, 1, 1, 0xFFFFFF, 0)) return false;
         run_passes(state, 20);
         return docked_bar() && docked_bar()->window && docked_bar()->window->visible;
+    }
+
+    void size_frame(int width, int height) {
+        SetWindowPos(g_shell.frame_window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        run_passes(state, 20);
     }
 };
 
@@ -101,11 +115,38 @@ TEST(PropertyBarFrameScenario, DISABLED_TooltipGoesWithSaveDialog) {
     EXPECT_EQ(tip_under_dialog, nullptr) << "the tooltip went before the dialog came up";
 }
 
+// 1280 pixels hold the bar's page in one row; 1024 wrap it into two. At each width every palette shown
+// below the strip lies clear of the bar, the toolbox right under it.
+TEST(PropertyBarFrameScenario, DISABLED_PalettesFollowTheBarsHeight) {
+    frame_scenario s;
+    ASSERT_TRUE(s.start());
+    RECT frame{};
+    GetWindowRect(g_shell.frame_window, &frame);
+    const int height = frame.bottom - frame.top;
+    const int16_t one_row = int16_t(palette_bounds(docked_bar()).bottom - palette_bounds(docked_bar()).top);
+    const struct {
+        int width;
+        bool taller;
+    } steps[] = {{1280, false}, {1024, true}, {1280, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.width);
+        s.size_frame(step.width, height);
+        const Rect b = palette_bounds(docked_bar());
+        ASSERT_EQ(b.bottom - b.top > one_row, step.taller) << "the bar's rows at this width";
+        for (palette_record* p : palette_list()) {
+            if (p->palette_id == kToolPropertyBarId || p->palette_id == kDockedNeighbourId) continue;
+            if (!p->window || !p->window->visible) continue;
+            EXPECT_FALSE(rects_meet(palette_bounds(p), b)) << "palette " << p->palette_id << " under the bar";
+        }
+        EXPECT_EQ(palette_bounds(palette_by_id(kToolboxId)).top, b.bottom + 1) << "the toolbox right below";
+    }
+}
+
 class PropertyBarFrameRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(PropertyBarFrameRun, InFreshProcess) {
     program_scenario::run("PropertyBarFrameScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Events, PropertyBarFrameRun,
-                         ::testing::Values("TooltipGoesWithSaveDialog"));
+                         ::testing::Values("TooltipGoesWithSaveDialog", "PalettesFollowTheBarsHeight"));
 
 } // namespace
