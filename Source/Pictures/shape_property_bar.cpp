@@ -3,31 +3,24 @@
 #include "Base/current_document.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
-#include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Pictures/selected_shapes.h"
 #include "Shapes/shape_attributes.h"
 #include "Shapes/shape_layer.h"
 
-namespace {
-
-const shape_layer* g_first_shape = nullptr;
-
-void gather_first_shape(picture* layer) {
-    if (g_first_shape == nullptr && layer != nullptr && layer->kind == picture_kind_shape)
-        g_first_shape = as_shape(static_cast<layer_header*>(layer));
-}
-
-} // namespace
-
 void refresh_shape_property_bar(picture* layer) {
-    g_first_shape = nullptr;
+    // A group stands for the shapes inside it, at any depth.
+    shape_layer* shape = nullptr;
     if (layer != nullptr) {
-        gather_first_shape(layer);
-    } else if (canvas* c = current_canvas) {
-        for_each_selected_layer_in(c, gather_first_shape, false);
+        shape = first_shape_of(layer);
+    } else {
+        for_each_selected_shape(
+            [](shape_layer* s, void* data) {
+                auto* first = static_cast<shape_layer**>(data);
+                if (*first == nullptr) *first = s;
+            },
+            &shape);
     }
-    const shape_layer* shape = g_first_shape;
-    g_first_shape = nullptr;
     const bool found = shape != nullptr;
     for (int16_t e : {kElementPBShapeStroke, kElementPBShapeFill, kElementPBShapeStrokeColor, kElementPBShapeFillColor})
         enable_element(found, e, true);

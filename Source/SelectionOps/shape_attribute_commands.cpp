@@ -276,6 +276,18 @@ void visit_selected(picture* layer) {
     g_walk->fn(as_shape(static_cast<layer_header*>(layer)), g_walk->data);
 }
 
+// The default colour commands give their colour to the shapes the selected-layer walk passes itself; a
+// selected closed group is passed over.
+void for_each_walked_shape(void (*fn)(shape_layer* shape, void* data), void* data) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return;
+    shape_walk walk{fn, data, 0};
+    shape_walk* outer = g_walk;
+    g_walk = &walk;
+    for_each_selected_layer_in(c, visit_selected, false);
+    g_walk = outer;
+}
+
 void save_attributes(shape_layer* shape, void*) {
     undo_save_shape_attributes(shape);
 }
@@ -438,7 +450,7 @@ void give_default_color(int16_t command, int16_t item, uint32_t colour) {
         int16_t item;
         uint32_t flag;
     } p{item, item == shape_attr_fill_color ? shape_flag_filled : shape_flag_stroked};
-    for_each_selected_shape(
+    for_each_walked_shape(
         [](shape_layer* shape, void* data) {
             const part& p = *static_cast<const part*>(data);
             const bool shown = (shape->flags & p.flag) != 0;
@@ -499,17 +511,6 @@ constexpr script_command kShapeStrokeColor{.number = kShapeStrokeColorCommand,
                                            .execute = execute_shape_stroke_color};
 
 } // namespace
-
-int32_t for_each_selected_shape(void (*fn)(shape_layer* shape, void* data), void* data) {
-    canvas* c = current_canvas;
-    if (c == nullptr || fn == nullptr) return 0;
-    shape_walk walk{fn, data, 0};
-    shape_walk* outer = g_walk;
-    g_walk = &walk;
-    for_each_selected_layer_in(c, visit_selected, false);
-    g_walk = outer;
-    return walk.count;
-}
 
 bool open_shape_attributes_undo(canvas* c, int16_t command) {
     if (c == nullptr || !begin_undo_record(c, undo_kind_shape_attributes, command, false)) return false;

@@ -5,6 +5,8 @@
 // Each change of the selected shapes is one undo step; each command records itself again when played.
 #include <cstdint>
 
+#include "Pictures/selected_shapes.h"
+
 struct canvas;
 struct script_session;
 struct script_token;
@@ -20,8 +22,6 @@ bool open_shape_attributes_undo(canvas* c, int16_t command);
 // Gives the staged value of the item to every selected shape of the current document (through selected
 // groups at any depth) and redraws what changed; the width, fill and fill opacity fields follow.
 void apply_shape_attr_to_selected(int16_t item);
-// Calls back with every selected shape of the current document; answers how many there were.
-int32_t for_each_selected_shape(void (*fn)(struct shape_layer* shape, void* data), void* data);
 // The property bar's stroke and fill of the selected shapes: the staged value given to them as one undo
 // step recorded as set_shape_attr; elements 382 "PB Shape Stroke", and 383 "PB Shape Fill" with 317
 // "Shape Fill", show it.

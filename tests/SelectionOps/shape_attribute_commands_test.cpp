@@ -14,6 +14,7 @@
 #include "Controls/element_ids.h"
 #include "Palettes/element_proc_owners.h"
 #include "Pictures/layer_controls.h"
+#include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Scripts/script_session.h"
@@ -561,6 +562,93 @@ TEST_F(ShapeAttributeCommands, ThePropertyBarFollowsTheSelectedShapesAndUndo) {
     EXPECT_FALSE(stroke.heard().enabled) << "no shape to act on";
     EXPECT_FALSE(fill_box.heard().enabled);
     EXPECT_FALSE(fill_colour.heard().enabled);
+}
+
+// Moves the layer (from its list, when it is in one) to the top of the group's children.
+void put_in_group(picture* group, layer_header* layer) {
+    auto* node = reinterpret_cast<list_node*>(layer);
+    if (node->next != nullptr) list_remove(node);
+    list_insert_after(static_cast<layer_group*>(static_cast<layer_header*>(group))->children.prev, node);
+}
+
+TEST_F(ShapeAttributeCommands, ASelectedGroupStandsForTheShapesInsideItAtAnyDepth) {
+    struct Case {
+        const char* what;
+        int depth;         // 0: the shapes themselves selected; else the outermost of that many nested groups
+        bool open;         // the outermost group's row opened in the Layers palette
+        bool shapes_in_it; // false: the group holds an empty group and the shapes lie beside it
+    };
+    const Case cases[] = {
+        {"shapes selected directly", 0, false, true},  {"a closed group of shapes", 1, false, true},
+        {"an open group of shapes", 1, true, true},    {"shapes two groups deep", 2, false, true},
+        {"an open group two deep", 2, true, true},     {"a group holding no shape", 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shape_layer* a = add_shape(5);
+        shape_layer* b = add_shape(40);
+        for (shape_layer* s : {a, b}) {
+            s->flags &= ~shape_flag_stroked;
+            s->stroke_width = 2 << 16;
+            as_picture(s)->selected = c.depth == 0 ? 1 : 0;
+        }
+        std::vector<picture*> groups;
+        for (int i = 0; i < c.depth; ++i) {
+            picture* g = new_layer_group();
+            ASSERT_NE(g, nullptr);
+            g->selected = 0;
+            g->group_open = 0;
+            if (i == 0) {
+                if (c.shapes_in_it) {
+                    put_in_group(g, a);
+                    put_in_group(g, b);
+                }
+            } else {
+                put_in_group(g, groups.back());
+            }
+            groups.push_back(g);
+        }
+        if (!groups.empty()) {
+            list_insert_after(doc_->children.prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(groups.back())));
+            groups.back()->selected = 1;
+            groups.back()->group_open = c.open ? 1 : 0;
+            doc_->current_layer = groups.back();
+        }
+        const bool reached = c.shapes_in_it;
+
+        EXPECT_EQ(for_each_selected_shape([](shape_layer*, void*) {}, nullptr), reached ? 2 : 0);
+        element_listener stroke(kElementPBShapeStroke);
+        update_layer_controls(false);
+        EXPECT_EQ(stroke.heard().enabled, reached) << "the shape page follows the shapes reached";
+
+        set_selected_shapes_stroked(1);
+        stored_scripts::store_raw(scripts_.ref, --id_, attr_token({{2, 7 << 16}}));
+        ASSERT_TRUE(scripts_.play(id_));
+        for (shape_layer* s : {a, b}) {
+            EXPECT_EQ((s->flags & shape_flag_stroked) != 0, reached);
+            EXPECT_EQ(s->stroke_width, reached ? 7 << 16 : 2 << 16);
+        }
+        if (reached) {
+            ASSERT_TRUE(perform_undo(false));
+            EXPECT_EQ(a->stroke_width, 2 << 16) << "undo gives the grouped shapes their width back";
+            EXPECT_EQ(b->stroke_width, 2 << 16);
+            EXPECT_NE(b->flags & shape_flag_stroked, 0u);
+            ASSERT_TRUE(perform_undo(false));
+            EXPECT_EQ(a->flags & shape_flag_stroked, 0u);
+        }
+
+        // The default colour commands give their colour only to shapes the walk passes itself.
+        const uint32_t kept_fill = default_shape_fill_color();
+        set_default_shape_fill_color(0x00AA00);
+        const uint32_t fill = a->fill_color;
+        stored_scripts::store_raw(scripts_.ref, --id_, bare_token(207));
+        ASSERT_TRUE(scripts_.play(id_));
+        EXPECT_EQ(a->fill_color, c.depth == 0 ? 0x00AA00u : fill);
+        set_default_shape_fill_color(kept_fill);
+
+        for (list_node* n = doc_->children.next; n != &doc_->children; n = n->next)
+            as_layer(n)->selected = 0;
+    }
 }
 
 } // namespace shape_attribute_commands_test
