@@ -96,10 +96,10 @@ palette 130 "Property Bar" {
     # font, point size, tracking and leading of new text and of the current text layer, its alignment
     # (icons shown left, centre, right; the group's first member is right: the alignment is 2 - the chosen
     # one); then whether the shared controls after it edit the text or its shadow (item 1 the shadow), the
-    # shadow (above the text, below it, none), the opacity, colour and blur of the text or its shadow, its
-    # directional blur, the blur's direction and the composite method; how the text follows its curve and
-    # where it starts on it; the text's angle. The commands without a name are given by number. The fields
-    # with an arrow open a slider.
+    # shadow (above the text, below it, none), the opacity, colour (a swatch and its arrow) and blur of the
+    # text or its shadow, its directional blur, the blur's direction and the composite method; how the text
+    # follows its curve and where it starts on it; the text's angle. The commands without a name are given by
+    # number. The fields with an arrow open a slider.
     state 9 "Text" {
         size 900 36
         object 6 9 bounds 9 4 27 68 flags 0x8000A00 box 9 4 27 68 menu 1033 command "Set Text Font" element "Text Font" help "The text's font"
@@ -114,16 +114,16 @@ palette 130 "Property Bar" {
         object 20 2 bounds 7 362 29 384 flags 0x8000A00 name "Right" picture 1027 element "Text Align"
         object 7 4 bounds 4 390 32 392 flags 0xA00
         object 8 9 bounds 9 398 27 464 flags 0x8000A00 box 9 398 27 464 menu 1034 command "#480" element "Text Settings For" help "Whether the controls that follow edit the text or its shadow"
-        object 9 9 bounds 9 460 27 548 flags 0x8000A00 box 9 460 27 548 menu 1035 command "#481" element "Text Shadow State" help "The text's shadow"
+        object 9 9 bounds 9 460 27 546 flags 0x8000A00 box 9 460 27 546 menu 1035 command "#481" element "Text Shadow State" help "The text's shadow"
         object 24 11 bounds 12 554 24 594 flags 0x4A00 name "Opacity"
-        object 10 8 bounds 8 594 28 640 flags 0x8001A00 range 0 65536 655 format 7 command "#478" element "Text Opacity" help "Opacity of the text or its shadow"
-        object 18 20 bounds 6 646 30 668 flags 0x8000A00 name "Text Color" element "PB Text Color Selector" help "Colour of the text or its shadow"
+        object 10 8 bounds 8 594 28 640 flags 0x8005A00 range 0 65536 655 format 7 command "#478" element "Text Opacity" help "Opacity of the text or its shadow"
+        object 18 20 bounds 6 646 30 682 flags 0x8000A00 name "Text Color" element "PB Text Color Selector" help "Colour of the text or its shadow"
         object 25 11 bounds 12 676 24 700 flags 0x4A00 name "Blur"
         object 11 8 bounds 8 700 28 740 flags 0x8001A00 range 0 1310720 6554 format 3 command "#471" element "Text Blur" help "Blur of the text or its shadow"
         object 12 23 bounds 8 746 28 760 flags 0x8004A00 name "" command "#592" element "Text Directional Blur" help "Blur along one direction only"
         object 13 8 bounds 8 762 28 804 flags 0x8001A00 range 0 411775 1144 format 1 command "#472" element "Text Blur Direction" help "The direction of the blur"
         object 14 9 bounds 9 810 27 876 flags 0x8000A00 box 9 810 27 876 menu 132 command "#473" element "Text Composite Method" help "How the text or its shadow combines with the picture"
-        object 15 9 bounds 9 878 27 948 flags 0x8000A00 box 9 878 27 948 menu 1036 command "#475" element "Text Curve Style" help "How the text follows its curve"
+        object 15 9 bounds 9 878 27 944 flags 0x8000A00 box 9 878 27 944 menu 1036 command "#475" element "Text Curve Style" help "How the text follows its curve"
         object 16 8 bounds 8 954 28 1000 flags 0x8001A00 range 0 65536 655 format 7 command "#474" element "Text Curve Centering" help "Where on its curve the text starts"
         object 17 11 bounds 12 1006 24 1034 flags 0xA00 name "0\xB0" element "Text Angle Indicator" help "The text's angle"
     }

@@ -1373,7 +1373,7 @@ TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
 }
 
 // The property bar's check boxes show their labels, each with room for the whole of it (a press on it
-// toggles), and the shape page's colour selectors show their drop-down arrows beside their swatches.
+// toggles), and the shape and text pages' colour selectors show their drop-down arrows beside their swatches.
 TEST_F(PaletteWindows, ThePropertyBarsCheckBoxesShowTheirLabelsAndTheColourSelectorsTheirArrows) {
     saved_globals kept{current_tool_kind};
     file =
@@ -1402,6 +1402,7 @@ TEST_F(PaletteWindows, ThePropertyBarsCheckBoxesShowTheirLabelsAndTheColourSelec
         {"shapes", tool_kind_shape_selection, {"Stroke", "Fill"}, {"Stroke Color", "Fill Color"}},
         {"selections", tool_kind_rectangular_selection, {"Anti-Alias", "Contiguous"}, {}},
         {"paint bucket", tool_kind_paint_bucket, {"Anti-Alias"}, {}},
+        {"text", tool_kind_text, {""}, {"Text Color"}}, // the directional blur box has no label
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.page);
@@ -1414,6 +1415,7 @@ TEST_F(PaletteWindows, ThePropertyBarsCheckBoxesShowTheirLabelsAndTheColourSelec
             SCOPED_TRACE(name);
             if (o->kind == palette_kind_check_box) {
                 ++boxes;
+                if (o->name[0] == 0) continue;
                 // The label starts beside the 13-pixel mark and ends at the widget's right edge.
                 const Rect label{o->bounds.top, int16_t(o->bounds.left + 17), o->bounds.bottom, o->bounds.right};
                 EXPECT_GE(label.right - label.left, measure_label_text(o->name, kLabelSmall) >> 16)
