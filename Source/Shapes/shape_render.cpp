@@ -123,6 +123,35 @@ int32_t end_of_run(const int32_t* coverage, int32_t i, int32_t count, bool full)
     return i;
 }
 
+// Runs of full or of no coverage at least this long are filled or passed over; shorter ones are cheaper
+// blended with the partly covered pixels around them.
+constexpr int32_t kLongRun = 8;
+
+// At full opacity the direct blend keeps an uncovered pixel and gives a fully covered one the colour, as
+// a fill would: only long runs are worth taking out of it, and the rest goes to it a stretch at a time
+// rather than a few pixels a call.
+void write_full_opacity_span(uint32_t* pixels, uint32_t color, const int32_t* coverage, int32_t count) {
+    int32_t blend_from = 0, i = 0;
+    while (i < count) {
+        const bool covered = coverage[i] >= kFullCoverage;
+        if (!covered && coverage[i] > 0) {
+            ++i;
+            continue;
+        }
+        const int32_t end = end_of_run(coverage, i + 1, count, covered);
+        if (end - i >= kLongRun) {
+            if (blend_from < i)
+                full_normal_colour_fixed_row(pixels + blend_from, color, coverage + blend_from,
+                                             i - blend_from);
+            if (covered) std::fill(pixels + i, pixels + end, color);
+            blend_from = end;
+        }
+        i = end;
+    }
+    if (blend_from < count)
+        full_normal_colour_fixed_row(pixels + blend_from, color, coverage + blend_from, count - blend_from);
+}
+
 CScanConverter* shared_scan_converter() {
     if (scan_converter == nullptr) scan_converter = new_scan_converter();
     return scan_converter;
@@ -265,29 +294,14 @@ void shape_span_writer(void* record, int32_t row, int32_t x, int32_t count, cons
         return;
     }
     if (r->method == 0 || r->method == 8) {
-        // Both are the kit's normal method. At full opacity a covered pixel takes the colour and an
-        // uncovered one stays, as the compositor has them: only the runs between go to it.
-        const bool full = r->opacity == kFullCoverage;
-        int32_t i = 0;
-        while (i < count) {
-            int32_t end = i + 1;
-            if (full && coverage[i] >= kFullCoverage) {
-                end = end_of_run(coverage, end, count, true);
-                std::fill(pixels + i, pixels + end, r->color);
-                i = end;
-                continue;
-            }
-            if (full && coverage[i] <= 0) {
-                i = end_of_run(coverage, end, count, false);
-                continue;
-            }
-            while (end < count && end - i < INT16_MAX &&
-                   (!full || (coverage[end] > 0 && coverage[end] < kFullCoverage)))
-                ++end;
-            composite_color_fixed_coverage_row(0, r->opacity, pixels + i, r->color, coverage + i,
-                                               static_cast<int16_t>(end - i));
-            i = end;
+        // Both are the kit's normal method.
+        if (r->opacity == kFullCoverage) {
+            write_full_opacity_span(pixels, r->color, coverage, count);
+            return;
         }
+        for (int32_t i = 0; i < count; i += INT16_MAX)
+            composite_color_fixed_coverage_row(0, r->opacity, pixels + i, r->color, coverage + i,
+                                               static_cast<int16_t>(std::min(count - i, int32_t(INT16_MAX))));
         return;
     }
     const combine_proc proc = RIP_instance().GetFloatCombineProc();
