@@ -64,16 +64,6 @@ void FixedPoint::Normalize() {
     v = round_to_int32(nv);
 }
 
-FixedPoint& fixed_point_sum(FixedPoint& out, const FixedPoint& p, const FixedPoint& q) {
-    out = FixedPoint{wrap_add32(p.h, q.h), wrap_add32(p.v, q.v)};
-    return out;
-}
-
-FixedPoint& fixed_point_difference(FixedPoint& out, const FixedPoint& p, const FixedPoint& q) {
-    out = FixedPoint{wrap_sub32(p.h, q.h), wrap_sub32(p.v, q.v)};
-    return out;
-}
-
 Fixed fixed_point_dot(const FixedPoint& p, const FixedPoint& q) {
     return wrap_add32(fixed_product(p.h, q.h), fixed_product(p.v, q.v));
 }

@@ -4,9 +4,17 @@
 #include <cstdint>
 
 #include "Base/fixed_point.h"
+#include "DrawKit/fixed_product.h"
 
-FixedPoint& fixed_point_sum(FixedPoint& out, const FixedPoint& p, const FixedPoint& q);
-FixedPoint& fixed_point_difference(FixedPoint& out, const FixedPoint& p, const FixedPoint& q);
+// Inline: the curve flatteners take differences in their inner loops.
+inline FixedPoint& fixed_point_sum(FixedPoint& out, const FixedPoint& p, const FixedPoint& q) {
+    out = FixedPoint{wrap_add32(p.h, q.h), wrap_add32(p.v, q.v)};
+    return out;
+}
+inline FixedPoint& fixed_point_difference(FixedPoint& out, const FixedPoint& p, const FixedPoint& q) {
+    out = FixedPoint{wrap_sub32(p.h, q.h), wrap_sub32(p.v, q.v)};
+    return out;
+}
 // rne(p.h q.h / 65536) + rne(p.v q.v / 65536): each product rounded on its own.
 Fixed fixed_point_dot(const FixedPoint& p, const FixedPoint& q);
 // rne((p.h q.v - p.v q.h) / 65536): the difference formed exactly, then rounded once.
