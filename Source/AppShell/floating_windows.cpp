@@ -188,19 +188,17 @@ void arrange_palettes(int16_t layout, const Rect* area) {
 
 namespace {
 
-constexpr int16_t kDockedNeighbourId = 2; // the colours docked beside the bar
-
 bool whole_palette_bounds(const palette_record* p, Rect* out) {
     if (!p || !p->window || !p->window->visible) return false;
     get_window_bounds(p->window, window_bounds_with_frame, out);
     return true;
 }
 
-// A shown palette other than the strip's own two that touched the bar's old bottom or lies under the
-// bar now.
+// A shown palette other than the strip's own two (the bar and the selector docked beside it) that
+// touched the bar's old bottom or lies under the bar now.
 bool palette_below_bar_moved(const Rect& bar_before, const Rect& bar_now) {
     for (palette_record* p : palette_list()) {
-        if (p->palette_id == kToolPropertyBarId || p->palette_id == kDockedNeighbourId) continue;
+        if (p->palette_id == kToolPropertyBarId || p->palette_id == kBrushSelectorPaletteId) continue;
         Rect r{};
         if (!whole_palette_bounds(p, &r)) continue;
         const bool against_old_bottom = r.top >= bar_before.bottom && r.top <= bar_before.bottom + 2 &&
