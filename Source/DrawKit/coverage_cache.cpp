@@ -5,64 +5,141 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <unordered_map>
+#include <vector>
 
-// One block: the entry, then its spans, then their values.
+// An entry's header, then its spans one after another: row, x, count and count values each.
 struct coverage_entry {
+    coverage_key key;
+    uint64_t hash;
     coverage_checks checks;
     LongRect bounds; // relative to the origin pixel
-    uint32_t span_count, value_count;
-    const coverage_recorder::row_span* Spans() const {
-        return reinterpret_cast<const coverage_recorder::row_span*>(this + 1);
-    }
-    const int32_t* Values() const { return reinterpret_cast<const int32_t*>(Spans() + span_count); }
-    static size_t BytesFor(size_t spans, size_t values) {
-        return sizeof(coverage_entry) + spans * sizeof(coverage_recorder::row_span) + values * sizeof(int32_t);
-    }
-    size_t Bytes() const { return BytesFor(span_count, value_count); }
+    uint32_t span_count;
+    uint32_t words; // of the spans
+    const int32_t* Spans() const { return reinterpret_cast<const int32_t*>(this + 1); }
+    int32_t* Spans() { return reinterpret_cast<int32_t*>(this + 1); }
 };
-static_assert(alignof(coverage_recorder::row_span) <= alignof(coverage_entry) &&
-                  alignof(int32_t) <= alignof(coverage_recorder::row_span),
-              "the spans and values follow the entry in its block without padding");
+static_assert(alignof(int32_t) <= alignof(coverage_entry) && sizeof(coverage_entry) % alignof(coverage_entry) == 0,
+              "the spans follow the entry in its block without padding");
 
 namespace {
 
-struct key_hash {
-    size_t operator()(const coverage_key& k) const {
-        // Each word of the key folded in by a multiply and a shift: cheap, and every bit reaches the top.
-        uint64_t h = 0x9E3779B97F4A7C15ull;
-        const auto mix = [&h](uint64_t v) {
-            h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        };
-        mix(reinterpret_cast<uintptr_t>(k.source));
-        mix(uint64_t(k.code) << 32 | k.part);
-        mix(uint64_t(k.linear[0]) << 32 | k.linear[1]);
-        mix(uint64_t(k.linear[2]) << 32 | k.linear[3]);
-        mix(uint64_t(uint32_t(k.phase_x)) << 32 | uint32_t(k.phase_y));
-        mix(k.rule);
-        return size_t(h);
-    }
-};
+// Words of a span before its values.
+constexpr size_t kSpanHead = 3;
+// The shared room comes in blocks of this size; a recording that might not fit one gets a block of its own.
+constexpr size_t kRoomBlockBytes = kCoverageCacheBudget / 16;
 
-struct key_equal {
-    bool operator()(const coverage_key& a, const coverage_key& b) const {
-        return a.source == b.source && a.code == b.code && a.part == b.part && a.linear[0] == b.linear[0] &&
-               a.linear[1] == b.linear[1] && a.linear[2] == b.linear[2] && a.linear[3] == b.linear[3] &&
-               a.phase_x == b.phase_x && a.phase_y == b.phase_y && a.rule == b.rule;
-    }
-};
+uint64_t key_hash(const coverage_key& k) {
+    // Each word of the key folded in by a multiply and a shift: cheap, and every bit reaches the top.
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    const auto mix = [&h](uint64_t v) {
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    mix(reinterpret_cast<uintptr_t>(k.source));
+    mix(uint64_t(k.code) << 32 | k.part);
+    mix(uint64_t(k.linear[0]) << 32 | k.linear[1]);
+    mix(uint64_t(k.linear[2]) << 32 | k.linear[3]);
+    mix(uint64_t(uint32_t(k.phase_x)) << 32 | uint32_t(k.phase_y));
+    mix(k.rule);
+    return h;
+}
 
-struct entry_release {
-    void operator()(coverage_entry* e) const { ::operator delete(static_cast<void*>(e)); }
+bool same_key(const coverage_key& a, const coverage_key& b) {
+    return a.source == b.source && a.code == b.code && a.part == b.part && a.linear[0] == b.linear[0] &&
+           a.linear[1] == b.linear[1] && a.linear[2] == b.linear[2] && a.linear[3] == b.linear[3] &&
+           a.phase_x == b.phase_x && a.phase_y == b.phase_y && a.rule == b.rule;
+}
+
+size_t rounded_to_entries(size_t bytes) {
+    return (bytes + alignof(coverage_entry) - 1) / alignof(coverage_entry) * alignof(coverage_entry);
+}
+
+struct block_release {
+    void operator()(void* p) const { ::operator delete(p); }
 };
-using entry_block = std::unique_ptr<coverage_entry, entry_release>;
-using coverage_map = std::unordered_map<coverage_key, entry_block, key_hash, key_equal>;
+using block = std::unique_ptr<void, block_release>;
+
+// The entries by key, open addressed: a slot is taken when its generation is the table's, so that
+// forgetting every entry is one step however many slots there are.
+struct coverage_slot {
+    uint32_t generation;
+    uint32_t tag; // the top of the key's hash
+    coverage_entry* entry;
+};
 
 struct coverage_store {
-    coverage_map entries;
-    size_t bytes = 0;
-    coverage_recorder::recording room;
+    std::vector<coverage_slot> slots; // a power of two of them, or none
+    uint32_t generation = 1;
+    size_t entries = 0;
+    // The shared room: its blocks, kept once made, the one being filled and how much of it is used.
+    std::vector<block> room;
+    size_t room_block = 0, room_used = 0;
+    bool room_taken = false;
+    // Recordings in blocks of their own, let go when everything is forgotten.
+    std::vector<block> own_blocks;
+    size_t own_bytes = 0;
+
+    size_t held() const { return room_block * kRoomBlockBytes + room_used + own_bytes; }
+
+    void forget() {
+        if (++generation == 0) {
+            for (coverage_slot& s : slots)
+                s.generation = 0;
+            generation = 1;
+        }
+        entries = 0;
+        room_block = 0;
+        room_used = 0;
+        own_blocks.clear();
+        own_bytes = 0;
+    }
+
+    bool add_room_block() {
+        void* b = ::operator new(kRoomBlockBytes, std::nothrow);
+        if (b == nullptr) return false;
+        try {
+            room.emplace_back(b);
+        } catch (const std::bad_alloc&) {
+            ::operator delete(b);
+            return false;
+        }
+        return true;
+    }
+
+    // The slot of the key, or the empty one it would take.
+    coverage_slot* slot_for(const coverage_key& key, uint64_t hash) {
+        if (slots.empty()) return nullptr;
+        const size_t mask = slots.size() - 1;
+        const auto tag = uint32_t(hash >> 32);
+        for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+            coverage_slot& s = slots[i];
+            if (s.generation != generation) return &s;
+            if (s.tag == tag && same_key(s.entry->key, key)) return &s;
+        }
+    }
+
+    // Room for one more entry at most half full; false when memory is short.
+    bool make_room_for_entry() {
+        if ((entries + 1) * 2 <= slots.size()) return true;
+        std::vector<coverage_slot> old;
+        try {
+            old.assign(std::max<size_t>(slots.size() * 2, 1024), coverage_slot{0, 0, nullptr});
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        old.swap(slots);
+        const uint32_t was = generation;
+        generation = 1;
+        const size_t mask = slots.size() - 1;
+        for (const coverage_slot& s : old) {
+            if (s.generation != was) continue;
+            size_t i = size_t(s.entry->hash) & mask;
+            while (slots[i].generation == generation)
+                i = (i + 1) & mask;
+            slots[i] = coverage_slot{generation, s.tag, s.entry};
+        }
+        return true;
+    }
 };
 
 coverage_store& store() {
@@ -80,101 +157,143 @@ bool checks_agree(const coverage_checks& a, const coverage_checks& b) {
 } // namespace
 
 const coverage_entry* find_coverage(const coverage_key& key, const coverage_checks& checks) {
-    const coverage_map& map = store().entries;
-    const auto found = map.find(key);
-    if (found == map.end() || !checks_agree(found->second->checks, checks)) return nullptr;
-    return found->second.get();
+    coverage_store& s = store();
+    const coverage_slot* slot = s.slot_for(key, key_hash(key));
+    if (slot == nullptr || slot->generation != s.generation || !checks_agree(slot->entry->checks, checks))
+        return nullptr;
+    return slot->entry;
 }
 
 coverage_recorder::coverage_recorder(int32_t row_shift, int32_t column_shift, int32_t rows, int32_t columns)
     : row_offset(row_shift), column_offset(column_shift) {
-    recording& room = store().room;
-    into = room.taken ? &own : &room;
-    into->taken = true;
-    into->spans.clear();
-    into->values.clear();
-    try {
-        into->spans.reserve(size_t(std::max(rows, 0)));
-        into->values.reserve(size_t(std::max(rows, 0)) * size_t(std::max(columns, 0)));
-    } catch (const std::bad_alloc&) {
+    const auto r = size_t(std::max(rows, 0)), c = size_t(std::max(columns, 0));
+    // Past this the room could not be counted in size_t, let alone be had.
+    constexpr size_t kMostWords = (size_t(1) << 40);
+    if (r > kMostWords / (c + kSpanHead)) {
         failed = true;
+        return;
     }
+    const size_t bytes = sizeof(coverage_entry) + r * (c + kSpanHead) * sizeof(int32_t);
+    coverage_store& s = store();
+    void* at_block = nullptr;
+    if (!s.room_taken && bytes <= kRoomBlockBytes) {
+        if (s.room_used + rounded_to_entries(bytes) > kRoomBlockBytes) {
+            ++s.room_block;
+            s.room_used = 0;
+        }
+        if (s.held() + bytes > kCoverageCacheBudget) s.forget();
+        if (s.room_block == s.room.size() && !s.add_room_block()) {
+            failed = true;
+            return;
+        }
+        at_block = static_cast<char*>(s.room[s.room_block].get()) + s.room_used;
+        s.room_taken = in_room = true;
+    } else {
+        own = ::operator new(bytes, std::nothrow);
+        if (own == nullptr) {
+            failed = true;
+            return;
+        }
+        own_bytes = bytes;
+        at_block = own;
+    }
+    entry = static_cast<coverage_entry*>(at_block);
+    entry->bounds = LongRect{0, 0, 0, 0};
+    entry->span_count = 0;
+    at = entry->Spans();
+    end = reinterpret_cast<int32_t*>(static_cast<char*>(at_block) + bytes);
 }
 
 coverage_recorder::~coverage_recorder() {
-    into->taken = false;
+    if (in_room) store().room_taken = false;
+    ::operator delete(own);
 }
 
 void coverage_recorder::Span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage) {
     auto* r = static_cast<coverage_recorder*>(context);
     if (r->failed || count <= 0) return;
-    try {
-        r->into->spans.push_back({row + r->row_offset, x + r->column_offset, count, uint32_t(r->into->values.size())});
-        r->into->values.insert(r->into->values.end(), coverage, coverage + count);
-    } catch (const std::bad_alloc&) {
+    if (size_t(r->end - r->at) < kSpanHead + size_t(count)) {
         r->failed = true;
+        return;
+    }
+    row += r->row_offset;
+    x += r->column_offset;
+    r->at[0] = row;
+    r->at[1] = x;
+    r->at[2] = count;
+    std::memcpy(r->at + kSpanHead, coverage, size_t(count) * sizeof(int32_t));
+    r->at += kSpanHead + size_t(count);
+    LongRect& b = r->entry->bounds;
+    if (r->entry->span_count++ == 0) {
+        b = LongRect{x, row, x + count, row + 1};
+    } else {
+        // Rows come top to bottom.
+        b.left = std::min(b.left, x);
+        b.right = std::max(b.right, x + count);
+        b.top = std::min(b.top, row);
+        b.bottom = std::max(b.bottom, row + 1);
     }
 }
 
 const coverage_entry* coverage_recorder::Keep(const coverage_key& key, const coverage_checks& checks) {
-    if (failed) return nullptr;
-    const std::vector<row_span>& spans = into->spans;
-    const std::vector<int32_t>& values = into->values;
-    const size_t bytes = coverage_entry::BytesFor(spans.size(), values.size());
-    if (bytes > kCoverageCacheBudget / 4) return nullptr;
-    entry_block entry(static_cast<coverage_entry*>(::operator new(bytes, std::nothrow)));
-    if (entry == nullptr) return nullptr;
-    entry->checks = checks;
-    entry->bounds = LongRect{0, 0, 0, 0};
-    entry->span_count = uint32_t(spans.size());
-    entry->value_count = uint32_t(values.size());
-    bool first = true;
-    for (const row_span& s : spans) {
-        const LongRect r{s.x, s.row, s.x + s.count, s.row + 1};
-        if (first) {
-            entry->bounds = r;
-            first = false;
-        } else {
-            entry->bounds.left = std::min(entry->bounds.left, r.left);
-            entry->bounds.top = std::min(entry->bounds.top, r.top);
-            entry->bounds.right = std::max(entry->bounds.right, r.right);
-            entry->bounds.bottom = std::max(entry->bounds.bottom, r.bottom);
-        }
-    }
-    if (!spans.empty())
-        std::memcpy(const_cast<row_span*>(entry->Spans()), spans.data(), spans.size() * sizeof(row_span));
-    if (!values.empty())
-        std::memcpy(const_cast<int32_t*>(entry->Values()), values.data(), values.size() * sizeof(int32_t));
+    if (failed || entry == nullptr) return nullptr;
     coverage_store& s = store();
-    try {
-        const auto old = s.entries.find(key);
-        if (old != s.entries.end()) {
-            s.bytes -= old->second->Bytes();
-            s.entries.erase(old);
-        }
-        if (s.bytes + bytes > kCoverageCacheBudget) clear_coverage_cache();
-        const coverage_entry* kept = entry.get();
-        s.entries.emplace(key, std::move(entry));
-        s.bytes += bytes;
-        return kept;
-    } catch (const std::bad_alloc&) {
+    const size_t bytes = rounded_to_entries(size_t(reinterpret_cast<char*>(at) - reinterpret_cast<char*>(entry)));
+    if (bytes > kCoverageCacheBudget / 4) return nullptr;
+    // A recording in the shared room is kept only where the room still expects it: a recorder made
+    // while this one recorded may have had everything forgotten.
+    if (own == nullptr && static_cast<void*>(entry) != static_cast<char*>(s.room[s.room_block].get()) + s.room_used)
         return nullptr;
+    entry->key = key;
+    entry->hash = key_hash(key);
+    entry->checks = checks;
+    entry->words = uint32_t(at - entry->Spans());
+    if (own != nullptr) {
+        // The room of its own becomes the entry's block, the unused rest given back.
+        if (s.held() + bytes > kCoverageCacheBudget) s.forget();
+        if (bytes < own_bytes) {
+            void* fitted = ::operator new(bytes, std::nothrow);
+            if (fitted != nullptr) {
+                std::memcpy(fitted, own, bytes);
+                ::operator delete(own);
+                own = fitted;
+                entry = static_cast<coverage_entry*>(fitted);
+            }
+        }
     }
+    if (!s.make_room_for_entry()) return nullptr;
+    const uint64_t hash = entry->hash;
+    coverage_slot* slot = s.slot_for(key, hash);
+    if (own != nullptr) {
+        try {
+            s.own_blocks.emplace_back(own);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        s.own_bytes += bytes;
+        own = nullptr;
+    } else {
+        s.room_used += bytes;
+    }
+    // An entry that failed its checks is replaced; its room is held until everything is forgotten.
+    if (slot->generation != s.generation) ++s.entries;
+    *slot = coverage_slot{s.generation, uint32_t(hash >> 32), entry};
+    const coverage_entry* kept = entry;
+    entry = nullptr;
+    return kept;
 }
 
 void replay_coverage(const coverage_entry& entry, int32_t origin_x, int32_t origin_y, const LongRect& clip,
                      int32_t view_left, int32_t view_top, void* context, ScanSpanProc proc) {
-    const coverage_recorder::row_span* spans = entry.Spans();
-    const int32_t* values = entry.Values();
+    const int32_t* span = entry.Spans();
     for (uint32_t k = 0; k < entry.span_count; ++k) {
-        const coverage_recorder::row_span& s = spans[k];
-        const int32_t row = s.row + origin_y;
+        const int32_t row = span[0] + origin_y, x = span[1] + origin_x, count = span[2];
+        const int32_t* values = span + kSpanHead;
+        span = values + count;
         if (row < clip.top || row >= clip.bottom) continue;
-        const int32_t left = std::max(s.x + origin_x, clip.left);
-        const int32_t right = std::min(s.x + origin_x + s.count, clip.right);
+        const int32_t left = std::max(x, clip.left), right = std::min(x + count, clip.right);
         if (left >= right) continue;
-        proc(context, row - view_top, left - view_left, right - left,
-             values + s.start + (left - (s.x + origin_x)));
+        proc(context, row - view_top, left - view_left, right - left, values + (left - x));
     }
 }
 
@@ -188,14 +307,13 @@ LongRect coverage_bounds(const coverage_entry& entry, int32_t origin_x, int32_t 
 }
 
 void clear_coverage_cache() {
-    store().entries.clear();
-    store().bytes = 0;
+    store().forget();
 }
 
 size_t coverage_cache_entries() {
-    return store().entries.size();
+    return store().entries;
 }
 
 size_t coverage_cache_bytes() {
-    return store().bytes;
+    return store().held();
 }

@@ -8,10 +8,9 @@
 // source has been replaced by another figure under the same name is made again instead of shown.
 //
 // The cache is the program's one; it holds at most kCoverageCacheBudget bytes and forgets everything
-// when a new entry would pass that. Single thread.
+// when a new entry would pass that, keeping its blocks for the entries that follow. Single thread.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "Base/long_rect.h"
 #include "DrawKit/scan_converter.h"
@@ -44,21 +43,14 @@ struct coverage_entry;
 const coverage_entry* find_coverage(const coverage_key& key, const coverage_checks& checks);
 
 // Records the spans a scan converter hands out for a new entry; row and x are relative to the origin's
-// whole pixel by the offsets given. Recordings go into room kept from one to the next (a text makes
-// thousands of entries in a drawing), and an entry takes one block of exactly what was recorded.
+// whole pixel by the offsets given. A recording is written where its entry is to stay (a text makes
+// thousands of entries in a drawing, and each would otherwise be gathered, copied and allocated alone),
+// in blocks the cache keeps from one entry to the next. Making a recorder may forget every entry, as
+// keeping one may: an entry found earlier is not to be used after either.
 class coverage_recorder {
   public:
-    struct row_span {
-        int32_t row, x, count;
-        uint32_t start; // of its values
-    };
-    struct recording {
-        std::vector<row_span> spans;
-        std::vector<int32_t> values;
-        bool taken = false;
-    };
-
-    // Room is made for rows spans of columns values each, the most a scan of that area hands out.
+    // Room is made for rows spans of columns values each, the most a scan of that area hands out; a
+    // recording that would pass it is not kept.
     coverage_recorder(int32_t row_offset, int32_t column_offset, int32_t rows, int32_t columns);
     ~coverage_recorder();
     coverage_recorder(const coverage_recorder&) = delete;
@@ -70,8 +62,12 @@ class coverage_recorder {
 
   private:
     int32_t row_offset, column_offset;
-    recording* into; // the kept room, or own while another recorder holds it
-    recording own;
+    coverage_entry* entry = nullptr; // the recording's header, its spans right after it
+    int32_t* at = nullptr;           // where the next span goes
+    int32_t* end = nullptr;          // the end of the room
+    void* own = nullptr;             // a block of the recording's own, when the shared room would not do
+    size_t own_bytes = 0;
+    bool in_room = false; // recording in the shared room
     bool failed = false;
 };
 

@@ -1,0 +1,180 @@
+// The kept coverage itself: spans recorded and handed back moved and clipped, a recording that passes
+// its room never kept, a recorder made while another records, and the budget forgetting everything
+// while the entries made after it stay whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "DrawKit/coverage_cache.h"
+
+namespace {
+
+struct replayed_span {
+    int32_t row, x;
+    std::vector<int32_t> values;
+    bool operator==(const replayed_span&) const = default;
+};
+
+void collect_span(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage) {
+    static_cast<std::vector<replayed_span>*>(context)->push_back({row, x, {coverage, coverage + count}});
+}
+
+coverage_key key_of(uint32_t code) {
+    static const int source = 0;
+    coverage_key k{};
+    k.source = &source;
+    k.code = code;
+    k.rule = 1;
+    return k;
+}
+
+constexpr coverage_checks kNoChecks{};
+
+// Records rows spans of width values, each value its row * 1000 + column, at x = row.
+const coverage_entry* record_stair(uint32_t code, int32_t rows, int32_t width) {
+    coverage_recorder r(0, 0, rows, rows + width);
+    std::vector<int32_t> values(static_cast<size_t>(width));
+    for (int32_t y = 0; y < rows; ++y) {
+        for (int32_t i = 0; i < width; ++i)
+            values[size_t(i)] = y * 1000 + y + i;
+        coverage_recorder::Span(&r, y, y, width, values.data());
+    }
+    return r.Keep(key_of(code), kNoChecks);
+}
+
+std::vector<replayed_span> replay_all(const coverage_entry& e, int32_t ox, int32_t oy, LongRect clip) {
+    std::vector<replayed_span> out;
+    replay_coverage(e, ox, oy, clip, 0, 0, &out, collect_span);
+    return out;
+}
+
+class CoverageCache : public ::testing::Test {
+  protected:
+    void SetUp() override { clear_coverage_cache(); }
+    void TearDown() override { clear_coverage_cache(); }
+};
+
+TEST_F(CoverageCache, SpansComeBackMovedAndClipped) {
+    const std::vector<int32_t> a{10, 20, 30}, b{40, 50};
+    {
+        // Offsets place the recording relative to the origin pixel.
+        coverage_recorder r(-2, -5, 4, 8);
+        coverage_recorder::Span(&r, 2, 5, 3, a.data());
+        coverage_recorder::Span(&r, 3, 7, 2, b.data());
+        coverage_recorder::Span(&r, 3, 9, 0, b.data()); // nothing
+        ASSERT_NE(r.Keep(key_of(1), kNoChecks), nullptr);
+    }
+    const coverage_entry* e = find_coverage(key_of(1), kNoChecks);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(find_coverage(key_of(2), kNoChecks), nullptr);
+    const LongRect bounds = coverage_bounds(*e, 100, 50);
+    EXPECT_EQ(bounds.left, 100);
+    EXPECT_EQ(bounds.top, 50);
+    EXPECT_EQ(bounds.right, 104);
+    EXPECT_EQ(bounds.bottom, 52);
+    EXPECT_EQ(replay_all(*e, 100, 50, LongRect{0, 0, 1000, 1000}),
+              (std::vector<replayed_span>{{50, 100, {10, 20, 30}}, {51, 102, {40, 50}}}));
+    // Cut on the left and below the first row.
+    EXPECT_EQ(replay_all(*e, 100, 50, LongRect{101, 0, 1000, 51}),
+              (std::vector<replayed_span>{{50, 101, {20, 30}}}));
+    EXPECT_TRUE(replay_all(*e, 100, 50, LongRect{0, 52, 1000, 60}).empty());
+}
+
+TEST_F(CoverageCache, ARecordingPastItsRoomIsNotKept) {
+    const std::vector<int32_t> v(12, 7);
+    const struct {
+        const char* name;
+        int32_t rows, columns, spans, width;
+        bool kept;
+    } cases[] = {
+        {"the room exactly", 3, 4, 3, 4, true},
+        {"a span past the whole room", 1, 4, 1, 12, false},
+        {"more spans than rows", 2, 4, 4, 4, false},
+        {"no room at all", 0, 0, 1, 1, false},
+    };
+    uint32_t code = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        coverage_recorder r(0, 0, c.rows, c.columns);
+        for (int32_t i = 0; i < c.spans; ++i)
+            coverage_recorder::Span(&r, i, 0, c.width, v.data());
+        EXPECT_EQ(r.Keep(key_of(++code), kNoChecks) != nullptr, c.kept);
+        EXPECT_EQ(find_coverage(key_of(code), kNoChecks) != nullptr, c.kept);
+    }
+}
+
+TEST_F(CoverageCache, ARecorderMadeWhileAnotherRecordsKeepsBoth) {
+    const std::vector<int32_t> outer_values{1, 2}, inner_values{3, 4, 5};
+    coverage_recorder outer(0, 0, 2, 4);
+    coverage_recorder::Span(&outer, 0, 0, 2, outer_values.data());
+    {
+        coverage_recorder inner(0, 0, 1, 4);
+        coverage_recorder::Span(&inner, 0, 1, 3, inner_values.data());
+        ASSERT_NE(inner.Keep(key_of(2), kNoChecks), nullptr);
+    }
+    coverage_recorder::Span(&outer, 1, 1, 2, outer_values.data());
+    ASSERT_NE(outer.Keep(key_of(1), kNoChecks), nullptr);
+    EXPECT_EQ(coverage_cache_entries(), 2u);
+    EXPECT_EQ(replay_all(*find_coverage(key_of(1), kNoChecks), 0, 0, LongRect{0, 0, 9, 9}),
+              (std::vector<replayed_span>{{0, 0, {1, 2}}, {1, 1, {1, 2}}}));
+    EXPECT_EQ(replay_all(*find_coverage(key_of(2), kNoChecks), 0, 0, LongRect{0, 0, 9, 9}),
+              (std::vector<replayed_span>{{0, 1, {3, 4, 5}}}));
+}
+
+TEST_F(CoverageCache, ThePastBudgetForgetsAndWhatFollowsStaysWhole) {
+    // Entries of about 64 KB each: the budget holds a few hundred.
+    constexpr int32_t kRows = 64, kWidth = 250;
+    const uint32_t many = uint32_t(kCoverageCacheBudget / (size_t(kRows) * kWidth * 4)) * 3;
+    size_t most = 0;
+    for (uint32_t code = 1; code <= many; ++code) {
+        ASSERT_NE(record_stair(code, kRows, kWidth), nullptr) << code;
+        most = std::max(most, coverage_cache_bytes());
+        ASSERT_LE(coverage_cache_bytes(), kCoverageCacheBudget);
+    }
+    EXPECT_LT(coverage_cache_entries(), many / 2);
+    EXPECT_EQ(find_coverage(key_of(1), kNoChecks), nullptr);
+    // Every entry still held gives back exactly what it was given.
+    size_t held = 0;
+    for (uint32_t code = 1; code <= many; ++code) {
+        const coverage_entry* e = find_coverage(key_of(code), kNoChecks);
+        if (e == nullptr) continue;
+        ++held;
+        const std::vector<replayed_span> spans = replay_all(*e, 0, 0, LongRect{0, 0, 1000, 1000});
+        ASSERT_EQ(spans.size(), size_t(kRows));
+        for (int32_t y = 0; y < kRows; ++y) {
+            ASSERT_EQ(spans[size_t(y)].x, y);
+            ASSERT_EQ(spans[size_t(y)].values.back(), y * 1000 + y + kWidth - 1) << code;
+        }
+    }
+    EXPECT_EQ(held, coverage_cache_entries());
+    EXPECT_GT(held, 0u);
+    EXPECT_GT(most, kCoverageCacheBudget / 2);
+}
+
+TEST_F(CoverageCache, AnEntryThatFailsItsChecksIsReplaced) {
+    coverage_checks checks{};
+    checks.values[0] = 3.0f;
+    const std::vector<int32_t> v{9, 9};
+    {
+        coverage_recorder r(0, 0, 1, 2);
+        coverage_recorder::Span(&r, 0, 0, 2, v.data());
+        ASSERT_NE(r.Keep(key_of(1), checks), nullptr);
+    }
+    EXPECT_NE(find_coverage(key_of(1), checks), nullptr);
+    coverage_checks other = checks;
+    other.values[0] = 4.0f;
+    EXPECT_EQ(find_coverage(key_of(1), other), nullptr);
+    {
+        coverage_recorder r(0, 0, 1, 2);
+        coverage_recorder::Span(&r, 0, 5, 1, v.data());
+        ASSERT_NE(r.Keep(key_of(1), other), nullptr);
+    }
+    EXPECT_EQ(coverage_cache_entries(), 1u);
+    EXPECT_EQ(find_coverage(key_of(1), checks), nullptr);
+    const coverage_entry* e = find_coverage(key_of(1), other);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(replay_all(*e, 0, 0, LongRect{0, 0, 9, 9}), (std::vector<replayed_span>{{0, 5, {9}}}));
+}
+
+} // namespace
