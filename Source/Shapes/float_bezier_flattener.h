@@ -3,6 +3,9 @@
 // that flattening allocates nothing. The program shares one instance. Its frames are room for one frame
 // of the halving per level; the halving itself keeps its pieces on the call stack, in registers.
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Shapes/float_geometry.h"
 
@@ -82,6 +85,59 @@ void flatten_piece(float_point p0, float_point p1, float_point p2, float_point p
     emit(p3);
 }
 
+#if defined(__SSE2__)
+// flatten_piece with a piece in two registers, (p0, p1) and (p2, p3), each lane the same sums in the
+// same order, so that every point comes out to the same bits; a glyph's curves are halved thousands of
+// times a drawing. The three midpoints of the first halving are two sums of pairs, the next two one.
+template <typename Emit>
+void flatten_piece_pairs(__m128 first, __m128 last, float tolerance2, int32_t depth, int32_t level, Emit& emit) {
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 inner = _mm_shuffle_ps(first, last, _MM_SHUFFLE(1, 0, 3, 2)); // p1, p2
+    const __m128 inner_half = _mm_mul_ps(inner, half);
+    const __m128 left = _mm_add_ps(_mm_mul_ps(first, half), inner_half); // l1, m
+    const __m128 right = _mm_add_ps(inner_half, _mm_mul_ps(last, half)); // m, r2
+    const __m128 second = _mm_add_ps(_mm_mul_ps(left, half), _mm_mul_ps(right, half)); // l2, r1
+    const __m128 crossed = _mm_shuffle_ps(second, second, _MM_SHUFFLE(1, 0, 3, 2));      // r1, l2
+    const __m128 centre = _mm_add_ps(_mm_mul_ps(second, half), _mm_mul_ps(crossed, half)); // twice
+    const __m128 end = _mm_movehl_ps(last, last);                                          // p3, p3
+    bool split = depth == 0;
+    if (!split) {
+        const __m128 chord = _mm_sub_ps(end, first), off = _mm_sub_ps(centre, first);
+        const float chord_x = _mm_cvtss_f32(chord), chord_y = _mm_cvtss_f32(_mm_shuffle_ps(chord, chord, 1));
+        const float off_x = _mm_cvtss_f32(off), off_y = _mm_cvtss_f32(_mm_shuffle_ps(off, off, 1));
+        const float length2 = chord_x * chord_x + chord_y * chord_y;
+        const float cross = off_y * chord_x - off_x * chord_y;
+        split = length2 != 0.0f && !(cross * cross < tolerance2 * length2);
+    }
+    if (split && depth + 1 < level) {
+        flatten_piece_pairs(_mm_movelh_ps(first, left), _mm_movelh_ps(second, centre), tolerance2, depth + 1, level,
+                            emit);
+        flatten_piece_pairs(_mm_shuffle_ps(centre, second, _MM_SHUFFLE(3, 2, 1, 0)),
+                            _mm_shuffle_ps(right, last, _MM_SHUFFLE(3, 2, 3, 2)), tolerance2, depth + 1, level, emit);
+        return;
+    }
+    float_point p[2];
+    _mm_storeu_ps(&p[0].x, _mm_movelh_ps(centre, end));
+    emit(p[0]);
+    emit(p[1]);
+}
+
+inline __m128 point_pair(float_point a, float_point b) {
+    return _mm_setr_ps(a.x, a.y, b.x, b.y);
+}
+#endif
+
+// The vector form where there is one, else flatten_piece.
+template <typename Emit>
+void flatten_segment(float_point p0, float_point p1, float_point p2, float_point p3, float tolerance2, int32_t level,
+                     Emit& emit) {
+#if defined(__SSE2__)
+    flatten_piece_pairs(point_pair(p0, p1), point_pair(p2, p3), tolerance2, 0, level, emit);
+#else
+    flatten_piece(p0, p1, p2, p3, tolerance2, 0, level, emit);
+#endif
+}
+
 } // namespace bezier_halving
 
 template <typename Emit>
@@ -92,5 +148,5 @@ void flatten_bezier_points(float_point p0, float_point p1, float_point p2, float
         emit(p3);
         return;
     }
-    bezier_halving::flatten_piece(p0, p1, p2, p3, tolerance * tolerance, 0, level, emit);
+    bezier_halving::flatten_segment(p0, p1, p2, p3, tolerance * tolerance, level, emit);
 }

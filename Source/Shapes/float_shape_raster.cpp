@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Controls/free_memory.h"
 #include "DrawKit/coverage_cache.h"
@@ -81,6 +84,28 @@ struct placed_points {
 
 // The same for a straight placement without a call for every point: the sums MapPoint, the mapper and
 // apply_float_affine make, in their order, so that every point comes out to the same bits.
+#if defined(__SSE2__)
+// x and y side by side in two lanes, each lane the sums of the scalar form in its order: every point of
+// every glyph goes through it.
+struct straight_points {
+    straight_points(const float_affine& matrix, float_point start, float_point offset, const float_affine& affine)
+        : ab(_mm_setr_ps(matrix.a, matrix.b, 0.0f, 0.0f)), cd(_mm_setr_ps(matrix.c, matrix.d, 0.0f, 0.0f)),
+          t(_mm_setr_ps(matrix.tx, matrix.ty, 0.0f, 0.0f)), s(_mm_setr_ps(start.x, start.y, 0.0f, 0.0f)),
+          o(_mm_setr_ps(offset.x, offset.y, 0.0f, 0.0f)), outer_ab(_mm_setr_ps(affine.a, affine.b, 0.0f, 0.0f)),
+          outer_cd(_mm_setr_ps(affine.c, affine.d, 0.0f, 0.0f)),
+          outer_t(_mm_setr_ps(affine.tx, affine.ty, 0.0f, 0.0f)) {}
+    float_point operator()(float_point p) const {
+        __m128 v = _mm_add_ps(_mm_mul_ps(ab, _mm_set1_ps(p.x)), _mm_mul_ps(cd, _mm_set1_ps(p.y)));
+        v = _mm_add_ps(_mm_add_ps(_mm_add_ps(v, t), s), o);
+        const __m128 x = _mm_shuffle_ps(v, v, 0x00), y = _mm_shuffle_ps(v, v, 0x55);
+        const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(outer_ab, x), _mm_mul_ps(outer_cd, y)), outer_t);
+        float_point out;
+        _mm_storel_pi(reinterpret_cast<__m64*>(&out), r);
+        return out;
+    }
+    __m128 ab, cd, t, s, o, outer_ab, outer_cd, outer_t;
+};
+#else
 struct straight_points {
     float_affine matrix;
     float_point start, offset;
@@ -96,6 +121,7 @@ struct straight_points {
         return {affine.a * x + affine.c * y + affine.tx, affine.b * x + affine.d * y + affine.ty};
     }
 };
+#endif
 
 // Edges from point to point of a contour, given to any converter as floats.
 struct float_edge_chain {
@@ -113,13 +139,23 @@ struct float_edge_chain {
 struct kit_edge_chain {
     CScanConverter* kit;
     int32_t x = 0, y = 0;
-    static int32_t fixed(float v) { return round_to_int32(double(v) * 65536.0); }
-    void move_to(float_point p) {
-        x = fixed(p.x);
-        y = fixed(p.y);
+    // Both coordinates in one conversion where the processor has it: a float times 2^16 is exact in
+    // single precision as in double (an overflow to infinity is out of range either way), and the
+    // conversion rounds to nearest and gives 0x80000000 for what it cannot hold, as round_to_int32 does.
+    static void fixed(float_point p, int32_t& fx, int32_t& fy) {
+#if defined(__SSE2__)
+        const __m128i r = _mm_cvtps_epi32(_mm_mul_ps(_mm_setr_ps(p.x, p.y, 0.0f, 0.0f), _mm_set1_ps(65536.0f)));
+        fx = _mm_cvtsi128_si32(r);
+        fy = _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1));
+#else
+        fx = round_to_int32(double(p.x) * 65536.0);
+        fy = round_to_int32(double(p.y) * 65536.0);
+#endif
     }
+    void move_to(float_point p) { fixed(p, x, y); }
     void line_to(float_point p) {
-        const int32_t px = fixed(p.x), py = fixed(p.y);
+        int32_t px, py;
+        fixed(p, px, py);
         kit->CScanConverter::AddLine(x, y, px, py);
         x = px;
         y = py;

@@ -2,8 +2,11 @@
 // depth limit of a tolerance of 0, and the shared instance's buffers made once.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "Shapes/float_bezier_flattener.h"
 #include "support/float_cubic_point.h"
@@ -92,6 +95,42 @@ TEST(FloatBezierFlattener, ReservingTheSameLevelAllocatesOnce) {
     flatten_bezier(&fl.f, {0, 0}, {0, 50}, {50, 50}, {50, 0}, 0.0f);
     EXPECT_EQ(get_flattened_points(&fl.f, &buffer), (1 << 14) + 1);
 }
+
+#if defined(__SSE2__)
+// The vector halving against its scalar twin, bit for bit: curves of every size and bend, tolerance 0
+// (as deep as the level goes), points that are not numbers, and levels 1 and 2.
+TEST(FloatBezierFlattener, TheVectorHalvingGivesTheScalarPoints) {
+    std::vector<std::array<float_point, 4>> curves = {
+        {{{0, 0}, {10, 1}, {20, 1}, {30, 0}}},
+        {{{0, 0}, {0, 50}, {50, 50}, {50, 0}}},
+        {{{3, 3}, {3, 3}, {4, 4}, {3, 3}}},
+        {{{0, 0}, {NAN, 1}, {2, 2}, {3, 0}}},
+        {{{1e30f, -1e30f}, {-1e30f, 1e30f}, {3e38f, 0}, {0, -3e38f}}},
+        {{{0.1f, 0.2f}, {0.3f, 0.1f}, {0.2f, 0.4f}, {0.5f, 0.5f}}},
+    };
+    uint32_t seed = 12345;
+    const auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24) * 200.0f - 100.0f;
+    };
+    for (int i = 0; i < 200; ++i)
+        curves.push_back({{{next(), next()}, {next(), next()}, {next(), next()}, {next(), next()}}});
+    for (const float tolerance : {0.0f, 0.25f, 3.0f})
+        for (const int32_t level : {1, 2, 9})
+            for (const auto& c : curves) {
+                std::vector<float_point> scalar, vector;
+                auto to_scalar = [&scalar](float_point p) { scalar.push_back(p); };
+                auto to_vector = [&vector](float_point p) { vector.push_back(p); };
+                const float t2 = tolerance * tolerance;
+                bezier_halving::flatten_piece(c[0], c[1], c[2], c[3], t2, 0, level, to_scalar);
+                bezier_halving::flatten_piece_pairs(bezier_halving::point_pair(c[0], c[1]),
+                                                    bezier_halving::point_pair(c[2], c[3]), t2, 0, level, to_vector);
+                ASSERT_EQ(vector.size(), scalar.size()) << c[0].x << " level " << level;
+                ASSERT_EQ(std::memcmp(vector.data(), scalar.data(), scalar.size() * sizeof(float_point)), 0)
+                    << c[0].x << " level " << level;
+            }
+}
+#endif
 
 TEST(FloatBezierFlattener, TheSharedInstanceIsMadeOnce) {
     float_bezier_flattener* f = ensure_shared_bezier_flattener();
