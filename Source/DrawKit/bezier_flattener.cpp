@@ -16,17 +16,13 @@ constexpr uint32_t kSparePointBytes = 48;
 constexpr uint32_t kLevelBytes = 76;
 constexpr int16_t kKitDepth = 9;
 
-enum : int32_t { kToProcess = 1, kLeftHalfInProgress = 2, kBothHalvesDone = 3 };
-
-// One piece of the curve on the work stack: its control points, its midpoint and the inner control
-// points of its right half, kept for when the left half is done.
-struct Level {
-    int32_t state;
+// A right half waiting on the work stack while its left half is flattened: its control points and the
+// level it lies at.
+struct Pending {
     FixedPoint p[4];
-    FixedPoint mid;
-    FixedPoint right_c1, right_c2;
+    int32_t level;
 };
-static_assert(sizeof(Level) <= kLevelBytes);
+static_assert(sizeof(Pending) <= kLevelBytes);
 
 // The halving is an arithmetic shift of the sum, taken in 64 bits so that points far apart do not wrap.
 FixedPoint halve(const FixedPoint& a, const FixedPoint& b) {
@@ -35,11 +31,11 @@ FixedPoint halve(const FixedPoint& a, const FixedPoint& b) {
 
 // The distance of the piece's midpoint from its chord, 16.16; a chord of no length keeps the unit
 // vector (0, 0) and so measures 0.
-int32_t midpoint_distance(const Level& level) {
+int32_t midpoint_distance(const FixedPoint& p0, const FixedPoint& p3, const FixedPoint& mid) {
     FixedPoint unit, to_mid;
-    fixed_point_difference(unit, level.p[3], level.p[0]);
+    fixed_point_difference(unit, p3, p0);
     unit.Normalize();
-    fixed_point_difference(to_mid, level.mid, level.p[0]);
+    fixed_point_difference(to_mid, mid, p0);
     const int64_t cross = fixed_point_cross(unit, to_mid);
     const int64_t distance = cross < 0 ? -cross : cross;
     return distance > INT32_MAX ? INT32_MAX : int32_t(distance);
@@ -51,10 +47,10 @@ int32_t midpoint_distance(const Level& level) {
 // (|m.h| + |m.v|) / 65536 + 0.5 of the true |d x m| / |d|; E + 1 more covers the floating error of the
 // squares below. Outside that margin the answer is the true distance's; inside it, or where the cross
 // product could wrap its 32 bits, the distance is worked out as it stands.
-bool midpoint_off_chord(const Level& level, int32_t tolerance) {
+bool midpoint_off_chord(const FixedPoint& p0, const FixedPoint& p3, const FixedPoint& mid, int32_t tolerance) {
     FixedPoint d, m;
-    fixed_point_difference(d, level.p[3], level.p[0]);
-    fixed_point_difference(m, level.mid, level.p[0]);
+    fixed_point_difference(d, p3, p0);
+    fixed_point_difference(m, mid, p0);
     const int64_t reach = std::abs(int64_t(m.h)) + std::abs(int64_t(m.v));
     if ((d.h != 0 || d.v != 0) && reach < (int64_t(1) << 30)) {
         // Each product is below 2^61, so the cross product is exact in 64 bits.
@@ -66,7 +62,7 @@ bool midpoint_off_chord(const Level& level, int32_t tolerance) {
         if (cross_squared >= above * above * chord) return true;
         if (below > 0 && cross_squared < below * below * chord) return false;
     }
-    return midpoint_distance(level) >= tolerance;
+    return midpoint_distance(p0, p3, mid) >= tolerance;
 }
 
 } // namespace
@@ -110,55 +106,39 @@ void CBezierFlattener::Flatten(const FixedPoint& p0, const FixedPoint& c1, const
         point_count = 2;
         return;
     }
-    auto* levels = static_cast<Level*>(stack);
+    // Depth first, left half first: the piece in hand is split until flat or at the greatest depth, its
+    // right halves waiting on the stack, at most one for each level.
+    auto* waiting = static_cast<Pending*>(stack);
+    int32_t waiting_count = 0;
     int32_t count = 0;
     points[count++] = p0;
-    levels[0].state = kToProcess;
-    levels[0].p[0] = p0;
-    levels[0].p[1] = c1;
-    levels[0].p[2] = c2;
-    levels[0].p[3] = p3;
+    FixedPoint a = p0, b = c1, c = c2, d = p3;
     int32_t k = 0;
-    while (k >= 0) {
-        Level& level = levels[k];
-        if (level.state == kLeftHalfInProgress) {
-            level.state = kBothHalvesDone;
-            Level& right = levels[k + 1];
-            right.state = kToProcess;
-            right.p[0] = level.mid;
-            right.p[1] = level.right_c1;
-            right.p[2] = level.right_c2;
-            right.p[3] = level.p[3];
-            ++k;
-            continue;
-        }
-        if (level.state == kBothHalvesDone) {
-            --k;
-            continue;
-        }
-        const FixedPoint m01 = halve(level.p[0], level.p[1]);
-        const FixedPoint m12 = halve(level.p[1], level.p[2]);
-        const FixedPoint m23 = halve(level.p[2], level.p[3]);
+    for (;;) {
+        const FixedPoint m01 = halve(a, b);
+        const FixedPoint m12 = halve(b, c);
+        const FixedPoint m23 = halve(c, d);
         const FixedPoint m012 = halve(m01, m12);
         const FixedPoint m123 = halve(m12, m23);
-        level.mid = halve(m012, m123);
-        level.right_c1 = m123;
-        level.right_c2 = m23;
+        const FixedPoint mid = halve(m012, m123);
         // The first level counts as not flat, so every curve is split at least once.
-        if (k + 1 < depth && (k == 0 || midpoint_off_chord(level, tolerance))) {
-            level.state = kLeftHalfInProgress;
-            Level& left = levels[k + 1];
-            left.state = kToProcess;
-            left.p[0] = level.p[0];
-            left.p[1] = m01;
-            left.p[2] = m012;
-            left.p[3] = level.mid;
+        if (k + 1 < depth && (k == 0 || midpoint_off_chord(a, d, mid, tolerance))) {
+            waiting[waiting_count++] = Pending{{mid, m123, m23, d}, k + 1};
+            b = m01;
+            c = m012;
+            d = mid;
             ++k;
             continue;
         }
-        points[count++] = level.mid;
-        points[count++] = level.p[3];
-        --k;
+        points[count++] = mid;
+        points[count++] = d;
+        if (waiting_count == 0) break;
+        const Pending& next = waiting[--waiting_count];
+        a = next.p[0];
+        b = next.p[1];
+        c = next.p[2];
+        d = next.p[3];
+        k = next.level;
     }
     point_count = int16_t(count);
 }

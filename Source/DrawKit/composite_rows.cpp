@@ -340,24 +340,22 @@ void full_normal_colour_fixed_row_scalar(uint32_t* dst, uint32_t colour, const i
 namespace {
 
 // Four pixels at a time, each byte a 16-bit lane. With e the channel's step (x - d, or d for black) and
-// k = q >> 1 below 2^15, (e k) >> 15 rounded down is twice the high half of e k plus the top bit of its
-// low half. The top byte's lane gets k = 0 and stays; pixels of no coverage keep d and full ones take
-// the colour whole, chosen by masks after the blend.
+// k = q >> 1 below 2^15, (e k) >> 15 rounded down is the high half of (2 e) k, 2 e fitting 16 bits. The
+// top byte's lane gets k = 0 and stays; pixels of no coverage keep d and full ones take the colour whole,
+// chosen by masks after the blend. A figure's rows are mostly runs of no or of full coverage: four
+// pixels of either are passed over or stored without the blend.
 template <bool kBlack> void colour_fixed_row_sse2(uint32_t* dst, uint32_t colour, const int32_t* coverage, int count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour_lanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(colour)), zero);
     const __m128i colour_pixels = _mm_set1_epi32(static_cast<int32_t>(colour));
     const __m128i no_top = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i below_full = _mm_set1_epi32(kFullAmount - 1);
-    const auto step = [](__m128i e, __m128i k) {
-        return _mm_add_epi16(_mm_slli_epi16(_mm_mulhi_epi16(e, k), 1), _mm_srli_epi16(_mm_mullo_epi16(e, k), 15));
-    };
     const auto blend_two = [&](__m128i d, __m128i k) {
-        if constexpr (kBlack) return _mm_sub_epi16(d, step(d, k));
-        return _mm_add_epi16(d, step(_mm_sub_epi16(colour_lanes, d), k));
+        if constexpr (kBlack) return _mm_sub_epi16(d, _mm_mulhi_epi16(_mm_add_epi16(d, d), k));
+        const __m128i e = _mm_sub_epi16(colour_lanes, d);
+        return _mm_add_epi16(d, _mm_mulhi_epi16(_mm_add_epi16(e, e), k));
     };
-    const auto blend_four = [&](__m128i d, __m128i q) {
-        const __m128i covered = _mm_cmpgt_epi32(q, zero), full = _mm_cmpgt_epi32(q, below_full);
+    const auto blend_four = [&](__m128i d, __m128i q, __m128i covered, __m128i full) {
         // k of each pixel within 15 bits (those outside are replaced below), spread over its four lanes.
         const __m128i k32 = _mm_and_si128(_mm_srli_epi32(q, 1), _mm_set1_epi32(0x7FFF));
         const __m128i k16 = _mm_packs_epi32(k32, k32);
@@ -373,17 +371,31 @@ template <bool kBlack> void colour_fixed_row_sse2(uint32_t* dst, uint32_t colour
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
-        if (_mm_movemask_epi8(_mm_cmpgt_epi32(q, zero)) == 0) continue;
+        const __m128i covered = _mm_cmpgt_epi32(q, zero);
+        if (_mm_movemask_epi8(covered) == 0) continue;
+        const __m128i full = _mm_cmpgt_epi32(q, below_full);
         auto* at = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(at, blend_four(_mm_loadu_si128(at), q));
+        if (_mm_movemask_epi8(full) == 0xFFFF)
+            _mm_storeu_si128(at, colour_pixels);
+        else
+            _mm_storeu_si128(at, blend_four(_mm_loadu_si128(at), q, covered, full));
     }
     if (i == count) return;
-    // The last one to three pixels through the same blend, the lanes past the row without coverage.
     const int rest = count - i;
+    if (count >= 4) {
+        // The last four pixels again, those already done given no coverage so that they stay.
+        const int from = count - 4;
+        const __m128i not_done = _mm_cmpgt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(3 - rest));
+        const __m128i q = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + from)), not_done);
+        auto* at = reinterpret_cast<__m128i*>(dst + from);
+        _mm_storeu_si128(at, blend_four(_mm_loadu_si128(at), q, _mm_cmpgt_epi32(q, zero), _mm_cmpgt_epi32(q, below_full)));
+        return;
+    }
+    // A row of one to three pixels through the same blend, the lanes past the row without coverage.
     const auto lane = [&](const auto* row, int j) { return j < rest ? static_cast<int32_t>(row[i + j]) : 0; };
     const __m128i d = _mm_set_epi32(0, lane(dst, 2), lane(dst, 1), lane(dst, 0));
     const __m128i q = _mm_set_epi32(0, lane(coverage, 2), lane(coverage, 1), lane(coverage, 0));
-    __m128i out = blend_four(d, q);
+    __m128i out = blend_four(d, q, _mm_cmpgt_epi32(q, zero), _mm_cmpgt_epi32(q, below_full));
     for (int j = 0; j < rest; ++j, out = _mm_srli_si128(out, 4))
         dst[i + j] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
 }

@@ -6,10 +6,6 @@
 #include <cstring>
 #include <new>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "Base/fixed_affine_record.h"
 #include "DrawKit/bezier_flattener.h"
 #include "DrawKit/coverage_spans.h"
@@ -98,58 +94,6 @@ CShape* kit_image(const shape_layer* shape, const shape_layer* root, int depth) 
     for (int32_t h = 0; h < count - 1; h += kLinePixels)
         __builtin_prefetch(span + h, 1);
     __builtin_prefetch(span + count - 1, 1);
-}
-
-// Coverage as 16.16 values, 0x10000 full. The end of the run from i (below count) of full coverage
-// (full) or of none (!full): four values a step where the vector unit has them, the rest one at a time.
-int32_t end_of_run(const int32_t* coverage, int32_t i, int32_t count, bool full) {
-#ifdef __SSE2__
-    const __m128i bound = full ? _mm_set1_epi32(kFullCoverage - 1) : _mm_setzero_si128();
-    for (; i + 4 <= count; i += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
-        // Bit k set where value k is above the bound: full coverage, or some coverage.
-        const int above = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, bound)));
-        const int ended = full ? ~above & 0xF : above;
-        if (ended != 0) return i + __builtin_ctz(static_cast<unsigned>(ended));
-    }
-#endif
-    if (full) {
-        while (i < count && coverage[i] >= kFullCoverage)
-            ++i;
-    } else {
-        while (i < count && coverage[i] <= 0)
-            ++i;
-    }
-    return i;
-}
-
-// Runs of full or of no coverage at least this long are filled or passed over; shorter ones are cheaper
-// blended with the partly covered pixels around them.
-constexpr int32_t kLongRun = 8;
-
-// At full opacity the direct blend keeps an uncovered pixel and gives a fully covered one the colour, as
-// a fill would: only long runs are worth taking out of it, and the rest goes to it a stretch at a time
-// rather than a few pixels a call.
-void write_full_opacity_span(uint32_t* pixels, uint32_t color, const int32_t* coverage, int32_t count) {
-    int32_t blend_from = 0, i = 0;
-    while (i < count) {
-        const bool covered = coverage[i] >= kFullCoverage;
-        if (!covered && coverage[i] > 0) {
-            ++i;
-            continue;
-        }
-        const int32_t end = end_of_run(coverage, i + 1, count, covered);
-        if (end - i >= kLongRun) {
-            if (blend_from < i)
-                full_normal_colour_fixed_row(pixels + blend_from, color, coverage + blend_from,
-                                             i - blend_from);
-            if (covered) std::fill(pixels + i, pixels + end, color);
-            blend_from = end;
-        }
-        i = end;
-    }
-    if (blend_from < count)
-        full_normal_colour_fixed_row(pixels + blend_from, color, coverage + blend_from, count - blend_from);
 }
 
 CScanConverter* shared_scan_converter() {
@@ -259,8 +203,15 @@ void render_part(shape_layer* shape, const FixedMatrix& matrix, uint32_t* pixels
         } else {
             add_shape_edges(sc, *image, matrix, device);
         }
-        shape_span_record record{&view,  (stroke ? shape->stroke_color : shape->fill_color) & 0x00FFFFFFu,
-                                 direct, coverage_only, g_render_buffer, 0, method, opacity};
+        // The address of a row is linear in it, bottom-up rows too.
+        uint8_t* const first_row = span_row_address(view, 0);
+        const intptr_t row_bytes = static_cast<intptr_t>(reinterpret_cast<uintptr_t>(span_row_address(view, 1)) -
+                                                          reinterpret_cast<uintptr_t>(first_row));
+        shape_span_record record{&view,         (stroke ? shape->stroke_color : shape->fill_color) & 0x00FFFFFFu,
+                                 direct,        coverage_only,
+                                 g_render_buffer, 0,
+                                 method,        opacity,
+                                 first_row,     row_bytes};
         if (buffered)
             RIP_instance().float_combine_setup_shapes(stroke ? shape->stroke_opacity : shape->fill_opacity, method);
         static_cast<void>(sc->Render(&record, shape_span_writer));
@@ -279,8 +230,9 @@ bool alloc_shape_render_buffer() {
 void shape_span_writer(void* record, int32_t row, int32_t x, int32_t count, const int32_t* coverage) {
     auto* r = static_cast<shape_span_record*>(record);
     if (count <= 0) return;
-    auto* pixels = reinterpret_cast<uint32_t*>(span_row_address(*r->view, row)) + x;
-    if (row + 1 < r->view->height) prefetch_next_span(span_row_address(*r->view, row + 1), x, count);
+    uint8_t* const row_start = r->first_row + intptr_t{row} * r->row_bytes;
+    auto* pixels = reinterpret_cast<uint32_t*>(row_start) + x;
+    if (row + 1 < r->view->height) prefetch_next_span(row_start + r->row_bytes, x, count);
     if (r->coverage_only) {
         for (int32_t i = 0; i < count; ++i) {
             const uint32_t t = std::min(pixels[i] >> 24, inverted_coverage(coverage[i]));
@@ -296,7 +248,8 @@ void shape_span_writer(void* record, int32_t row, int32_t x, int32_t count, cons
     if (r->method == 0 || r->method == 8) {
         // Both are the kit's normal method.
         if (r->opacity == kFullCoverage) {
-            write_full_opacity_span(pixels, r->color, coverage, count);
+            // The direct blend passes over runs of no coverage and fills runs of full coverage itself.
+            full_normal_colour_fixed_row(pixels, r->color, coverage, count);
             return;
         }
         for (int32_t i = 0; i < count; i += INT16_MAX)

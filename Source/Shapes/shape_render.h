@@ -30,6 +30,10 @@ struct shape_span_record {
     int16_t row_buffer_length; // entries already holding the colour
     int16_t method;            // the part's composite method (0-25)
     int32_t opacity;           // 16.16, 0x10000 full
+    // Row 0 of the view and the bytes from one row to the next (negative for rows bottom-up), worked out
+    // once rather than for every span.
+    uint8_t* first_row;
+    intptr_t row_bytes;
 };
 void shape_span_writer(void* record, int32_t row, int32_t x, int32_t count, const int32_t* coverage);
 
