@@ -348,6 +348,35 @@ TEST(RowCompositors, ColourThroughFixedCoverageVectorFormMatchesItsScalarTwinAnd
         }
 }
 
+TEST(RowCompositors, ColourThroughFixedCoverageKeepsRunsOfNoAndOfFullCoverageAtAnyAlignment) {
+    // A figure's rows: runs of no and of full coverage, one to nine long, between partly covered pixels,
+    // starting at every offset within four pixels and ending anywhere; the vector form passes over and
+    // fills whole runs of four, and does a row's last pixels again, so each run must come out as the rule.
+    std::mt19937 gen(79);
+    for (uint32_t colour : {0x00000000u, 0x7F12E4A9u})
+        for (int lead = 0; lead < 4; ++lead)
+            for (int run = 1; run <= 9; ++run) {
+                std::vector<int32_t> q;
+                for (int k = 0; k < lead; ++k)
+                    q.push_back(0x4000 + 0x1000 * k);
+                for (int32_t value : {0, 0x10000, -5, 0x10003})
+                    for (int k = 0; k < run; ++k)
+                        q.push_back(value);
+                q.push_back(0x9000);
+                const int n = static_cast<int>(q.size());
+                for (int count = n - 4; count <= n; ++count) {
+                    std::vector<uint32_t> before = random_pixels(gen, q.size() + 1);
+                    std::vector<uint32_t> row = before;
+                    full_normal_colour_fixed_row(row.data(), colour, q.data(), count);
+                    for (int i = 0; i < count; ++i)
+                        EXPECT_EQ(hex(row[size_t(i)]), hex(colour_fixed_full(before[size_t(i)], colour, q[size_t(i)])))
+                            << "lead " << lead << " run " << run << " count " << count << " pixel " << i;
+                    for (size_t i = size_t(count); i < row.size(); ++i)
+                        EXPECT_EQ(row[i], before[i]) << "nothing past the row";
+                }
+            }
+}
+
 TEST(RowCompositors, PatternRowDrawsOnlyWhereThePatternLetsThrough) {
     std::mt19937 gen(77);
     const uint8_t pattern[] = {1, 0, 9, 0, 0, 255, 3};
