@@ -6,6 +6,9 @@
 #include <memory>
 #include <new>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // An entry's header, then its spans one after another: row, x, count and count values each.
 struct coverage_entry {
@@ -52,6 +55,18 @@ bool same_key(const coverage_key& a, const coverage_key& b) {
 
 size_t rounded_to_entries(size_t bytes) {
     return (bytes + alignof(coverage_entry) - 1) / alignof(coverage_entry) * alignof(coverage_entry);
+}
+
+// A row's values are a few dozen at most for a character: copied in line, four at a time, rather than
+// through a call.
+void copy_values(int32_t* to, const int32_t* from, int32_t count) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+    for (; i < count; ++i)
+        to[i] = from[i];
 }
 
 struct block_release {
@@ -221,7 +236,7 @@ void coverage_recorder::Span(void* context, int32_t row, int32_t x, int32_t coun
     r->at[0] = row;
     r->at[1] = x;
     r->at[2] = count;
-    std::memcpy(r->at + kSpanHead, coverage, size_t(count) * sizeof(int32_t));
+    copy_values(r->at + kSpanHead, coverage, count);
     r->at += kSpanHead + size_t(count);
     LongRect& b = r->entry->bounds;
     if (r->entry->span_count++ == 0) {
