@@ -284,8 +284,11 @@ void prefetch_target(const CPixmap& target, const LongRect& area) {
     if (left >= right || top >= bottom || target.data == nullptr) return;
     constexpr int32_t kLine = 64;
     const int32_t first = left * target.bytes_per_pixel, last = right * target.bytes_per_pixel - 1;
+    // Rows lie a fixed step apart, whichever way the pixels run.
+    const uint8_t* first_row = span_row_address(target, top);
+    const intptr_t step = bottom - top > 1 ? span_row_address(target, top + 1) - first_row : 0;
     for (int32_t y = top; y < bottom; ++y) {
-        const uint8_t* row = span_row_address(target, y);
+        const uint8_t* row = first_row + intptr_t(y - top) * step;
         for (int32_t x = first; x < last; x += kLine)
             __builtin_prefetch(row + x, 1);
         __builtin_prefetch(row + last, 1);
