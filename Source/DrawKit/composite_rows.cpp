@@ -356,8 +356,8 @@ template <bool kBlack> void colour_fixed_row_sse2(uint32_t* dst, uint32_t colour
         return _mm_add_epi16(d, _mm_mulhi_epi16(_mm_add_epi16(e, e), k));
     };
     const auto blend_four = [&](__m128i d, __m128i q, __m128i covered, __m128i full) {
-        // k of each pixel within 15 bits (those outside are replaced below), spread over its four lanes.
-        const __m128i k32 = _mm_and_si128(_mm_srli_epi32(q, 1), _mm_set1_epi32(0x7FFF));
+        // k of each pixel, saturated to 15 bits (those outside are replaced below), spread over its four lanes.
+        const __m128i k32 = _mm_srli_epi32(q, 1);
         const __m128i k16 = _mm_packs_epi32(k32, k32);
         const __m128i k_pairs = _mm_unpacklo_epi16(k16, k16);
         const __m128i k_low = _mm_and_si128(_mm_unpacklo_epi32(k_pairs, k_pairs), no_top);
