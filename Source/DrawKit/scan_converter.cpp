@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "DrawKit/fixed_product.h"
 #include "DrawKit/float_rounding.h"
 
 CScanConverter* scan_converter = nullptr;
@@ -174,7 +175,8 @@ CScanConverter::CScanConverter()
     : edges(kInitialTableFlags), rows(kInitialTableFlags), first_row(kNoFirstRow), end_row(kNoEndRow),
       current_row(0), active_list(kNoScanEdge), row_cursor(nullptr), cells(kInitialTableFlags),
       pieces(kInitialTableFlags), band(kInitialTableFlags), band_limits(kInitialTableFlags), height(0),
-      width(0), nonzero(1), started(0), dirty_first(1), dirty_end(0), span_end(0) {
+      width(0), nonzero(1), started(0), dirty_first(1), dirty_end(0), span_end(0), edges_in_rows(0),
+      all_edges_kept(1), one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(rows, kRowStepLimit);
     grow_proportionally(cells, kCellStepLimit);
@@ -187,6 +189,9 @@ CScanConverter::~CScanConverter() {
     pieces.array_release();
     band.array_release();
     band_limits.array_release();
+    outline_parts.array_release();
+    outlines.array_release();
+    part_order.array_release();
 }
 
 void CScanConverter::ResetRows(int32_t from, int32_t to) {
@@ -227,7 +232,9 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     height = h;
     width = w;
     edges.count = 0;
+    edges_in_rows = 0;
     started = 0;
+    all_edges_kept = 1;
     return true;
 }
 
@@ -249,12 +256,28 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     }
     const int16_t top_row = int16_t(column_of(y0));
     int16_t bottom_row = int16_t(column_of(y1));
-    if (bottom_row < 0 || top_row >= height) return false;
+    // The links hold 24 bits. An edge not kept leaves its outline open: the drawing is then filled the
+    // general way.
+    if (edges.count >= uint32_t(kNoScanEdge)) {
+        all_edges_kept = 0;
+        return false;
+    }
+    if (bottom_row < 0 || top_row >= height) {
+        // Kept aside, never in a row, only to close its outline for the look at outlines apart.
+        ScanEdge aside{};
+        aside.next = kNoScanEdge;
+        aside.direction = direction;
+        aside.aside = 1;
+        aside.top_x = x0;
+        aside.top_y = y0;
+        aside.bottom_x = x1;
+        aside.bottom_y = y1;
+        if (!edges.array_append(aside)) all_edges_kept = 0;
+        return false;
+    }
     // An edge ending on a row's top line ends in the row above, at its bottom: it has nothing in the row
     // below, where it would only be a piece of no height.
     if (y1 > y0 && fraction_of(y1) == 0 && bottom_row >= 1) --bottom_row;
-    // The links hold 24 bits.
-    if (edges.count >= uint32_t(kNoScanEdge)) return false;
 
     const int32_t start_row = std::max<int32_t>(top_row, 0);
     const uint32_t index = edges.count;
@@ -271,7 +294,11 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     e.remainder = -1;
     ScanRow& bucket = rows[uint32_t(start_row)];
     e.next = bucket.first_edge;
-    if (!edges.array_append(e)) return false;
+    if (!edges.array_append(e)) {
+        all_edges_kept = 0;
+        return false;
+    }
+    ++edges_in_rows;
     first_row = std::min(first_row, start_row);
     end_row = std::max(end_row, std::min<int32_t>(height, bottom_row + 1));
 
@@ -290,7 +317,8 @@ bool CScanConverter::MakeRoomForRows() {
 }
 
 bool CScanConverter::Render(void* context, ScanSpanProc proc) {
-    if (edges.count < 2 || !MakeRoomForRows()) {
+    one_winding = edges_in_rows < 2 ? 0 : OneWindingSign();
+    if (edges_in_rows < 2 || (one_winding == 0 && !MakeRoomForRows())) {
         ResetRows(0, height);
         first_row = kNoFirstRow;
         end_row = kNoEndRow;
@@ -343,7 +371,15 @@ bool CScanConverter::NextRow(int32_t& row) {
     span_end = 0;
 
     bool banded = false;
-    CollectPieces(banded);
+    if (one_winding != 0) {
+        CollectPieces<true>(banded);
+        SumCells();
+        row = current_row;
+        ++current_row;
+        ++row_cursor;
+        return true;
+    }
+    CollectPieces<false>(banded);
     if (pieces.count > 0 && !(banded && pieces.count > kFewRowPieces && FillClusters())) {
         const uint32_t collected = pieces.count;
         DropFlatPieces();
@@ -376,10 +412,10 @@ bool CScanConverter::NextRow(int32_t& row) {
 // The active edges' parts in this row, banded when one of them begins or ends inside the row. Those that
 // run along it are kept with no winding: they bound nothing, but they join the pieces they touch into one
 // cluster.
-void CScanConverter::CollectPieces(bool& banded) {
+template <bool kAccumulate> void CScanConverter::CollectPieces(bool& banded) {
     ScanEdge* all = edges.data();
-    ScanPiece* out = pieces.data();
-    uint32_t n = 0;
+    [[maybe_unused]] ScanPiece* out = pieces.data();
+    [[maybe_unused]] uint32_t n = 0;
     const int64_t row_top = int64_t(current_row) * kCell;
     // Edges ending here leave the active list now; their pieces still draw this row.
     int32_t* link = &active_list;
@@ -397,13 +433,17 @@ void CScanConverter::CollectPieces(bool& banded) {
         const int32_t x1 = ends_here ? e.bottom_x : step_edge_x(e, row_top + kCell);
         e.current_x = x1;
         if (y1 <= y0) {
-            out[n++] = {x0, y0, x1, y1, 0, i};
+            if constexpr (!kAccumulate) out[n++] = {x0, y0, x1, y1, 0, i};
             continue;
         }
-        if (y0 > 0 || y1 < kCell) banded = true;
-        out[n++] = {x0, y0, x1, y1, e.direction ? 1 : -1, i};
+        if constexpr (kAccumulate) {
+            AddBoundary(x0, y0, x1, y1, e.direction ? one_winding : -one_winding);
+        } else {
+            if (y0 > 0 || y1 < kCell) banded = true;
+            out[n++] = {x0, y0, x1, y1, e.direction ? 1 : -1, i};
+        }
     }
-    pieces.count = n;
+    if constexpr (!kAccumulate) pieces.count = n;
 }
 
 void CScanConverter::DropFlatPieces() {
@@ -767,4 +807,249 @@ void CScanConverter::SumCells() {
         sum += uint32_t(cell[c]);
         cell[c] = int32_t(sum);
     }
+}
+
+namespace {
+
+// More edges than this are filled the general way without looking for outlines apart: the look would
+// cost more than the bands it saves, and drawings that large are seldom letters.
+constexpr uint32_t kMostEdgesLookedAt = 8192;
+// The ray from each outline's corner crosses every other outline's edges once: no more than this in all.
+constexpr int64_t kMostCornerCrossings = 1 << 16;
+
+int sign_of(kit_int128 v) {
+    return (v > 0) - (v < 0);
+}
+
+// The sign of the edge's x at y less x, exactly: top_y <= y <= bottom_y, the edge not along a row.
+int edge_side(const ScanEdge& e, int64_t y, int64_t x) {
+    return sign_of(kit_int128(int64_t(e.top_x) - x) * (int64_t(e.bottom_y) - e.top_y) +
+                   kit_int128(int64_t(e.bottom_x) - e.top_x) * (y - e.top_y));
+}
+
+// Walks a part's edges from its top down: step 1 through a part going down, -1 through one going up.
+struct part_cursor {
+    int32_t k, step;
+    part_cursor(const ScanOutlinePart& p) : k(p.kind > 0 ? p.first_edge : p.last_edge), step(p.kind > 0 ? 1 : -1) {}
+    // The first edge reaching down to y, which lies within the part.
+    void move_to(const ScanEdge* all, int64_t y) {
+        while (all[k].bottom_y < y)
+            k += step;
+    }
+    // The next corner below y, y within the part and above its bottom.
+    int64_t next_corner(const ScanEdge* all, int64_t y) const {
+        return all[k].bottom_y > y ? all[k].bottom_y : all[k + step].bottom_y;
+    }
+};
+
+// The x of the cursor's edge at y when y is one of its ends.
+bool corner_x(const ScanEdge& e, int64_t y, int64_t& x) {
+    if (y == e.top_y) {
+        x = e.top_x;
+        return true;
+    }
+    if (y == e.bottom_y) {
+        x = e.bottom_x;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Whether (x, y) is the corner where one of the two parts follows the other in their outline.
+bool CScanConverter::SharedCorner(uint32_t a, uint32_t b, int64_t x, int64_t y) const {
+    const ScanOutlinePart* p = outline_parts.data();
+    const ScanOutlinePart &pa = p[a], &pb = p[b];
+    if (pa.outline_first != pb.outline_first) return false;
+    const int32_t count = pa.outline_count, ia = int32_t(a) - pa.outline_first, ib = int32_t(b) - pb.outline_first;
+    if ((ia + 1) % count == ib && pa.end_x == x && pa.end_y == y && pb.start_x == x && pb.start_y == y) return true;
+    return (ib + 1) % count == ia && pb.end_x == x && pb.end_y == y && pa.start_x == x && pa.start_y == y;
+}
+
+// Whether two parts whose extents meet neither cross nor touch, but at a corner where one follows the
+// other. Two parts going down or up are compared at every corner of either within the heights they share:
+// between corners both are straight, so one stays on the same side of the other throughout when it is
+// there at every corner. Each corner looked at takes one from the budget; none left is an answer of no.
+bool CScanConverter::OutlinePartsApart(uint32_t a, uint32_t b, int64_t& budget) const {
+    const ScanEdge* all = edges.data();
+    const ScanOutlinePart* p = outline_parts.data();
+    if (p[a].kind == 0 && p[b].kind == 0) {
+        // Along the same row they may only meet end to end, at their shared corner.
+        const ScanOutlinePart &h = p[a], &g = p[b];
+        if (h.top_y != g.top_y || h.right < g.left || g.right < h.left) return true;
+        if (h.right == g.left) return SharedCorner(a, b, h.right, h.top_y);
+        if (g.right == h.left) return SharedCorner(a, b, g.right, h.top_y);
+        return false;
+    }
+    if (p[a].kind == 0 || p[b].kind == 0) {
+        const uint32_t hi = p[a].kind == 0 ? a : b, ci = hi == a ? b : a;
+        const ScanOutlinePart &h = p[hi], &c = p[ci];
+        const int64_t y = h.top_y;
+        if (y < c.top_y || y > c.bottom_y) return true;
+        part_cursor cursor(c);
+        cursor.move_to(all, y);
+        --budget;
+        const ScanEdge& e = all[cursor.k];
+        int64_t x;
+        if (corner_x(e, y, x)) {
+            if (x < h.left || x > h.right) return true;
+            return (x == h.left || x == h.right) && SharedCorner(a, b, x, y);
+        }
+        return edge_side(e, y, h.left) < 0 || edge_side(e, y, h.right) > 0;
+    }
+    const ScanOutlinePart &pa = p[a], &pb = p[b];
+    const int64_t top = std::max(pa.top_y, pb.top_y), bottom = std::min(pa.bottom_y, pb.bottom_y);
+    if (top > bottom) return true;
+    part_cursor ca(pa), cb(pb);
+    ca.move_to(all, top);
+    cb.move_to(all, top);
+    int side = 0;
+    uint32_t corners = 0;
+    for (int64_t y = top;;) {
+        if (--budget < 0) return false;
+        const ScanEdge &ea = all[ca.k], &eb = all[cb.k];
+        int64_t xa, xb;
+        const bool a_corner = corner_x(ea, y, xa), b_corner = corner_x(eb, y, xb);
+        int s;
+        if (a_corner && b_corner)
+            s = (xa > xb) - (xa < xb);
+        else if (a_corner)
+            s = -edge_side(eb, y, xa);
+        else if (b_corner)
+            s = edge_side(ea, y, xb);
+        else
+            return false;
+        ++corners;
+        if (s == 0) {
+            if (!(a_corner && b_corner && SharedCorner(a, b, xa, y))) return false;
+        } else if (side == 0) {
+            side = s;
+        } else if (s != side) {
+            return false;
+        }
+        if (y == bottom) break;
+        y = std::min(ca.next_corner(all, y), cb.next_corner(all, y));
+        ca.move_to(all, y);
+        cb.move_to(all, y);
+    }
+    // Parts meeting at both their ends with nothing between run along one another.
+    return side != 0 || corners == 1;
+}
+
+int32_t CScanConverter::OneWindingSign() {
+    const uint32_t n = edges.count;
+    if (!all_edges_kept || n < 2 || n > kMostEdgesLookedAt) return 0;
+    if ((outline_parts.capacity < n && !outline_parts.array_set_capacity(n)) ||
+        (outlines.capacity < n && !outlines.array_set_capacity(n)) ||
+        (part_order.capacity < n && !part_order.array_set_capacity(n)))
+        return 0;
+    const ScanEdge* all = edges.data();
+    ScanOutlinePart* parts = outline_parts.data();
+    ScanOutline* rings = outlines.data();
+
+    // The outlines: each edge starts where the one before it ended, until an edge ends where its outline
+    // began; parts are the runs of edges going one way, and each edge along a row alone.
+    uint32_t part_count = 0, ring_count = 0;
+    int32_t end_x = 0, end_y = 0, ring_x = 0, ring_y = 0;
+    const auto close_ring = [&](uint32_t end_edge) {
+        ScanOutline& r = rings[ring_count - 1];
+        r.end_edge = int32_t(end_edge);
+        r.end_part = int32_t(part_count);
+        for (int32_t i = r.first_part; i < r.end_part; ++i) {
+            parts[i].outline_first = r.first_part;
+            parts[i].outline_count = r.end_part - r.first_part;
+        }
+        return end_x == ring_x && end_y == ring_y && r.end_part - r.first_part != 1;
+    };
+    for (uint32_t k = 0; k < n; ++k) {
+        const ScanEdge& e = all[k];
+        const int32_t sx = e.direction ? e.top_x : e.bottom_x, sy = e.direction ? e.top_y : e.bottom_y;
+        const int32_t ex = e.direction ? e.bottom_x : e.top_x, ey = e.direction ? e.bottom_y : e.top_y;
+        if (k == 0 || sx != end_x || sy != end_y) {
+            if (k > 0 && !close_ring(k)) return 0;
+            rings[ring_count++] = {int32_t(k), 0, int32_t(part_count), 0};
+            ring_x = sx;
+            ring_y = sy;
+        }
+        end_x = ex;
+        end_y = ey;
+        if (sx == ex && sy == ey) continue;
+        const int32_t kind = e.top_y == e.bottom_y ? 0 : e.direction ? 1 : -1;
+        const int32_t left = std::min(e.top_x, e.bottom_x), right = std::max(e.top_x, e.bottom_x);
+        if (kind != 0 && part_count > uint32_t(rings[ring_count - 1].first_part)) {
+            ScanOutlinePart& last = parts[part_count - 1];
+            if (last.kind == kind && last.last_edge == int32_t(k) - 1) {
+                last.last_edge = int32_t(k);
+                last.top_y = std::min(last.top_y, e.top_y);
+                last.bottom_y = std::max(last.bottom_y, e.bottom_y);
+                last.left = std::min(last.left, left);
+                last.right = std::max(last.right, right);
+                last.end_x = ex;
+                last.end_y = ey;
+                continue;
+            }
+        }
+        parts[part_count++] = {int32_t(k), int32_t(k), e.top_y, e.bottom_y, left, right, sx, sy, ex, ey, 0, 0, kind};
+    }
+    if (!close_ring(n)) return 0;
+
+    // Every two parts whose extents meet, found by sweeping down their tops.
+    int32_t* order = part_order.data();
+    for (uint32_t i = 0; i < part_count; ++i)
+        order[i] = int32_t(i);
+    sort_few_or_many(order, part_count, [parts](int32_t a, int32_t b) { return parts[a].top_y < parts[b].top_y; });
+    // The look may cost a few times the pieces it saves sorting and cutting: one for each row an edge crosses.
+    int64_t budget = 4096;
+    for (uint32_t k = 0; k < n; ++k)
+        if (!all[k].aside) budget += 2 * (int64_t(all[k].bottom_row) - all[k].top_row + 1);
+    for (uint32_t i = 0; i < part_count; ++i) {
+        const ScanOutlinePart& a = parts[order[i]];
+        for (uint32_t j = i + 1; j < part_count && parts[order[j]].top_y <= a.bottom_y; ++j) {
+            const ScanOutlinePart& b = parts[order[j]];
+            if (--budget < 0) return 0;
+            if (a.right < b.left || b.right < a.left) continue;
+            if (!OutlinePartsApart(uint32_t(order[i]), uint32_t(order[j]), budget)) return 0;
+        }
+    }
+
+    // Apart, the outlines are simple and nested: the winding beside an outline is that of the outlines
+    // around it, there and one more its own way inside. Both must be 0 or the one inside winding.
+    if (int64_t(ring_count) * n > kMostCornerCrossings) return 0;
+    int32_t inside = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint32_t r = 0; r < ring_count; ++r) {
+            const ScanOutline& ring = rings[r];
+            if (ring.end_part == ring.first_part) continue;
+            kit_int128 area = 0;
+            for (int32_t k = ring.first_edge; k < ring.end_edge; ++k) {
+                const ScanEdge& e = all[k];
+                // Twice the area, its sign the same whichever way round the edge was stored.
+                const kit_int128 term = kit_int128(e.top_x) * e.bottom_y - kit_int128(e.bottom_x) * e.top_y;
+                area += e.direction ? term : -term;
+            }
+            if (area == 0) return 0;
+            // Clockwise on the screen the winding inside is -1: the left side is crossed going up.
+            const int32_t own = area > 0 ? -1 : 1;
+            const ScanEdge& first = all[ring.first_edge];
+            const int64_t cx = first.direction ? first.top_x : first.bottom_x;
+            const int64_t cy = first.direction ? first.top_y : first.bottom_y;
+            int32_t around = 0;
+            for (uint32_t k = 0; ring_count > 1 && k < n; ++k) {
+                if (int32_t(k) >= ring.first_edge && int32_t(k) < ring.end_edge) continue;
+                const ScanEdge& e = all[k];
+                if (e.top_y == e.bottom_y || cy < e.top_y || cy >= e.bottom_y) continue;
+                const int side = edge_side(e, cy, cx);
+                if (side == 0) return 0;
+                if (side < 0) around += e.direction ? 1 : -1;
+            }
+            if (pass == 0) {
+                if (around != 0) continue;
+                if (inside == 0) inside = own;
+                if (own != inside) return 0;
+            } else if (around != 0 && (around != inside || own != -inside)) {
+                return 0;
+            }
+        }
+    return inside;
 }

@@ -9,7 +9,9 @@
 // Each row is cut into bands at every end point and every crossing of its edges, so that within a band
 // the edges keep their order; walking them left to right by the rule finds the edges that bound the
 // filled area, and each of those adds the area to its right, cell by cell, as signed area and cover
-// summed along the row. The coverage is the exact area of the filled region in every pixel, whichever
+// summed along the row. Outlines that neither cross nor touch, whose inside has one winding (a letter, a
+// shape with holes wound against it), need none of that: every piece bounds the fill by itself and adds
+// its area straight away. The coverage is the exact area of the filled region in every pixel, whichever
 // way the outlines run and however they overlap.
 #include <cstdint>
 
@@ -24,7 +26,8 @@ class CScanConverterBase {
     virtual bool Begin(uint8_t nonzero, int16_t width, int16_t height) = 0;
     // AddLine with pixel coordinates, each rounded to the nearest 16.16 value.
     virtual bool AddLineFloat(float x0, float y0, float x1, float y1) = 0;
-    // Adds the edge from (x0, y0) to (x1, y1), 16.16; false when it misses every row or the table is full.
+    // Adds the edge from (x0, y0) to (x1, y1), 16.16; false when it misses every row (it is then only kept
+    // aside to close its outline) or the table is full.
     virtual bool AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = 0;
     // Hands every row with coverage to proc, top row first; false, with nothing drawn, when fewer than
     // two edges were added or the room for one row's edges cannot be had.
@@ -38,6 +41,7 @@ struct ScanEdge {
     int16_t top_row;    // top y >> 15
     int16_t bottom_row; // bottom y >> 15
     int16_t direction;  // 1 when given top to bottom (y1 >= y0), 0 when given bottom to top
+    int16_t aside;      // 1 for an edge missing every row, kept only for its outline
     int32_t top_x, top_y, bottom_x, bottom_y; // 17.15
     int32_t current_x; // x of the edge's line at the top of the current row, from its end points
     // The line's x at a row's bottom, top_x + dx (y - top_y) / dy to nearest, is stepped from row to row
@@ -63,6 +67,23 @@ struct ScanBandEdge {
     const ScanPiece* piece;
 };
 
+// A run of one outline's edges that all go down or all go up, or one edge along a row: the parts that the
+// check for outlines which neither cross nor touch compares two by two.
+struct ScanOutlinePart {
+    int32_t first_edge, last_edge;          // in the order added
+    int32_t top_y, bottom_y, left, right;   // 17.15
+    int32_t start_x, start_y, end_x, end_y; // where the outline enters it and leaves it
+    int32_t outline_first;                  // the outline's first part
+    int32_t outline_count;                  // and how many it has
+    int32_t kind;                           // 1 down, -1 up, 0 along a row
+};
+
+// One closed outline of the drawing: its edges and its parts.
+struct ScanOutline {
+    int32_t first_edge, end_edge;
+    int32_t first_part, end_part;
+};
+
 // The edges that start in one row, and whether any edge starts or ends there.
 struct ScanRow {
     int32_t first_edge; // the most recently added edge starting in this row, or kNoScanEdge
@@ -81,6 +102,11 @@ class CScanConverter : public CScanConverterBase {
     bool AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
     bool Render(void* context, ScanSpanProc proc) override;
     ~CScanConverter() override;
+
+    // The winding inside the drawing's outlines (1 or -1) when they are closed, none was refused, none
+    // crosses or touches another or itself (but for an outline's corners), and every point inside them has
+    // that winding; otherwise 0. Each such outline bounds the fill by itself, whatever the rule.
+    int32_t OneWindingSign();
 
     growable_array<ScanEdge> edges;
     growable_array<ScanRow> rows; // one bucket per row of the target
@@ -102,6 +128,13 @@ class CScanConverter : public CScanConverterBase {
     int32_t dirty_first; // the cells written in the current row; empty when first >= end
     int32_t dirty_end;
     int32_t span_end; // one past the last column the current row hands out
+    uint32_t edges_in_rows; // the edges not kept aside
+    uint8_t all_edges_kept; // no edge of the drawing was refused for want of room
+    // Rendering: the winding inside outlines that bound the fill by themselves, or 0 for the general way.
+    int32_t one_winding;
+    growable_array<ScanOutlinePart> outline_parts;
+    growable_array<ScanOutline> outlines;
+    growable_array<int32_t> part_order;
 
   private:
     // Produces the next row into the cells; false once every row is done.
@@ -109,7 +142,10 @@ class CScanConverter : public CScanConverterBase {
     // Room for every edge crossing one row; false when it cannot be had.
     bool MakeRoomForRows();
     template <class EdgeOf> void RelinkActive(uint32_t n, EdgeOf edge_of);
-    void CollectPieces(bool& banded);
+    // The active edges' parts in this row, as pieces, or, accumulating, added straight to the cells.
+    template <bool kAccumulate> void CollectPieces(bool& banded);
+    bool OutlinePartsApart(uint32_t a, uint32_t b, int64_t& budget) const;
+    bool SharedCorner(uint32_t a, uint32_t b, int64_t x, int64_t y) const;
     // The pieces of a banded row in clusters apart along it; false, with nothing drawn, when the row is
     // to be filled whole.
     bool FillClusters();

@@ -829,4 +829,75 @@ TEST(ScanConverter, RowsCrossedByMoreThan32767Edges) {
     }
 }
 
+// Outlines that neither cross nor touch and whose inside has one winding are filled piece by piece, without
+// bands; anything else must be left to the rule. Each figure's answer, then its coverage by the nonzero rule:
+// never more than a whole pixel, and where a figure is answered for, its exact area.
+TEST(ScanConverter, OutlinesApartWithOneWindingInside) {
+    const auto polygon = [](std::initializer_list<std::pair<double, double>> pts) {
+        Contour c;
+        for (const auto& [x, y] : pts)
+            c.push_back(px(x, y));
+        return c;
+    };
+    const auto ring_of = [](double cx, double cy, double r, int n) {
+        Contour c;
+        for (int i = 0; i < n; ++i)
+            c.push_back(px(cx + r * std::cos(2 * M_PI * i / n), cy + r * std::sin(2 * M_PI * i / n)));
+        return c;
+    };
+    Contour star;
+    for (int i = 0; i < 40; ++i)
+        star.push_back(px(20 + ((i & 1) ? 6.0 : 14.0) * std::cos(2 * M_PI * i / 40),
+                          15 + ((i & 1) ? 6.0 : 14.0) * std::sin(2 * M_PI * i / 40)));
+    struct Case {
+        const char* name;
+        Figure figure;
+        int32_t sign;
+    };
+    const Case cases[] = {
+        {"a square clockwise", {rect(2, 2, 10, 10)}, -1},
+        {"a square counter-clockwise", {reversed(rect(2, 2, 10, 10))}, 1},
+        {"a square with a hole wound against it", {rect(2, 2, 20, 20), reversed(rect(6, 6, 10, 10))}, -1},
+        {"a hole wound the same way", {rect(2, 2, 20, 20), rect(6, 6, 10, 10)}, 0},
+        {"three nested, alternating", {rect(2, 2, 28, 28), reversed(rect(5, 5, 25, 25)), rect(8, 8, 22, 22)}, -1},
+        {"two apart, the same way", {rect(2, 2, 8, 8), rect(12, 2, 18, 8)}, -1},
+        {"two apart, opposite ways", {rect(2, 2, 8, 8), reversed(rect(12, 2, 18, 8))}, 0},
+        {"overlapping rectangles", {rect(2, 2, 12, 8), rect(6, 4, 16, 12)}, 0},
+        {"a cross of two bars", {rect(2, 8, 30, 12), rect(14, 2, 18, 20)}, 0},
+        {"sharing a side", {rect(2, 2, 8, 8), rect(8, 2, 14, 8)}, 0},
+        {"touching at a corner", {rect(2, 2, 8, 8), rect(8, 8, 14, 14)}, 0},
+        {"a hole along its outline", {rect(2, 2, 20, 20), reversed(rect(2, 6, 10, 10))}, 0},
+        {"a hole's corner on its outline", {rect(2, 2, 20, 20), polygon({{2, 10}, {8, 14}, {8, 6}})}, 0},
+        {"a bow tie", {polygon({{2, 2}, {10, 10}, {10, 2}, {2, 10}})}, 0},
+        {"a spike back along itself", {polygon({{2, 2}, {10, 2}, {10, 10}, {16, 16}, {10, 10}, {2, 10}})}, 0},
+        {"partly above the target, an edge kept aside", {rect(2, -8, 10, 5)}, -1},
+        {"a star of 40 points", {star}, -1},
+        {"a ring of short edges", {ring_of(20, 15, 12, 96), reversed(ring_of(20, 15, 7, 64))}, -1},
+    };
+    constexpr int32_t w = 40, h = 30;
+    auto sc = make_converter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sc->Begin(1, w, h));
+        add_figure(*sc, c.figure);
+        EXPECT_EQ(sc->OneWindingSign(), c.sign);
+        const Canvas canvas = render(*sc, 1, w, h, c.figure);
+        for (int32_t v : canvas.coverage)
+            EXPECT_LE(v, kOne + int32_t(kTruncation));
+        if (c.sign != 0) {
+            Figure clockwise = c.figure;
+            if (c.sign > 0)
+                for (Contour& contour : clockwise)
+                    contour = reversed(contour);
+            EXPECT_LE(max_error(canvas, exact_coverage(clockwise, w, h)), kTruncation);
+        }
+    }
+    // An outline left open is not answered for.
+    ASSERT_TRUE(sc->Begin(1, w, h));
+    const Contour square = rect(2, 2, 10, 10);
+    for (size_t i = 0; i + 1 < square.size(); ++i)
+        EXPECT_TRUE(sc->AddLine(square[i].x, square[i].y, square[i + 1].x, square[i + 1].y));
+    EXPECT_EQ(sc->OneWindingSign(), 0);
+}
+
 } // namespace
