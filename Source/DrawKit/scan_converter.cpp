@@ -414,6 +414,7 @@ bool CScanConverter::NextRow(int32_t& row) {
 // cluster.
 template <bool kAccumulate> void CScanConverter::CollectPieces(bool& banded) {
     ScanEdge* all = edges.data();
+    [[maybe_unused]] const int32_t width_in_units = int32_t(width) * kCell;
     [[maybe_unused]] ScanPiece* out = pieces.data();
     [[maybe_unused]] uint32_t n = 0;
     const int64_t row_top = int64_t(current_row) * kCell;
@@ -437,7 +438,16 @@ template <bool kAccumulate> void CScanConverter::CollectPieces(bool& banded) {
             continue;
         }
         if constexpr (kAccumulate) {
-            AddBoundary(x0, y0, x1, y1, e.direction ? one_winding : -one_winding);
+            const int32_t sign = e.direction ? one_winding : -one_winding;
+            // A piece within one column of the target gives that column its area, as AddBoundary would.
+            const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1), column = lo >> 15;
+            if (lo >= 0 && hi <= width_in_units && lo < width_in_units &&
+                (lo == hi || column == (hi - 1) >> 15)) {
+                const int32_t cell_left = column * kCell;
+                AddCellArea(column, y1 - y0, lo - cell_left, hi - cell_left, sign);
+            } else {
+                AddBoundary(x0, y0, x1, y1, sign);
+            }
         } else {
             if (y0 > 0 || y1 < kCell) banded = true;
             out[n++] = {x0, y0, x1, y1, e.direction ? 1 : -1, i};
@@ -767,7 +777,7 @@ void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1,
 
 // dy of the edge in the column, between f_left and f_right of it: the area right of it in this column,
 // and the rest of a full cover for every column after it.
-void CScanConverter::AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right, int32_t sign) {
+inline void CScanConverter::AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right, int32_t sign) {
     if (dy == 0) return;
     add_area_and_cover(cells.data() + column, dy, f_left, f_right, sign);
     dirty_first = std::min(dirty_first, column);
@@ -910,9 +920,14 @@ bool CScanConverter::OutlinePartsApart(uint32_t a, uint32_t b, int64_t& budget) 
         if (--budget < 0) return false;
         const ScanEdge &ea = all[ca.k], &eb = all[cb.k];
         int64_t xa, xb;
-        const bool a_corner = corner_x(ea, y, xa), b_corner = corner_x(eb, y, xb);
         int s;
-        if (a_corner && b_corner)
+        bool a_corner = false, b_corner = false;
+        // Most often the two edges lie apart across the row and that answers.
+        if (std::max(ea.top_x, ea.bottom_x) < std::min(eb.top_x, eb.bottom_x))
+            s = -1;
+        else if (std::min(ea.top_x, ea.bottom_x) > std::max(eb.top_x, eb.bottom_x))
+            s = 1;
+        else if ((a_corner = corner_x(ea, y, xa)) & (b_corner = corner_x(eb, y, xb)))
             s = (xa > xb) - (xa < xb);
         else if (a_corner)
             s = -edge_side(eb, y, xa);
@@ -952,10 +967,14 @@ int32_t CScanConverter::OneWindingSign() {
     // began; parts are the runs of edges going one way, and each edge along a row alone.
     uint32_t part_count = 0, ring_count = 0;
     int32_t end_x = 0, end_y = 0, ring_x = 0, ring_y = 0;
+    kit_int128 area = 0; // twice the outline's area, positive clockwise on the screen
     const auto close_ring = [&](uint32_t end_edge) {
         ScanOutline& r = rings[ring_count - 1];
         r.end_edge = int32_t(end_edge);
         r.end_part = int32_t(part_count);
+        // Clockwise on the screen the winding inside is -1: the left side is crossed going up.
+        r.own = area > 0 ? -1 : 1;
+        if (area == 0 && r.end_part != r.first_part) return false;
         for (int32_t i = r.first_part; i < r.end_part; ++i) {
             parts[i].outline_first = r.first_part;
             parts[i].outline_count = r.end_part - r.first_part;
@@ -968,13 +987,15 @@ int32_t CScanConverter::OneWindingSign() {
         const int32_t ex = e.direction ? e.bottom_x : e.top_x, ey = e.direction ? e.bottom_y : e.top_y;
         if (k == 0 || sx != end_x || sy != end_y) {
             if (k > 0 && !close_ring(k)) return 0;
-            rings[ring_count++] = {int32_t(k), 0, int32_t(part_count), 0};
+            rings[ring_count++] = {int32_t(k), 0, int32_t(part_count), 0, 0, 0};
             ring_x = sx;
             ring_y = sy;
+            area = 0;
         }
         end_x = ex;
         end_y = ey;
         if (sx == ex && sy == ey) continue;
+        area += kit_int128(sx) * ey - kit_int128(ex) * sy;
         const int32_t kind = e.top_y == e.bottom_y ? 0 : e.direction ? 1 : -1;
         const int32_t left = std::min(e.top_x, e.bottom_x), right = std::max(e.top_x, e.bottom_x);
         if (kind != 0 && part_count > uint32_t(rings[ring_count - 1].first_part)) {
@@ -1016,40 +1037,31 @@ int32_t CScanConverter::OneWindingSign() {
     // Apart, the outlines are simple and nested: the winding beside an outline is that of the outlines
     // around it, there and one more its own way inside. Both must be 0 or the one inside winding.
     if (int64_t(ring_count) * n > kMostCornerCrossings) return 0;
-    int32_t inside = 0;
-    for (int pass = 0; pass < 2; ++pass)
-        for (uint32_t r = 0; r < ring_count; ++r) {
-            const ScanOutline& ring = rings[r];
-            if (ring.end_part == ring.first_part) continue;
-            kit_int128 area = 0;
-            for (int32_t k = ring.first_edge; k < ring.end_edge; ++k) {
-                const ScanEdge& e = all[k];
-                // Twice the area, its sign the same whichever way round the edge was stored.
-                const kit_int128 term = kit_int128(e.top_x) * e.bottom_y - kit_int128(e.bottom_x) * e.top_y;
-                area += e.direction ? term : -term;
-            }
-            if (area == 0) return 0;
-            // Clockwise on the screen the winding inside is -1: the left side is crossed going up.
-            const int32_t own = area > 0 ? -1 : 1;
-            const ScanEdge& first = all[ring.first_edge];
-            const int64_t cx = first.direction ? first.top_x : first.bottom_x;
-            const int64_t cy = first.direction ? first.top_y : first.bottom_y;
-            int32_t around = 0;
-            for (uint32_t k = 0; ring_count > 1 && k < n; ++k) {
-                if (int32_t(k) >= ring.first_edge && int32_t(k) < ring.end_edge) continue;
-                const ScanEdge& e = all[k];
-                if (e.top_y == e.bottom_y || cy < e.top_y || cy >= e.bottom_y) continue;
-                const int side = edge_side(e, cy, cx);
-                if (side == 0) return 0;
-                if (side < 0) around += e.direction ? 1 : -1;
-            }
-            if (pass == 0) {
-                if (around != 0) continue;
-                if (inside == 0) inside = own;
-                if (own != inside) return 0;
-            } else if (around != 0 && (around != inside || own != -inside)) {
-                return 0;
-            }
+    for (uint32_t r = 0; r < ring_count; ++r) {
+        ScanOutline& ring = rings[r];
+        ring.around = 0;
+        if (ring.end_part == ring.first_part || ring_count == 1) continue;
+        const ScanEdge& first = all[ring.first_edge];
+        const int64_t cx = first.direction ? first.top_x : first.bottom_x;
+        const int64_t cy = first.direction ? first.top_y : first.bottom_y;
+        for (uint32_t k = 0; k < n; ++k) {
+            if (int32_t(k) >= ring.first_edge && int32_t(k) < ring.end_edge) continue;
+            const ScanEdge& e = all[k];
+            if (e.top_y == e.bottom_y || cy < e.top_y || cy >= e.bottom_y) continue;
+            const int side = edge_side(e, cy, cx);
+            if (side == 0) return 0;
+            if (side < 0) ring.around += e.direction ? 1 : -1;
         }
+    }
+    int32_t inside = 0;
+    for (uint32_t r = 0; r < ring_count; ++r)
+        if (rings[r].end_part != rings[r].first_part && rings[r].around == 0) {
+            if (inside == 0) inside = rings[r].own;
+            if (rings[r].own != inside) return 0;
+        }
+    for (uint32_t r = 0; r < ring_count; ++r)
+        if (rings[r].end_part != rings[r].first_part && rings[r].around != 0 &&
+            (rings[r].around != inside || rings[r].own != -inside))
+            return 0;
     return inside;
 }

@@ -82,6 +82,8 @@ struct ScanOutlinePart {
 struct ScanOutline {
     int32_t first_edge, end_edge;
     int32_t first_part, end_part;
+    int32_t own;    // the winding inside it, alone
+    int32_t around; // the winding of the outlines around it
 };
 
 // The edges that start in one row, and whether any edge starts or ends there.
