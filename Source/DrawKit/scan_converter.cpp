@@ -174,7 +174,7 @@ CScanConverter* new_scan_converter() {
 CScanConverter::CScanConverter()
     : edges(kInitialTableFlags), rows(kInitialTableFlags), first_row(kNoFirstRow), end_row(kNoEndRow),
       current_row(0), active_list(kNoScanEdge), row_cursor(nullptr), cells(kInitialTableFlags),
-      pieces(kInitialTableFlags), band(kInitialTableFlags), band_limits(kInitialTableFlags), height(0),
+      coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags), band_limits(kInitialTableFlags), height(0),
       width(0), nonzero(1), started(0), dirty_first(1), dirty_end(0), span_end(0), edges_in_rows(0),
       all_edges_kept(1), one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
@@ -186,6 +186,7 @@ CScanConverter::~CScanConverter() {
     edges.array_release();
     rows.array_release();
     cells.array_release();
+    coverage.array_release();
     pieces.array_release();
     band.array_release();
     band_limits.array_release();
@@ -224,6 +225,7 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     if (had_cells) ClearDirtyCells();
     const uint32_t old_cell_count = had_cells ? cells.count : 0;
     if (cells.capacity < cell_count && !cells.array_set_capacity(cell_count)) return false;
+    if (coverage.capacity < cell_count && !coverage.array_set_capacity(cell_count)) return false;
     cells.count = cell_count;
     if (old_cell_count < cell_count) std::fill(cells.data() + old_cell_count, cells.data() + cell_count, 0);
     dirty_first = w;
@@ -327,7 +329,7 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
     int32_t row;
     while (NextRow(row))
         if (dirty_first < span_end)
-            proc(context, row, dirty_first, span_end - dirty_first, cells.data() + dirty_first);
+            proc(context, row, dirty_first, span_end - dirty_first, coverage.data() + dirty_first);
     return true;
 }
 
@@ -793,30 +795,37 @@ void CScanConverter::AddLeftOfTarget(int32_t dy, int32_t sign) {
     dirty_end = std::max(dirty_end, 1);
 }
 
-// Area and cover summed from the left give each column's coverage.
+// Area and cover summed from the left give each column's coverage, and the cells are cleared for the
+// next row in the same pass.
 void CScanConverter::SumCells() {
     int32_t* cell = cells.data();
+    int32_t* out = coverage.data();
     uint32_t sum = 0;
-    // Columns that only the sum reaches are cleared with the rest.
-    dirty_end = std::max(dirty_end, span_end);
     int32_t c = dirty_first;
 #ifdef __SSE2__
     // Four running sums a step: the additions wrap as the scalar ones do, so the sums are the same.
     __m128i carry = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128();
     for (; c + 4 <= span_end; c += 4) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + c), zero);
         v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
         v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
         v = _mm_add_epi32(v, carry);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + c), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), v);
         carry = _mm_shuffle_epi32(v, 0xFF);
     }
     sum = uint32_t(_mm_cvtsi128_si32(carry));
 #endif
     for (; c < span_end; ++c) {
         sum += uint32_t(cell[c]);
-        cell[c] = int32_t(sum);
+        cell[c] = 0;
+        out[c] = int32_t(sum);
     }
+    // Past the last column handed out only a cover may be left.
+    for (c = std::max(c, dirty_first); c < dirty_end; ++c)
+        cell[c] = 0;
+    dirty_end = 0;
 }
 
 namespace {

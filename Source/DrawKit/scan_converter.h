@@ -118,8 +118,9 @@ class CScanConverter : public CScanConverterBase {
     int32_t active_list; // edges started and not yet ended, linked through next
     ScanRow* row_cursor;
     // The current row's area and cover, one value per column and one more past the last: summed from the
-    // left they give the coverage, which replaces them before the row is handed out.
+    // left they give the coverage, handed out from a row of its own.
     growable_array<int32_t> cells;
+    growable_array<int32_t> coverage;
     growable_array<ScanPiece> pieces;    // the current row's pieces
     growable_array<ScanBandEdge> band;   // the pieces crossing the current band
     growable_array<int32_t> band_limits; // the current row's band limits (0 .. 0x8000)
