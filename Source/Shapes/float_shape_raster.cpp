@@ -165,12 +165,16 @@ struct kit_edge_chain {
 // Whether a curve whose points lie from y0 to y1 reaches the rows 0 .. h - 1: its rows, floor(y0) to
 // ceil(y1) as float_rect_to_long_rect takes them, from above h to below 0. Within 16 bits the floor and
 // the ceiling need not be taken.
-bool curve_reaches_rows(float y0, float y1, int32_t h) {
-    constexpr float kSafe = 32000.0f;
-    if (y0 > -kSafe && y1 < kSafe) return y0 < float(h) && y1 > -1.0f;
+[[gnu::noinline]] bool far_curve_reaches_rows(float y0, float y1, int32_t h) {
     LongRect rows;
     float_rect_to_long_rect(float_rect{0.0f, y0, 0.0f, y1}, rows);
     return rows.top < h && rows.bottom >= 0;
+}
+
+inline bool curve_reaches_rows(float y0, float y1, int32_t h) {
+    constexpr float kSafe = 32000.0f;
+    if (y0 > -kSafe && y1 < kSafe) return y0 < float(h) && y1 > -1.0f;
+    return far_curve_reaches_rows(y0, y1, h);
 }
 
 // One node's edges and then its children's, each point mapped by map and chained by edges.
