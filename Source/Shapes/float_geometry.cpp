@@ -125,8 +125,22 @@ template <class Map> void bound_mapped_corners(float_rect& r, Map map) {
 
 } // namespace
 
+// The sums of apply_float_affine and the bounds of union_float_rect written out: every character drawn
+// bounds its outline this way more than once.
 void transform_float_rect(const float_affine& m, float_rect& r) {
-    bound_mapped_corners(r, [&](float_point& p) { apply_float_affine(m, p); });
+    if (r.x0 > r.x1 || r.y0 > r.y1) return;
+    const float_point corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
+    float_rect out = empty_float_rect;
+    for (const float_point& p : corners) {
+        float x = m.a * p.x + m.c * p.y, y = m.b * p.x + m.d * p.y;
+        x += m.tx;
+        y += m.ty;
+        out.x0 = std::min(out.x0, x);
+        out.y0 = std::min(out.y0, y);
+        out.x1 = std::max(out.x1, x);
+        out.y1 = std::max(out.y1, y);
+    }
+    r = out;
 }
 
 void transform_float_rect_inverse(const float_affine& m, float_rect& r) {
