@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "DrawKit/fixed_geometry.h"
 #include "DrawKit/kit_memory.h"
 
@@ -24,10 +28,29 @@ struct Pending {
 };
 static_assert(sizeof(Pending) <= kLevelBytes);
 
+#ifdef __SSE2__
+// Two points in one register, the first in the low half. The halving of each of their four values,
+// (a & b) + ((a ^ b) >> 1), is the 64-bit sum shifted, without leaving 32 bits.
+__m128i point_pair(const FixedPoint& low, const FixedPoint& high) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&low)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&high)));
+}
+
+__m128i halve_pairs(__m128i a, __m128i b) {
+    return _mm_add_epi32(_mm_and_si128(a, b), _mm_srai_epi32(_mm_xor_si128(a, b), 1));
+}
+
+FixedPoint low_point(__m128i pair) {
+    FixedPoint p;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&p), pair);
+    return p;
+}
+#else
 // The halving is an arithmetic shift of the sum, taken in 64 bits so that points far apart do not wrap.
 FixedPoint halve(const FixedPoint& a, const FixedPoint& b) {
     return {Fixed((int64_t(a.h) + b.h) >> 1), Fixed((int64_t(a.v) + b.v) >> 1)};
 }
+#endif
 
 // The distance of the piece's midpoint from its chord, 16.16; a chord of no length keeps the unit
 // vector (0, 0) and so measures 0.
@@ -112,6 +135,38 @@ void CBezierFlattener::Flatten(const FixedPoint& p0, const FixedPoint& c1, const
     int32_t waiting_count = 0;
     int32_t count = 0;
     points[count++] = p0;
+#ifdef __SSE2__
+    // The piece as two pairs of points, (p0, c1) and (c2, p3); a waiting right half keeps its pairs in
+    // its four points.
+    __m128i ab = point_pair(p0, c1), cd = point_pair(c2, p3);
+    int32_t k = 0;
+    for (;;) {
+        const __m128i bc = _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(ab), _mm_castsi128_pd(cd), 1));
+        const __m128i m01_m12 = halve_pairs(ab, bc), m12_m23 = halve_pairs(bc, cd);
+        const __m128i m012_m123 = halve_pairs(m01_m12, m12_m23);
+        const __m128i mid_mid = halve_pairs(m012_m123, _mm_shuffle_epi32(m012_m123, _MM_SHUFFLE(1, 0, 3, 2)));
+        // The first level counts as not flat, so every curve is split at least once.
+        if (k + 1 < depth &&
+            (k == 0 || midpoint_off_chord(low_point(ab), low_point(_mm_unpackhi_epi64(cd, cd)), low_point(mid_mid),
+                                          tolerance))) {
+            Pending& right = waiting[waiting_count++];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&right.p[0]), _mm_unpackhi_epi64(mid_mid, m012_m123));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&right.p[2]), _mm_unpackhi_epi64(m12_m23, cd));
+            right.level = k + 1;
+            ab = _mm_unpacklo_epi64(ab, m01_m12);
+            cd = _mm_unpacklo_epi64(m012_m123, mid_mid);
+            ++k;
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(points + count), _mm_unpackhi_epi64(mid_mid, cd));
+        count += 2;
+        if (waiting_count == 0) break;
+        const Pending& next = waiting[--waiting_count];
+        ab = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&next.p[0]));
+        cd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&next.p[2]));
+        k = next.level;
+    }
+#else
     FixedPoint a = p0, b = c1, c = c2, d = p3;
     int32_t k = 0;
     for (;;) {
@@ -140,6 +195,7 @@ void CBezierFlattener::Flatten(const FixedPoint& p0, const FixedPoint& c1, const
         d = next.p[3];
         k = next.level;
     }
+#endif
     point_count = int16_t(count);
 }
 

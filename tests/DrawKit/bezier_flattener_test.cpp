@@ -161,6 +161,17 @@ TEST(BezierFlattener, RandomCubicsAgainstTheExactCurve) {
     }
 }
 
+TEST(BezierFlattener, PointsNearTheEndsOfTheRangeHalveWithoutWrapping) {
+    // Sums of two such values leave 32 bits; every midpoint must still be the halved 64-bit sum.
+    std::mt19937 rng(10);
+    CBezierFlattener f;
+    ASSERT_TRUE(f.SetDepth(9));
+    for (int trial = 0; trial < 25; ++trial) {
+        const Cubic cubic = random_cubic(rng, 32000);
+        EXPECT_EQ(flatten(f, cubic, kOne), reference(cubic, 9, kOne)) << "trial " << trial;
+    }
+}
+
 TEST(BezierFlattener, PiecesNearTheToleranceSplitAsTheRoundedMeasureHasThem) {
     // Shallow arches in many directions, their height stepped a unit at a time around the heights where
     // the pieces of the first and second level measure the tolerance, on short and on long chords: the
