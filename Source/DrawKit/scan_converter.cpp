@@ -175,7 +175,7 @@ CScanConverter::CScanConverter()
     : edges(kInitialTableFlags), rows(kInitialTableFlags), first_row(kNoFirstRow), end_row(kNoEndRow),
       current_row(0), active_list(kNoScanEdge), row_cursor(nullptr), cells(kInitialTableFlags),
       coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags), band_limits(kInitialTableFlags), height(0),
-      width(0), nonzero(1), started(0), dirty_first(1), dirty_end(0), span_end(0), edges_in_rows(0),
+      width(0), nonzero(1), started(0), dirty_first(1), dirty_end(0), span_end(0), edges_in_rows(0), edge_rows(0),
       all_edges_kept(1), one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(rows, kRowStepLimit);
@@ -235,6 +235,7 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     width = w;
     edges.count = 0;
     edges_in_rows = 0;
+    edge_rows = 0;
     started = 0;
     all_edges_kept = 1;
     return true;
@@ -301,6 +302,7 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         return false;
     }
     ++edges_in_rows;
+    edge_rows += std::min<int32_t>(bottom_row, height - 1) - start_row + 1;
     first_row = std::min(first_row, start_row);
     end_row = std::max(end_row, std::min<int32_t>(height, bottom_row + 1));
 
@@ -1030,9 +1032,7 @@ int32_t CScanConverter::OneWindingSign() {
         order[i] = int32_t(i);
     sort_few_or_many(order, part_count, [parts](int32_t a, int32_t b) { return parts[a].top_y < parts[b].top_y; });
     // The look may cost a few times the pieces it saves sorting and cutting: one for each row an edge crosses.
-    int64_t budget = 4096;
-    for (uint32_t k = 0; k < n; ++k)
-        if (!all[k].aside) budget += 2 * (int64_t(all[k].bottom_row) - all[k].top_row + 1);
+    int64_t budget = 4096 + 2 * edge_rows;
     for (uint32_t i = 0; i < part_count; ++i) {
         const ScanOutlinePart& a = parts[order[i]];
         for (uint32_t j = i + 1; j < part_count && parts[order[j]].top_y <= a.bottom_y; ++j) {

@@ -132,6 +132,7 @@ class CScanConverter : public CScanConverterBase {
     int32_t dirty_end;
     int32_t span_end; // one past the last column the current row hands out
     uint32_t edges_in_rows; // the edges not kept aside
+    int64_t edge_rows;      // and the rows they cross, in all
     uint8_t all_edges_kept; // no edge of the drawing was refused for want of room
     // Rendering: the winding inside outlines that bound the fill by themselves, or 0 for the general way.
     int32_t one_winding;
