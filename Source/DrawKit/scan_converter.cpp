@@ -193,6 +193,7 @@ CScanConverter::~CScanConverter() {
     outline_parts.array_release();
     outlines.array_release();
     part_order.array_release();
+    part_corners.array_release();
 }
 
 void CScanConverter::ResetRows(int32_t from, int32_t to) {
@@ -920,44 +921,57 @@ bool CScanConverter::OutlinePartsApart(uint32_t a, uint32_t b, int64_t& budget) 
         return edge_side(e, y, h.left) < 0 || edge_side(e, y, h.right) > 0;
     }
     const ScanOutlinePart &pa = p[a], &pb = p[b];
-    const int64_t top = std::max(pa.top_y, pb.top_y), bottom = std::min(pa.bottom_y, pb.bottom_y);
+    const int32_t top = std::max(pa.top_y, pb.top_y), bottom = std::min(pa.bottom_y, pb.bottom_y);
     if (top > bottom) return true;
-    part_cursor ca(pa), cb(pb);
-    ca.move_to(all, top);
-    cb.move_to(all, top);
+    // Each part's corners from the top down: a part going up has them the other way round.
+    const ScanCorner* all_corners = part_corners.data();
+    const auto from_top = [all_corners](const ScanOutlinePart& q, int32_t& stride) {
+        const ScanCorner* c = all_corners + q.first_corner;
+        stride = q.kind > 0 ? 1 : -1;
+        return q.kind > 0 ? c : c + (q.last_edge - q.first_edge + 1);
+    };
+    int32_t sa, sb;
+    const ScanCorner *ca = from_top(pa, sa), *cb = from_top(pb, sb);
+    int32_t i = 0, j = 0;
+    while (ca[i * sa].y < top)
+        ++i;
+    while (cb[j * sb].y < top)
+        ++j;
     int side = 0;
     uint32_t corners = 0;
-    for (int64_t y = top;;) {
+    for (;;) {
         if (--budget < 0) return false;
-        const ScanEdge &ea = all[ca.k], &eb = all[cb.k];
-        int64_t xa, xb;
+        const ScanCorner &an = ca[i * sa], &bn = cb[j * sb];
+        const int32_t y = std::min(an.y, bn.y);
+        const bool a_corner = an.y == y, b_corner = bn.y == y;
         int s;
-        bool a_corner = false, b_corner = false;
-        // Most often the two edges lie apart across the row and that answers.
-        if (std::max(ea.top_x, ea.bottom_x) < std::min(eb.top_x, eb.bottom_x))
-            s = -1;
-        else if (std::min(ea.top_x, ea.bottom_x) > std::max(eb.top_x, eb.bottom_x))
-            s = 1;
-        else if ((a_corner = corner_x(ea, y, xa)) & (b_corner = corner_x(eb, y, xb)))
-            s = (xa > xb) - (xa < xb);
-        else if (a_corner)
-            s = -edge_side(eb, y, xa);
-        else if (b_corner)
-            s = edge_side(ea, y, xb);
-        else
-            return false;
+        if (a_corner && b_corner) {
+            s = (an.x > bn.x) - (an.x < bn.x);
+        } else {
+            // One is at a corner, the other on the straight between two of its corners.
+            const ScanCorner& at = a_corner ? an : bn;
+            const ScanCorner &q1 = a_corner ? bn : an, &q0 = a_corner ? cb[(j - 1) * sb] : ca[(i - 1) * sa];
+            int side_of_straight;
+            if (at.x < std::min(q0.x, q1.x))
+                side_of_straight = 1;
+            else if (at.x > std::max(q0.x, q1.x))
+                side_of_straight = -1;
+            else
+                side_of_straight = sign_of(kit_int128(int64_t(q0.x) - at.x) * (int64_t(q1.y) - q0.y) +
+                                           kit_int128(int64_t(q1.x) - q0.x) * (int64_t(y) - q0.y));
+            s = a_corner ? -side_of_straight : side_of_straight;
+        }
         ++corners;
         if (s == 0) {
-            if (!(a_corner && b_corner && SharedCorner(a, b, xa, y))) return false;
+            if (!(a_corner && b_corner && SharedCorner(a, b, an.x, y))) return false;
         } else if (side == 0) {
             side = s;
         } else if (s != side) {
             return false;
         }
         if (y == bottom) break;
-        y = std::min(ca.next_corner(all, y), cb.next_corner(all, y));
-        ca.move_to(all, y);
-        cb.move_to(all, y);
+        i += a_corner ? 1 : 0;
+        j += b_corner ? 1 : 0;
     }
     // Parts meeting at both their ends with nothing between run along one another.
     return side != 0 || corners == 1;
@@ -968,11 +982,14 @@ int32_t CScanConverter::OneWindingSign() {
     if (!all_edges_kept || n < 2 || n > kMostEdgesLookedAt) return 0;
     if ((outline_parts.capacity < n && !outline_parts.array_set_capacity(n)) ||
         (outlines.capacity < n && !outlines.array_set_capacity(n)) ||
-        (part_order.capacity < n && !part_order.array_set_capacity(n)))
+        (part_order.capacity < n && !part_order.array_set_capacity(n)) ||
+        (part_corners.capacity < 2 * n && !part_corners.array_set_capacity(2 * n)))
         return 0;
     const ScanEdge* all = edges.data();
     ScanOutlinePart* parts = outline_parts.data();
     ScanOutline* rings = outlines.data();
+    ScanCorner* corners = part_corners.data();
+    uint32_t corner_count = 0;
 
     // The outlines: each edge starts where the one before it ended, until an edge ends where its outline
     // began; parts are the runs of edges going one way, and each edge along a row alone.
@@ -1019,10 +1036,14 @@ int32_t CScanConverter::OneWindingSign() {
                 last.right = std::max(last.right, right);
                 last.end_x = ex;
                 last.end_y = ey;
+                corners[corner_count++] = {ex, ey};
                 continue;
             }
         }
-        parts[part_count++] = {int32_t(k), int32_t(k), e.top_y, e.bottom_y, left, right, sx, sy, ex, ey, 0, 0, kind};
+        parts[part_count++] = {int32_t(k), int32_t(k), e.top_y, e.bottom_y, left, right, sx,
+                               sy,         ex,         ey,      0,        0,    kind, int32_t(corner_count)};
+        corners[corner_count++] = {sx, sy};
+        corners[corner_count++] = {ex, ey};
     }
     if (!close_ring(n)) return 0;
 

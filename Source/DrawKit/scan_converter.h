@@ -76,6 +76,12 @@ struct ScanOutlinePart {
     int32_t outline_first;                  // the outline's first part
     int32_t outline_count;                  // and how many it has
     int32_t kind;                           // 1 down, -1 up, 0 along a row
+    int32_t first_corner;                   // its corners, in the outline's order
+};
+
+// A corner of an outline, 17.15.
+struct ScanCorner {
+    int32_t x, y;
 };
 
 // One closed outline of the drawing: its edges and its parts.
@@ -139,6 +145,7 @@ class CScanConverter : public CScanConverterBase {
     growable_array<ScanOutlinePart> outline_parts;
     growable_array<ScanOutline> outlines;
     growable_array<int32_t> part_order;
+    growable_array<ScanCorner> part_corners;
 
   private:
     // Produces the next row into the cells; false once every row is done.

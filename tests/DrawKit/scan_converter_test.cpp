@@ -869,6 +869,8 @@ TEST(ScanConverter, OutlinesApartWithOneWindingInside) {
         {"a hole along its outline", {rect(2, 2, 20, 20), reversed(rect(2, 6, 10, 10))}, 0},
         {"a hole's corner on its outline", {rect(2, 2, 20, 20), polygon({{2, 10}, {8, 14}, {8, 6}})}, 0},
         {"a bow tie", {polygon({{2, 2}, {10, 10}, {10, 2}, {2, 10}})}, 0},
+        {"overlapping diamonds", {polygon({{10, 4}, {16, 10}, {10, 16}, {4, 10}}), polygon({{15, 6}, {21, 12}, {15, 18}, {9, 12}})}, 0},
+        {"a diamond in a diamond", {polygon({{10, 2}, {18, 10}, {10, 18}, {2, 10}}), polygon({{10, 6}, {6, 10}, {10, 14}, {14, 10}})}, -1},
         {"a spike back along itself", {polygon({{2, 2}, {10, 2}, {10, 10}, {16, 16}, {10, 10}, {2, 10}})}, 0},
         {"partly above the target, an edge kept aside", {rect(2, -8, 10, 5)}, -1},
         {"a star of 40 points", {star}, -1},
