@@ -91,7 +91,7 @@ int32_t edge_x_at(const ScanEdge& e, int64_t y) {
 // The edge's x at row_bottom, strictly below its top and not below its bottom, by the same rounding as
 // edge_x_at: dx t / dy = q + r / dy rounded down, and to nearest that is q, or q + 1 when 2 r >= dy.
 // Only the first row divides; each row after it adds one row's quotient and remainder.
-int32_t step_edge_x(ScanEdge& e, int64_t row_bottom) {
+[[gnu::always_inline]] inline int32_t step_edge_x(ScanEdge& e, int64_t row_bottom) {
     const int64_t dx = int64_t(e.bottom_x) - e.top_x, dy = int64_t(e.bottom_y) - e.top_y;
     int64_t below, remainder;
     if (e.remainder < 0) {
