@@ -849,7 +849,7 @@ int edge_side(const ScanEdge& e, int64_t y, int64_t x) {
                    kit_int128(int64_t(e.bottom_x) - e.top_x) * (y - e.top_y));
 }
 
-// Walks a part's edges from its top down: step 1 through a part going down, -1 through one going up.
+// Finds the edge of a part at a height: step 1 through a part going down, -1 through one going up.
 struct part_cursor {
     int32_t k, step;
     part_cursor(const ScanOutlinePart& p) : k(p.kind > 0 ? p.first_edge : p.last_edge), step(p.kind > 0 ? 1 : -1) {}
@@ -857,10 +857,6 @@ struct part_cursor {
     void move_to(const ScanEdge* all, int64_t y) {
         while (all[k].bottom_y < y)
             k += step;
-    }
-    // The next corner below y, y within the part and above its bottom.
-    int64_t next_corner(const ScanEdge* all, int64_t y) const {
-        return all[k].bottom_y > y ? all[k].bottom_y : all[k + step].bottom_y;
     }
 };
 
