@@ -174,9 +174,9 @@ CScanConverter* new_scan_converter() {
 CScanConverter::CScanConverter()
     : edges(kInitialTableFlags), rows(kInitialTableFlags), first_row(kNoFirstRow), end_row(kNoEndRow),
       current_row(0), active_list(kNoScanEdge), row_cursor(nullptr), cells(kInitialTableFlags),
-      coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags), band_limits(kInitialTableFlags), height(0),
-      width(0), nonzero(1), started(0), dirty_first(1), dirty_end(0), span_end(0), edges_in_rows(0), edge_rows(0),
-      all_edges_kept(1), one_winding(0) {
+      coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags),
+      band_limits(kInitialTableFlags), height(0), width(0), nonzero(1), started(0), dirty_first(1),
+      dirty_end(0), span_end(0), edges_in_rows(0), edge_rows(0), all_edges_kept(1), one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(rows, kRowStepLimit);
     grow_proportionally(cells, kCellStepLimit);
@@ -407,7 +407,6 @@ bool CScanConverter::NextRow(int32_t& row) {
     }
     SumCells();
 
-
     row = current_row;
     ++current_row;
     ++row_cursor;
@@ -519,7 +518,9 @@ struct pieces_one_way {
 bool CScanConverter::FillClusters() {
     ScanPiece* p = pieces.data();
     const uint32_t n = pieces.count;
-    const auto left_first = [](const ScanPiece& a, const ScanPiece& b) { return piece_left(a) < piece_left(b); };
+    const auto left_first = [](const ScanPiece& a, const ScanPiece& b) {
+        return piece_left(a) < piece_left(b);
+    };
     // The active edges come in the order the row above left them: mostly in order already.
     uint32_t descents = 0;
     if (n > kFewBandEdges)
@@ -576,8 +577,8 @@ bool CScanConverter::FillClusters() {
             if (was_inside != is_inside)
                 for (uint32_t k = start; k < start + m; ++k)
                     AddBoundary(p[k].x0, p[k].y0, p[k].x1, p[k].y1, is_inside ? 1 : -1);
-        } else if (plus.any && minus.any && plus.one_at_a_time() &&
-                   minus.one_at_a_time() && (plus.right <= minus.left || minus.right <= plus.left)) {
+        } else if (plus.any && minus.any && plus.one_at_a_time() && minus.one_at_a_time() &&
+                   (plus.right <= minus.left || minus.right <= plus.left)) {
             // A turning point: at each height as many pieces wind one way as the other, at most one
             // each way, and those of one way lie left of the others. Between them the winding is one
             // more or one less, and each piece bounds the fill, entering or leaving, or none does.
@@ -655,8 +656,8 @@ void CScanConverter::CutIntoBands(ScanPiece* p, uint32_t n, int32_t winding) {
     }
 }
 
-void CScanConverter::FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* e, uint32_t n, bool nearly_sorted,
-                              int32_t winding) {
+void CScanConverter::FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* e, uint32_t n,
+                              bool nearly_sorted, int32_t winding) {
     for (;;) {
         sort_band(e, n, nearly_sorted);
         nearly_sorted = true;
@@ -782,7 +783,8 @@ void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1,
 
 // dy of the edge in the column, between f_left and f_right of it: the area right of it in this column,
 // and the rest of a full cover for every column after it.
-inline void CScanConverter::AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right, int32_t sign) {
+inline void CScanConverter::AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right,
+                                        int32_t sign) {
     if (dy == 0) return;
     add_area_and_cover(cells.data() + column, dy, f_left, f_right, sign);
     dirty_first = std::min(dirty_first, column);
@@ -843,46 +845,42 @@ int sign_of(kit_int128 v) {
     return (v > 0) - (v < 0);
 }
 
-// The sign of the edge's x at y less x, exactly: top_y <= y <= bottom_y, the edge not along a row.
-int edge_side(const ScanEdge& e, int64_t y, int64_t x) {
-    return sign_of(kit_int128(int64_t(e.top_x) - x) * (int64_t(e.bottom_y) - e.top_y) +
-                   kit_int128(int64_t(e.bottom_x) - e.top_x) * (y - e.top_y));
+// The sign of the straight's x at y less x, exactly: from (x0, y0) down to (x1, y1), y0 <= y <= y1, y0 < y1.
+int straight_side(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t y, int64_t x) {
+    return sign_of(kit_int128(x0 - x) * (y1 - y0) + kit_int128(x1 - x0) * (y - y0));
 }
 
-// Finds the edge of a part at a height: step 1 through a part going down, -1 through one going up.
-struct part_cursor {
-    int32_t k, step;
-    part_cursor(const ScanOutlinePart& p) : k(p.kind > 0 ? p.first_edge : p.last_edge), step(p.kind > 0 ? 1 : -1) {}
-    // The first edge reaching down to y, which lies within the part.
-    void move_to(const ScanEdge* all, int64_t y) {
-        while (all[k].bottom_y < y)
-            k += step;
-    }
-};
-
-// The x of the cursor's edge at y when y is one of its ends.
-bool corner_x(const ScanEdge& e, int64_t y, int64_t& x) {
-    if (y == e.top_y) {
-        x = e.top_x;
-        return true;
-    }
-    if (y == e.bottom_y) {
-        x = e.bottom_x;
-        return true;
-    }
-    return false;
+// The same, where a corner's x lies clear of the straight's, from the ends' extent alone.
+int straight_side_of_corner(const ScanCorner& q0, const ScanCorner& q1, int64_t y, int64_t x) {
+    if (x < std::min(q0.x, q1.x)) return 1;
+    if (x > std::max(q0.x, q1.x)) return -1;
+    return straight_side(q0.x, q0.y, q1.x, q1.y, y, x);
 }
 
 } // namespace
 
-// Whether (x, y) is the corner where one of the two parts follows the other in their outline.
+const ScanCorner* CScanConverter::CornersFromTop(const ScanOutlinePart& p, int32_t& stride) const {
+    const ScanCorner* c = part_corners.data() + p.first_corner;
+    stride = p.kind > 0 ? 1 : -1;
+    return p.kind > 0 ? c : c + (p.last_edge - p.first_edge + 1);
+}
+
+// Whether (x, y) is the corner where one of the two parts follows the other in their outline: the last of
+// the one's corners and the first of the other's.
 bool CScanConverter::SharedCorner(uint32_t a, uint32_t b, int64_t x, int64_t y) const {
     const ScanOutlinePart* p = outline_parts.data();
+    const ScanCorner* c = part_corners.data();
     const ScanOutlinePart &pa = p[a], &pb = p[b];
     if (pa.outline_first != pb.outline_first) return false;
-    const int32_t count = pa.outline_count, ia = int32_t(a) - pa.outline_first, ib = int32_t(b) - pb.outline_first;
-    if ((ia + 1) % count == ib && pa.end_x == x && pa.end_y == y && pb.start_x == x && pb.start_y == y) return true;
-    return (ib + 1) % count == ia && pb.end_x == x && pb.end_y == y && pa.start_x == x && pa.start_y == y;
+    const int32_t count = pa.outline_count, ia = int32_t(a) - pa.outline_first,
+                  ib = int32_t(b) - pb.outline_first;
+    const auto at = [x, y](const ScanCorner& q) { return q.x == x && q.y == y; };
+    const auto first = [c](const ScanOutlinePart& q) { return c[q.first_corner]; };
+    const auto last = [c](const ScanOutlinePart& q) {
+        return c[q.first_corner + q.last_edge - q.first_edge + 1];
+    };
+    if ((ia + 1) % count == ib && at(last(pa)) && at(first(pb))) return true;
+    return (ib + 1) % count == ia && at(last(pb)) && at(first(pa));
 }
 
 // Whether two parts whose extents meet neither cross nor touch, but at a corner where one follows the
@@ -890,7 +888,6 @@ bool CScanConverter::SharedCorner(uint32_t a, uint32_t b, int64_t x, int64_t y) 
 // between corners both are straight, so one stays on the same side of the other throughout when it is
 // there at every corner. Each corner looked at takes one from the budget; none left is an answer of no.
 bool CScanConverter::OutlinePartsApart(uint32_t a, uint32_t b, int64_t& budget) const {
-    const ScanEdge* all = edges.data();
     const ScanOutlinePart* p = outline_parts.data();
     if (p[a].kind == 0 && p[b].kind == 0) {
         // Along the same row they may only meet end to end, at their shared corner.
@@ -905,29 +902,26 @@ bool CScanConverter::OutlinePartsApart(uint32_t a, uint32_t b, int64_t& budget) 
         const ScanOutlinePart &h = p[hi], &c = p[ci];
         const int64_t y = h.top_y;
         if (y < c.top_y || y > c.bottom_y) return true;
-        part_cursor cursor(c);
-        cursor.move_to(all, y);
-        --budget;
-        const ScanEdge& e = all[cursor.k];
-        int64_t x;
-        if (corner_x(e, y, x)) {
-            if (x < h.left || x > h.right) return true;
-            return (x == h.left || x == h.right) && SharedCorner(a, b, x, y);
+        int32_t stride;
+        const ScanCorner* corner = CornersFromTop(c, stride);
+        int32_t i = 0;
+        while (corner[i * stride].y < y)
+            ++i;
+        budget -= i + 1;
+        const ScanCorner& q1 = corner[i * stride];
+        if (q1.y == y) {
+            if (q1.x < h.left || q1.x > h.right) return true;
+            return (q1.x == h.left || q1.x == h.right) && SharedCorner(a, b, q1.x, y);
         }
-        return edge_side(e, y, h.left) < 0 || edge_side(e, y, h.right) > 0;
+        const ScanCorner& q0 = corner[(i - 1) * stride];
+        return straight_side(q0.x, q0.y, q1.x, q1.y, y, h.left) < 0 ||
+               straight_side(q0.x, q0.y, q1.x, q1.y, y, h.right) > 0;
     }
     const ScanOutlinePart &pa = p[a], &pb = p[b];
     const int32_t top = std::max(pa.top_y, pb.top_y), bottom = std::min(pa.bottom_y, pb.bottom_y);
     if (top > bottom) return true;
-    // Each part's corners from the top down: a part going up has them the other way round.
-    const ScanCorner* all_corners = part_corners.data();
-    const auto from_top = [all_corners](const ScanOutlinePart& q, int32_t& stride) {
-        const ScanCorner* c = all_corners + q.first_corner;
-        stride = q.kind > 0 ? 1 : -1;
-        return q.kind > 0 ? c : c + (q.last_edge - q.first_edge + 1);
-    };
     int32_t sa, sb;
-    const ScanCorner *ca = from_top(pa, sa), *cb = from_top(pb, sb);
+    const ScanCorner *ca = CornersFromTop(pa, sa), *cb = CornersFromTop(pb, sb);
     int32_t i = 0, j = 0;
     while (ca[i * sa].y < top)
         ++i;
@@ -947,14 +941,7 @@ bool CScanConverter::OutlinePartsApart(uint32_t a, uint32_t b, int64_t& budget) 
             // One is at a corner, the other on the straight between two of its corners.
             const ScanCorner& at = a_corner ? an : bn;
             const ScanCorner &q1 = a_corner ? bn : an, &q0 = a_corner ? cb[(j - 1) * sb] : ca[(i - 1) * sa];
-            int side_of_straight;
-            if (at.x < std::min(q0.x, q1.x))
-                side_of_straight = 1;
-            else if (at.x > std::max(q0.x, q1.x))
-                side_of_straight = -1;
-            else
-                side_of_straight = sign_of(kit_int128(int64_t(q0.x) - at.x) * (int64_t(q1.y) - q0.y) +
-                                           kit_int128(int64_t(q1.x) - q0.x) * (int64_t(y) - q0.y));
+            const int side_of_straight = straight_side_of_corner(q0, q1, y, at.x);
             s = a_corner ? -side_of_straight : side_of_straight;
         }
         ++corners;
@@ -1030,14 +1017,12 @@ int32_t CScanConverter::OneWindingSign() {
                 last.bottom_y = std::max(last.bottom_y, e.bottom_y);
                 last.left = std::min(last.left, left);
                 last.right = std::max(last.right, right);
-                last.end_x = ex;
-                last.end_y = ey;
                 corners[corner_count++] = {ex, ey};
                 continue;
             }
         }
-        parts[part_count++] = {int32_t(k), int32_t(k), e.top_y, e.bottom_y, left, right, sx,
-                               sy,         ex,         ey,      0,        0,    kind, int32_t(corner_count)};
+        parts[part_count++] = {int32_t(k), int32_t(k), e.top_y, e.bottom_y, left,
+                               right,      0,          0,       kind,       int32_t(corner_count)};
         corners[corner_count++] = {sx, sy};
         corners[corner_count++] = {ex, ey};
     }
@@ -1047,8 +1032,10 @@ int32_t CScanConverter::OneWindingSign() {
     int32_t* order = part_order.data();
     for (uint32_t i = 0; i < part_count; ++i)
         order[i] = int32_t(i);
-    sort_few_or_many(order, part_count, [parts](int32_t a, int32_t b) { return parts[a].top_y < parts[b].top_y; });
-    // The look may cost a few times the pieces it saves sorting and cutting: one for each row an edge crosses.
+    sort_few_or_many(order, part_count,
+                     [parts](int32_t a, int32_t b) { return parts[a].top_y < parts[b].top_y; });
+    // The look may cost a few times the pieces it saves sorting and cutting: one for each row an edge
+    // crosses.
     int64_t budget = 4096 + 2 * edge_rows;
     for (uint32_t i = 0; i < part_count; ++i) {
         const ScanOutlinePart& a = parts[order[i]];
@@ -1074,7 +1061,7 @@ int32_t CScanConverter::OneWindingSign() {
             if (int32_t(k) >= ring.first_edge && int32_t(k) < ring.end_edge) continue;
             const ScanEdge& e = all[k];
             if (e.top_y == e.bottom_y || cy < e.top_y || cy >= e.bottom_y) continue;
-            const int side = edge_side(e, cy, cx);
+            const int side = straight_side(e.top_x, e.top_y, e.bottom_x, e.bottom_y, cy, cx);
             if (side == 0) return 0;
             if (side < 0) ring.around += e.direction ? 1 : -1;
         }

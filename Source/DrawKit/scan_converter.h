@@ -70,13 +70,12 @@ struct ScanBandEdge {
 // A run of one outline's edges that all go down or all go up, or one edge along a row: the parts that the
 // check for outlines which neither cross nor touch compares two by two.
 struct ScanOutlinePart {
-    int32_t first_edge, last_edge;          // in the order added
-    int32_t top_y, bottom_y, left, right;   // 17.15
-    int32_t start_x, start_y, end_x, end_y; // where the outline enters it and leaves it
-    int32_t outline_first;                  // the outline's first part
-    int32_t outline_count;                  // and how many it has
-    int32_t kind;                           // 1 down, -1 up, 0 along a row
-    int32_t first_corner;                   // its corners, in the outline's order
+    int32_t first_edge, last_edge;        // in the order added
+    int32_t top_y, bottom_y, left, right; // 17.15
+    int32_t outline_first;                // the outline's first part
+    int32_t outline_count;                // and how many it has
+    int32_t kind;                         // 1 down, -1 up, 0 along a row
+    int32_t first_corner;                 // its corners in the outline's order, one more than its edges
 };
 
 // A corner of an outline, 17.15.
@@ -136,7 +135,7 @@ class CScanConverter : public CScanConverterBase {
     uint8_t started;
     int32_t dirty_first; // the cells written in the current row; empty when first >= end
     int32_t dirty_end;
-    int32_t span_end; // one past the last column the current row hands out
+    int32_t span_end;       // one past the last column the current row hands out
     uint32_t edges_in_rows; // the edges not kept aside
     int64_t edge_rows;      // and the rows they cross, in all
     uint8_t all_edges_kept; // no edge of the drawing was refused for want of room
@@ -157,6 +156,8 @@ class CScanConverter : public CScanConverterBase {
     template <bool kAccumulate> void CollectPieces(bool& banded);
     bool OutlinePartsApart(uint32_t a, uint32_t b, int64_t& budget) const;
     bool SharedCorner(uint32_t a, uint32_t b, int64_t x, int64_t y) const;
+    // A part's corners from its top down, stride 1 or -1 apart: a part going up has them the other way round.
+    const ScanCorner* CornersFromTop(const ScanOutlinePart& p, int32_t& stride) const;
     // The pieces of a banded row in clusters apart along it; false, with nothing drawn, when the row is
     // to be filled whole.
     bool FillClusters();
@@ -164,8 +165,8 @@ class CScanConverter : public CScanConverterBase {
     void CutIntoBands(ScanPiece* row_pieces, uint32_t n, int32_t winding);
     // Fills between the band's edges by the rule, cutting the band again where two of them cross; the
     // edges come nearly in order or in any order, and winding is the winding left of them all.
-    void FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* edges_in_band, uint32_t n, bool nearly_sorted,
-                  int32_t winding);
+    void FillBand(int32_t y_top, int32_t y_bottom, ScanBandEdge* edges_in_band, uint32_t n,
+                  bool nearly_sorted, int32_t winding);
     void AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBandEdge* edges_in_band, uint32_t n,
                        int32_t winding);
     // The area right of the line from (x0, y0) to (x1, y1) in each column, y0 < y1, sign 1 or -1.
