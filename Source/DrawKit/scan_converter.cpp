@@ -176,7 +176,8 @@ CScanConverter::CScanConverter()
       current_row(0), active_list(kNoScanEdge), row_cursor(nullptr), cells(kInitialTableFlags),
       coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags),
       band_limits(kInitialTableFlags), height(0), width(0), nonzero(1), started(0), dirty_first(1),
-      dirty_end(0), span_end(0), edges_in_rows(0), edge_rows(0), all_edges_kept(1), one_winding(0) {
+      dirty_end(0), span_end(0), edges_in_rows(0), edge_rows(0), all_edges_kept(1), remember_winding(0),
+      one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(rows, kRowStepLimit);
     grow_proportionally(cells, kCellStepLimit);
@@ -239,8 +240,24 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     edge_rows = 0;
     started = 0;
     all_edges_kept = 1;
+    remember_winding = 0;
     return true;
 }
+
+bool CScanConverter::AddLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const ScanLine& l = lines[i];
+        AddLine(int32_t(uint32_t(l.x0) + uint32_t(dx)), int32_t(uint32_t(l.y0) + uint32_t(dy)),
+                int32_t(uint32_t(l.x1) + uint32_t(dx)), int32_t(uint32_t(l.y1) + uint32_t(dy)));
+    }
+    return all_edges_kept != 0;
+}
+
+void CScanConverter::RememberWinding() {
+    remember_winding = 1;
+}
+
+void forget_remembered_windings() {}
 
 bool CScanConverter::AddLineFloat(float x0, float y0, float x1, float y1) {
     return AddLine(round_to_int32(double(x0) * 65536.0), round_to_int32(double(y0) * 65536.0),

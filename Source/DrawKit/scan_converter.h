@@ -97,6 +97,11 @@ struct ScanRow {
     int32_t event;      // 1 when an edge starts or ends in this row
 };
 
+// A straight edge as AddLine takes it, 16.16.
+struct ScanLine {
+    int32_t x0, y0, x1, y1;
+};
+
 // Edges are counted in 32 bits, but their links are 24-bit numbers with this one meaning none.
 constexpr int32_t kNoScanEdge = 0xffffff;
 
@@ -109,6 +114,14 @@ class CScanConverter : public CScanConverterBase {
     bool AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
     bool Render(void* context, ScanSpanProc proc) override;
     ~CScanConverter() override;
+
+    // Adds each line moved by (dx, dy), 16.16, as AddLine would one after another; false when one of
+    // them could not be kept for want of room.
+    bool AddLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy);
+    // Called after Begin for a figure drawn again and again at other places (the characters of a text):
+    // the answer of OneWindingSign for this drawing is remembered, and a later drawing whose edges are
+    // these moved by whole 17.15 steps takes it instead of looking again.
+    void RememberWinding();
 
     // The winding inside the drawing's outlines (1 or -1) when they are closed, none was refused, none
     // crosses or touches another or itself (but for an outline's corners), and every point inside them has
@@ -139,6 +152,7 @@ class CScanConverter : public CScanConverterBase {
     uint32_t edges_in_rows; // the edges not kept aside
     int64_t edge_rows;      // and the rows they cross, in all
     uint8_t all_edges_kept; // no edge of the drawing was refused for want of room
+    uint8_t remember_winding; // the drawing's winding is looked up and remembered by its edges
     // Rendering: the winding inside outlines that bound the fill by themselves, or 0 for the general way.
     int32_t one_winding;
     growable_array<ScanOutlinePart> outline_parts;
@@ -177,6 +191,9 @@ class CScanConverter : public CScanConverterBase {
     void ClearDirtyCells();
     void SumCells();
 };
+
+// Forgets every winding remembered by RememberWinding's drawings.
+void forget_remembered_windings();
 
 // Makes a scan converter; null when memory is short.
 CScanConverter* new_scan_converter();
