@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -34,6 +35,12 @@ constexpr uint32_t kInitialTableFlags = 0x30000001u;
 constexpr uint32_t kEdgeStepLimit = 3276;
 constexpr uint32_t kRowStepLimit = 16384;
 constexpr uint32_t kCellStepLimit = 32768;
+// More edges than this are filled the general way without looking for outlines apart: the look would
+// cost more than the bands it saves, and drawings that large are seldom letters.
+constexpr uint32_t kMostEdgesLookedAt = 8192;
+// A drawing of one winding is filled edge by edge when its rows' cells fit this many: a block that stays
+// in the processor's nearest caches.
+constexpr int64_t kMostBlockCells = 8192;
 
 void grow_proportionally(growable_array_base& table, uint32_t limit) {
     table.flags =
@@ -175,9 +182,8 @@ CScanConverter::CScanConverter()
     : edges(kInitialTableFlags), rows(kInitialTableFlags), first_row(kNoFirstRow), end_row(kNoEndRow),
       current_row(0), active_list(kNoScanEdge), row_cursor(nullptr), cells(kInitialTableFlags),
       coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags),
-      band_limits(kInitialTableFlags), height(0), width(0), nonzero(1), started(0), dirty_first(1),
-      dirty_end(0), span_end(0), edges_in_rows(0), edge_rows(0), all_edges_kept(1), remember_winding(0),
-      one_winding(0) {
+      band_limits(kInitialTableFlags), height(0), width(0), nonzero(1), started(0), line{nullptr, 1, 0, 0},
+      edges_in_rows(0), edge_rows(0), all_edges_kept(1), remember_winding(0), one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(rows, kRowStepLimit);
     grow_proportionally(cells, kCellStepLimit);
@@ -195,6 +201,8 @@ CScanConverter::~CScanConverter() {
     outlines.array_release();
     part_order.array_release();
     part_corners.array_release();
+    cell_block.array_release();
+    block_rows.array_release();
 }
 
 void CScanConverter::ResetRows(int32_t from, int32_t to) {
@@ -203,7 +211,8 @@ void CScanConverter::ResetRows(int32_t from, int32_t to) {
 }
 
 void CScanConverter::ClearDirtyCells() {
-    if (dirty_first < dirty_end) std::fill(cells.data() + dirty_first, cells.data() + dirty_end, 0);
+    if (line.dirty_first < line.dirty_end)
+        std::fill(cells.data() + line.dirty_first, cells.data() + line.dirty_end, 0);
 }
 
 bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
@@ -230,8 +239,7 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     if (coverage.capacity < cell_count && !coverage.array_set_capacity(cell_count)) return false;
     cells.count = cell_count;
     if (old_cell_count < cell_count) std::fill(cells.data() + old_cell_count, cells.data() + cell_count, 0);
-    dirty_first = w;
-    dirty_end = 0;
+    line = {cells.data(), w, 0, 0};
 
     height = h;
     width = w;
@@ -257,7 +265,119 @@ void CScanConverter::RememberWinding() {
     remember_winding = 1;
 }
 
-void forget_remembered_windings() {}
+namespace {
+
+// The windings remembered for drawings asked to keep them: each entry is the drawing's edges moved so
+// that its first edge's top lies at 0, 0, compared whole when looked up, and the answer for them.
+struct remembered_winding_slot {
+    uint64_t hash;
+    uint32_t generation;
+    uint32_t offset; // of the entry's words
+};
+
+// Words of an entry before its edges, and of each edge.
+constexpr uint32_t kRememberedHead = 2;
+constexpr uint32_t kRememberedEdgeWords = 5;
+// The store forgets everything when an entry would pass this many words or fill a slot too many.
+constexpr uint32_t kMostRememberedWords = 1u << 18;
+constexpr uint32_t kRememberedSlots = 4096;
+
+struct remembered_windings {
+    std::vector<int32_t> words;
+    std::vector<remembered_winding_slot> slots;
+    uint32_t generation = 1;
+    uint32_t entries = 0;
+
+    void forget() {
+        words.clear();
+        entries = 0;
+        if (++generation == 0) {
+            for (remembered_winding_slot& slot : slots)
+                slot.generation = 0;
+            generation = 1;
+        }
+    }
+};
+
+remembered_windings& windings_store() {
+    static remembered_windings store;
+    return store;
+}
+
+// An edge's words relative to the first edge's top.
+void edge_words(const ScanEdge& e, int32_t ox, int32_t oy, int32_t* w) {
+    w[0] = int32_t(uint32_t(e.top_x) - uint32_t(ox));
+    w[1] = int32_t(uint32_t(e.top_y) - uint32_t(oy));
+    w[2] = int32_t(uint32_t(e.bottom_x) - uint32_t(ox));
+    w[3] = int32_t(uint32_t(e.bottom_y) - uint32_t(oy));
+    w[4] = e.direction;
+}
+
+} // namespace
+
+void forget_remembered_windings() {
+    windings_store().forget();
+}
+
+// The look's answer depends on the edges' shapes alone, never on where they lie: every test in it is
+// exact in whole 17.15 units, so edges moved by whole units give the same answer. Edges kept aside are
+// part of the drawing wherever they lie.
+int32_t CScanConverter::RememberedWindingSign() {
+    const uint32_t n = edges.count;
+    if (!all_edges_kept || n < 2 || n > kMostEdgesLookedAt) return OneWindingSign();
+    const ScanEdge* all = edges.data();
+    const int32_t ox = all[0].top_x, oy = all[0].top_y;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    int32_t w[kRememberedEdgeWords];
+    for (uint32_t i = 0; i < n; ++i) {
+        edge_words(all[i], ox, oy, w);
+        h = (h ^ (uint64_t(uint32_t(w[0])) << 32 | uint32_t(w[1]))) * 0xFF51AFD7ED558CCDull;
+        h = (h ^ (uint64_t(uint32_t(w[2])) << 32 | uint32_t(w[3]))) * 0xC4CEB9FE1A85EC53ull;
+        h ^= (h >> 29) ^ uint64_t(w[4]);
+    }
+    remembered_windings& store = windings_store();
+    try {
+        if (store.slots.empty()) store.slots.assign(kRememberedSlots, remembered_winding_slot{0, 0, 0});
+    } catch (const std::bad_alloc&) {
+        return OneWindingSign();
+    }
+    const uint32_t mask = kRememberedSlots - 1;
+    uint32_t k = uint32_t(h) & mask;
+    for (; store.slots[k].generation == store.generation; k = (k + 1) & mask) {
+        const remembered_winding_slot& slot = store.slots[k];
+        if (slot.hash != h) continue;
+        const int32_t* entry = store.words.data() + slot.offset;
+        if (uint32_t(entry[0]) != n) continue;
+        bool same = true;
+        const int32_t* e = entry + kRememberedHead;
+        for (uint32_t i = 0; i < n && same; ++i, e += kRememberedEdgeWords) {
+            edge_words(all[i], ox, oy, w);
+            same = std::equal(w, w + kRememberedEdgeWords, e);
+        }
+        if (same) return entry[1];
+    }
+    const int32_t answer = OneWindingSign();
+    const size_t words = kRememberedHead + size_t(n) * kRememberedEdgeWords;
+    if (store.words.size() + words > kMostRememberedWords || 4 * (store.entries + 1) > 3 * kRememberedSlots) {
+        store.forget();
+        k = uint32_t(h) & mask;
+    }
+    try {
+        if (store.words.capacity() == 0) store.words.reserve(kMostRememberedWords);
+        const uint32_t offset = uint32_t(store.words.size());
+        store.words.push_back(int32_t(n));
+        store.words.push_back(answer);
+        for (uint32_t i = 0; i < n; ++i) {
+            edge_words(all[i], ox, oy, w);
+            store.words.insert(store.words.end(), w, w + kRememberedEdgeWords);
+        }
+        store.slots[k] = {h, store.generation, offset};
+        ++store.entries;
+    } catch (const std::bad_alloc&) {
+        store.forget();
+    }
+    return answer;
+}
 
 bool CScanConverter::AddLineFloat(float x0, float y0, float x1, float y1) {
     return AddLine(round_to_int32(double(x0) * 65536.0), round_to_int32(double(y0) * 65536.0),
@@ -339,17 +459,84 @@ bool CScanConverter::MakeRoomForRows() {
 }
 
 bool CScanConverter::Render(void* context, ScanSpanProc proc) {
-    one_winding = edges_in_rows < 2 ? 0 : OneWindingSign();
+    one_winding = edges_in_rows < 2 ? 0 : remember_winding ? RememberedWindingSign() : OneWindingSign();
     if (edges_in_rows < 2 || (one_winding == 0 && !MakeRoomForRows())) {
         ResetRows(0, height);
         first_row = kNoFirstRow;
         end_row = kNoEndRow;
         return false;
     }
+    if (one_winding != 0 && FillEdgeByEdge(context, proc)) return true;
     int32_t row;
     while (NextRow(row))
-        if (dirty_first < span_end)
-            proc(context, row, dirty_first, span_end - dirty_first, coverage.data() + dirty_first);
+        if (line.dirty_first < line.span_end)
+            proc(context, row, line.dirty_first, line.span_end - line.dirty_first,
+                 coverage.data() + line.dirty_first);
+    return true;
+}
+
+bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
+    const int32_t rows_in_block = end_row - first_row, stride = int32_t(width) + 1;
+    const int64_t block_cells = int64_t(rows_in_block) * stride;
+    if (rows_in_block <= 0 || block_cells > kMostBlockCells) return false;
+    if (cell_block.count < uint32_t(block_cells)) {
+        // Grown slots come zeroed, and every row's cells are cleared again as it is summed.
+        if (cell_block.capacity < uint32_t(block_cells) &&
+            !cell_block.array_set_capacity(uint32_t(block_cells)))
+            return false;
+        cell_block.count = uint32_t(block_cells);
+    }
+    if (block_rows.capacity < uint32_t(rows_in_block) &&
+        !block_rows.array_set_capacity(uint32_t(rows_in_block)))
+        return false;
+    ScanCellRow* block = block_rows.data();
+    for (int32_t r = 0; r < rows_in_block; ++r)
+        block[r] = {cell_block.data() + int64_t(r) * stride, width, 0, 0};
+
+    // Each edge's pieces row by row, as the rows would take them from the active list.
+    ScanEdge* all = edges.data();
+    const uint32_t n = edges.count;
+    for (uint32_t i = 0; i < n; ++i) {
+        ScanEdge& e = all[i];
+        if (e.aside) continue;
+        const int32_t sign = e.direction ? one_winding : -one_winding;
+        const int32_t first = std::max<int32_t>(e.top_row, 0),
+                      last = std::min<int32_t>(e.bottom_row, height - 1);
+        ScanCellRow* row = block + (first - first_row);
+        if (first == last && e.top_row == first && e.bottom_row == first) {
+            const int32_t y0 = fraction_of(e.top_y), y1 = int32_t(e.bottom_y - int64_t(first) * kCell);
+            if (y1 > y0) AddPiece(*row, e.top_x, y0, e.bottom_x, y1, sign);
+            continue;
+        }
+        int32_t x0 = e.current_x, y0 = 0;
+        if (e.top_row == first) y0 = fraction_of(e.top_y);
+        int64_t row_top = int64_t(first) * kCell;
+        for (int32_t r = first; r < last || (r == last && e.bottom_row != last);
+             ++r, ++row, row_top += kCell) {
+            // The next row's step starts from the x this one ends at.
+            const int32_t x1 = step_edge_x(e, row_top + kCell);
+            e.current_x = x1;
+            AddPiece(*row, x0, y0, x1, kCell, sign);
+            x0 = x1;
+            y0 = 0;
+        }
+        if (e.bottom_row == last) {
+            const int32_t y1 = int32_t(e.bottom_y - row_top);
+            if (y1 > y0) AddPiece(*row, x0, y0, e.bottom_x, y1, sign);
+        }
+    }
+
+    int32_t* out = coverage.data();
+    for (int32_t r = 0; r < rows_in_block; ++r) {
+        ScanCellRow& row = block[r];
+        SumCells(row, out);
+        if (row.dirty_first < row.span_end)
+            proc(context, first_row + r, row.dirty_first, row.span_end - row.dirty_first,
+                 out + row.dirty_first);
+    }
+    ResetRows(first_row, end_row);
+    started = 1;
+    current_row = end_row;
     return true;
 }
 
@@ -388,14 +575,12 @@ bool CScanConverter::NextRow(int32_t& row) {
     }
     *row_cursor = {kNoScanEdge, 0};
     ClearDirtyCells();
-    dirty_first = width;
-    dirty_end = 0;
-    span_end = 0;
+    line = {cells.data(), width, 0, 0};
 
     bool banded = false;
     if (one_winding != 0) {
         CollectPieces<true>(banded);
-        SumCells();
+        SumCells(line, coverage.data());
         row = current_row;
         ++current_row;
         ++row_cursor;
@@ -422,7 +607,7 @@ bool CScanConverter::NextRow(int32_t& row) {
             }
         }
     }
-    SumCells();
+    SumCells(line, coverage.data());
 
     row = current_row;
     ++current_row;
@@ -435,7 +620,6 @@ bool CScanConverter::NextRow(int32_t& row) {
 // cluster.
 template <bool kAccumulate> void CScanConverter::CollectPieces(bool& banded) {
     ScanEdge* all = edges.data();
-    [[maybe_unused]] const int32_t width_in_units = int32_t(width) * kCell;
     [[maybe_unused]] ScanPiece* out = pieces.data();
     [[maybe_unused]] uint32_t n = 0;
     const int64_t row_top = int64_t(current_row) * kCell;
@@ -459,16 +643,7 @@ template <bool kAccumulate> void CScanConverter::CollectPieces(bool& banded) {
             continue;
         }
         if constexpr (kAccumulate) {
-            const int32_t sign = e.direction ? one_winding : -one_winding;
-            // A piece within one column of the target gives that column its area, as AddBoundary would.
-            const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1), column = lo >> 15;
-            if (lo >= 0 && hi <= width_in_units && lo < width_in_units &&
-                (lo == hi || column == (hi - 1) >> 15)) {
-                const int32_t cell_left = column * kCell;
-                AddCellArea(column, y1 - y0, lo - cell_left, hi - cell_left, sign);
-            } else {
-                AddBoundary(x0, y0, x1, y1, sign);
-            }
+            AddPiece(line, x0, y0, x1, y1, e.direction ? one_winding : -one_winding);
         } else {
             if (y0 > 0 || y1 < kCell) banded = true;
             out[n++] = {x0, y0, x1, y1, e.direction ? 1 : -1, i};
@@ -593,7 +768,7 @@ bool CScanConverter::FillClusters() {
             const bool is_inside = inside_by_rule(nonzero, winding + p[start].winding);
             if (was_inside != is_inside)
                 for (uint32_t k = start; k < start + m; ++k)
-                    AddBoundary(p[k].x0, p[k].y0, p[k].x1, p[k].y1, is_inside ? 1 : -1);
+                    AddBoundary(line, p[k].x0, p[k].y0, p[k].x1, p[k].y1, is_inside ? 1 : -1);
         } else if (plus.any && minus.any && plus.one_at_a_time() && minus.one_at_a_time() &&
                    (plus.right <= minus.left || minus.right <= plus.left)) {
             // A turning point: at each height as many pieces wind one way as the other, at most one
@@ -605,7 +780,7 @@ bool CScanConverter::FillClusters() {
             if (was_inside != is_inside)
                 for (uint32_t k = start; k < start + m; ++k) {
                     const bool entering = (p[k].winding > 0) == plus_first;
-                    AddBoundary(p[k].x0, p[k].y0, p[k].x1, p[k].y1, entering == is_inside ? 1 : -1);
+                    AddBoundary(line, p[k].x0, p[k].y0, p[k].x1, p[k].y1, entering == is_inside ? 1 : -1);
                 }
         } else if (banded) {
             CutIntoBands(p + start, m, winding);
@@ -635,7 +810,8 @@ void CScanConverter::CutIntoBands(ScanPiece* p, uint32_t n, int32_t winding) {
         const bool was_inside = inside_by_rule(nonzero, winding);
         for (uint32_t i = 0; i < n; ++i) {
             const bool is_inside = inside_by_rule(nonzero, winding + p[i].winding);
-            if (was_inside != is_inside) AddBoundary(p[i].x0, p[i].y0, p[i].x1, p[i].y1, is_inside ? 1 : -1);
+            if (was_inside != is_inside)
+                AddBoundary(line, p[i].x0, p[i].y0, p[i].x1, p[i].y1, is_inside ? 1 : -1);
         }
         return;
     }
@@ -715,11 +891,12 @@ void CScanConverter::AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBa
         winding += e[i].piece->winding;
         const bool is_inside = inside(winding);
         if (was_inside != is_inside)
-            AddBoundary(e[i].x_top, y_top, e[i].x_bottom, y_bottom, is_inside ? 1 : -1);
+            AddBoundary(line, e[i].x_top, y_top, e[i].x_bottom, y_bottom, is_inside ? 1 : -1);
     }
 }
 
-void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1, int32_t sign) {
+void CScanConverter::AddBoundary(ScanCellRow& row, int64_t x0, int32_t y0, int64_t x1, int32_t y1,
+                                 int32_t sign) {
     if (x0 > x1) {
         std::swap(x0, x1);
         std::swap(y0, y1);
@@ -727,11 +904,11 @@ void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1,
     const int64_t right = int64_t(width) * kCell;
     if (x0 >= right) {
         // Wholly right of the target: what lies left of it is filled to the target's edge.
-        span_end = width;
+        row.span_end = width;
         return;
     }
     if (x1 <= 0) {
-        AddLeftOfTarget(std::abs(y1 - y0), sign);
+        AddLeftOfTarget(row, std::abs(y1 - y0), sign);
         return;
     }
     // The line's y where it leaves the target's sides, from its own end points.
@@ -740,23 +917,23 @@ void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1,
     if (x1 > right) {
         y1 = y_at(right);
         x1 = right;
-        span_end = width;
+        row.span_end = width;
     }
     if (x0 < 0) {
         const int32_t y = y_at(0);
-        AddLeftOfTarget(std::abs(y - y0), sign);
+        AddLeftOfTarget(row, std::abs(y - y0), sign);
         y0 = y;
         x0 = 0;
     }
     if (x0 == x1) {
         const int32_t c = int32_t(x0 >> 15), f = int32_t(x0 & kFraction);
-        AddCellArea(c, std::abs(y1 - y0), f, f, sign);
+        AddCellArea(row, c, std::abs(y1 - y0), f, f, sign);
         return;
     }
     const int32_t first = int32_t(x0 >> 15), last = int32_t((x1 - 1) >> 15);
     if (first == last) {
         const int64_t cell_left = int64_t(first) * kCell;
-        AddCellArea(first, std::abs(y1 - y0), int32_t(x0 - cell_left), int32_t(x1 - cell_left), sign);
+        AddCellArea(row, first, std::abs(y1 - y0), int32_t(x0 - cell_left), int32_t(x1 - cell_left), sign);
         return;
     }
     // The line's y at each column's right side, y_at's rounding stepped without dividing: (x - x0) rise /
@@ -764,7 +941,7 @@ void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1,
     int64_t q, r, step_q, step_r;
     divide_down((int64_t(first + 1) * kCell - ox0) * rise, run, q, r);
     divide_down(int64_t(kCell) * rise, run, step_q, step_r);
-    int32_t* cell = cells.data();
+    int32_t* cell = row.cells;
     int32_t lowest = last + 1, highest = first - 1; // the columns given any area
     int32_t y_left = y0, f_left = int32_t(x0 - int64_t(first) * kCell);
     for (int32_t c = first; c <= last; ++c) {
@@ -792,36 +969,49 @@ void CScanConverter::AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1,
         f_left = 0;
     }
     if (highest >= lowest) {
-        dirty_first = std::min(dirty_first, lowest);
-        dirty_end = std::max(dirty_end, highest + 2);
-        span_end = std::max(span_end, highest + 1);
+        row.dirty_first = std::min(row.dirty_first, lowest);
+        row.dirty_end = std::max(row.dirty_end, highest + 2);
+        row.span_end = std::max(row.span_end, highest + 1);
     }
 }
 
 // dy of the edge in the column, between f_left and f_right of it: the area right of it in this column,
 // and the rest of a full cover for every column after it.
-inline void CScanConverter::AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right,
-                                        int32_t sign) {
+inline void CScanConverter::AddCellArea(ScanCellRow& row, int32_t column, int32_t dy, int32_t f_left,
+                                        int32_t f_right, int32_t sign) {
     if (dy == 0) return;
-    add_area_and_cover(cells.data() + column, dy, f_left, f_right, sign);
-    dirty_first = std::min(dirty_first, column);
-    dirty_end = std::max(dirty_end, column + 2);
-    span_end = std::max(span_end, column + 1);
+    add_area_and_cover(row.cells + column, dy, f_left, f_right, sign);
+    row.dirty_first = std::min(row.dirty_first, column);
+    row.dirty_end = std::max(row.dirty_end, column + 2);
+    row.span_end = std::max(row.span_end, column + 1);
+}
+
+// A piece within one column of the target gives that column its area, as AddBoundary would.
+[[gnu::always_inline]] inline void CScanConverter::AddPiece(ScanCellRow& row, int32_t x0, int32_t y0,
+                                                            int32_t x1, int32_t y1, int32_t sign) {
+    const int32_t width_in_units = int32_t(width) * kCell;
+    const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1), column = lo >> 15;
+    if (lo >= 0 && hi <= width_in_units && lo < width_in_units && (lo == hi || column == (hi - 1) >> 15)) {
+        const int32_t cell_left = column * kCell;
+        AddCellArea(row, column, y1 - y0, lo - cell_left, hi - cell_left, sign);
+    } else {
+        AddBoundary(row, x0, y0, x1, y1, sign);
+    }
 }
 
 // An edge left of the target covers the whole of every column for its height.
-void CScanConverter::AddLeftOfTarget(int32_t dy, int32_t sign) {
+void CScanConverter::AddLeftOfTarget(ScanCellRow& row, int32_t dy, int32_t sign) {
     if (dy == 0) return;
-    add_wrapping(cells[0], sign * 2 * int64_t(dy));
-    dirty_first = 0;
-    dirty_end = std::max(dirty_end, 1);
+    add_wrapping(row.cells[0], sign * 2 * int64_t(dy));
+    row.dirty_first = 0;
+    row.dirty_end = std::max(row.dirty_end, 1);
 }
 
 // Area and cover summed from the left give each column's coverage, and the cells are cleared for the
 // next row in the same pass.
-void CScanConverter::SumCells() {
-    int32_t* cell = cells.data();
-    int32_t* out = coverage.data();
+void CScanConverter::SumCells(ScanCellRow& row, int32_t* out) {
+    int32_t* cell = row.cells;
+    const int32_t dirty_first = row.dirty_first, dirty_end = row.dirty_end, span_end = row.span_end;
     uint32_t sum = 0;
     int32_t c = dirty_first;
 #ifdef __SSE2__
@@ -847,14 +1037,11 @@ void CScanConverter::SumCells() {
     // Past the last column handed out only a cover may be left.
     for (c = std::max(c, dirty_first); c < dirty_end; ++c)
         cell[c] = 0;
-    dirty_end = 0;
+    row.dirty_end = 0;
 }
 
 namespace {
 
-// More edges than this are filled the general way without looking for outlines apart: the look would
-// cost more than the bands it saves, and drawings that large are seldom letters.
-constexpr uint32_t kMostEdgesLookedAt = 8192;
 // The ray from each outline's corner crosses every other outline's edges once: no more than this in all.
 constexpr int64_t kMostCornerCrossings = 1 << 16;
 

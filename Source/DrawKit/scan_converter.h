@@ -102,6 +102,15 @@ struct ScanLine {
     int32_t x0, y0, x1, y1;
 };
 
+// A row of cells being written: area and cover, one value per column and one more past the last, and
+// the columns written.
+struct ScanCellRow {
+    int32_t* cells;
+    int32_t dirty_first; // the cells written; empty when first >= end
+    int32_t dirty_end;
+    int32_t span_end; // one past the last column handed out
+};
+
 // Edges are counted in 32 bits, but their links are 24-bit numbers with this one meaning none.
 constexpr int32_t kNoScanEdge = 0xffffff;
 
@@ -146,15 +155,16 @@ class CScanConverter : public CScanConverterBase {
     int16_t width;
     uint8_t nonzero;
     uint8_t started;
-    int32_t dirty_first; // the cells written in the current row; empty when first >= end
-    int32_t dirty_end;
-    int32_t span_end;       // one past the last column the current row hands out
-    uint32_t edges_in_rows; // the edges not kept aside
-    int64_t edge_rows;      // and the rows they cross, in all
-    uint8_t all_edges_kept; // no edge of the drawing was refused for want of room
+    ScanCellRow line;         // the current row's cells
+    uint32_t edges_in_rows;   // the edges not kept aside
+    int64_t edge_rows;        // and the rows they cross, in all
+    uint8_t all_edges_kept;   // no edge of the drawing was refused for want of room
     uint8_t remember_winding; // the drawing's winding is looked up and remembered by its edges
     // Rendering: the winding inside outlines that bound the fill by themselves, or 0 for the general way.
     int32_t one_winding;
+    // Drawings of one winding small enough are filled edge by edge, each row's cells a row of this block.
+    growable_array<int32_t> cell_block; // zero but while filling
+    growable_array<ScanCellRow> block_rows;
     growable_array<ScanOutlinePart> outline_parts;
     growable_array<ScanOutline> outlines;
     growable_array<int32_t> part_order;
@@ -184,12 +194,20 @@ class CScanConverter : public CScanConverterBase {
     void AddBoundaries(int32_t y_top, int32_t y_bottom, const ScanBandEdge* edges_in_band, uint32_t n,
                        int32_t winding);
     // The area right of the line from (x0, y0) to (x1, y1) in each column, y0 < y1, sign 1 or -1.
-    void AddBoundary(int64_t x0, int32_t y0, int64_t x1, int32_t y1, int32_t sign);
-    void AddCellArea(int32_t column, int32_t dy, int32_t f_left, int32_t f_right, int32_t sign);
-    void AddLeftOfTarget(int32_t dy, int32_t sign);
+    void AddBoundary(ScanCellRow& row, int64_t x0, int32_t y0, int64_t x1, int32_t y1, int32_t sign);
+    void AddCellArea(ScanCellRow& row, int32_t column, int32_t dy, int32_t f_left, int32_t f_right,
+                     int32_t sign);
+    void AddLeftOfTarget(ScanCellRow& row, int32_t dy, int32_t sign);
+    // A piece of an edge within one row, y0 < y1, to that row's cells.
+    void AddPiece(ScanCellRow& row, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t sign);
+    // Fills a drawing of one winding edge by edge; false, with nothing done, when its block of cells
+    // would be too large or cannot be had.
+    bool FillEdgeByEdge(void* context, ScanSpanProc proc);
+    int32_t RememberedWindingSign();
     void ResetRows(int32_t from, int32_t to);
     void ClearDirtyCells();
-    void SumCells();
+    // Sums the row's cells from the left into out and clears them.
+    void SumCells(ScanCellRow& row, int32_t* out);
 };
 
 // Forgets every winding remembered by RememberWinding's drawings.

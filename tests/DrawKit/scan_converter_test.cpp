@@ -903,3 +903,91 @@ TEST(ScanConverter, OutlinesApartWithOneWindingInside) {
 }
 
 } // namespace
+
+namespace {
+
+// A figure moved by (dx, dy) in 16.16.
+Figure moved(const Figure& figure, int32_t dx, int32_t dy) {
+    Figure out = figure;
+    for (Contour& c : out)
+        for (FixedPt& p : c) {
+            p.x += dx;
+            p.y += dy;
+        }
+    return out;
+}
+
+TEST(ScanConverter, OneWindingFilledAlikeEdgeByEdgeAndRowByRow) {
+    // Small drawings of one winding are filled edge by edge in a block of cells, large ones row by row:
+    // the same figures in a target too wide for the block must give the same coverage where both reach
+    // (the last runs past the narrow target's right side).
+    const Figure figures[] = {
+        {rect(2, 2, 20, 20), reversed(rect(6, 6, 10, 10))},
+        {{px(10.3, 1.2), px(18.7, 10.1), px(10.5, 18.9), px(1.6, 10.4)}},
+        {rect(2.25, -6.5, 9.75, 5.5)},
+        {{px(3.1, 0.4), px(30.8, 2.6), px(29.2, 3.1), px(2.7, 1.1)}},
+        {{px(5.5, 2.25), px(6.0, 27.75), px(5.75, 28.0), px(5.25, 2.5)}},
+        {rect(-4.5, 3.5, 12.25, 12.5), rect(30.5, 4.25, 44.75, 9.5)},
+    };
+    constexpr int32_t h = 30;
+    auto sc = make_converter();
+    for (size_t i = 0; i < std::size(figures); ++i) {
+        SCOPED_TRACE(i);
+        const Canvas small = render(*sc, 1, 40, h, figures[i]);
+        ASSERT_NE(sc->one_winding, 0);
+        const Canvas wide = render(*sc, 1, 400, h, figures[i]);
+        ASSERT_NE(sc->one_winding, 0);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                ASSERT_EQ(small.at(x, y), wide.at(x, y)) << x << ", " << y;
+    }
+}
+
+TEST(ScanConverter, RememberedWindingsFollowTheEdgesMoved) {
+    struct Case {
+        const char* name;
+        Figure figure;
+        int32_t sign; // at every offset
+    };
+    // Alike in their first edges, so that a winding taken for the wrong figure would show.
+    const Case cases[] = {
+        {"a square", {rect(2, 2, 10, 10)}, -1},
+        {"a bow tie", {{px(2, 2), px(10, 2), px(2, 10), px(10, 10)}}, 0},
+        {"a square with a hole", {rect(2, 2, 10, 10), reversed(rect(4, 4, 6, 6))}, -1},
+        {"a hole the same way", {rect(2, 2, 10, 10), rect(4, 4, 6, 6)}, 0},
+        {"a square the other way", {reversed(rect(2, 2, 10, 10))}, 1},
+    };
+    struct Offset {
+        int32_t dx, dy;
+    };
+    // Whole 17.15 steps, then half a step, which may round the figure into another.
+    const Offset offsets[] = {{0, 0}, {3 * 1024, 5 * 1024}, {5 * kOne + 2, 3 * kOne + 6}, {-2 * kOne, 7 * kOne},
+                              {1, 1}};
+    constexpr int32_t w = 24, h = 20;
+    auto sc = make_converter();
+    auto plain = make_converter();
+    forget_remembered_windings();
+    for (int round = 0; round < 2; ++round) {
+        for (const Offset& o : offsets)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message() << c.name << " moved by " << o.dx << ", " << o.dy);
+                const Figure figure = moved(c.figure, o.dx, o.dy);
+                Canvas canvas;
+                canvas.w = w;
+                canvas.h = h;
+                canvas.coverage.assign(size_t(w) * h, 0);
+                ASSERT_TRUE(sc->Begin(1, w, h));
+                sc->RememberWinding();
+                add_figure(*sc, figure);
+                ASSERT_TRUE(sc->Render(&canvas, collect_span));
+                EXPECT_EQ(sc->one_winding, c.sign);
+                const Canvas expected = render(*plain, 1, w, h, figure);
+                EXPECT_EQ(plain->one_winding, c.sign);
+                EXPECT_EQ(canvas.coverage, expected.coverage);
+            }
+        // Forgotten, every answer is looked for again.
+        forget_remembered_windings();
+    }
+}
+
+} // namespace
