@@ -205,11 +205,6 @@ CScanConverter::~CScanConverter() {
     block_rows.array_release();
 }
 
-void CScanConverter::ResetRows(int32_t from, int32_t to) {
-    for (int32_t r = std::max(from, 0); r < to && uint32_t(r) < rows.count; ++r)
-        rows[uint32_t(r)] = {kNoScanEdge, 0};
-}
-
 void CScanConverter::ClearDirtyCells() {
     if (line.dirty_first < line.dirty_end)
         std::fill(cells.data() + line.dirty_first, cells.data() + line.dirty_end, 0);
@@ -218,9 +213,6 @@ void CScanConverter::ClearDirtyCells() {
 bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     if (w < 0 || h < 0) return false;
     nonzero = rule;
-    // A drawing that was given edges but never rendered left its buckets linked; they would point the
-    // next drawing at edges it does not have.
-    if (!started && first_row < end_row) ResetRows(first_row, end_row);
 
     const uint32_t old_row_capacity = rows.capacity;
     if (rows.capacity < uint32_t(h) && !rows.array_set_capacity(uint32_t(h))) return false;
@@ -250,15 +242,6 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     all_edges_kept = 1;
     remember_winding = 0;
     return true;
-}
-
-bool CScanConverter::AddLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy) {
-    for (uint32_t i = 0; i < count; ++i) {
-        const ScanLine& l = lines[i];
-        AddLine(int32_t(uint32_t(l.x0) + uint32_t(dx)), int32_t(uint32_t(l.y0) + uint32_t(dy)),
-                int32_t(uint32_t(l.x1) + uint32_t(dx)), int32_t(uint32_t(l.y1) + uint32_t(dy)));
-    }
-    return all_edges_kept != 0;
 }
 
 void CScanConverter::RememberWinding() {
@@ -385,6 +368,45 @@ bool CScanConverter::AddLineFloat(float x0, float y0, float x1, float y1) {
 }
 
 bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    // The links hold 24 bits. An edge not kept leaves its outline open: the drawing is then filled the
+    // general way.
+    if (edges.count >= uint32_t(kNoScanEdge) || (edges.count == edges.capacity && !GrowEdges(1))) {
+        all_edges_kept = 0;
+        return false;
+    }
+    return StoreLine(x0, y0, x1, y1);
+}
+
+// Room for more edges, by the table's growth step at least.
+bool CScanConverter::GrowEdges(uint32_t more) {
+    const uint32_t step = std::max(more, edges.growth_step());
+    return edges.count <= UINT32_MAX - step &&
+           edges.array_set_capacity(std::max(edges.count + step, edges.capacity));
+}
+
+bool CScanConverter::AddLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy) {
+    const uint32_t room =
+        std::min<uint32_t>(count, uint32_t(kNoScanEdge) - std::min(edges.count, uint32_t(kNoScanEdge)));
+    if (edges.capacity - edges.count < room && !GrowEdges(room)) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const ScanLine& l = lines[i];
+            AddLine(int32_t(uint32_t(l.x0) + uint32_t(dx)), int32_t(uint32_t(l.y0) + uint32_t(dy)),
+                    int32_t(uint32_t(l.x1) + uint32_t(dx)), int32_t(uint32_t(l.y1) + uint32_t(dy)));
+        }
+        return all_edges_kept != 0;
+    }
+    for (uint32_t i = 0; i < room; ++i) {
+        const ScanLine& l = lines[i];
+        StoreLine(int32_t(uint32_t(l.x0) + uint32_t(dx)), int32_t(uint32_t(l.y0) + uint32_t(dy)),
+                  int32_t(uint32_t(l.x1) + uint32_t(dx)), int32_t(uint32_t(l.y1) + uint32_t(dy)));
+    }
+    if (room < count) all_edges_kept = 0;
+    return all_edges_kept != 0;
+}
+
+// The edge goes into the table, which has room for it; its row is linked to it only when the rows are
+// walked.
+[[gnu::always_inline]] inline bool CScanConverter::StoreLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     x0 >>= 1;
     y0 >>= 1;
     x1 >>= 1;
@@ -397,57 +419,52 @@ bool CScanConverter::AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     }
     const int16_t top_row = int16_t(column_of(y0));
     int16_t bottom_row = int16_t(column_of(y1));
-    // The links hold 24 bits. An edge not kept leaves its outline open: the drawing is then filled the
-    // general way.
-    if (edges.count >= uint32_t(kNoScanEdge)) {
-        all_edges_kept = 0;
-        return false;
-    }
-    if (bottom_row < 0 || top_row >= height) {
-        // Kept aside, never in a row, only to close its outline for the look at outlines apart.
-        ScanEdge aside{};
-        aside.next = kNoScanEdge;
-        aside.direction = direction;
-        aside.aside = 1;
-        aside.top_x = x0;
-        aside.top_y = y0;
-        aside.bottom_x = x1;
-        aside.bottom_y = y1;
-        if (!edges.array_append(aside)) all_edges_kept = 0;
-        return false;
-    }
-    // An edge ending on a row's top line ends in the row above, at its bottom: it has nothing in the row
-    // below, where it would only be a piece of no height.
-    if (y1 > y0 && fraction_of(y1) == 0 && bottom_row >= 1) --bottom_row;
-
-    const int32_t start_row = std::max<int32_t>(top_row, 0);
-    const uint32_t index = edges.count;
-    ScanEdge e{};
-    e.top_row = top_row;
-    e.bottom_row = bottom_row;
+    ScanEdge& e = edges.data()[edges.count++];
+    e.next = kNoScanEdge;
     e.direction = direction;
     e.top_x = x0;
     e.top_y = y0;
     e.bottom_x = x1;
     e.bottom_y = y1;
-    // An edge that begins above the target enters it at the top of row 0.
-    e.current_x = top_row < start_row ? edge_x_at(e, int64_t(start_row) * kCell) : x0;
     e.remainder = -1;
-    ScanRow& bucket = rows[uint32_t(start_row)];
-    e.next = bucket.first_edge;
-    if (!edges.array_append(e)) {
-        all_edges_kept = 0;
+    if (bottom_row < 0 || top_row >= height) {
+        // Kept aside, never in a row, only to close its outline for the look at outlines apart.
+        e.aside = 1;
+        e.top_row = top_row;
+        e.bottom_row = bottom_row;
         return false;
     }
+    e.aside = 0;
+    // An edge ending on a row's top line ends in the row above, at its bottom: it has nothing in the row
+    // below, where it would only be a piece of no height.
+    if (y1 > y0 && fraction_of(y1) == 0 && bottom_row >= 1) --bottom_row;
+    e.top_row = top_row;
+    e.bottom_row = bottom_row;
+    const int32_t start_row = std::max<int32_t>(top_row, 0);
+    // An edge that begins above the target enters it at the top of row 0.
+    e.current_x = top_row < start_row ? edge_x_at(e, int64_t(start_row) * kCell) : x0;
     ++edges_in_rows;
     edge_rows += std::min<int32_t>(bottom_row, height - 1) - start_row + 1;
     first_row = std::min(first_row, start_row);
     end_row = std::max(end_row, std::min<int32_t>(height, bottom_row + 1));
-
-    bucket.first_edge = int32_t(index);
-    bucket.event = 1;
-    if (bottom_row < height) rows[uint32_t(bottom_row)].event = 1;
     return true;
+}
+
+// Each row's bucket takes the edges starting in it, the last added first, and notes the rows where an
+// edge starts or ends.
+void CScanConverter::LinkRows() {
+    ScanEdge* all = edges.data();
+    ScanRow* bucket = rows.data();
+    const uint32_t n = edges.count;
+    for (uint32_t i = 0; i < n; ++i) {
+        ScanEdge& e = all[i];
+        if (e.aside) continue;
+        ScanRow& start = bucket[std::max<int32_t>(e.top_row, 0)];
+        e.next = start.first_edge;
+        start.first_edge = int32_t(i);
+        start.event = 1;
+        if (e.bottom_row < height) bucket[e.bottom_row].event = 1;
+    }
 }
 
 bool CScanConverter::MakeRoomForRows() {
@@ -461,12 +478,12 @@ bool CScanConverter::MakeRoomForRows() {
 bool CScanConverter::Render(void* context, ScanSpanProc proc) {
     one_winding = edges_in_rows < 2 ? 0 : remember_winding ? RememberedWindingSign() : OneWindingSign();
     if (edges_in_rows < 2 || (one_winding == 0 && !MakeRoomForRows())) {
-        ResetRows(0, height);
         first_row = kNoFirstRow;
         end_row = kNoEndRow;
         return false;
     }
     if (one_winding != 0 && FillEdgeByEdge(context, proc)) return true;
+    LinkRows();
     int32_t row;
     while (NextRow(row))
         if (line.dirty_first < line.span_end)
@@ -534,7 +551,6 @@ bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
             proc(context, first_row + r, row.dirty_first, row.span_end - row.dirty_first,
                  out + row.dirty_first);
     }
-    ResetRows(first_row, end_row);
     started = 1;
     current_row = end_row;
     return true;

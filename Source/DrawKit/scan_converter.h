@@ -171,6 +171,9 @@ class CScanConverter : public CScanConverterBase {
     growable_array<ScanCorner> part_corners;
 
   private:
+    bool GrowEdges(uint32_t more);
+    bool StoreLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void LinkRows();
     // Produces the next row into the cells; false once every row is done.
     bool NextRow(int32_t& row);
     // Room for every edge crossing one row; false when it cannot be had.
@@ -204,7 +207,6 @@ class CScanConverter : public CScanConverterBase {
     // would be too large or cannot be had.
     bool FillEdgeByEdge(void* context, ScanSpanProc proc);
     int32_t RememberedWindingSign();
-    void ResetRows(int32_t from, int32_t to);
     void ClearDirtyCells();
     // Sums the row's cells from the left into out and clears them.
     void SumCells(ScanCellRow& row, int32_t* out);
