@@ -506,23 +506,46 @@ bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
     if (block_rows.capacity < uint32_t(rows_in_block) &&
         !block_rows.array_set_capacity(uint32_t(rows_in_block)))
         return false;
+    // Every row is summed whole: in a block this small that costs less than noting the columns written,
+    // and the columns of no coverage at either end are left out when the row is handed on.
     ScanCellRow* block = block_rows.data();
     for (int32_t r = 0; r < rows_in_block; ++r)
-        block[r] = {cell_block.data() + int64_t(r) * stride, width, 0, 0};
+        block[r] = {cell_block.data() + int64_t(r) * stride, 0, stride, width};
 
-    // Each edge's pieces row by row, as the rows would take them from the active list.
+    // Each edge's pieces row by row, as the rows would take them from the active list. The pieces of an
+    // edge lie within its ends' columns, so an edge inside the target's sides gives them straight to the
+    // cells.
     ScanEdge* all = edges.data();
     const uint32_t n = edges.count;
+    const int32_t width_in_units = int32_t(width) * kCell;
     for (uint32_t i = 0; i < n; ++i) {
         ScanEdge& e = all[i];
         if (e.aside) continue;
         const int32_t sign = e.direction ? one_winding : -one_winding;
+        const bool inside =
+            std::min(e.top_x, e.bottom_x) >= 0 && std::max(e.top_x, e.bottom_x) < width_in_units;
+        const auto add = [&](ScanCellRow & row, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+            __attribute__((always_inline)) {
+            if (!inside) {
+                AddPiece(row, x0, y0, x1, y1, sign);
+                return;
+            }
+            const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1), column = lo >> 15;
+            if (lo == hi || column == (hi - 1) >> 15) {
+                const int32_t cell_left = column * kCell;
+                add_area_and_cover(row.cells + column, y1 - y0, lo - cell_left, hi - cell_left, sign);
+            } else if (x0 < x1) {
+                AddAcrossColumns(row, x0, y0, int64_t(y1) - y0, int64_t(x1) - x0, x0, y0, x1, y1, sign);
+            } else {
+                AddAcrossColumns(row, x1, y1, int64_t(y0) - y1, int64_t(x0) - x1, x1, y1, x0, y0, sign);
+            }
+        };
         const int32_t first = std::max<int32_t>(e.top_row, 0),
                       last = std::min<int32_t>(e.bottom_row, height - 1);
         ScanCellRow* row = block + (first - first_row);
         if (first == last && e.top_row == first && e.bottom_row == first) {
             const int32_t y0 = fraction_of(e.top_y), y1 = int32_t(e.bottom_y - int64_t(first) * kCell);
-            if (y1 > y0) AddPiece(*row, e.top_x, y0, e.bottom_x, y1, sign);
+            if (y1 > y0) add(*row, e.top_x, y0, e.bottom_x, y1);
             continue;
         }
         int32_t x0 = e.current_x, y0 = 0;
@@ -533,23 +556,25 @@ bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
             // The next row's step starts from the x this one ends at.
             const int32_t x1 = step_edge_x(e, row_top + kCell);
             e.current_x = x1;
-            AddPiece(*row, x0, y0, x1, kCell, sign);
+            add(*row, x0, y0, x1, kCell);
             x0 = x1;
             y0 = 0;
         }
         if (e.bottom_row == last) {
             const int32_t y1 = int32_t(e.bottom_y - row_top);
-            if (y1 > y0) AddPiece(*row, x0, y0, e.bottom_x, y1, sign);
+            if (y1 > y0) add(*row, x0, y0, e.bottom_x, y1);
         }
     }
 
     int32_t* out = coverage.data();
     for (int32_t r = 0; r < rows_in_block; ++r) {
-        ScanCellRow& row = block[r];
-        SumCells(row, out);
-        if (row.dirty_first < row.span_end)
-            proc(context, first_row + r, row.dirty_first, row.span_end - row.dirty_first,
-                 out + row.dirty_first);
+        SumCells(block[r], out);
+        int32_t from = 0, to = width;
+        while (from < to && out[from] == 0)
+            ++from;
+        while (to > from && out[to - 1] == 0)
+            --to;
+        if (from < to) proc(context, first_row + r, from, to - from, out + from);
     }
     started = 1;
     current_row = end_row;
@@ -952,8 +977,18 @@ void CScanConverter::AddBoundary(ScanCellRow& row, int64_t x0, int32_t y0, int64
         AddCellArea(row, first, std::abs(y1 - y0), int32_t(x0 - cell_left), int32_t(x1 - cell_left), sign);
         return;
     }
-    // The line's y at each column's right side, y_at's rounding stepped without dividing: (x - x0) rise /
-    // run = q + r / run rounded down, to nearest q or q + 1 when 2 r >= run.
+    AddAcrossColumns(row, ox0, oy0, rise, run, x0, y0, x1, y1, sign);
+}
+
+// The part of the line from (ox0, oy0), rise by run, that lies from (x0, y0) to (x1, y1) within the
+// target, x0 < x1 in different columns. Its y at each column's right side is the line's to nearest,
+// stepped without dividing: (x - ox0) rise / run = q + r / run rounded down, to nearest q or q + 1 when
+// 2 r >= run.
+[[gnu::always_inline]] inline void CScanConverter::AddAcrossColumns(ScanCellRow& row, int64_t ox0,
+                                                                    int64_t oy0, int64_t rise, int64_t run,
+                                                                    int64_t x0, int32_t y0, int64_t x1,
+                                                                    int32_t y1, int32_t sign) {
+    const int32_t first = int32_t(x0 >> 15), last = int32_t((x1 - 1) >> 15);
     int64_t q, r, step_q, step_r;
     divide_down((int64_t(first + 1) * kCell - ox0) * rise, run, q, r);
     divide_down(int64_t(kCell) * rise, run, step_q, step_r);
@@ -1007,9 +1042,15 @@ inline void CScanConverter::AddCellArea(ScanCellRow& row, int32_t column, int32_
                                                             int32_t x1, int32_t y1, int32_t sign) {
     const int32_t width_in_units = int32_t(width) * kCell;
     const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1), column = lo >> 15;
-    if (lo >= 0 && hi <= width_in_units && lo < width_in_units && (lo == hi || column == (hi - 1) >> 15)) {
-        const int32_t cell_left = column * kCell;
-        AddCellArea(row, column, y1 - y0, lo - cell_left, hi - cell_left, sign);
+    if (lo >= 0 && hi <= width_in_units && lo < width_in_units) {
+        if (lo == hi || column == (hi - 1) >> 15) {
+            const int32_t cell_left = column * kCell;
+            AddCellArea(row, column, y1 - y0, lo - cell_left, hi - cell_left, sign);
+        } else if (x0 < x1) {
+            AddAcrossColumns(row, x0, y0, int64_t(y1) - y0, int64_t(x1) - x0, x0, y0, x1, y1, sign);
+        } else {
+            AddAcrossColumns(row, x1, y1, int64_t(y0) - y1, int64_t(x0) - x1, x1, y1, x0, y0, sign);
+        }
     } else {
         AddBoundary(row, x0, y0, x1, y1, sign);
     }

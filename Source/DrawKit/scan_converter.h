@@ -198,6 +198,8 @@ class CScanConverter : public CScanConverterBase {
                        int32_t winding);
     // The area right of the line from (x0, y0) to (x1, y1) in each column, y0 < y1, sign 1 or -1.
     void AddBoundary(ScanCellRow& row, int64_t x0, int32_t y0, int64_t x1, int32_t y1, int32_t sign);
+    void AddAcrossColumns(ScanCellRow& row, int64_t ox0, int64_t oy0, int64_t rise, int64_t run, int64_t x0,
+                          int32_t y0, int64_t x1, int32_t y1, int32_t sign);
     void AddCellArea(ScanCellRow& row, int32_t column, int32_t dy, int32_t f_left, int32_t f_right,
                      int32_t sign);
     void AddLeftOfTarget(ScanCellRow& row, int32_t dy, int32_t sign);
