@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <vector>
@@ -260,13 +261,14 @@ struct remembered_winding_slot {
 
 // Words of an entry before its edges, and of each edge.
 constexpr uint32_t kRememberedHead = 2;
-constexpr uint32_t kRememberedEdgeWords = 5;
+constexpr uint32_t kRememberedEdgeWords = 4;
 // The store forgets everything when an entry would pass this many words or fill a slot too many.
 constexpr uint32_t kMostRememberedWords = 1u << 18;
 constexpr uint32_t kRememberedSlots = 4096;
 
 struct remembered_windings {
     std::vector<int32_t> words;
+    std::vector<int32_t> moved; // the edges of the drawing looked up
     std::vector<remembered_winding_slot> slots;
     uint32_t generation = 1;
     uint32_t entries = 0;
@@ -287,15 +289,6 @@ remembered_windings& windings_store() {
     return store;
 }
 
-// An edge's words relative to the first edge's top.
-void edge_words(const ScanEdge& e, int32_t ox, int32_t oy, int32_t* w) {
-    w[0] = int32_t(uint32_t(e.top_x) - uint32_t(ox));
-    w[1] = int32_t(uint32_t(e.top_y) - uint32_t(oy));
-    w[2] = int32_t(uint32_t(e.bottom_x) - uint32_t(ox));
-    w[3] = int32_t(uint32_t(e.bottom_y) - uint32_t(oy));
-    w[4] = e.direction;
-}
-
 } // namespace
 
 void forget_remembered_windings() {
@@ -304,61 +297,60 @@ void forget_remembered_windings() {
 
 // The look's answer depends on the edges' shapes alone, never on where they lie: every test in it is
 // exact in whole 17.15 units, so edges moved by whole units give the same answer. Edges kept aside are
-// part of the drawing wherever they lie.
+// part of the drawing wherever they lie. An edge's start, end and order are all the look reads of it.
 int32_t CScanConverter::RememberedWindingSign() {
     const uint32_t n = edges.count;
     if (!all_edges_kept || n < 2 || n > kMostEdgesLookedAt) return OneWindingSign();
-    const ScanEdge* all = edges.data();
-    const int32_t ox = all[0].top_x, oy = all[0].top_y;
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    int32_t w[kRememberedEdgeWords];
-    for (uint32_t i = 0; i < n; ++i) {
-        edge_words(all[i], ox, oy, w);
-        h = (h ^ (uint64_t(uint32_t(w[0])) << 32 | uint32_t(w[1]))) * 0xFF51AFD7ED558CCDull;
-        h = (h ^ (uint64_t(uint32_t(w[2])) << 32 | uint32_t(w[3]))) * 0xC4CEB9FE1A85EC53ull;
-        h ^= (h >> 29) ^ uint64_t(w[4]);
-    }
     remembered_windings& store = windings_store();
+    const size_t edge_word_count = size_t(n) * kRememberedEdgeWords;
     try {
         if (store.slots.empty()) store.slots.assign(kRememberedSlots, remembered_winding_slot{0, 0, 0});
+        if (store.words.capacity() == 0) store.words.reserve(kMostRememberedWords);
+        store.moved.resize(edge_word_count);
     } catch (const std::bad_alloc&) {
         return OneWindingSign();
     }
+    // The edges as given, from start to end, moved so that the first starts at 0, 0.
+    const ScanEdge* all = edges.data();
+    const int32_t ox = all[0].direction ? all[0].top_x : all[0].bottom_x,
+                  oy = all[0].direction ? all[0].top_y : all[0].bottom_y;
+    int32_t* w = store.moved.data();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (uint32_t i = 0; i < n; ++i, w += kRememberedEdgeWords) {
+        const ScanEdge& e = all[i];
+        const bool down = e.direction != 0;
+        w[0] = int32_t(uint32_t(down ? e.top_x : e.bottom_x) - uint32_t(ox));
+        w[1] = int32_t(uint32_t(down ? e.top_y : e.bottom_y) - uint32_t(oy));
+        w[2] = int32_t(uint32_t(down ? e.bottom_x : e.top_x) - uint32_t(ox));
+        w[3] = int32_t(uint32_t(down ? e.bottom_y : e.top_y) - uint32_t(oy));
+        h = (h ^ (uint64_t(uint32_t(w[0])) << 32 | uint32_t(w[1]))) * 0xFF51AFD7ED558CCDull;
+        h = (h ^ (uint64_t(uint32_t(w[2])) << 32 | uint32_t(w[3]))) * 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 29;
+    }
+    const int32_t* moved = store.moved.data();
     const uint32_t mask = kRememberedSlots - 1;
     uint32_t k = uint32_t(h) & mask;
     for (; store.slots[k].generation == store.generation; k = (k + 1) & mask) {
         const remembered_winding_slot& slot = store.slots[k];
         if (slot.hash != h) continue;
         const int32_t* entry = store.words.data() + slot.offset;
-        if (uint32_t(entry[0]) != n) continue;
-        bool same = true;
-        const int32_t* e = entry + kRememberedHead;
-        for (uint32_t i = 0; i < n && same; ++i, e += kRememberedEdgeWords) {
-            edge_words(all[i], ox, oy, w);
-            same = std::equal(w, w + kRememberedEdgeWords, e);
-        }
-        if (same) return entry[1];
+        if (uint32_t(entry[0]) == n &&
+            std::memcmp(entry + kRememberedHead, moved, edge_word_count * sizeof(int32_t)) == 0)
+            return entry[1];
     }
     const int32_t answer = OneWindingSign();
-    const size_t words = kRememberedHead + size_t(n) * kRememberedEdgeWords;
-    if (store.words.size() + words > kMostRememberedWords || 4 * (store.entries + 1) > 3 * kRememberedSlots) {
+    if (store.words.size() + kRememberedHead + edge_word_count > kMostRememberedWords ||
+        4 * (store.entries + 1) > 3 * kRememberedSlots) {
         store.forget();
         k = uint32_t(h) & mask;
     }
-    try {
-        if (store.words.capacity() == 0) store.words.reserve(kMostRememberedWords);
-        const uint32_t offset = uint32_t(store.words.size());
-        store.words.push_back(int32_t(n));
-        store.words.push_back(answer);
-        for (uint32_t i = 0; i < n; ++i) {
-            edge_words(all[i], ox, oy, w);
-            store.words.insert(store.words.end(), w, w + kRememberedEdgeWords);
-        }
-        store.slots[k] = {h, store.generation, offset};
-        ++store.entries;
-    } catch (const std::bad_alloc&) {
-        store.forget();
-    }
+    // Within the room reserved, so nothing here allocates.
+    const uint32_t offset = uint32_t(store.words.size());
+    store.words.push_back(int32_t(n));
+    store.words.push_back(answer);
+    store.words.insert(store.words.end(), moved, moved + edge_word_count);
+    store.slots[k] = {h, store.generation, offset};
+    ++store.entries;
     return answer;
 }
 
