@@ -10,24 +10,31 @@
 #include <emmintrin.h>
 #endif
 
-// An entry's header, then its spans one after another: row, x, count and count values each.
+// An entry's header, then its spans one after another: row, x, count and count values each. A figure's
+// edges have the same header, their key's phase kEdgesPhase, and their lines after it.
 struct coverage_entry {
     coverage_key key;
     uint64_t hash;
     coverage_checks checks;
-    LongRect bounds; // relative to the origin pixel
-    uint32_t span_count;
-    uint32_t words; // of the spans
+    LongRect bounds; // relative to the origin pixel; for edges their extent, 16.16
+    uint32_t span_count; // or lines
+    uint32_t words;      // of the spans or lines
     const int32_t* Spans() const { return reinterpret_cast<const int32_t*>(this + 1); }
     int32_t* Spans() { return reinterpret_cast<int32_t*>(this + 1); }
+    const ScanLine* Lines() const { return reinterpret_cast<const ScanLine*>(this + 1); }
+    ScanLine* Lines() { return reinterpret_cast<ScanLine*>(this + 1); }
 };
 static_assert(alignof(int32_t) <= alignof(coverage_entry) && sizeof(coverage_entry) % alignof(coverage_entry) == 0,
               "the spans follow the entry in its block without padding");
+static_assert(alignof(ScanLine) <= alignof(coverage_entry) && sizeof(ScanLine) == 4 * sizeof(int32_t),
+              "the lines follow the entry in its block without padding");
 
 namespace {
 
 // Words of a span before its values.
 constexpr size_t kSpanHead = 3;
+// The phase of a figure's edges in their key: no phase of a coverage entry.
+constexpr int32_t kEdgesPhase = -1;
 // The shared room comes in blocks of this size; a recording that might not fit one gets a block of its own.
 constexpr size_t kRoomBlockBytes = kCoverageCacheBudget / 16;
 
@@ -85,7 +92,8 @@ struct coverage_slot {
 struct coverage_store {
     std::vector<coverage_slot> slots; // a power of two of them, or none
     uint32_t generation = 1;
-    size_t entries = 0;
+    size_t entries = 0;      // of both kinds
+    size_t edge_figures = 0; // of them figures' edges
     // The shared room: its blocks, kept once made, the one being filled and how much of it is used.
     std::vector<block> room;
     size_t room_block = 0, room_used = 0;
@@ -103,6 +111,7 @@ struct coverage_store {
             generation = 1;
         }
         entries = 0;
+        edge_figures = 0;
         room_block = 0;
         room_used = 0;
         own_blocks.clear();
@@ -133,6 +142,37 @@ struct coverage_store {
         }
     }
 
+    // Stores an entry written at the room's end, or in a block of its own (not yet among own_blocks), of
+    // bytes bytes: the slot of its key is taken, or replaced when its entry failed its checks. False when
+    // memory is short.
+    bool add_entry(coverage_entry* entry, void* own, size_t bytes) {
+        if (!make_room_for_entry()) return false;
+        coverage_slot* slot = slot_for(entry->key, entry->hash);
+        if (own != nullptr) {
+            try {
+                own_blocks.emplace_back(own);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            own_bytes += bytes;
+        } else {
+            room_used += bytes;
+        }
+        // A replaced entry's room is held until everything is forgotten.
+        if (slot->generation != generation) {
+            ++entries;
+            if (entry->key.phase_x == kEdgesPhase) ++edge_figures;
+        }
+        *slot = coverage_slot{generation, uint32_t(entry->hash >> 32), entry};
+        return true;
+    }
+
+    // Whether an entry being recorded in the shared room is still where the room expects it: a recorder
+    // made meanwhile may have had everything forgotten.
+    bool at_room_end(const void* entry) const {
+        return room_block < room.size() && entry == static_cast<const char*>(room[room_block].get()) + room_used;
+    }
+
     // Room for one more entry at most half full; false when memory is short.
     bool make_room_for_entry() {
         if ((entries + 1) * 2 <= slots.size()) return true;
@@ -160,6 +200,13 @@ struct coverage_store {
 coverage_store& store() {
     static coverage_store s;
     return s;
+}
+
+// A figure's edges are kept under its key with the phase left out.
+coverage_key figure_edges_key(const coverage_key& key) {
+    coverage_key k = key;
+    k.phase_x = k.phase_y = kEdgesPhase;
+    return k;
 }
 
 bool checks_agree(const coverage_checks& a, const coverage_checks& b) {
@@ -255,10 +302,7 @@ const coverage_entry* coverage_recorder::Keep(const coverage_key& key, const cov
     coverage_store& s = store();
     const size_t bytes = rounded_to_entries(size_t(reinterpret_cast<char*>(at) - reinterpret_cast<char*>(entry)));
     if (bytes > kCoverageCacheBudget / 4) return nullptr;
-    // A recording in the shared room is kept only where the room still expects it: a recorder made
-    // while this one recorded may have had everything forgotten.
-    if (own == nullptr && static_cast<void*>(entry) != static_cast<char*>(s.room[s.room_block].get()) + s.room_used)
-        return nullptr;
+    if (own == nullptr && !s.at_room_end(entry)) return nullptr;
     entry->key = key;
     entry->hash = key_hash(key);
     entry->checks = checks;
@@ -276,26 +320,78 @@ const coverage_entry* coverage_recorder::Keep(const coverage_key& key, const cov
             }
         }
     }
-    if (!s.make_room_for_entry()) return nullptr;
-    const uint64_t hash = entry->hash;
-    coverage_slot* slot = s.slot_for(key, hash);
-    if (own != nullptr) {
-        try {
-            s.own_blocks.emplace_back(own);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        s.own_bytes += bytes;
-        own = nullptr;
-    } else {
-        s.room_used += bytes;
-    }
-    // An entry that failed its checks is replaced; its room is held until everything is forgotten.
-    if (slot->generation != s.generation) ++s.entries;
-    *slot = coverage_slot{s.generation, uint32_t(hash >> 32), entry};
+    if (!s.add_entry(entry, own, bytes)) return nullptr;
+    own = nullptr;
     const coverage_entry* kept = entry;
     entry = nullptr;
     return kept;
+}
+
+bool find_coverage_edges(const coverage_key& key, const coverage_checks& checks, coverage_edges& out) {
+    const coverage_key k = figure_edges_key(key);
+    const coverage_entry* e = find_coverage(k, checks);
+    if (e == nullptr) return false;
+    out = coverage_edges{e->Lines(), e->span_count, e->bounds};
+    return true;
+}
+
+coverage_edge_recorder::coverage_edge_recorder() {
+    coverage_store& s = store();
+    if (s.room_taken) {
+        failed = true;
+        return;
+    }
+    constexpr size_t kLeast = sizeof(coverage_entry) + size_t(kCoverageEdgeRoomLeast) * sizeof(ScanLine);
+    static_assert(kLeast <= kRoomBlockBytes, "the least room fits a block");
+    // Lines come in without a count known ahead: the recording takes the rest of the block, but starts
+    // the next one where too little is left.
+    if (s.room_used + kLeast > kRoomBlockBytes) {
+        ++s.room_block;
+        s.room_used = 0;
+    }
+    if (s.held() + kLeast > kCoverageCacheBudget) s.forget();
+    if (s.room_block == s.room.size() && !s.add_room_block()) {
+        failed = true;
+        return;
+    }
+    const size_t room = std::min(kRoomBlockBytes - s.room_used, kCoverageCacheBudget - s.held());
+    char* at_block = static_cast<char*>(s.room[s.room_block].get()) + s.room_used;
+    entry = reinterpret_cast<coverage_entry*>(at_block);
+    at = entry->Lines();
+    end = at + (room - sizeof(coverage_entry)) / sizeof(ScanLine);
+    s.room_taken = true;
+}
+
+coverage_edge_recorder::~coverage_edge_recorder() {
+    if (entry != nullptr) store().room_taken = false;
+}
+
+bool coverage_edge_recorder::Keep(const coverage_key& key, const coverage_checks& checks, coverage_edges& out) {
+    if (failed || entry == nullptr) return false;
+    coverage_store& s = store();
+    if (!s.at_room_end(entry)) return false;
+    const auto count = uint32_t(at - entry->Lines());
+    LongRect extent{0, 0, 0, 0};
+    for (uint32_t i = 0; i < count; ++i) {
+        const ScanLine& l = entry->Lines()[i];
+        if (i == 0) extent = LongRect{l.x0, l.y0, l.x0, l.y0};
+        extent.left = std::min({extent.left, l.x0, l.x1});
+        extent.right = std::max({extent.right, l.x0, l.x1});
+        extent.top = std::min({extent.top, l.y0, l.y1});
+        extent.bottom = std::max({extent.bottom, l.y0, l.y1});
+    }
+    entry->key = figure_edges_key(key);
+    entry->hash = key_hash(entry->key);
+    entry->checks = checks;
+    entry->bounds = extent;
+    entry->span_count = count;
+    entry->words = count * 4;
+    const size_t bytes = rounded_to_entries(sizeof(coverage_entry) + size_t(count) * sizeof(ScanLine));
+    if (!s.add_entry(entry, nullptr, bytes)) return false;
+    out = coverage_edges{entry->Lines(), count, extent};
+    s.room_taken = false;
+    entry = nullptr;
+    return true;
 }
 
 void replay_coverage(const coverage_entry& entry, int32_t origin_x, int32_t origin_y, const LongRect& clip,
@@ -323,10 +419,15 @@ LongRect coverage_bounds(const coverage_entry& entry, int32_t origin_x, int32_t 
 
 void clear_coverage_cache() {
     store().forget();
+    forget_remembered_windings();
 }
 
 size_t coverage_cache_entries() {
-    return store().entries;
+    return store().entries - store().edge_figures;
+}
+
+size_t coverage_cache_edge_figures() {
+    return store().edge_figures;
 }
 
 size_t coverage_cache_bytes() {

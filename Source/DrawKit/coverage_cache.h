@@ -7,8 +7,13 @@
 // and a part) and gives a few of its numbers that are checked on every use, so that an entry whose
 // source has been replaced by another figure under the same name is made again instead of shown.
 //
-// The cache is the program's one; it holds at most kCoverageCacheBudget bytes and forgets everything
-// when a new entry would pass that, keeping its blocks for the entries that follow. Single thread.
+// Beside a figure's coverage at each fraction of a pixel the cache keeps the straight edges a scan of it
+// at fraction (0, 0) was given, keyed by the same key with the phase left out: a scan at another
+// fraction takes them moved by whole 1/64ths of a pixel instead of flattening the figure's curves again.
+//
+// The cache is the program's one; it holds at most kCoverageCacheBudget bytes of coverage and edges
+// together and forgets everything when a new entry would pass that, keeping its blocks for the entries
+// that follow. Single thread.
 #include <cstddef>
 #include <cstdint>
 
@@ -71,6 +76,46 @@ class coverage_recorder {
     bool failed = false;
 };
 
+// The lines kept for a figure: 16.16, relative to the origin's whole pixel with the origin on it, in the
+// order the scan was given them; extent is the smallest rectangle holding every end point, also 16.16.
+struct coverage_edges {
+    const ScanLine* lines = nullptr;
+    uint32_t count = 0;
+    LongRect extent{0, 0, 0, 0};
+};
+
+// The edges kept under the key (its phase is not looked at) whose checks agree; false when there are none.
+// Like an entry, they are not to be used once a recorder of either kind has been made.
+bool find_coverage_edges(const coverage_key& key, const coverage_checks& checks, coverage_edges& out);
+
+// Records the lines a scan of a figure is given, written where they are to stay as a coverage recording
+// is. Its room is what is left of the cache's current block, and at least kCoverageEdgeRoomLeast lines;
+// a recording that passes it is not kept, nor is one made while a coverage recording is under way.
+constexpr uint32_t kCoverageEdgeRoomLeast = 8192;
+class coverage_edge_recorder {
+  public:
+    coverage_edge_recorder();
+    ~coverage_edge_recorder();
+    coverage_edge_recorder(const coverage_edge_recorder&) = delete;
+    coverage_edge_recorder& operator=(const coverage_edge_recorder&) = delete;
+    void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        if (at == end) {
+            failed = true;
+            return;
+        }
+        *at++ = ScanLine{x0, y0, x1, y1};
+    }
+    // Stores the lines under the key with its phase left out (replacing edges that failed their checks)
+    // and gives them back in out; false when they are not kept.
+    bool Keep(const coverage_key& key, const coverage_checks& checks, coverage_edges& out);
+
+  private:
+    coverage_entry* entry = nullptr; // the recording's header, its lines right after it
+    ScanLine* at = nullptr;
+    ScanLine* end = nullptr;
+    bool failed = false;
+};
+
 // The spans that land inside clip when the entry's origin pixel is (origin_x, origin_y), handed to proc
 // relative to (view_left, view_top), the top-left pixel of the view its context writes.
 void replay_coverage(const coverage_entry& entry, int32_t origin_x, int32_t origin_y, const LongRect& clip,
@@ -78,8 +123,10 @@ void replay_coverage(const coverage_entry& entry, int32_t origin_x, int32_t orig
 // The pixels the entry covers when its origin pixel is (origin_x, origin_y).
 LongRect coverage_bounds(const coverage_entry& entry, int32_t origin_x, int32_t origin_y);
 
-// Forgets every entry.
+// Forgets every entry and every kept figure's edges, and the windings the scan converter remembered for
+// its drawings, so that nothing of the drawings before is used.
 void clear_coverage_cache();
-// Entries and bytes held, for tests.
+// Coverage entries, figures whose edges are kept and bytes held, for tests.
 size_t coverage_cache_entries();
+size_t coverage_cache_edge_figures();
 size_t coverage_cache_bytes();

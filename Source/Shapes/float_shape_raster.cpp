@@ -162,6 +162,29 @@ struct kit_edge_chain {
     }
 };
 
+// The same points recorded to be kept with the figure instead of added, each moved by whole pixels.
+struct kept_edge_chain {
+    coverage_edge_recorder* recorder;
+    uint32_t dx, dy; // 16.16, added as the converter moves lines
+    int32_t x = 0, y = 0;
+    void move_to(float_point p) { kit_edge_chain::fixed(p, x, y); }
+    void line_to(float_point p) {
+        int32_t px, py;
+        kit_edge_chain::fixed(p, px, py);
+        recorder->Line(int32_t(uint32_t(x) + dx), int32_t(uint32_t(y) + dy), int32_t(uint32_t(px) + dx),
+                       int32_t(uint32_t(py) + dy));
+        x = px;
+        y = py;
+    }
+};
+
+// The affine carrying target pixels to the pixels of an area.
+float_affine area_affine(const float_affine& affine, const LongRect& area) {
+    float_affine local = affine;
+    translate_float_affine(local, float_point{static_cast<float>(-area.left), static_cast<float>(-area.top)});
+    return local;
+}
+
 // Whether a curve whose points lie from y0 to y1 reaches the rows 0 .. h - 1: its rows, floor(y0) to
 // ceil(y1) as float_rect_to_long_rect takes them, from above h to below 0. Within 16 bits the floor and
 // the ceiling need not be taken.
@@ -307,34 +330,41 @@ struct kept_coverage {
 
 enum class keeping { afresh, kept, outside, failed };
 
-// The kept coverage of a named tree, made now when there is none: the tree's origin is moved onto the
-// nearest 64th of a target pixel and the tree is scanned there whole, so that every drawing of the tree
-// at that fraction of a pixel is the same, kept or not. Afresh when the placement bends, the numbers run
-// wild or the tree is too large to keep; outside when it covers nothing in the clip (area left alone):
-// a small redraw of a large text scans and keeps only the letters it reaches.
-keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
-                      const float_affine& affine, const CPixmap& target, const LongRect& clip,
-                      const shape_coverage_name& name, kept_coverage& kept, LongRect& area) {
+// A named tree under a straight placement: the placement, its offset and the affine as one mapping, the
+// tree's origin placed through it, the whole pixel that lies in, and the key and checks of its coverage.
+struct named_tree {
+    float_affine full;
+    float_point origin;
+    int32_t x, y;
+    coverage_key key;
+    coverage_checks checks;
+};
+
+// The placement's mapping followed by the affine as one; false when the placement bends.
+bool straight_full_mapping(const placement_mapper& mapper, const float_affine& affine, float_affine& full) {
     float_affine s;
     float_point start;
-    if (mapper.placement == nullptr || !mapper.placement->StraightMapping(s, start)) return keeping::afresh;
-    // The placement, its offset and the affine as one mapping.
+    if (mapper.placement == nullptr || !mapper.placement->StraightMapping(s, start)) return false;
     s.tx += start.x;
     s.ty += start.y;
     const float_point t{s.tx + mapper.offset.x, s.ty + mapper.offset.y};
-    const float_affine full{affine.a * s.a + affine.c * s.b,
-                            affine.b * s.a + affine.d * s.b,
-                            affine.a * s.c + affine.c * s.d,
-                            affine.b * s.c + affine.d * s.d,
-                            affine.a * t.x + affine.c * t.y + affine.tx,
-                            affine.b * t.x + affine.d * t.y + affine.ty};
-    LongRect reach;
-    if (!raster_area(node->bounds, full, clip, reach)) return keeping::outside;
+    full = float_affine{affine.a * s.a + affine.c * s.b,
+                        affine.b * s.a + affine.d * s.b,
+                        affine.a * s.c + affine.c * s.d,
+                        affine.b * s.c + affine.d * s.d,
+                        affine.a * t.x + affine.c * t.y + affine.tx,
+                        affine.b * t.x + affine.d * t.y + affine.ty};
+    return true;
+}
+
+// The rest of the named tree once its full mapping is there; false when its origin lies too far out.
+bool name_tree(const float_shape* node, const shape_coverage_name& name, named_tree& t) {
     float_point o = name.origin;
-    apply_float_affine(full, o);
+    apply_float_affine(t.full, o);
+    t.origin = o;
     // Far beyond any target the fractions of a pixel are gone anyway.
     constexpr float kFarthest = 1.0e6f;
-    if (!(std::fabs(o.x) < kFarthest && std::fabs(o.y) < kFarthest)) return keeping::afresh;
+    if (!(std::fabs(o.x) < kFarthest && std::fabs(o.y) < kFarthest)) return false;
     const auto whole_and_phase = [](float v, int32_t& whole, int32_t& phase) {
         const float floor = std::floor(v);
         whole = static_cast<int32_t>(floor);
@@ -344,19 +374,21 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
             phase = 0;
         }
     };
-    coverage_key key{};
+    coverage_key& key = t.key;
+    key = coverage_key{};
     key.source = name.source;
     key.code = name.code;
     key.part = name.part;
-    key.linear[0] = float_bits(full.a);
-    key.linear[1] = float_bits(full.b);
-    key.linear[2] = float_bits(full.c);
-    key.linear[3] = float_bits(full.d);
-    whole_and_phase(o.x, kept.x, key.phase_x);
-    whole_and_phase(o.y, kept.y, key.phase_y);
+    key.linear[0] = float_bits(t.full.a);
+    key.linear[1] = float_bits(t.full.b);
+    key.linear[2] = float_bits(t.full.c);
+    key.linear[3] = float_bits(t.full.d);
+    whole_and_phase(o.x, t.x, key.phase_x);
+    whole_and_phase(o.y, t.y, key.phase_y);
     key.rule = (node->flags & kFloatShapeEvenOdd) ? 0 : 1;
     // The tree as it stands about its origin, so that another tree under the same name is not taken for it.
-    coverage_checks checks{};
+    coverage_checks& checks = t.checks;
+    checks = coverage_checks{};
     checks.values[0] = static_cast<float>(node->point_count);
     checks.values[1] = static_cast<float>(node->children.count);
     if (node->points != nullptr) {
@@ -365,23 +397,108 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
     }
     checks.values[4] = float_rect_width(node->bounds);
     checks.values[5] = float_rect_height(node->bounds);
+    return true;
+}
 
+// The tree's origin o (target pixels, through full, the placement and affine as one mapping) moved onto
+// whole_x + phase_x / 64, whole_y + phase_y / 64: the affine that puts it there, and the whole pixels the
+// tree's bounds then reach.
+void snap_to_phase(const float_affine& affine, const float_affine& full, float_point o, const float_rect& bounds,
+                   int32_t whole_x, int32_t whole_y, int32_t phase_x, int32_t phase_y, float_affine& snapped,
+                   LongRect& whole) {
+    const float_point delta{static_cast<float>(whole_x) + static_cast<float>(phase_x) / kCoveragePhaseSteps - o.x,
+                            static_cast<float>(whole_y) + static_cast<float>(phase_y) / kCoveragePhaseSteps - o.y};
+    snapped = affine;
+    float_affine snapped_full = full;
+    translate_float_affine(snapped, delta);
+    translate_float_affine(snapped_full, delta);
+    float_rect placed = bounds;
+    transform_float_rect(snapped_full, placed);
+    float_rect_to_long_rect(placed, whole);
+}
+
+// Flattens the tree with its origin on the whole pixel (origin_x, origin_y) and keeps the lines the kit's
+// converter would be given, relative to that pixel, under the key with its phase left out. False when
+// they cannot be kept.
+bool keep_figure_edges(float_shape* node, const placement_mapper& mapper, const float_affine& affine,
+                       const named_tree& t, coverage_edges& edges) {
+    float_affine snapped;
+    LongRect whole;
+    snap_to_phase(affine, t.full, t.origin, node->bounds, t.x, t.y, 0, 0, snapped, whole);
+    const int64_t left = int64_t(whole.left) - t.x, top = int64_t(whole.top) - t.y;
+    if (whole.right <= whole.left || whole.bottom <= whole.top || std::abs(left) > kLargestScan ||
+        std::abs(top) > kLargestScan)
+        return false;
+    float_bezier_flattener* flattener = ensure_shared_bezier_flattener();
+    float_affine matrix;
+    float_point start;
+    if (flattener == nullptr || !mapper.placement->StraightMapping(matrix, start)) return false;
+    // The points as a scan of the area would be given them, then moved to the origin's pixel.
+    coverage_edge_recorder recorder;
+    const straight_points map{matrix, start, mapper.offset, area_affine(snapped, whole)};
+    add_tree_edges(kept_edge_chain{&recorder, uint32_t(left) << 16, uint32_t(top) << 16}, flattener, node, map,
+                   whole.bottom - whole.top);
+    return recorder.Keep(t.key, t.checks, edges);
+}
+
+// Begins a scan of the area whole with the figure's kept edges, flattened now when none are kept, moved
+// to its origin's pixel and phase: the same lines, to the float rounding, as flattening the tree there,
+// but by whole 1/64ths of a pixel, so that the converter's look at the outlines is the same for every
+// phase and the converter may remember its answer. Only for the kit's converter; false, with nothing
+// begun, when the edges cannot be had or would not lie within the area, for the tree to be scanned as
+// ever.
+bool scan_kept_edges(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
+                     const float_affine& affine, const named_tree& t, const LongRect& whole) {
+    if (typeid(*converter) != typeid(CScanConverter)) return false;
+    auto* kit = static_cast<CScanConverter*>(converter);
+    coverage_edges edges;
+    if (!find_coverage_edges(t.key, t.checks, edges) && !keep_figure_edges(node, mapper, affine, t, edges))
+        return false;
+    constexpr int64_t kPhaseUnit = 0x10000 / kCoveragePhaseSteps;
+    const int64_t dx = (int64_t(t.x) - whole.left) * 0x10000 + t.key.phase_x * kPhaseUnit;
+    const int64_t dy = (int64_t(t.y) - whole.top) * 0x10000 + t.key.phase_y * kPhaseUnit;
+    // The area comes from the tree's bounds in floats; a line a hair outside it is left to the tree's own
+    // scan rather than cut.
+    const int64_t w = (int64_t(whole.right) - whole.left) * 0x10000, h = (int64_t(whole.bottom) - whole.top) * 0x10000;
+    if (edges.extent.left + dx < 0 || edges.extent.right + dx > w || edges.extent.top + dy < 0 ||
+        edges.extent.bottom + dy > h)
+        return false;
+    if (!begin_scan(kit, (node->flags & kFloatShapeEvenOdd) ? 0 : 1, whole)) return false;
+    kit->RememberWinding();
+    kit->AddLines(edges.lines, edges.count, int32_t(dx), int32_t(dy));
+    return true;
+}
+
+// The kept coverage of a named tree, made now when there is none: the tree's origin is moved onto the
+// nearest 64th of a target pixel and the tree is scanned there whole (from its kept edges where the
+// converter is the kit's), so that every drawing of the tree at that fraction of a pixel is the same,
+// kept or not. Afresh when the placement bends, the numbers run
+// wild or the tree is too large to keep; outside when it covers nothing in the clip (area left alone):
+// a small redraw of a large text scans and keeps only the letters it reaches.
+keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
+                      const float_affine& affine, const CPixmap& target, const LongRect& clip,
+                      const shape_coverage_name& name, kept_coverage& kept, LongRect& area) {
+    named_tree t;
+    if (!straight_full_mapping(mapper, affine, t.full)) return keeping::afresh;
+    LongRect reach;
+    if (!raster_area(node->bounds, t.full, clip, reach)) return keeping::outside;
+    if (!name_tree(node, name, t)) return keeping::afresh;
+    kept.x = t.x;
+    kept.y = t.y;
+    const coverage_key& key = t.key;
+    const coverage_checks& checks = t.checks;
     kept.entry = find_coverage(key, checks);
     if (kept.entry == nullptr) {
-        const float_point delta{static_cast<float>(kept.x) + static_cast<float>(key.phase_x) / kCoveragePhaseSteps - o.x,
-                                static_cast<float>(kept.y) + static_cast<float>(key.phase_y) / kCoveragePhaseSteps - o.y};
-        float_affine snapped = affine, snapped_full = full;
-        translate_float_affine(snapped, delta);
-        translate_float_affine(snapped_full, delta);
-        float_rect placed = node->bounds;
-        transform_float_rect(snapped_full, placed);
+        float_affine snapped;
         LongRect whole;
-        float_rect_to_long_rect(placed, whole);
+        snap_to_phase(affine, t.full, t.origin, node->bounds, t.x, t.y, key.phase_x, key.phase_y, snapped, whole);
         const int64_t w = int64_t(whole.right) - whole.left, h = int64_t(whole.bottom) - whole.top;
         if (w <= 0 || h <= 0) return keeping::outside;
         if (w * h > kCoverageCacheLargestArea) return keeping::afresh;
         prefetch_target(target, reach);
-        if (!scan_shape(converter, node, mapper, snapped, whole)) return keeping::failed;
+        if (!scan_kept_edges(converter, node, mapper, affine, t, whole) &&
+            !scan_shape(converter, node, mapper, snapped, whole))
+            return keeping::failed;
         coverage_recorder recorder(whole.top - kept.y, whole.left - kept.x, int32_t(h), int32_t(w));
         converter->Render(&recorder, coverage_recorder::Span);
         kept.entry = recorder.Keep(key, checks);
@@ -567,6 +684,13 @@ bool draw_float_shape_mask(CScanConverterBase* converter, float_shape* node, con
     return drawn;
 }
 
+bool find_kept_float_shape_edges(const float_shape* node, const placement_mapper& mapper, const float_affine& affine,
+                                 const shape_coverage_name& name, coverage_edges& edges) {
+    named_tree t;
+    return straight_full_mapping(mapper, affine, t.full) && name_tree(node, name, t) &&
+           find_coverage_edges(t.key, t.checks, edges);
+}
+
 void fill_float_quad(CScanConverterBase* converter, const float_rect& bounds, float_point p0, float_point p1,
                      float_point p2, float_point p3, uint32_t color, float amount, int16_t method,
                      const float_affine& affine, CPixmap& target, const LongRect& clip) {
@@ -623,8 +747,7 @@ void add_placed_edge(CScanConverterBase* converter, float_point p0, float_point 
 
 bool add_float_shape_edges(CScanConverterBase* converter, float_bezier_flattener* flattener, float_shape* node,
                            const placement_mapper& mapper, const float_affine& affine, const LongRect& area) {
-    float_affine local = affine;
-    translate_float_affine(local, float_point{static_cast<float>(-area.left), static_cast<float>(-area.top)});
+    const float_affine local = area_affine(affine, area);
     const int32_t h = area.bottom - area.top;
     float_affine matrix;
     float_point start;

@@ -15,6 +15,7 @@
 
 class CPixmap;
 class CScanConverterBase;
+struct coverage_edges;
 struct float_bezier_flattener;
 struct float_shape;
 struct float_shape_point;
@@ -38,6 +39,15 @@ struct shape_coverage_name {
     uint32_t part;
     float_point origin;
 };
+
+// A named tree's kept coverage is made, at each fraction of a pixel, from the straight edges of the tree
+// flattened once with its origin on a whole pixel and moved to the fraction (kept with the coverage),
+// where the converter is the kit's own; with any other converter from the tree flattened there.
+//
+// For tests: the edges kept for the named tree drawn through mapper and affine (16.16, relative to the
+// whole pixel its origin lies in); false when there are none.
+bool find_kept_float_shape_edges(const float_shape* node, const placement_mapper& mapper, const float_affine& affine,
+                                 const shape_coverage_name& name, coverage_edges& edges);
 
 // The three shape operations fill the tree (the root's rule: even-odd with its flag 8, else non-zero)
 // and return true when they drew or when there was nothing to draw; false, with the target as it was,

@@ -1,6 +1,7 @@
 // The kept coverage itself: spans recorded and handed back moved and clipped, a recording that passes
 // its room never kept, a recorder made while another records, and the budget forgetting everything
-// while the entries made after it stay whole.
+// while the entries made after it stay whole. A figure's edges beside its coverage: found whatever the
+// phase, forgotten with it, under the same budget.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,6 +176,121 @@ TEST_F(CoverageCache, AnEntryThatFailsItsChecksIsReplaced) {
     const coverage_entry* e = find_coverage(key_of(1), other);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(replay_all(*e, 0, 0, LongRect{0, 0, 9, 9}), (std::vector<replayed_span>{{0, 5, {9}}}));
+}
+
+std::vector<ScanLine> lines_of(const coverage_edges& e) {
+    return {e.lines, e.lines + e.count};
+}
+
+bool same_lines(const std::vector<ScanLine>& a, const std::vector<ScanLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ScanLine& p, const ScanLine& q) {
+        return p.x0 == q.x0 && p.y0 == q.y0 && p.x1 == q.x1 && p.y1 == q.y1;
+    });
+}
+
+bool keep_lines(const coverage_key& key, const std::vector<ScanLine>& lines, const coverage_checks& checks = kNoChecks) {
+    coverage_edge_recorder r;
+    for (const ScanLine& l : lines)
+        r.Line(l.x0, l.y0, l.x1, l.y1);
+    coverage_edges kept;
+    return r.Keep(key, checks, kept) && same_lines(lines_of(kept), lines);
+}
+
+coverage_key at_phase(coverage_key k, int32_t x, int32_t y) {
+    k.phase_x = x;
+    k.phase_y = y;
+    return k;
+}
+
+TEST_F(CoverageCache, AFiguresEdgesAreFoundAtEveryPhaseBesideItsCoverage) {
+    const std::vector<ScanLine> lines{{0x10000, -0x8000, 0x30000, 0x20000}, {0x30000, 0x20000, -0x4000, 0x10000},
+                                      {-0x4000, 0x10000, 0x10000, -0x8000}};
+    ASSERT_TRUE(keep_lines(at_phase(key_of(1), 5, 7), lines));
+    {
+        coverage_recorder r(0, 0, 1, 2);
+        const std::vector<int32_t> v{1, 2};
+        coverage_recorder::Span(&r, 0, 0, 2, v.data());
+        ASSERT_NE(r.Keep(at_phase(key_of(1), 5, 7), kNoChecks), nullptr);
+    }
+    EXPECT_EQ(coverage_cache_entries(), 1u);
+    EXPECT_EQ(coverage_cache_edge_figures(), 1u);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{5, 7}, std::pair{63, 1}}) {
+        SCOPED_TRACE(testing::Message() << "phase " << x << ", " << y);
+        coverage_edges e;
+        ASSERT_TRUE(find_coverage_edges(at_phase(key_of(1), x, y), kNoChecks, e));
+        EXPECT_TRUE(same_lines(lines_of(e), lines));
+        EXPECT_EQ(e.extent.left, -0x4000);
+        EXPECT_EQ(e.extent.top, -0x8000);
+        EXPECT_EQ(e.extent.right, 0x30000);
+        EXPECT_EQ(e.extent.bottom, 0x20000);
+    }
+    EXPECT_NE(find_coverage(at_phase(key_of(1), 5, 7), kNoChecks), nullptr);
+    EXPECT_EQ(find_coverage(at_phase(key_of(1), 0, 0), kNoChecks), nullptr) << "edges are no coverage";
+    coverage_edges e;
+    EXPECT_FALSE(find_coverage_edges(key_of(2), kNoChecks, e));
+
+    // Other checks under the name: not found, and replaced when kept.
+    coverage_checks other{};
+    other.values[0] = 2.0f;
+    EXPECT_FALSE(find_coverage_edges(key_of(1), other, e));
+    const std::vector<ScanLine> fewer{{0, 0, 0x10000, 0x10000}};
+    ASSERT_TRUE(keep_lines(key_of(1), fewer, other));
+    EXPECT_EQ(coverage_cache_edge_figures(), 1u);
+    EXPECT_FALSE(find_coverage_edges(key_of(1), kNoChecks, e));
+    ASSERT_TRUE(find_coverage_edges(key_of(1), other, e));
+    EXPECT_TRUE(same_lines(lines_of(e), fewer));
+
+    clear_coverage_cache();
+    EXPECT_FALSE(find_coverage_edges(key_of(1), other, e));
+    EXPECT_EQ(coverage_cache_edge_figures(), 0u);
+    EXPECT_EQ(coverage_cache_entries(), 0u);
+}
+
+TEST_F(CoverageCache, EdgesThatCannotBeKept) {
+    // More lines than the largest room, a whole block, holds.
+    const std::vector<ScanLine> too_many(size_t(kCoverageCacheBudget / 16 / sizeof(ScanLine)) + 1, ScanLine{0, 0, 1, 1});
+    EXPECT_FALSE(keep_lines(key_of(1), too_many));
+    // Made while a coverage recording is under way.
+    {
+        coverage_recorder outer(0, 0, 1, 2);
+        EXPECT_FALSE(keep_lines(key_of(2), {{0, 0, 1, 1}}));
+        const std::vector<int32_t> v{4, 5};
+        coverage_recorder::Span(&outer, 0, 0, 2, v.data());
+        EXPECT_NE(outer.Keep(key_of(3), kNoChecks), nullptr) << "the coverage recording is not disturbed";
+    }
+    EXPECT_EQ(coverage_cache_edge_figures(), 0u);
+    coverage_edges e;
+    EXPECT_FALSE(find_coverage_edges(key_of(1), kNoChecks, e));
+    EXPECT_FALSE(find_coverage_edges(key_of(2), kNoChecks, e));
+    // The room is given back either way.
+    EXPECT_TRUE(keep_lines(key_of(4), {{0, 0, 1, 1}}));
+}
+
+TEST_F(CoverageCache, EdgesAndCoverageShareTheBudget) {
+    // Edges of 64 KB and coverage of about 16 KB in turn, three budgets' worth.
+    constexpr uint32_t kLines = 4096;
+    const uint32_t many = uint32_t(kCoverageCacheBudget / (kLines * sizeof(ScanLine))) * 3;
+    const auto lines_for = [](uint32_t code) {
+        std::vector<ScanLine> lines(kLines);
+        for (uint32_t i = 0; i < kLines; ++i)
+            lines[i] = ScanLine{int32_t(code), int32_t(i), int32_t(code + i), -int32_t(i)};
+        return lines;
+    };
+    for (uint32_t code = 1; code <= many; ++code) {
+        ASSERT_TRUE(keep_lines(key_of(code), lines_for(code))) << code;
+        ASSERT_NE(record_stair(code, 16, 250), nullptr) << code;
+        ASSERT_LE(coverage_cache_bytes(), kCoverageCacheBudget);
+    }
+    size_t held = 0;
+    for (uint32_t code = 1; code <= many; ++code) {
+        coverage_edges e;
+        if (!find_coverage_edges(key_of(code), kNoChecks, e)) continue;
+        ++held;
+        ASSERT_TRUE(same_lines(lines_of(e), lines_for(code))) << code;
+    }
+    EXPECT_EQ(held, coverage_cache_edge_figures());
+    EXPECT_GT(held, 0u);
+    EXPECT_LT(held, many / 2);
 }
 
 } // namespace

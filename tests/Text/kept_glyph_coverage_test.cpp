@@ -86,6 +86,7 @@ TEST_F(KeptGlyphCoverage, EveryChangeIsDrawnAsIfNothingWereKept) {
         clear_coverage_cache();
         const std::vector<uint32_t> before = drawn();
         EXPECT_GT(coverage_cache_entries(), 0u);
+        EXPECT_GT(coverage_cache_edge_figures(), 0u) << "the letters' edges are kept";
         c.apply(b, second_font);
         const std::vector<uint32_t> kept = drawn(c.view);
         clear_coverage_cache();
