@@ -433,11 +433,13 @@ bool keep_figure_edges(float_shape* node, const placement_mapper& mapper, const 
     float_affine matrix;
     float_point start;
     if (flattener == nullptr || !mapper.placement->StraightMapping(matrix, start)) return false;
-    // The points as a scan of the area would be given them, then moved to the origin's pixel.
+    // The points as a scan of the area would be given them, then moved to the origin's pixel. Every curve
+    // is kept, even one along the area's bottom that this area's scan would leave out: the areas of other
+    // phases take it in, and without it the outline would not close.
     coverage_edge_recorder recorder;
     const straight_points map{matrix, start, mapper.offset, area_affine(snapped, whole)};
     add_tree_edges(kept_edge_chain{&recorder, uint32_t(left) << 16, uint32_t(top) << 16}, flattener, node, map,
-                   whole.bottom - whole.top);
+                   kLargestScan);
     return recorder.Keep(t.key, t.checks, edges);
 }
 

@@ -317,4 +317,23 @@ TEST_F(KeptCoverage, AnotherConverterIsGivenTheShapeItself) {
     delete_float_shape(node, 1);
 }
 
+// A scan leaves out an edge along its area's bottom, which covers nothing there; the kept edges have it,
+// since another phase's area takes it in and the converter finds the outlines closed only with it.
+TEST_F(KeptCoverage, KeptEdgesCloseEvenAlongTheAreasBottom) {
+    float_shape* square = floatshapes::square(2.0f, 3.0f, 20.0f, 15.0f);
+    ASSERT_TRUE(compute_float_shape_bounds(square));
+    kept_mask on_pixel;
+    ASSERT_TRUE(draw_mask(square, 5, 3, 0, 0, on_pixel, true)); // the bottom on the line below row 17
+    coverage_edges edges;
+    ASSERT_TRUE(kept_edges(square, edges));
+    ASSERT_GT(edges.count, 3u);
+    for (uint32_t i = 0; i < edges.count; ++i) {
+        const ScanLine& l = edges.lines[i];
+        const ScanLine& next = edges.lines[(i + 1) % edges.count];
+        EXPECT_TRUE(l.x1 == next.x0 && l.y1 == next.y0) << "line " << i << " meets the next";
+    }
+    EXPECT_EQ(edges.extent.bottom, 15 * 0x10000);
+    delete_float_shape(square, 1);
+}
+
 } // namespace
