@@ -142,6 +142,20 @@ struct coverage_store {
         }
     }
 
+    // Takes the shared room for a recording of bytes at most: where it would not fit what is left of the
+    // current block the next one is started, and where it would pass the budget everything is forgotten
+    // first. Null when a block cannot be had.
+    char* take_room(size_t bytes) {
+        if (room_used + rounded_to_entries(bytes) > kRoomBlockBytes) {
+            ++room_block;
+            room_used = 0;
+        }
+        if (held() + bytes > kCoverageCacheBudget) forget();
+        if (room_block == room.size() && !add_room_block()) return nullptr;
+        room_taken = true;
+        return static_cast<char*>(room[room_block].get()) + room_used;
+    }
+
     // Stores an entry written at the room's end, or in a block of its own (not yet among own_blocks), of
     // bytes bytes: the slot of its key is taken, or replaced when its entry failed its checks. False when
     // memory is short.
@@ -239,17 +253,12 @@ coverage_recorder::coverage_recorder(int32_t row_shift, int32_t column_shift, in
     coverage_store& s = store();
     void* at_block = nullptr;
     if (!s.room_taken && bytes <= kRoomBlockBytes) {
-        if (s.room_used + rounded_to_entries(bytes) > kRoomBlockBytes) {
-            ++s.room_block;
-            s.room_used = 0;
-        }
-        if (s.held() + bytes > kCoverageCacheBudget) s.forget();
-        if (s.room_block == s.room.size() && !s.add_room_block()) {
+        at_block = s.take_room(bytes);
+        if (at_block == nullptr) {
             failed = true;
             return;
         }
-        at_block = static_cast<char*>(s.room[s.room_block].get()) + s.room_used;
-        s.room_taken = in_room = true;
+        in_room = true;
     } else {
         own = ::operator new(bytes, std::nothrow);
         if (own == nullptr) {
@@ -343,23 +352,17 @@ coverage_edge_recorder::coverage_edge_recorder() {
     }
     constexpr size_t kLeast = sizeof(coverage_entry) + size_t(kCoverageEdgeRoomLeast) * sizeof(ScanLine);
     static_assert(kLeast <= kRoomBlockBytes, "the least room fits a block");
-    // Lines come in without a count known ahead: the recording takes the rest of the block, but starts
-    // the next one where too little is left.
-    if (s.room_used + kLeast > kRoomBlockBytes) {
-        ++s.room_block;
-        s.room_used = 0;
-    }
-    if (s.held() + kLeast > kCoverageCacheBudget) s.forget();
-    if (s.room_block == s.room.size() && !s.add_room_block()) {
+    // Lines come in without a count known ahead: the recording takes the rest of the block, the least
+    // room made as for a recording of that size.
+    char* at_block = s.take_room(kLeast);
+    if (at_block == nullptr) {
         failed = true;
         return;
     }
     const size_t room = std::min(kRoomBlockBytes - s.room_used, kCoverageCacheBudget - s.held());
-    char* at_block = static_cast<char*>(s.room[s.room_block].get()) + s.room_used;
     entry = reinterpret_cast<coverage_entry*>(at_block);
     at = entry->Lines();
     end = at + (room - sizeof(coverage_entry)) / sizeof(ScanLine);
-    s.room_taken = true;
 }
 
 coverage_edge_recorder::~coverage_edge_recorder() {
