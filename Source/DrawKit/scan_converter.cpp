@@ -42,6 +42,8 @@ constexpr uint32_t kMostEdgesLookedAt = 8192;
 // A drawing of one winding is filled edge by edge when its rows' cells fit this many: a block that stays
 // in the processor's nearest caches.
 constexpr int64_t kMostBlockCells = 8192;
+// No answer remembered.
+constexpr int32_t kUnknownWinding = 2;
 
 void grow_proportionally(growable_array_base& table, uint32_t limit) {
     table.flags =
@@ -184,7 +186,8 @@ CScanConverter::CScanConverter()
       current_row(0), active_list(kNoScanEdge), row_cursor(nullptr), cells(kInitialTableFlags),
       coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags),
       band_limits(kInitialTableFlags), height(0), width(0), nonzero(1), started(0), line{nullptr, 1, 0, 0},
-      edges_in_rows(0), edge_rows(0), all_edges_kept(1), remember_winding(0), one_winding(0) {
+      edges_in_rows(0), edge_rows(0), all_edges_kept(1), remember_winding(0), remembered_lines(nullptr),
+      lines_winding(kUnknownWinding), one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(rows, kRowStepLimit);
     grow_proportionally(cells, kCellStepLimit);
@@ -242,6 +245,8 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     started = 0;
     all_edges_kept = 1;
     remember_winding = 0;
+    remembered_lines = nullptr;
+    lines_winding = kUnknownWinding;
     return true;
 }
 
@@ -289,10 +294,94 @@ remembered_windings& windings_store() {
     return store;
 }
 
+// The windings of runs of lines handed to RenderLines, by where the run lies and how long it is: each
+// entry holds a copy of its lines, compared whole, so a run changed in place is looked at again.
+struct remembered_run {
+    const ScanLine* lines;
+    uint32_t count;
+    uint32_t generation;
+    uint32_t offset; // of its copy among the store's lines
+    int32_t winding;
+};
+
+constexpr uint32_t kRememberedRunSlots = 4096;
+constexpr uint32_t kMostRememberedRunLines = 1u << 16;
+
+struct remembered_runs {
+    std::vector<remembered_run> slots;
+    std::vector<ScanLine> lines;
+    uint32_t generation = 1;
+    uint32_t entries = 0;
+
+    void forget() {
+        lines.clear();
+        entries = 0;
+        if (++generation == 0) {
+            for (remembered_run& slot : slots)
+                slot.generation = 0;
+            generation = 1;
+        }
+    }
+    uint32_t first_slot(const ScanLine* run, uint32_t count) const {
+        uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(run)) ^ count) * 0x9E3779B97F4A7C15ull;
+        return uint32_t(h >> 40) & (kRememberedRunSlots - 1);
+    }
+};
+
+remembered_runs& runs_store() {
+    static remembered_runs store;
+    return store;
+}
+
 } // namespace
 
 void forget_remembered_windings() {
     windings_store().forget();
+    runs_store().forget();
+}
+
+int32_t CScanConverter::RememberedLinesWinding(const ScanLine* run, uint32_t count) {
+    remembered_runs& store = runs_store();
+    if (store.slots.empty()) return kUnknownWinding;
+    const uint32_t mask = kRememberedRunSlots - 1;
+    for (uint32_t k = store.first_slot(run, count); store.slots[k].generation == store.generation;
+         k = (k + 1) & mask) {
+        const remembered_run& slot = store.slots[k];
+        if (slot.lines == run && slot.count == count)
+            return std::memcmp(store.lines.data() + slot.offset, run, size_t(count) * sizeof(ScanLine)) == 0
+                       ? slot.winding
+                       : kUnknownWinding;
+    }
+    return kUnknownWinding;
+}
+
+void CScanConverter::RememberLinesWinding(const ScanLine* run, uint32_t count, int32_t winding) {
+    remembered_runs& store = runs_store();
+    try {
+        if (store.slots.empty()) store.slots.assign(kRememberedRunSlots, remembered_run{nullptr, 0, 0, 0, 0});
+        if (store.lines.capacity() == 0) store.lines.reserve(kMostRememberedRunLines);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (count > kMostRememberedRunLines) return;
+    const uint32_t mask = kRememberedRunSlots - 1;
+    uint32_t k = store.first_slot(run, count);
+    for (; store.slots[k].generation == store.generation; k = (k + 1) & mask)
+        if (store.slots[k].lines == run && store.slots[k].count == count) break;
+    const bool replacing = store.slots[k].generation == store.generation;
+    if (!replacing && (store.lines.size() + count > kMostRememberedRunLines ||
+                       4 * (store.entries + 1) > 3 * kRememberedRunSlots)) {
+        store.forget();
+        k = store.first_slot(run, count);
+    } else if (replacing && store.lines.size() + count > kMostRememberedRunLines) {
+        store.forget();
+        k = store.first_slot(run, count);
+    }
+    // Within the room reserved, so nothing here allocates; a replaced entry's old copy is left unused.
+    const uint32_t offset = uint32_t(store.lines.size());
+    store.lines.insert(store.lines.end(), run, run + count);
+    if (store.slots[k].generation != store.generation) ++store.entries;
+    store.slots[k] = {run, count, store.generation, offset, winding};
 }
 
 // The look's answer depends on the edges' shapes alone, never on where they lie: every test in it is
@@ -399,6 +488,20 @@ bool CScanConverter::AddLines(const ScanLine* lines, uint32_t count, int32_t dx,
 // The edge goes into the table, which has room for it; its row is linked to it only when the rows are
 // walked.
 [[gnu::always_inline]] inline bool CScanConverter::StoreLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    ScanEdge& e = edges.data()[edges.count++];
+    if (!MakeEdge(x0, y0, x1, y1, e)) return false;
+    const int32_t start_row = std::max<int32_t>(e.top_row, 0);
+    ++edges_in_rows;
+    edge_rows += std::min<int32_t>(e.bottom_row, height - 1) - start_row + 1;
+    first_row = std::min(first_row, start_row);
+    end_row = std::max(end_row, std::min<int32_t>(height, e.bottom_row + 1));
+    return true;
+}
+
+// The edge of a line, 16.16, in 17.15 from top to bottom; false when it misses every row and is only kept
+// aside to close its outline for the look at outlines apart.
+[[gnu::always_inline]] inline bool CScanConverter::MakeEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                                                            ScanEdge& e) const {
     x0 >>= 1;
     y0 >>= 1;
     x1 >>= 1;
@@ -411,7 +514,6 @@ bool CScanConverter::AddLines(const ScanLine* lines, uint32_t count, int32_t dx,
     }
     const int16_t top_row = int16_t(column_of(y0));
     int16_t bottom_row = int16_t(column_of(y1));
-    ScanEdge& e = edges.data()[edges.count++];
     e.next = kNoScanEdge;
     e.direction = direction;
     e.top_x = x0;
@@ -420,7 +522,6 @@ bool CScanConverter::AddLines(const ScanLine* lines, uint32_t count, int32_t dx,
     e.bottom_y = y1;
     e.remainder = -1;
     if (bottom_row < 0 || top_row >= height) {
-        // Kept aside, never in a row, only to close its outline for the look at outlines apart.
         e.aside = 1;
         e.top_row = top_row;
         e.bottom_row = bottom_row;
@@ -432,13 +533,8 @@ bool CScanConverter::AddLines(const ScanLine* lines, uint32_t count, int32_t dx,
     if (y1 > y0 && fraction_of(y1) == 0 && bottom_row >= 1) --bottom_row;
     e.top_row = top_row;
     e.bottom_row = bottom_row;
-    const int32_t start_row = std::max<int32_t>(top_row, 0);
     // An edge that begins above the target enters it at the top of row 0.
-    e.current_x = top_row < start_row ? edge_x_at(e, int64_t(start_row) * kCell) : x0;
-    ++edges_in_rows;
-    edge_rows += std::min<int32_t>(bottom_row, height - 1) - start_row + 1;
-    first_row = std::min(first_row, start_row);
-    end_row = std::max(end_row, std::min<int32_t>(height, bottom_row + 1));
+    e.current_x = top_row < 0 ? edge_x_at(e, 0) : x0;
     return true;
 }
 
@@ -468,7 +564,16 @@ bool CScanConverter::MakeRoomForRows() {
 }
 
 bool CScanConverter::Render(void* context, ScanSpanProc proc) {
-    one_winding = edges_in_rows < 2 ? 0 : remember_winding ? RememberedWindingSign() : OneWindingSign();
+    if (edges_in_rows < 2) {
+        one_winding = 0;
+    } else if (remembered_lines != nullptr) {
+        // A run of lines looked at before keeps its answer; a new one is looked at and remembered.
+        one_winding = lines_winding != kUnknownWinding ? lines_winding : OneWindingSign();
+        if (lines_winding == kUnknownWinding)
+            RememberLinesWinding(remembered_lines, edges.count, one_winding);
+    } else {
+        one_winding = remember_winding ? RememberedWindingSign() : OneWindingSign();
+    }
     if (edges_in_rows < 2 || (one_winding == 0 && !MakeRoomForRows())) {
         first_row = kNoFirstRow;
         end_row = kNoEndRow;
@@ -484,8 +589,8 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
     return true;
 }
 
-bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
-    const int32_t rows_in_block = end_row - first_row, stride = int32_t(width) + 1;
+bool CScanConverter::BeginBlock(int32_t rows_in_block) {
+    const int32_t stride = int32_t(width) + 1;
     const int64_t block_cells = int64_t(rows_in_block) * stride;
     if (rows_in_block <= 0 || block_cells > kMostBlockCells) return false;
     if (cell_block.count < uint32_t(block_cells)) {
@@ -503,74 +608,122 @@ bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
     ScanCellRow* block = block_rows.data();
     for (int32_t r = 0; r < rows_in_block; ++r)
         block[r] = {cell_block.data() + int64_t(r) * stride, 0, stride, width};
+    return true;
+}
 
-    // Each edge's pieces row by row, as the rows would take them from the active list. The pieces of an
-    // edge lie within its ends' columns, so an edge inside the target's sides gives them straight to the
-    // cells.
-    ScanEdge* all = edges.data();
-    const uint32_t n = edges.count;
+// The edge's pieces row by row, as the rows would take them from the active list, into the block whose
+// first row is block_top. The pieces of an edge lie within its ends' columns, so an edge inside the
+// target's sides gives them straight to the cells.
+[[gnu::always_inline]] inline void CScanConverter::FillEdgePieces(ScanEdge& e, ScanCellRow* block,
+                                                                  int32_t block_top) {
+    const int32_t sign = e.direction ? one_winding : -one_winding;
     const int32_t width_in_units = int32_t(width) * kCell;
-    for (uint32_t i = 0; i < n; ++i) {
-        ScanEdge& e = all[i];
-        if (e.aside) continue;
-        const int32_t sign = e.direction ? one_winding : -one_winding;
-        const bool inside =
-            std::min(e.top_x, e.bottom_x) >= 0 && std::max(e.top_x, e.bottom_x) < width_in_units;
-        const auto add = [&](ScanCellRow & row, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-            __attribute__((always_inline)) {
-            if (!inside) {
-                AddPiece(row, x0, y0, x1, y1, sign);
-                return;
-            }
-            const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1), column = lo >> 15;
-            if (lo == hi || column == (hi - 1) >> 15) {
-                const int32_t cell_left = column * kCell;
-                add_area_and_cover(row.cells + column, y1 - y0, lo - cell_left, hi - cell_left, sign);
-            } else if (x0 < x1) {
-                AddAcrossColumns(row, x0, y0, int64_t(y1) - y0, int64_t(x1) - x0, x0, y0, x1, y1, sign);
-            } else {
-                AddAcrossColumns(row, x1, y1, int64_t(y0) - y1, int64_t(x0) - x1, x1, y1, x0, y0, sign);
-            }
-        };
-        const int32_t first = std::max<int32_t>(e.top_row, 0),
-                      last = std::min<int32_t>(e.bottom_row, height - 1);
-        ScanCellRow* row = block + (first - first_row);
-        if (first == last && e.top_row == first && e.bottom_row == first) {
-            const int32_t y0 = fraction_of(e.top_y), y1 = int32_t(e.bottom_y - int64_t(first) * kCell);
-            if (y1 > y0) add(*row, e.top_x, y0, e.bottom_x, y1);
-            continue;
+    const bool inside = std::min(e.top_x, e.bottom_x) >= 0 && std::max(e.top_x, e.bottom_x) < width_in_units;
+    const auto add = [&](ScanCellRow & row, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+        __attribute__((always_inline)) {
+        if (!inside) {
+            AddPiece(row, x0, y0, x1, y1, sign);
+            return;
         }
-        int32_t x0 = e.current_x, y0 = 0;
-        if (e.top_row == first) y0 = fraction_of(e.top_y);
-        int64_t row_top = int64_t(first) * kCell;
-        for (int32_t r = first; r < last || (r == last && e.bottom_row != last);
-             ++r, ++row, row_top += kCell) {
-            // The next row's step starts from the x this one ends at.
-            const int32_t x1 = step_edge_x(e, row_top + kCell);
-            e.current_x = x1;
-            add(*row, x0, y0, x1, kCell);
-            x0 = x1;
-            y0 = 0;
+        const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1), column = lo >> 15;
+        if (lo == hi || column == (hi - 1) >> 15) {
+            const int32_t cell_left = column * kCell;
+            add_area_and_cover(row.cells + column, y1 - y0, lo - cell_left, hi - cell_left, sign);
+        } else if (x0 < x1) {
+            AddAcrossColumns(row, x0, y0, int64_t(y1) - y0, int64_t(x1) - x0, x0, y0, x1, y1, sign);
+        } else {
+            AddAcrossColumns(row, x1, y1, int64_t(y0) - y1, int64_t(x0) - x1, x1, y1, x0, y0, sign);
         }
-        if (e.bottom_row == last) {
-            const int32_t y1 = int32_t(e.bottom_y - row_top);
-            if (y1 > y0) add(*row, x0, y0, e.bottom_x, y1);
-        }
+    };
+    const int32_t first = std::max<int32_t>(e.top_row, 0), last = std::min<int32_t>(e.bottom_row, height - 1);
+    ScanCellRow* row = block + (first - block_top);
+    if (first == last && e.top_row == first && e.bottom_row == first) {
+        const int32_t y0 = fraction_of(e.top_y), y1 = int32_t(e.bottom_y - int64_t(first) * kCell);
+        if (y1 > y0) add(*row, e.top_x, y0, e.bottom_x, y1);
+        return;
     }
+    int32_t x0 = e.current_x, y0 = 0;
+    if (e.top_row == first) y0 = fraction_of(e.top_y);
+    int64_t row_top = int64_t(first) * kCell;
+    for (int32_t r = first; r < last || (r == last && e.bottom_row != last); ++r, ++row, row_top += kCell) {
+        // The next row's step starts from the x this one ends at.
+        const int32_t x1 = step_edge_x(e, row_top + kCell);
+        e.current_x = x1;
+        add(*row, x0, y0, x1, kCell);
+        x0 = x1;
+        y0 = 0;
+    }
+    if (e.bottom_row == last) {
+        const int32_t y1 = int32_t(e.bottom_y - row_top);
+        if (y1 > y0) add(*row, x0, y0, e.bottom_x, y1);
+    }
+}
 
+// Sums the block's rows and hands them on, or with proc null only clears them.
+void CScanConverter::EmitBlock(int32_t block_top, int32_t rows_in_block, void* context, ScanSpanProc proc) {
+    ScanCellRow* block = block_rows.data();
     int32_t* out = coverage.data();
     for (int32_t r = 0; r < rows_in_block; ++r) {
         SumCells(block[r], out);
+        if (proc == nullptr) continue;
         int32_t from = 0, to = width;
         while (from < to && out[from] == 0)
             ++from;
         while (to > from && out[to - 1] == 0)
             --to;
-        if (from < to) proc(context, first_row + r, from, to - from, out + from);
+        if (from < to) proc(context, block_top + r, from, to - from, out + from);
     }
+}
+
+bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
+    const int32_t rows_in_block = end_row - first_row;
+    if (!BeginBlock(rows_in_block)) return false;
+    ScanEdge* all = edges.data();
+    ScanCellRow* block = block_rows.data();
+    const uint32_t n = edges.count;
+    for (uint32_t i = 0; i < n; ++i)
+        if (!all[i].aside) FillEdgePieces(all[i], block, first_row);
+    EmitBlock(first_row, rows_in_block, context, proc);
     started = 1;
     current_row = end_row;
     return true;
+}
+
+bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy, void* context,
+                                 ScanSpanProc proc) {
+    // Moved by whole 17.15 steps, lines found apart before are filled straight from the lines, without
+    // the edge table: the block takes every row of the target.
+    const bool whole_steps = ((dx | dy) & 1) == 0;
+    const int32_t winding = whole_steps && edges.count == 0 && count >= 2
+                                ? RememberedLinesWinding(lines, count)
+                                : kUnknownWinding;
+    if (winding != kUnknownWinding && winding != 0) {
+        if (BeginBlock(height)) {
+            one_winding = winding;
+            ScanCellRow* block = block_rows.data();
+            uint32_t in_rows = 0;
+            for (uint32_t i = 0; i < count; ++i) {
+                const ScanLine& l = lines[i];
+                ScanEdge e;
+                if (!MakeEdge(int32_t(uint32_t(l.x0) + uint32_t(dx)), int32_t(uint32_t(l.y0) + uint32_t(dy)),
+                              int32_t(uint32_t(l.x1) + uint32_t(dx)), int32_t(uint32_t(l.y1) + uint32_t(dy)),
+                              e))
+                    continue;
+                ++in_rows;
+                FillEdgePieces(e, block, 0);
+            }
+            // Fewer than two edges in the rows draw nothing, as Render would.
+            EmitBlock(0, height, context, in_rows >= 2 ? proc : nullptr);
+            started = 1;
+            return in_rows >= 2;
+        }
+    }
+    AddLines(lines, count, dx, dy);
+    if (whole_steps && edges.count == count && all_edges_kept) {
+        remembered_lines = lines;
+        lines_winding = winding;
+    }
+    return Render(context, proc);
 }
 
 // Links the active list through the edges edge_of(0 .. n - 1) in that order, leaving out those that end

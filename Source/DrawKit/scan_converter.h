@@ -127,6 +127,13 @@ class CScanConverter : public CScanConverterBase {
     // Adds each line moved by (dx, dy), 16.16, as AddLine would one after another; false when one of
     // them could not be kept for want of room.
     bool AddLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy);
+    // After Begin, adds the lines moved by (dx, dy) as AddLines does and renders them as Render does. A
+    // run of lines drawn again and again at other places (the characters of a text) has the answer of the
+    // look at its outlines remembered by where the run lies and what it holds, so that the same run moved
+    // by whole 17.15 steps is not looked at again and, its outlines apart, is filled straight from the
+    // lines.
+    bool RenderLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy, void* context,
+                     ScanSpanProc proc);
     // Called after Begin for a figure drawn again and again at other places (the characters of a text):
     // the answer of OneWindingSign for this drawing is remembered, and a later drawing whose edges are
     // these moved by whole 17.15 steps takes it instead of looking again.
@@ -155,11 +162,13 @@ class CScanConverter : public CScanConverterBase {
     int16_t width;
     uint8_t nonzero;
     uint8_t started;
-    ScanCellRow line;         // the current row's cells
-    uint32_t edges_in_rows;   // the edges not kept aside
-    int64_t edge_rows;        // and the rows they cross, in all
-    uint8_t all_edges_kept;   // no edge of the drawing was refused for want of room
-    uint8_t remember_winding; // the drawing's winding is looked up and remembered by its edges
+    ScanCellRow line;                 // the current row's cells
+    uint32_t edges_in_rows;           // the edges not kept aside
+    int64_t edge_rows;                // and the rows they cross, in all
+    uint8_t all_edges_kept;           // no edge of the drawing was refused for want of room
+    uint8_t remember_winding;         // the drawing's winding is looked up and remembered by its edges
+    const ScanLine* remembered_lines; // the run of lines the drawing is, when RenderLines made it
+    int32_t lines_winding;            // and its remembered answer, when it has one
     // Rendering: the winding inside outlines that bound the fill by themselves, or 0 for the general way.
     int32_t one_winding;
     // Drawings of one winding small enough are filled edge by edge, each row's cells a row of this block.
@@ -208,6 +217,13 @@ class CScanConverter : public CScanConverterBase {
     // Fills a drawing of one winding edge by edge; false, with nothing done, when its block of cells
     // would be too large or cannot be had.
     bool FillEdgeByEdge(void* context, ScanSpanProc proc);
+    // Room and rows for a block of cells; false when it would be too large or cannot be had.
+    bool BeginBlock(int32_t rows_in_block);
+    void FillEdgePieces(ScanEdge& e, ScanCellRow* block, int32_t block_top);
+    void EmitBlock(int32_t block_top, int32_t rows_in_block, void* context, ScanSpanProc proc);
+    bool MakeEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, ScanEdge& e) const;
+    int32_t RememberedLinesWinding(const ScanLine* run, uint32_t count);
+    void RememberLinesWinding(const ScanLine* run, uint32_t count, int32_t winding);
     int32_t RememberedWindingSign();
     void ClearDirtyCells();
     // Sums the row's cells from the left into out and clears them.

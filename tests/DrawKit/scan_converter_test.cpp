@@ -991,3 +991,99 @@ TEST(ScanConverter, RememberedWindingsFollowTheEdgesMoved) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<ScanLine> lines_of(const Figure& figure) {
+    std::vector<ScanLine> lines;
+    for (const Contour& c : figure)
+        for (size_t i = 0; i < c.size(); ++i)
+            lines.push_back({c[i].x, c[i].y, c[(i + 1) % c.size()].x, c[(i + 1) % c.size()].y});
+    return lines;
+}
+
+TEST(ScanConverter, RunsOfLinesDrawnAgainKeepTheirAnswer) {
+    struct Case {
+        const char* name;
+        Figure figure;
+        int32_t sign;
+    };
+    const Case cases[] = {
+        {"a square", {rect(2, 2, 10, 10)}, -1},
+        {"a square with a hole", {rect(2, 2, 10, 10), reversed(rect(4, 4, 6, 6))}, -1},
+        {"a hole the same way", {rect(2, 2, 10, 10), rect(4, 4, 6, 6)}, 0},
+        {"a square the other way", {reversed(rect(2, 2, 10, 10))}, 1},
+        {"a diamond partly left of the target", {{px(1, 2), px(7, 8), px(1, 14), px(-5, 8)}}, -1},
+        {"a square partly below the target", {rect(3.5, 12.25, 9.5, 26)}, -1},
+    };
+    struct Offset {
+        int32_t dx, dy;
+    };
+    // Whole 17.15 steps, and half a step, which is never taken for the same run moved.
+    const Offset offsets[] = {{0, 0}, {3 * 1024, 5 * 1024}, {5 * kOne + 2, 3 * kOne + 6}, {-2 * kOne, 1 * kOne},
+                              {1, 1}, {0, 0}};
+    struct Target {
+        int32_t w, h;
+    };
+    // A target too large for a block of cells is filled row by row.
+    const Target targets[] = {{24, 20}, {400, 40}};
+    auto sc = make_converter();
+    auto plain = make_converter();
+    for (const Target& t : targets)
+        for (const Case& c : cases) {
+            forget_remembered_windings();
+            const std::vector<ScanLine> run = lines_of(c.figure);
+            for (const Offset& o : offsets) {
+                SCOPED_TRACE(::testing::Message() << c.name << " moved by " << o.dx << ", " << o.dy << " in "
+                                                  << t.w << " x " << t.h);
+                Canvas canvas;
+                canvas.w = t.w;
+                canvas.h = t.h;
+                canvas.coverage.assign(size_t(t.w) * t.h, 0);
+                ASSERT_TRUE(sc->Begin(1, int16_t(t.w), int16_t(t.h)));
+                ASSERT_TRUE(sc->RenderLines(run.data(), uint32_t(run.size()), o.dx, o.dy, &canvas, collect_span));
+                EXPECT_TRUE(canvas.in_bounds);
+                EXPECT_EQ(sc->one_winding, c.sign);
+                const Canvas expected = render(*plain, 1, t.w, t.h, moved(c.figure, o.dx, o.dy));
+                EXPECT_EQ(canvas.coverage, expected.coverage);
+            }
+        }
+
+    // The same run changed in place is looked at again: a square drawn, then its corners swapped into a
+    // bow tie.
+    forget_remembered_windings();
+    std::vector<ScanLine> run = lines_of({rect(2, 2, 10, 10)});
+    for (int k = 0; k < 2; ++k) {
+        Canvas canvas;
+        canvas.w = 24;
+        canvas.h = 20;
+        canvas.coverage.assign(24 * 20, 0);
+        ASSERT_TRUE(sc->Begin(1, 24, 20));
+        ASSERT_TRUE(sc->RenderLines(run.data(), uint32_t(run.size()), 2048, 0, &canvas, collect_span));
+        EXPECT_EQ(sc->one_winding, -1);
+    }
+    const Figure bow_tie{{px(2, 2), px(10, 2), px(2, 10), px(10, 10)}};
+    run = lines_of(bow_tie);
+    Canvas crossed;
+    crossed.w = 24;
+    crossed.h = 20;
+    crossed.coverage.assign(24 * 20, 0);
+    ASSERT_TRUE(sc->Begin(1, 24, 20));
+    ASSERT_TRUE(sc->RenderLines(run.data(), uint32_t(run.size()), 2048, 0, &crossed, collect_span));
+    EXPECT_EQ(sc->one_winding, 0);
+    EXPECT_EQ(crossed.coverage, render(*plain, 1, 24, 20, moved(bow_tie, 2048, 0)).coverage);
+
+    // A run with fewer than two edges in the rows draws nothing, remembered or not.
+    const std::vector<ScanLine> high = lines_of({rect(2, -10, 10, 0.5)});
+    for (int k = 0; k < 2; ++k) {
+        bool called = false;
+        ASSERT_TRUE(sc->Begin(1, 24, 20));
+        sc->RenderLines(high.data(), uint32_t(high.size()), 0, -kOne, &called,
+                        [](void* context, int32_t, int32_t, int32_t, const int32_t*) {
+                            *static_cast<bool*>(context) = true;
+                        });
+        EXPECT_FALSE(called);
+    }
+}
+
+} // namespace
