@@ -474,9 +474,9 @@ bool scan_kept_edges(CScanConverterBase* converter, float_shape* node, const pla
 // The kept coverage of a named tree, made now when there is none: the tree's origin is moved onto the
 // nearest 64th of a target pixel and the tree is scanned there whole (from its kept edges where the
 // converter is the kit's), so that every drawing of the tree at that fraction of a pixel is the same,
-// kept or not. Afresh when the placement bends, the numbers run
-// wild or the tree is too large to keep; outside when it covers nothing in the clip (area left alone):
-// a small redraw of a large text scans and keeps only the letters it reaches.
+// kept or not. Afresh when the placement bends, the numbers run wild or the tree is too large to keep;
+// outside when it covers nothing in the clip (area left alone): a small redraw of a large text scans
+// and keeps only the letters it reaches.
 keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
                       const float_affine& affine, const CPixmap& target, const LongRect& clip,
                       const shape_coverage_name& name, kept_coverage& kept, LongRect& area) {
