@@ -187,7 +187,7 @@ CScanConverter::CScanConverter()
       coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags),
       band_limits(kInitialTableFlags), height(0), width(0), nonzero(1), started(0), line{nullptr, 1, 0, 0},
       edges_in_rows(0), edge_rows(0), all_edges_kept(1), remember_winding(0), remembered_lines(nullptr),
-      lines_winding(kUnknownWinding), one_winding(0) {
+      lines_winding(kUnknownWinding), lines_row_fraction(0), one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(rows, kRowStepLimit);
     grow_proportionally(cells, kCellStepLimit);
@@ -256,65 +256,34 @@ void CScanConverter::RememberWinding() {
 
 namespace {
 
-// The windings remembered for drawings asked to keep them: each entry is the drawing's edges moved so
-// that its first edge's top lies at 0, 0, compared whole when looked up, and the answer for them.
-struct remembered_winding_slot {
-    uint64_t hash;
-    uint32_t generation;
-    uint32_t offset; // of the entry's words
-};
-
-// Words of an entry before its edges, and of each edge.
-constexpr uint32_t kRememberedHead = 2;
-constexpr uint32_t kRememberedEdgeWords = 4;
-// The store forgets everything when an entry would pass this many words or fill a slot too many.
-constexpr uint32_t kMostRememberedWords = 1u << 18;
-constexpr uint32_t kRememberedSlots = 4096;
-
-struct remembered_windings {
-    std::vector<int32_t> words;
-    std::vector<int32_t> moved; // the edges of the drawing looked up
-    std::vector<remembered_winding_slot> slots;
-    uint32_t generation = 1;
-    uint32_t entries = 0;
-
-    void forget() {
-        words.clear();
-        entries = 0;
-        if (++generation == 0) {
-            for (remembered_winding_slot& slot : slots)
-                slot.generation = 0;
-            generation = 1;
-        }
-    }
-};
-
-remembered_windings& windings_store() {
-    static remembered_windings store;
-    return store;
-}
-
-// The windings of runs of lines handed to RenderLines, by where the run lies and how long it is: each
-// entry holds a copy of its lines, compared whole, so a run changed in place is looked at again.
+// Runs of lines handed to RenderLines, by where the run lies, how long it is and the fraction of a row it
+// is moved by: each entry holds a copy of its lines, compared whole, so a run changed in place is looked
+// at again; the answer of the look at its outlines; and, its outlines apart, the pieces its edges leave in
+// each row, which moved by whole rows and any whole 17.15 step along them are the pieces there.
 struct remembered_run {
     const ScanLine* lines;
     uint32_t count;
+    int32_t row_fraction; // 0 .. 0x7fff
     uint32_t generation;
-    uint32_t offset; // of its copy among the store's lines
+    uint32_t lines_offset; // of its copy among the store's lines
+    uint32_t pieces_offset, piece_count;
     int32_t winding;
 };
 
 constexpr uint32_t kRememberedRunSlots = 4096;
 constexpr uint32_t kMostRememberedRunLines = 1u << 16;
+constexpr uint32_t kMostRememberedRunPieces = 1u << 17;
 
 struct remembered_runs {
     std::vector<remembered_run> slots;
     std::vector<ScanLine> lines;
+    std::vector<ScanRunPiece> pieces;
     uint32_t generation = 1;
     uint32_t entries = 0;
 
     void forget() {
         lines.clear();
+        pieces.clear();
         entries = 0;
         if (++generation == 0) {
             for (remembered_run& slot : slots)
@@ -322,9 +291,19 @@ struct remembered_runs {
             generation = 1;
         }
     }
-    uint32_t first_slot(const ScanLine* run, uint32_t count) const {
-        uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(run)) ^ count) * 0x9E3779B97F4A7C15ull;
+    static uint32_t first_slot(const ScanLine* run, uint32_t count, int32_t row_fraction) {
+        const uint64_t h =
+            (uint64_t(reinterpret_cast<uintptr_t>(run)) ^ (uint64_t(count) << 32 | uint32_t(row_fraction))) *
+            0x9E3779B97F4A7C15ull;
         return uint32_t(h >> 40) & (kRememberedRunSlots - 1);
+    }
+    // The slot of the run, or where it would go.
+    uint32_t slot_of(const ScanLine* run, uint32_t count, int32_t row_fraction) const {
+        uint32_t k = first_slot(run, count, row_fraction);
+        for (; slots[k].generation == generation; k = (k + 1) & (kRememberedRunSlots - 1))
+            if (slots[k].lines == run && slots[k].count == count && slots[k].row_fraction == row_fraction)
+                break;
+        return k;
     }
 };
 
@@ -333,114 +312,110 @@ remembered_runs& runs_store() {
     return store;
 }
 
+const remembered_run* find_run(const ScanLine* run, uint32_t count, int32_t row_fraction) {
+    remembered_runs& store = runs_store();
+    if (store.slots.empty()) return nullptr;
+    const remembered_run& slot = store.slots[store.slot_of(run, count, row_fraction)];
+    if (slot.generation != store.generation) return nullptr;
+    return std::memcmp(store.lines.data() + slot.lines_offset, run, size_t(count) * sizeof(ScanLine)) == 0
+               ? &slot
+               : nullptr;
+}
+
 } // namespace
 
 void forget_remembered_windings() {
-    windings_store().forget();
     runs_store().forget();
 }
 
-int32_t CScanConverter::RememberedLinesWinding(const ScanLine* run, uint32_t count) {
-    remembered_runs& store = runs_store();
-    if (store.slots.empty()) return kUnknownWinding;
-    const uint32_t mask = kRememberedRunSlots - 1;
-    for (uint32_t k = store.first_slot(run, count); store.slots[k].generation == store.generation;
-         k = (k + 1) & mask) {
-        const remembered_run& slot = store.slots[k];
-        if (slot.lines == run && slot.count == count)
-            return std::memcmp(store.lines.data() + slot.offset, run, size_t(count) * sizeof(ScanLine)) == 0
-                       ? slot.winding
-                       : kUnknownWinding;
-    }
-    return kUnknownWinding;
-}
-
-void CScanConverter::RememberLinesWinding(const ScanLine* run, uint32_t count, int32_t winding) {
+void CScanConverter::RememberRun(const ScanLine* run, uint32_t count, int32_t row_fraction, int32_t winding) {
     remembered_runs& store = runs_store();
     try {
-        if (store.slots.empty()) store.slots.assign(kRememberedRunSlots, remembered_run{nullptr, 0, 0, 0, 0});
+        if (store.slots.empty()) store.slots.assign(kRememberedRunSlots, remembered_run{});
         if (store.lines.capacity() == 0) store.lines.reserve(kMostRememberedRunLines);
+        if (store.pieces.capacity() == 0) store.pieces.reserve(kMostRememberedRunPieces);
     } catch (const std::bad_alloc&) {
         return;
     }
     if (count > kMostRememberedRunLines) return;
-    const uint32_t mask = kRememberedRunSlots - 1;
-    uint32_t k = store.first_slot(run, count);
-    for (; store.slots[k].generation == store.generation; k = (k + 1) & mask)
-        if (store.slots[k].lines == run && store.slots[k].count == count) break;
-    const bool replacing = store.slots[k].generation == store.generation;
-    if (!replacing && (store.lines.size() + count > kMostRememberedRunLines ||
-                       4 * (store.entries + 1) > 3 * kRememberedRunSlots)) {
+    const auto room_for_lines = [&] {
+        return store.lines.size() + count <= kMostRememberedRunLines &&
+               4 * (store.entries + 1) <= 3 * kRememberedRunSlots;
+    };
+    if (!room_for_lines()) store.forget();
+    // The pieces go past the store's end, within its room; a run whose pieces do not fit there is
+    // remembered, after forgetting the rest, only if they fit the whole room.
+    size_t pieces_start = store.pieces.size();
+    if (winding != 0 && !RunPieces(run, count, row_fraction, store.pieces, kMostRememberedRunPieces)) {
         store.forget();
-        k = store.first_slot(run, count);
-    } else if (replacing && store.lines.size() + count > kMostRememberedRunLines) {
-        store.forget();
-        k = store.first_slot(run, count);
+        pieces_start = 0;
+        if (!RunPieces(run, count, row_fraction, store.pieces, kMostRememberedRunPieces)) {
+            store.pieces.clear();
+            return;
+        }
     }
-    // Within the room reserved, so nothing here allocates; a replaced entry's old copy is left unused.
-    const uint32_t offset = uint32_t(store.lines.size());
+    const uint32_t k = store.slot_of(run, count, row_fraction);
+    const uint32_t lines_offset = uint32_t(store.lines.size());
     store.lines.insert(store.lines.end(), run, run + count);
     if (store.slots[k].generation != store.generation) ++store.entries;
-    store.slots[k] = {run, count, store.generation, offset, winding};
+    store.slots[k] = {run,
+                      count,
+                      row_fraction,
+                      store.generation,
+                      lines_offset,
+                      uint32_t(pieces_start),
+                      uint32_t(store.pieces.size() - pieces_start),
+                      winding};
 }
 
-// The look's answer depends on the edges' shapes alone, never on where they lie: every test in it is
-// exact in whole 17.15 units, so edges moved by whole units give the same answer. Edges kept aside are
-// part of the drawing wherever they lie. An edge's start, end and order are all the look reads of it.
-int32_t CScanConverter::RememberedWindingSign() {
-    const uint32_t n = edges.count;
-    if (!all_edges_kept || n < 2 || n > kMostEdgesLookedAt) return OneWindingSign();
-    remembered_windings& store = windings_store();
-    const size_t edge_word_count = size_t(n) * kRememberedEdgeWords;
-    try {
-        if (store.slots.empty()) store.slots.assign(kRememberedSlots, remembered_winding_slot{0, 0, 0});
-        if (store.words.capacity() == 0) store.words.reserve(kMostRememberedWords);
-        store.moved.resize(edge_word_count);
-    } catch (const std::bad_alloc&) {
-        return OneWindingSign();
+// The pieces of the run's edges moved down by row_fraction, row by row as FillEdgePieces takes them but
+// without a target's rows to keep to; false when more than most would be had. Within the room reserved
+// nothing here allocates.
+bool CScanConverter::RunPieces(const ScanLine* run, uint32_t count, int32_t row_fraction,
+                               std::vector<ScanRunPiece>& out, size_t most) {
+    const auto piece = [&](int32_t row, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t direction) {
+        if (y1 <= y0) return true;
+        if (out.size() >= most) return false;
+        out.push_back({row, x0, x1, y0, y1, direction});
+        return true;
+    };
+    for (uint32_t i = 0; i < count; ++i) {
+        const ScanLine& l = run[i];
+        ScanEdge e{};
+        int32_t x0 = l.x0 >> 1, y0 = (l.y0 >> 1) + row_fraction, x1 = l.x1 >> 1,
+                y1 = (l.y1 >> 1) + row_fraction;
+        e.direction = 1;
+        if (y1 < y0) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+            e.direction = 0;
+        }
+        e.top_x = x0;
+        e.top_y = y0;
+        e.bottom_x = x1;
+        e.bottom_y = y1;
+        e.current_x = x0;
+        e.remainder = -1;
+        const int32_t top_row = column_of(y0);
+        int32_t bottom_row = column_of(y1);
+        if (y1 > y0 && fraction_of(y1) == 0) --bottom_row;
+        if (top_row >= bottom_row) {
+            if (!piece(top_row, x0, fraction_of(y0), x1, int32_t(y1 - int64_t(top_row) * kCell), e.direction))
+                return false;
+            continue;
+        }
+        int32_t px = x0, py = fraction_of(y0);
+        for (int32_t r = top_row; r < bottom_row; ++r) {
+            const int32_t next_x = step_edge_x(e, (int64_t(r) + 1) * kCell);
+            e.current_x = next_x;
+            if (!piece(r, px, py, next_x, kCell, e.direction)) return false;
+            px = next_x;
+            py = 0;
+        }
+        if (!piece(bottom_row, px, 0, x1, int32_t(y1 - int64_t(bottom_row) * kCell), e.direction))
+            return false;
     }
-    // The edges as given, from start to end, moved so that the first starts at 0, 0.
-    const ScanEdge* all = edges.data();
-    const int32_t ox = all[0].direction ? all[0].top_x : all[0].bottom_x,
-                  oy = all[0].direction ? all[0].top_y : all[0].bottom_y;
-    int32_t* w = store.moved.data();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    for (uint32_t i = 0; i < n; ++i, w += kRememberedEdgeWords) {
-        const ScanEdge& e = all[i];
-        const bool down = e.direction != 0;
-        w[0] = int32_t(uint32_t(down ? e.top_x : e.bottom_x) - uint32_t(ox));
-        w[1] = int32_t(uint32_t(down ? e.top_y : e.bottom_y) - uint32_t(oy));
-        w[2] = int32_t(uint32_t(down ? e.bottom_x : e.top_x) - uint32_t(ox));
-        w[3] = int32_t(uint32_t(down ? e.bottom_y : e.top_y) - uint32_t(oy));
-        h = (h ^ (uint64_t(uint32_t(w[0])) << 32 | uint32_t(w[1]))) * 0xFF51AFD7ED558CCDull;
-        h = (h ^ (uint64_t(uint32_t(w[2])) << 32 | uint32_t(w[3]))) * 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 29;
-    }
-    const int32_t* moved = store.moved.data();
-    const uint32_t mask = kRememberedSlots - 1;
-    uint32_t k = uint32_t(h) & mask;
-    for (; store.slots[k].generation == store.generation; k = (k + 1) & mask) {
-        const remembered_winding_slot& slot = store.slots[k];
-        if (slot.hash != h) continue;
-        const int32_t* entry = store.words.data() + slot.offset;
-        if (uint32_t(entry[0]) == n &&
-            std::memcmp(entry + kRememberedHead, moved, edge_word_count * sizeof(int32_t)) == 0)
-            return entry[1];
-    }
-    const int32_t answer = OneWindingSign();
-    if (store.words.size() + kRememberedHead + edge_word_count > kMostRememberedWords ||
-        4 * (store.entries + 1) > 3 * kRememberedSlots) {
-        store.forget();
-        k = uint32_t(h) & mask;
-    }
-    // Within the room reserved, so nothing here allocates.
-    const uint32_t offset = uint32_t(store.words.size());
-    store.words.push_back(int32_t(n));
-    store.words.push_back(answer);
-    store.words.insert(store.words.end(), moved, moved + edge_word_count);
-    store.slots[k] = {h, store.generation, offset};
-    ++store.entries;
-    return answer;
+    return true;
 }
 
 bool CScanConverter::AddLineFloat(float x0, float y0, float x1, float y1) {
@@ -570,9 +545,9 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
         // A run of lines looked at before keeps its answer; a new one is looked at and remembered.
         one_winding = lines_winding != kUnknownWinding ? lines_winding : OneWindingSign();
         if (lines_winding == kUnknownWinding)
-            RememberLinesWinding(remembered_lines, edges.count, one_winding);
+            RememberRun(remembered_lines, edges.count, lines_row_fraction, one_winding);
     } else {
-        one_winding = remember_winding ? RememberedWindingSign() : OneWindingSign();
+        one_winding = OneWindingSign();
     }
     if (edges_in_rows < 2 || (one_winding == 0 && !MakeRoomForRows())) {
         first_row = kNoFirstRow;
@@ -691,37 +666,37 @@ bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
 
 bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy, void* context,
                                  ScanSpanProc proc) {
-    // Moved by whole 17.15 steps, lines found apart before are filled straight from the lines, without
-    // the edge table: the block takes every row of the target.
+    // Moved by whole 17.15 steps, a run drawn before moved by the same fraction of a row keeps its answer
+    // and, apart, its pieces: they are moved and added to a block of every row of the target.
     const bool whole_steps = ((dx | dy) & 1) == 0;
-    const int32_t winding = whole_steps && edges.count == 0 && count >= 2
-                                ? RememberedLinesWinding(lines, count)
-                                : kUnknownWinding;
-    if (winding != kUnknownWinding && winding != 0) {
-        if (BeginBlock(height)) {
-            one_winding = winding;
-            ScanCellRow* block = block_rows.data();
-            uint32_t in_rows = 0;
-            for (uint32_t i = 0; i < count; ++i) {
-                const ScanLine& l = lines[i];
-                ScanEdge e;
-                if (!MakeEdge(int32_t(uint32_t(l.x0) + uint32_t(dx)), int32_t(uint32_t(l.y0) + uint32_t(dy)),
-                              int32_t(uint32_t(l.x1) + uint32_t(dx)), int32_t(uint32_t(l.y1) + uint32_t(dy)),
-                              e))
-                    continue;
-                ++in_rows;
-                FillEdgePieces(e, block, 0);
-            }
-            // Fewer than two edges in the rows draw nothing, as Render would.
-            EmitBlock(0, height, context, in_rows >= 2 ? proc : nullptr);
-            started = 1;
-            return in_rows >= 2;
+    const int32_t step_x = dx >> 1, step_y = dy >> 1, row_fraction = fraction_of(step_y),
+                  whole_rows = step_y >> 15;
+    const remembered_run* known =
+        whole_steps && edges.count == 0 && count >= 2 ? find_run(lines, count, row_fraction) : nullptr;
+    if (known != nullptr && known->winding != 0 && BeginBlock(height)) {
+        one_winding = known->winding;
+        ScanCellRow* block = block_rows.data();
+        const ScanRunPiece* p = runs_store().pieces.data() + known->pieces_offset;
+        const ScanRunPiece* end = p + known->piece_count;
+        bool any = false;
+        for (; p != end; ++p) {
+            const int32_t row = p->row + whole_rows;
+            if (uint32_t(row) >= uint32_t(height)) continue;
+            any = true;
+            AddPiece(block[row], p->x0 + step_x, p->y0, p->x1 + step_x, p->y1,
+                     p->direction ? one_winding : -one_winding);
         }
+        // A closed outline crossing a row does so at least twice, so a run with a piece in the rows has two
+        // edges there; with none it draws nothing, as Render would.
+        EmitBlock(0, height, context, any ? proc : nullptr);
+        started = 1;
+        return any;
     }
     AddLines(lines, count, dx, dy);
     if (whole_steps && edges.count == count && all_edges_kept) {
         remembered_lines = lines;
-        lines_winding = winding;
+        lines_winding = known != nullptr ? known->winding : kUnknownWinding;
+        lines_row_fraction = row_fraction;
     }
     return Render(context, proc);
 }

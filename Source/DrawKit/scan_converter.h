@@ -14,6 +14,7 @@
 // its area straight away. The coverage is the exact area of the filled region in every pixel, whichever
 // way the outlines run and however they overlap.
 #include <cstdint>
+#include <vector>
 
 #include "DrawKit/growable_array.h"
 
@@ -97,6 +98,15 @@ struct ScanRow {
     int32_t event;      // 1 when an edge starts or ends in this row
 };
 
+// A piece of an edge within one row, remembered for a run of lines drawn again: its row, its x at the
+// top and bottom of the piece and its y from the row's top, 17.15, and the way the edge runs.
+struct ScanRunPiece {
+    int32_t row;
+    int32_t x0, x1;
+    int32_t y0, y1;
+    int32_t direction;
+};
+
 // A straight edge as AddLine takes it, 16.16.
 struct ScanLine {
     int32_t x0, y0, x1, y1;
@@ -134,9 +144,7 @@ class CScanConverter : public CScanConverterBase {
     // lines.
     bool RenderLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy, void* context,
                      ScanSpanProc proc);
-    // Called after Begin for a figure drawn again and again at other places (the characters of a text):
-    // the answer of OneWindingSign for this drawing is remembered, and a later drawing whose edges are
-    // these moved by whole 17.15 steps takes it instead of looking again.
+    // Kept only until its one caller takes RenderLines: it does nothing.
     void RememberWinding();
 
     // The winding inside the drawing's outlines (1 or -1) when they are closed, none was refused, none
@@ -169,6 +177,7 @@ class CScanConverter : public CScanConverterBase {
     uint8_t remember_winding;         // the drawing's winding is looked up and remembered by its edges
     const ScanLine* remembered_lines; // the run of lines the drawing is, when RenderLines made it
     int32_t lines_winding;            // and its remembered answer, when it has one
+    int32_t lines_row_fraction;       // and the fraction of a row it was moved by, 17.15
     // Rendering: the winding inside outlines that bound the fill by themselves, or 0 for the general way.
     int32_t one_winding;
     // Drawings of one winding small enough are filled edge by edge, each row's cells a row of this block.
@@ -222,9 +231,9 @@ class CScanConverter : public CScanConverterBase {
     void FillEdgePieces(ScanEdge& e, ScanCellRow* block, int32_t block_top);
     void EmitBlock(int32_t block_top, int32_t rows_in_block, void* context, ScanSpanProc proc);
     bool MakeEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, ScanEdge& e) const;
-    int32_t RememberedLinesWinding(const ScanLine* run, uint32_t count);
-    void RememberLinesWinding(const ScanLine* run, uint32_t count, int32_t winding);
-    int32_t RememberedWindingSign();
+    void RememberRun(const ScanLine* run, uint32_t count, int32_t row_fraction, int32_t winding);
+    static bool RunPieces(const ScanLine* run, uint32_t count, int32_t row_fraction,
+                          std::vector<ScanRunPiece>& out, size_t most);
     void ClearDirtyCells();
     // Sums the row's cells from the left into out and clears them.
     void SumCells(ScanCellRow& row, int32_t* out);
