@@ -44,6 +44,8 @@ constexpr uint32_t kMostEdgesLookedAt = 8192;
 constexpr int64_t kMostBlockCells = 8192;
 // No answer remembered.
 constexpr int32_t kUnknownWinding = 2;
+// The entry of a run that holds its answer, whatever fraction of a row it is moved by.
+constexpr int32_t kAnyRowFraction = -1;
 
 void grow_proportionally(growable_array_base& table, uint32_t limit) {
     table.flags =
@@ -187,7 +189,7 @@ CScanConverter::CScanConverter()
       coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags),
       band_limits(kInitialTableFlags), height(0), width(0), nonzero(1), started(0), line{nullptr, 1, 0, 0},
       edges_in_rows(0), edge_rows(0), all_edges_kept(1), remember_winding(0), remembered_lines(nullptr),
-      lines_winding(kUnknownWinding), lines_row_fraction(0), one_winding(0) {
+      lines_winding(kUnknownWinding), one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(rows, kRowStepLimit);
     grow_proportionally(cells, kCellStepLimit);
@@ -254,21 +256,23 @@ void CScanConverter::RememberWinding() {
     remember_winding = 1;
 }
 
-namespace {
-
-// Runs of lines handed to RenderLines, by where the run lies, how long it is and the fraction of a row it
-// is moved by: each entry holds a copy of its lines, compared whole, so a run changed in place is looked
-// at again; the answer of the look at its outlines; and, its outlines apart, the pieces its edges leave in
-// each row, which moved by whole rows and any whole 17.15 step along them are the pieces there.
 struct remembered_run {
     const ScanLine* lines;
     uint32_t count;
-    int32_t row_fraction; // 0 .. 0x7fff
+    int32_t row_fraction; // 0 .. 0x7fff, or kAnyRowFraction
     uint32_t generation;
     uint32_t lines_offset; // of its copy among the store's lines
     uint32_t pieces_offset, piece_count;
     int32_t winding;
 };
+
+namespace {
+
+// Runs of lines handed to RenderLines, by where the run lies and how long it is: an entry holds a copy of
+// the run's lines, compared whole, so that a run changed in place is looked at again, and the answer of the
+// look at its outlines. Another entry for each fraction of a row the run is moved by holds, its outlines
+// apart, the pieces its edges leave in each row, which moved by whole rows and any whole 17.15 step along
+// them are the pieces there.
 
 constexpr uint32_t kRememberedRunSlots = 4096;
 constexpr uint32_t kMostRememberedRunLines = 1u << 16;
@@ -328,44 +332,54 @@ void forget_remembered_windings() {
     runs_store().forget();
 }
 
-void CScanConverter::RememberRun(const ScanLine* run, uint32_t count, int32_t row_fraction, int32_t winding) {
+bool CScanConverter::PrepareRunStore() {
     remembered_runs& store = runs_store();
     try {
         if (store.slots.empty()) store.slots.assign(kRememberedRunSlots, remembered_run{});
         if (store.lines.capacity() == 0) store.lines.reserve(kMostRememberedRunLines);
         if (store.pieces.capacity() == 0) store.pieces.reserve(kMostRememberedRunPieces);
     } catch (const std::bad_alloc&) {
-        return;
+        return false;
     }
-    if (count > kMostRememberedRunLines) return;
-    const auto room_for_lines = [&] {
-        return store.lines.size() + count <= kMostRememberedRunLines &&
-               4 * (store.entries + 1) <= 3 * kRememberedRunSlots;
-    };
-    if (!room_for_lines()) store.forget();
-    // The pieces go past the store's end, within its room; a run whose pieces do not fit there is
-    // remembered, after forgetting the rest, only if they fit the whole room.
-    size_t pieces_start = store.pieces.size();
-    if (winding != 0 && !RunPieces(run, count, row_fraction, store.pieces, kMostRememberedRunPieces)) {
+    return true;
+}
+
+void CScanConverter::RememberRun(const ScanLine* run, uint32_t count, int32_t winding) {
+    remembered_runs& store = runs_store();
+    if (!PrepareRunStore() || count > kMostRememberedRunLines) return;
+    if (store.lines.size() + count > kMostRememberedRunLines ||
+        4 * (store.entries + 1) > 3 * kRememberedRunSlots)
         store.forget();
-        pieces_start = 0;
-        if (!RunPieces(run, count, row_fraction, store.pieces, kMostRememberedRunPieces)) {
-            store.pieces.clear();
-            return;
-        }
-    }
-    const uint32_t k = store.slot_of(run, count, row_fraction);
+    // Within the room reserved, so nothing here allocates.
+    const uint32_t k = store.slot_of(run, count, kAnyRowFraction);
     const uint32_t lines_offset = uint32_t(store.lines.size());
     store.lines.insert(store.lines.end(), run, run + count);
     if (store.slots[k].generation != store.generation) ++store.entries;
-    store.slots[k] = {run,
-                      count,
+    store.slots[k] = {run, count, kAnyRowFraction, store.generation, lines_offset, 0, 0, winding};
+}
+
+const remembered_run* CScanConverter::RememberPieces(const remembered_run& known, int32_t row_fraction) {
+    remembered_runs& store = runs_store();
+    if (4 * (store.entries + 1) > 3 * kRememberedRunSlots) return nullptr;
+    // The pieces go past the store's end, within its room, and are kept only when they all fit; when the
+    // room is full the run's lines and answer stay, the pieces are made again the next time.
+    const size_t pieces_start = store.pieces.size();
+    if (!RunPieces(store.lines.data() + known.lines_offset, known.count, row_fraction, store.pieces,
+                   kMostRememberedRunPieces)) {
+        store.pieces.resize(pieces_start);
+        return nullptr;
+    }
+    const uint32_t k = store.slot_of(known.lines, known.count, row_fraction);
+    if (store.slots[k].generation != store.generation) ++store.entries;
+    store.slots[k] = {known.lines,
+                      known.count,
                       row_fraction,
                       store.generation,
-                      lines_offset,
+                      known.lines_offset,
                       uint32_t(pieces_start),
                       uint32_t(store.pieces.size() - pieces_start),
-                      winding};
+                      known.winding};
+    return &store.slots[k];
 }
 
 // The pieces of the run's edges moved down by row_fraction, row by row as FillEdgePieces takes them but
@@ -544,8 +558,7 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
     } else if (remembered_lines != nullptr) {
         // A run of lines looked at before keeps its answer; a new one is looked at and remembered.
         one_winding = lines_winding != kUnknownWinding ? lines_winding : OneWindingSign();
-        if (lines_winding == kUnknownWinding)
-            RememberRun(remembered_lines, edges.count, lines_row_fraction, one_winding);
+        if (lines_winding == kUnknownWinding) RememberRun(remembered_lines, edges.count, one_winding);
     } else {
         one_winding = OneWindingSign();
     }
@@ -666,18 +679,28 @@ bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
 
 bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy, void* context,
                                  ScanSpanProc proc) {
-    // Moved by whole 17.15 steps, a run drawn before moved by the same fraction of a row keeps its answer
-    // and, apart, its pieces: they are moved and added to a block of every row of the target.
+    // Moved by whole 17.15 steps, a run drawn before keeps its answer, and, its outlines apart, its pieces
+    // for each fraction of a row it is moved by: they are moved and added to a block of every row of the
+    // target.
     const bool whole_steps = ((dx | dy) & 1) == 0;
     const int32_t step_x = dx >> 1, step_y = dy >> 1, row_fraction = fraction_of(step_y),
                   whole_rows = step_y >> 15;
-    const remembered_run* known =
-        whole_steps && edges.count == 0 && count >= 2 ? find_run(lines, count, row_fraction) : nullptr;
-    if (known != nullptr && known->winding != 0 && BeginBlock(height)) {
-        one_winding = known->winding;
+    int32_t winding = kUnknownWinding;
+    const remembered_run* pieces = nullptr;
+    if (whole_steps && edges.count == 0 && count >= 2) {
+        pieces = find_run(lines, count, row_fraction);
+        if (pieces != nullptr) {
+            winding = pieces->winding;
+        } else if (const remembered_run* known = find_run(lines, count, kAnyRowFraction)) {
+            winding = known->winding;
+            if (winding != 0) pieces = RememberPieces(*known, row_fraction);
+        }
+    }
+    if (pieces != nullptr && winding != 0 && BeginBlock(height)) {
+        one_winding = winding;
         ScanCellRow* block = block_rows.data();
-        const ScanRunPiece* p = runs_store().pieces.data() + known->pieces_offset;
-        const ScanRunPiece* end = p + known->piece_count;
+        const ScanRunPiece* p = runs_store().pieces.data() + pieces->pieces_offset;
+        const ScanRunPiece* end = p + pieces->piece_count;
         bool any = false;
         for (; p != end; ++p) {
             const int32_t row = p->row + whole_rows;
@@ -695,8 +718,7 @@ bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t 
     AddLines(lines, count, dx, dy);
     if (whole_steps && edges.count == count && all_edges_kept) {
         remembered_lines = lines;
-        lines_winding = known != nullptr ? known->winding : kUnknownWinding;
-        lines_row_fraction = row_fraction;
+        lines_winding = winding;
     }
     return Render(context, proc);
 }

@@ -107,6 +107,9 @@ struct ScanRunPiece {
     int32_t direction;
 };
 
+// What the converter remembers of a run of lines drawn again.
+struct remembered_run;
+
 // A straight edge as AddLine takes it, 16.16.
 struct ScanLine {
     int32_t x0, y0, x1, y1;
@@ -177,7 +180,6 @@ class CScanConverter : public CScanConverterBase {
     uint8_t remember_winding;         // the drawing's winding is looked up and remembered by its edges
     const ScanLine* remembered_lines; // the run of lines the drawing is, when RenderLines made it
     int32_t lines_winding;            // and its remembered answer, when it has one
-    int32_t lines_row_fraction;       // and the fraction of a row it was moved by, 17.15
     // Rendering: the winding inside outlines that bound the fill by themselves, or 0 for the general way.
     int32_t one_winding;
     // Drawings of one winding small enough are filled edge by edge, each row's cells a row of this block.
@@ -231,7 +233,9 @@ class CScanConverter : public CScanConverterBase {
     void FillEdgePieces(ScanEdge& e, ScanCellRow* block, int32_t block_top);
     void EmitBlock(int32_t block_top, int32_t rows_in_block, void* context, ScanSpanProc proc);
     bool MakeEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, ScanEdge& e) const;
-    void RememberRun(const ScanLine* run, uint32_t count, int32_t row_fraction, int32_t winding);
+    bool PrepareRunStore();
+    void RememberRun(const ScanLine* run, uint32_t count, int32_t winding);
+    const remembered_run* RememberPieces(const remembered_run& known, int32_t row_fraction);
     static bool RunPieces(const ScanLine* run, uint32_t count, int32_t row_fraction,
                           std::vector<ScanRunPiece>& out, size_t most);
     void ClearDirtyCells();
