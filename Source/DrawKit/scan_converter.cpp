@@ -44,8 +44,6 @@ constexpr uint32_t kMostEdgesLookedAt = 8192;
 constexpr int64_t kMostBlockCells = 8192;
 // No answer remembered.
 constexpr int32_t kUnknownWinding = 2;
-// The entry of a run that holds its answer, whatever fraction of a row it is moved by.
-constexpr int32_t kAnyRowFraction = -1;
 
 void grow_proportionally(growable_array_base& table, uint32_t limit) {
     table.flags =
@@ -188,7 +186,7 @@ CScanConverter::CScanConverter()
       current_row(0), active_list(kNoScanEdge), row_cursor(nullptr), cells(kInitialTableFlags),
       coverage(kInitialTableFlags), pieces(kInitialTableFlags), band(kInitialTableFlags),
       band_limits(kInitialTableFlags), height(0), width(0), nonzero(1), started(0), line{nullptr, 1, 0, 0},
-      edges_in_rows(0), edge_rows(0), all_edges_kept(1), remember_winding(0), remembered_lines(nullptr),
+      edges_in_rows(0), edge_rows(0), all_edges_kept(1), remembered_lines(nullptr),
       lines_winding(kUnknownWinding), one_winding(0) {
     grow_proportionally(edges, kEdgeStepLimit);
     grow_proportionally(rows, kRowStepLimit);
@@ -246,48 +244,35 @@ bool CScanConverter::Begin(uint8_t rule, int16_t w, int16_t h) {
     edge_rows = 0;
     started = 0;
     all_edges_kept = 1;
-    remember_winding = 0;
     remembered_lines = nullptr;
     lines_winding = kUnknownWinding;
     return true;
 }
 
-void CScanConverter::RememberWinding() {
-    remember_winding = 1;
-}
-
-struct remembered_run {
-    const ScanLine* lines;
-    uint32_t count;
-    int32_t row_fraction; // 0 .. 0x7fff, or kAnyRowFraction
-    uint32_t generation;
-    uint32_t lines_offset; // of its copy among the store's lines
-    uint32_t pieces_offset, piece_count;
-    int32_t winding;
-};
-
 namespace {
 
 // Runs of lines handed to RenderLines, by where the run lies and how long it is: an entry holds a copy of
 // the run's lines, compared whole, so that a run changed in place is looked at again, and the answer of the
-// look at its outlines. Another entry for each fraction of a row the run is moved by holds, its outlines
-// apart, the pieces its edges leave in each row, which moved by whole rows and any whole 17.15 step along
-// them are the pieces there.
+// look at its outlines.
+struct remembered_run {
+    const ScanLine* lines;
+    uint32_t count;
+    uint32_t generation;
+    uint32_t lines_offset; // of its copy among the store's lines
+    int32_t winding;
+};
 
 constexpr uint32_t kRememberedRunSlots = 4096;
 constexpr uint32_t kMostRememberedRunLines = 1u << 16;
-constexpr uint32_t kMostRememberedRunPieces = 1u << 17;
 
 struct remembered_runs {
     std::vector<remembered_run> slots;
     std::vector<ScanLine> lines;
-    std::vector<ScanRunPiece> pieces;
     uint32_t generation = 1;
     uint32_t entries = 0;
 
     void forget() {
         lines.clear();
-        pieces.clear();
         entries = 0;
         if (++generation == 0) {
             for (remembered_run& slot : slots)
@@ -295,18 +280,16 @@ struct remembered_runs {
             generation = 1;
         }
     }
-    static uint32_t first_slot(const ScanLine* run, uint32_t count, int32_t row_fraction) {
+    static uint32_t first_slot(const ScanLine* run, uint32_t count) {
         const uint64_t h =
-            (uint64_t(reinterpret_cast<uintptr_t>(run)) ^ (uint64_t(count) << 32 | uint32_t(row_fraction))) *
-            0x9E3779B97F4A7C15ull;
+            (uint64_t(reinterpret_cast<uintptr_t>(run)) ^ (uint64_t(count) << 32)) * 0x9E3779B97F4A7C15ull;
         return uint32_t(h >> 40) & (kRememberedRunSlots - 1);
     }
     // The slot of the run, or where it would go.
-    uint32_t slot_of(const ScanLine* run, uint32_t count, int32_t row_fraction) const {
-        uint32_t k = first_slot(run, count, row_fraction);
+    uint32_t slot_of(const ScanLine* run, uint32_t count) const {
+        uint32_t k = first_slot(run, count);
         for (; slots[k].generation == generation; k = (k + 1) & (kRememberedRunSlots - 1))
-            if (slots[k].lines == run && slots[k].count == count && slots[k].row_fraction == row_fraction)
-                break;
+            if (slots[k].lines == run && slots[k].count == count) break;
         return k;
     }
 };
@@ -316,14 +299,25 @@ remembered_runs& runs_store() {
     return store;
 }
 
-const remembered_run* find_run(const ScanLine* run, uint32_t count, int32_t row_fraction) {
+const remembered_run* find_run(const ScanLine* run, uint32_t count) {
     remembered_runs& store = runs_store();
     if (store.slots.empty()) return nullptr;
-    const remembered_run& slot = store.slots[store.slot_of(run, count, row_fraction)];
+    const remembered_run& slot = store.slots[store.slot_of(run, count)];
     if (slot.generation != store.generation) return nullptr;
     return std::memcmp(store.lines.data() + slot.lines_offset, run, size_t(count) * sizeof(ScanLine)) == 0
                ? &slot
                : nullptr;
+}
+
+bool prepare_run_store() {
+    remembered_runs& store = runs_store();
+    try {
+        if (store.slots.empty()) store.slots.assign(kRememberedRunSlots, remembered_run{});
+        if (store.lines.capacity() == 0) store.lines.reserve(kMostRememberedRunLines);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -332,104 +326,18 @@ void forget_remembered_windings() {
     runs_store().forget();
 }
 
-bool CScanConverter::PrepareRunStore() {
-    remembered_runs& store = runs_store();
-    try {
-        if (store.slots.empty()) store.slots.assign(kRememberedRunSlots, remembered_run{});
-        if (store.lines.capacity() == 0) store.lines.reserve(kMostRememberedRunLines);
-        if (store.pieces.capacity() == 0) store.pieces.reserve(kMostRememberedRunPieces);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
 void CScanConverter::RememberRun(const ScanLine* run, uint32_t count, int32_t winding) {
     remembered_runs& store = runs_store();
-    if (!PrepareRunStore() || count > kMostRememberedRunLines) return;
+    if (!prepare_run_store() || count > kMostRememberedRunLines) return;
     if (store.lines.size() + count > kMostRememberedRunLines ||
         4 * (store.entries + 1) > 3 * kRememberedRunSlots)
         store.forget();
     // Within the room reserved, so nothing here allocates.
-    const uint32_t k = store.slot_of(run, count, kAnyRowFraction);
+    const uint32_t k = store.slot_of(run, count);
     const uint32_t lines_offset = uint32_t(store.lines.size());
     store.lines.insert(store.lines.end(), run, run + count);
     if (store.slots[k].generation != store.generation) ++store.entries;
-    store.slots[k] = {run, count, kAnyRowFraction, store.generation, lines_offset, 0, 0, winding};
-}
-
-const remembered_run* CScanConverter::RememberPieces(const remembered_run& known, int32_t row_fraction) {
-    remembered_runs& store = runs_store();
-    if (4 * (store.entries + 1) > 3 * kRememberedRunSlots) return nullptr;
-    // The pieces go past the store's end, within its room, and are kept only when they all fit; when the
-    // room is full the run's lines and answer stay, the pieces are made again the next time.
-    const size_t pieces_start = store.pieces.size();
-    if (!RunPieces(store.lines.data() + known.lines_offset, known.count, row_fraction, store.pieces,
-                   kMostRememberedRunPieces)) {
-        store.pieces.resize(pieces_start);
-        return nullptr;
-    }
-    const uint32_t k = store.slot_of(known.lines, known.count, row_fraction);
-    if (store.slots[k].generation != store.generation) ++store.entries;
-    store.slots[k] = {known.lines,
-                      known.count,
-                      row_fraction,
-                      store.generation,
-                      known.lines_offset,
-                      uint32_t(pieces_start),
-                      uint32_t(store.pieces.size() - pieces_start),
-                      known.winding};
-    return &store.slots[k];
-}
-
-// The pieces of the run's edges moved down by row_fraction, row by row as FillEdgePieces takes them but
-// without a target's rows to keep to; false when more than most would be had. Within the room reserved
-// nothing here allocates.
-bool CScanConverter::RunPieces(const ScanLine* run, uint32_t count, int32_t row_fraction,
-                               std::vector<ScanRunPiece>& out, size_t most) {
-    const auto piece = [&](int32_t row, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t direction) {
-        if (y1 <= y0) return true;
-        if (out.size() >= most) return false;
-        out.push_back({row, x0, x1, y0, y1, direction});
-        return true;
-    };
-    for (uint32_t i = 0; i < count; ++i) {
-        const ScanLine& l = run[i];
-        ScanEdge e{};
-        int32_t x0 = l.x0 >> 1, y0 = (l.y0 >> 1) + row_fraction, x1 = l.x1 >> 1,
-                y1 = (l.y1 >> 1) + row_fraction;
-        e.direction = 1;
-        if (y1 < y0) {
-            std::swap(x0, x1);
-            std::swap(y0, y1);
-            e.direction = 0;
-        }
-        e.top_x = x0;
-        e.top_y = y0;
-        e.bottom_x = x1;
-        e.bottom_y = y1;
-        e.current_x = x0;
-        e.remainder = -1;
-        const int32_t top_row = column_of(y0);
-        int32_t bottom_row = column_of(y1);
-        if (y1 > y0 && fraction_of(y1) == 0) --bottom_row;
-        if (top_row >= bottom_row) {
-            if (!piece(top_row, x0, fraction_of(y0), x1, int32_t(y1 - int64_t(top_row) * kCell), e.direction))
-                return false;
-            continue;
-        }
-        int32_t px = x0, py = fraction_of(y0);
-        for (int32_t r = top_row; r < bottom_row; ++r) {
-            const int32_t next_x = step_edge_x(e, (int64_t(r) + 1) * kCell);
-            e.current_x = next_x;
-            if (!piece(r, px, py, next_x, kCell, e.direction)) return false;
-            px = next_x;
-            py = 0;
-        }
-        if (!piece(bottom_row, px, 0, x1, int32_t(y1 - int64_t(bottom_row) * kCell), e.direction))
-            return false;
-    }
-    return true;
+    store.slots[k] = {run, count, store.generation, lines_offset, winding};
 }
 
 bool CScanConverter::AddLineFloat(float x0, float y0, float x1, float y1) {
@@ -679,41 +587,29 @@ bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
 
 bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy, void* context,
                                  ScanSpanProc proc) {
-    // Moved by whole 17.15 steps, a run drawn before keeps its answer, and, its outlines apart, its pieces
-    // for each fraction of a row it is moved by: they are moved and added to a block of every row of the
-    // target.
+    // Moved by whole 17.15 steps, a run drawn before keeps its answer and, its outlines apart, is filled
+    // straight from the lines, without the edge table: the block takes every row of the target.
     const bool whole_steps = ((dx | dy) & 1) == 0;
-    const int32_t step_x = dx >> 1, step_y = dy >> 1, row_fraction = fraction_of(step_y),
-                  whole_rows = step_y >> 15;
-    int32_t winding = kUnknownWinding;
-    const remembered_run* pieces = nullptr;
-    if (whole_steps && edges.count == 0 && count >= 2) {
-        pieces = find_run(lines, count, row_fraction);
-        if (pieces != nullptr) {
-            winding = pieces->winding;
-        } else if (const remembered_run* known = find_run(lines, count, kAnyRowFraction)) {
-            winding = known->winding;
-            if (winding != 0) pieces = RememberPieces(*known, row_fraction);
-        }
-    }
-    if (pieces != nullptr && winding != 0 && BeginBlock(height)) {
+    const remembered_run* known =
+        whole_steps && edges.count == 0 && count >= 2 ? find_run(lines, count) : nullptr;
+    const int32_t winding = known != nullptr ? known->winding : kUnknownWinding;
+    if (known != nullptr && winding != 0 && BeginBlock(height)) {
         one_winding = winding;
         ScanCellRow* block = block_rows.data();
-        const ScanRunPiece* p = runs_store().pieces.data() + pieces->pieces_offset;
-        const ScanRunPiece* end = p + pieces->piece_count;
-        bool any = false;
-        for (; p != end; ++p) {
-            const int32_t row = p->row + whole_rows;
-            if (uint32_t(row) >= uint32_t(height)) continue;
-            any = true;
-            AddPiece(block[row], p->x0 + step_x, p->y0, p->x1 + step_x, p->y1,
-                     p->direction ? one_winding : -one_winding);
+        uint32_t in_rows = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const ScanLine& l = lines[i];
+            ScanEdge e;
+            if (!MakeEdge(int32_t(uint32_t(l.x0) + uint32_t(dx)), int32_t(uint32_t(l.y0) + uint32_t(dy)),
+                          int32_t(uint32_t(l.x1) + uint32_t(dx)), int32_t(uint32_t(l.y1) + uint32_t(dy)), e))
+                continue;
+            ++in_rows;
+            FillEdgePieces(e, block, 0);
         }
-        // A closed outline crossing a row does so at least twice, so a run with a piece in the rows has two
-        // edges there; with none it draws nothing, as Render would.
-        EmitBlock(0, height, context, any ? proc : nullptr);
+        // Fewer than two edges in the rows draw nothing, as Render would.
+        EmitBlock(0, height, context, in_rows >= 2 ? proc : nullptr);
         started = 1;
-        return any;
+        return in_rows >= 2;
     }
     AddLines(lines, count, dx, dy);
     if (whole_steps && edges.count == count && all_edges_kept) {

@@ -14,7 +14,6 @@
 // its area straight away. The coverage is the exact area of the filled region in every pixel, whichever
 // way the outlines run and however they overlap.
 #include <cstdint>
-#include <vector>
 
 #include "DrawKit/growable_array.h"
 
@@ -98,18 +97,6 @@ struct ScanRow {
     int32_t event;      // 1 when an edge starts or ends in this row
 };
 
-// A piece of an edge within one row, remembered for a run of lines drawn again: its row, its x at the
-// top and bottom of the piece and its y from the row's top, 17.15, and the way the edge runs.
-struct ScanRunPiece {
-    int32_t row;
-    int32_t x0, x1;
-    int32_t y0, y1;
-    int32_t direction;
-};
-
-// What the converter remembers of a run of lines drawn again.
-struct remembered_run;
-
 // A straight edge as AddLine takes it, 16.16.
 struct ScanLine {
     int32_t x0, y0, x1, y1;
@@ -147,8 +134,6 @@ class CScanConverter : public CScanConverterBase {
     // lines.
     bool RenderLines(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy, void* context,
                      ScanSpanProc proc);
-    // Kept only until its one caller takes RenderLines: it does nothing.
-    void RememberWinding();
 
     // The winding inside the drawing's outlines (1 or -1) when they are closed, none was refused, none
     // crosses or touches another or itself (but for an outline's corners), and every point inside them has
@@ -177,7 +162,6 @@ class CScanConverter : public CScanConverterBase {
     uint32_t edges_in_rows;           // the edges not kept aside
     int64_t edge_rows;                // and the rows they cross, in all
     uint8_t all_edges_kept;           // no edge of the drawing was refused for want of room
-    uint8_t remember_winding;         // the drawing's winding is looked up and remembered by its edges
     const ScanLine* remembered_lines; // the run of lines the drawing is, when RenderLines made it
     int32_t lines_winding;            // and its remembered answer, when it has one
     // Rendering: the winding inside outlines that bound the fill by themselves, or 0 for the general way.
@@ -233,17 +217,13 @@ class CScanConverter : public CScanConverterBase {
     void FillEdgePieces(ScanEdge& e, ScanCellRow* block, int32_t block_top);
     void EmitBlock(int32_t block_top, int32_t rows_in_block, void* context, ScanSpanProc proc);
     bool MakeEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, ScanEdge& e) const;
-    bool PrepareRunStore();
     void RememberRun(const ScanLine* run, uint32_t count, int32_t winding);
-    const remembered_run* RememberPieces(const remembered_run& known, int32_t row_fraction);
-    static bool RunPieces(const ScanLine* run, uint32_t count, int32_t row_fraction,
-                          std::vector<ScanRunPiece>& out, size_t most);
     void ClearDirtyCells();
     // Sums the row's cells from the left into out and clears them.
     void SumCells(ScanCellRow& row, int32_t* out);
 };
 
-// Forgets every winding remembered by RememberWinding's drawings.
+// Forgets every run of lines RenderLines remembered.
 void forget_remembered_windings();
 
 // Makes a scan converter; null when memory is short.

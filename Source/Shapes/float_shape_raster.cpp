@@ -36,7 +36,8 @@ bool raster_area(float_rect bounds, const float_affine& affine, const LongRect& 
 }
 
 bool begin_scan(CScanConverterBase* converter, uint8_t nonzero, const LongRect& area) {
-    if (converter == nullptr || area.right - area.left > kLargestScan || area.bottom - area.top > kLargestScan)
+    if (converter == nullptr || area.right - area.left > kLargestScan ||
+        area.bottom - area.top > kLargestScan)
         return false;
     return converter->Begin(nonzero, static_cast<int16_t>(area.right - area.left),
                             static_cast<int16_t>(area.bottom - area.top));
@@ -88,10 +89,12 @@ struct placed_points {
 // x and y side by side in two lanes, each lane the sums of the scalar form in its order: every point of
 // every glyph goes through it.
 struct straight_points {
-    straight_points(const float_affine& matrix, float_point start, float_point offset, const float_affine& affine)
+    straight_points(const float_affine& matrix, float_point start, float_point offset,
+                    const float_affine& affine)
         : ab(_mm_setr_ps(matrix.a, matrix.b, 0.0f, 0.0f)), cd(_mm_setr_ps(matrix.c, matrix.d, 0.0f, 0.0f)),
           t(_mm_setr_ps(matrix.tx, matrix.ty, 0.0f, 0.0f)), s(_mm_setr_ps(start.x, start.y, 0.0f, 0.0f)),
-          o(_mm_setr_ps(offset.x, offset.y, 0.0f, 0.0f)), outer_ab(_mm_setr_ps(affine.a, affine.b, 0.0f, 0.0f)),
+          o(_mm_setr_ps(offset.x, offset.y, 0.0f, 0.0f)),
+          outer_ab(_mm_setr_ps(affine.a, affine.b, 0.0f, 0.0f)),
           outer_cd(_mm_setr_ps(affine.c, affine.d, 0.0f, 0.0f)),
           outer_t(_mm_setr_ps(affine.tx, affine.ty, 0.0f, 0.0f)) {}
     float_point operator()(float_point p) const {
@@ -144,7 +147,8 @@ struct kit_edge_chain {
     // conversion rounds to nearest and gives 0x80000000 for what it cannot hold, as round_to_int32 does.
     static void fixed(float_point p, int32_t& fx, int32_t& fy) {
 #if defined(__SSE2__)
-        const __m128i r = _mm_cvtps_epi32(_mm_mul_ps(_mm_setr_ps(p.x, p.y, 0.0f, 0.0f), _mm_set1_ps(65536.0f)));
+        const __m128i r =
+            _mm_cvtps_epi32(_mm_mul_ps(_mm_setr_ps(p.x, p.y, 0.0f, 0.0f), _mm_set1_ps(65536.0f)));
         fx = _mm_cvtsi128_si32(r);
         fy = _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1));
 #else
@@ -152,7 +156,9 @@ struct kit_edge_chain {
         fy = round_to_int32(double(p.y) * 65536.0);
 #endif
     }
-    void move_to(float_point p) { fixed(p, x, y); }
+    void move_to(float_point p) {
+        fixed(p, x, y);
+    }
     void line_to(float_point p) {
         int32_t px, py;
         fixed(p, px, py);
@@ -269,8 +275,8 @@ void composite_two_color_span(void* context, int32_t row, int32_t x, int32_t cou
     if (c->mask != nullptr && row >= m.top && row < m.bottom && x < m.right && x + count > m.left) {
         const int32_t s = std::max(x, m.left), e = std::min(m.right, x + count);
         const uint8_t* mask_row = c->mask->Row(row - m.top) + (s - m.left);
-        composite_color_coverage_row(kCompositeNormal, kFullRasterAmount, c->row_buffer + (s - x), c->color, mask_row,
-                                     static_cast<int16_t>(e - s));
+        composite_color_coverage_row(kCompositeNormal, kFullRasterAmount, c->row_buffer + (s - x), c->color,
+                                     mask_row, static_cast<int16_t>(e - s));
     }
     auto* pixels = reinterpret_cast<uint32_t*>(span_row_address(*c->view, row)) + x;
     composite_pixels_fixed_coverage_row(c->method, c->amount, pixels, c->row_buffer, coverage,
@@ -403,11 +409,12 @@ bool name_tree(const float_shape* node, const shape_coverage_name& name, named_t
 // The tree's origin o (target pixels, through full, the placement and affine as one mapping) moved onto
 // whole_x + phase_x / 64, whole_y + phase_y / 64: the affine that puts it there, and the whole pixels the
 // tree's bounds then reach.
-void snap_to_phase(const float_affine& affine, const float_affine& full, float_point o, const float_rect& bounds,
-                   int32_t whole_x, int32_t whole_y, int32_t phase_x, int32_t phase_y, float_affine& snapped,
-                   LongRect& whole) {
-    const float_point delta{static_cast<float>(whole_x) + static_cast<float>(phase_x) / kCoveragePhaseSteps - o.x,
-                            static_cast<float>(whole_y) + static_cast<float>(phase_y) / kCoveragePhaseSteps - o.y};
+void snap_to_phase(const float_affine& affine, const float_affine& full, float_point o,
+                   const float_rect& bounds, int32_t whole_x, int32_t whole_y, int32_t phase_x,
+                   int32_t phase_y, float_affine& snapped, LongRect& whole) {
+    const float_point delta{
+        static_cast<float>(whole_x) + static_cast<float>(phase_x) / kCoveragePhaseSteps - o.x,
+        static_cast<float>(whole_y) + static_cast<float>(phase_y) / kCoveragePhaseSteps - o.y};
     snapped = affine;
     float_affine snapped_full = full;
     translate_float_affine(snapped, delta);
@@ -438,36 +445,42 @@ bool keep_figure_edges(float_shape* node, const placement_mapper& mapper, const 
     // phases take it in, and without it the outline would not close.
     coverage_edge_recorder recorder;
     const straight_points map{matrix, start, mapper.offset, area_affine(snapped, whole)};
-    add_tree_edges(kept_edge_chain{&recorder, uint32_t(left) << 16, uint32_t(top) << 16}, flattener, node, map,
-                   kLargestScan);
+    add_tree_edges(kept_edge_chain{&recorder, uint32_t(left) << 16, uint32_t(top) << 16}, flattener, node,
+                   map, kLargestScan);
     return recorder.Keep(t.key, t.checks, edges);
 }
 
-// Begins a scan of the area whole with the figure's kept edges, flattened now when none are kept, moved
-// to its origin's pixel and phase: the same lines, to the float rounding, as flattening the tree there,
-// but by whole 1/64ths of a pixel, so that the converter's look at the outlines is the same for every
-// phase and the converter may remember its answer. Only for the kit's converter; false, with nothing
-// begun, when the edges cannot be had or would not lie within the area, for the tree to be scanned as
-// ever.
-bool scan_kept_edges(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
-                     const float_affine& affine, const named_tree& t, const LongRect& whole) {
+// Whether the kit's converter scans the named tree and its edges are kept, made now when they are not.
+bool kept_edges_ready(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
+                      const float_affine& affine, const named_tree& t) {
+    if (typeid(*converter) != typeid(CScanConverter)) return false;
+    coverage_edges edges;
+    return find_coverage_edges(t.key, t.checks, edges) || keep_figure_edges(node, mapper, affine, t, edges);
+}
+
+// Scans the named tree's kept edges, moved to its fraction of a pixel within the whole area, through the
+// kit's converter into the recorder; false, with nothing scanned, when they are not kept (a recording
+// may forget them) or do not fit the area.
+bool render_kept_edges(CScanConverterBase* converter, float_shape* node, const named_tree& t,
+                       const LongRect& whole, coverage_recorder& recorder) {
     if (typeid(*converter) != typeid(CScanConverter)) return false;
     auto* kit = static_cast<CScanConverter*>(converter);
     coverage_edges edges;
-    if (!find_coverage_edges(t.key, t.checks, edges) && !keep_figure_edges(node, mapper, affine, t, edges))
-        return false;
+    if (!find_coverage_edges(t.key, t.checks, edges)) return false;
     constexpr int64_t kPhaseUnit = 0x10000 / kCoveragePhaseSteps;
     const int64_t dx = (int64_t(t.x) - whole.left) * 0x10000 + t.key.phase_x * kPhaseUnit;
     const int64_t dy = (int64_t(t.y) - whole.top) * 0x10000 + t.key.phase_y * kPhaseUnit;
     // The area comes from the tree's bounds in floats; a line a hair outside it is left to the tree's own
     // scan rather than cut.
-    const int64_t w = (int64_t(whole.right) - whole.left) * 0x10000, h = (int64_t(whole.bottom) - whole.top) * 0x10000;
+    const int64_t w = (int64_t(whole.right) - whole.left) * 0x10000,
+                  h = (int64_t(whole.bottom) - whole.top) * 0x10000;
     if (edges.extent.left + dx < 0 || edges.extent.right + dx > w || edges.extent.top + dy < 0 ||
         edges.extent.bottom + dy > h)
         return false;
     if (!begin_scan(kit, (node->flags & kFloatShapeEvenOdd) ? 0 : 1, whole)) return false;
-    kit->RememberWinding();
-    kit->AddLines(edges.lines, edges.count, int32_t(dx), int32_t(dy));
+    // The same lines moved by whole 64ths of a pixel each time: the converter remembers what it found of
+    // their outlines and fills them straight from the lines.
+    kit->RenderLines(edges.lines, edges.count, int32_t(dx), int32_t(dy), &recorder, coverage_recorder::Span);
     return true;
 }
 
@@ -493,16 +506,20 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
     if (kept.entry == nullptr) {
         float_affine snapped;
         LongRect whole;
-        snap_to_phase(affine, t.full, t.origin, node->bounds, t.x, t.y, key.phase_x, key.phase_y, snapped, whole);
+        snap_to_phase(affine, t.full, t.origin, node->bounds, t.x, t.y, key.phase_x, key.phase_y, snapped,
+                      whole);
         const int64_t w = int64_t(whole.right) - whole.left, h = int64_t(whole.bottom) - whole.top;
         if (w <= 0 || h <= 0) return keeping::outside;
         if (w * h > kCoverageCacheLargestArea) return keeping::afresh;
         prefetch_target(target, reach);
-        if (!scan_kept_edges(converter, node, mapper, affine, t, whole) &&
-            !scan_shape(converter, node, mapper, snapped, whole))
-            return keeping::failed;
+        // The edges are made before the recording, which may forget them, and looked for again once it
+        // is under way: gone, the tree is scanned instead.
+        const bool edges_kept = kept_edges_ready(converter, node, mapper, affine, t);
         coverage_recorder recorder(whole.top - kept.y, whole.left - kept.x, int32_t(h), int32_t(w));
-        converter->Render(&recorder, coverage_recorder::Span);
+        if (!(edges_kept && render_kept_edges(converter, node, t, whole, recorder))) {
+            if (!scan_shape(converter, node, mapper, snapped, whole)) return keeping::failed;
+            converter->Render(&recorder, coverage_recorder::Span);
+        }
         kept.entry = recorder.Keep(key, checks);
         if (kept.entry == nullptr) return keeping::afresh;
     }
@@ -513,9 +530,10 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
     return keeping::kept;
 }
 
-bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method, const placement_mapper& mapper,
-                const float_affine& affine, CPixmap& target, const LongRect& clip, shape_fill fill,
-                const two_color_request* two, const shape_coverage_name* name) {
+bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method,
+                const placement_mapper& mapper, const float_affine& affine, CPixmap& target,
+                const LongRect& clip, shape_fill fill, const two_color_request* two,
+                const shape_coverage_name* name) {
     if (float_rect_is_empty(node->bounds)) return true;
     LongRect area;
     kept_coverage kept;
@@ -543,7 +561,10 @@ bool draw_shape(CScanConverterBase* converter, float_shape* node, int16_t method
     target_view(target, area, view);
     switch (fill) {
     case shape_fill::color: {
-        ColorSpanContext c{&view, node->fill_color, raster_amount(node->fill_opacity), kit_composite_method(method),
+        ColorSpanContext c{&view,
+                           node->fill_color,
+                           raster_amount(node->fill_opacity),
+                           kit_composite_method(method),
                            {0, 0, 0}};
         render(&c, write_span_argb);
         break;
@@ -672,7 +693,8 @@ bool draw_float_shape_two_colors(CScanConverterBase* converter, float_shape* nod
                                  const uint32_t& second_color, float second_amount, int16_t second_method,
                                  const shape_coverage_name* name) {
     const two_color_request two{mask, mask_rect, second_color, second_amount, second_method};
-    return draw_shape(converter, node, method, mapper, affine, target, clip, shape_fill::two_colors, &two, name);
+    return draw_shape(converter, node, method, mapper, affine, target, clip, shape_fill::two_colors, &two,
+                      name);
 }
 
 bool draw_float_shape_mask(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
@@ -680,14 +702,16 @@ bool draw_float_shape_mask(CScanConverterBase* converter, float_shape* node, con
                            const shape_coverage_name* name) {
     const float fill = node->fill_opacity, stroke = node->stroke_opacity;
     node->fill_opacity = node->stroke_opacity = 1.0f;
-    const bool drawn = draw_shape(converter, node, 0, mapper, affine, target, clip, shape_fill::mask, nullptr, name);
+    const bool drawn =
+        draw_shape(converter, node, 0, mapper, affine, target, clip, shape_fill::mask, nullptr, name);
     node->fill_opacity = fill;
     node->stroke_opacity = stroke;
     return drawn;
 }
 
-bool find_kept_float_shape_edges(const float_shape* node, const placement_mapper& mapper, const float_affine& affine,
-                                 const shape_coverage_name& name, coverage_edges& edges) {
+bool find_kept_float_shape_edges(const float_shape* node, const placement_mapper& mapper,
+                                 const float_affine& affine, const shape_coverage_name& name,
+                                 coverage_edges& edges) {
     named_tree t;
     return straight_full_mapping(mapper, affine, t.full) && name_tree(node, name, t) &&
            find_coverage_edges(t.key, t.checks, edges);
@@ -737,25 +761,27 @@ void frame_float_rect(CScanConverterBase* converter, const float_rect& rect, con
             map_placement_point(mapper, p, p);
             union_float_rect(bounds, float_rect{p.x, p.y, p.x, p.y});
         }
-        fill_float_quad(converter, bounds, corners[0], corners[1], corners[2], corners[3], color, amount, method,
-                        affine, target, clip);
+        fill_float_quad(converter, bounds, corners[0], corners[1], corners[2], corners[3], color, amount,
+                        method, affine, target, clip);
     }
 }
 
-void add_placed_edge(CScanConverterBase* converter, float_point p0, float_point p1, const placement_mapper& mapper,
-                     const float_affine& affine) {
+void add_placed_edge(CScanConverterBase* converter, float_point p0, float_point p1,
+                     const placement_mapper& mapper, const float_affine& affine) {
     add_placed_edge_at(converter, p0, p1, mapper, affine, 0);
 }
 
-bool add_float_shape_edges(CScanConverterBase* converter, float_bezier_flattener* flattener, float_shape* node,
-                           const placement_mapper& mapper, const float_affine& affine, const LongRect& area) {
+bool add_float_shape_edges(CScanConverterBase* converter, float_bezier_flattener* flattener,
+                           float_shape* node, const placement_mapper& mapper, const float_affine& affine,
+                           const LongRect& area) {
     const float_affine local = area_affine(affine, area);
     const int32_t h = area.bottom - area.top;
     float_affine matrix;
     float_point start;
     const bool straight = mapper.placement != nullptr && mapper.placement->StraightMapping(matrix, start);
     // The kit's own converter takes its edges in 16.16 straight away; any other gets them as floats.
-    auto* kit = typeid(*converter) == typeid(CScanConverter) ? static_cast<CScanConverter*>(converter) : nullptr;
+    auto* kit =
+        typeid(*converter) == typeid(CScanConverter) ? static_cast<CScanConverter*>(converter) : nullptr;
     if (straight) {
         const straight_points map{matrix, start, mapper.offset, local};
         return kit != nullptr ? add_tree_edges(kit_edge_chain{kit}, flattener, node, map, h)

@@ -943,53 +943,6 @@ TEST(ScanConverter, OneWindingFilledAlikeEdgeByEdgeAndRowByRow) {
     }
 }
 
-TEST(ScanConverter, RememberedWindingsFollowTheEdgesMoved) {
-    struct Case {
-        const char* name;
-        Figure figure;
-        int32_t sign; // at every offset
-    };
-    // Alike in their first edges, so that a winding taken for the wrong figure would show.
-    const Case cases[] = {
-        {"a square", {rect(2, 2, 10, 10)}, -1},
-        {"a bow tie", {{px(2, 2), px(10, 2), px(2, 10), px(10, 10)}}, 0},
-        {"a square with a hole", {rect(2, 2, 10, 10), reversed(rect(4, 4, 6, 6))}, -1},
-        {"a hole the same way", {rect(2, 2, 10, 10), rect(4, 4, 6, 6)}, 0},
-        {"a square the other way", {reversed(rect(2, 2, 10, 10))}, 1},
-    };
-    struct Offset {
-        int32_t dx, dy;
-    };
-    // Whole 17.15 steps, then half a step, which may round the figure into another.
-    const Offset offsets[] = {{0, 0}, {3 * 1024, 5 * 1024}, {5 * kOne + 2, 3 * kOne + 6}, {-2 * kOne, 7 * kOne},
-                              {1, 1}};
-    constexpr int32_t w = 24, h = 20;
-    auto sc = make_converter();
-    auto plain = make_converter();
-    forget_remembered_windings();
-    for (int round = 0; round < 2; ++round) {
-        for (const Offset& o : offsets)
-            for (const Case& c : cases) {
-                SCOPED_TRACE(::testing::Message() << c.name << " moved by " << o.dx << ", " << o.dy);
-                const Figure figure = moved(c.figure, o.dx, o.dy);
-                Canvas canvas;
-                canvas.w = w;
-                canvas.h = h;
-                canvas.coverage.assign(size_t(w) * h, 0);
-                ASSERT_TRUE(sc->Begin(1, w, h));
-                sc->RememberWinding();
-                add_figure(*sc, figure);
-                ASSERT_TRUE(sc->Render(&canvas, collect_span));
-                EXPECT_EQ(sc->one_winding, c.sign);
-                const Canvas expected = render(*plain, 1, w, h, figure);
-                EXPECT_EQ(plain->one_winding, c.sign);
-                EXPECT_EQ(canvas.coverage, expected.coverage);
-            }
-        // Forgotten, every answer is looked for again.
-        forget_remembered_windings();
-    }
-}
-
 } // namespace
 
 namespace {
