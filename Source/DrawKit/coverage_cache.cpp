@@ -142,11 +142,18 @@ struct coverage_store {
         }
     }
 
+    bool next_block_for(size_t bytes) const { return room_used + rounded_to_entries(bytes) > kRoomBlockBytes; }
+    // Whether taking the room for bytes would forget every entry.
+    bool would_forget(size_t bytes) const {
+        const size_t before = next_block_for(bytes) ? (room_block + 1) * kRoomBlockBytes + own_bytes : held();
+        return before + bytes > kCoverageCacheBudget;
+    }
+
     // Takes the shared room for a recording of bytes at most: where it would not fit what is left of the
     // current block the next one is started, and where it would pass the budget everything is forgotten
     // first. Null when a block cannot be had.
     char* take_room(size_t bytes) {
-        if (room_used + rounded_to_entries(bytes) > kRoomBlockBytes) {
+        if (next_block_for(bytes)) {
             ++room_block;
             room_used = 0;
         }
@@ -240,7 +247,8 @@ const coverage_entry* find_coverage(const coverage_key& key, const coverage_chec
     return slot->entry;
 }
 
-coverage_recorder::coverage_recorder(int32_t row_shift, int32_t column_shift, int32_t rows, int32_t columns)
+coverage_recorder::coverage_recorder(int32_t row_shift, int32_t column_shift, int32_t rows, int32_t columns,
+                                     bool keep_entries)
     : row_offset(row_shift), column_offset(column_shift) {
     const auto r = size_t(std::max(rows, 0)), c = size_t(std::max(columns, 0));
     // Past this the room could not be counted in size_t, let alone be had.
@@ -252,7 +260,7 @@ coverage_recorder::coverage_recorder(int32_t row_shift, int32_t column_shift, in
     const size_t bytes = sizeof(coverage_entry) + r * (c + kSpanHead) * sizeof(int32_t);
     coverage_store& s = store();
     void* at_block = nullptr;
-    if (!s.room_taken && bytes <= kRoomBlockBytes) {
+    if (!s.room_taken && bytes <= kRoomBlockBytes && !(keep_entries && s.would_forget(bytes))) {
         at_block = s.take_room(bytes);
         if (at_block == nullptr) {
             failed = true;

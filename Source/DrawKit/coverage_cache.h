@@ -55,8 +55,11 @@ const coverage_entry* find_coverage(const coverage_key& key, const coverage_chec
 class coverage_recorder {
   public:
     // Room is made for rows spans of columns values each, the most a scan of that area hands out; a
-    // recording that would pass it is not kept.
-    coverage_recorder(int32_t row_offset, int32_t column_offset, int32_t rows, int32_t columns);
+    // recording that would pass it is not kept. With keep_entries making it forgets nothing (where the
+    // shared room would pass the budget the recording gets a block of its own), so that what was found
+    // before, the edges being scanned, stays whole until it is kept.
+    coverage_recorder(int32_t row_offset, int32_t column_offset, int32_t rows, int32_t columns,
+                      bool keep_entries = false);
     ~coverage_recorder();
     coverage_recorder(const coverage_recorder&) = delete;
     coverage_recorder& operator=(const coverage_recorder&) = delete;

@@ -512,10 +512,10 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
         if (w <= 0 || h <= 0) return keeping::outside;
         if (w * h > kCoverageCacheLargestArea) return keeping::afresh;
         prefetch_target(target, reach);
-        // The edges are made before the recording, which may forget them, and looked for again once it
-        // is under way: gone, the tree is scanned instead.
+        // The edges are made before the recording, which then forgets nothing, so that they are found
+        // again once it is under way and every drawing of the phase is scanned from them.
         const bool edges_kept = kept_edges_ready(converter, node, mapper, affine, t);
-        coverage_recorder recorder(whole.top - kept.y, whole.left - kept.x, int32_t(h), int32_t(w));
+        coverage_recorder recorder(whole.top - kept.y, whole.left - kept.x, int32_t(h), int32_t(w), edges_kept);
         if (!(edges_kept && render_kept_edges(converter, node, t, whole, recorder))) {
             if (!scan_shape(converter, node, mapper, snapped, whole)) return keeping::failed;
             converter->Render(&recorder, coverage_recorder::Span);

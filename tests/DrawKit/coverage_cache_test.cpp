@@ -293,4 +293,29 @@ TEST_F(CoverageCache, EdgesAndCoverageShareTheBudget) {
     EXPECT_LT(held, many / 2);
 }
 
+// A figure's edges are scanned while its coverage is recorded: a recorder made to keep the entries
+// forgets nothing however full the cache, so that the edges found before stay whole until it is kept.
+TEST_F(CoverageCache, ARecorderKeepingTheEntriesLeavesTheEdgesWhole) {
+    std::vector<ScanLine> lines(64);
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i] = ScanLine{int32_t(i), 1, 2, int32_t(i) * 3};
+    ASSERT_TRUE(keep_lines(key_of(1), lines));
+    constexpr int32_t kRows = 64, kWidth = 250;
+    const std::vector<int32_t> values(kWidth, 0x5A5A5A5A);
+    const uint32_t many = uint32_t(kCoverageCacheBudget / (size_t(kRows) * kWidth * 4)) * 2;
+    uint32_t code = 2;
+    for (; code < many; ++code) {
+        coverage_edges e;
+        if (!find_coverage_edges(key_of(1), kNoChecks, e)) break;
+        coverage_recorder r(0, 0, kRows, kWidth, true);
+        for (int32_t y = 0; y < kRows; ++y)
+            coverage_recorder::Span(&r, y, 0, kWidth, values.data());
+        ASSERT_TRUE(same_lines(lines_of(e), lines)) << code;
+        ASSERT_NE(r.Keep(key_of(code), kNoChecks), nullptr) << code;
+        ASSERT_LE(coverage_cache_bytes(), kCoverageCacheBudget);
+    }
+    EXPECT_GT(code, many / 3) << "the budget was reached";
+    EXPECT_LT(code, many) << "and the keeping forgot";
+}
+
 } // namespace
