@@ -107,12 +107,16 @@ int32_t edge_x_at(const ScanEdge& e, int64_t y) {
     if (e.remainder < 0) {
         divide_down(dx * (row_bottom - e.top_y), dy, below, remainder);
         below += e.top_x;
-        int64_t step_x, step_remainder;
-        divide_down(dx * kCell, dy, step_x, step_remainder);
-        // Kept whole only where used: by edges at least a row tall.
-        e.step_x = int32_t(uint32_t(uint64_t(step_x)));
-        e.step_remainder = int32_t(step_remainder);
+        // The step is divided out only for an edge that goes on to a third row: most are shorter.
+        e.step_remainder = -1;
     } else {
+        if (e.step_remainder < 0) {
+            int64_t step_x, step_remainder;
+            divide_down(dx * kCell, dy, step_x, step_remainder);
+            // Kept whole only where used: by edges at least a row tall.
+            e.step_x = int32_t(uint32_t(uint64_t(step_x)));
+            e.step_remainder = int32_t(step_remainder);
+        }
         remainder = e.remainder;
         below = int64_t(e.current_x) - (2 * remainder >= dy ? 1 : 0) + e.step_x;
         remainder += e.step_remainder;
@@ -1027,9 +1031,8 @@ void CScanConverter::AddBoundary(ScanCellRow& row, int64_t x0, int32_t y0, int64
                                                                     int64_t x0, int32_t y0, int64_t x1,
                                                                     int32_t y1, int32_t sign) {
     const int32_t first = int32_t(x0 >> 15), last = int32_t((x1 - 1) >> 15);
-    int64_t q, r, step_q, step_r;
+    int64_t q, r, step_q = 0, step_r = -1;
     divide_down((int64_t(first + 1) * kCell - ox0) * rise, run, q, r);
-    divide_down(int64_t(kCell) * rise, run, step_q, step_r);
     int32_t* cell = row.cells;
     int32_t lowest = last + 1, highest = first - 1; // the columns given any area
     int32_t y_left = y0, f_left = int32_t(x0 - int64_t(first) * kCell);
@@ -1041,11 +1044,16 @@ void CScanConverter::AddBoundary(ScanCellRow& row, int64_t x0, int32_t y0, int64
         } else {
             y_right = int32_t(oy0 + q + (2 * r >= run ? 1 : 0));
             f_right = kCell;
-            q += step_q;
-            r += step_r;
-            if (r >= run) {
-                r -= run;
-                ++q;
+            // The next column's side is needed only short of the last, and the step is divided out only
+            // for a piece across three columns or more.
+            if (c + 1 < last) {
+                if (step_r < 0) divide_down(int64_t(kCell) * rise, run, step_q, step_r);
+                q += step_q;
+                r += step_r;
+                if (r >= run) {
+                    r -= run;
+                    ++q;
+                }
             }
         }
         const int32_t dy = std::abs(y_right - y_left);

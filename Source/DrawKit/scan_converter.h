@@ -46,8 +46,9 @@ struct ScanEdge {
     int32_t current_x; // x of the edge's line at the top of the current row, from its end points
     // The line's x at a row's bottom, top_x + dx (y - top_y) / dy to nearest, is stepped from row to row
     // without dividing: remainder is what the division left (0 .. dy - 1, or -1 before the first row's),
-    // and each row adds dx 0x8000 / dy as step_x and what that division leaves as step_remainder. An edge
-    // stepped at all is at least a row tall, so its step is no wider than the edge and all fit 32 bits.
+    // and each row adds dx 0x8000 / dy as step_x and what that division leaves as step_remainder (-1 until
+    // the second row's step divides it out). An edge stepped at all is at least a row tall, so its step is
+    // no wider than the edge and all fit 32 bits.
     int32_t remainder;
     int32_t step_remainder;
     int32_t step_x;
