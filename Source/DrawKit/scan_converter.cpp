@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -264,6 +266,7 @@ struct remembered_run {
     uint32_t generation;
     uint32_t lines_offset; // of its copy among the store's lines
     int32_t winding;
+    ScanLine extent; // the least and most x and y of the lines' ends, 16.16
 };
 
 constexpr uint32_t kRememberedRunSlots = 4096;
@@ -341,7 +344,15 @@ void CScanConverter::RememberRun(const ScanLine* run, uint32_t count, int32_t wi
     const uint32_t lines_offset = uint32_t(store.lines.size());
     store.lines.insert(store.lines.end(), run, run + count);
     if (store.slots[k].generation != store.generation) ++store.entries;
-    store.slots[k] = {run, count, store.generation, lines_offset, winding};
+    ScanLine extent{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (uint32_t i = 0; i < count; ++i)
+        for (const auto& [x, y] : {std::pair{run[i].x0, run[i].y0}, std::pair{run[i].x1, run[i].y1}}) {
+            extent.x0 = std::min(extent.x0, x);
+            extent.y0 = std::min(extent.y0, y);
+            extent.x1 = std::max(extent.x1, x);
+            extent.y1 = std::max(extent.y1, y);
+        }
+    store.slots[k] = {run, count, store.generation, lines_offset, winding, extent};
 }
 
 bool CScanConverter::AddLineFloat(float x0, float y0, float x1, float y1) {
@@ -514,11 +525,13 @@ bool CScanConverter::BeginBlock(int32_t rows_in_block) {
 // The edge's pieces row by row, as the rows would take them from the active list, into the block whose
 // first row is block_top. The pieces of an edge lie within its ends' columns, so an edge inside the
 // target's sides gives them straight to the cells.
+template <bool kWithinTarget>
 [[gnu::always_inline]] inline void CScanConverter::FillEdgePieces(ScanEdge& e, ScanCellRow* block,
                                                                   int32_t block_top) {
     const int32_t sign = e.direction ? one_winding : -one_winding;
     const int32_t width_in_units = int32_t(width) * kCell;
-    const bool inside = std::min(e.top_x, e.bottom_x) >= 0 && std::max(e.top_x, e.bottom_x) < width_in_units;
+    const bool inside = kWithinTarget || (std::min(e.top_x, e.bottom_x) >= 0 &&
+                                          std::max(e.top_x, e.bottom_x) < width_in_units);
     const auto add = [&](ScanCellRow & row, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         __attribute__((always_inline)) {
         if (!inside) {
@@ -535,7 +548,8 @@ bool CScanConverter::BeginBlock(int32_t rows_in_block) {
             AddAcrossColumns(row, x1, y1, int64_t(y0) - y1, int64_t(x0) - x1, x1, y1, x0, y0, sign);
         }
     };
-    const int32_t first = std::max<int32_t>(e.top_row, 0), last = std::min<int32_t>(e.bottom_row, height - 1);
+    const int32_t first = kWithinTarget ? e.top_row : std::max<int32_t>(e.top_row, 0),
+                  last = kWithinTarget ? e.bottom_row : std::min<int32_t>(e.bottom_row, height - 1);
     ScanCellRow* row = block + (first - block_top);
     if (first == last && e.top_row == first && e.bottom_row == first) {
         const int32_t y0 = fraction_of(e.top_y), y1 = int32_t(e.bottom_y - int64_t(first) * kCell);
@@ -582,7 +596,7 @@ bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
     ScanCellRow* block = block_rows.data();
     const uint32_t n = edges.count;
     for (uint32_t i = 0; i < n; ++i)
-        if (!all[i].aside) FillEdgePieces(all[i], block, first_row);
+        if (!all[i].aside) FillEdgePieces<false>(all[i], block, first_row);
     EmitBlock(first_row, rows_in_block, context, proc);
     started = 1;
     current_row = end_row;
@@ -601,15 +615,26 @@ bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t 
         one_winding = winding;
         ScanCellRow* block = block_rows.data();
         uint32_t in_rows = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            const ScanLine& l = lines[i];
-            ScanEdge e;
-            if (!MakeEdge(int32_t(uint32_t(l.x0) + uint32_t(dx)), int32_t(uint32_t(l.y0) + uint32_t(dy)),
-                          int32_t(uint32_t(l.x1) + uint32_t(dx)), int32_t(uint32_t(l.y1) + uint32_t(dy)), e))
-                continue;
-            ++in_rows;
-            FillEdgePieces(e, block, 0);
-        }
+        // Moved within the target's sides and rows, no edge is kept aside or cut.
+        const ScanLine& x = known->extent;
+        const bool within = int64_t(x.x0) + dx >= 0 && int64_t(x.x1) + dx < int64_t(width) * 0x10000 &&
+                            int64_t(x.y0) + dy >= 0 && int64_t(x.y1) + dy < int64_t(height) * 0x10000;
+        const auto fill = [&](auto within_target) {
+            for (uint32_t i = 0; i < count; ++i) {
+                const ScanLine& l = lines[i];
+                ScanEdge e;
+                if (!MakeEdge(int32_t(uint32_t(l.x0) + uint32_t(dx)), int32_t(uint32_t(l.y0) + uint32_t(dy)),
+                              int32_t(uint32_t(l.x1) + uint32_t(dx)), int32_t(uint32_t(l.y1) + uint32_t(dy)),
+                              e))
+                    continue;
+                ++in_rows;
+                FillEdgePieces<decltype(within_target)::value>(e, block, 0);
+            }
+        };
+        if (within)
+            fill(std::true_type{});
+        else
+            fill(std::false_type{});
         // Fewer than two edges in the rows draw nothing, as Render would.
         EmitBlock(0, height, context, in_rows >= 2 ? proc : nullptr);
         started = 1;

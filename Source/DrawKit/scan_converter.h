@@ -215,7 +215,9 @@ class CScanConverter : public CScanConverterBase {
     bool FillEdgeByEdge(void* context, ScanSpanProc proc);
     // Room and rows for a block of cells; false when it would be too large or cannot be had.
     bool BeginBlock(int32_t rows_in_block);
-    void FillEdgePieces(ScanEdge& e, ScanCellRow* block, int32_t block_top);
+    // An edge's pieces into the block whose first row is block_top; within the target, the edge lies
+    // inside its sides and rows.
+    template <bool kWithinTarget> void FillEdgePieces(ScanEdge& e, ScanCellRow* block, int32_t block_top);
     void EmitBlock(int32_t block_top, int32_t rows_in_block, void* context, ScanSpanProc proc);
     bool MakeEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, ScanEdge& e) const;
     void RememberRun(const ScanLine* run, uint32_t count, int32_t winding);
