@@ -1162,9 +1162,29 @@ void CScanConverter::SumCells(ScanCellRow& row, int32_t* out) {
         cell[c] = 0;
         out[c] = int32_t(sum);
     }
-    // Past the last column handed out only a cover may be left.
-    for (c = std::max(c, dirty_first); c < dirty_end; ++c)
-        cell[c] = 0;
+    // Past the last column handed out only a cover may be left: a cell or a few, cleared in line rather
+    // than through a call.
+    c = std::max(c, dirty_first);
+    if (dirty_end - c > 4) {
+        std::fill(cell + c, cell + dirty_end, 0);
+    } else {
+        switch (dirty_end - c) {
+        case 4:
+            cell[c + 3] = 0;
+            [[fallthrough]];
+        case 3:
+            cell[c + 2] = 0;
+            [[fallthrough]];
+        case 2:
+            cell[c + 1] = 0;
+            [[fallthrough]];
+        case 1:
+            cell[c] = 0;
+            break;
+        default:
+            break;
+        }
+    }
     row.dirty_end = 0;
 }
 
