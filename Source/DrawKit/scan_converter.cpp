@@ -542,6 +542,18 @@ template <bool kWithinTarget>
         if (lo == hi || column == (hi - 1) >> 15) {
             const int32_t cell_left = column * kCell;
             add_area_and_cover(row.cells + column, y1 - y0, lo - cell_left, hi - cell_left, sign);
+        } else if (column + 1 == (hi - 1) >> 15) {
+            // Across one column side, most often: the line's y there as AddAcrossColumns takes it, and
+            // the area on either side. The rows of a block are summed whole, so nothing is noted.
+            const int32_t ly = x0 < x1 ? y0 : y1, ry = x0 < x1 ? y1 : y0;
+            const int64_t rise = int64_t(ry) - ly, run = int64_t(hi) - lo, side = int64_t(column + 1) * kCell;
+            int64_t q, r;
+            divide_down((side - lo) * rise, run, q, r);
+            const int32_t y_side = int32_t(ly + q + (2 * r >= run ? 1 : 0));
+            int32_t* cell = row.cells + column;
+            const int32_t left_dy = std::abs(y_side - ly), right_dy = std::abs(ry - y_side);
+            if (left_dy != 0) add_area_and_cover(cell, left_dy, int32_t(lo - (side - kCell)), kCell, sign);
+            if (right_dy != 0) add_area_and_cover(cell + 1, right_dy, 0, int32_t(hi - side), sign);
         } else if (x0 < x1) {
             AddAcrossColumns(row, x0, y0, int64_t(y1) - y0, int64_t(x1) - x0, x0, y0, x1, y1, sign);
         } else {
@@ -1051,10 +1063,9 @@ void CScanConverter::AddBoundary(ScanCellRow& row, int64_t x0, int32_t y0, int64
 // target, x0 < x1 in different columns. Its y at each column's right side is the line's to nearest,
 // stepped without dividing: (x - ox0) rise / run = q + r / run rounded down, to nearest q or q + 1 when
 // 2 r >= run.
-[[gnu::always_inline]] inline void CScanConverter::AddAcrossColumns(ScanCellRow& row, int64_t ox0,
-                                                                    int64_t oy0, int64_t rise, int64_t run,
-                                                                    int64_t x0, int32_t y0, int64_t x1,
-                                                                    int32_t y1, int32_t sign) {
+[[gnu::noinline]] void CScanConverter::AddAcrossColumns(ScanCellRow& row, int64_t ox0, int64_t oy0,
+                                                        int64_t rise, int64_t run, int64_t x0, int32_t y0,
+                                                        int64_t x1, int32_t y1, int32_t sign) {
     const int32_t first = int32_t(x0 >> 15), last = int32_t((x1 - 1) >> 15);
     int64_t q, r, step_q = 0, step_r = -1;
     divide_down((int64_t(first + 1) * kCell - ox0) * rise, run, q, r);
