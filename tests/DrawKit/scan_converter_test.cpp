@@ -57,12 +57,17 @@ void add_figure(CScanConverter& sc, const Figure& figure) {
         }
 }
 
-Canvas render(CScanConverter& sc, uint8_t nonzero, int32_t w, int32_t h, const Figure& figure,
-              bool* rendered = nullptr) {
+Canvas blank_canvas(int32_t w, int32_t h) {
     Canvas canvas;
     canvas.w = w;
     canvas.h = h;
     canvas.coverage.assign(size_t(w) * size_t(h), 0);
+    return canvas;
+}
+
+Canvas render(CScanConverter& sc, uint8_t nonzero, int32_t w, int32_t h, const Figure& figure,
+              bool* rendered = nullptr) {
+    Canvas canvas = blank_canvas(w, h);
     EXPECT_TRUE(sc.Begin(nonzero, int16_t(w), int16_t(h)));
     add_figure(sc, figure);
     const bool ok = sc.Render(&canvas, collect_span);
@@ -989,10 +994,7 @@ TEST(ScanConverter, RunsOfLinesDrawnAgainKeepTheirAnswer) {
             for (const Offset& o : offsets) {
                 SCOPED_TRACE(::testing::Message() << c.name << " moved by " << o.dx << ", " << o.dy << " in "
                                                   << t.w << " x " << t.h);
-                Canvas canvas;
-                canvas.w = t.w;
-                canvas.h = t.h;
-                canvas.coverage.assign(size_t(t.w) * t.h, 0);
+                Canvas canvas = blank_canvas(t.w, t.h);
                 ASSERT_TRUE(sc->Begin(1, int16_t(t.w), int16_t(t.h)));
                 ASSERT_TRUE(sc->RenderLines(run.data(), uint32_t(run.size()), o.dx, o.dy, &canvas, collect_span));
                 EXPECT_TRUE(canvas.in_bounds);
@@ -1007,20 +1009,14 @@ TEST(ScanConverter, RunsOfLinesDrawnAgainKeepTheirAnswer) {
     forget_remembered_windings();
     std::vector<ScanLine> run = lines_of({rect(2, 2, 10, 10)});
     for (int k = 0; k < 2; ++k) {
-        Canvas canvas;
-        canvas.w = 24;
-        canvas.h = 20;
-        canvas.coverage.assign(24 * 20, 0);
+        Canvas canvas = blank_canvas(24, 20);
         ASSERT_TRUE(sc->Begin(1, 24, 20));
         ASSERT_TRUE(sc->RenderLines(run.data(), uint32_t(run.size()), 2048, 0, &canvas, collect_span));
         EXPECT_EQ(sc->one_winding, -1);
     }
     const Figure bow_tie{{px(2, 2), px(10, 2), px(2, 10), px(10, 10)}};
     run = lines_of(bow_tie);
-    Canvas crossed;
-    crossed.w = 24;
-    crossed.h = 20;
-    crossed.coverage.assign(24 * 20, 0);
+    Canvas crossed = blank_canvas(24, 20);
     ASSERT_TRUE(sc->Begin(1, 24, 20));
     ASSERT_TRUE(sc->RenderLines(run.data(), uint32_t(run.size()), 2048, 0, &crossed, collect_span));
     EXPECT_EQ(sc->one_winding, 0);
