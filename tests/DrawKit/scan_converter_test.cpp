@@ -834,6 +834,13 @@ TEST(ScanConverter, RowsCrossedByMoreThan32767Edges) {
     }
 }
 
+// A figure and the winding inside its outlines when they lie apart, or 0.
+struct WindingCase {
+    const char* name;
+    Figure figure;
+    int32_t sign;
+};
+
 // Outlines that neither cross nor touch and whose inside has one winding are filled piece by piece, without
 // bands; anything else must be left to the rule. Each figure's answer, then its coverage by the nonzero rule:
 // never more than a whole pixel, and where a figure is answered for, its exact area.
@@ -854,12 +861,7 @@ TEST(ScanConverter, OutlinesApartWithOneWindingInside) {
     for (int i = 0; i < 40; ++i)
         star.push_back(px(20 + ((i & 1) ? 6.0 : 14.0) * std::cos(2 * M_PI * i / 40),
                           15 + ((i & 1) ? 6.0 : 14.0) * std::sin(2 * M_PI * i / 40)));
-    struct Case {
-        const char* name;
-        Figure figure;
-        int32_t sign;
-    };
-    const Case cases[] = {
+    const WindingCase cases[] = {
         {"a square clockwise", {rect(2, 2, 10, 10)}, -1},
         {"a square counter-clockwise", {reversed(rect(2, 2, 10, 10))}, 1},
         {"a square with a hole wound against it", {rect(2, 2, 20, 20), reversed(rect(6, 6, 10, 10))}, -1},
@@ -883,7 +885,7 @@ TEST(ScanConverter, OutlinesApartWithOneWindingInside) {
     };
     constexpr int32_t w = 40, h = 30;
     auto sc = make_converter();
-    for (const Case& c : cases) {
+    for (const WindingCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(sc->Begin(1, w, h));
         add_figure(*sc, c.figure);
@@ -961,12 +963,7 @@ std::vector<ScanLine> lines_of(const Figure& figure) {
 }
 
 TEST(ScanConverter, RunsOfLinesDrawnAgainKeepTheirAnswer) {
-    struct Case {
-        const char* name;
-        Figure figure;
-        int32_t sign;
-    };
-    const Case cases[] = {
+    const WindingCase cases[] = {
         {"a square", {rect(2, 2, 10, 10)}, -1},
         {"a square with a hole", {rect(2, 2, 10, 10), reversed(rect(4, 4, 6, 6))}, -1},
         {"a hole the same way", {rect(2, 2, 10, 10), rect(4, 4, 6, 6)}, 0},
@@ -988,7 +985,7 @@ TEST(ScanConverter, RunsOfLinesDrawnAgainKeepTheirAnswer) {
     auto sc = make_converter();
     auto plain = make_converter();
     for (const Target& t : targets)
-        for (const Case& c : cases) {
+        for (const WindingCase& c : cases) {
             forget_remembered_windings();
             const std::vector<ScanLine> run = lines_of(c.figure);
             for (const Offset& o : offsets) {
