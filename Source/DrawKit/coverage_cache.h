@@ -88,7 +88,8 @@ struct coverage_edges {
 };
 
 // The edges kept under the key (its phase is not looked at) whose checks agree; false when there are none.
-// Like an entry, they are not to be used once a recorder of either kind has been made.
+// Like an entry, they are not to be used once a recorder of either kind has been made, but for a coverage
+// recorder made with keep_entries.
 bool find_coverage_edges(const coverage_key& key, const coverage_checks& checks, coverage_edges& out);
 
 // Records the lines a scan of a figure is given, written where they are to stay as a coverage recording

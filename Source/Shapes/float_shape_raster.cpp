@@ -450,23 +450,19 @@ bool keep_figure_edges(float_shape* node, const placement_mapper& mapper, const 
     return recorder.Keep(t.key, t.checks, edges);
 }
 
-// Whether the kit's converter scans the named tree and its edges are kept, made now when they are not.
+// The named tree's kept edges when the kit's converter scans it, made now when there are none; false
+// when the converter is another or they cannot be kept.
 bool kept_edges_ready(CScanConverterBase* converter, float_shape* node, const placement_mapper& mapper,
-                      const float_affine& affine, const named_tree& t) {
+                      const float_affine& affine, const named_tree& t, coverage_edges& edges) {
     if (typeid(*converter) != typeid(CScanConverter)) return false;
-    coverage_edges edges;
     return find_coverage_edges(t.key, t.checks, edges) || keep_figure_edges(node, mapper, affine, t, edges);
 }
 
 // Scans the named tree's kept edges, moved to its fraction of a pixel within the whole area, through the
-// kit's converter into the recorder; false, with nothing scanned, when they are not kept (a recording
-// may forget them) or do not fit the area.
+// kit's converter into the recorder; false, with nothing scanned, when they do not fit the area.
 bool render_kept_edges(CScanConverterBase* converter, float_shape* node, const named_tree& t,
-                       const LongRect& whole, coverage_recorder& recorder) {
-    if (typeid(*converter) != typeid(CScanConverter)) return false;
+                       const coverage_edges& edges, const LongRect& whole, coverage_recorder& recorder) {
     auto* kit = static_cast<CScanConverter*>(converter);
-    coverage_edges edges;
-    if (!find_coverage_edges(t.key, t.checks, edges)) return false;
     constexpr int64_t kPhaseUnit = 0x10000 / kCoveragePhaseSteps;
     const int64_t dx = (int64_t(t.x) - whole.left) * 0x10000 + t.key.phase_x * kPhaseUnit;
     const int64_t dy = (int64_t(t.y) - whole.top) * 0x10000 + t.key.phase_y * kPhaseUnit;
@@ -512,11 +508,12 @@ keeping keep_coverage(CScanConverterBase* converter, float_shape* node, const pl
         if (w <= 0 || h <= 0) return keeping::outside;
         if (w * h > kCoverageCacheLargestArea) return keeping::afresh;
         prefetch_target(target, reach);
-        // The edges are made before the recording, which then forgets nothing, so that they are found
-        // again once it is under way and every drawing of the phase is scanned from them.
-        const bool edges_kept = kept_edges_ready(converter, node, mapper, affine, t);
+        // The edges are found or made before the recording, which then forgets nothing, so that they stay
+        // whole while it is under way and every drawing of the phase is scanned from them.
+        coverage_edges edges;
+        const bool edges_kept = kept_edges_ready(converter, node, mapper, affine, t, edges);
         coverage_recorder recorder(whole.top - kept.y, whole.left - kept.x, int32_t(h), int32_t(w), edges_kept);
-        if (!(edges_kept && render_kept_edges(converter, node, t, whole, recorder))) {
+        if (!(edges_kept && render_kept_edges(converter, node, t, edges, whole, recorder))) {
             if (!scan_shape(converter, node, mapper, snapped, whole)) return keeping::failed;
             converter->Render(&recorder, coverage_recorder::Span);
         }
