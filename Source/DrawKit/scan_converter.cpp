@@ -522,46 +522,49 @@ bool CScanConverter::BeginBlock(int32_t rows_in_block) {
     return true;
 }
 
+// A piece of an edge within one row of the block and inside the target's sides, y0 <= y1. The rows of a
+// block are summed whole, so nothing is noted of the columns written.
+[[gnu::always_inline]] inline void CScanConverter::AddPieceInBlock(ScanCellRow& row, int32_t x0, int32_t y0,
+                                                                   int32_t x1, int32_t y1, int32_t sign) {
+    const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1), column = lo >> 15;
+    if (lo == hi || column == (hi - 1) >> 15) {
+        const int32_t cell_left = column * kCell;
+        add_area_and_cover(row.cells + column, y1 - y0, lo - cell_left, hi - cell_left, sign);
+    } else if (column + 1 == (hi - 1) >> 15) {
+        // Across one column side, most often: the line's y there as AddAcrossColumns takes it, and the
+        // area on either side.
+        const int32_t ly = x0 < x1 ? y0 : y1, ry = x0 < x1 ? y1 : y0;
+        const int64_t rise = int64_t(ry) - ly, run = int64_t(hi) - lo, side = int64_t(column + 1) * kCell;
+        int64_t q, r;
+        divide_down((side - lo) * rise, run, q, r);
+        const int32_t y_side = int32_t(ly + q + (2 * r >= run ? 1 : 0));
+        int32_t* cell = row.cells + column;
+        const int32_t left_dy = std::abs(y_side - ly), right_dy = std::abs(ry - y_side);
+        if (left_dy != 0) add_area_and_cover(cell, left_dy, int32_t(lo - (side - kCell)), kCell, sign);
+        if (right_dy != 0) add_area_and_cover(cell + 1, right_dy, 0, int32_t(hi - side), sign);
+    } else if (x0 < x1) {
+        AddAcrossColumns(row, x0, y0, int64_t(y1) - y0, int64_t(x1) - x0, x0, y0, x1, y1, sign);
+    } else {
+        AddAcrossColumns(row, x1, y1, int64_t(y0) - y1, int64_t(x0) - x1, x1, y1, x0, y0, sign);
+    }
+}
+
 // The edge's pieces row by row, as the rows would take them from the active list, into the block whose
 // first row is block_top. The pieces of an edge lie within its ends' columns, so an edge inside the
 // target's sides gives them straight to the cells.
-template <bool kWithinTarget>
 [[gnu::always_inline]] inline void CScanConverter::FillEdgePieces(ScanEdge& e, ScanCellRow* block,
                                                                   int32_t block_top) {
     const int32_t sign = e.direction ? one_winding : -one_winding;
     const int32_t width_in_units = int32_t(width) * kCell;
-    const bool inside = kWithinTarget || (std::min(e.top_x, e.bottom_x) >= 0 &&
-                                          std::max(e.top_x, e.bottom_x) < width_in_units);
+    const bool inside = std::min(e.top_x, e.bottom_x) >= 0 && std::max(e.top_x, e.bottom_x) < width_in_units;
     const auto add = [&](ScanCellRow & row, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         __attribute__((always_inline)) {
-        if (!inside) {
+        if (inside)
+            AddPieceInBlock(row, x0, y0, x1, y1, sign);
+        else
             AddPiece(row, x0, y0, x1, y1, sign);
-            return;
-        }
-        const int32_t lo = std::min(x0, x1), hi = std::max(x0, x1), column = lo >> 15;
-        if (lo == hi || column == (hi - 1) >> 15) {
-            const int32_t cell_left = column * kCell;
-            add_area_and_cover(row.cells + column, y1 - y0, lo - cell_left, hi - cell_left, sign);
-        } else if (column + 1 == (hi - 1) >> 15) {
-            // Across one column side, most often: the line's y there as AddAcrossColumns takes it, and
-            // the area on either side. The rows of a block are summed whole, so nothing is noted.
-            const int32_t ly = x0 < x1 ? y0 : y1, ry = x0 < x1 ? y1 : y0;
-            const int64_t rise = int64_t(ry) - ly, run = int64_t(hi) - lo, side = int64_t(column + 1) * kCell;
-            int64_t q, r;
-            divide_down((side - lo) * rise, run, q, r);
-            const int32_t y_side = int32_t(ly + q + (2 * r >= run ? 1 : 0));
-            int32_t* cell = row.cells + column;
-            const int32_t left_dy = std::abs(y_side - ly), right_dy = std::abs(ry - y_side);
-            if (left_dy != 0) add_area_and_cover(cell, left_dy, int32_t(lo - (side - kCell)), kCell, sign);
-            if (right_dy != 0) add_area_and_cover(cell + 1, right_dy, 0, int32_t(hi - side), sign);
-        } else if (x0 < x1) {
-            AddAcrossColumns(row, x0, y0, int64_t(y1) - y0, int64_t(x1) - x0, x0, y0, x1, y1, sign);
-        } else {
-            AddAcrossColumns(row, x1, y1, int64_t(y0) - y1, int64_t(x0) - x1, x1, y1, x0, y0, sign);
-        }
     };
-    const int32_t first = kWithinTarget ? e.top_row : std::max<int32_t>(e.top_row, 0),
-                  last = kWithinTarget ? e.bottom_row : std::min<int32_t>(e.bottom_row, height - 1);
+    const int32_t first = std::max<int32_t>(e.top_row, 0), last = std::min<int32_t>(e.bottom_row, height - 1);
     ScanCellRow* row = block + (first - block_top);
     if (first == last && e.top_row == first && e.bottom_row == first) {
         const int32_t y0 = fraction_of(e.top_y), y1 = int32_t(e.bottom_y - int64_t(first) * kCell);
@@ -582,6 +585,58 @@ template <bool kWithinTarget>
     if (e.bottom_row == last) {
         const int32_t y1 = int32_t(e.bottom_y - row_top);
         if (y1 > y0) add(*row, x0, y0, e.bottom_x, y1);
+    }
+}
+
+// The lines of a run moved by (dx, dy), every one inside the target's sides and rows, straight into the
+// block's cells: each line's pieces as FillEdgePieces gives its edge's, without making the edge.
+void CScanConverter::FillRunWithin(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy) {
+    ScanCellRow* block = block_rows.data();
+    const int32_t winding = one_winding;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ScanLine& l = lines[i];
+        const int32_t ax = int32_t(uint32_t(l.x0) + uint32_t(dx)) >> 1, ay = int32_t(uint32_t(l.y0) + uint32_t(dy)) >> 1;
+        const int32_t bx = int32_t(uint32_t(l.x1) + uint32_t(dx)) >> 1, by = int32_t(uint32_t(l.y1) + uint32_t(dy)) >> 1;
+        // A line along a row covers nothing.
+        if (ay == by) continue;
+        // Top to bottom, chosen without a branch: which way a line of an outline goes is anyone's guess.
+        const bool down = by > ay;
+        const int32_t sign = down ? winding : -winding;
+        const int32_t top_x = down ? ax : bx, top_y = down ? ay : by;
+        const int32_t bottom_x = down ? bx : ax, bottom_y = down ? by : ay;
+        // A line ending on a row's top ends in the row above.
+        const int32_t top_row = top_y >> 15, bottom_row = (bottom_y - 1) >> 15;
+        ScanCellRow* row = block + top_row;
+        const int32_t y0 = fraction_of(top_y);
+        if (top_row == bottom_row) {
+            AddPieceInBlock(*row, top_x, y0, bottom_x, bottom_y - top_row * kCell, sign);
+            continue;
+        }
+        // Its x at each row's bottom to nearest, as step_edge_x gives it: the first divided out, the rest
+        // stepped by a row's quotient and remainder.
+        const int64_t ex = int64_t(bottom_x) - top_x, ey = int64_t(bottom_y) - top_y;
+        int64_t below, remainder;
+        divide_down(ex * (kCell - y0), ey, below, remainder);
+        below += top_x;
+        int32_t x = int32_t(below + (2 * remainder >= ey ? 1 : 0));
+        AddPieceInBlock(*row, top_x, y0, x, kCell, sign);
+        ++row;
+        if (int32_t between = bottom_row - top_row - 1; between > 0) {
+            int64_t step_x, step_remainder;
+            divide_down(ex * kCell, ey, step_x, step_remainder);
+            for (; between > 0; --between, ++row) {
+                below += step_x;
+                remainder += step_remainder;
+                if (remainder >= ey) {
+                    remainder -= ey;
+                    ++below;
+                }
+                const int32_t next = int32_t(below + (2 * remainder >= ey ? 1 : 0));
+                AddPieceInBlock(*row, x, 0, next, kCell, sign);
+                x = next;
+            }
+        }
+        AddPieceInBlock(*row, x, 0, bottom_x, bottom_y - bottom_row * kCell, sign);
     }
 }
 
@@ -608,7 +663,7 @@ bool CScanConverter::FillEdgeByEdge(void* context, ScanSpanProc proc) {
     ScanCellRow* block = block_rows.data();
     const uint32_t n = edges.count;
     for (uint32_t i = 0; i < n; ++i)
-        if (!all[i].aside) FillEdgePieces<false>(all[i], block, first_row);
+        if (!all[i].aside) FillEdgePieces(all[i], block, first_row);
     EmitBlock(first_row, rows_in_block, context, proc);
     started = 1;
     current_row = end_row;
@@ -631,7 +686,10 @@ bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t 
         const ScanLine& x = known->extent;
         const bool within = int64_t(x.x0) + dx >= 0 && int64_t(x.x1) + dx < int64_t(width) * 0x10000 &&
                             int64_t(x.y0) + dy >= 0 && int64_t(x.y1) + dy < int64_t(height) * 0x10000;
-        const auto fill = [&](auto within_target) {
+        if (within) {
+            FillRunWithin(lines, count, dx, dy);
+            in_rows = count;
+        } else {
             for (uint32_t i = 0; i < count; ++i) {
                 const ScanLine& l = lines[i];
                 ScanEdge e;
@@ -640,13 +698,9 @@ bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t 
                               e))
                     continue;
                 ++in_rows;
-                FillEdgePieces<decltype(within_target)::value>(e, block, 0);
+                FillEdgePieces(e, block, 0);
             }
-        };
-        if (within)
-            fill(std::true_type{});
-        else
-            fill(std::false_type{});
+        }
         // Fewer than two edges in the rows draw nothing, as Render would.
         EmitBlock(0, height, context, in_rows >= 2 ? proc : nullptr);
         started = 1;

@@ -215,9 +215,12 @@ class CScanConverter : public CScanConverterBase {
     bool FillEdgeByEdge(void* context, ScanSpanProc proc);
     // Room and rows for a block of cells; false when it would be too large or cannot be had.
     bool BeginBlock(int32_t rows_in_block);
-    // An edge's pieces into the block whose first row is block_top; within the target, the edge lies
-    // inside its sides and rows.
-    template <bool kWithinTarget> void FillEdgePieces(ScanEdge& e, ScanCellRow* block, int32_t block_top);
+    // An edge's pieces into the block whose first row is block_top.
+    void FillEdgePieces(ScanEdge& e, ScanCellRow* block, int32_t block_top);
+    // A piece within one row of the block and inside the target's sides, y0 <= y1.
+    void AddPieceInBlock(ScanCellRow& row, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t sign);
+    // A remembered run's lines moved by (dx, dy) into the block, every one inside the target.
+    void FillRunWithin(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy);
     void EmitBlock(int32_t block_top, int32_t rows_in_block, void* context, ScanSpanProc proc);
     bool MakeEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, ScanEdge& e) const;
     void RememberRun(const ScanLine* run, uint32_t count, int32_t winding);

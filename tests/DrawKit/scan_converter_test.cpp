@@ -970,6 +970,10 @@ TEST(ScanConverter, RunsOfLinesDrawnAgainKeepTheirAnswer) {
         {"a square the other way", {reversed(rect(2, 2, 10, 10))}, 1},
         {"a diamond partly left of the target", {{px(1, 2), px(7, 8), px(1, 14), px(-5, 8)}}, -1},
         {"a square partly below the target", {rect(3.5, 12.25, 9.5, 26)}, -1},
+        // Slanted lines inside the target, across one row or many and one column side or many.
+        {"a leaning four-sided figure", {{px(3.3, 2.1), px(14.7, 5.6), px(9.2, 17.4), px(1.6, 11.9)}}, -1},
+        {"a ring of chords", {circle(40, 11.6, 9.3, 7.7), reversed(circle(23, 11.2, 9.9, 3.1))}, -1},
+        {"a thin sliver across the target", {{px(1.2, 3.3), px(21.7, 6.1), px(21.9, 6.8), px(1.1, 4.0)}}, -1},
     };
     struct Offset {
         int32_t dx, dy;
