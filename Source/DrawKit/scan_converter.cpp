@@ -1,6 +1,7 @@
 #include "DrawKit/scan_converter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -44,6 +45,11 @@ constexpr uint32_t kMostEdgesLookedAt = 8192;
 // A drawing of one winding is filled edge by edge when its rows' cells fit this many: a block that stays
 // in the processor's nearest caches.
 constexpr int64_t kMostBlockCells = 8192;
+// A block's rows hold whole groups of four cells, summed four at a time; the cells past the one taking the
+// last column's cover are never written and stay zero.
+int32_t block_stride(int32_t width) {
+    return (width + 1 + 3) & ~3;
+}
 // No answer remembered.
 constexpr int32_t kUnknownWinding = 2;
 
@@ -501,7 +507,7 @@ bool CScanConverter::Render(void* context, ScanSpanProc proc) {
 }
 
 bool CScanConverter::BeginBlock(int32_t rows_in_block) {
-    const int32_t stride = int32_t(width) + 1;
+    const int32_t stride = block_stride(width);
     const int64_t block_cells = int64_t(rows_in_block) * stride;
     if (rows_in_block <= 0 || block_cells > kMostBlockCells) return false;
     if (cell_block.count < uint32_t(block_cells)) {
@@ -514,6 +520,7 @@ bool CScanConverter::BeginBlock(int32_t rows_in_block) {
     if (block_rows.capacity < uint32_t(rows_in_block) &&
         !block_rows.array_set_capacity(uint32_t(rows_in_block)))
         return false;
+    if (coverage.capacity < uint32_t(stride) && !coverage.array_set_capacity(uint32_t(stride))) return false;
     // Every row is summed whole: in a block this small that costs less than noting the columns written,
     // and the columns of no coverage at either end are left out when the row is handed on.
     ScanCellRow* block = block_rows.data();
@@ -599,11 +606,13 @@ void CScanConverter::FillRunWithin(const ScanLine* lines, uint32_t count, int32_
         const int32_t bx = int32_t(uint32_t(l.x1) + uint32_t(dx)) >> 1, by = int32_t(uint32_t(l.y1) + uint32_t(dy)) >> 1;
         // A line along a row covers nothing.
         if (ay == by) continue;
-        // Top to bottom, chosen without a branch: which way a line of an outline goes is anyone's guess.
-        const bool down = by > ay;
-        const int32_t sign = down ? winding : -winding;
-        const int32_t top_x = down ? ax : bx, top_y = down ? ay : by;
-        const int32_t bottom_x = down ? bx : ax, bottom_y = down ? by : ay;
+        // Top to bottom, swapped by a mask rather than a branch: which way a line of an outline goes is
+        // anyone's guess.
+        const int32_t up = -int32_t(by < ay);
+        const int32_t sign = (winding ^ up) - up;
+        const int32_t swap_x = (ax ^ bx) & up, swap_y = (ay ^ by) & up;
+        const int32_t top_x = ax ^ swap_x, top_y = ay ^ swap_y;
+        const int32_t bottom_x = bx ^ swap_x, bottom_y = by ^ swap_y;
         // A line ending on a row's top ends in the row above.
         const int32_t top_row = top_y >> 15, bottom_row = (bottom_y - 1) >> 15;
         ScanCellRow* row = block + top_row;
@@ -640,19 +649,69 @@ void CScanConverter::FillRunWithin(const ScanLine* lines, uint32_t count, int32_
     }
 }
 
+namespace {
+
+// Sums a row of the block into out and clears it, and finds the columns from .. to - 1 of the target that
+// hold any coverage between those of none at either end (from == to when there are none).
+void sum_block_row(int32_t* cell, int32_t stride, int32_t width, int32_t* out, int32_t& from, int32_t& to) {
+#ifdef __SSE2__
+    // Four running sums a step, as SumCells adds them. The first and last groups holding coverage are
+    // noted without a branch: where a row's coverage starts and ends is different every row.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i carry = zero;
+    int32_t first = stride, last = -4;
+    uint32_t first_lanes = 0, last_lanes = 0;
+    for (int32_t c = 0; c < stride; c += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + c), zero);
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+        v = _mm_add_epi32(v, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), v);
+        carry = _mm_shuffle_epi32(v, 0xFF);
+        // Four mask bits a lane; lanes at or past the target's width are not its columns.
+        const int32_t lanes = std::clamp(width - c, 0, 4);
+        const uint32_t in_target = lanes == 4 ? 0xFFFFu : (1u << (4 * lanes)) - 1;
+        const uint32_t held = ~uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi32(v, zero))) & in_target;
+        const bool any = held != 0, none_before = first == stride;
+        first = any && none_before ? c : first;
+        first_lanes = any && none_before ? held : first_lanes;
+        last = any ? c : last;
+        last_lanes = any ? held : last_lanes;
+    }
+    if (first == stride) {
+        from = to = 0;
+        return;
+    }
+    from = first + std::countr_zero(first_lanes) / 4;
+    to = last + (std::bit_width(last_lanes) + 3) / 4;
+#else
+    uint32_t sum = 0;
+    for (int32_t c = 0; c < stride; ++c) {
+        sum += uint32_t(cell[c]);
+        cell[c] = 0;
+        out[c] = int32_t(sum);
+    }
+    from = 0;
+    to = width;
+    while (from < to && out[from] == 0)
+        ++from;
+    while (to > from && out[to - 1] == 0)
+        --to;
+#endif
+}
+
+} // namespace
+
 // Sums the block's rows and hands them on, or with proc null only clears them.
 void CScanConverter::EmitBlock(int32_t block_top, int32_t rows_in_block, void* context, ScanSpanProc proc) {
     ScanCellRow* block = block_rows.data();
     int32_t* out = coverage.data();
+    const int32_t stride = block_stride(width);
     for (int32_t r = 0; r < rows_in_block; ++r) {
-        SumCells(block[r], out);
-        if (proc == nullptr) continue;
-        int32_t from = 0, to = width;
-        while (from < to && out[from] == 0)
-            ++from;
-        while (to > from && out[to - 1] == 0)
-            --to;
-        if (from < to) proc(context, block_top + r, from, to - from, out + from);
+        int32_t from, to;
+        sum_block_row(block[r].cells, stride, width, out, from, to);
+        if (proc != nullptr && from < to) proc(context, block_top + r, from, to - from, out + from);
     }
 }
 
