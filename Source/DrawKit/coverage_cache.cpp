@@ -65,12 +65,19 @@ size_t rounded_to_entries(size_t bytes) {
 }
 
 // A row's values are a few dozen at most for a character: copied in line, four at a time, rather than
-// through a call.
+// through a call. A row of four or more ends with the last four copied again, overlapping those before,
+// rather than one at a time: how many are left over differs from row to row.
 void copy_values(int32_t* to, const int32_t* from, int32_t count) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= count; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    if (count >= 4) {
+        for (; i + 4 <= count; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + count - 4),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + count - 4)));
+        return;
+    }
 #endif
     for (; i < count; ++i)
         to[i] = from[i];

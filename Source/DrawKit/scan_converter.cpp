@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -271,6 +272,9 @@ struct remembered_run {
     uint32_t count;
     uint32_t generation;
     uint32_t lines_offset; // of its copy among the store's lines
+    // Its lines that cross rows, after the copy: a line along a row fills nothing, and the fill need not
+    // look at it.
+    uint32_t fill_offset, fill_count;
     int32_t winding;
     ScanLine extent; // the least and most x and y of the lines' ends, 16.16
 };
@@ -322,6 +326,11 @@ const remembered_run* find_run(const ScanLine* run, uint32_t count) {
                : nullptr;
 }
 
+// The lines of a remembered run that its fill looks at.
+const ScanLine* fill_lines(const remembered_run& run) {
+    return runs_store().lines.data() + run.fill_offset;
+}
+
 bool prepare_run_store() {
     remembered_runs& store = runs_store();
     try {
@@ -341,14 +350,19 @@ void forget_remembered_windings() {
 
 void CScanConverter::RememberRun(const ScanLine* run, uint32_t count, int32_t winding) {
     remembered_runs& store = runs_store();
-    if (!prepare_run_store() || count > kMostRememberedRunLines) return;
-    if (store.lines.size() + count > kMostRememberedRunLines ||
+    if (!prepare_run_store() || 2 * size_t(count) > kMostRememberedRunLines) return;
+    if (store.lines.size() + 2 * size_t(count) > kMostRememberedRunLines ||
         4 * (store.entries + 1) > 3 * kRememberedRunSlots)
         store.forget();
     // Within the room reserved, so nothing here allocates.
     const uint32_t k = store.slot_of(run, count);
     const uint32_t lines_offset = uint32_t(store.lines.size());
     store.lines.insert(store.lines.end(), run, run + count);
+    const uint32_t fill_offset = uint32_t(store.lines.size());
+    // Moved by whole 17.15 steps, a line keeps its 17.15 ends level or not.
+    std::copy_if(run, run + count, std::back_inserter(store.lines),
+                 [](const ScanLine& l) { return l.y0 >> 1 != l.y1 >> 1; });
+    const uint32_t fill_count = uint32_t(store.lines.size()) - fill_offset;
     if (store.slots[k].generation != store.generation) ++store.entries;
     ScanLine extent{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (uint32_t i = 0; i < count; ++i)
@@ -358,7 +372,7 @@ void CScanConverter::RememberRun(const ScanLine* run, uint32_t count, int32_t wi
             extent.x1 = std::max(extent.x1, x);
             extent.y1 = std::max(extent.y1, y);
         }
-    store.slots[k] = {run, count, store.generation, lines_offset, winding, extent};
+    store.slots[k] = {run, count, store.generation, lines_offset, fill_offset, fill_count, winding, extent};
 }
 
 bool CScanConverter::AddLineFloat(float x0, float y0, float x1, float y1) {
@@ -746,7 +760,7 @@ bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t 
         const bool within = int64_t(x.x0) + dx >= 0 && int64_t(x.x1) + dx < int64_t(width) * 0x10000 &&
                             int64_t(x.y0) + dy >= 0 && int64_t(x.y1) + dy < int64_t(height) * 0x10000;
         if (within) {
-            FillRunWithin(lines, count, dx, dy);
+            FillRunWithin(fill_lines(*known), known->fill_count, dx, dy);
             in_rows = count;
         } else {
             for (uint32_t i = 0; i < count; ++i) {
