@@ -675,7 +675,7 @@ void sum_block_row(int32_t* cell, int32_t stride, int32_t width, int32_t* out, i
     __m128i carry = zero;
     int32_t first = stride, last = -4;
     uint32_t first_lanes = 0, last_lanes = 0;
-    for (int32_t c = 0; c < stride; c += 4) {
+    const auto sum_four = [&](int32_t c, uint32_t in_target) __attribute__((always_inline)) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + c));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + c), zero);
         v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
@@ -683,16 +683,20 @@ void sum_block_row(int32_t* cell, int32_t stride, int32_t width, int32_t* out, i
         v = _mm_add_epi32(v, carry);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), v);
         carry = _mm_shuffle_epi32(v, 0xFF);
-        // Four mask bits a lane; lanes at or past the target's width are not its columns.
-        const int32_t lanes = std::clamp(width - c, 0, 4);
-        const uint32_t in_target = lanes == 4 ? 0xFFFFu : (1u << (4 * lanes)) - 1;
         const uint32_t held = ~uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi32(v, zero))) & in_target;
         const bool any = held != 0, none_before = first == stride;
         first = any && none_before ? c : first;
         first_lanes = any && none_before ? held : first_lanes;
         last = any ? c : last;
         last_lanes = any ? held : last_lanes;
-    }
+    };
+    // Four mask bits a lane; lanes at or past the target's width are not its columns. Every row of a
+    // block has the same width, so the groups past it go the same way each row.
+    int32_t c = 0;
+    for (; c + 4 <= width; c += 4)
+        sum_four(c, 0xFFFFu);
+    for (; c < stride; c += 4)
+        sum_four(c, c < width ? (1u << (4 * (width - c))) - 1 : 0u);
     if (first == stride) {
         from = to = 0;
         return;
