@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -272,8 +271,8 @@ struct remembered_run {
     uint32_t count;
     uint32_t generation;
     uint32_t lines_offset; // of its copy among the store's lines
-    // Its lines that cross rows, after the copy: a line along a row fills nothing, and the fill need not
-    // look at it.
+    // Its lines that cross rows, among the store's edges: a line along a row fills nothing, and the fill
+    // need not look at it.
     uint32_t fill_offset, fill_count;
     int32_t winding;
     ScanLine extent; // the least and most x and y of the lines' ends, 16.16
@@ -285,11 +284,13 @@ constexpr uint32_t kMostRememberedRunLines = 1u << 16;
 struct remembered_runs {
     std::vector<remembered_run> slots;
     std::vector<ScanLine> lines;
+    std::vector<ScanRunEdge> edges;
     uint32_t generation = 1;
     uint32_t entries = 0;
 
     void forget() {
         lines.clear();
+        edges.clear();
         entries = 0;
         if (++generation == 0) {
             for (remembered_run& slot : slots)
@@ -326,9 +327,9 @@ const remembered_run* find_run(const ScanLine* run, uint32_t count) {
                : nullptr;
 }
 
-// The lines of a remembered run that its fill looks at.
-const ScanLine* fill_lines(const remembered_run& run) {
-    return runs_store().lines.data() + run.fill_offset;
+// The edges of a remembered run that its fill looks at.
+const ScanRunEdge* fill_edges(const remembered_run& run) {
+    return runs_store().edges.data() + run.fill_offset;
 }
 
 bool prepare_run_store() {
@@ -336,6 +337,7 @@ bool prepare_run_store() {
     try {
         if (store.slots.empty()) store.slots.assign(kRememberedRunSlots, remembered_run{});
         if (store.lines.capacity() == 0) store.lines.reserve(kMostRememberedRunLines);
+        if (store.edges.capacity() == 0) store.edges.reserve(kMostRememberedRunLines);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -350,19 +352,32 @@ void forget_remembered_windings() {
 
 void CScanConverter::RememberRun(const ScanLine* run, uint32_t count, int32_t winding) {
     remembered_runs& store = runs_store();
-    if (!prepare_run_store() || 2 * size_t(count) > kMostRememberedRunLines) return;
-    if (store.lines.size() + 2 * size_t(count) > kMostRememberedRunLines ||
+    if (!prepare_run_store() || count > kMostRememberedRunLines) return;
+    if (store.lines.size() + count > kMostRememberedRunLines ||
         4 * (store.entries + 1) > 3 * kRememberedRunSlots)
         store.forget();
     // Within the room reserved, so nothing here allocates.
     const uint32_t k = store.slot_of(run, count);
     const uint32_t lines_offset = uint32_t(store.lines.size());
     store.lines.insert(store.lines.end(), run, run + count);
-    const uint32_t fill_offset = uint32_t(store.lines.size());
-    // Moved by whole 17.15 steps, a line keeps its 17.15 ends level or not.
-    std::copy_if(run, run + count, std::back_inserter(store.lines),
-                 [](const ScanLine& l) { return l.y0 >> 1 != l.y1 >> 1; });
-    const uint32_t fill_count = uint32_t(store.lines.size()) - fill_offset;
+    // The lines as the fill takes them where the run lies. Moved by whole 17.15 steps, a line's ends move
+    // by as many steps in 17.15, and a level line stays level.
+    const uint32_t fill_offset = uint32_t(store.edges.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        const int32_t ax = run[i].x0 >> 1, ay = run[i].y0 >> 1, bx = run[i].x1 >> 1, by = run[i].y1 >> 1;
+        if (ay == by) continue;
+        const bool up = by < ay;
+        ScanRunEdge e{up ? bx : ax, up ? by : ay, up ? ax : bx, up ? ay : by, up ? -1 : 0, 0, 0};
+        const int64_t ex = int64_t(e.bottom_x) - e.top_x, ey = int64_t(e.bottom_y) - e.top_y;
+        if (ey > kCell) {
+            int64_t step_x, step_remainder;
+            divide_down(ex * kCell, ey, step_x, step_remainder);
+            e.step_x = int32_t(step_x);
+            e.step_remainder = int32_t(step_remainder);
+        }
+        store.edges.push_back(e);
+    }
+    const uint32_t fill_count = uint32_t(store.edges.size()) - fill_offset;
     if (store.slots[k].generation != store.generation) ++store.entries;
     ScanLine extent{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (uint32_t i = 0; i < count; ++i)
@@ -609,24 +624,16 @@ bool CScanConverter::BeginBlock(int32_t rows_in_block) {
     }
 }
 
-// The lines of a run moved by (dx, dy), every one inside the target's sides and rows, straight into the
-// block's cells: each line's pieces as FillEdgePieces gives its edge's, without making the edge.
-void CScanConverter::FillRunWithin(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy) {
+// The edges of a run moved by (dx, dy) in 17.15, every one inside the target's sides and rows, straight
+// into the block's cells: each edge's pieces as FillEdgePieces gives them, without making the edge.
+void CScanConverter::FillRunWithin(const ScanRunEdge* run, uint32_t count, int32_t dx, int32_t dy) {
     ScanCellRow* block = block_rows.data();
     const int32_t winding = one_winding;
     for (uint32_t i = 0; i < count; ++i) {
-        const ScanLine& l = lines[i];
-        const int32_t ax = int32_t(uint32_t(l.x0) + uint32_t(dx)) >> 1, ay = int32_t(uint32_t(l.y0) + uint32_t(dy)) >> 1;
-        const int32_t bx = int32_t(uint32_t(l.x1) + uint32_t(dx)) >> 1, by = int32_t(uint32_t(l.y1) + uint32_t(dy)) >> 1;
-        // A line along a row covers nothing.
-        if (ay == by) continue;
-        // Top to bottom, swapped by a mask rather than a branch: which way a line of an outline goes is
-        // anyone's guess.
-        const int32_t up = -int32_t(by < ay);
-        const int32_t sign = (winding ^ up) - up;
-        const int32_t swap_x = (ax ^ bx) & up, swap_y = (ay ^ by) & up;
-        const int32_t top_x = ax ^ swap_x, top_y = ay ^ swap_y;
-        const int32_t bottom_x = bx ^ swap_x, bottom_y = by ^ swap_y;
+        const ScanRunEdge& e = run[i];
+        const int32_t sign = (winding ^ e.up) - e.up;
+        const int32_t top_x = e.top_x + dx, top_y = e.top_y + dy;
+        const int32_t bottom_x = e.bottom_x + dx, bottom_y = e.bottom_y + dy;
         // A line ending on a row's top ends in the row above.
         const int32_t top_row = top_y >> 15, bottom_row = (bottom_y - 1) >> 15;
         ScanCellRow* row = block + top_row;
@@ -645,11 +652,9 @@ void CScanConverter::FillRunWithin(const ScanLine* lines, uint32_t count, int32_
         AddPieceInBlock(*row, top_x, y0, x, kCell, sign);
         ++row;
         if (int32_t between = bottom_row - top_row - 1; between > 0) {
-            int64_t step_x, step_remainder;
-            divide_down(ex * kCell, ey, step_x, step_remainder);
             for (; between > 0; --between, ++row) {
-                below += step_x;
-                remainder += step_remainder;
+                below += e.step_x;
+                remainder += e.step_remainder;
                 if (remainder >= ey) {
                     remainder -= ey;
                     ++below;
@@ -764,7 +769,7 @@ bool CScanConverter::RenderLines(const ScanLine* lines, uint32_t count, int32_t 
         const bool within = int64_t(x.x0) + dx >= 0 && int64_t(x.x1) + dx < int64_t(width) * 0x10000 &&
                             int64_t(x.y0) + dy >= 0 && int64_t(x.y1) + dy < int64_t(height) * 0x10000;
         if (within) {
-            FillRunWithin(fill_lines(*known), known->fill_count, dx, dy);
+            FillRunWithin(fill_edges(*known), known->fill_count, dx >> 1, dy >> 1);
             in_rows = count;
         } else {
             for (uint32_t i = 0; i < count; ++i) {

@@ -54,6 +54,16 @@ struct ScanEdge {
     int32_t step_x;
 };
 
+// A line of a run RenderLines remembered that crosses rows, as its fill takes it: 17.15, top to bottom
+// where the run lies, with up -1 for a line given bottom to top (0 otherwise). An edge more than a row tall
+// keeps its step from row to row, dx 0x8000 / dy and what that division leaves: moving the line does not
+// change it.
+struct ScanRunEdge {
+    int32_t top_x, top_y, bottom_x, bottom_y;
+    int32_t up;
+    int32_t step_x, step_remainder;
+};
+
 // The part of an edge inside the current row, top to bottom: x in 17.15, y from the row's top (0 ..
 // 0x8000), the winding it adds (1 or -1; 0 for a piece running along the row), and its edge.
 struct ScanPiece {
@@ -219,8 +229,8 @@ class CScanConverter : public CScanConverterBase {
     void FillEdgePieces(ScanEdge& e, ScanCellRow* block, int32_t block_top);
     // A piece within one row of the block and inside the target's sides, y0 <= y1.
     void AddPieceInBlock(ScanCellRow& row, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t sign);
-    // A remembered run's lines moved by (dx, dy) into the block, every one inside the target.
-    void FillRunWithin(const ScanLine* lines, uint32_t count, int32_t dx, int32_t dy);
+    // A remembered run's edges moved by (dx, dy), 17.15, into the block, every one inside the target.
+    void FillRunWithin(const ScanRunEdge* run, uint32_t count, int32_t dx, int32_t dy);
     void EmitBlock(int32_t block_top, int32_t rows_in_block, void* context, ScanSpanProc proc);
     bool MakeEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1, ScanEdge& e) const;
     void RememberRun(const ScanLine* run, uint32_t count, int32_t winding);
