@@ -20,14 +20,6 @@ uint32_t channel(uint32_t color, int shift) {
 
 } // namespace
 
-uint8_t* span_row_address(const CPixmap& view, int32_t y) {
-    const int32_t memory_row = view.top_down ? y : y + 1 - view.height;
-    int32_t step = view.row_step;
-    if (view.bytes_per_pixel == 2) step &= ~1;
-    if (view.bytes_per_pixel == 4) step &= ~3;
-    return static_cast<uint8_t*>(view.data) + intptr_t(memory_row) * step;
-}
-
 uint16_t& CPixmap::GetPixel16(uint16_t& value, int16_t h, int16_t v) const {
     value = reinterpret_cast<const uint16_t*>(span_row_address(*this, v))[h];
     return value;
@@ -37,7 +29,11 @@ void write_span_argb(void* context, int32_t row, int32_t x, int32_t count, const
     const auto* c = static_cast<const ColorSpanContext*>(context);
     if (c->opacity == 0) return;
     auto* pixels = reinterpret_cast<uint32_t*>(span_row_address(*c->view, row)) + x;
-    composite_color_fixed_coverage_row(c->method, c->opacity, pixels, c->color, coverage, int16_t(count));
+    // An opaque fill of the normal method, the most common by far, goes straight to its direct path.
+    if (c->method == kCompositeNormal && c->opacity == kFull && count > 0)
+        full_normal_colour_fixed_row(pixels, c->color, coverage, count);
+    else
+        composite_color_fixed_coverage_row(c->method, c->opacity, pixels, c->color, coverage, int16_t(count));
 }
 
 void write_span_rgb555(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage) {

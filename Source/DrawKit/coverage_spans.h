@@ -8,8 +8,7 @@
 #include <cstdint>
 
 #include "Base/long_rect.h"
-
-class CPixmap;
+#include "DrawKit/pixmap.h"
 
 // The context of write_span_argb and write_span_rgb555.
 struct ColorSpanContext {
@@ -42,8 +41,15 @@ struct MixedSpanContext {
 };
 
 // Where a span procedure finds row y of a view: the memory row is y, or y + 1 - height for bottom-up
-// rows, times the signed row step with its low bits cleared to the pixel size.
-uint8_t* span_row_address(const CPixmap& view, int32_t y);
+// rows, times the signed row step with its low bits cleared to the pixel size. In line: it is asked once
+// for every span.
+inline uint8_t* span_row_address(const CPixmap& view, int32_t y) {
+    const int32_t memory_row = view.top_down ? y : y + 1 - view.height;
+    int32_t step = view.row_step;
+    if (view.bytes_per_pixel == 2) step &= ~1;
+    if (view.bytes_per_pixel == 4) step &= ~3;
+    return static_cast<uint8_t*>(view.data) + intptr_t(memory_row) * step;
+}
 
 void write_span_argb(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage);
 void write_span_rgb555(void* context, int32_t row, int32_t x, int32_t count, const int32_t* coverage);
