@@ -670,6 +670,22 @@ void CScanConverter::FillRunWithin(const ScanRunEdge* run, uint32_t count, int32
 
 namespace {
 
+#ifdef __SSE2__
+// Four cells summed from the left onto the sum carried in from the cells before (in every lane), written
+// to out and cleared; the carry becomes the last of the four sums. The additions wrap as the scalar ones
+// do, so the sums are the same.
+[[gnu::always_inline]] inline __m128i sum_four_cells(int32_t* cell, int32_t* out, __m128i& carry) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell), _mm_setzero_si128());
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    v = _mm_add_epi32(v, carry);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    carry = _mm_shuffle_epi32(v, 0xFF);
+    return v;
+}
+#endif
+
 // Sums a row of the block into out and clears it, and finds the columns from .. to - 1 of the target that
 // hold any coverage between those of none at either end (from == to when there are none).
 void sum_block_row(int32_t* cell, int32_t stride, int32_t width, int32_t* out, int32_t& from, int32_t& to) {
@@ -681,13 +697,7 @@ void sum_block_row(int32_t* cell, int32_t stride, int32_t width, int32_t* out, i
     int32_t first = stride, last = -4;
     uint32_t first_lanes = 0, last_lanes = 0;
     const auto sum_four = [&](int32_t c, uint32_t in_target) __attribute__((always_inline)) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + c));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + c), zero);
-        v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
-        v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
-        v = _mm_add_epi32(v, carry);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), v);
-        carry = _mm_shuffle_epi32(v, 0xFF);
+        const __m128i v = sum_four_cells(cell + c, out + c, carry);
         const uint32_t held = ~uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi32(v, zero))) & in_target;
         const bool any = held != 0, none_before = first == stride;
         first = any && none_before ? c : first;
@@ -1290,18 +1300,10 @@ void CScanConverter::SumCells(ScanCellRow& row, int32_t* out) {
     uint32_t sum = 0;
     int32_t c = dirty_first;
 #ifdef __SSE2__
-    // Four running sums a step: the additions wrap as the scalar ones do, so the sums are the same.
+    // Four running sums a step.
     __m128i carry = _mm_setzero_si128();
-    const __m128i zero = _mm_setzero_si128();
-    for (; c + 4 <= span_end; c += 4) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + c));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + c), zero);
-        v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
-        v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
-        v = _mm_add_epi32(v, carry);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), v);
-        carry = _mm_shuffle_epi32(v, 0xFF);
-    }
+    for (; c + 4 <= span_end; c += 4)
+        sum_four_cells(cell + c, out + c, carry);
     sum = uint32_t(_mm_cvtsi128_si32(carry));
 #endif
     for (; c < span_end; ++c) {
