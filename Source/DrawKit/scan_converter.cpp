@@ -643,7 +643,7 @@ void CScanConverter::FillRunWithin(const ScanRunEdge* run, uint32_t count, int32
             continue;
         }
         // Its x at each row's bottom to nearest, as step_edge_x gives it: the first divided out, the rest
-        // stepped by a row's quotient and remainder.
+        // stepped by the edge's quotient and remainder of a row.
         const int64_t ex = int64_t(bottom_x) - top_x, ey = int64_t(bottom_y) - top_y;
         int64_t below, remainder;
         divide_down(ex * (kCell - y0), ey, below, remainder);
@@ -690,8 +690,8 @@ namespace {
 // hold any coverage between those of none at either end (from == to when there are none).
 void sum_block_row(int32_t* cell, int32_t stride, int32_t width, int32_t* out, int32_t& from, int32_t& to) {
 #ifdef __SSE2__
-    // Four running sums a step, as SumCells adds them. The first and last groups holding coverage are
-    // noted without a branch: where a row's coverage starts and ends is different every row.
+    // Four running sums a step, as SumCells adds them, noting the first and last groups that hold any
+    // coverage as they go.
     const __m128i zero = _mm_setzero_si128();
     __m128i carry = zero;
     int32_t first = stride, last = -4;
