@@ -280,10 +280,6 @@ bool does_nothing(int32_t amount, int16_t count) {
     return amount == 0 || count <= 0;
 }
 
-bool full_normal(int16_t method, int32_t amount) {
-    return method == kCompositeNormal && amount == kFullAmount;
-}
-
 // ---- direct paths of the normal method at full amount -----------------------------------------------
 
 // Inverse coverage k (k_of(i)): whole at 0, blended between, untouched at 255.

@@ -49,10 +49,6 @@ bool does_nothing(int16_t method, int32_t amount, int16_t count) {
     return amount == 0 || count <= 0 || (method != kCompositeNormal && method != kCompositeMultiply);
 }
 
-bool full_normal(int16_t method, int32_t amount) {
-    return method == kCompositeNormal && amount == kFullAmount;
-}
-
 // Inverse coverage k from a full-amount normal blend: whole at 0, blended between, untouched at 255.
 uint16_t full_normal_inverse16(uint16_t d, uint16_t s, uint32_t k) {
     if (k == 0) return s;

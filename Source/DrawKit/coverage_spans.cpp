@@ -30,7 +30,7 @@ void write_span_argb(void* context, int32_t row, int32_t x, int32_t count, const
     if (c->opacity == 0) return;
     auto* pixels = reinterpret_cast<uint32_t*>(span_row_address(*c->view, row)) + x;
     // An opaque fill of the normal method, the most common by far, goes straight to its direct path.
-    if (c->method == kCompositeNormal && c->opacity == kFull && count > 0)
+    if (full_normal(c->method, c->opacity) && count > 0)
         full_normal_colour_fixed_row(pixels, c->color, coverage, count);
     else
         composite_color_fixed_coverage_row(c->method, c->opacity, pixels, c->color, coverage, int16_t(count));

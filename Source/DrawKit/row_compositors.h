@@ -18,6 +18,8 @@
 // whatever its coverage, and replaces the pixel whole where bits 12-27 of the new state are at most t.
 #include <cstdint>
 
+#include "DrawKit/composite_pixel.h"
+
 // Composite methods. For each pixel the method forms a blend colour X from the destination d and the
 // source s and the pixel becomes blend_pixel (d, X, t), except where noted. Channel divisions truncate.
 // The packed HSV of methods 14 to 17 is the tile library's rgb_to_hsv and hsv_to_rgb (RIPCombine.h): the
@@ -72,6 +74,10 @@ void composite_color_coverage_rows(int16_t method, int32_t amount, uint8_t* dst,
 // (SSE2, four pixels at a time) and its scalar twin give the same pixels.
 void full_normal_colour_bytes(uint32_t* dst, uint32_t color, const uint8_t* coverage, int count);
 void full_normal_colour_bytes_scalar(uint32_t* dst, uint32_t color, const uint8_t* coverage, int count);
+// Whether a row takes the direct paths below: the normal method at the full amount.
+inline bool full_normal(int16_t method, int32_t amount) {
+    return method == kCompositeNormal && amount == kFullAmount;
+}
 // The direct path of composite_color_fixed_coverage_row: 16.16 coverage q, nothing at 0 or below, the
 // colour whole (top byte too) from 0x10000, between them each colour channel moved toward the colour's by
 // (q >> 1) / 32768 rounded down (the colour 0 by d - ((d k) >> 15)), the top byte kept. The vector form
