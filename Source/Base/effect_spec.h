@@ -1,0 +1,165 @@
+#pragma once
+// What an operation that takes parameters and changes pixels declares of itself: its fields (each one
+// row: token keyword and form, text and dialog ranges, default, where it lives in the parameter record,
+// the dialog item that shows it), its command names, its target and undo, and its engine. The runner
+// (Effects/effect_runner.h) does the rest for every operation alike; the token codec (Scripts/token_fields.h)
+// reads and writes a token from the same rows. Records only: nothing here calls anything.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+struct picture;
+struct canvas;
+struct Rect;
+struct effect_row_call;
+struct effect_area_call;
+struct effect_spec;
+struct script_session;
+
+// How a field is stored in a token and written in a script's text line.
+enum class field_kind : uint8_t {
+    short_value,    // 16-bit whole number, printed as a whole number
+    long_value,     // 32-bit whole number
+    fixed_value,    // 32-bit 16.16, written as a real
+    float_value,    // 32-bit float, written as a real
+    extended_value, // one double, stored as the stream's extended real
+    word_fraction,  // 16-bit 0..0xffff standing for 0..1, written as a real
+    menu,           // 16-bit index into a menu of choices
+    colour,         // 32-bit 0x00rrggbb, written "red r green g blue b"
+    flag,           // 16-bit 0 or 1
+};
+
+// The C type of the field's member in the parameter record.
+enum class field_storage : uint8_t { i16, u16, i32, u32, u8, f32, f64 };
+
+// How the dialog shows a field.
+enum class field_control : uint8_t {
+    none,           // the field is not in the dialog (or the dialog's hooks show it)
+    percent_slider, // a slider of 0..100 % over the dialog range
+    radio_group,    // radio buttons from dialog_item on, one per value of the dialog range
+    check_box,
+    number_edit,    // a text field with a number
+    popup_menu,
+};
+
+// Announces a field's place for a script's parameter walk; null takes the kind's usual description.
+using field_describer = void (*)(int16_t name_item, int32_t position);
+
+struct effect_field {
+    const char* keyword = nullptr; // the text line's keyword before the value; null: the value alone
+    field_kind kind = field_kind::short_value;
+    field_storage storage = field_storage::i16;
+    std::size_t offset = 0;           // of the member in the parameter record
+    double script_low = 0, script_high = 0; // what compile accepts, in text units
+    const char* format = "%d";        // printf form of the printed value
+    int16_t name_item = 0;            // the parameter's name in the parameter names list; 0: none
+    field_describer describe = nullptr;
+    int16_t label = 0;                // its title in string list 24 (the dialog's label); 0: none
+    double dialog_low = 0, dialog_high = 0; // what the dialog offers, in text units
+    double initial = 0;               // the value at program start, in text units
+    int16_t dialog_item = 0;          // the dialog item that shows it; 0: not shown
+    field_control control = field_control::none;
+};
+
+// How the runner was asked to run the operation.
+enum class effect_run : uint8_t {
+    menu,        // from a menu, a palette button or a shortcut: the dialog when it has one
+    script,      // a played token: parameters given, no dialog, layers committed unasked
+    last_effect, // Last Effect or 2nd Last Effect: as from the menu, with the kept parameters
+};
+
+// The operation's target.
+enum class effect_target : uint8_t {
+    layer_pixels,   // the current pixel layer (other kinds committed first) or the canvas; not a group
+    pixels_or_mask, // as layer_pixels, or the current mask channel when one is shown
+    document,       // the document as a whole; the engine chooses what it changes
+};
+
+// The undo step the runner opens before the engine runs.
+enum class effect_undo : uint8_t {
+    none,        // the engine opens and closes its own (apply engines)
+    target_rect, // the target's rectangle: the canvas's, or the layer's
+};
+
+enum class effect_engine_form : uint8_t {
+    rows,  // source rows in, one row out; the runner reads, blends, writes (tiles or the preview)
+    area,  // random access to the saved source; the runner writes the result rows
+    apply, // the whole operation; the runner does dialog, token and Last Effect around it
+};
+
+// What the runner hands a rows engine for one row: the source rows with the margin above and below
+// (rows[margin] is the row being made), each `margin` pixels wider on both sides, and the row to write.
+// Pixels are 32-bit, top byte the picture's mask value (transparency of a layer, selection of the
+// canvas), then red, green, blue.
+struct effect_row_call {
+    const effect_spec& spec;
+    const void* params;
+    picture* target;
+    const uint32_t* const* rows; // 2 * margin + 1 rows
+    int32_t y;                   // the row's place in the target
+    int32_t x;                   // the first pixel's place in the target
+    int32_t width;
+    uint32_t* out;               // width pixels: the engine's result before selection and opacity
+    void* state;                 // what the prepare pass made, or null
+};
+
+struct effect_area_call {
+    const effect_spec& spec;
+    const void* params;
+    picture* target;
+    const Rect* area;
+    void* state;
+};
+
+// The engine and its passes. A rows engine answers false when a buffer was refused.
+using effect_prepare_proc = bool (*)(const effect_area_call& call, void** state);
+using effect_release_proc = void (*)(void* state);
+using effect_rows_proc = bool (*)(const effect_row_call& call);
+// An apply engine does the whole operation with the parameters; false when nothing changed (refused,
+// stopped, memory).
+using effect_apply_proc = bool (*)(const void* params, effect_run how);
+
+// Hooks for a dialog with logic of its own, all optional: opened after the bound fields are shown,
+// an item hit that no bound field took (true: handled), and OK (false keeps the dialog open).
+struct effect_dialog_hooks {
+    void (*opened)(void* dialog, void* params) = nullptr;
+    bool (*item_hit)(void* dialog, int16_t item, void* params) = nullptr;
+    bool (*accepted)(void* dialog, void* params) = nullptr;
+    // A dialog the runner cannot bind (a dialog of its own with a preview of its own): runs it on the
+    // working copy, true on OK.
+    bool (*run)(void* params) = nullptr;
+};
+
+struct effect_spec {
+    const char* guid = nullptr; // the GUID command that runs it from the menu
+    int16_t catalogue_position = 0; // its entry of the GUID command table
+    int16_t named_command = 0;  // its named command id, or the catalogue's "none"
+    uint16_t opcode = 0;        // its script token
+    uint16_t opcode_flags = 0;  // the token's need flags
+    const char* script_name = nullptr;
+    int16_t dialog = 0;         // its DLOG; 0: none
+    int16_t ok_item = 1, cancel_item = 2;
+    int16_t preview_item = 0;   // the dialog's preview item; 0: no live preview
+    effect_target target = effect_target::layer_pixels;
+    effect_undo undo = effect_undo::none;
+    int16_t undo_command = 0;   // the undo step's command number (its name in the Undo item)
+    int16_t progress_title = 0; // its progress bar's title in the message list; 0: none
+    bool last_effect = false;   // Last Effect remembers it when it ran from the menu or Last Effect
+    std::span<const effect_field> fields;
+    void* kept = nullptr;              // the parameters kept from one run to the next
+    std::size_t params_size = 0;       // bytes of the parameter record
+    effect_engine_form form = effect_engine_form::apply;
+    int16_t margin = 0;                // rows engines: rows and pixels of source beyond the row
+    effect_prepare_proc prepare = nullptr;
+    effect_release_proc release = nullptr;
+    effect_rows_proc rows = nullptr;
+    effect_apply_proc apply = nullptr;
+    effect_dialog_hooks hooks{};
+    // Checks a played token's parameters before they run; false refuses the token. Null: the fields'
+    // ranges alone.
+    bool (*check)(const void* params) = nullptr;
+    // Parameters that another owner keeps (a palette's setting the dialog also shows): copied into the
+    // working copy before the dialog, and back once the operation has run.
+    void (*gather)(void* params) = nullptr;
+    void (*keep)(const void* params) = nullptr;
+};
