@@ -54,7 +54,7 @@ struct effect_field {
     const char* format = "%d";        // printf form of the printed value
     int16_t name_item = 0;            // the parameter's name in the parameter names list; 0: none
     field_describer describe = nullptr;
-    int16_t label = 0;                // its title in string list 24 (the dialog's label); 0: none
+    int16_t label_list = 0, label = 0; // its title in the dialog: string list and index; 0: none
     double dialog_low = 0, dialog_high = 0; // what the dialog offers, in text units
     double initial = 0;               // the value at program start, in text units
     int16_t dialog_item = 0;          // the dialog item that shows it; 0: not shown
@@ -145,7 +145,9 @@ struct effect_spec {
     int16_t undo_command = 0;   // the undo step's command number (its name in the Undo item)
     int16_t progress_title = 0; // its progress bar's title in the message list; 0: none
     bool last_effect = false;   // Last Effect remembers it when it ran from the menu or Last Effect
-    std::span<const effect_field> fields;
+    bool needs_active = false;  // the menu road runs it only for an active item
+    bool needs_document = false; // the menu road runs it only with a current document
+    std::span<const effect_field> fields{};
     void* kept = nullptr;              // the parameters kept from one run to the next
     std::size_t params_size = 0;       // bytes of the parameter record
     effect_engine_form form = effect_engine_form::apply;
@@ -155,11 +157,27 @@ struct effect_spec {
     effect_rows_proc rows = nullptr;
     effect_apply_proc apply = nullptr;
     effect_dialog_hooks hooks{};
-    // Checks a played token's parameters before they run; false refuses the token. Null: the fields'
-    // ranges alone.
-    bool (*check)(const void* params) = nullptr;
+    // Rows engines: the field that is the amount the new rows are blended in by (a real of 0..1); -1:
+    // full strength.
+    int8_t amount_field = -1;
+    // Checks the parameters before the engine runs, mending what the engine would not take; false
+    // refuses them (a played token then fails). Null: a played token's fields must lie in their ranges.
+    bool (*check)(void* params) = nullptr;
     // Parameters that another owner keeps (a palette's setting the dialog also shows): copied into the
     // working copy before the dialog, and back once the operation has run.
     void (*gather)(void* params) = nullptr;
     void (*keep)(const void* params) = nullptr;
+    // Apply engines: the engine's own look at the target before the dialog (a layer to commit asked
+    // about from the menu, committed unasked from a script); false ends the run with nothing changed.
+    bool (*ready)(effect_run how) = nullptr;
+    // A run's token where it is more than the fields' token (another token for some parameters, or a
+    // header of its own): written here after a successful run; null: the fields' token.
+    void (*record)(const void* params) = nullptr;
+    // The owner registers the script command itself (a line the field table cannot read: two names, a
+    // flag written as a word); its execute runs the effect through run_effect.
+    bool own_script_command = false;
+    // A compiled value outside its script range is held to it rather than refused, as the older
+    // commands' lines always were read; a played one then goes to the engine as it was read (the engine
+    // or the check refuses what it cannot take).
+    bool hold_range = false;
 };

@@ -15,7 +15,6 @@
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/layer_rotation.h"
 #include "EditOps/feather_command.h"
-#include "EditOps/fill_command.h"
 #include "EditOps/canvas_flips.h"
 #include "EditOps/canvas_rotation.h"
 #include "EditOps/channel_clear_invert.h"
@@ -124,12 +123,6 @@ void select_parent_command(menu_item_record* record) {
     update_layer_controls(true);
 }
 
-void resize_command(menu_item_record* record) {
-    if (!active(record) || !current_canvas) return;
-    if (current_canvas->frame_stack) return;
-    run_resize_dialog();
-}
-
 void paste_normal_command(menu_item_record*) {
     paste_clipboard(false, 0, 0);
 }
@@ -200,11 +193,6 @@ void equalize_command(menu_item_record*) {
 
 void fade_command(menu_item_record*) {
     fade_dialog();
-}
-
-void fill_command(menu_item_record*) {
-    fill_dialog({-1, -1.0, 1});
-    remember_last_effect(kGuidFill);
 }
 
 void group_floaters_command(menu_item_record*) {
@@ -316,16 +304,6 @@ void scale_command(menu_item_record*) {
     remember_last_effect(kGuidOrientationScale);
 }
 
-void flip_horizontal_menu_command(menu_item_record*) {
-    (void)flip_horizontal_op();
-    remember_last_effect(kGuidOrientationFlipHorizontal);
-}
-
-void flip_vertical_menu_command(menu_item_record*) {
-    (void)flip_vertical_op();
-    remember_last_effect(kGuidOrientationFlipVertical);
-}
-
 void apply_lighting_command(menu_item_record*) {
     apply_lighting_dialog(0);
     remember_last_effect(kGuidSurfaceControlApplyLighting);
@@ -364,10 +342,6 @@ void soften_command(menu_item_record*) {
 void auto_brushwork_menu_command(menu_item_record*) {
     auto_brushwork_command(0);
     remember_last_effect(kGuidEsotericaAutoBrushwork);
-}
-
-void canvas_size_command(menu_item_record*) {
-    change_canvas_bounds(0, 0, 0, 0, 0);
 }
 
 // Lifts the selection of the current layer (or the canvas) into a new layer; the Option key floats a copy.
@@ -494,7 +468,6 @@ constexpr catalogue_row kRows[] = {
     {17, {kGuidLayersDisplayLayerMarquee, 540, floater_marquee_command, condition_rule_state}},
     {18, {kGuidSelectInvertSelect, 170, invert_select_command, condition_rule_state}},
     {22, {kGuidLayersSelectParentGroup, kNoNamedCommand, select_parent_command, select_parent_group_state}},
-    {24, {kGuidCanvasResize, 271, resize_command, condition_rule_state}},
     {28, {kGuidEditPaste, 241, paste_normal_command, condition_rule_state}},
     {31, {kGuidLayersCollapseLayerGroup, 66, collapse_group_command, condition_rule_state}},
     {34, {kGuidObjectsArtisticEffect, 23, surface_effect_command, condition_rule_state}},
@@ -508,7 +481,6 @@ constexpr catalogue_row kRows[] = {
     {81, {kGuidCanvasDry, 117, dry_canvas_command, condition_rule_state}},
     {83, {kGuidTonalControlEqualize, 126, equalize_command, condition_rule_state}},
     {84, {kGuidEditFade, 131, fade_command, condition_rule_state}},
-    {85, {kGuidFill, 134, fill_command, condition_rule_state}},
     {87, {kGuidLayersGroupLayers, 151, group_floaters_command, condition_rule_state}},
     {88, {kGuidLayersUngroupLayers, 610, ungroup_floaters_command, condition_rule_state}},
     {91, {kGuidLayersNewLayer, 219, new_floater_command, condition_rule_state}},
@@ -528,8 +500,6 @@ constexpr catalogue_row kRows[] = {
     {210, {kGuidCommitPluginFloater, 70, commit_plugin_floater_command, condition_rule_state}},
     {230, {kGuidOrientationRotate, 277, rotate_command, condition_rule_state}},
     {231, {kGuidOrientationScale, 293, scale_command, condition_rule_state}},
-    {233, {kGuidOrientationFlipHorizontal, 136, flip_horizontal_menu_command, condition_rule_state}},
-    {234, {kGuidOrientationFlipVertical, 137, flip_vertical_menu_command, condition_rule_state}},
     {240, {kGuidSurfaceControlApplyLighting, 18, apply_lighting_command, condition_rule_state}},
     {242, {kGuidSurfaceControlApplySurfaceTexture, 22, surface_texture_command, condition_rule_state}},
     {248, {kGuidSurfaceControlExpressTexture, 130, express_texture_command, condition_rule_state}},
@@ -538,7 +508,6 @@ constexpr catalogue_row kRows[] = {
     {260, {kGuidFocusSharpen, 498, sharpen_command, condition_rule_state}},
     {261, {kGuidFocusSoften, 508, soften_command, condition_rule_state}},
     {265, {kGuidEsotericaAutoBrushwork, 27, auto_brushwork_menu_command, condition_rule_state}},
-    {276, {kGuidCanvasSize, 45, canvas_size_command, condition_rule_state}},
     {284, {kGuidSelectFloat, 138, float_command, float_selection_state}},
     {286, {kGuidSelectFeatherSelect, 133, feather_select_command, condition_rule_state}},
     {292, {kGuidMasksNewMask, 222, new_mask_menu_command, condition_rule_state}},

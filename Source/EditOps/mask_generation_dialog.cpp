@@ -32,7 +32,7 @@ void enable_generate_clone_sources(MenuHandle menu) {
 
 } // namespace
 
-bool generate_mask_dialog() {
+bool generate_mask_dialog(int16_t* source, bool* inverted_out) {
     set_cursor_by_id(cursor_arrow, false);
     MenuHandle menu = load_menu(kGenerateSourceMenu);
     if (menu == nullptr) return false;
@@ -42,12 +42,12 @@ bool generate_mask_dialog() {
         return false;
     }
     enable_generate_clone_sources(menu);
-    set_dialog_popup(dialog, kGenerateSourceItem, menu, generate_source);
+    set_dialog_popup(dialog, kGenerateSourceItem, menu, *source);
     hide_dialog_item(dialog, kGenerateHiddenItem);
-    set_dialog_item_checked(dialog, kGenerateInvertedItem, generate_inverted);
+    set_dialog_item_checked(dialog, kGenerateInvertedItem, *inverted_out);
     show_modal_dialog(dialog);
     set_modal_menu_state(true);
-    bool inverted = generate_inverted;
+    bool inverted = *inverted_out;
     bool accepted = false;
     for (;;) {
         const int16_t item = wait_dialog_item(dialog);
@@ -57,8 +57,8 @@ bool generate_mask_dialog() {
             set_dialog_item_checked(dialog, kGenerateInvertedItem, inverted);
         } else if (item == kGenerateOkItem) {
             const int16_t chosen = get_dialog_popup_value(dialog, kGenerateSourceItem);
-            if (chosen >= generate_from_grain && chosen <= generate_from_colour_distance) generate_source = chosen;
-            generate_inverted = inverted;
+            if (chosen >= generate_from_grain && chosen <= generate_from_colour_distance) *source = chosen;
+            *inverted_out = inverted;
             accepted = true;
             break;
         }

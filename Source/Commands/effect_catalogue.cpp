@@ -1,0 +1,161 @@
+#include "Commands/effect_catalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Base/effect_spec.h"
+#include "Commands/last_effect.h"
+#include "Commands/menu_item_states.h"
+#include "EditOps/edit_ops_effects.h"
+#include "Effects/effect_runner.h"
+#include "Effects/effects_effects.h"
+#include "Scripts/script_command.h"
+#include "Scripts/script_session.h"
+#include "Scripts/token_fields.h"
+#include "Scripts/script_token.h"
+
+namespace {
+
+// Enough handlers for every effect the owners declare; a list longer than this is a build-time slip the
+// catalogue's test reports.
+constexpr std::size_t kMostEffects = 128;
+
+const std::vector<const effect_spec*>& all_effects() {
+    static const std::vector<const effect_spec*> effects = [] {
+        std::vector<const effect_spec*> all;
+        for (auto owner : {effects_effects(), edit_ops_effects()})
+            all.insert(all.end(), owner.begin(), owner.end());
+        return all;
+    }();
+    return effects;
+}
+
+const effect_spec& effect_at(std::size_t i) {
+    return *all_effects()[i];
+}
+
+// The menu road: the item's guards, the run, and Last Effect told of it whatever the run did.
+void run_from_menu(const effect_spec& spec, menu_item_record* record) {
+    if (spec.needs_active && (record == nullptr || record->active == 0)) return;
+    if (spec.needs_document && current_canvas == nullptr) return;
+    (void)run_effect(spec, running_last_effect() ? effect_run::last_effect : effect_run::menu, nullptr);
+    if (spec.last_effect) remember_last_effect(spec.guid);
+}
+
+template <std::size_t I> void menu_handler(menu_item_record* record) {
+    run_from_menu(effect_at(I), record);
+}
+
+template <std::size_t... I>
+constexpr std::array<command_handler, sizeof...(I)> make_menu_handlers(std::index_sequence<I...>) {
+    return {&menu_handler<I>...};
+}
+constexpr auto kMenuHandlers = make_menu_handlers(std::make_index_sequence<kMostEffects>());
+
+token_form form_of(const effect_spec& spec) {
+    token_form form{spec.opcode, spec.script_name, spec.fields};
+    form.hold_range = spec.hold_range;
+    return form;
+}
+
+const effect_spec& spec_of(const script_call& call) {
+    return *static_cast<const effect_spec*>(call.command.data);
+}
+
+bool compile_effect_line(const script_call& call) {
+    const effect_spec& spec = spec_of(call);
+    std::vector<unsigned char> scratch(spec.params_size + 1);
+    set_initial_fields(spec.fields, scratch.data());
+    return compile_token_fields(call.cursor(), call.session, form_of(spec), scratch.data());
+}
+
+bool read_effect_token(const script_call& call, std::vector<unsigned char>* record, bool describe) {
+    const effect_spec& spec = spec_of(call);
+    record->assign(spec.params_size + 1, 0);
+    set_initial_fields(spec.fields, record->data());
+    return call.session != nullptr && read_token_fields(call.session, spec.fields, record->data(), describe);
+}
+
+bool print_effect_token(const script_call& call) {
+    std::vector<unsigned char> record;
+    if (!read_effect_token(call, &record, false)) return false;
+    print_token_fields(form_of(spec_of(call)), record.data());
+    return true;
+}
+
+bool describe_effect_token(const script_call& call) {
+    std::vector<unsigned char> record;
+    return read_effect_token(call, &record, true);
+}
+
+// A played token runs the effect with its parameters; one the effect refuses fails the token.
+bool execute_effect_token(const script_call& call) {
+    std::vector<unsigned char> record;
+    if (!read_effect_token(call, &record, false)) return false;
+    const effect_spec& spec = spec_of(call);
+    if (spec.check == nullptr && !spec.hold_range && !token_fields_in_range(spec.fields, record.data())) return false;
+    (void)run_effect(spec, effect_run::script, record.data());
+    return true;
+}
+
+const std::vector<script_command>& effect_commands() {
+    static const std::vector<script_command> commands = [] {
+        std::vector<script_command> all;
+        for (const effect_spec* spec : all_effects()) {
+            if (spec->opcode == 0 || spec->own_script_command) continue;
+            script_command c{};
+            c.number = static_cast<int16_t>(spec->opcode);
+            c.flags = spec->opcode_flags;
+            c.names[0] = spec->script_name;
+            c.layout = {token_exactly, token_fields_payload(spec->fields)};
+            c.compile = compile_effect_line;
+            c.print = print_effect_token;
+            c.execute = execute_effect_token;
+            c.describe = describe_effect_token;
+            c.data = spec;
+            all.push_back(c);
+        }
+        return all;
+    }();
+    return commands;
+}
+
+template <std::size_t I>
+bool script_handler(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(effect_commands()[I], mode, session, token, context, alias, &script_handler<I>);
+}
+
+template <std::size_t... I>
+constexpr std::array<script_command_handler, sizeof...(I)> make_script_handlers(std::index_sequence<I...>) {
+    return {&script_handler<I>...};
+}
+constexpr auto kScriptHandlers = make_script_handlers(std::make_index_sequence<kMostEffects>());
+
+} // namespace
+
+std::span<const effect_spec* const> declared_effects() {
+    return {all_effects().data(), all_effects().size()};
+}
+
+std::span<const catalogue_row> effect_catalogue() {
+    static const std::vector<catalogue_row> rows = [] {
+        std::vector<catalogue_row> all;
+        for (std::size_t i = 0; i < all_effects().size() && i < kMostEffects; ++i) {
+            const effect_spec& spec = effect_at(i);
+            if (spec.guid == nullptr) continue;
+            all.push_back({spec.catalogue_position,
+                           {spec.guid, spec.named_command, kMenuHandlers[i], condition_rule_state}});
+        }
+        return all;
+    }();
+    return rows;
+}
+
+std::span<const script_command_handler> effect_script_handlers() {
+    const std::size_t n = std::min(effect_commands().size(), kMostEffects);
+    return {kScriptHandlers.data(), n};
+}
