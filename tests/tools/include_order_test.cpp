@@ -1,6 +1,7 @@
 // The folder order check run on small trees of its own: an include from a lower folder to a higher one
 // fails unless the allow-list names it, a listed line that no longer occurs fails, every folder must be
-// placed, and the figures it prints count the upward includes and the largest include circle.
+// placed, and the figures it prints count the upward includes and the largest include circle; --place
+// measures what each place of a folder would free and add.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,7 +17,8 @@ const char* const kOrder =
     "# Architecture\n"
     "## Folder order\n"
     "1. `Low`: the bottom\n"
-    "2. `High`\n"
+    "2. `Mid`\n"
+    "3. `High`\n"
     "## Next section\n"
     "3. `NotAFolder`\n";
 
@@ -25,6 +27,7 @@ struct order_case {
     std::map<std::string, std::string> files;  // path under the tree's root -> text
     bool passes;
     const char* output;  // what its output holds
+    const char* args = "";
 };
 
 using include_order_tree = script_tree::tree_test<order_case>;
@@ -66,6 +69,20 @@ const order_case kCases[] = {
      true,
      "largest include circle 2 of 3 header/source pairs (75 % of the lines); 1 folder pairs include each "
      "other"},
+    // Low below Mid keeps its listed include of High; on top it frees that one and makes Mid's go up.
+    {"places_of_a_folder",
+     {{"Source/Low/base.h", kUpward},
+      {"Source/Mid/mid.h", "#include \"Low/base.h\"\n"},
+      {"Source/High/top.h", "int top;\n"},
+      {"scripts/upward-includes.txt", "Source/Low/base.h High/top.h\n"}},
+     true,
+     "1 Mid 1 0 0\n2 High 2 0 1\n3 top 1 1 1\n",
+     "--place Low"},
+    {"place_of_an_unknown_folder",
+     {{"Source/Low/base.h", "int base;\n"}},
+     false,
+     "Nowhere is not in the folder order",
+     "--place Nowhere"},
 };
 
 TEST_P(include_order_tree, checks_and_counts) {
@@ -73,7 +90,7 @@ TEST_P(include_order_tree, checks_and_counts) {
     write("ARCHITECTURE.md", kOrder);
     for (const auto& [path, text] : c.files) write(path, text);
     std::string output;
-    int status = run(kChecker, output);
+    int status = run(kChecker, output, c.args);
     EXPECT_EQ(status == 0, c.passes) << output;
     EXPECT_NE(output.find(c.output), std::string::npos) << output;
 }

@@ -35,9 +35,10 @@ class tree_test : public ::testing::TestWithParam<Case> {
         std::filesystem::create_directories(std::filesystem::path(root_ + "/" + path).parent_path());
         std::ofstream(root_ + "/" + path, std::ios::binary) << text;
     }
-    // The script's exit status over the tree and its output (standard output and errors together).
-    int run(const std::string& script, std::string& output) {
-        std::string command = "sh '" + script + "' '" + root_ + "' 2>&1";
+    // The script's exit status over the tree and its output (standard output and errors together);
+    // args go before the tree's root.
+    int run(const std::string& script, std::string& output, const std::string& args = "") {
+        std::string command = "sh '" + script + "' " + args + " '" + root_ + "' 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return -1;
         char buffer[512];
