@@ -11,14 +11,7 @@
 
 namespace {
 
-struct boundary_case {
-    const char* name;
-    std::map<std::string, std::string> files; // path under the tree's root -> text
-    bool passes;
-    const char* output; // what its output holds
-};
-
-using check_boundaries_tree = script_tree::tree_test<boundary_case>;
+using check_boundaries_tree = script_tree::tree_test;
 
 // The records check-boundaries.sh lists for the tile library and the brush engine, each included there
 // (they include nothing of the program themselves), and a downward include between Source folders.
@@ -33,7 +26,7 @@ const std::map<std::string, std::string> kBoundaryTree = {
     {"Platform/Daubery/engine.h", "#include \"Source/Brushes/brush_variant.h\"\n"},
 };
 
-const boundary_case kBoundaryCases[] = {
+const script_tree::tree_case kBoundaryCases[] = {
     {"listed_records_only", {}, true, "include only their listed program records"},
     {"new_upward_include",
      {{"Source/Strokes/stroke_dabs.cpp", "#include \"Brushes/brush_variant.h\"\n"}},
@@ -46,23 +39,15 @@ const boundary_case kBoundaryCases[] = {
 };
 
 TEST_P(check_boundaries_tree, checks) {
-    const boundary_case& c = GetParam();
-    for (const char* script : {"check-boundaries.sh", "include-order.sh", "test-includes.sh"}) {
-        write(std::string("scripts/") + script, "");
-        std::filesystem::copy_file(script_tree::project_script(script), root_ + "/scripts/" + script,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    std::filesystem::create_directories(root_ + "/scripts");
+    for (const char* script : {"check-boundaries.sh", "include-order.sh", "test-includes.sh"})
+        std::filesystem::copy_file(script_tree::project_script(script), root_ + "/scripts/" + script);
     for (const auto& [path, text] : kBoundaryTree)
         write(path, text);
-    for (const auto& [path, text] : c.files)
-        write(path, text);
-    std::string output;
-    int status = run(root_ + "/scripts/check-boundaries.sh", output);
-    EXPECT_EQ(status == 0, c.passes) << output;
-    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    check(root_ + "/scripts/check-boundaries.sh");
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, check_boundaries_tree, ::testing::ValuesIn(kBoundaryCases),
-                         [](const ::testing::TestParamInfo<boundary_case>& info) { return info.param.name; });
+                         script_tree::case_name);
 
 } // namespace

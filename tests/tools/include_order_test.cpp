@@ -4,7 +4,6 @@
 // measures what each place of a folder would free and add.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "script_tree.h"
@@ -22,19 +21,11 @@ const char* const kOrder =
     "## Next section\n"
     "3. `NotAFolder`\n";
 
-struct order_case {
-    const char* name;
-    std::map<std::string, std::string> files;  // path under the tree's root -> text
-    bool passes;
-    const char* output;  // what its output holds
-    const char* args = "";
-};
-
-using include_order_tree = script_tree::tree_test<order_case>;
+using include_order_tree = script_tree::tree_test;
 
 const std::string kUpward = "#include \"High/top.h\"\n";
 
-const order_case kCases[] = {
+const script_tree::tree_case kCases[] = {
     {"downward_only",
      {{"Source/Low/base.h", "int base;\n"}, {"Source/High/top.h", "#include \"Low/base.h\"\n"}},
      true,
@@ -86,16 +77,10 @@ const order_case kCases[] = {
 };
 
 TEST_P(include_order_tree, checks_and_counts) {
-    const order_case& c = GetParam();
     write("ARCHITECTURE.md", kOrder);
-    for (const auto& [path, text] : c.files) write(path, text);
-    std::string output;
-    int status = run(kChecker, output, c.args);
-    EXPECT_EQ(status == 0, c.passes) << output;
-    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    check(kChecker);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, include_order_tree, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<order_case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(cases, include_order_tree, ::testing::ValuesIn(kCases), script_tree::case_name);
 
 }  // namespace
