@@ -59,6 +59,7 @@ struct effect_field {
     double initial = 0;               // the value at program start, in text units
     int16_t dialog_item = 0;          // the dialog item that shows it; 0: not shown
     field_control control = field_control::none;
+    int16_t popup_menu = 0;           // a pop-up's menu resource; its items are the values from dialog_low
 };
 
 // How the runner was asked to run the operation.

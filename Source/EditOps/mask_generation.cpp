@@ -55,7 +55,7 @@ constexpr int16_t kGenerateNewMaskCommand = 269;
 constexpr int16_t kGenerateProgressTitle = 228;
 constexpr int32_t kGenerateTokenLength = kScriptTokenHeaderSize + 4;
 constexpr int16_t kSourceDescribeMenu = 127, kGenerateInvertedName = 103;
-constexpr int16_t kAutoMaskDialog = 118;
+constexpr int16_t kAutoMaskDialog = 118, kGenerateSourceMenu = 99, kGenerateSourceItem = 4, kGenerateInvertedItem = 5;
 constexpr int16_t kAutoMaskCatalogueEntry = 21, kAutoMaskNamedCommand = 24;
 
 channel_entry* generating_entry(canvas* c) {
@@ -239,14 +239,6 @@ void keep_generate(const void* p) {
     generate_inverted = g.inverted != 0;
 }
 
-bool generate_dialog_run(void* p) {
-    generate_mask_params& g = generate_params_of(p);
-    bool inverted = g.inverted != 0;
-    if (!generate_mask_dialog(&g.source, &inverted)) return false;
-    g.inverted = inverted ? 1 : 0;
-    return true;
-}
-
 void record_generate(const void* p) {
     const auto& g = *static_cast<const generate_mask_params*>(p);
     record_generate_mask(usable_generate_source(g.source), g.inverted != 0);
@@ -341,7 +333,12 @@ constexpr effect_field kGenerateFields[] = {
      .script_high = generate_from_colour_distance,
      .format = "%d",
      .name_item = kSourceDescribeMenu,
-     .initial = generate_from_luminance},
+     .dialog_low = generate_from_grain,
+     .dialog_high = generate_from_colour_distance,
+     .initial = generate_from_luminance,
+     .dialog_item = kGenerateSourceItem,
+     .control = field_control::popup_menu,
+     .popup_menu = kGenerateSourceMenu},
     {.keyword = "inverted",
      .kind = field_kind::flag,
      .storage = field_storage::i16,
@@ -350,7 +347,11 @@ constexpr effect_field kGenerateFields[] = {
      .script_high = 1,
      .format = "%d",
      .name_item = kGenerateInvertedName,
-     .describe = [](int16_t name, int32_t at) { describe_short_param(name, at); }},
+     .describe = [](int16_t name, int32_t at) { describe_short_param(name, at); },
+     .dialog_low = 0,
+     .dialog_high = 1,
+     .dialog_item = kGenerateInvertedItem,
+     .control = field_control::check_box},
 };
 
 } // namespace
@@ -368,7 +369,7 @@ const effect_spec generate_mask_effect{
     .params_size = sizeof(generate_mask_params),
     .form = effect_engine_form::apply,
     .apply = generate_apply,
-    .hooks = {.run = generate_dialog_run},
+    .hooks = {.opened = generate_mask_dialog_opened},
     .gather = gather_generate,
     .keep = keep_generate,
     .ready = generate_ready,

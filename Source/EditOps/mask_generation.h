@@ -45,8 +45,8 @@ void run_generate_mask(bool from_script);
 bool generate_mask_rows(picture* target, Rect* area, int16_t source, bool inverted);
 // The "generate_mask" token with the source and the flag, to every recording session.
 void record_generate_mask(int16_t source, bool inverted);
-// Dialog 118 over a run's settings: the source and the inverted flag; true on OK (they changed), false on
-// Cancel (they stay).
-bool generate_mask_dialog(int16_t* source, bool* inverted);
+// Dialog 118's own part once its fields are shown: the hidden item hidden, the clone sources offered only
+// where they can be had.
+void generate_mask_dialog_opened(void* dialog, void* params);
 // "generate_mask" and "generate_selection".
 std::span<const script_command_handler> generate_mask_script_handlers();

@@ -16,6 +16,7 @@
 #include "Controls/effect_preview.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -32,6 +33,11 @@ struct bound_slider {
     int field = -1;
 };
 
+struct bound_popup {
+    MenuHandle menu = nullptr;
+    int field = -1;
+};
+
 // One modal dialog is open at a time: the slider callbacks and item procedures find it here.
 struct open_dialog {
     const effect_spec* spec = nullptr;
@@ -40,6 +46,8 @@ struct open_dialog {
     const effect_dialog_target* target = nullptr;
     std::array<bound_slider, kMostSliders> sliders{};
     int slider_count = 0;
+    std::array<bound_popup, kMostSliders> popups{};
+    int popup_count = 0;
 };
 open_dialog g_open;
 
@@ -77,12 +85,22 @@ bound_slider* slider_of_item(int16_t item) {
     return nullptr;
 }
 
+// A pop-up's choice within the field's dialog range becomes the value; another leaves it.
+void take_popup_value(const bound_popup& p) {
+    const effect_field& f = g_open.spec->fields[static_cast<size_t>(p.field)];
+    const int16_t chosen = get_dialog_popup_value(g_open.dialog, f.dialog_item);
+    const double value = f.dialog_low + (chosen - 1);
+    if (value >= f.dialog_low && value <= f.dialog_high) set_field_value(f, g_open.params, value);
+}
+
 void take_slider_values() {
     for (int i = 0; i < g_open.slider_count; ++i) {
         const bound_slider& s = g_open.sliders[static_cast<size_t>(i)];
         const effect_field& f = g_open.spec->fields[static_cast<size_t>(s.field)];
         set_field_value(f, g_open.params, slider_field_value(f, s.value));
     }
+    for (int i = 0; i < g_open.popup_count; ++i)
+        take_popup_value(g_open.popups[static_cast<size_t>(i)]);
 }
 
 void slider_moved() {
@@ -115,6 +133,12 @@ void show_field(const effect_field& f, int index) {
     case field_control::check_box:
         set_dialog_item_checked(dialog, f.dialog_item, value != 0);
         break;
+    case field_control::popup_menu:
+        for (int i = 0; i < g_open.popup_count; ++i)
+            if (g_open.popups[static_cast<size_t>(i)].field == index)
+                set_dialog_popup(dialog, f.dialog_item, g_open.popups[static_cast<size_t>(i)].menu,
+                                 static_cast<int16_t>(std::lround(value - f.dialog_low) + 1));
+        break;
     case field_control::percent_slider:
         for (int i = 0; i < g_open.slider_count; ++i) {
             bound_slider& s = g_open.sliders[static_cast<size_t>(i)];
@@ -134,6 +158,8 @@ void close_open_dialog() {
             list_remove_and_free(as_node(g_open.sliders[static_cast<size_t>(i)].slider));
     close_effect_preview();
     if (g_open.dialog != nullptr) close_dialog(g_open.dialog);
+    for (int i = 0; i < g_open.popup_count; ++i)
+        if (g_open.popups[static_cast<size_t>(i)].menu != nullptr) free_menu(g_open.popups[static_cast<size_t>(i)].menu);
     g_open = open_dialog{};
     set_modal_menu_state(false);
 }
@@ -155,6 +181,26 @@ bool make_sliders(const effect_spec& spec) {
         set_dialog_item(g_open.dialog, f.dialog_item, user_item, draw_bound_item, nullptr);
     }
     return true;
+}
+
+// The pop-ups' menus, loaded for the dialog's run; false when one cannot be had.
+bool load_popups(const effect_spec& spec) {
+    for (size_t i = 0; i < spec.fields.size(); ++i) {
+        const effect_field& f = spec.fields[i];
+        if (f.control != field_control::popup_menu || f.dialog_item == 0) continue;
+        if (g_open.popup_count == kMostSliders) return false;
+        MenuHandle menu = load_menu(f.popup_menu);
+        if (menu == nullptr) return false;
+        g_open.popups[static_cast<size_t>(g_open.popup_count++)] = bound_popup{menu, static_cast<int>(i)};
+    }
+    return true;
+}
+
+bound_popup* popup_of_item(int16_t item) {
+    for (int i = 0; i < g_open.popup_count; ++i)
+        if (g_open.spec->fields[static_cast<size_t>(g_open.popups[static_cast<size_t>(i)].field)].dialog_item == item)
+            return &g_open.popups[static_cast<size_t>(i)];
+    return nullptr;
 }
 
 // The field whose radio buttons hold the item, else -1.
@@ -190,9 +236,14 @@ void press_slider(bound_slider* s, const event_record& event) {
 } // namespace
 
 bool run_effect_dialog(const effect_spec& spec, void* params, const effect_dialog_target& target) {
+    set_cursor_by_id(cursor_arrow, false);
     WindowPtr dialog = open_centered_dialog(spec.dialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (dialog == nullptr) return false;
-    g_open = open_dialog{&spec, params, dialog, &target, {}, 0};
+    g_open = open_dialog{&spec, params, dialog, &target, {}, 0, {}, 0};
+    if (!load_popups(spec)) {
+        close_open_dialog();
+        return false;
+    }
     if (spec.preview_item != 0) {
         set_dialog_item(dialog, spec.preview_item, user_item, draw_bound_item, nullptr);
         const Rect preview_box = dialog_item_box(dialog, spec.preview_item);
@@ -249,6 +300,11 @@ bool run_effect_dialog(const effect_spec& spec, void* params, const effect_dialo
             if (event.kind == mouse_down_event) press_slider(s, event);
             continue;
         }
+        if (bound_popup* p = popup_of_item(item)) {
+            take_popup_value(*p);
+            render_preview();
+            continue;
+        }
         if (item == spec.preview_item && spec.preview_item != 0) {
             if (event.kind == mouse_down_event) track_effect_preview(&event);
             continue;
@@ -266,4 +322,10 @@ void show_effect_field(const effect_spec& spec, int field_index) {
 
 void refresh_effect_preview() {
     render_preview();
+}
+
+dar_menu* effect_dialog_popup_menu(int field_index) {
+    for (int i = 0; i < g_open.popup_count; ++i)
+        if (g_open.popups[static_cast<size_t>(i)].field == field_index) return g_open.popups[static_cast<size_t>(i)].menu;
+    return nullptr;
 }

@@ -27,3 +27,6 @@ struct effect_dialog_target {
 // and has the preview made again.
 void show_effect_field(const effect_spec& spec, int field_index);
 void refresh_effect_preview();
+// The menu of a bound pop-up while the dialog is up (for hooks that enable its items); null otherwise.
+struct dar_menu;
+dar_menu* effect_dialog_popup_menu(int field_index);

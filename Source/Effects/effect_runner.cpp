@@ -215,7 +215,11 @@ bool run_rows_effect(const effect_spec& spec, effect_run how, void* work) {
 
 bool run_apply_effect(const effect_spec& spec, effect_run how, void* work) {
     if (spec.ready && !spec.ready(how)) return false;
-    if (how != effect_run::script && spec.dialog != 0 && spec.hooks.run && !spec.hooks.run(work)) return false;
+    if (how != effect_run::script && spec.dialog != 0) {
+        const effect_dialog_target no_preview{};
+        const bool accepted = spec.hooks.run ? spec.hooks.run(work) : run_effect_dialog(spec, work, no_preview);
+        if (!accepted) return false;
+    }
     if (spec.check && !spec.check(work)) return false;
     if (spec.apply == nullptr) return false;
     set_user_abort_latched(false);
