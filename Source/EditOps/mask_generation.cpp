@@ -312,7 +312,11 @@ bool generate_apply(const void* p, effect_run) {
         return false;
     }
     set_user_abort_latched(false);
+    // The selection goes with the run and is no token of its own: the token, played, finds the same
+    // selection to limit its values to.
+    suspend_recording();
     clear_selection(c);
+    set_recording_suspended(false);
     if (!generate_mask_rows(target, &area, g.source, g.inverted != 0)) {
         roll_back_generation();
         return false;

@@ -247,13 +247,13 @@ bool flip_op(bool horizontal, effect_run how) {
     const operation_area_flags flags = compute_operation_area(c, false);
     if (!channel && c->current_layer == nullptr && !flags.is_rectangle) {
         // A selection of any other shape goes into a layer of its own first, which the flip then takes;
-        // the lift is no token of its own.
+        // the lift, and the selection it leaves behind dropped as with Select > Float, are no tokens of
+        // their own: the flip's token, played, lifts the selection again.
         suspend_recording();
         const bool lifted = float_selection(c, c, 0, 0, 0, 1);
+        if (lifted) clear_selection(c);
         set_recording_suspended(false);
         if (!lifted) return false;
-        // As with Select > Float, the lifted pixels leave the canvas's selection behind.
-        clear_selection(c);
     }
     set_user_abort_latched(false);
     const flip_outcome outcome = channel || c->current_layer == nullptr

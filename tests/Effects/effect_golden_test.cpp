@@ -187,21 +187,23 @@ const golden_row kRows[] = {
     // Flip Horizontal of the current layer about its own middle.
     {"FlipHorizontalLayer", target::pixel_layer, "flip_horizontal\n", menu_road::same,
      kGuidOrientationFlipHorizontal, 0, nullptr, 1, 0xdc0ec8a84d337c66ull, "002e000000000008"},
-    // Flip Horizontal through the slanted band: the band lifted into a layer (a step of its own and a
-    // deselect token), then the layer mirrored.
+    // Flip Horizontal through the slanted band: the band lifted into a layer (a step of its own; the
+    // selection it leaves dropped with no token, so that the flip's token played lifts it again), then
+    // the layer mirrored.
     {"FlipHorizontalOddSelection", target::odd_selection, "flip_horizontal\n", menu_road::same,
      kGuidOrientationFlipHorizontal, 0, nullptr, 2, 0x415b3b91ea29c50dull,
-     "001e000000000008002e000000000008"},
+     "002e000000000008"},
     // Flip Vertical of the selected rectangle of the canvas and of every canvas mask.
     {"FlipVerticalCanvas", target::canvas_area, "flip_vertical\n", menu_road::same,
      kGuidOrientationFlipVertical, 0, nullptr, 1, 0xdf30e7954c3d6392ull, "002d000000000008"},
-    // Auto Mask of the luminance over the selected rectangle into a new mask (the selection dropped first).
+    // Auto Mask of the luminance over the selected rectangle into a new mask (the selection dropped first,
+    // with no token of its own).
     {"AutoMaskLuminance", target::canvas_area, "generate_mask 4\n", menu_road::same, kGuidObjectsAutoMask,
-     kGenerateMaskDialog, press_ok, 1, 0xbb414d3e0ff1ef99ull, "001e000000000008006800010000000c00040000"},
+     kGenerateMaskDialog, press_ok, 1, 0xbb414d3e0ff1ef99ull, "006800010000000c00040000"},
     // Auto Mask of the distance from the current colour, inverted, into the stored mask.
     {"AutoMaskDistanceInverted", target::mask_channel, "generate_mask 6 inverted\n", menu_road::same,
      kGuidObjectsAutoMask, kGenerateMaskDialog, choose_distance_inverted, 1, 0x7d29739190fd0062ull,
-     "001e000000000008006800010000000c00060001"},
+     "006800010000000c00060001"},
     // Canvas Size adding 3 rows at the top, 2 at the bottom and 5 columns at the right.
     {"CanvasSizeAdd", target::canvas_area, "canvas_size add_top 3 add_left 0 add_bottom 2 add_right 5\n",
      menu_road::same, kGuidCanvasSize, kCanvasSizeDialog, add_sides, 1, 0xf0c37cef2c1cf0d9ull,
@@ -350,6 +352,18 @@ TEST_P(EffectGolden, PixelsTokensAndUndoAreAsPinned) {
         expect_road("the menu road, which does nothing", hash_of(doc_), "", 0, [&] { choose(r.guid); });
     }
     EXPECT_EQ(shown, r.dialog != 0);
+
+    // What a run recorded, played back on the fixture, makes the same document.
+    const std::string tokens = r.tokens;
+    if (tokens.empty()) return;
+    ASSERT_NO_FATAL_FAILURE(build(r.on));
+    std::vector<uint8_t> recorded;
+    for (size_t i = 0; i + 1 < tokens.size(); i += 2)
+        recorded.push_back(uint8_t(std::stoul(tokens.substr(i, 2), nullptr, 16)));
+    const int16_t replay = int16_t(id + 200);
+    stored_scripts::store_raw(scripts_.ref, replay, recorded);
+    EXPECT_TRUE(play_script_now(replay, chain_kind_script));
+    EXPECT_EQ(hash_of(doc_), r.pixels) << "the recorded tokens played back; now " << hex_of(hash_of(doc_)) << "ull";
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, EffectGolden, ::testing::ValuesIn(kRows),
