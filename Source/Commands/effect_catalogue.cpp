@@ -6,7 +6,19 @@
 #include <utility>
 #include <vector>
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Brushes/clone_state.h"
+#include "Commands/command_state.h"
+#include "Controls/alert_runs.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "DocumentWindows/view_command_services.h"
+#include "EditOps/layer_rotation.h"
+#include "EditOps/scale_dialog.h"
+#include "Effects/effect_dialogs.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "PixelPasses/tone_dialogs.h"
 #include "Base/effect_spec.h"
 #include "Commands/last_effect.h"
 #include "Commands/menu_item_states.h"
@@ -135,6 +147,74 @@ constexpr std::array<script_command_handler, sizeof...(I)> make_script_handlers(
 }
 constexpr auto kScriptHandlers = make_script_handlers(std::make_index_sequence<kMostEffects>());
 
+// ---- effects not declared yet ----
+// Their menu rows run what their owners give today and are remembered for Last Effect here, as a
+// declared effect is, once they passed their guards. Each row leaves this table when its owner declares
+// the effect.
+
+constexpr int16_t kTracingPaperAlert = 81;
+
+bool item_active(const menu_item_record* record) {
+    return record != nullptr && record->active != 0;
+}
+
+// Tracing paper shows the clone source over the picture, which the dialog's preview would mix in: the
+// user may turn it off first (button 1) or leave the command, which then is no last effect.
+bool brightness_contrast_run(menu_item_record* record) {
+    if (!item_active(record)) return false;
+    if (clone_source_document && tracing_paper_on) {
+        if (run_error_alert(kTracingPaperAlert) != 1) return false;
+        tracing_paper_on = 0;
+        set_command_enabled(command_group_document_tracing_paper, 0);
+        if (WindowPtr window = front_document_window()) {
+            GrafPtr saved = get_port();
+            set_port(window);
+            Rect whole{};
+            get_window_port_rect(window, &whole);
+            invalidate_window_rect(window, &whole);
+            set_port(saved);
+        }
+    }
+    brightness_contrast_dialog(0, 0, 0);
+    return true;
+}
+
+struct undeclared_effect {
+    int16_t position;
+    const char* guid;
+    int32_t named_command;
+    bool (*run)(menu_item_record* record); // false: stopped at a guard, not remembered
+};
+
+constexpr undeclared_effect kUndeclaredEffects[] = {
+    {14, kGuidTonalControlBrightnessContrast, 32, brightness_contrast_run},
+    {34, kGuidObjectsArtisticEffect, 23, [](menu_item_record* r) { return item_active(r); }},
+    {83, kGuidTonalControlEqualize, 126, [](menu_item_record*) { return equalize_dialog(0), true; }},
+    {230, kGuidOrientationRotate, 277, [](menu_item_record*) { return rotate_command(), true; }},
+    {231, kGuidOrientationScale, 293, [](menu_item_record*) { return scale_menu_command(), true; }},
+    {240, kGuidSurfaceControlApplyLighting, 18, [](menu_item_record*) { return apply_lighting_dialog(0), true; }},
+    {242, kGuidSurfaceControlApplySurfaceTexture, 22,
+     [](menu_item_record*) { return apply_surface_texture_dialog(0), true; }},
+    {248, kGuidSurfaceControlExpressTexture, 130, [](menu_item_record*) { return express_texture_dialog(0), true; }},
+    {252, kGuidSurfaceControlWoodcut, 620, [](menu_item_record*) { return woodcut_dialog(0), true; }},
+    {255, kGuidSurfaceControlSketch, 644, [](menu_item_record*) { return sketch_dialog(0), true; }},
+    {260, kGuidFocusSharpen, 498, [](menu_item_record*) { return sharpen_soften_dialog(1, 0), true; }},
+    {261, kGuidFocusSoften, 508, [](menu_item_record*) { return sharpen_soften_dialog(0, 0), true; }},
+    {265, kGuidEsotericaAutoBrushwork, 27, [](menu_item_record*) { return auto_brushwork_command(0), true; }},
+};
+
+// Remembered after the operation returned, whatever it did.
+template <std::size_t I> void undeclared_handler(menu_item_record* record) {
+    const undeclared_effect& e = kUndeclaredEffects[I];
+    if (e.run(record)) remember_last_effect(e.guid);
+}
+
+template <std::size_t... I>
+constexpr std::array<command_handler, sizeof...(I)> make_undeclared_handlers(std::index_sequence<I...>) {
+    return {&undeclared_handler<I>...};
+}
+constexpr auto kUndeclaredHandlers = make_undeclared_handlers(std::make_index_sequence<std::size(kUndeclaredEffects)>());
+
 } // namespace
 
 std::span<const effect_spec* const> declared_effects() {
@@ -149,6 +229,10 @@ std::span<const catalogue_row> effect_catalogue() {
             if (spec.guid == nullptr) continue;
             all.push_back({spec.catalogue_position,
                            {spec.guid, spec.named_command, kMenuHandlers[i], condition_rule_state}});
+        }
+        for (std::size_t i = 0; i < std::size(kUndeclaredEffects); ++i) {
+            const undeclared_effect& e = kUndeclaredEffects[i];
+            all.push_back({e.position, {e.guid, e.named_command, kUndeclaredHandlers[i], condition_rule_state}});
         }
         return all;
     }();
