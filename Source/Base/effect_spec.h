@@ -76,16 +76,23 @@ enum class effect_target : uint8_t {
     document,       // the document as a whole; the engine chooses what it changes
 };
 
-// The undo step the runner opens before the engine runs.
-enum class effect_undo : uint8_t {
-    none,        // the engine opens and closes its own (apply engines)
-    target_rect, // the target's rectangle: the canvas's, or the layer's
-};
-
 enum class effect_engine_form : uint8_t {
     rows,  // source rows in, one row out; the runner reads, blends, writes (tiles or the preview)
-    area,  // random access to the saved source; the runner writes the result rows
+    area,  // as rows, with random access to the whole area as it was before the run (for warps)
     apply, // the whole operation; the runner does dialog, token and Last Effect around it
+};
+
+// The area as it was before the run, for area engines: pixels of `area` (the target's coordinates), one
+// row after another; a point outside it takes the nearest edge pixel.
+struct effect_source {
+    const uint32_t* pixels = nullptr;
+    int32_t top = 0, left = 0, width = 0, height = 0;
+    uint32_t at(int32_t x, int32_t y) const {
+        x = x < left ? left : x >= left + width ? left + width - 1 : x;
+        y = y < top ? top : y >= top + height ? top + height - 1 : y;
+        return pixels[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x - left)];
+    }
 };
 
 // What the runner hands a rows engine for one row: the source rows with the margin above and below
@@ -102,6 +109,7 @@ struct effect_row_call {
     int32_t width;
     uint32_t* out;               // width pixels: the engine's result before selection and opacity
     void* state;                 // what the prepare pass made, or null
+    const effect_source* source; // area engines: the whole area as it was; null for rows engines
 };
 
 struct effect_area_call {
@@ -142,8 +150,9 @@ struct effect_spec {
     int16_t ok_item = 1, cancel_item = 2;
     int16_t preview_item = 0;   // the dialog's preview item; 0: no live preview
     effect_target target = effect_target::layer_pixels;
-    effect_undo undo = effect_undo::none;
-    int16_t undo_command = 0;   // the undo step's command number (its name in the Undo item)
+    // Rows and area engines: the command number of the undo step the runner opens on the target (its
+    // name in the Undo item); apply engines open their own.
+    int16_t undo_command = 0;
     int16_t progress_title = 0; // its progress bar's title in the message list; 0: none
     bool last_effect = false;   // Last Effect remembers it when it ran from the menu or Last Effect
     bool needs_active = false;  // the menu road runs it only for an active item

@@ -126,7 +126,6 @@ const effect_spec fill_effect{
     .dialog = kFillDialog,
     .preview_item = kFillPreviewItem,
     .target = effect_target::pixels_or_mask,
-    .undo = effect_undo::target_rect,
     .undo_command = kFillUndoCommand,
     .last_effect = true,
     .fields = kFillFields,

@@ -1,6 +1,7 @@
 #include "Effects/effect_runner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -93,10 +94,12 @@ struct rows_engine {
     const effect_spec& spec;
     const void* params;
     void* state;
+    const effect_source* source;
     bool into_tiles;
     int32_t rows_total;
     int32_t rows_done = 0;
     std::vector<uint32_t> margin_rows{};
+    std::vector<int32_t> kept_row{}; // the picture row each slot of margin_rows holds
     std::vector<const uint32_t*> row_pointers{};
 };
 
@@ -123,35 +126,75 @@ bool engine_row(void* context, const picture* target, int32_t y, int32_t x, int3
     if (m == 0) {
         e->row_pointers.assign(1, existing);
     } else {
-        const int32_t width = count + 2 * m;
-        e->margin_rows.resize(static_cast<size_t>(width) * static_cast<size_t>(2 * m + 1));
-        e->row_pointers.resize(static_cast<size_t>(2 * m + 1));
+        // The rows above this one are written already: their pixels as they were come from the rows kept
+        // when they were first read, those below are read now, before the pass reaches them.
+        const int32_t width = count + 2 * m, span = 2 * m + 1;
+        if (e->margin_rows.empty()) {
+            e->margin_rows.resize(static_cast<size_t>(width) * static_cast<size_t>(span));
+            e->kept_row.assign(static_cast<size_t>(span), INT32_MIN);
+        }
+        e->row_pointers.resize(static_cast<size_t>(span));
         IPictureDatabase* db = slot_database(pic->image_plane);
         for (int32_t j = -m; j <= m; ++j) {
-            uint32_t* row = e->margin_rows.data() + static_cast<size_t>(j + m) * static_cast<size_t>(width);
             const int32_t yy = std::clamp<int32_t>(y + j, 0, pic->height - 1);
-            const int32_t from = std::max<int32_t>(x - m, 0), to = std::min<int32_t>(x + count + m, pic->width);
-            if (db != nullptr && to > from)
-                db->pb_get(static_cast<short>(yy), static_cast<short>(from), static_cast<short>(to - from),
-                           row + (from - (x - m)));
-            // Beyond the picture's sides the edge pixels repeat.
-            for (int32_t i = 0; i < from - (x - m); ++i)
-                row[i] = row[from - (x - m)];
-            for (int32_t i = to - (x - m); i < width; ++i)
-                row[i] = row[to - (x - m) - 1];
+            // Each picture row keeps one slot of the ring while it can still be asked for.
+            const size_t slot = static_cast<size_t>(((yy % span) + span) % span);
+            uint32_t* row = e->margin_rows.data() + slot * static_cast<size_t>(width);
+            if (e->kept_row[slot] != yy) {
+                const int32_t from = std::max<int32_t>(x - m, 0), to = std::min<int32_t>(x + count + m, pic->width);
+                if (db != nullptr && to > from)
+                    db->pb_get(static_cast<short>(yy), static_cast<short>(from), static_cast<short>(to - from),
+                               row + (from - (x - m)));
+                // Beyond the picture's sides the edge pixels repeat.
+                for (int32_t i = 0; i < from - (x - m); ++i)
+                    row[i] = row[from - (x - m)];
+                for (int32_t i = to - (x - m); i < width; ++i)
+                    row[i] = row[to - (x - m) - 1];
+                e->kept_row[slot] = yy;
+            }
             e->row_pointers[static_cast<size_t>(j + m)] = row;
         }
     }
-    const effect_row_call call{e->spec, e->params, pic, e->row_pointers.data(), y, x, count, out, e->state};
+    const effect_row_call call{e->spec, e->params, pic, e->row_pointers.data(), y, x, count, out, e->state, e->source};
     return e->spec.rows(call);
 }
 
-// The rows pass over the target into its tiles or into the preview.
-bool run_rows(const effect_spec& spec, const void* params, const rows_target& t, row_sink sink) {
+// An area engine's source: the whole area of the target read before any row is written.
+bool read_source(picture* target, const Rect& area, std::vector<uint32_t>* pixels, effect_source* source) {
+    const int32_t width = std::max(0, area.right - area.left), height = std::max(0, area.bottom - area.top);
+    if (width == 0 || height == 0) return false;
+    pixels->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    IPictureDatabase* db = slot_database(target->image_plane);
+    if (db != nullptr)
+        for (int32_t y = 0; y < height; ++y)
+            db->pb_get(static_cast<short>(area.top + y), static_cast<short>(area.left), static_cast<short>(width),
+                       pixels->data() + static_cast<size_t>(y) * static_cast<size_t>(width));
+    *source = effect_source{pixels->data(), area.top, area.left, width, height};
+    return true;
+}
+
+// The rows pass over the target into its tiles or into the preview; an area engine reads `whole` (the
+// area of the run, of which the preview shows a window).
+bool run_rows(const effect_spec& spec, const void* params, const rows_target& t, row_sink sink, const Rect& whole) {
     void* state = nullptr;
-    const effect_area_call area{spec, params, t.target, &t.rect, nullptr};
+    const effect_area_call area{spec, params, t.target, &whole, nullptr};
     if (spec.prepare && !spec.prepare(area, &state)) return false;
-    rows_engine engine{spec, params, state, sink == row_sink::tiles, t.rect.bottom - t.rect.top};
+    std::vector<uint32_t> source_pixels;
+    effect_source source;
+    const bool with_source = spec.form == effect_engine_form::area;
+    if (with_source) {
+        try {
+            if (!read_source(t.target, whole, &source_pixels, &source)) {
+                if (spec.release) spec.release(state);
+                return true;
+            }
+        } catch (const std::bad_alloc&) {
+            if (spec.release) spec.release(state);
+            return false;
+        }
+    }
+    rows_engine engine{spec, params, state, with_source ? &source : nullptr, sink == row_sink::tiles,
+                       t.rect.bottom - t.rect.top};
     std::optional<scoped_progress> progress;
     if (sink == row_sink::tiles && spec.progress_title != 0) progress.emplace(spec.progress_title);
     row_pass pass;
@@ -181,7 +224,7 @@ void render_rows_preview(const effect_spec& spec, const void* params, void* cont
     rows_target shown = *t;
     shown.target = p.source_picture;
     shown.rect = get_preview_rects();
-    (void)run_rows(spec, params, shown, row_sink::preview);
+    (void)run_rows(spec, params, shown, row_sink::preview, t->rect);
 }
 
 bool run_rows_effect(const effect_spec& spec, effect_run how, void* work) {
@@ -199,7 +242,7 @@ bool run_rows_effect(const effect_spec& spec, effect_run how, void* work) {
     const undo_record* before = newest_undo_record();
     set_user_abort_latched(false);
     
-    if (!run_rows(spec, work, t, row_sink::tiles)) {
+    if (!run_rows(spec, work, t, row_sink::tiles, t.rect)) {
         
         // Whatever was written goes back with the step, and the step goes; a stop by the user is no error.
         if (newest_undo_record() != before) (void)perform_undo(true);
