@@ -42,14 +42,6 @@ void area_open_step(const picture* pic, const Rect* rect, int16_t undo_kind) {
     set_user_abort_latched(false);
 }
 
-void area_write(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row, bool colour_only) {
-    if (db == nullptr) return;
-    if (colour_only)
-        db->pb_put_nomask(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
-    else
-        db->pb_put(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
-}
-
 // The fill source's row at the target's place on the canvas.
 bool fill_source_row(void*, const picture* target, int32_t y, int32_t x, int32_t count, const uint32_t*,
                      uint32_t* out) {
@@ -108,14 +100,14 @@ bool fill_outside_rect(Rect rect) {
         make_fill_source_row(g_paint_bucket.fill_source, y + area_origin_v(pic), b.left + area_origin_h(pic), width,
                              row.get());
         if (y < rect.top || y >= rect.bottom) {
-            area_write(db, y, b.left, width, row.get(), colour_only);
+            write_plane_row(db, y, b.left, width, row.get(), colour_only);
             continue;
         }
         if (rect.left > b.left)
-            area_write(db, y, b.left, std::min<int32_t>(rect.left, b.right) - b.left, row.get(), colour_only);
+            write_plane_row(db, y, b.left, std::min<int32_t>(rect.left, b.right) - b.left, row.get(), colour_only);
         if (rect.right < b.right) {
             const int32_t from = std::max<int32_t>(rect.right, b.left);
-            area_write(db, y, from, b.right - from, row.get() + (from - b.left), colour_only);
+            write_plane_row(db, y, from, b.right - from, row.get() + (from - b.left), colour_only);
         }
     }
     return true;

@@ -254,9 +254,7 @@ bool run_effect_dialog(const effect_spec& spec, void* params, const effect_dialo
             return false;
         }
     }
-    
     if (!make_sliders(spec)) {
-        
         report_error(message_out_of_memory);
         close_open_dialog();
         return false;
@@ -271,10 +269,8 @@ bool run_effect_dialog(const effect_spec& spec, void* params, const effect_dialo
         int16_t item = 0;
         event_record event{};
         const dialog_step step = next_dialog_step(dialog, &item, &event);
-        
         if (step == dialog_step::end) break;
         if (step != dialog_step::item) continue;
-        
         if (item == spec.cancel_item) break;
         if (item == spec.ok_item) {
             take_slider_values();

@@ -80,14 +80,6 @@ struct preview_rows {
     }
 };
 
-void plane_write(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row, bool colour_only) {
-    if (db == nullptr) return;
-    if (colour_only)
-        db->pb_put_nomask(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
-    else
-        db->pb_put(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
-}
-
 void plane_read(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, uint32_t* row) {
     if (db == nullptr) {
         std::fill(row, row + count, 0u);
@@ -107,6 +99,15 @@ void finish_layer(const row_pass& pass, picture* pic) {
 bool make_row(const row_pass& pass, picture* pic, int32_t y, int32_t x, int32_t count, const uint32_t* existing,
               uint32_t* out) {
     return pass.maker.make(pass.maker.context, pic, y, x, count, existing, out);
+}
+
+// A finished row: into the preview, or into the target's plane.
+void emit_row(preview_rows& shown, bool preview, IPictureDatabase* db, int32_t y, int32_t x, int32_t count,
+              const uint32_t* row, bool colour_only) {
+    if (preview)
+        shown.add(row, count);
+    else
+        write_plane_row(db, y, x, count, row, colour_only);
 }
 
 // Every pixel of the rectangle moved toward the new row by the opacity.
@@ -141,10 +142,7 @@ bool pass_rect(const row_pass& pass) {
             else
                 source[i] = composite_fill_pixel(existing[i], source[i], a);
         }
-        if (preview)
-            shown.add(source, width);
-        else
-            plane_write(db, y, r.left, width, source, colour_only);
+        emit_row(shown, preview, db, y, r.left, width, source, colour_only);
     }
     shown.end();
     finish_layer(pass, pic);
@@ -206,10 +204,7 @@ bool pass_selection(const row_pass& pass, bool invert) {
                 source[i] = composite_fill_pixel(e, s, q);
             }
         }
-        if (preview)
-            shown.add(source, width);
-        else
-            plane_write(db, y, r.left, width, source, colour_only);
+        emit_row(shown, preview, db, y, r.left, width, source, colour_only);
     }
     shown.end();
     finish_layer(pass, pic);
@@ -315,7 +310,7 @@ bool pass_mask(const row_pass& pass, bool through_selection) {
                 mask_db->pb_put_mask(static_cast<short>(y - mb.top), static_cast<short>(r.left - mb.left),
                                      static_cast<short>(width), next, 0, false);
         } else {
-            plane_write(db, y, r.left, width, next, false);
+            write_plane_row(db, y, r.left, width, next, false);
         }
     }
     shown.end();
@@ -323,6 +318,14 @@ bool pass_mask(const row_pass& pass, bool through_selection) {
 }
 
 } // namespace
+
+void write_plane_row(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row, bool colour_only) {
+    if (db == nullptr) return;
+    if (colour_only)
+        db->pb_put_nomask(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
+    else
+        db->pb_put(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
+}
 
 bool run_row_pass(const row_pass& pass) {
     if (pass.target == nullptr || pass.maker.make == nullptr) return true;

@@ -12,6 +12,7 @@
 
 struct canvas;
 struct picture;
+class IPictureDatabase;
 
 // Makes count pixels of the new row at (y, x) of the target (target coordinates) into out; existing holds
 // the target's pixels there when the pass reads them (else null). False when a buffer was refused.
@@ -42,6 +43,9 @@ struct row_pass {
     int16_t undo_kind = 0; // tiles: the undo step opened before the first row
     row_maker maker{};
 };
+
+// Writes count pixels of a row at (y, x) of a plane: the colours alone, keeping the mask byte, or all.
+void write_plane_row(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row, bool colour_only);
 
 // Runs the pass; false, with nothing written, when a buffer is refused. An empty clipped area is true.
 [[nodiscard]] bool run_row_pass(const row_pass& pass);

@@ -234,16 +234,13 @@ bool run_rows_effect(const effect_spec& spec, effect_run how, void* work) {
     if (how != effect_run::script && spec.dialog != 0) {
         const effect_dialog_target dialog{t.target, t.rect, t.committed, render_rows_preview, &t};
         const bool accepted = spec.hooks.run ? spec.hooks.run(work) : run_effect_dialog(spec, work, dialog);
-        
         if (!accepted) return false;
     }
     if (spec.check && !spec.check(work)) return false;
     canvas* c = t.doc;
     const undo_record* before = newest_undo_record();
     set_user_abort_latched(false);
-    
     if (!run_rows(spec, work, t, row_sink::tiles, t.rect)) {
-        
         // Whatever was written goes back with the step, and the step goes; a stop by the user is no error.
         if (newest_undo_record() != before) (void)perform_undo(true);
         if (!user_abort_latched()) report_error(message_out_of_memory);
