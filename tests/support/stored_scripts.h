@@ -123,4 +123,22 @@ inline std::string described_name(const param_description& row) {
     return std::string(reinterpret_cast<const char*>(row.name + 1), row.name[0]);
 }
 
+// A described row as one line: its kind, its value's offset within the script's chunk and its length,
+// its references and limits and its name, so that a test pins what a command describes.
+inline std::string described_line(const param_description& row) {
+    char text[256];
+    std::snprintf(text, sizeof text, "kind %d at %d length %d ref %d %d low %d high %d real %g %g '%s'",
+                  int(row.kind), int(row.position & 0xFFFF), int(row.length), int(row.ref), int(row.ref2),
+                  int(row.low), int(row.high), row.low_real, row.high_real, described_name(row).c_str());
+    return text;
+}
+
+// The lines of every row a walk of the stored script gives, its command rows included.
+inline std::vector<std::string> described_lines(int16_t id) {
+    std::vector<std::string> lines;
+    for (const param_description& row : described_rows(id))
+        lines.push_back(described_line(row));
+    return lines;
+}
+
 } // namespace stored_scripts
