@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_registry.h"
@@ -89,70 +90,53 @@ double text_of_stored(field_kind kind, double stored) {
     return kind == field_kind::fixed_value || kind == field_kind::word_fraction ? stored / 65536.0 : stored;
 }
 
-template <typename T> T member_at(const void* record, std::size_t offset) {
-    T v;
-    std::memcpy(&v, static_cast<const uint8_t*>(record) + offset, sizeof v);
-    return v;
-}
-
-template <typename T> void put_member(void* record, std::size_t offset, T v) {
-    std::memcpy(static_cast<uint8_t*>(record) + offset, &v, sizeof v);
+// Calls fn with the C type of the member.
+template <typename F> void on_member_type(field_storage storage, F&& fn) {
+    switch (storage) {
+    case field_storage::i16:
+        fn.template operator()<int16_t>();
+        return;
+    case field_storage::u16:
+        fn.template operator()<uint16_t>();
+        return;
+    case field_storage::i32:
+        fn.template operator()<int32_t>();
+        return;
+    case field_storage::u32:
+        fn.template operator()<uint32_t>();
+        return;
+    case field_storage::u8:
+        fn.template operator()<uint8_t>();
+        return;
+    case field_storage::f32:
+        fn.template operator()<float>();
+        return;
+    case field_storage::f64:
+        fn.template operator()<double>();
+        return;
+    }
 }
 
 double stored_of(const effect_field& f, const void* record) {
     double m = 0;
-    switch (f.storage) {
-    case field_storage::i16:
-        m = member_at<int16_t>(record, f.offset);
-        break;
-    case field_storage::u16:
-        m = member_at<uint16_t>(record, f.offset);
-        break;
-    case field_storage::i32:
-        m = member_at<int32_t>(record, f.offset);
-        break;
-    case field_storage::u32:
-        m = member_at<uint32_t>(record, f.offset);
-        break;
-    case field_storage::u8:
-        m = member_at<uint8_t>(record, f.offset);
-        break;
-    case field_storage::f32:
-        m = member_at<float>(record, f.offset);
-        break;
-    case field_storage::f64:
-        m = member_at<double>(record, f.offset);
-        break;
-    }
+    on_member_type(f.storage, [&]<typename T>() {
+        T v;
+        std::memcpy(&v, static_cast<const uint8_t*>(record) + f.offset, sizeof v);
+        m = static_cast<double>(v);
+    });
     return floating_storage(f.storage) ? stored_of_text(f.kind, m) : m;
 }
 
 // An integer member keeps the stored form's bits where it is narrower than the stored form.
 void set_stored(const effect_field& f, void* record, double stored) {
-    const int64_t n = integer_of(stored);
-    switch (f.storage) {
-    case field_storage::i16:
-        put_member(record, f.offset, static_cast<int16_t>(n));
-        break;
-    case field_storage::u16:
-        put_member(record, f.offset, static_cast<uint16_t>(n));
-        break;
-    case field_storage::i32:
-        put_member(record, f.offset, static_cast<int32_t>(n));
-        break;
-    case field_storage::u32:
-        put_member(record, f.offset, static_cast<uint32_t>(n));
-        break;
-    case field_storage::u8:
-        put_member(record, f.offset, static_cast<uint8_t>(n));
-        break;
-    case field_storage::f32:
-        put_member(record, f.offset, static_cast<float>(text_of_stored(f.kind, stored)));
-        break;
-    case field_storage::f64:
-        put_member(record, f.offset, text_of_stored(f.kind, stored));
-        break;
-    }
+    on_member_type(f.storage, [&]<typename T>() {
+        T v;
+        if constexpr (std::is_floating_point_v<T>)
+            v = static_cast<T>(text_of_stored(f.kind, stored));
+        else
+            v = static_cast<T>(integer_of(stored));
+        std::memcpy(static_cast<uint8_t*>(record) + f.offset, &v, sizeof v);
+    });
 }
 
 int32_t stored_size(field_kind kind) {

@@ -45,21 +45,15 @@ void describe_any_real(int16_t name_item, int32_t position) {
     describe_float_range_param(name_item, position, kNoScriptLow, kNoScriptHigh);
 }
 
-constexpr effect_field parameter_real(const char* keyword, std::size_t offset, int16_t name_item) {
-    return token_field(keyword, field_kind::float_value, field_storage::f32, offset, kNoScriptLow,
-                       kNoScriptHigh, "%5.2f", name_item);
-}
-constexpr effect_field parameter_whole(const char* keyword, std::size_t offset, int16_t name_item) {
-    return token_field(keyword, field_kind::long_value, field_storage::i32, offset, kNoScriptLow,
-                       kNoScriptHigh, "%d", name_item);
-}
-constexpr effect_field parameter_method(const char* keyword, std::size_t offset) {
-    return token_field(keyword, field_kind::short_value, field_storage::i16, offset, kNoScriptLow,
-                       kNoScriptHigh, "%d", 227);
-}
-constexpr effect_field parameter_colour(const char* keyword, std::size_t offset) {
-    return token_field(keyword, field_kind::colour, field_storage::u32, offset, kNoScriptLow, kNoScriptHigh,
-                       nullptr, 65);
+// A value of the snapshot without limits: a real, a whole number, a method or a colour.
+constexpr effect_field parameter(field_kind kind, const char* keyword, std::size_t offset,
+                                 int16_t name_item) {
+    const field_storage storage = kind == field_kind::float_value  ? field_storage::f32
+                                  : kind == field_kind::long_value ? field_storage::i32
+                                  : kind == field_kind::colour     ? field_storage::u32
+                                                                   : field_storage::i16;
+    return token_field(keyword, kind, storage, offset, kNoScriptLow, kNoScriptHigh,
+                       kind == field_kind::float_value ? "%5.2f" : "%d", name_item);
 }
 constexpr effect_field parameter_opacity(const char* keyword, std::size_t offset) {
     return token_field(keyword, field_kind::float_value, field_storage::f32, offset, 0, 1, "%5.2f", 62,
@@ -67,35 +61,36 @@ constexpr effect_field parameter_opacity(const char* keyword, std::size_t offset
 }
 
 using snapshot = text_parameter_snapshot;
+using fk = field_kind;
 
 // A null keyword is a line's first word, which its command reads and prints itself.
 constexpr effect_field kTextParameterFields[] = {
-    parameter_real("x", offsetof(snapshot, origin_x), 322),
-    parameter_real("y", offsetof(snapshot, origin_y), 323),
-    parameter_whole("justification", offsetof(snapshot, justification), 299),
-    parameter_real("point_size", offsetof(snapshot, point_size), 51),
-    parameter_real(nullptr, offsetof(snapshot, ratio), 83),
-    parameter_real("angle", offsetof(snapshot, angle), 55),
-    parameter_real("slant", offsetof(snapshot, slant), 371),
-    parameter_real("tracking", offsetof(snapshot, tracking), 174),
-    parameter_real("leading", offsetof(snapshot, leading), 175),
-    parameter_whole("shadow_method", offsetof(snapshot, shadow_method), 185),
-    parameter_whole(nullptr, offsetof(snapshot, curve_mode), 299),
-    parameter_real("centering", offsetof(snapshot, centering), 134),
-    parameter_colour("color", offsetof(snapshot, color)),
+    parameter(fk::float_value, "x", offsetof(snapshot, origin_x), 322),
+    parameter(fk::float_value, "y", offsetof(snapshot, origin_y), 323),
+    parameter(fk::long_value, "justification", offsetof(snapshot, justification), 299),
+    parameter(fk::float_value, "point_size", offsetof(snapshot, point_size), 51),
+    parameter(fk::float_value, nullptr, offsetof(snapshot, ratio), 83),
+    parameter(fk::float_value, "angle", offsetof(snapshot, angle), 55),
+    parameter(fk::float_value, "slant", offsetof(snapshot, slant), 371),
+    parameter(fk::float_value, "tracking", offsetof(snapshot, tracking), 174),
+    parameter(fk::float_value, "leading", offsetof(snapshot, leading), 175),
+    parameter(fk::long_value, "shadow_method", offsetof(snapshot, shadow_method), 185),
+    parameter(fk::long_value, nullptr, offsetof(snapshot, curve_mode), 299),
+    parameter(fk::float_value, "centering", offsetof(snapshot, centering), 134),
+    parameter(fk::colour, "color", offsetof(snapshot, color), 65),
     parameter_opacity("opacity", offsetof(snapshot, opacity)),
-    parameter_method("composite_method", offsetof(snapshot, composite_method)),
-    parameter_real(nullptr, offsetof(snapshot, blur), 416),
-    parameter_whole("blur_method", offsetof(snapshot, blur_method), 299),
-    parameter_real("motion_dir", offsetof(snapshot, motion_dir), 320),
-    parameter_colour("shadow_color", offsetof(snapshot, shadow_color)),
+    parameter(fk::short_value, "composite_method", offsetof(snapshot, composite_method), 227),
+    parameter(fk::float_value, nullptr, offsetof(snapshot, blur), 416),
+    parameter(fk::long_value, "blur_method", offsetof(snapshot, blur_method), 299),
+    parameter(fk::float_value, "motion_dir", offsetof(snapshot, motion_dir), 320),
+    parameter(fk::colour, "shadow_color", offsetof(snapshot, shadow_color), 65),
     parameter_opacity("shadow_opacity", offsetof(snapshot, shadow_opacity)),
-    parameter_method(nullptr, offsetof(snapshot, shadow_composite_method)),
-    parameter_real("shadow_blur", offsetof(snapshot, shadow_blur), 416),
-    parameter_whole("shadow_blur_method", offsetof(snapshot, shadow_blur_method), 299),
-    parameter_real("shadow_motion_dir", offsetof(snapshot, shadow_motion_dir), 320),
-    parameter_real("x", offsetof(snapshot, shadow_offset_x), 259),
-    parameter_real("y", offsetof(snapshot, shadow_offset_y), 260),
+    parameter(fk::short_value, nullptr, offsetof(snapshot, shadow_composite_method), 227),
+    parameter(fk::float_value, "shadow_blur", offsetof(snapshot, shadow_blur), 416),
+    parameter(fk::long_value, "shadow_blur_method", offsetof(snapshot, shadow_blur_method), 299),
+    parameter(fk::float_value, "shadow_motion_dir", offsetof(snapshot, shadow_motion_dir), 320),
+    parameter(fk::float_value, "x", offsetof(snapshot, shadow_offset_x), 259),
+    parameter(fk::float_value, "y", offsetof(snapshot, shadow_offset_y), 260),
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
+#include "support/written_text.h"
 
 namespace stored_scripts {
 
@@ -45,16 +46,7 @@ inline std::vector<uint8_t> bytes_of(int16_t id) {
 
 // The stored script as the text print gives it.
 inline std::string printed(int16_t id) {
-    FILE* f = std::tmpfile();
-    if (f == nullptr) return {};
-    convert_script_to_text(id, chain_kind_script, f);
-    std::rewind(f);
-    std::string text;
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
-        text.append(buffer, n);
-    std::fclose(f);
-    return text;
+    return written_text([id](FILE* f) { convert_script_to_text(id, chain_kind_script, f); });
 }
 
 // The round trip of a script command's text: it compiles to token, prints as printed_text, and that text
