@@ -132,7 +132,8 @@ TEST_F(PaintBucketScript, TheFieldRowCommandsWriteTheirTokensAsEver) {
         const char* token;
         const char* printed;
     };
-    // Values are held to the ranges compile gives them; a number past 16 bits wraps as the scanner reads it.
+    // Values are held to the ranges compile gives them; a number past 16 bits is held to 16 bits, where
+    // the lines once wrapped it (a line no print gives).
     const Case cases[] = {
         {"paint_bucket_options_3 layer 300 with -2\n", "00 74 00 00 00 00 00 0c 00 ff 00 00",
          "paint_bucket_options_3 layer 255 with 0\n"},
@@ -142,12 +143,12 @@ TEST_F(PaintBucketScript, TheFieldRowCommandsWriteTheirTokensAsEver) {
          "01 0a 00 00 00 00 00 12 00 01 00 02 00 ff 00 00 00 01",
          "paint_bucket_options_5 layer 1 with 2 tolerance 255 feather 0 antialias 1\n"},
         {"paint_bucket_limit_rect top -1 left 2 bottom 30 right 40000\n",
-         "00 58 00 00 00 00 00 10 ff ff 00 02 00 1e 9c 40",
-         "paint_bucket_limit_rect top -1 left 2 bottom 30 right -25536\n"},
+         "00 58 00 00 00 00 00 10 ff ff 00 02 00 1e 7f ff",
+         "paint_bucket_limit_rect top -1 left 2 bottom 30 right 32767\n"},
         {"paint_bucket_options what 21 with 3 direction 9\n", "00 33 00 00 00 00 00 0e 00 14 00 03 00 08",
          "paint_bucket_options what 20 with 3 direction 8\n"},
-        {"paint_bucket_click x -12 y 40000\n", "00 34 00 00 00 00 00 0c ff f4 9c 40",
-         "paint_bucket_click x -12 y -25536\n"},
+        {"paint_bucket_click x -12 y 40000\n", "00 34 00 00 00 00 00 0c ff f4 7f ff",
+         "paint_bucket_click x -12 y 32767\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
