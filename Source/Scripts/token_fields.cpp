@@ -311,12 +311,19 @@ bool parse_field_text(char** cursor, const effect_field& f, bool hold, double* t
     return false;
 }
 
-// The stored form's bounds of a field with a range.
+// The range is compared with, and held to, in the stored form before its width's hold.
 double stored_low(const effect_field& f) {
     return unheld_stored(f.kind, f.script_low);
 }
 double stored_high(const effect_field& f) {
     return unheld_stored(f.kind, f.script_high);
+}
+bool in_range(const effect_field& f, double s) {
+    return !has_range(f) || (s >= stored_low(f) && s <= stored_high(f));
+}
+double held_to_range(const effect_field& f, double s) {
+    if (!has_range(f)) return s;
+    return s < stored_low(f) ? stored_low(f) : s > stored_high(f) ? stored_high(f) : s;
 }
 
 // The range is applied to the stored form, as parse_fixed_arg and parse_float_arg hold theirs: a value
@@ -324,15 +331,12 @@ double stored_high(const effect_field& f) {
 bool parse_field(char** cursor, const effect_field& f, bool hold, double* stored) {
     double text = 0;
     if (!parse_field_text(cursor, f, hold, &text)) return false;
-    double s = unheld_stored(f.kind, text);
-    if (has_range(f) && !(s >= stored_low(f) && s <= stored_high(f))) {
-        if (!hold) {
-            record_compile_failure(kCompileBadNumber);
-            return false;
-        }
-        s = s < stored_low(f) ? stored_low(f) : s > stored_high(f) ? stored_high(f) : s;
+    const double s = unheld_stored(f.kind, text);
+    if (!hold && !in_range(f, s)) {
+        record_compile_failure(kCompileBadNumber);
+        return false;
     }
-    *stored = held_to_width(f.kind, s);
+    *stored = held_to_width(f.kind, held_to_range(f, s));
     return true;
 }
 
@@ -453,16 +457,13 @@ bool token_fields_in_range(std::span<const effect_field> fields, const void* rec
         const double s = stored_of(f, record);
         if ((f.kind == field_kind::float_value || f.kind == field_kind::extended_value) && !std::isfinite(s))
             return false;
-        if (has_range(f) && !(s >= stored_low(f) && s <= stored_high(f))) return false;
+        if (!in_range(f, s)) return false;
     }
     return true;
 }
 
 void hold_token_fields_in_range(std::span<const effect_field> fields, void* record) {
-    for (const effect_field& f : fields) {
-        if (!has_range(f)) continue;
-        const double s = stored_of(f, record);
-        const double held = s < stored_low(f) ? stored_low(f) : s > stored_high(f) ? stored_high(f) : s;
-        set_stored(f, record, held_to_width(f.kind, held));
-    }
+    for (const effect_field& f : fields)
+        if (has_range(f))
+            set_stored(f, record, held_to_width(f.kind, held_to_range(f, stored_of(f, record))));
 }
