@@ -85,6 +85,11 @@ class session {
         if (!layout_ready()) return false;
         return menu_on_screen::choose(*input_, layout_.bar, title, item, pause, &error_);
     }
+    // Chooses a frame menu item by its path of shown texts, "Edit > Fill > Fill".
+    bool choose_path(const std::string& path) {
+        if (!layout_ready()) return false;
+        return menu_on_screen::choose_path(*input_, layout_.bar, path, pause, &error_);
+    }
     // Chooses the row at `index` of the submenu that hangs from a frame menu's item.
     bool choose_in_submenu(const std::string& title, const std::string& item, int index) {
         if (!layout_ready()) return false;
