@@ -63,11 +63,7 @@ class session {
 
     // Reads the screen until test(screen) holds, at most `tries` reads; the last read stays in shown().
     template <typename Test> bool wait_for(Test test, int tries = kAnswerTries) {
-        for (int i = 0; i < tries; ++i) {
-            if (shown_.grab() && test(shown_)) return true;
-            pause();
-        }
-        return false;
+        return x_screen::wait_for(&shown_, test, tries, pause);
     }
     // Reads the screen once the server has drawn what it was sent.
     const x_screen::screen& settle() {

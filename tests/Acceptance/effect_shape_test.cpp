@@ -31,17 +31,6 @@ bool filled_again_at_half(uint32_t once, uint32_t twice) {
     return true;
 }
 
-// With the Fill dialog on the screen: the slider's lit part covers `share` of its track (within a pixel).
-bool slider_at(effect_run& run, const dialog_place& d, double share) {
-    RECT track{};
-    if (!run.wait_for([&](const x_screen::screen& s) {
-            return effect_dialog_run::slider_track(s, d.on_screen(kOpacitySlider), &track);
-        }))
-        return false;
-    const double lit = effect_dialog_run::slider_lit(run.shown(), track);
-    return std::abs(lit - share * (track.right - track.left)) <= 1.0;
-}
-
 TEST(Acceptance, FillRepeatedByLastEffectUndoneAndSaved) {
     session s("effect-shape");
     if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
@@ -81,7 +70,9 @@ TEST(Acceptance, FillRepeatedByLastEffectUndoneAndSaved) {
     ASSERT_TRUE(s.choose("Effects", "Last Effect")) << s.last_error();
     ASSERT_TRUE(run.wait_dialog_on_screen(once, fill_items, &d)) << "Last Effect did not show the Fill dialog: "
                                                                  << run.why();
-    EXPECT_TRUE(slider_at(run, d, 0.5)) << "the Fill dialog came back without the half it kept";
+    double kept = 0;
+    EXPECT_TRUE(run.slider_share(d, kOpacitySlider, &kept)) << run.why();
+    EXPECT_NEAR(kept, 0.5, 0.01) << "the Fill dialog came back without the half it kept";
     EXPECT_TRUE(run.write("acceptance/effect-shape-last-effect-dialog.png"));
     ASSERT_TRUE(run.press(d, effect_dialog_run::kOk)) << run.why();
     ASSERT_TRUE(

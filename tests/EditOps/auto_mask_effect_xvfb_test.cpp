@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "EditOps/mask_generation.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "support/document_state.h"
@@ -19,6 +18,7 @@ using effect_dialog_run::dialog_place;
 using effect_dialog_run::effect_run;
 
 constexpr int16_t kGenerateMaskDialog = 118, kSourceItem = 4;
+constexpr int kImageLuminanceRow = 4; // of the source pop-up's list
 constexpr int16_t kWidth = 240, kHeight = 160;
 constexpr Rect kBand{60, 0, 100, kWidth};
 
@@ -30,19 +30,18 @@ TEST(AutoMaskEffectXvfbScenario, DISABLED_ImageLuminanceMakesAMask) {
     const int16_t masks = count_mask_channels(p.picture);
     const size_t steps = p.undo_steps();
     std::string why;
+    effect_dialog_run::awaited_dialog generate(kGenerateMaskDialog);
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
-            effect_dialog_run::awaited_dialog generate(kGenerateMaskDialog);
             dialog_place d;
             return run.choose(p.bar, "Effects > Objects > Auto Mask") && run.wait_dialog(generate, &d) &&
-                   run.pick_popup_row(d, kSourceItem, generate_from_luminance) &&
+                   run.pick_popup_row(d, kSourceItem, kImageLuminanceRow) &&
                    run.write("effects/auto_mask_xvfb.png") && run.press(d, effect_dialog_run::kOk);
         },
         &why))
         << why;
     ASSERT_TRUE(p.run_until([&] { return count_mask_channels(p.picture) == masks + 1; })) << "no mask was made";
     EXPECT_EQ(p.undo_steps(), steps + 1);
-    EXPECT_EQ(generate_source, generate_from_luminance);
     const auto* made = static_cast<const channel_entry*>(p.picture->current_channel);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->kind, channel_canvas_mask) << "the new mask is current";

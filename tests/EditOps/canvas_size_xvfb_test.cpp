@@ -21,9 +21,9 @@ TEST(CanvasSizeXvfbScenario, DISABLED_RowsAndColumnsTypedIntoTheDialog) {
     ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
     if (!p.skip.empty()) GTEST_SKIP() << p.skip;
     std::string why;
+    effect_dialog_run::awaited_dialog canvas_size(kCanvasSizeDialog);
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
-            effect_dialog_run::awaited_dialog canvas_size(kCanvasSizeDialog);
             dialog_place d;
             return run.choose(p.bar, "Canvas > Canvas Size...") && run.wait_dialog(canvas_size, &d) &&
                    run.type_into(d, kAddBottomItem, "10") && run.click_item(d, kRightLabelItem) &&

@@ -1,16 +1,18 @@
 // Edit > Fill > Fill driven with real X input under the sdl presenter, on an X server of the test's own
 // (Xvfb), over a white picture with a black band: the dialog's preview shows the fill at full opacity, the
 // opacity slider dragged to half its track shows it at half; Cancel leaves the pixels, the undo list and
-// the opacity as they were. Again with OK: the picture is filled at that opacity in one undo step. The
+// the opacity as they were (the dialog opens again at full). Again with OK: the picture is filled at that
+// opacity in one undo step. The
 // screen with the dialog at half opacity is written as effects/fill_xvfb.png in the build folder for a
 // person to look at. Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Color/current_colors.h"
-#include "EditOps/fill_command.h"
+#include "support/document_state.h"
 #include "support/effect_dialog_run.h"
 
 namespace fill_effect_xvfb_test {
@@ -26,31 +28,44 @@ int channel(uint32_t p, int shift) {
     return int((p >> shift) & 0xFF);
 }
 
-// The colour the fill gives a pixel: red over it at the opacity, each channel within one of that.
-bool filled_over(uint32_t pixel, uint32_t under, double opacity) {
+// The colour a fill at half opacity gives a pixel: half red over it, each channel within the rounding
+// and the half that a slider's pixel can miss.
+bool filled_at_half(uint32_t pixel, uint32_t under) {
     for (int shift : {0, 8, 16}) {
-        const double want = channel(under, shift) + (channel(kRed, shift) - channel(under, shift)) * opacity;
-        if (std::abs(channel(pixel, shift) - want) > 1.0) return false;
+        const double want = (channel(under, shift) + channel(kRed, shift)) / 2.0;
+        if (std::abs(channel(pixel, shift) - want) > 1.5) return false;
     }
     return true;
 }
 
-// Opens the Fill dialog, checks its preview at full opacity, drags the opacity to half its track and
-// waits for the preview to change; the dialog's place.
-bool open_at_half(effect_run& run, const menu_on_screen::bar_layout& bar, dialog_place* d, bool write) {
+// Opens the Fill dialog, checks its preview at full opacity, drags the opacity to half its track, waits
+// for the preview to change and checks it; writes the screen to png when one is named, then presses the
+// button.
+void fill_at_half(effect_dialog_run::started_on_x& p, int16_t button, const char* png) {
+    std::string why;
     effect_dialog_run::awaited_dialog fill(kFillDialog);
-    if (!run.choose(bar, "Edit > Fill > Fill") || !run.wait_dialog(fill, d)) return false;
-    const x_screen::screen full = run.settle();
-    const RECT preview = d->on_screen(kPreview);
-    const double red_share = full.share(preview, [](uint32_t p) { return p == kRed; });
-    EXPECT_GT(red_share, 0.9) << "the preview shows the fill at full opacity over the whole picture";
-    if (!run.drag_slider(*d, kOpacitySlider, 0.5) || !run.wait_item_changed(*d, kPreview, full)) return false;
-    const x_screen::screen half = run.settle();
-    EXPECT_LT(half.share(preview, [](uint32_t p) { return p == kRed; }), 0.05)
-        << "at half opacity nothing of the preview is the plain colour";
-    EXPECT_GT(half.share(preview, [](uint32_t p) { return filled_over(p, 0xFFFFFF, 0.5); }), 0.5)
-        << "the paper shows through half of the fill in the preview";
-    return !write || run.write("effects/fill_xvfb.png");
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            dialog_place d;
+            if (!run.choose(p.bar, "Edit > Fill > Fill") || !run.wait_dialog(fill, &d)) return false;
+            double share = 0;
+            if (!run.slider_share(d, kOpacitySlider, &share)) return false;
+            EXPECT_EQ(share, 1.0) << "the dialog opens at the opacity kept, full at first and after a Cancel";
+            const x_screen::screen full = run.settle();
+            const RECT preview = d.on_screen(kPreview);
+            EXPECT_GT(full.share(preview, [](uint32_t c) { return c == kRed; }), 0.9)
+                << "the preview shows the fill at full opacity over the whole picture";
+            if (!run.drag_slider(d, kOpacitySlider, 0.5) || !run.wait_item_changed(d, kPreview, full))
+                return false;
+            const x_screen::screen half = run.settle();
+            EXPECT_LT(half.share(preview, [](uint32_t c) { return c == kRed; }), 0.05)
+                << "at half opacity nothing of the preview is the plain colour";
+            EXPECT_GT(half.share(preview, [](uint32_t c) { return filled_at_half(c, 0xFFFFFF); }), 0.5)
+                << "the paper shows through half of the fill in the preview";
+            return (!png || run.write(png)) && run.press(d, button);
+        },
+        &why))
+        << why;
 }
 
 TEST(FillEffectXvfbScenario, DISABLED_HalfOpacityPreviewedCancelledThenFilled) {
@@ -60,32 +75,17 @@ TEST(FillEffectXvfbScenario, DISABLED_HalfOpacityPreviewedCancelledThenFilled) {
     p.paint(kBand, kBlack);
     set_primary_and_secondary_colors(kRed, 0);
     const size_t steps = p.undo_steps();
-    std::string why;
+    const std::vector<uint32_t> pixels = document_state::pixels_of(p.picture);
 
-    ASSERT_TRUE(p.drive(
-        [&](effect_run& run) {
-            dialog_place d;
-            return open_at_half(run, p.bar, &d, true) && run.press(d, effect_dialog_run::kCancel);
-        },
-        &why))
-        << why;
+    ASSERT_NO_FATAL_FAILURE(fill_at_half(p, effect_dialog_run::kCancel, "effects/fill_xvfb.png"));
     p.run_until([] { return false; }, 50);
     EXPECT_EQ(p.undo_steps(), steps) << "Cancel leaves the undo list";
-    EXPECT_EQ(fill_opacity, 1.0) << "Cancel gives the opacity back";
-    EXPECT_EQ(p.colour(10, 10), 0xFFFFFFu) << "Cancel leaves the paper";
-    EXPECT_EQ(p.colour(10, 80), 0u) << "Cancel leaves the band";
+    EXPECT_TRUE(document_state::pixels_of(p.picture) == pixels) << "Cancel leaves every pixel";
 
-    ASSERT_TRUE(p.drive(
-        [&](effect_run& run) {
-            dialog_place d;
-            return open_at_half(run, p.bar, &d, false) && run.press(d, effect_dialog_run::kOk);
-        },
-        &why))
-        << why;
+    ASSERT_NO_FATAL_FAILURE(fill_at_half(p, effect_dialog_run::kOk, nullptr));
     ASSERT_TRUE(p.run_until([&] { return p.undo_steps() == steps + 1; })) << "OK fills in one undo step";
-    EXPECT_NEAR(fill_opacity, 0.5, 0.01) << "the opacity kept is the slider's";
-    EXPECT_TRUE(filled_over(p.colour(10, 10), 0xFFFFFF, fill_opacity)) << std::hex << p.colour(10, 10);
-    EXPECT_TRUE(filled_over(p.colour(200, 80), 0x000000, fill_opacity)) << std::hex << p.colour(200, 80);
+    EXPECT_TRUE(filled_at_half(p.colour(10, 10), 0xFFFFFF)) << std::hex << p.colour(10, 10);
+    EXPECT_TRUE(filled_at_half(p.colour(200, 80), 0x000000)) << std::hex << p.colour(200, 80);
 }
 
 TEST(FillEffectXvfb, HalfOpacityPreviewedCancelledThenFilled) {

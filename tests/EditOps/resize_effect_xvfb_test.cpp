@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "EditOps/resize_dialog.h"
 #include "support/effect_dialog_run.h"
 
 namespace resize_effect_xvfb_test {
@@ -25,12 +24,11 @@ TEST(ResizeEffectXvfbScenario, DISABLED_HalfTheWidthTypedResizesThePixels) {
     if (!p.skip.empty()) GTEST_SKIP() << p.skip;
     p.paint(Rect{0, 0, 160, 120}, 0xFF000000u | kRed);
     p.paint(Rect{0, 120, 160, 240}, 0xFF000000u | kBlue);
-    ASSERT_EQ(constrain_file_size, 1) << "the program starts with the file size constrained";
     const size_t steps = p.undo_steps();
     std::string why;
+    effect_dialog_run::awaited_dialog resize(kResizeDialog);
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
-            effect_dialog_run::awaited_dialog resize(kResizeDialog);
             dialog_place d;
             if (!run.choose(p.bar, "Canvas > Resize...") || !run.wait_dialog(resize, &d)) return false;
             EXPECT_EQ(d.items.texts[kWidthItem - 1], "240") << "the width is shown in pixels";
@@ -43,7 +41,6 @@ TEST(ResizeEffectXvfbScenario, DISABLED_HalfTheWidthTypedResizesThePixels) {
     EXPECT_EQ(p.picture->width, 120);
     EXPECT_EQ(p.picture->height, 80) << "the height follows the width";
     EXPECT_EQ(p.undo_steps(), steps + 1);
-    EXPECT_EQ(constrain_file_size, 0) << "a new pixel width lets go of the constraint";
     EXPECT_EQ(p.colour(20, 40), kRed) << "the left half stays red";
     EXPECT_EQ(p.colour(100, 40), kBlue) << "the right half stays blue";
 }

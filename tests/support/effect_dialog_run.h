@@ -163,7 +163,9 @@ inline bool items_of_resource(const std::string& path, int16_t id, dialog_items*
 }
 
 // The next dialog of an id the program shows, its place handed from the program's thread, where the
-// dialog shows, to the thread that drives it.
+// dialog shows, to the thread that drives it. Made and ended on the program's thread while its loop does
+// not run (before and after drive_program), since the answers it joins are the program thread's; ending
+// it before its dialog showed drops every answer still waiting.
 class awaited_dialog {
   public:
     explicit awaited_dialog(int16_t id) {
@@ -172,6 +174,9 @@ class awaited_dialog {
             place_ = place_of(dialog);
             shown_ = true;
         });
+    }
+    ~awaited_dialog() {
+        if (!shown_) dialog_answers::clear();
     }
     awaited_dialog(const awaited_dialog&) = delete;
     awaited_dialog& operator=(const awaited_dialog&) = delete;
@@ -228,11 +233,7 @@ class effect_run {
 
     // Reads the screen until test(screen) holds, at most `tries` reads; the last read stays in shown().
     template <typename Test> bool wait_for(Test test, int tries = kTries) {
-        for (int i = 0; i < tries; ++i) {
-            if (shown_.grab() && test(shown_)) return true;
-            pause();
-        }
-        return false;
+        return x_screen::wait_for(&shown_, test, tries, pause);
     }
     // Reads the screen once the server has drawn what it was sent.
     const x_screen::screen& settle() {
@@ -304,6 +305,15 @@ class effect_run {
         if (!wait_for([&](const x_screen::screen& s) { return slider_lit(s, track) == to; }))
             return fail("the slider of item " + std::to_string(item) + " did not move to " + std::to_string(to) +
                         " of " + std::to_string(length));
+        return true;
+    }
+
+    // The share of its track the slider of the item shows lit (its value's share of its range).
+    bool slider_share(const dialog_place& d, int16_t item, double* share) {
+        RECT track{};
+        if (!wait_for([&](const x_screen::screen& s) { return slider_track(s, d.on_screen(item), &track); }))
+            return fail("no slider on the screen in item " + std::to_string(item));
+        *share = double(slider_lit(shown_, track)) / (track.right - track.left);
         return true;
     }
 
