@@ -449,6 +449,16 @@ struct started_on_x {
     event_loop_state state{};
     std::string skip; // why the scenario cannot run here; empty when it can
 
+    started_on_x() = default;
+    started_on_x(const started_on_x&) = delete;
+    started_on_x& operator=(const started_on_x&) = delete;
+    // The private user folder goes with the scenario (only a folder made for it: without one the run
+    // took /tmp itself).
+    ~started_on_x() {
+        std::error_code ignored;
+        if (root_.rfind("/tmp/gessary_started_", 0) == 0) std::filesystem::remove_all(root_, ignored);
+    }
+
     // Starts it with a new picture of that size in the paper colour (0x00RRGGBB); with a failure when it
     // does not start, with `skip` set when there is no X server or SDL opened no window on it.
     void start(int16_t width, int16_t height, uint32_t paper) {
@@ -456,7 +466,7 @@ struct started_on_x {
             skip = "no X server";
             return;
         }
-        const std::string root = sdl_run::prepare(180);
+        root_ = sdl_run::prepare(180);
         ASSERT_TRUE(program_scenario::start_shell());
         if (std::string(display::current().name()) != "sdl") {
             skip = "SDL opened no window on the server";
@@ -465,7 +475,7 @@ struct started_on_x {
         ASSERT_TRUE(create_new_document(width, height, 72.0, 0, 0, 0, paper, 0));
         picture = current_canvas;
         ASSERT_NE(picture, nullptr);
-        ASSERT_TRUE(menu_on_screen::take_bar_layout(root, &bar));
+        ASSERT_TRUE(menu_on_screen::take_bar_layout(root_, &bar));
         program_scenario::run_passes(state, 20);
     }
     // Paints a rectangle of the canvas in one pixel value (its top byte the mask's) and lets the window
@@ -493,6 +503,9 @@ struct started_on_x {
     bool drive(const std::function<bool(effect_run&)>& steps, std::string* why) {
         return drive_program(state, steps, why);
     }
+
+  private:
+    std::string root_;
 };
 
 // Runs the scenario suite.DISABLED_name in a fresh process on an X server of its own; skipped without one.
