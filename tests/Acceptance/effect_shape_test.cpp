@@ -35,8 +35,8 @@ TEST(Acceptance, FillRepeatedByLastEffectUndoneAndSaved) {
     session s("effect-shape");
     if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
     effect_dialog_run::dialog_items fill_items;
-    ASSERT_TRUE(effect_dialog_run::items_of_resource(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
-                                                     kFillDialog, &fill_items))
+    ASSERT_TRUE(effect_dialog_run::items_of_resource(
+        std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", kFillDialog, &fill_items))
         << "no Fill dialog in the program's resources";
     ASSERT_TRUE(start_to_palettes(s));
     RECT canvas{};
@@ -68,15 +68,14 @@ TEST(Acceptance, FillRepeatedByLastEffectUndoneAndSaved) {
 
     // Last Effect runs the Fill command again, which shows its dialog with the opacity it kept.
     ASSERT_TRUE(s.choose("Effects", "Last Effect")) << s.last_error();
-    ASSERT_TRUE(run.wait_dialog_on_screen(once, fill_items, &d)) << "Last Effect did not show the Fill dialog: "
-                                                                 << run.why();
+    ASSERT_TRUE(run.wait_dialog_on_screen(once, fill_items, &d))
+        << "Last Effect did not show the Fill dialog: " << run.why();
     double kept = 0;
     EXPECT_TRUE(run.slider_share(d, kOpacitySlider, &kept)) << run.why();
     EXPECT_NEAR(kept, 0.5, 0.01) << "the Fill dialog came back without the half it kept";
     EXPECT_TRUE(run.write("acceptance/effect-shape-last-effect-dialog.png"));
     ASSERT_TRUE(run.press(d, effect_dialog_run::kOk)) << run.why();
-    ASSERT_TRUE(
-        s.wait_for([&](const x_screen::screen& sc) { return sc.at(paper.x, paper.y) != paper_once; }))
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return sc.at(paper.x, paper.y) != paper_once; }))
         << "the second fill does not show on the canvas";
     s.settle();
     s.write("filled-twice");
@@ -84,15 +83,18 @@ TEST(Acceptance, FillRepeatedByLastEffectUndoneAndSaved) {
         << std::hex << "once " << paper_once << ", twice " << s.shown().at(paper.x, paper.y);
 
     s.hand().key("z", x_input::control);
-    EXPECT_TRUE(wait_same(s, once, canvas, "first-undo")) << "the first Ctrl+Z did not take the second fill away";
+    EXPECT_TRUE(wait_same(s, once, canvas, "first-undo"))
+        << "the first Ctrl+Z did not take the second fill away";
     s.hand().key("z", x_input::control);
-    EXPECT_TRUE(wait_same(s, first, canvas, "second-undo")) << "Ctrl+Z twice did not give the painted picture back";
+    EXPECT_TRUE(wait_same(s, first, canvas, "second-undo"))
+        << "Ctrl+Z twice did not give the painted picture back";
     s.settle();
     s.write("undone");
 
     const std::string file = "effect-shape.rif";
     EXPECT_TRUE(save_close_open(s, first, canvas, file.c_str()));
-    EXPECT_TRUE(std::filesystem::exists(s.program().home() + "/" + file)) << "the picture was not saved in the test's folder";
+    EXPECT_TRUE(std::filesystem::exists(s.program().home() + "/" + file))
+        << "the picture was not saved in the test's folder";
     quit_without_saving(s);
 }
 

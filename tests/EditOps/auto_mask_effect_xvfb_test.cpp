@@ -40,7 +40,8 @@ TEST(AutoMaskEffectXvfbScenario, DISABLED_ImageLuminanceMakesAMask) {
         },
         &why))
         << why;
-    ASSERT_TRUE(p.run_until([&] { return count_mask_channels(p.picture) == masks + 1; })) << "no mask was made";
+    ASSERT_TRUE(p.run_until([&] { return count_mask_channels(p.picture) == masks + 1; }))
+        << "no mask was made";
     EXPECT_EQ(p.undo_steps(), steps + 1);
     const auto* made = static_cast<const channel_entry*>(p.picture->current_channel);
     ASSERT_NE(made, nullptr);

@@ -21,8 +21,8 @@ constexpr uint32_t kRed = 0xFF0000u;
 // The block as each flip leaves it.
 constexpr Rect kAfterHorizontal{kBlock.top, int16_t(kWidth - kBlock.right), kBlock.bottom,
                                 int16_t(kWidth - kBlock.left)};
-constexpr Rect kAfterBoth{int16_t(kHeight - kBlock.bottom), kAfterHorizontal.left, int16_t(kHeight - kBlock.top),
-                          kAfterHorizontal.right};
+constexpr Rect kAfterBoth{int16_t(kHeight - kBlock.bottom), kAfterHorizontal.left,
+                          int16_t(kHeight - kBlock.top), kAfterHorizontal.right};
 
 struct flip_case {
     const char* path;

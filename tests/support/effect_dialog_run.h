@@ -303,8 +303,8 @@ class effect_run {
         const int y = track.top + 2;
         x_.drag(track.left + from, y, track.left + to, y, 8);
         if (!wait_for([&](const x_screen::screen& s) { return slider_lit(s, track) == to; }))
-            return fail("the slider of item " + std::to_string(item) + " did not move to " + std::to_string(to) +
-                        " of " + std::to_string(length));
+            return fail("the slider of item " + std::to_string(item) + " did not move to " +
+                        std::to_string(to) + " of " + std::to_string(length));
         return true;
     }
 
@@ -346,9 +346,12 @@ class effect_run {
             return fail("no pop-up at item " + std::to_string(item));
         const RECT r = d.on_screen(item);
         const auto list_open = [&](const x_screen::screen& s) {
-            return s.at(r.left, r.bottom) == dar_widgets::text && s.at(r.right - 1, r.bottom + 2) == dar_widgets::text &&
+            return s.at(r.left, r.bottom) == dar_widgets::text &&
+                   s.at(r.right - 1, r.bottom + 2) == dar_widgets::text &&
                    s.share(RECT{r.left + 1, r.bottom + 1, r.left + 4, r.bottom + 1 + popup_list_row_height},
-                           [](uint32_t p) { return p == dar_widgets::field || p == dar_widgets::selection; }) > 0.9;
+                           [](uint32_t p) {
+                               return p == dar_widgets::field || p == dar_widgets::selection;
+                           }) > 0.9;
         };
         x_.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         if (!wait_for(list_open)) return fail("the list of pop-up " + std::to_string(item) + " did not open");

@@ -66,9 +66,9 @@ inline bool write_bar_layout(const std::string& path) {
         const std::vector<frame_menu_items::item_row> rows = frame_menu_items::rows_of(menu);
         for (size_t j = 0; j < rows.size(); ++j) {
             write_row("item", rows[j]);
-            if (rows[j].submenu)
-                for (const frame_menu_items::item_row& sub : frame_menu_items::rows_of(GetSubMenu(menu, int(j))))
-                    write_row("sub", sub);
+            if (!rows[j].submenu) continue;
+            for (const frame_menu_items::item_row& sub : frame_menu_items::rows_of(GetSubMenu(menu, int(j))))
+                write_row("sub", sub);
         }
     }
     return bool(bar) && bool(out);
