@@ -63,11 +63,7 @@ class session {
 
     // Reads the screen until test(screen) holds, at most `tries` reads; the last read stays in shown().
     template <typename Test> bool wait_for(Test test, int tries = kAnswerTries) {
-        for (int i = 0; i < tries; ++i) {
-            if (shown_.grab() && test(shown_)) return true;
-            pause();
-        }
-        return false;
+        return x_screen::wait_for(&shown_, test, tries, pause);
     }
     // Reads the screen once the server has drawn what it was sent.
     const x_screen::screen& settle() {
@@ -84,6 +80,11 @@ class session {
     bool choose(const std::string& title, const std::string& item) {
         if (!layout_ready()) return false;
         return menu_on_screen::choose(*input_, layout_.bar, title, item, pause, &error_);
+    }
+    // Chooses a frame menu item by its path of shown texts, "Edit > Fill > Fill".
+    bool choose_path(const std::string& path) {
+        if (!layout_ready()) return false;
+        return menu_on_screen::choose_path(*input_, layout_.bar, path, pause, &error_);
     }
     // Chooses the row at `index` of the submenu that hangs from a frame menu's item.
     bool choose_in_submenu(const std::string& title, const std::string& item, int index) {

@@ -35,16 +35,23 @@ struct menu_entry {
     std::string title;
     RECT title_rect{}; // screen
     std::vector<frame_menu_items::item_row> rows;
+    // The rows of the submenu each row opens (empty for an item without one), beside rows.
+    std::vector<std::vector<frame_menu_items::item_row>> submenus;
 };
 using bar_layout = std::vector<menu_entry>;
 
 // The started program's bar (each title's rectangle and shown text, each menu's rows, item texts up to
 // their key text),
-// one line each: "menu left top right bottom title", then "item top separator submenu text".
+// one line each: "menu left top right bottom title", then "item top separator submenu text", each item
+// that opens a submenu followed by its submenu's rows as "sub top separator submenu text".
 inline bool write_bar_layout(const std::string& path) {
     draw_menu_bar();
     HMENU bar = GetMenu(g_shell.frame_window);
     std::ofstream out(path);
+    const auto write_row = [&](const char* kind, const frame_menu_items::item_row& row) {
+        out << kind << ' ' << row.top << ' ' << row.separator << ' ' << row.submenu << ' '
+            << row.text.substr(0, row.text.find('\t')) << '\n';
+    };
     for (int i = 0; bar && i < GetMenuItemCount(bar); ++i) {
         char title[128] = {};
         GetMenuStringA(bar, UINT(i), title, sizeof title, MF_BYPOSITION);
@@ -55,9 +62,14 @@ inline bool write_bar_layout(const std::string& path) {
         for (const char* c = title; *c; ++c)
             if (*c != '&' || c[1] == '&') shown += *c == '&' ? *++c : *c;
         out << "menu " << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << ' ' << shown << '\n';
-        for (const frame_menu_items::item_row& row : frame_menu_items::rows_of(GetSubMenu(bar, i)))
-            out << "item " << row.top << ' ' << row.separator << ' ' << row.submenu << ' '
-                << row.text.substr(0, row.text.find('\t')) << '\n';
+        HMENU menu = GetSubMenu(bar, i);
+        const std::vector<frame_menu_items::item_row> rows = frame_menu_items::rows_of(menu);
+        for (size_t j = 0; j < rows.size(); ++j) {
+            write_row("item", rows[j]);
+            if (!rows[j].submenu) continue;
+            for (const frame_menu_items::item_row& sub : frame_menu_items::rows_of(GetSubMenu(menu, int(j))))
+                write_row("sub", sub);
+        }
     }
     return bool(bar) && bool(out);
 }
@@ -76,12 +88,18 @@ inline bool read_bar_layout(const std::string& path, bar_layout* out) {
             words.get();
             std::getline(words, m.title);
             out->push_back(m);
-        } else if (kind == "item" && !out->empty()) {
+        } else if ((kind == "item" || kind == "sub") && !out->empty()) {
             frame_menu_items::item_row row;
             words >> row.top >> row.separator >> row.submenu;
             words.get();
             std::getline(words, row.text);
-            out->back().rows.push_back(row);
+            menu_entry& m = out->back();
+            if (kind == "item") {
+                m.rows.push_back(row);
+                m.submenus.emplace_back();
+            } else if (!m.submenus.empty()) {
+                m.submenus.back().push_back(row);
+            }
         }
     }
     return !out->empty();
@@ -92,6 +110,23 @@ inline bool read_bar_layout(const std::string& path, bar_layout* out) {
 inline bool take_bar_layout(const std::string& folder, bar_layout* out) {
     const std::string path = folder + "/bar.txt";
     return write_bar_layout(path) && read_bar_layout(path, out);
+}
+
+// The first row of the rows that is no separator and whose text starts with `item`; -1 when none is.
+inline int row_starting(const std::vector<frame_menu_items::item_row>& rows, const std::string& item) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].separator && rows[i].text.rfind(item, 0) == 0) return int(i);
+    return -1;
+}
+
+// Whether the row of a drop-down on the screen from `top` down shows its text greyed.
+inline bool row_greyed(const x_screen::screen& s, const RECT& drop, int top) {
+    const uint32_t grey = x_screen::rgb_of(COLOR_GRAYTEXT);
+    int greyed_ink = 0;
+    for (int y = top; y < top + frame_menu_items::kItemHeight; ++y)
+        for (int h = drop.left + 2; h < drop.right - 2; ++h)
+            greyed_ink += s.at(h, y) == grey;
+    return greyed_ink > 3;
 }
 
 // Opens the menu by a click on its title and chooses the first item whose text starts with `item`, by a
@@ -108,13 +143,12 @@ bool choose(x_input::connection& x, const bar_layout& bar, const std::string& ti
         *why = "no menu " + title + " in the bar";
         return false;
     }
-    const frame_menu_items::item_row* row = nullptr;
-    for (const frame_menu_items::item_row& r : menu->rows)
-        if (!row && !r.separator && r.text.rfind(item, 0) == 0) row = &r;
-    if (!row) {
+    const int index = row_starting(menu->rows, item);
+    if (index < 0) {
         *why = "no item " + item + " in " + title;
         return false;
     }
+    const frame_menu_items::item_row* row = &menu->rows[size_t(index)];
     const uint32_t face = x_screen::rgb_of(COLOR_MENU), border = x_screen::rgb_of(COLOR_3DDKSHADOW);
     const RECT& t = menu->title_rect;
     x.click((t.left + t.right) / 2, (t.top + t.bottom) / 2);
@@ -137,18 +171,35 @@ bool choose(x_input::connection& x, const bar_layout& bar, const std::string& ti
     const bool last = row == &menu->rows.back();
     const int top = last ? drop.bottom - 2 - frame_menu_items::kItemHeight : drop.top + row->top,
               bottom = top + frame_menu_items::kItemHeight;
-    const uint32_t grey = x_screen::rgb_of(COLOR_GRAYTEXT);
-    int greyed_ink = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int h = drop.left + 2; h < drop.right - 2; ++h)
-            greyed_ink += s.at(h, y) == grey;
-    if (greyed_ink > 3) {
+    if (row_greyed(s, drop, top)) {
         *why = title + " > " + item + " is greyed";
         x.key("Escape");
         return false;
     }
     if (clicked) *clicked = RECT{drop.left, top, drop.right, bottom};
     x.click(drop.left + 30, (top + bottom) / 2);
+    return true;
+}
+
+// The submenu hanging from a clicked row once it is on the screen, its frame starting where the row's
+// drop-down ends, its top level with the row; false, with the reason, when it never shows. s holds the
+// screen with it drawn.
+template <typename Pause>
+bool wait_hanging_submenu(x_input::connection& x, const RECT& row, const std::string& what, Pause pause,
+                          x_screen::screen* s, RECT* sub, std::string* why) {
+    const uint32_t face = x_screen::rgb_of(COLOR_MENU), border = x_screen::rgb_of(COLOR_3DDKSHADOW);
+    const RECT hang{row.right - 2, 0, row.right, row.top - 2};
+    bool opened = false;
+    for (int i = 0; i < 300 && !opened; ++i) {
+        pause();
+        opened = s->grab() && find_drop(*s, hang, face, border, sub);
+    }
+    if (!opened) {
+        *why = what + ": no submenu on the screen";
+        x.key("Escape");
+        return false;
+    }
+    s->grab_settled(pause);
     return true;
 }
 
@@ -160,22 +211,9 @@ bool choose_submenu_item(x_input::connection& x, const bar_layout& bar, const st
                          const std::string& item, int index, Pause pause, std::string* why) {
     RECT row{};
     if (!choose(x, bar, title, item, pause, why, &row)) return false;
-    const uint32_t face = x_screen::rgb_of(COLOR_MENU), border = x_screen::rgb_of(COLOR_3DDKSHADOW);
-    // The submenu's frame starts where the item's drop-down ends, its top level with the item's row.
-    const RECT hang{row.right - 2, 0, row.right, row.top - 2};
     x_screen::screen s;
     RECT sub{};
-    bool opened = false;
-    for (int i = 0; i < 300 && !opened; ++i) {
-        pause();
-        opened = s.grab() && find_drop(s, hang, face, border, &sub);
-    }
-    if (!opened) {
-        *why = title + " > " + item + ": no submenu on the screen";
-        x.key("Escape");
-        return false;
-    }
-    s.grab_settled(pause);
+    if (!wait_hanging_submenu(x, row, title + " > " + item, pause, &s, &sub, why)) return false;
     const int first_top = bar.empty() || bar.front().rows.empty() ? 2 : bar.front().rows.front().top;
     x.click(sub.left + 30, sub.top + first_top + index * frame_menu_items::kItemHeight +
                                frame_menu_items::kItemHeight / 2);
@@ -186,6 +224,52 @@ template <typename Pause>
 bool choose_first_of_submenu(x_input::connection& x, const bar_layout& bar, const std::string& title,
                              const std::string& item, Pause pause, std::string* why) {
     return choose_submenu_item(x, bar, title, item, 0, pause, why);
+}
+
+// Chooses a menu item by its path of shown texts: "Canvas > Canvas Size...", or through a submenu,
+// "Effects > Objects > Auto Mask" (each item the first whose text starts so); false, with the reason, as
+// choose, or when the path is not two or three steps, the submenu never shows, lacks the item or shows it
+// greyed.
+template <typename Pause>
+bool choose_path(x_input::connection& x, const bar_layout& bar, const std::string& path, Pause pause,
+                 std::string* why) {
+    std::vector<std::string> steps;
+    for (size_t from = 0;;) {
+        const size_t at = path.find(" > ", from);
+        steps.push_back(path.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) break;
+        from = at + 3;
+    }
+    if (steps.size() == 2) return choose(x, bar, steps[0], steps[1], pause, why);
+    if (steps.size() != 3) {
+        *why = "a menu path is a title and one or two items: " + path;
+        return false;
+    }
+    const menu_entry* menu = nullptr;
+    for (const menu_entry& m : bar)
+        if (m.title == steps[0]) menu = &m;
+    const int index = menu ? row_starting(menu->rows, steps[1]) : -1;
+    const std::vector<frame_menu_items::item_row>* rows =
+        index >= 0 && size_t(index) < menu->submenus.size() ? &menu->submenus[size_t(index)] : nullptr;
+    const int sub_index = rows ? row_starting(*rows, steps[2]) : -1;
+    if (menu && index >= 0 && sub_index < 0) {
+        *why = "no item " + steps[2] + " in the submenu " + steps[0] + " > " + steps[1];
+        return false;
+    }
+    RECT row{};
+    if (!choose(x, bar, steps[0], steps[1], pause, why, &row)) return false;
+    x_screen::screen s;
+    RECT sub{};
+    if (!wait_hanging_submenu(x, row, steps[0] + " > " + steps[1], pause, &s, &sub, why)) return false;
+    const int top = sub.top + (*rows)[size_t(sub_index)].top;
+    if (row_greyed(s, sub, top)) {
+        *why = path + " is greyed";
+        x.key("Escape");
+        x.key("Escape");
+        return false;
+    }
+    x.click(sub.left + 30, top + frame_menu_items::kItemHeight / 2);
+    return true;
 }
 
 } // namespace menu_on_screen

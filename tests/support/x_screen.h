@@ -56,6 +56,16 @@ struct screen {
     }
 };
 
+// Reads the screen into s until test(s) holds, at most `tries` reads with a pause after each; the last
+// read stays in s. The waits of the tests that look for what they need on the screen.
+template <typename Test, typename Pause> bool wait_for(screen* s, Test test, int tries, Pause pause) {
+    for (int i = 0; i < tries; ++i) {
+        if (s->grab() && test(*s)) return true;
+        pause();
+    }
+    return false;
+}
+
 // The share of the rectangle's pixels that are the same on both screens.
 inline double share_same(const screen& a, const screen& b, const RECT& r) {
     int all = 0, same = 0;

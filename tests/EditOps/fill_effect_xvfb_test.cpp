@@ -1,0 +1,95 @@
+// Edit > Fill > Fill driven with real X input under the sdl presenter, on an X server of the test's own
+// (Xvfb), over a white picture with a black band: the dialog's preview shows the fill at full opacity, the
+// opacity slider dragged to half its track shows it at half; Cancel leaves the pixels, the undo list and
+// the opacity as they were (the dialog opens again at full). Again with OK: the picture is filled at that
+// opacity in one undo step. The
+// screen with the dialog at half opacity is written as effects/fill_xvfb.png in the build folder for a
+// person to look at. Skipped, with the reason, without Xvfb or an SDL window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Color/current_colors.h"
+#include "support/document_state.h"
+#include "support/effect_dialog_run.h"
+
+namespace fill_effect_xvfb_test {
+
+using effect_dialog_run::dialog_place;
+using effect_dialog_run::effect_run;
+
+constexpr int16_t kFillDialog = 222, kOpacitySlider = 7, kPreview = 8;
+constexpr uint32_t kRed = 0xFF0000u, kBlack = 0xFF000000u;
+constexpr Rect kBand{60, 0, 100, 240};
+
+int channel(uint32_t p, int shift) {
+    return int((p >> shift) & 0xFF);
+}
+
+// The colour a fill at half opacity gives a pixel: half red over it, each channel within the rounding
+// and the half that a slider's pixel can miss.
+bool filled_at_half(uint32_t pixel, uint32_t under) {
+    for (int shift : {0, 8, 16}) {
+        const double want = (channel(under, shift) + channel(kRed, shift)) / 2.0;
+        if (std::abs(channel(pixel, shift) - want) > 1.5) return false;
+    }
+    return true;
+}
+
+// Opens the Fill dialog, checks its preview at full opacity, drags the opacity to half its track, waits
+// for the preview to change and checks it; writes the screen to png when one is named, then presses the
+// button.
+void fill_at_half(effect_dialog_run::started_on_x& p, int16_t button, const char* png) {
+    std::string why;
+    effect_dialog_run::awaited_dialog fill(kFillDialog);
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            dialog_place d;
+            if (!run.choose(p.bar, "Edit > Fill > Fill") || !run.wait_dialog(fill, &d)) return false;
+            double share = 0;
+            if (!run.slider_share(d, kOpacitySlider, &share)) return false;
+            EXPECT_EQ(share, 1.0) << "the dialog opens at the opacity kept, full at first and after a Cancel";
+            const x_screen::screen full = run.settle();
+            const RECT preview = d.on_screen(kPreview);
+            EXPECT_GT(full.share(preview, [](uint32_t c) { return c == kRed; }), 0.9)
+                << "the preview shows the fill at full opacity over the whole picture";
+            if (!run.drag_slider(d, kOpacitySlider, 0.5) || !run.wait_item_changed(d, kPreview, full))
+                return false;
+            const x_screen::screen half = run.settle();
+            EXPECT_LT(half.share(preview, [](uint32_t c) { return c == kRed; }), 0.05)
+                << "at half opacity nothing of the preview is the plain colour";
+            EXPECT_GT(half.share(preview, [](uint32_t c) { return filled_at_half(c, 0xFFFFFF); }), 0.5)
+                << "the paper shows through half of the fill in the preview";
+            return (!png || run.write(png)) && run.press(d, button);
+        },
+        &why))
+        << why;
+}
+
+TEST(FillEffectXvfbScenario, DISABLED_HalfOpacityPreviewedCancelledThenFilled) {
+    effect_dialog_run::started_on_x p;
+    ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
+    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
+    p.paint(kBand, kBlack);
+    set_primary_and_secondary_colors(kRed, 0);
+    const size_t steps = p.undo_steps();
+    const std::vector<uint32_t> pixels = document_state::pixels_of(p.picture);
+
+    ASSERT_NO_FATAL_FAILURE(fill_at_half(p, effect_dialog_run::kCancel, "effects/fill_xvfb.png"));
+    p.run_until([] { return false; }, 50);
+    EXPECT_EQ(p.undo_steps(), steps) << "Cancel leaves the undo list";
+    EXPECT_TRUE(document_state::pixels_of(p.picture) == pixels) << "Cancel leaves every pixel";
+
+    ASSERT_NO_FATAL_FAILURE(fill_at_half(p, effect_dialog_run::kOk, nullptr));
+    ASSERT_TRUE(p.run_until([&] { return p.undo_steps() == steps + 1; })) << "OK fills in one undo step";
+    EXPECT_TRUE(filled_at_half(p.colour(10, 10), 0xFFFFFF)) << std::hex << p.colour(10, 10);
+    EXPECT_TRUE(filled_at_half(p.colour(200, 80), 0x000000)) << std::hex << p.colour(200, 80);
+}
+
+TEST(FillEffectXvfb, HalfOpacityPreviewedCancelledThenFilled) {
+    effect_dialog_run::program_on_x("FillEffectXvfbScenario", "HalfOpacityPreviewedCancelledThenFilled");
+}
+
+} // namespace fill_effect_xvfb_test

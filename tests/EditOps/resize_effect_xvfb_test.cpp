@@ -1,0 +1,52 @@
+// Canvas > Resize driven with real X input under the sdl presenter, on an X server of the test's own
+// (Xvfb), on a picture red on its left half and blue on its right: 120 typed into the width field (in
+// pixels, half the width, which lets go of Constrain File Size), OK; the picture is resampled to 120 by 80
+// pixels with its halves where they were, in one undo step. The screen with the dialog filled in is written
+// as effects/resize_xvfb.png in the build folder for a person to look at. Skipped, with the reason, without
+// Xvfb or an SDL window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/effect_dialog_run.h"
+
+namespace resize_effect_xvfb_test {
+
+using effect_dialog_run::dialog_place;
+using effect_dialog_run::effect_run;
+
+constexpr int16_t kResizeDialog = 62, kWidthItem = 3;
+constexpr uint32_t kRed = 0xFF0000u, kBlue = 0x0000FFu;
+
+TEST(ResizeEffectXvfbScenario, DISABLED_HalfTheWidthTypedResizesThePixels) {
+    effect_dialog_run::started_on_x p;
+    ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
+    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
+    p.paint(Rect{0, 0, 160, 120}, 0xFF000000u | kRed);
+    p.paint(Rect{0, 120, 160, 240}, 0xFF000000u | kBlue);
+    const size_t steps = p.undo_steps();
+    std::string why;
+    effect_dialog_run::awaited_dialog resize(kResizeDialog);
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            dialog_place d;
+            if (!run.choose(p.bar, "Canvas > Resize...") || !run.wait_dialog(resize, &d)) return false;
+            EXPECT_EQ(d.items.texts[kWidthItem - 1], "240") << "the width is shown in pixels";
+            return run.type_into(d, kWidthItem, "120") && run.write("effects/resize_xvfb.png") &&
+                   run.press(d, effect_dialog_run::kOk);
+        },
+        &why))
+        << why;
+    p.run_until([&] { return p.picture->width != 240; });
+    EXPECT_EQ(p.picture->width, 120);
+    EXPECT_EQ(p.picture->height, 80) << "the height follows the width";
+    EXPECT_EQ(p.undo_steps(), steps + 1);
+    EXPECT_EQ(p.colour(20, 40), kRed) << "the left half stays red";
+    EXPECT_EQ(p.colour(100, 40), kBlue) << "the right half stays blue";
+}
+
+TEST(ResizeEffectXvfb, HalfTheWidthTypedResizesThePixels) {
+    effect_dialog_run::program_on_x("ResizeEffectXvfbScenario", "HalfTheWidthTypedResizesThePixels");
+}
+
+} // namespace resize_effect_xvfb_test
