@@ -76,6 +76,8 @@ event_record* event_of(menu_item_record* record) {
     return record ? reinterpret_cast<event_record*>(record->value) : nullptr;
 }
 
+constexpr int16_t kTracingPaperAlert = 81;
+
 void delete_floater_command(menu_item_record*) {
     clear_current_layer_content(0);
 }
@@ -443,6 +445,27 @@ constexpr catalogue_row kRows[] = {
 };
 
 } // namespace
+
+// Tracing paper shows the clone source over the picture, which the dialog's preview would mix in: the
+// user may turn it off first (button 1) or leave the command, which then is no last effect.
+bool run_brightness_contrast_item(menu_item_record* record) {
+    if (!active(record)) return false;
+    if (clone_source_document && tracing_paper_on) {
+        if (run_error_alert(kTracingPaperAlert) != 1) return false;
+        tracing_paper_on = 0;
+        set_command_enabled(command_group_document_tracing_paper, 0);
+        if (WindowPtr window = front_document_window()) {
+            GrafPtr saved = get_port();
+            set_port(window);
+            Rect whole{};
+            get_window_port_rect(window, &whole);
+            invalidate_window_rect(window, &whole);
+            set_port(saved);
+        }
+    }
+    brightness_contrast_dialog(0, 0, 0);
+    return true;
+}
 
 std::span<const catalogue_row> editing_catalogue() {
     return kRows;

@@ -8,16 +8,9 @@
 
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
-#include "Brushes/clone_state.h"
-#include "Commands/command_state.h"
-#include "Controls/alert_runs.h"
-#include "DocumentWindows/tracing_paper.h"
-#include "DocumentWindows/view_command_services.h"
 #include "EditOps/layer_rotation.h"
 #include "EditOps/scale_dialog.h"
 #include "Effects/effect_dialogs.h"
-#include "Platform/DAR32_14/dar_ports.h"
-#include "Platform/DAR32_14/dar_windows.h"
 #include "PixelPasses/tone_dialogs.h"
 #include "Base/effect_spec.h"
 #include "Commands/last_effect.h"
@@ -152,31 +145,8 @@ constexpr auto kScriptHandlers = make_script_handlers(std::make_index_sequence<k
 // declared effect is, once they passed their guards. Each row leaves this table when its owner declares
 // the effect.
 
-constexpr int16_t kTracingPaperAlert = 81;
-
 bool item_active(const menu_item_record* record) {
     return record != nullptr && record->active != 0;
-}
-
-// Tracing paper shows the clone source over the picture, which the dialog's preview would mix in: the
-// user may turn it off first (button 1) or leave the command, which then is no last effect.
-bool brightness_contrast_run(menu_item_record* record) {
-    if (!item_active(record)) return false;
-    if (clone_source_document && tracing_paper_on) {
-        if (run_error_alert(kTracingPaperAlert) != 1) return false;
-        tracing_paper_on = 0;
-        set_command_enabled(command_group_document_tracing_paper, 0);
-        if (WindowPtr window = front_document_window()) {
-            GrafPtr saved = get_port();
-            set_port(window);
-            Rect whole{};
-            get_window_port_rect(window, &whole);
-            invalidate_window_rect(window, &whole);
-            set_port(saved);
-        }
-    }
-    brightness_contrast_dialog(0, 0, 0);
-    return true;
 }
 
 struct undeclared_effect {
@@ -187,7 +157,7 @@ struct undeclared_effect {
 };
 
 constexpr undeclared_effect kUndeclaredEffects[] = {
-    {14, kGuidTonalControlBrightnessContrast, 32, brightness_contrast_run},
+    {14, kGuidTonalControlBrightnessContrast, 32, run_brightness_contrast_item},
     {34, kGuidObjectsArtisticEffect, 23, [](menu_item_record* r) { return item_active(r); }},
     {83, kGuidTonalControlEqualize, 126, [](menu_item_record*) { return equalize_dialog(0), true; }},
     {230, kGuidOrientationRotate, 277, [](menu_item_record*) { return rotate_command(), true; }},

@@ -19,5 +19,9 @@ std::span<const catalogue_row> document_catalogue();       // documents, windows
 std::span<const catalogue_row> editing_catalogue();        // editing, layers, selections, masks, effects
 std::span<const catalogue_row> colour_library_catalogue(); // colours, libraries, scripts, nozzles, mixer
 
+// Brightness/Contrast from its menu row: the tracing paper question, then the operation; false when the
+// item was not active or the user left at the question (it is then no last effect).
+bool run_brightness_contrast_item(menu_item_record* record);
+
 // The command text table's rows (command_text_rows.cpp, written by tools/command_texts.py).
 std::span<const command_text_row> command_text_rows();
