@@ -559,7 +559,7 @@ constexpr catalogue_row kRows[] = {
     {149, {kGuidBrushesCaptureDab, 46, capture_brush_command, condition_rule_state}}, // Capture Brush
     {150, {kGuidBrushesSaveBrush, 282, save_brush_command}},                          // Save Brush
     {151, {kGuidBrushLibraryImportBrushLibrary, 161, import_brush_library_command}},  // Import Brush Library
-    {185, {kGuidBrushesDeleteVariant, 101, delete_variant_handler, condition_rule_state}}, // Delete Variant
+    {185, {kGuidBrushesDeleteVariant, 101, delete_variant_handler, delete_variant_state}}, // Delete Variant
     {186, {kGuidBrushesCopyVariant, 83, copy_variant_command}},                            // Copy Variant
     {187, {kGuidStrokesRecordStroke, 265, record_stroke_command, condition_rule_state}},   // Record Stroke
     {189, {kGuidStrokesAutoPlayback, 26, auto_playback_handler, condition_rule_state}},    // Auto Playback

@@ -5,7 +5,6 @@
 #include "Base/current_document.h"
 #include "Base/general_prefs.h"
 #include "Brushes/brush_build.h"
-#include "Brushes/brush_commands.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_source_use.h"
@@ -500,9 +499,6 @@ int16_t command_condition(int16_t group) {
         return yes(!(layer && layer->layer_mask));
     case command_group_layer_mask:
         return layer && layer->layer_mask ? 1 : kNoVerdict;
-    case command_group_delete_variant:
-        // Only a variant kept in a file of its own can be deleted.
-        return yes(!variant_file_missing());
     default:
         // 108 to 114, 124 to 162 and every group outside the table have no verdict.
         return kNoVerdict;

@@ -8,5 +8,5 @@
 constexpr int16_t kNoVerdict = 2;
 
 // 1 yes, 0 no, 2 no verdict; group 102 answers the colour info mode (0 to 2) itself. Groups outside 0 to
-// 172 answer 2.
+// 171 answer 2.
 int16_t command_condition(int16_t group);

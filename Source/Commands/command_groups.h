@@ -146,5 +146,5 @@ enum CommandGroup : int16_t {
     command_group_no_layer_mask = 169,
     command_group_layer_mask = 170,
     command_group_layer_mask_channel_current = 171, // the current channel is the layer mask
-    command_group_delete_variant = 172, // the current variant has a variant file of its own
+    command_group_delete_variant = 172,
 };

@@ -1,7 +1,6 @@
 #include "Commands/command_rules.h"
 
 #include <array>
-#include <string>
 #include <unordered_map>
 
 #include "Base/command_guids.h"

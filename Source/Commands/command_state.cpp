@@ -138,13 +138,14 @@ void set_command_enabled(int16_t command_group, int16_t status) {
     g_last_status[command_group] = status;
     g_status_set[command_group] = true;
     const int16_t slots = command_group_slot_count(command_group);
+    const bool disables = slots > 0 && group_disables_items(command_group);
     for (int16_t i = 0; i < slots; ++i) {
         const command_link* link = command_group_link(command_group, i);
         if (!link) continue;
         if (link->check_kind != 0 || link->enable_kind != 0) {
             apply_link_state(link, status != 0);
-            MenuHandle menu = link->item != 0 ? live_menu_of(link) : nullptr;
-            if (menu && group_disables_items(command_group)) disable_menu_item(menu, link->item);
+            MenuHandle menu = disables && link->item != 0 ? live_menu_of(link) : nullptr;
+            if (menu) disable_menu_item(menu, link->item);
         } else {
             refresh_item_text(command_group, link);
         }

@@ -5,6 +5,7 @@
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Brushes/brush_commands.h"
 #include "BrushLab/brush_tracker.h"
 #include "Commands/command_conditions.h"
 #include "Commands/command_rules.h"
@@ -196,6 +197,12 @@ void document_submenu_state(menu_item_record* record) {
         disable_menu_item(menu, record->item);
     else
         enable_menu_item(menu, record->item);
+}
+
+void delete_variant_state(menu_item_record* record) {
+    condition_rule_state(record);
+    if (record && record->active && variant_file_missing())
+        disable_menu_item(get_menu_by_id(record->menu_id), record->item);
 }
 
 void last_effect_state(menu_item_record* record) {

@@ -21,6 +21,10 @@ void select_parent_group_state(menu_item_record* record);
 void iterative_save_state(menu_item_record* record);
 // The item that opens the documents submenu: disabled while tool kind 10 is in hand; no shortcut shown.
 void document_submenu_state(menu_item_record* record);
+// Delete Variant: its rule, also while modal, and disabled besides while the current variant has no
+// variant file of its own. The file system is asked here alone: the named road's refresh, which runs
+// after every command, cannot afford it, and leaves the item enabled.
+void delete_variant_state(menu_item_record* record);
 // Last Effect and 2nd Last Effect: the remembered effect's own procedure runs on this item, which then
 // takes the effect's display text and shows its own shortcut again.
 void last_effect_state(menu_item_record* record);

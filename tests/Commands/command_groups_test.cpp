@@ -122,7 +122,7 @@ TEST_F(CommandGroups, ControlLinksAreDisabledWithoutRedrawAndNeverEnabled) {
 }
 
 TEST_F(CommandGroups, GroupsOutsideTheTableAnswerNoVerdictAndTakeNoState) {
-    for (int16_t group : {-32768, -1, 173, 500, 32767}) {
+    for (int16_t group : {-32768, -1, 172, 173, 500, 32767}) {
         SCOPED_TRACE(group);
         EXPECT_EQ(command_condition(group), kNoVerdict);
     }

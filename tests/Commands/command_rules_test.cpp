@@ -2,7 +2,7 @@
 // and in every representative state of the program the GUID road (a GUID command's state procedure on a
 // menu item) and the named road (a registered item carrying the command's name, after a refresh) give each
 // command on both roads the same enabled state and mark. Pinned verdicts for the commands whose two roads
-// used to differ.
+// used to differ, and the states in which the GUID road's own procedures still read what no group answers.
 #include <functional>
 #include <map>
 #include <set>
@@ -11,6 +11,8 @@
 
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Brushes/brush_commands.h"
+#include "Brushes/brush_library.h"
 #include "Brushes/clone_state.h"
 #include "Commands/command_rules.h"
 #include "Commands/guid_commands.h"
@@ -24,6 +26,7 @@
 #include "bare_document.h"
 #include "command_test_support.h"
 #include "support/saved_globals.h"
+#include "support/shipped_library.h"
 
 namespace {
 
@@ -96,6 +99,7 @@ class CommandRules : public CommandTest {
         CommandTest::SetUp();
         kept_.keep(current_canvas, playing, clone_source, tracing_paper_on, current_tool_kind);
         current_canvas = nullptr;
+        ASSERT_NO_FATAL_FAILURE(give_the_variant_a_file());
         guid_menu_ = make_menu(kGuidMenuId, {"Old"});
         // The shortcut manager knows every command, as the program's command-bar file makes it.
         for (const guid_command_entry& entry : guid_command_table().Entries())
@@ -123,10 +127,24 @@ class CommandRules : public CommandTest {
     }
     void TearDown() override {
         g_app.menus_modal = 0;
+        library_.tear_down();
         kept_.put_back();
         CommandTest::TearDown();
     }
 
+    // The current variant is a shipped one, which has a variant file of its own: only the GUID road asks
+    // whether it has one (delete_variant_state).
+    void give_the_variant_a_file() {
+        ASSERT_NO_FATAL_FAILURE(library_.set_up());
+        const auto set_name = [](uint8_t* out, const std::string& name) {
+            out[0] = static_cast<uint8_t>(name.size());
+            std::copy(name.begin(), name.end(), out + 1);
+        };
+        set_name(brush_library_state.library_name, "Gessary Brushes");
+        set_name(brush_library_state.category_name, "Blenders");
+        set_name(brush_library_state.variant_name, "Soft Blender");
+        ASSERT_FALSE(variant_file_missing());
+    }
     // The state procedure of the GUID command on an enabled, unmarked item.
     verdict guid_verdict(const std::string& guid) {
         enable_menu_item(guid_menu_, 1);
@@ -151,6 +169,7 @@ class CommandRules : public CommandTest {
     };
     std::map<std::string, item_at> named_items_;
     MenuHandle guid_menu_ = nullptr;
+    shipped_library library_;
     ScopedGuidCommandTable program_table_{&guid_command_table()};
     saved_globals kept_;
 };
@@ -160,6 +179,15 @@ const char* named_twin(const guid_command_entry& entry) {
     if (entry.command_id < 0 || entry.command_id > kLastCommandId) return nullptr;
     const command_rule* rule = command_rule_of_id(static_cast<int16_t>(entry.command_id));
     return rule ? rule->name : nullptr;
+}
+
+// A document whose clone source another picture of its size is, so that tracing paper can show it.
+canvas* with_clone_source(bare_document& doc, picture& source, uint8_t tracing_paper) {
+    source.width = doc.get()->width;
+    source.height = doc.get()->height;
+    clone_source = &source;
+    tracing_paper_on = tracing_paper;
+    return doc.get();
 }
 
 bool has_enabling_part(const command_rule& rule) {
@@ -215,7 +243,7 @@ TEST(CommandRuleTable, RowsNameRealCommandsAndTheGuidCommandsThatReadThem) {
     // Every GUID command whose state is its rule has one.
     for (const guid_command_entry& entry : guid_command_table().Entries()) {
         if (entry.state == condition_rule_state || entry.state == float_selection_state ||
-            entry.state == clear_state) {
+            entry.state == clear_state || entry.state == delete_variant_state) {
             EXPECT_NE(command_rule_of_guid(entry.guid), nullptr) << entry.guid;
         }
     }
@@ -246,9 +274,9 @@ TEST_F(CommandRules, BothRoadsGiveEveryCommandTheSameVerdictInEveryState) {
             ASSERT_NE(name, nullptr) << guid;
             SCOPED_TRACE(name);
             verdict expected = named_verdict(name);
-            // While a modal dialog holds the menus only the rules that apply then too are read; the others
-            // leave the item as the default frame left it. The named road is not refreshed then.
-            // A rule without enabling parts leaves the item disabled then.
+            // While a modal dialog holds the menus the named road is not refreshed, and the GUID road's
+            // default frame disables the item: only a rule that applies then too goes on, and only its
+            // enabling parts enable the item again.
             const command_rule* rule = command_rule_of_guid(guid);
             if (state.modal && !(rule && (rule->flags & kAlsoWhileModal))) expected = {false, false};
             if (state.modal && rule && !has_enabling_part(*rule)) expected.enabled = false;
@@ -308,11 +336,6 @@ TEST_F(CommandRules, PinnedVerdictsOfTheRulesMadeOne) {
              return doc.get();
          },
          {true, true}},
-        {"Delete Variant needs the variant's own file",
-         "Delete Variant",
-         kGuidBrushesDeleteVariant,
-         pixel_layer_current,
-         {false, false}},
         {"Tracing Paper without a usable clone source",
          "Tracing Paper",
          kGuidCanvasTracingPaperCanvas,
@@ -321,24 +344,12 @@ TEST_F(CommandRules, PinnedVerdictsOfTheRulesMadeOne) {
         {"Tracing Paper shown",
          "Tracing Paper",
          kGuidCanvasTracingPaperCanvas,
-         [&](bare_document& doc) {
-             source.width = doc.get()->width;
-             source.height = doc.get()->height;
-             clone_source = &source;
-             tracing_paper_on = 1;
-             return doc.get();
-         },
+         [&](bare_document& doc) { return with_clone_source(doc, source, 1); },
          {true, true}},
         {"Canvas Toggle Tracing Paper can turn tracing paper on",
          "Canvas Toggle Tracing Paper",
          kGuidCanvasTracingPaper,
-         [&](bare_document& doc) {
-             source.width = doc.get()->width;
-             source.height = doc.get()->height;
-             clone_source = &source;
-             tracing_paper_on = 0;
-             return doc.get();
-         },
+         [&](bare_document& doc) { return with_clone_source(doc, source, 0); },
          {true, false}},
     };
     for (const row& r : rows) {
@@ -355,8 +366,8 @@ TEST_F(CommandRules, PinnedVerdictsOfTheRulesMadeOne) {
 }
 
 // What the named road's links cannot read stays with the GUID road's own procedures: the kind of the
-// current layer under a selection to float.
-TEST_F(CommandRules, FloatOnAWetLayerIsRefusedByTheGuidRoadAlone) {
+// current layer under a selection to float, and whether the current variant has a file of its own.
+TEST_F(CommandRules, WhatNoGroupAnswersIsAskedByTheGuidRoadAlone) {
     bare_document doc;
     doc.get()->selection_active = 1;
     doc.get()->selection_is_rect = 1;
@@ -370,5 +381,9 @@ TEST_F(CommandRules, FloatOnAWetLayerIsRefusedByTheGuidRoadAlone) {
         EXPECT_EQ(named_verdict(name), (verdict{true, false}));
         EXPECT_EQ(guid_verdict(guid), (verdict{false, false}));
     }
+    brush_library_state.variant_name[0] = 0;
+    refresh_named_items();
+    EXPECT_EQ(named_verdict("Delete Variant"), (verdict{true, false}));
+    EXPECT_EQ(guid_verdict(kGuidBrushesDeleteVariant), (verdict{false, false}));
     current_canvas = nullptr;
 }

@@ -505,7 +505,7 @@ TEST_F(BrushItemStates, DeleteVariantIsDisabledWhileTheVariantHasNoFileAlsoWhile
     for (uint8_t modal : {0, 1}) {
         g_app.menus_modal = modal;
         enable_menu_item(menu_, 1);
-        run(condition_rule_state, kGuidBrushesDeleteVariant);
+        run(delete_variant_state, kGuidBrushesDeleteVariant);
         EXPECT_FALSE(is_menu_item_enabled(menu_, 1)) << int(modal);
     }
 }
