@@ -9,9 +9,16 @@
 #   include-order.sh --list [ROOT]   print the upward includes as the allow-list's lines
 #   include-order.sh --circle [ROOT] print the includes inside the largest circle that go upward, by
 #                                    folder pair, most first: the cheapest cuts of the circle
+#   include-order.sh --place FOLDER [ROOT]
+#                                    for every place FOLDER could take in the order: the upward includes
+#                                    there, how many of those now upward it frees and how many it adds
 set -eu
 mode=check
-case "${1:-}" in --list | --circle) mode=${1#--}; shift ;; esac
+place=
+case "${1:-}" in
+--list | --circle) mode=${1#--}; shift ;;
+--place) mode=place; place=${2:?include-order: --place needs a folder}; shift 2 ;;
+esac
 root=${1:-$(dirname "$0")/..}
 cd "$root"
 allow=scripts/upward-includes.txt
@@ -24,7 +31,7 @@ for top in Platform GessaryRIPLib; do
 done
 # shellcheck disable=SC2086,SC2016 # one word per top folder; an awk program, whose $0 is awk's
 find $tops -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.inl' -o -name '*.c' -o -name '*.cc' \
-    -o -name '*.cpp' \) | LC_ALL=C sort | awk -v mode="$mode" -v allow="$allow" '
+    -o -name '*.cpp' \) | LC_ALL=C sort | awk -v mode="$mode" -v allow="$allow" -v place="$place" '
 # A Source folder by its name; the tile library and the platform stand-ins are one folder each.
 function folder_of(path,    p) { p = path; sub(/^Source\//, "", p); sub(/\/.*$/, "", p); return p }
 function in_source(path) { return path ~ /^Source\// }
@@ -69,6 +76,7 @@ BEGIN {
         }
     }
     if (mode == "list") { for (k in upward) print k; exit 0 }
+    if (mode == "place") exit places()
     for (k in listed) if (!(k in upward))
         fail(allow ": \"" k "\" no longer occurs; take it off the list")
     for (k in upward) if (!(k in listed)) {
@@ -98,11 +106,39 @@ function edge(from, to, inc,    a, b, ff, ft) {
     if (!in_source(from) || !in_source(to)) { add_edge(a, b); return }
     ff = folder_of(from); ft = folder_of(to)
     if (ff != ft) folder_pair[ff " " ft] = 1
+    if (ff != ft && (ff in rank) && (ft in rank)) {
+        ncross++; cross_from[ncross] = ff; cross_to[ncross] = ft; cross_key[ncross] = from " " inc
+    }
     if (ff != ft && (ff in rank) && (ft in rank) && rank[ft] > rank[ff]) {
         upward[from " " inc] = 1; nupward++
         up_edge[a " " b] = ff " " ft
     }
     add_edge(a, b)
+}
+# The folder taken out of the order and put back at each place in turn: the includes that go up there,
+# those now upward that no longer are, and those that newly are.
+function places(    folder, p, i, n, r, k, up, count, freed, added, below) {
+    if (!(place in rank)) { print "include-order: " place " is not in the folder order" > "/dev/stderr"; return 1 }
+    for (folder in rank) order[rank[folder]] = folder
+    print place " at each place (now " rank[place] "): place, the folder just above it (top: none), " \
+        "upward includes, freed, added"
+    for (p = 1; p <= levels; p++) {
+        n = 0
+        for (i = 1; i <= levels; i++) {
+            if (order[i] == place) continue
+            if (++n == p) n++
+            r[order[i]] = n
+        }
+        r[place] = p
+        split("", up); count = freed = added = 0
+        for (i = 1; i <= ncross; i++) if (r[cross_to[i]] > r[cross_from[i]]) up[cross_key[i]] = 1
+        for (k in up) { count++; if (!(k in upward)) added++ }
+        for (k in upward) if (!(k in up)) freed++
+        below = ""
+        for (folder in r) if (r[folder] == p + 1) below = folder
+        printf "%d %s %d %d %d\n", p, below == "" ? "top" : below, count, freed, added
+    }
+    return 0
 }
 function add_edge(a, b) { if (a != b && !((a " " b) in seen)) { seen[a " " b] = 1; adj[a, ++deg[a]] = b } }
 # Strongly connected components, with a stack of its own (no deep recursion in awk).

@@ -16,7 +16,7 @@ list_includes='/^[ \t]*#[ \t]*include[ \t]*["<]/ {
     sub(/[">].*$/, "", s)
     print FILENAME, FNR, s
 }'
-includes=$( [ -d tests ] && find tests -type f \( -name '*.h' -o -name '*.cpp' \) -exec awk "$list_includes" {} +)
+includes=$(if [ -d tests ]; then find tests -type f \( -name '*.h' -o -name '*.cpp' \) -exec awk "$list_includes" {} +; fi)
 
 crossings=0
 while read -r file line inc; do

@@ -10,6 +10,7 @@
 #include "Color/current_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
+#include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Controls/dialog_step.h"
@@ -86,6 +87,7 @@ void install_shell_hooks() {
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(edit_ops_script_handlers);
+    add_script_command_owner(effect_script_handlers);
     add_script_command_owner(curve_drag_script_handlers);
     add_script_command_owner(shape_point_tool_handlers);
     set_canvas_redraw(invalidate_canvas_rect);

@@ -54,11 +54,12 @@ struct effect_field {
     const char* format = "%d";        // printf form of the printed value
     int16_t name_item = 0;            // the parameter's name in the parameter names list; 0: none
     field_describer describe = nullptr;
-    int16_t label = 0;                // its title in string list 24 (the dialog's label); 0: none
+    int16_t label_list = 0, label = 0; // its title in the dialog: string list and index; 0: none
     double dialog_low = 0, dialog_high = 0; // what the dialog offers, in text units
     double initial = 0;               // the value at program start, in text units
     int16_t dialog_item = 0;          // the dialog item that shows it; 0: not shown
     field_control control = field_control::none;
+    int16_t popup_menu = 0;           // a pop-up's menu resource; its items are the values from dialog_low
 };
 
 // How the runner was asked to run the operation.
@@ -75,16 +76,23 @@ enum class effect_target : uint8_t {
     document,       // the document as a whole; the engine chooses what it changes
 };
 
-// The undo step the runner opens before the engine runs.
-enum class effect_undo : uint8_t {
-    none,        // the engine opens and closes its own (apply engines)
-    target_rect, // the target's rectangle: the canvas's, or the layer's
-};
-
 enum class effect_engine_form : uint8_t {
     rows,  // source rows in, one row out; the runner reads, blends, writes (tiles or the preview)
-    area,  // random access to the saved source; the runner writes the result rows
+    area,  // as rows, with random access to the whole area as it was before the run (for warps)
     apply, // the whole operation; the runner does dialog, token and Last Effect around it
+};
+
+// The area as it was before the run, for area engines: pixels of `area` (the target's coordinates), one
+// row after another; a point outside it takes the nearest edge pixel.
+struct effect_source {
+    const uint32_t* pixels = nullptr;
+    int32_t top = 0, left = 0, width = 0, height = 0;
+    uint32_t at(int32_t x, int32_t y) const {
+        x = x < left ? left : x >= left + width ? left + width - 1 : x;
+        y = y < top ? top : y >= top + height ? top + height - 1 : y;
+        return pixels[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x - left)];
+    }
 };
 
 // What the runner hands a rows engine for one row: the source rows with the margin above and below
@@ -101,6 +109,7 @@ struct effect_row_call {
     int32_t width;
     uint32_t* out;               // width pixels: the engine's result before selection and opacity
     void* state;                 // what the prepare pass made, or null
+    const effect_source* source; // area engines: the whole area as it was; null for rows engines
 };
 
 struct effect_area_call {
@@ -141,11 +150,14 @@ struct effect_spec {
     int16_t ok_item = 1, cancel_item = 2;
     int16_t preview_item = 0;   // the dialog's preview item; 0: no live preview
     effect_target target = effect_target::layer_pixels;
-    effect_undo undo = effect_undo::none;
-    int16_t undo_command = 0;   // the undo step's command number (its name in the Undo item)
+    // Rows and area engines: the command number of the undo step the runner opens on the target (its
+    // name in the Undo item); apply engines open their own.
+    int16_t undo_command = 0;
     int16_t progress_title = 0; // its progress bar's title in the message list; 0: none
     bool last_effect = false;   // Last Effect remembers it when it ran from the menu or Last Effect
-    std::span<const effect_field> fields;
+    bool needs_active = false;  // the menu road runs it only for an active item
+    bool needs_document = false; // the menu road runs it only with a current document
+    std::span<const effect_field> fields{};
     void* kept = nullptr;              // the parameters kept from one run to the next
     std::size_t params_size = 0;       // bytes of the parameter record
     effect_engine_form form = effect_engine_form::apply;
@@ -155,11 +167,27 @@ struct effect_spec {
     effect_rows_proc rows = nullptr;
     effect_apply_proc apply = nullptr;
     effect_dialog_hooks hooks{};
-    // Checks a played token's parameters before they run; false refuses the token. Null: the fields'
-    // ranges alone.
-    bool (*check)(const void* params) = nullptr;
+    // Rows engines: the field that is the amount the new rows are blended in by (a real of 0..1); -1:
+    // full strength.
+    int8_t amount_field = -1;
+    // Checks the parameters before the engine runs, mending what the engine would not take; false
+    // refuses them (a played token then fails). Null: a played token's fields must lie in their ranges.
+    bool (*check)(void* params) = nullptr;
     // Parameters that another owner keeps (a palette's setting the dialog also shows): copied into the
     // working copy before the dialog, and back once the operation has run.
     void (*gather)(void* params) = nullptr;
     void (*keep)(const void* params) = nullptr;
+    // Apply engines: the engine's own look at the target before the dialog (a layer to commit asked
+    // about from the menu, committed unasked from a script); false ends the run with nothing changed.
+    bool (*ready)(effect_run how) = nullptr;
+    // A run's token where it is more than the fields' token (another token for some parameters, or a
+    // header of its own): written here after a successful run; null: the fields' token.
+    void (*record)(const void* params) = nullptr;
+    // The owner registers the script command itself (a line the field table cannot read: two names, a
+    // flag written as a word); its execute runs the effect through run_effect.
+    bool own_script_command = false;
+    // A compiled value outside its script range is held to it rather than refused, as the older
+    // commands' lines always were read; a played one then goes to the engine as it was read (the engine
+    // or the check refuses what it cannot take).
+    bool hold_range = false;
 };

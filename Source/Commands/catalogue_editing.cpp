@@ -15,7 +15,6 @@
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/layer_rotation.h"
 #include "EditOps/feather_command.h"
-#include "EditOps/fill_command.h"
 #include "EditOps/canvas_flips.h"
 #include "EditOps/canvas_rotation.h"
 #include "EditOps/channel_clear_invert.h"
@@ -66,7 +65,6 @@
 
 namespace {
 
-constexpr int16_t kTracingPaperAlert = 81;
 constexpr int16_t kDryUndoCommand = 65;
 constexpr uint16_t kOptionKey = 0x800;
 
@@ -80,27 +78,6 @@ event_record* event_of(menu_item_record* record) {
 
 void delete_floater_command(menu_item_record*) {
     clear_current_layer_content(0);
-}
-
-// Tracing paper shows the clone source over the picture, which the dialog's preview would mix in: the
-// user may turn it off first (button 1) or leave the command.
-void brightness_contrast_command(menu_item_record* record) {
-    if (!active(record)) return;
-    if (clone_source_document && tracing_paper_on) {
-        if (run_error_alert(kTracingPaperAlert) != 1) return;
-        tracing_paper_on = 0;
-        set_command_enabled(command_group_document_tracing_paper, 0);
-        if (WindowPtr window = front_document_window()) {
-            GrafPtr saved = get_port();
-            set_port(window);
-            Rect whole{};
-            get_window_port_rect(window, &whole);
-            invalidate_window_rect(window, &whole);
-            set_port(saved);
-        }
-    }
-    brightness_contrast_dialog(0, 0, 0);
-    remember_last_effect(kGuidTonalControlBrightnessContrast);
 }
 
 void floater_marquee_command(menu_item_record* record) {
@@ -124,12 +101,6 @@ void select_parent_command(menu_item_record* record) {
     update_layer_controls(true);
 }
 
-void resize_command(menu_item_record* record) {
-    if (!active(record) || !current_canvas) return;
-    if (current_canvas->frame_stack) return;
-    run_resize_dialog();
-}
-
 void paste_normal_command(menu_item_record*) {
     paste_clipboard(false, 0, 0);
 }
@@ -138,11 +109,6 @@ void paste_normal_command(menu_item_record*) {
 void collapse_group_command(menu_item_record* record) {
     if (!active(record) || !current_group_is_collapsible()) return;
     collapse_current_group();
-}
-
-void surface_effect_command(menu_item_record* record) {
-    if (!active(record)) return;
-    remember_last_effect(kGuidObjectsArtisticEffect);
 }
 
 void select_all_floaters_command(menu_item_record* record) {
@@ -193,18 +159,8 @@ void dry_canvas_command(menu_item_record*) {
     commit_undo_record();
 }
 
-void equalize_command(menu_item_record*) {
-    equalize_dialog(0);
-    remember_last_effect(kGuidTonalControlEqualize);
-}
-
 void fade_command(menu_item_record*) {
     fade_dialog();
-}
-
-void fill_command(menu_item_record*) {
-    fill_dialog({-1, -1.0, 1});
-    remember_last_effect(kGuidFill);
 }
 
 void group_floaters_command(menu_item_record*) {
@@ -304,70 +260,6 @@ void invoke_plugin_floater_command(menu_item_record*) {
 void commit_plugin_floater_command(menu_item_record*) {
     if (!current_canvas || !current_canvas->current_layer) return;
     commit_layers(nullptr);
-}
-
-void rotate_command(menu_item_record*) {
-    ::rotate_command();
-    remember_last_effect(kGuidOrientationRotate);
-}
-
-void scale_command(menu_item_record*) {
-    scale_menu_command();
-    remember_last_effect(kGuidOrientationScale);
-}
-
-void flip_horizontal_menu_command(menu_item_record*) {
-    (void)flip_horizontal_op();
-    remember_last_effect(kGuidOrientationFlipHorizontal);
-}
-
-void flip_vertical_menu_command(menu_item_record*) {
-    (void)flip_vertical_op();
-    remember_last_effect(kGuidOrientationFlipVertical);
-}
-
-void apply_lighting_command(menu_item_record*) {
-    apply_lighting_dialog(0);
-    remember_last_effect(kGuidSurfaceControlApplyLighting);
-}
-
-void surface_texture_command(menu_item_record*) {
-    apply_surface_texture_dialog(0);
-    remember_last_effect(kGuidSurfaceControlApplySurfaceTexture);
-}
-
-void express_texture_command(menu_item_record*) {
-    express_texture_dialog(0);
-    remember_last_effect(kGuidSurfaceControlExpressTexture);
-}
-
-void woodcut_command(menu_item_record*) {
-    woodcut_dialog(0);
-    remember_last_effect(kGuidSurfaceControlWoodcut);
-}
-
-void sketch_command(menu_item_record*) {
-    sketch_dialog(0);
-    remember_last_effect(kGuidSurfaceControlSketch);
-}
-
-void sharpen_command(menu_item_record*) {
-    sharpen_soften_dialog(1, 0);
-    remember_last_effect(kGuidFocusSharpen);
-}
-
-void soften_command(menu_item_record*) {
-    sharpen_soften_dialog(0, 0);
-    remember_last_effect(kGuidFocusSoften);
-}
-
-void auto_brushwork_menu_command(menu_item_record*) {
-    auto_brushwork_command(0);
-    remember_last_effect(kGuidEsotericaAutoBrushwork);
-}
-
-void canvas_size_command(menu_item_record*) {
-    change_canvas_bounds(0, 0, 0, 0, 0);
 }
 
 // Lifts the selection of the current layer (or the canvas) into a new layer; the Option key floats a copy.
@@ -490,14 +382,11 @@ void clear_layer_command(menu_item_record*) {
 
 constexpr catalogue_row kRows[] = {
     {7, {kGuidLayersDeleteLayer, 98, delete_floater_command, condition_rule_state}},
-    {14, {kGuidTonalControlBrightnessContrast, 32, brightness_contrast_command, condition_rule_state}},
     {17, {kGuidLayersDisplayLayerMarquee, 540, floater_marquee_command, condition_rule_state}},
     {18, {kGuidSelectInvertSelect, 170, invert_select_command, condition_rule_state}},
     {22, {kGuidLayersSelectParentGroup, kNoNamedCommand, select_parent_command, select_parent_group_state}},
-    {24, {kGuidCanvasResize, 271, resize_command, condition_rule_state}},
     {28, {kGuidEditPaste, 241, paste_normal_command, condition_rule_state}},
     {31, {kGuidLayersCollapseLayerGroup, 66, collapse_group_command, condition_rule_state}},
-    {34, {kGuidObjectsArtisticEffect, 23, surface_effect_command, condition_rule_state}},
     {35, {kGuidLayersSelectAllLayers, 297, select_all_floaters_command, condition_rule_state}},
     {36, {kGuidSelectNone, kNoNamedCommand, drop_selection_command}},
     {41, {kGuidEffectsLastEffect, 178, last_effect_command, last_effect_state}},
@@ -506,9 +395,7 @@ constexpr catalogue_row kRows[] = {
     {79, {kGuidEditCut, 90, cut_menu_command, condition_rule_state}},
     {80, {kGuidSelectDeselect, 103, deselect_command, condition_rule_state}},
     {81, {kGuidCanvasDry, 117, dry_canvas_command, condition_rule_state}},
-    {83, {kGuidTonalControlEqualize, 126, equalize_command, condition_rule_state}},
     {84, {kGuidEditFade, 131, fade_command, condition_rule_state}},
-    {85, {kGuidFill, 134, fill_command, condition_rule_state}},
     {87, {kGuidLayersGroupLayers, 151, group_floaters_command, condition_rule_state}},
     {88, {kGuidLayersUngroupLayers, 610, ungroup_floaters_command, condition_rule_state}},
     {91, {kGuidLayersNewLayer, 219, new_floater_command, condition_rule_state}},
@@ -526,19 +413,6 @@ constexpr catalogue_row kRows[] = {
     {208, {kGuidEditClear, 55, clear_menu_command, clear_state}},
     {209, {kGuidInvokeCurrentPluginFloater, 174, invoke_plugin_floater_command, condition_rule_state}},
     {210, {kGuidCommitPluginFloater, 70, commit_plugin_floater_command, condition_rule_state}},
-    {230, {kGuidOrientationRotate, 277, rotate_command, condition_rule_state}},
-    {231, {kGuidOrientationScale, 293, scale_command, condition_rule_state}},
-    {233, {kGuidOrientationFlipHorizontal, 136, flip_horizontal_menu_command, condition_rule_state}},
-    {234, {kGuidOrientationFlipVertical, 137, flip_vertical_menu_command, condition_rule_state}},
-    {240, {kGuidSurfaceControlApplyLighting, 18, apply_lighting_command, condition_rule_state}},
-    {242, {kGuidSurfaceControlApplySurfaceTexture, 22, surface_texture_command, condition_rule_state}},
-    {248, {kGuidSurfaceControlExpressTexture, 130, express_texture_command, condition_rule_state}},
-    {252, {kGuidSurfaceControlWoodcut, 620, woodcut_command, condition_rule_state}},
-    {255, {kGuidSurfaceControlSketch, 644, sketch_command, condition_rule_state}},
-    {260, {kGuidFocusSharpen, 498, sharpen_command, condition_rule_state}},
-    {261, {kGuidFocusSoften, 508, soften_command, condition_rule_state}},
-    {265, {kGuidEsotericaAutoBrushwork, 27, auto_brushwork_menu_command, condition_rule_state}},
-    {276, {kGuidCanvasSize, 45, canvas_size_command, condition_rule_state}},
     {284, {kGuidSelectFloat, 138, float_command, float_selection_state}},
     {286, {kGuidSelectFeatherSelect, 133, feather_select_command, condition_rule_state}},
     {292, {kGuidMasksNewMask, 222, new_mask_menu_command, condition_rule_state}},

@@ -144,11 +144,6 @@ void duplicate_layer_menu_command(menu_item_record*) {
     duplicate_layers_command(current_canvas);
 }
 
-// Auto Mask: a mask generated from the picture through its dialog.
-void auto_mask_menu_command(menu_item_record*) {
-    run_generate_mask(false);
-}
-
 // Layers > Layer Mask: the current layer's mask made, made from the coverage, switched on or off, baked
 // into the pixels and deleted.
 void new_layer_mask_menu_command(menu_item_record*) {
@@ -619,7 +614,6 @@ constexpr catalogue_row kRows[] = {
     {16, {kGuidSelectLoadSelection, 184, load_selection_item, condition_rule_state}},      // Load Selection
     {19, {kGuidTonalControlCorrectColors, 84, do_nothing_command, condition_rule_state}},  // Correct Colors
     {20, {kGuidReserved1, kNoNamedCommand, do_nothing_command}},
-    {21, {kGuidObjectsAutoMask, 24, auto_mask_menu_command, condition_rule_state}}, // Auto Mask
     {25, {kGuidSelectShapeMarquee, 585, toggle_shape_marquee_command, condition_rule_state}}, // Toggle Shape Marquee
     {26,
      {kGuidColorAddCurrentColorToColorSet, 5, do_nothing_command,

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Commands/effect_catalogue.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/guid_commands.h"
 
@@ -11,7 +12,8 @@ namespace {
 std::vector<guid_command_row> table_rows() {
     std::vector<catalogue_row> rows;
     for (auto catalogue :
-         {tool_brush_catalogue(), document_catalogue(), editing_catalogue(), colour_library_catalogue()})
+         {tool_brush_catalogue(), document_catalogue(), editing_catalogue(), colour_library_catalogue(),
+          effect_catalogue()})
         rows.insert(rows.end(), catalogue.begin(), catalogue.end());
     std::stable_sort(rows.begin(), rows.end(),
                      [](const catalogue_row& a, const catalogue_row& b) { return a.position < b.position; });

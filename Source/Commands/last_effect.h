@@ -19,14 +19,17 @@ void run_second_last_effect(menu_item_record* argument);
 std::string last_effect_guid();
 std::string second_last_effect_guid();
 
-// The menu items of the last two effects that ran from the menus (menu id and item; both 0 for none).
+// True while Last Effect or 2nd Last Effect runs its command.
+bool running_last_effect();
+
+// The menu items of the two remembered effects (menu id and item; both 0 for none), found from their
+// GUIDs' command names: the GUIDs are the one memory.
 struct effect_menu_item {
     int16_t menu_id = 0;
     int16_t item = 0;
 };
-// Notes the menu item of an effect that has just run. With menu id and item both 0 the item is found by
-// its command name; an item other than the last becomes the last and the last the one before it, and
-// the Last Effect groups are refreshed.
+// Notes an effect that has just run, by its command name (the menu item is found from it): its GUID is
+// remembered as by remember_last_effect, and the Last Effect groups are refreshed.
 void track_last_effect(int16_t menu_id, int16_t item, ConstStringPtr name);
 effect_menu_item last_effect_menu_item();
 effect_menu_item second_last_effect_menu_item();

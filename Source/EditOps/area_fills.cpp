@@ -7,19 +7,13 @@
 
 #include "Base/general_prefs.h"
 #include "Base/user_abort.h"
-#include "Color/layer_combine.h"
-#include "Controls/effect_preview.h"
 #include "EditOps/fill_painting.h"
 #include "EditOps/fill_region.h"
 #include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
-#include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
-#include "Pictures/row_writes.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/undo_steps.h"
-#include "Selections/channel_entry.h"
-#include "Selections/mask_channel.h"
 
 namespace {
 
@@ -39,23 +33,6 @@ int32_t area_origin_v(const picture* pic) {
     return area_is_canvas(pic) ? 0 : pic->origin_v;
 }
 
-// The rectangle inside the picture and, for a layer, inside the canvas too.
-Rect area_clip(const picture* pic, Rect r) {
-    r.top = std::max<int16_t>(r.top, 0);
-    r.left = std::max<int16_t>(r.left, 0);
-    r.bottom = std::min(r.bottom, pic->height);
-    r.right = std::min(r.right, pic->width);
-    const canvas* c = g_fill_region.doc;
-    if (!area_is_canvas(pic) && c != nullptr) {
-        const int32_t oh = pic->origin_h, ov = pic->origin_v;
-        r.top = static_cast<int16_t>(std::max<int32_t>(r.top, -ov));
-        r.left = static_cast<int16_t>(std::max<int32_t>(r.left, -oh));
-        r.bottom = static_cast<int16_t>(std::min<int32_t>(r.bottom, c->height - ov));
-        r.right = static_cast<int16_t>(std::min<int32_t>(r.right, c->width - oh));
-    }
-    return r;
-}
-
 void area_open_step(const picture* pic, const Rect* rect, int16_t undo_kind) {
     canvas* c = g_fill_region.doc;
     if (area_is_canvas(pic))
@@ -65,289 +42,45 @@ void area_open_step(const picture* pic, const Rect* rect, int16_t undo_kind) {
     set_user_abort_latched(false);
 }
 
-IPictureDatabase* area_plane(const picture* pic) {
-    return slot_database(pic->image_plane);
+// The fill source's row at the target's place on the canvas.
+bool fill_source_row(void*, const picture* target, int32_t y, int32_t x, int32_t count, const uint32_t*,
+                     uint32_t* out) {
+    make_fill_source_row(g_paint_bucket.fill_source, y + area_origin_v(target), x + area_origin_h(target), count,
+                         out);
+    return true;
 }
 
-// The rows written in preview mode go into the effect preview one after another.
-struct area_preview_rows {
-    uint32_t* start = nullptr;
-    uint32_t* at = nullptr;
-    int16_t rows = 0;
-    void begin() { start = at = update_effect_preview(); }
-    void add(const uint32_t* row, int32_t count) {
-        if (at == nullptr) return;
-        std::memcpy(at, row, sizeof(uint32_t) * static_cast<size_t>(count));
-        at += finish_preview_row(at, static_cast<int16_t>(count));
-        ++rows;
-    }
-    void end() {
-        if (start != nullptr) composite_effect_preview(at, rows);
-    }
-};
-
-void area_write(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row, bool colour_only) {
-    if (db == nullptr) return;
-    if (colour_only)
-        db->pb_put_nomask(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
-    else
-        db->pb_put(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
-}
-
-void area_read(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, uint32_t* row) {
-    if (db == nullptr) {
-        std::fill(row, row + count, 0u);
-        return;
-    }
-    db->pb_get(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
-}
-
-uint32_t area_luminance(uint32_t p) {
-    return (30u * ((p >> 16) & 0xff) + 59u * ((p >> 8) & 0xff) + 11u * (p & 0xff) + 50u) / 100u;
-}
-
-void area_finish_layer(picture* pic, bool preview) {
-    if (!preview && !area_colour_only(pic)) (void)update_layer_bounds(pic, 0);
+bool fill_pass(picture* pic, Rect rect, double opacity, int16_t undo_kind, row_blend blend) {
+    if (pic == nullptr) return true;
+    g_fill_region.fill_color &= 0x00ffffffu;
+    row_pass pass;
+    pass.doc = g_fill_region.doc;
+    pass.target = pic;
+    pass.rect = rect;
+    pass.opacity = opacity;
+    pass.blend = blend;
+    pass.undo_kind = undo_kind;
+    pass.maker = row_maker{fill_source_row, nullptr, false};
+    return run_row_pass(pass);
 }
 
 } // namespace
 
-uint32_t fill_opacity_weight(double opacity) {
-    const double scaled = opacity * 65536.0 + 0.5;
-    if (!(scaled > 0.0)) return 0;
-    if (scaled >= 65536.0) return 0xffff;
-    return static_cast<uint32_t>(scaled);
+row_maker fill_source_maker() {
+    return row_maker{fill_source_row, nullptr, false};
 }
 
-uint32_t composite_fill_pixel(uint32_t e, uint32_t s, uint32_t a) {
-    if (a >= 255) return s & 0x00ffffffu;
-    if (a == 0) return e;
-    const int32_t t = static_cast<int32_t>(e >> 24);
-    int32_t ch[3] = {static_cast<int32_t>((e >> 16) & 0xff), static_cast<int32_t>((e >> 8) & 0xff),
-                     static_cast<int32_t>(e & 0xff)};
-    const int32_t sc[3] = {static_cast<int32_t>((s >> 16) & 0xff), static_cast<int32_t>((s >> 8) & 0xff),
-                           static_cast<int32_t>(s & 0xff)};
-    const int32_t ai = static_cast<int32_t>(a);
-    int32_t n;
-    if (t > 0)
-        for (int32_t& x : ch)
-            x = 255 - (((255 - x) * (255 - t) * 257 + 0x8000) >> 16);
-    if (t == 0)
-        n = 0;
-    else if (t == 255)
-        n = 255 - ai;
-    else
-        n = 255 - ai - (((255 - t) * (255 - ai) * 257 + 0x8000) >> 16);
-    const int32_t w = (ai * 257) >> 1;
-    for (int i = 0; i < 3; ++i)
-        ch[i] = ch[i] + (((sc[i] - ch[i]) * w + 0x4000) >> 15);
-    if (n != 0 && n != 255) {
-        const int32_t m = std::min({n, ch[0], ch[1], ch[2]});
-        const int32_t o = 8355840 / (255 - m);
-        for (int32_t& x : ch)
-            x = ((x - m) * o + 0x4000) >> 15;
-        n = m;
-    }
-    return static_cast<uint32_t>(n) << 24 | static_cast<uint32_t>(std::clamp(ch[0], 0, 255)) << 16 |
-           static_cast<uint32_t>(std::clamp(ch[1], 0, 255)) << 8 | static_cast<uint32_t>(std::clamp(ch[2], 0, 255));
+bool fill_rect_with_opacity(picture* pic, Rect rect, double opacity, int16_t undo_kind) {
+    return fill_pass(pic, rect, opacity, undo_kind, row_blend::rect);
 }
 
-bool fill_rect_with_opacity(picture* pic, Rect rect, double opacity, bool preview, int16_t undo_kind) {
-    if (pic == nullptr) return true;
-    const Rect r = area_clip(pic, rect);
-    if (rect_is_empty(r)) return true;
-    const int32_t width = r.right - r.left;
-    std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(width) * 2]);
-    if (!rows) return false;
-    uint32_t* source = rows.get();
-    uint32_t* existing = source + width;
-    if (!preview) area_open_step(pic, &rect, undo_kind);
-    const uint32_t p = fill_opacity_weight(opacity), a = p >> 8;
-    area_preview_rows shown;
-    if (preview) shown.begin();
-    g_fill_region.fill_color &= 0x00ffffffu;
-    IPictureDatabase* db = area_plane(pic);
-    const bool colour_only = area_colour_only(pic);
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        const bool read = p != 0xffff || !colour_only || preview;
-        if (read) area_read(db, y, r.left, width, existing);
-        make_fill_source_row(g_paint_bucket.fill_source, y + area_origin_v(pic), r.left + area_origin_h(pic), width,
-                             source);
-        for (int32_t i = 0; i < width && read; ++i) {
-            if (colour_only)
-                source[i] = (existing[i] & 0xff000000u) |
-                            (p == 0xffff ? source[i] : blend_rgb(existing[i], source[i], p) & 0x00ffffffu);
-            else
-                source[i] = composite_fill_pixel(existing[i], source[i], a);
-        }
-        if (preview)
-            shown.add(source, width);
-        else
-            area_write(db, y, r.left, width, source, colour_only);
-    }
-    shown.end();
-    area_finish_layer(pic, preview);
-    return true;
+bool fill_through_selection(picture* pic, Rect rect, bool invert, double opacity, int16_t undo_kind) {
+    return fill_pass(pic, rect, opacity, undo_kind, invert ? row_blend::outside_selection : row_blend::through_selection);
 }
 
-bool fill_through_selection(picture* pic, Rect rect, bool invert, double opacity, bool preview, int16_t undo_kind) {
-    if (pic == nullptr) return true;
-    const Rect r = area_clip(pic, rect);
-    if (rect_is_empty(r)) return true;
-    const int32_t width = r.right - r.left;
-    std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(width) * 3]);
-    if (!rows) return false;
-    uint32_t* existing = rows.get();
-    uint32_t* source = existing + width;
-    uint32_t* selection = source + width;
-    if (!preview) area_open_step(pic, &rect, undo_kind);
-    const uint32_t p = fill_opacity_weight(opacity), p_rest = (65536u - p) & 0xffffu;
-    area_preview_rows shown;
-    if (preview) shown.begin();
-    g_fill_region.fill_color &= 0x00ffffffu;
-    IPictureDatabase* db = area_plane(pic);
-    canvas* c = g_fill_region.doc;
-    IPictureDatabase* canvas_db = c ? slot_database(c->image_plane) : nullptr;
-    const bool colour_only = area_colour_only(pic);
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        area_read(db, y, r.left, width, existing);
-        if (area_is_canvas(pic))
-            std::copy_n(existing, width, selection);
-        else
-            area_read(canvas_db, y + area_origin_v(pic), r.left + area_origin_h(pic), width, selection);
-        make_fill_source_row(g_paint_bucket.fill_source, y + area_origin_v(pic), r.left + area_origin_h(pic), width,
-                             source);
-        for (int32_t i = 0; i < width; ++i) {
-            uint32_t k = selection[i] >> 24;
-            if (invert) k = 255 - k;
-            const uint32_t e = existing[i], s = source[i];
-            if (k == 255 || p == 0) {
-                source[i] = e;
-                continue;
-            }
-            if (colour_only) {
-                uint32_t out;
-                if (k == 0 && p == 0xffff)
-                    out = s;
-                else if (k == 0)
-                    out = blend_rgb(s, e, p_rest);
-                else if (p == 0xffff)
-                    out = blend_rgb(e, s, (255 - k) * 257);
-                else
-                    out = blend_rgb(e, blend_rgb(s, e, p_rest), (255 - k) * 257);
-                source[i] = (e & 0xff000000u) | (out & 0x00ffffffu);
-            } else {
-                uint32_t q = 255 - k;
-                if (p != 0xffff) q = (q * p + 0x8000) >> 16;
-                source[i] = composite_fill_pixel(e, s, q);
-            }
-        }
-        if (preview)
-            shown.add(source, width);
-        else
-            area_write(db, y, r.left, width, source, colour_only);
-    }
-    shown.end();
-    area_finish_layer(pic, preview);
-    return true;
-}
-
-bool fill_mask_with_luminance(picture* pic, Rect rect, double opacity, bool preview, int16_t undo_kind,
-                              bool through_selection) {
-    if (pic == nullptr) return true;
-    canvas* c = g_fill_region.doc;
-    auto* entry = c ? static_cast<channel_entry*>(c->current_channel) : nullptr;
-    mask_channel* mask = entry != nullptr && is_mask_channel_kind(entry->kind) ? entry->mask : nullptr;
-    if (mask != nullptr && c != nullptr && !area_is_canvas(pic)) {
-        rect.top = static_cast<int16_t>(rect.top + pic->origin_v);
-        rect.bottom = static_cast<int16_t>(rect.bottom + pic->origin_v);
-        rect.left = static_cast<int16_t>(rect.left + pic->origin_h);
-        rect.right = static_cast<int16_t>(rect.right + pic->origin_h);
-        pic = c;
-    }
-    const Rect r = area_clip(pic, rect);
-    if (rect_is_empty(r)) return true;
-    const int32_t width = r.right - r.left;
-    std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(width) * 3]);
-    if (!rows) return false;
-    uint32_t* source = rows.get();
-    uint32_t* next = source + width;
-    uint32_t* old = next + width;
-    if (!preview) {
-        if (c != nullptr && pic == c->current_layer)
-            begin_layer_undo(c, &rect, true, undo_kind);
-        else
-            begin_undo_with_rect(c, &rect, true, undo_kind);
-        set_user_abort_latched(false);
-    }
-    const uint32_t p = fill_opacity_weight(opacity);
-    area_preview_rows shown;
-    if (preview) shown.begin();
-    g_fill_region.fill_color &= 0x00ffffffu;
-    IPictureDatabase* db = area_plane(pic);
-    IPictureDatabase* mask_db = mask ? slot_database(mask->plane) : nullptr;
-    Rect mb{};
-    if (mask) get_mask_bounds(mask, &mb);
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        if (mask) {
-            if (through_selection) area_read(db, y, r.left, width, next);
-            else std::fill(next, next + width, 0u);
-            if (mask_db)
-                mask_db->pb_get_mask(static_cast<short>(y - mb.top), static_cast<short>(r.left - mb.left),
-                                     static_cast<short>(width), next, 0, false);
-        } else {
-            area_read(db, y, r.left, width, next);
-        }
-        if (through_selection) std::copy_n(next, width, old);
-        make_fill_source_row(g_paint_bucket.fill_source, y + area_origin_v(pic), r.left + area_origin_h(pic), width,
-                             source);
-        for (int32_t i = 0; i < width; ++i) {
-            const uint32_t lum = area_luminance(source[i]);
-            if (mask)
-                next[i] = (next[i] & 0xffffff00u) | lum;
-            else if (area_is_canvas(pic))
-                next[i] = (next[i] & 0x00ffffffu) | lum << 24;
-            else
-                next[i] = (next[i] & 0x00ffffffu) | (lum * (next[i] >> 24) / 255) << 24;
-        }
-        // The existing values the new ones are mixed with.
-        if (mask) {
-            std::fill(source, source + width, 0u);
-            if (mask_db)
-                mask_db->pb_get_mask(static_cast<short>(y - mb.top), static_cast<short>(r.left - mb.left),
-                                     static_cast<short>(width), source, 0, false);
-        } else {
-            area_read(db, y, r.left, width, source);
-        }
-        for (int32_t i = 0; i < width; ++i) {
-            if (mask) {
-                if (p != 0xffff)
-                    next[i] = (next[i] & 0xff000000u) | (blend_rgb(source[i], next[i], p) & 0x00ffffffu);
-            } else if (p == 0xffff) {
-                next[i] = (source[i] & 0x00ffffffu) | (next[i] & 0xff000000u);
-            } else {
-                next[i] = (source[i] & 0x00ffffffu) | (blend_argb(source[i], next[i], p) & 0xff000000u);
-            }
-        }
-        if (through_selection)
-            (void)mask_row_by_selection(pic, static_cast<int16_t>(y), r.left, static_cast<int16_t>(width), next, old,
-                                        false);
-        if (preview) {
-            for (int32_t i = 0; i < width; ++i) {
-                const uint32_t g = mask ? (next[i] & 0xff) : (next[i] >> 24);
-                next[i] = g << 16 | g << 8 | g;
-            }
-            shown.add(next, width);
-        } else if (mask) {
-            if (mask_db)
-                mask_db->pb_put_mask(static_cast<short>(y - mb.top), static_cast<short>(r.left - mb.left),
-                                     static_cast<short>(width), next, 0, false);
-        } else {
-            area_write(db, y, r.left, width, next, false);
-        }
-    }
-    shown.end();
-    return true;
+bool fill_mask_with_luminance(picture* pic, Rect rect, double opacity, int16_t undo_kind, bool through_selection) {
+    return fill_pass(pic, rect, opacity, undo_kind,
+                     through_selection ? row_blend::mask_luminance_through_selection : row_blend::mask_luminance);
 }
 
 bool fill_outside_rect(Rect rect) {
@@ -361,20 +94,20 @@ bool fill_outside_rect(Rect rect) {
     if (!row) return false;
     area_open_step(pic, &b, 117);
     f.fill_color &= 0x00ffffffu;
-    IPictureDatabase* db = area_plane(pic);
+    IPictureDatabase* db = slot_database(pic->image_plane);
     const bool colour_only = area_colour_only(pic);
     for (int32_t y = b.top; y < b.bottom; ++y) {
         make_fill_source_row(g_paint_bucket.fill_source, y + area_origin_v(pic), b.left + area_origin_h(pic), width,
                              row.get());
         if (y < rect.top || y >= rect.bottom) {
-            area_write(db, y, b.left, width, row.get(), colour_only);
+            write_plane_row(db, y, b.left, width, row.get(), colour_only);
             continue;
         }
         if (rect.left > b.left)
-            area_write(db, y, b.left, std::min<int32_t>(rect.left, b.right) - b.left, row.get(), colour_only);
+            write_plane_row(db, y, b.left, std::min<int32_t>(rect.left, b.right) - b.left, row.get(), colour_only);
         if (rect.right < b.right) {
             const int32_t from = std::max<int32_t>(rect.right, b.left);
-            area_write(db, y, from, b.right - from, row.get() + (from - b.left), colour_only);
+            write_plane_row(db, y, from, b.right - from, row.get() + (from - b.left), colour_only);
         }
     }
     return true;

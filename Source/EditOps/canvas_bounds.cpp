@@ -1,16 +1,20 @@
 #include "EditOps/canvas_bounds.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "EditOps/canvas_size_dialog.h"
 #include "EditOps/picture_shift.h"
+#include "Effects/effect_runner.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -184,26 +188,109 @@ bool apply_canvas_bounds(canvas* c, int16_t top, int16_t left, int16_t bottom, i
     return true;
 }
 
-void change_canvas_bounds(uint8_t given, int16_t top, int16_t left, int16_t bottom, int16_t right) {
+namespace {
+
+// The canvas changed by the four additions in one step of its own; no token.
+bool change_bounds_in_step(int16_t top, int16_t left, int16_t bottom, int16_t right) {
     canvas* c = current_canvas;
-    if (c == nullptr || c->frame_stack != nullptr) return;
-    if (!given && !run_canvas_size_dialog(c, &top, &left, &bottom, &right)) return;
+    if (c == nullptr || c->frame_stack != nullptr) return false;
     int16_t h = 0, w = 0;
-    if (!canvas_bounds_fit(c->height, c->width, top, left, bottom, right, &h, &w)) return;
+    if (!canvas_bounds_fit(c->height, c->width, top, left, bottom, right, &h, &w)) return false;
     const bool cut = top <= 0 && left <= 0 && bottom <= 0 && right <= 0;
     if (!begin_undo_record(c, undo_kind_canvas_size, cut ? kCropCommand : kCanvasSizeCommand, false)) {
         report_error(message_no_memory_for_undo);
-        return;
+        return false;
     }
     undo_record* r = newest_undo_record();
     if (!apply_canvas_bounds(c, top, left, bottom, right)) {
         // The step holds nothing: it goes, so that Undo does not offer a change that did not happen.
         unlink_undo_record(r);
         free_undo_record(r);
-        return;
+        return false;
     }
-    if (cut)
+    return true;
+}
+
+// A cut on every side is recorded as the crop it is, with the amounts cut.
+void record_change(int16_t top, int16_t left, int16_t bottom, int16_t right) {
+    if (top <= 0 && left <= 0 && bottom <= 0 && right <= 0)
         record_crop_token(int16_t(-top), int16_t(-left), int16_t(-bottom), int16_t(-right));
     else
         record_canvas_size_token(top, left, bottom, right);
+}
+
+const canvas_size_params& sides_of(const void* p) {
+    return *static_cast<const canvas_size_params*>(p);
+}
+
+bool canvas_size_ready(effect_run) {
+    return current_canvas != nullptr && current_canvas->frame_stack == nullptr;
+}
+
+bool canvas_size_dialog_run(void* p) {
+    auto& s = *static_cast<canvas_size_params*>(p);
+    s = {};
+    return run_canvas_size_dialog(current_canvas, &s.top, &s.left, &s.bottom, &s.right);
+}
+
+bool canvas_size_apply(const void* p, effect_run) {
+    const canvas_size_params& s = sides_of(p);
+    return change_bounds_in_step(s.top, s.left, s.bottom, s.right);
+}
+
+void canvas_size_record(const void* p) {
+    const canvas_size_params& s = sides_of(p);
+    record_change(s.top, s.left, s.bottom, s.right);
+}
+
+constexpr effect_field side_field(const char* keyword, std::size_t offset, int16_t name) {
+    return {.keyword = keyword,
+            .kind = field_kind::short_value,
+            .storage = field_storage::i16,
+            .offset = offset,
+            .script_low = -32767,
+            .script_high = 32767,
+            .format = "%d",
+            .name_item = name};
+}
+
+constexpr int16_t kSideNames = 255; // the parameter names of add_top .. add_right
+constexpr effect_field kCanvasSizeFields[] = {
+    side_field("add_top", offsetof(canvas_size_params, top), kSideNames),
+    side_field("add_left", offsetof(canvas_size_params, left), kSideNames + 1),
+    side_field("add_bottom", offsetof(canvas_size_params, bottom), kSideNames + 2),
+    side_field("add_right", offsetof(canvas_size_params, right), kSideNames + 3),
+};
+
+constexpr int16_t kCanvasSizeDialogId = 163;
+constexpr int16_t kCanvasSizeCatalogueEntry = 276, kCanvasSizeNamedCommand = 45;
+
+} // namespace
+
+// Canvas Size is not a last effect: Last Effect repeats the picture's effects, not its size.
+const effect_spec canvas_size_effect{
+    .guid = kGuidCanvasSize,
+    .catalogue_position = kCanvasSizeCatalogueEntry,
+    .named_command = kCanvasSizeNamedCommand,
+    .opcode = kCanvasSizeOpcode,
+    .opcode_flags = opcode_needs_document,
+    .script_name = "canvas_size",
+    .dialog = kCanvasSizeDialogId,
+    .target = effect_target::document,
+    .fields = kCanvasSizeFields,
+    .params_size = sizeof(canvas_size_params),
+    .form = effect_engine_form::apply,
+    .apply = canvas_size_apply,
+    .hooks = {.run = canvas_size_dialog_run},
+    .ready = canvas_size_ready,
+    .record = canvas_size_record,
+    .hold_range = true,
+};
+
+void change_canvas_bounds(uint8_t given, int16_t top, int16_t left, int16_t bottom, int16_t right) {
+    if (!given) {
+        (void)run_effect(canvas_size_effect, effect_run::menu, nullptr);
+        return;
+    }
+    if (change_bounds_in_step(top, left, bottom, right)) record_change(top, left, bottom, right);
 }

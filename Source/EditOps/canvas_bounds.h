@@ -3,6 +3,7 @@
 // Every plane and mask is rebuilt at the new size, the shared part copied; the step keeps the old ones.
 #include <cstdint>
 
+#include "Base/effect_spec.h"
 #include "Pictures/picture.h"
 
 constexpr int16_t kCanvasSizeOpcode = 135;
@@ -15,9 +16,16 @@ bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left,
 // The canvas's own part of the change, into the open step of c. False when memory ran short: the canvas,
 // its planes and masks are then as they were and the step holds nothing of the change.
 [[nodiscard]] bool apply_canvas_bounds(canvas* c, int16_t top, int16_t left, int16_t bottom, int16_t right);
-// Changes the current canvas by the four additions, one undo step. A result outside 1..32767 pixels, or a
-// change that cannot be completed, leaves the document and its undo list as they were. Without given the
-// additions come from the Canvas Size dialog.
+// The additions at the four sides (negative: cuts).
+struct canvas_size_params {
+    int16_t top = 0, left = 0, bottom = 0, right = 0;
+};
+// Canvas Size as an effect: dialog 163, an apply engine, the token "canvas_size" (or "crop" for a cut on
+// every side).
+extern const effect_spec canvas_size_effect;
+// Changes the current canvas by the four additions, one undo step and its token. A result outside
+// 1..32767 pixels, or a change that cannot be completed, leaves the document and its undo list as they
+// were. Without given the additions come from the Canvas Size dialog (the effect from the menu).
 void change_canvas_bounds(uint8_t given, int16_t top, int16_t left, int16_t bottom, int16_t right);
 // The tokens of a change to every recording session: the four additions, or for a cut the amounts cut.
 void record_canvas_size_token(int16_t top, int16_t left, int16_t bottom, int16_t right);

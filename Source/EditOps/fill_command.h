@@ -1,29 +1,25 @@
 #pragma once
 // The Fill command: the operation area of the current document (the selection, or the whole layer or
-// canvas) filled with the fill source at an opacity, through dialog 222 with a live preview or at once.
+// canvas, or the current mask channel as luminance) filled with the fill source at an opacity, through
+// dialog 222 with a live preview from the menu, at once from a script. Declared as an effect: its
+// parameters, dialog, token and engine are the rows of fill_effect.
 #include <cstdint>
 
-#include "Platform/DAR32_14/dar_types.h"
+#include "Base/effect_spec.h"
 
 struct picture;
 
-// The Fill command's opacity, 0..1; kept for the whole run, restored by Cancel.
-extern double fill_opacity;
-
-// The Fill command's parameters: source -1 with interactive shows the dialog, -1 without fills at once
-// with the fill source and fill_opacity, another source fills at once with what the caller has set.
-struct fill_parameters {
-    int16_t source;
-    double amount;
-    uint8_t interactive;
+// The Fill command's parameters; the source is also the Fill With setting of the bucket, which the
+// dialog shows and a run sets.
+struct fill_params {
+    int16_t source = 0;   // fill_source_color .. fill_source_weave
+    double opacity = 1.0; // 0..1
 };
-void fill_dialog(fill_parameters parameters);
+// Kept from one run to the next for the run of the program (the opacity; the source follows the bucket's).
+extern fill_params fill_kept;
 
-// Fills the area with the fill source at fill_opacity: into the effect preview with preview set (no
-// undo step), else as one step of the Fill command. False when a buffer was refused.
-[[nodiscard]] bool fill_area(picture* target, Rect rect, bool preview);
-// Writes an "opac_fill_3" token with the fill source and the opacity to every recording script.
-void record_fill();
+extern const effect_spec fill_effect;
+
 // Paints every pixel of the picture's plane (plane_slot numbering) with a checkerboard of colours a and b
 // in squares of n pixels; the first row and column of squares are n - 1 wide. n below 1 paints nothing.
 void checkerboard_fill(picture* pic, int16_t plane, uint32_t a, uint32_t b, int16_t n);

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
+#include "Effects/effect_runner.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Libraries/paper_grain.h"
 #include "Pictures/picture.h"
@@ -26,6 +29,7 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
+#include "Scripts/token_fields.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -51,6 +55,8 @@ constexpr int16_t kGenerateNewMaskCommand = 269;
 constexpr int16_t kGenerateProgressTitle = 228;
 constexpr int32_t kGenerateTokenLength = kScriptTokenHeaderSize + 4;
 constexpr int16_t kSourceDescribeMenu = 127, kGenerateInvertedName = 103;
+constexpr int16_t kAutoMaskDialog = 118, kGenerateSourceMenu = 99, kGenerateSourceItem = 4, kGenerateInvertedItem = 5;
+constexpr int16_t kAutoMaskCatalogueEntry = 21, kAutoMaskNamedCommand = 24;
 
 channel_entry* generating_entry(canvas* c) {
     return c != nullptr ? static_cast<channel_entry*>(c->current_channel) : nullptr;
@@ -136,7 +142,7 @@ int16_t usable_generate_source(int16_t source) {
     return source;
 }
 
-bool generate_mask_rows(picture* target, Rect* area) {
+bool generate_mask_rows(picture* target, Rect* area, int16_t wanted_source, bool inverted) {
     canvas* c = current_canvas;
     channel_entry* entry = generating_entry(c);
     IPictureDatabase* pixels = target != nullptr ? slot_database(target->image_plane) : nullptr;
@@ -158,7 +164,7 @@ bool generate_mask_rows(picture* target, Rect* area) {
         return false;
     }
     IPictureDatabase* canvas_pixels = slot_database(c->image_plane);
-    const int16_t source = usable_generate_source(generate_source);
+    const int16_t source = usable_generate_source(wanted_source);
     const uint32_t colour = primary_color();
     set_user_abort_latched(false);
     scoped_progress progress(kGenerateProgressTitle);
@@ -179,7 +185,7 @@ bool generate_mask_rows(picture* target, Rect* area) {
             }
         }
         for (int16_t i = 0; i < n; ++i) {
-            const uint32_t m = generate_inverted ? 255u - v[size_t(i)] : v[size_t(i)];
+            const uint32_t m = inverted ? 255u - v[size_t(i)] : v[size_t(i)];
             uint32_t& p = a[size_t(i)];
             p = to_mask ? (p & 0xFFFFFF00u) | m : (p & 0x00FFFFFFu) | m << 24;
         }
@@ -195,21 +201,60 @@ bool generate_mask_rows(picture* target, Rect* area) {
     return !user_abort_latched();
 }
 
-void run_generate_mask(bool from_script) {
+namespace {
+
+generate_mask_params& generate_params_of(void* p) {
+    return *static_cast<generate_mask_params*>(p);
+}
+
+// The layer the values are taken from, when a layer is the target; null for the canvas.
+picture* generating_layer(canvas* c, operation_area_flags* flags) {
+    *flags = compute_operation_area(c, false);
+    return flags->layer_is_target ? c->current_layer : nullptr;
+}
+
+// Before the dialog: a channel to generate into, and a layer of another kind committed first (asked
+// about from the menu, unasked from a script); a group takes no mask.
+bool generate_ready(effect_run how) {
     canvas* c = current_canvas;
-    if (c == nullptr || generating_entry(c) == nullptr) return;
-    operation_area_flags flags = compute_operation_area(c, false);
-    // A canvas mask as the current channel takes the canvas's pixels even while a layer is current.
-    picture* layer = flags.layer_is_target ? c->current_layer : nullptr;
+    if (c == nullptr || generating_entry(c) == nullptr) return false;
+    operation_area_flags flags{};
+    picture* layer = generating_layer(c, &flags);
     if (layer != nullptr && layer->kind != picture_kind_pixel) {
-        if (layer->kind == picture_kind_group) return;
-        if (!(from_script ? commit_layers(layer) : confirm_commit_layer(layer))) return;
-        flags = compute_operation_area(c, false);
-        layer = flags.layer_is_target ? c->current_layer : nullptr;
-        if (layer == nullptr) return;
+        if (layer->kind == picture_kind_group) return false;
+        if (!(how == effect_run::script ? commit_layers(layer) : confirm_commit_layer(layer))) return false;
+        if (generating_layer(c, &flags) == nullptr) return false;
     }
+    return generating_entry(c) != nullptr;
+}
+
+// The dialog starts from the kept settings, the source one the document can take.
+void gather_generate(void* p) {
+    generate_params_of(p) = {usable_generate_source(generate_source), int16_t(generate_inverted ? 1 : 0)};
+}
+
+void keep_generate(const void* p) {
+    const auto& g = *static_cast<const generate_mask_params*>(p);
+    generate_source = usable_generate_source(g.source);
+    generate_inverted = g.inverted != 0;
+}
+
+void record_generate(const void* p) {
+    const auto& g = *static_cast<const generate_mask_params*>(p);
+    record_generate_mask(usable_generate_source(g.source), g.inverted != 0);
+}
+
+// The engine: the values into the layer's transparency, the current mask, or a new mask made for them,
+// in one step that a stop part-way rolls back.
+bool generate_apply(const void* p, effect_run) {
+    const auto& g = *static_cast<const generate_mask_params*>(p);
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    operation_area_flags flags{};
+    picture* layer = generating_layer(c, &flags);
+    if (layer != nullptr && layer->kind != picture_kind_pixel) return false;
     channel_entry* entry = generating_entry(c);
-    if (entry == nullptr) return;
+    if (entry == nullptr) return false;
     const bool is_transparency = entry->kind == channel_transparency;
     bool is_mask = is_mask_channel_kind(entry->kind);
     picture* target = layer != nullptr ? layer : static_cast<picture*>(c);
@@ -218,76 +263,136 @@ void run_generate_mask(bool from_script) {
     if (layer != nullptr)
         area = rect_intersection_of_edges(area, rect_offset(layer->bounds, -layer->origin_h, -layer->origin_v));
     generate_limit_to_selection = !flags.is_rectangle;
-    generate_source = usable_generate_source(generate_source);
-    if (!from_script && !generate_mask_dialog()) return;
     const Rect affected = rect_intersection_of_edges(Rect{0, 0, c->height, c->width}, target->bounds);
 
     if (layer != nullptr && is_transparency) {
         set_user_abort_latched(false);
-        if (!cut_generate_area(c, layer, &area)) return;
+        if (!cut_generate_area(c, layer, &area)) return false;
         const undo_record* before = newest_undo_record();
         begin_layer_undo(c, &area, false, kGenerateMaskCommand);
         if (!generation_step_opened(before, kGenerateMaskCommand)) {
             report_error(message_no_memory_for_undo);
-            return;
+            return false;
         }
         newest_undo_record()->selection_saved = 1;
         save_selection_for_undo(c);
         // The generated transparency is the layer's selection now; its paths, kept by the step, no longer
         // take part in it.
         clear_frisket_marks(layer);
-        if (!generate_mask_rows(layer, &area)) return roll_back_generation();
+        if (!generate_mask_rows(layer, &area, g.source, g.inverted != 0)) {
+            roll_back_generation();
+            return false;
+        }
         commit_undo_record();
         invalidate_layer_area(c, layer);
         layer->selection_mask_present = 1;
         layer->selection_bounds = rect_offset(affected, -layer->origin_h, -layer->origin_v);
-    } else {
-        if (!is_mask) {
-            // The mask is made with the step that takes it away again, before any value is written, so a
-            // stop part-way removes it and its entry with the step.
-            if (!cut_generate_area(c, target, &area)) return;
-            const undo_record* before = newest_undo_record();
-            channel_entry* made = add_canvas_mask(c, kGenerateNewMaskCommand);
-            if (made == nullptr) return;
-            if (!generation_step_opened(before, kGenerateNewMaskCommand)) {
-                report_error(message_no_memory_for_undo);
-                mask_channel* mask = made->mask;
-                remove_channel_entry(c, made);
-                free_mask_channel(c, mask);
-                return;
-            }
-            set_current_channel(c, made);
-            set_channel_visible(c, made, true);
-            entry = made;
-            is_mask = true;
-        } else {
-            if (selection_undo.mask_values == nullptr ||
-                !selection_undo.mask_values(c, entry, kGenerateMaskCommand)) {
-                report_error(message_no_memory_for_undo);
-                return;
-            }
-        }
-        set_user_abort_latched(false);
-        clear_selection(c);
-        if (!generate_mask_rows(target, &area)) return roll_back_generation();
-        commit_undo_record();
-        if (target == c)
-            invalidate_document_window(c);
-        else
-            invalidate_layer_area(c, layer);
+        return true;
     }
-    c->changed = 1;
-    mark_thumbnails_dirty(c, true);
-    record_generate_mask(generate_source, generate_inverted);
-    update_last_effect_items();
+    if (!is_mask) {
+        // The mask is made with the step that takes it away again, before any value is written, so a
+        // stop part-way removes it and its entry with the step.
+        if (!cut_generate_area(c, target, &area)) return false;
+        const undo_record* before = newest_undo_record();
+        channel_entry* made = add_canvas_mask(c, kGenerateNewMaskCommand);
+        if (made == nullptr) return false;
+        if (!generation_step_opened(before, kGenerateNewMaskCommand)) {
+            report_error(message_no_memory_for_undo);
+            mask_channel* mask = made->mask;
+            remove_channel_entry(c, made);
+            free_mask_channel(c, mask);
+            return false;
+        }
+        set_current_channel(c, made);
+        set_channel_visible(c, made, true);
+        entry = made;
+        is_mask = true;
+    } else if (selection_undo.mask_values == nullptr || !selection_undo.mask_values(c, entry, kGenerateMaskCommand)) {
+        report_error(message_no_memory_for_undo);
+        return false;
+    }
+    set_user_abort_latched(false);
+    // The selection goes with the run and is no token of its own: the token, played, finds the same
+    // selection to limit its values to.
+    suspend_recording();
+    clear_selection(c);
+    set_recording_suspended(false);
+    if (!generate_mask_rows(target, &area, g.source, g.inverted != 0)) {
+        roll_back_generation();
+        return false;
+    }
+    commit_undo_record();
+    if (target == c)
+        invalidate_document_window(c);
+    else
+        invalidate_layer_area(c, layer);
+    return true;
+}
+
+constexpr effect_field kGenerateFields[] = {
+    {.kind = field_kind::menu,
+     .storage = field_storage::i16,
+     .offset = offsetof(generate_mask_params, source),
+     .script_low = generate_from_grain,
+     .script_high = generate_from_colour_distance,
+     .format = "%d",
+     .name_item = kSourceDescribeMenu,
+     .dialog_low = generate_from_grain,
+     .dialog_high = generate_from_colour_distance,
+     .initial = generate_from_luminance,
+     .dialog_item = kGenerateSourceItem,
+     .control = field_control::popup_menu,
+     .popup_menu = kGenerateSourceMenu},
+    {.keyword = "inverted",
+     .kind = field_kind::flag,
+     .storage = field_storage::i16,
+     .offset = offsetof(generate_mask_params, inverted),
+     .script_low = 0,
+     .script_high = 1,
+     .format = "%d",
+     .name_item = kGenerateInvertedName,
+     .describe = [](int16_t name, int32_t at) { describe_short_param(name, at); },
+     .dialog_low = 0,
+     .dialog_high = 1,
+     .dialog_item = kGenerateInvertedItem,
+     .control = field_control::check_box},
+};
+
+} // namespace
+
+const effect_spec generate_mask_effect{
+    .guid = kGuidObjectsAutoMask,
+    .catalogue_position = kAutoMaskCatalogueEntry,
+    .named_command = kAutoMaskNamedCommand,
+    .opcode = kGenerateMaskCommand,
+    .opcode_flags = opcode_needs_document,
+    .script_name = "generate_mask",
+    .dialog = kAutoMaskDialog,
+    .target = effect_target::document,
+    .fields = kGenerateFields,
+    .params_size = sizeof(generate_mask_params),
+    .form = effect_engine_form::apply,
+    .apply = generate_apply,
+    .hooks = {.opened = generate_mask_dialog_opened},
+    .gather = gather_generate,
+    .keep = keep_generate,
+    .ready = generate_ready,
+    .record = record_generate,
+    .own_script_command = true,
+    .hold_range = true,
+};
+
+void run_generate_mask(bool from_script) {
+    const generate_mask_params kept{generate_source, int16_t(generate_inverted ? 1 : 0)};
+    (void)run_effect(generate_mask_effect, from_script ? effect_run::script : effect_run::menu,
+                     from_script ? &kept : nullptr);
 }
 
 void record_generate_mask(int16_t source, bool inverted) {
     const script_token header{uint16_t(kGenerateMaskCommand), 1, kGenerateTokenLength};
-    const int16_t values[2] = {source, int16_t(inverted ? 1 : 0)};
+    const generate_mask_params values{source, int16_t(inverted ? 1 : 0)};
     record_token(&header, kScriptTokenHeaderSize, script_data_token);
-    for (int16_t value : values)
-        record_token(&value, 2, script_data_short);
+    put_token_fields(nullptr, kGenerateFields, &values);
 }
 
 namespace {
@@ -302,14 +407,17 @@ bool compile_generate(const script_call& call) {
     if (!expect_end_of_line(cursor)) return false;
     const script_token header{uint16_t(kGenerateMaskCommand), uint16_t(call.alias ? 1 : 0), kGenerateTokenLength};
     session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
-    session_put_bytes(call.session, &source, 2, script_data_short);
-    session_put_bytes(call.session, &inverted, 2, script_data_short);
+    const generate_mask_params values{source, inverted};
+    put_token_fields(call.session, kGenerateFields, &values);
     return true;
 }
 
-bool read_generate(const script_call& call, int16_t* source, int16_t* inverted) {
-    return call.session && session_get_bytes(call.session, source, 2, script_data_short) == session_read_ok &&
-           session_get_bytes(call.session, inverted, 2, script_data_short) == session_read_ok;
+bool read_generate(const script_call& call, int16_t* source, int16_t* inverted, bool describe = false) {
+    generate_mask_params values{};
+    if (!call.session || !read_token_fields(call.session, kGenerateFields, &values, describe)) return false;
+    *source = values.source;
+    *inverted = values.inverted;
+    return true;
 }
 
 bool print_generate(const script_call& call) {
@@ -333,10 +441,8 @@ bool execute_generate(const script_call& call) {
 }
 
 bool describe_generate(const script_call& call) {
-    describe_menu_param(kSourceDescribeMenu, session_get_position(call.session), 0);
-    describe_short_param(kGenerateInvertedName, session_get_position(call.session) + 2);
     int16_t source = 0, inverted = 0;
-    return read_generate(call, &source, &inverted);
+    return read_generate(call, &source, &inverted, true);
 }
 
 constexpr script_command kGenerateCommands[] = {

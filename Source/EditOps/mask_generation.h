@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "Base/effect_spec.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Scripts/script_registry.h"
 
@@ -28,14 +29,24 @@ extern bool generate_limit_to_selection; // set by each run: the operation area 
 // The source a run can take: without a clone source the clone sources become the luminance, and the clone
 // source's selection needs selected paths or a selection mask on it.
 int16_t usable_generate_source(int16_t source);
-// Generate mask on the current document; from_script skips the dialog and commits layers unasked.
+// The settings of a run: the source (1..6) and whether 255 minus each value is stored.
+struct generate_mask_params {
+    int16_t source = generate_from_luminance;
+    int16_t inverted = 0;
+};
+// Auto Mask as an effect (an apply engine with its own dialog and its token of two names); the kept
+// settings are generate_source and generate_inverted.
+extern const effect_spec generate_mask_effect;
+// Generate mask on the current document; from_script skips the dialog, takes the kept settings and
+// commits layers unasked.
 void run_generate_mask(bool from_script);
 // The row engine over area (the target's coordinates) into the current channel; false without its runs
 // (error 11 reported) or when the user stopped it, with rows already written left to the caller's step.
-bool generate_mask_rows(picture* target, Rect* area);
+bool generate_mask_rows(picture* target, Rect* area, int16_t source, bool inverted);
 // The "generate_mask" token with the source and the flag, to every recording session.
 void record_generate_mask(int16_t source, bool inverted);
-// Dialog 118: the source and the inverted flag; true on OK (the settings changed), false on Cancel.
-bool generate_mask_dialog();
+// Dialog 118's own part once its fields are shown: the hidden item hidden, the clone sources offered only
+// where they can be had.
+void generate_mask_dialog_opened(void* dialog, void* params);
 // "generate_mask" and "generate_selection".
 std::span<const script_command_handler> generate_mask_script_handlers();

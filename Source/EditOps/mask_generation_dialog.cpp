@@ -1,8 +1,6 @@
-// Dialog 118 of generate mask: the source in a pop-up of menu 99 and the inverted check box.
-#include "Base/menu_state.h"
-#include "Controls/cursor_manager.h"
-#include "Controls/dialog_utilities.h"
-#include "Controls/dialog_values.h"
+// Dialog 118 of generate mask, bound from the effect's fields (the source in a pop-up of menu 99, the
+// inverted check box): what it does beyond them.
+#include "Effects/effect_dialog.h"
 #include "EditOps/mask_generation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
@@ -12,8 +10,7 @@
 
 namespace {
 
-constexpr int16_t kGenerateMaskDialog = 118, kGenerateSourceMenu = 99;
-constexpr int16_t kGenerateOkItem = 1, kGenerateCancelItem = 2, kGenerateHiddenItem = 3, kGenerateSourceItem = 4, kGenerateInvertedItem = 5;
+constexpr int16_t kGenerateHiddenItem = 3;
 
 // The clone sources can be chosen only with a clone source, its selection only when it has one.
 void enable_generate_clone_sources(MenuHandle menu) {
@@ -32,39 +29,7 @@ void enable_generate_clone_sources(MenuHandle menu) {
 
 } // namespace
 
-bool generate_mask_dialog() {
-    set_cursor_by_id(cursor_arrow, false);
-    MenuHandle menu = load_menu(kGenerateSourceMenu);
-    if (menu == nullptr) return false;
-    WindowPtr dialog = open_centered_dialog(kGenerateMaskDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
-    if (dialog == nullptr) {
-        free_menu(menu);
-        return false;
-    }
-    enable_generate_clone_sources(menu);
-    set_dialog_popup(dialog, kGenerateSourceItem, menu, generate_source);
-    hide_dialog_item(dialog, kGenerateHiddenItem);
-    set_dialog_item_checked(dialog, kGenerateInvertedItem, generate_inverted);
-    show_modal_dialog(dialog);
-    set_modal_menu_state(true);
-    bool inverted = generate_inverted;
-    bool accepted = false;
-    for (;;) {
-        const int16_t item = wait_dialog_item(dialog);
-        if (item == 0 || item == kGenerateCancelItem) break;
-        if (item == kGenerateInvertedItem) {
-            inverted = !inverted;
-            set_dialog_item_checked(dialog, kGenerateInvertedItem, inverted);
-        } else if (item == kGenerateOkItem) {
-            const int16_t chosen = get_dialog_popup_value(dialog, kGenerateSourceItem);
-            if (chosen >= generate_from_grain && chosen <= generate_from_colour_distance) generate_source = chosen;
-            generate_inverted = inverted;
-            accepted = true;
-            break;
-        }
-    }
-    close_dialog(dialog);
-    set_modal_menu_state(false);
-    free_menu(menu);
-    return accepted;
+void generate_mask_dialog_opened(void* dialog, void*) {
+    hide_dialog_item(static_cast<WindowPtr>(dialog), kGenerateHiddenItem);
+    if (MenuHandle menu = effect_dialog_popup_menu(0)) enable_generate_clone_sources(menu);
 }

@@ -201,7 +201,7 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
     case bucket_fill_selection: {
         const bool inside = bucket_selection_mask_at(c, ch, cv) < 0x80;
         f.filled_bounds = bucket_to_target(target, inside ? c->selection_bounds : Rect{0, 0, c->height, c->width});
-        filled = fill_through_selection(target, f.filled_bounds, !inside, 1.0, false, kBucketUndoKind);
+        filled = fill_through_selection(target, f.filled_bounds, !inside, 1.0, kBucketUndoKind);
         break;
     }
     case bucket_fill_by_colour:
@@ -215,10 +215,10 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
         const Rect sel = c->selection_bounds;
         if (!canvas_has_selection(c, &rectangular) || !rectangular) {
             f.filled_bounds = bucket_canvas_bounds_in_target(target);
-            filled = fill_rect_with_opacity(target, f.filled_bounds, 1.0, false, kBucketUndoKind);
+            filled = fill_rect_with_opacity(target, f.filled_bounds, 1.0, kBucketUndoKind);
         } else if (bucket_inside(sel, ch, cv)) {
             f.filled_bounds = bucket_to_target(target, sel);
-            filled = fill_rect_with_opacity(target, f.filled_bounds, 1.0, false, kBucketUndoKind);
+            filled = fill_rect_with_opacity(target, f.filled_bounds, 1.0, kBucketUndoKind);
         } else {
             f.filled_bounds = bucket_canvas_bounds_in_target(target);
             filled = fill_outside_rect(bucket_to_target(target, sel));
@@ -231,7 +231,7 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
             break;
         }
         f.filled_bounds = bucket_to_target(target, c->selection_bounds);
-        filled = fill_mask_with_luminance(target, f.filled_bounds, 1.0, false, kBucketUndoKind, true);
+        filled = fill_mask_with_luminance(target, f.filled_bounds, 1.0, kBucketUndoKind, true);
         break;
     case bucket_fill_mask_rectangle: {
         uint8_t rectangular = 0;
@@ -240,12 +240,12 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
             break;
         }
         f.filled_bounds = bucket_to_target(target, c->selection_bounds);
-        filled = fill_mask_with_luminance(target, f.filled_bounds, 1.0, false, kBucketUndoKind, false);
+        filled = fill_mask_with_luminance(target, f.filled_bounds, 1.0, kBucketUndoKind, false);
         break;
     }
     default:
         f.filled_bounds = bucket_canvas_bounds_in_target(target);
-        filled = fill_rect_with_opacity(target, f.filled_bounds, 1.0, false, kBucketUndoKind);
+        filled = fill_rect_with_opacity(target, f.filled_bounds, 1.0, kBucketUndoKind);
         break;
     }
     const bool grown = g_paint_bucket.fill_target_mode == bucket_fill_by_colour ||

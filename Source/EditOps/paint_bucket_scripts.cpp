@@ -20,6 +20,7 @@
 #include "EditOps/fill_region.h"
 #include "EditOps/fill_tool_settings.h"
 #include "EditOps/paint_bucket.h"
+#include "Effects/effect_runner.h"
 #include "Pictures/picture.h"
 #include "Scripts/playback_mapping.h"
 #include "Scripts/script_command.h"
@@ -181,7 +182,7 @@ constexpr script_command short_fields_command(int16_t opcode, uint16_t flags, co
 }
 
 // "fill with n": the source, 0..20 (0 when the keyword is left out); the oldest token carries none.
-constexpr int16_t kFillOpcode = 48, kFill3Opcode = 115, kOpacFill3Opcode = 145;
+constexpr int16_t kFillOpcode = 48, kFill3Opcode = 115;
 
 bool compile_fill(const script_call& call) {
     char** cursor = call.cursor();
@@ -211,10 +212,10 @@ bool print_fill(const script_call& call) {
     return true;
 }
 
+// The older fill tokens play the Fill command at full opacity with their source.
 void fill_at_once(int16_t source, double opacity) {
-    g_paint_bucket.fill_source = source;
-    fill_opacity = opacity;
-    fill_dialog({source, opacity, 1});
+    const fill_params p{source, opacity};
+    (void)run_effect(fill_effect, effect_run::script, &p);
 }
 
 bool execute_fill(const script_call& call) {
@@ -249,45 +250,6 @@ bool execute_fill_3(const script_call& call) {
     if (call.session == nullptr || session_get_bytes(call.session, &source, 2, script_data_short) != session_read_ok)
         return false;
     fill_at_once(std::clamp<int16_t>(source, 0, 255), 1.0);
-    return true;
-}
-
-bool compile_opac_fill_3(const script_call& call) {
-    char** cursor = call.cursor();
-    int16_t source = 0;
-    double opacity = 1.0;
-    if (!parse_short_arg(cursor, "with", &source, 0, 255) || !parse_double_arg(cursor, "opacity", &opacity, 0.0, 1.0) ||
-        !expect_end_of_line(cursor))
-        return false;
-    const script_token header{uint16_t(kOpacFill3Opcode), 0, kScriptTokenHeaderSize + 2 + kExtendedRealSize};
-    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
-    session_put_bytes(call.session, &source, 2, script_data_short);
-    session_put_bytes(call.session, &opacity, sizeof opacity, script_data_extended);
-    return true;
-}
-
-bool read_opac_fill(const script_call& call, int16_t* source, double* opacity) {
-    return call.session != nullptr &&
-           session_get_bytes(call.session, source, 2, script_data_short) == session_read_ok &&
-           session_get_bytes(call.session, opacity, sizeof *opacity, script_data_extended) == session_read_ok;
-}
-
-bool print_opac_fill_3(const script_call& call) {
-    int16_t source = 0;
-    double opacity = 0.0;
-    if (!read_opac_fill(call, &source, &opacity)) return false;
-    char line[64];
-    std::snprintf(line, sizeof line, "opac_fill_3 with %d opacity %8.5f\n", source, opacity);
-    print_script_line(line);
-    return true;
-}
-
-bool execute_opac_fill_3(const script_call& call) {
-    int16_t source = 0;
-    double opacity = 0.0;
-    // An opacity that is no number is refused; others are held to compile's range.
-    if (!read_opac_fill(call, &source, &opacity) || std::isnan(opacity)) return false;
-    fill_at_once(std::clamp<int16_t>(source, 0, 255), std::clamp(opacity, 0.0, 1.0));
     return true;
 }
 
@@ -475,13 +437,6 @@ constexpr script_command kPaintBucketCommands[] = {
                    .compile = compile_fill_3,
                    .print = print_fill_3,
                    .execute = execute_fill_3},
-    script_command{.number = kOpacFill3Opcode,
-                   .flags = opcode_needs_document,
-                   .names = {"opac_fill_3"},
-                   .layout = {token_exactly, 2 + kExtendedRealSize},
-                   .compile = compile_opac_fill_3,
-                   .print = print_opac_fill_3,
-                   .execute = execute_opac_fill_3},
 };
 
 } // namespace

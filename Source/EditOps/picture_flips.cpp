@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Base/user_abort.h"
@@ -11,6 +12,7 @@
 #include "Controls/progress_display.h"
 #include "EditOps/layer_transform.h"
 #include "EditOps/shape_group_query.h"
+#include "Effects/effect_runner.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/group_queries.h"
@@ -231,24 +233,27 @@ flip_outcome flip_layers(canvas* c, bool horizontal, int16_t command) {
     return flip_outcome::done;
 }
 
-bool flip_op(bool horizontal) {
+// The flip's engine: the run's token, redraw of the lists and Last Effect are the runner's.
+bool flip_op(bool horizontal, effect_run how) {
     canvas* c = current_canvas;
     if (c == nullptr) return false;
     const int16_t command = horizontal ? kFlipHorizontalCommand : kFlipVerticalCommand;
     const bool channel = current_mask_entry(c) != nullptr;
+    // A layer to commit is asked about from the menu, committed unasked from a script.
     if (!channel && c->current_layer != nullptr && layer_needs_commit(c->current_layer) &&
-        !is_shape_or_shape_group(c->current_layer) && !confirm_commit_layer(c->current_layer))
+        !is_shape_or_shape_group(c->current_layer) &&
+        !(how == effect_run::script ? commit_layers(c->current_layer) : confirm_commit_layer(c->current_layer)))
         return false;
     const operation_area_flags flags = compute_operation_area(c, false);
     if (!channel && c->current_layer == nullptr && !flags.is_rectangle) {
         // A selection of any other shape goes into a layer of its own first, which the flip then takes;
-        // the lift is no token of its own.
+        // the lift, and the selection it leaves behind dropped as with Select > Float, are no tokens of
+        // their own: the flip's token, played, lifts the selection again.
         suspend_recording();
         const bool lifted = float_selection(c, c, 0, 0, 0, 1);
+        if (lifted) clear_selection(c);
         set_recording_suspended(false);
         if (!lifted) return false;
-        // As with Select > Float, the lifted pixels leave the canvas's selection behind.
-        clear_selection(c);
     }
     set_user_abort_latched(false);
     const flip_outcome outcome = channel || c->current_layer == nullptr
@@ -260,39 +265,16 @@ bool flip_op(bool horizontal) {
         set_user_abort_latched(false);
         return false;
     }
-    c->changed = 1;
-    mark_thumbnails_dirty(c, true);
-    update_last_effect_items();
-    record_command(uint16_t(command));
     return true;
 }
 
-bool execute_flip_horizontal(const script_call&) {
-    (void)flip_horizontal_op();
-    return true;
+bool flip_horizontal_apply(const void*, effect_run how) {
+    return flip_op(true, how);
 }
 
-bool execute_flip_vertical(const script_call&) {
-    (void)flip_vertical_op();
-    return true;
+bool flip_vertical_apply(const void*, effect_run how) {
+    return flip_op(false, how);
 }
-
-constexpr script_command kPictureFlipCommands[] = {
-    {.number = kFlipVerticalCommand,
-     .flags = 0x2,
-     .names = {"flip_vertical"},
-     .layout = {token_exactly, 0},
-     .compile = compile_opcode_at_line_end,
-     .print = print_name_alone,
-     .execute = execute_flip_vertical},
-    {.number = kFlipHorizontalCommand,
-     .flags = 0x2,
-     .names = {"flip_horizontal"},
-     .layout = {token_exactly, 0},
-     .compile = compile_opcode_at_line_end,
-     .print = print_name_alone,
-     .execute = execute_flip_horizontal},
-};
 
 Fixed g_axis = 0;
 
@@ -389,12 +371,34 @@ bool layer_needs_commit(const picture* layer) {
     }
 }
 
+const effect_spec flip_horizontal_effect{.guid = kGuidOrientationFlipHorizontal,
+                                         .catalogue_position = 233,
+                                         .named_command = 136,
+                                         .opcode = kFlipHorizontalCommand,
+                                         .opcode_flags = opcode_needs_document,
+                                         .script_name = "flip_horizontal",
+                                         .target = effect_target::document,
+                                         .last_effect = true,
+                                         .form = effect_engine_form::apply,
+                                         .apply = flip_horizontal_apply};
+
+const effect_spec flip_vertical_effect{.guid = kGuidOrientationFlipVertical,
+                                       .catalogue_position = 234,
+                                       .named_command = 137,
+                                       .opcode = kFlipVerticalCommand,
+                                       .opcode_flags = opcode_needs_document,
+                                       .script_name = "flip_vertical",
+                                       .target = effect_target::document,
+                                       .last_effect = true,
+                                       .form = effect_engine_form::apply,
+                                       .apply = flip_vertical_apply};
+
 bool flip_horizontal_op() {
-    return flip_op(true);
+    return run_effect(flip_horizontal_effect, effect_run::menu, nullptr);
 }
 
 bool flip_vertical_op() {
-    return flip_op(false);
+    return run_effect(flip_vertical_effect, effect_run::menu, nullptr);
 }
 
 namespace {
@@ -494,9 +498,6 @@ void mirror_frisket(frisket* path, uint8_t horizontal) {
     for_each_frisket_child(path, [&](frisket* child) { mirror_frisket(child, horizontal); });
 }
 
-std::span<const script_command_handler> picture_flip_script_handlers() {
-    return script_command_handlers<kPictureFlipCommands>::list();
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "Base/effect_spec.h"
 #include "Pictures/picture.h"
 #include "Scripts/script_registry.h"
 
@@ -23,9 +24,12 @@ bool mirror_plane_rect(IPictureDatabase* from, IPictureDatabase* to, const Rect&
 // text layers, and a pixel layer with a pending transform.
 bool layer_needs_commit(const picture* layer);
 
-// The Flip Horizontal and Flip Vertical operations on the current document: one undo step and the
-// token "flip_horizontal" or "flip_vertical"; false when nothing changed (no document, a layer the user
-// would not commit, memory, or a stop by the user, the step rolled back and nothing recorded).
+// The Flip Horizontal and Flip Vertical effects (apply engines): one undo step and the token
+// "flip_horizontal" or "flip_vertical".
+extern const effect_spec flip_horizontal_effect;
+extern const effect_spec flip_vertical_effect;
+// Runs them as from the menu; false when nothing changed (no document, a layer the user would not commit,
+// memory, or a stop by the user, the step rolled back and nothing recorded).
 bool flip_horizontal_op();
 bool flip_vertical_op();
 
@@ -53,6 +57,3 @@ bool swap_in_layer_copy(picture* layer, picture* copy, int16_t message);
 // bounds computed again.
 void mirror_frisket_list(list_node* head, const Rect* r, uint8_t horizontal);
 void mirror_frisket(frisket* path, uint8_t horizontal);
-
-// The "flip_horizontal" and "flip_vertical" script commands.
-std::span<const script_command_handler> picture_flip_script_handlers();

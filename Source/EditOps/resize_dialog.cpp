@@ -1,9 +1,11 @@
 #include "EditOps/resize_dialog.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/general_prefs.h"
 #include "Base/menu_state.h"
@@ -15,10 +17,13 @@
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "EditOps/image_resize.h"
+#include "Effects/effect_runner.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/param_descriptions.h"
+#include "Scripts/script_registry.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Text/text_tool_commands.h"
@@ -39,6 +44,9 @@ constexpr int16_t kUnitList = 6, kResolutionUnitNames = 11, kCurrentSizeText = 5
 constexpr int16_t kTooLarge = 350, kTooLittleChange = 349;
 constexpr double kCmPerInch = 2.54, kInchPerCm = 0.39370078740157477;
 constexpr double kSmallest = 0.2, kLargest = 10000.0;
+constexpr double kScriptSmallestScale = 0.01, kScriptLargestScale = 100.0;
+constexpr int16_t kScaleName = 231;
+constexpr int16_t kResizeCatalogueEntry = 24, kResizeNamedCommand = 271;
 
 double inch_resolution(double res, int16_t unit) {
     return unit == 2 ? res * kCmPerInch : res;
@@ -210,9 +218,12 @@ int32_t picture_memory_amount(double w, double h, double res_in, int16_t width_u
                               : std::trunc((bytes + 1023.0) / 1024.0));
 }
 
-void apply_resize_answer(double resolution, double scale) {
+namespace {
+
+// The resolution, then the factor, in the steps they take; true when the document changed.
+bool apply_resize_change(double resolution, double scale) {
     canvas* c = current_canvas;
-    if (c == nullptr) return;
+    if (c == nullptr) return false;
     const float before = c->canvas_resolution;
     const bool changed = float(resolution) != before;
     if (changed) {
@@ -222,32 +233,41 @@ void apply_resize_answer(double resolution, double scale) {
     }
     if (scale <= 0.999 || scale >= 1.001) {
         // The resize's step gives the resolution from before back on undo; without a resize it stays.
-        if (resize_document(scale, before))
-            record_resize_image(scale);
-        else
-            c->canvas_resolution = before;
-    } else if (scale == 1.0) {
-        if (!changed) return;
+        if (resize_document(scale, before)) return true;
+        c->canvas_resolution = before;
+        return false;
+    }
+    if (scale == 1.0) {
+        if (!changed) return false;
         if (begin_undo_record(c, undo_kind_resolution, kResizeImageOpcode, false)) {
             newest_undo_record()->saved_resolution = before;
             // The texts' sizes are in points: their pixels follow the new resolution.
             refresh_text_layers_for_resolution(c);
-        } else {
-            c->canvas_resolution = before;
-            report_error(message_no_memory_for_undo);
+            return true;
         }
-    } else {
         c->canvas_resolution = before;
-        report_error(kTooLittleChange);
+        report_error(message_no_memory_for_undo);
+        return false;
     }
+    c->canvas_resolution = before;
+    report_error(kTooLittleChange);
+    return false;
 }
 
-void run_resize_dialog() {
+// Only a change of the pixels is recorded: a new resolution alone is no token.
+bool resize_is_scaling(const resize_params& p) {
+    return p.resolution == 0 || p.scale <= 0.999 || p.scale >= 1.001;
+}
+
+// The dialog on the current document: on OK the factor and the new resolution in pixels per inch, and
+// the document takes the units chosen.
+bool resize_dialog_run(void* params) {
     canvas* c = current_canvas;
-    if (c == nullptr || c->frame_stack != nullptr) return;
+    if (c == nullptr) return false;
+    auto& p = *static_cast<resize_params*>(params);
     set_cursor_by_id(-1, false);
     WindowPtr dialog = open_centered_dialog(kResizeDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
-    if (dialog == nullptr) return;
+    if (dialog == nullptr) return false;
     const auto preferred = int16_t(general_prefs.u16(prefs_offset::measuring_unit));
     const int16_t unit =
         preferred >= unit_pixels && preferred <= unit_percent ? preferred : int16_t(unit_pixels);
@@ -353,10 +373,83 @@ void run_resize_dialog() {
     restore_keyboard_mode(keyboard);
     close_dialog(dialog);
     set_modal_menu_state(false);
-    if (!accepted) return;
+    if (!accepted) return false;
     // Percent is never kept as the document's unit.
     if (f.width_unit != unit_percent) c->canvas_width_unit = f.width_unit;
     if (f.height_unit != unit_percent) c->canvas_height_unit = f.height_unit;
     c->canvas_resolution_unit = f.resolution_unit;
-    apply_resize_answer(f.res_in, scale);
+    p.resolution = f.res_in;
+    p.scale = scale;
+    return true;
+}
+
+bool resize_ready(effect_run) {
+    return current_canvas != nullptr && current_canvas->frame_stack == nullptr;
+}
+
+// A played token's factor outside its range is no resize at all.
+bool resize_check(void* params) {
+    const auto& p = *static_cast<const resize_params*>(params);
+    return p.resolution != 0 || (p.scale >= kScriptSmallestScale && p.scale <= kScriptLargestScale);
+}
+
+// A played token keeps the document's resolution; the dialog's answer sets its own first.
+bool resize_apply(const void* params, effect_run) {
+    const auto& p = *static_cast<const resize_params*>(params);
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    if (p.resolution == 0) return resize_document(p.scale, c->canvas_resolution);
+    return apply_resize_change(p.resolution, p.scale);
+}
+
+void resize_record(const void* params) {
+    const auto& p = *static_cast<const resize_params*>(params);
+    if (resize_is_scaling(p)) record_resize_image(p.scale);
+}
+
+constexpr effect_field kResizeFields[] = {
+    {.keyword = "scale",
+     .kind = field_kind::extended_value,
+     .storage = field_storage::f64,
+     .offset = offsetof(resize_params, scale),
+     .script_low = kScriptSmallestScale,
+     .script_high = kScriptLargestScale,
+     .format = "%8.5f",
+     .name_item = kScaleName,
+     .describe = [](int16_t name, int32_t at) {
+         describe_real_range_param(name, at, kScriptSmallestScale, kScriptLargestScale, 0, 0, 0);
+     },
+     .initial = 1.0},
+};
+
+} // namespace
+
+resize_params resize_kept;
+
+const effect_spec resize_effect{
+    .guid = kGuidCanvasResize,
+    .catalogue_position = kResizeCatalogueEntry,
+    .named_command = kResizeNamedCommand,
+    .opcode = kResizeImageOpcode,
+    .opcode_flags = opcode_needs_document,
+    .script_name = "resize_image",
+    .dialog = kResizeDialog,
+    .target = effect_target::document,
+    .needs_active = true,
+    .needs_document = true,
+    .fields = kResizeFields,
+    .kept = &resize_kept,
+    .params_size = sizeof(resize_params),
+    .form = effect_engine_form::apply,
+    .apply = resize_apply,
+    .hooks = {.run = resize_dialog_run},
+    .check = resize_check,
+    .ready = resize_ready,
+    .record = resize_record,
+    .hold_range = true,
+};
+
+void apply_resize_answer(double resolution, double scale) {
+    if (apply_resize_change(resolution, scale) && resize_is_scaling(resize_params{scale, resolution}))
+        record_resize_image(scale);
 }

@@ -4,6 +4,8 @@
 // factor. While "constrain file size" is set the pixels stay as they are.
 #include <cstdint>
 
+#include "Base/effect_spec.h"
+
 // Kept from one use of the dialog to the next; set when the program starts.
 extern uint8_t constrain_file_size;
 
@@ -40,5 +42,11 @@ int32_t picture_memory_amount(double w, double h, double res_in, int16_t width_u
 // happen, leaves the resolution as it was.
 void apply_resize_answer(double resolution, double scale);
 
-// Resize: the dialog on the current document (not a frame stack).
-void run_resize_dialog();
+// Resize as an effect: the dialog on the current document (not a frame stack), the token "resize_image"
+// with the factor alone; a new resolution alone is a step with no token.
+struct resize_params {
+    double scale = 1.0;
+    double resolution = 0.0; // pixels per inch from the dialog; 0 in a played token: the document's stays
+};
+extern resize_params resize_kept;
+extern const effect_spec resize_effect;

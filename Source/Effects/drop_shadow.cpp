@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -27,10 +27,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_list_commands.h"
-#include "Scripts/script_command.h"
-#include "Scripts/script_session.h"
-#include "Scripts/script_text_args.h"
-#include "Scripts/script_token.h"
+#include "Scripts/script_registry.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
@@ -42,7 +39,6 @@ drop_shadow_values drop_shadow_settings;
 
 namespace {
 
-constexpr int32_t kTokenLength = 28;
 constexpr uint16_t kCommandFlags = opcode_needs_document | opcode_needs_layer;
 constexpr int16_t kGroupNameFormat = 258;
 constexpr int16_t kShadowName = 259;
@@ -263,131 +259,102 @@ bool apply_drop_shadow(picture* layer, bool top_level) {
     return true;
 }
 
-void record_drop_shadow() {
-    const drop_shadow_values& v = drop_shadow_settings;
-    const script_token header{kCreateDropShadowCommand, 0, kTokenLength};
-    record_token(&header, kScriptTokenHeaderSize, script_data_token);
-    const int16_t shorts[4] = {v.dx, v.dy, static_cast<int16_t>(v.collapse ? 1 : 0),
-                               static_cast<int16_t>(v.opacity)};
-    record_token(shorts, sizeof shorts, script_data_short);
-    const float reals[3] = {v.radius, v.angle, v.thinness};
-    record_token(reals, sizeof reals, script_data_float);
-}
-
 namespace {
 
-bool compile(script_session* session, char** cursor) {
-    int16_t dx = 0, dy = 0, collapse = 0;
-    double opacity = 0, radius = 0, angle = 0, thinness = 0;
-    if (cursor == nullptr || !parse_short_arg(cursor, "dx", &dx, -32767, 32767) ||
-        !parse_short_arg(cursor, "dy", &dy, -32767, 32767) ||
-        !parse_short_arg(cursor, "collapse", &collapse, 0, 1) ||
-        !parse_double_arg(cursor, "opacity", &opacity, 0.0, 1.0) ||
-        !parse_double_arg(cursor, "radius", &radius, 0.0, 1000.0) ||
-        !parse_double_arg(cursor, "angle", &angle, 0.0, 6.283185307179586) ||
-        !parse_double_arg(cursor, "thinness", &thinness, 0.01, 1.0) || !expect_end_of_line(cursor))
-        return false;
-    const double scaled = opacity * 65536.0 + 0.5;
-    const uint16_t word = scaled >= 65536.0 ? 0xFFFF : static_cast<uint16_t>(scaled);
-    const script_token header{kCreateDropShadowCommand, 0, kTokenLength};
-    session_put_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
-    const int16_t shorts[4] = {dx, dy, collapse, static_cast<int16_t>(word)};
-    session_put_bytes(session, shorts, sizeof shorts, script_data_short);
-    const float reals[3] = {static_cast<float>(radius), static_cast<float>(angle),
-                            static_cast<float>(thinness)};
-    session_put_bytes(session, reals, sizeof reals, script_data_float);
-    return true;
-}
+// The shadow's settings as the token and its text line hold them; the describers give the parameter walk
+// the ranges it has always shown.
+constexpr effect_field kDropShadowFields[] = {
+    {.keyword = "dx",
+     .kind = field_kind::short_value,
+     .storage = field_storage::i16,
+     .offset = offsetof(drop_shadow_values, dx),
+     .script_low = -32767,
+     .script_high = 32767,
+     .format = "%d",
+     .name_item = 259,
+     .describe = [](int16_t name, int32_t at) { describe_short_range_param(name, at, 1, 0); }},
+    {.keyword = "dy",
+     .kind = field_kind::short_value,
+     .storage = field_storage::i16,
+     .offset = offsetof(drop_shadow_values, dy),
+     .script_low = -32767,
+     .script_high = 32767,
+     .format = "%d",
+     .name_item = 260,
+     .describe = [](int16_t name, int32_t at) { describe_short_range_param(name, at, 1, 0); }},
+    {.keyword = "collapse",
+     .kind = field_kind::flag,
+     .storage = field_storage::u8,
+     .offset = offsetof(drop_shadow_values, collapse),
+     .script_low = 0,
+     .script_high = 1,
+     .format = "%d",
+     .name_item = 261,
+     .describe = [](int16_t name, int32_t at) { describe_short_param(name, at); }},
+    {.keyword = "opacity",
+     .kind = field_kind::word_fraction,
+     .storage = field_storage::u16,
+     .offset = offsetof(drop_shadow_values, opacity),
+     .script_low = 0,
+     .script_high = 1,
+     .format = "%5.3f",
+     .name_item = 262,
+     .describe = [](int16_t name, int32_t at) { describe_word_range_param(name, at, 0, 0xFFFF, 16, 1); },
+     .initial = 1},
+    {.keyword = "radius",
+     .kind = field_kind::float_value,
+     .storage = field_storage::f32,
+     .offset = offsetof(drop_shadow_values, radius),
+     .script_low = 0,
+     .script_high = 1000,
+     .format = "%6.3f",
+     .name_item = 263,
+     .describe = [](int16_t name, int32_t at) { describe_fixed_range_param(name, at, 0.0f, 1000.0f, 0, 0); }},
+    {.keyword = "angle",
+     .kind = field_kind::float_value,
+     .storage = field_storage::f32,
+     .offset = offsetof(drop_shadow_values, angle),
+     .script_low = 0,
+     .script_high = 6.283185307179586,
+     .format = "%7.2f",
+     .name_item = 264,
+     .describe = [](int16_t name, int32_t at) { describe_fixed_range_param(name, at, 0.0f, 6.2831855f, 0, 5); }},
+    {.keyword = "thinness",
+     .kind = field_kind::float_value,
+     .storage = field_storage::f32,
+     .offset = offsetof(drop_shadow_values, thinness),
+     .script_low = 0.01,
+     .script_high = 1,
+     .format = "%5.3f",
+     .name_item = 265,
+     .describe = [](int16_t name, int32_t at) { describe_fixed_range_param(name, at, 0.01f, 1.0f, 0, 0); },
+     .initial = 1},
+};
 
-// Reads the seven fields; with describe set each is announced with its position first.
-bool read_fields(script_session* s, drop_shadow_values* v, bool describe) {
-    auto at = [&](auto&& announce) {
-        if (describe) announce(session_get_position(s));
-    };
-    int16_t shorts[4] = {};
-    const int16_t short_index[4] = {259, 260, 261, 262};
-    for (int i = 0; i < 4; ++i) {
-        at([&](int32_t p) {
-            if (i < 2)
-                describe_short_range_param(short_index[i], p, 1, 0);
-            else if (i == 2)
-                describe_short_param(short_index[i], p);
-            else
-                describe_word_range_param(short_index[i], p, 0, 0xFFFF, 16, 1);
-        });
-        if (session_get_bytes(s, &shorts[i], 2, script_data_short) != session_read_ok) return false;
-    }
-    float reals[3] = {};
-    const float lows[3] = {0.0f, 0.0f, 0.01f}, highs[3] = {1000.0f, 6.2831855f, 1.0f};
-    const int32_t steps[3] = {0, 0, 0};
-    const int16_t displays[3] = {0, 5, 0};
-    for (int i = 0; i < 3; ++i) {
-        at([&](int32_t p) {
-            describe_fixed_range_param(static_cast<int16_t>(263 + i), p, lows[i], highs[i], steps[i],
-                                       displays[i]);
-        });
-        if (session_get_bytes(s, &reals[i], 4, script_data_float) != session_read_ok) return false;
-    }
-    v->dx = shorts[0];
-    v->dy = shorts[1];
-    v->collapse = shorts[2] != 0 ? 1 : 0;
-    v->opacity = static_cast<uint16_t>(shorts[3]);
-    v->radius = reals[0];
-    v->angle = reals[1];
-    v->thinness = reals[2];
-    return true;
-}
-
-} // namespace
-
-namespace {
-
-bool read_drop_shadow(const script_call& call, drop_shadow_values* v, bool describe) {
-    return call.session != nullptr && read_fields(call.session, v, describe);
-}
-
-bool print_drop_shadow_token(const script_call& call) {
-    drop_shadow_values v;
-    if (!read_drop_shadow(call, &v, false)) return false;
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "create_drop_shadow dx %d dy %d collapse %d opacity %5.3f radius %6.3f angle %7.2f "
-                  "thinness %5.3f\n",
-                  v.dx, v.dy, v.collapse, v.opacity / 65536.0, double(v.radius), double(v.angle),
-                  double(v.thinness));
-    print_script_line(line);
-    return true;
-}
-
-bool execute_drop_shadow_token(const script_call& call) {
-    drop_shadow_values v;
-    if (!read_drop_shadow(call, &v, false)) return false;
-    drop_shadow_settings = v;
+// The current layer gets its shadow; there is none to give without one.
+// The engine reads the settings it is run with; a run that fails leaves the kept ones as they were.
+bool drop_shadow_apply(const void* params, effect_run) {
     canvas* c = current_canvas;
-    if (c != nullptr && c->current_layer != nullptr && apply_drop_shadow(c->current_layer, true))
-        record_drop_shadow();
-    return true;
+    if (c == nullptr || c->current_layer == nullptr) return false;
+    const drop_shadow_values kept = drop_shadow_settings;
+    drop_shadow_settings = *static_cast<const drop_shadow_values*>(params);
+    if (apply_drop_shadow(c->current_layer, true)) return true;
+    drop_shadow_settings = kept;
+    return false;
 }
-
-bool describe_drop_shadow_token(const script_call& call) {
-    drop_shadow_values v;
-    return read_drop_shadow(call, &v, true);
-}
-
-constexpr script_command kCreateDropShadow{
-    .number = kCreateDropShadowCommand,
-    .flags = kCommandFlags,
-    .names = {"create_drop_shadow"},
-    .layout = {token_exactly, kTokenLength - kScriptTokenHeaderSize},
-    .compile = [](const script_call& call) { return compile(call.session, call.cursor()); },
-    .print = print_drop_shadow_token,
-    .execute = execute_drop_shadow_token,
-    .describe = describe_drop_shadow_token};
 
 } // namespace
 
-bool create_drop_shadow_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                int32_t alias) {
-    return run_script_command(kCreateDropShadow, mode, session, token, context, alias,
-                              create_drop_shadow_command);
-}
+// Script only: no dialog gathers its settings and its menu command does nothing.
+const effect_spec drop_shadow_effect{
+    .opcode = kCreateDropShadowCommand,
+    .opcode_flags = kCommandFlags,
+    .script_name = "create_drop_shadow",
+    .target = effect_target::document,
+    .fields = kDropShadowFields,
+    .kept = &drop_shadow_settings,
+    .params_size = sizeof(drop_shadow_values),
+    .form = effect_engine_form::apply,
+    .apply = drop_shadow_apply,
+    .hold_range = true,
+};

@@ -4,9 +4,9 @@
 // partly transparent, grouped with the layer (shadow below) or collapsed with it into one layer.
 #include <cstdint>
 
+#include "Base/effect_spec.h"
+
 struct picture;
-struct script_session;
-struct script_token;
 
 constexpr int16_t kCreateDropShadowCommand = 130;
 
@@ -28,8 +28,5 @@ bool apply_drop_shadow(picture* layer, bool top_level);
 // Makes the shadow of an image layer and puts the layer and its shadow into a new group (or one collapsed
 // layer) in the layer's place, every change noted in the open undo step.
 bool make_drop_shadow_layer(picture* layer);
-// Records the command with the current settings to every recorder.
-void record_drop_shadow();
-
-bool create_drop_shadow_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                int32_t extra);
+// The "create_drop_shadow" effect: its settings as the token's fields, an apply engine on the current layer.
+extern const effect_spec drop_shadow_effect;

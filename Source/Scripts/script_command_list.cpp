@@ -15,7 +15,6 @@
 #include "DocumentWindows/document_script_commands.h"
 #include "DocumentWindows/grid_paper_command.h"
 #include "EditOps/place_picture.h"
-#include "Effects/drop_shadow.h"
 #include "FileFormats/file_commands.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_conversion.h"
@@ -131,7 +130,6 @@ constexpr script_command_handler kCommandHandlers[] = {
     sub_tool_command,
     restore_current_variant_command,
     convert_to_shape_command,
-    create_drop_shadow_command,
     clone_type_command,
     obey_source_selection_command,
     copy_source_selection_command,

@@ -43,10 +43,11 @@ void effect_state(menu_item_record* r) {
         enable_menu_item(menu, r->item);
 }
 
+// With their named commands, through which the remembered effects' menu items are found.
 const guid_command_row kEffectRows[] = {
-    {kGuidSurfaceControlApplySurfaceTexture, kNoNamedCommand, surface_texture, effect_state},
-    {kGuidFill, kNoNamedCommand, fill, effect_state},
-    {kGuidFocusSharpen, kNoNamedCommand, sharpen, effect_state},
+    {kGuidSurfaceControlApplySurfaceTexture, 22, surface_texture, effect_state},
+    {kGuidFill, 134, fill, effect_state},
+    {kGuidFocusSharpen, 498, sharpen, effect_state},
 };
 
 const GuidCommandTable& effect_table() {
@@ -155,7 +156,8 @@ TEST_F(LastEffect, RememberingComparesWholeTextsByteForByte) {
 }
 
 // A menu of effects and a registered menu with the two Last Effect items, which follow the enabled
-// state of the effects' items as they were tracked.
+// state of the items of the effects tracked: the GUIDs are the one memory, the items found by the
+// commands' names.
 TEST_F(LastEffect, LastEffectItemsFollowTheTrackedEffectItems) {
     MenuHandle effects = make_menu(4703, {"Sharpen", "Fill"});
     build_menu_item_table(effects);
@@ -198,14 +200,15 @@ TEST_F(LastEffect, LastEffectItemsFollowTheTrackedEffectItems) {
     EXPECT_EQ(last_effect_menu_item().item, 1);
     EXPECT_EQ(second_last_effect_menu_item().item, 2);
 
-    // While the effects' menu is not in the menu list the items are left as they are.
-    track_last_effect(4799, 3, P("Sharpen"));
-    track_last_effect(4798, 3, P("Fill"));
+    // While an effect's item is on no menu of the list the items are left as they are.
+    remember_last_effect(kGuidSurfaceControlApplySurfaceTexture);
+    EXPECT_EQ(last_effect_menu_item().menu_id, 0);
     disable_menu_item(menu, 1);
     enable_menu_item(menu, 2);
+    disable_menu_item(effects, 1);
     refresh_last_effect_items();
     EXPECT_FALSE(is_menu_item_enabled(menu, 1));
-    EXPECT_TRUE(is_menu_item_enabled(menu, 2));
+    EXPECT_FALSE(is_menu_item_enabled(menu, 2)) << "the second last, Sharpen, is disabled";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "Brushes/variant_swap.h"
 #include "Commands/catalogue_tools_brushes.h"
 #include "Commands/command_state.h"
+#include "Commands/effect_catalogue.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
 #include "Controls/element_ids.h"
@@ -397,7 +398,7 @@ TEST_F(ToolBrushCommands, CommandsThatRefuseOrNeedADocumentChangeNothing) {
 
 TEST_F(ToolBrushCommands, EntriesThatDoNothingChangeNothingAndRecordNothing) {
     const int16_t positions[] = {
-        11,  12,  13,  15,  16,  19,  20,  21,  25,  26,  27,  29,  40,  42,  48,  50,  51,  55,  56,  58,
+        11,  12,  13,  15,  16,  19,  20,  25,  26,  27,  29,  40,  42,  48,  50,  51,  55,  56,  58,
         59,  65,  66,  68,  69,  70,  82,  89,  90,  102, 104, 106, 107, 109, 111, 112, 116, 117, 118, 119,
         120, 122, 123, 124, 125, 126, 127, 128, 134, 138, 139, 141, 146, 152, 153, 159, 161, 162, 163, 167,
         168, 169, 170, 183, 184, 188, 192, 193, 194, 195, 196, 197, 199, 202, 203, 204, 205, 206, 212, 213,
@@ -429,14 +430,14 @@ TEST_F(ToolBrushCommands, GuidsFindTheirEntryOnlyInTheirOwnLetterCase) {
     EXPECT_EQ(command_handler_of_guid("6eefa212-dd7e-45cf-bc0f-9dcf509b63c3"), nullptr);
 }
 
-// Every position the four catalogues fill appears once, within the table, with a GUID no other row has;
-// the table holds them in position order. Positions not yet filled are allowed.
+// Every position the four catalogues and the effects' rows fill appears once, within the table, with a
+// GUID no other row has; the table holds them in position order. Positions not yet filled are allowed.
 TEST(GuidCatalogues, PositionsAndGuidsAreUnique) {
     std::set<int16_t> positions;
     std::set<std::string> guids;
     std::vector<const catalogue_row*> rows;
-    for (auto catalogue :
-         {tool_brush_catalogue(), document_catalogue(), editing_catalogue(), colour_library_catalogue()}) {
+    for (auto catalogue : {tool_brush_catalogue(), document_catalogue(), editing_catalogue(),
+                           colour_library_catalogue(), effect_catalogue()}) {
         for (const catalogue_row& row : catalogue) {
             SCOPED_TRACE(row.position);
             EXPECT_GE(row.position, 0);

@@ -469,7 +469,7 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
     // The layer's own coordinates; the part of the rectangle off the canvas stays.
     const int16_t ov = target_->origin_v, oh = target_->origin_h;
     const Rect on_layer{int16_t(r.top - ov), int16_t(r.left - oh - 10), int16_t(r.bottom - ov), int16_t(r.right - oh)};
-    ASSERT_TRUE(fill_rect_with_opacity(target_, on_layer, 0.5, false, 48));
+    ASSERT_TRUE(fill_rect_with_opacity(target_, on_layer, 0.5, 48));
     commit_undo_record();
     std::vector<uint32_t> after = pixels(target_);
     int wrong = 0;
@@ -484,7 +484,7 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
     EXPECT_EQ(pixels(target_), before);
     // Outside the picture: true, and no step.
     const size_t steps = list_count(&doc_->undo_list);
-    EXPECT_TRUE(fill_rect_with_opacity(target_, Rect{100, 100, 120, 130}, 1.0, false, 48));
+    EXPECT_TRUE(fill_rect_with_opacity(target_, Rect{100, 100, 120, 130}, 1.0, 48));
     EXPECT_EQ(list_count(&doc_->undo_list), steps);
 
     // On the canvas: the colour blended, the selection byte kept; through the inverted selection the
@@ -494,7 +494,7 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
     prepare_bucket_fill(doc_, doc_);
     g_fill_region.fill_color = 0x00336699u;
     before = pixels(doc_);
-    ASSERT_TRUE(fill_rect_with_opacity(doc_, r, 0.25, false, 48));
+    ASSERT_TRUE(fill_rect_with_opacity(doc_, r, 0.25, 48));
     commit_undo_record();
     after = pixels(doc_);
     wrong = 0;
@@ -505,7 +505,7 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
         }
     EXPECT_EQ(wrong, 0);
     ASSERT_TRUE(perform_undo(false));
-    ASSERT_TRUE(fill_through_selection(doc_, Rect{0, 0, kHeight, kWidth}, true, 1.0, false, 48));
+    ASSERT_TRUE(fill_through_selection(doc_, Rect{0, 0, kHeight, kWidth}, true, 1.0, 48));
     commit_undo_record();
     after = pixels(doc_);
     wrong = 0;
@@ -521,7 +521,7 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
     EXPECT_EQ(pixels(doc_), before);
     // The canvas mask byte becomes the source's luminance.
     g_fill_region.fill_color = 0x00FFFFFFu;
-    ASSERT_TRUE(fill_mask_with_luminance(doc_, r, 1.0, false, 48, false));
+    ASSERT_TRUE(fill_mask_with_luminance(doc_, r, 1.0, 48, false));
     commit_undo_record();
     after = pixels(doc_);
     wrong = 0;

@@ -121,20 +121,7 @@ class MaskGeneration : public ::testing::Test {
             slot_database(m->plane)->pb_put_mask(y, 0, kWidth, row.data(), 3, false);
     }
     // The canvas's selection becomes a mask of any shape: the pixels left of the falling diagonal.
-    void select_below_diagonal() {
-        IPictureDatabase* db = slot_database(doc_->image_plane);
-        std::vector<uint32_t> row(static_cast<size_t>(kWidth));
-        for (int16_t y = 0; y < kHeight; ++y) {
-            db->pb_get(y, 0, kWidth, row.data());
-            for (int x = 0; x < kWidth; ++x)
-                row[size_t(x)] = (row[size_t(x)] & 0x00FFFFFFu) | (selected_at(x, y) ? 0u : 0xFF000000u);
-            db->pb_put(y, 0, kWidth, row.data());
-        }
-        doc_->selection_active = 1;
-        doc_->selection_is_rect = 0;
-        doc_->selection_mask_present = 1;
-        doc_->selection_bounds = Rect{0, 0, kHeight, kWidth};
-    }
+    void select_below_diagonal() { painted_document::select_where(doc_, selected_at); }
     static bool selected_at(int x, int y) { return x < y + 3; }
 
     canvas* doc_ = nullptr;

@@ -167,7 +167,7 @@ TEST(FillDialogScenario, DISABLED_HalfOpacityWithPreviewOkAndCancel) {
     mkdir((std::string(GESSARY_BUILD_DIR) + "/edit-ops").c_str(), 0755);
     set_primary_and_secondary_colors(kRed, 0);
     g_paint_bucket.fill_source = fill_source_color;
-    fill_opacity = 0.5;
+    fill_kept.opacity = 0.5;
     const std::vector<uint32_t> before = pixels_of(d.layer);
     const size_t steps_before = undo_step_count(c);
 
@@ -184,7 +184,7 @@ TEST(FillDialogScenario, DISABLED_HalfOpacityWithPreviewOkAndCancel) {
     EXPECT_EQ(pixels_of(d.layer), before);
     EXPECT_EQ(undo_step_count(c), steps_before);
     EXPECT_EQ(g_paint_bucket.fill_source, fill_source_color);
-    EXPECT_EQ(fill_opacity, 0.5);
+    EXPECT_EQ(fill_kept.opacity, 0.5);
 
     // OK at 50 %: the preview shows the fill, the layer's canvas area is filled at half opacity.
     shown = false;

@@ -35,7 +35,7 @@ class PaintBucketScript : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("bucket_script")); }
     void SetUp() override {
-        kept_.keep(current_canvas, g_paint_bucket, fill_opacity, clone_source_document);
+        kept_.keep(current_canvas, g_paint_bucket, fill_kept, clone_source_document);
         set_alerts_silenced(true);
         reset_undo_pool_for_testing();
         scripts_.start("bucket_script");

@@ -30,7 +30,7 @@ list_node* node(picture* p) {
     return as_node(static_cast<layer_header*>(p));
 }
 
-bool same(const Rect& a, const Rect& b) {
+bool same_plugin_rect(const Rect& a, const Rect& b) {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
@@ -103,7 +103,7 @@ TEST_F(UndoPluginSteps, PluginHearsOfUndoAndRedoUnlessBothBlocksAreNull) {
             EXPECT_EQ(calls[0].selector, kSelectorFloaterUndo);
             EXPECT_EQ(calls[0].layer, layer);
             EXPECT_EQ(calls[0].data_value, data);
-            EXPECT_TRUE(same(calls[0].rect, Rect{3, 4, 13, 14}));
+            EXPECT_TRUE(same_plugin_rect(calls[0].rect, Rect{3, 4, 13, 14}));
             // The note now holds the layer's former state block.
             EXPECT_EQ(calls[0].state_exchanged, r.state ? 1 : 0);
         }
@@ -167,7 +167,7 @@ TEST_F(UndoPluginSteps, RerenderRedrawsThroughTheCurrentPluginLayer) {
             // The whole document, in the layer's coordinates.
             ASSERT_EQ(renders.size(), 1u);
             EXPECT_EQ(renders[0].layer, layer);
-            EXPECT_TRUE(same(renders[0].rect, Rect{-7, -5, 53, 55}));
+            EXPECT_TRUE(same_plugin_rect(renders[0].rect, Rect{-7, -5, 53, 55}));
         }
         fakeplugin::plugin().log.clear();
         perform_redo();

@@ -1,7 +1,7 @@
 #pragma once
 // The document most edit tests start from: a new current canvas painted pixel by pixel, a rectangle
-// selected on it, and one stored canvas mask; and a painted pixel layer over a rectangle, selected and
-// current. Colours come from the test, so each keeps the pattern its assertions read.
+// selected on it (or a selection of any shape), and one stored canvas mask; and a painted pixel layer over a
+// rectangle, selected and current. Colours come from the test, so each keeps the pattern its assertions read.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,6 +36,25 @@ inline void build_canvas(int16_t height, int16_t width, colour_at colour, const 
     mask = new_mask_channel(doc, doc, nullptr);
     ASSERT_NE(mask, nullptr);
     ASSERT_NE(new_channel_entry(doc, doc, channel_canvas_mask, mask->name, mask), nullptr);
+}
+
+using selected_at = bool (*)(int x, int y);
+
+// The canvas's selection made a mask of any shape: the selection byte 0 where selected holds, 255 elsewhere,
+// the colours kept.
+inline void select_where(canvas* doc, selected_at selected) {
+    IPictureDatabase* db = slot_database(doc->image_plane);
+    std::vector<uint32_t> row(static_cast<size_t>(doc->width));
+    for (int16_t y = 0; y < doc->height; ++y) {
+        db->pb_get(y, 0, doc->width, row.data());
+        for (int x = 0; x < doc->width; ++x)
+            row[size_t(x)] = (row[size_t(x)] & 0x00FFFFFFu) | (selected(x, y) ? 0u : 0xFF000000u);
+        db->pb_put(y, 0, doc->width, row.data());
+    }
+    doc->selection_active = 1;
+    doc->selection_is_rect = 0;
+    doc->selection_mask_present = 1;
+    doc->selection_bounds = Rect{0, 0, doc->height, doc->width};
 }
 
 // A pixel layer over r, colour(x, y) from r's corner, selected and current.

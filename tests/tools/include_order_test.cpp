@@ -1,9 +1,9 @@
 // The folder order check run on small trees of its own: an include from a lower folder to a higher one
 // fails unless the allow-list names it, a listed line that no longer occurs fails, every folder must be
-// placed, and the figures it prints count the upward includes and the largest include circle.
+// placed, and the figures it prints count the upward includes and the largest include circle; --place
+// measures what each place of a folder would free and add.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "script_tree.h"
@@ -16,22 +16,16 @@ const char* const kOrder =
     "# Architecture\n"
     "## Folder order\n"
     "1. `Low`: the bottom\n"
-    "2. `High`\n"
+    "2. `Mid`\n"
+    "3. `High`\n"
     "## Next section\n"
     "3. `NotAFolder`\n";
 
-struct order_case {
-    const char* name;
-    std::map<std::string, std::string> files;  // path under the tree's root -> text
-    bool passes;
-    const char* output;  // what its output holds
-};
-
-using include_order_tree = script_tree::tree_test<order_case>;
+using include_order_tree = script_tree::tree_test;
 
 const std::string kUpward = "#include \"High/top.h\"\n";
 
-const order_case kCases[] = {
+const script_tree::tree_case kCases[] = {
     {"downward_only",
      {{"Source/Low/base.h", "int base;\n"}, {"Source/High/top.h", "#include \"Low/base.h\"\n"}},
      true,
@@ -66,19 +60,27 @@ const order_case kCases[] = {
      true,
      "largest include circle 2 of 3 header/source pairs (75 % of the lines); 1 folder pairs include each "
      "other"},
+    // Low below Mid keeps its listed include of High; on top it frees that one and makes Mid's go up.
+    {"places_of_a_folder",
+     {{"Source/Low/base.h", kUpward},
+      {"Source/Mid/mid.h", "#include \"Low/base.h\"\n"},
+      {"Source/High/top.h", "int top;\n"},
+      {"scripts/upward-includes.txt", "Source/Low/base.h High/top.h\n"}},
+     true,
+     "1 Mid 1 0 0\n2 High 2 0 1\n3 top 1 1 1\n",
+     "--place Low"},
+    {"place_of_an_unknown_folder",
+     {{"Source/Low/base.h", "int base;\n"}},
+     false,
+     "Nowhere is not in the folder order",
+     "--place Nowhere"},
 };
 
 TEST_P(include_order_tree, checks_and_counts) {
-    const order_case& c = GetParam();
     write("ARCHITECTURE.md", kOrder);
-    for (const auto& [path, text] : c.files) write(path, text);
-    std::string output;
-    int status = run(kChecker, output);
-    EXPECT_EQ(status == 0, c.passes) << output;
-    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    check(kChecker);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, include_order_tree, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<order_case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(cases, include_order_tree, ::testing::ValuesIn(kCases), script_tree::case_name);
 
 }  // namespace

@@ -12,14 +12,7 @@ namespace {
 
 const std::string kTestIncludes = script_tree::project_script("test-includes.sh");
 
-struct test_include_case {
-    const char* name;
-    std::map<std::string, std::string> files; // path under the tree's root -> text
-    bool passes;
-    const char* output; // what its output holds
-};
-
-using test_include_tree = script_tree::tree_test<test_include_case>;
+using test_include_tree = script_tree::tree_test;
 
 // Every tree holds the program's header, a shared helper and a helper of the Low test folder.
 const std::map<std::string, std::string> kIncludeTree = {
@@ -28,7 +21,7 @@ const std::map<std::string, std::string> kIncludeTree = {
     {"tests/Low/low_helper.h", "int low_helper;\n"},
 };
 
-const test_include_case kIncludeCases[] = {
+const script_tree::tree_case kIncludeCases[] = {
     {"own_shared_and_program",
      {{"tests/Low/a_test.cpp",
        "#include \"low_helper.h\"\n#include \"Low/low_helper.h\"\n"
@@ -56,20 +49,12 @@ const test_include_case kIncludeCases[] = {
 };
 
 TEST_P(test_include_tree, checks) {
-    const test_include_case& c = GetParam();
     for (const auto& [path, text] : kIncludeTree)
         write(path, text);
-    for (const auto& [path, text] : c.files)
-        write(path, text);
-    std::string output;
-    int status = run(kTestIncludes, output);
-    EXPECT_EQ(status == 0, c.passes) << output;
-    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    check(kTestIncludes);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, test_include_tree, ::testing::ValuesIn(kIncludeCases),
-                         [](const ::testing::TestParamInfo<test_include_case>& info) {
-                             return info.param.name;
-                         });
+                         script_tree::case_name);
 
 } // namespace

@@ -1,0 +1,245 @@
+#include "Commands/effect_catalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "Base/command_guids.h"
+#include "Base/current_document.h"
+#include "Brushes/clone_state.h"
+#include "Commands/command_state.h"
+#include "Controls/alert_runs.h"
+#include "DocumentWindows/tracing_paper.h"
+#include "DocumentWindows/view_command_services.h"
+#include "EditOps/layer_rotation.h"
+#include "EditOps/scale_dialog.h"
+#include "Effects/effect_dialogs.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "PixelPasses/tone_dialogs.h"
+#include "Base/effect_spec.h"
+#include "Commands/last_effect.h"
+#include "Commands/menu_item_states.h"
+#include "EditOps/edit_ops_effects.h"
+#include "Effects/effect_runner.h"
+#include "Effects/effects_effects.h"
+#include "Scripts/script_command.h"
+#include "Scripts/script_session.h"
+#include "Scripts/token_fields.h"
+#include "Scripts/script_token.h"
+
+namespace {
+
+// Enough handlers for every effect the owners declare; a list longer than this is a build-time slip the
+// catalogue's test reports.
+constexpr std::size_t kMostEffects = 128;
+
+const std::vector<const effect_spec*>& all_effects() {
+    static const std::vector<const effect_spec*> effects = [] {
+        std::vector<const effect_spec*> all;
+        for (auto owner : {effects_effects(), edit_ops_effects()})
+            all.insert(all.end(), owner.begin(), owner.end());
+        return all;
+    }();
+    return effects;
+}
+
+const effect_spec& effect_at(std::size_t i) {
+    return *all_effects()[i];
+}
+
+// The menu road: the item's guards, the run, and Last Effect told of it whatever the run did.
+void run_from_menu(const effect_spec& spec, menu_item_record* record) {
+    if (spec.needs_active && (record == nullptr || record->active == 0)) return;
+    if (spec.needs_document && current_canvas == nullptr) return;
+    (void)run_effect(spec, running_last_effect() ? effect_run::last_effect : effect_run::menu, nullptr);
+    if (spec.last_effect) remember_last_effect(spec.guid);
+}
+
+template <std::size_t I> void menu_handler(menu_item_record* record) {
+    run_from_menu(effect_at(I), record);
+}
+
+template <std::size_t... I>
+constexpr std::array<command_handler, sizeof...(I)> make_menu_handlers(std::index_sequence<I...>) {
+    return {&menu_handler<I>...};
+}
+constexpr auto kMenuHandlers = make_menu_handlers(std::make_index_sequence<kMostEffects>());
+
+token_form form_of(const effect_spec& spec) {
+    token_form form{spec.opcode, spec.script_name, spec.fields};
+    form.hold_range = spec.hold_range;
+    return form;
+}
+
+const effect_spec& spec_of(const script_call& call) {
+    return *static_cast<const effect_spec*>(call.command.data);
+}
+
+bool compile_effect_line(const script_call& call) {
+    const effect_spec& spec = spec_of(call);
+    std::vector<unsigned char> scratch(spec.params_size + 1);
+    set_initial_fields(spec.fields, scratch.data());
+    return compile_token_fields(call.cursor(), call.session, form_of(spec), scratch.data());
+}
+
+bool read_effect_token(const script_call& call, std::vector<unsigned char>* record, bool describe) {
+    const effect_spec& spec = spec_of(call);
+    record->assign(spec.params_size + 1, 0);
+    set_initial_fields(spec.fields, record->data());
+    return call.session != nullptr && read_token_fields(call.session, spec.fields, record->data(), describe);
+}
+
+bool print_effect_token(const script_call& call) {
+    std::vector<unsigned char> record;
+    if (!read_effect_token(call, &record, false)) return false;
+    print_token_fields(form_of(spec_of(call)), record.data());
+    return true;
+}
+
+bool describe_effect_token(const script_call& call) {
+    std::vector<unsigned char> record;
+    return read_effect_token(call, &record, true);
+}
+
+// A played token runs the effect with its parameters; one the effect refuses fails the token.
+bool execute_effect_token(const script_call& call) {
+    std::vector<unsigned char> record;
+    if (!read_effect_token(call, &record, false)) return false;
+    const effect_spec& spec = spec_of(call);
+    if (spec.check == nullptr && !spec.hold_range && !token_fields_in_range(spec.fields, record.data())) return false;
+    (void)run_effect(spec, effect_run::script, record.data());
+    return true;
+}
+
+const std::vector<script_command>& effect_commands() {
+    static const std::vector<script_command> commands = [] {
+        std::vector<script_command> all;
+        for (const effect_spec* spec : all_effects()) {
+            if (spec->opcode == 0 || spec->own_script_command) continue;
+            script_command c{};
+            c.number = static_cast<int16_t>(spec->opcode);
+            c.flags = spec->opcode_flags;
+            c.names[0] = spec->script_name;
+            c.layout = {token_exactly, token_fields_payload(spec->fields)};
+            c.compile = compile_effect_line;
+            c.print = print_effect_token;
+            c.execute = execute_effect_token;
+            c.describe = describe_effect_token;
+            c.data = spec;
+            all.push_back(c);
+        }
+        return all;
+    }();
+    return commands;
+}
+
+template <std::size_t I>
+bool script_handler(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+    return run_script_command(effect_commands()[I], mode, session, token, context, alias, &script_handler<I>);
+}
+
+template <std::size_t... I>
+constexpr std::array<script_command_handler, sizeof...(I)> make_script_handlers(std::index_sequence<I...>) {
+    return {&script_handler<I>...};
+}
+constexpr auto kScriptHandlers = make_script_handlers(std::make_index_sequence<kMostEffects>());
+
+// ---- effects not declared yet ----
+// Their menu rows run what their owners give today and are remembered for Last Effect here, as a
+// declared effect is, once they passed their guards. Each row leaves this table when its owner declares
+// the effect.
+
+constexpr int16_t kTracingPaperAlert = 81;
+
+bool item_active(const menu_item_record* record) {
+    return record != nullptr && record->active != 0;
+}
+
+// Tracing paper shows the clone source over the picture, which the dialog's preview would mix in: the
+// user may turn it off first (button 1) or leave the command, which then is no last effect.
+bool brightness_contrast_run(menu_item_record* record) {
+    if (!item_active(record)) return false;
+    if (clone_source_document && tracing_paper_on) {
+        if (run_error_alert(kTracingPaperAlert) != 1) return false;
+        tracing_paper_on = 0;
+        set_command_enabled(command_group_document_tracing_paper, 0);
+        if (WindowPtr window = front_document_window()) {
+            GrafPtr saved = get_port();
+            set_port(window);
+            Rect whole{};
+            get_window_port_rect(window, &whole);
+            invalidate_window_rect(window, &whole);
+            set_port(saved);
+        }
+    }
+    brightness_contrast_dialog(0, 0, 0);
+    return true;
+}
+
+struct undeclared_effect {
+    int16_t position;
+    const char* guid;
+    int32_t named_command;
+    bool (*run)(menu_item_record* record); // false: stopped at a guard, not remembered
+};
+
+constexpr undeclared_effect kUndeclaredEffects[] = {
+    {14, kGuidTonalControlBrightnessContrast, 32, brightness_contrast_run},
+    {34, kGuidObjectsArtisticEffect, 23, [](menu_item_record* r) { return item_active(r); }},
+    {83, kGuidTonalControlEqualize, 126, [](menu_item_record*) { return equalize_dialog(0), true; }},
+    {230, kGuidOrientationRotate, 277, [](menu_item_record*) { return rotate_command(), true; }},
+    {231, kGuidOrientationScale, 293, [](menu_item_record*) { return scale_menu_command(), true; }},
+    {240, kGuidSurfaceControlApplyLighting, 18, [](menu_item_record*) { return apply_lighting_dialog(0), true; }},
+    {242, kGuidSurfaceControlApplySurfaceTexture, 22,
+     [](menu_item_record*) { return apply_surface_texture_dialog(0), true; }},
+    {248, kGuidSurfaceControlExpressTexture, 130, [](menu_item_record*) { return express_texture_dialog(0), true; }},
+    {252, kGuidSurfaceControlWoodcut, 620, [](menu_item_record*) { return woodcut_dialog(0), true; }},
+    {255, kGuidSurfaceControlSketch, 644, [](menu_item_record*) { return sketch_dialog(0), true; }},
+    {260, kGuidFocusSharpen, 498, [](menu_item_record*) { return sharpen_soften_dialog(1, 0), true; }},
+    {261, kGuidFocusSoften, 508, [](menu_item_record*) { return sharpen_soften_dialog(0, 0), true; }},
+    {265, kGuidEsotericaAutoBrushwork, 27, [](menu_item_record*) { return auto_brushwork_command(0), true; }},
+};
+
+// Remembered after the operation returned, whatever it did.
+template <std::size_t I> void undeclared_handler(menu_item_record* record) {
+    const undeclared_effect& e = kUndeclaredEffects[I];
+    if (e.run(record)) remember_last_effect(e.guid);
+}
+
+template <std::size_t... I>
+constexpr std::array<command_handler, sizeof...(I)> make_undeclared_handlers(std::index_sequence<I...>) {
+    return {&undeclared_handler<I>...};
+}
+constexpr auto kUndeclaredHandlers = make_undeclared_handlers(std::make_index_sequence<std::size(kUndeclaredEffects)>());
+
+} // namespace
+
+std::span<const effect_spec* const> declared_effects() {
+    return {all_effects().data(), all_effects().size()};
+}
+
+std::span<const catalogue_row> effect_catalogue() {
+    static const std::vector<catalogue_row> rows = [] {
+        std::vector<catalogue_row> all;
+        for (std::size_t i = 0; i < all_effects().size() && i < kMostEffects; ++i) {
+            const effect_spec& spec = effect_at(i);
+            if (spec.guid == nullptr) continue;
+            all.push_back({spec.catalogue_position,
+                           {spec.guid, spec.named_command, kMenuHandlers[i], condition_rule_state}});
+        }
+        for (std::size_t i = 0; i < std::size(kUndeclaredEffects); ++i) {
+            const undeclared_effect& e = kUndeclaredEffects[i];
+            all.push_back({e.position, {e.guid, e.named_command, kUndeclaredHandlers[i], condition_rule_state}});
+        }
+        return all;
+    }();
+    return rows;
+}
+
+std::span<const script_command_handler> effect_script_handlers() {
+    const std::size_t n = std::min(effect_commands().size(), kMostEffects);
+    return {kScriptHandlers.data(), n};
+}

@@ -1,0 +1,18 @@
+#include "EditOps/edit_ops_effects.h"
+
+#include "EditOps/canvas_bounds.h"
+#include "EditOps/fill_command.h"
+#include "EditOps/mask_generation.h"
+#include "EditOps/picture_flips.h"
+#include "EditOps/resize_dialog.h"
+
+namespace {
+constexpr const effect_spec* kEditOpsEffects[] = {
+    &fill_effect, &flip_horizontal_effect, &flip_vertical_effect, &generate_mask_effect, &canvas_size_effect,
+    &resize_effect,
+};
+} // namespace
+
+std::span<const effect_spec* const> edit_ops_effects() {
+    return kEditOpsEffects;
+}

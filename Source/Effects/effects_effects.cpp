@@ -1,0 +1,11 @@
+#include "Effects/effects_effects.h"
+
+#include "Effects/drop_shadow.h"
+
+namespace {
+constexpr const effect_spec* kEffectsEffects[] = {&drop_shadow_effect};
+} // namespace
+
+std::span<const effect_spec* const> effects_effects() {
+    return kEffectsEffects;
+}

@@ -1,0 +1,358 @@
+// Every declared effect, in one table: its default token compiles, prints and compiles back; Cancel in
+// its dialog changes nothing; a run matches its reference on a small document and undo gives the document
+// back exactly; a stop part-way leaves no step and no token; Last Effect runs it again to the same result.
+// A new effect adds its row here.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Base/user_abort.h"
+#include "Base/effect_spec.h"
+#include "Color/current_colors.h"
+#include "Commands/effect_catalogue.h"
+#include "Commands/guid_commands.h"
+#include "Commands/last_effect.h"
+#include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
+#include "EditOps/fill_command.h"
+#include "EditOps/fill_tool_settings.h"
+#include "EditOps/mask_generation.h"
+#include "EditOps/resize_dialog.h"
+#include "Effects/drop_shadow.h"
+#include "Effects/effect_runner.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_creation.h"
+#include "Pictures/layer_gather.h"
+#include "Selections/channel_entry.h"
+#include "Selections/channel_list.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/script_session.h"
+#include "Scripts/script_token.h"
+#include "Scripts/token_fields.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "effect_document_hash.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_layer.h"
+#include "support/dialog_input.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/saved_globals.h"
+#include "support/undo_lists.h"
+
+namespace effect_table_test {
+
+constexpr int16_t kHeight = 28, kWidth = 36;
+constexpr Rect kLayerRect{6, 4, 22, 24};
+
+// What a run of each effect's default parameters gives on the fixture (the hash of every plane, the
+// layers' places and the document's size), and whether its run can be stopped part-way.
+struct effect_row {
+    const char* script_name;
+    const char* line; // the run's token as its line; null: the default parameters'
+    uint64_t after_run;
+    bool stops_part_way; // the fixture is large enough for its rows to see Escape before they end
+};
+
+constexpr effect_row kRows[] = {
+    {"create_drop_shadow", "create_drop_shadow dx 3 dy 2 collapse 0 opacity 0.5 radius 2 angle 0 thinness 1\n",
+     0xfd5b994b1d22657cull, true},
+    {"opac_fill_3", "opac_fill_3 with 0 opacity 0.5\n", 0x05fb8d1bb1fed0c6ull, true},
+    {"flip_horizontal", nullptr, 0x417a0391477a45bcull, true},
+    {"flip_vertical", nullptr, 0xfe009aa6013e927cull, true},
+    {"generate_mask", "generate_mask 4\n", 0xb977b6dfd51eb664ull, true},
+    {"canvas_size", "canvas_size add_top 2 add_left 0 add_bottom 0 add_right 3\n", 0x66e7c42c8a6826baull, false},
+    {"resize_image", "resize_image scale 0.5\n", 0x470e0fb3b58d4200ull, false},
+};
+
+uint64_t document_hash(canvas* c) {
+    return effect_hash::hash_of(c);
+}
+
+class EffectTable : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("effect_table")); }
+    void SetUp() override {
+        kept_.keep(current_canvas, g_paint_bucket, fill_kept, generate_source, generate_inverted,
+                   drop_shadow_settings, resize_kept, constrain_file_size);
+        set_alerts_silenced(true);
+        // The dialogs and the names the effects give come from the program's resources.
+        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                             fsRdPerm);
+        ASSERT_GE(resources_, 0);
+        reset_undo_pool_for_testing();
+        install_selection_undo_steps();
+        ASSERT_NO_FATAL_FAILURE(scripts_.start("effect_table"));
+        ASSERT_NO_FATAL_FAILURE(layer_.start());
+        // Start-up fetches the filter that turns Return into OK.
+        load_standard_dialog_filter();
+        set_primary_and_secondary_colors(0x00336699u, 0);
+        g_paint_bucket.fill_source = fill_source_color;
+        c_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(c_, nullptr);
+        current_canvas = c_;
+        std::vector<uint32_t> row(kWidth);
+        for (int16_t y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                row[size_t(x)] = uint32_t(x * 7) << 16 | uint32_t(y * 9) << 8 | uint32_t((x + y) * 3);
+            slot_database(c_->image_plane)->pb_put(y, 0, kWidth, row.data());
+        }
+        // A pixel layer, current, half of it transparent: the effects work on it.
+        pixel_layer_ = create_layer_in_rect(c_, kLayerRect.left, kLayerRect.top, kLayerRect.right - kLayerRect.left,
+                                      kLayerRect.bottom - kLayerRect.top, false, false, 0xFF000000u);
+        ASSERT_NE(pixel_layer_, nullptr);
+        const int16_t lw = int16_t(kLayerRect.right - kLayerRect.left);
+        std::vector<uint32_t> lrow(static_cast<size_t>(lw));
+        for (int16_t y = 0; y < kLayerRect.bottom - kLayerRect.top; ++y) {
+            for (int x = 0; x < lw; ++x)
+                lrow[size_t(x)] = (x < lw / 2 ? 0u : 0x80000000u) | uint32_t(200 - y * 5) << 16 | uint32_t(x * 11);
+            slot_database(pixel_layer_->image_plane)
+                ->pb_put(int16_t(kLayerRect.top + y - pixel_layer_->origin_v), int16_t(kLayerRect.left - pixel_layer_->origin_h),
+                         lw, lrow.data());
+        }
+        pixel_layer_->selected = 1;
+        c_->current_layer = pixel_layer_;
+        sync_channel_list();
+        set_current_channel(c_, get_channel_entry_at(c_, 0));
+        fixture_hash_ = document_hash(c_);
+    }
+    void TearDown() override {
+        dialog_answers::clear();
+        dispose_test_canvas(c_);
+        reset_undo_pool_for_testing();
+        layer_.stop();
+        scripts_.stop();
+        if (resources_ >= 0) close_resource_file(resources_);
+        set_alerts_silenced(false);
+        kept_.put_back();
+    }
+
+    // The effect's kept parameters as bytes, and put back.
+    static std::vector<unsigned char> kept_bytes(const effect_spec& spec) {
+        const auto* p = static_cast<const unsigned char*>(spec.kept);
+        return p ? std::vector<unsigned char>(p, p + spec.params_size) : std::vector<unsigned char>{};
+    }
+    static void put_kept(const effect_spec& spec, const std::vector<unsigned char>& bytes) {
+        if (spec.kept && !bytes.empty()) std::memcpy(spec.kept, bytes.data(), bytes.size());
+    }
+    // The stored script holding the token of the record, as a run of the effect records it.
+    // The effect's own token of the record: the fields' token, or its own where it writes a header of its own.
+    int16_t token_script(const effect_spec& spec, const void* record) {
+        return scripts_.recorded([&] {
+            if (spec.own_script_command)
+                spec.record(record);
+            else
+                write_token_fields(nullptr, token_form{spec.opcode, spec.script_name, spec.fields}, record);
+        });
+    }
+    // The row's run as a stored script, and the parameters it holds read back.
+    int16_t run_script(const effect_spec& spec, const effect_row& row, std::vector<unsigned char>* record) {
+        *record = default_record(spec);
+        if (row.line == nullptr) return token_script(spec, record->data());
+        const int16_t id = scripts_.compile(row.line);
+        EXPECT_GE(id, 0) << row.line;
+        const std::vector<uint8_t> bytes = scripts_.bytes_of(id);
+        script_session* s = open_session(session_kind_resource_chain, id, chain_kind_script, nullptr);
+        EXPECT_NE(s, nullptr);
+        if (s == nullptr) return id;
+        script_token t{};
+        EXPECT_EQ(session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token), session_read_ok);
+        EXPECT_TRUE(read_token_fields(s, spec.fields, record->data(), false));
+        release_session_data(s);
+        EXPECT_EQ(dispose_session(s), noErr);
+        return id;
+    }
+    std::vector<unsigned char> default_record(const effect_spec& spec) {
+        std::vector<unsigned char> record(spec.params_size + 1);
+        set_initial_fields(spec.fields, record.data());
+        return record;
+    }
+    // Plays the stored script while a recorder takes what it records; the recorded bytes.
+    std::vector<uint8_t> play_recorded(int16_t id, bool* played) {
+        const int16_t recorded = scripts_.recorded([&] { *played = scripts_.play(id); });
+        return scripts_.bytes_of(recorded);
+    }
+    // Runs the effect's menu command, its dialog (when it has one) answered by answer.
+    void run_menu(const effect_spec& spec, void (*answer)(WindowPtr)) {
+        if (spec.dialog != 0) dialog_answers::when_shown(spec.dialog, answer);
+        menu_item_record record{1, 0, 0, 0};
+        command_handler handler = command_handler_of_guid(spec.guid);
+        ASSERT_NE(handler, nullptr);
+        handler(&record);
+        EXPECT_EQ(dialog_answers::unanswered(), 0u) << "the dialog was shown";
+        dialog_answers::clear();
+    }
+
+    canvas* c_ = nullptr;
+    picture* pixel_layer_ = nullptr;
+    uint64_t fixture_hash_ = 0;
+    pictest::layer_scripts scripts_;
+    dialog_layer layer_;
+    saved_globals kept_;
+    int16_t resources_ = -1;
+};
+
+const effect_row* row_of(const effect_spec& spec) {
+    for (const effect_row& r : kRows)
+        if (spec.script_name && std::strcmp(r.script_name, spec.script_name) == 0) return &r;
+    return nullptr;
+}
+
+TEST_F(EffectTable, EveryDeclaredEffectHasItsRow) {
+    ASSERT_FALSE(declared_effects().empty());
+    for (const effect_spec* spec : declared_effects()) {
+        SCOPED_TRACE(spec->script_name ? spec->script_name : "(no token)");
+        EXPECT_NE(row_of(*spec), nullptr) << "add the effect to kRows";
+        EXPECT_TRUE(spec->form == effect_engine_form::apply ? spec->apply != nullptr : spec->rows != nullptr);
+        // Kept parameters are the effect's own record, or another owner's through gather and keep.
+        if (spec->kept != nullptr) {
+            EXPECT_NE(spec->params_size, 0u);
+        }
+        if (spec->gather != nullptr) {
+            EXPECT_NE(spec->params_size, 0u);
+        }
+    }
+}
+
+void press_ok(WindowPtr) {
+    dialog_input::press_return();
+}
+
+void press_cancel(WindowPtr) {
+    dialog_input::press_escape();
+}
+
+TEST_F(EffectTable, TheDefaultTokenPrintsAndCompilesBack) {
+    for (const effect_spec* spec : declared_effects()) {
+        if (spec->opcode == 0) continue;
+        SCOPED_TRACE(spec->script_name);
+        const std::vector<unsigned char> record = default_record(*spec);
+        const int16_t id = token_script(*spec, record.data());
+        ASSERT_GE(id, 0);
+        const std::vector<uint8_t> token = scripts_.bytes_of(id);
+        ASSERT_EQ(token.size(), size_t(kScriptTokenHeaderSize + token_fields_payload(spec->fields)));
+        const std::string line = scripts_.printed(id);
+        EXPECT_EQ(line.rfind(spec->script_name, 0), 0u) << line;
+        const int16_t again = scripts_.compile(line);
+        ASSERT_GE(again, 0) << line;
+        EXPECT_EQ(scripts_.bytes_of(again), token);
+        EXPECT_EQ(scripts_.printed(again), line);
+    }
+}
+
+// The default token played: the reference result, the same token recorded, and undo gives the fixture.
+TEST_F(EffectTable, ARunMatchesItsReferenceAndUndoGivesTheDocumentBack) {
+    for (const effect_spec* spec : declared_effects()) {
+        if (spec->opcode == 0) continue;
+        SCOPED_TRACE(spec->script_name);
+        const effect_row* row = row_of(*spec);
+        ASSERT_NE(row, nullptr);
+        const std::vector<unsigned char> kept = kept_bytes(*spec);
+        std::vector<unsigned char> record;
+        const int16_t id = run_script(*spec, *row, &record);
+        const size_t steps = undo_step_count(c_);
+        bool played = false;
+        EXPECT_EQ(play_recorded(id, &played), scripts_.bytes_of(id));
+        EXPECT_TRUE(played);
+        EXPECT_EQ(undo_step_count(c_), steps + 1);
+        const uint64_t after = document_hash(c_);
+        EXPECT_NE(after, fixture_hash_);
+        EXPECT_EQ(after, row->after_run) << std::hex << "0x" << after;
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(document_hash(c_), fixture_hash_);
+        put_kept(*spec, kept);
+    }
+}
+
+TEST_F(EffectTable, CancelInTheDialogLeavesEverythingAsItWas) {
+    for (const effect_spec* spec : declared_effects()) {
+        if (spec->dialog == 0 || spec->guid == nullptr) continue;
+        SCOPED_TRACE(spec->script_name);
+        const std::vector<unsigned char> kept = kept_bytes(*spec);
+        const size_t steps = undo_step_count(c_);
+        const int16_t recorded = scripts_.recorded([&] { run_menu(*spec, press_cancel); });
+        EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
+        EXPECT_EQ(undo_step_count(c_), steps);
+        EXPECT_EQ(document_hash(c_), fixture_hash_);
+        EXPECT_EQ(kept_bytes(*spec), kept);
+    }
+}
+
+// Escape waiting in the queue: a run that sees it stops part-way and the rows written go back with the
+// step, leaving no step and no token; one too short to see it ends whole. Never half of either.
+TEST_F(EffectTable, AStopPartWayLeavesNoStepAndNoToken) {
+    for (const effect_spec* spec : declared_effects()) {
+        if (spec->opcode == 0) continue;
+        SCOPED_TRACE(spec->script_name);
+        const effect_row* row = row_of(*spec);
+        ASSERT_NE(row, nullptr);
+        const std::vector<unsigned char> kept = kept_bytes(*spec);
+        std::vector<unsigned char> record;
+        (void)run_script(*spec, *row, &record);
+        const size_t steps = undo_step_count(c_);
+        dialog_input::press_escape();
+        bool ran = false;
+        const int16_t recorded = scripts_.recorded([&] { ran = run_effect(*spec, effect_run::script, record.data()); });
+        // A key the run did not take is taken now, so that it stops nothing after it.
+        (void)check_user_abort();
+        set_user_abort_latched(false);
+        EXPECT_EQ(ran, !row->stops_part_way);
+        if (ran) {
+            EXPECT_EQ(undo_step_count(c_), steps + 1);
+            EXPECT_EQ(document_hash(c_), row->after_run) << std::hex << "0x" << document_hash(c_);
+            EXPECT_FALSE(scripts_.bytes_of(recorded).empty());
+            ASSERT_TRUE(perform_undo(false));
+            put_kept(*spec, kept);
+            continue;
+        }
+        EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
+        EXPECT_EQ(undo_step_count(c_), steps);
+        EXPECT_EQ(document_hash(c_), fixture_hash_);
+        EXPECT_EQ(kept_bytes(*spec), kept);
+    }
+}
+
+// From the menu and then from Last Effect: the effect is remembered and runs again with what it kept, as
+// its token played twice does.
+TEST_F(EffectTable, LastEffectRunsItAgainToTheSameResult) {
+    for (const effect_spec* spec : declared_effects()) {
+        if (!spec->last_effect || spec->guid == nullptr) continue;
+        SCOPED_TRACE(spec->script_name);
+        const std::vector<unsigned char> kept = kept_bytes(*spec);
+        const size_t steps = undo_step_count(c_);
+        run_menu(*spec, press_ok);
+        EXPECT_EQ(undo_step_count(c_), steps + 1) << "the menu's run";
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
+        EXPECT_EQ(last_effect_guid(), spec->guid);
+        if (spec->dialog != 0) dialog_answers::when_shown(spec->dialog, press_ok);
+        menu_item_record record{1, 0, 0, 0};
+        run_last_effect(&record);
+        EXPECT_EQ(dialog_answers::unanswered(), 0u);
+        dialog_answers::clear();
+        EXPECT_EQ(undo_step_count(c_), steps + 2) << "Last Effect's run";
+        const uint64_t twice = document_hash(c_);
+        std::vector<unsigned char> used = kept_bytes(*spec);
+        ASSERT_TRUE(perform_undo(false));
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(document_hash(c_), fixture_hash_);
+        const int16_t id = token_script(*spec, used.empty() ? nullptr : used.data());
+        bool played = false;
+        (void)play_recorded(id, &played);
+        (void)play_recorded(id, &played);
+        EXPECT_EQ(document_hash(c_), twice);
+        ASSERT_TRUE(perform_undo(false));
+        ASSERT_TRUE(perform_undo(false));
+        put_kept(*spec, kept);
+    }
+}
+
+} // namespace effect_table_test
