@@ -36,12 +36,12 @@ constexpr rule_parts operator+(rule_parts parts, rule_part more) {
     return parts;
 }
 
-// Effects on the current layer: it takes edits, and it is neither one of several selected layers, nor a
-// group, nor its layer mask's channel.
+// Effects on the current layer: it takes edits, and it is not one of several selected layers, a group or
+// the channel of its layer mask.
 constexpr rule_parts kLayerEffect = {
     needs(command_group_layer_editable), barred(command_group_several_selected),
     barred(command_group_groups_selected), barred(command_group_layer_mask_channel_current)};
-// Effects on pixels, which a mask channel has none of to give.
+// Effects on pixels, which a current mask channel has none of.
 constexpr rule_parts kPixelEffect = kLayerEffect + barred(command_group_mask_channel_current);
 // Edits of a frame stack, which a networked session cannot share.
 constexpr rule_parts kFrameStackEdit = {needs(command_group_document), needs(command_group_frame_stack),
@@ -55,7 +55,7 @@ void script_recording_text(unsigned char* out) {
     get_indexed_pstring63(out, kMessageList, script_recording ? 338 : 337);
 }
 
-// By command name, then the commands only the GUID road has, by GUID name.
+// By command name; then the commands only the GUID road has.
 constexpr command_rule kRules[] = {
     {"2nd Last Effect", nullptr, command_group_second_last_effect, {text(command_group_second_last_effect)}},
     {"Add Current Color To Color Set",
