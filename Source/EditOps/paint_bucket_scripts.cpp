@@ -27,18 +27,16 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
+#include "Scripts/token_fields.h"
 
 namespace {
 
 constexpr int kMostFields = 5;
 
-// A command whose token is a row of 16-bit fields, each read from the line after its keyword and kept
-// within the range compile clamps it to; a played token is held to the same ranges.
+// A command whose token is a row of 16-bit fields, each read from the line after its keyword and held
+// within its range; a played token is held to the same ranges.
 struct short_fields_row {
-    int count;
-    const char* keywords[kMostFields];
-    int16_t minimum[kMostFields], maximum[kMostFields]; // no clamping where the maximum is below the minimum
-    const char* line;                                   // printf form of the printed line
+    token_form form; // held ranges: the recorded lines have always been read so
     void (*play)(const int16_t* values, const script_call& call);
 };
 
@@ -46,34 +44,25 @@ const short_fields_row& row_of(const script_call& call) {
     return *static_cast<const short_fields_row*>(call.command.data);
 }
 
+// A field of the row, index its place in the array of values the row is read into.
+constexpr effect_field short_field(const char* keyword, int index, double low, double high) {
+    return token_field(keyword, field_kind::short_value, field_storage::i16, std::size_t(index) * sizeof(int16_t),
+                       low, high, "%d");
+}
+
 bool compile_short_fields(const script_call& call) {
-    const short_fields_row& row = row_of(call);
-    char** cursor = call.cursor();
     int16_t values[kMostFields] = {};
-    for (int i = 0; i < row.count; ++i)
-        if (!parse_short_arg(cursor, row.keywords[i], &values[i], row.minimum[i], row.maximum[i])) return false;
-    if (!expect_end_of_line(cursor)) return false;
-    const script_token header{uint16_t(call.command.number), 0, kScriptTokenHeaderSize + 2 * row.count};
-    session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
-    for (int i = 0; i < row.count; ++i)
-        session_put_bytes(call.session, &values[i], 2, script_data_short);
-    return true;
+    return compile_token_fields(call.cursor(), call.session, row_of(call).form, values);
 }
 
 bool read_short_fields(const script_call& call, int16_t* values) {
-    const short_fields_row& row = row_of(call);
-    if (call.session == nullptr) return false;
-    for (int i = 0; i < row.count; ++i)
-        if (session_get_bytes(call.session, &values[i], 2, script_data_short) != session_read_ok) return false;
-    return true;
+    return read_token_fields(call.session, row_of(call).form.fields, values, false);
 }
 
 bool print_short_fields(const script_call& call) {
     int16_t v[kMostFields] = {};
     if (!read_short_fields(call, v)) return false;
-    char line[160];
-    std::snprintf(line, sizeof line, row_of(call).line, v[0], v[1], v[2], v[3], v[4]);
-    print_script_line(line);
+    print_token_fields(row_of(call).form, v);
     return true;
 }
 
@@ -81,8 +70,7 @@ bool execute_short_fields(const script_call& call) {
     const short_fields_row& row = row_of(call);
     int16_t v[kMostFields] = {};
     if (!read_short_fields(call, v)) return false;
-    for (int i = 0; i < row.count; ++i)
-        if (row.minimum[i] <= row.maximum[i]) v[i] = std::clamp(v[i], row.minimum[i], row.maximum[i]);
+    hold_token_fields_in_range(row.form.fields, v);
     row.play(v, call);
     return true;
 }
@@ -148,33 +136,32 @@ void play_click(const int16_t* v, const script_call& call) {
     record_bucket_click(h, y);
 }
 
-constexpr short_fields_row kOptions3Row{2, {"layer", "with"}, {0, 0}, {255, 255},
-                                        "paint_bucket_options_3 layer %d with %d\n", play_options_3};
-constexpr short_fields_row kClick3Row{2, {"x", "y"}, {-32767, -32767}, {32767, 32767},
-                                      "paint_bucket_click_3 x %d y %d\n", play_click_3};
-constexpr short_fields_row kOptions5Row{
-    5,
-    {"layer", "with", "tolerance", "feather", "antialias"},
-    {0, 0, 0, 0, 0},
-    {255, 255, 255, 255, 1},
-    "paint_bucket_options_5 layer %d with %d tolerance %d feather %d antialias %d\n",
-    play_options_5};
-constexpr short_fields_row kLimitRectRow{4,
-                                         {"top", "left", "bottom", "right"},
-                                         {-32767, -32767, -32767, -32767},
-                                         {32767, 32767, 32767, 32767},
-                                         "paint_bucket_limit_rect top %d left %d bottom %d right %d\n",
-                                         play_limit_rect};
-constexpr short_fields_row kOptionsRow{3, {"what", "with", "direction"}, {0, 0, 0}, {20, 20, 8},
-                                       "paint_bucket_options what %d with %d direction %d\n", play_options};
-constexpr short_fields_row kClickRow{2, {"x", "y"}, {1, 1}, {0, 0}, "paint_bucket_click x %d y %d\n", play_click};
+constexpr effect_field kOptions3Fields[] = {short_field("layer", 0, 0, 255), short_field("with", 1, 0, 255)};
+constexpr effect_field kClick3Fields[] = {short_field("x", 0, -32767, 32767), short_field("y", 1, -32767, 32767)};
+constexpr effect_field kOptions5Fields[] = {short_field("layer", 0, 0, 255), short_field("with", 1, 0, 255),
+                                            short_field("tolerance", 2, 0, 255), short_field("feather", 3, 0, 255),
+                                            short_field("antialias", 4, 0, 1)};
+constexpr effect_field kLimitRectFields[] = {
+    short_field("top", 0, -32767, 32767), short_field("left", 1, -32767, 32767),
+    short_field("bottom", 2, -32767, 32767), short_field("right", 3, -32767, 32767)};
+constexpr effect_field kOptionsFields[] = {short_field("what", 0, 0, 20), short_field("with", 1, 0, 20),
+                                           short_field("direction", 2, 0, 8)};
+// The oldest click takes any point.
+constexpr effect_field kClickFields[] = {short_field("x", 0, kNoScriptLow, kNoScriptHigh),
+                                         short_field("y", 1, kNoScriptLow, kNoScriptHigh)};
 
-constexpr script_command short_fields_command(int16_t opcode, uint16_t flags, const char* name,
-                                              const short_fields_row& row) {
-    return script_command{.number = opcode,
+constexpr short_fields_row kOptions3Row{{116, "paint_bucket_options_3", kOptions3Fields, true}, play_options_3};
+constexpr short_fields_row kClick3Row{{117, "paint_bucket_click_3", kClick3Fields, true}, play_click_3};
+constexpr short_fields_row kOptions5Row{{266, "paint_bucket_options_5", kOptions5Fields, true}, play_options_5};
+constexpr short_fields_row kLimitRectRow{{88, "paint_bucket_limit_rect", kLimitRectFields, true}, play_limit_rect};
+constexpr short_fields_row kOptionsRow{{51, "paint_bucket_options", kOptionsFields, true}, play_options};
+constexpr short_fields_row kClickRow{{52, "paint_bucket_click", kClickFields, true}, play_click};
+
+constexpr script_command short_fields_command(uint16_t flags, const short_fields_row& row) {
+    return script_command{.number = int16_t(row.form.opcode),
                           .flags = flags,
-                          .names = {name},
-                          .layout = {token_exactly, 2 * row.count},
+                          .names = {row.form.name},
+                          .layout = {token_exactly, int32_t(2 * row.form.fields.size())},
                           .compile = compile_short_fields,
                           .print = print_short_fields,
                           .execute = execute_short_fields,
@@ -418,12 +405,12 @@ constexpr script_command kPaintBucketCommands[] = {
                    .print = nothing_to_do,
                    .execute = execute_clear_rect,
                    .describe = nothing_to_do},
-    short_fields_command(116, opcode_no_single_step, "paint_bucket_options_3", kOptions3Row),
-    short_fields_command(117, opcode_needs_document, "paint_bucket_click_3", kClick3Row),
-    short_fields_command(266, opcode_no_single_step, "paint_bucket_options_5", kOptions5Row),
-    short_fields_command(88, opcode_needs_document, "paint_bucket_limit_rect", kLimitRectRow),
-    short_fields_command(51, opcode_no_single_step, "paint_bucket_options", kOptionsRow),
-    short_fields_command(52, opcode_needs_document, "paint_bucket_click", kClickRow),
+    short_fields_command(opcode_no_single_step, kOptions3Row),
+    short_fields_command(opcode_needs_document, kClick3Row),
+    short_fields_command(opcode_no_single_step, kOptions5Row),
+    short_fields_command(opcode_needs_document, kLimitRectRow),
+    short_fields_command(opcode_no_single_step, kOptionsRow),
+    short_fields_command(opcode_needs_document, kClickRow),
     script_command{.number = kFillOpcode,
                    .flags = opcode_needs_document,
                    .names = {"fill"},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_registry.h"
@@ -25,11 +26,6 @@ bool floating_storage(field_storage s) {
     return s == field_storage::f32 || s == field_storage::f64;
 }
 
-double whole_within(double v, double low, double high) {
-    if (std::isnan(v)) return 0;
-    return std::clamp(std::round(v), low, high);
-}
-
 // A whole number of the stored form as an integer; what no integer holds is held to the nearest.
 int64_t integer_of(double v) {
     if (std::isnan(v)) return 0;
@@ -38,27 +34,21 @@ int64_t integer_of(double v) {
     return static_cast<int64_t>(std::llround(v));
 }
 
-// The word of a fraction, as the drop shadow has always stored its opacity: one is the largest word.
-double word_of(double v) {
-    const double scaled = v * 65536.0 + 0.5;
-    if (!(scaled > 0)) return 0; // NaN too
-    return scaled >= 65536.0 ? 0xFFFF : std::trunc(scaled);
-}
-
-double stored_of_text(field_kind kind, double v) {
+// The stored form of a value in text units, rounded as the kind rounds it but not yet held to what the
+// stored width can take: ranges are compared here, so that a word fraction above one is seen above it.
+double unheld_stored(field_kind kind, double v) {
     switch (kind) {
     case field_kind::short_value:
     case field_kind::menu:
     case field_kind::flag:
-        return whole_within(v, INT16_MIN, INT16_MAX);
     case field_kind::long_value:
-        return whole_within(v, INT32_MIN, INT32_MAX);
     case field_kind::colour:
-        return whole_within(v, 0, UINT32_MAX);
+        return std::round(v);
     case field_kind::fixed_value:
         return real_to_fixed(v);
+    // As the drop shadow has always stored its opacity: one is the largest word.
     case field_kind::word_fraction:
-        return word_of(v);
+        return std::floor(v * 65536.0 + 0.5);
     case field_kind::float_value:
         return static_cast<float>(v);
     case field_kind::extended_value:
@@ -67,74 +57,86 @@ double stored_of_text(field_kind kind, double v) {
     return 0;
 }
 
+double within(double v, double low, double high) {
+    if (std::isnan(v)) return 0;
+    return std::clamp(v, low, high);
+}
+
+double held_to_width(field_kind kind, double s) {
+    switch (kind) {
+    case field_kind::short_value:
+    case field_kind::menu:
+    case field_kind::flag:
+        return within(s, INT16_MIN, INT16_MAX);
+    case field_kind::long_value:
+        return within(s, INT32_MIN, INT32_MAX);
+    case field_kind::colour:
+        return within(s, 0, UINT32_MAX);
+    case field_kind::word_fraction:
+        return within(s, 0, 0xFFFF);
+    case field_kind::fixed_value:
+    case field_kind::float_value:
+    case field_kind::extended_value:
+        return s;
+    }
+    return 0;
+}
+
+double stored_of_text(field_kind kind, double v) {
+    return held_to_width(kind, unheld_stored(kind, v));
+}
+
 double text_of_stored(field_kind kind, double stored) {
     return kind == field_kind::fixed_value || kind == field_kind::word_fraction ? stored / 65536.0 : stored;
 }
 
-template <typename T> T member_at(const void* record, std::size_t offset) {
-    T v;
-    std::memcpy(&v, static_cast<const uint8_t*>(record) + offset, sizeof v);
-    return v;
-}
-
-template <typename T> void put_member(void* record, std::size_t offset, T v) {
-    std::memcpy(static_cast<uint8_t*>(record) + offset, &v, sizeof v);
+// Calls fn with the C type of the member.
+template <typename F> void on_member_type(field_storage storage, F&& fn) {
+    switch (storage) {
+    case field_storage::i16:
+        fn.template operator()<int16_t>();
+        return;
+    case field_storage::u16:
+        fn.template operator()<uint16_t>();
+        return;
+    case field_storage::i32:
+        fn.template operator()<int32_t>();
+        return;
+    case field_storage::u32:
+        fn.template operator()<uint32_t>();
+        return;
+    case field_storage::u8:
+        fn.template operator()<uint8_t>();
+        return;
+    case field_storage::f32:
+        fn.template operator()<float>();
+        return;
+    case field_storage::f64:
+        fn.template operator()<double>();
+        return;
+    }
 }
 
 double stored_of(const effect_field& f, const void* record) {
     double m = 0;
-    switch (f.storage) {
-    case field_storage::i16:
-        m = member_at<int16_t>(record, f.offset);
-        break;
-    case field_storage::u16:
-        m = member_at<uint16_t>(record, f.offset);
-        break;
-    case field_storage::i32:
-        m = member_at<int32_t>(record, f.offset);
-        break;
-    case field_storage::u32:
-        m = member_at<uint32_t>(record, f.offset);
-        break;
-    case field_storage::u8:
-        m = member_at<uint8_t>(record, f.offset);
-        break;
-    case field_storage::f32:
-        m = member_at<float>(record, f.offset);
-        break;
-    case field_storage::f64:
-        m = member_at<double>(record, f.offset);
-        break;
-    }
+    on_member_type(f.storage, [&]<typename T>() {
+        T v;
+        std::memcpy(&v, static_cast<const uint8_t*>(record) + f.offset, sizeof v);
+        m = static_cast<double>(v);
+    });
     return floating_storage(f.storage) ? stored_of_text(f.kind, m) : m;
 }
 
 // An integer member keeps the stored form's bits where it is narrower than the stored form.
 void set_stored(const effect_field& f, void* record, double stored) {
-    const int64_t n = integer_of(stored);
-    switch (f.storage) {
-    case field_storage::i16:
-        put_member(record, f.offset, static_cast<int16_t>(n));
-        break;
-    case field_storage::u16:
-        put_member(record, f.offset, static_cast<uint16_t>(n));
-        break;
-    case field_storage::i32:
-        put_member(record, f.offset, static_cast<int32_t>(n));
-        break;
-    case field_storage::u32:
-        put_member(record, f.offset, static_cast<uint32_t>(n));
-        break;
-    case field_storage::u8:
-        put_member(record, f.offset, static_cast<uint8_t>(n));
-        break;
-    case field_storage::f32:
-        put_member(record, f.offset, static_cast<float>(text_of_stored(f.kind, stored)));
-        break;
-    case field_storage::f64:
-        put_member(record, f.offset, text_of_stored(f.kind, stored));
-        break;
-    }
+    on_member_type(f.storage, [&]<typename T>() {
+        T v;
+        if constexpr (std::is_floating_point_v<T>)
+            v = static_cast<T>(text_of_stored(f.kind, stored));
+        else
+            v = static_cast<T>(integer_of(stored));
+        std::memcpy(static_cast<uint8_t*>(record) + f.offset, &v, sizeof v);
+    });
 }
 
 int32_t stored_size(field_kind kind) {
@@ -254,8 +256,8 @@ void describe_field(const effect_field& f, int32_t at) {
         describe_double_range_param(f.name_item, at, low, high);
         return;
     case field_kind::word_fraction:
-        describe_word_range_param(f.name_item, at, static_cast<uint16_t>(word_of(low)),
-                                  static_cast<uint16_t>(word_of(high)), 16, 1);
+        describe_word_range_param(f.name_item, at, static_cast<uint16_t>(stored_of_text(f.kind, low)),
+                                  static_cast<uint16_t>(stored_of_text(f.kind, high)), 16, 1);
         return;
     case field_kind::colour:
         describe_color_param(f.name_item, at);
@@ -309,17 +311,32 @@ bool parse_field_text(char** cursor, const effect_field& f, bool hold, double* t
     return false;
 }
 
+// The range is compared with, and held to, in the stored form before its width's hold.
+double stored_low(const effect_field& f) {
+    return unheld_stored(f.kind, f.script_low);
+}
+double stored_high(const effect_field& f) {
+    return unheld_stored(f.kind, f.script_high);
+}
+bool in_range(const effect_field& f, double s) {
+    return !has_range(f) || (s >= stored_low(f) && s <= stored_high(f));
+}
+double held_to_range(const effect_field& f, double s) {
+    if (!has_range(f)) return s;
+    return s < stored_low(f) ? stored_low(f) : s > stored_high(f) ? stored_high(f) : s;
+}
+
+// The range is applied to the stored form, as parse_fixed_arg and parse_float_arg hold theirs: a value
+// the kind rounds onto a bound is within it.
 bool parse_field(char** cursor, const effect_field& f, bool hold, double* stored) {
     double text = 0;
     if (!parse_field_text(cursor, f, hold, &text)) return false;
-    if (has_range(f) && !(text >= f.script_low && text <= f.script_high)) {
-        if (!hold) {
-            record_compile_failure(kCompileBadNumber);
-            return false;
-        }
-        text = std::clamp(text, f.script_low, f.script_high);
+    const double s = unheld_stored(f.kind, text);
+    if (!hold && !in_range(f, s)) {
+        record_compile_failure(kCompileBadNumber);
+        return false;
     }
-    *stored = stored_of_text(f.kind, text);
+    *stored = held_to_width(f.kind, held_to_range(f, s));
     return true;
 }
 
@@ -440,18 +457,13 @@ bool token_fields_in_range(std::span<const effect_field> fields, const void* rec
         const double s = stored_of(f, record);
         if ((f.kind == field_kind::float_value || f.kind == field_kind::extended_value) && !std::isfinite(s))
             return false;
-        if (has_range(f) &&
-            !(s >= stored_of_text(f.kind, f.script_low) && s <= stored_of_text(f.kind, f.script_high)))
-            return false;
+        if (!in_range(f, s)) return false;
     }
     return true;
 }
 
 void hold_token_fields_in_range(std::span<const effect_field> fields, void* record) {
-    for (const effect_field& f : fields) {
-        if (!has_range(f)) continue;
-        const double s = stored_of(f, record);
-        const double low = stored_of_text(f.kind, f.script_low), high = stored_of_text(f.kind, f.script_high);
-        set_stored(f, record, s < low ? low : s > high ? high : s);
-    }
+    for (const effect_field& f : fields)
+        if (has_range(f))
+            set_stored(f, record, held_to_width(f.kind, held_to_range(f, stored_of(f, record))));
 }

@@ -1,6 +1,5 @@
 #include "SelectionOps/pen_point_operations.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "Base/current_document.h"
@@ -15,9 +14,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
-#include "Scripts/script_text_args.h"
-#include "Scripts/script_token.h"
-#include "Scripts/text_script_print.h"
+#include "Scripts/token_fields.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_steps.h"
@@ -190,14 +187,19 @@ bool pen_work(canvas* c, FixedPoint p1, FixedPoint p2) {
     return true;
 }
 
-void put_two_points(script_session* session, int16_t opcode, FixedPoint a, FixedPoint b) {
-    const int32_t values[4] = {a.h, a.v, b.h, b.v};
-    put_values_token(session, static_cast<uint16_t>(opcode), values, sizeof values, script_data_long);
+// The press and the release as the token holds them: press h, press v, release h, release v (16.16).
+constexpr effect_field point_field(const char* keyword, int index) {
+    return token_field(keyword, field_kind::fixed_value, field_storage::i32, std::size_t(index) * sizeof(Fixed),
+                       kNoScriptLow, kNoScriptHigh, "%8.5f");
 }
 
+constexpr effect_field kPenFields[] = {point_field("p1x", 0), point_field("p1y", 1), point_field("p2x", 2),
+                                       point_field("p2y", 3)};
+constexpr effect_field kCornerFields[] = {point_field("start_x", 0), point_field("start_y", 1),
+                                          point_field("end_x", 2), point_field("end_y", 3)};
+
 struct two_point_row {
-    int16_t opcode;
-    const char* words[4];
+    token_form form;
     void (*operation)(FixedPoint, FixedPoint);
 };
 
@@ -208,56 +210,45 @@ void run_corner(FixedPoint a, FixedPoint b) {
     (void)corner_point_operation(a, b);
 }
 
-constexpr two_point_row kPenRow{kPenPointCommand, {"p1x", "p1y", "p2x", "p2y"}, run_pen};
-constexpr two_point_row kCornerRow{kCornerClickCommand, {"start_x", "start_y", "end_x", "end_y"}, run_corner};
+constexpr two_point_row kPenRow{{kPenPointCommand, "pen_point", kPenFields}, run_pen};
+constexpr two_point_row kCornerRow{{kCornerClickCommand, "corner_click", kCornerFields}, run_corner};
+
+void put_two_points(const two_point_row& row, FixedPoint a, FixedPoint b) {
+    const Fixed values[4] = {a.h, a.v, b.h, b.v};
+    write_token_fields(nullptr, row.form, values);
+}
 
 const two_point_row& row_of(const script_call& call) {
     return *static_cast<const two_point_row*>(call.command.data);
 }
 
 bool compile_two_points(const script_call& call) {
-    const two_point_row& row = row_of(call);
-    char** cursor = call.cursor();
-    Fixed v[4] = {};
-    for (int i = 0; i < 4; ++i)
-        if (!parse_fixed_arg(cursor, row.words[i], &v[i], 1, 0)) return false;
-    if (!expect_end_of_line(cursor)) return false;
-    put_two_points(call.session, row.opcode, FixedPoint{v[0], v[1]}, FixedPoint{v[2], v[3]});
-    return true;
+    Fixed values[4] = {};
+    return compile_token_fields(call.cursor(), call.session, row_of(call).form, values);
 }
 
-bool read_two_points(const script_call& call, FixedPoint* a, FixedPoint* b) {
-    int32_t v[4] = {};
-    if (call.session == nullptr || session_get_bytes(call.session, v, sizeof v, script_data_long) != session_read_ok)
-        return false;
-    *a = FixedPoint{v[0], v[1]};
-    *b = FixedPoint{v[2], v[3]};
-    return true;
+bool read_two_points(const script_call& call, Fixed values[4]) {
+    return read_token_fields(call.session, row_of(call).form.fields, values, false);
 }
 
 bool print_two_points(const script_call& call) {
-    const two_point_row& row = row_of(call);
-    FixedPoint a{}, b{};
-    if (!read_two_points(call, &a, &b)) return false;
-    char line[192];
-    std::snprintf(line, sizeof line, "%s %s %8.5f %s %8.5f %s %8.5f %s %8.5f\n", call.command.names[0], row.words[0],
-                  a.h / 65536.0, row.words[1], a.v / 65536.0, row.words[2], b.h / 65536.0, row.words[3],
-                  b.v / 65536.0);
-    print_script_line(line);
+    Fixed values[4] = {};
+    if (!read_two_points(call, values)) return false;
+    print_token_fields(row_of(call).form, values);
     return true;
 }
 
 bool execute_two_points(const script_call& call) {
-    FixedPoint a{}, b{};
-    if (!read_two_points(call, &a, &b)) return false;
+    Fixed v[4] = {};
+    if (!read_two_points(call, v)) return false;
     if (current_canvas == nullptr) return false;
-    row_of(call).operation(a, b);
+    row_of(call).operation(FixedPoint{v[0], v[1]}, FixedPoint{v[2], v[3]});
     return true;
 }
 
 constexpr script_command kPenPoint{.number = kPenPointCommand,
                                    .flags = opcode_needs_document,
-                                   .names = {"pen_point"},
+                                   .names = {kPenRow.form.name},
                                    .layout = {token_exactly, 16},
                                    .compile = compile_two_points,
                                    .print = print_two_points,
@@ -265,7 +256,7 @@ constexpr script_command kPenPoint{.number = kPenPointCommand,
                                    .data = &kPenRow};
 constexpr script_command kCornerClick{.number = kCornerClickCommand,
                                       .flags = opcode_needs_document,
-                                      .names = {"corner_click"},
+                                      .names = {kCornerRow.form.name},
                                       .layout = {token_exactly, 16},
                                       .compile = compile_two_points,
                                       .print = print_two_points,
@@ -345,11 +336,11 @@ int16_t corner_point_operation(FixedPoint p1, FixedPoint p2) {
 }
 
 void record_pen_point(FixedPoint press, FixedPoint release) {
-    put_two_points(nullptr, kPenPointCommand, press, release);
+    put_two_points(kPenRow, press, release);
 }
 
 void record_corner_click(FixedPoint press, FixedPoint release) {
-    put_two_points(nullptr, kCornerClickCommand, press, release);
+    put_two_points(kCornerRow, press, release);
 }
 
 bool pen_point_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {

@@ -1,9 +1,6 @@
 #include "SelectionOps/shape_attribute_commands.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "Base/current_document.h"
 #include "Color/current_colors.h"
@@ -21,6 +18,7 @@
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
+#include "Scripts/token_fields.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_steps.h"
@@ -35,63 +33,121 @@ namespace {
 
 constexpr int32_t kSetShapeAttrFixedLength = 34; // header and the thirteen presence flags
 constexpr int32_t kSetDefShapeAttrLength = 46;
+constexpr int16_t kShapeNameItem = 370; // the name's parameter name
 
-enum class attr_form : uint8_t { flag, colour, real, whole, name };
+// The twelve values as a token carries them, one per item in item order (the name is not one of them).
+using attr_values = int32_t[shape_attr_name];
 
-struct attr_row {
-    const char* keyword;
-    attr_form form;
-    int16_t most; // whole numbers and flags: the largest; reals: the largest whole value
-    const char* format;
-    int16_t name_item; // of the parameter name list
-};
-
-constexpr attr_row kAttrRows[kShapeAttrCount] = {
-    {"stroke", attr_form::flag, 1, "stroke %d\n", 358},
-    {"stroke_color", attr_form::colour, 0, "stroke_color red %d green %d blue %d\n", 359},
-    {"stroke_width", attr_form::real, 50, "stroke_width %4.1f\n", 360},
-    {"stroke_opacity", attr_form::real, 1, "stroke_opacity %5.3f\n", 361},
-    {"cap", attr_form::whole, 2, "cap %d\n", 362},
-    {"join", attr_form::whole, 2, "join %d\n", 363},
-    {"miter_limit", attr_form::real, 50, "miter_limit %4.1f\n", 364},
-    {"fill", attr_form::flag, 1, "fill %d\n", 365},
-    {"fill_color", attr_form::colour, 0, "fill_color red %d green %d blue %d\n", 366},
-    {"fill_opacity", attr_form::real, 1, "fill_opacity %5.3f\n", 367},
-    {"even_odd_fill", attr_form::flag, 1, "even_odd_fill %d\n", 368},
-    {"flatness", attr_form::real, 100, "flatness %4.1f\n", 369},
-    {"shape_name", attr_form::name, 0, "shape_name %s\n", 370},
-};
-
-bool short_item(int16_t item) {
-    return kAttrRows[item].form == attr_form::flag || kAttrRows[item].form == attr_form::whole;
+// Stroke widths and miter limits, which keep to the same range.
+static_assert(kShapeStrokeWidthMost == kShapeMiterLimitMost);
+void describe_length_param(int16_t name_item, int32_t position) {
+    describe_long_range_param(name_item, position, 0, kShapeStrokeWidthMost, 0, 2);
 }
+// The script list offers a flatness from one, the least a shape keeps.
+void describe_flatness_param(int16_t name_item, int32_t position) {
+    describe_long_range_param(name_item, position, 0x10000, kShapeFlatnessMost, 0, 1);
+}
+
+constexpr effect_field attr_field(field_kind kind, int16_t item, double low, double high, const char* format,
+                                  int16_t name_item, field_describer describe = nullptr) {
+    return token_field(nullptr, kind, field_storage::i32, std::size_t(item) * sizeof(int32_t), low, high,
+                       format, name_item, describe);
+}
+
+using fk = field_kind;
+// The ranges in text units.
+constexpr double kWidthMost = kShapeStrokeWidthMost / 65536.0, kMiterMost = kShapeMiterLimitMost / 65536.0,
+                 kFlatnessMost = kShapeFlatnessMost / 65536.0, kOpacityMost = kShapeOpacityFull / 65536.0;
+
+// Each item's value; its keyword is the first word of its line, so the rows have none.
+constexpr effect_field kAttrFields[shape_attr_name] = {
+    attr_field(fk::flag, shape_attr_stroke, 0, 1, "%d", 358),
+    attr_field(fk::colour, shape_attr_stroke_color, kNoScriptLow, kNoScriptHigh, nullptr, 359),
+    attr_field(fk::fixed_value, shape_attr_stroke_width, 0, kWidthMost, "%4.1f", 360, describe_length_param),
+    attr_field(fk::fixed_value, shape_attr_stroke_opacity, 0, kOpacityMost, "%5.3f", 361),
+    attr_field(fk::short_value, shape_attr_cap, 0, kShapeCapJoinMost, "%d", 362),
+    attr_field(fk::short_value, shape_attr_join, 0, kShapeCapJoinMost, "%d", 363),
+    attr_field(fk::fixed_value, shape_attr_miter_limit, 0, kMiterMost, "%4.1f", 364, describe_length_param),
+    attr_field(fk::flag, shape_attr_fill, 0, 1, "%d", 365),
+    attr_field(fk::colour, shape_attr_fill_color, kNoScriptLow, kNoScriptHigh, nullptr, 366),
+    attr_field(fk::fixed_value, shape_attr_fill_opacity, 0, kOpacityMost, "%5.3f", 367),
+    attr_field(fk::flag, shape_attr_even_odd, 0, 1, "%d", 368),
+    attr_field(fk::fixed_value, shape_attr_flatness, 0, kFlatnessMost, "%4.1f", 369, describe_flatness_param),
+};
+
+// The first word of each item's line in set_shape_attr's record list.
+constexpr const char* kAttrKeywords[kShapeAttrCount] = {
+    "stroke", "stroke_color", "stroke_width", "stroke_opacity", "cap",      "join",      "miter_limit",
+    "fill",   "fill_color",   "fill_opacity", "even_odd_fill",  "flatness", "shape_name"};
+
+std::span<const effect_field> attr_field_of(int16_t item) {
+    return {&kAttrFields[item], 1};
+}
+
+// set_def_shape_attr's rows: the same values under the keywords of its lines.
+constexpr effect_field def_field(int16_t item, const char* keyword, const char* format = nullptr) {
+    effect_field f = kAttrFields[item];
+    f.keyword = keyword;
+    if (format != nullptr) f.format = format;
+    return f;
+}
+
+constexpr effect_field kDefFields[shape_attr_name] = {
+    def_field(shape_attr_stroke, "stroke"),
+    def_field(shape_attr_stroke_color, "s_color"),
+    def_field(shape_attr_stroke_width, "s_width"),
+    def_field(shape_attr_stroke_opacity, "s_opacity"),
+    def_field(shape_attr_cap, "cap"),
+    def_field(shape_attr_join, "join"),
+    def_field(shape_attr_miter_limit, "m_limit"),
+    def_field(shape_attr_fill, "fill"),
+    def_field(shape_attr_fill_color, "f_color"),
+    def_field(shape_attr_fill_opacity, "f_opacity"),
+    def_field(shape_attr_even_odd, "eo_fill"),
+    def_field(shape_attr_flatness, "flatness", "%3.0f"),
+};
+
+// set_def_shape_attr's lines of values, each line's first word and the items it holds; a fifth line ends
+// them.
+struct def_line {
+    const char* first_word;
+    int16_t first, count;
+};
+constexpr def_line kDefLines[] = {
+    {"set_def_shape_attr", shape_attr_stroke, 2},
+    {"set_def_shape_attr2", shape_attr_stroke_width, 6},
+    {"set_def_shape_attr3", shape_attr_fill_color, 1},
+    {"set_def_shape_attr4", shape_attr_fill_opacity, 3},
+};
 
 int32_t item_width(int16_t item, uint8_t name_length) {
     if (item == shape_attr_name) return pstring_payload_size(name_length);
-    return short_item(item) ? 2 : 4;
+    return token_fields_payload(attr_field_of(item));
+}
+
+// The staged values, as a token carries them.
+void staged_values(attr_values v) {
+    for (int16_t i = 0; i < shape_attr_name; ++i)
+        v[i] = staged_shape_attr(i);
 }
 
 // Where the pieces of a token go: the session compiled into, or every recorder.
 struct token_writer {
     script_session* session;
-    void put(const void* data, uint16_t n, int16_t type) const {
-        put_token_bytes(session, data, n, type);
-    }
     void header(int16_t opcode, int32_t length) const {
         const script_token h{static_cast<uint16_t>(opcode), 0, length};
-        put(&h, kScriptTokenHeaderSize, script_data_token);
+        put_token_bytes(session, &h, kScriptTokenHeaderSize, script_data_token);
     }
     void put_short(int32_t v) const {
         const int16_t s = static_cast<int16_t>(v);
-        put(&s, 2, script_data_short);
+        put_token_bytes(session, &s, 2, script_data_short);
     }
-    void put_long(int32_t v) const { put(&v, 4, script_data_long); }
     void put_name(const unsigned char* name) const {
         const uint8_t n = name[0];
-        put(name, static_cast<uint16_t>(1 + n), script_data_raw);
+        put_token_bytes(session, name, static_cast<uint16_t>(1 + n), script_data_raw);
         if (n % 2 == 0) {
             const uint8_t pad = 0;
-            put(&pad, 1, script_data_raw);
+            put_token_bytes(session, &pad, 1, script_data_raw);
         }
     }
 };
@@ -104,58 +160,26 @@ void write_set_shape_attr(const token_writer& out, const int16_t presence[kShape
     out.header(kSetShapeAttrCommand, length);
     for (int16_t i = 0; i < kShapeAttrCount; ++i)
         out.put_short(presence[i] != 0 ? 1 : 0);
+    attr_values v{};
+    staged_values(v);
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
         if (i == shape_attr_name)
             out.put_name(shape_attr_values.name);
-        else if (short_item(i))
-            out.put_short(staged_shape_attr(i));
         else
-            out.put_long(staged_shape_attr(i));
+            put_token_fields(out.session, attr_field_of(i), v);
     }
 }
 
-// The twelve values of set_def_shape_attr in token order (the name is not one of them).
+// The twelve values of set_def_shape_attr in token order.
 void write_set_def_shape_attr(const token_writer& out) {
     out.header(kSetDefShapeAttrCommand, kSetDefShapeAttrLength);
-    for (int16_t i = 0; i < shape_attr_name; ++i) {
-        if (short_item(i))
-            out.put_short(staged_shape_attr(i));
-        else
-            out.put_long(staged_shape_attr(i));
-    }
+    attr_values v{};
+    staged_values(v);
+    put_token_fields(out.session, kDefFields, v);
 }
 
-// A value of the item read from a line (after its keyword, or the keyword included when given).
-bool compile_attr_value(char** cursor, int16_t item, int32_t* value) {
-    const attr_row& row = kAttrRows[item];
-    switch (row.form) {
-    case attr_form::flag:
-    case attr_form::whole: {
-        int16_t n = 0;
-        if (!parse_short_arg(cursor, nullptr, &n, 0, row.most)) return false;
-        *value = n;
-        return true;
-    }
-    case attr_form::colour: {
-        int16_t r = 0, g = 0, b = 0;
-        if (!parse_short_arg(cursor, "red", &r, 0, 255) || !parse_short_arg(cursor, "green", &g, 0, 255) ||
-            !parse_short_arg(cursor, "blue", &b, 0, 255))
-            return false;
-        *value = int32_t(r) << 16 | int32_t(g) << 8 | int32_t(b);
-        return true;
-    }
-    case attr_form::real: {
-        Fixed f = 0;
-        if (!parse_fixed_arg(cursor, nullptr, &f, 0.0, row.most)) return false;
-        *value = f;
-        return true;
-    }
-    case attr_form::name: return false;
-    }
-    return false;
-}
-
+// Values read from lines are held to their ranges, as the commands have always read them.
 bool compile_set_shape_attr(const script_call& call) {
     char** cursor = call.cursor();
     int16_t presence[kShapeAttrCount] = {};
@@ -164,25 +188,26 @@ bool compile_set_shape_attr(const script_call& call) {
         if (!parse_short_arg(cursor, nullptr, &p, 0, 1)) return false;
     if (!expect_end_of_line(cursor)) return false;
     // The values are staged only once the whole record list has been read.
-    int32_t values[kShapeAttrCount] = {};
+    attr_values values{};
     unsigned char name[256] = {};
     char line[kCompileLineSize];
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
-        if (!expect_command_line(cursor, line, kAttrRows[i].keyword)) return false;
+        if (!expect_command_line(cursor, line, kAttrKeywords[i])) return false;
         if (i == shape_attr_name) {
             if (!parse_string_arg(cursor, name)) return false;
-        } else if (!compile_attr_value(cursor, i, &values[i])) {
+        } else if (!parse_token_fields(cursor, attr_field_of(i), values, true)) {
             return false;
         }
         if (!expect_end_of_line(cursor)) return false;
     }
-    if (!expect_command_line(cursor, line, "end_shape_attributes") || !expect_end_of_line(cursor)) return false;
+    if (!expect_command_line(cursor, line, "end_shape_attributes") || !expect_end_of_line(cursor))
+        return false;
     // The token is written from a staged copy, so that compiling changes nothing the program holds.
     const shape_attr_record kept = shape_attr_values;
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
-        stage_shape_attr(i, values[i], i == shape_attr_name ? name : nullptr);
+        stage_shape_attr(i, i == shape_attr_name ? 0 : values[i], i == shape_attr_name ? name : nullptr);
     }
     write_set_shape_attr(token_writer{call.session}, presence);
     shape_attr_values = kept;
@@ -194,15 +219,6 @@ bool read_short(script_session* session, int32_t* value) {
     if (session_get_bytes(session, &s, 2, script_data_short) != session_read_ok) return false;
     *value = s;
     return true;
-}
-
-bool read_long(script_session* session, int32_t* value) {
-    return session_get_bytes(session, value, 4, script_data_long) == session_read_ok;
-}
-
-bool read_item(script_session* session, int16_t item, int32_t* value, unsigned char* name) {
-    if (item == shape_attr_name) return session_get_pstring(session, name) == session_read_ok;
-    return short_item(item) ? read_short(session, value) : read_long(session, value);
 }
 
 // The presence flags of a set_shape_attr token; false unless its length holds the items they name exactly,
@@ -221,27 +237,17 @@ bool read_presence(const script_call& call, int16_t presence[kShapeAttrCount], i
     return *name_room >= pstring_payload_size(0) && *name_room <= pstring_payload_size(255);
 }
 
-bool read_present_item(const script_call& call, int16_t item, int32_t name_room, int32_t* value,
-                       unsigned char* name) {
-    if (!read_item(call.session, item, value, name)) return false;
-    return item != shape_attr_name || pstring_payload_size(name[0]) == name_room;
-}
-
-std::string printed_item(int16_t item, int32_t value, const unsigned char* name) {
-    const attr_row& row = kAttrRows[item];
-    char line[256];
-    switch (row.form) {
-    case attr_form::flag:
-    case attr_form::whole: std::snprintf(line, sizeof line, row.format, value); break;
-    case attr_form::colour:
-        std::snprintf(line, sizeof line, row.format, (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-        break;
-    case attr_form::real: std::snprintf(line, sizeof line, row.format, value / 65536.0); break;
-    case attr_form::name:
-        std::snprintf(line, sizeof line, row.format, quoted_script_string(name, 255).c_str());
-        break;
-    }
-    return line;
+// One present item into values (the name into name); with describe set its row is given its place.
+bool read_present_item(const script_call& call, int16_t item, int32_t name_room, attr_values values,
+                       unsigned char* name, bool describe) {
+    if (item != shape_attr_name)
+        return read_token_fields(call.session, attr_field_of(item), values, describe);
+    const int32_t at = session_get_position(call.session);
+    if (session_get_pstring(call.session, name) != session_read_ok ||
+        pstring_payload_size(name[0]) != name_room)
+        return false;
+    if (describe) describe_block_param(kShapeNameItem, at, name[0]);
+    return true;
 }
 
 bool print_set_shape_attr(const script_call& call) {
@@ -251,12 +257,15 @@ bool print_set_shape_attr(const script_call& call) {
     std::string text = "set_shape_attr recordlist ";
     for (int16_t i = 0; i < kShapeAttrCount; ++i)
         text += std::to_string(presence[i]) + (i + 1 < kShapeAttrCount ? " " : "\n");
+    attr_values values{};
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
-        int32_t value = 0;
         unsigned char name[257] = {};
-        if (!read_present_item(call, i, name_room, &value, name)) return false;
-        text += printed_item(i, value, name);
+        if (!read_present_item(call, i, name_room, values, name, false)) return false;
+        text += kAttrKeywords[i];
+        text += i == shape_attr_name ? " " + quoted_script_string(name, 255)
+                                     : token_fields_text(attr_field_of(i), values);
+        text += "\n";
     }
     text += "end_shape_attributes\n";
     print_script_line(text.c_str());
@@ -308,13 +317,13 @@ bool execute_set_shape_attr(const script_call& call) {
     int32_t name_room = 0;
     if (!read_presence(call, presence, &name_room)) return false;
     (void)open_shape_attributes_undo(current_canvas, kSetShapeAttrCommand);
+    attr_values values{};
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
-        int32_t value = 0;
         unsigned char name[257] = {};
         // A token that ends early keeps what it applied so far.
-        if (!read_present_item(call, i, name_room, &value, name)) return false;
-        stage_shape_attr(i, value, name);
+        if (!read_present_item(call, i, name_room, values, name, false)) return false;
+        stage_shape_attr(i, i == shape_attr_name ? 0 : values[i], name);
         apply_shape_attr_to_selected(i);
     }
     uint8_t present[kShapeAttrCount];
@@ -328,25 +337,11 @@ bool describe_set_shape_attr(const script_call& call) {
     int16_t presence[kShapeAttrCount] = {};
     int32_t name_room = 0;
     if (!read_presence(call, presence, &name_room)) return false;
+    attr_values values{};
     for (int16_t i = 0; i < kShapeAttrCount; ++i) {
         if (presence[i] == 0) continue;
-        const attr_row& row = kAttrRows[i];
-        const int32_t at = session_get_position(call.session);
-        int32_t value = 0;
         unsigned char name[257] = {};
-        if (!read_present_item(call, i, name_room, &value, name)) return false;
-        switch (row.form) {
-        case attr_form::flag: describe_short_param(row.name_item, at); break;
-        case attr_form::colour: describe_color_param(row.name_item, at); break;
-        case attr_form::whole: describe_short_range_param(row.name_item, at, 0, row.most); break;
-        case attr_form::real: {
-            const int16_t display = i == shape_attr_flatness ? 1 : (row.most == 1 ? 0 : 2);
-            const int32_t low = i == shape_attr_flatness ? 0x10000 : 0;
-            describe_long_range_param(row.name_item, at, low, int32_t(row.most) << 16, 0, display);
-            break;
-        }
-        case attr_form::name: describe_block_param(row.name_item, at, name[0]); break;
-        }
+        if (!read_present_item(call, i, name_room, values, name, true)) return false;
     }
     return true;
 }
@@ -354,26 +349,15 @@ bool describe_set_shape_attr(const script_call& call) {
 // set_def_shape_attr's five lines.
 bool compile_set_def_shape_attr(const script_call& call) {
     char** cursor = call.cursor();
-    int32_t v[shape_attr_name] = {};
+    attr_values v{};
     char line[kCompileLineSize];
-    auto value = [&](const char* keyword, int16_t item) {
-        return expect_keyword(cursor, keyword) && compile_attr_value(cursor, item, &v[item]);
-    };
-    if (!value("stroke", shape_attr_stroke) || !value("s_color", shape_attr_stroke_color) ||
-        !expect_end_of_line(cursor))
-        return false;
-    if (!expect_command_line(cursor, line, "set_def_shape_attr2") || !value("s_width", shape_attr_stroke_width) ||
-        !value("s_opacity", shape_attr_stroke_opacity) || !value("cap", shape_attr_cap) ||
-        !value("join", shape_attr_join) || !value("m_limit", shape_attr_miter_limit) ||
-        !value("fill", shape_attr_fill) || !expect_end_of_line(cursor))
-        return false;
-    if (!expect_command_line(cursor, line, "set_def_shape_attr3") || !value("f_color", shape_attr_fill_color) ||
-        !expect_end_of_line(cursor))
-        return false;
-    if (!expect_command_line(cursor, line, "set_def_shape_attr4") || !value("f_opacity", shape_attr_fill_opacity) ||
-        !value("eo_fill", shape_attr_even_odd) || !value("flatness", shape_attr_flatness) ||
-        !expect_end_of_line(cursor))
-        return false;
+    for (const def_line& l : kDefLines) {
+        // The first line's word is the command's name, already read.
+        if (&l != kDefLines && !expect_command_line(cursor, line, l.first_word)) return false;
+        if (!parse_token_fields(cursor, std::span(kDefFields).subspan(l.first, l.count), v, true) ||
+            !expect_end_of_line(cursor))
+            return false;
+    }
     if (!expect_command_line(cursor, line, "end_def_shape_attr") || !expect_end_of_line(cursor)) return false;
     const shape_attr_record kept = shape_attr_values;
     for (int16_t i = 0; i < shape_attr_name; ++i)
@@ -383,34 +367,34 @@ bool compile_set_def_shape_attr(const script_call& call) {
     return true;
 }
 
-bool read_def_values(script_session* session, int32_t v[shape_attr_name]) {
-    for (int16_t i = 0; i < shape_attr_name; ++i)
-        if (!read_item(session, i, &v[i], nullptr)) return false;
-    return true;
+bool read_def_values(const script_call& call, attr_values v, bool describe) {
+    return read_token_fields(call.session, kDefFields, v, describe);
 }
 
 bool print_set_def_shape_attr(const script_call& call) {
-    int32_t v[shape_attr_name] = {};
-    if (!read_def_values(call.session, v)) return false;
-    auto rgb = [](int32_t c, int shift) { return (c >> shift) & 0xFF; };
-    char text[640];
-    std::snprintf(text, sizeof text,
-                  "set_def_shape_attr stroke %d s_color red %d green %d blue %d\n"
-                  "set_def_shape_attr2 s_width %4.1f s_opacity %5.3fcap %d join %d m_limit %4.1f fill %d\n"
-                  "set_def_shape_attr3 f_color red %d green %d blue %d\n"
-                  "set_def_shape_attr4 f_opacity %5.3f eo_fill %d flatness %3.0f\n"
-                  "end_def_shape_attr\n",
-                  v[0], rgb(v[1], 16), rgb(v[1], 8), rgb(v[1], 0), v[2] / 65536.0, v[3] / 65536.0, v[4], v[5],
-                  v[6] / 65536.0, v[7], rgb(v[8], 16), rgb(v[8], 8), rgb(v[8], 0), v[9] / 65536.0, v[10],
-                  v[11] / 65536.0);
-    print_script_line(text);
+    attr_values v{};
+    if (!read_def_values(call, v, false)) return false;
+    std::string text;
+    for (const def_line& l : kDefLines) {
+        text += l.first_word;
+        for (int16_t i = l.first; i < l.first + l.count; ++i) {
+            std::string field = token_fields_text(std::span(kDefFields).subspan(i, 1), v);
+            // The cap has always followed the stroke opacity without a blank, and lines printed so
+            // compile back: the opacity's number ends where the keyword starts.
+            if (i == shape_attr_cap) field.erase(0, 1);
+            text += field;
+        }
+        text += "\n";
+    }
+    text += "end_def_shape_attr\n";
+    print_script_line(text.c_str());
     return true;
 }
 
 bool execute_set_def_shape_attr(const script_call& call) {
-    int32_t v[shape_attr_name] = {};
+    attr_values v{};
     // A short token changes nothing.
-    if (!read_def_values(call.session, v)) return false;
+    if (!read_def_values(call, v, false)) return false;
     for (int16_t i = 0; i < shape_attr_name; ++i)
         stage_shape_attr(i, v[i], nullptr);
     apply_shape_defaults();
@@ -419,24 +403,8 @@ bool execute_set_def_shape_attr(const script_call& call) {
 }
 
 bool describe_set_def_shape_attr(const script_call& call) {
-    for (int16_t i = 0; i < shape_attr_name; ++i) {
-        const attr_row& row = kAttrRows[i];
-        const int32_t at = session_get_position(call.session);
-        int32_t value = 0;
-        if (!read_item(call.session, i, &value, nullptr)) return false;
-        switch (row.form) {
-        case attr_form::flag: describe_short_param(row.name_item, at); break;
-        case attr_form::colour: describe_color_param(row.name_item, at); break;
-        case attr_form::whole: describe_short_range_param(row.name_item, at, 0, row.most); break;
-        default: {
-            const int16_t display = i == shape_attr_flatness ? 1 : (row.most == 1 ? 0 : 2);
-            const int32_t low = i == shape_attr_flatness ? 0x10000 : 0;
-            describe_long_range_param(row.name_item, at, low, int32_t(row.most) << 16, 0, display);
-            break;
-        }
-        }
-    }
-    return true;
+    attr_values v{};
+    return read_def_values(call, v, true);
 }
 
 // The default colour of new shapes given to every selected shape, one undo step.

@@ -28,6 +28,7 @@
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
+#include "Scripts/token_fields.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/layer_context_choices.h"
@@ -350,111 +351,60 @@ struct played_parameters {
 
 constexpr float kAny = 1.0f, kNone = 0.0f; // a minimum above the maximum sets no limit
 
-bool parse_color_arg(char** cursor, const char* keyword, uint32_t* color) {
-    int16_t c[3] = {};
-    if (!expect_keyword(cursor, keyword) || !parse_short_arg(cursor, "red", &c[0], 0, 255) ||
-        !parse_short_arg(cursor, "green", &c[1], 0, 255) || !parse_short_arg(cursor, "blue", &c[2], 0, 255))
-        return false;
-    *color = (static_cast<uint32_t>(c[0]) << 16) | (static_cast<uint32_t>(c[1]) << 8) | static_cast<uint32_t>(c[2]);
-    return true;
-}
-
 bool next_parameter_line(char** cursor, char* line, const char* keyword) {
     return expect_end_of_line(cursor) && expect_command_line(cursor, line, keyword);
 }
 
+// The fields of the token after the font's name in the lines of the text: the first line's last two,
+// then each further line's first word and the fields it holds.
+struct parameter_line {
+    const char* first_word;
+    int first, count; // of text_parameter_fields()
+};
+constexpr int kFirstLineFieldsAfterFont = 2;
+constexpr parameter_line kParameterLines[] = {
+    {"ratio", 4, 6},          {"curve_mode", 10, 5}, {"blur", 15, 5}, {"shadow_composite_method", 20, 4},
+    {"shadow_offset", 24, 2},
+};
+
+std::span<const effect_field> parameter_fields(int first, int count) {
+    return text_parameter_fields().subspan(std::size_t(first), std::size_t(count));
+}
+
+// The text holds the values as compile has always held them: the opacities to 0..1, the colours' parts
+// to 0..255.
 bool compile_text_parameter_change(const script_call& call) {
     char** cursor = call.cursor();
     char line[kCompileLineSize] = {};
     played_parameters p{};
     text_parameter_snapshot& s = p.values;
     unsigned char name[256] = {};
-    // Line 1.
-    if (!expect_keyword(cursor, "origin") || !parse_float_arg(cursor, "x", &s.origin_x, kAny, kNone) ||
-        !parse_float_arg(cursor, "y", &s.origin_y, kAny, kNone) || !expect_keyword(cursor, "font") ||
-        !parse_string_arg(cursor, name) || !parse_long_arg(cursor, "justification", &s.justification, 1, 0) ||
-        !parse_float_arg(cursor, "point_size", &s.point_size, kAny, kNone))
+    if (!expect_keyword(cursor, "origin") ||
+        !parse_token_fields(cursor, parameter_fields(0, kTextFieldsBeforeFont), &s, true) ||
+        !expect_keyword(cursor, "font") || !parse_string_arg(cursor, name) ||
+        !parse_token_fields(cursor, parameter_fields(kTextFieldsBeforeFont, kFirstLineFieldsAfterFont), &s,
+                            true))
         return false;
     // A longer name is cut to the 63 characters the token holds.
     std::memcpy(p.font, name + 1, std::min<size_t>(name[0], kTextFontNameBytes - 1));
-    // Line 2: its first keyword is the line's first word.
-    if (!expect_end_of_line(cursor) || !expect_command_line(cursor, line, "ratio") ||
-        !parse_float_arg(cursor, nullptr, &s.ratio, kAny, kNone) ||
-        !parse_float_arg(cursor, "angle", &s.angle, kAny, kNone) ||
-        !parse_float_arg(cursor, "slant", &s.slant, kAny, kNone) ||
-        !parse_float_arg(cursor, "tracking", &s.tracking, kAny, kNone) ||
-        !parse_float_arg(cursor, "leading", &s.leading, kAny, kNone) ||
-        !parse_long_arg(cursor, "shadow_method", &s.shadow_method, 1, 0))
+    for (const parameter_line& l : kParameterLines)
+        if (!next_parameter_line(cursor, line, l.first_word) ||
+            !parse_token_fields(cursor, parameter_fields(l.first, l.count), &s, true))
+            return false;
+    if (!next_parameter_line(cursor, line, "end_text_parameter_change") || !expect_end_of_line(cursor))
         return false;
-    if (!next_parameter_line(cursor, line, "curve_mode") || !parse_long_arg(cursor, nullptr, &s.curve_mode, 1, 0) ||
-        !parse_float_arg(cursor, "centering", &s.centering, kAny, kNone) || !parse_color_arg(cursor, "color", &s.color) ||
-        !parse_float_arg(cursor, "opacity", &s.opacity, 0.0f, 1.0f) ||
-        !parse_short_arg(cursor, "composite_method", &s.composite_method, 1, 0))
-        return false;
-    if (!next_parameter_line(cursor, line, "blur") || !parse_float_arg(cursor, nullptr, &s.blur, kAny, kNone) ||
-        !parse_long_arg(cursor, "blur_method", &s.blur_method, 1, 0) ||
-        !parse_float_arg(cursor, "motion_dir", &s.motion_dir, kAny, kNone) ||
-        !parse_color_arg(cursor, "shadow_color", &s.shadow_color) ||
-        !parse_float_arg(cursor, "shadow_opacity", &s.shadow_opacity, 0.0f, 1.0f))
-        return false;
-    if (!next_parameter_line(cursor, line, "shadow_composite_method") ||
-        !parse_short_arg(cursor, nullptr, &s.shadow_composite_method, 1, 0) ||
-        !parse_float_arg(cursor, "shadow_blur", &s.shadow_blur, kAny, kNone) ||
-        !parse_long_arg(cursor, "shadow_blur_method", &s.shadow_blur_method, 1, 0) ||
-        !parse_float_arg(cursor, "shadow_motion_dir", &s.shadow_motion_dir, kAny, kNone))
-        return false;
-    if (!next_parameter_line(cursor, line, "shadow_offset") ||
-        !parse_float_arg(cursor, "x", &s.shadow_offset_x, kAny, kNone) ||
-        !parse_float_arg(cursor, "y", &s.shadow_offset_y, kAny, kNone))
-        return false;
-    if (!next_parameter_line(cursor, line, "end_text_parameter_change") || !expect_end_of_line(cursor)) return false;
     put_text_parameter_token(call.session, s, p.font);
     return true;
 }
 
 // Reads the token's fields into p in token order; describe sends each field's row first.
-template <typename Field> bool read_parameter_fields(played_parameters* p, Field field) {
-    text_parameter_snapshot& s = p->values;
-    return field(322, &s.origin_x) && field(323, &s.origin_y) && field(350, &p->font) &&
-           field(299, &s.justification) && field(51, &s.point_size) && field(83, &s.ratio) && field(55, &s.angle) &&
-           field(371, &s.slant) && field(174, &s.tracking) && field(175, &s.leading) &&
-           field(185, &s.shadow_method) && field(299, &s.curve_mode) && field(134, &s.centering) &&
-           field(65, &s.color) && field(62, &s.opacity) && field(227, &s.composite_method) &&
-           field(416, &s.blur) && field(299, &s.blur_method) && field(320, &s.motion_dir) &&
-           field(65, &s.shadow_color) && field(62, &s.shadow_opacity) && field(227, &s.shadow_composite_method) &&
-           field(416, &s.shadow_blur) && field(299, &s.shadow_blur_method) && field(320, &s.shadow_motion_dir) &&
-           field(259, &s.shadow_offset_x) && field(260, &s.shadow_offset_y);
-}
-
-// One field of the token read under its type, with or without its parameter row.
-struct parameter_reader {
-    const script_call& call;
-    bool describe;
-    bool operator()(int16_t label, float* v) const {
-        if (describe) describe_float_range_param(label, describe_position(call), 1.0, 0.0);
-        return read_text_field(call, v, script_data_float);
-    }
-    bool operator()(int16_t label, int32_t* v) const {
-        if (describe) describe_long_pair_param2(label, describe_position(call), 1, 0);
-        return read_text_field(call, v, script_data_fixed);
-    }
-    bool operator()(int16_t label, uint32_t* v) const {
-        if (describe) describe_color_param(label, describe_position(call));
-        return read_text_field(call, v, script_data_long);
-    }
-    bool operator()(int16_t label, int16_t* v) const {
-        if (describe) describe_short_range_param(label, describe_position(call), 1, 0);
-        return read_text_field(call, v, script_data_short);
-    }
-    bool operator()(int16_t label, char (*name)[kTextFontNameBytes]) const {
-        if (describe) describe_block_param2(label, describe_position(call), kTextFontNameBytes);
-        return call.session != nullptr &&
-               session_get_bytes(call.session, *name, kTextFontNameBytes, script_data_raw) == session_read_ok;
-    }
-};
-
 bool read_text_parameters(const script_call& call, played_parameters* p, bool describe) {
-    return read_parameter_fields(p, parameter_reader{call, describe});
+    const std::span<const effect_field> fields = text_parameter_fields();
+    if (!read_token_fields(call.session, fields.first(kTextFieldsBeforeFont), &p->values, describe))
+        return false;
+    if (describe) describe_block_param2(350, describe_position(call), kTextFontNameBytes);
+    return session_get_bytes(call.session, p->font, kTextFontNameBytes, script_data_raw) == session_read_ok &&
+           read_token_fields(call.session, fields.subspan(kTextFieldsBeforeFont), &p->values, describe);
 }
 
 bool print_text_parameter_change(const script_call& call) {
@@ -462,48 +412,18 @@ bool print_text_parameter_change(const script_call& call) {
     if (!read_text_parameters(call, &p, false)) return false;
     p.font[kTextFontNameBytes - 1] = 0;
     const text_parameter_snapshot& s = p.values;
-    const auto red = [](uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); };
-    const auto green = [](uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); };
-    const auto blue = [](uint32_t c) { return static_cast<int>(c & 0xFF); };
-    char line[400];
-    std::snprintf(line, sizeof line,
-                  "text_parameter_change origin x %5.2f y %5.2f font \"%s\" justification %ld point_size %5.2f\n",
-                  s.origin_x, s.origin_y, p.font, static_cast<long>(s.justification), s.point_size);
-    print_script_line(line);
-    std::snprintf(line, sizeof line,
-                  "  ratio %5.2f angle %5.2f slant %5.2f tracking %5.2f leading %5.2f shadow_method %ld\n", s.ratio,
-                  s.angle, s.slant, s.tracking, s.leading, static_cast<long>(s.shadow_method));
-    print_script_line(line);
-    std::snprintf(line, sizeof line,
-                  "  curve_mode %ld centering %5.2f color red %d green %d blue %d opacity %5.2f composite_method %d\n",
-                  static_cast<long>(s.curve_mode), s.centering, red(s.color), green(s.color), blue(s.color),
-                  s.opacity, s.composite_method);
-    print_script_line(line);
-    std::snprintf(line, sizeof line,
-                  "  blur %5.2f blur_method %ld motion_dir %5.2f shadow_color red %d green %d blue %d "
-                  "shadow_opacity %5.2f\n",
-                  s.blur, static_cast<long>(s.blur_method), s.motion_dir, red(s.shadow_color), green(s.shadow_color),
-                  blue(s.shadow_color), s.shadow_opacity);
-    print_script_line(line);
-    std::snprintf(line, sizeof line,
-                  "  shadow_composite_method %d shadow_blur %5.2f shadow_blur_method %ld shadow_motion_dir %5.2f\n",
-                  s.shadow_composite_method, s.shadow_blur, static_cast<long>(s.shadow_blur_method),
-                  s.shadow_motion_dir);
-    print_script_line(line);
-    std::snprintf(line, sizeof line, "  shadow_offset x %5.2f y %5.2f\n", s.shadow_offset_x, s.shadow_offset_y);
-    print_script_line(line);
+    const std::string first =
+        "text_parameter_change origin" + token_fields_text(parameter_fields(0, kTextFieldsBeforeFont), &s) +
+        " font \"" + p.font + "\"" +
+        token_fields_text(parameter_fields(kTextFieldsBeforeFont, kFirstLineFieldsAfterFont), &s) + "\n";
+    print_script_line(first.c_str());
+    for (const parameter_line& l : kParameterLines) {
+        const std::string text = std::string("  ") + l.first_word +
+                                 token_fields_text(parameter_fields(l.first, l.count), &s) + "\n";
+        print_script_line(text.c_str());
+    }
     print_script_line("end_text_parameter_change\n");
     return true;
-}
-
-// A played token's reals must be numbers and its choices those the controls give: anything else is
-// refused before the layer is touched.
-bool parameters_held(const text_parameter_snapshot& s) {
-    for (float v : {s.origin_x, s.origin_y, s.point_size, s.ratio, s.angle, s.slant, s.tracking, s.leading,
-                    s.centering, s.opacity, s.blur, s.motion_dir, s.shadow_opacity, s.shadow_blur,
-                    s.shadow_motion_dir, s.shadow_offset_x, s.shadow_offset_y})
-        if (!std::isfinite(v)) return false;
-    return s.opacity >= 0.0f && s.opacity <= 1.0f && s.shadow_opacity >= 0.0f && s.shadow_opacity <= 1.0f;
 }
 
 bool execute_text_parameter_change(const script_call& call) {
@@ -511,7 +431,9 @@ bool execute_text_parameter_change(const script_call& call) {
     if (!read_text_parameters(call, &p, false)) return false;
     // The name comes from outside: it ends within its field whatever the token holds.
     p.font[kTextFontNameBytes - 1] = 0;
-    if (!parameters_held(p.values)) return false;
+    // Its reals must be numbers and its opacities within 0..1: anything else is refused before the layer
+    // is touched.
+    if (!token_fields_in_range(text_parameter_fields(), &p.values)) return false;
     p.values.font = find_font_by_name(p.font);
     canvas* doc = nullptr;
     text_layer* layer = played_text_layer(doc);

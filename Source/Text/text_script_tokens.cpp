@@ -1,6 +1,7 @@
 #include "Text/text_script_tokens.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_font.h"
 #include "Platform/Tollix/tollix_string.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_token.h"
+#include "Scripts/token_fields.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Text/text_undo_snapshots.h"
@@ -36,6 +39,59 @@ void put_text_selection(script_session* session, int16_t start, int16_t end) {
     const int16_t range[2] = {start, end};
     put_text_bytes(session, range, sizeof range, script_data_short);
 }
+
+// The opacities keep to 0..1, but the script list has always offered them as reals without limits.
+void describe_any_real(int16_t name_item, int32_t position) {
+    describe_float_range_param(name_item, position, kNoScriptLow, kNoScriptHigh);
+}
+
+// A value of the snapshot without limits: a real, a whole number, a method or a colour.
+constexpr effect_field parameter(field_kind kind, const char* keyword, std::size_t offset,
+                                 int16_t name_item) {
+    const field_storage storage = kind == field_kind::float_value  ? field_storage::f32
+                                  : kind == field_kind::long_value ? field_storage::i32
+                                  : kind == field_kind::colour     ? field_storage::u32
+                                                                   : field_storage::i16;
+    return token_field(keyword, kind, storage, offset, kNoScriptLow, kNoScriptHigh,
+                       kind == field_kind::float_value ? "%5.2f" : "%d", name_item);
+}
+constexpr effect_field parameter_opacity(const char* keyword, std::size_t offset) {
+    return token_field(keyword, field_kind::float_value, field_storage::f32, offset, 0, 1, "%5.2f", 62,
+                       describe_any_real);
+}
+
+using snapshot = text_parameter_snapshot;
+using fk = field_kind;
+
+// A null keyword is a line's first word, which its command reads and prints itself.
+constexpr effect_field kTextParameterFields[] = {
+    parameter(fk::float_value, "x", offsetof(snapshot, origin_x), 322),
+    parameter(fk::float_value, "y", offsetof(snapshot, origin_y), 323),
+    parameter(fk::long_value, "justification", offsetof(snapshot, justification), 299),
+    parameter(fk::float_value, "point_size", offsetof(snapshot, point_size), 51),
+    parameter(fk::float_value, nullptr, offsetof(snapshot, ratio), 83),
+    parameter(fk::float_value, "angle", offsetof(snapshot, angle), 55),
+    parameter(fk::float_value, "slant", offsetof(snapshot, slant), 371),
+    parameter(fk::float_value, "tracking", offsetof(snapshot, tracking), 174),
+    parameter(fk::float_value, "leading", offsetof(snapshot, leading), 175),
+    parameter(fk::long_value, "shadow_method", offsetof(snapshot, shadow_method), 185),
+    parameter(fk::long_value, nullptr, offsetof(snapshot, curve_mode), 299),
+    parameter(fk::float_value, "centering", offsetof(snapshot, centering), 134),
+    parameter(fk::colour, "color", offsetof(snapshot, color), 65),
+    parameter_opacity("opacity", offsetof(snapshot, opacity)),
+    parameter(fk::short_value, "composite_method", offsetof(snapshot, composite_method), 227),
+    parameter(fk::float_value, nullptr, offsetof(snapshot, blur), 416),
+    parameter(fk::long_value, "blur_method", offsetof(snapshot, blur_method), 299),
+    parameter(fk::float_value, "motion_dir", offsetof(snapshot, motion_dir), 320),
+    parameter(fk::colour, "shadow_color", offsetof(snapshot, shadow_color), 65),
+    parameter_opacity("shadow_opacity", offsetof(snapshot, shadow_opacity)),
+    parameter(fk::short_value, nullptr, offsetof(snapshot, shadow_composite_method), 227),
+    parameter(fk::float_value, "shadow_blur", offsetof(snapshot, shadow_blur), 416),
+    parameter(fk::long_value, "shadow_blur_method", offsetof(snapshot, shadow_blur_method), 299),
+    parameter(fk::float_value, "shadow_motion_dir", offsetof(snapshot, shadow_motion_dir), 320),
+    parameter(fk::float_value, "x", offsetof(snapshot, shadow_offset_x), 259),
+    parameter(fk::float_value, "y", offsetof(snapshot, shadow_offset_y), 260),
+};
 
 } // namespace
 
@@ -99,30 +155,16 @@ void record_text_parameter_change(text_layer* layer) {
 void put_text_parameter_token(script_session* session, const text_parameter_snapshot& s,
                               const char font_name[kTextFontNameBytes]) {
     put_text_header(session, kTextParameterChangeCommand, kTextParameterChangeLength);
-    const float origin[2] = {s.origin_x, s.origin_y};
-    put_text_bytes(session, origin, sizeof origin, script_data_float);
+    const std::span<const effect_field> fields = text_parameter_fields();
+    put_token_fields(session, fields.first(kTextFieldsBeforeFont), &s);
     char name[kTextFontNameBytes] = {};
     std::memcpy(name, font_name, kTextFontNameBytes - 1);
     put_text_bytes(session, name, kTextFontNameBytes, script_data_raw);
-    put_text_bytes(session, &s.justification, 4, script_data_fixed);
-    const float shape[6] = {s.point_size, s.ratio, s.angle, s.slant, s.tracking, s.leading};
-    put_text_bytes(session, shape, sizeof shape, script_data_float);
-    const int32_t methods[2] = {s.shadow_method, s.curve_mode};
-    put_text_bytes(session, methods, sizeof methods, script_data_fixed);
-    put_text_bytes(session, &s.centering, 4, script_data_float);
-    put_text_bytes(session, &s.color, 4, script_data_long);
-    put_text_bytes(session, &s.opacity, 4, script_data_float);
-    put_text_bytes(session, &s.composite_method, 2, script_data_short);
-    put_text_bytes(session, &s.blur, 4, script_data_float);
-    put_text_bytes(session, &s.blur_method, 4, script_data_fixed);
-    put_text_bytes(session, &s.motion_dir, 4, script_data_float);
-    put_text_bytes(session, &s.shadow_color, 4, script_data_long);
-    put_text_bytes(session, &s.shadow_opacity, 4, script_data_float);
-    put_text_bytes(session, &s.shadow_composite_method, 2, script_data_short);
-    put_text_bytes(session, &s.shadow_blur, 4, script_data_float);
-    put_text_bytes(session, &s.shadow_blur_method, 4, script_data_fixed);
-    const float rest[3] = {s.shadow_motion_dir, s.shadow_offset_x, s.shadow_offset_y};
-    put_text_bytes(session, rest, sizeof rest, script_data_float);
+    put_token_fields(session, fields.subspan(kTextFieldsBeforeFont), &s);
+}
+
+std::span<const effect_field> text_parameter_fields() {
+    return kTextParameterFields;
 }
 
 CFont* find_font_by_name(const char* name) {

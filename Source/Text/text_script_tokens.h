@@ -4,6 +4,7 @@
 // placement and the text tool call them as they change a text layer, the script commands when they
 // compile or play.
 #include <cstdint>
+#include <span>
 
 struct script_session;
 struct text_layer;
@@ -64,6 +65,12 @@ void record_type_text_character(const uint8_t* data, int32_t size, script_sessio
 struct text_parameter_snapshot;
 void put_text_parameter_token(script_session* session, const text_parameter_snapshot& s,
                               const char font_name[kTextFontNameBytes]);
+// Its values as rows of the token fields (Scripts/token_fields.h) over a text_parameter_snapshot, in
+// token order; the font's name, kTextFontNameBytes bytes as they are, comes after the first
+// kTextFieldsBeforeFont of them. Each row carries the keyword its text line gives it.
+struct effect_field;
+constexpr int kTextFieldsBeforeFont = 2;
+std::span<const effect_field> text_parameter_fields();
 // The listed font of kind 0 or 1 whose name equals the name exactly; else the default font. Null only
 // without a font manager.
 class CFont;

@@ -226,7 +226,9 @@ TEST(LayerThumbnailsScenario, DISABLED_EachRowFollowsWhatTheUserDoes) {
             // The canvas row shows the whole picture, so it follows every visible change; the other rows
             // change only with their own layers.
             const bool differs = old == nullptr || old->pixels != row.pixels;
-            if (row.item != c) EXPECT_EQ(differs, changed.count(row.item) == 1);
+            if (row.item != c) {
+                EXPECT_EQ(differs, changed.count(row.item) == 1);
+            }
         }
         // The document's own thumbnail, the Channels list's and the Info palette's, follows every step.
         CDocumentThumbnail document(c);

@@ -25,6 +25,7 @@
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
 #include "support/stored_scripts.h"
+#include "support/token_hex.h"
 #include "support/undo_lists.h"
 
 namespace paint_bucket_script_test {
@@ -121,6 +122,40 @@ TEST_F(PaintBucketScript, EachLineCompilesPrintsAndCompilesBack) {
         const int16_t again = scripts_.compile(k.printed);
         ASSERT_GE(again, 0);
         EXPECT_EQ(scripts_.bytes_of(again), token);
+    }
+}
+
+// The tokens of the field-row commands, byte for byte as they have always been written, and their lines.
+TEST_F(PaintBucketScript, TheFieldRowCommandsWriteTheirTokensAsEver) {
+    struct Case {
+        const char* text;
+        const char* token;
+        const char* printed;
+    };
+    // Values are held to the ranges compile gives them; a number past 16 bits is held to 16 bits, where
+    // the lines once wrapped it (a line no print gives).
+    const Case cases[] = {
+        {"paint_bucket_options_3 layer 300 with -2\n", "00 74 00 00 00 00 00 0c 00 ff 00 00",
+         "paint_bucket_options_3 layer 255 with 0\n"},
+        {"paint_bucket_click_3 x -32768 y 7\n", "00 75 00 00 00 00 00 0c 80 01 00 07",
+         "paint_bucket_click_3 x -32767 y 7\n"},
+        {"paint_bucket_options_5 layer 1 with 2 tolerance 300 feather -1 antialias 5\n",
+         "01 0a 00 00 00 00 00 12 00 01 00 02 00 ff 00 00 00 01",
+         "paint_bucket_options_5 layer 1 with 2 tolerance 255 feather 0 antialias 1\n"},
+        {"paint_bucket_limit_rect top -1 left 2 bottom 30 right 40000\n",
+         "00 58 00 00 00 00 00 10 ff ff 00 02 00 1e 7f ff",
+         "paint_bucket_limit_rect top -1 left 2 bottom 30 right 32767\n"},
+        {"paint_bucket_options what 21 with 3 direction 9\n", "00 33 00 00 00 00 00 0e 00 14 00 03 00 08",
+         "paint_bucket_options what 20 with 3 direction 8\n"},
+        {"paint_bucket_click x -12 y 40000\n", "00 34 00 00 00 00 00 0c ff f4 7f ff",
+         "paint_bucket_click x -12 y 32767\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int16_t id = scripts_.compile(c.text);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(token_hex(scripts_.bytes_of(id)), c.token);
+        EXPECT_EQ(scripts_.printed(id), c.printed);
     }
 }
 

@@ -229,7 +229,9 @@ TEST_F(ShapeLayers, ThumbnailsFollowEachEditOfTheShape) {
     for (const bool rendered : {false, true}) {
         for (const auto& e : edits) {
             SCOPED_TRACE(std::string(e.name) + (rendered ? ", drawn from renditions" : ""));
-            if (rendered) ASSERT_TRUE(remake_shape_renditions(as_picture(shape)));
+            if (rendered) {
+                ASSERT_TRUE(remake_shape_renditions(as_picture(shape)));
+            }
             const auto layer_before = layer_thumb();
             const auto doc_before = doc_thumb();
             e.edit();

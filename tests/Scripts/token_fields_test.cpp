@@ -16,6 +16,7 @@
 #include "script_test_support.h"
 #include "support/saved_globals.h"
 #include "support/token_hex.h"
+#include "support/written_text.h"
 
 namespace token_fields_test {
 
@@ -99,18 +100,11 @@ class TokenFields : public ScriptLibraryTest {
         return bytes;
     }
     std::string printed(const sample& v) {
-        saved_globals kept(script_text_output);
-        FILE* f = std::tmpfile();
-        if (f == nullptr) return {};
-        script_text_output = f;
-        print_token_fields(kSampleForm, &v);
-        std::rewind(f);
-        std::string text;
-        char buffer[256];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
-            text.append(buffer, n);
-        std::fclose(f);
-        return text;
+        return written_text([&v](FILE* f) {
+            saved_globals kept(script_text_output);
+            script_text_output = f;
+            print_token_fields(kSampleForm, &v);
+        });
     }
     // Reads the stored bytes as a token: the header, then the fields.
     bool read(const Bytes& bytes, sample* v) {

@@ -86,6 +86,11 @@ TEST_F(PenPoints, TextsCompilePrintAndCompileBack) {
         token(194, {0x18000, 0x28000, 0, 100 << 16 | 0x4000}),
         "corner_click start_x  1.50000 start_y  2.50000 end_x  0.00000 end_y 100.25000\n");
     stored_scripts::expect_text_round_trip("pen_point p1x 1 p1y 2 p2x 3\n", {}, "");
+    // A negative real is cut toward zero after the half is added, as the line has always been read.
+    const int16_t id = scripts_.compile("pen_point p1x -1.25 p1y -0.3 p2x 0 p2y 0\n");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(scripts_.bytes_of(id), token(189, {-81919, -19660, 0, 0}));
+    EXPECT_EQ(scripts_.printed(id), "pen_point p1x -1.24998 p1y -0.29999 p2x  0.00000 p2y  0.00000\n");
 }
 
 TEST_F(PenPoints, ClicksBuildReshapeAndCloseAPathEachOneUndoStep) {

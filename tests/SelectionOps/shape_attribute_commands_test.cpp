@@ -174,6 +174,62 @@ TEST_F(ShapeAttributeCommands, TheTextCompilesPrintsAndCompilesBackToTheSameToke
     }
 }
 
+// What the script list's walk shows of the two commands' tokens: each value at its place, as the
+// commands have always described them.
+TEST_F(ShapeAttributeCommands, TheWalkDescribesEachValueAtItsPlace) {
+    const std::string name = "Ab";
+    Bytes attr = attr_token({{0, 1},
+                             {1, 0x112233},
+                             {2, 6 << 16},
+                             {3, 0xFFFF},
+                             {4, 2},
+                             {5, 1},
+                             {6, 3 << 16},
+                             {7, 0},
+                             {8, 0x445566},
+                             {9, 0x8000},
+                             {10, 1},
+                             {11, 9 << 16}},
+                            &name);
+    const int32_t defaults[12] = {1,       0x102030, 0x28000, 0xFFFF, 1, 2,
+                                  0x70000, 0,        0xA0B0C, 0x8000, 1, 0x30000};
+    Bytes def = def_token(defaults);
+    attr[2] = def[2] = 0x80; // the rows opened
+    Bytes script = attr;
+    script.insert(script.end(), def.begin(), def.end());
+    stored_scripts::store_raw(scripts_.ref, --id_, script);
+    const std::vector<std::string> expected = {
+        "kind 0 at 0 length 76 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 2 at 34 length 2 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 15 at 36 length 4 ref 359 0 low 0 high 0 real 0 0 ''",
+        "kind 6 at 40 length 4 ref 360 2 low 0 high 3276800 real 0 0 ''",
+        "kind 6 at 44 length 4 ref 361 0 low 0 high 65536 real 0 0 ''",
+        "kind 5 at 48 length 2 ref 0 2 low 0 high 0 real 0 0 ''",
+        "kind 5 at 50 length 2 ref 0 2 low 0 high 0 real 0 0 ''",
+        "kind 6 at 52 length 4 ref 364 2 low 0 high 3276800 real 0 0 ''",
+        "kind 2 at 56 length 2 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 15 at 58 length 4 ref 366 0 low 0 high 0 real 0 0 ''",
+        "kind 6 at 62 length 4 ref 367 0 low 0 high 65536 real 0 0 ''",
+        "kind 2 at 66 length 2 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 6 at 68 length 4 ref 369 1 low 65536 high 6553600 real 0 0 ''",
+        "kind 16 at 72 length 2 ref 0 0 low 0 high 0 real 0 0 ''", // the name, as long as its text
+        "kind 0 at 76 length 46 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 2 at 84 length 2 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 15 at 86 length 4 ref 359 0 low 0 high 0 real 0 0 ''",
+        "kind 6 at 90 length 4 ref 360 2 low 0 high 3276800 real 0 0 ''",
+        "kind 6 at 94 length 4 ref 361 0 low 0 high 65536 real 0 0 ''",
+        "kind 5 at 98 length 2 ref 0 2 low 0 high 0 real 0 0 ''",
+        "kind 5 at 100 length 2 ref 0 2 low 0 high 0 real 0 0 ''",
+        "kind 6 at 102 length 4 ref 364 2 low 0 high 3276800 real 0 0 ''",
+        "kind 2 at 106 length 2 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 15 at 108 length 4 ref 366 0 low 0 high 0 real 0 0 ''",
+        "kind 6 at 112 length 4 ref 367 0 low 0 high 65536 real 0 0 ''",
+        "kind 2 at 116 length 2 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 6 at 118 length 4 ref 369 1 low 65536 high 6553600 real 0 0 ''",
+    };
+    EXPECT_EQ(stored_scripts::described_lines(id_), expected);
+}
+
 TEST_F(ShapeAttributeCommands, PlayingChangesTheSelectedShapesInOneUndoStepAndRecordsItAgain) {
     shape_layer* a = add_shape(5);
     shape_layer* b = add_shape(40);

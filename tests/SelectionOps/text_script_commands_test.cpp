@@ -259,6 +259,46 @@ TEST_F(TextScripts, EveryCommandCompilesPrintsAndCompilesBackToTheSameToken) {
         stored_scripts::expect_text_round_trip(c.line, c.token, c.printed);
 }
 
+// What the script list's walk shows of a parameter change: each field at its place, as the command has
+// always described it.
+TEST_F(TextScripts, TheWalkDescribesEachParameterAtItsPlace) {
+    Bytes token = parameter_token(36.0f);
+    token[2] = 0x80; // the row opened
+    const int16_t id = store(token);
+    // Reals and whole numbers without limits, the font's field as a block, the colours and the methods.
+    const std::vector<std::string> expected = {
+        "kind 0 at 0 length 172 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 13 at 8 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 13 at 12 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 20 at 16 length 64 ref 0 0 low 0 high 0 real 0 0 ''",
+        "kind 11 at 80 length 4 ref 0 0 low 1 high 0 real 0 0 ''",
+        "kind 13 at 84 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 13 at 88 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 13 at 92 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 13 at 96 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 13 at 100 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 13 at 104 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 11 at 108 length 4 ref 0 0 low 1 high 0 real 0 0 ''",
+        "kind 11 at 112 length 4 ref 0 0 low 1 high 0 real 0 0 ''",
+        "kind 13 at 116 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 15 at 120 length 4 ref 65 0 low 0 high 0 real 0 0 ''",
+        "kind 13 at 124 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 5 at 128 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
+        "kind 13 at 130 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 11 at 134 length 4 ref 0 0 low 1 high 0 real 0 0 ''",
+        "kind 13 at 138 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 15 at 142 length 4 ref 65 0 low 0 high 0 real 0 0 ''",
+        "kind 13 at 146 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 5 at 150 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
+        "kind 13 at 152 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 11 at 156 length 4 ref 0 0 low 1 high 0 real 0 0 ''",
+        "kind 13 at 160 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 13 at 164 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+        "kind 13 at 168 length 4 ref 0 0 low 0 high 0 real 1 0 ''",
+    };
+    EXPECT_EQ(stored_scripts::described_lines(id), expected);
+}
+
 TEST_F(TextScripts, TextThatDoesNotFitACommandIsRefused) {
     const char* const bad[] = {
         "text_char start 1 end 2\n",

@@ -16,6 +16,7 @@
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
+#include "support/written_text.h"
 
 namespace stored_scripts {
 
@@ -45,16 +46,7 @@ inline std::vector<uint8_t> bytes_of(int16_t id) {
 
 // The stored script as the text print gives it.
 inline std::string printed(int16_t id) {
-    FILE* f = std::tmpfile();
-    if (f == nullptr) return {};
-    convert_script_to_text(id, chain_kind_script, f);
-    std::rewind(f);
-    std::string text;
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
-        text.append(buffer, n);
-    std::fclose(f);
-    return text;
+    return written_text([id](FILE* f) { convert_script_to_text(id, chain_kind_script, f); });
 }
 
 // The round trip of a script command's text: it compiles to token, prints as printed_text, and that text
@@ -121,6 +113,24 @@ inline std::vector<param_description> described_rows(int16_t id) {
 
 inline std::string described_name(const param_description& row) {
     return std::string(reinterpret_cast<const char*>(row.name + 1), row.name[0]);
+}
+
+// A described row as one line: its kind, its value's offset within the script's chunk and its length,
+// its references and limits and its name, so that a test pins what a command describes.
+inline std::string described_line(const param_description& row) {
+    char text[256];
+    std::snprintf(text, sizeof text, "kind %d at %d length %d ref %d %d low %d high %d real %g %g '%s'",
+                  int(row.kind), int(row.position & 0xFFFF), int(row.length), int(row.ref), int(row.ref2),
+                  int(row.low), int(row.high), row.low_real, row.high_real, described_name(row).c_str());
+    return text;
+}
+
+// The lines of every row a walk of the stored script gives, its command rows included.
+inline std::vector<std::string> described_lines(int16_t id) {
+    std::vector<std::string> lines;
+    for (const param_description& row : described_rows(id))
+        lines.push_back(described_line(row));
+    return lines;
 }
 
 } // namespace stored_scripts
