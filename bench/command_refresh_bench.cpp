@@ -1,6 +1,8 @@
-// The refresh that runs after every dispatched command: every registered menu and linked control
-// enabled, then the 173 command groups given their conditions, with a 20-layer document whose layers
-// half are selected (the conditions of the selection groups walk them on every call).
+// The two roads that give commands their state, with a 20-layer document whose layers half are
+// selected (the conditions of the selection groups walk them on every call): the refresh that runs after
+// every dispatched command (every registered menu and linked control enabled, then the 173 command
+// groups given their conditions), and the state procedures of every GUID command run on a menu item, as
+// before a menu of GUID items is shown.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,8 +12,10 @@
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "Commands/command_links.h"
+#include "Commands/guid_commands.h"
 #include "Commands/menu_refresh.h"
 #include "Commands/menu_registry.h"
+#include "Palettes/shortcut_manager.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -94,6 +98,35 @@ void BM_RefreshAllCommands(benchmark::State& state) {
     current_canvas = nullptr;
 }
 BENCHMARK(BM_RefreshAllCommands)->Unit(benchmark::kMicrosecond);
+
+// The records of every GUID command, each referring to the manager's item of its GUID.
+std::vector<menu_item_record> guid_item_records(int16_t menu_id) {
+    get_shortcut_manager().CreateTable("bench");
+    std::vector<menu_item_record> records;
+    for (const guid_command_entry& entry : guid_command_table().Entries()) {
+        if (!find_command_by_guid(entry.guid)) add_command_item_data(new CommandItemData{entry.guid, ""});
+        records.push_back({1, menu_id, 1, command_item_reference(find_command_by_guid(entry.guid))});
+    }
+    return records;
+}
+
+void BM_GuidItemStates(benchmark::State& state) {
+    constexpr int16_t kMenuId = 600;
+    unsigned char title[] = {1, 'G'};
+    MenuHandle menu = create_menu(kMenuId, title);
+    unsigned char text[] = {4, 'i', 't', 'e', 'm'};
+    append_menu(menu, text);
+    insert_menu(menu, kHierarchicalMenu);
+    std::vector<menu_item_record> records = guid_item_records(kMenuId);
+    bench_document document;
+    current_canvas = document.doc.get();
+    for (auto _ : state)
+        for (menu_item_record& record : records)
+            update_command_by_guid(&record);
+    current_canvas = nullptr;
+    state.counters["commands"] = static_cast<double>(records.size());
+}
+BENCHMARK(BM_GuidItemStates)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

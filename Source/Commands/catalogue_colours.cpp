@@ -301,8 +301,8 @@ void custom_swatch_size_command(menu_item_record*) {
 constexpr catalogue_row kRows[] = {
     {33, {kGuidBrushesUsePickUpColor, 724, pickup_color_command, pickup_color_state}},
     {67, {kGuidColorSwapColors, 517, swap_colors_command}},
-    {129, {kGuidColorStandardColors, 510, standard_colors_command, standard_colors_state}},
-    {130, {kGuidColorCompactColors, 72, compact_colors_command, compact_colors_state}},
+    {129, {kGuidColorStandardColors, 510, standard_colors_command, condition_rule_state}},
+    {130, {kGuidColorCompactColors, 72, compact_colors_command, condition_rule_state}},
     {131, {kGuidPapersCaptureTexture, 49, capture_texture_command, condition_rule_state}},
     {132, {kGuidPapersMakePaperTexture, 193, make_paper_texture_menu_command}},
     {133, {kGuidPapersInvertPaper, 563, paper_invert_command}},

@@ -640,19 +640,19 @@ constexpr catalogue_row kRows[] = {
     {89, {kGuidNozzlesLoadNozzle, 183, do_nothing_command}},                          // Load Nozzle
     {90, {kGuidTonalControlNegative, 213, do_nothing_command, condition_rule_state}}, // Negative
     {102, {kGuidBrushesSaveVariant, 291, save_variant_command}},                      // Save Variant
-    {104, {kGuidShapesSetShapeAttributes, 462, set_shape_attributes_item, condition_rule_state}}, // Set Shape Attributes
+    {104, {kGuidShapesSetShapeAttributes, 462, set_shape_attributes_item}}, // Set Shape Attributes
     {106, {kGuidViewShowGuides, 558, toggle_guides_command, condition_rule_state}},   // Toggle Guides
     {107, {kGuidViewShowRulers, 580, toggle_rulers_command, condition_rule_state}},   // Toggle Rulers
     {109,
      {kGuidSelectSelectionMarquee, 583, toggle_selection_marquee_command,
       condition_rule_state}}, // Toggle Selection Marquee
-    {111, {kGuidColorPalettesMixer, 654, do_nothing_command, palette_toggle_state}},       // Toggle Mixer
-    {112, {kGuidColorPalettesSwatches, 655, do_nothing_command, palette_toggle_state}},    // Toggle Swatches
-    {116, {kGuidWindowChannels, 660, toggle_channels_command, palette_toggle_state}},           // Toggle Channels
-    {117, {kGuidWindowInfo, 661, toggle_info_command, palette_toggle_state}},              // Toggle Info
-    {118, {kGuidLibraryPalettesGradients, 663, do_nothing_command, palette_toggle_state}}, // Toggle Gradients
-    {119, {kGuidLibraryPalettesPatterns, 664, do_nothing_command, palette_toggle_state}},  // Toggle Patterns
-    {120, {kGuidWindowText, 668, do_nothing_command, palette_toggle_state}},               // Toggle Text
+    {111, {kGuidColorPalettesMixer, 654, do_nothing_command, condition_rule_state}},       // Toggle Mixer
+    {112, {kGuidColorPalettesSwatches, 655, do_nothing_command, condition_rule_state}},    // Toggle Swatches
+    {116, {kGuidWindowChannels, 660, toggle_channels_command, condition_rule_state}},           // Toggle Channels
+    {117, {kGuidWindowInfo, 661, toggle_info_command, condition_rule_state}},              // Toggle Info
+    {118, {kGuidLibraryPalettesGradients, 663, do_nothing_command, condition_rule_state}}, // Toggle Gradients
+    {119, {kGuidLibraryPalettesPatterns, 664, do_nothing_command, condition_rule_state}},  // Toggle Patterns
+    {120, {kGuidWindowText, 668, do_nothing_command, condition_rule_state}},               // Toggle Text
     {122, {kGuidShapesAveragePoints, 28, average_points_menu_command, condition_rule_state}}, // Average Points
     {123, {kGuidShapesMakeCompound, 185, make_compound_menu_command, condition_rule_state}}, // Make Compound
     {124, {kGuidShapesReleaseCompound, 267, release_compound_menu_command, condition_rule_state}}, // Release Compound
@@ -804,67 +804,67 @@ constexpr catalogue_row kRows[] = {
     {325,
      {kGuidMovieSetMovieCloneSource, 427, do_nothing_command,
       condition_rule_state}}, // Set Movie Clone Source
-    {329, {kGuidColorPalettesColorInfo, 656, do_nothing_command, palette_toggle_state}}, // Toggle Color Info
+    {329, {kGuidColorPalettesColorInfo, 656, do_nothing_command, condition_rule_state}}, // Toggle Color Info
     {332,
      {kGuidBrushControlPalettesBrushControls, kNoNamedCommand, brush_controls_page_command<0>,
-      palette_toggle_state}}, // Brush Controls
+      condition_rule_state}}, // Brush Controls
     {333,
      {kGuidBrushControlPalettesGeneral, kNoNamedCommand, brush_controls_page_command<1>,
-      palette_toggle_state}}, // General
+      condition_rule_state}}, // General
     {334,
      {kGuidBrushControlPalettesSize, kNoNamedCommand, brush_controls_page_command<2>,
-      palette_toggle_state}}, // Size
+      condition_rule_state}}, // Size
     {335,
      {kGuidBrushControlPalettesSpacing, kNoNamedCommand, brush_controls_page_command<3>,
-      palette_toggle_state}}, // Spacing
+      condition_rule_state}}, // Spacing
     {336,
      {kGuidBrushControlPalettesAngle, kNoNamedCommand, brush_controls_page_command<4>,
-      palette_toggle_state}}, // Angle
+      condition_rule_state}}, // Angle
     {337,
      {kGuidBrushControlPalettesBristle, kNoNamedCommand, brush_controls_page_command<7>,
-      palette_toggle_state}}, // Bristle
+      condition_rule_state}}, // Bristle
     {338,
      {kGuidBrushControlPalettesWell, kNoNamedCommand, brush_controls_page_command<9>,
-      palette_toggle_state}}, // Well
+      condition_rule_state}}, // Well
     {339,
      {kGuidBrushControlPalettesRake, kNoNamedCommand, brush_controls_page_command<8>,
-      palette_toggle_state}}, // Rake
+      condition_rule_state}}, // Rake
     {340,
      {kGuidBrushControlPalettesRandom, kNoNamedCommand, brush_controls_page_command<14>,
-      palette_toggle_state}}, // Random: the jitter page
+      condition_rule_state}}, // Random: the jitter page
     {341,
      {kGuidBrushControlPalettesMouse, kNoNamedCommand, brush_controls_page_command<13>,
-      palette_toggle_state}}, // Mouse
+      condition_rule_state}}, // Mouse
     {342,
      {kGuidBrushControlPalettesCloning, kNoNamedCommand, brush_controls_page_command<15>,
-      palette_toggle_state}}, // Cloning
+      condition_rule_state}}, // Cloning
     {343,
      {kGuidBrushControlPalettesImpasto, kNoNamedCommand, brush_controls_page_command<6>,
-      palette_toggle_state}}, // Impasto
+      condition_rule_state}}, // Impasto
     {344,
      {kGuidBrushControlPalettesWater, kNoNamedCommand, brush_controls_page_command<12>,
-      palette_toggle_state}}, // Water
+      condition_rule_state}}, // Water
     {345,
      {kGuidBrushControlPalettesLiquidInk, kNoNamedCommand, brush_controls_page_command<10>,
-      palette_toggle_state}}, // Liquid Ink
+      condition_rule_state}}, // Liquid Ink
     {346,
      {kGuidBrushControlPalettesArtistsOils, kNoNamedCommand, brush_controls_page_command<11>,
-      palette_toggle_state}}, // Artists' Oils
+      condition_rule_state}}, // Artists' Oils
     {347,
      {kGuidColorPalettesColorVariability, 657, do_nothing_command,
-      palette_toggle_state}}, // Toggle Color Variability
+      condition_rule_state}}, // Toggle Color Variability
     {348,
      {kGuidColorPalettesColorExpression, 658, do_nothing_command,
-      palette_toggle_state}}, // Toggle Color Expression
-    {349, {kGuidLibraryPalettesPapers, 662, do_nothing_command, palette_toggle_state}}, // Toggle Papers
-    {350, {kGuidLibraryPalettesWeaves, 665, do_nothing_command, palette_toggle_state}}, // Toggle Weaves
+      condition_rule_state}}, // Toggle Color Expression
+    {349, {kGuidLibraryPalettesPapers, 662, do_nothing_command, condition_rule_state}}, // Toggle Papers
+    {350, {kGuidLibraryPalettesWeaves, 665, do_nothing_command, condition_rule_state}}, // Toggle Weaves
     {351,
-     {kGuidLibraryPalettesImages, 666, do_nothing_command, palette_toggle_state}}, // Toggle Image Portfolio
+     {kGuidLibraryPalettesImages, 666, do_nothing_command, condition_rule_state}}, // Toggle Image Portfolio
     {352,
      {kGuidLibraryPalettesSelections, 667, toggle_selections_menu_command,
-      palette_toggle_state}}, // Toggle Selection Portfolio
-    {353, {kGuidWindowScripts, 669, toggle_scripts_card_command, palette_toggle_state}}, // Toggle Scripts
-    {354, {kGuidWindowBrushTracker, 652, do_nothing_command, palette_toggle_state}}, // Toggle Tracker Palette
+      condition_rule_state}}, // Toggle Selection Portfolio
+    {353, {kGuidWindowScripts, 669, toggle_scripts_card_command, condition_rule_state}}, // Toggle Scripts
+    {354, {kGuidWindowBrushTracker, 652, do_nothing_command, condition_rule_state}}, // Toggle Tracker Palette
     {360, {kGuidWindowsPrefs, 619, do_nothing_command}},                             // Windows Prefs
     {361, {kGuidCustomPaletteOrganizer, 86, do_nothing_command}},       // Custom Palette Organizer
     {363, {kGuidArrangePalettesSaveLayout, 287, do_nothing_command}},   // Save Palette Layout

@@ -96,13 +96,6 @@ void command_group_text(int16_t group, unsigned char* out) {
     case 102:
         hsv_square_item_text(text);
         break;
-    case 124:
-    case 147:
-    case 159:
-    case 161:
-    case 162:
-        palette_toggle_item_text(group, text);
-        break;
     case 164:
         color_info_item_text(text);
         break;
@@ -110,9 +103,17 @@ void command_group_text(int16_t group, unsigned char* out) {
         layer_mask_item_text(text, nullptr);
         break;
     default:
+        // The palette groups are numbered as their palettes; the palettes without a text write none.
+        if (group >= command_group_first_card && group <= command_group_auto_painting)
+            palette_toggle_item_text(group, text);
         break;
     }
     cut_pstring(out, text, 63);
+}
+
+bool group_disables_items(int16_t group) {
+    return (group == command_group_tracing_paper || group == command_group_document_tracing_paper) &&
+           !clone_source_usable(nullptr);
 }
 
 void refresh_item_text(int16_t group, const command_link* link) {
@@ -122,8 +123,7 @@ void refresh_item_text(int16_t group, const command_link* link) {
     if (link->item != 0) {
         MenuHandle menu = live_menu_of(link);
         if (text[0] && menu) set_menu_item_text(menu, link->item, text);
-        if (group == command_group_tracing_paper && menu && !clone_source_usable(nullptr))
-            disable_menu_item(menu, link->item);
+        if (menu && group_disables_items(group)) disable_menu_item(menu, link->item);
         return;
     }
     if (text[0] && link->control) {
@@ -138,13 +138,17 @@ void set_command_enabled(int16_t command_group, int16_t status) {
     g_last_status[command_group] = status;
     g_status_set[command_group] = true;
     const int16_t slots = command_group_slot_count(command_group);
+    const bool disables = slots > 0 && group_disables_items(command_group);
     for (int16_t i = 0; i < slots; ++i) {
         const command_link* link = command_group_link(command_group, i);
         if (!link) continue;
-        if (link->check_kind != 0 || link->enable_kind != 0)
+        if (link->check_kind != 0 || link->enable_kind != 0) {
             apply_link_state(link, status != 0);
-        else
+            MenuHandle menu = disables && link->item != 0 ? live_menu_of(link) : nullptr;
+            if (menu) disable_menu_item(menu, link->item);
+        } else {
             refresh_item_text(command_group, link);
+        }
     }
 }
 

@@ -21,58 +21,12 @@
 #include "PlugIns/suite_plugins.h"
 #include "Scripts/undo_record.h"
 #include "Selections/mask_channel.h"
+#include "bare_document.h"
 #include "support/saved_globals.h"
 
 namespace {
 
-void empty_ring(list_node* head) {
-    head->next = head;
-    head->prev = head;
-}
-
-void init_rings(picture* p) {
-    empty_ring(&p->children);
-    empty_ring(&p->friskets);
-    empty_ring(&p->masks);
-    empty_ring(&p->annotations);
-}
-
-// A bare document record with layers of given kinds, enough for the conditions to read.
-class Document {
-  public:
-    Document() : canvas_(std::make_unique<canvas>()) {
-        init_rings(canvas_.get());
-        empty_ring(&canvas_->undo_list);
-        empty_ring(&canvas_->redo_list);
-        empty_ring(&canvas_->channels);
-        canvas_->is_canvas = 1;
-        canvas_->height = 20;
-        canvas_->width = 30;
-    }
-    picture* add(int16_t kind, bool selected, uint32_t flags = 0) {
-        picture* layer = nullptr;
-        if (kind == picture_kind_plugin) {
-            plugin_layers_.push_back(std::make_unique<plugin_layer>());
-            layer = plugin_layers_.back().get();
-        } else {
-            layers_.push_back(std::make_unique<picture>());
-            layer = layers_.back().get();
-        }
-        init_rings(layer);
-        layer->kind = kind;
-        layer->selected = selected ? 1 : 0;
-        layer->flags = flags;
-        list_insert_after(canvas_->children.prev, as_node(layer));
-        return layer;
-    }
-    canvas* get() { return canvas_.get(); }
-
-  private:
-    static list_node* as_node(picture* layer) { return reinterpret_cast<list_node*>(layer); }
-    std::unique_ptr<canvas> canvas_;
-    std::vector<std::unique_ptr<picture>> layers_;
-    std::vector<std::unique_ptr<plugin_layer>> plugin_layers_;
-};
+using commandtest::bare_document;
 
 struct expected {
     int16_t group;
@@ -134,7 +88,7 @@ TEST_F(CommandConditions, WithNoDocumentOpen) {
 }
 
 TEST_F(CommandConditions, GroupsWithoutAVerdictNeverGiveOne) {
-    Document doc;
+    bare_document doc;
     doc.add(picture_kind_pixel, true);
     for (canvas* c : {static_cast<canvas*>(nullptr), doc.get()}) {
         current_canvas = c;
@@ -148,7 +102,7 @@ TEST_F(CommandConditions, GroupsWithoutAVerdictNeverGiveOne) {
 }
 
 TEST_F(CommandConditions, ADocumentWithoutACurrentLayer) {
-    Document doc;
+    bare_document doc;
     current_canvas = doc.get();
     expect_all({{command_group_document, 1},
                 {command_group_current_layer, 0},
@@ -231,7 +185,7 @@ TEST_F(CommandConditions, SelectedLayersOfSeveralKinds) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        Document doc;
+        bare_document doc;
         picture* first = nullptr;
         for (int16_t kind : r.selected_kinds) {
             picture* layer = doc.add(kind, true);
@@ -245,7 +199,7 @@ TEST_F(CommandConditions, SelectedLayersOfSeveralKinds) {
 }
 
 TEST_F(CommandConditions, LockedLayers) {
-    Document doc;
+    bare_document doc;
     picture* a = doc.add(picture_kind_pixel, true);
     picture* b = doc.add(picture_kind_pixel, false);
     doc.get()->current_layer = a;
@@ -258,7 +212,7 @@ TEST_F(CommandConditions, LockedLayers) {
 }
 
 TEST_F(CommandConditions, LayerMaskGroups) {
-    Document doc;
+    bare_document doc;
     picture* layer = doc.add(picture_kind_pixel, true);
     doc.get()->current_layer = layer;
     current_canvas = doc.get();
@@ -276,7 +230,7 @@ TEST_F(CommandConditions, LayerMaskGroups) {
 }
 
 TEST_F(CommandConditions, PlugInLayers) {
-    Document doc;
+    bare_document doc;
     auto* layer = static_cast<plugin_layer*>(doc.add(picture_kind_plugin, true));
     doc.get()->current_layer = layer;
     current_canvas = doc.get();
@@ -305,7 +259,7 @@ TEST_F(CommandConditions, PlugInLayers) {
 }
 
 TEST_F(CommandConditions, FadeFollowsTheNewestUndoStep) {
-    Document doc;
+    bare_document doc;
     current_canvas = doc.get();
     expect_all({{command_group_undo, 0}, {command_group_fade, 2}, {command_group_redo, 0}});
     auto step = std::make_unique<undo_record>();

@@ -11,7 +11,6 @@
 #include "Commands/last_effect.h"
 #include "Commands/menu_item_states.h"
 #include "Effects/annotation_display.h"
-#include "Brushes/clone_source_use.h"
 #include "Palettes/info_palette_modes.h"
 #include "Scripts/script_list_view.h"
 #include "Scripts/script_recording.h"
@@ -62,7 +61,7 @@ const guid_command_row kRows[] = {
     {kGuidCanvasResize, kNoNamedCommand, nullptr, condition_rule_state},
     {kGuidInfoActual, kNoNamedCommand, nullptr, condition_rule_state},
     {kGuidMovieClearNewFrames, kNoNamedCommand, nullptr, condition_rule_state},
-    {kGuidColorPalettesColorWheel, kNoNamedCommand, nullptr, palette_toggle_state},
+    {kGuidColorPalettesColorWheel, kNoNamedCommand, nullptr, condition_rule_state},
     {kGuidEffectsLastEffect, kNoNamedCommand, nullptr, last_effect_state},
     {kGuidEffects2ndLastEffect, kNoNamedCommand, nullptr, second_last_effect_state},
     {kGuidSurfaceControlApplySurfaceTexture, kNoNamedCommand, nullptr, effect_state},
@@ -71,7 +70,7 @@ const guid_command_row kRows[] = {
     {kGuidWindowHidePalettes, kNoNamedCommand, nullptr, condition_rule_state},
     {kGuidBrushesBrushLab, kNoNamedCommand, nullptr, condition_rule_state},
     {kGuidPreferencesFunctionKeys, kNoNamedCommand, nullptr, function_keys_state},
-    {kGuidCanvasTracingPaperCanvas, kNoNamedCommand, nullptr, tracing_paper_state},
+    {kGuidCanvasTracingPaperCanvas, kNoNamedCommand, nullptr, condition_rule_state},
     {kGuidSelectFloat, kNoNamedCommand, nullptr, float_selection_state},
     {kGuidFileIterativeSave, kNoNamedCommand, nullptr, iterative_save_state},
     {kGuidCloneSourceMenu, kNoNamedCommand, nullptr, document_submenu_state},
@@ -247,7 +246,6 @@ TEST_F(MenuItemStates, TextRulesAndProceduresOfTheirOwn) {
                               {499, long_text}}},
                             {166, {{56, "Brush Lab"}}}});
     ASSERT_TRUE(strings.ok());
-    const bool usable = clone_source_usable(nullptr);
     struct row {
         const char* what;
         const char* guid;
@@ -272,8 +270,9 @@ TEST_F(MenuItemStates, TextRulesAndProceduresOfTheirOwn) {
         {"brush lab also while modal", kGuidBrushesBrushLab, true, 0, 0, 0, 0, false, 0, "Brush Lab"},
         {"function keys without the brush lab", kGuidPreferencesFunctionKeys, false, 0, 0, 0, 0, true, 0,
          "Old"},
-        {"tracing paper without a document", kGuidCanvasTracingPaperCanvas, false, 0, 0, 0, 0, usable,
-         static_cast<int16_t>(usable), "Old"},
+        // Tracing paper needs a document; without one its group has no verdict and leaves the mark.
+        {"tracing paper without a document", kGuidCanvasTracingPaperCanvas, false, 0, 0, 0, 0, false, 0,
+         "Old"},
         {"float without a selection", kGuidSelectFloat, false, 0, 0, 0, 0, false, 0, "Old"},
         {"iterative save as save file without a document", kGuidFileIterativeSave, false, 0, 0, 0, 0, false,
          0, "Old"},

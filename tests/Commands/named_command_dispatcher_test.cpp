@@ -15,10 +15,10 @@ using namespace commandtest;
 class NamedCommandDispatcher : public CommandTest {};
 
 // A control that holds one kind of value.
-class test_control : public palette_obj {
+class holding_control : public palette_obj {
   public:
     enum holds { nothing, value32, index, state, text };
-    explicit test_control(holds what) : palette_obj(palette_kind_slider), what(what) {}
+    explicit holding_control(holds what) : palette_obj(palette_kind_slider), what(what) {}
     bool HasValue32() const override { return what == value32; }
     bool HasIndex() const override { return what == index; }
     bool HasState() const override { return what == state; }
@@ -37,24 +37,24 @@ class test_control : public palette_obj {
 
 // What each reading gives for each kind of control, and for none.
 TEST(ControlReadings, EachShapeReadsOnlyItsKind) {
-    const test_control::holds kinds[] = {test_control::nothing, test_control::value32, test_control::index,
-                                         test_control::state, test_control::text};
+    const holding_control::holds kinds[] = {holding_control::nothing, holding_control::value32, holding_control::index,
+                                         holding_control::state, holding_control::text};
     for (int k = -1; k < 5; ++k) {
         SCOPED_TRACE(k);
-        test_control control(k < 0 ? test_control::nothing : kinds[k]);
+        holding_control control(k < 0 ? holding_control::nothing : kinds[k]);
         const palette_obj* c = k < 0 ? nullptr : &control;
         int32_t value = -7;
         int16_t index = -7, state = -7;
         unsigned char text[256] = {9};
-        EXPECT_EQ(control_value32(c, &value), k >= 0 && kinds[k] == test_control::value32);
-        EXPECT_EQ(control_index(c, &index), k >= 0 && kinds[k] == test_control::index);
-        EXPECT_EQ(control_state(c, &state), k >= 0 && kinds[k] == test_control::state);
-        EXPECT_EQ(control_text(c, text), k >= 0 && kinds[k] == test_control::text);
-        const bool reads_value = k >= 0 && kinds[k] == test_control::value32;
+        EXPECT_EQ(control_value32(c, &value), k >= 0 && kinds[k] == holding_control::value32);
+        EXPECT_EQ(control_index(c, &index), k >= 0 && kinds[k] == holding_control::index);
+        EXPECT_EQ(control_state(c, &state), k >= 0 && kinds[k] == holding_control::state);
+        EXPECT_EQ(control_text(c, text), k >= 0 && kinds[k] == holding_control::text);
+        const bool reads_value = k >= 0 && kinds[k] == holding_control::value32;
         EXPECT_EQ(value, reads_value ? 0xA8000 : -7);
-        EXPECT_EQ(index, k >= 0 && kinds[k] == test_control::index ? 3 : -7);
-        EXPECT_EQ(state, k >= 0 && kinds[k] == test_control::state ? 1 : -7);
-        EXPECT_EQ(text[0], k >= 0 && kinds[k] == test_control::text ? 3 : 9);
+        EXPECT_EQ(index, k >= 0 && kinds[k] == holding_control::index ? 3 : -7);
+        EXPECT_EQ(state, k >= 0 && kinds[k] == holding_control::state ? 1 : -7);
+        EXPECT_EQ(text[0], k >= 0 && kinds[k] == holding_control::text ? 3 : 9);
     }
 }
 

@@ -488,9 +488,9 @@ TEST_F(BrushItemStates, ColourLayoutItemsAreMarkedByTheLayoutAlsoWhileModal) {
             general_prefs.set_u8(
                 prefs_offset::options,
                 static_cast<uint8_t>((general_prefs.u8(prefs_offset::options) & ~0x60) | r.bits));
-            run(standard_colors_state, kGuidColorStandardColors);
+            run(condition_rule_state, kGuidColorStandardColors);
             EXPECT_EQ(marked(), r.standard);
-            run(compact_colors_state, kGuidColorCompactColors);
+            run(condition_rule_state, kGuidColorCompactColors);
             EXPECT_EQ(marked(), r.compact);
         }
     }
@@ -498,7 +498,7 @@ TEST_F(BrushItemStates, ColourLayoutItemsAreMarkedByTheLayoutAlsoWhileModal) {
     g_app.menus_modal = 0;
     general_prefs.set_u8(prefs_offset::options, 0);
     check_menu_item(menu_, 1, 0);
-    run(standard_colors_state, kGuidColorStandardColors, 0);
+    run(condition_rule_state, kGuidColorStandardColors, 0);
     EXPECT_FALSE(marked());
 }
 
