@@ -11,10 +11,10 @@
 
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
+#include "CommandRegistry/guid_commands.h"
+#include "CommandRegistry/menu_refresh.h"
+#include "CommandRegistry/menu_registry.h"
 #include "Commands/command_links.h"
-#include "Commands/guid_commands.h"
-#include "Commands/menu_refresh.h"
-#include "Commands/menu_registry.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"

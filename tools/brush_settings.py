@@ -281,7 +281,7 @@ def write_cases(sliders):
            "// Cases of the named command switch for the brush controls' sliders: the control's 16.16 value to the",
            "// slider's setter, then its commit.",
            '#include "BrushControls/brush_setting_commands.h"',
-           '#include "Commands/named_command_shapes.h"', "",
+           '#include "CommandRegistry/named_command_shapes.h"', "",
            "namespace {", "",
            "void brush_slider_case(const named_command_call& call, BrushSlider slider) {",
            "    int32_t value;",

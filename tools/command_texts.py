@@ -267,7 +267,7 @@ def write_rows(places, names):
     with open(path, "w", encoding="ascii") as out:
         out.write("// The command text table: where the display text of each command, menu and submenu GUID lies in\n")
         out.write("// the string lists 128 to 169. Written by tools/command_texts.py from tools/command_menus.txt.\n")
-        out.write('#include "Base/command_guids.h"\n#include "Commands/guid_commands.h"\n\nnamespace {\n\n')
+        out.write('#include "Base/command_guids.h"\n#include "CommandRegistry/guid_commands.h"\n\nnamespace {\n\n')
         out.write("// clang-format off\nconstexpr command_text_row kRows[] = {\n")
         for guid, (lst, index) in ordered:
             out.write("    {%s, %d, %d},\n" % (names[guid], lst, index))

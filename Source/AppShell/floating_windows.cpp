@@ -3,7 +3,7 @@
 #include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Controls/alerts.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Network/network_session.h"
 #include "Palettes/layout_growing.h"
 #include "Palettes/palette_definitions.h"

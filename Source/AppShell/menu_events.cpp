@@ -14,7 +14,7 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_swap.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"

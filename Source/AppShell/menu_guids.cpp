@@ -5,7 +5,7 @@
 
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_resources.h"

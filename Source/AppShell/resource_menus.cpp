@@ -3,7 +3,7 @@
 #include <map>
 
 #include "Base/app_globals.h"
-#include "Commands/menu_registry.h"
+#include "CommandRegistry/menu_registry.h"
 
 namespace {
 

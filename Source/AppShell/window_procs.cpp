@@ -25,7 +25,7 @@
 #include "Brushes/pen_variants.h"
 #include "Commands/document_window_order.h"
 #include "Commands/guid_command_handlers.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Pictures/picture.h"
 #include "Network/network_session.h"

@@ -3,7 +3,7 @@
 // Cases of the named command switch for the brush controls' sliders: the control's 16.16 value to the
 // slider's setter, then its commit.
 #include "BrushControls/brush_setting_commands.h"
-#include "Commands/named_command_shapes.h"
+#include "CommandRegistry/named_command_shapes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "BrushLab/brush_lab_commands.h"
 
 #include "Base/app_globals.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Platform/DAR32_14/dar_menus.h"
 
 BLBrushController* BLBrushController::Instance() {

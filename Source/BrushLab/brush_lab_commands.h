@@ -3,7 +3,7 @@
 // of the background menu items.
 #include <cstdint>
 
-#include "Commands/menu_item_record.h"
+#include "CommandRegistry/menu_item_record.h"
 
 struct canvas;
 

@@ -7,7 +7,7 @@
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/stroke_menu.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Controls/contents_manager.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"

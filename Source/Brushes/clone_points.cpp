@@ -11,7 +11,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Brushes/variant_swap.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/tool_property_bar.h"

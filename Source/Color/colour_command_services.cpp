@@ -2,7 +2,7 @@
 
 #include "Color/color_set_options.h"
 #include "Color/current_colors.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 

@@ -3,7 +3,7 @@
 // titling the items and controls linked to the group. It only reads state.
 #include <cstdint>
 
-#include "Commands/command_groups.h"
+#include "CommandRegistry/command_groups.h"
 
 constexpr int16_t kNoVerdict = 2;
 

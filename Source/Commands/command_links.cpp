@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Commands/menu_registry.h"
+#include "CommandRegistry/menu_registry.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_memory.h"
 

@@ -5,7 +5,7 @@
 // acts on nothing.
 #include <cstdint>
 
-#include "Commands/command_groups.h"
+#include "CommandRegistry/command_groups.h"
 
 struct registered_menu;
 class palette_obj;

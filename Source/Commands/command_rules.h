@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "Commands/command_groups.h"
+#include "CommandRegistry/command_groups.h"
 
 // How a part reads its group's answer (1 yes, 0 no, 2 no verdict), and which link the named road makes
 // for it; both roads read it the same way.

@@ -1,10 +1,10 @@
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_item_texts.h"
 #include "Brushes/clone_source_use.h"
+#include "CommandRegistry/menu_registry.h"
 #include "Commands/command_links.h"
-#include "Commands/menu_registry.h"
 #include "DocumentWindows/ruler_guide_item_texts.h"
 #include "Effects/annotation_display.h"
 #include "Palettes/palette_obj.h"

@@ -1,7 +1,7 @@
 // The command text table: where the display text of each command, menu and submenu GUID lies in
 // the string lists 128 to 169. Written by tools/command_texts.py from tools/command_menus.txt.
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 
 namespace {
 

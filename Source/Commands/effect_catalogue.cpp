@@ -13,7 +13,7 @@
 #include "Effects/effect_dialogs.h"
 #include "PixelPasses/tone_dialogs.h"
 #include "Base/effect_spec.h"
-#include "Commands/last_effect.h"
+#include "CommandRegistry/last_effect.h"
 #include "Commands/menu_item_states.h"
 #include "EditOps/edit_ops_effects.h"
 #include "Effects/effect_runner.h"

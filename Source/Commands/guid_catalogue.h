@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 
 // Entries of the full table; every position below this appears in exactly one catalogue.
 constexpr int16_t kGuidCommandCount = 483;

@@ -1,6 +1,6 @@
 #pragma once
 // GUID command handlers that other parts of the program call directly, outside the table.
-#include "Commands/menu_item_record.h"
+#include "CommandRegistry/menu_item_record.h"
 
 // Documents, windows and palettes.
 void quit_command(menu_item_record* record);

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "CommandRegistry/guid_commands.h"
 #include "Commands/effect_catalogue.h"
 #include "Commands/guid_catalogue.h"
-#include "Commands/guid_commands.h"
 
 namespace {
 

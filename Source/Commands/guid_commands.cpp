@@ -1,4 +1,4 @@
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 
 #include "Base/app_globals.h"
 #include "Palettes/picked_menu_item.h"

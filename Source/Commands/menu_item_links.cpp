@@ -1,4 +1,4 @@
-#include "Commands/menu_item_links.h"
+#include "CommandRegistry/menu_item_links.h"
 
 #include <cstring>
 

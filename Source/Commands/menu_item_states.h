@@ -1,7 +1,7 @@
 #pragma once
 // State procedures of GUID commands: each gives a menu item of its command its enabled state, its check
 // mark or its text from the command conditions and the flags of the subsystems that own them.
-#include "Commands/menu_item_record.h"
+#include "CommandRegistry/menu_item_record.h"
 
 // The procedure of a command whose state is its rule (command_rules.h), found by the GUID the record
 // refers to; a GUID without a rule gets only the default frame.

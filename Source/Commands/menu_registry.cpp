@@ -1,12 +1,12 @@
-#include "Commands/menu_registry.h"
+#include "CommandRegistry/menu_registry.h"
 
 #include <cstring>
 
 #include "Base/app_globals.h"
 #include "Commands/command_links.h"
-#include "Commands/guid_commands.h"
-#include "Commands/menu_item_links.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/guid_commands.h"
+#include "CommandRegistry/menu_item_links.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/command_names.h"
 #include "Palettes/picked_menu_item.h"
 #include "Palettes/shortcut_manager.h"

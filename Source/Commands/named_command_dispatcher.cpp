@@ -1,4 +1,4 @@
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 
 #include <array>
 #include <cstring>
@@ -6,8 +6,8 @@
 
 #include "Base/app_globals.h"
 #include "Base/menu_state.h"
-#include "Commands/guid_commands.h"
-#include "Commands/named_command_shapes.h"
+#include "CommandRegistry/guid_commands.h"
+#include "CommandRegistry/named_command_shapes.h"
 #include "Controls/command_names.h"
 #include "Controls/element_roles.h"
 #include "Palettes/palette_obj.h"

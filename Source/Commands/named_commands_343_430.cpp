@@ -8,7 +8,7 @@
 #include "Brushes/brush_method_menus.h"
 #include "Color/color_set_commands.h"
 #include "ColorManagement/gradient_choices.h"
-#include "Commands/named_command_shapes.h"
+#include "CommandRegistry/named_command_shapes.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/window_record.h"
 #include "DocumentWindows/document_window_open.h"

@@ -7,7 +7,7 @@
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Color/color_set_commands.h"
-#include "Commands/named_command_shapes.h"
+#include "CommandRegistry/named_command_shapes.h"
 #include "Controls/element_binders.h"
 #include "Controls/tool_property_bar.h"
 #include "DocumentWindows/view_setting_commands.h"

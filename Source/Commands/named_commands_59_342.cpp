@@ -11,7 +11,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Color/color_set_commands.h"
 #include "ColorManagement/gradient_choices.h"
-#include "Commands/named_command_shapes.h"
+#include "CommandRegistry/named_command_shapes.h"
 #include "Controls/tool_property_bar.h"
 #include "DocumentWindows/view_setting_commands.h"
 #include "Effects/selection_effects.h"

@@ -5,7 +5,7 @@
 
 #include "AppShell/monitor_clamp.h"
 #include "AppShell/mouse_down.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/text_in_rect.h"
 #include "Palettes/edit_text_object.h"
 #include "Platform/DAR32_14/dar_drawing.h"

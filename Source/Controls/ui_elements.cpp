@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/element_ids.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_memory.h"

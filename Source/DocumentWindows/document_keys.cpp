@@ -6,7 +6,7 @@
 
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
-#include "Commands/menu_item_record.h"
+#include "CommandRegistry/menu_item_record.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/text_tool_events.h"

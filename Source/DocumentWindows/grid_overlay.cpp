@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Base/current_document.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/vanishing_point_grid.h"
 #include "DocumentWindows/tracing_paper.h"

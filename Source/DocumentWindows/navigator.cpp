@@ -6,7 +6,7 @@
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Brushes/clone_source_use.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/pixmap32.h"

@@ -10,7 +10,7 @@
 #include "AppShell/shell_command_services.h"
 #include "Base/command_guids.h"
 #include "Base/user_abort.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/drop_down_list.h"

@@ -5,7 +5,7 @@
 #include "Brushes/brush_element_procs.h"
 #include "Color/color_element_procs.h"
 #include "ColorManagement/gradient_element_procs.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "DocumentWindows/zoom_menu_procs.h"
 #include "EditOps/fill_with_procs.h"
 #include "Effects/fill_selector_procs.h"

@@ -1,7 +1,7 @@
 #include "Palettes/layer_command_recorders.h"
 
 #include "Base/current_document.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_conversion.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/card_palettes.h"

@@ -10,7 +10,7 @@
 #include "Palettes/card_palettes.h"
 #include "Palettes/edit_text_object.h"
 #include "Palettes/icon_buttons.h"
-#include "Commands/menu_registry.h"
+#include "CommandRegistry/menu_registry.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_menu_bar.h"
 #include "Palettes/palette_slider.h"

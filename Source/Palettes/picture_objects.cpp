@@ -6,8 +6,8 @@
 
 #include "AppShell/menu_choice.h"
 #include "Base/app_globals.h"
-#include "Commands/menu_item_links.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/menu_item_links.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/command_names.h"
 #include "Controls/drag_outline.h"

@@ -1,7 +1,7 @@
 // The labelled push button of palettes.
 #include <cstring>
 
-#include "Commands/menu_item_links.h"
+#include "CommandRegistry/menu_item_links.h"
 #include "Controls/element_binders.h"
 #include "Controls/text_in_rect.h"
 #include "Controls/ui_elements.h"

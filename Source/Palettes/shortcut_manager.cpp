@@ -6,7 +6,7 @@
 #include "AppShell/menu_guids.h"
 #include "Base/byte_fields.h"
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Palettes/shortcut_key_sets.h"
 #include "Palettes/shortcut_keys.h"
 #include "Platform/DAR32_14/dar_command_keys.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Commands/menu_item_record.h"
+#include "CommandRegistry/menu_item_record.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 constexpr uint32_t kShortcutCommandBit = 0x1000000;

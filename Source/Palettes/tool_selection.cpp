@@ -7,7 +7,7 @@
 #include "Controls/monitor_manager.h"
 #include "Base/user_abort.h"
 #include "Base/current_document.h"
-#include "Commands/last_effect.h"
+#include "CommandRegistry/last_effect.h"
 #include "Selections/selection_state.h"
 #include "Controls/element_groups.h"
 #include "Controls/element_ids.h"

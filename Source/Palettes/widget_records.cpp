@@ -6,7 +6,7 @@
 
 #include "Base/byte_fields.h"
 #include "Base/user_abort.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_window_drawing.h"

@@ -2,7 +2,7 @@
 
 #include "Base/current_document.h"
 #include "Base/text_bytes.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/layer_command_recorders.h"

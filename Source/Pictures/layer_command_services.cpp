@@ -1,7 +1,7 @@
 #include "Pictures/layer_command_services.h"
 
 #include "Base/current_document.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "DocumentWindows/view_command_services.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/liquid_ink_options.h"

@@ -4,7 +4,7 @@
 // commands of the Layers and Channels lists.
 #include <cstdint>
 
-#include "Commands/menu_item_record.h"
+#include "CommandRegistry/menu_item_record.h"
 // The layer controls refresh that callers of these commands use is the layer controls' own.
 #include "Pictures/layer_controls.h"
 

@@ -9,7 +9,7 @@
 #include "AppShell/mouse_down.h"
 #include "Base/app_globals.h"
 #include "Base/general_prefs.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Controls/window_record.h"
 #include "Palettes/tooltip_windows.h"
 #include "Platform/DAR32_14/dar_events.h"

@@ -14,7 +14,7 @@
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/pixmap32.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"

@@ -14,7 +14,7 @@
 #include "AppShell/main_loop.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"

@@ -12,7 +12,7 @@
 #include "AppShell/main_loop.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"

@@ -18,7 +18,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_apply.h"
 #include "Color/current_colors.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/dialog_numbers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"

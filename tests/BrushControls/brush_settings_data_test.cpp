@@ -19,7 +19,7 @@
 #include "Brushes/brush_definition.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_compare_rows.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/command_names.h"
 #include "Controls/element_names.h"
 

@@ -12,7 +12,7 @@
 #include "AppShell/shell_command_services.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/string_lists.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/document_window_open.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
+#include "CommandRegistry/guid_commands.h"
+#include "CommandRegistry/menu_registry.h"
 #include "Commands/command_links.h"
-#include "Commands/guid_commands.h"
-#include "Commands/menu_registry.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"

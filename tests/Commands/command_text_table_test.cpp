@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 

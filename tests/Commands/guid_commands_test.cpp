@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/picked_menu_item.h"

@@ -13,7 +13,7 @@
 #include "Brushes/clone_state.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_options.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/tracing_paper.h"

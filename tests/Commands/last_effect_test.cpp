@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
-#include "Commands/last_effect.h"
+#include "CommandRegistry/guid_commands.h"
+#include "CommandRegistry/last_effect.h"
 #include "command_test_support.h"
 #include "support/pstring.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "CommandRegistry/menu_item_links.h"
+#include "CommandRegistry/menu_refresh.h"
 #include "Commands/command_links.h"
-#include "Commands/menu_item_links.h"
-#include "Commands/menu_refresh.h"
 #include "Controls/command_names.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "command_test_support.h"

@@ -5,9 +5,9 @@
 
 #include "AppShell/menu_choice.h"
 #include "Base/command_guids.h"
+#include "CommandRegistry/menu_refresh.h"
+#include "CommandRegistry/menu_registry.h"
 #include "Commands/command_links.h"
-#include "Commands/menu_refresh.h"
-#include "Commands/menu_registry.h"
 #include "Palettes/picked_menu_item.h"
 #include "PlugIns/suite_plugins.h"
 #include "command_test_support.h"

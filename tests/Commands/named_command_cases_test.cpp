@@ -21,7 +21,7 @@
 #include "Color/current_color_set.h"
 #include "Color/current_colors.h"
 #include "Color/underpainting_settings.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/command_names.h"
 #include "Controls/element_ids.h"

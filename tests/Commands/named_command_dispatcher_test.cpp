@@ -2,7 +2,7 @@
 // shapes, ids without a case and names that are GUID texts run GUID commands, and unknown or overlong
 // names run nothing.
 #include "Base/command_guids.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/command_names.h"
 #include "Palettes/palette_obj.h"
 #include "command_test_support.h"

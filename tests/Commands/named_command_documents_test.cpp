@@ -6,7 +6,7 @@
 #include "AppShell/document_zoom.h"
 #include "Base/current_document.h"
 #include "Brushes/clone_state.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/element_ids.h"
 #include "DocumentWindows/document_window_open.h"

@@ -9,7 +9,7 @@
 
 #include "BrushControls/brush_setting_commands.h"
 #include "Brushes/brush_variant.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Libraries/material_choices.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_memory.h"

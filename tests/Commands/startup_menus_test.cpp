@@ -17,7 +17,7 @@
 #include "AppShell/win_main.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
-#include "Commands/menu_registry.h"
+#include "CommandRegistry/menu_registry.h"
 #include "Controls/command_names.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/thumbnails.h"

@@ -22,7 +22,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_swap.h"
 #include "Commands/catalogue_tools_brushes.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Commands/effect_catalogue.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"

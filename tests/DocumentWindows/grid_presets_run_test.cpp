@@ -6,7 +6,7 @@
 
 #include "AppShell/support_file_ref.h"
 #include "Base/current_document.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"

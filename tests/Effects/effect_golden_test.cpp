@@ -19,7 +19,7 @@
 #include "Base/general_prefs.h"
 #include "Base/ring_list.h"
 #include "Color/current_colors.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_utilities.h"

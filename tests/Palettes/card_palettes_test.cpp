@@ -19,7 +19,7 @@
 #include "AppShell/resource_byte_order.h"
 #include "Controls/window_record.h"
 #include "Base/app_globals.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/element_binders.h"
 #include "Controls/cursor_manager.h"
 #include "support/dialog_fixture.h"

@@ -9,7 +9,7 @@
 
 #include "AppShell/main_loop.h"
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/dialog_numbers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_overlay.h"

@@ -9,7 +9,7 @@
 
 #include "AppShell/main_loop.h"
 #include "Base/app_globals.h"
-#include "Commands/command_state.h"
+#include "CommandRegistry/command_state.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"

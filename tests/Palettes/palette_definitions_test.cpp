@@ -32,7 +32,7 @@
 #include "Palettes/property_bar_widgets.h"
 #include "Palettes/palette_toggles.h"
 #include "Palettes/radio_group.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"

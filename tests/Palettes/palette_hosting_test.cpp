@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AppShell/resource_byte_order.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/custom_slider.h"
 #include "support/dialog_fixture.h"
 #include "Palettes/palette_definitions.h"

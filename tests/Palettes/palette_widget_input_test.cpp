@@ -15,7 +15,7 @@
 #include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/byte_fields.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_ids.h"

@@ -15,7 +15,7 @@
 #include "Controls/window_record.h"
 #include "Base/byte_fields.h"
 #include "Brushes/brush_variant.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "support/dialog_fixture.h"
 #include "DocumentWindows/pixel_handles.h"

@@ -14,7 +14,7 @@
 
 #include "AppShell/resource_byte_order.h"
 #include "Base/app_globals.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "support/dialog_fixture.h"
 #include "Controls/drop_down_list.h"
 #include "Palettes/card_palettes.h"

@@ -10,7 +10,7 @@
 #include "AppShell/shell_hooks.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Color/layer_combine.h"
 #include "Controls/alerts.h"
 #include "Pictures/layer_conversion.h"

@@ -14,7 +14,7 @@
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_items.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Pictures/layer_command_services.h"
 #include "Pictures/layer_copies.h"
 #include "Pictures/layer_tree.h"

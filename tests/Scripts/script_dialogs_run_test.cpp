@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Base/command_guids.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"

@@ -19,7 +19,7 @@
 #include "AppShell/mouse_down.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/element_ids.h"
 #include "Controls/script_selector.h"

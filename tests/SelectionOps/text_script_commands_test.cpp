@@ -16,7 +16,7 @@
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "Color/current_colors.h"
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Controls/element_ids.h"
 #include "Palettes/element_proc_owners.h"
 #include "DrawKit/scan_converter.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A card of a started program's card palette, shown as the Window menu's item for it shows it.
-#include "Commands/guid_commands.h"
+#include "CommandRegistry/guid_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_obj.h"
 

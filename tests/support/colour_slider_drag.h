@@ -8,7 +8,7 @@
 
 #include "Base/app_globals.h"
 #include "Color/color_set_commands.h"
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/element_binders.h"
 #include "Palettes/palette_obj.h"
 #include "support/saved_globals.h"

@@ -1,12 +1,12 @@
-#include "Commands/last_effect.h"
+#include "CommandRegistry/last_effect.h"
 
 #include <cstring>
 
 #include "Base/command_guids.h"
-#include "Commands/command_state.h"
-#include "Commands/guid_commands.h"
-#include "Commands/menu_item_links.h"
-#include "Commands/menu_refresh.h"
+#include "CommandRegistry/command_state.h"
+#include "CommandRegistry/guid_commands.h"
+#include "CommandRegistry/menu_item_links.h"
+#include "CommandRegistry/menu_refresh.h"
 #include "Controls/command_names.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 

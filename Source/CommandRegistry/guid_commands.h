@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Commands/menu_item_record.h"
+#include "CommandRegistry/menu_item_record.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 
 // The command id of a GUID command without a named twin.

@@ -3,7 +3,7 @@
 // titling each by the kind of its link.
 #include <cstdint>
 
-#include "Commands/command_groups.h"
+#include "CommandRegistry/command_groups.h"
 
 struct command_link;
 

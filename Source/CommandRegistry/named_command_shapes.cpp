@@ -1,4 +1,4 @@
-#include "Commands/named_command_shapes.h"
+#include "CommandRegistry/named_command_shapes.h"
 
 #include "Controls/element_binders.h"
 

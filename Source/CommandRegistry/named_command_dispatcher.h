@@ -5,7 +5,7 @@
 // command name runs as a GUID text.
 #include <cstdint>
 
-#include "Commands/menu_item_record.h"
+#include "CommandRegistry/menu_item_record.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 class palette_obj;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Commands/named_command_dispatcher.h"
+#include "CommandRegistry/named_command_dispatcher.h"
 
 struct named_case_row {
     int16_t command_id;
