@@ -110,6 +110,52 @@ void emit_row(preview_rows& shown, bool preview, IPictureDatabase* db, int32_t y
         write_plane_row(db, y, x, count, row, colour_only);
 }
 
+// 32-bit top byte mask value, then red, green, blue: each old pixel e of existing moved toward the new one
+// in source by the 16-bit weight p (a its top byte), into source. Kept out of line, so that the pass
+// around it leaves the loop its registers.
+[[gnu::noinline]] void blend_rect_row(const uint32_t* existing, uint32_t* source, int32_t width, uint32_t p, uint32_t a,
+                                      bool colour_only) {
+    for (int32_t i = 0; i < width; ++i) {
+        if (colour_only)
+            source[i] = (existing[i] & 0xff000000u) |
+                        (p == 0xffff ? source[i] : blend_rgb(existing[i], source[i], p) & 0x00ffffffu);
+        else
+            source[i] = composite_fill_pixel(existing[i], source[i], a);
+    }
+}
+
+// As blend_rect_row, each pixel further weighted by the canvas's selection byte k (coverage 255 - k), or
+// its inverse.
+[[gnu::noinline]] void blend_selection_row(const uint32_t* existing, const uint32_t* selection, uint32_t* source,
+                                           int32_t width, uint32_t p, bool invert, bool colour_only) {
+    const uint32_t p_rest = (65536u - p) & 0xffffu;
+    for (int32_t i = 0; i < width; ++i) {
+        uint32_t k = selection[i] >> 24;
+        if (invert) k = 255 - k;
+        const uint32_t e = existing[i], s = source[i];
+        if (k == 255 || p == 0) {
+            source[i] = e;
+            continue;
+        }
+        if (colour_only) {
+            uint32_t out;
+            if (k == 0 && p == 0xffff)
+                out = s;
+            else if (k == 0)
+                out = blend_rgb(s, e, p_rest);
+            else if (p == 0xffff)
+                out = blend_rgb(e, s, (255 - k) * 257);
+            else
+                out = blend_rgb(e, blend_rgb(s, e, p_rest), (255 - k) * 257);
+            source[i] = (e & 0xff000000u) | (out & 0x00ffffffu);
+        } else {
+            uint32_t q = 255 - k;
+            if (p != 0xffff) q = (q * p + 0x8000) >> 16;
+            source[i] = composite_fill_pixel(e, s, q);
+        }
+    }
+}
+
 // Every pixel of the rectangle moved toward the new row by the opacity.
 bool pass_rect(const row_pass& pass) {
     picture* pic = pass.target;
@@ -135,13 +181,7 @@ bool pass_rect(const row_pass& pass) {
             shown.end();
             return false;
         }
-        for (int32_t i = 0; i < width && read; ++i) {
-            if (colour_only)
-                source[i] = (existing[i] & 0xff000000u) |
-                            (p == 0xffff ? source[i] : blend_rgb(existing[i], source[i], p) & 0x00ffffffu);
-            else
-                source[i] = composite_fill_pixel(existing[i], source[i], a);
-        }
+        if (read) blend_rect_row(existing, source, width, p, a, colour_only);
         emit_row(shown, preview, db, y, r.left, width, source, colour_only);
     }
     shown.end();
@@ -162,7 +202,7 @@ bool pass_selection(const row_pass& pass, bool invert) {
     uint32_t* source = existing + width;
     uint32_t* selection = source + width;
     if (!preview) pass_open_step(pass, pic, &pass.rect);
-    const uint32_t p = fill_opacity_weight(pass.opacity), p_rest = (65536u - p) & 0xffffu;
+    const uint32_t p = fill_opacity_weight(pass.opacity);
     preview_rows shown;
     if (preview) shown.begin();
     IPictureDatabase* db = slot_database(pic->image_plane);
@@ -179,31 +219,7 @@ bool pass_selection(const row_pass& pass, bool invert) {
             shown.end();
             return false;
         }
-        for (int32_t i = 0; i < width; ++i) {
-            uint32_t k = selection[i] >> 24;
-            if (invert) k = 255 - k;
-            const uint32_t e = existing[i], s = source[i];
-            if (k == 255 || p == 0) {
-                source[i] = e;
-                continue;
-            }
-            if (colour_only) {
-                uint32_t out;
-                if (k == 0 && p == 0xffff)
-                    out = s;
-                else if (k == 0)
-                    out = blend_rgb(s, e, p_rest);
-                else if (p == 0xffff)
-                    out = blend_rgb(e, s, (255 - k) * 257);
-                else
-                    out = blend_rgb(e, blend_rgb(s, e, p_rest), (255 - k) * 257);
-                source[i] = (e & 0xff000000u) | (out & 0x00ffffffu);
-            } else {
-                uint32_t q = 255 - k;
-                if (p != 0xffff) q = (q * p + 0x8000) >> 16;
-                source[i] = composite_fill_pixel(e, s, q);
-            }
-        }
+        blend_selection_row(existing, selection, source, width, p, invert, colour_only);
         emit_row(shown, preview, db, y, r.left, width, source, colour_only);
     }
     shown.end();
