@@ -640,7 +640,7 @@ constexpr catalogue_row kRows[] = {
     {89, {kGuidNozzlesLoadNozzle, 183, do_nothing_command}},                          // Load Nozzle
     {90, {kGuidTonalControlNegative, 213, do_nothing_command, condition_rule_state}}, // Negative
     {102, {kGuidBrushesSaveVariant, 291, save_variant_command}},                      // Save Variant
-    {104, {kGuidShapesSetShapeAttributes, 462, set_shape_attributes_item}}, // Set Shape Attributes
+    {104, {kGuidShapesSetShapeAttributes, 462, set_shape_attributes_item, condition_rule_state}}, // Set Shape Attributes
     {106, {kGuidViewShowGuides, 558, toggle_guides_command, condition_rule_state}},   // Toggle Guides
     {107, {kGuidViewShowRulers, 580, toggle_rulers_command, condition_rule_state}},   // Toggle Rulers
     {109,

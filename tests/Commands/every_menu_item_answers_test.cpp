@@ -135,7 +135,6 @@ const inert_item kInertItems[] = {
     {"Select > Color Select", "Selections: Color Select"},
     {"Select > Masks > Color Mask", "Selections: Color Mask"},
     {"Shapes > Set Duplicate Transform", "Shapes: Set Duplicate Transform"},
-    {"Shapes > Set Shape Attributes", "SelectionOps: Set Shape Attributes with no shape selected"},
     {"Shapes > Shapes...", "Shapes: Shapes"},
     {"Effects > Tonal Control > Adjust Colors", "Effects: Adjust Colors"},
     {"Effects > Tonal Control > Adjust Selected Colors", "Effects: Adjust Selected Colors"},
