@@ -12,7 +12,7 @@
 #include "EditOps/scale_dialog.h"
 #include "Effects/effect_dialogs.h"
 #include "PixelPasses/tone_dialogs.h"
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 #include "CommandRegistry/last_effect.h"
 #include "Commands/menu_item_states.h"
 #include "EditOps/edit_ops_effects.h"
@@ -25,13 +25,11 @@
 
 namespace {
 
-// Enough handlers for every effect the owners declare; a list longer than this is a build-time slip the
-// catalogue's test reports.
-constexpr std::size_t kMostEffects = 128;
+constexpr std::size_t kMostEffects = kMostDeclaredEffects;
 
-const std::vector<const effect_spec*>& all_effects() {
-    static const std::vector<const effect_spec*> effects = [] {
-        std::vector<const effect_spec*> all;
+const std::vector<const effect_declaration*>& all_effects() {
+    static const std::vector<const effect_declaration*> effects = [] {
+        std::vector<const effect_declaration*> all;
         for (auto owner : {effects_effects(), edit_ops_effects()})
             all.insert(all.end(), owner.begin(), owner.end());
         return all;
@@ -39,16 +37,16 @@ const std::vector<const effect_spec*>& all_effects() {
     return effects;
 }
 
-const effect_spec& effect_at(std::size_t i) {
+const effect_declaration& effect_at(std::size_t i) {
     return *all_effects()[i];
 }
 
 // The menu road: the item's guards, the run, and Last Effect told of it whatever the run did.
-void run_from_menu(const effect_spec& spec, menu_item_record* record) {
-    if (spec.needs_active && (record == nullptr || record->active == 0)) return;
-    if (spec.needs_document && current_canvas == nullptr) return;
-    (void)run_effect(spec, running_last_effect() ? effect_run::last_effect : effect_run::menu, nullptr);
-    if (spec.last_effect) remember_last_effect(spec.guid);
+void run_from_menu(const effect_declaration& effect, menu_item_record* record) {
+    if (effect.needs_active && (record == nullptr || record->active == 0)) return;
+    if (effect.needs_document && current_canvas == nullptr) return;
+    (void)run_effect(effect, running_last_effect() ? effect_run::last_effect : effect_run::menu, nullptr);
+    if (effect.last_effect) remember_last_effect(effect.guid);
 }
 
 template <std::size_t I> void menu_handler(menu_item_record* record) {
@@ -61,34 +59,34 @@ constexpr std::array<command_handler, sizeof...(I)> make_menu_handlers(std::inde
 }
 constexpr auto kMenuHandlers = make_menu_handlers(std::make_index_sequence<kMostEffects>());
 
-token_form form_of(const effect_spec& spec) {
-    token_form form{spec.opcode, spec.script_name, spec.fields};
-    form.hold_range = spec.hold_range;
+token_form form_of(const effect_declaration& effect) {
+    token_form form{effect.opcode, effect.script_name, effect.fields};
+    form.hold_range = effect.hold_range;
     return form;
 }
 
-const effect_spec& spec_of(const script_call& call) {
-    return *static_cast<const effect_spec*>(call.command.data);
+const effect_declaration& effect_of(const script_call& call) {
+    return *static_cast<const effect_declaration*>(call.command.data);
 }
 
 bool compile_effect_line(const script_call& call) {
-    const effect_spec& spec = spec_of(call);
-    std::vector<unsigned char> scratch(spec.params_size + 1);
-    set_initial_fields(spec.fields, scratch.data());
-    return compile_token_fields(call.cursor(), call.session, form_of(spec), scratch.data());
+    const effect_declaration& effect = effect_of(call);
+    std::vector<unsigned char> scratch(effect.params_size + 1);
+    set_initial_fields(effect.fields, scratch.data());
+    return compile_token_fields(call.cursor(), call.session, form_of(effect), scratch.data());
 }
 
 bool read_effect_token(const script_call& call, std::vector<unsigned char>* record, bool describe) {
-    const effect_spec& spec = spec_of(call);
-    record->assign(spec.params_size + 1, 0);
-    set_initial_fields(spec.fields, record->data());
-    return call.session != nullptr && read_token_fields(call.session, spec.fields, record->data(), describe);
+    const effect_declaration& effect = effect_of(call);
+    record->assign(effect.params_size + 1, 0);
+    set_initial_fields(effect.fields, record->data());
+    return call.session != nullptr && read_token_fields(call.session, effect.fields, record->data(), describe);
 }
 
 bool print_effect_token(const script_call& call) {
     std::vector<unsigned char> record;
     if (!read_effect_token(call, &record, false)) return false;
-    print_token_fields(form_of(spec_of(call)), record.data());
+    print_token_fields(form_of(effect_of(call)), record.data());
     return true;
 }
 
@@ -101,27 +99,27 @@ bool describe_effect_token(const script_call& call) {
 bool execute_effect_token(const script_call& call) {
     std::vector<unsigned char> record;
     if (!read_effect_token(call, &record, false)) return false;
-    const effect_spec& spec = spec_of(call);
-    if (spec.check == nullptr && !spec.hold_range && !token_fields_in_range(spec.fields, record.data())) return false;
-    (void)run_effect(spec, effect_run::script, record.data());
+    const effect_declaration& effect = effect_of(call);
+    if (played_values_refused(effect, record.data())) return false;
+    (void)run_effect(effect, effect_run::script, record.data());
     return true;
 }
 
 const std::vector<script_command>& effect_commands() {
     static const std::vector<script_command> commands = [] {
         std::vector<script_command> all;
-        for (const effect_spec* spec : all_effects()) {
-            if (spec->opcode == 0 || spec->own_script_command) continue;
+        for (const effect_declaration* effect : all_effects()) {
+            if (effect->opcode == 0 || effect->own_script_command) continue;
             script_command c{};
-            c.number = static_cast<int16_t>(spec->opcode);
-            c.flags = spec->opcode_flags;
-            c.names[0] = spec->script_name;
-            c.layout = {token_exactly, token_fields_payload(spec->fields)};
+            c.number = static_cast<int16_t>(effect->opcode);
+            c.flags = effect->opcode_flags;
+            c.names[0] = effect->script_name;
+            c.layout = {token_exactly, token_fields_payload(effect->fields)};
             c.compile = compile_effect_line;
             c.print = print_effect_token;
             c.execute = execute_effect_token;
             c.describe = describe_effect_token;
-            c.data = spec;
+            c.data = effect;
             all.push_back(c);
         }
         return all;
@@ -187,7 +185,7 @@ constexpr auto kUndeclaredHandlers = make_undeclared_handlers(std::make_index_se
 
 } // namespace
 
-std::span<const effect_spec* const> declared_effects() {
+std::span<const effect_declaration* const> declared_effects() {
     return {all_effects().data(), all_effects().size()};
 }
 
@@ -195,10 +193,10 @@ std::span<const catalogue_row> effect_catalogue() {
     static const std::vector<catalogue_row> rows = [] {
         std::vector<catalogue_row> all;
         for (std::size_t i = 0; i < all_effects().size() && i < kMostEffects; ++i) {
-            const effect_spec& spec = effect_at(i);
-            if (spec.guid == nullptr) continue;
-            all.push_back({spec.catalogue_position,
-                           {spec.guid, spec.named_command, kMenuHandlers[i], condition_rule_state}});
+            const effect_declaration& effect = effect_at(i);
+            if (effect.guid == nullptr) continue;
+            all.push_back({effect.catalogue_position,
+                           {effect.guid, effect.named_command, kMenuHandlers[i], condition_rule_state}});
         }
         for (std::size_t i = 0; i < std::size(kUndeclaredEffects); ++i) {
             const undeclared_effect& e = kUndeclaredEffects[i];

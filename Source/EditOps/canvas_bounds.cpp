@@ -268,7 +268,7 @@ constexpr int16_t kCanvasSizeCatalogueEntry = 276, kCanvasSizeNamedCommand = 45;
 } // namespace
 
 // Canvas Size is not a last effect: Last Effect repeats the picture's effects, not its size.
-const effect_spec canvas_size_effect{
+const effect_declaration canvas_size_effect{
     .guid = kGuidCanvasSize,
     .catalogue_position = kCanvasSizeCatalogueEntry,
     .named_command = kCanvasSizeNamedCommand,

@@ -3,7 +3,7 @@
 // Every plane and mask is rebuilt at the new size, the shared part copied; the step keeps the old ones.
 #include <cstdint>
 
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 #include "Pictures/picture.h"
 
 constexpr int16_t kCanvasSizeOpcode = 135;
@@ -22,7 +22,7 @@ struct canvas_size_params {
 };
 // Canvas Size as an effect: dialog 163, an apply engine, the token "canvas_size" (or "crop" for a cut on
 // every side).
-extern const effect_spec canvas_size_effect;
+extern const effect_declaration canvas_size_effect;
 // Changes the current canvas by the four additions, one undo step and its token. A result outside
 // 1..32767 pixels, or a change that cannot be completed, leaves the document and its undo list as they
 // were. Without given the additions come from the Canvas Size dialog (the effect from the menu).

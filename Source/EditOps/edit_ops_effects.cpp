@@ -7,12 +7,12 @@
 #include "EditOps/resize_dialog.h"
 
 namespace {
-constexpr const effect_spec* kEditOpsEffects[] = {
+constexpr const effect_declaration* kEditOpsEffects[] = {
     &fill_effect, &flip_horizontal_effect, &flip_vertical_effect, &generate_mask_effect, &canvas_size_effect,
     &resize_effect,
 };
 } // namespace
 
-std::span<const effect_spec* const> edit_ops_effects() {
+std::span<const effect_declaration* const> edit_ops_effects() {
     return kEditOpsEffects;
 }

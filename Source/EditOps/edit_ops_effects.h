@@ -2,6 +2,6 @@
 // The effects the edit operations declare, for the command catalogue.
 #include <span>
 
-struct effect_spec;
+struct effect_declaration;
 
-std::span<const effect_spec* const> edit_ops_effects();
+std::span<const effect_declaration* const> edit_ops_effects();

@@ -116,7 +116,7 @@ bool fill_row(const effect_row_call& call) {
 
 } // namespace
 
-const effect_spec fill_effect{
+const effect_declaration fill_effect{
     .guid = kGuidFill,
     .catalogue_position = kFillCatalogueEntry,
     .named_command = kFillNamedCommand,

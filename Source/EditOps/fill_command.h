@@ -5,7 +5,7 @@
 // parameters, dialog, token and engine are the rows of fill_effect.
 #include <cstdint>
 
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 
 struct picture;
 
@@ -18,7 +18,7 @@ struct fill_params {
 // Kept from one run to the next for the run of the program (the opacity; the source follows the bucket's).
 extern fill_params fill_kept;
 
-extern const effect_spec fill_effect;
+extern const effect_declaration fill_effect;
 
 // Paints every pixel of the picture's plane (plane_slot numbering) with a checkerboard of colours a and b
 // in squares of n pixels; the first row and column of squares are n - 1 wide. n below 1 paints nothing.

@@ -360,7 +360,7 @@ constexpr effect_field kGenerateFields[] = {
 
 } // namespace
 
-const effect_spec generate_mask_effect{
+const effect_declaration generate_mask_effect{
     .guid = kGuidObjectsAutoMask,
     .catalogue_position = kAutoMaskCatalogueEntry,
     .named_command = kAutoMaskNamedCommand,

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Scripts/script_registry.h"
 
@@ -36,7 +36,7 @@ struct generate_mask_params {
 };
 // Auto Mask as an effect (an apply engine with its own dialog and its token of two names); the kept
 // settings are generate_source and generate_inverted.
-extern const effect_spec generate_mask_effect;
+extern const effect_declaration generate_mask_effect;
 // Generate mask on the current document; from_script skips the dialog, takes the kept settings and
 // commits layers unasked.
 void run_generate_mask(bool from_script);

@@ -371,7 +371,7 @@ bool layer_needs_commit(const picture* layer) {
     }
 }
 
-const effect_spec flip_horizontal_effect{.guid = kGuidOrientationFlipHorizontal,
+const effect_declaration flip_horizontal_effect{.guid = kGuidOrientationFlipHorizontal,
                                          .catalogue_position = 233,
                                          .named_command = 136,
                                          .opcode = kFlipHorizontalCommand,
@@ -382,7 +382,7 @@ const effect_spec flip_horizontal_effect{.guid = kGuidOrientationFlipHorizontal,
                                          .form = effect_engine_form::apply,
                                          .apply = flip_horizontal_apply};
 
-const effect_spec flip_vertical_effect{.guid = kGuidOrientationFlipVertical,
+const effect_declaration flip_vertical_effect{.guid = kGuidOrientationFlipVertical,
                                        .catalogue_position = 234,
                                        .named_command = 137,
                                        .opcode = kFlipVerticalCommand,

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 #include "Pictures/picture.h"
 #include "Scripts/script_registry.h"
 
@@ -26,8 +26,8 @@ bool layer_needs_commit(const picture* layer);
 
 // The Flip Horizontal and Flip Vertical effects (apply engines): one undo step and the token
 // "flip_horizontal" or "flip_vertical".
-extern const effect_spec flip_horizontal_effect;
-extern const effect_spec flip_vertical_effect;
+extern const effect_declaration flip_horizontal_effect;
+extern const effect_declaration flip_vertical_effect;
 // Runs them as from the menu; false when nothing changed (no document, a layer the user would not commit,
 // memory, or a stop by the user, the step rolled back and nothing recorded).
 bool flip_horizontal_op();

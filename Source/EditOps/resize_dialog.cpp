@@ -426,7 +426,7 @@ constexpr effect_field kResizeFields[] = {
 
 resize_params resize_kept;
 
-const effect_spec resize_effect{
+const effect_declaration resize_effect{
     .guid = kGuidCanvasResize,
     .catalogue_position = kResizeCatalogueEntry,
     .named_command = kResizeNamedCommand,

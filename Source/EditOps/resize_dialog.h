@@ -4,7 +4,7 @@
 // factor. While "constrain file size" is set the pixels stay as they are.
 #include <cstdint>
 
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 
 // Kept from one use of the dialog to the next; set when the program starts.
 extern uint8_t constrain_file_size;
@@ -49,4 +49,4 @@ struct resize_params {
     double resolution = 0.0; // pixels per inch from the dialog; 0 in a played token: the document's stays
 };
 extern resize_params resize_kept;
-extern const effect_spec resize_effect;
+extern const effect_declaration resize_effect;

@@ -346,7 +346,7 @@ bool drop_shadow_apply(const void* params, effect_run) {
 } // namespace
 
 // Script only: no dialog gathers its settings and its menu command does nothing.
-const effect_spec drop_shadow_effect{
+const effect_declaration drop_shadow_effect{
     .opcode = kCreateDropShadowCommand,
     .opcode_flags = kCommandFlags,
     .script_name = "create_drop_shadow",

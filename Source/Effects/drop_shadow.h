@@ -4,7 +4,7 @@
 // partly transparent, grouped with the layer (shadow below) or collapsed with it into one layer.
 #include <cstdint>
 
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 
 struct picture;
 
@@ -29,4 +29,4 @@ bool apply_drop_shadow(picture* layer, bool top_level);
 // layer) in the layer's place, every change noted in the open undo step.
 bool make_drop_shadow_layer(picture* layer);
 // The "create_drop_shadow" effect: its settings as the token's fields, an apply engine on the current layer.
-extern const effect_spec drop_shadow_effect;
+extern const effect_declaration drop_shadow_effect;

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int32_t kSliderFull = 0x10000;
-constexpr int kMostSliders = 8;
+constexpr int kMostBound = 8;
 
 struct bound_slider {
     custom_slider* slider = nullptr;
@@ -40,13 +40,13 @@ struct bound_popup {
 
 // One modal dialog is open at a time: the slider callbacks and item procedures find it here.
 struct open_dialog {
-    const effect_spec* spec = nullptr;
+    const effect_declaration* effect = nullptr;
     void* params = nullptr;
     WindowPtr dialog = nullptr;
     const effect_dialog_target* target = nullptr;
-    std::array<bound_slider, kMostSliders> sliders{};
+    std::array<bound_slider, kMostBound> sliders{};
     int slider_count = 0;
-    std::array<bound_popup, kMostSliders> popups{};
+    std::array<bound_popup, kMostBound> popups{};
     int popup_count = 0;
 };
 open_dialog g_open;
@@ -72,7 +72,7 @@ void render_preview() {
     if (o.dialog == nullptr || o.target == nullptr) return;
     if (effect_preview().source_picture != nullptr && o.target->render != nullptr) {
         set_cursor_by_id(cursor_watch, false);
-        o.target->render(*o.spec, o.params, o.target->context);
+        o.target->render(*o.effect, o.params, o.target->context);
         set_cursor_by_id(cursor_arrow, false);
     }
     draw_effect_preview();
@@ -80,23 +80,23 @@ void render_preview() {
 
 bound_slider* slider_of_item(int16_t item) {
     for (int i = 0; i < g_open.slider_count; ++i)
-        if (g_open.spec->fields[static_cast<size_t>(g_open.sliders[static_cast<size_t>(i)].field)].dialog_item == item)
+        if (g_open.effect->fields[static_cast<size_t>(g_open.sliders[static_cast<size_t>(i)].field)].dialog_item == item)
             return &g_open.sliders[static_cast<size_t>(i)];
     return nullptr;
 }
 
 // A pop-up's choice within the field's dialog range becomes the value; another leaves it.
 void take_popup_value(const bound_popup& p) {
-    const effect_field& f = g_open.spec->fields[static_cast<size_t>(p.field)];
+    const effect_field& f = g_open.effect->fields[static_cast<size_t>(p.field)];
     const int16_t chosen = get_dialog_popup_value(g_open.dialog, f.dialog_item);
     const double value = f.dialog_low + (chosen - 1);
     if (value >= f.dialog_low && value <= f.dialog_high) set_field_value(f, g_open.params, value);
 }
 
-void take_slider_values() {
+void take_bound_values() {
     for (int i = 0; i < g_open.slider_count; ++i) {
         const bound_slider& s = g_open.sliders[static_cast<size_t>(i)];
-        const effect_field& f = g_open.spec->fields[static_cast<size_t>(s.field)];
+        const effect_field& f = g_open.effect->fields[static_cast<size_t>(s.field)];
         set_field_value(f, g_open.params, slider_field_value(f, s.value));
     }
     for (int i = 0; i < g_open.popup_count; ++i)
@@ -104,7 +104,7 @@ void take_slider_values() {
 }
 
 void slider_moved() {
-    take_slider_values();
+    take_bound_values();
     render_preview();
 }
 
@@ -113,7 +113,7 @@ void draw_bound_item(WindowPtr dialog, int16_t item) {
     saved_port keep;
     set_port(dialog);
     if (bound_slider* s = slider_of_item(item)) sync_slider(s->slider);
-    if (item == g_open.spec->preview_item) render_preview();
+    if (item == g_open.effect->preview_item) render_preview();
 }
 
 void show_field(const effect_field& f, int index) {
@@ -165,11 +165,11 @@ void close_open_dialog() {
 }
 
 // The sliders of the table, each over its item's box with its title; false when memory is short.
-bool make_sliders(const effect_spec& spec) {
-    for (size_t i = 0; i < spec.fields.size(); ++i) {
-        const effect_field& f = spec.fields[i];
+bool make_sliders(const effect_declaration& effect) {
+    for (size_t i = 0; i < effect.fields.size(); ++i) {
+        const effect_field& f = effect.fields[i];
         if (f.control != field_control::percent_slider || f.dialog_item == 0) continue;
-        if (g_open.slider_count == kMostSliders) return false;
+        if (g_open.slider_count == kMostBound) return false;
         bound_slider& s = g_open.sliders[static_cast<size_t>(g_open.slider_count++)];
         s.field = static_cast<int>(i);
         s.value = slider_position(f, field_value(f, g_open.params));
@@ -184,11 +184,11 @@ bool make_sliders(const effect_spec& spec) {
 }
 
 // The pop-ups' menus, loaded for the dialog's run; false when one cannot be had.
-bool load_popups(const effect_spec& spec) {
-    for (size_t i = 0; i < spec.fields.size(); ++i) {
-        const effect_field& f = spec.fields[i];
+bool load_popups(const effect_declaration& effect) {
+    for (size_t i = 0; i < effect.fields.size(); ++i) {
+        const effect_field& f = effect.fields[i];
         if (f.control != field_control::popup_menu || f.dialog_item == 0) continue;
-        if (g_open.popup_count == kMostSliders) return false;
+        if (g_open.popup_count == kMostBound) return false;
         MenuHandle menu = load_menu(f.popup_menu);
         if (menu == nullptr) return false;
         g_open.popups[static_cast<size_t>(g_open.popup_count++)] = bound_popup{menu, static_cast<int>(i)};
@@ -198,24 +198,24 @@ bool load_popups(const effect_spec& spec) {
 
 bound_popup* popup_of_item(int16_t item) {
     for (int i = 0; i < g_open.popup_count; ++i)
-        if (g_open.spec->fields[static_cast<size_t>(g_open.popups[static_cast<size_t>(i)].field)].dialog_item == item)
+        if (g_open.effect->fields[static_cast<size_t>(g_open.popups[static_cast<size_t>(i)].field)].dialog_item == item)
             return &g_open.popups[static_cast<size_t>(i)];
     return nullptr;
 }
 
 // The field whose radio buttons hold the item, else -1.
-int radio_field_of(const effect_spec& spec, int16_t item) {
-    for (size_t i = 0; i < spec.fields.size(); ++i) {
-        const effect_field& f = spec.fields[i];
+int radio_field_of(const effect_declaration& effect, int16_t item) {
+    for (size_t i = 0; i < effect.fields.size(); ++i) {
+        const effect_field& f = effect.fields[i];
         if (f.control == field_control::radio_group && item >= f.dialog_item && item < f.dialog_item + radio_count(f))
             return static_cast<int>(i);
     }
     return -1;
 }
 
-int check_field_of(const effect_spec& spec, int16_t item) {
-    for (size_t i = 0; i < spec.fields.size(); ++i)
-        if (spec.fields[i].control == field_control::check_box && spec.fields[i].dialog_item == item)
+int check_field_of(const effect_declaration& effect, int16_t item) {
+    for (size_t i = 0; i < effect.fields.size(); ++i)
+        if (effect.fields[i].control == field_control::check_box && effect.fields[i].dialog_item == item)
             return static_cast<int>(i);
     return -1;
 }
@@ -229,24 +229,24 @@ void press_slider(bound_slider* s, const event_record& event) {
                          s->slider))
         return;
     track_slider(s->slider, local);
-    take_slider_values();
+    take_bound_values();
     render_preview();
 }
 
 } // namespace
 
-bool run_effect_dialog(const effect_spec& spec, void* params, const effect_dialog_target& target) {
+bool run_effect_dialog(const effect_declaration& effect, void* params, const effect_dialog_target& target) {
     set_cursor_by_id(cursor_arrow, false);
-    WindowPtr dialog = open_centered_dialog(spec.dialog, nullptr, reinterpret_cast<WindowPtr>(-1));
+    WindowPtr dialog = open_centered_dialog(effect.dialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (dialog == nullptr) return false;
-    g_open = open_dialog{&spec, params, dialog, &target, {}, 0, {}, 0};
-    if (!load_popups(spec)) {
+    g_open = open_dialog{&effect, params, dialog, &target, {}, 0, {}, 0};
+    if (!load_popups(effect)) {
         close_open_dialog();
         return false;
     }
-    if (spec.preview_item != 0) {
-        set_dialog_item(dialog, spec.preview_item, user_item, draw_bound_item, nullptr);
-        const Rect preview_box = dialog_item_box(dialog, spec.preview_item);
+    if (effect.preview_item != 0) {
+        set_dialog_item(dialog, effect.preview_item, user_item, draw_bound_item, nullptr);
+        const Rect preview_box = dialog_item_box(dialog, effect.preview_item);
         if (!open_effect_preview(dialog, target.target, &target.rect, &preview_box, target.layer_committed ? 0 : 1,
                                  0)) {
             close_dialog(dialog);
@@ -254,14 +254,14 @@ bool run_effect_dialog(const effect_spec& spec, void* params, const effect_dialo
             return false;
         }
     }
-    if (!make_sliders(spec)) {
+    if (!make_sliders(effect)) {
         report_error(message_out_of_memory);
         close_open_dialog();
         return false;
     }
-    for (size_t i = 0; i < spec.fields.size(); ++i)
-        if (spec.fields[i].dialog_item != 0) show_field(spec.fields[i], static_cast<int>(i));
-    if (spec.hooks.opened) spec.hooks.opened(dialog, params);
+    for (size_t i = 0; i < effect.fields.size(); ++i)
+        if (effect.fields[i].dialog_item != 0) show_field(effect.fields[i], static_cast<int>(i));
+    if (effect.hooks.opened) effect.hooks.opened(dialog, params);
     show_modal_dialog(dialog);
     set_modal_menu_state(true);
     bool accepted = false;
@@ -271,22 +271,22 @@ bool run_effect_dialog(const effect_spec& spec, void* params, const effect_dialo
         const dialog_step step = next_dialog_step(dialog, &item, &event);
         if (step == dialog_step::end) break;
         if (step != dialog_step::item) continue;
-        if (item == spec.cancel_item) break;
-        if (item == spec.ok_item) {
-            take_slider_values();
-            if (spec.hooks.accepted && !spec.hooks.accepted(dialog, params)) continue;
+        if (item == effect.cancel_item) break;
+        if (item == effect.ok_item) {
+            take_bound_values();
+            if (effect.hooks.accepted && !effect.hooks.accepted(dialog, params)) continue;
             accepted = true;
             break;
         }
-        if (const int r = radio_field_of(spec, item); r >= 0) {
-            const effect_field& f = spec.fields[static_cast<size_t>(r)];
+        if (const int r = radio_field_of(effect, item); r >= 0) {
+            const effect_field& f = effect.fields[static_cast<size_t>(r)];
             set_field_value(f, params, f.dialog_low + (item - f.dialog_item));
             show_field(f, r);
             render_preview();
             continue;
         }
-        if (const int c = check_field_of(spec, item); c >= 0) {
-            const effect_field& f = spec.fields[static_cast<size_t>(c)];
+        if (const int c = check_field_of(effect, item); c >= 0) {
+            const effect_field& f = effect.fields[static_cast<size_t>(c)];
             set_field_value(f, params, field_value(f, params) != 0 ? 0 : 1);
             show_field(f, c);
             render_preview();
@@ -301,19 +301,19 @@ bool run_effect_dialog(const effect_spec& spec, void* params, const effect_dialo
             render_preview();
             continue;
         }
-        if (item == spec.preview_item && spec.preview_item != 0) {
+        if (item == effect.preview_item && effect.preview_item != 0) {
             if (event.kind == mouse_down_event) track_effect_preview(&event);
             continue;
         }
-        if (spec.hooks.item_hit && spec.hooks.item_hit(dialog, item, params)) render_preview();
+        if (effect.hooks.item_hit && effect.hooks.item_hit(dialog, item, params)) render_preview();
     }
     close_open_dialog();
     return accepted;
 }
 
-void show_effect_field(const effect_spec& spec, int field_index) {
-    if (g_open.dialog == nullptr || g_open.spec != &spec) return;
-    show_field(spec.fields[static_cast<size_t>(field_index)], field_index);
+void show_effect_field(const effect_declaration& effect, int field_index) {
+    if (g_open.dialog == nullptr || g_open.effect != &effect) return;
+    show_field(effect.fields[static_cast<size_t>(field_index)], field_index);
 }
 
 void refresh_effect_preview() {

@@ -29,14 +29,6 @@
 
 namespace {
 
-const effect_spec* g_running = nullptr;
-
-struct running_guard {
-    const effect_spec* was = g_running;
-    explicit running_guard(const effect_spec& spec) { g_running = &spec; }
-    ~running_guard() { g_running = was; }
-};
-
 // What a rows engine works on, as the runner chose it.
 struct rows_target {
     canvas* doc = nullptr;
@@ -77,21 +69,21 @@ bool choose_rows_target(effect_run how, rows_target* out) {
 }
 
 // How the new rows go in: over the whole rectangle, through the selection, or into the mask channel.
-row_blend blend_of(const effect_spec& spec, const operation_area_flags& area) {
+row_blend blend_of(const effect_declaration& effect, const operation_area_flags& area) {
     const bool whole = area.is_rectangle || area.whole_target;
-    if (area.mask_channel_target && spec.target == effect_target::pixels_or_mask)
+    if (area.mask_channel_target && effect.target == effect_target::pixels_or_mask)
         return whole ? row_blend::mask_luminance : row_blend::mask_luminance_through_selection;
     return whole || area.mask_channel_target ? row_blend::rect : row_blend::through_selection;
 }
 
-double amount_of(const effect_spec& spec, const void* params) {
-    if (spec.amount_field < 0 || static_cast<size_t>(spec.amount_field) >= spec.fields.size()) return 1.0;
-    return field_value(spec.fields[static_cast<size_t>(spec.amount_field)], params);
+double amount_of(const effect_declaration& effect, const void* params) {
+    if (effect.amount_field < 0 || static_cast<size_t>(effect.amount_field) >= effect.fields.size()) return 1.0;
+    return field_value(effect.fields[static_cast<size_t>(effect.amount_field)], params);
 }
 
 // The engine's call for one row: its source rows with the margin (edges repeated), then its row.
 struct rows_engine {
-    const effect_spec& spec;
+    const effect_declaration& effect;
     const void* params;
     void* state;
     const effect_source* source;
@@ -110,7 +102,7 @@ constexpr int32_t kRowsBetweenStopChecks = 16;
 bool stop_asked(rows_engine* e) {
     if (!e->into_tiles) return false;
     const int32_t done = e->rows_done++;
-    if (e->spec.progress_title != 0 && e->rows_total > 0) {
+    if (e->effect.progress_title != 0 && e->rows_total > 0) {
         const int32_t at = static_cast<int32_t>((int64_t(done) * 65536) / e->rows_total);
         return set_progress(static_cast<uint16_t>(std::min<int32_t>(at, 0xFFFF)), true);
     }
@@ -121,7 +113,7 @@ bool engine_row(void* context, const picture* target, int32_t y, int32_t x, int3
                 uint32_t* out) {
     auto* e = static_cast<rows_engine*>(context);
     if (stop_asked(e)) return false;
-    const int32_t m = e->spec.margin;
+    const int32_t m = e->effect.margin;
     picture* pic = const_cast<picture*>(target);
     if (m == 0) {
         e->row_pointers.assign(1, existing);
@@ -155,8 +147,8 @@ bool engine_row(void* context, const picture* target, int32_t y, int32_t x, int3
             e->row_pointers[static_cast<size_t>(j + m)] = row;
         }
     }
-    const effect_row_call call{e->spec, e->params, pic, e->row_pointers.data(), y, x, count, out, e->state, e->source};
-    return e->spec.rows(call);
+    const effect_row_call call{e->effect, e->params, pic, e->row_pointers.data(), y, x, count, out, e->state, e->source};
+    return e->effect.rows(call);
 }
 
 // An area engine's source: the whole area of the target read before any row is written.
@@ -175,72 +167,72 @@ bool read_source(picture* target, const Rect& area, std::vector<uint32_t>* pixel
 
 // The rows pass over the target into its tiles or into the preview; an area engine reads `whole` (the
 // area of the run, of which the preview shows a window).
-bool run_rows(const effect_spec& spec, const void* params, const rows_target& t, row_sink sink, const Rect& whole) {
+bool run_rows(const effect_declaration& effect, const void* params, const rows_target& t, row_sink sink, const Rect& whole) {
     void* state = nullptr;
-    const effect_area_call area{spec, params, t.target, &whole, nullptr};
-    if (spec.prepare && !spec.prepare(area, &state)) return false;
+    const effect_area_call area{effect, params, t.target, &whole, nullptr};
+    if (effect.prepare && !effect.prepare(area, &state)) return false;
     std::vector<uint32_t> source_pixels;
     effect_source source;
-    const bool with_source = spec.form == effect_engine_form::area;
+    const bool with_source = effect.form == effect_engine_form::area;
     if (with_source) {
         try {
             if (!read_source(t.target, whole, &source_pixels, &source)) {
-                if (spec.release) spec.release(state);
+                if (effect.release) effect.release(state);
                 return true;
             }
         } catch (const std::bad_alloc&) {
-            if (spec.release) spec.release(state);
+            if (effect.release) effect.release(state);
             return false;
         }
     }
-    rows_engine engine{spec, params, state, with_source ? &source : nullptr, sink == row_sink::tiles,
+    rows_engine engine{effect, params, state, with_source ? &source : nullptr, sink == row_sink::tiles,
                        t.rect.bottom - t.rect.top};
     std::optional<scoped_progress> progress;
-    if (sink == row_sink::tiles && spec.progress_title != 0) progress.emplace(spec.progress_title);
+    if (sink == row_sink::tiles && effect.progress_title != 0) progress.emplace(effect.progress_title);
     row_pass pass;
     pass.doc = t.doc;
     pass.target = t.target;
     pass.rect = t.rect;
-    pass.opacity = amount_of(spec, params);
+    pass.opacity = amount_of(effect, params);
     pass.blend = t.blend;
     pass.sink = sink;
-    pass.undo_kind = spec.undo_command;
-    pass.maker = row_maker{engine_row, &engine, spec.margin > 0};
+    pass.undo_kind = effect.undo_command;
+    pass.maker = row_maker{engine_row, &engine, effect.margin > 0};
     bool ok = false;
     try {
         ok = run_row_pass(pass);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
-    if (spec.release) spec.release(state);
+    if (effect.release) effect.release(state);
     return ok;
 }
 
 // The preview of the dialog: the same pass over the preview's window of the area.
-void render_rows_preview(const effect_spec& spec, const void* params, void* context) {
+void render_rows_preview(const effect_declaration& effect, const void* params, void* context) {
     const auto* t = static_cast<const rows_target*>(context);
     const effect_preview_record& p = effect_preview();
     if (p.source_picture == nullptr) return;
     rows_target shown = *t;
     shown.target = p.source_picture;
     shown.rect = get_preview_rects();
-    (void)run_rows(spec, params, shown, row_sink::preview, t->rect);
+    (void)run_rows(effect, params, shown, row_sink::preview, t->rect);
 }
 
-bool run_rows_effect(const effect_spec& spec, effect_run how, void* work) {
+bool run_rows_effect(const effect_declaration& effect, effect_run how, void* work) {
     rows_target t;
     if (!choose_rows_target(how, &t)) return false;
-    t.blend = blend_of(spec, compute_operation_area(t.doc, false));
-    if (how != effect_run::script && spec.dialog != 0) {
+    t.blend = blend_of(effect, compute_operation_area(t.doc, false));
+    if (how != effect_run::script && effect.dialog != 0) {
         const effect_dialog_target dialog{t.target, t.rect, t.committed, render_rows_preview, &t};
-        const bool accepted = spec.hooks.run ? spec.hooks.run(work) : run_effect_dialog(spec, work, dialog);
+        const bool accepted = effect.hooks.run ? effect.hooks.run(work) : run_effect_dialog(effect, work, dialog);
         if (!accepted) return false;
     }
-    if (spec.check && !spec.check(work)) return false;
+    if (effect.check && !effect.check(work)) return false;
     canvas* c = t.doc;
     const undo_record* before = newest_undo_record();
     set_user_abort_latched(false);
-    if (!run_rows(spec, work, t, row_sink::tiles, t.rect)) {
+    if (!run_rows(effect, work, t, row_sink::tiles, t.rect)) {
         // Whatever was written goes back with the step, and the step goes; a stop by the user is no error.
         if (newest_undo_record() != before) (void)perform_undo(true);
         if (!user_abort_latched()) report_error(message_out_of_memory);
@@ -253,18 +245,18 @@ bool run_rows_effect(const effect_spec& spec, effect_run how, void* work) {
     return true;
 }
 
-bool run_apply_effect(const effect_spec& spec, effect_run how, void* work) {
-    if (spec.ready && !spec.ready(how)) return false;
-    if (how != effect_run::script && spec.dialog != 0) {
+bool run_apply_effect(const effect_declaration& effect, effect_run how, void* work) {
+    if (effect.ready && !effect.ready(how)) return false;
+    if (how != effect_run::script && effect.dialog != 0) {
         const effect_dialog_target no_preview{};
-        const bool accepted = spec.hooks.run ? spec.hooks.run(work) : run_effect_dialog(spec, work, no_preview);
+        const bool accepted = effect.hooks.run ? effect.hooks.run(work) : run_effect_dialog(effect, work, no_preview);
         if (!accepted) return false;
     }
-    if (spec.check && !spec.check(work)) return false;
-    if (spec.apply == nullptr) return false;
+    if (effect.check && !effect.check(work)) return false;
+    if (effect.apply == nullptr) return false;
     set_user_abort_latched(false);
     const undo_record* before = newest_undo_record();
-    if (spec.apply(work, how)) return true;
+    if (effect.apply(work, how)) return true;
     // A step the engine left behind it goes, with whatever it holds.
     if (newest_undo_record() != before) (void)perform_undo(true);
     return false;
@@ -272,38 +264,35 @@ bool run_apply_effect(const effect_spec& spec, effect_run how, void* work) {
 
 } // namespace
 
-bool run_effect(const effect_spec& spec, effect_run how, const void* params) {
+bool played_values_refused(const effect_declaration& effect, const void* params) {
+    // Where compile holds values to their ranges, or the effect checks them, they go to it as read (it
+    // refuses what it cannot take); otherwise a value outside its range refuses the token.
+    return effect.check == nullptr && !effect.hold_range && !token_fields_in_range(effect.fields, params);
+}
+
+bool run_effect(const effect_declaration& effect, effect_run how, const void* params) {
     // A stop asked for and not seen by the run must not stop what comes after it.
     struct clear_stop {
         ~clear_stop() { set_user_abort_latched(false); }
     } cleared;
-    const void* given = params != nullptr ? params : spec.kept;
-    std::vector<unsigned char> work(std::max<size_t>(spec.params_size, 1));
-    if (given != nullptr && spec.params_size != 0) std::memcpy(work.data(), given, spec.params_size);
-    if (how != effect_run::script && spec.gather) spec.gather(work.data());
-    // A played token's values go to the engine as read where compile holds them to their ranges (the
-    // engine refuses what it cannot take), else outside their ranges they refuse the token.
-    if (how == effect_run::script && spec.check == nullptr && !spec.hold_range &&
-        !token_fields_in_range(spec.fields, work.data()))
-        return false;
-    running_guard running(spec);
-    const bool ok = spec.form == effect_engine_form::apply ? run_apply_effect(spec, how, work.data())
-                                                           : run_rows_effect(spec, how, work.data());
+    const void* given = params != nullptr ? params : effect.kept;
+    std::vector<unsigned char> work(std::max<size_t>(effect.params_size, 1));
+    if (given != nullptr && effect.params_size != 0) std::memcpy(work.data(), given, effect.params_size);
+    if (how != effect_run::script && effect.gather) effect.gather(work.data());
+    if (how == effect_run::script && played_values_refused(effect, work.data())) return false;
+    const bool ok = effect.form == effect_engine_form::apply ? run_apply_effect(effect, how, work.data())
+                                                           : run_rows_effect(effect, how, work.data());
     if (!ok) return false;
-    if (spec.kept != nullptr && spec.params_size != 0) std::memcpy(spec.kept, work.data(), spec.params_size);
-    if (spec.keep) spec.keep(work.data());
-    if (spec.record)
-        spec.record(work.data());
-    else if (spec.opcode != 0)
-        write_token_fields(nullptr, token_form{spec.opcode, spec.script_name, spec.fields}, work.data());
+    if (effect.kept != nullptr && effect.params_size != 0) std::memcpy(effect.kept, work.data(), effect.params_size);
+    if (effect.keep) effect.keep(work.data());
+    if (effect.record)
+        effect.record(work.data());
+    else if (effect.opcode != 0)
+        write_token_fields(nullptr, token_form{effect.opcode, effect.script_name, effect.fields}, work.data());
     if (canvas* c = current_canvas) {
         c->changed = 1;
         mark_thumbnails_dirty(c, true);
     }
     update_last_effect_items();
     return true;
-}
-
-const effect_spec* running_effect() {
-    return g_running;
 }

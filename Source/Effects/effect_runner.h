@@ -1,16 +1,16 @@
 #pragma once
-// Runs a declared effect (Base/effect_spec.h), the same way for every one of them: the target (the
+// Runs a declared effect (Base/effect_declaration.h), the same way for every one of them: the target (the
 // current canvas or its pixel layer; groups refused; other layer kinds committed, asked from the menu,
 // unasked from a script), a working copy of the parameters (Cancel drops it, success keeps it), the
 // dialog bound from the field table with its live preview, the undo step, the engine's rows read,
 // blended and written (or the apply engine), the roll-back of a failed or stopped run, the redraw and
 // thumbnails, and the token. Last Effect is the catalogue's (Commands/effect_catalogue.h).
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 
 // params: the token's parameters for a script run; null takes the kept ones. True when the effect ran
 // and changed the document; false when it was cancelled, refused or failed (nothing kept, no step, no
 // token).
-[[nodiscard]] bool run_effect(const effect_spec& spec, effect_run how, const void* params);
+[[nodiscard]] bool run_effect(const effect_declaration& effect, effect_run how, const void* params);
 
-// The effect running now, or null (for engines that reach their own declaration).
-const effect_spec* running_effect();
+// True when a played token's values are ones the effect does not take: the token then fails.
+bool played_values_refused(const effect_declaration& effect, const void* params);

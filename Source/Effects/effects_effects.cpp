@@ -3,9 +3,9 @@
 #include "Effects/drop_shadow.h"
 
 namespace {
-constexpr const effect_spec* kEffectsEffects[] = {&drop_shadow_effect};
+constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect};
 } // namespace
 
-std::span<const effect_spec* const> effects_effects() {
+std::span<const effect_declaration* const> effects_effects() {
     return kEffectsEffects;
 }

@@ -2,6 +2,6 @@
 // The effects the image effects folder declares, for the command catalogue.
 #include <span>
 
-struct effect_spec;
+struct effect_declaration;
 
-std::span<const effect_spec* const> effects_effects();
+std::span<const effect_declaration* const> effects_effects();

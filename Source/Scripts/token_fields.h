@@ -1,5 +1,5 @@
 #pragma once
-// A token's fields as a table: one row per field (Base/effect_spec.h `effect_field`) drives compile,
+// A token's fields as a table: one row per field (Base/effect_declaration.h `effect_field`) drives compile,
 // print, describe and execute, and one writer serves the compile session and the recorders alike.
 // The token is the header and the fields in row order, each in its kind's stored form; the text line
 // is the name, then " keyword value" for each row (the value alone where a row has no keyword).
@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 
 struct script_call;
 struct script_session;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 #include "Controls/alerts.h"
 #include "Effects/effect_runner.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -57,8 +57,8 @@ bool mirror_row(const effect_row_call& call) {
     return true;
 }
 
-effect_spec spec_of(effect_engine_form form, effect_rows_proc rows, int16_t margin) {
-    effect_spec s{};
+effect_declaration effect_of(effect_engine_form form, effect_rows_proc rows, int16_t margin) {
+    effect_declaration s{};
     s.target = effect_target::layer_pixels;
     s.undo_command = 48;
     s.kept = &g_kept;
@@ -111,9 +111,9 @@ class EffectRunner : public ::testing::Test {
 };
 
 TEST_F(EffectRunner, ARowsEngineGetsItsMarginWithTheEdgesRepeated) {
-    const effect_spec spec = spec_of(effect_engine_form::rows, box_row, 1);
+    const effect_declaration effect = effect_of(effect_engine_form::rows, box_row, 1);
     const test_params p{};
-    ASSERT_TRUE(run_effect(spec, effect_run::script, &p));
+    ASSERT_TRUE(run_effect(effect, effect_run::script, &p));
     const std::vector<uint32_t> after = pixels();
     int wrong = 0;
     for (int y = 0; y < kHeight; ++y)
@@ -134,9 +134,9 @@ TEST_F(EffectRunner, ARowsEngineGetsItsMarginWithTheEdgesRepeated) {
 }
 
 TEST_F(EffectRunner, AnAreaEngineReadsTheAreaAsItWasBeforeTheRun) {
-    const effect_spec spec = spec_of(effect_engine_form::area, mirror_row, 0);
+    const effect_declaration effect = effect_of(effect_engine_form::area, mirror_row, 0);
     const test_params p{};
-    ASSERT_TRUE(run_effect(spec, effect_run::script, &p));
+    ASSERT_TRUE(run_effect(effect, effect_run::script, &p));
     const std::vector<uint32_t> after = pixels();
     int wrong = 0;
     for (int y = 0; y < kHeight; ++y)
@@ -148,16 +148,16 @@ TEST_F(EffectRunner, AnAreaEngineReadsTheAreaAsItWasBeforeTheRun) {
 // A row that cannot be made (a refused buffer) part-way: the rows written go back with the step, the
 // kept parameters stay, and the run answers false.
 TEST_F(EffectRunner, ARunThatFailsPartWayIsRolledBack) {
-    const effect_spec spec = spec_of(effect_engine_form::rows, box_row, 1);
+    const effect_declaration effect = effect_of(effect_engine_form::rows, box_row, 1);
     g_kept.fail_at_row = -7;
     const test_params p{5};
-    EXPECT_FALSE(run_effect(spec, effect_run::script, &p));
+    EXPECT_FALSE(run_effect(effect, effect_run::script, &p));
     EXPECT_EQ(pixels(), before_);
     EXPECT_EQ(undo_step_count(c_), 0u);
     EXPECT_EQ(g_kept.fail_at_row, -7);
     // The same from the kept parameters, which then take the run's.
     g_kept.fail_at_row = -1;
-    EXPECT_TRUE(run_effect(spec, effect_run::menu, nullptr));
+    EXPECT_TRUE(run_effect(effect, effect_run::menu, nullptr));
     EXPECT_EQ(undo_step_count(c_), 1u);
 }
 

@@ -11,7 +11,7 @@
 
 #include "Base/current_document.h"
 #include "Base/user_abort.h"
-#include "Base/effect_spec.h"
+#include "Base/effect_declaration.h"
 #include "Color/current_colors.h"
 #include "Commands/effect_catalogue.h"
 #include "CommandRegistry/guid_commands.h"
@@ -137,27 +137,27 @@ class EffectTable : public ::testing::Test {
     }
 
     // The effect's kept parameters as bytes, and put back.
-    static std::vector<unsigned char> kept_bytes(const effect_spec& spec) {
-        const auto* p = static_cast<const unsigned char*>(spec.kept);
-        return p ? std::vector<unsigned char>(p, p + spec.params_size) : std::vector<unsigned char>{};
+    static std::vector<unsigned char> kept_bytes(const effect_declaration& effect) {
+        const auto* p = static_cast<const unsigned char*>(effect.kept);
+        return p ? std::vector<unsigned char>(p, p + effect.params_size) : std::vector<unsigned char>{};
     }
-    static void put_kept(const effect_spec& spec, const std::vector<unsigned char>& bytes) {
-        if (spec.kept && !bytes.empty()) std::memcpy(spec.kept, bytes.data(), bytes.size());
+    static void put_kept(const effect_declaration& effect, const std::vector<unsigned char>& bytes) {
+        if (effect.kept && !bytes.empty()) std::memcpy(effect.kept, bytes.data(), bytes.size());
     }
     // The stored script holding the token of the record, as a run of the effect records it.
     // The effect's own token of the record: the fields' token, or its own where it writes a header of its own.
-    int16_t token_script(const effect_spec& spec, const void* record) {
+    int16_t token_script(const effect_declaration& effect, const void* record) {
         return scripts_.recorded([&] {
-            if (spec.own_script_command)
-                spec.record(record);
+            if (effect.own_script_command)
+                effect.record(record);
             else
-                write_token_fields(nullptr, token_form{spec.opcode, spec.script_name, spec.fields}, record);
+                write_token_fields(nullptr, token_form{effect.opcode, effect.script_name, effect.fields}, record);
         });
     }
     // The row's run as a stored script, and the parameters it holds read back.
-    int16_t run_script(const effect_spec& spec, const effect_row& row, std::vector<unsigned char>* record) {
-        *record = default_record(spec);
-        if (row.line == nullptr) return token_script(spec, record->data());
+    int16_t run_script(const effect_declaration& effect, const effect_row& row, std::vector<unsigned char>* record) {
+        *record = default_record(effect);
+        if (row.line == nullptr) return token_script(effect, record->data());
         const int16_t id = scripts_.compile(row.line);
         EXPECT_GE(id, 0) << row.line;
         const std::vector<uint8_t> bytes = scripts_.bytes_of(id);
@@ -166,14 +166,14 @@ class EffectTable : public ::testing::Test {
         if (s == nullptr) return id;
         script_token t{};
         EXPECT_EQ(session_get_bytes(s, &t, kScriptTokenHeaderSize, script_data_token), session_read_ok);
-        EXPECT_TRUE(read_token_fields(s, spec.fields, record->data(), false));
+        EXPECT_TRUE(read_token_fields(s, effect.fields, record->data(), false));
         release_session_data(s);
         EXPECT_EQ(dispose_session(s), noErr);
         return id;
     }
-    std::vector<unsigned char> default_record(const effect_spec& spec) {
-        std::vector<unsigned char> record(spec.params_size + 1);
-        set_initial_fields(spec.fields, record.data());
+    std::vector<unsigned char> default_record(const effect_declaration& effect) {
+        std::vector<unsigned char> record(effect.params_size + 1);
+        set_initial_fields(effect.fields, record.data());
         return record;
     }
     // Plays the stored script while a recorder takes what it records; the recorded bytes.
@@ -182,10 +182,10 @@ class EffectTable : public ::testing::Test {
         return scripts_.bytes_of(recorded);
     }
     // Runs the effect's menu command, its dialog (when it has one) answered by answer.
-    void run_menu(const effect_spec& spec, void (*answer)(WindowPtr)) {
-        if (spec.dialog != 0) dialog_answers::when_shown(spec.dialog, answer);
+    void run_menu(const effect_declaration& effect, void (*answer)(WindowPtr)) {
+        if (effect.dialog != 0) dialog_answers::when_shown(effect.dialog, answer);
         menu_item_record record{1, 0, 0, 0};
-        command_handler handler = command_handler_of_guid(spec.guid);
+        command_handler handler = command_handler_of_guid(effect.guid);
         ASSERT_NE(handler, nullptr);
         handler(&record);
         EXPECT_EQ(dialog_answers::unanswered(), 0u) << "the dialog was shown";
@@ -201,24 +201,25 @@ class EffectTable : public ::testing::Test {
     int16_t resources_ = -1;
 };
 
-const effect_row* row_of(const effect_spec& spec) {
+const effect_row* row_of(const effect_declaration& effect) {
     for (const effect_row& r : kRows)
-        if (spec.script_name && std::strcmp(r.script_name, spec.script_name) == 0) return &r;
+        if (effect.script_name && std::strcmp(r.script_name, effect.script_name) == 0) return &r;
     return nullptr;
 }
 
 TEST_F(EffectTable, EveryDeclaredEffectHasItsRow) {
     ASSERT_FALSE(declared_effects().empty());
-    for (const effect_spec* spec : declared_effects()) {
-        SCOPED_TRACE(spec->script_name ? spec->script_name : "(no token)");
-        EXPECT_NE(row_of(*spec), nullptr) << "add the effect to kRows";
-        EXPECT_TRUE(spec->form == effect_engine_form::apply ? spec->apply != nullptr : spec->rows != nullptr);
+    ASSERT_LE(declared_effects().size(), kMostDeclaredEffects) << "the catalogue has a handler for each";
+    for (const effect_declaration* effect : declared_effects()) {
+        SCOPED_TRACE(effect->script_name ? effect->script_name : "(no token)");
+        EXPECT_NE(row_of(*effect), nullptr) << "add the effect to kRows";
+        EXPECT_TRUE(effect->form == effect_engine_form::apply ? effect->apply != nullptr : effect->rows != nullptr);
         // Kept parameters are the effect's own record, or another owner's through gather and keep.
-        if (spec->kept != nullptr) {
-            EXPECT_NE(spec->params_size, 0u);
+        if (effect->kept != nullptr) {
+            EXPECT_NE(effect->params_size, 0u);
         }
-        if (spec->gather != nullptr) {
-            EXPECT_NE(spec->params_size, 0u);
+        if (effect->gather != nullptr) {
+            EXPECT_NE(effect->params_size, 0u);
         }
     }
 }
@@ -232,16 +233,16 @@ void press_cancel(WindowPtr) {
 }
 
 TEST_F(EffectTable, TheDefaultTokenPrintsAndCompilesBack) {
-    for (const effect_spec* spec : declared_effects()) {
-        if (spec->opcode == 0) continue;
-        SCOPED_TRACE(spec->script_name);
-        const std::vector<unsigned char> record = default_record(*spec);
-        const int16_t id = token_script(*spec, record.data());
+    for (const effect_declaration* effect : declared_effects()) {
+        if (effect->opcode == 0) continue;
+        SCOPED_TRACE(effect->script_name);
+        const std::vector<unsigned char> record = default_record(*effect);
+        const int16_t id = token_script(*effect, record.data());
         ASSERT_GE(id, 0);
         const std::vector<uint8_t> token = scripts_.bytes_of(id);
-        ASSERT_EQ(token.size(), size_t(kScriptTokenHeaderSize + token_fields_payload(spec->fields)));
+        ASSERT_EQ(token.size(), size_t(kScriptTokenHeaderSize + token_fields_payload(effect->fields)));
         const std::string line = scripts_.printed(id);
-        EXPECT_EQ(line.rfind(spec->script_name, 0), 0u) << line;
+        EXPECT_EQ(line.rfind(effect->script_name, 0), 0u) << line;
         const int16_t again = scripts_.compile(line);
         ASSERT_GE(again, 0) << line;
         EXPECT_EQ(scripts_.bytes_of(again), token);
@@ -251,14 +252,14 @@ TEST_F(EffectTable, TheDefaultTokenPrintsAndCompilesBack) {
 
 // The default token played: the reference result, the same token recorded, and undo gives the fixture.
 TEST_F(EffectTable, ARunMatchesItsReferenceAndUndoGivesTheDocumentBack) {
-    for (const effect_spec* spec : declared_effects()) {
-        if (spec->opcode == 0) continue;
-        SCOPED_TRACE(spec->script_name);
-        const effect_row* row = row_of(*spec);
+    for (const effect_declaration* effect : declared_effects()) {
+        if (effect->opcode == 0) continue;
+        SCOPED_TRACE(effect->script_name);
+        const effect_row* row = row_of(*effect);
         ASSERT_NE(row, nullptr);
-        const std::vector<unsigned char> kept = kept_bytes(*spec);
+        const std::vector<unsigned char> kept = kept_bytes(*effect);
         std::vector<unsigned char> record;
-        const int16_t id = run_script(*spec, *row, &record);
+        const int16_t id = run_script(*effect, *row, &record);
         const size_t steps = undo_step_count(c_);
         bool played = false;
         EXPECT_EQ(play_recorded(id, &played), scripts_.bytes_of(id));
@@ -269,39 +270,39 @@ TEST_F(EffectTable, ARunMatchesItsReferenceAndUndoGivesTheDocumentBack) {
         EXPECT_EQ(after, row->after_run) << std::hex << "0x" << after;
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(document_hash(c_), fixture_hash_);
-        put_kept(*spec, kept);
+        put_kept(*effect, kept);
     }
 }
 
 TEST_F(EffectTable, CancelInTheDialogLeavesEverythingAsItWas) {
-    for (const effect_spec* spec : declared_effects()) {
-        if (spec->dialog == 0 || spec->guid == nullptr) continue;
-        SCOPED_TRACE(spec->script_name);
-        const std::vector<unsigned char> kept = kept_bytes(*spec);
+    for (const effect_declaration* effect : declared_effects()) {
+        if (effect->dialog == 0 || effect->guid == nullptr) continue;
+        SCOPED_TRACE(effect->script_name);
+        const std::vector<unsigned char> kept = kept_bytes(*effect);
         const size_t steps = undo_step_count(c_);
-        const int16_t recorded = scripts_.recorded([&] { run_menu(*spec, press_cancel); });
+        const int16_t recorded = scripts_.recorded([&] { run_menu(*effect, press_cancel); });
         EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
         EXPECT_EQ(undo_step_count(c_), steps);
         EXPECT_EQ(document_hash(c_), fixture_hash_);
-        EXPECT_EQ(kept_bytes(*spec), kept);
+        EXPECT_EQ(kept_bytes(*effect), kept);
     }
 }
 
 // Escape waiting in the queue: a run that sees it stops part-way and the rows written go back with the
 // step, leaving no step and no token; one too short to see it ends whole. Never half of either.
 TEST_F(EffectTable, AStopPartWayLeavesNoStepAndNoToken) {
-    for (const effect_spec* spec : declared_effects()) {
-        if (spec->opcode == 0) continue;
-        SCOPED_TRACE(spec->script_name);
-        const effect_row* row = row_of(*spec);
+    for (const effect_declaration* effect : declared_effects()) {
+        if (effect->opcode == 0) continue;
+        SCOPED_TRACE(effect->script_name);
+        const effect_row* row = row_of(*effect);
         ASSERT_NE(row, nullptr);
-        const std::vector<unsigned char> kept = kept_bytes(*spec);
+        const std::vector<unsigned char> kept = kept_bytes(*effect);
         std::vector<unsigned char> record;
-        (void)run_script(*spec, *row, &record);
+        (void)run_script(*effect, *row, &record);
         const size_t steps = undo_step_count(c_);
         dialog_input::press_escape();
         bool ran = false;
-        const int16_t recorded = scripts_.recorded([&] { ran = run_effect(*spec, effect_run::script, record.data()); });
+        const int16_t recorded = scripts_.recorded([&] { ran = run_effect(*effect, effect_run::script, record.data()); });
         // A key the run did not take is taken now, so that it stops nothing after it.
         (void)check_user_abort();
         set_user_abort_latched(false);
@@ -311,47 +312,47 @@ TEST_F(EffectTable, AStopPartWayLeavesNoStepAndNoToken) {
             EXPECT_EQ(document_hash(c_), row->after_run) << std::hex << "0x" << document_hash(c_);
             EXPECT_FALSE(scripts_.bytes_of(recorded).empty());
             ASSERT_TRUE(perform_undo(false));
-            put_kept(*spec, kept);
+            put_kept(*effect, kept);
             continue;
         }
         EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
         EXPECT_EQ(undo_step_count(c_), steps);
         EXPECT_EQ(document_hash(c_), fixture_hash_);
-        EXPECT_EQ(kept_bytes(*spec), kept);
+        EXPECT_EQ(kept_bytes(*effect), kept);
     }
 }
 
 // From the menu and then from Last Effect: the effect is remembered and runs again with what it kept, as
 // its token played twice does.
 TEST_F(EffectTable, LastEffectRunsItAgainToTheSameResult) {
-    for (const effect_spec* spec : declared_effects()) {
-        if (!spec->last_effect || spec->guid == nullptr) continue;
-        SCOPED_TRACE(spec->script_name);
-        const std::vector<unsigned char> kept = kept_bytes(*spec);
+    for (const effect_declaration* effect : declared_effects()) {
+        if (!effect->last_effect || effect->guid == nullptr) continue;
+        SCOPED_TRACE(effect->script_name);
+        const std::vector<unsigned char> kept = kept_bytes(*effect);
         const size_t steps = undo_step_count(c_);
-        run_menu(*spec, press_ok);
+        run_menu(*effect, press_ok);
         EXPECT_EQ(undo_step_count(c_), steps + 1) << "the menu's run";
         EXPECT_EQ(dialog_answers::unanswered(), 0u);
-        EXPECT_EQ(last_effect_guid(), spec->guid);
-        if (spec->dialog != 0) dialog_answers::when_shown(spec->dialog, press_ok);
+        EXPECT_EQ(last_effect_guid(), effect->guid);
+        if (effect->dialog != 0) dialog_answers::when_shown(effect->dialog, press_ok);
         menu_item_record record{1, 0, 0, 0};
         run_last_effect(&record);
         EXPECT_EQ(dialog_answers::unanswered(), 0u);
         dialog_answers::clear();
         EXPECT_EQ(undo_step_count(c_), steps + 2) << "Last Effect's run";
         const uint64_t twice = document_hash(c_);
-        std::vector<unsigned char> used = kept_bytes(*spec);
+        std::vector<unsigned char> used = kept_bytes(*effect);
         ASSERT_TRUE(perform_undo(false));
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(document_hash(c_), fixture_hash_);
-        const int16_t id = token_script(*spec, used.empty() ? nullptr : used.data());
+        const int16_t id = token_script(*effect, used.empty() ? nullptr : used.data());
         bool played = false;
         (void)play_recorded(id, &played);
         (void)play_recorded(id, &played);
         EXPECT_EQ(document_hash(c_), twice);
         ASSERT_TRUE(perform_undo(false));
         ASSERT_TRUE(perform_undo(false));
-        put_kept(*spec, kept);
+        put_kept(*effect, kept);
     }
 }
 

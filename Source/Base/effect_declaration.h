@@ -13,7 +13,7 @@ struct canvas;
 struct Rect;
 struct effect_row_call;
 struct effect_area_call;
-struct effect_spec;
+struct effect_declaration;
 struct script_session;
 
 // How a field is stored in a token and written in a script's text line.
@@ -38,7 +38,6 @@ enum class field_control : uint8_t {
     percent_slider, // a slider of 0..100 % over the dialog range
     radio_group,    // radio buttons from dialog_item on, one per value of the dialog range
     check_box,
-    number_edit,    // a text field with a number
     popup_menu,
 };
 
@@ -100,7 +99,7 @@ struct effect_source {
 // Pixels are 32-bit, top byte the picture's mask value (transparency of a layer, selection of the
 // canvas), then red, green, blue.
 struct effect_row_call {
-    const effect_spec& spec;
+    const effect_declaration& effect;
     const void* params;
     picture* target;
     const uint32_t* const* rows; // 2 * margin + 1 rows
@@ -113,7 +112,7 @@ struct effect_row_call {
 };
 
 struct effect_area_call {
-    const effect_spec& spec;
+    const effect_declaration& effect;
     const void* params;
     picture* target;
     const Rect* area;
@@ -139,7 +138,7 @@ struct effect_dialog_hooks {
     bool (*run)(void* params) = nullptr;
 };
 
-struct effect_spec {
+struct effect_declaration {
     const char* guid = nullptr; // the GUID command that runs it from the menu
     int16_t catalogue_position = 0; // its entry of the GUID command table
     int16_t named_command = 0;  // its named command id, or the catalogue's "none"
