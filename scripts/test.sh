@@ -14,6 +14,17 @@ echo "Build time: ${build_time} s on $(nproc) cores"
 tests_started=$SECONDS
 status=0
 ctest --preset test -j "$(nproc)" || status=$?
-# Both times once more at the very end, where a run's last lines show them.
-echo "Build time: ${build_time} s, test time: $((SECONDS - tests_started)) s on $(nproc) cores"
+test_time=$((SECONDS - tests_started))
+
+# Faults that only optimisation shows pass the sanitizer build: the program people run (run.sh's build)
+# is built too, and the menu walk and the acceptance scenarios, which start it or its code, run against it.
+release_started=$SECONDS
+cmake --preset default >/dev/null
+cmake --build --preset release-checks
+ctest --test-dir build/default --no-tests=error -j "$(nproc)" --timeout 300 --output-on-failure -L '^Acceptance$' || status=$?
+ctest --test-dir build/default --no-tests=error --timeout 600 --output-on-failure -R '^EveryMenuItemAnswers\.' || status=$?
+release_time=$((SECONDS - release_started))
+
+# The times once more at the very end, where a run's last lines show them.
+echo "Build time: ${build_time} s, test time: ${test_time} s, release build and tests: ${release_time} s on $(nproc) cores"
 exit "$status"

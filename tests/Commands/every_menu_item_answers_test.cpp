@@ -34,6 +34,7 @@
 #include "Brushes/brush_variant.h"
 #include "Color/current_colors.h"
 #include "DocumentWindows/document_window_open.h"
+#include "Pictures/layer_creation.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
@@ -49,6 +50,12 @@
 #include "Palettes/palette_manager.h"
 #include "Palettes/tool_selection.h"
 #include "Scripts/playback_state.h"
+#include "SelectionOps/make_shape_command.h"
+#include "SelectionOps/text_script_commands.h"
+#include "Selections/selection_commands.h"
+#include "Shapes/shape_layer.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
 #include "Scripts/script_recording.h"
 #include "Scripts/undo_record.h"
 #include "support/dialog_input.h"
@@ -307,6 +314,63 @@ size_t list_length(const list_node& head) {
     return n;
 }
 
+// Shapes and texts have a layer's header, not a picture's fields.
+bool pixel_picture(const layer_header* l) {
+    return l != nullptr && (l->kind == picture_kind_pixel || l->kind == picture_kind_plugin ||
+                            l->kind == picture_kind_water_color || l->kind == picture_kind_liquid_ink);
+}
+
+// The selection's mask, sampled as the pixels are.
+uint64_t selection_sample(canvas* c) {
+    if (plane_database(c, plane_aux) == nullptr) return 0;
+    uint64_t h = 14695981039346656037ull;
+    for (int16_t y = 0; y < c->height; y = int16_t(y + 7))
+        for (int16_t x = 0; x < c->width; x = int16_t(x + 7))
+            h = mix(h, get_plane_value_wrapped(c, plane_aux, x, y));
+    return h;
+}
+
+// Each layer of a list in order, with what the items change of it: its kind, name, place, flags, opacity
+// and method, and its own content (a pixel layer's pixels, a shape's points and colours, a text's text); a
+// group's layers follow it.
+std::string layers_text(const list_node& head, int depth) {
+    std::string out;
+    size_t n = 0;
+    for (const list_node* e = head.next; e && e != &head && n < 1000; e = e->next, ++n) {
+        auto* l = reinterpret_cast<layer_header*>(const_cast<list_node*>(e));
+        out += std::string(size_t(depth) * 2, ' ') + std::to_string(reinterpret_cast<uintptr_t>(l)) + " kind " +
+               std::to_string(l->kind) + " \"" +
+               std::string(reinterpret_cast<const char*>(l->name + 1), std::min<size_t>(l->name[0], 35)) +
+               "\" at " + std::to_string(l->bounds.top) + "," + std::to_string(l->bounds.left) + "," +
+               std::to_string(l->bounds.bottom) + "," + std::to_string(l->bounds.right) + " flags " +
+               std::to_string(l->flags) + " selected " + std::to_string(l->selected) + " mask " +
+               std::to_string(l->layer_mask != nullptr);
+        uint64_t h = 14695981039346656037ull;
+        if (l->kind == picture_kind_group) {
+            out += "\n" + layers_text(static_cast<layer_group*>(l)->children, depth + 1);
+            continue;
+        }
+        if (l->kind == picture_kind_shape) {
+            const shape_layer* shape = as_shape(l);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(shape_points(shape));
+            const int32_t held = shape_points_held(shape);
+            for (size_t i = 0; bytes && held > 0 && i < size_t(held) * sizeof(path_point); ++i)
+                h = mix(h, bytes[i]);
+            h = mix(h, uint64_t(shape_fill_method(shape)) << 16 | uint16_t(shape_stroke_method(shape)));
+        } else if (l->kind == picture_kind_text) {
+            char text[256] = {};
+            text_layer_source_text(as_text(l), text, sizeof text);
+            out += " text \"" + std::string(text) + "\"";
+        } else if (pixel_picture(l)) {
+            auto* p = static_cast<picture*>(l);
+            h = mix(pixel_sample(p, p->width, p->height), p->opacity);
+            h = mix(h, uint64_t(uint16_t(p->composite_method)));
+        }
+        out += " content " + std::to_string(h) + "\n";
+    }
+    return out;
+}
+
 // A full undo list keeps its length when a step is added (the oldest goes): the newest step tells.
 uint32_t newest_step_serial(const canvas* c) {
     if (c->undo_list.next == nullptr || c->undo_list.next == &c->undo_list) return 0;
@@ -325,7 +389,7 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
                 std::to_string(list_length(c->redo_list)) + " layers " +
                 std::to_string(list_length(c->children)) + " current " +
                 std::to_string(reinterpret_cast<uintptr_t>(c->current_layer)) + " opacity " +
-                std::to_string(c->current_layer ? c->current_layer->opacity : 0) + " pixels " +
+                std::to_string(pixel_picture(c->current_layer) ? c->current_layer->opacity : 0) + " pixels " +
                 std::to_string(pixel_sample(c, c->width, c->height)) + "; ";
         s["view " + std::to_string(reinterpret_cast<uintptr_t>(c))] =
             std::to_string(c->zoom) + " " + std::to_string(c->scroll_origin_h) + "," +
@@ -338,6 +402,15 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
             std::to_string(list_length(c->channels));
     }
     s["documents"] = docs;
+    if (canvas* c = current_canvas) {
+        s["layers"] = layers_text(c->children, 0);
+        s["selection"] = std::to_string(c->selection_active) + " " + std::to_string(c->selection_is_rect) + " " +
+                         std::to_string(c->selection_bounds.top) + "," + std::to_string(c->selection_bounds.left) +
+                         "," + std::to_string(c->selection_bounds.bottom) + "," +
+                         std::to_string(c->selection_bounds.right) + " feather " + std::to_string(c->feather) +
+                         " friskets " + std::to_string(list_length(c->friskets)) + " mask " +
+                         std::to_string(selection_sample(c));
+    }
     s["current"] = std::to_string(reinterpret_cast<uintptr_t>(current_canvas));
     s["tool"] = std::to_string(current_tool_kind) + " " + std::to_string(get_brush_draw_style());
     s["colours"] = std::to_string(main_color) + " " + std::to_string(additional_color);
@@ -486,6 +559,54 @@ std::string choose(const bar_item& item, const std::vector<bar_item>& before_ite
     return {};
 }
 
+// The states the walk chooses items in, each made on the walk's first document where it does not hold.
+bool as_put_back(canvas*) { return true; }
+
+bool current_kind_is(const canvas* c, int16_t kind) {
+    return c->current_layer != nullptr && c->current_layer->kind == kind;
+}
+
+// A pixel layer with paint on it, current.
+bool pixel_layer_current(canvas* c) {
+    if (current_kind_is(c, picture_kind_pixel)) return true;
+    if (!create_new_layer(false, true, 0) || !current_kind_is(c, picture_kind_pixel)) return false;
+    fill_picture_rect(c->current_layer, Rect{40, 60, 100, 160}, 0x002050C0, true, false);
+    return true;
+}
+
+// A rectangle selected inside the canvas, with a pixel layer current for the items that work through it.
+bool selection_made(canvas* c) {
+    if (!pixel_layer_current(c)) return false;
+    if (c->selection_active) return true;
+    const Rect r{30, 40, 110, 180};
+    return make_rectangle_selection(&r, 0, false) && c->selection_active;
+}
+
+bool shape_layer_current(canvas* c) {
+    if (current_kind_is(c, picture_kind_shape)) return true;
+    return make_shape(101, Rect{40, 50, 120, 170}, 0) && current_kind_is(c, picture_kind_shape);
+}
+
+bool text_layer_current(canvas* c) {
+    if (current_kind_is(c, picture_kind_text)) return true;
+    text_layer* t = make_text_layer_at(c, 60 << 16, 80 << 16);
+    if (t == nullptr || set_text(t->block, "Walk") < 0) return false;
+    (void)relayout_text(t->block);
+    return current_kind_is(c, picture_kind_text);
+}
+
+struct walk_state {
+    const char* name;
+    bool (*make)(canvas* c);
+};
+const walk_state kWalkStates[] = {
+    {"two documents open", as_put_back},
+    {"a pixel layer current", pixel_layer_current},
+    {"a selection made", selection_made},
+    {"a shape layer current", shape_layer_current},
+    {"a text layer current", text_layer_current},
+};
+
 TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     // A dialog that never closes would hold the walk: it fails instead.
     alarm(600);
@@ -515,66 +636,83 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
         if (*row.path) inert[row.path] = row.owner;
     std::set<std::string> inert_seen; // rows of items enabled as the walk starts
 
-    const std::vector<bar_item> first = bar_items();
-    std::vector<bar_item> walk;
-    for (const bar_item& i : first)
-        if (i.enabled) {
-            walk.push_back(i);
-            if (inert.count(i.path)) inert_seen.insert(i.path);
-        }
-    ASSERT_GT(walk.size(), 100u);
-
     // Pages the items open reach a recorder in place of the desktop's browser, which notes the item.
     std::optional<url_recorder> browser(std::in_place, root, "\"$WALK_ITEM\"");
 
     std::vector<std::pair<std::string, std::string>> answers; // path, what it gave (empty: nothing)
+    std::set<std::string> chosen_paths;
     std::vector<std::string> greyed_at_turn;
-    std::vector<bar_item> items = first;
-    for (const bar_item& planned : walk) {
-        const bar_item* item = find_item(items, planned.at);
-        // An item the items before it greyed (a layer item once the canvas itself is current) cannot be
-        // chosen now.
-        if (!item || !item->enabled) {
-            greyed_at_turn.push_back(planned.path);
-            continue;
-        }
-        const bar_item chosen = *item;
-        const int16_t tool_before = current_tool_kind;
-        const bool had_layer = current_canvas->current_layer != nullptr;
-        const uint8_t changed_before = current_canvas->changed;
-        setenv("WALK_ITEM", std::to_string(answers.size()).c_str(), 1);
-        std::vector<bar_item> after;
-        answers.emplace_back(planned.path, choose(chosen, items, &after));
-        const std::string& answer = answers.back().second;
-        // A toggle (a check mark, a palette shown or hidden) chosen again is put back.
-        const bool toggled = answer == "a check mark" || answer.find("windows") != std::string::npos;
-        if (toggled)
-            if (const bar_item* again = find_item(after, chosen.at); again && again->enabled) {
-                post_menu_command(again->command);
-                settle();
-            }
+    // The states the walk goes through, in turn: an item is chosen in the first state in which it is enabled.
+    // The first state is the two documents as put back, the layers the items before leave; each later one is
+    // made again on the first document before every item, where the item before undid it.
+    for (const walk_state& state : kWalkStates) {
+        SCOPED_TRACE(state.name);
         put_back(documents);
-        // An item that takes up another tool on the way (Delete Variant makes the next variant current,
-        // which takes up the brush) leaves the items after it the tool they would have had; the Tools
-        // items' own choices stay.
-        if (planned.path.rfind("Tools > ", 0) != 0 && current_tool_kind != tool_before) {
-            select_tool(tool_before);
-            settle();
+        ASSERT_TRUE(state.make(current_canvas)) << "the walk cannot make " << state.name;
+        settle();
+        const std::vector<bar_item> first = bar_items();
+        std::vector<bar_item> walk;
+        for (const bar_item& i : first)
+            if (i.enabled) {
+                if (inert.count(i.path)) inert_seen.insert(i.path);
+                if (!chosen_paths.count(i.path)) walk.push_back(i);
+            }
+        if (&state == &kWalkStates[0]) {
+            ASSERT_GT(walk.size(), 100u);
         }
-        ASSERT_NE(current_canvas, nullptr) << "after " << planned.path;
-        // An item that removes the current layer (Clear Layer Content) leaves the items after it a layer
-        // and the document's changed state, as they would have had them.
-        if (had_layer && current_canvas->current_layer == nullptr) {
-            for (const bar_item& i : bar_items())
-                if (i.path == "Layers > New Layer") {
-                    post_menu_command(i.command);
+        std::vector<bar_item> items = first;
+        for (const bar_item& planned : walk) {
+            const bar_item* item = find_item(items, planned.at);
+            // An item the items before it greyed (a layer item once the canvas itself is current) cannot be
+            // chosen now; a later state may give it its turn.
+            if (!item || !item->enabled) {
+                greyed_at_turn.push_back(planned.path);
+                continue;
+            }
+            const bar_item chosen = *item;
+            chosen_paths.insert(planned.path);
+            const int16_t tool_before = current_tool_kind;
+            const bool had_layer = current_canvas->current_layer != nullptr;
+            const uint8_t changed_before = current_canvas->changed;
+            setenv("WALK_ITEM", std::to_string(answers.size()).c_str(), 1);
+            std::fprintf(stderr, "WALKDBG %s: %s\n", state.name, planned.path.c_str());
+            std::vector<bar_item> after;
+            answers.emplace_back(planned.path, choose(chosen, items, &after));
+            const std::string& answer = answers.back().second;
+            // A toggle (a check mark, a palette shown or hidden) chosen again is put back.
+            const bool toggled = answer == "a check mark" || answer.find("windows") != std::string::npos;
+            if (toggled)
+                if (const bar_item* again = find_item(after, chosen.at); again && again->enabled) {
+                    post_menu_command(again->command);
                     settle();
                 }
-            ASSERT_NE(current_canvas->current_layer, nullptr) << "after " << planned.path;
-            current_canvas->changed = changed_before;
+            put_back(documents);
+            // An item that takes up another tool on the way (Delete Variant makes the next variant current,
+            // which takes up the brush) leaves the items after it the tool they would have had; the Tools
+            // items' own choices stay.
+            if (planned.path.rfind("Tools > ", 0) != 0 && current_tool_kind != tool_before) {
+                select_tool(tool_before);
+                settle();
+            }
+            ASSERT_NE(current_canvas, nullptr) << "after " << planned.path;
+            // An item that removes the current layer (Clear Layer Content) leaves the items after it a layer
+            // and the document's changed state, as they would have had them.
+            if (had_layer && current_canvas->current_layer == nullptr) {
+                for (const bar_item& i : bar_items())
+                    if (i.path == "Layers > New Layer") {
+                        post_menu_command(i.command);
+                        settle();
+                    }
+                ASSERT_NE(current_canvas->current_layer, nullptr) << "after " << planned.path;
+                current_canvas->changed = changed_before;
+            }
+            ASSERT_TRUE(state.make(current_canvas)) << "the walk cannot make " << state.name << " again after "
+                                                    << planned.path;
+            settle();
+            items = bar_items();
         }
-        items = bar_items();
     }
+    std::erase_if(greyed_at_turn, [&](const std::string& path) { return chosen_paths.count(path) != 0; });
     // The recorder runs in the background: an item that seemed to do nothing and should answer is waited
     // for (bounded) until its page is noted.
     auto note_pages = [&] {

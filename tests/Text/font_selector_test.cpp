@@ -14,6 +14,7 @@
 #include "DrawKit/font_manager.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_controls.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/Tollix/tollix_font.h"
 #include "Scripts/undo_steps.h"
@@ -54,16 +55,22 @@ class FontSelectorTest : public DialogFixture {
         fonts.reset();
         DialogFixture::TearDown();
     }
-    // The families of the kit's fonts where each first appears in the manager's order, one each.
+    // A font the selector offers: an outline or bitmap font that writes the keyboard's script. What else is
+    // installed (symbol fonts, fonts of other scripts) stays out of the list.
+    static bool listed(CFont* f) {
+        const int32_t kind = f->core_font->GetKind();
+        return (kind == 0 || kind == 1) && f->SupportsScript(int16_t(get_script_setting(22)));
+    }
+    // The families of the listed fonts where each first appears in the manager's order, one each.
     std::vector<std::string> families() const {
         std::vector<std::string> out;
         for (CFont* f = fonts->FirstFont(); f; f = fonts->NextFont(f))
-            if (std::find(out.begin(), out.end(), family(f)) == out.end()) out.push_back(family(f));
+            if (listed(f) && std::find(out.begin(), out.end(), family(f)) == out.end()) out.push_back(family(f));
         return out;
     }
     CFont* first_of(const std::string& name, int nth = 0) const {
         for (CFont* f = fonts->FirstFont(); f; f = fonts->NextFont(f))
-            if (family(f) == name && nth-- == 0) return f;
+            if (listed(f) && family(f) == name && nth-- == 0) return f;
         return nullptr;
     }
     // A press on the list's row (from 0) at the middle of its text.
