@@ -52,6 +52,8 @@
 #include "Scripts/playback_state.h"
 #include "SelectionOps/make_shape_command.h"
 #include "SelectionOps/text_script_commands.h"
+#include "Selections/layer_context_choices.h"
+#include "Selections/selection_state.h"
 #include "Selections/selection_commands.h"
 #include "Shapes/shape_layer.h"
 #include "Text/text_block.h"
@@ -566,12 +568,57 @@ bool current_kind_is(const canvas* c, int16_t kind) {
     return c->current_layer != nullptr && c->current_layer->kind == kind;
 }
 
-// A pixel layer with paint on it, current.
+// The pixel layers of the list that holds the current layer (the document's own list when the canvas is
+// current), lowest first.
+std::vector<picture*> pixel_layers(canvas* c) {
+    list_node* head = &c->children;
+    auto in_list = [](list_node* h, const layer_header* l) {
+        for (list_node* e = h->next; e && e != h; e = e->next)
+            if (reinterpret_cast<layer_header*>(e) == l) return true;
+        return false;
+    };
+    std::vector<list_node*> lists{head};
+    for (size_t i = 0; i < lists.size() && c->current_layer && !in_list(head, c->current_layer); ++i) {
+        head = lists[i];
+        if (in_list(head, c->current_layer)) break;
+        for (list_node* e = head->next; e && e != head; e = e->next)
+            if (auto* l = reinterpret_cast<layer_header*>(e); l->kind == picture_kind_group)
+                lists.push_back(&static_cast<layer_group*>(l)->children);
+    }
+    std::vector<picture*> out;
+    for (list_node* e = head->next; e && e != head; e = e->next)
+        if (auto* l = reinterpret_cast<layer_header*>(e); l->kind == picture_kind_pixel)
+            out.push_back(static_cast<picture*>(l));
+    return out;
+}
+
+// The middle of three pixel layers with paint on them, current: the layer order items have a layer
+// above and below it to go past.
 bool pixel_layer_current(canvas* c) {
-    if (current_kind_is(c, picture_kind_pixel)) return true;
-    if (!create_new_layer(false, true, 0) || !current_kind_is(c, picture_kind_pixel)) return false;
-    fill_picture_rect(c->current_layer, Rect{40, 60, 100, 160}, 0x002050C0, true, false);
-    return true;
+    std::vector<picture*> layers = pixel_layers(c);
+    if (current_kind_is(c, picture_kind_pixel) && layers.size() >= 3 && c->current_layer != layers.front() &&
+        c->current_layer != layers.back())
+        return true;
+    for (uint32_t colour : {0x002050C0u, 0x0030A040u, 0x00C0A020u}) {
+        if (layers.size() >= 3) break;
+        // The new layers join the list of a pixel layer already current, else the document's own.
+        if (!current_kind_is(c, picture_kind_pixel)) {
+            deselect_layers(c, 1);
+            layers = pixel_layers(c);
+        }
+        if (!create_new_layer(false, true, 0) || !current_kind_is(c, picture_kind_pixel)) {
+            return false;
+        }
+        const int16_t at = int16_t(layers.size() * 20);
+        fill_picture_rect(c->current_layer, Rect{int16_t(40 + at), int16_t(60 + at), int16_t(100 + at),
+                                                 int16_t(160 + at)}, colour, true, false);
+        layers = pixel_layers(c);
+    }
+    if (layers.size() < 3) {
+        return false;
+    }
+    select_layer(c, layers[1], false, false, false);
+    return c->current_layer == layers[1];
 }
 
 // A rectangle selected inside the canvas, with a pixel layer current for the items that work through it.
@@ -647,6 +694,14 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     // made again on the first document before every item, where the item before undid it.
     for (const walk_state& state : kWalkStates) {
         SCOPED_TRACE(state.name);
+        // Each later state starts on a first document of its own, without the layers the items before left.
+        if (&state != &kWalkStates[0]) {
+            activate_document(documents.front());
+            settle();
+            current_canvas->changed = 0;
+            (void)close_current_document();
+            settle();
+        }
         put_back(documents);
         ASSERT_TRUE(state.make(current_canvas)) << "the walk cannot make " << state.name;
         settle();
@@ -675,7 +730,6 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
             const bool had_layer = current_canvas->current_layer != nullptr;
             const uint8_t changed_before = current_canvas->changed;
             setenv("WALK_ITEM", std::to_string(answers.size()).c_str(), 1);
-            std::fprintf(stderr, "WALKDBG %s: %s\n", state.name, planned.path.c_str());
             std::vector<bar_item> after;
             answers.emplace_back(planned.path, choose(chosen, items, &after));
             const std::string& answer = answers.back().second;

@@ -93,10 +93,21 @@ TEST_F(FontSelectorTest, TheListHoldsTheKitsFamiliesAndAnAnswerSetsTheTextsFont)
     ASSERT_GE(all.size(), 2u) << "the installed fonts give at least two families";
     CFont* opened_with = b->font;
     ASSERT_NE(opened_with, nullptr);
-    // The row clicked is the last family: a family other than the text's.
-    const int16_t row = int16_t(all.size() - 1);
-    ASSERT_NE(all.back(), family(opened_with));
-    CFont* wanted = first_of(all.back());
+    // The row clicked is the last family the list shows without scrolling, or the one above it where that
+    // is the text's family: a family other than the text's.
+    int16_t row = 0;
+    {
+        CFontSelector* s = create_font_selector(nullptr, b, 0);
+        ASSERT_NE(s, nullptr);
+        Rect box{};
+        get_dialog_item(s->Dialog(), 3, nullptr, nullptr, &box);
+        row = int16_t(std::min<int>(int(all.size()), (box.bottom - box.top) / 16) - 1);
+        close_font_selector(s);
+    }
+    if (all[size_t(row)] == family(opened_with)) --row;
+    ASSERT_GE(row, 0);
+    ASSERT_NE(all[size_t(row)], family(opened_with));
+    CFont* wanted = first_of(all[size_t(row)]);
 
     struct answer_case {
         const char* what;
