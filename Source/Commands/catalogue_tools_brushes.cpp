@@ -24,6 +24,8 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_swap.h"
 #include "Color/underpainting.h"
+#include "CommandRegistry/command_groups.h"
+#include "CommandRegistry/command_state.h"
 #include "Commands/catalogue_tools_brushes.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
@@ -41,6 +43,8 @@
 #include "Effects/clone_commands.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/tool_selection.h"
+#include "Pictures/floater_display_options.h"
+#include "Pictures/layer_command_services.h"
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
@@ -252,6 +256,20 @@ void toggle_shape_marquee_command(menu_item_record*) {
     if (c == nullptr) return;
     shape_marquee_shown = shape_marquee_shown ? 0 : 1;
     invalidate_document_window(c);
+}
+
+void toggle_snap_to_grid_command(menu_item_record*) {
+    snap_to_grid_on = snap_to_grid_on ? 0 : 1;
+    set_command_enabled(command_group_snap_to_grid, snap_to_grid_on);
+}
+void toggle_layer_lock_command(menu_item_record*) {
+    toggle_current_layer_lock();
+}
+void toggle_drop_with_mask_command(menu_item_record*) {
+    toggle_drop_with_mask();
+}
+void layer_attributes_command(menu_item_record*) {
+    edit_current_layer_attributes();
 }
 
 void toggle_guides_command(menu_item_record*) {
@@ -673,10 +691,11 @@ constexpr catalogue_row kRows[] = {
      {kGuidWetLayersNewLiquidInkLayer, 220, new_liquid_ink_layer_command,
       condition_rule_state}},                                                         // New Liquid Ink Layer
     {159, {kGuidLayersDropAllLayers, 114, do_nothing_command, condition_rule_state}}, // Drop All Floaters
-    {161, {kGuidLayersLayerLock, 556, do_nothing_command, condition_rule_state}},     // Toggle Floater Lock
+    {161, {kGuidLayersLayerLock, 556, toggle_layer_lock_command, condition_rule_state}}, // Toggle Floater Lock
     {162,
-     {kGuidLayersDropLayerWithMask, 115, do_nothing_command, condition_rule_state}}, // Drop Floater With Mask
-    {163, {kGuidLayersLayerAttributes, 140, do_nothing_command, condition_rule_state}}, // Floater Attributes
+     {kGuidLayersDropLayerWithMask, 115, toggle_drop_with_mask_command,
+      condition_rule_state}}, // Drop Floater With Mask
+    {163, {kGuidLayersLayerAttributes, 140, layer_attributes_command, condition_rule_state}}, // Floater Attributes
     {167,
      {kGuidWetLayersLiftCanvasToWatercolorLayer, 179, do_nothing_command,
       condition_rule_state}}, // Lift Canvas To Watercolor Layer
@@ -693,7 +712,7 @@ constexpr catalogue_row kRows[] = {
     {184, {kGuidBrushesSaveBuiltVariant, 283, do_nothing_command}}, // Save Built Variant
     {188,
      {kGuidStrokesPlaybackStroke, 576, do_nothing_command, condition_rule_state}},  // Toggle Playback Stroke
-    {192, {kGuidViewSnapToGrid, 587, do_nothing_command, condition_rule_state}},    // Toggle Snap To Grid
+    {192, {kGuidViewSnapToGrid, 587, toggle_snap_to_grid_command, condition_rule_state}}, // Toggle Snap To Grid
     {193, {kGuidViewGridOptions, 149, grid_options_command, condition_rule_state}}, // Grid Options
     {194,
      {kGuidViewSnapToRulers, 589, toggle_snap_to_rulers_command,

@@ -419,8 +419,7 @@ int16_t command_condition(int16_t group) {
     case command_group_perspective_grid_shown:
         return c ? yes(grid_shown) : 0;
     case command_group_snap_to_grid:
-        // Snapping to the grid is not kept yet.
-        return 0;
+        return c ? yes(snap_to_grid_on) : 0;
     case command_group_screen_mode:
         return c ? yes(screen_mode_on) : 0;
     case command_group_annotations:

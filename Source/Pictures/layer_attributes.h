@@ -2,5 +2,6 @@
 // The layer attributes dialog of a layer.
 struct picture;
 
-// Edits the layer's name and attributes with an undo step; nothing happens until the dialog is built.
+// The attributes dialog of the layer's kind (pixel layers and groups, watercolour and liquid ink layers),
+// applied on OK as one undo step; nothing for the canvas or the kinds that have none.
 void edit_layer_attributes(picture* layer);

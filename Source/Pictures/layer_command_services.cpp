@@ -3,6 +3,8 @@
 #include "Base/current_document.h"
 #include "CommandRegistry/guid_commands.h"
 #include "DocumentWindows/view_command_services.h"
+#include "Pictures/layer_attributes.h"
+#include "Pictures/layer_conversion.h"
 #include "Pictures/layer_thumb_list.h"
 #include "Pictures/liquid_ink_options.h"
 #include "Pictures/thumbnails.h"
@@ -18,7 +20,26 @@ void clear_current_layer_content(int16_t mask_only) {
     delete_selection_contents(c, 1, 0);
     record_delete_command(1);
 }
-void convert_to_default_layer() {}
+void convert_to_default_layer() {
+    canvas* c = current_canvas;
+    if (c == nullptr || c->current_layer == nullptr || !tree_needs_pixel_conversion(c->current_layer)) return;
+    begin_layer_conversions();
+    convert_layer_to_pixels(c->current_layer);
+    mark_thumbnails_dirty(c, true);
+    update_layer_controls(true);
+}
+
+void toggle_current_layer_lock() {
+    canvas* c = current_canvas;
+    if (c == nullptr || c->current_layer == nullptr) return;
+    toggle_layer_lock(c->current_layer);
+    update_layer_controls(true);
+}
+
+void edit_current_layer_attributes() {
+    canvas* c = current_canvas;
+    if (c != nullptr) edit_layer_attributes(c->current_layer);
+}
 void liquid_ink_layer_options(picture* layer) {
     (void)liquid_ink_attributes_dialog(layer);
 }

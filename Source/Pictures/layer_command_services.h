@@ -14,8 +14,14 @@ struct picture;
 // records the delete for scripts; nothing without a current layer, when it is locked, or (flag 0) while
 // its layer mask is the current channel.
 void clear_current_layer_content(int16_t flag);
-// Converts the current layer into a plain image layer.
+// Converts the current layer into a plain image layer, as one undo step (nothing for a plain one).
 void convert_to_default_layer();
+// Locks or unlocks the layer, a group with everything under it (not the canvas).
+void toggle_layer_lock(picture* layer);
+// The current layer of the current document locked or unlocked, the Layers list shown again.
+void toggle_current_layer_lock();
+// The attributes dialog of the current layer (edit_layer_attributes).
+void edit_current_layer_attributes();
 // Runs the options dialog of a liquid ink layer.
 void liquid_ink_layer_options(picture* layer);
 

@@ -9,6 +9,8 @@
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_attribute_dialogs.h"
+#include "Pictures/layer_attributes.h"
+#include "Pictures/layer_command_services.h"
 #include "Pictures/liquid_ink_options.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_list_walk.h"
@@ -151,15 +153,20 @@ bool CFloThumbList::toggle_group_open_at(picture* layer, int16_t depth, const Re
     return true;
 }
 
+void toggle_layer_lock(picture* layer) {
+    if (layer == nullptr || layer == current_canvas) return;
+    layer->flags ^= layer_flag_locked;
+    if (layer->kind == picture_kind_group || has_children(layer))
+        set_locked_below(layer, (layer->flags & layer_flag_locked) != 0);
+}
+
 bool CFloThumbList::toggle_lock_at(picture* layer, const Rect& row, Point point) {
     if (layer == nullptr || layer == current_canvas) return false;
     const Rect lock{static_cast<int16_t>(row.bottom - 2 - kLockSide),
                     static_cast<int16_t>(row.right - 2 - kLockSide), static_cast<int16_t>(row.bottom - 2),
                     static_cast<int16_t>(row.right - 2)};
     if (!point_in(lock, point)) return false;
-    layer->flags ^= layer_flag_locked;
-    if (layer->kind == picture_kind_group || has_children(layer))
-        set_locked_below(layer, (layer->flags & layer_flag_locked) != 0);
+    toggle_layer_lock(layer);
     return true;
 }
 
@@ -322,20 +329,7 @@ int16_t CFloThumbList::Click(GrafPtr port, const Rect& list, Point point, uint32
     redraw_element(kElementFloaterList, false);
 
     if (twice && !zone && item != c) {
-        switch (item->kind) {
-        case picture_kind_pixel:
-        case picture_kind_group:
-            layer_attributes_dialog(item);
-            break;
-        case picture_kind_water_color:
-            water_color_layer_attributes_dialog(item);
-            break;
-        case picture_kind_liquid_ink:
-            liquid_ink_attributes_dialog(item);
-            break;
-        default:
-            break;
-        }
+        edit_layer_attributes(item);
     } else if (!zone && item != c && !(item->kind == picture_kind_group && item->group_open) &&
                !(modifiers & kShiftModifier)) {
         // Dragged to another row: the list scrolls a row for each movement past its top or bottom, and

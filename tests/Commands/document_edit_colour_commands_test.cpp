@@ -32,6 +32,7 @@
 #include "Controls/dialog_utilities.h"
 #include "Controls/element_ids.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/screen_mode.h"
 #include "DocumentWindows/view_command_services.h"
@@ -437,6 +438,36 @@ TEST_F(DocumentEditColourCommands, NewFloaterUndoAndRedo) {
     EXPECT_EQ(layer_count(c), 1);
 }
 
+// The items of the Layers menu that work on the current layer: Lock Layer locks and unlocks it, Convert To
+// Default Layer makes a shape plain pixels as one undo step (the menu walk opens Layer Attributes' dialog).
+TEST_F(DocumentEditColourCommands, TheCurrentLayersItemsLockAndConvertIt) {
+    canvas* c = open_document();
+    ASSERT_NE(c, nullptr);
+    run(kGuidLayersNewLayer);
+    picture* layer = c->current_layer;
+    ASSERT_NE(layer, nullptr);
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locking" : "unlocking");
+        run(kGuidLayersLayerLock);
+        EXPECT_EQ((layer->flags & layer_flag_locked) != 0, locked);
+    }
+
+    // A plain pixel layer stays as it is; a shape becomes a pixel layer in its place, and undo gives it back.
+    const int before = layer_count(c);
+    run(kGuidLayersConvertToDefaultLayer);
+    EXPECT_EQ(c->current_layer, layer);
+    ASSERT_TRUE(make_shape(101, Rect{2, 3, 12, 18}, 0));
+    ASSERT_EQ(c->current_layer->kind, picture_kind_shape);
+    run(kGuidLayersConvertToDefaultLayer);
+    ASSERT_NE(c->current_layer, nullptr);
+    EXPECT_EQ(c->current_layer->kind, picture_kind_pixel);
+    EXPECT_EQ(layer_count(c), before + 1);
+    run(kGuidEditUndo);
+    ASSERT_NE(c->current_layer, nullptr);
+    EXPECT_EQ(c->current_layer->kind, picture_kind_shape);
+    EXPECT_EQ(layer_count(c), before + 1);
+}
+
 TEST_F(DocumentEditColourCommands, LayerSelectionCommands) {
     canvas* c = open_document();
     // Each new layer covers the whole canvas while no layer is current.
@@ -473,6 +504,7 @@ TEST_F(DocumentEditColourCommands, SettingTogglesFlipTheirSetting) {
         int16_t group;
     } rows[] = {
         {kGuidLayersDisplayLayerMarquee, &floater_show_marquee, -1, true, kNoGroup},
+        {kGuidLayersDropLayerWithMask, &drop_with_mask, 0, false, command_group_drop_with_mask},
         {kGuidSharedOption, &shared_option_flag, -1, false, kNoGroup},
         {kGuidColorSetsShowGrid, &color_set_show_grid, 0, false, command_group_color_set_grid},
         {kGuidColorSetsDisplayName, &color_set_display_names, 1, false, command_group_color_set_names},
@@ -1315,6 +1347,10 @@ TEST_F(DocumentEditColourCommands, ViewTogglesShowTheirStateInTheirGroups) {
         EXPECT_EQ(command_enabled_status(command_group_tracing_paper), tracing_paper_on);
         run(kGuidCanvasShowImpasto); // Canvas Toggle Impasto
         EXPECT_EQ(command_enabled_status(command_group_impasto_shown), c->impasto_shown == 0 ? 1 : 0);
+        const uint8_t snapping = snap_to_grid_on;
+        run(kGuidViewSnapToGrid); // Toggle Snap To Grid
+        EXPECT_NE(snap_to_grid_on, snapping);
+        EXPECT_EQ(command_enabled_status(command_group_snap_to_grid), snap_to_grid_on);
     }
     const uint8_t hidden = g_app.floating_windows_hidden;
     run(kGuidWindowHidePalettes); // Toggle Palettes

@@ -34,6 +34,9 @@
 #include "Brushes/brush_variant.h"
 #include "Color/current_colors.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "Pictures/floater_display_options.h"
+#include "Shapes/shape_marquee.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
@@ -63,6 +66,7 @@
 #include "support/dialog_input.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
+#include "support/sane_test_devices.h"
 #include "support/url_recorder.h"
 
 namespace {
@@ -79,14 +83,18 @@ const inert_item kInertItems[] = {
     {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},
     {"File > Page Setup...", "ColorManagement: Page Setup"},
     {"File > Print...", "ColorManagement: Print"},
+    {"File > Clone Source > Set Clone Source",
+     "Libraries: Set Clone Source, the current pattern as the source"},
     {"File > Scripts > Record Script", "Scripts: Record Script"},
     {"File > Scripts > Insert Pause", "Scripts: Insert Pause"},
     {"File > Scripts > Script Mover...", "Scripts: Script Mover"},
     {"File > Libraries > Papers > Open Library...", "Libraries: Open Library"},
+    {"File > Libraries > Papers > Capture Texture", "Libraries: Capture Texture"},
     {"File > Libraries > Papers > Make Paper Texture", "Libraries: Make Paper Texture"},
     {"File > Libraries > Papers > Invert Paper", "Libraries: Invert Paper"},
     {"File > Libraries > Papers > Paper Mover...", "Libraries: Paper Mover"},
     {"File > Libraries > Gradients > Open Library...", "Libraries: Open Library"},
+    {"File > Libraries > Gradients > Capture Grad", "ColorManagement: Capture Grad"},
     {"File > Libraries > Gradients > Edit Grad", "Libraries: Edit Grad"},
     {"File > Libraries > Gradients > Save Grad", "Libraries: Save Grad"},
     {"File > Libraries > Gradients > Express In Image", "Libraries: Express In Image"},
@@ -122,6 +130,7 @@ const inert_item kInertItems[] = {
     {"File > Nozzles > Add Nozzle To Library", "Strokes: Add Nozzle To Library"},
     {"File > Nozzles > Check Out Nozzle", "Strokes: Check Out Nozzle"},
     {"File > Nozzles > Load Nozzle", "Strokes: Load Nozzle"},
+    {"Edit > Paste in Place", "Commands: Paste In Place, an entry the command table keeps without work"},
     {"Edit > Preferences > Palettes...", "AppShell: Palettes"},
     {"Edit > Preferences > Windows...", "AppShell: Windows"},
     {"Edit > Preferences > Undo...", "AppShell: Undo"},
@@ -141,6 +150,8 @@ const inert_item kInertItems[] = {
     {"Brushes > Use Pick-up Color", "BrushControls: Use Pick-up Color"},
     {"Brushes > Align to Path", "BrushControls: Align to Path"},
     {"Select > Auto Select", "Selections: Auto Select"},
+    {"Select > Stroke Selection",
+     "Commands: Stroke Selection, an entry the command table keeps without work"},
     {"Select > Color Select", "Selections: Color Select"},
     {"Select > Masks > Color Mask", "Selections: Color Mask"},
     {"Shapes > Set Duplicate Transform", "Shapes: Set Duplicate Transform"},
@@ -186,6 +197,10 @@ const inert_item kInertItems[] = {
     {"Effects > Esoterica > Pop Art Fill", "Effects: Pop Art Fill"},
     {"Effects > Esoterica > Make Mosaic", "Effects: Make Mosaic"},
     {"Effects > Esoterica > Make Tesselation", "Effects: Make Tesselation"},
+    {"Effects > Objects > Create Drop Shadow",
+     "Strokes: Create Drop Shadow, a menu command the script command leaves without work"},
+    {"Effects > Objects > Artistic Effect", "Effects: Artistic Effect"},
+    {"Effects > Esoterica > Auto Brushwork", "Effects: Auto Brushwork"},
     {"Effects > Orientation > Distort", "EditOps: Distort"},
     {"Color > Add Current Color To Color Set", "Color: Add Current Color To Color Set"},
     {"Color > Standard Colors", "Color: Standard Colors"},
@@ -340,8 +355,8 @@ std::string layers_text(const list_node& head, int depth) {
     size_t n = 0;
     for (const list_node* e = head.next; e && e != &head && n < 1000; e = e->next, ++n) {
         auto* l = reinterpret_cast<layer_header*>(const_cast<list_node*>(e));
-        out += std::string(size_t(depth) * 2, ' ') + std::to_string(reinterpret_cast<uintptr_t>(l)) + " kind " +
-               std::to_string(l->kind) + " \"" +
+        out += std::string(size_t(depth) * 2, ' ') + std::to_string(reinterpret_cast<uintptr_t>(l)) +
+               " kind " + std::to_string(l->kind) + " \"" +
                std::string(reinterpret_cast<const char*>(l->name + 1), std::min<size_t>(l->name[0], 35)) +
                "\" at " + std::to_string(l->bounds.top) + "," + std::to_string(l->bounds.left) + "," +
                std::to_string(l->bounds.bottom) + "," + std::to_string(l->bounds.right) + " flags " +
@@ -387,9 +402,8 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
         docs += std::to_string(reinterpret_cast<uintptr_t>(c)) + " " + std::to_string(c->width) + "x" +
                 std::to_string(c->height) + " changed " + std::to_string(c->changed) + " file " +
                 std::to_string(c->has_file) + " undo " + std::to_string(list_length(c->undo_list)) + "/" +
-                std::to_string(newest_step_serial(c)) + "/" +
-                std::to_string(list_length(c->redo_list)) + " layers " +
-                std::to_string(list_length(c->children)) + " current " +
+                std::to_string(newest_step_serial(c)) + "/" + std::to_string(list_length(c->redo_list)) +
+                " layers " + std::to_string(list_length(c->children)) + " current " +
                 std::to_string(reinterpret_cast<uintptr_t>(c->current_layer)) + " opacity " +
                 std::to_string(pixel_picture(c->current_layer) ? c->current_layer->opacity : 0) + " pixels " +
                 std::to_string(pixel_sample(c, c->width, c->height)) + "; ";
@@ -406,24 +420,28 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
     s["documents"] = docs;
     if (canvas* c = current_canvas) {
         s["layers"] = layers_text(c->children, 0);
-        s["selection"] = std::to_string(c->selection_active) + " " + std::to_string(c->selection_is_rect) + " " +
-                         std::to_string(c->selection_bounds.top) + "," + std::to_string(c->selection_bounds.left) +
-                         "," + std::to_string(c->selection_bounds.bottom) + "," +
-                         std::to_string(c->selection_bounds.right) + " feather " + std::to_string(c->feather) +
-                         " friskets " + std::to_string(list_length(c->friskets)) + " mask " +
-                         std::to_string(selection_sample(c));
+        s["selection"] =
+            std::to_string(c->selection_active) + " " + std::to_string(c->selection_is_rect) + " " +
+            std::to_string(c->selection_bounds.top) + "," + std::to_string(c->selection_bounds.left) + "," +
+            std::to_string(c->selection_bounds.bottom) + "," + std::to_string(c->selection_bounds.right) +
+            " feather " + std::to_string(c->feather) + " friskets " +
+            std::to_string(list_length(c->friskets)) + " mask " + std::to_string(selection_sample(c));
     }
     s["current"] = std::to_string(reinterpret_cast<uintptr_t>(current_canvas));
     s["tool"] = std::to_string(current_tool_kind) + " " + std::to_string(get_brush_draw_style());
     s["colours"] = std::to_string(main_color) + " " + std::to_string(additional_color);
     s["brush"] = std::string(reinterpret_cast<const char*>(current_variant.variant_name + 1),
                              std::min<size_t>(current_variant.variant_name[0], 63)) +
-                 " " + std::to_string(current_variant.radius) + " " + std::to_string(current_variant.opacity);
+                 " " + std::to_string(current_variant.radius) + " " +
+                 std::to_string(current_variant.opacity) + " dab " + std::to_string(current_variant.dab_type);
     uint64_t prefs = 14695981039346656037ull;
     for (uint8_t b : general_prefs.bytes)
         prefs = mix(prefs, b);
     s["preferences"] = std::to_string(prefs);
     s["scripts"] = std::to_string(script_recording) + " " + std::to_string(playing);
+    // The options the toggles of the menus keep.
+    s["options"] = "drop with mask " + std::to_string(drop_with_mask) + " shape marquee " +
+                   std::to_string(shape_marquee_shown) + " snap to grid " + std::to_string(snap_to_grid_on);
     s["quit"] = std::to_string(g_app.quit) + " " + std::to_string(g_app.menu_capture_mode);
     std::string windows;
     for (WindowPtr w = get_window_list(); w; w = w->next) {
@@ -596,9 +614,6 @@ std::vector<picture*> pixel_layers(canvas* c) {
 // above and below it to go past.
 bool pixel_layer_current(canvas* c) {
     std::vector<picture*> layers = pixel_layers(c);
-    if (current_kind_is(c, picture_kind_pixel) && layers.size() >= 3 && c->current_layer != layers.front() &&
-        c->current_layer != layers.back())
-        return true;
     for (uint32_t colour : {0x002050C0u, 0x0030A040u, 0x00C0A020u}) {
         if (layers.size() >= 3) break;
         // The new layers join the list of a pixel layer already current, else the document's own.
@@ -610,32 +625,44 @@ bool pixel_layer_current(canvas* c) {
             return false;
         }
         const int16_t at = int16_t(layers.size() * 20);
-        fill_picture_rect(c->current_layer, Rect{int16_t(40 + at), int16_t(60 + at), int16_t(100 + at),
-                                                 int16_t(160 + at)}, colour, true, false);
+        fill_picture_rect(c->current_layer,
+                          Rect{int16_t(40 + at), int16_t(60 + at), int16_t(100 + at), int16_t(160 + at)},
+                          colour, true, false);
         layers = pixel_layers(c);
     }
     if (layers.size() < 3) {
         return false;
     }
+    // The one layer selected and none locked (an item before may have selected or locked them).
+    for (picture* l : layers)
+        l->flags &= ~layer_flag_locked;
     select_layer(c, layers[1], false, false, false);
     return c->current_layer == layers[1];
 }
 
-// A rectangle selected inside the canvas, with a pixel layer current for the items that work through it.
+// A rectangle selected inside the canvas, the canvas itself current (the layers' own items had their turn
+// in the state before).
 bool selection_made(canvas* c) {
-    if (!pixel_layer_current(c)) return false;
+    if (c->current_layer != nullptr) deselect_layers(c, 1);
+    if (c->current_layer != nullptr) return false;
     if (c->selection_active) return true;
     const Rect r{30, 40, 110, 180};
     return make_rectangle_selection(&r, 0, false) && c->selection_active;
 }
 
+// The current layer alone selected.
+bool only_current_selected(canvas* c) {
+    select_layer(c, c->current_layer, false, false, false);
+    return true;
+}
+
 bool shape_layer_current(canvas* c) {
-    if (current_kind_is(c, picture_kind_shape)) return true;
+    if (current_kind_is(c, picture_kind_shape)) return only_current_selected(c);
     return make_shape(101, Rect{40, 50, 120, 170}, 0) && current_kind_is(c, picture_kind_shape);
 }
 
 bool text_layer_current(canvas* c) {
-    if (current_kind_is(c, picture_kind_text)) return true;
+    if (current_kind_is(c, picture_kind_text)) return only_current_selected(c);
     text_layer* t = make_text_layer_at(c, 60 << 16, 80 << 16);
     if (t == nullptr || set_text(t->block, "Walk") < 0) return false;
     (void)relayout_text(t->block);
@@ -647,10 +674,8 @@ struct walk_state {
     bool (*make)(canvas* c);
 };
 const walk_state kWalkStates[] = {
-    {"two documents open", as_put_back},
-    {"a pixel layer current", pixel_layer_current},
-    {"a selection made", selection_made},
-    {"a shape layer current", shape_layer_current},
+    {"two documents open", as_put_back},          {"a pixel layer current", pixel_layer_current},
+    {"a selection made", selection_made},         {"a shape layer current", shape_layer_current},
     {"a text layer current", text_layer_current},
 };
 
@@ -658,6 +683,8 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     // A dialog that never closes would hold the walk: it fails instead.
     alarm(600);
     const std::string root = program_scenario::private_environment();
+    // The scanner items meet no device: what backends this machine has installed stays out of the walk.
+    sane_test_devices::use("", false);
     ASSERT_TRUE(program_scenario::start_shell());
     // Two documents, for the items that go from one to the other; paint on the first one's paper, for the
     // items that change pixels; a tool in hand that no Tools item comes to first.
@@ -688,6 +715,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
 
     std::vector<std::pair<std::string, std::string>> answers; // path, what it gave (empty: nothing)
     std::set<std::string> chosen_paths;
+    std::map<std::string, std::string> chosen_in; // path, the state it was chosen in
     std::vector<std::string> greyed_at_turn;
     // The states the walk goes through, in turn: an item is chosen in the first state in which it is enabled.
     // The first state is the two documents as put back, the layers the items before leave; each later one is
@@ -717,6 +745,9 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
         }
         std::vector<bar_item> items = first;
         for (const bar_item& planned : walk) {
+            // The items that name a document (the Window and Clone Source lists) had their turn with the
+            // first state's documents: a later state's own document adds items of the same kind.
+            if (&state != &kWalkStates[0] && planned.path.find(" @ ") != std::string::npos) continue;
             const bar_item* item = find_item(items, planned.at);
             // An item the items before it greyed (a layer item once the canvas itself is current) cannot be
             // chosen now; a later state may give it its turn.
@@ -726,6 +757,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
             }
             const bar_item chosen = *item;
             chosen_paths.insert(planned.path);
+            chosen_in[planned.path] = state.name;
             const int16_t tool_before = current_tool_kind;
             const bool had_layer = current_canvas->current_layer != nullptr;
             const uint8_t changed_before = current_canvas->changed;
@@ -760,8 +792,8 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
                 ASSERT_NE(current_canvas->current_layer, nullptr) << "after " << planned.path;
                 current_canvas->changed = changed_before;
             }
-            ASSERT_TRUE(state.make(current_canvas)) << "the walk cannot make " << state.name << " again after "
-                                                    << planned.path;
+            ASSERT_TRUE(state.make(current_canvas))
+                << "the walk cannot make " << state.name << " again after " << planned.path;
             settle();
             items = bar_items();
         }
@@ -789,14 +821,14 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     std::ofstream report(answers_file());
     int silent = 0;
     for (const auto& [path, answer] : answers) {
-        report << path << ": " << (answer.empty() ? "nothing" : answer) << "\n";
+        report << path << ": " << (answer.empty() ? "nothing" : answer) << " (" << chosen_in[path] << ")\n";
         silent += answer.empty();
         const auto row = inert.find(path);
         if (row != inert.end()) {
             EXPECT_TRUE(answer.empty()) << path << " now answers (" << answer << "): take its row ("
                                         << row->second << ") out of the table";
         } else {
-            EXPECT_FALSE(answer.empty()) << path << " does nothing";
+            EXPECT_FALSE(answer.empty()) << path << " does nothing (" << chosen_in[path] << ")";
         }
     }
     for (const auto& [path, owner] : inert)

@@ -65,7 +65,8 @@ class FontSelectorTest : public DialogFixture {
     std::vector<std::string> families() const {
         std::vector<std::string> out;
         for (CFont* f = fonts->FirstFont(); f; f = fonts->NextFont(f))
-            if (listed(f) && std::find(out.begin(), out.end(), family(f)) == out.end()) out.push_back(family(f));
+            if (listed(f) && std::find(out.begin(), out.end(), family(f)) == out.end())
+                out.push_back(family(f));
         return out;
     }
     CFont* first_of(const std::string& name, int nth = 0) const {
@@ -111,7 +112,7 @@ TEST_F(FontSelectorTest, TheListHoldsTheKitsFamiliesAndAnAnswerSetsTheTextsFont)
 
     struct answer_case {
         const char* what;
-        int answer;    // 0 a click on OK, 1 on Cancel, 2 Return
+        int answer; // 0 a click on OK, 1 on Cancel, 2 Return
         bool ok;
         CFont* chosen; // GetChosenFont after the run
         CFont* kept;   // the text's font afterwards
@@ -207,8 +208,7 @@ TEST_F(FontSelectorTest, TheStylePopupFollowsTheTextsStyleAndAFamilyChangeStarts
     get_dialog_item(s->Dialog(), 4, nullptr, nullptr, &button);
     const int16_t across = int16_t((button.left + button.right) / 2);
     dialog_input::click_at(s->Dialog(), Point{int16_t((button.top + button.bottom) / 2), across});
-    dialog_input::click_at(s->Dialog(),
-                           Point{int16_t(button.top + popup_list_row_height * 3 / 2), across});
+    dialog_input::click_at(s->Dialog(), Point{int16_t(button.top + popup_list_row_height * 3 / 2), across});
     dialog_input::click_item(s->Dialog(), kItemOK);
     EXPECT_EQ(s->RunModal(true), 1);
     EXPECT_EQ(s->StyleIndex(), 2);
