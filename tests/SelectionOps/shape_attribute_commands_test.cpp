@@ -13,6 +13,7 @@
 #include "Color/current_colors.h"
 #include "Controls/element_ids.h"
 #include "Palettes/element_proc_owners.h"
+#include "Palettes/program_widgets.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -368,6 +369,53 @@ TEST_F(ShapeAttributeCommands, TheColourCommandsGiveTheDefaultColourToTheSelecte
     EXPECT_EQ(s->stroke_color, 0x0000BBu);
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(s->stroke_color, stroke);
+    set_default_shape_fill_color(kept_fill);
+    set_default_shape_stroke_color(kept_stroke);
+}
+
+// The shape colour buttons of the palettes: a single press on the fill or stroke button changes nothing; a
+// second press soon after on the same place gives the selected shapes the default colour, one undo step,
+// recorded as the colour command.
+TEST_F(ShapeAttributeCommands, ADoubleClickOnAShapeColourButtonGivesTheDefaultColour) {
+    register_element_procedures();
+    shape_layer* s = add_shape(5);
+    const uint32_t fill = s->fill_color, stroke = s->stroke_color;
+    const uint32_t kept_fill = default_shape_fill_color(), kept_stroke = default_shape_stroke_color();
+    set_default_shape_fill_color(0x00AA00);
+    set_default_shape_stroke_color(0x0000BB);
+    struct Case {
+        const char* command;
+        int16_t opcode;
+        uint32_t fill, stroke;
+    };
+    uint32_t when = 1000;
+    for (const Case& c : {Case{"Set Shape Fill Color", 207, 0x00AA00, stroke},
+                          Case{"Set Shape Stroke Color", 208, 0x00AA00, 0x0000BB}}) {
+        SCOPED_TRACE(c.command);
+        rect_program_object button;
+        button.command_name[0] = uint8_t(std::strlen(c.command));
+        std::memcpy(button.command_name + 1, c.command, button.command_name[0]);
+        event_record press{};
+        press.kind = mouse_down_event;
+        press.where = Point{20, 20};
+        press.when = when += 1000;
+        const uint32_t before_fill = s->fill_color, before_stroke = s->stroke_color;
+        int16_t recorded = -1;
+        script_session* recorder = scripts_.start_recorder(&recorded);
+        (void)button.Click(&press);
+        EXPECT_EQ(s->fill_color, before_fill) << "a single press changes nothing";
+        EXPECT_EQ(s->stroke_color, before_stroke);
+        press.when += 5;
+        EXPECT_EQ(button.Click(&press), program_press_double);
+        EXPECT_EQ(dispose_session(recorder), noErr);
+        EXPECT_EQ(scripts_.bytes_of(recorded), bare_token(c.opcode));
+        EXPECT_EQ(s->fill_color, c.fill);
+        EXPECT_EQ(s->stroke_color, c.stroke);
+    }
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(s->stroke_color, stroke) << "each double click is an undo step of its own";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(s->fill_color, fill);
     set_default_shape_fill_color(kept_fill);
     set_default_shape_stroke_color(kept_stroke);
 }
