@@ -114,3 +114,14 @@ dialog 191 "Feather" {
   text "Feather:" 20 16 36 112
   text "pixels" 20 208 36 264
 }
+
+# Select > Widen, Contract, Smooth and Border Selection: how many pixels, titled after the command.
+dialog 192 "Selection Edge" {
+  bounds 120 200 230 480
+  title "Selection Edge"
+  button "OK" 72 192 94 264
+  button "Cancel" 72 104 94 176
+  edit "" 20 120 36 200
+  text "By:" 20 16 36 112
+  text "pixels" 20 208 36 264
+}

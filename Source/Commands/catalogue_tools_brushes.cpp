@@ -51,6 +51,7 @@
 #include "SelectionOps/blend_dialog.h"
 #include "SelectionOps/frisket_script_commands.h"
 #include "SelectionOps/layer_dragging.h"
+#include "SelectionOps/selection_edges.h"
 #include "SelectionOps/shape_attributes_dialog.h"
 #include "SelectionOps/shape_blend.h"
 #include "SelectionOps/shape_duplicates.h"
@@ -104,6 +105,19 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+void widen_selection_command(menu_item_record*) {
+    selection_edge_command(selection_edge::widen);
+}
+void contract_selection_command(menu_item_record*) {
+    selection_edge_command(selection_edge::contract);
+}
+void smooth_selection_command(menu_item_record*) {
+    selection_edge_command(selection_edge::smooth);
+}
+void border_selection_command(menu_item_record*) {
+    selection_edge_command(selection_edge::border);
+}
 
 // Shapes > Join Endpoints, Average Points, Make Compound and Release Compound: the path edits of the
 // current document's selected points and shapes.
@@ -724,10 +738,11 @@ constexpr catalogue_row kRows[] = {
     {197, {kGuidCanvasAnnotate, 16, do_nothing_command, condition_rule_state}},          // Annotate
     {199, {kGuidMoversLookMover, 34, do_nothing_command}},                               // Brush Look Mover
     {202, {kGuidFileGetInfo, 145, do_nothing_command, condition_rule_state}},            // Get Info
-    {203, {kGuidSelectWidenSelection, 618, do_nothing_command, condition_rule_state}},   // Widen Selection
-    {204, {kGuidSelectContractSelection, 73, do_nothing_command, condition_rule_state}}, // Contract Selection
-    {205, {kGuidSelectSmoothSelection, 507, do_nothing_command, condition_rule_state}},  // Smooth Selection
-    {206, {kGuidSelectBorderSelection, 31, do_nothing_command, condition_rule_state}},   // Border Selection
+    {203, {kGuidSelectWidenSelection, 618, widen_selection_command, condition_rule_state}}, // Widen Selection
+    {204,
+     {kGuidSelectContractSelection, 73, contract_selection_command, condition_rule_state}}, // Contract Selection
+    {205, {kGuidSelectSmoothSelection, 507, smooth_selection_command, condition_rule_state}}, // Smooth Selection
+    {206, {kGuidSelectBorderSelection, 31, border_selection_command, condition_rule_state}}, // Border Selection
     {212, {kGuidPreferencesFunctionKeys, 142, do_nothing_command, function_keys_state}}, // Function Keys
     {213, {kGuidPreferencesSavePreferences, 643, do_nothing_command}},                   // Save Prefs
     {214, {kGuidPreferencesPalettes, 645, do_nothing_command}},                          // Palettes Prefs

@@ -19,7 +19,7 @@
 #include "Scripts/script_element_procs.h"
 #include "SelectionOps/selection_display_commands.h"
 #include "Selections/selection_element_procs.h"
-#include "Shapes/shape_color_procs.h"
+#include "SelectionOps/shape_color_procs.h"
 #include "Strokes/autopaint_menu_procs.h"
 #include "Text/text_element_procs.h"
 #include "WetMedia/mixer_element_procs.h"

@@ -39,7 +39,6 @@ constexpr uint64_t kReadReserve = 128000;
 constexpr size_t kMostNameLength = 63;
 constexpr int kMostNesting = 64;
 constexpr int32_t kMostTextPoints = 10000000;
-constexpr uint16_t kFrisketUndoCommand = 240;
 constexpr uint16_t kIncrementalUndoCommand = 293;
 constexpr uint16_t kTranslateUndoCommand = 249;
 constexpr Fixed kOpaque = 0xffff;
@@ -339,6 +338,18 @@ void selection_from_friskets(canvas* c) {
         turn_selection_drawing_on();
     else
         end_selection_drawing_if_empty();
+}
+
+// The paths (none: null) become the selection beside the canvas's other paths, the mask rebuilt from
+// them, recorded as "frisket_selection".
+void add_selection_paths(canvas* c, frisket* paths) {
+    if (c->friskets.next == nullptr) list_init(&c->friskets);
+    if (paths != nullptr) {
+        paths->flags |= frisket_selected | frisket_marked; // the new paths are the selection
+        list_insert_after(c->friskets.prev, as_node(paths));
+    }
+    selection_from_friskets(c);
+    record_canvas_friskets(true);
 }
 
 // "frisket_selection"
@@ -689,14 +700,21 @@ void convert_selection_to_paths() {
     // The step keeps the selection as it was before the tracing touches the picture's paths and bounds.
     const bool undo = selection_undo.selection != nullptr;
     if (undo) selection_undo.selection(c, kFrisketUndoCommand);
-    if (frisket* paths = selection_to_friskets(c)) {
-        if (c->friskets.next == nullptr) list_init(&c->friskets);
-        paths->flags |= frisket_selected | frisket_marked; // the new paths are the selection
-        list_insert_after(c->friskets.prev, as_node(paths));
-        selection_from_friskets(c);
-        record_canvas_friskets(true);
-    }
+    if (frisket* paths = selection_to_friskets(c)) add_selection_paths(c, paths);
     if (undo && selection_undo.commit) selection_undo.commit();
+}
+
+void replace_selected_paths(canvas* c, frisket* paths) {
+    if (c->friskets.next == nullptr) list_init(&c->friskets);
+    for (list_node* n = c->friskets.next; n != &c->friskets;) {
+        list_node* next = n->next;
+        if (frisket_is_selected(reinterpret_cast<frisket*>(n))) {
+            list_remove(n);
+            free_frisket(reinterpret_cast<frisket*>(n));
+        }
+        n = next;
+    }
+    add_selection_paths(c, paths);
 }
 
 bool frisket_selection_command(int16_t mode, script_session* session, script_token* token, void* context,

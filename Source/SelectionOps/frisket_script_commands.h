@@ -7,6 +7,7 @@
 
 #include "Platform/DAR32_14/dar_types.h"
 
+struct canvas;
 struct frisket;
 struct script_session;
 struct script_token;
@@ -14,6 +15,8 @@ struct script_token;
 constexpr uint16_t kFrisketSelectionCommand = 26;
 constexpr uint16_t kTranslateSelectionCommand = 291;
 constexpr uint16_t kIncrementalFrisketSelectionCommand = 293;
+// The undo step of a selection made of paths.
+constexpr uint16_t kFrisketUndoCommand = 240;
 // The token's extra field when its execution opens an undo step.
 constexpr uint16_t kFrisketTokenCreatesUndo = 0x100;
 
@@ -35,6 +38,9 @@ void translate_selection_mask(int16_t dx, int16_t dy);
 // rectangle selection, the traced mask otherwise), the mask rebuilt from them, as one undo step recorded
 // as "frisket_selection"; nothing happens when nothing could be traced.
 void convert_selection_to_paths();
+// The canvas's selected paths give way to the paths (null: none), which become the selection, the mask
+// rebuilt from them, recorded as "frisket_selection"; the caller keeps the undo step.
+void replace_selected_paths(canvas* c, frisket* paths);
 
 bool frisket_selection_command(int16_t mode, script_session* session, script_token* token, void* context,
                                int32_t alias);

@@ -1,5 +1,7 @@
 #include "SelectionOps/pen_point_operations.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "Base/current_document.h"
@@ -37,8 +39,22 @@ constexpr int16_t kPenCurveAddedUndo = 190;
 // A corner click released this close to its anchor (window pixels, both directions) retracts the handles.
 constexpr int32_t kRetractPixels = 3;
 
+// Sums of picture points near the ends of their range are formed in 64 bits; a handle that falls past
+// what 16.16 holds stays at that end.
+Fixed pinned(int64_t v) {
+    return static_cast<Fixed>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+FixedPoint plus(FixedPoint a, FixedPoint b) {
+    return FixedPoint{pinned(int64_t{a.h} + b.h), pinned(int64_t{a.v} + b.v)};
+}
+
+FixedPoint minus(FixedPoint a, FixedPoint b) {
+    return FixedPoint{pinned(int64_t{a.h} - b.h), pinned(int64_t{a.v} - b.v)};
+}
+
 FixedPoint mirror(FixedPoint about, FixedPoint p) {
-    return FixedPoint{2 * about.h - p.h, 2 * about.v - p.v};
+    return FixedPoint{pinned(2 * int64_t{about.h} - p.h), pinned(2 * int64_t{about.v} - p.v)};
 }
 
 bool is_path_end(const shape_layer* s, int16_t i) {
@@ -139,13 +155,18 @@ bool pen_work(canvas* c, FixedPoint p1, FixedPoint p2) {
         last.flags = (last.flags & ~path_point_kind_mask) | path_point_cubic | path_point_handles_shown;
         curve->flags &= ~shape_flag_open;
         last.control2 = mirror(a0, c0);
-        const int32_t length = fast_distance(c0.h - a0.h, c0.v - a0.v);
-        const int32_t reach = fast_distance(p2.h - a0.h, p2.v - a0.v);
+        const FixedPoint handle = minus(c0, a0), toward = minus(p2, a0);
+        // Only the ratio of the two lengths is used: past 2^30 both are measured at half size, so that
+        // neither passes what 32 bits hold.
+        const auto large = [](FixedPoint d) { return std::llabs(d.h) >= (1 << 30) || std::llabs(d.v) >= (1 << 30); };
+        const int32_t scale = large(handle) || large(toward) ? 2 : 1;
+        const int32_t length = fast_distance(handle.h / scale, handle.v / scale);
+        const int32_t reach = fast_distance(toward.h / scale, toward.v / scale);
         // A release on the first anchor itself gives no direction to turn the handle to.
         if (p2 != p1 && reach != 0) {
             if ((p[0].flags & path_point_corner) == 0) last.control2 = mirror(a0, p2);
             const Fixed s = fixed_div(length, reach);
-            p[0].control1 = FixedPoint{a0.h + fixed_mul(p2.h - a0.h, s), a0.v + fixed_mul(p2.v - a0.v, s)};
+            p[0].control1 = plus(a0, FixedPoint{fixed_mul(toward.h, s), fixed_mul(toward.v, s)});
         }
         p[n] = p[0];
         unlock_shape_points(curve, locked);
@@ -298,18 +319,18 @@ int16_t corner_point_operation(FixedPoint p1, FixedPoint p2) {
     if (kind == 1) {
         const FixedPoint a = point.anchor;
         const bool ends_path = prev >= 0 && (point.flags & path_point_kind_mask) == 0 && open;
-        const FixedPoint kept = ends_path ? FixedPoint{a.h - p[prev].control2.h, a.v - p[prev].control2.v} : FixedPoint{};
+        const FixedPoint kept = ends_path ? minus(a, p[prev].control2) : FixedPoint{};
         point.flags |= path_point_selected | path_point_handles_shown;
         if (prev >= 0) p[prev].flags |= path_point_handles_shown;
-        FixedPoint e = p2, l{p2.h - a.h, p2.v - a.v};
+        FixedPoint e = p2, l = minus(p2, a);
         const int64_t reach = int64_t{kRetractPixels} * get_inverse_zoom(c);
         if (std::llabs(l.h) < reach && std::llabs(l.v) < reach) {
             e = a;
             l = FixedPoint{0, 0};
         }
         point.control1 = e;
-        if (prev >= 0) p[prev].control2 = FixedPoint{a.h - l.h, a.v - l.v};
-        if (ends_path) point.control1 = FixedPoint{a.h + kept.h, a.v + kept.v};
+        if (prev >= 0) p[prev].control2 = minus(a, l);
+        if (ends_path) point.control1 = plus(a, kept);
     } else {
         path_point& q = kind == 2 ? point : p[next];
         const int16_t b = kind == 2 ? prev : i;

@@ -436,12 +436,12 @@ void give_default_color(int16_t command, int16_t item, uint32_t colour) {
 }
 
 bool execute_shape_fill_color(const script_call&) {
-    give_default_color(kShapeFillColorCommand, shape_attr_fill_color, default_shape_fill_color());
+    give_default_shape_color(false);
     return true;
 }
 
 bool execute_shape_stroke_color(const script_call&) {
-    give_default_color(kShapeStrokeColorCommand, shape_attr_stroke_color, default_shape_stroke_color());
+    give_default_shape_color(true);
     return true;
 }
 
@@ -594,6 +594,13 @@ void record_set_shape_attr(const uint8_t presence[13]) {
 
 void record_set_def_shape_attr() {
     write_set_def_shape_attr(token_writer{nullptr});
+}
+
+void give_default_shape_color(bool stroke) {
+    if (stroke)
+        give_default_color(kShapeStrokeColorCommand, shape_attr_stroke_color, default_shape_stroke_color());
+    else
+        give_default_color(kShapeFillColorCommand, shape_attr_fill_color, default_shape_fill_color());
 }
 
 bool set_shape_attr_command(int16_t mode, script_session* session, script_token* token, void* context,

@@ -35,6 +35,9 @@ void give_selected_shapes_color(bool stroke, uint32_t color, bool live);
 // Makes the staged values the attributes of new shapes (stroke and fill as set_default_stroked and
 // set_default_filled take them) and saves them with the shape tool preferences.
 void apply_shape_defaults();
+// The default fill (or stroke) colour of new shapes given to every selected shape: one undo step, its
+// area redrawn where that part is drawn, and the shape_fill_color (shape_stroke_color) token recorded.
+void give_default_shape_color(bool stroke);
 // The current colour becomes the stroke colour of new shapes and the background colour their fill colour;
 // with tool kinds 14 and 15 new shapes are then filled and not stroked, with 12 and 13 stroked and not filled.
 void reset_shape_tool();

@@ -66,7 +66,11 @@ void convert_shapes_to_selection() {
     gathered_shapes = nullptr;
     bool converted = false;
     for (shape_layer* shape : shapes) {
-        frisket* path = shape_is_open(shape) ? nullptr : make_frisket_from_shape(shape, false);
+        // An open path has no inside: a stroked one becomes the outline of its stroke, an unstroked one stays.
+        const bool open = shape_is_open(shape);
+        frisket* path = !open ? make_frisket_from_shape(shape, false)
+                        : (shape->flags & shape_flag_stroked) != 0 ? make_frisket_from_shape(shape, true)
+                                                                   : nullptr;
         if (path == nullptr) {
             failed = true;
             continue;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Selections/stroke_outline.h"
 #include "Shapes/shape_bounds.h"
 #include "Shapes/shape_layer.h"
 
@@ -262,15 +263,9 @@ struct crossing_walk {
     path_visitor visitor;
     FixedPoint point;
     FixedPoint last;
-    int crossings;
+    int32_t crossings;
+    bool even_odd;
 };
-
-void count_crossing(crossing_walk* w, const FixedPoint& a, const FixedPoint& b) {
-    const double py = w->point.v, px = w->point.h;
-    if ((a.v <= py) == (b.v <= py)) return;
-    const double x = a.h + (py - a.v) * (double(b.h) - a.h) / (double(b.v) - a.v);
-    if (x > px) ++w->crossings;
-}
 
 int16_t crossing_first(flat_point_record* p, path_point*) {
     auto* w = reinterpret_cast<crossing_walk*>(current_path_visitor());
@@ -281,7 +276,8 @@ int16_t crossing_first(flat_point_record* p, path_point*) {
 int16_t crossing_next(flat_point_record* p, path_point*) {
     auto* w = reinterpret_cast<crossing_walk*>(current_path_visitor());
     const FixedPoint q{p->h, p->v};
-    count_crossing(w, w->last, q);
+    const int32_t crossing = edge_crossing_count(w->point, w->last, q);
+    w->crossings += w->even_odd ? (crossing != 0 ? 1 : 0) : crossing;
     w->last = q;
     return 0;
 }
@@ -291,19 +287,16 @@ int16_t crossing_next(flat_point_record* p, path_point*) {
 bool point_in_shape(const FixedPoint& point, shape_layer* shape) {
     if (shape == nullptr || shape->points == nullptr || shape->point_count < 1 || !init_shape_buffers())
         return false;
+    // One count over the whole tree: the children turn against their parents, so their insides are
+    // holes under either rule.
     crossing_walk w{};
     init_path_visitor(&w.visitor, path_visit_flattened | path_visit_raw | path_visit_close_open);
     w.visitor.first_point = crossing_first;
     w.visitor.flat_point = crossing_next;
     w.point = point;
-    visit_shape_path(shape, &w.visitor);
-    if ((w.crossings & 1) == 0) return false;
-    bool in_hole = false;
-    for_each_child(shape, [&](shape_layer* hole) {
-        if (hole->kind == picture_kind_shape && point_in_shape(point, hole)) in_hole = true;
-        return !in_hole;
-    });
-    return !in_hole;
+    w.even_odd = (shape->flags & shape_flag_even_odd) != 0;
+    visit_shape_tree(shape, &w.visitor);
+    return w.even_odd ? (w.crossings & 1) != 0 : w.crossings != 0;
 }
 
 namespace {

@@ -64,6 +64,6 @@ constexpr Fixed kOutlineFlatness = 0x4000;
 // The shape's own path (not its children) flattened at kOutlineFlatness into a polygon of 16.16 canvas
 // points, its first anchor not repeated at the end; empty without a path.
 std::vector<FixedPoint> shape_path_polygon(const shape_layer* shape);
-// The point (16.16, canvas coordinates) lies inside the shape's own path (even-odd) and outside every
-// child shape around it.
+// The point (16.16, canvas coordinates) lies inside the shape's fill: the crossings of its path and its
+// children's counted by the shape's rule, non-zero winding unless its even-odd flag is set.
 bool point_in_shape(const FixedPoint& point, shape_layer* shape);

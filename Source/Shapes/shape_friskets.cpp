@@ -6,6 +6,8 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/frisket.h"
 #include "Selections/path_outline.h"
+#include "Selections/stroke_outline.h"
+#include "Shapes/path_visitor.h"
 #include "Shapes/shape_layer.h"
 
 namespace {
@@ -54,9 +56,37 @@ frisket* fill_frisket(shape_layer* shape) {
     return path;
 }
 
+int16_t outline_first(flat_point_record* p, path_point*) {
+    start_stroke_outline(FixedPoint{p->h, p->v});
+    return 0;
+}
+
+int16_t outline_next(flat_point_record* p, path_point*) {
+    stroke_outline_point(FixedPoint{p->h, p->v});
+    return 0;
+}
+
+// The stroke of the shape's own path, walked flattened in picture points through the outliner: its pen
+// is the shape's width, cap and join byte and miter limit; an open path gets caps, a closed one its
+// outer side with the inner as a hole.
+frisket* stroke_frisket(shape_layer* shape) {
+    if (shape->point_count < 1 || shape_points_held(shape) < shape->point_count + 1 || shape->stroke_width <= 0)
+        return nullptr;
+    begin_stroke_outline(stroke_pen{shape->stroke_width, shape->cap_join, shape->miter_limit, shape_is_open(shape),
+                                    shape->name});
+    path_visitor v{};
+    init_path_visitor(&v, path_visit_flattened | path_visit_raw | path_visit_this_shape_only);
+    v.first_point = outline_first;
+    v.flat_point = outline_next;
+    visit_shape_path(shape, &v);
+    frisket* path = finish_stroke_outline();
+    if (path != nullptr) compute_frisket_bounds(path);
+    return path;
+}
+
 } // namespace
 
 frisket* make_frisket_from_shape(shape_layer* shape, bool stroke) {
-    if (shape == nullptr || stroke) return nullptr;
-    return fill_frisket(shape);
+    if (shape == nullptr) return nullptr;
+    return stroke ? stroke_frisket(shape) : fill_frisket(shape);
 }

@@ -92,8 +92,10 @@ bool covers(const shape_layer* shape, const std::vector<line_piece>& segs, doubl
     return inside_fill(segs, px, py, (shape->flags & shape_flag_even_odd) == 0);
 }
 
+// The two weights add up to one, so the sum lies between near and far; it is formed in 64 bits because
+// each product alone may come near the 16.16 range at a box side near the ends of a picture coordinate.
 Fixed mix(Fixed near, Fixed far) {
-    return fixed_mul(kEllipseNear, near) + fixed_mul(kEllipseFar, far);
+    return static_cast<Fixed>(int64_t{fixed_mul(kEllipseNear, near)} + fixed_mul(kEllipseFar, far));
 }
 
 void set_point(path_point& p, uint32_t flags, Fixed h, Fixed v, Fixed c1h, Fixed c1v, Fixed c2h, Fixed c2v) {
@@ -232,7 +234,9 @@ void make_rectangle_path(path_point* p, const LongRect& b) {
 
 void make_ellipse_path(path_point* p, const LongRect& b) {
     std::memset(p, 0, 5 * sizeof(path_point));
-    const Fixed cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+    // Halves of 64-bit sums: two sides near the ends of the 16.16 range overflow a 32-bit sum.
+    const Fixed cx = static_cast<Fixed>((int64_t{b.left} + b.right) / 2);
+    const Fixed cy = static_cast<Fixed>((int64_t{b.top} + b.bottom) / 2);
     const Fixed L = b.left, T = b.top, R = b.right, B = b.bottom;
     set_point(p[0], path_point_cubic, cx, B, mix(cx, R), B, R, mix(cy, B));
     set_point(p[1], path_point_cubic, R, cy, R, mix(cy, T), mix(cx, R), T);

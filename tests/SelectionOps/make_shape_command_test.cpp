@@ -3,6 +3,7 @@
 // and a played token takes only the types its text can give.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,6 +132,42 @@ TEST_F(MakeShape, APlayedTokenTakesOnlyTheTypesItsTextCanGive) {
         EXPECT_EQ(s->shape_type, c.made);
         EXPECT_EQ(s->point_count, 4);
         EXPECT_EQ(shape_points(s)[4].anchor, shape_points(s)[0].anchor) << "a whole path was built";
+    }
+}
+
+// Boxes at the ends of the 16-bit fields: the centre and the handles are had without overflow, each
+// anchor on the box's middle lines.
+TEST_F(MakeShape, ABoxAtTheEndsOfItsFieldsMakesAWholeEllipse) {
+    struct Case {
+        int16_t top, left, bottom, right;
+    };
+    const Case cases[] = {{32760, 32760, 32767, 32767}, {-32768, -32768, 32767, 32767},
+                          {-32768, -32768, -32760, -32760}, {0, 32000, 100, 32767}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.top << " " << c.left << " " << c.bottom << " " << c.right);
+        char line[160];
+        std::snprintf(line, sizeof line, "make_shape type 105 top %d left %d bottom %d right %d flags 0\n", c.top,
+                      c.left, c.bottom, c.right);
+        const int16_t id = scripts_.compile(line);
+        ASSERT_GE(id, 0);
+        ASSERT_TRUE(scripts_.play(id));
+        shape_layer* s = shapes().back();
+        ASSERT_EQ(s->point_count, 4);
+        const int64_t cx = (int64_t{c.left} + c.right) * 65536 / 2, cy = (int64_t{c.top} + c.bottom) * 65536 / 2;
+        const path_point* p = shape_points(s);
+        EXPECT_EQ(p[0].anchor, (FixedPoint{int32_t(cx), c.bottom * 65536}));
+        EXPECT_EQ(p[1].anchor, (FixedPoint{c.right * 65536, int32_t(cy)}));
+        EXPECT_EQ(p[2].anchor, (FixedPoint{int32_t(cx), c.top * 65536}));
+        EXPECT_EQ(p[3].anchor, (FixedPoint{c.left * 65536, int32_t(cy)}));
+        for (int i = 0; i < 4; ++i) {
+            // Every handle lies inside the box.
+            for (const FixedPoint& h : {p[i].control1, p[i].control2}) {
+                EXPECT_GE(h.h, c.left * 65536);
+                EXPECT_LE(h.h, c.right * 65536);
+                EXPECT_GE(h.v, c.top * 65536);
+                EXPECT_LE(h.v, c.bottom * 65536);
+            }
+        }
     }
 }
 

@@ -189,4 +189,46 @@ TEST_F(PenPoints, APenClickOnTheOnlyPointAndCornerDragsOnAHandle) {
     EXPECT_EQ(p[0].control2, at(70, 20)) << "mirrored through the anchor";
 }
 
+// Points near the ends of the picture coordinates, played as tokens that hold them exactly: the mirrors,
+// offsets and lengths of the operations are had without overflow, a handle that falls past what 16.16
+// holds stays at that end, and the anchors are the points clicked.
+TEST_F(PenPoints, PointsNearTheEndsOfTheCoordinatesAreTakenWithoutOverflow) {
+    constexpr int32_t kLow = INT32_MIN, kHigh = INT32_MAX;
+    const FixedPoint hi = at(30000, 30000), lo = at(-30000, -30000);
+    const FixedPoint low{kLow, kLow};
+    // The last anchor's handle keeps its offset from the handle arriving at it: lo + (lo - low).
+    const FixedPoint kept{int32_t(2 * int64_t{lo.h} - kLow), int32_t(2 * int64_t{lo.v} - kLow)};
+    struct step {
+        const char* name;
+        uint8_t opcode; // 189 pen_point, 194 corner_click
+        FixedPoint press, release;
+        int16_t index; // the point checked afterwards
+        FixedPoint control1, control2;
+    } const steps[] = {
+        {"a drag starts a path", 189, hi, lo, 0, lo, lo},
+        {"a drag adds an anchor: its mirror passes the low end", 189, lo, hi, 0, lo, low},
+        {"a corner drag on the first anchor", 194, hi, lo, 0, lo, low},
+        {"a corner drag on the last anchor keeps its offset", 194, lo, hi, 1, kept, hi},
+        {"a drag closing on the first anchor: the mirror passes the high end", 189, hi, FixedPoint{lo.h, hi.v}, 1,
+         kept, FixedPoint{kHigh, hi.v}},
+    };
+    int16_t id = 700;
+    for (const step& st : steps) {
+        SCOPED_TRACE(st.name);
+        std::vector<uint8_t> b{0, st.opcode, 0, 0, 0, 0, 0, 24};
+        for (int32_t x : {st.press.h, st.press.v, st.release.h, st.release.v})
+            for (int shift : {24, 16, 8, 0})
+                b.push_back(uint8_t(uint32_t(x) >> shift));
+        stored_scripts::store_raw(scripts_.ref, ++id, b);
+        ASSERT_TRUE(scripts_.play(id));
+        ASSERT_EQ(shapes().size(), 1u);
+        const path_point* p = shape_points(shapes()[0]);
+        EXPECT_EQ(p[0].anchor, hi);
+        EXPECT_EQ(p[st.index].control1, st.control1);
+        EXPECT_EQ(p[st.index].control2, st.control2);
+    }
+    EXPECT_EQ(shape_points(shapes()[0])[1].anchor, lo);
+    EXPECT_FALSE(shape_is_open(shapes()[0]));
+}
+
 } // namespace pen_point_test

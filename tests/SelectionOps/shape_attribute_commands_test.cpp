@@ -13,6 +13,7 @@
 #include "Color/current_colors.h"
 #include "Controls/element_ids.h"
 #include "Palettes/element_proc_owners.h"
+#include "Palettes/program_widgets.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -342,32 +343,66 @@ TEST_F(ShapeAttributeCommands, APlayedTokenWhoseLengthDisagreesWithItsItemsChang
     }
 }
 
-TEST_F(ShapeAttributeCommands, TheColourCommandsGiveTheDefaultColourToTheSelectedShapesOnly) {
+// The default colour reaches the selected shapes on two roads: a played colour command, and a double click
+// on the palettes' shape colour button (a single press on it changes nothing). Each is one undo step,
+// recorded as the colour command.
+TEST_F(ShapeAttributeCommands, TheColourCommandsAndButtonsGiveTheDefaultColourToTheSelectedShapes) {
+    register_element_procedures();
     shape_layer* s = add_shape(5);
     const uint32_t fill = s->fill_color, stroke = s->stroke_color;
     const uint32_t kept_fill = default_shape_fill_color(), kept_stroke = default_shape_stroke_color();
     set_default_shape_fill_color(0x00AA00);
     set_default_shape_stroke_color(0x0000BB);
+    uint32_t when = 1000;
+    // A press on the button of the command, then a second one soon after when asked.
+    const auto press_button = [&](const char* command, bool twice) {
+        rect_program_object button;
+        button.command_name[0] = uint8_t(std::strlen(command));
+        std::memcpy(button.command_name + 1, command, button.command_name[0]);
+        event_record press{};
+        press.kind = mouse_down_event;
+        press.where = Point{20, 20};
+        press.when = when += 1000;
+        EXPECT_NE(button.Click(&press), program_press_double);
+        press.when += 5;
+        if (twice) {
+            EXPECT_EQ(button.Click(&press), program_press_double);
+        }
+    };
     struct Case {
         int16_t opcode;
+        const char* button;
         uint32_t fill, stroke;
     };
-    for (const Case& c : {Case{208, fill, 0x0000BB}, Case{207, 0x00AA00, 0x0000BB}}) {
-        SCOPED_TRACE(c.opcode);
-        stored_scripts::store_raw(scripts_.ref, --id_, bare_token(c.opcode));
-        int16_t recorded = -1;
-        script_session* recorder = scripts_.start_recorder(&recorded);
-        ASSERT_TRUE(scripts_.play(id_));
-        EXPECT_EQ(dispose_session(recorder), noErr);
-        EXPECT_EQ(scripts_.bytes_of(recorded), bare_token(c.opcode));
-        EXPECT_EQ(s->fill_color, c.fill);
-        EXPECT_EQ(s->stroke_color, c.stroke);
+    for (bool by_button : {false, true}) {
+        SCOPED_TRACE(by_button ? "a double click on the button" : "a played token");
+        for (const Case& c : {Case{208, "Set Shape Stroke Color", fill, 0x0000BB},
+                              Case{207, "Set Shape Fill Color", 0x00AA00, 0x0000BB}}) {
+            SCOPED_TRACE(c.opcode);
+            if (by_button) {
+                press_button(c.button, false);
+                EXPECT_EQ(s->fill_color, c.opcode == 207 ? fill : c.fill) << "a single press changes nothing";
+                EXPECT_EQ(s->stroke_color, c.opcode == 208 ? stroke : c.stroke);
+            }
+            stored_scripts::store_raw(scripts_.ref, --id_, bare_token(c.opcode));
+            int16_t recorded = -1;
+            script_session* recorder = scripts_.start_recorder(&recorded);
+            if (by_button) {
+                press_button(c.button, true);
+            } else {
+                ASSERT_TRUE(scripts_.play(id_));
+            }
+            EXPECT_EQ(dispose_session(recorder), noErr);
+            EXPECT_EQ(scripts_.bytes_of(recorded), bare_token(c.opcode));
+            EXPECT_EQ(s->fill_color, c.fill);
+            EXPECT_EQ(s->stroke_color, c.stroke);
+        }
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(s->fill_color, fill) << "each is an undo step of its own";
+        EXPECT_EQ(s->stroke_color, 0x0000BBu);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(s->stroke_color, stroke);
     }
-    ASSERT_TRUE(perform_undo(false));
-    EXPECT_EQ(s->fill_color, fill) << "each is an undo step of its own";
-    EXPECT_EQ(s->stroke_color, 0x0000BBu);
-    ASSERT_TRUE(perform_undo(false));
-    EXPECT_EQ(s->stroke_color, stroke);
     set_default_shape_fill_color(kept_fill);
     set_default_shape_stroke_color(kept_stroke);
 }

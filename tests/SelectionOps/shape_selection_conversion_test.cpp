@@ -1,6 +1,6 @@
 // Shapes turned into selections: "convert_to_selection" compiles, prints and compiles back, plays and
 // records again; the selected closed shapes become active selection paths and leave the document in one
-// undo step, open ones stay with message 541 once; one shape replaces, adds to or takes from the
+// undo step, open ones stay with message 541 once unless stroked, when their stroke's outline is taken; one shape replaces, adds to or takes from the
 // selection; the menu's test answers whether there is a selected shape; a point pick starts by clearing
 // the point selection unless it toggles or keeps it.
 #include <gtest/gtest.h>
@@ -126,6 +126,41 @@ TEST_F(ShapeSelection, ClosedShapesBecomeTheSelectionOpenOnesStayWithOneMessage)
     EXPECT_EQ(shapes().size(), 3u) << "one step gives both shapes back";
     EXPECT_EQ(frisket_count(), 0);
     EXPECT_FALSE(selected_at(30, 20)) << "and the selection before it";
+}
+
+// An open path with a stroke becomes the outline of its stroke, caps and joins by the shape's pen: the
+// three sides of an open rectangle stroked 6 pixels wide, butt capped, mitred.
+TEST_F(ShapeSelection, AnOpenStrokedShapeBecomesItsStrokesOutline) {
+    shape_layer* s = add_shape(kShapeTypeRectangle, Rect{10, 20, 50, 60}, true);
+    s->flags = (s->flags | shape_flag_stroked) & ~shape_flag_filled;
+    s->stroke_width = 6 << 16;
+    s->cap_join = 0;
+    shape_points(s)[3].flags &= ~path_point_kind_mask; // the last point has no segment onward
+    EXPECT_EQ(converting(), 0) << "no message";
+    EXPECT_TRUE(shapes().empty());
+    EXPECT_EQ(frisket_count(), 1);
+    struct probe {
+        const char* what;
+        int16_t x, y;
+        bool selected;
+    } const probes[] = {
+        {"on the left side", 20, 30, true},
+        {"on the bottom side", 40, 50, true},
+        {"on the right side", 60, 30, true},
+        {"on the left side's outer edge", 18, 30, true},
+        {"inside the sides", 40, 30, false},
+        {"on the open top's middle", 40, 10, false},
+        {"outside the outer edge", 15, 30, false},
+        {"past the butt cap", 20, 5, false},
+        {"at the bottom left's mitred corner", 18, 52, true},
+    };
+    for (const probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(selected_at(p.x, p.y), p.selected);
+    }
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(shapes().size(), 1u);
+    EXPECT_EQ(frisket_count(), 0);
 }
 
 TEST_F(ShapeSelection, NothingSelectedIsNothingToConvert) {

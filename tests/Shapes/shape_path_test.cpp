@@ -538,12 +538,30 @@ TEST(PathVisitor, MovingATreeMovesEveryPointTheClosingCopiesAndTheBounds) {
     EXPECT_EQ(s.s->origin_v, s.s->bounds.top);
 }
 
-TEST(PathVisitor, APointIsInsideAShapeOutsideItsHoles) {
-    owned_shape s(polygon({at(0, 0), at(30, 0), at(30, 30), at(0, 30)}));
-    add_child(s.s, polygon({at(10, 10), at(20, 10), at(20, 20), at(10, 20)}));
-    EXPECT_TRUE(point_in_shape(at(5, 5), s.s));
-    EXPECT_FALSE(point_in_shape(at(15, 15), s.s));
-    EXPECT_FALSE(point_in_shape(at(35, 5), s.s));
+// A square with an inner square as its child: the crossings are counted by the shape's rule. Under the
+// non-zero rule an inner path turning the same way adds to the count (its inside is filled twice); turned
+// against its parent, as the paths made for filling are, it is a hole; under even-odd it is a hole either way.
+TEST(PathVisitor, APointIsInsideAShapeByItsFillRule) {
+    struct row {
+        const char* what;
+        bool even_odd, alternate;
+        bool in_hole;
+    } const rows[] = {
+        {"non-zero, the inner path turning the same way", false, false, true},
+        {"non-zero, the orders alternating", false, true, false},
+        {"even-odd, turning the same way", true, false, false},
+        {"even-odd, the orders alternating", true, true, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        owned_shape s(polygon({at(0, 0), at(30, 0), at(30, 30), at(0, 30)}));
+        add_child(s.s, polygon({at(10, 10), at(20, 10), at(20, 20), at(10, 20)}));
+        if (r.even_odd) s.s->flags |= shape_flag_even_odd;
+        if (r.alternate) set_shape_winding(s.s, 1);
+        EXPECT_TRUE(point_in_shape(at(5, 5), s.s));
+        EXPECT_EQ(point_in_shape(at(15, 15), s.s), r.in_hole);
+        EXPECT_FALSE(point_in_shape(at(35, 5), s.s));
+    }
 }
 
 // ---- hit tests ----
