@@ -1,6 +1,7 @@
 // Keys typed while a palette field holds the keyboard, in a started program with a document whose new
 // layer is selected, driven by input injected into the headless presenter as a user's: what is typed
-// belongs to the field, Return and Tab apply it and keep the keyboard among the fields, a double-click and
+// belongs to the field, Return and Escape apply it and give the keyboard back to the document, as a click
+// on the document does, Tab applies it and moves the keyboard to the next field, a double-click and
 // Select All select the field's text, and command keys reach the shortcuts, never the field. The scenario
 // runs in a child process of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(PaletteFieldKeys, DISABLED_KeysTypedIntoAFieldBelongToItAndCommandKeysToThe
         std::function<void()> expect;
     };
     const row rows[] = {
-        {"a click gives the Red box the keyboard; typed digits and Return apply them and keep it",
+        {"a click gives the Red box the keyboard; typed digits and Return apply them and give it back",
          [&] {
              click(box_centre(red));
              key(VK_END);
@@ -143,18 +144,29 @@ TEST(PaletteFieldKeys, DISABLED_KeysTypedIntoAFieldBelongToItAndCommandKeysToThe
          },
          [&] {
              EXPECT_EQ(component(&rgb_components::red), 200);
-             EXPECT_EQ(get_palette_focus(), red);
+             EXPECT_EQ(get_palette_focus(), nullptr);
              EXPECT_EQ(text_of(red), "200");
-         }},
-        {"Backspace then edits the box: the selected layer stays",
-         [&] { key(VK_BACK, 8); },
-         [&] {
-             EXPECT_EQ(text_of(red), "") << "Return left the value selected";
-             EXPECT_EQ(get_palette_focus(), red);
              layer_kept();
+         }},
+        {"Escape applies what was typed and gives the keyboard back as well",
+         [&] {
+             click(box_centre(red));
+             key(VK_END);
+             for (int i = 0; i < 4; ++i)
+                 key(VK_BACK, 8);
+             type("150");
+             key(VK_ESCAPE, 27);
+         },
+         [&] {
+             EXPECT_EQ(component(&rgb_components::red), 150);
+             EXPECT_EQ(get_palette_focus(), nullptr);
          }},
         {"Tab applies and moves on to Green and Blue; out of Blue it applies and comes back to Red",
          [&] {
+             click(box_centre(red));
+             key(VK_END);
+             for (int i = 0; i < 4; ++i)
+                 key(VK_BACK, 8);
              type("10");
              key(VK_TAB, 9);
              type("20");
