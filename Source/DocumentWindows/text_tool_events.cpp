@@ -136,8 +136,8 @@ void text_tool_mouse_down(event_record* event) {
     }
     // A press on the current text is the text's own: it places the caret or selects, and makes no new
     // layer. So is a press on another text: that text becomes the current layer and is edited.
-    const bool on_current =
-        get_current_text_layer(current, layer) && layer->block != nullptr && text_hit_test(layer->block, point);
+    const bool on_current = get_current_text_layer(current, layer) && layer->block != nullptr &&
+                            text_hit_test(layer->block, point);
     text_layer* previous = layer;
     text_layer* pressed = on_current ? layer : text_layer_under(doc, point);
     if (pressed != nullptr) {

@@ -90,7 +90,8 @@ struct typing_program {
 // The text box of a palette slider found by its element, its middle on the screen.
 POINT box_of(const slider_object* s) {
     const Point o = port_global_origin(s->palette->window);
-    return POINT{o.h + (s->alt_rect.left + s->alt_rect.right) / 2, o.v + (s->alt_rect.top + s->alt_rect.bottom) / 2};
+    return POINT{o.h + (s->alt_rect.left + s->alt_rect.right) / 2,
+                 o.v + (s->alt_rect.top + s->alt_rect.bottom) / 2};
 }
 
 // A click in the box and its number typed in place of what it showed.
@@ -159,7 +160,8 @@ TEST(TextToolKeys, DISABLED_AfterTheSizeFieldTheKeysGoBackToTheTextWhoseHomeAndE
         ASSERT_TRUE(p.until([&] { return get_palette_focus() == size; })) << "the Size field took the keys";
         ASSERT_TRUE(r.leave_field());
         EXPECT_TRUE(p.until([&] { return b->point_size == r.size; })) << b->point_size;
-        EXPECT_TRUE(p.until([&] { return get_palette_focus() == nullptr; })) << "the Size field kept the keys";
+        EXPECT_TRUE(p.until([&] { return get_palette_focus() == nullptr; }))
+            << "the Size field kept the keys";
         ASSERT_TRUE(x.type(r.then_typed));
         EXPECT_TRUE(p.until([&] { return current_layer_text(c) == r.text; })) << current_layer_text(c);
     }
@@ -240,7 +242,8 @@ TEST(TextToolKeys, DISABLED_CtrlAReachesThePictureOnceTheColorsFieldIsLeft) {
 TEST(TextToolKeys, AfterTheSizeFieldTheKeysGoBackToTheTextWhoseHomeAndEndMoveTheCaret) {
     xvfb_server server("1280x800x24");
     if (!server.running()) GTEST_SKIP() << server.why_not();
-    program_scenario::run("TextToolKeys", "AfterTheSizeFieldTheKeysGoBackToTheTextWhoseHomeAndEndMoveTheCaret");
+    program_scenario::run("TextToolKeys",
+                          "AfterTheSizeFieldTheKeysGoBackToTheTextWhoseHomeAndEndMoveTheCaret");
 }
 
 TEST(TextToolKeys, AClickOnATextWithAnotherLayerCurrentEditsItAndUndoLeavesItNamed) {

@@ -1,9 +1,10 @@
 // Canvas > Resize driven with real X input under the sdl presenter, on an X server of the test's own
 // (Xvfb), on a picture red on its left half and blue on its right: 120 typed into the width field (in
 // pixels, half the width, which lets go of Constrain File Size), OK; the picture is resampled to 120 by 80
-// pixels with its halves where they were, in one undo step. The screen with the dialog filled in is written
-// as effects/resize_xvfb.png in the build folder for a person to look at. Skipped, with the reason, without
-// Xvfb or an SDL window.
+// pixels with its halves where they were, in one undo step; and the width field edited with Ctrl+A, Home,
+// End and Shift+Home. The screens with the dialog filled in are written as effects/resize_xvfb.png and
+// effects/resize_field_keys_xvfb.png in the build folder for a person to look at. Skipped, with the reason,
+// without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,7 +81,8 @@ TEST(ResizeEffectXvfb, HalfTheWidthTypedResizesThePixels) {
 }
 
 TEST(ResizeEffectXvfb, CtrlAHomeEndAndShiftHomeSelectAndMoveInTheWidthField) {
-    effect_dialog_run::program_on_x("ResizeEffectXvfbScenario", "CtrlAHomeEndAndShiftHomeSelectAndMoveInTheWidthField");
+    effect_dialog_run::program_on_x("ResizeEffectXvfbScenario",
+                                    "CtrlAHomeEndAndShiftHomeSelectAndMoveInTheWidthField");
 }
 
 } // namespace resize_effect_xvfb_test
