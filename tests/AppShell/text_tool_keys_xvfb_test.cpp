@@ -34,11 +34,11 @@
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "support/current_text.h"
+#include "support/effect_dialog_run.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
 #include "support/x_input.h"
 #include "support/x_screen.h"
-#include "support/xvfb_server.h"
 
 namespace text_tool_keys_xvfb_test {
 
@@ -71,6 +71,15 @@ struct typing_program {
     POINT on_screen(int h, int v) const {
         const Point o = port_global_origin(static_cast<GrafPtr>(doc->window));
         return POINT{o.h + doc->picture_window_rect.left + h, o.v + doc->picture_window_rect.top + v};
+    }
+    // The word typed into a new text layer made by a text-tool click on the picture.
+    void write_word(x_input::connection& x, const std::string& word) {
+        select_tool(tool_kind_text);
+        const POINT at = on_screen(60, 100);
+        x.click(at.x, at.y);
+        ASSERT_TRUE(until([&] { return current_layer_text(doc) == ""; })) << "the click made a text layer";
+        ASSERT_TRUE(x.type(word));
+        ASSERT_TRUE(until([&] { return current_layer_text(doc) == word; })) << current_layer_text(doc);
     }
     // The middle of the current layer's bounds on the screen.
     POINT layer_middle() const {
@@ -123,12 +132,7 @@ TEST(TextToolKeys, DISABLED_AfterTheSizeFieldTheKeysGoBackToTheTextWhoseHomeAndE
     x_input::connection x;
     ASSERT_TRUE(x.ok());
     canvas* c = p.doc;
-    select_tool(tool_kind_text);
-    const POINT at = p.on_screen(60, 100);
-    x.click(at.x, at.y);
-    ASSERT_TRUE(p.until([&] { return current_layer_text(c) == ""; })) << "the click made a text layer";
-    ASSERT_TRUE(x.type("Moon"));
-    ASSERT_TRUE(p.until([&] { return current_layer_text(c) == "Moon"; })) << current_layer_text(c);
+    ASSERT_NO_FATAL_FAILURE(p.write_word(x, "Moon"));
     text_block* b = as_text(static_cast<layer_header*>(c->current_layer))->block;
     auto* size = static_cast<slider_object*>(find_element_slider(kElementTextPointSize));
     ASSERT_NE(size, nullptr) << "the text page shows the point size";
@@ -183,12 +187,7 @@ TEST(TextToolKeys, DISABLED_AClickOnATextWithAnotherLayerCurrentEditsItAndUndoLe
     x_input::connection x;
     ASSERT_TRUE(x.ok());
     canvas* c = p.doc;
-    select_tool(tool_kind_text);
-    const POINT at = p.on_screen(60, 100);
-    x.click(at.x, at.y);
-    ASSERT_TRUE(p.until([&] { return current_layer_text(c) == ""; })) << "the click made a text layer";
-    ASSERT_TRUE(x.type("Hi"));
-    ASSERT_TRUE(p.until([&] { return current_layer_text(c) == "Hi"; })) << current_layer_text(c);
+    ASSERT_NO_FATAL_FAILURE(p.write_word(x, "Hi"));
     picture* text = c->current_layer;
     const POINT middle = p.layer_middle();
 
@@ -240,22 +239,17 @@ TEST(TextToolKeys, DISABLED_CtrlAReachesThePictureOnceTheColorsFieldIsLeft) {
 }
 
 TEST(TextToolKeys, AfterTheSizeFieldTheKeysGoBackToTheTextWhoseHomeAndEndMoveTheCaret) {
-    xvfb_server server("1280x800x24");
-    if (!server.running()) GTEST_SKIP() << server.why_not();
-    program_scenario::run("TextToolKeys",
-                          "AfterTheSizeFieldTheKeysGoBackToTheTextWhoseHomeAndEndMoveTheCaret");
+    effect_dialog_run::program_on_x("TextToolKeys",
+                                    "AfterTheSizeFieldTheKeysGoBackToTheTextWhoseHomeAndEndMoveTheCaret");
 }
 
 TEST(TextToolKeys, AClickOnATextWithAnotherLayerCurrentEditsItAndUndoLeavesItNamed) {
-    xvfb_server server("1280x800x24");
-    if (!server.running()) GTEST_SKIP() << server.why_not();
-    program_scenario::run("TextToolKeys", "AClickOnATextWithAnotherLayerCurrentEditsItAndUndoLeavesItNamed");
+    effect_dialog_run::program_on_x("TextToolKeys",
+                                    "AClickOnATextWithAnotherLayerCurrentEditsItAndUndoLeavesItNamed");
 }
 
 TEST(TextToolKeys, CtrlAReachesThePictureOnceTheColorsFieldIsLeft) {
-    xvfb_server server("1280x800x24");
-    if (!server.running()) GTEST_SKIP() << server.why_not();
-    program_scenario::run("TextToolKeys", "CtrlAReachesThePictureOnceTheColorsFieldIsLeft");
+    effect_dialog_run::program_on_x("TextToolKeys", "CtrlAReachesThePictureOnceTheColorsFieldIsLeft");
 }
 
 } // namespace text_tool_keys_xvfb_test

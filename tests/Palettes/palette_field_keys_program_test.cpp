@@ -95,6 +95,15 @@ void chord(int vk, uint32_t character, bool shift) {
     display::inject_key_up(VK_CONTROL, 0);
 }
 
+// A click in the slider's box and the text typed in place of its number.
+void retype(const slider_object* s, const std::string& text) {
+    click(box_centre(s));
+    key(VK_END);
+    for (int i = 0; i < 4; ++i)
+        key(VK_BACK, 8);
+    type(text);
+}
+
 int32_t component(int32_t rgb_components::*field) {
     return color_slider_components.*field >> 16;
 }
@@ -135,11 +144,7 @@ TEST(PaletteFieldKeys, DISABLED_KeysTypedIntoAFieldBelongToItAndCommandKeysToThe
     const row rows[] = {
         {"a click gives the Red box the keyboard; typed digits and Return apply them and give it back",
          [&] {
-             click(box_centre(red));
-             key(VK_END);
-             for (int i = 0; i < 4; ++i)
-                 key(VK_BACK, 8);
-             type("200");
+             retype(red, "200");
              key(VK_RETURN, 13);
          },
          [&] {
@@ -150,11 +155,7 @@ TEST(PaletteFieldKeys, DISABLED_KeysTypedIntoAFieldBelongToItAndCommandKeysToThe
          }},
         {"Escape applies what was typed and gives the keyboard back as well",
          [&] {
-             click(box_centre(red));
-             key(VK_END);
-             for (int i = 0; i < 4; ++i)
-                 key(VK_BACK, 8);
-             type("150");
+             retype(red, "150");
              key(VK_ESCAPE, 27);
          },
          [&] {
@@ -163,11 +164,7 @@ TEST(PaletteFieldKeys, DISABLED_KeysTypedIntoAFieldBelongToItAndCommandKeysToThe
          }},
         {"Tab applies and moves on to Green and Blue; out of Blue it applies and comes back to Red",
          [&] {
-             click(box_centre(red));
-             key(VK_END);
-             for (int i = 0; i < 4; ++i)
-                 key(VK_BACK, 8);
-             type("10");
+             retype(red, "10");
              key(VK_TAB, 9);
              type("20");
              key(VK_TAB, 9);
