@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct typing_program {
     event_loop_state state{};
     canvas* doc = nullptr;
     std::string skip;
+    std::unique_ptr<x_input::connection> hand; // the server's test extension, once the program has started
 
     void start() {
         if (!std::getenv("DISPLAY")) {
@@ -65,6 +67,8 @@ struct typing_program {
         doc = current_canvas;
         ASSERT_NE(doc, nullptr);
         program_scenario::run_passes(state, 30);
+        hand = std::make_unique<x_input::connection>();
+        ASSERT_TRUE(hand->ok());
     }
     bool until(const std::function<bool()>& done) { return run_until(state, done, 2000); }
     // The screen point of a picture point (the view at 100 %, unscrolled).
@@ -129,8 +133,7 @@ TEST(TextToolKeys, DISABLED_AfterTheSizeFieldTheKeysGoBackToTheTextWhoseHomeAndE
     typing_program p;
     ASSERT_NO_FATAL_FAILURE(p.start());
     if (!p.skip.empty()) GTEST_SKIP() << p.skip;
-    x_input::connection x;
-    ASSERT_TRUE(x.ok());
+    x_input::connection& x = *p.hand;
     canvas* c = p.doc;
     ASSERT_NO_FATAL_FAILURE(p.write_word(x, "Moon"));
     text_block* b = as_text(static_cast<layer_header*>(c->current_layer))->block;
@@ -184,8 +187,7 @@ TEST(TextToolKeys, DISABLED_AClickOnATextWithAnotherLayerCurrentEditsItAndUndoLe
     typing_program p;
     ASSERT_NO_FATAL_FAILURE(p.start());
     if (!p.skip.empty()) GTEST_SKIP() << p.skip;
-    x_input::connection x;
-    ASSERT_TRUE(x.ok());
+    x_input::connection& x = *p.hand;
     canvas* c = p.doc;
     ASSERT_NO_FATAL_FAILURE(p.write_word(x, "Hi"));
     picture* text = c->current_layer;
@@ -217,8 +219,7 @@ TEST(TextToolKeys, DISABLED_CtrlAReachesThePictureOnceTheColorsFieldIsLeft) {
     typing_program p;
     ASSERT_NO_FATAL_FAILURE(p.start());
     if (!p.skip.empty()) GTEST_SKIP() << p.skip;
-    x_input::connection x;
-    ASSERT_TRUE(x.ok());
+    x_input::connection& x = *p.hand;
     canvas* c = p.doc;
     auto* red = static_cast<slider_object*>(find_element_slider(kElementColorRed));
     ASSERT_NE(red, nullptr) << "the Colors palette shows the red";
