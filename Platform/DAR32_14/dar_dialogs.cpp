@@ -786,14 +786,22 @@ void text_field_key(dialog_text_field* field, uint8_t ch, uint16_t modifiers) {
         move_to_offset(has_selection && !extend ? std::max(field->selection_start, field->selection_end)
                                                 : int16_t(field->selection_end + 1));
         break;
+    case 0x01: // Home
     case 0x1E:
         move_to_offset(0);
         break;
+    case 0x04: // End
     case 0x1F:
         move_to_offset(n);
         break;
     default:
-        // A command chord is the menus' or the dialog's, never text.
+        // Ctrl+A selects the whole text, so that what is typed next replaces it.
+        if ((modifiers & command_key) && (ch == 'a' || ch == 'A')) {
+            field->anchor = field->selection_start = 0;
+            field->selection_end = n;
+            break;
+        }
+        // Any other command chord is the menus' or the dialog's, never text.
         if (ch < 0x20 || (modifiers & command_key)) return;
         replace_selection(field, &ch, 1);
         break;

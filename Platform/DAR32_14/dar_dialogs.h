@@ -129,8 +129,9 @@ void text_field_deactivate(dialog_text_field* field);
 // digits and decimal points or commas).
 void text_field_click(dialog_text_field* field, Point local, bool extend);
 // A typed character: printable characters replace the selection (the text holds at most 255); 8 deletes
-// before the caret, 0x7F after it; 0x1C and 0x1D move left and right, 0x1E and 0x1F to the start and
-// end (with Shift, 0x200 in modifiers, they extend the selection). Others are ignored.
+// before the caret, 0x7F after it; 0x1C and 0x1D move left and right, Home (0x01) and 0x1E to the start,
+// End (0x04) and 0x1F to the end (with Shift, 0x200 in modifiers, they extend the selection); Ctrl+A
+// (command_key with 'a') selects the whole text. Others are ignored.
 void text_field_key(dialog_text_field* field, uint8_t ch, uint16_t modifiers);
 void text_field_select(dialog_text_field* field, int16_t start, int16_t end);
 // Blinks the caret of an active field with an empty selection.

@@ -69,6 +69,8 @@ void handle_mouse_down(event_record* event, uint8_t focus_frame) {
     }
     case in_content:
         if (!record) break;
+        // A press in a document ends the typing in a palette field: the keys go to the document again.
+        if (record->kind_flags & wr_kind_document) clear_palette_text_focus();
         click_in_content(record, event);
         if (focus_frame == 1 && (record->kind_flags & wr_kind_toggle)) SetFocus(g_shell.frame_window);
         break;

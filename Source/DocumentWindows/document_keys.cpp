@@ -195,15 +195,19 @@ void nudge_selection_path(canvas* c, Fixed dx, Fixed dy) {
 }
 
 // A palette field holding the keyboard (a slider's number box, a text field) takes what is typed into it.
-// Return and Enter apply its text, Tab applies it and moves to the next field; the keyboard stays with the
-// fields, so that a Backspace typed next edits a field rather than deleting the selected layers. Command
-// keys are never typed: they reach the shortcuts.
+// Tab applies its text and moves to the next field. Return, Enter and Escape apply it and give the
+// keyboard back to the document, so that the letters typed next go into the text being written and the
+// shortcuts reach the picture; the key itself ends there (no line break, no layer dialog). Command keys are
+// never typed: they reach the shortcuts.
 bool palette_focus_key(const event_record* event) {
     if (!palette_text_field_has_focus()) return false;
     const auto ch = static_cast<uint8_t>(event->message & 0xFF);
     if (ch == 16) return false;
-    if (ch == 13 || ch == 3 || ch == 9)
-        return apply_palette_focus_text(ch == 9, (event->modifiers & kShiftBit) != 0);
+    if (ch == 9) return move_palette_focus_text((event->modifiers & kShiftBit) != 0);
+    if (ch == 13 || ch == 3 || ch == 27) {
+        clear_palette_text_focus();
+        return true;
+    }
     return palette_focus_key_down(*event);
 }
 

@@ -1,5 +1,7 @@
 #include "DocumentWindows/text_tool_events.h"
 
+#include <algorithm>
+
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
@@ -12,6 +14,7 @@
 #include "DocumentWindows/view_transform.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_state.h"
+#include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -89,6 +92,19 @@ class window_mouse final : public text_mouse_source {
     bool released = false;
 };
 
+// The top-most text of the document under the point that a press can edit: shown, not locked (nor in a
+// locked group); null when the press lies on no text.
+text_layer* text_layer_under(canvas* doc, FixedPoint point) {
+    start_reverse_layer_walk(&doc->children, 0);
+    for (picture* l = next_layer_in_reverse_walk(); l != nullptr; l = next_layer_in_reverse_walk()) {
+        if (l->kind != picture_kind_text || (l->flags & layer_flag_hidden)) continue;
+        if (outermost_closed_group_in_walk(l)->flags & layer_flag_locked) continue;
+        text_layer* text = as_text(static_cast<layer_header*>(l));
+        if (text->block != nullptr && text_hit_test(text->block, point)) return text;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void text_tool_mouse_down(event_record* event) {
@@ -119,14 +135,25 @@ void text_tool_mouse_down(event_record* event) {
         point = map_window_to_picture(doc, where);
     }
     // A press on the current text is the text's own: it places the caret or selects, and makes no new
-    // layer.
-    if (get_current_text_layer(current, layer) && layer->block != nullptr && text_hit_test(layer->block, point)) {
+    // layer. So is a press on another text: that text becomes the current layer and is edited.
+    const bool on_current = get_current_text_layer(current, layer) && layer->block != nullptr &&
+                            text_hit_test(layer->block, point);
+    text_layer* previous = layer;
+    text_layer* pressed = on_current ? layer : text_layer_under(doc, point);
+    if (pressed != nullptr) {
+        if (pressed != layer) {
+            clear_layer_selection_marks();
+            select_layer(doc, as_picture(static_cast<layer_header*>(pressed)), false, false, false);
+            update_layer_controls(true);
+            if (previous != nullptr) redraw_text_layer_overlay(previous);
+            redraw_text_layer_overlay(pressed);
+        }
         const float at[2] = {static_cast<float>(point.h) / 65536.0f, static_cast<float>(point.v) / 65536.0f};
         window_mouse mouse(doc, event->where);
-        if (layer->block->placement->TrackClick(at, event->modifiers, mouse)) after_text_edit(doc, false);
+        if (pressed->block->placement->TrackClick(at, event->modifiers, mouse) || pressed != layer)
+            after_text_edit(doc, false);
         return;
     }
-    text_layer* previous = layer;
     make_text_layer_at(doc, point.h, point.v);
     // The text left behind loses its caret, frame and handles.
     if (previous != nullptr && !previous->selected) redraw_text_layer_overlay(previous);
@@ -165,7 +192,16 @@ void text_key_move_caret(canvas* doc, uint8_t key) {
 
 namespace {
 uint32_t selection_anchor = 0;
+
+// The typed text's selection set from the keys, shown at once with the caret restarted.
+void show_typing_selection(text_layer* layer, uint32_t start, uint32_t end) {
+    text_set_selection(layer->block, start, end);
+    layer->block->placement->ShowCaret();
+    float_rect area;
+    text_block_bounds(layer->block, area);
+    redraw_text_rect(layer->block, area);
 }
+} // namespace
 
 void text_key_extend_selection(canvas* doc, uint8_t key) {
     text_layer* layer = typing_layer(doc);
@@ -189,7 +225,22 @@ void text_key_extend_selection(canvas* doc, uint8_t key) {
     } else if (s < n) {
         ++s;
     }
-    if (s != old_s || e != old_e) text_set_selection(layer->block, s, e);
+    if (s != old_s || e != old_e) show_typing_selection(layer, s, e);
+}
+
+void text_key_line_end(canvas* doc, bool to_end, bool extend) {
+    text_layer* layer = typing_layer(doc);
+    if (layer == nullptr) return;
+    const CTextPlacement* p = layer->block->placement;
+    const uint32_t to = to_end ? p->CharacterCount() : 0;
+    if (!extend) {
+        show_typing_selection(layer, to, to);
+    } else {
+        // The end away from the anchor goes to the start or the end of the text.
+        if (p->sel_start == p->sel_end) selection_anchor = p->sel_start;
+        show_typing_selection(layer, std::min(selection_anchor, to), std::max(selection_anchor, to));
+    }
+    after_text_edit(doc, false);
 }
 
 void text_tool_idle(canvas* doc) {
@@ -260,8 +311,12 @@ bool text_tool_key(event_record* event) {
         else
             text_key_move_caret(doc, ch);
         break;
+    case 1: // Home
+    case 4: // End
+        text_key_line_end(doc, ch == 4, (event->modifiers & kTextShiftBit) != 0);
+        break;
     default:
-        // Other control keys (Escape, Tab, Home...) have no character to type: they stay with the other
+        // Other control keys (Escape, Tab, Page Up...) have no character to type: they stay with the other
         // key handling rather than becoming glyphs that no font can draw.
         if (ch < 32) return false;
         text_key_insert_char(doc, ch, 0);

@@ -19,6 +19,9 @@ void text_key_delete(canvas* doc);
 void text_key_move_caret(canvas* doc, uint8_t key);
 // Left (28) and right (29) move the end of the selection away from where it started.
 void text_key_extend_selection(canvas* doc, uint8_t key);
+// Home and End: the caret to the start or the end of the text; extending, the end of the selection away
+// from where it started goes there.
+void text_key_line_end(canvas* doc, bool to_end, bool extend);
 // Blinks the caret of the text being edited.
 void text_tool_idle(canvas* doc);
 // Whether the Edit menu's clipboard commands go to the text being edited: the text tool is current and

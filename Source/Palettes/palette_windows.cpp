@@ -157,12 +157,11 @@ bool select_palette_focus_text() {
     return true;
 }
 
-bool apply_palette_focus_text(bool to_next, bool backwards) {
+bool move_palette_focus_text(bool backwards) {
     if (!get_palette_focus()) return false;
     palette_obj* field = commit_palette_focus();
     if (!field) return true;
-    if (to_next) field = neighbour_field(field, backwards);
-    take_keyboard(field);
+    take_keyboard(neighbour_field(field, backwards));
     return true;
 }
 void blink_palette_caret() {}

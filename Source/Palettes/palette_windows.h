@@ -43,11 +43,10 @@ bool palette_focus_key_down(const event_record& event);
 // Selects the whole text of the palette field holding the keyboard (Select All while typing there); false
 // when no field has it.
 bool select_palette_focus_text();
-// Return and Enter (to_next false) or Tab (to_next, backwards with Shift): what was typed into the palette
-// field holding the keyboard is taken (its command runs), and the keyboard stays in that field, or goes on
-// to the next (previous) field of its page, all of its text selected, so that typing goes on there; false
-// when no field has the keyboard.
-bool apply_palette_focus_text(bool to_next, bool backwards);
+// Tab (backwards with Shift): what was typed into the palette field holding the keyboard is taken (its
+// command runs), and the keyboard goes on to the next (previous) field of its page, all of its text
+// selected, so that typing goes on there; false when no field has the keyboard.
+bool move_palette_focus_text(bool backwards);
 void blink_palette_caret();
 
 // The palette control shown in its hover look, or null.

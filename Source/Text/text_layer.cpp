@@ -47,6 +47,17 @@ bool get_current_text_layer(canvas*& doc, text_layer*& layer) {
     return true;
 }
 
+namespace {
+
+// The name of a text layer that holds no characters yet.
+void name_new_text_layer(text_layer* layer) {
+    Str255 name;
+    get_indexed_pstring(name, kLayerNameList, kTextLayerName);
+    copy_pstring(layer->name, name, sizeof layer->name);
+}
+
+} // namespace
+
 text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc) {
     auto* layer = reinterpret_cast<text_layer*>(alloc_ptr_clear(sizeof(text_layer)));
     if (layer == nullptr) return nullptr;
@@ -55,9 +66,7 @@ text_layer* create_text_layer(int32_t x, int32_t y, canvas* doc) {
     layer->origin_h = round_fixed(x);
     layer->origin_v = round_fixed(y);
     layer->bounds = Rect{layer->origin_v, layer->origin_h, layer->origin_v, layer->origin_h};
-    Str255 name;
-    get_indexed_pstring(name, kLayerNameList, kTextLayerName);
-    copy_pstring(layer->name, name, sizeof layer->name);
+    name_new_text_layer(layer);
     layer->block = new_text_block(layer, doc);
     if (layer->block == nullptr || layer->block->failed) {
         dispose_text_layer(layer);
@@ -79,6 +88,12 @@ void name_text_layer_after_text(text_layer* layer) {
     if (layer == nullptr) return;
     char text[text_buffer_size];
     text_layer_source_text(layer, text, text_buffer_size);
+    // A text left with no characters (deleted, or its typing undone) is named as a new one: the Layers
+    // list never shows a layer without a name.
+    if (text[0] == 0) {
+        name_new_text_layer(layer);
+        return;
+    }
     Str255 stored;
     get_indexed_pstring(stored, kLayerNameList, kTextLayerNameFormat);
     std::string format(reinterpret_cast<const char*>(stored + 1), stored[0]);

@@ -220,7 +220,7 @@ const inert_item kInertItems[] = {
     {"Window > Library Palettes > Weaves", "Libraries: Weaves"},
     {"Window > Library Palettes > Images", "Libraries: Images"},
     {"Window > Brush Tracker", "BrushLab: Toggle Tracker Palette"},
-    {"Window > Text", "Text: Text"},
+    {"Window > Text", "Commands: Toggle Text, an entry the command table keeps without work"},
 };
 
 // The drop-down states, texts and marks as the program sets them when each menu opens.

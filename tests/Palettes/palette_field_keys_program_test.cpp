@@ -1,6 +1,7 @@
 // Keys typed while a palette field holds the keyboard, in a started program with a document whose new
 // layer is selected, driven by input injected into the headless presenter as a user's: what is typed
-// belongs to the field, Return and Tab apply it and keep the keyboard among the fields, a double-click and
+// belongs to the field, Return and Escape apply it and give the keyboard back to the document, as a click
+// on the document does, Tab applies it and moves the keyboard to the next field, a double-click and
 // Select All select the field's text, and command keys reach the shortcuts, never the field. The scenario
 // runs in a child process of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
@@ -94,6 +95,15 @@ void chord(int vk, uint32_t character, bool shift) {
     display::inject_key_up(VK_CONTROL, 0);
 }
 
+// A click in the slider's box and the text typed in place of its number.
+void retype(const slider_object* s, const std::string& text) {
+    click(box_centre(s));
+    key(VK_END);
+    for (int i = 0; i < 4; ++i)
+        key(VK_BACK, 8);
+    type(text);
+}
+
 int32_t component(int32_t rgb_components::*field) {
     return color_slider_components.*field >> 16;
 }
@@ -132,30 +142,29 @@ TEST(PaletteFieldKeys, DISABLED_KeysTypedIntoAFieldBelongToItAndCommandKeysToThe
         std::function<void()> expect;
     };
     const row rows[] = {
-        {"a click gives the Red box the keyboard; typed digits and Return apply them and keep it",
+        {"a click gives the Red box the keyboard; typed digits and Return apply them and give it back",
          [&] {
-             click(box_centre(red));
-             key(VK_END);
-             for (int i = 0; i < 4; ++i)
-                 key(VK_BACK, 8);
-             type("200");
+             retype(red, "200");
              key(VK_RETURN, 13);
          },
          [&] {
              EXPECT_EQ(component(&rgb_components::red), 200);
-             EXPECT_EQ(get_palette_focus(), red);
+             EXPECT_EQ(get_palette_focus(), nullptr);
              EXPECT_EQ(text_of(red), "200");
-         }},
-        {"Backspace then edits the box: the selected layer stays",
-         [&] { key(VK_BACK, 8); },
-         [&] {
-             EXPECT_EQ(text_of(red), "") << "Return left the value selected";
-             EXPECT_EQ(get_palette_focus(), red);
              layer_kept();
+         }},
+        {"Escape applies what was typed and gives the keyboard back as well",
+         [&] {
+             retype(red, "150");
+             key(VK_ESCAPE, 27);
+         },
+         [&] {
+             EXPECT_EQ(component(&rgb_components::red), 150);
+             EXPECT_EQ(get_palette_focus(), nullptr);
          }},
         {"Tab applies and moves on to Green and Blue; out of Blue it applies and comes back to Red",
          [&] {
-             type("10");
+             retype(red, "10");
              key(VK_TAB, 9);
              type("20");
              key(VK_TAB, 9);
