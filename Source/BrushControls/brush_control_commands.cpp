@@ -10,6 +10,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/brush_slider_rows.h"
 #include "BrushControls/wind_direction_writer.h"
+#include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/element_groups.h"
 #include "Controls/element_ids.h"
@@ -120,7 +121,9 @@ void play_stroke_type(int32_t v) {
 }
 // Played, the tip takes the value as it is (the palette's menu index is one less).
 void play_brush_tip(int32_t v) {
-    set_brush_tip(static_cast<int16_t>(v - 1));
+    redraw_element(kElementBrushDabPreview, false);
+    set_brush_profile(static_cast<int16_t>(v));
+    build_brush_if_needed();
     record_short_value(32, static_cast<int16_t>(v));
 }
 

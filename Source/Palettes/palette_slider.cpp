@@ -257,10 +257,17 @@ bool slider_object::key_down(const event_record& event) {
 }
 
 int32_t slider_object::GetValue32() const {
+    const int32_t now = slider && slider->value ? *slider->value : value;
     if (text_box.active()) {
         unsigned char typed[256];
         text_box.get_text(typed);
-        apply_slider_text(typed, const_cast<slider_object*>(this));
+        // The text the value itself shows is no edit: taken again, it would round the value to the few
+        // digits shown (a dragged size would shrink to the diameter its box prints).
+        unsigned char shown[256], editing[256];
+        value_text(*this, now, false, shown);
+        value_text(*this, now, true, editing);
+        if (!equal_pstrings(typed, shown) && !equal_pstrings(typed, editing))
+            apply_slider_text(typed, const_cast<slider_object*>(this));
     }
     return slider && slider->value ? *slider->value : value;
 }
