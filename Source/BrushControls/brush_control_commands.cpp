@@ -126,6 +126,14 @@ void play_brush_tip(int32_t v) {
     build_brush_if_needed();
     record_short_value(32, static_cast<int16_t>(v));
 }
+// Played, the artists' oils tip takes the value as it is.
+void play_oil_brush_tip(int32_t v) {
+    redraw_element(kElementBrushDabPreview, false);
+    current_variant.oil_profile = static_cast<uint32_t>(static_cast<int16_t>(v));
+    set_element_short_value(kElementArtistsOilsBrushTip, oil_brush_tip_index(), false);
+    build_brush_if_needed();
+    record_short_value(178, static_cast<int16_t>(v));
+}
 
 // Slider of the pattern: the setter, then the value recorded again.
 constexpr control_entry slider(const char* name, uint16_t slot, int16_t unit, int16_t element, int16_t label,
@@ -408,6 +416,7 @@ constexpr control_entry kOwnControls[] = {
     check_box("expression_rank_3_invert", 118, 257, 12, play_flag_bit<behavior_rank3_invert, 118, 257>),
     // Every direction slider at once.
     slider("direction_slider", 110, kUnitPercent, 0, 27, 0, kOne, 0, play_all_directions),
+    {{"oil_brush_tip", 178, false, kUnitPlain, 412}, Describe::short_range, 50, 0, 5, 0, play_oil_brush_tip},
 };
 constexpr size_t kControlCount = brush_slider_count + std::size(kOwnControls);
 

@@ -382,31 +382,36 @@ TEST_F(BrushControlPanels, TheTipMenusWriteTheProfilesAndShowEachOthersIndex) {
     struct row {
         const char* name;
         int32_t dab_type;
-        std::function<void()> choose;
+        std::function<void()> choose; // else the line played
+        const char* played;
         uint32_t profile, oil_profile;
         int16_t tip_shown, oil_tip_shown;
         std::vector<value_token> recorded;
     };
     const row rows[] = {
-        {"a linear tip for a circular dab", dab_circular, [] { set_brush_tip(2); }, 3, 3, 2, 6, {}},
-        {"a tip for a camel hair dab, whose bristles make its tip", dab_camel_hair, [] { set_brush_tip(1); }, 2, 2,
-         6, 6, {}},
-        {"a soft round oils tip", dab_digital_oil_tool, [] { set_artists_oils_brush_tip(0); }, 1, 7, 6, 0, {}},
-        {"a plain tip for the oils", dab_digital_oil_tool, [] { set_brush_tip(3); }, 4, 4, 3, 6, {}},
-        {"a played tip", dab_circular, nullptr, 5, 5, 4, 6, {{32, 5}}},
+        {"a linear tip for a circular dab", dab_circular, [] { set_brush_tip(2); }, nullptr, 3, 3, 2, 6, {}},
+        {"a tip for a camel hair dab, whose bristles make its tip", dab_camel_hair, [] { set_brush_tip(1); },
+         nullptr, 2, 2, 6, 6, {}},
+        {"a soft round oils tip", dab_digital_oil_tool, [] { set_artists_oils_brush_tip(0); }, nullptr, 1, 7, 6, 0,
+         {}},
+        {"a plain tip for the oils", dab_digital_oil_tool, [] { set_brush_tip(3); }, nullptr, 4, 4, 3, 6, {}},
+        {"a played tip", dab_circular, nullptr, "brush_tip 5\n", 5, 5, 4, 6, {{32, 5}}},
+        {"a played oils tip", dab_digital_oil_tool, nullptr, "oil_brush_tip 8\n", 1, 8, 6, 1, {{178, 8}}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         current_variant.dab_type = r.dab_type;
         current_variant.profile = current_variant.oil_profile = 1;
-        std::vector<value_token> recorded = r.choose ? recorded_during(r.choose) : play_recording("brush_tip 5\n");
+        std::vector<value_token> recorded = r.choose ? recorded_during(r.choose) : play_recording(r.played);
         std::erase_if(recorded, [](const value_token& t) { return t.slot != 32 && t.slot != 178; });
         EXPECT_EQ(current_variant.profile, r.profile);
         EXPECT_EQ(current_variant.oil_profile, r.oil_profile);
         EXPECT_EQ(brush_tip_index(), r.tip_shown);
         EXPECT_EQ(oil_brush_tip_index(), r.oil_tip_shown);
-        EXPECT_EQ(tip.heard().value16, r.tip_shown);
-        if (r.recorded.empty()) EXPECT_EQ(oil_tip.heard().value16, r.oil_tip_shown);
+        // A played tip shows only its own menu.
+        const std::string played = r.played ? r.played : "";
+        if (played.rfind("oil_", 0) != 0) EXPECT_EQ(tip.heard().value16, r.tip_shown);
+        if (played.rfind("brush_", 0) != 0) EXPECT_EQ(oil_tip.heard().value16, r.oil_tip_shown);
         EXPECT_EQ(recorded, r.recorded);
     }
 }
