@@ -69,8 +69,6 @@ palette 130 "Property Bar" {
         object 3 8 bounds 11 284 25 404 alt 9 408 27 452 extent 9 214 27 452 flags 0x8000A00 name "Opacity" range 0 65536 655 format 7 command "Set Brush Opacity" element "Brush Opacity"
         object 4 4 bounds 4 462 32 464 flags 0xA00
         object 5 8 bounds 11 514 25 634 alt 9 638 27 682 extent 9 444 27 682 flags 0x8000A00 name "Grain" range 0 65536 655 format 7 command "Set Brush Grain" element "Brush Grain"
-        object 6 4 bounds 4 692 32 694 flags 0xA00
-        object 7 23 bounds 8 704 28 820 flags 0x8000A00 name "Align to Path" command "Toggle Align to Path" element "Toggle Align to Path" help "Strokes follow the nearest shape's path"
     }
     state 5 { size 900 36 }
     # The selection tools' page: how a drag combines with the selection (the mode's values 0 subtract, 1 add,
