@@ -204,22 +204,25 @@ int16_t oil_brush_tip_index() {
     return kNotTheseTips;
 }
 
-void set_brush_tip(int16_t index) {
-    current_variant.profile = current_variant.oil_profile = static_cast<uint32_t>(index + 1);
+namespace {
+// A tip chosen on either menu: both menus show the variant's tips, the dab and its ghost are made again.
+void tip_chosen() {
     redraw_element(kElementBrushDabPreview, false);
     dab_cursor_valid = 0;
     set_element_short_value(kElementBrushTip, brush_tip_index(), false);
     set_element_short_value(kElementArtistsOilsBrushTip, oil_brush_tip_index(), false);
     build_brush_if_needed();
 }
+} // namespace
+
+void set_brush_tip(int16_t index) {
+    current_variant.profile = current_variant.oil_profile = static_cast<uint32_t>(index + 1);
+    tip_chosen();
+}
 
 void set_artists_oils_brush_tip(int16_t index) {
     current_variant.oil_profile = static_cast<uint32_t>(index + kFirstOilTip);
-    redraw_element(kElementBrushDabPreview, false);
-    dab_cursor_valid = 0;
-    set_element_short_value(kElementArtistsOilsBrushTip, oil_brush_tip_index(), false);
-    set_element_short_value(kElementBrushTip, brush_tip_index(), false);
-    build_brush_if_needed();
+    tip_chosen();
 }
 
 void set_brush_profile(int16_t profile) {
