@@ -21,9 +21,9 @@ namespace {
 
 constexpr int16_t kBrushSourceMenu = 167, kStrokeTypeMenu = 187, kDrawToMenu = 172;
 constexpr int16_t kLastDabType = 23;
-constexpr uint8_t kAngleSource = 3;    // the expression source Angle
-constexpr int16_t kNotTheseTips = 6;   // the index a tip menu shows when its tips do not apply
-constexpr int16_t kFirstOilTip = 7;    // oil_profile of the first artists' oils tip
+constexpr uint8_t kAngleSource = 3;  // the expression source Angle
+constexpr int16_t kNotTheseTips = 6; // the index a tip menu shows when its tips do not apply
+constexpr int16_t kFirstOilTip = 7;  // oil_profile of the first artists' oils tip
 constexpr int16_t kDabTypeSlot = 57, kBrushSourceSlot = 107;
 
 // Raised while set_dab_type runs: a failed build goes back to the previous type once, not again.
@@ -199,7 +199,8 @@ int16_t brush_tip_index() {
 }
 
 int16_t oil_brush_tip_index() {
-    if (current_variant.dab_type == dab_digital_oil_tool && current_variant.oil_profile >= uint32_t(kFirstOilTip))
+    if (current_variant.dab_type == dab_digital_oil_tool &&
+        current_variant.oil_profile >= uint32_t(kFirstOilTip))
         return static_cast<int16_t>(current_variant.oil_profile - kFirstOilTip);
     return kNotTheseTips;
 }

@@ -150,7 +150,8 @@ TEST(BrushSizeField, DISABLED_ATypedSizeIsTheDiameterShownAndPaintedAndADraggedO
 
     // Typed: 40 is a stroke 40 wide, as the box shows it.
     x.click(box_h, box_v);
-    ASSERT_TRUE(run_until(state, [&] { return get_palette_focus() == size; })) << "the box takes the keyboard";
+    ASSERT_TRUE(run_until(state, [&] { return get_palette_focus() == size; }))
+        << "the box takes the keyboard";
     ASSERT_TRUE(x.key("a", x_input::control));
     ASSERT_TRUE(x.type("40"));
     ASSERT_TRUE(x.key("Return"));
@@ -181,7 +182,8 @@ TEST(BrushSizeField, DISABLED_ATypedSizeIsTheDiameterShownAndPaintedAndADraggedO
     const int h0 = bar.h + (thumb.left + thumb.right) / 2, v0 = bar.v + (thumb.top + thumb.bottom) / 2;
     const int32_t typed = shown_size;
     ASSERT_TRUE(with_hand(state, [&](x_input::connection& hand) { slow_drag(hand, h0, v0, h0 - 25, v0); }));
-    ASSERT_TRUE(run_until(state, [&] { return shown_size < typed - 4096; })) << "the drag made the size smaller";
+    ASSERT_TRUE(run_until(state, [&] { return shown_size < typed - 4096; }))
+        << "the drag made the size smaller";
     program_scenario::run_passes(state, 20);
     EXPECT_EQ(dispose_session(recorder), noErr);
     const int32_t dragged = shown_size;
@@ -202,7 +204,8 @@ TEST(BrushSizeField, DISABLED_ATypedSizeIsTheDiameterShownAndPaintedAndADraggedO
 TEST(BrushSizeField, ATypedSizeIsTheDiameterShownAndPaintedAndADraggedOneStaysUnderXvfb) {
     xvfb_server server("1280x800x24");
     if (!server.running()) GTEST_SKIP() << server.why_not();
-    program_scenario::run("BrushSizeField", "ATypedSizeIsTheDiameterShownAndPaintedAndADraggedOneStaysUnderXvfb");
+    program_scenario::run("BrushSizeField",
+                          "ATypedSizeIsTheDiameterShownAndPaintedAndADraggedOneStaysUnderXvfb");
 }
 
 } // namespace
