@@ -9,7 +9,7 @@ palette 132 "Brush Controls" {
         object 1 9 bounds 8 96 28 252 flags 0x8000A00 name "Dab Type" box 8 96 28 252 labelrect 8 8 28 92 menu 166 label command "Set Dab Type" element "Dab Type"
         object 2 9 bounds 36 96 56 252 flags 0x8000A00 name "Brush Source" box 36 96 56 252 labelrect 36 8 56 92 menu 167 label command "Set Brush Source" element "Brush Source"
         object 3 9 bounds 64 96 84 252 flags 0x8000A00 name "Stroke Type" box 64 96 84 252 labelrect 64 8 84 92 menu 187 label command "Set Stroke Type" element "Stroke Type"
-        object 4 9 bounds 92 96 112 252 flags 0x8000A00 name "Brush Tip" box 92 96 112 252 labelrect 92 8 112 92 label command "Set Brush Tip" element "Brush Tip"
+        object 4 9 bounds 92 96 112 252 flags 0x8000A00 name "Brush Tip" box 92 96 112 252 labelrect 92 8 112 92 menu 188 label command "Set Brush Tip" element "Brush Tip"
         object 105 11 bounds 123 8 139 92 flags 0xA00 name "Opacity"
         object 5 8 bounds 123 96 137 200 alt 121 204 139 252 flags 0x8000A00 name "Brush Opacity" range 0 65536 655 format 7 command "Set Brush Opacity" element "Brush Opacity"
         object 106 11 bounds 151 8 167 92 flags 0xA00 name "Grain"
@@ -125,7 +125,7 @@ palette 132 "Brush Controls" {
         object 6 8 bounds 151 96 165 200 alt 149 204 167 252 flags 0x8000A00 name "Brush Random Size" range 0 65536 655 format 7 command "Set Brush Random Size" element "Brush Random Size"
     }
     state 11 "Artists' Oils" {
-        size 260 268
+        size 260 292
         object 101 11 bounds 11 8 27 92 flags 0xA00 name "Load"
         object 1 8 bounds 11 96 25 200 alt 9 204 27 252 flags 0x8000A00 name "Digital Oil Load" range 0 65536 655 format 7 command "Set Oil Load" element "Digital Oil Load"
         object 102 11 bounds 39 8 55 92 flags 0xA00 name "Viscosity"
@@ -142,6 +142,7 @@ palette 132 "Brush Controls" {
         object 7 8 bounds 179 96 193 200 alt 177 204 195 252 flags 0x8000A00 name "Digital Oil Wetness" range 0 65536 655 format 7 command "Set Oil Wetness" element "Digital Oil Wetness"
         object 8 23 bounds 204 8 224 252 flags 0x8000A00 name "Subtractive Color" command "Toggle Subtractive Color" element "Subtractive Color"
         object 9 23 bounds 232 8 252 252 flags 0x8000A00 name "Digital Oil Dirty Mode" command "Toggle Oil Dirty Mode" element "Digital Oil Dirty Mode"
+        object 10 9 bounds 260 96 280 252 flags 0x8000A00 name "Tip" box 260 96 280 252 labelrect 260 8 280 92 menu 189 label command "Set Artists' Oils Brush Tip" element "Artists' Oils Brush Tip"
     }
     state 12 "Water" {
         size 260 352

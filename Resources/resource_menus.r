@@ -228,6 +228,28 @@ menu 187 "Stroke Type" {
   item "Hose"
 }
 
+# Item n + 1 is brush tip n (profile n + 1); the last is shown where the dab's bristles make its tip.
+menu 188 "Brush Tip" {
+  item "Cusp"
+  item "Cubic"
+  item "Linear"
+  item "Rounded"
+  item "Watercolor"
+  item "Trapezoid"
+  item "Not Used" disabled
+}
+
+# Item n + 1 is artists' oils tip n (oil profile n + 7); the last is shown where a plain tip is chosen.
+menu 189 "Artists' Oils Brush Tip" {
+  item "Soft Round"
+  item "Pointed Rake"
+  item "Flat Rake"
+  item "Flat"
+  item "Chisel"
+  item "Wedge"
+  item "Not Used" disabled
+}
+
 # The tool kinds 1 to 28 that scripts name, item n for kind n; kinds without a tool are greyed.
 menu 9 "Tools" {
   item "Brush"

@@ -10,6 +10,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/brush_slider_rows.h"
 #include "BrushControls/wind_direction_writer.h"
+#include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Controls/element_groups.h"
 #include "Controls/element_ids.h"
@@ -120,8 +121,18 @@ void play_stroke_type(int32_t v) {
 }
 // Played, the tip takes the value as it is (the palette's menu index is one less).
 void play_brush_tip(int32_t v) {
-    set_brush_tip(static_cast<int16_t>(v - 1));
+    redraw_element(kElementBrushDabPreview, false);
+    set_brush_profile(static_cast<int16_t>(v));
+    build_brush_if_needed();
     record_short_value(32, static_cast<int16_t>(v));
+}
+// Played, the artists' oils tip takes the value as it is.
+void play_oil_brush_tip(int32_t v) {
+    redraw_element(kElementBrushDabPreview, false);
+    current_variant.oil_profile = static_cast<uint32_t>(static_cast<int16_t>(v));
+    set_element_short_value(kElementArtistsOilsBrushTip, oil_brush_tip_index(), false);
+    build_brush_if_needed();
+    record_short_value(178, static_cast<int16_t>(v));
 }
 
 // Slider of the pattern: the setter, then the value recorded again.
@@ -405,6 +416,7 @@ constexpr control_entry kOwnControls[] = {
     check_box("expression_rank_3_invert", 118, 257, 12, play_flag_bit<behavior_rank3_invert, 118, 257>),
     // Every direction slider at once.
     slider("direction_slider", 110, kUnitPercent, 0, 27, 0, kOne, 0, play_all_directions),
+    {{"oil_brush_tip", 178, false, kUnitPlain, 412}, Describe::short_range, 50, 0, 5, 0, play_oil_brush_tip},
 };
 constexpr size_t kControlCount = brush_slider_count + std::size(kOwnControls);
 

@@ -15,7 +15,6 @@ constexpr script_command kRows[] = {
     {72, script_key_short_slot, 0, 0, {"put_color", nullptr}, -1},
     {73, script_key_short_slot, 0, 0, {"get_color", nullptr}, -1},
     {151, script_key_short_slot, 0, 0, {"directional_grain", nullptr}, -1},
-    {178, script_key_short_slot, 0, 0, {"oil_brush_tip", nullptr}, -1},
 };
 } // namespace
 

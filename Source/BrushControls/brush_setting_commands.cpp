@@ -83,15 +83,17 @@ void commit(BrushSlider s) {
     if (d.flags & slider_commit_store_levels) set_standard_store_level_procs();
 }
 
-void set(BrushSlider s, int32_t value) {
+// While the slider is still dragged the value is shown at once and nothing is recorded: the commit of a
+// setter that commits waits for the slider to be let go.
+void set(BrushSlider s, int32_t value, bool dragging = false) {
     const brush_slider_row& d = kBrushSliderRows[s];
     displayed[s] = value;
     if (d.flags & slider_notifies_dab) notify_dab_change();
     store_float(s);
     if (d.flags & slider_updates_transform) update_transform();
-    show(s, false);
+    show(s, dragging);
     if (d.flags & slider_setter_preview) redraw_preview();
-    if (d.flags & slider_setter_commits) commit(s);
+    if (!dragging && (d.flags & slider_setter_commits)) commit(s);
     if (d.flags & slider_setter_store_levels) set_standard_store_level_procs();
 }
 
@@ -148,11 +150,9 @@ void byte_toggle(uint8_t* option, uint16_t slot, int16_t element, uint8_t on) {
 
 uint8_t BrushVariant::*const kRankAnimators[3] = {
     &BrushVariant::rank1_animator, &BrushVariant::rank2_animator, &BrushVariant::rank3_animator};
-int16_t brush_tip = 1;
 int16_t impasto_depth_method = 1;
 
 constexpr int16_t kNozzleStrokeType = 3;
-constexpr int16_t kLastDabType = 23;
 
 void enable_direction_rank() {
     bool any3 = false;
@@ -180,6 +180,14 @@ void set_brush_slider(BrushSlider slider, int32_t value) {
         kBrushSliderRows[slider].own_setter(value);
     else
         set(slider, value);
+}
+
+void track_brush_slider(BrushSlider slider, int32_t value) {
+    if (slider < 0 || slider >= brush_slider_count) return;
+    if (kBrushSliderRows[slider].own_setter)
+        kBrushSliderRows[slider].own_setter(value);
+    else
+        set(slider, value, true);
 }
 
 void commit_brush_slider(BrushSlider slider) {
@@ -294,6 +302,12 @@ void set_brush_opacity(int32_t value, uint8_t to_target) {
     set_element_value(kElementBrushOpacity, displayed_opacity, false);
 }
 
+void brush_opacity_changed() {
+    home_variant()->opacity = static_cast<float>(displayed_opacity / 65536.0);
+    if (BrushVariant* target = swap_target()) target->opacity = static_cast<float>(target_shown_opacity / 65536.0);
+    set_element_value(kElementBrushOpacity, displayed_opacity, true);
+}
+
 void apply_brush_opacity() {
     home_variant()->opacity = static_cast<float>(displayed_opacity / 65536.0);
     record_long_value(2, displayed_opacity);
@@ -311,6 +325,12 @@ void set_brush_grain(int32_t value, uint8_t to_target) {
         home_variant()->grain = static_cast<float>(value / 65536.0);
     }
     set_element_value(kElementBrushGrain, displayed_grain, false);
+}
+
+void brush_grain_changed() {
+    home_variant()->grain = static_cast<float>(displayed_grain / 65536.0);
+    if (BrushVariant* target = swap_target()) target->grain = static_cast<float>(target_shown_grain / 65536.0);
+    set_element_value(kElementBrushGrain, displayed_grain, true);
 }
 
 void apply_brush_grain() {
@@ -372,29 +392,6 @@ int16_t liquid_ink_type_index() {
     return static_cast<int16_t>(current_variant.liquid_ink_type - 1);
 }
 
-void set_brush_source(int16_t index) {
-    current_variant.brush_source = index;
-    set_element_short_value(kElementBrushSource, index, false);
-    record_short_value(107, index);
-}
-
-void set_brush_tip(int16_t index) {
-    brush_tip = static_cast<int16_t>(index + 1);
-    redraw_element(kElementBrushDabPreview, false);
-    dab_cursor_valid = 0;
-    set_element_short_value(kElementBrushTip, static_cast<int16_t>(brush_tip - 1), false);
-    build_brush_if_needed();
-}
-
-void set_artists_oils_brush_tip(int16_t index) {
-    brush_tip = static_cast<int16_t>(index + 7);
-    redraw_element(kElementBrushDabPreview, false);
-    dab_cursor_valid = 0;
-    set_element_short_value(kElementArtistsOilsBrushTip, index, false);
-    set_element_short_value(kElementBrushTip, 6, false);
-    build_brush_if_needed();
-}
-
 void name_color_variability_sliders(int16_t type) {
     if (type != 0 && type != 1) return;
     constexpr int16_t kFirstHsvTitle = 126, kFirstRgbTitle = 129;
@@ -432,22 +429,6 @@ void set_color_variability_type(int16_t index) {
     record_short_value(108, index);
     set_standard_store_level_procs();
     notify_dab_change();
-}
-
-void set_dab_type(int16_t dab_type) {
-    // A choice outside the dab types (a numeric field can send any) would reach the dab builder.
-    if (dab_type < 0 || dab_type > kLastDabType) return;
-    const int32_t previous = current_variant.dab_type;
-    current_variant.dab_type = dab_type;
-    dab_cursor_valid = 0;
-    set_element_short_value(kElementDabType, dab_type, false);
-    if (build_brush_if_needed() > 0) {
-        // The engine could not build that dab: the previous type comes back.
-        current_variant.dab_type = previous;
-        set_element_short_value(kElementDabType, static_cast<int16_t>(previous), false);
-        return;
-    }
-    record_short_value(57, dab_type);
 }
 
 void set_impasto_depth_method(int16_t index) {

@@ -16,6 +16,9 @@ struct BrushVariant;
 // brush_slider_rows.h say what each does beyond that (written from tools/brush_settings.txt).
 void set_brush_slider(BrushSlider slider, int32_t value);
 void commit_brush_slider(BrushSlider slider);
+// The setter's form while the slider is still dragged: the value taken and shown at once, nothing
+// recorded or built (the commit, once the slider is let go, does that).
+void track_brush_slider(BrushSlider slider, int32_t value);
 // The points the stroke driver puts between pen samples: the rounded value into the variant, the count
 // onto element 242; the commit records the shown value (slot 111) and shows the count again.
 void set_n_cubic_intermediates(int32_t value);
@@ -27,6 +30,10 @@ void set_brush_opacity(int32_t value, uint8_t to_target);
 void apply_brush_opacity();
 void set_brush_grain(int32_t value, uint8_t to_target);
 void apply_brush_grain();
+// While their sliders are dragged: the home variant's field from the home shown value, the target's from
+// the target's, shown at once; nothing recorded.
+void brush_opacity_changed();
+void brush_grain_changed();
 // The shown opacity and grain of the variant of the tool in hand (16.16).
 extern int32_t target_shown_opacity;
 extern int32_t target_shown_grain;
@@ -50,14 +57,27 @@ void set_expression_size(int16_t index);
 void set_expression_volume(int16_t index);
 void set_brush_liquid_ink_type(int16_t index);
 int16_t liquid_ink_type_index(); // the variant's liquid_ink_type - 1
+// The paint source: stored, shown, recorded; the method menus and the caution follow it.
 void set_brush_source(int16_t index);
+// The tip menus (general_panel_choices.cpp): a brush tip sets both profiles to index + 1, an artists' oils
+// tip the oil profile to index + 7; both menus show their index again and the dab is rebuilt. The palette's
+// choice records nothing; a played "brush_tip" sets both profiles to the value (set_brush_profile).
 void set_brush_tip(int16_t index);
-void set_artists_oils_brush_tip(int16_t index); // tip index + 7
+void set_artists_oils_brush_tip(int16_t index);
+void set_brush_profile(int16_t profile);
+// The tip each menu shows for the variant: 0 to 5, or 6 where the menu's tips do not apply to its dab.
+int16_t brush_tip_index();
+int16_t oil_brush_tip_index();
 void set_color_variability_type(int16_t index);
 // The three range sliders of the colour variability titled and tooltipped for the type: hue, saturation
 // and value (0) or red, green and blue (1); any other type leaves them as they are.
 void name_color_variability_sliders(int16_t type);
+// The dab type: stored and shown, the stroke type and paint source menus offer what it takes, the
+// controls that apply to it are enabled and the others disabled, and the dab is rebuilt; recorded when the
+// engine builds it, else the previous type comes back (once) without a token.
 void set_dab_type(int16_t dab_type);
+// The impasto draw-to menu offers depth except to the wet media, which are set back to drawing colour.
+void update_impasto_draw_to_menu();
 void set_impasto_depth_method(int16_t index);
 void set_impasto_draw_to(int16_t index);
 // The choices the impasto pop-ups show for the current variant: draw to colour 0, depth 1, colour and

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Base/fixed_exp_log.h"
+#include "BrushControls/dab_method.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
@@ -91,8 +92,11 @@ void brush_size_changed() {
     if (BrushVariant* target = target_variant())
         target->radius = static_cast<float>(fixed_exp(target_shown_size) / 65536.0);
     displayed_brush_size = home->radius;
+    notify_dab_change();
     redraw_element(kElementBrushDabPreview, true);
     set_element_value(kElementBrushSize, shown_size, true);
+    // The ghost outline in the document windows is made again at the new size.
+    dab_cursor_valid = 0;
 }
 
 void commit_brush_size() {

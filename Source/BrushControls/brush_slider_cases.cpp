@@ -1,15 +1,21 @@
 // Written by tools/brush_settings.py from tools/brush_settings.txt: change the data file and run the
 // script, never this file.
 // Cases of the named command switch for the brush controls' sliders: the control's 16.16 value to the
-// slider's setter, then its commit.
+// slider's setter, then its commit; while the slider is still dragged, to its drag form alone, so that
+// a drag records once, when it is let go.
 #include "BrushControls/brush_setting_commands.h"
 #include "CommandRegistry/named_command_shapes.h"
+#include "Controls/element_binders.h"
 
 namespace {
 
 void brush_slider_case(const named_command_call& call, BrushSlider slider) {
     int32_t value;
     if (!control_value32(call.control, &value)) return;
+    if (is_slider_drag_control(call.control)) {
+        track_brush_slider(slider, value);
+        return;
+    }
     set_brush_slider(slider, value);
     commit_brush_slider(slider);
 }

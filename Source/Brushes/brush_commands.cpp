@@ -53,7 +53,9 @@ void save_recorded_stroke() {
 bool variant_file_missing() {
     const BrushLibraryState& state = brush_library_state;
     if (state.variant_name[0] == 0) return true;
-    return !variant_file_exists(state.library_name, state.category_name, state.variant_name);
+    // Deleting takes only the user's own files: a shipped variant is never deleted (its files stay in the
+    // program's folder), so it has none to delete.
+    return variant_in_user_library(state.library_name, state.category_name, state.variant_name, false) == 0;
 }
 
 int16_t colours_layout() {

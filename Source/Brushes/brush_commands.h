@@ -29,8 +29,8 @@ void save_recorded_stroke();
 // Puts the variant back to its shipped settings by deleting its user copy; with Option (0x800), after
 // asking, every user copy of the library. False when nothing changed.
 bool restore_default_variant(int16_t modifiers);
-// True when the current variant has no variant file of its own (its ".xml" file in its category folder,
-// the user's or the program's): Delete Variant is then unavailable.
+// True when the current variant has no variant file of its own (its ".xml" file in the user's category
+// folder; a shipped variant's file is the program's): Delete Variant is then unavailable.
 bool variant_file_missing();
 
 // How the colour palettes lay out the colours: 0 standard, 1 compact, 2 RGB (bits 5 and 6 of the

@@ -181,9 +181,9 @@ int16_t refresh_brush_controls() {
         palette_value(id);
         enable(id, c.circular_computed);
     }
-    palette_value(kElementBrushTip);
+    set_element_short_value(kElementBrushTip, brush_tip_index(), false);
     enable(kElementBrushTip, t != dab_single_pixel && !c.bristle);
-    palette_value(kElementArtistsOilsBrushTip);
+    set_element_short_value(kElementArtistsOilsBrushTip, oil_brush_tip_index(), false);
     enable(kElementArtistsOilsBrushTip, t == dab_digital_oil_tool);
     for (int16_t id : {int16_t(155), int16_t(154)}) {
         palette_value(id);

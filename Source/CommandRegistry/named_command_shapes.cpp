@@ -20,6 +20,12 @@ void value_case_with_modifier(const named_command_call& call, value_flag_operati
     if (then) then();
 }
 
+void drag_value_case_with_modifier(const named_command_call& call, value_flag_operation setter, follow_up track,
+                                   follow_up commit) {
+    if (!is_slider_drag_control(call.control)) return value_case_with_modifier(call, setter, commit);
+    if (track) track();
+}
+
 void index_case(const named_command_call& call, index_operation setter, follow_up then) {
     int16_t index;
     if (!control_index(call.control, &index)) return;

@@ -35,6 +35,10 @@ void value_case(const named_command_call& call, value_operation setter, follow_u
 void drag_value_case(const named_command_call& call, value_operation setter, follow_up track, follow_up commit);
 // Value case with modifier flag: the setter also gets 1 when a modifier was held.
 void value_case_with_modifier(const named_command_call& call, value_flag_operation setter, follow_up then);
+// Its form for a slider: while the slider is still dragged only the value callback runs (the slider has
+// stored the value where the callback reads it); let go or clicked, the setter with the flag, then commit.
+void drag_value_case_with_modifier(const named_command_call& call, value_flag_operation setter, follow_up track,
+                                   follow_up commit);
 // Index case: the control's choice to the setter, then the follow-up (if any).
 void index_case(const named_command_call& call, index_operation setter, follow_up then = nullptr);
 // State case, and its form with zero (the operation takes an unread 0 first).

@@ -104,7 +104,7 @@ const named_case_row kCases[] = {
          int16_t index;
          if (control_index(c.control, &index)) set_mixer_tool(static_cast<uint16_t>(index));
      }},
-    {428, [](call_t) { commit_n_cubic_intermediates(); }},
+    {428, [](call_t c) { drag_value_case(c, set_n_cubic_intermediates, nullptr, commit_n_cubic_intermediates); }},
     {429, [](call_t c) { index_case(c, select_nozzle_by_index); }},
     {430, [](call_t c) { index_case(c, set_nozzle_rank_1); }},
 };

@@ -120,7 +120,8 @@ const named_case_row kCases[] = {
     {303, [](call_t c) { drag_value_case(c, set_blue_component, track_rgb_components, apply_rgb_components); }},
     {310, [](call_t) {}},
     {322, [](call_t c) { index_case(c, set_brush_draw_style); }},
-    {326, [](call_t c) { value_case_with_modifier(c, set_brush_grain, apply_brush_grain); }},
+    {326,
+     [](call_t c) { drag_value_case_with_modifier(c, set_brush_grain, brush_grain_changed, apply_brush_grain); }},
     {328, [](call_t c) { index_case(c, set_brush_liquid_ink_type); }},
     {329, [](call_t c) { index_case(c, set_brush_look_by_index); }},
     {330,
@@ -130,10 +131,16 @@ const named_case_row kCases[] = {
              build_tool_property_bar();
          });
      }},
-    {333, [](call_t c) { value_case_with_modifier(c, set_brush_opacity, apply_brush_opacity); }},
-    {338, [](call_t c) { value_case_with_modifier(c, set_size_shown, commit_brush_size); }},
-    {339, [](call_t c) { value_case(c, set_min_radius_fraction, apply_min_radius_fraction); }},
-    {340, [](call_t c) { value_case(c, set_size_step, apply_size_step); }},
+    {333,
+     [](call_t c) {
+         drag_value_case_with_modifier(c, set_brush_opacity, brush_opacity_changed, apply_brush_opacity);
+     }},
+    {338, [](call_t c) { drag_value_case_with_modifier(c, set_size_shown, brush_size_changed, commit_brush_size); }},
+    {339,
+     [](call_t c) {
+         drag_value_case(c, set_min_radius_fraction, min_radius_fraction_changed, apply_min_radius_fraction);
+     }},
+    {340, [](call_t c) { drag_value_case(c, set_size_step, size_step_changed, apply_size_step); }},
     {342, [](call_t c) { index_case(c, set_brush_source, build_tool_property_bar); }},
 };
 

@@ -176,6 +176,7 @@ void slider_object::show_value(bool select_all) {
     unsigned char text[256];
     value_text(*this, slider && slider->value ? *slider->value : value, false, text);
     text_box.set_text(text, select_all);
+    std::memcpy(put_text, text, size_t(text[0]) + 1);
 }
 
 bool slider_object::draw(void*, const Rect& area, int16_t phase) {
@@ -216,6 +217,7 @@ bool slider_object::click(const event_record& event) {
             unsigned char text[256];
             value_text(*this, slider && slider->value ? *slider->value : value, true, text);
             text_box.set_text(text, true);
+            std::memcpy(put_text, text, size_t(text[0]) + 1);
             text_box.activate();
         }
         text_box.click(pt);
@@ -260,7 +262,9 @@ int32_t slider_object::GetValue32() const {
     if (text_box.active()) {
         unsigned char typed[256];
         text_box.get_text(typed);
-        apply_slider_text(typed, const_cast<slider_object*>(this));
+        // The text the box was given is no edit: taken again, it would round the value to the few digits
+        // shown (a dragged size would shrink to the diameter its box prints).
+        if (!equal_pstrings(typed, put_text)) apply_slider_text(typed, const_cast<slider_object*>(this));
     }
     return slider && slider->value ? *slider->value : value;
 }

@@ -57,6 +57,9 @@ class slider_object : public palette_obj {
     Str63 help_text = {};
     bool from_record = false;
     mutable palette_text_box text_box;
+    // What the box was last given to show: typed text only differs from it (the shown text is rounded, and
+    // taking it back would round the value).
+    Str255 put_text = {};
 
   private:
     // The control over bounds, bound to the command's variable when the command has a binding.

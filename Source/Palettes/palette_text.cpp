@@ -232,8 +232,9 @@ bool typed_slider_value(double x, int16_t value_format, int32_t* out) {
         v = x / 57.29577951308232 * 65536.0 + 0.5;
         break;
     case 2:
+        // A diameter, shown as 2 e^v: the value is the logarithm of the radius, half the number typed.
         if (x <= 0) return false;
-        v = (std::log(x) * 65536.0 + 0.5) / 2.0;
+        v = std::log(x / 2.0) * 65536.0 + 0.5;
         break;
     case 3:
     case 4:

@@ -188,6 +188,7 @@ TEST_F(BrushControlCommands, EveryControlCompilesPrintsAndCompilesBackInItsUnit)
         {"direction_size_slider 77 percent", 50463, "direction_size_slider 77 percent"},
         {"direction_volume_slider 84 percent", 55050, "direction_volume_slider 84 percent"},
         {"direction_slider 50 percent", 32768, "direction_slider 50 percent"},
+        {"oil_brush_tip 9", 9, "oil_brush_tip 9"},
     };
     ASSERT_EQ(std::size(rows), brush_control_commands().size()) << "a row for every control";
     for (size_t i = 0; i < std::size(rows); ++i) {

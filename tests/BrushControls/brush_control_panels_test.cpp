@@ -12,11 +12,16 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/panel_sync.h"
 #include "Brushes/brush_variant.h"
+#include "CommandRegistry/named_command_dispatcher.h"
+#include "Controls/element_binders.h"
 #include "Controls/element_ids.h"
 #include "support/layer_script_support.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "BrushControls/wind_direction_writer.h"
+#include "Palettes/element_proc_owners.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "support/colour_slider_drag.h"
 #include "support/recording_widget.h"
 
 namespace {
@@ -323,3 +328,130 @@ TEST_F(BrushControlPanels, WindDirectionCompilesPrintsAndPlaysAsItsOwnTokenAndSh
 }
 
 } // namespace
+
+// A slider dragged through values and let go records what a click at its last value records: nothing while
+// it is dragged, however many values it passes.
+TEST_F(BrushControlPanels, ADraggedSliderRecordsOnlyWhenLetGo) {
+    register_element_procedures();
+    const colour_slider_drag::palette_menu_loaded menu;
+    struct row {
+        const char* command;
+        std::vector<int32_t> dragged;
+    };
+    const row rows[] = {
+        {"Set Bristle Thickness", {0x4000, 0x8000, 0xC000}}, // a setter that commits
+        {"Set Spread", {0x4000, 0x8000, 0xC000}},
+        {"Set N Cubic Intermediates", {2 << 16, 4 << 16, 6 << 16}},
+        {"Set Brush Opacity", {0x4000, 0x8000, 0xC000}},
+        {"Set Brush Grain", {0x4000, 0x8000, 0xC000}},
+        {"Set Brush Size", {100000, 150000, 200000}},
+        {"Set Brush Size Plus Minus", {0x4000, 0x8000, 0xC000}},
+        {"Set Brush Size Step", {80000, 100000, 120000}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.command);
+        std::vector<unsigned char> command(64);
+        set_pstring(command.data(), r.command, 64);
+        int32_t* shown = brush_control_shown_value_for(command.data());
+        ASSERT_NE(shown, nullptr);
+        slider_change_fn change = slider_change_proc_for(command.data());
+        ASSERT_NE(change, nullptr);
+        const int32_t last = r.dragged.back();
+        colour_slider_drag::let_go_slider widget(last);
+        const std::vector<value_token> clicked = recorded_during([&] {
+            *shown = last;
+            dispatch_named_command(command.data(), &widget, 0, 0);
+        });
+        ASSERT_FALSE(clicked.empty()) << "a click records the value";
+        const std::vector<value_token> dragged = recorded_during([&] {
+            for (int32_t v : r.dragged) {
+                *shown = v;
+                change();
+                EXPECT_EQ(*shown, v) << "the slider shows the value it is dragged to";
+            }
+            dispatch_named_command(command.data(), &widget, 0, 0);
+        });
+        EXPECT_EQ(dragged, clicked);
+    }
+}
+
+// The tip menus write the variant's profiles, and each shows its tip or, where its tips do not apply to the
+// dab, index 6; the palette's choice records nothing, a played tip records its slot.
+TEST_F(BrushControlPanels, TheTipMenusWriteTheProfilesAndShowEachOthersIndex) {
+    element_listener tip(kElementBrushTip), oil_tip(kElementArtistsOilsBrushTip);
+    struct row {
+        const char* name;
+        int32_t dab_type;
+        std::function<void()> choose; // else the line played
+        const char* played;
+        uint32_t profile, oil_profile;
+        int16_t tip_shown, oil_tip_shown;
+        std::vector<value_token> recorded;
+    };
+    const row rows[] = {
+        {"a linear tip for a circular dab", dab_circular, [] { set_brush_tip(2); }, nullptr, 3, 3, 2, 6, {}},
+        {"a tip for a camel hair dab, whose bristles make its tip", dab_camel_hair, [] { set_brush_tip(1); },
+         nullptr, 2, 2, 6, 6, {}},
+        {"a soft round oils tip", dab_digital_oil_tool, [] { set_artists_oils_brush_tip(0); }, nullptr, 1, 7, 6, 0,
+         {}},
+        {"a plain tip for the oils", dab_digital_oil_tool, [] { set_brush_tip(3); }, nullptr, 4, 4, 3, 6, {}},
+        {"a played tip", dab_circular, nullptr, "brush_tip 5\n", 5, 5, 4, 6, {{32, 5}}},
+        {"a played oils tip", dab_digital_oil_tool, nullptr, "oil_brush_tip 8\n", 1, 8, 6, 1, {{178, 8}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        current_variant.dab_type = r.dab_type;
+        current_variant.profile = current_variant.oil_profile = 1;
+        std::vector<value_token> recorded = r.choose ? recorded_during(r.choose) : play_recording(r.played);
+        std::erase_if(recorded, [](const value_token& t) { return t.slot != 32 && t.slot != 178; });
+        EXPECT_EQ(current_variant.profile, r.profile);
+        EXPECT_EQ(current_variant.oil_profile, r.oil_profile);
+        EXPECT_EQ(brush_tip_index(), r.tip_shown);
+        EXPECT_EQ(oil_brush_tip_index(), r.oil_tip_shown);
+        // A played tip shows only its own menu.
+        const std::string played = r.played ? r.played : "";
+        if (played.rfind("oil_", 0) != 0) EXPECT_EQ(tip.heard().value16, r.tip_shown);
+        if (played.rfind("brush_", 0) != 0) EXPECT_EQ(oil_tip.heard().value16, r.oil_tip_shown);
+        EXPECT_EQ(recorded, r.recorded);
+    }
+}
+
+// A dab type takes only the paint sources it can paint with (the source is recorded first), and the
+// controls that apply to it are enabled, the others disabled.
+TEST_F(BrushControlPanels, TheDabTypeSetsThePaintSourceItTakesAndEnablesItsControls) {
+    element_listener angle(kElementBrushAngle), boost(kElementBrushBoost), oil_tip(kElementArtistsOilsBrushTip),
+        tip(kElementBrushTip), source(kElementBrushSource), flow(kElementFlow);
+    struct row {
+        const char* name;
+        int16_t source_before;
+        int16_t dab_type;
+        int16_t source_after;
+        std::vector<value_token> recorded;
+        bool angle, boost, oil_tip, tip, source, flow;
+    };
+    const row rows[] = {
+        {"line airbrush with a pattern", 3, dab_line_airbrush, 0, {{107, 0}, {57, 10}},
+         false, true, false, true, true, true},
+        {"projection with the pattern's opacity", 5, dab_projection, 3, {{107, 3}, {57, 11}},
+         false, true, false, true, true, true},
+        {"projection with a masked pattern", 4, dab_projection, 4, {{57, 11}}, false, true, false, true, true, true},
+        {"artists' oils", 0, dab_digital_oil_tool, 0, {{57, 23}}, false, true, true, true, false, false},
+        {"circular", 0, dab_circular, 0, {{57, 0}}, true, false, false, true, false, false},
+        {"camel hair", 0, dab_camel_hair, 0, {{57, 4}}, false, true, false, false, false, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        current_variant.brush_source = r.source_before;
+        std::vector<value_token> recorded = recorded_during([&] { set_dab_type(r.dab_type); });
+        std::erase_if(recorded, [](const value_token& t) { return t.slot != 57 && t.slot != 107; });
+        EXPECT_EQ(current_variant.dab_type, r.dab_type);
+        EXPECT_EQ(current_variant.brush_source, r.source_after);
+        EXPECT_EQ(recorded, r.recorded);
+        EXPECT_EQ(angle.heard().enabled, r.angle);
+        EXPECT_EQ(boost.heard().enabled, r.boost);
+        EXPECT_EQ(oil_tip.heard().enabled, r.oil_tip);
+        EXPECT_EQ(tip.heard().enabled, r.tip);
+        EXPECT_EQ(source.heard().enabled, r.source);
+        EXPECT_EQ(flow.heard().enabled, r.flow);
+    }
+}

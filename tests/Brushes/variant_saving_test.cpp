@@ -102,8 +102,8 @@ TEST_F(VariantSaving, DeletingAShippedVariantRemovesOnlyTheUserFilesAndKeepsItLi
     EXPECT_EQ(get_variant_selector()->Count(), count);
 }
 
-// Delete Variant is offered for a variant that has a file of its own, shipped or saved by the user, and
-// only then.
+// Delete Variant is offered for a variant that has a file of its own, saved by the user, and only then: a
+// shipped variant's file is the program's, which deleting never touches.
 TEST_F(VariantSaving, DeleteVariantIsOfferedWhileTheCurrentVariantHasAFile) {
     const std::string shipped = pstring_text(brush_library_state.variant_name);
     ASSERT_FALSE(shipped.empty());
@@ -112,7 +112,7 @@ TEST_F(VariantSaving, DeleteVariantIsOfferedWhileTheCurrentVariantHasAFile) {
         std::string variant;
         bool missing;
     };
-    const row rows[] = {{shipped, false}, {"Kept Here", false}, {"Never Saved", true}, {"", true}};
+    const row rows[] = {{shipped, true}, {"Kept Here", false}, {"Never Saved", true}, {"", true}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.variant);
         const std::vector<uint8_t> name = pname(r.variant);

@@ -3,6 +3,8 @@
 // menu item) and the named road (a registered item carrying the command's name, after a refresh) give each
 // command on both roads the same enabled state and mark. Pinned verdicts for the commands whose two roads
 // used to differ, and the states in which the GUID road's own procedures still read what no group answers.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -22,6 +24,7 @@
 #include "Controls/command_names.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "Scripts/playback_state.h"
+#include "Platform/Tollix/tollix_string.h"
 #include "Selections/channel_entry.h"
 #include "bare_document.h"
 #include "command_test_support.h"
@@ -132,8 +135,8 @@ class CommandRules : public CommandTest {
         CommandTest::TearDown();
     }
 
-    // The current variant is a shipped one, which has a variant file of its own: only the GUID road asks
-    // whether it has one (delete_variant_state).
+    // The current variant is a shipped one that the user saved, which gives it a variant file of its own:
+    // only the GUID road asks whether it has one (delete_variant_state).
     void give_the_variant_a_file() {
         ASSERT_NO_FATAL_FAILURE(library_.set_up());
         const auto set_name = [](uint8_t* out, const std::string& name) {
@@ -143,6 +146,13 @@ class CommandRules : public CommandTest {
         set_name(brush_library_state.library_name, "Gessary Brushes");
         set_name(brush_library_state.category_name, "Blenders");
         set_name(brush_library_state.variant_name, "Soft Blender");
+        ASSERT_TRUE(variant_file_missing()) << "the shipped file is the program's";
+        TQXString1023 saved;
+        ASSERT_TRUE(variant_file_path(brush_library_state.library_name, brush_library_state.category_name,
+                                      brush_library_state.variant_name, saved, kUserRoot));
+        const std::filesystem::path file(saved.StrGet());
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "<brush/>";
         ASSERT_FALSE(variant_file_missing());
     }
     // The state procedure of the GUID command on an enabled, unmarked item.

@@ -508,10 +508,16 @@ TEST_F(NamedCases, ChoiceConversions) {
     run("Set Selection Style", &style);
     EXPECT_EQ(g_shape_tool.selection_style, 1);
 
+    // The oils tips are the artists' oils dab's: another dab shows the menu's last item.
     test_control oils_tip = popup(2);
     element_listener tip(kElementArtistsOilsBrushTip);
+    current_variant.dab_type = dab_digital_oil_tool;
     run("Set Artists' Oils Brush Tip", &oils_tip);
+    EXPECT_EQ(current_variant.oil_profile, 9u);
     EXPECT_EQ(tip.heard().value16, 2);
+    current_variant.dab_type = dab_circular;
+    run("Set Artists' Oils Brush Tip", &oils_tip);
+    EXPECT_EQ(tip.heard().value16, 6);
 
     test_control stamp = popup(0);
     run("Set Rubber Stamp Mode", &stamp);

@@ -146,7 +146,7 @@ TEST(StartupMenusScenario, DISABLED_ResourceMenusAreRegisteredWithTheirItems) {
         EXPECT_EQ(get_menu_item_submenu(parent, row.item), get_menu_by_id(row.submenu)) << row.parent;
         EXPECT_NE(get_menu_by_id(row.submenu), nullptr) << row.submenu;
     }
-    for (int16_t id : {542, 23, 541, 32, 167, 166, 187, 9, 7}) {
+    for (int16_t id : {542, 23, 541, 32, 167, 166, 187, 188, 189, 9, 7}) {
         MenuHandle menu = get_menu_by_id(id);
         ASSERT_NE(menu, nullptr) << id;
         EXPECT_EQ(menu, resource_menu(id));
@@ -154,12 +154,14 @@ TEST(StartupMenusScenario, DISABLED_ResourceMenusAreRegisteredWithTheirItems) {
     }
     // The plain pop-ups are not registered; menu 26 is loaded only; the registered menus that are not
     // submenus stay out of the menu list.
-    for (int16_t id : {167, 166, 187, 9, 7, 26})
+    for (int16_t id : {167, 166, 187, 188, 189, 9, 7, 26})
         EXPECT_EQ(find_registered_menu(id), nullptr) << id;
     ASSERT_NE(resource_menu(26), nullptr);
     for (int16_t id : {26, 24, 28, 165, 34, 36})
         EXPECT_EQ(get_menu_by_id(id), nullptr) << id;
     EXPECT_EQ(count_menu_items(resource_menu(166)), 24);
+    EXPECT_EQ(count_menu_items(resource_menu(188)), 7) << "six tips and the item shown where none applies";
+    EXPECT_EQ(count_menu_items(resource_menu(189)), 7);
     EXPECT_EQ(count_menu_items(resource_menu(9)), 28);
 
     // Choosing a named item runs its command: the layers list takes the large thumbnails.

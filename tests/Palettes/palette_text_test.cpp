@@ -155,7 +155,10 @@ TEST(TypedSliderValues, EachFormatTurnsTheNumberIntoTheValue) {
         int32_t value;
     } rows[] = {
         {1, 180, true, 205887},                     // degrees to radians
-        {2, 1, true, 0},          {2, 0, false, 0}, // no logarithm of 0
+        // A diameter gives the logarithm of its radius: the box shows 2 e^v, the number typed.
+        {2, 2, true, 0},          {2, 0, false, 0}, // no logarithm of 0
+        {2, 10, true, 105476},    {2, 40, true, 196328},
+        {2, 100, true, 256378},   {2, 1, true, -45425}, // ln 0.5 truncated toward zero
         {2, -3, false, 0},        {3, 1.5, true, 0x18000},
         {4, -0.25, true, -16383}, // truncated toward zero after adding a half
         {6, 2.7, true, 0x20000},  {11, 3.9, true, 0x30000},
@@ -170,6 +173,12 @@ TEST(TypedSliderValues, EachFormatTurnsTheNumberIntoTheValue) {
         int32_t v = 12345;
         EXPECT_EQ(typed_slider_value(r.typed, r.format, &v), r.taken) << r.format << " " << r.typed;
         EXPECT_EQ(v, r.taken ? r.value : 12345) << r.format << " " << r.typed;
+    }
+    // A typed size comes back as the diameter the box shows, whatever it was.
+    for (double typed : {1.5, 6.3, 10.0, 37.4, 40.0, 100.0, 750.0}) {
+        int32_t v = 0;
+        ASSERT_TRUE(typed_slider_value(typed, 2, &v));
+        EXPECT_NEAR(2.0 * std::exp(v / 65536.0), typed, 0.0005 * typed) << typed;
     }
 }
 
