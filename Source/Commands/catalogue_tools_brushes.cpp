@@ -62,6 +62,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
+#include "Scripts/script_buttons.h"
 #include "Scripts/script_token.h"
 #include "Shapes/brush_tool_kind.h"
 #include "Shapes/shape_marquee.h"
@@ -100,6 +101,12 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+// The item reads "Stop Recording" while a script records: it starts and ends the recording as the
+// Scripts card's menu item does.
+void record_script_command(menu_item_record*) {
+    toggle_script_recording();
+}
 
 // Shapes > Join Endpoints, Average Points, Make Compound and Release Compound: the path edits of the
 // current document's selected points and shapes.
@@ -871,7 +878,7 @@ constexpr catalogue_row kRows[] = {
     {364, {kGuidArrangePalettesDeleteLayout, 268, do_nothing_command}}, // Remove Palette Layout
     {367, {kGuidMoversPathMover, 244, do_nothing_command}},             // Path Mover
     {369, {kGuidColorHSVRGBSquare, 559, do_nothing_command, condition_rule_state}}, // Toggle HSV RGB Square
-    {370, {kGuidScriptsRecordScript, 264, do_nothing_command, condition_rule_state}},
+    {370, {kGuidScriptsRecordScript, 264, record_script_command, condition_rule_state}},
     {373, {kGuidMoversLayerMover, 139, do_nothing_command}},           // Floater Mover
     {375, {kGuidBrushTrackerClearSelected, 604, do_nothing_command}},  // Tracker Clear Selected
     {376, {kGuidBrushTrackerClearAll, 603, do_nothing_command}},       // Tracker Clear All

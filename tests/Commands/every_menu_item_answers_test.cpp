@@ -70,8 +70,6 @@ const inert_item kInertItems[] = {
     {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},
     {"File > Page Setup...", "ColorManagement: Page Setup"},
     {"File > Print...", "ColorManagement: Print"},
-    {"File > Scripts > Record Script", "Scripts: Record Script"},
-    {"File > Scripts > Insert Pause", "Scripts: Insert Pause"},
     {"File > Scripts > Script Mover...", "Scripts: Script Mover"},
     {"File > Libraries > Papers > Open Library...", "Libraries: Open Library"},
     {"File > Libraries > Papers > Make Paper Texture", "Libraries: Make Paper Texture"},
