@@ -92,4 +92,53 @@ TEST(FillEffectXvfb, HalfOpacityPreviewedCancelledThenFilled) {
     effect_dialog_run::program_on_x("FillEffectXvfbScenario", "HalfOpacityPreviewedCancelledThenFilled");
 }
 
+constexpr int16_t kGradientButton = 4;
+constexpr uint32_t kBlue = 0x0000FFu;
+
+// Red more than blue (the primary colour's end), blue more than red (the secondary's), or between.
+int leaning(uint32_t p) {
+    const int red = channel(p, 16), blue = channel(p, 0);
+    return red > blue + 64 ? 1 : blue > red + 64 ? -1 : 0;
+}
+
+// The Fill dialog's Current Gradient button: the preview shows the gradient of the two current colours
+// across the picture, from one colour at the top to the other at the bottom, and OK fills the picture with
+// it, never one flat colour.
+TEST(FillEffectXvfbScenario, DISABLED_GradientPreviewedThenFilled) {
+    effect_dialog_run::started_on_x p;
+    ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
+    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
+    set_primary_and_secondary_colors(kRed, kBlue);
+    const size_t steps = p.undo_steps();
+    std::string why;
+    effect_dialog_run::awaited_dialog fill(kFillDialog);
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            dialog_place d;
+            if (!run.choose(p.bar, "Edit > Fill > Fill") || !run.wait_dialog(fill, &d)) return false;
+            const x_screen::screen colour = run.settle();
+            if (!run.click_item(d, kGradientButton) || !run.wait_item_changed(d, kPreview, colour)) return false;
+            const x_screen::screen gradient = run.settle();
+            const RECT preview = d.on_screen(kPreview);
+            const int middle = (preview.left + preview.right) / 2;
+            EXPECT_EQ(leaning(gradient.at(middle, preview.top + 2)), 1) << std::hex << gradient.at(middle, preview.top + 2);
+            EXPECT_EQ(leaning(gradient.at(middle, preview.bottom - 3)), -1)
+                << std::hex << gradient.at(middle, preview.bottom - 3);
+            EXPECT_LT(gradient.share(preview, [](uint32_t c) { return (c & 0xFFFFFF) == 0; }), 0.05)
+                << "the preview is not black";
+            return run.write("effects/fill_gradient_xvfb.png") && run.press(d, effect_dialog_run::kOk);
+        },
+        &why))
+        << why;
+    ASSERT_TRUE(p.run_until([&] { return p.undo_steps() == steps + 1; })) << "OK fills in one undo step";
+    EXPECT_EQ(leaning(p.colour(120, 2)), 1) << std::hex << p.colour(120, 2);
+    EXPECT_EQ(leaning(p.colour(120, 80)), 0) << std::hex << p.colour(120, 80);
+    EXPECT_EQ(leaning(p.colour(120, 157)), -1) << std::hex << p.colour(120, 157);
+    EXPECT_EQ(p.colour(10, 40), p.colour(200, 40)) << "one colour along a row of a gradient running down";
+}
+
+TEST(FillEffectXvfb, GradientPreviewedThenFilled) {
+    effect_dialog_run::program_on_x("FillEffectXvfbScenario", "GradientPreviewedThenFilled");
+}
+
 } // namespace fill_effect_xvfb_test
