@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/document_menus.h"
+#include "Base/current_document.h"
 #include "Color/current_colors.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/tool_selection.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "support/document_state.h"
 #include "support/effect_dialog_run.h"
 
@@ -139,6 +145,70 @@ TEST(FillEffectXvfbScenario, DISABLED_GradientPreviewedThenFilled) {
 
 TEST(FillEffectXvfb, GradientPreviewedThenFilled) {
     effect_dialog_run::program_on_x("FillEffectXvfbScenario", "GradientPreviewedThenFilled");
+}
+
+constexpr int16_t kCloneSourceButton = 5;
+constexpr int kPropertyBar = 3;                      // the palette of the tool's property bar
+constexpr RECT kFillWithSwatch{606, 6, 630, 30};    // the paint bucket page's Fill With swatch, in the bar
+
+// The paint bucket's property bar shows what it fills with: the current colour, and, once the Fill dialog
+// has filled with the clone source, the clone source's corner (here the picture itself: its top left red,
+// the rest white).
+TEST(FillEffectXvfbScenario, DISABLED_FillWithShowsTheCloneSource) {
+    effect_dialog_run::started_on_x p;
+    ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
+    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
+    p.paint(Rect{0, 0, 40, 12}, kRed);
+    set_primary_and_secondary_colors(kBlue, 0);
+    make_clone_source(p.picture);
+    select_tool(tool_kind_paint_bucket);
+    p.run_until([] { return false; }, 30);
+    RECT bar_row{};
+    for (palette_record* bar : palette_list())
+        if (bar && bar->palette_id == kPropertyBar && bar->window) {
+            Rect r{};
+            get_window_bounds(bar->window, window_bounds_content, &r);
+            bar_row = RECT{r.left + kFillWithSwatch.left - 40, r.top + kFillWithSwatch.top,
+                           r.left + kFillWithSwatch.right + 40, r.top + kFillWithSwatch.bottom};
+        }
+    ASSERT_NE(bar_row.right, 0) << "no property bar";
+    std::string why;
+    effect_dialog_run::awaited_dialog fill(kFillDialog);
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            const x_screen::screen colour = run.settle();
+            // The swatch where the bar's page shows it: the square of the current colour near its place.
+            RECT swatch{};
+            const int middle = (bar_row.top + bar_row.bottom) / 2;
+            for (int x = bar_row.left; x < bar_row.right && !swatch.right; ++x)
+                if (colour.at(x, middle) == kBlue) swatch = RECT{x, bar_row.top, x + 24, bar_row.bottom};
+            EXPECT_GT(colour.share(swatch, [](uint32_t c) { return c == kBlue; }), 0.95)
+                << "the swatch shows the current colour";
+            const RECT left{swatch.left, swatch.top, swatch.left + 12, swatch.bottom},
+                right{swatch.left + 12, swatch.top, swatch.right, swatch.bottom};
+            dialog_place d;
+            if (!run.choose(p.bar, "Edit > Fill > Fill") || !run.wait_dialog(fill, &d)) return false;
+            const x_screen::screen shown = run.settle();
+            if (!run.click_item(d, kCloneSourceButton) || !run.wait_item_changed(d, kPreview, shown) ||
+                !run.press(d, effect_dialog_run::kOk))
+                return false;
+            x_screen::screen seen;
+            const bool changed = x_screen::wait_for(
+                &seen, [&](const x_screen::screen& sc) { return sc.share(left, [](uint32_t c) { return c == kRed; }) > 0.95; },
+                effect_dialog_run::kTries, effect_dialog_run::pause);
+            const x_screen::screen clone = run.settle();
+            run.write("effects/fill_with_clone_xvfb.png");
+            EXPECT_TRUE(changed) << "the swatch does not show the clone source's red corner";
+            EXPECT_GT(clone.share(right, [](uint32_t c) { return c == 0xFFFFFFu; }), 0.95)
+                << "beside the corner the clone source is white";
+            return true;
+        },
+        &why))
+        << why;
+}
+
+TEST(FillEffectXvfb, FillWithShowsTheCloneSource) {
+    effect_dialog_run::program_on_x("FillEffectXvfbScenario", "FillWithShowsTheCloneSource");
 }
 
 } // namespace fill_effect_xvfb_test
