@@ -44,6 +44,12 @@ bool filled_at_half(uint32_t pixel, uint32_t under) {
     return true;
 }
 
+// Edit > Fill > Fill chosen and its dialog on the screen.
+bool open_fill(effect_run& run, const effect_dialog_run::started_on_x& p,
+               const effect_dialog_run::awaited_dialog& fill, dialog_place* d) {
+    return run.choose(p.bar, "Edit > Fill > Fill") && run.wait_dialog(fill, d);
+}
+
 // Opens the Fill dialog, checks its preview at full opacity, drags the opacity to half its track, waits
 // for the preview to change and checks it; writes the screen to png when one is named, then presses the
 // button.
@@ -53,7 +59,7 @@ void fill_at_half(effect_dialog_run::started_on_x& p, int16_t button, const char
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
             dialog_place d;
-            if (!run.choose(p.bar, "Edit > Fill > Fill") || !run.wait_dialog(fill, &d)) return false;
+            if (!open_fill(run, p, fill, &d)) return false;
             double share = 0;
             if (!run.slider_share(d, kOpacitySlider, &share)) return false;
             EXPECT_EQ(share, 1.0) << "the dialog opens at the opacity kept, full at first and after a Cancel";
@@ -121,7 +127,7 @@ TEST(FillEffectXvfbScenario, DISABLED_GradientPreviewedThenFilled) {
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
             dialog_place d;
-            if (!run.choose(p.bar, "Edit > Fill > Fill") || !run.wait_dialog(fill, &d)) return false;
+            if (!open_fill(run, p, fill, &d)) return false;
             const x_screen::screen colour = run.settle();
             if (!run.click_item(d, kGradientButton) || !run.wait_item_changed(d, kPreview, colour)) return false;
             const x_screen::screen gradient = run.settle();
@@ -187,7 +193,7 @@ TEST(FillEffectXvfbScenario, DISABLED_FillWithShowsTheCloneSource) {
             const RECT left{swatch.left, swatch.top, swatch.left + 12, swatch.bottom},
                 right{swatch.left + 12, swatch.top, swatch.right, swatch.bottom};
             dialog_place d;
-            if (!run.choose(p.bar, "Edit > Fill > Fill") || !run.wait_dialog(fill, &d)) return false;
+            if (!open_fill(run, p, fill, &d)) return false;
             const x_screen::screen shown = run.settle();
             if (!run.click_item(d, kCloneSourceButton) || !run.wait_item_changed(d, kPreview, shown) ||
                 !run.press(d, effect_dialog_run::kOk))
