@@ -28,3 +28,12 @@ dialog 121 "Paint Bucket Options" {
   button "Current Color" 68 80 92 200
   checkbox "Protect Color" 104 16 120 200
 }
+
+# Shown while a paint bucket fill takes long to find its region (after two seconds); Escape stops it, and
+# the region found so far is filled.
+dialog 43 "Filling" {
+  bounds 0 0 84 260
+  title "Filling"
+  text "Finding the area to fill..." 10 12 30 248
+  text "Press Esc to stop." 30 12 46 248
+}

@@ -405,7 +405,7 @@ strings 400 "Shell Texts" {
   237: "Reading the QVF picture..."
   240: "Show Vanishing Point Guides"
   241: "Hide Vanishing Point Guides"
-  242: "No web browser could be started to show the page."
+  242: "No web browser could show the page. You can open it yourself: ^0"
   295: "Tracing the selection outline..."
 }
 

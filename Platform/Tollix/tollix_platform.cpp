@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <spawn.h>
 #include <string>
@@ -20,6 +21,9 @@ namespace {
 
 std::mutex g_opener_lock;
 std::string g_opener = "xdg-open";
+// Guarded by g_opener_lock: the URLs whose opener failed, oldest first, and who hears of them.
+std::deque<std::string> g_unopened;
+void (*g_unopened_notice)() = nullptr;
 
 bool starts_with_scheme(const char* url, const char* scheme) {
     return strncasecmp(url, scheme, std::strlen(scheme)) == 0;
@@ -71,11 +75,34 @@ int32_t TQXPlatformUtilities::OpenURLInBrowser(const char* url) {
     pid_t pid;
     int result = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (result != 0) return result;
-    // The opener is reaped in the background so the caller never waits on the browser.
-    std::thread([pid] {
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    // The opener is reaped in the background so the caller never waits on the browser; one that fails is
+    // told, since the caller has long returned by then.
+    std::thread([pid, argument] {
+        int status = 0;
+        pid_t done;
+        while ((done = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (done != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
+        void (*notice)() = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(g_opener_lock);
+            g_unopened.push_back(argument);
+            notice = g_unopened_notice;
+        }
+        if (notice) notice();
     }).detach();
     return 0;
+}
+
+void TQXPlatformUtilities::SetUnopenedURLNotice(void (*notice)()) {
+    std::lock_guard<std::mutex> guard(g_opener_lock);
+    g_unopened_notice = notice;
+}
+
+bool TQXPlatformUtilities::TakeUnopenedURL(std::string* url) {
+    std::lock_guard<std::mutex> guard(g_opener_lock);
+    if (g_unopened.empty()) return false;
+    if (url) *url = g_unopened.front();
+    g_unopened.pop_front();
+    return true;
 }

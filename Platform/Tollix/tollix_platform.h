@@ -2,6 +2,7 @@
 // Small services of the core library: byte swapping, ticks, opening a URL in the browser, and the globals
 // the program hands to the library at start-up.
 #include <cstdint>
+#include <string>
 
 class TQXByteSwap {
   public:
@@ -21,6 +22,11 @@ class TQXPlatformUtilities {
     static int32_t OpenURLInBrowser(const char* url);
     // The program that OpenURLInBrowser starts (tests point it at a recorder); null restores "xdg-open".
     static void SetURLOpener(const char* program);
+    // An opener that ends unsuccessfully (xdg-open finds no browser) leaves its URL to be taken here; the
+    // notice, when set, is called on the opener's waiting thread as soon as one is left, so that the
+    // caller's own thread can be woken to take it. TakeUnopenedURL answers false when none is left.
+    static void SetUnopenedURLNotice(void (*notice)());
+    static bool TakeUnopenedURL(std::string* url);
 };
 
 struct TWIN_QXGlobals {

@@ -5,6 +5,7 @@
 #include "Platform/Win32/win32_internal.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -122,10 +123,28 @@ bool runtime_folder(std::string& out, bool create) {
     return true;
 }
 
+// One running program per display and user folder: a start on another display, or with another HOME or
+// data folder, is a program of its own even where the runtime folder is shared. The key is a hash of
+// them, so that no outside text becomes part of the socket's name.
+std::string instance_key() {
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    const std::string display = env("WAYLAND_DISPLAY") + "\n" + env("DISPLAY");
+    const std::string key = display + "\n" + env("HOME") + "\n" + env("XDG_DATA_HOME");
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : key)
+        h = (h ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
 bool socket_address(sockaddr_un& addr, std::string& path, bool create_folder) {
     std::string folder;
     if (!runtime_folder(folder, create_folder)) return false;
-    path = folder + "/instance.sock";
+    path = folder + "/" + win32_instance_socket_name();
     if (path.size() >= sizeof addr.sun_path) return false;
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
@@ -425,6 +444,10 @@ BOOL win32_start_instance_listener() {
         std::atexit(at_exit_cleanup);
     }
     return TRUE;
+}
+
+std::string win32_instance_socket_name() {
+    return "instance-" + instance_key() + ".sock";
 }
 
 void win32_stop_instance_listener() {

@@ -6,6 +6,8 @@
 // (Platform/Display). Single-threaded, except that PostMessageA may be called from any thread.
 //
 // Functions named win32_* are this system's own additions for the window layer and for tests.
+#include <string>
+
 #include "Platform/Win32/win32_types.h"
 #include "Platform/Win32/win32_messages.h"
 #include "Platform/Win32/win32_constants.h"
@@ -316,6 +318,9 @@ LPTOP_LEVEL_EXCEPTION_FILTER win32_unhandled_exception_filter();
 // top-level window of class "VOVMainWndClass" is created). FALSE when the runtime folder is unsafe.
 BOOL win32_start_instance_listener();
 void win32_stop_instance_listener();
+// The name of the socket, in the per-user runtime folder, through which the running program of this display
+// and user folder is found: one per display and user folder.
+std::string win32_instance_socket_name();
 // Destroys every window, class, timer, menu, clipboard entry and queued message, and stops the
 // listener: a clean window system for the next test.
 void win32_reset();

@@ -30,6 +30,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Tollix/tollix_platform.h"
 #include "Platform/Tollix/tollix_string.h"
+#include "Platform/Win32/win32.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_record.h"
 #include "Selections/clipboard_layer.h"
@@ -286,11 +287,45 @@ std::string browser_url(const char* text) {
     return out;
 }
 
+namespace {
+
+// Where the page is, as the user looks for it without a browser: a file's path, else its address.
+std::string page_location(const std::string& url) {
+    std::string out = url.rfind("file://", 0) == 0 ? url.substr(7) : url;
+    for (size_t at; (at = out.find("%20")) != std::string::npos;)
+        out.replace(at, 3, " ");
+    return out;
+}
+
+void tell_page_not_shown(const std::string& url) {
+    Str255 entry{};
+    get_indexed_pstring(entry, kMenuTextList, kNoBrowserMessage);
+    std::string text(reinterpret_cast<const char*>(entry + 1), entry[0]);
+    const size_t at = text.find("^0");
+    if (at != std::string::npos)
+        text.replace(at, 2, page_location(url));
+    else
+        text += " " + page_location(url);
+    show_text_alert(text.c_str());
+}
+
+} // namespace
+
 void open_url_in_browser(const char* text) {
-    // Without a browser to start the page cannot show: the user is told, not left with an item that
-    // seems to do nothing.
-    if (TQXPlatformUtilities::OpenURLInBrowser(browser_url(text).c_str()) != 0)
-        show_message_alert(kMenuTextList, kNoBrowserMessage);
+    // Without a browser to start, or with an opener that finds none, the page cannot show: the user is
+    // told where it is, not left with an item that seems to do nothing.
+    const std::string url = browser_url(text);
+    if (TQXPlatformUtilities::OpenURLInBrowser(url.c_str()) != 0) tell_page_not_shown(url);
+}
+
+void report_unopened_pages() {
+    for (std::string url; TQXPlatformUtilities::TakeUnopenedURL(&url);)
+        tell_page_not_shown(url);
+}
+
+void wake_for_unopened_page() {
+    // On the opener's thread: a posted message wakes the main loop, whose idle pass tells the user.
+    PostMessageA(nullptr, WM_NULL, 0, 0);
 }
 
 void strip_pstring_length(unsigned char* text) {

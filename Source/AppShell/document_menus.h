@@ -37,7 +37,12 @@ void record_set_clone_source(const unsigned char* name);
 
 // The URL with each blank as "%20", as it goes to the browser.
 std::string browser_url(const char* text);
-// Opens a URL or file URL in the system browser.
+// Opens a URL or file URL in the system browser; where no browser can be started, an alert says where the
+// page is.
 void open_url_in_browser(const char* text);
+// The same alert for each page whose opener has since failed (it found no browser); the main loop's idle
+// pass calls it, woken by wake_for_unopened_page, the core library's notice of such a failure.
+void report_unopened_pages();
+void wake_for_unopened_page();
 // Turns a length-prefixed string into a zero-terminated one in place.
 void strip_pstring_length(unsigned char* text);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "AppShell/cursor_tracking.h"
+#include "AppShell/document_menus.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/quit.h"
@@ -209,6 +210,7 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
         g_app.help_page_pending = 0;
         open_help_page(kMainHelpPage);
     }
+    if (first_step <= 1) report_unopened_pages();
     if (first_step <= 6) {
         if (state) state->sleep = kDefaultIdleSleep;
         pump_network_packets();

@@ -266,7 +266,10 @@ void apply_preferences(const preferences_record& record) {
     general_prefs.set_scratch_folder(record.memory.scratch_folder);
     IRIP& rip = RIP_instance();
     rip.SetPhysicalMemoryUsage(record.memory.memory_percent);
+    const uint8_t filtered = general_prefs.u8(prefs_offset::options) & kPrefsFilterBelow100;
     general_page_to_prefs(record.general);
+    // The views show the picture drawn the other way at once.
+    if ((general_prefs.u8(prefs_offset::options) & kPrefsFilterBelow100) != filtered) invalidate_all_document_windows();
     set_platform_flags(0, 0, 0x1000, record.general.platform_bits & 0x20 ? 0x1000 : 0);
     rip.SetSystemPreferences(general_prefs.scratch_folder().c_str(), g_app.mmx_flag != 0);
     write_general_prefs(prefs);

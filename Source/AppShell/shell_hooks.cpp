@@ -1,11 +1,13 @@
 #include "AppShell/shell_hooks.h"
 
+#include "AppShell/document_menus.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
 #include "Base/menu_state.h"
+#include "Platform/Tollix/tollix_platform.h"
 #include "Color/color_set_file.h"
 #include "Color/current_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
@@ -91,6 +93,7 @@ void install_shell_hooks() {
     add_script_command_owner(curve_drag_script_handlers);
     add_script_command_owner(shape_point_tool_handlers);
     set_canvas_redraw(invalidate_canvas_rect);
+    TQXPlatformUtilities::SetUnopenedURLNotice(wake_for_unopened_page);
     set_drawing_mode_frame_redraw([] {
         if (current_document_window) draw_document_window_frame(current_document_window);
     });

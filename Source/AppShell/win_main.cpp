@@ -1,5 +1,6 @@
 #include "AppShell/win_main.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "AppShell/app_startup.h"
@@ -127,7 +128,11 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show
     char title[kTitleMax + 1];
     load_intl_string(kTitleString, title, sizeof title);
     if (HWND running = FindWindowA(kMainClass, title)) {
-        hand_off_command_line(running, command_line);
+        // Said where the start was made, so that a start that shows nothing is not taken for a failure.
+        if (hand_off_command_line(running, command_line))
+            std::fprintf(stderr, "%s is already running on this display with this user folder: %s\n", title,
+                         command_line && *command_line ? "the files were handed to it"
+                                                       : "its window was brought to the front");
         return 0;
     }
 

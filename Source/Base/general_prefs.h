@@ -51,7 +51,7 @@ constexpr int scratch_folder_size = 256;
 constexpr uint8_t kPrefsCloneSourceTracking = 0x01;
 constexpr uint8_t kPrefsNoBackgroundTileWriting = 0x02;
 constexpr uint8_t kPrefsDiscardRecord = 0x04;
-constexpr uint8_t kPrefsFilterBelow100 = 0x08;
+constexpr uint8_t kPrefsFilterBelow100 = 0x08; // the smooth zoomed-out display
 constexpr uint8_t kPrefsSelectionCleanUp = 0x10;
 constexpr uint8_t kPrefsPaletteModeMask = 0x60; // three-way mode 0, 1, 2 in bits 5-6
 

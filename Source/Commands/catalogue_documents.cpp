@@ -38,6 +38,7 @@
 #include "DocumentWindows/view_transform.h"
 #include "Effects/center_image.h"
 #include "Effects/effect_dialogs.h"
+#include "Scripts/script_recording.h"
 #include "FileFormats/document_save.h"
 #include "FileFormats/frame_stack_commands.h"
 #include "FileFormats/frame_stack_operations.h"
@@ -341,6 +342,14 @@ void token_51_command(menu_item_record*) {
     record_token_51(5);
 }
 
+// A pause goes into the script being recorded: with none recording there is nowhere for it to go, so the
+// item is grey rather than silent.
+void insert_pause_state(menu_item_record* record) {
+    apply_menu_item_state(record);
+    if (!record || !record->active || g_app.menus_modal || script_recording) return;
+    disable_menu_item(get_menu_by_id(record->menu_id), record->item);
+}
+
 // First, last, previous and next: a shape tool in hand moves among the shape's points, a frame stack
 // among its frames.
 enum class step { first, last, previous, next };
@@ -609,7 +618,7 @@ constexpr catalogue_row kRows[] = {
     {435, {kGuidFileIterativeSave, kNoNamedCommand, iterative_save_menu_command, iterative_save_state}},
     {436, {kGuidViewActualSize, kNoNamedCommand, actual_size_command}},
     {437, {kGuidSharedOption, kNoNamedCommand, shared_option_command}},
-    {438, {kGuidScriptsInsertPause, kNoNamedCommand, token_51_command}},
+    {438, {kGuidScriptsInsertPause, kNoNamedCommand, token_51_command, insert_pause_state}},
     {457, {kGuidFileCloseWindow, 63, close_command, condition_rule_state}},
     {466, {kGuidMovieFirstPoint, kNoNamedCommand, navigate_first_command, condition_rule_state}},
     {467, {kGuidMovieLastPoint, kNoNamedCommand, navigate_last_command, condition_rule_state}},

@@ -67,6 +67,7 @@
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
+#include "Scripts/script_buttons.h"
 #include "Scripts/script_token.h"
 #include "Shapes/brush_tool_kind.h"
 #include "Shapes/shape_marquee.h"
@@ -117,6 +118,11 @@ void smooth_selection_command(menu_item_record*) {
 }
 void border_selection_command(menu_item_record*) {
     selection_edge_command(selection_edge::border);
+}
+// The item reads "Stop Recording" while a script records: it starts and ends the recording as the
+// Scripts card's menu item does.
+void record_script_command(menu_item_record*) {
+    toggle_script_recording();
 }
 
 // Shapes > Join Endpoints, Average Points, Make Compound and Release Compound: the path edits of the
@@ -905,7 +911,7 @@ constexpr catalogue_row kRows[] = {
     {364, {kGuidArrangePalettesDeleteLayout, 268, do_nothing_command}}, // Remove Palette Layout
     {367, {kGuidMoversPathMover, 244, do_nothing_command}},             // Path Mover
     {369, {kGuidColorHSVRGBSquare, 559, do_nothing_command, condition_rule_state}}, // Toggle HSV RGB Square
-    {370, {kGuidScriptsRecordScript, 264, do_nothing_command, condition_rule_state}},
+    {370, {kGuidScriptsRecordScript, 264, record_script_command, condition_rule_state}},
     {373, {kGuidMoversLayerMover, 139, do_nothing_command}},           // Floater Mover
     {375, {kGuidBrushTrackerClearSelected, 604, do_nothing_command}},  // Tracker Clear Selected
     {376, {kGuidBrushTrackerClearAll, 603, do_nothing_command}},       // Tracker Clear All

@@ -31,6 +31,9 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Base/general_prefs.h"
+#include "FileFormats/display_reduction.h"
+#include "Platform/DAR32_14/dar_math.h"
 
 uint32_t pasteboard_color = 0x00C0C0C0;
 
@@ -313,15 +316,54 @@ void lighting_blit(const view_blit& blit, int32_t x, int32_t y, int32_t a, int32
 
 } // namespace
 
-void blit_tile_to_view(const view_blit& blit) {
+namespace {
+
+// The walk of a tile in tile-local 16.16: the steps per window column (a, b) and row (c, d), the start and
+// the valid source.
+struct tile_walk {
+    int32_t a, b, c, d, x, y, xmin, ymin, xmax, ymax;
+};
+
+// Replaces a whole tile of pixels by its box-averaged copy and rescales the walk to it, when the smooth
+// zoomed-out display is on and the zoom calls for it; false (nothing changed) otherwise.
+bool reduce_tile_for_view(const view_blit& blit, view_blit* reduced, tile_walk* walk) {
+    if (!(general_prefs.u8(prefs_offset::options) & kPrefsFilterBelow100)) return false;
+    if (blit.mode < blit_copy || blit.mode > blit_layer_preview || blit.mode == blit_checkerboard) return false;
+    if (blit.source == nullptr || blit.stride != kRipTileSide) return false;
+    const bool canvas = blit.mode == blit_copy || blit.mode == blit_copy_preview;
+    const uint8_t* mask = blit.mask;
+    Fixed zoom = blit.zoom;
+    int32_t side = kRipTileSide;
+    Fixed mapping[8] = {walk->a, walk->b, walk->c, walk->d, walk->x, walk->y, walk->xmax, walk->ymax};
+    // The canvas is averaged plainly; a layer's colours by their coverage.
+    const uint32_t* pixels = reduce_for_display(blit.source, mask ? &mask : nullptr, &zoom, &side, mapping, canvas);
+    if (pixels == blit.source || side <= 0) return false;
+    const Fixed ratio = fixed_div(Fixed(kRipTileSide) << 16, Fixed(side) << 16);
+    *walk = tile_walk{mapping[0], mapping[1], mapping[2], mapping[3], mapping[4], mapping[5],
+                      fixed_div(walk->xmin, ratio), fixed_div(walk->ymin, ratio), mapping[6], mapping[7]};
+    *reduced = blit;
+    reduced->source = pixels;
+    reduced->stride = int16_t(side);
+    reduced->mask = mask;
+    reduced->mask_pitch = int16_t(side * 4);
+    return true;
+}
+
+} // namespace
+
+void blit_tile_to_view(const view_blit& given) {
     int32_t a, b, c, d, tx, ty, ox, oy;
-    fixed_affine_get(&blit.view->window_to_picture, &a, &b, &c, &d, &tx, &ty, &ox, &oy);
+    fixed_affine_get(&given.view->window_to_picture, &a, &b, &c, &d, &tx, &ty, &ox, &oy);
+    tile_walk walk{a, b, c, d, given.start.h - (int32_t{given.origin_h} << 16),
+                   given.start.v - (int32_t{given.origin_v} << 16), int32_t{given.clip_left} << 16,
+                   int32_t{given.clip_top} << 16, int32_t{given.clip_right} << 16, int32_t{given.clip_bottom} << 16};
+    view_blit reduced_blit;
+    const view_blit& blit = reduce_tile_for_view(given, &reduced_blit, &walk) ? reduced_blit : given;
+    a = walk.a, b = walk.b, c = walk.c, d = walk.d;
     const int32_t band_width = blit.band_rect.right - blit.band_rect.left;
     const int32_t width = blit.destination.right - blit.destination.left;
-    int32_t x = blit.start.h - (int32_t{blit.origin_h} << 16);
-    int32_t y = blit.start.v - (int32_t{blit.origin_v} << 16);
-    const int32_t xmax = int32_t{blit.clip_right} << 16, ymax = int32_t{blit.clip_bottom} << 16;
-    const int32_t xmin = int32_t{blit.clip_left} << 16, ymin = int32_t{blit.clip_top} << 16;
+    int32_t x = walk.x, y = walk.y;
+    const int32_t xmax = walk.xmax, ymax = walk.ymax, xmin = walk.xmin, ymin = walk.ymin;
     if (blit.mode == blit_canvas_depth || blit.mode == blit_layer_depth) {
         depth_blit(blit, x, y, a, b, c, d, width, xmax, ymax, band_width);
         return;

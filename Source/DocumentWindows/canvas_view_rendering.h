@@ -80,7 +80,11 @@ struct view_blit {
     uint16_t opacity = 0;                             // mode 9: 0xFFFF full
     const uint32_t* second_source = nullptr;          // mode 12: the layer's pixels, or null
     const struct SurfaceLighting* lighting = nullptr; // mode 13
+    Fixed zoom = 0x10000;                             // the canvas's zoom: the smooth zoomed-out display
 };
+// With the smooth zoomed-out display (the preference to filter the view below 100 %), a tile of pixels
+// (modes 0 to 4) shown at less than two thirds of its size is first box-averaged into a copy (see
+// FileFormats/display_reduction.h) and walked there, so that the nearest samples stand for their blocks.
 void blit_tile_to_view(const view_blit& blit);
 
 // Draws the area (picture coordinates, null for the whole canvas) into the canvas's window. Returns 1

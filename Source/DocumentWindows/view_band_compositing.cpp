@@ -1,5 +1,7 @@
 #include "DocumentWindows/view_band_compositing.h"
 
+#include "FileFormats/display_reduction.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -160,6 +162,7 @@ struct band_job {
 view_blit tile_blit(const band_job& job, const Rect& destination, const Rect& tile_rect, const Rect& part) {
     view_blit b{};
     b.view = job.view;
+    b.zoom = job.c ? job.c->zoom : 0x10000;
     b.destination = destination;
     b.start = map_view_window_to_picture(*job.view, Point{destination.top, destination.left});
     b.origin_v = tile_rect.top;
@@ -493,6 +496,8 @@ void add_row_segments(row_source& s, int32_t x0, int32_t a, int32_t width, std::
 bool strip_walk_sources(band_job& job, picture* source, bool plain_canvas, std::vector<row_source>& out) {
     const FixedAffine& m = job.view->window_to_picture;
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0 || job.interrupted) return false;
+    // The strip walk samples single pixels: the smooth zoomed-out display draws box-averaged tiles.
+    if (job.c && display_reduces_at(job.c->zoom)) return false;
     RgnHandle visible = view_visible_region();
     Rect seen{};
     get_region_bounds(visible, &seen);

@@ -101,6 +101,7 @@ void fill_dialog_opened(void* dialog, void* p) {
 bool prepare_fill(const effect_area_call& call, void**) {
     prepare_bucket_fill(call.target, current_canvas);
     g_fill_region.fill_color = primary_color() & 0x00ffffffu;
+    if (call.area) prepare_fill_source(static_cast<const fill_params*>(call.params)->source, *call.area);
     return true;
 }
 

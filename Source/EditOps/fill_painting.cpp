@@ -10,7 +10,9 @@
 #include "Base/general_prefs.h"
 #include "Base/user_abort.h"
 #include "Brushes/clone_state.h"
+#include "Color/current_colors.h"
 #include "Color/layer_combine.h"
+#include "ColorManagement/gradient_fill.h"
 #include "EditOps/fill_region.h"
 #include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -122,6 +124,10 @@ int32_t paint_soft_weight(bool edge, int32_t a) {
 } // namespace
 
 void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, int32_t count, uint32_t* out) {
+    if (source == fill_source_gradient) {
+        gradient_row(out, canvas_x, canvas_y, count);
+        return;
+    }
     const uint32_t colour = g_fill_region.fill_color & 0x00ffffffu;
     picture* clone = clone_source_document;
     IPictureDatabase* db = clone ? slot_database(clone->image_plane) : nullptr;
@@ -137,6 +143,17 @@ void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, in
                               out + (from - canvas_x));
     for (int32_t i = 0; i < count; ++i)
         out[i] &= 0x00ffffffu;
+}
+
+void prepare_fill_source(int16_t source, const Rect& r) {
+    if (source != fill_source_gradient) return;
+    const fill_region_state& f = g_fill_region;
+    gradient_fill_area area;
+    area.rect = Rect{int16_t(r.top + f.origin_v), int16_t(r.left + f.origin_h), int16_t(r.bottom + f.origin_v),
+                     int16_t(r.right + f.origin_h)};
+    area.primary = primary_color();
+    area.secondary = secondary_color();
+    prepare_gradient_fill(area);
 }
 
 void dilate_fill_region() {

@@ -3,10 +3,15 @@
 // edge, at full strength or scaled by the existing top byte; and the source rows every fill paints.
 #include <cstdint>
 
-// The source pixels of a row: the fill colour, or a row of the clone source at the canvas position
-// (canvas_y, canvas_x); the gradient and the weave paint the fill colour until their rows exist. Top
-// bytes are 0.
+#include "Platform/DAR32_14/dar_types.h"
+
+// The source pixels of a row: the fill colour, the current gradient laid over the prepared fill, or a row
+// of the clone source at the canvas position (canvas_y, canvas_x); the weave paints the fill colour until
+// its rows exist. Top bytes are 0.
 void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, int32_t count, uint32_t* out);
+// Before a fill of the rectangle (the fill target's coordinates): the gradient source is laid over it, its
+// centre the rectangle's; the other sources need nothing.
+void prepare_fill_source(int16_t source, const Rect& target_rect);
 
 // Widens the region by one pixel inside the limit (each set bit gains its four edge neighbours) and the
 // filled bounds by two; without memory nothing changes.

@@ -7,10 +7,14 @@
 #include <cstring>
 
 #include "Base/user_abort.h"
+#include "Controls/dialog_utilities.h"
 #include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/seed_fill.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "Selections/wand_color_sets.h"
@@ -20,6 +24,8 @@ fill_region_state g_fill_region;
 namespace {
 
 constexpr uint32_t kRunsBetweenAbortPolls = 1024;
+constexpr int16_t kFillProgressDialog = 43;
+constexpr uint32_t kFillProgressDelayTicks = 120;
 constexpr int32_t kPopsBetweenAbortPolls = 4096;
 constexpr int32_t kSpansPerBlock = 1000;
 
@@ -337,16 +343,38 @@ void grow_filled_bounds(int32_t left, int32_t right, int32_t y) {
     if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
 }
 
+// A long growth says so: dialog 43, centred, shown and drawn once; it goes when the growth ends.
+void note_growth_progress() {
+    fill_region_state& f = g_fill_region;
+    if (!fill_progress_due(f.progress_start_ticks, get_ticks(), f.progress_dialog != nullptr)) return;
+    f.progress_dialog = open_centered_dialog(kFillProgressDialog, nullptr, window_in_front());
+    if (f.progress_dialog == nullptr) return;
+    show_window(f.progress_dialog);
+    draw_dialog(f.progress_dialog);
+}
+
+void start_growth_progress() {
+    g_fill_region.progress_start_ticks = get_ticks();
+    g_fill_region.progress_dialog = nullptr;
+}
+
+void end_growth_progress() {
+    if (g_fill_region.progress_dialog) close_dialog(g_fill_region.progress_dialog);
+    g_fill_region.progress_dialog = nullptr;
+}
+
 void region_grow_progress(int32_t x_left, int32_t x_right, int32_t y) {
     Rect& b = g_fill_region.filled_bounds;
     if (x_left < b.left) b.left = static_cast<int16_t>(x_left);
     if (x_right >= b.right) b.right = static_cast<int16_t>(x_right + 1);
     if (y < b.top) b.top = static_cast<int16_t>(y);
     if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
-    if (++g_fill_region.progress_calls % kRunsBetweenAbortPolls == 0 && check_user_abort()) {
+    if (++g_fill_region.progress_calls % kRunsBetweenAbortPolls != 0) return;
+    if (check_user_abort()) {
         g_fill_region.stopped = true;
         stop_seed_fill();
     }
+    note_growth_progress();
 }
 
 bool add_span_block() {
@@ -533,8 +561,10 @@ void grow_region_spans(int32_t x, int32_t y) {
     if (g_fill_region.region_bits == nullptr) return;
     seed_growth(x, y, true);
     set_user_abort_latched(false);
+    start_growth_progress();
     // Out of span memory or stopped, the region marked so far stays.
     (void)seed_fill(x, y, region_next_run, region_grow_progress);
+    end_growth_progress();
 }
 
 void grow_region_scanline(int32_t h, int32_t v) {
@@ -549,11 +579,15 @@ void grow_region_scanline(int32_t h, int32_t v) {
     push_span(left, right, left, right, v + 1, 1);
     push_span(left, right, left, right, v - 1, -1);
     set_user_abort_latched(false);
+    start_growth_progress();
     int32_t pops = 0;
     while (g_spans.count > 0) {
-        if (++pops % kPopsBetweenAbortPolls == 0 && check_user_abort()) {
-            f.stopped = true;
-            break;
+        if (++pops % kPopsBetweenAbortPolls == 0) {
+            if (check_user_abort()) {
+                f.stopped = true;
+                break;
+            }
+            note_growth_progress();
         }
         const span_entry e = pop_span();
         const int32_t y = e.y;
@@ -572,6 +606,11 @@ void grow_region_scanline(int32_t h, int32_t v) {
     }
     // A stopped growth drops the rest of its stack.
     g_spans.count = 0;
+    end_growth_progress();
+}
+
+bool fill_progress_due(uint32_t start_ticks, uint32_t now_ticks, bool shown) {
+    return !shown && now_ticks - start_ticks > kFillProgressDelayTicks;
 }
 
 void mark_color_range_pixels() {

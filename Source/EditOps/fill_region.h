@@ -10,6 +10,7 @@
 struct picture;
 struct canvas;
 struct channel_entry;
+struct layer_window;
 
 // What decides whether a pixel joins the region.
 enum RegionMatchMode : int16_t {
@@ -46,6 +47,8 @@ struct fill_region_state {
     bool stopped = false;           // the user asked the growth to stop
     bool span_stack_overflow = false;
     uint32_t progress_calls = 0; // runs found by the span grower, never reset
+    uint32_t progress_start_ticks = 0; // when the growth began
+    layer_window* progress_dialog = nullptr; // the growth's progress dialog while it is shown
 };
 extern fill_region_state g_fill_region;
 
@@ -69,6 +72,10 @@ void grow_region_spans(int32_t x, int32_t y);
 // Grows the 4-connected region from the seed with the scanline fill (the threshold fill and the wand):
 // the seed row is scanned between the limit's left and right. Polls every 4096 pops.
 void grow_region_scanline(int32_t x, int32_t y);
+// A growth that has run for more than two seconds (120 ticks, now and start from the window layer's tick
+// count, which wraps) shows its progress dialog, once.
+bool fill_progress_due(uint32_t start_ticks, uint32_t now_ticks, bool shown);
+
 // Marks every matching pixel of the filled bounds.
 void mark_color_range_pixels();
 // For every marked pixel writes the wand's mask value of its colour into the top byte of the canvas pixel

@@ -117,9 +117,11 @@ bool bucket_grow_and_paint(int32_t h, int32_t v, bool by_threshold) {
     bool painted;
     if (by_threshold) {
         grow_region_scanline(h, v);
+        prepare_fill_source(g_paint_bucket.fill_source, f.filled_bounds);
         painted = f.mask_channel_mode ? paint_region_plain() : paint_region_by_mask();
     } else {
         grow_region_spans(h, v);
+        prepare_fill_source(g_paint_bucket.fill_source, f.filled_bounds);
         if (f.mask_channel_mode || !(g_paint_bucket.antialias || g_paint_bucket.feather_whole))
             painted = paint_region_plain();
         else
@@ -197,10 +199,15 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
     const int32_t ch = h + (bucket_layer_target(target) ? target->origin_h : 0);
     const int32_t cv = v + (bucket_layer_target(target) ? target->origin_v : 0);
     bool filled = true, attempted = true;
+    // The area a mode fills, with the gradient laid over it first.
+    auto fill_bounds = [&](const Rect& r) {
+        f.filled_bounds = r;
+        prepare_fill_source(g_paint_bucket.fill_source, r);
+    };
     switch (g_paint_bucket.fill_target_mode) {
     case bucket_fill_selection: {
         const bool inside = bucket_selection_mask_at(c, ch, cv) < 0x80;
-        f.filled_bounds = bucket_to_target(target, inside ? c->selection_bounds : Rect{0, 0, c->height, c->width});
+        fill_bounds(bucket_to_target(target, inside ? c->selection_bounds : Rect{0, 0, c->height, c->width}));
         filled = fill_through_selection(target, f.filled_bounds, !inside, 1.0, kBucketUndoKind);
         break;
     }
@@ -214,13 +221,13 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
         uint8_t rectangular = 0;
         const Rect sel = c->selection_bounds;
         if (!canvas_has_selection(c, &rectangular) || !rectangular) {
-            f.filled_bounds = bucket_canvas_bounds_in_target(target);
+            fill_bounds(bucket_canvas_bounds_in_target(target));
             filled = fill_rect_with_opacity(target, f.filled_bounds, 1.0, kBucketUndoKind);
         } else if (bucket_inside(sel, ch, cv)) {
-            f.filled_bounds = bucket_to_target(target, sel);
+            fill_bounds(bucket_to_target(target, sel));
             filled = fill_rect_with_opacity(target, f.filled_bounds, 1.0, kBucketUndoKind);
         } else {
-            f.filled_bounds = bucket_canvas_bounds_in_target(target);
+            fill_bounds(bucket_canvas_bounds_in_target(target));
             filled = fill_outside_rect(bucket_to_target(target, sel));
         }
         break;
@@ -230,7 +237,7 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
             attempted = false;
             break;
         }
-        f.filled_bounds = bucket_to_target(target, c->selection_bounds);
+        fill_bounds(bucket_to_target(target, c->selection_bounds));
         filled = fill_mask_with_luminance(target, f.filled_bounds, 1.0, kBucketUndoKind, true);
         break;
     case bucket_fill_mask_rectangle: {
@@ -239,12 +246,12 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
             attempted = false;
             break;
         }
-        f.filled_bounds = bucket_to_target(target, c->selection_bounds);
+        fill_bounds(bucket_to_target(target, c->selection_bounds));
         filled = fill_mask_with_luminance(target, f.filled_bounds, 1.0, kBucketUndoKind, false);
         break;
     }
     default:
-        f.filled_bounds = bucket_canvas_bounds_in_target(target);
+        fill_bounds(bucket_canvas_bounds_in_target(target));
         filled = fill_rect_with_opacity(target, f.filled_bounds, 1.0, kBucketUndoKind);
         break;
     }

@@ -1,6 +1,6 @@
 #include "FileFormats/display_reduction.h"
 
-#include "Base/display_flags.h"
+#include "Base/general_prefs.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_math.h"
 
@@ -25,6 +25,11 @@ struct reduction_tiles {
 reduction_tiles& scratch() {
     static reduction_tiles tiles;
     return tiles;
+}
+
+// The preference to filter the view below 100 % (the Preferences' General page).
+bool reduction_on() {
+    return (general_prefs.u8(prefs_offset::options) & kPrefsFilterBelow100) != 0;
 }
 
 Fixed view_ratio(Fixed zoom) {
@@ -70,8 +75,12 @@ int32_t display_reduction_factor(Fixed q) {
     return whole;
 }
 
+bool display_reduces_at(Fixed zoom) {
+    return reduction_on() && display_reduction_factor(view_ratio(zoom)) != 0;
+}
+
 void snap_rect_to_reduction(Rect* r, Fixed zoom) {
-    if (!(display_flags & kDisplayPreReduction)) return;
+    if (!reduction_on()) return;
     int32_t k = display_reduction_factor(view_ratio(zoom));
     if (k == 0) return;
     if (k == kTwoThirds) k = 3;
@@ -89,7 +98,7 @@ const uint32_t* reduce_for_display(const uint32_t* pixels, const uint8_t** mask,
     *zoom = q;
     const int32_t k = display_reduction_factor(q);
     const int32_t side = *n;
-    if (!(display_flags & kDisplayPreReduction) || k == 0 || side <= 0 || side > kRipTileSide) return pixels;
+    if (!reduction_on() || k == 0 || side <= 0 || side > kRipTileSide) return pixels;
     reduction_tiles& tiles = scratch();
     if (!tiles.get()) return pixels;
     uint32_t* out = tiles.pixels->GetData();

@@ -1,5 +1,6 @@
 #pragma once
-// Pre-reduction of a square block of pixels before the canvas display draws it at a strong zoom-out: the
+// Pre-reduction of a square block of pixels before the canvas display draws it at a strong zoom-out, while
+// the preference to filter the view below 100 % is on (kPrefsFilterBelow100, Base/general_prefs.h): the
 // block is averaged down by a whole factor (or by two thirds), each pixel weighed by its coverage, so that
 // the blit that follows only scales by what is left and transparent pixels do not darken the result.
 #include <cstdint>
@@ -10,6 +11,9 @@
 // 4, 5, 6, 6, 8, 8, 10, 10, 12 (12 to 15) and 16 from 16 on, by q's whole part.
 constexpr int32_t kTwoThirds = -1;
 int32_t display_reduction_factor(Fixed q);
+
+// Whether pre-reduction is on and the zoom calls for a reduction.
+bool display_reduces_at(Fixed zoom);
 
 // With pre-reduction on and a reduction at this zoom, rounds top and left down and bottom and right up to
 // multiples of the factor (3 for the two-thirds reduction), so that reduced blocks line up.

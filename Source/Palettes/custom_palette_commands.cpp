@@ -405,7 +405,8 @@ bool CCmdDoScript::Run() {
         set_modal_menu_state(false);
         return false;
     }
-    redraw_element(kElementScriptPlaying, true);
+    // The Scripts card shows the button's script playing: play pressed, pause and step released.
+    set_playing_buttons();
     return true;
 }
 

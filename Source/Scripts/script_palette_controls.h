@@ -17,7 +17,8 @@ extern uint8_t playback_paused;
 extern uint8_t single_step;
 extern Str255 selected_script_name;
 
-// A menu command has started a playback: play pressed, pause and step released.
+// A menu command or a custom palette's script button has started a playback: the pause and step flags
+// cleared, play pressed, pause and step released.
 void set_playing_buttons();
 // Its counterpart for the end of every playback, reset_playback_buttons, is declared beside the main
 // loop's playback calls (script_playback.h): the three flags cleared, the three buttons released and the

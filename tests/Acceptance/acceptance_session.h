@@ -86,6 +86,26 @@ class session {
         if (!layout_ready()) return false;
         return menu_on_screen::choose_path(*input_, layout_.bar, path, pause, &error_);
     }
+    // Opens title > item and leaves the submenu hanging from it on the screen (shown() holds it): its
+    // rectangle and, for each row, where its text was in the started program's bar; false, with the
+    // reason in last_error(), when it never shows.
+    bool show_submenu(const std::string& title, const std::string& item, RECT* sub,
+                      std::vector<frame_menu_items::item_row>* rows) {
+        if (!layout_ready()) return false;
+        const menu_on_screen::menu_entry* menu = nullptr;
+        for (const menu_on_screen::menu_entry& m : layout_.bar)
+            if (m.title == title) menu = &m;
+        const int index = menu ? menu_on_screen::row_starting(menu->rows, item) : -1;
+        if (index < 0 || size_t(index) >= menu->submenus.size()) {
+            error_ = "no submenu " + title + " > " + item;
+            return false;
+        }
+        *rows = menu->submenus[size_t(index)];
+        RECT row{};
+        return menu_on_screen::choose(*input_, layout_.bar, title, item, pause, &error_, &row) &&
+               menu_on_screen::wait_hanging_submenu(*input_, row, title + " > " + item, pause, &shown_, sub,
+                                                    &error_);
+    }
     // Chooses the row at `index` of the submenu that hangs from a frame menu's item.
     bool choose_in_submenu(const std::string& title, const std::string& item, int index) {
         if (!layout_ready()) return false;

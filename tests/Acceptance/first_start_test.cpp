@@ -4,6 +4,8 @@
 // dragged elsewhere comes back there).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "acceptance_session.h"
 #include "scenario_steps.h"
 #include "screen_finds.h"
@@ -81,6 +83,47 @@ TEST(Acceptance, RestartShowsThePalettesWhereTheyWereLeft) {
     s.write("second-run");
     EXPECT_TRUE(back) << "the toolbox and the cards are not where the last run left them";
     s.hand().key("q", x_input::control);
+    EXPECT_TRUE(s.ended_cleanly()) << s.last_error();
+}
+
+// The user's one runtime folder serves every display and HOME the user starts the program with: a start
+// with another user folder runs a program of its own; a start with the same user folder on the same display
+// hands over to the running program and says so.
+TEST(Acceptance, ASecondStartWithAnotherUserFolderRunsItsOwnProgram) {
+    session s("second-start");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    const std::string runtime = s.program().runtime_folder();
+    auto sockets = [&] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(runtime + "/gessary", ec))
+            n += e.path().filename().string().rfind("instance", 0) == 0;
+        return n;
+    };
+    ASSERT_EQ(sockets(), 1) << "the running program listens for a second start";
+
+    program_process other;
+    other.share_runtime_folder(runtime);
+    ASSERT_TRUE(other.start());
+    x_input::wait_for([&] { return !other.running() || sockets() == 2; }, kStartTries);
+    EXPECT_TRUE(other.running()) << "a start with another HOME handed over to the running program and "
+                                 << other.how_it_ended() << ":\n"
+                                 << other.output();
+    EXPECT_EQ(sockets(), 2) << "the second program listens for starts of its own user folder";
+    other.kill_now();
+
+    program_process again;
+    again.share_runtime_folder(runtime);
+    again.share_home(s.program());
+    ASSERT_TRUE(again.start());
+    EXPECT_TRUE(again.wait_exit(kStartTries, 20)) << again.how_it_ended();
+    EXPECT_NE(again.output().find("already running"), std::string::npos)
+        << "a start that hands over says so; it wrote:\n"
+        << again.output();
+    s.settle();
+    s.write("after");
+    ASSERT_TRUE(s.choose("File", "Quit")) << s.last_error();
     EXPECT_TRUE(s.ended_cleanly()) << s.last_error();
 }
 

@@ -14,6 +14,7 @@
 #include "AppShell/document_menus.h"
 #include "AppShell/document_zoom.h"
 #include "AppShell/help_pages.h"
+#include "AppShell/main_loop.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/menu_guids.h"
 #include "AppShell/quit.h"
@@ -371,18 +372,37 @@ TEST(DocumentMenusScenario, DISABLED_ItemsGreyWhereTheyCannotApply) {
     }
 }
 
-// A help document that no browser can be started for says so in an alert, once per try.
+// A help document that no browser can show says so in an alert that tells where the page is, once per try:
+// where no opener can be started, and where the opener starts but finds no browser (xdg-open ends with
+// status 3), which is known only once it has ended.
 TEST(DocumentMenusScenario, DISABLED_AHelpPageWithoutABrowserSaysSo) {
-    private_environment();
+    const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
-    TQXPlatformUtilities::SetURLOpener("/nonexistent/opener");
-    layer_alert_record last;
-    const int before = layer_alerts_shown(&last);
-    dialog_input::press_key(VK_RETURN, 13);
-    open_help_page(218);
-    TQXPlatformUtilities::SetURLOpener(nullptr);
-    EXPECT_EQ(layer_alerts_shown(&last), before + 1);
-    EXPECT_NE(std::string(last.text).find("browser"), std::string::npos) << last.text;
+    const std::string failing = root + "/no-browser.sh";
+    {
+        std::ofstream script(failing);
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    chmod(failing.c_str(), 0700);
+    for (const std::string& opener : {std::string("/nonexistent/opener"), failing}) {
+        SCOPED_TRACE(opener);
+        TQXPlatformUtilities::SetURLOpener(opener.c_str());
+        layer_alert_record last;
+        const int before = layer_alerts_shown(&last);
+        dialog_input::press_key(VK_RETURN, 13);
+        open_help_page(218);
+        // The failing opener is heard of on its own thread: the main loop's passes take it.
+        event_loop_state state{};
+        for (int i = 0; i < 1000 && layer_alerts_shown(nullptr) == before; ++i) {
+            state.sleep = 20;
+            run_event_loop_pass(&state);
+        }
+        TQXPlatformUtilities::SetURLOpener(nullptr);
+        EXPECT_EQ(layer_alerts_shown(&last), before + 1);
+        EXPECT_NE(std::string(last.text).find("browser"), std::string::npos) << last.text;
+        EXPECT_NE(std::string(last.text).find("/Help/index.html"), std::string::npos) << last.text;
+        EXPECT_EQ(std::string(last.text).find("file://"), std::string::npos) << "a path, not an address";
+    }
 }
 
 class DocumentMenusRun : public ::testing::TestWithParam<const char*> {};

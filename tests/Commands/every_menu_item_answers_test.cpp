@@ -85,8 +85,6 @@ const inert_item kInertItems[] = {
     {"File > Print...", "ColorManagement: Print"},
     {"File > Clone Source > Set Clone Source",
      "Libraries: Set Clone Source, the current pattern as the source"},
-    {"File > Scripts > Record Script", "Scripts: Record Script"},
-    {"File > Scripts > Insert Pause", "Scripts: Insert Pause"},
     {"File > Scripts > Script Mover...", "Scripts: Script Mover"},
     {"File > Libraries > Papers > Open Library...", "Libraries: Open Library"},
     {"File > Libraries > Papers > Capture Texture", "Libraries: Capture Texture"},

@@ -419,7 +419,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidMoversPathMover, 244, outcome::inert, false},                     // 367 Path Mover
     {kGuidSelectionsOpenLibrary, 709, outcome::refused, false},             // 368 Open Selection Library
     {kGuidColorHSVRGBSquare, 559, outcome::inert, false},                   // 369 Toggle HSV RGB Square
-    {kGuidScriptsRecordScript, 264, outcome::inert, false},                 // 370
+    {kGuidScriptsRecordScript, 264, outcome::runs, true},                   // 370 (tests/Acceptance)
     {kGuidBrushLibraryRestoreDefaultVariant, 272, outcome::refused, false}, // 371 Restore Default Variant
     {kGuidEffects2ndLastEffect, 2, outcome::runs, false},                   // 372 2nd Last Effect
     {kGuidMoversLayerMover, 139, outcome::inert, false},                    // 373 Floater Mover

@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/document_menus.h"
+#include "Base/current_document.h"
 #include "Color/current_colors.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
+#include "Palettes/tool_selection.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "support/document_state.h"
 #include "support/effect_dialog_run.h"
 
@@ -38,6 +44,12 @@ bool filled_at_half(uint32_t pixel, uint32_t under) {
     return true;
 }
 
+// Edit > Fill > Fill chosen and its dialog on the screen.
+bool open_fill(effect_run& run, const effect_dialog_run::started_on_x& p,
+               const effect_dialog_run::awaited_dialog& fill, dialog_place* d) {
+    return run.choose(p.bar, "Edit > Fill > Fill") && run.wait_dialog(fill, d);
+}
+
 // Opens the Fill dialog, checks its preview at full opacity, drags the opacity to half its track, waits
 // for the preview to change and checks it; writes the screen to png when one is named, then presses the
 // button.
@@ -47,7 +59,7 @@ void fill_at_half(effect_dialog_run::started_on_x& p, int16_t button, const char
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
             dialog_place d;
-            if (!run.choose(p.bar, "Edit > Fill > Fill") || !run.wait_dialog(fill, &d)) return false;
+            if (!open_fill(run, p, fill, &d)) return false;
             double share = 0;
             if (!run.slider_share(d, kOpacitySlider, &share)) return false;
             EXPECT_EQ(share, 1.0) << "the dialog opens at the opacity kept, full at first and after a Cancel";
@@ -90,6 +102,119 @@ TEST(FillEffectXvfbScenario, DISABLED_HalfOpacityPreviewedCancelledThenFilled) {
 
 TEST(FillEffectXvfb, HalfOpacityPreviewedCancelledThenFilled) {
     effect_dialog_run::program_on_x("FillEffectXvfbScenario", "HalfOpacityPreviewedCancelledThenFilled");
+}
+
+constexpr int16_t kGradientButton = 4;
+constexpr uint32_t kBlue = 0x0000FFu;
+
+// Red more than blue (the primary colour's end), blue more than red (the secondary's), or between.
+int leaning(uint32_t p) {
+    const int red = channel(p, 16), blue = channel(p, 0);
+    return red > blue + 64 ? 1 : blue > red + 64 ? -1 : 0;
+}
+
+// The Fill dialog's Current Gradient button: the preview shows the gradient of the two current colours
+// across the picture, from one colour at the top to the other at the bottom, and OK fills the picture with
+// it, never one flat colour.
+TEST(FillEffectXvfbScenario, DISABLED_GradientPreviewedThenFilled) {
+    effect_dialog_run::started_on_x p;
+    ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
+    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
+    set_primary_and_secondary_colors(kRed, kBlue);
+    const size_t steps = p.undo_steps();
+    std::string why;
+    effect_dialog_run::awaited_dialog fill(kFillDialog);
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            dialog_place d;
+            if (!open_fill(run, p, fill, &d)) return false;
+            const x_screen::screen colour = run.settle();
+            if (!run.click_item(d, kGradientButton) || !run.wait_item_changed(d, kPreview, colour)) return false;
+            const x_screen::screen gradient = run.settle();
+            const RECT preview = d.on_screen(kPreview);
+            const int middle = (preview.left + preview.right) / 2;
+            EXPECT_EQ(leaning(gradient.at(middle, preview.top + 2)), 1) << std::hex << gradient.at(middle, preview.top + 2);
+            EXPECT_EQ(leaning(gradient.at(middle, preview.bottom - 3)), -1)
+                << std::hex << gradient.at(middle, preview.bottom - 3);
+            EXPECT_LT(gradient.share(preview, [](uint32_t c) { return (c & 0xFFFFFF) == 0; }), 0.05)
+                << "the preview is not black";
+            return run.write("effects/fill_gradient_xvfb.png") && run.press(d, effect_dialog_run::kOk);
+        },
+        &why))
+        << why;
+    ASSERT_TRUE(p.run_until([&] { return p.undo_steps() == steps + 1; })) << "OK fills in one undo step";
+    EXPECT_EQ(leaning(p.colour(120, 2)), 1) << std::hex << p.colour(120, 2);
+    EXPECT_EQ(leaning(p.colour(120, 80)), 0) << std::hex << p.colour(120, 80);
+    EXPECT_EQ(leaning(p.colour(120, 157)), -1) << std::hex << p.colour(120, 157);
+    EXPECT_EQ(p.colour(10, 40), p.colour(200, 40)) << "one colour along a row of a gradient running down";
+}
+
+TEST(FillEffectXvfb, GradientPreviewedThenFilled) {
+    effect_dialog_run::program_on_x("FillEffectXvfbScenario", "GradientPreviewedThenFilled");
+}
+
+constexpr int16_t kCloneSourceButton = 5;
+constexpr int kPropertyBar = 3;                      // the palette of the tool's property bar
+constexpr RECT kFillWithSwatch{606, 6, 630, 30};    // the paint bucket page's Fill With swatch, in the bar
+
+// The paint bucket's property bar shows what it fills with: the current colour, and, once the Fill dialog
+// has filled with the clone source, the clone source's corner (here the picture itself: its top left red,
+// the rest white).
+TEST(FillEffectXvfbScenario, DISABLED_FillWithShowsTheCloneSource) {
+    effect_dialog_run::started_on_x p;
+    ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
+    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
+    p.paint(Rect{0, 0, 40, 12}, kRed);
+    set_primary_and_secondary_colors(kBlue, 0);
+    make_clone_source(p.picture);
+    select_tool(tool_kind_paint_bucket);
+    p.run_until([] { return false; }, 30);
+    RECT bar_row{};
+    for (palette_record* bar : palette_list())
+        if (bar && bar->palette_id == kPropertyBar && bar->window) {
+            Rect r{};
+            get_window_bounds(bar->window, window_bounds_content, &r);
+            bar_row = RECT{r.left + kFillWithSwatch.left - 40, r.top + kFillWithSwatch.top,
+                           r.left + kFillWithSwatch.right + 40, r.top + kFillWithSwatch.bottom};
+        }
+    ASSERT_NE(bar_row.right, 0) << "no property bar";
+    std::string why;
+    effect_dialog_run::awaited_dialog fill(kFillDialog);
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            const x_screen::screen colour = run.settle();
+            // The swatch where the bar's page shows it: the square of the current colour near its place.
+            RECT swatch{};
+            const int middle = (bar_row.top + bar_row.bottom) / 2;
+            for (int x = bar_row.left; x < bar_row.right && !swatch.right; ++x)
+                if (colour.at(x, middle) == kBlue) swatch = RECT{x, bar_row.top, x + 24, bar_row.bottom};
+            EXPECT_GT(colour.share(swatch, [](uint32_t c) { return c == kBlue; }), 0.95)
+                << "the swatch shows the current colour";
+            const RECT left{swatch.left, swatch.top, swatch.left + 12, swatch.bottom},
+                right{swatch.left + 12, swatch.top, swatch.right, swatch.bottom};
+            dialog_place d;
+            if (!open_fill(run, p, fill, &d)) return false;
+            const x_screen::screen shown = run.settle();
+            if (!run.click_item(d, kCloneSourceButton) || !run.wait_item_changed(d, kPreview, shown) ||
+                !run.press(d, effect_dialog_run::kOk))
+                return false;
+            x_screen::screen seen;
+            const bool changed = x_screen::wait_for(
+                &seen, [&](const x_screen::screen& sc) { return sc.share(left, [](uint32_t c) { return c == kRed; }) > 0.95; },
+                effect_dialog_run::kTries, effect_dialog_run::pause);
+            const x_screen::screen clone = run.settle();
+            run.write("effects/fill_with_clone_xvfb.png");
+            EXPECT_TRUE(changed) << "the swatch does not show the clone source's red corner";
+            EXPECT_GT(clone.share(right, [](uint32_t c) { return c == 0xFFFFFFu; }), 0.95)
+                << "beside the corner the clone source is white";
+            return true;
+        },
+        &why))
+        << why;
+}
+
+TEST(FillEffectXvfb, FillWithShowsTheCloneSource) {
+    effect_dialog_run::program_on_x("FillEffectXvfbScenario", "FillWithShowsTheCloneSource");
 }
 
 } // namespace fill_effect_xvfb_test

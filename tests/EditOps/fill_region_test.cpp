@@ -552,4 +552,23 @@ TEST_F(FillRegionEngine, TheCheckerboardsFirstSquaresAreOneNarrower) {
     }
 }
 
+// A growth shows its progress dialog once it has run for more than 120 ticks, also across the tick count's
+// wrap, and only once.
+TEST(FillProgress, TheDialogIsDueAfterTwoSecondsOnce) {
+    const struct {
+        const char* what;
+        uint32_t start, now;
+        bool shown, due;
+    } cases[] = {
+        {"just started", 1000, 1000, false, false},
+        {"at 120 ticks", 1000, 1120, false, false},
+        {"past 120 ticks", 1000, 1121, false, true},
+        {"across the wrap", 0xFFFFFFF0u, 0x00000070u, false, true},
+        {"before the wrap", 0xFFFFFFF0u, 0x00000050u, false, false},
+        {"already shown", 1000, 5000, true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fill_progress_due(c.start, c.now, c.shown), c.due) << c.what;
+}
+
 } // namespace fill_region_engine

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Base/display_flags.h"
+#include "Base/general_prefs.h"
 #include "FileFormats/display_reduction.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "doc_fixture.h"
@@ -13,9 +13,9 @@
 namespace {
 
 struct flag_on {
-    uint32_t saved = display_flags;
-    flag_on() { display_flags |= kDisplayPreReduction; }
-    ~flag_on() { display_flags = saved; }
+    uint8_t saved = general_prefs.u8(prefs_offset::options);
+    flag_on() { general_prefs.set_u8(prefs_offset::options, uint8_t(saved | kPrefsFilterBelow100)); }
+    ~flag_on() { general_prefs.set_u8(prefs_offset::options, saved); }
 };
 
 Fixed percent(int p) {
@@ -106,15 +106,15 @@ TEST(DisplayReduction, NothingChangesWithTheFlagOffOrCloseUp) {
     Fixed mapping[8] = {0x10000, 0, 0, 0, 0, 0, 0, 0};
     Fixed zoom = percent(25);
     int32_t n = 4;
-    const uint32_t saved = display_flags;
-    display_flags &= ~kDisplayPreReduction;
+    const uint8_t saved = general_prefs.u8(prefs_offset::options);
+    general_prefs.set_u8(prefs_offset::options, uint8_t(saved & ~kPrefsFilterBelow100));
     EXPECT_EQ(reduce_for_display(block.data(), nullptr, &zoom, &n, mapping, false), block.data());
     EXPECT_EQ(zoom, 0x40000);
     EXPECT_EQ(n, 4);
     Rect r{1, 2, 7, 9};
     snap_rect_to_reduction(&r, percent(25));
     EXPECT_EQ(r.bottom, 7);
-    display_flags = saved;
+    general_prefs.set_u8(prefs_offset::options, saved);
     flag_on on;
     zoom = percent(80);
     EXPECT_EQ(reduce_for_display(block.data(), nullptr, &zoom, &n, mapping, false), block.data());

@@ -137,6 +137,7 @@ TEST_F(PaletteButtons, AScriptButtonEndsTheRecordingBeforeItsScriptPlays) {
     });
     // The script library has no name of its own here: the button's empty one is the current library's.
     CCmdDoScript button(P(""), P("Labels"), P("Labels"));
+    single_step = 1; // left over from a step that ended
     EXPECT_TRUE(button.Run());
     EXPECT_EQ(dialog_answers::unanswered(), 0u) << "the recording was named";
     EXPECT_EQ(script_recording, 0);
@@ -145,6 +146,12 @@ TEST_F(PaletteButtons, AScriptButtonEndsTheRecordingBeforeItsScriptPlays) {
     EXPECT_FALSE(read_all(recorded).empty()) << "and stored";
     EXPECT_EQ(playing, 1);
     EXPECT_NE(playback_stack, nullptr);
+    // The card shows it playing, as its own play button does: play pressed, pause and step released.
+    EXPECT_EQ(play_.heard().on, 1);
+    EXPECT_EQ(pause_.heard().on, 0);
+    EXPECT_EQ(step_.heard().on, 0);
+    EXPECT_EQ(playback_paused, 0);
+    EXPECT_EQ(single_step, 0);
     end_playback(true);
 }
 

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 class program_process {
   public:
@@ -41,6 +43,14 @@ class program_process {
 
     // The user folder (HOME); files the test makes for the program go there too.
     const std::string& home() const { return home_; }
+    // The runtime folder (XDG_RUNTIME_DIR) it is given: its own, unless it shares another's as every program
+    // a user starts shares the user's one runtime folder.
+    std::string runtime_folder() const { return runtime_.empty() ? home_ + "/run" : runtime_; }
+    void share_runtime_folder(const std::string& folder) { runtime_ = folder; }
+    // A variable of the program's environment set for its starts (after those above, which it may replace).
+    void set_environment(const std::string& name, const std::string& value) { extra_env_.emplace_back(name, value); }
+    // Starts it with another's user folder (HOME and its data folder) in place of its own.
+    void share_home(const program_process& other) { home_ = other.home_; }
 
     // Starts the program in the user folder (again after it ended, for a restart with what it kept);
     // false when it could not be started.
@@ -61,9 +71,11 @@ class program_process {
             if (chdir(home_.c_str()) != 0) _exit(126);
             setenv("HOME", home_.c_str(), 1);
             setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (home_ + "/run").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtime_folder().c_str(), 1);
             setenv("GESSARY_DISPLAY", "sdl", 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
+            for (const auto& [name, value] : extra_env_)
+                setenv(name.c_str(), value.c_str(), 1);
             execl(binary.c_str(), "GessarySparlite", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -124,7 +136,8 @@ class program_process {
     }
 
   private:
-    std::string root_, home_, log_;
+    std::string root_, home_, log_, runtime_;
+    std::vector<std::pair<std::string, std::string>> extra_env_;
     pid_t pid_ = -1;
     int status_ = -1;
     int starts_ = 0;

@@ -87,7 +87,7 @@ class InstanceTest : public Win32Test {
         waitpid(child, &status, 0);
         return 254;
     }
-    std::string socket_path() { return runtime_dir + "/gessary/instance.sock"; }
+    std::string socket_path() { return runtime_dir + "/gessary/" + win32_instance_socket_name(); }
 };
 
 TEST_F(InstanceTest, ASecondProcessHandsItsPathToTheRunningFrame) {
@@ -112,6 +112,33 @@ TEST_F(InstanceTest, ASecondProcessHandsItsPathToTheRunningFrame) {
 
     win32_stop_instance_listener();
     EXPECT_NE(lstat(socket_path().c_str(), &st), 0) << "removed when the listener stops";
+}
+
+// The runtime folder is the user's, shared by every display and HOME the user starts the program with: only
+// a start on the same display with the same user folders finds the running program.
+TEST_F(InstanceTest, OnlyAStartOnTheSameDisplayWithTheSameUserFolderFindsTheRunningFrame) {
+    ASSERT_NE(make_frame(), nullptr);
+    const struct {
+        const char* what;
+        const char* variable;
+        const char* value; // null: as the running program has it
+        bool finds;
+    } cases[] = {
+        {"the same display and user folder", "DISPLAY", nullptr, true},
+        {"another display", "DISPLAY", ":4711", false},
+        {"another HOME", "HOME", "/tmp/another-home", false},
+        {"another data folder", "XDG_DATA_HOME", "/tmp/another-home/data", false},
+    };
+    for (const auto& c : cases) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.value) setenv(c.variable, c.value, 1);
+            win32_reset();
+            _exit(FindWindowA("VOVMainWndClass", "Gessary Sparlite") ? 0 : 1);
+        }
+        EXPECT_EQ(serve_until_exit(child), c.finds ? 0 : 1) << c.what;
+    }
 }
 
 TEST_F(InstanceTest, AStaleSocketIsReplacedAndALiveOneIsLeftAlone) {

@@ -1,3 +1,0 @@
-#include "Base/display_flags.h"
-
-uint32_t display_flags = 0;
