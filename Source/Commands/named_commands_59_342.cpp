@@ -14,6 +14,7 @@
 #include "CommandRegistry/named_command_shapes.h"
 #include "Controls/tool_property_bar.h"
 #include "DocumentWindows/view_setting_commands.h"
+#include "EditOps/canvas_bounds.h"
 #include "Effects/selection_effects.h"
 #include "Libraries/material_choices.h"
 #include "Network/network_commands.h"
@@ -74,7 +75,7 @@ const named_case_row kCases[] = {
     {112, [](call_t) { double_color_square_width(); }},
     {116, [](call_t) { drop_floaters(); }},
     {124, edit_rectangular_selection},
-    {128, [](call_t) { expand_floater(); }},
+    {128, [](call_t) { run_layer_canvas_size(); }},
     {154, [](call_t) { halve_color_set_columns(); }},
     {155, [](call_t) { halve_color_set_rows(); }},
     {156, [](call_t) { halve_color_square_height(); }},
