@@ -2,7 +2,7 @@
 // clicks on its bar: a layer of translucent paint dropped into the canvas leaves the picture as it was
 // shown; Bring to Front, Send to Back, Bring Forward and Send Backward restack the current layer; a group
 // made from the menu can be ungrouped from it; a layer inside a group drops out of it into the canvas;
-// Drop All Layers leaves none. The screens are written under layers/ in the build folder. Skipped, with the
+// Backspace removes the selected layer as one step that Undo gives back; Drop All Layers leaves none. The screens are written under layers/ in the build folder. Skipped, with the
 // reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
@@ -203,6 +203,24 @@ TEST(LayerMenuXvfbScenario, DISABLED_StackingGroupingAndDroppingFromTheMenu) {
     EXPECT_EQ(layers_of(c), (std::vector<picture*>{a, group}));
     const x_screen::screen dropped = s.shown("dropped_from_group");
     EXPECT_EQ(dropped.at(only_d.x, only_d.y) & 0xFFFFFF, 0x0000FFu) << "its paint went into the canvas";
+
+    // Backspace takes the selected layer out at once, as one step that Edit > Undo gives back.
+    select_layer(c, a, false, false, false);
+    program_scenario::run_passes(s.state, 10);
+    {
+        std::atomic<bool> busy{true};
+        std::thread input([&] {
+            s.x.key("BackSpace");
+            busy = false;
+        });
+        sdl_run::run_while(s.state, busy);
+        input.join();
+    }
+    EXPECT_TRUE(run_until(s.state, [&] { return layers_of(c) == std::vector<picture*>{group}; }, 400))
+        << "Backspace removed the selected layer";
+    ASSERT_TRUE(s.choose("Edit", "Undo", &why)) << why;
+    EXPECT_TRUE(run_until(s.state, [&] { return layers_of(c) == (std::vector<picture*>{a, group}); }, 400))
+        << "Undo gave it back";
 
     ASSERT_TRUE(s.choose("Layers", "Drop All Layers", &why)) << why;
     EXPECT_TRUE(run_until(s.state, [&] { return layers_of(c).empty(); }, 400)) << "Drop All left no layer";
