@@ -150,9 +150,10 @@ bool rebuild_planes(undo_record* r, picture* p, bool whole_canvas, int16_t h, in
         m->saved_origin[0] = mask->origin_h;
         m->saved_origin[1] = mask->origin_v;
         m->saved_mask_rect = mask->bounds;
-        made = wrap_plane_slot(m->image_plane,
-                               RIP_instance().CreatePictureDatabase(w, h, old_mask->GetConstValue(), tdt_pixels, 0, 0),
-                               p, mask->plane.owns);
+        made = wrap_plane_slot(
+            m->image_plane,
+            RIP_instance().CreatePictureDatabase(w, h, old_mask->GetConstValue(), tdt_pixels, 0, 0), p,
+            mask->plane.owns);
         masks.push_back({mask, m});
     }
     r->busy = 0;
@@ -177,8 +178,8 @@ bool rebuild_planes(undo_record* r, picture* p, bool whole_canvas, int16_t h, in
         std::swap(*plane.live, *plane.made);
     }
     for (auto& m : masks) {
-        copy_overlap(slot_database(m.mask->plane), slot_database(m.record->image_plane), p->height, p->width, top,
-                     left, bottom, right, true, row);
+        copy_overlap(slot_database(m.mask->plane), slot_database(m.record->image_plane), p->height, p->width,
+                     top, left, bottom, right, true, row);
         std::swap(m.mask->plane, m.record->image_plane);
         // The new plane covers the new picture; the record keeps the old bounds for undo.
         m.mask->bounds = Rect{0, 0, h, w};
@@ -223,7 +224,8 @@ bool remove_friskets_outside_canvas(canvas* c) {
             return int16_t(std::clamp<int64_t>((int64_t(v) + 0x8000) >> 16, INT16_MIN, INT16_MAX));
         };
         // Bounds are left, top, right, bottom.
-        const Rect b{rounded(f->bounds[1]), rounded(f->bounds[0]), rounded(f->bounds[3]), rounded(f->bounds[2])};
+        const Rect b{rounded(f->bounds[1]), rounded(f->bounds[0]), rounded(f->bounds[3]),
+                     rounded(f->bounds[2])};
         Rect meet{};
         if (!rect_intersect(b, whole, &meet)) {
             if (!any) begin_canvas_undo_with_selection(c, kFrisketsOutsideCommand);
@@ -249,8 +251,8 @@ void record_crop_token(int16_t cut_top, int16_t cut_left, int16_t cut_bottom, in
     record_sides_token(kCropOpcode, sides);
 }
 
-bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left, int32_t bottom, int32_t right,
-                       int16_t* new_height, int16_t* new_width) {
+bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left, int32_t bottom,
+                       int32_t right, int16_t* new_height, int16_t* new_width) {
     const int32_t h = height + top + bottom, w = width + left + right;
     if (h < 1 || h > 32767 || w < 1 || w > 32767) return false;
     *new_height = int16_t(h);
@@ -261,7 +263,8 @@ bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left,
 bool apply_canvas_bounds(canvas* c, int16_t top, int16_t left, int16_t bottom, int16_t right) {
     undo_record* r = newest_undo_record();
     int16_t h = 0, w = 0;
-    if (c == nullptr || r == nullptr || !canvas_bounds_fit(c->height, c->width, top, left, bottom, right, &h, &w))
+    if (c == nullptr || r == nullptr ||
+        !canvas_bounds_fit(c->height, c->width, top, left, bottom, right, &h, &w))
         return false;
     if (!rebuild_planes(r, c, true, h, w, top, left, bottom, right)) return false;
     c->bounds = Rect{0, 0, h, w};
@@ -294,7 +297,8 @@ bool apply_layer_bounds(picture* layer, int16_t top, int16_t left, int16_t botto
     // further out. Undo gives the place back from the record.
     layer->origin_h = int16_t(layer->origin_h - left);
     layer->origin_v = int16_t(layer->origin_v - top);
-    layer->bounds = Rect{layer->origin_v, layer->origin_h, int16_t(layer->origin_v + h), int16_t(layer->origin_h + w)};
+    layer->bounds =
+        Rect{layer->origin_v, layer->origin_h, int16_t(layer->origin_v + h), int16_t(layer->origin_h + w)};
     realign_layer_to_canvas(layer);
     shift_picture_contents(layer, left, top, false);
     (void)update_layer_bounds(layer, 0);
@@ -326,8 +330,8 @@ picture* bounds_target(canvas* c) {
     return canvas_has_current_layer(c) ? c->current_layer : c;
 }
 
-constexpr uint32_t kPluginKeepsSize = 8;        // the plug-in refuses a size change of its layer
-constexpr int16_t kPluginRefusesSize = 574;     // the message that says so
+constexpr uint32_t kPluginKeepsSize = 8;    // the plug-in refuses a size change of its layer
+constexpr int16_t kPluginRefusesSize = 574; // the message that says so
 
 // Whether the target takes a size change: the document unless it is a frame stack, a pixel layer, a
 // group (its pixel layers change), a plug-in layer that its plug-in lets change and whose picture is its
@@ -353,10 +357,12 @@ bool change_bounds_in_step(int16_t top, int16_t left, int16_t bottom, int16_t ri
     if (!target_takes_bounds(c, target, true)) return false;
     int16_t h = 0, w = 0;
     const bool group = target->kind == picture_kind_group && target != c;
-    if (!group && !canvas_bounds_fit(target->height, target->width, top, left, bottom, right, &h, &w)) return false;
+    if (!group && !canvas_bounds_fit(target->height, target->width, top, left, bottom, right, &h, &w))
+        return false;
     const bool cut = top <= 0 && left <= 0 && bottom <= 0 && right <= 0;
     // What a cut takes away is drawn again without it.
-    if (top < 0 || left < 0 || bottom < 0 || right < 0) invalidate_canvas_rect(c, target == c ? &c->op_rect : &target->bounds);
+    if (top < 0 || left < 0 || bottom < 0 || right < 0)
+        invalidate_canvas_rect(c, target == c ? &c->op_rect : &target->bounds);
     if (!begin_undo_record(c, undo_kind_canvas_size, cut ? kCropCommand : kCanvasSizeCommand, false)) {
         report_error(message_no_memory_for_undo);
         return false;
@@ -369,7 +375,8 @@ bool change_bounds_in_step(int16_t top, int16_t left, int16_t bottom, int16_t ri
         done = apply_group_bounds(target, top, left, bottom, right);
     } else {
         done = apply_layer_bounds(target, top, left, bottom, right);
-        if (done && target->kind == picture_kind_plugin) (void)plugin_floater_resize(target, top, bottom, right, left);
+        if (done && target->kind == picture_kind_plugin)
+            (void)plugin_floater_resize(target, top, bottom, right, left);
     }
     if (!done) {
         // The step holds nothing: it goes, so that Undo does not offer a change that did not happen.
@@ -398,7 +405,8 @@ const canvas_size_params& sides_of(const void* p) {
 }
 
 bool canvas_size_ready(effect_run) {
-    return current_canvas != nullptr && target_takes_bounds(current_canvas, bounds_target(current_canvas), false);
+    return current_canvas != nullptr &&
+           target_takes_bounds(current_canvas, bounds_target(current_canvas), false);
 }
 
 bool canvas_size_dialog_run(void* p) {

@@ -20,7 +20,8 @@ bool canvas_bounds_fit(int32_t height, int32_t width, int32_t top, int32_t left,
 // planes and the masks of its list rebuilt, its pixels kept where they lie on the canvas, its bounds made
 // those of its content. False, the layer as it was, when the new size falls outside 1..32767 or memory ran
 // short.
-[[nodiscard]] bool apply_layer_bounds(picture* layer, int16_t top, int16_t left, int16_t bottom, int16_t right);
+[[nodiscard]] bool apply_layer_bounds(picture* layer, int16_t top, int16_t left, int16_t bottom,
+                                      int16_t right);
 // apply_layer_bounds for every pixel layer of the group, nested groups entered, other kinds left as they
 // are; the group then takes their bounds. True when any layer changed.
 bool apply_group_bounds(picture* group, int16_t top, int16_t left, int16_t bottom, int16_t right);

@@ -62,7 +62,8 @@ void shift_picture_contents(picture* pic, int16_t dh, int16_t dv, bool is_docume
         // Paths and notes lie in the picture's own coordinates, which the new planes moved.
         if (has_entries(pic->friskets))
             for (list_node* n = pic->friskets.next; n != &pic->friskets; n = n->next)
-                translate_frisket(reinterpret_cast<frisket*>(n), Fixed(int32_t(dh) * 65536), Fixed(int32_t(dv) * 65536));
+                translate_frisket(reinterpret_cast<frisket*>(n), Fixed(int32_t(dh) * 65536),
+                                  Fixed(int32_t(dv) * 65536));
         if (has_entries(pic->annotations)) offset_annotations(pic, dh, dv);
     }
     pic->selection_bounds = clipped_to(pic->selection_bounds, pic->height, pic->width);

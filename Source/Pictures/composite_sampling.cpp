@@ -54,7 +54,8 @@ void combine_shape_point(picture* l, uint32_t* v, int32_t x, int32_t y) {
 // A text layer draws canvas point (x, y) over v, as the compositor draws it over a one-pixel block.
 void draw_text_point(picture* l, uint32_t* v, int16_t x, int16_t y) {
     const float_affine to_point{1, 0, 0, 1, -static_cast<float>(x), -static_cast<float>(y)};
-    draw_text_layer_pixels(as_text(static_cast<layer_header*>(l))->block, to_point, v, 1, 1, Rect{0, 0, 1, 1});
+    draw_text_layer_pixels(as_text(static_cast<layer_header*>(l))->block, to_point, v, 1, 1,
+                           Rect{0, 0, 1, 1});
 }
 
 // Every layer of list head in walk order up to (not including) stop.

@@ -150,7 +150,8 @@ void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_
         picture* parent = find_layer_parent(c, l);
         list_remove(node);
         l->selected = 0;
-        if (parent != nullptr && parent != c && parent->kind == picture_kind_group) compute_group_bounds(parent);
+        if (parent != nullptr && parent != c && parent->kind == picture_kind_group)
+            compute_group_bounds(parent);
         auto* note =
             step != nullptr ? reinterpret_cast<layer_move*>(alloc_ptr_clear(sizeof(layer_move))) : nullptr;
         if (note != nullptr) {

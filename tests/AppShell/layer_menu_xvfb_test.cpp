@@ -2,8 +2,9 @@
 // clicks on its bar: a layer of translucent paint dropped into the canvas leaves the picture as it was
 // shown; Bring to Front, Send to Back, Bring Forward and Send Backward restack the current layer; a group
 // made from the menu can be ungrouped from it; a layer inside a group drops out of it into the canvas;
-// Backspace removes the selected layer as one step that Undo gives back; Drop All Layers leaves none. The screens are written under layers/ in the build folder. Skipped, with the
-// reason, without Xvfb or an SDL window.
+// Backspace removes the selected layer as one step that Undo gives back; Drop All Layers leaves none. The
+// screens are written under layers/ in the build folder. Skipped, with the reason, without Xvfb or an SDL
+// window.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -72,7 +73,8 @@ struct layers_session {
         std::atomic<bool> busy{true};
         bool chosen = false;
         std::thread input([&] {
-            chosen = menu_on_screen::choose(x, bar, title, item, [] { x_input::pause_ms(20); }, why);
+            chosen = menu_on_screen::choose(
+                x, bar, title, item, [] { x_input::pause_ms(20); }, why);
             busy = false;
         });
         sdl_run::run_while(state, busy);
@@ -137,7 +139,9 @@ TEST(LayerMenuXvfbScenario, DISABLED_TranslucentPaintDroppedKeepsThePictureShown
 
     std::string why;
     ASSERT_TRUE(s.choose("Layers", "Drop", &why)) << why;
-    ASSERT_TRUE(run_until(s.state, [&] { return layers_of(s.c).empty(); }, 400)) << "Drop took the layer";
+    ASSERT_TRUE(run_until(
+        s.state, [&] { return layers_of(s.c).empty(); }, 400))
+        << "Drop took the layer";
     const x_screen::screen after = s.shown("translucent_after");
     EXPECT_LE(channel_gap(after.at(inside.x, inside.y), shown), 3)
         << std::hex << "shown " << shown << ", after the drop " << after.at(inside.x, inside.y);
@@ -172,7 +176,8 @@ TEST(LayerMenuXvfbScenario, DISABLED_StackingGroupingAndDroppingFromTheMenu) {
     for (const step& st : steps) {
         SCOPED_TRACE(st.item);
         ASSERT_TRUE(s.choose("Layers", st.item, &why)) << why;
-        EXPECT_TRUE(run_until(s.state, [&] { return layers_of(c) == st.order; }, 400))
+        EXPECT_TRUE(run_until(
+            s.state, [&] { return layers_of(c) == st.order; }, 400))
             << st.item << " restacked the current layer";
     }
     s.shown("stacked");
@@ -181,24 +186,33 @@ TEST(LayerMenuXvfbScenario, DISABLED_StackingGroupingAndDroppingFromTheMenu) {
     select_layer(c, b, false, false, false);
     select_layer(c, d, false, true, false);
     ASSERT_TRUE(s.choose("Layers", "Group Layers", &why)) << why;
-    ASSERT_TRUE(run_until(s.state, [&] { return layers_of(c).size() == 2; }, 400)) << "the group was made";
+    ASSERT_TRUE(run_until(
+        s.state, [&] { return layers_of(c).size() == 2; }, 400))
+        << "the group was made";
     picture* group = layers_of(c).back();
     ASSERT_EQ(group->kind, picture_kind_group);
     ASSERT_TRUE(s.choose("Layers", "Ungroup Layers", &why)) << why;
-    EXPECT_TRUE(run_until(s.state, [&] { return layers_of(c) == std::vector<picture*>{a, b, d}; }, 400))
+    EXPECT_TRUE(run_until(
+        s.state,
+        [&] {
+            return layers_of(c) == std::vector<picture*>{a, b, d};
+        },
+        400))
         << "Ungroup gave the layers back";
 
     // Grouped again; d, inside the group, dropped on its own.
     select_layer(c, b, false, false, false);
     select_layer(c, d, false, true, false);
     ASSERT_TRUE(s.choose("Layers", "Group Layers", &why)) << why;
-    ASSERT_TRUE(run_until(s.state, [&] { return layers_of(c).size() == 2; }, 400));
+    ASSERT_TRUE(run_until(
+        s.state, [&] { return layers_of(c).size() == 2; }, 400));
     group = layers_of(c).back();
     select_layer(c, d, false, false, false);
     program_scenario::run_passes(s.state, 10);
     const POINT only_d = s.screen_of(180, 180);
     ASSERT_TRUE(s.choose("Layers", "Drop", &why)) << why;
-    EXPECT_TRUE(run_until(s.state, [&] { return layers_of(group) == std::vector<picture*>{b}; }, 400))
+    EXPECT_TRUE(run_until(
+        s.state, [&] { return layers_of(group) == std::vector<picture*>{b}; }, 400))
         << "the layer left its group";
     EXPECT_EQ(layers_of(c), (std::vector<picture*>{a, group}));
     const x_screen::screen dropped = s.shown("dropped_from_group");
@@ -216,14 +230,22 @@ TEST(LayerMenuXvfbScenario, DISABLED_StackingGroupingAndDroppingFromTheMenu) {
         sdl_run::run_while(s.state, busy);
         input.join();
     }
-    EXPECT_TRUE(run_until(s.state, [&] { return layers_of(c) == std::vector<picture*>{group}; }, 400))
+    EXPECT_TRUE(run_until(
+        s.state, [&] { return layers_of(c) == std::vector<picture*>{group}; }, 400))
         << "Backspace removed the selected layer";
     ASSERT_TRUE(s.choose("Edit", "Undo", &why)) << why;
-    EXPECT_TRUE(run_until(s.state, [&] { return layers_of(c) == (std::vector<picture*>{a, group}); }, 400))
+    EXPECT_TRUE(run_until(
+        s.state,
+        [&] {
+            return layers_of(c) == (std::vector<picture*>{a, group});
+        },
+        400))
         << "Undo gave it back";
 
     ASSERT_TRUE(s.choose("Layers", "Drop All Layers", &why)) << why;
-    EXPECT_TRUE(run_until(s.state, [&] { return layers_of(c).empty(); }, 400)) << "Drop All left no layer";
+    EXPECT_TRUE(run_until(
+        s.state, [&] { return layers_of(c).empty(); }, 400))
+        << "Drop All left no layer";
     s.shown("dropped_all");
 }
 

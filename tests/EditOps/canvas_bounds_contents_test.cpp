@@ -73,8 +73,8 @@ class CanvasBoundsContents : public ::testing::Test {
         for (int16_t y = top; y < top + height; ++y) {
             for (int x = 0; x < width; ++x)
                 row[size_t(x)] = colour_at(left + x, y);
-            slot_database(l->image_plane)->pb_put(int16_t(y - l->origin_v), int16_t(left - l->origin_h), width,
-                                                  row.data());
+            slot_database(l->image_plane)
+                ->pb_put(int16_t(y - l->origin_v), int16_t(left - l->origin_h), width, row.data());
         }
         return l;
     }

@@ -1,9 +1,9 @@
 // Canvas > Canvas Size driven with real X input on the program's bar under the sdl presenter, on an X
 // server of the test's own (Xvfb): 10 typed into the Add Bottom field, 20 typed after a click on the Add
-// Right label (which selects its field), OK; the canvas grows by 10 rows and 20 columns, and the window (at half
-// size, so that it has room) shows the new rows and columns at once. The screens with the dialog filled in and after it are written as
-// effects/canvas_size_xvfb.png and canvas_size_xvfb_after.png in the build folder for a person to look at.
-// Skipped, with the reason, without Xvfb or an SDL window.
+// Right label (which selects its field), OK; the canvas grows by 10 rows and 20 columns, and the window (at
+// half size, so that it has room) shows the new rows and columns at once. The screens with the dialog filled
+// in and after it are written as effects/canvas_size_xvfb.png and canvas_size_xvfb_after.png in the build
+// folder for a person to look at. Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,7 +60,8 @@ TEST(CanvasSizeXvfbScenario, DISABLED_RowsAndColumnsTypedIntoTheDialog) {
     get_window_bounds(static_cast<WindowPtr>(p.picture->window), window_bounds_content, &content);
     const double scale = double(shown.right - shown.left) / p.picture->width;
     auto on_screen = [&](int h, int v) {
-        return s.at(content.left + shown.left + int((h + 0.5) * scale), content.top + shown.top + int((v + 0.5) * scale)) &
+        return s.at(content.left + shown.left + int((h + 0.5) * scale),
+                    content.top + shown.top + int((v + 0.5) * scale)) &
                0xFFFFFFu;
     };
     EXPECT_EQ(on_screen(120, 80), 0x000000u) << "the old picture";

@@ -69,7 +69,8 @@ const resample_field_kind kMask{kResampleMaskByte, {24}, 0xff, false};
 const resample_field_kind kTenBits{kResampleTenBitChannels, {20, 10, 0}, 0x3ff, true};
 
 // One row of one field reduced across by the averaging rule.
-std::vector<int64_t> averaged_across(const std::vector<int64_t>& values, int out_cols, const resample_field_kind& k) {
+std::vector<int64_t> averaged_across(const std::vector<int64_t>& values, int out_cols,
+                                     const resample_field_kind& k) {
     const int in_cols = int(values.size());
     const int64_t hstep = fixed_ratio(int16_t(in_cols), int16_t(out_cols));
     const int64_t hnorm = fixed_ratio(int16_t(out_cols), int16_t(in_cols)) & 0xffff;
@@ -96,7 +97,8 @@ std::vector<int64_t> averaged_across(const std::vector<int64_t>& values, int out
     return out;
 }
 
-std::vector<uint32_t> averaged(const picture_rows& in, int out_rows, int out_cols, const resample_field_kind& k) {
+std::vector<uint32_t> averaged(const picture_rows& in, int out_rows, int out_cols,
+                               const resample_field_kind& k) {
     const int64_t vstep = fixed_ratio(int16_t(in.rows), int16_t(out_rows));
     const int64_t vnorm = fixed_ratio(int16_t(out_rows), int16_t(in.rows)) & 0xffff;
     const int64_t top = k.ten_bit ? 1023 : 255;
@@ -139,7 +141,8 @@ std::vector<uint32_t> averaged(const picture_rows& in, int out_rows, int out_col
 }
 
 // Bilinear interpolation with the first and last output pixels on the first and last input pixels.
-std::vector<uint32_t> interpolated(const picture_rows& in, int out_rows, int out_cols, const resample_field_kind& k) {
+std::vector<uint32_t> interpolated(const picture_rows& in, int out_rows, int out_cols,
+                                   const resample_field_kind& k) {
     const int64_t hstep = out_cols > 1 ? fixed_ratio(int16_t(in.cols - 1), int16_t(out_cols - 1)) : 0;
     const int64_t vstep = out_rows > 1 ? fixed_ratio(int16_t(in.rows - 1), int16_t(out_rows - 1)) : 0;
     std::vector<uint32_t> out(size_t(out_rows) * size_t(out_cols), 0);
@@ -164,7 +167,8 @@ std::vector<uint32_t> interpolated(const picture_rows& in, int out_rows, int out
 
 // Four-point cubic interpolation with the same end-to-end steps: taps past either end take the end pixel,
 // each row is resampled across to 32 times its values, then the four rows around the position down.
-std::vector<uint32_t> cubic_interpolated(const picture_rows& in, int out_rows, int out_cols, const resample_field_kind& k) {
+std::vector<uint32_t> cubic_interpolated(const picture_rows& in, int out_rows, int out_cols,
+                                         const resample_field_kind& k) {
     const int16_t(*weights)[4] = cubic_weights();
     const int64_t hstep = out_cols > 1 ? fixed_ratio(int16_t(in.cols - 1), int16_t(out_cols - 1)) : 0;
     const int64_t vstep = out_rows > 1 ? fixed_ratio(int16_t(in.rows - 1), int16_t(out_rows - 1)) : 0;

@@ -136,7 +136,8 @@ class VectorPointComposite : public ::testing::Test {
         append(c, as_picture(text));
     }
     static bool in_text(int x, int y) {
-        return y >= kTextBounds.top && y < kTextBounds.bottom && x >= kTextBounds.left && x < kTextBounds.right;
+        return y >= kTextBounds.top && y < kTextBounds.bottom && x >= kTextBounds.left &&
+               x < kTextBounds.right;
     }
     static constexpr int16_t kSize = 48;
     static constexpr Rect kTextBounds{20, 30, 28, 46};
@@ -176,7 +177,8 @@ TEST_F(VectorPointComposite, TextIsLeftOutBelowALayerAndBetweenPixels) {
     const uint32_t without_text = get_composite_pixel_below(c, as_picture(text), x, y);
     EXPECT_EQ(get_composite_pixel(c, x, y), text_marker(x, y));
     EXPECT_EQ(get_composite_pixel_below(c, nullptr, x, y), without_text);
-    EXPECT_LE(colour_distance(sample_picture_color(c, (x << 16) + 0x8000, (y << 16) + 0x8000), without_text), 3);
+    EXPECT_LE(colour_distance(sample_picture_color(c, (x << 16) + 0x8000, (y << 16) + 0x8000), without_text),
+              3);
 }
 
 TEST(PointCompositeEdges, DocumentsWithoutLayersAndSkippedLayers) {

@@ -86,7 +86,8 @@ TEST_F(LayerSelection, TheLayerUnderThePoint) {
 // A layer picked only where it has paint (its second option byte set) is still hit on its clear pixels
 // while its transparency is shown: what the person sees there is the layer's grey.
 TEST_F(LayerSelection, ALayerShowingItsTransparencyIsHitOnItsClearPixels) {
-    paint(slot_database(l[2]->image_plane), 10, 10, [](int x, int) { return x < 5 ? 0xFF000000u : 0x00FF0000u; });
+    paint(slot_database(l[2]->image_plane), 10, 10,
+          [](int x, int) { return x < 5 ? 0xFF000000u : 0x00FF0000u; });
     l[2]->pick_up_color = 1;
     const struct {
         const char* what;
