@@ -41,6 +41,7 @@
 #include "EditOps/transform_commands.h"
 #include "Effects/annotation_display.h"
 #include "Effects/clone_commands.h"
+#include "Palettes/layer_command_recorders.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/floater_display_options.h"
@@ -48,6 +49,7 @@
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_property_fields.h"
+#include "Pictures/layer_stacking.h"
 #include "SelectionOps/blend_dialog.h"
 #include "SelectionOps/frisket_script_commands.h"
 #include "SelectionOps/layer_dragging.h"
@@ -166,6 +168,24 @@ void commit_transform_menu_command(menu_item_record*) {
 // Layers > Duplicate Layer: the selected layers' copies, each above its source, in one step.
 void duplicate_layer_menu_command(menu_item_record*) {
     duplicate_layers_command(current_canvas);
+}
+
+// Layers > Bring to Front, Send to Back, Bring Forward, Send Backward: the current layer restacked in
+// the list that holds it, one step and its token each; Drop All Layers: every layer into the canvas.
+void bring_to_front_menu_command(menu_item_record*) {
+    bring_current_layer_to_front();
+}
+void send_to_back_menu_command(menu_item_record*) {
+    send_current_layer_to_back();
+}
+void bring_forward_menu_command(menu_item_record*) {
+    move_current_layer_forward_one();
+}
+void send_backward_menu_command(menu_item_record*) {
+    move_current_layer_backward_one();
+}
+void drop_all_layers_menu_command(menu_item_record*) {
+    drop_all_and_record();
 }
 
 // Layers > Layer Mask: the current layer's mask made, made from the coverage, switched on or off, baked
@@ -710,7 +730,7 @@ constexpr catalogue_row kRows[] = {
     {153,
      {kGuidWetLayersNewLiquidInkLayer, 220, new_liquid_ink_layer_command,
       condition_rule_state}},                                                         // New Liquid Ink Layer
-    {159, {kGuidLayersDropAllLayers, 114, do_nothing_command, condition_rule_state}}, // Drop All Floaters
+    {159, {kGuidLayersDropAllLayers, 114, drop_all_layers_menu_command, condition_rule_state}}, // Drop All Floaters
     {161, {kGuidLayersLayerLock, 556, toggle_layer_lock_command, condition_rule_state}}, // Toggle Floater Lock
     {162,
      {kGuidLayersDropLayerWithMask, 115, toggle_drop_with_mask_command,
@@ -757,12 +777,12 @@ constexpr catalogue_row kRows[] = {
     {218, {kGuidPreferencesShapes, 497, do_nothing_command}},                            // Shapes Prefs
     {219, {kGuidPreferencesInternet, 168, do_nothing_command}},                          // Internet Prefs
     {220, {kGuidLayersDuplicateLayer, 119, duplicate_layer_menu_command, condition_rule_state}}, // Duplicate Layer
-    {221, {kGuidLayersSendToBack, 206, do_nothing_command, condition_rule_state}},   // Move Floater To Back
-    {222, {kGuidLayersBringToFront, 207, do_nothing_command, condition_rule_state}}, // Move Floater To Front
+    {221, {kGuidLayersSendToBack, 206, send_to_back_menu_command, condition_rule_state}},   // Move Floater To Back
+    {222, {kGuidLayersBringToFront, 207, bring_to_front_menu_command, condition_rule_state}}, // Move Floater To Front
     {223,
-     {kGuidLayersSendBackward, 204, do_nothing_command, condition_rule_state}}, // Move Floater Back One Layer
+     {kGuidLayersSendBackward, 204, send_backward_menu_command, condition_rule_state}}, // Move Floater Back One Layer
     {224,
-     {kGuidLayersBringForward, 205, do_nothing_command,
+     {kGuidLayersBringForward, 205, bring_forward_menu_command,
       condition_rule_state}}, // Move Floater Forwards One Layer
     {225, {kGuidLayerMaskNewLayerMask, 684, new_layer_mask_menu_command, condition_rule_state}}, // Layer Mask New
     {226,

@@ -14,6 +14,7 @@
 #include "CommandRegistry/named_command_shapes.h"
 #include "Controls/tool_property_bar.h"
 #include "DocumentWindows/view_setting_commands.h"
+#include "EditOps/canvas_bounds.h"
 #include "Effects/selection_effects.h"
 #include "Libraries/material_choices.h"
 #include "Network/network_commands.h"
@@ -74,7 +75,7 @@ const named_case_row kCases[] = {
     {112, [](call_t) { double_color_square_width(); }},
     {116, [](call_t) { drop_floaters(); }},
     {124, edit_rectangular_selection},
-    {128, [](call_t) { expand_floater(); }},
+    {128, [](call_t) { run_layer_canvas_size(); }},
     {154, [](call_t) { halve_color_set_columns(); }},
     {155, [](call_t) { halve_color_set_rows(); }},
     {156, [](call_t) { halve_color_square_height(); }},
@@ -117,7 +118,8 @@ const named_case_row kCases[] = {
     {259, [](call_t) { printable_colors_effect(0); }},
     {279, reset_grid_position},
     {300, [](call_t) { send_file_on_net(); }},
-    {303, [](call_t c) { drag_value_case(c, set_blue_component, track_rgb_components, apply_rgb_components); }},
+    {303,
+     [](call_t c) { drag_value_case(c, set_blue_component, track_rgb_components, apply_rgb_components); }},
     {310, [](call_t) {}},
     {322, [](call_t c) { index_case(c, set_brush_draw_style); }},
     {326,

@@ -63,8 +63,13 @@ bool run_canvas_size_dialog(picture* target, int16_t* top, int16_t* left, int16_
     Str255 title{};
     get_indexed_pstring(title, kMessageList, layer ? kLayerTitle : kCanvasTitle);
     set_window_title(dialog, title);
-    set_dialog_item_number(dialog, kWidthItem, target->width);
-    set_dialog_item_number(dialog, kHeightItem, target->height);
+    // A group has no planes of its own: its size is that of its bounds.
+    const bool planes =
+        target == current_canvas || is_pixel_layer_kind(target->kind) || target->kind == picture_kind_plugin;
+    set_dialog_item_number(dialog, kWidthItem,
+                           planes ? target->width : target->bounds.right - target->bounds.left);
+    set_dialog_item_number(dialog, kHeightItem,
+                           planes ? target->height : target->bounds.bottom - target->bounds.top);
     EditControlHelper arrows(dialog);
     for (int16_t i = 0; i < 4; ++i) {
         set_dialog_item_string(dialog, int16_t(kFirstSideItem + i), "0");

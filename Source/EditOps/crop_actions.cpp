@@ -18,6 +18,7 @@
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Selections/channel_list.h"
+#include "Selections/selection_state.h"
 
 namespace {
 
@@ -169,6 +170,8 @@ void crop_to_rect() {
     if (record == nullptr) return;
     record->outline_drawn = 0;
     const Rect r = record->crop_rect;
+    // The crop is the canvas's: with a layer current, the size change would take the layer.
+    deselect_layers(c, 0);
     if (crop_canvas_to(c, r)) invalidate_document_window(c);
     clear_crop_rect();
 }

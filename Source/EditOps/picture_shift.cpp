@@ -8,6 +8,7 @@
 
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "Effects/annotations.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_tree.h"
@@ -20,29 +21,64 @@
 #include "Scripts/script_token.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
+#include "Scripts/undo_resize_view.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/canvas_selection.h"
+#include "Selections/frisket.h"
+#include "Selections/frisket_editing.h"
+#include "Selections/selection_outline.h"
 #include "Selections/selection_services.h"
 #include "Selections/selection_state.h"
 #include "WetMedia/layer_invalidation.h"
 
+namespace {
+
+bool has_entries(const list_node& head) {
+    return head.next != nullptr && !list_is_empty(&head);
+}
+
+Rect clipped_to(const Rect& r, int16_t height, int16_t width) {
+    return Rect{std::max<int16_t>(r.top, 0), std::max<int16_t>(r.left, 0), std::min(r.bottom, height),
+                std::min(r.right, width)};
+}
+
+} // namespace
+
 void shift_picture_contents(picture* pic, int16_t dh, int16_t dv, bool is_document) {
-    if (pic == nullptr || (dh == 0 && dv == 0)) return;
-    if (is_document) {
-        if (pic->op_rect.top < pic->op_rect.bottom) pic->op_rect = rect_offset(pic->op_rect, dh, dv);
-        if (pic->selection_bounds.top < pic->selection_bounds.bottom)
+    if (pic == nullptr) return;
+    if (dh != 0 || dv != 0) {
+        if (is_document) {
+            if (pic->op_rect.top < pic->op_rect.bottom) pic->op_rect = rect_offset(pic->op_rect, dh, dv);
+            // The selection mask moved with the image; its bounds and outline go with it.
+            if (pic->selection_bounds.top < pic->selection_bounds.bottom)
+                pic->selection_bounds = rect_offset(pic->selection_bounds, dh, dv);
+            // The layers keep over the same pixels of the canvas.
+            for (list_node* n = pic->children.next; n != nullptr && n != &pic->children; n = n->next)
+                offset_layer_tree(as_picture(as_layer(n)), dh, dv);
+            offset_outline(static_cast<canvas*>(pic), dh, dv);
+        } else if (has_entries(pic->friskets) && pic->selection_bounds.top < pic->selection_bounds.bottom) {
             pic->selection_bounds = rect_offset(pic->selection_bounds, dh, dv);
-        // The layers and the view keep over the same pixels of the canvas.
-        for (list_node* n = pic->children.next; n != nullptr && n != &pic->children; n = n->next)
-            offset_layer_tree(as_picture(as_layer(n)), dh, dv);
-        auto* c = static_cast<canvas*>(pic);
-        c->view_centre[0] += int32_t(dh) * 65536;
-        c->view_centre[1] += int32_t(dv) * 65536;
+        }
+        // Paths and notes lie in the picture's own coordinates, which the new planes moved.
+        if (has_entries(pic->friskets))
+            for (list_node* n = pic->friskets.next; n != &pic->friskets; n = n->next)
+                translate_frisket(reinterpret_cast<frisket*>(n), Fixed(int32_t(dh) * 65536),
+                                  Fixed(int32_t(dv) * 65536));
+        if (has_entries(pic->annotations)) offset_annotations(pic, dh, dv);
+    }
+    pic->selection_bounds = clipped_to(pic->selection_bounds, pic->height, pic->width);
+    if (!is_document) {
+        if (canvas* c = current_canvas) invalidate_canvas_rect(c, &pic->bounds);
         return;
     }
-    pic->origin_h = static_cast<int16_t>(pic->origin_h + dh);
-    pic->origin_v = static_cast<int16_t>(pic->origin_v + dv);
-    pic->bounds = rect_offset(pic->bounds, dh, dv);
+    auto* c = static_cast<canvas*>(pic);
+    if (c->op_rect.top < c->op_rect.bottom) c->op_rect = clipped_to(c->op_rect, c->height, c->width);
+    // The same pixels stay under the window, which shows the new size at once.
+    c->view_centre[0] += int32_t(dh) * 65536;
+    c->view_centre[1] += int32_t(dv) * 65536;
+    refresh_view_after_resize_exchange(c);
+    const Rect whole{0, 0, c->height, c->width};
+    invalidate_canvas_rect(c, &whole);
 }
 
 namespace {

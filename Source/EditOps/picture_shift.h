@@ -11,8 +11,10 @@
 
 constexpr int16_t kShiftPatternOpcode = 144;
 
-// Moves a layer (origin and bounds) by the offset, or for the document its operation rectangle, selection
-// bounds, top-level layers and view centre.
+// Moves what lies on a picture whose planes grew by dh columns at the left and dv rows at the top (negative:
+// were cut): its paths and notes; for the document also its operation rectangle, selection bounds and
+// outline, top-level layers and view centre, and the window then shows the new size. A layer's own place
+// is its planes' (the caller's, or undo's); it is only drawn again.
 void shift_picture_contents(picture* pic, int16_t dh, int16_t dv, bool is_document);
 
 // Shifts the image plane (plane 0) or the extra-data plane (plane 4) cyclically: positive dx moves the

@@ -7,7 +7,11 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
 #include "Pictures/subpixel_sampling.h"
+#include "Pictures/vector_layers.h"
 #include "Platform/Daubery/zizuduv_ore.h"
+#include "Shapes/shape_layer.h"
+#include "Text/text_drawing.h"
+#include "Text/text_layer.h"
 
 namespace {
 
@@ -23,10 +27,35 @@ bool takes_part_fixed(const picture* l, int32_t x, int32_t y) {
            y < (static_cast<int32_t>(l->bounds.bottom) << 16);
 }
 
-// Pixel, plug-in, watercolour and liquid ink layers combine their pixels; groups add nothing, and
-// shapes and text draw through the shapes and text code, which is not built yet.
+// Pixel, plug-in, watercolour and liquid ink layers combine their pixels; shapes combine those of their
+// renditions and text draws itself; groups add nothing (their children come from the walk).
 bool combines_pixels(const picture* l) {
     return is_pixel_layer_kind(l->kind) || l->kind == picture_kind_plugin;
+}
+
+// A shape's fill rendition, then its stroke's, made anew when one it draws with is missing (and kept for
+// the next samples); nothing for a shape that draws nothing or cannot be rendered.
+template <typename Fn> void each_rendition(picture* l, Fn fn) {
+    if (!ensure_shape_renditions(l)) return;
+    const shape_layer* shape = as_shape(l);
+    for (picture* r : {shape->fill_rendering, shape->stroke_rendering})
+        if (r != nullptr) fn(r);
+}
+
+// The value of a shape's renditions at canvas point (x, y) combined over v.
+void combine_shape_point(picture* l, uint32_t* v, int32_t x, int32_t y) {
+    each_rendition(l, [&](picture* r) {
+        combine_pixel_as_layer(r, v,
+                               get_picture_pixel_wrapped(r, static_cast<int16_t>(x - r->origin_h),
+                                                         static_cast<int16_t>(y - r->origin_v)));
+    });
+}
+
+// A text layer draws canvas point (x, y) over v, as the compositor draws it over a one-pixel block.
+void draw_text_point(picture* l, uint32_t* v, int16_t x, int16_t y) {
+    const float_affine to_point{1, 0, 0, 1, -static_cast<float>(x), -static_cast<float>(y)};
+    draw_text_layer_pixels(as_text(static_cast<layer_header*>(l))->block, to_point, v, 1, 1,
+                           Rect{0, 0, 1, 1});
 }
 
 // Every layer of list head in walk order up to (not including) stop.
@@ -39,10 +68,17 @@ template <typename Fn> void each_layer(list_node* head, picture* stop, Fn fn) {
     }
 }
 
-uint32_t composite_point(canvas* doc, picture* stop, int16_t x, int16_t y) {
+// With_text: text layers draw themselves in; the composite below a layer leaves them out.
+uint32_t composite_point(canvas* doc, picture* stop, int16_t x, int16_t y, bool with_text) {
     uint32_t v = get_wet_pixel(doc, x, y);
     each_layer(&doc->children, stop, [&](picture* l) {
-        if (!combines_pixels(l) || !takes_part(l, x, y)) return;
+        if (!takes_part(l, x, y)) return;
+        if (l->kind == picture_kind_shape) return combine_shape_point(l, &v, x, y);
+        if (l->kind == picture_kind_text) {
+            if (with_text) draw_text_point(l, &v, x, y);
+            return;
+        }
+        if (!combines_pixels(l)) return;
         int32_t lx = x - l->origin_h;
         if (lx < 0) lx = 0;
         const auto ly = static_cast<int16_t>(y - l->origin_v);
@@ -58,14 +94,21 @@ void composite_neighbourhood(canvas* doc, picture* stop, int32_t x, int32_t y, u
     if (doc == nullptr || list_is_empty(&doc->children)) return;
     int32_t cx[4], cy[4], gx, gy;
     neighbourhood_coords(doc, x, y, area, area_shift, cx, cy, &gx, &gy);
-    each_layer(&doc->children, stop, [&](picture* l) {
-        if (!combines_pixels(l) || !takes_part_fixed(l, x, y)) return;
+    auto combine_pairs = [&](picture* l) {
         uint32_t lu[2], ll[2];
         fetch_layer_pairs_at(l, cx, cy, lu, ll, false);
         setup_layer_float_combine(l, false);
         combine_proc proc = RIP_instance().GetFloatCombineProc();
         proc(upper, lu, 2);
         proc(lower, ll, 2);
+    };
+    // Text has no pixels to sample between: the neighbourhood leaves it out.
+    each_layer(&doc->children, stop, [&](picture* l) {
+        if (!takes_part_fixed(l, x, y)) return;
+        if (l->kind == picture_kind_shape)
+            each_rendition(l, combine_pairs);
+        else if (combines_pixels(l))
+            combine_pairs(l);
     });
 }
 
@@ -97,14 +140,15 @@ void combine_pixel_as_layer(const picture* layer, uint32_t* dst, uint32_t src) {
 uint32_t get_composite_pixel(canvas* doc, int16_t x, int16_t y) {
     if (doc == nullptr) return 0;
     if (list_is_empty(&doc->children)) return get_wet_pixel(doc, x, y);
-    return composite_point(doc, nullptr, x, y) & 0x00FFFFFFu;
+    return composite_point(doc, nullptr, x, y, true) & 0x00FFFFFFu;
 }
 
 uint32_t get_composite_pixel_below(canvas* doc, picture* stop_layer, int16_t x, int16_t y) {
     if (doc == nullptr) return 0;
     int32_t wx = x, wy = y;
     wrap_position(doc, wx, wy);
-    return composite_point(doc, stop_layer, static_cast<int16_t>(wx), static_cast<int16_t>(wy)) & 0x00FFFFFFu;
+    return composite_point(doc, stop_layer, static_cast<int16_t>(wx), static_cast<int16_t>(wy), false) &
+           0x00FFFFFFu;
 }
 
 uint32_t get_composite_pixel_averaged(canvas* doc, int16_t x, int16_t y, int32_t radius) {
@@ -150,7 +194,9 @@ uint32_t get_children_composite_pixel(picture* container, int16_t x, int16_t y) 
     uint32_t v = 0xFFFFFFFFu;
     const int32_t cx = x + container->origin_h, cy = y + container->origin_v;
     each_layer(head, nullptr, [&](picture* l) {
-        if (!combines_pixels(l) || !takes_part(l, cx, cy)) return;
+        if (!takes_part(l, cx, cy)) return;
+        if (l->kind == picture_kind_shape) return combine_shape_point(l, &v, cx, cy);
+        if (!combines_pixels(l)) return;
         combine_pixel_as_layer(l, &v,
                                get_picture_pixel_wrapped(l, static_cast<int16_t>(cx - l->origin_h),
                                                          static_cast<int16_t>(cy - l->origin_v)));

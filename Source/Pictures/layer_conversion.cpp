@@ -110,7 +110,15 @@ bool merge_pixels(picture* source, picture* params, picture* target, bool use_pr
     uint32_t* third = rows.data + 2 * width;
     IPictureDatabase* depth_from = with_depth ? slot_database(source->extra_plane) : nullptr;
     IPictureDatabase* depth_into = depth_from ? slot_database(target->extra_plane) : nullptr;
-    if (use_proc) setup_layer_float_combine(params, true);
+    // A canvas's top byte is its selection, not a coverage: every pixel goes down through the source's
+    // own proc, chosen as the display chooses it, so that the canvas takes the picture as it was shown
+    // (with the layer's transparency view held clear, real colours) and keeps its selection.
+    const bool onto_canvas = target->is_canvas != 0;
+    if (onto_canvas)
+        setup_layer_float_combine_with_view(params, false, false);
+    else if (use_proc)
+        setup_layer_float_combine(params, true);
+    const combine_proc canvas_proc = onto_canvas ? RIP_instance().GetFloatCombineProc() : nullptr;
     const short count = static_cast<short>(width);
     for (int v = b.top; v < b.bottom; ++v) {
         const short sv = static_cast<short>(v - source->origin_v),
@@ -119,8 +127,12 @@ bool merge_pixels(picture* source, picture* params, picture* target, bool use_pr
                     th = static_cast<short>(b.left - target->origin_h);
         fetch_layer_row(source, sv, sh, count, first);
         into->pb_get(tv, th, count, second);
-        merge_layer_row(first, second, width, params->transparency_on, params->transparency_inverted,
-                        params->opacity, use_proc, keep_empty);
+        if (onto_canvas) {
+            if (canvas_proc != nullptr) canvas_proc(second, first, count);
+        } else {
+            merge_layer_row(first, second, width, params->transparency_on, params->transparency_inverted,
+                            params->opacity, use_proc, keep_empty);
+        }
         into->pb_put(tv, th, count, second);
         if (depth_into != nullptr) {
             depth_from->pb_get(sv, sh, count, third);

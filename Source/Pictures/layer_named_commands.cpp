@@ -19,5 +19,4 @@ void set_auto_select_layer(int32_t, uint8_t on) {
 }
 
 void drop_floaters() {}
-void expand_floater() {}
 void apply_line_width_to_selection() {}

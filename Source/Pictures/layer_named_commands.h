@@ -15,7 +15,6 @@ void set_auto_select_layer(int32_t unused, uint8_t on);
 // These change the layers of the current document under an undo step that is not built yet: they leave
 // the document, the undo list and the script as they are.
 void drop_floaters();
-void expand_floater();
 void apply_line_width_to_selection();
 
 // With a current layer that is not a shape layer, cuts it down to its content as one undo step (message

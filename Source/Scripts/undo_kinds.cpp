@@ -145,6 +145,8 @@ void lift_dropped_layers(undo_record* r, canvas* d) {
             if (m->layer == nullptr || m->anchor == nullptr) continue;
             list_remove(node_of(m->layer));
             insert_after(m->anchor, m->layer);
+            // A layer dropped out of a group widens it again.
+            bounds_of_group(parent_group_of(m->layer));
             m->layer->selected = 0;
             m->anchor = nullptr;
         }

@@ -102,6 +102,8 @@ bool hits(picture* l, Point p) {
     // Shape and text records are layer headers only: their opacities are their own, not a picture's.
     if (l->kind == picture_kind_shape || l->kind == picture_kind_text) return true;
     if (l->opacity == 0) return false;
+    // A layer showing its transparency shows grey over the whole of its bounds: it is hit anywhere there.
+    if (l->channel_view) return true;
     if (!is_pixel_layer_kind(l->kind) || !l->pick_up_color) return true;
     IPictureDatabase* db = slot_database(l->image_plane);
     if (!db) return false;

@@ -82,18 +82,21 @@ void add_coverage_to_selection(canvas* c, picture* layer, const Rect& on_canvas)
         add_coverage_to_selection(c, as_picture(as_layer(n)), on_canvas);
 }
 
-// The selected layers of the canvas's own list, bottom first.
-std::vector<picture*> selected_top_level(canvas* c) {
-    std::vector<picture*> out;
-    if (c->children.next == nullptr) return out;
-    for (list_node* n = c->children.next; n != &c->children; n = n->next) {
+// The selected layers of the tree under owner, bottom first, groups entered: a layer inside a group drops
+// out of it into the canvas. A selected layer is taken whole, what lies inside it with it.
+void gather_selected(picture* owner, std::vector<picture*>& out) {
+    list_node* head = layer_children(owner);
+    if (head == nullptr || head->next == nullptr) return;
+    for (list_node* n = head->next; n != head; n = n->next) {
         picture* l = as_picture(as_layer(n));
-        if (l->selected) out.push_back(l);
+        if (l->selected)
+            out.push_back(l);
+        else if (l->kind == picture_kind_group)
+            gather_selected(l, out);
     }
-    return out;
 }
 
-// Drops the layers (top-level, bottom first) in one step of the command; hidden layers are only taken
+// Drops the layers (bottom first) in one step of the command; hidden layers are only taken
 // out when skip_hidden is set.
 void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_undo, int16_t command,
                       bool skip_hidden, int16_t progress_text) {
@@ -144,8 +147,11 @@ void drop_into_canvas(canvas* c, const std::vector<picture*>& layers, bool with_
         (void)set_progress(uint16_t(std::min<int64_t>(0xFFFF, (done << 16) / count)), false);
         list_node* node = as_node(static_cast<layer_header*>(l));
         picture* before = as_picture(as_layer(node->prev));
+        picture* parent = find_layer_parent(c, l);
         list_remove(node);
         l->selected = 0;
+        if (parent != nullptr && parent != c && parent->kind == picture_kind_group)
+            compute_group_bounds(parent);
         auto* note =
             step != nullptr ? reinterpret_cast<layer_move*>(alloc_ptr_clear(sizeof(layer_move))) : nullptr;
         if (note != nullptr) {
@@ -188,7 +194,9 @@ void drop_layers(canvas* c, uint8_t with_undo) {
             return;
         }
     }
-    drop_into_canvas(c, selected_top_level(c), with_undo != 0, kDropUndoCommand, false, kDropProgressText);
+    std::vector<picture*> selected;
+    gather_selected(c, selected);
+    drop_into_canvas(c, selected, with_undo != 0, kDropUndoCommand, false, kDropProgressText);
 }
 
 void drop_every_layer(canvas* c) {

@@ -137,7 +137,10 @@ void load_mask_as_selection(canvas* c, channel_entry* entry, int16_t op) {
 }
 
 void load_layer_as_selection(canvas* c, picture* layer, int16_t op) {
-    if (c == nullptr || c != current_canvas || layer == nullptr) return;
+    // Only the pixel kinds keep planes: a shape's or a text's record ends before them.
+    if (c == nullptr || c != current_canvas || layer == nullptr ||
+        !(is_pixel_layer_kind(layer->kind) || layer->kind == picture_kind_plugin))
+        return;
     const Rect& b = layer->bounds;
     if (!(b.left < c->width && b.right > 0 && b.top < c->height && b.bottom > 0)) return;
     IPictureDatabase* source = slot_database(layer->image_plane);

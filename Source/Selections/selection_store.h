@@ -18,7 +18,8 @@ void save_selection_to_mask(canvas* c, channel_entry* entry, int16_t op, const u
 // Combines the mask of entry into the selection (canvas and layer masks) or into the current layer's
 // coverage (a layer's own mask).
 void load_mask_as_selection(canvas* c, channel_entry* entry, int16_t op);
-// Combines the coverage of the layer into the selection; outside the layer counts as not selected.
+// Combines the coverage of the layer into the selection; outside the layer counts as not selected. A layer
+// without pixels of its own (a group, shape or text) leaves the selection as it is.
 void load_layer_as_selection(canvas* c, picture* layer, int16_t op);
 // Loads the current layer's layer mask as the selection, replacing it.
 void load_layer_mask_as_selection();

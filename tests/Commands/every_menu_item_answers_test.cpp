@@ -120,7 +120,7 @@ const inert_item kInertItems[] = {
     {"File > Movers > Weave Mover...", "Libraries: Weave Mover"},
     {"File > Movers > Look Mover...", "Libraries: Look Mover"},
     {"File > Movers > Path Mover...", "Libraries: Path Mover, the library mover dialog not yet built"},
-    {"File > Movers > Layer Mover...", "Pictures: Layer Mover"},
+    {"File > Movers > Layer Mover...", "Libraries: Layer Mover, the library mover over the image portfolio"},
     {"File > Movers > Nozzle Mover...", "Libraries: Nozzle Mover"},
     {"File > Movers > Pattern Mover...", "Libraries: Pattern Mover"},
     {"File > Movers > Script Mover...", "Scripts: Script Mover"},

@@ -103,7 +103,11 @@ TEST_F(CropCommand, ACropToTheRectangleCutsEveryPlaneAndUndoes) {
                       before.canvas_pixels[size_t((y + 5) * kWidth + x + 10)] & 0xFFFFFFu);
             EXPECT_EQ(after.masks[0][size_t(y * 20 + x)], before.masks[0][size_t((y + 5) * kWidth + x + 10)]);
         }
-    EXPECT_EQ(undo_step_count(doc_), 1u);
+    // The rectangular selection's path lay wholly outside the rectangle: it went in a step of its own.
+    EXPECT_EQ(undo_step_count(doc_), 2u);
+    EXPECT_TRUE(doc_->friskets.next == &doc_->friskets);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_FALSE(doc_->friskets.next == &doc_->friskets) << "the first undo gives the path back";
     ASSERT_TRUE(perform_undo(false));
     const document_state::reading undone = document_state::read(doc_);
     EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);

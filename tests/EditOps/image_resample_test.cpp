@@ -58,18 +58,19 @@ picture_rows noise(int rows, int cols, unsigned seed) {
     return p;
 }
 
-struct field_kind {
+struct resample_field_kind {
     int format;
     std::vector<int> shifts;
     uint32_t mask;
     bool ten_bit;
 };
-const field_kind kBytes{kResampleFourChannels, {0, 8, 16, 24}, 0xff, false};
-const field_kind kMask{kResampleMaskByte, {24}, 0xff, false};
-const field_kind kTenBits{kResampleTenBitChannels, {20, 10, 0}, 0x3ff, true};
+const resample_field_kind kBytes{kResampleFourChannels, {0, 8, 16, 24}, 0xff, false};
+const resample_field_kind kMask{kResampleMaskByte, {24}, 0xff, false};
+const resample_field_kind kTenBits{kResampleTenBitChannels, {20, 10, 0}, 0x3ff, true};
 
 // One row of one field reduced across by the averaging rule.
-std::vector<int64_t> averaged_across(const std::vector<int64_t>& values, int out_cols, const field_kind& k) {
+std::vector<int64_t> averaged_across(const std::vector<int64_t>& values, int out_cols,
+                                     const resample_field_kind& k) {
     const int in_cols = int(values.size());
     const int64_t hstep = fixed_ratio(int16_t(in_cols), int16_t(out_cols));
     const int64_t hnorm = fixed_ratio(int16_t(out_cols), int16_t(in_cols)) & 0xffff;
@@ -96,7 +97,8 @@ std::vector<int64_t> averaged_across(const std::vector<int64_t>& values, int out
     return out;
 }
 
-std::vector<uint32_t> averaged(const picture_rows& in, int out_rows, int out_cols, const field_kind& k) {
+std::vector<uint32_t> averaged(const picture_rows& in, int out_rows, int out_cols,
+                               const resample_field_kind& k) {
     const int64_t vstep = fixed_ratio(int16_t(in.rows), int16_t(out_rows));
     const int64_t vnorm = fixed_ratio(int16_t(out_rows), int16_t(in.rows)) & 0xffff;
     const int64_t top = k.ten_bit ? 1023 : 255;
@@ -139,7 +141,8 @@ std::vector<uint32_t> averaged(const picture_rows& in, int out_rows, int out_col
 }
 
 // Bilinear interpolation with the first and last output pixels on the first and last input pixels.
-std::vector<uint32_t> interpolated(const picture_rows& in, int out_rows, int out_cols, const field_kind& k) {
+std::vector<uint32_t> interpolated(const picture_rows& in, int out_rows, int out_cols,
+                                   const resample_field_kind& k) {
     const int64_t hstep = out_cols > 1 ? fixed_ratio(int16_t(in.cols - 1), int16_t(out_cols - 1)) : 0;
     const int64_t vstep = out_rows > 1 ? fixed_ratio(int16_t(in.rows - 1), int16_t(out_rows - 1)) : 0;
     std::vector<uint32_t> out(size_t(out_rows) * size_t(out_cols), 0);
@@ -164,7 +167,8 @@ std::vector<uint32_t> interpolated(const picture_rows& in, int out_rows, int out
 
 // Four-point cubic interpolation with the same end-to-end steps: taps past either end take the end pixel,
 // each row is resampled across to 32 times its values, then the four rows around the position down.
-std::vector<uint32_t> cubic_interpolated(const picture_rows& in, int out_rows, int out_cols, const field_kind& k) {
+std::vector<uint32_t> cubic_interpolated(const picture_rows& in, int out_rows, int out_cols,
+                                         const resample_field_kind& k) {
     const int16_t(*weights)[4] = cubic_weights();
     const int64_t hstep = out_cols > 1 ? fixed_ratio(int16_t(in.cols - 1), int16_t(out_cols - 1)) : 0;
     const int64_t vstep = out_rows > 1 ? fixed_ratio(int16_t(in.rows - 1), int16_t(out_rows - 1)) : 0;
@@ -195,7 +199,7 @@ std::vector<uint32_t> cubic_interpolated(const picture_rows& in, int out_rows, i
 }
 
 // The output words as the format defines them (the mask format only its top byte).
-std::vector<uint32_t> defined(std::vector<uint32_t> v, const field_kind& k) {
+std::vector<uint32_t> defined(std::vector<uint32_t> v, const resample_field_kind& k) {
     if (k.format == kResampleMaskByte)
         for (uint32_t& w : v)
             w &= 0xff000000u;
@@ -389,7 +393,7 @@ struct size_case {
 TEST(ResampleImage, AveragingReductionsMatchTheAveragingRuleExactly) {
     const size_case cases[] = {{37, 53, 11, 17}, {64, 64, 1, 1}, {9, 300, 2, 7}, {200, 23, 3, 23},
                                {50, 41, 49, 40}, {301, 5, 2, 1}, {129, 77, 1, 3}, {3, 260, 2, 2}, {4, 700, 3, 5}};
-    for (const field_kind* k : {&kBytes, &kMask, &kTenBits})
+    for (const resample_field_kind* k : {&kBytes, &kMask, &kTenBits})
         for (const size_case& c : cases) {
             const picture_rows in = noise(c.in_rows, c.in_cols, unsigned(c.in_rows * 31 + c.in_cols + k->format));
             EXPECT_EQ(defined(resampled(in, c.out_rows, c.out_cols, k->format), *k),
@@ -418,7 +422,7 @@ TEST(ResampleImage, InterpolatedEnlargementsMatchTheBilinearAndCubicRulesExactly
     const size_case cases[] = {{7, 9, 23, 31}, {1, 5, 4, 12}, {12, 3, 12, 40}, {30, 30, 31, 97}, {40, 6, 9, 11},
                                {2, 2, 7, 5},   {5, 8, 1, 20}};
     for (const uint8_t cubic : {uint8_t{0}, uint8_t{1}})
-        for (const field_kind* k : {&kBytes, &kMask, &kTenBits})
+        for (const resample_field_kind* k : {&kBytes, &kMask, &kTenBits})
             for (const size_case& c : cases) {
                 const picture_rows in = noise(c.in_rows, c.in_cols, unsigned(c.in_rows * 17 + c.in_cols + k->format));
                 const std::vector<uint32_t> expected =

@@ -1,13 +1,17 @@
 // Point composites: integer points, below a layer, neighbourhoods, averages, paper and group
 // children, checked against the row compositor and small documents.
+#include <memory>
 #include <vector>
 
 #include "pictures_test_support.h"
+#include "support/painting_placement.h"
+#include "support/polygon_shape.h"
 
 #include "Pictures/composite_sampling.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/plane_access.h"
+#include "Text/text_layer.h"
 
 using namespace pictest;
 
@@ -105,6 +109,76 @@ TEST_F(PointComposite, AveragesAndPaper) {
     EXPECT_EQ(get_layer_pixel_over_paper(c, low, 5, 5), 0x00102030u);
     put_plane_pixel(low, plane_image, 5, 5, 0xFF102030u);
     EXPECT_EQ(get_layer_pixel_over_paper(c, low, 5, 5), 0x00FFFFFFu);
+}
+
+// A patterned pixel layer under a half-opaque filled square shape, and a text layer (a stand-in placement
+// that paints each pixel with its position) over the right part: what the dropper and the smearing brushes
+// sample is what the window shows, shapes and text included, the text left out below a layer and between
+// pixels.
+class VectorPointComposite : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_library();
+        ASSERT_TRUE(alloc_composite_buffers());
+        holder = std::make_unique<canvas_holder>(make_canvas(kSize, kSize));
+        canvas* c = holder->c;
+        pixels = make_layer(kSize, kSize, 0, 0);
+        fill_layer(pixels, 5);
+        append(c, pixels);
+        shape = make_polygon_shape({{8, 8}, {40, 8}, {40, 40}, {8, 40}}, 0x00CC2211, 0x00113355);
+        ASSERT_NE(shape, nullptr);
+        shape->fill_opacity = 0x8000;
+        append(c, as_picture(shape));
+        text = create_text_layer(0, 0, c);
+        ASSERT_NE(text, nullptr);
+        paint_text_with_positions(text->block);
+        text->bounds = kTextBounds;
+        append(c, as_picture(text));
+    }
+    static bool in_text(int x, int y) {
+        return y >= kTextBounds.top && y < kTextBounds.bottom && x >= kTextBounds.left &&
+               x < kTextBounds.right;
+    }
+    static constexpr int16_t kSize = 48;
+    static constexpr Rect kTextBounds{20, 30, 28, 46};
+    std::unique_ptr<canvas_holder> holder;
+    picture* pixels = nullptr;
+    shape_layer* shape = nullptr;
+    text_layer* text = nullptr;
+};
+
+TEST_F(VectorPointComposite, PointsSeeShapesAndTextAsTheWindowShowsThem) {
+    canvas* c = holder->c;
+    std::vector<uint32_t> row(kSize);
+    for (int16_t y : {int16_t{4}, int16_t{8}, int16_t{20}, int16_t{24}, int16_t{39}, int16_t{40}}) {
+        composite_canvas_row(c, y, 0, kSize, row.data(), false);
+        for (int16_t x = 0; x < kSize; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const uint32_t p = get_composite_pixel(c, x, y);
+            ASSERT_LE(colour_distance(p, row[size_t(x)]), 3) << std::hex << p << " " << row[size_t(x)];
+            if (in_text(x, y)) {
+                EXPECT_EQ(p, text_marker(x, y));
+                continue;
+            }
+            // Without the text, below a layer and between pixels give the same colour.
+            EXPECT_LE(colour_distance(get_composite_pixel_below(c, nullptr, x, y), p), 3);
+            EXPECT_LE(colour_distance(sample_picture_color(c, (x << 16) + 0x8000, (y << 16) + 0x8000), p), 3);
+        }
+    }
+    // Inside the square the shape shows: half its colour over the layer's.
+    const uint32_t under = get_composite_pixel_below(c, as_picture(shape), 20, 12);
+    EXPECT_GT(colour_distance(get_composite_pixel(c, 20, 12), under), 20);
+}
+
+TEST_F(VectorPointComposite, TextIsLeftOutBelowALayerAndBetweenPixels) {
+    canvas* c = holder->c;
+    const int16_t x = 35, y = 24;
+    ASSERT_TRUE(in_text(x, y));
+    const uint32_t without_text = get_composite_pixel_below(c, as_picture(text), x, y);
+    EXPECT_EQ(get_composite_pixel(c, x, y), text_marker(x, y));
+    EXPECT_EQ(get_composite_pixel_below(c, nullptr, x, y), without_text);
+    EXPECT_LE(colour_distance(sample_picture_color(c, (x << 16) + 0x8000, (y << 16) + 0x8000), without_text),
+              3);
 }
 
 TEST(PointCompositeEdges, DocumentsWithoutLayersAndSkippedLayers) {

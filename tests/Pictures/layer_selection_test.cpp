@@ -83,6 +83,31 @@ TEST_F(LayerSelection, TheLayerUnderThePoint) {
     EXPECT_EQ(find_layer_at_point(&e, c, nullptr), nullptr) << "a locked layer is never picked";
 }
 
+// A layer picked only where it has paint (its second option byte set) is still hit on its clear pixels
+// while its transparency is shown: what the person sees there is the layer's grey.
+TEST_F(LayerSelection, ALayerShowingItsTransparencyIsHitOnItsClearPixels) {
+    paint(slot_database(l[2]->image_plane), 10, 10,
+          [](int x, int) { return x < 5 ? 0xFF000000u : 0x00FF0000u; });
+    l[2]->pick_up_color = 1;
+    const struct {
+        const char* what;
+        int16_t h;
+        uint8_t shown;
+        int expected;
+    } cases[] = {
+        {"on its paint", 22, 0, 2},
+        {"on its clear part, the layer below", 17, 0, 1},
+        {"on its clear part with its transparency shown", 17, 1, 2},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        l[2]->channel_view = k.shown;
+        event_record e{};
+        e.where = map_picture_to_window(c, FixedPoint{Fixed(k.h) << 16, Fixed(8) << 16});
+        EXPECT_EQ(find_layer_at_point(&e, c, nullptr), l[k.expected]);
+    }
+}
+
 TEST_F(LayerSelection, ABandSelectsTheLayersItOverlaps) {
     auto band = [](int left, int top, int right, int bottom) {
         return LongRect{left << 16, top << 16, right << 16, bottom << 16};

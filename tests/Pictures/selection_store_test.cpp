@@ -19,6 +19,8 @@
 #include "Selections/select_mask.h"
 #include "Selections/selection_masks.h"
 #include "Selections/selection_store.h"
+#include "Shapes/shape_layer.h"
+#include "support/polygon_shape.h"
 
 using namespace pictest;
 
@@ -216,6 +218,25 @@ TEST_F(SelectionStore, EveryCommandCompilesPrintsRecompilesPlaysAndUndoes) {
         EXPECT_EQ(plane(c), pixels);
         EXPECT_EQ(values(first), stored);
         set_selection(c, selection_at);
+    }
+    c->current_layer = nullptr;
+}
+
+// A layer without pixels of its own current: loading its transparency leaves the selection as it is.
+TEST_F(SelectionStore, LoadingFromALayerWithoutPixelsChangesNothing) {
+    shape_layer* shape = make_polygon_shape({{3, 2}, {15, 2}, {15, 12}, {3, 12}}, 0x00CC2211, 0x00113355);
+    ASSERT_NE(shape, nullptr);
+    append(c, as_picture(shape));
+    picture* group = make_group(false);
+    append(c, group);
+    for (picture* layer : {as_picture(shape), group}) {
+        SCOPED_TRACE(layer->kind);
+        c->current_layer = layer;
+        const std::vector<uint32_t> pixels = plane(c);
+        const int16_t id = compile("load_selection_from_layer op 0\n");
+        ASSERT_GE(id, 0);
+        ASSERT_TRUE(play(id));
+        EXPECT_EQ(plane(c), pixels);
     }
     c->current_layer = nullptr;
 }
