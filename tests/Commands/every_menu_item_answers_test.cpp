@@ -441,12 +441,18 @@ void put_back(std::vector<canvas*>& documents) {
         (void)close_current_document();
         settle();
     }
+    // Which of the walk's documents are gone is judged before any is made again: a new document may
+    // take the address of one that closed, and would then pass for it (the program's allocator reuses
+    // freed memory at once where the sanitizers' does not).
+    std::vector<canvas**> gone;
     for (canvas*& kept : documents) {
         const std::vector<canvas*>& open = open_document_list();
-        if (std::find(open.begin(), open.end(), kept) != open.end()) continue;
+        if (std::find(open.begin(), open.end(), kept) == open.end()) gone.push_back(&kept);
+    }
+    for (canvas** kept : gone) {
         ASSERT_TRUE(new_document(true));
         settle();
-        kept = current_canvas;
+        *kept = current_canvas;
     }
     if (current_canvas != documents.front()) {
         activate_document(documents.front());
