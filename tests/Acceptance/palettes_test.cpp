@@ -3,7 +3,8 @@
 // palette and gives the documents the strip the docked bar held (nothing left white), Show Palettes
 // brings each palette back drawn and the documents below the bar, and hiding the docked colours widens
 // the bar over their place. Window > Documents > Next and Previous Document bring the other picture
-// forward. A document window too narrow for its title cuts the title short of its title-bar boxes.
+// forward. A custom palette's text button is moved on its card by a Shift-drag, and dragged off it to
+// be removed. A document window too narrow for its title cuts the title short of its title-bar boxes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -199,6 +200,79 @@ TEST(Acceptance, ATinyDocumentWindowCutsItsTitleShortOfItsBoxes) {
             if (s.shown().at(x, y) != caption) (x >= box - 3 ? ink_by_the_box : title_ink) += 1;
     EXPECT_GT(title_ink, 20) << "no title shows";
     EXPECT_EQ(ink_by_the_box, 0) << "the title runs under the title bar's boxes";
+    quit_without_saving(s);
+}
+
+// A push button that `before` did not show: its white top edge, 60 to 200 pixels long, with its dark
+// bottom edge 19 pixels below.
+bool new_push_button(const x_screen::screen& before, const x_screen::screen& after, RECT* out) {
+    for (int y = 60; y + 19 < after.height; ++y)
+        for (int x = 1; x < after.width;) {
+            if (after.at(x, y) != 0xFFFFFF || after.at(x - 1, y) == 0xFFFFFF) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < after.width && after.at(end, y) == 0xFFFFFF)
+                ++end;
+            const int middle = (x + end) / 2;
+            if (end - x >= 60 && end - x <= 200 && after.at(middle, y + 19) == 0x404040 &&
+                !(before.at(middle, y) == 0xFFFFFF && before.at(middle, y + 19) == 0x404040)) {
+                *out = RECT{x, y, end, y + 20};
+                return true;
+            }
+            x = end;
+        }
+    return false;
+}
+
+TEST(Acceptance, ACustomPalettesTextButtonMovesAndGoesByAShiftDrag) {
+    session s("custom-button");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    const x_screen::screen before = s.settle();
+    // Window > Tear Off Menu, Select > Select All picked on the bar, OK: a new custom palette with the
+    // command's text button.
+    ASSERT_TRUE(s.choose("Window", "Tear Off Menu")) << s.last_error();
+    RECT dialog{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return new_caption(before, sc, &dialog); }));
+    s.settle();
+    ASSERT_TRUE(s.choose("Select", "Select All")) << s.last_error();
+    s.settle();
+    s.hand().key("Return");
+    RECT button{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return share_same(sc, before, dialog) > 0.3 && new_push_button(before, sc, &button);
+    })) << "no custom palette button";
+    s.settle();
+    s.write("button");
+    ASSERT_TRUE(new_push_button(before, s.shown(), &button));
+
+    // Shift-dragged 100 pixels to the right (past its own right end), the button moves on to the cell
+    // there.
+    const int v = (button.top + button.bottom) / 2, h = button.left + 20;
+    s.hand().drag(h, v, h + 100, v, 12, x_input::shift);
+    RECT moved{};
+    const bool moves = s.wait_for([&](const x_screen::screen& sc) {
+        return new_push_button(before, sc, &moved) && moved.left > button.left + 20;
+    });
+    s.settle();
+    s.write("moved");
+    EXPECT_TRUE(moves) << "the Shift-drag did not move the button";
+    if (!moves) ASSERT_TRUE(new_push_button(before, s.shown(), &moved));
+
+    // Shift-dragged off its card, it goes.
+    const int mv = (moved.top + moved.bottom) / 2, mh = moved.left + 20;
+    s.hand().drag(mh, mv, mh + 200, mv + 300, 12, x_input::shift);
+    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        RECT still{};
+        return !new_push_button(before, sc, &still);
+    })) << "the button dragged off its card stays";
+    s.settle();
+    s.write("removed");
+    ASSERT_TRUE(s.program().running()) << s.program().sanitizer_report();
     quit_without_saving(s);
 }
 
