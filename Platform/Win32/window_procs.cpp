@@ -89,7 +89,8 @@ void draw_frame(window& w) {
         // The title keeps to the room left of the boxes.
         RECT title = bar;
         for (int box = 0; box < 3; ++box)
-            if (caption_box_shown(w, box)) title.right = std::min<LONG>(title.right, caption_box(w, box).left - 4);
+            if (caption_box_shown(w, box))
+                title.right = std::min<LONG>(title.right, caption_box(w, box).left - 4);
         text_target t{w.surface.data(), width, height, width, title};
         int baseline = bar.top + (m.caption - text_height()) / 2 + text_ascent();
         draw_text(t, bar.left + 6, baseline, fitted_title(w.title, int(title.right - bar.left - 6)),

@@ -87,8 +87,9 @@ bool push_btn_object::click(const event_record& event) {
     if (palette && palette->window) set_port(palette->window);
     clear_palette_focus();
     // With Shift, a custom palette's button is moved on its card or dragged off it.
-    auto* card = container && container->kind == palette_kind_score_card ? static_cast<score_card_object*>(container)
-                                                                          : nullptr;
+    auto* card = container && container->kind == palette_kind_score_card
+                     ? static_cast<score_card_object*>(container)
+                     : nullptr;
     if (card && command && (event.modifiers & kShiftModifier) &&
         drag_card_button(this, card, widget_local_point(*this, event.where)))
         return true;

@@ -68,8 +68,9 @@ TEST(Acceptance, PalettesHiddenAndShownAgainFromTheMenus) {
     EXPECT_FALSE(alert) << "a message came with the Widgets palette";
     if (alert) s.hand().key("Return");
     ASSERT_TRUE(s.choose("Palettes", "&Widgets")) << s.last_error();
-    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, before_widgets, kWhole) > 0.99; }))
-        << "the Widgets palette did not go";
+    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return share_same(sc, before_widgets, kWhole) > 0.99;
+    })) << "the Widgets palette did not go";
 
     // Window > Hide Palettes: every palette goes, and the strip of the docked bar and colours is the
     // documents' (no white left where they were).
@@ -111,8 +112,9 @@ TEST(Acceptance, PalettesHiddenAndShownAgainFromTheMenus) {
     EXPECT_LT(s.shown().share(colours, white), 0.05) << "hiding the colours left a white rectangle";
     EXPECT_GT(s.shown().share(colours, face), 0.3) << "the bar did not take the colours' place";
     ASSERT_TRUE(s.choose("Palettes", "C&olors")) << s.last_error();
-    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, with_colours, colours) > 0.99; }))
-        << "the colours did not come back";
+    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return share_same(sc, with_colours, colours) > 0.99;
+    })) << "the colours did not come back";
     quit_without_saving(s);
 }
 
@@ -126,14 +128,16 @@ TEST(Acceptance, NextAndPreviousDocumentBringTheOtherPictureForward) {
     const x_screen::screen first_front = s.settle();
     ASSERT_TRUE(new_picture(s, &second));
     const x_screen::screen second_front = s.settle();
-    for (const char* item : {"Window > Documents > Next Document", "Window > Documents > Previous Document"}) {
+    for (const char* item :
+         {"Window > Documents > Next Document", "Window > Documents > Previous Document"}) {
         SCOPED_TRACE(item);
         const bool to_first = std::string(item).find("Next") != std::string::npos;
         ASSERT_TRUE(s.choose_path(item)) << s.last_error();
         const x_screen::screen& expected = to_first ? first_front : second_front;
         const RECT& canvas = to_first ? first : second;
-        EXPECT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, expected, canvas) > 0.99; }))
-            << "the other picture did not come forward";
+        EXPECT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+            return share_same(sc, expected, canvas) > 0.99;
+        })) << "the other picture did not come forward";
         s.settle();
         s.write(to_first ? "next" : "previous");
     }
@@ -155,8 +159,9 @@ bool new_small_caption(const x_screen::screen& before, const x_screen::screen& a
                 ++end;
             // The boxes cut the run; it goes on past them while the row is caption or box face.
             int right = end;
-            while (right < after.width && (after.at(right, y + 3) == caption || after.at(right, y + 3) == 0xD4D0C8 ||
-                                           after.at(right, y + 3) == 0x000000 || after.at(right, y + 3) == 0x808080))
+            while (right < after.width &&
+                   (after.at(right, y + 3) == caption || after.at(right, y + 3) == 0xD4D0C8 ||
+                    after.at(right, y + 3) == 0x000000 || after.at(right, y + 3) == 0x808080))
                 ++right;
             if (right - x >= 60 && right - x < 350 && before.at(x + 2, y + 2) != caption) {
                 *out = RECT{x, y, right, y + 18};
