@@ -67,7 +67,7 @@ struct inert_item {
 const inert_item kInertItems[] = {
     {"File > Acquire > Acquire...", "FileFormats: Acquire"},
     {"File > Acquire > Select Source...", "FileFormats: Select Source"},
-    {"File > Get Info...", "Commands: Get Info, kept without work"},
+    {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},
     {"File > Page Setup...", "ColorManagement: Page Setup"},
     {"File > Print...", "ColorManagement: Print"},
     {"File > Scripts > Record Script", "Scripts: Record Script"},
