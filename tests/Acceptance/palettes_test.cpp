@@ -266,7 +266,9 @@ TEST(Acceptance, ACustomPalettesTextButtonMovesAndGoesByAShiftDrag) {
     s.settle();
     s.write("moved");
     EXPECT_TRUE(moves) << "the Shift-drag did not move the button";
-    if (!moves) ASSERT_TRUE(new_push_button(before, s.shown(), &moved));
+    if (!moves) {
+        ASSERT_TRUE(new_push_button(before, s.shown(), &moved));
+    }
 
     // Shift-dragged off its card, it goes.
     const int mv = (moved.top + moved.bottom) / 2, mh = moved.left + 20;
