@@ -181,8 +181,9 @@ palette 131 "Cards" {
     object 31 3 bounds 432 10 448 42 flags 0xA00 name "Shade" picture 1021
     object 32 7 bounds 394 52 420 78 flags 0x8000A00 name "Swatch" command "Set Current Color" element "Current Color" draw "Current Color" help "Current colour"
     object 33 18 bounds 430 52 436 140 flags 0xA00 name "Band" color 0x3060C0 highlight 0xE0A020 help "Band"
-    object 34 19 bounds 392 88 418 114 flags 0x8000A00 name "Swap Picture" picture 1016 command "Swap Colors" help "Swap colours"
-    object 35 29 bounds 392 122 418 148 flags 0x8000A00 name "Tracing Menu" picture 1001 menu 201 element "Tracing Paper"
+    # A picture button and a picture menu show their picture at its own size (the icons are 16 square).
+    object 34 19 bounds 397 93 413 109 flags 0x8000A00 name "Swap Picture" picture 1016 command "Swap Colors" help "Swap colours"
+    object 35 29 bounds 397 127 413 143 flags 0x8000A00 name "Tracing Menu" picture 1001 menu 201 element "Tracing Paper"
     object 36 20 bounds 392 158 450 226 flags 0x8000A00 name "Brush Area" element "Current Brush" help "Current brush"
     # The pages below are the standard cards: each shows as a card of a card palette, its widgets below the
     # palette's own height (470) as many pixels as the card's content takes.

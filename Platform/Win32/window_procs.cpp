@@ -16,6 +16,30 @@ RECT caption_box(const window& w, int from_right) {
     return RECT{right - size, m.border + 2, right, m.border + 2 + size};
 }
 
+// A box the window's style gives it, left out when it would reach past the caption's left end: a narrow
+// window keeps the room it has for its title.
+bool caption_box_shown(const window& w, int from_right) {
+    constexpr uint32_t kBoxStyles[] = {WS_SYSMENU, WS_MAXIMIZEBOX, WS_MINIMIZEBOX};
+    if (!(w.style & kBoxStyles[from_right])) return false;
+    return caption_box(w, from_right).left >= metrics_of(w).border + 2;
+}
+
+// The title as it fits the room: cut at a character, with "...", when it is wider.
+std::string fitted_title(const std::string& title, int room) {
+    if (text_width(title) <= room) return title;
+    std::string cut = title;
+    while (!cut.empty()) {
+        // Back to the first byte of the last character.
+        size_t n = cut.size();
+        do
+            --n;
+        while (n > 0 && (uint8_t(cut[n]) & 0xC0) == 0x80);
+        cut.resize(n);
+        if (text_width(cut + "...") <= room) return cut + "...";
+    }
+    return text_width("...") <= room ? "..." : "";
+}
+
 bool inside(const RECT& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
@@ -62,14 +86,18 @@ void draw_frame(window& w) {
     if (m.caption) {
         RECT bar{m.border, m.border, width - m.border, m.border + m.caption};
         fill_rect(w, bar, sys_pixel(w.nc_active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-        text_target t{w.surface.data(), width, height, width, bar};
+        // The title keeps to the room left of the boxes.
+        RECT title = bar;
+        for (int box = 0; box < 3; ++box)
+            if (caption_box_shown(w, box))
+                title.right = std::min<LONG>(title.right, caption_box(w, box).left - 4);
+        text_target t{w.surface.data(), width, height, width, title};
         int baseline = bar.top + (m.caption - text_height()) / 2 + text_ascent();
-        draw_text(t, bar.left + 6, baseline, w.title,
+        draw_text(t, bar.left + 6, baseline, fitted_title(w.title, int(title.right - bar.left - 6)),
                   sys_pixel(w.nc_active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         uint32_t ink = sys_pixel(COLOR_BTNTEXT);
-        if (w.style & WS_SYSMENU) draw_box_glyph(w, caption_box(w, 0), 0, ink);
-        if (w.style & WS_MAXIMIZEBOX) draw_box_glyph(w, caption_box(w, 1), 1, ink);
-        if (w.style & WS_MINIMIZEBOX) draw_box_glyph(w, caption_box(w, 2), 2, ink);
+        for (int box = 0; box < 3; ++box)
+            if (caption_box_shown(w, box)) draw_box_glyph(w, caption_box(w, box), box, ink);
     }
     draw_menu_bar(w);
     RECT cr = client_rect_in_window(w);
@@ -112,9 +140,9 @@ LRESULT hit_test(const window& w, POINT screen) {
         return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
     }
     if (m.caption && y >= m.border && y < m.border + m.caption) {
-        if ((w.style & WS_SYSMENU) && inside(caption_box(w, 0), x, y)) return HTCLOSE;
-        if ((w.style & WS_MAXIMIZEBOX) && inside(caption_box(w, 1), x, y)) return HTMAXBUTTON;
-        if ((w.style & WS_MINIMIZEBOX) && inside(caption_box(w, 2), x, y)) return HTMINBUTTON;
+        if (caption_box_shown(w, 0) && inside(caption_box(w, 0), x, y)) return HTCLOSE;
+        if (caption_box_shown(w, 1) && inside(caption_box(w, 1), x, y)) return HTMAXBUTTON;
+        if (caption_box_shown(w, 2) && inside(caption_box(w, 2), x, y)) return HTMINBUTTON;
         return HTCAPTION;
     }
     if (m.menu_bar && y >= m.border + m.caption && y < m.border + m.caption + m.menu_bar) return HTMENU;

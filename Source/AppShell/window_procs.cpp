@@ -30,6 +30,7 @@
 #include "Pictures/picture.h"
 #include "Network/network_session.h"
 #include "Palettes/palette_windows.h"
+#include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_events.h"
@@ -86,26 +87,6 @@ struct frame_palette_item {
 };
 constexpr frame_palette_item kFramePaletteItems[] = {{213, 1}, {214, 3}, {215, 2}, {216, 5}, {217, 4}};
 
-// Hide Palettes hides every shown palette and remembers them; choosing it again shows those again.
-std::vector<int16_t>& palettes_hidden_together() {
-    static std::vector<int16_t> ids;
-    return ids;
-}
-
-void hide_or_restore_palettes() {
-    std::vector<int16_t>& hidden = palettes_hidden_together();
-    if (!hidden.empty()) {
-        for (int16_t id : hidden)
-            if (palette_record* p = palette_by_id(id)) set_palette_window_shown(p, true);
-        hidden.clear();
-        return;
-    }
-    for (palette_record* p : palette_list())
-        if (p && p->window && p->window->visible) {
-            hidden.push_back(p->palette_id);
-            set_palette_window_shown(p, false);
-        }
-}
 constexpr uint32_t kTabletFirst = 0x7FF0, kTabletLast = 0x7FFF;
 constexpr UINT kTabletGestureStatus = 716;
 constexpr LRESULT kNoTabletGestures = 0x198319;
@@ -579,7 +560,8 @@ bool run_frame_menu_command(uint32_t command) {
         toggle_tooltips();
         return true;
     case kFrameHidePalettesCommand:
-        hide_or_restore_palettes();
+        // The Window menu's Hide Palettes: every floating window hides and, chosen again, comes back.
+        toggle_floating_windows();
         return true;
     case kFrameArrangeCommand:
         arrange_palettes(0, nullptr);
@@ -590,10 +572,7 @@ bool run_frame_menu_command(uint32_t command) {
     default:
         for (const frame_palette_item& item : kFramePaletteItems) {
             if (item.command != command) continue;
-            if (palette_record* p = palette_by_id(item.palette)) {
-                palettes_hidden_together().clear();
-                set_palette_window_shown(p, !(p->window && p->window->visible));
-            }
+            if (palette_record* p = palette_by_id(item.palette)) toggle_palette_window(p->window);
             return true;
         }
         return false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Controls/contents_manager.h"
+#include "Controls/drag_outline.h"
 #include "Controls/drop_down_list.h"
 #include "DocumentWindows/pixel_handles.h"
 #include "Palettes/card_palettes.h"
@@ -247,6 +248,44 @@ bool is_cell_free(score_card_object* card, int16_t first_column, int16_t row, in
                 free = false;
         });
     return free;
+}
+
+bool drag_card_button(palette_obj* button, score_card_object* card, Point press) {
+    constexpr int16_t kDragSlop = 10;
+    if (!button || !card || !button->command) return false;
+    Point offset{};
+    const int16_t result = drag_rect_outline(&button->extent, press, kDragSlop, &offset, nullptr);
+    if (result == 0) return false;
+    palette_record* owner = button->palette;
+    const auto invalidate_card = [&] {
+        if (!owner || !owner->window) return;
+        saved_port keep;
+        set_port(owner->window);
+        invalidate_window_rect(owner->window, &card->extent);
+    };
+    invalidate_card();
+    if (result != 2) return true;
+    const Point drop{int16_t(press.v + offset.v), int16_t(press.h + offset.h)};
+    const Rect& area = card->extent;
+    if (drop.v < area.top || drop.v >= area.bottom || drop.h < area.left || drop.h >= area.right) {
+        unlink_card_child(card, button);
+        // The hover of a deleted button is forgotten with it.
+        if (hovered_object() == button) update_hovered_object(Point{-32000, -32000});
+        delete button;
+        return true;
+    }
+    CCustomPalCommand* command = button->command;
+    command->row = -1;
+    command->column = -1;
+    const int16_t row = int16_t((drop.v - card->alt_rect.top - kCardCellInset) / kCardCell);
+    int16_t column = int16_t((drop.h - card->alt_rect.left - kCardCellInset) / kCardCell);
+    while (column < 256 && !is_cell_free(card, column, row, 1))
+        ++column;
+    command->row = row;
+    command->column = column;
+    if (owner) (void)layout_cards(owner, false, true);
+    invalidate_card();
+    return true;
 }
 
 push_btn_object* add_menu_command_button(score_card_object* card, ConstStringPtr name, ConstStringPtr label,

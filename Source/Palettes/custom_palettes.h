@@ -32,6 +32,12 @@ rect_picture_object* add_command_picture_button(score_card_object* card, CCustom
 // Packed: row in the low 16 bits, column in the high 16 bits; -1 and -1 for an empty card.
 int32_t last_command_cell(score_card_object* card);
 bool is_cell_free(score_card_object* card, int16_t first_column, int16_t row, int16_t columns);
+// A press with Shift held on a custom palette's button on its card, at the press point (the window's
+// own coordinates): once the mouse moves more than 10 pixels an outline of the button follows it. False
+// when it did not move so far (the press goes on as an ordinary one); true when the drag took it: dropped
+// on the card, the button moves to the first free cell from the drop's to the right; dropped off it, the
+// button is taken off the card and deleted.
+bool drag_card_button(palette_obj* button, score_card_object* card, Point press);
 // A library item dropped at a global point: onto the cell under it of a shown custom palette, else onto
 // a new custom palette there. item with 0x8000 set: the selector's current item.
 void drop_command_on_palettes(Point where, CDropDownListControl* selector, int16_t item);

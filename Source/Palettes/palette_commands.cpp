@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CommandRegistry/command_state.h"
+#include "Controls/window_record.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Palettes/card_palettes.h"
@@ -29,10 +30,17 @@ bool palette_record_present(int16_t position) {
 
 void toggle_palette_window(WindowPtr window) {
     if (!window) return;
-    if (window->visible)
+    // Through the window's record, so that its shown flags (which hiding every palette reads) follow.
+    window_record* record = get_window_record(window);
+    if (record && record->show)
+        record->show(record);
+    else if (window->visible)
         hide_window(window);
     else
         show_window(window);
+    // The document area gives up or takes back the strip of a docked bar.
+    palette_record* p = palette_of_record(record);
+    if (p && (p == palette_by_id(2) || p == palette_by_id(3))) arrange_docked_palettes();
 }
 
 namespace {

@@ -88,7 +88,9 @@ void move_palette(int16_t index, int16_t h, int16_t v) {
 
 void place_palette(int16_t index, int16_t h, int16_t v) {
     move_palette(index, h, v);
-    if (WindowPtr w = palette_list_window(index)) show_window(w);
+    // Shown through its record, so that hiding every floating window (Window > Hide Palettes) counts it.
+    if (index >= 1 && index <= palette_list_count())
+        set_palette_window_shown(palette_list()[static_cast<size_t>(index - 1)], true);
 }
 
 void hide_second_list_palette(int16_t entry) {
@@ -100,7 +102,10 @@ bool load_palette_layout(int16_t layout) {
     apply_layout_item(contents->prefsFile.GetRefNum(), layout);
     return true;
 }
-void refresh_palette_layout_state() {}
+void refresh_palette_layout_state() {
+    // The document area lies below the docked bar only while the bar shows.
+    arrange_docked_palettes();
+}
 void update_palette_menus() {}
 void refit_palettes_to_frame() {
     arrange_docked_palettes();

@@ -42,7 +42,6 @@ namespace {
 constexpr int32_t kFlatPart = 138, kPicturePart = 130, kMenuPart = 132, kClientPart = 258;
 constexpr uint16_t kShiftKey = 0x200;
 constexpr int16_t kMoveCursor = 205;
-constexpr int16_t kDragSlop = 10;
 constexpr int16_t kGripRows = 2;
 
 bool meets(const Rect& a, const Rect& b) {
@@ -73,13 +72,6 @@ struct named_stand_in : palette_obj {
         copy_pstring(element_name, name[0] ? name : widget.element_name, 64);
     }
 };
-
-void invalidate_in(palette_record* p, const Rect& r) {
-    if (!p || !p->window) return;
-    saved_port keep;
-    set_port(p->window);
-    invalidate_window_rect(p->window, &r);
-}
 
 } // namespace
 
@@ -202,35 +194,7 @@ bool rect_picture_object::click(const event_record& event) {
     if (palette && palette->window) set_port(palette->window);
     clear_palette_focus();
     const Point press = widget_local_point(*this, event.where);
-    if (shift_drag) {
-        Point offset{};
-        const int16_t result = drag_rect_outline(&extent, press, kDragSlop, &offset, nullptr);
-        if (result != 0) {
-            palette_record* owner = palette;
-            invalidate_in(owner, card->extent);
-            if (result != 2) return true;
-            const Point drop{int16_t(press.v + offset.v), int16_t(press.h + offset.h)};
-            const Rect& area = card->extent;
-            if (drop.v < area.top || drop.v >= area.bottom || drop.h < area.left || drop.h >= area.right) {
-                unlink_card_child(card, this);
-                // The hover of a deleted button is forgotten with it.
-                if (hovered_object() == this) update_hovered_object(Point{-32000, -32000});
-                delete this;
-                return true;
-            }
-            command->row = -1;
-            command->column = -1;
-            const int16_t row = int16_t((drop.v - card->alt_rect.top - kCardCellInset) / kCardCell);
-            int16_t column = int16_t((drop.h - card->alt_rect.left - kCardCellInset) / kCardCell);
-            while (column < 256 && !is_cell_free(card, column, row, 1))
-                ++column;
-            command->row = row;
-            command->column = column;
-            if (owner) (void)layout_cards(owner, false, true);
-            invalidate_in(owner, card->extent);
-            return true;
-        }
-    }
+    if (shift_drag && drag_card_button(this, card, press)) return true;
     pressed = 1;
     redraw_widget_now(*this);
     const bool inside = track_widget_press(*this, bounds, &pressed);

@@ -5,6 +5,7 @@
 #include "Controls/element_binders.h"
 #include "Controls/text_in_rect.h"
 #include "Controls/ui_elements.h"
+#include "Palettes/custom_palettes.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
@@ -85,6 +86,13 @@ bool push_btn_object::draw(void*, const Rect& area, int16_t phase) {
 bool push_btn_object::click(const event_record& event) {
     if (palette && palette->window) set_port(palette->window);
     clear_palette_focus();
+    // With Shift, a custom palette's button is moved on its card or dragged off it.
+    auto* card = container && container->kind == palette_kind_score_card
+                     ? static_cast<score_card_object*>(container)
+                     : nullptr;
+    if (card && command && (event.modifiers & kShiftModifier) &&
+        drag_card_button(this, card, widget_local_point(*this, event.where)))
+        return true;
     // A disabled button takes the click and does nothing.
     if (disabled) return true;
     pressed = 1;

@@ -129,12 +129,12 @@ const inert_item kInertItems[] = {
     {"File > Nozzles > Check Out Nozzle", "Strokes: Check Out Nozzle"},
     {"File > Nozzles > Load Nozzle", "Strokes: Load Nozzle"},
     {"Edit > Paste in Place", "Commands: Paste In Place, an entry the command table keeps without work"},
-    {"Edit > Preferences > Palettes...", "AppShell: Palettes"},
-    {"Edit > Preferences > Windows...", "AppShell: Windows"},
-    {"Edit > Preferences > Undo...", "AppShell: Undo"},
-    {"Edit > Preferences > Shapes...", "AppShell: Shapes"},
+    {"Edit > Preferences > Palettes...", "AppShell: Palettes Prefs, kept without work"},
+    {"Edit > Preferences > Windows...", "AppShell: Windows Prefs, kept without work"},
+    {"Edit > Preferences > Undo...", "AppShell: Undo Prefs, kept without work"},
+    {"Edit > Preferences > Shapes...", "AppShell: Shapes Prefs, kept without work"},
     {"Edit > Preferences > Internet...", "AppShell: Internet"},
-    {"Edit > Preferences > Save Preferences", "AppShell: Save Preferences"},
+    {"Edit > Preferences > Save Preferences", "AppShell: Save Prefs, kept without work"},
     {"Canvas > Surface Lighting...", "Effects: Surface Lighting"},
     {"Canvas > Show Annotations", "Pictures: Show Annotations"},
     {"Canvas > Annotate", "Pictures: Annotate"},
@@ -203,9 +203,9 @@ const inert_item kInertItems[] = {
     {"Color > Add Current Color To Color Set", "Color: Add Current Color To Color Set"},
     {"Color > Standard Colors", "Color: Standard Colors"},
     {"Color > Show Color Info as RGB", "Color: Show Color Info as RGB"},
-    {"Window > Arrange Palettes > Save Layout...", "Palettes: Save Layout"},
-    {"Window > Arrange Palettes > Delete Layout...", "Palettes: Delete Layout"},
-    {"Window > Custom Palette > Organizer...", "Palettes: Organizer"},
+    {"Window > Arrange Palettes > Save Layout...", "Palettes: Save Palette Layout, kept without work"},
+    {"Window > Arrange Palettes > Delete Layout...", "Palettes: Remove Palette Layout, kept without work"},
+    {"Window > Custom Palette > Organizer...", "Palettes: Custom Palette Organizer, kept without work"},
     {"Window > Color Palettes > Swatches", "Color: Swatches"},
     {"Window > Color Palettes > Mixer", "Color: Mixer"},
     {"Window > Color Palettes > Color Info", "Color: Color Info"},
@@ -532,12 +532,18 @@ void put_back(std::vector<canvas*>& documents) {
         (void)close_current_document();
         settle();
     }
+    // Which of the walk's documents are gone is judged before any is made again: a new document may
+    // take the address of one that closed, and would then pass for it (the program's allocator reuses
+    // freed memory at once where the sanitizers' does not).
+    std::vector<canvas**> gone;
     for (canvas*& kept : documents) {
         const std::vector<canvas*>& open = open_document_list();
-        if (std::find(open.begin(), open.end(), kept) != open.end()) continue;
+        if (std::find(open.begin(), open.end(), kept) == open.end()) gone.push_back(&kept);
+    }
+    for (canvas** kept : gone) {
         ASSERT_TRUE(new_document(true));
         settle();
-        kept = current_canvas;
+        *kept = current_canvas;
     }
     if (current_canvas != documents.front()) {
         activate_document(documents.front());

@@ -201,6 +201,33 @@ TEST_F(PictureWidgets, EveryKindLoadsFromTheShippedDefinition) {
     EXPECT_NE(named("Brush Area"), nullptr);
 }
 
+// A picture button or picture menu blends its picture over its bounds, which must be the picture's size:
+// any other size is refused with an alert the moment the palette draws ("AlphaBlit: size mismatch").
+TEST_F(PictureWidgets, EveryShippedPictureButtonHasItsPicturesSize) {
+    int checked = 0;
+    for (palette_record* p : palette_list()) {
+        std::vector<palette_obj*> all = p->objects;
+        for (palette_state* st : p->states)
+            all.insert(all.end(), st->objects.begin(), st->objects.end());
+        for (palette_obj* o : all) {
+            pixel_handle picture = nullptr;
+            if (o->kind == palette_kind_rect_picture) picture = static_cast<rect_picture_object*>(o)->picture;
+            if (o->kind == palette_kind_rect_picture_menu)
+                picture = static_cast<rect_picture_menu_object*>(o)->picture;
+            if (!picture) continue;
+            ASSERT_TRUE(load_purged_handle(picture, file));
+            Rect r{};
+            ASSERT_TRUE(pixel_block_bounds(picture, &r));
+            EXPECT_EQ(r.bottom - r.top, o->bounds.bottom - o->bounds.top)
+                << "palette " << p->palette_id << ": " << pstring_text(o->name);
+            EXPECT_EQ(r.right - r.left, o->bounds.right - o->bounds.left)
+                << "palette " << p->palette_id << ": " << pstring_text(o->name);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 2) << "the cards palette's picture button and picture menu";
+}
+
 TEST_F(PictureWidgets, PressesOnPictureButtonsMenusAndAreas) {
     auto* button = static_cast<rect_picture_object*>(named("Swap Picture"));
     auto* menu = static_cast<rect_picture_menu_object*>(named("Tracing Menu"));
