@@ -20,6 +20,7 @@ int32_t layer_feather_restore_value = 0;
 namespace {
 
 void (*g_text_layer_controls)(layer_header* layer) = nullptr;
+void (*g_auto_paint_controls)() = nullptr;
 
 constexpr int32_t kFullOpacity = 0x10000;
 
@@ -49,9 +50,14 @@ void set_text_layer_controls_proc(void (*proc)(layer_header* layer)) {
     g_text_layer_controls = proc;
 }
 
+void set_auto_paint_controls_proc(void (*proc)()) {
+    g_auto_paint_controls = proc;
+}
+
 void update_layer_controls(bool refresh_list) {
     if (layer_list_busy) return;
     refresh_shape_property_bar(nullptr);
+    if (g_auto_paint_controls != nullptr) g_auto_paint_controls();
     canvas* c = current_canvas;
     picture* l = c != nullptr ? c->current_layer : nullptr;
     const bool options = l != nullptr && l->kind != picture_kind_text;
