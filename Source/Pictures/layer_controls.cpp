@@ -55,9 +55,10 @@ void set_auto_paint_controls_proc(void (*proc)()) {
 }
 
 void update_layer_controls(bool refresh_list) {
+    // The auto-painting controls follow every refresh, also one that a click in the Layers list holds off.
+    if (g_auto_paint_controls != nullptr) g_auto_paint_controls();
     if (layer_list_busy) return;
     refresh_shape_property_bar(nullptr);
-    if (g_auto_paint_controls != nullptr) g_auto_paint_controls();
     canvas* c = current_canvas;
     picture* l = c != nullptr ? c->current_layer : nullptr;
     const bool options = l != nullptr && l->kind != picture_kind_text;
