@@ -212,7 +212,8 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     // when the record cannot grow, the dab lays its opacity over the pixels as they are. A stroke that
     // picks up the colour under it is not held: each dab moves the paint that the dabs before it moved,
     // which is what makes it smear.
-    const bool held = plan.method.kernel == DabKernel::cover && !well_picks_up(*v) && stroke_cover_is_open() &&
+    const bool held = plan.method.kernel == DabKernel::cover && !well_picks_up(*v) &&
+                      stroke_cover_is_open() &&
                       g_cover.reach(db, target.width, target.height, clip_x0, y0, clip_x1, y1);
     g_rows.fit(static_cast<size_t>(raster.width()));
     float* mask = g_rows.mask.data();

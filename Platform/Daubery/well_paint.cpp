@@ -58,11 +58,8 @@ bool sample_under(float x, float y, float radius, uint32_t* rgb, float* coverage
     bool document = static_cast<void*>(target) == static_cast<void*>(engine_current_canvas());
     const int16_t cx = int16_t(std::floor(x)), cy = int16_t(std::floor(y));
     const int16_t h = radius >= 3.0f ? int16_t(std::lround(radius * 0.5f)) : int16_t(0);
-    int16_t points[5][2] = {{cx, cy},
-                                  {int16_t(cx - h), cy},
-                                  {int16_t(cx + h), cy},
-                                  {cx, int16_t(cy - h)},
-                                  {cx, int16_t(cy + h)}};
+    int16_t points[5][2] = {
+        {cx, cy}, {int16_t(cx - h), cy}, {int16_t(cx + h), cy}, {cx, int16_t(cy - h)}, {cx, int16_t(cy + h)}};
     const int n = h > 0 ? 5 : 1;
     // The picture reads wrap around its edges; a dab near an edge reads its own side instead.
     int16_t height = 0, width = 0;

@@ -49,7 +49,8 @@ bool pick_variant(session& s, const card_bar& card, int category, int variant, c
         const int row = pick == 0 ? below + kCategoryFirstRow + category * kCategoryRow
                                   : below + kVariantFirstRow + variant * kVariantRow;
         s.hand().click(left + (pick == 0 ? 63 : 143), row);
-        s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, before, names) < 1.0; }, kAnswerTries / 5);
+        s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, before, names) < 1.0; },
+                   kAnswerTries / 5);
         s.settle();
     }
     if (share_same(s.settle(), first, names) < 1.0) return true;
@@ -88,8 +89,9 @@ TEST(Acceptance, TheBlenderSmearsWhatIsThereAndThePencilsLayMarksThatShow) {
     choose_tool(s, kPaintBucket);
     s.hand().click(canvas.left + w / 4, canvas.top + h / 2);
     const RECT left_half{canvas.left + 4, canvas.top + 4, edge - 4, canvas.bottom - 4};
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return painted(sc, left_half) > 0.9 * w * h / 2; }))
-        << "the paint bucket did not fill the selection";
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return painted(sc, left_half) > 0.9 * w * h / 2;
+    })) << "the paint bucket did not fill the selection";
     s.hand().key("d", x_input::control);
     const x_screen::screen filled = s.settle();
     s.write("filled");

@@ -23,7 +23,8 @@ inline bool palettes_shown(const x_screen::screen& s, const RECT& toolbox) {
 struct tool_place {
     int top, left;
 };
-constexpr tool_place kBrush{4, 2}, kText{4, 28}, kRectangleSelection{32, 2}, kCrop{88, 2}, kPaintBucket{172, 2};
+constexpr tool_place kBrush{4, 2}, kText{4, 28}, kRectangleSelection{32, 2}, kCrop{88, 2},
+    kPaintBucket{172, 2};
 
 // Chooses a tool by a click on its toolbox button.
 inline void choose_tool(session& s, const tool_place& t) {

@@ -123,7 +123,6 @@ TEST(AutoPaintControls, ChoosingAStrokeLoadsIt) {
     std::filesystem::remove_all(pattern);
 }
 
-
 // Whenever the layer controls are refreshed the palette follows: its variation boxes show their flags, Play
 // is on and Stop off, and both buttons answer only while a document is open.
 TEST(AutoPaintControls, RefreshingTheLayerControlsBringsThePaletteInLine) {

@@ -768,7 +768,6 @@ TEST_F(StrokeInputTest, SamplesAreTakenInTheDocumentWindowsCoordinates) {
     frame.stop();
 }
 
-
 // The wet paint methods lay no paint: a click with one of them says so and starts no stroke, leaving the
 // layer and its undo list as they were; the method next to them paints.
 TEST_F(StrokeInputTest, AWetPaintMethodIsRefusedWithAMessage) {
@@ -787,11 +786,11 @@ TEST_F(StrokeInputTest, AWetPaintMethodIsRefusedWithAMessage) {
         handed().clear();
         current_variant.pen_type = c.pen_type;
         bool started = false;
-        const int shown = numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/wet-method-messages.rsrc",
-                                                      [&] {
-                                                          event_record down = click(30, 40);
-                                                          started = start_brush_stroke(&down);
-                                                      });
+        const int shown =
+            numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/wet-method-messages.rsrc", [&] {
+                event_record down = click(30, 40);
+                started = start_brush_stroke(&down);
+            });
         if (started) {
             event_record up = click(30, 40);
             end_brush_stroke(&up);
