@@ -221,6 +221,7 @@ strings 1 "Messages" {
   635: "Text"
   636: "%s"
   643: "Wet paint cannot be painted on a mask."
+  644: "The brush's wet paint method lays no paint in this version. Choose another method for the brush, or another brush."
   650: "The name \"^0\" is too long: a document's name can have at most 63 characters. Please choose a shorter name."
   651: "The file \"^0\" is not a picture of a kind this program knows."
   652: "The file \"^0\" (^1) is of a kind this version cannot open yet."

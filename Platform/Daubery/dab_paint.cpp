@@ -15,6 +15,7 @@
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/hose_dabs.h"
 #include "Platform/Daubery/stroke_cover.h"
+#include "Platform/Daubery/well_paint.h"
 #include "Source/Brushes/brush_variant.h"
 
 namespace {
@@ -52,6 +53,9 @@ CoverWindow g_cover;
 float grain_factor(DabGrain mode, float p, float g) {
     switch (mode) {
     case DabGrain::soft:
+        // From a grain of 0.5 down, the paint keeps off more and more of the paper's valleys while its
+        // peaks still take it fully: a low grain gives a broken mark, not a fainter one.
+        if (g < 0.5f) return g > 0.0f ? std::clamp((p + 2.0f * g - 1.0f) / (2.0f * g), 0.0f, 1.0f) : 0.0f;
         return std::clamp(p + 2.0f * g - 1.0f, 0.0f, 1.0f);
     case DabGrain::threshold:
         return std::clamp((p - (1.0f - g)) * 16.0f + 0.5f, 0.0f, 1.0f);
@@ -205,8 +209,11 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     float grain = std::clamp(d.grain, 0.0f, 1.0f);
     if (opacity <= 0.0f) return false;
     // A cover method holds the stroke at its opacity through the stroke's record; outside a stroke, or
-    // when the record cannot grow, the dab lays its opacity over the pixels as they are.
-    const bool held = plan.method.kernel == DabKernel::cover && stroke_cover_is_open() &&
+    // when the record cannot grow, the dab lays its opacity over the pixels as they are. A stroke that
+    // picks up the colour under it is not held: each dab moves the paint that the dabs before it moved,
+    // which is what makes it smear.
+    const bool held = plan.method.kernel == DabKernel::cover && !well_picks_up(*v) &&
+                      stroke_cover_is_open() &&
                       g_cover.reach(db, target.width, target.height, clip_x0, y0, clip_x1, y1);
     g_rows.fit(static_cast<size_t>(raster.width()));
     float* mask = g_rows.mask.data();

@@ -2,6 +2,7 @@
 // pixel well with its depth.
 #include "Platform/Daubery/well_paint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Daubery/clone_mapping.h"
@@ -47,16 +48,43 @@ uint32_t pack_rgb(const float c[3]) {
 }
 
 // The target's colour under (x, y) averaged over radius, and how much paint lies there (0..1): a layer
-// keeps 255 minus its coverage in the top byte, the document its selection mask (always painted).
+// keeps 255 minus its coverage in the top byte, the document its selection mask (always painted). A wide
+// dab reads the point and the four points half its radius away across and down; each point's colour
+// counts by the paint it holds, so a layer's empty pixels lend no colour.
 bool sample_under(float x, float y, float radius, uint32_t* rgb, float* coverage) {
     picture* target = stroke_paint_target();
     GessaryGlobalFunctions* f = engine_functions();
     if (!target || !f || !f->get_picture_pixel_averaged) return false;
-    int32_t r = radius > 1.0f ? int32_t(radius) : 1;
-    uint32_t px = f->get_picture_pixel_averaged(target, int16_t(std::floor(x)), int16_t(std::floor(y)), r);
     bool document = static_cast<void*>(target) == static_cast<void*>(engine_current_canvas());
-    *rgb = px & 0xFFFFFF;
-    *coverage = document ? 1.0f : float(255 - (px >> 24)) / 255.0f;
+    const int16_t cx = int16_t(std::floor(x)), cy = int16_t(std::floor(y));
+    const int16_t h = radius >= 3.0f ? int16_t(std::lround(radius * 0.5f)) : int16_t(0);
+    int16_t points[5][2] = {
+        {cx, cy}, {int16_t(cx - h), cy}, {int16_t(cx + h), cy}, {cx, int16_t(cy - h)}, {cx, int16_t(cy + h)}};
+    const int n = h > 0 ? 5 : 1;
+    // The picture reads wrap around its edges; a dab near an edge reads its own side instead.
+    int16_t height = 0, width = 0;
+    if (f->get_picture_dimensions) f->get_picture_dimensions(target, &height, &width);
+    if (height > 0 && width > 0)
+        for (auto& p : points) {
+            p[0] = std::clamp<int16_t>(p[0], 0, int16_t(width - 1));
+            p[1] = std::clamp<int16_t>(p[1], 0, int16_t(height - 1));
+        }
+    float sum[3] = {0, 0, 0}, paint = 0;
+    for (int i = 0; i < n; ++i) {
+        // A radius of 0 reads the one pixel as it is, its top byte kept.
+        uint32_t px = f->get_picture_pixel_averaged(target, points[i][0], points[i][1], 0);
+        float a = document ? 1.0f : float(255 - (px >> 24)) / 255.0f;
+        float c[3];
+        set_rgb(c, px);
+        for (int k = 0; k < 3; ++k)
+            sum[k] += c[k] * a;
+        paint += a;
+    }
+    *coverage = paint / float(n);
+    if (paint > 0.0f)
+        for (float& v : sum)
+            v /= paint;
+    *rgb = pack_rgb(sum);
     return true;
 }
 
@@ -88,7 +116,11 @@ float variant_radius() {
 } // namespace
 
 bool well_in_use(const BrushVariant& v) {
-    return v.bleed > 0.0f || g_well.pixel_loaded;
+    return well_picks_up(v) || g_well.pixel_loaded;
+}
+
+bool well_picks_up(const BrushVariant& v) {
+    return v.bleed > 0.0f;
 }
 
 float well_dryout(const BrushVariant& v, float travelled) {

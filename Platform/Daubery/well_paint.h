@@ -13,6 +13,9 @@ constexpr int kPixelWellCells = 16;
 // True when the variant exchanges paint with the picture (bleed above 0, or a pixel well): the dab
 // colour then comes from the well; otherwise each dab paints the brush colour itself.
 bool well_in_use(const BrushVariant& v);
+// True when the variant's dabs take up the colour under them (bleed above 0): each dab's colour then
+// comes from the picture as the stroke has left it, so the stroke smears rather than holding one paint.
+bool well_picks_up(const BrushVariant& v);
 // The fraction of paint left after travelled pixels: 1 without tapering resaturation, falling
 // linearly to 0 at resat_taper_dist with it.
 float well_dryout(const BrushVariant& v, float travelled);

@@ -54,6 +54,7 @@
 #include "Selections/select_mask.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
+#include "Strokes/autopaint_playback.h"
 #include "Text/text_colors.h"
 #include "Text/text_layer.h"
 #include "Text/text_tool_commands.h"
@@ -115,6 +116,7 @@ void install_shell_hooks() {
     set_shape_group_bounds_proc(compute_group_bounds);
     set_shape_look_changed_proc(invalidate_shape_thumbnails);
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });
+    set_auto_paint_controls_proc(refresh_auto_paint_controls);
     set_selected_shapes_color_proc(give_selected_shapes_color);
     set_primary_color_follower(text_color_changed);
     set_text_layer_copier([](picture* layer) -> picture* {

@@ -12,6 +12,7 @@
 #include "AppShell/document_zoom.h"
 #include "Base/current_document.h"
 #include "Controls/element_ids.h"
+#include "Strokes/autopaint_playback.h"
 #include "Strokes/stroke_marker.h"
 #include "Shapes/brush_tool_kind.h"
 #include "AppShell/document_scripts.h"
@@ -439,6 +440,8 @@ void make_document_current(canvas* c, layer_window* window) {
     follow_current_document();
     if (c && window) draw_document_window_frame(window);
     update_layers_palette();
+    // The Auto-Painting palette's buttons answer only while a document is current.
+    refresh_auto_paint_controls();
     redraw_element(kElementBrushDabPreview, false);
     update_rotation_element(false);
     dab_cursor_valid = 0;

@@ -35,7 +35,10 @@ uint32_t octave(int32_t x, int32_t y, int32_t cell, uint32_t seed) {
 uint8_t default_texel(int32_t x, int32_t y) {
     const uint32_t fine = octave(x, y, 2, 1), mid = octave(x, y, 4, 2), coarse = octave(x, y, 16, 3);
     const uint32_t mixed = (fine * 5 + mid * 3 + coarse * 2) / 10; // 0..65535
-    return static_cast<uint8_t>(mixed >> 8);
+    // Averaged octaves crowd about the middle (nine texels in ten lie within 56 of 128); stretched by 2.5
+    // about it, the tooth reaches from bare valleys to full peaks.
+    const int32_t stretched = 128 + (static_cast<int32_t>(mixed >> 8) - 128) * 5 / 2;
+    return static_cast<uint8_t>(stretched < 0 ? 0 : (stretched > 255 ? 255 : stretched));
 }
 } // namespace
 

@@ -20,6 +20,7 @@ int32_t layer_feather_restore_value = 0;
 namespace {
 
 void (*g_text_layer_controls)(layer_header* layer) = nullptr;
+void (*g_auto_paint_controls)() = nullptr;
 
 constexpr int32_t kFullOpacity = 0x10000;
 
@@ -49,7 +50,13 @@ void set_text_layer_controls_proc(void (*proc)(layer_header* layer)) {
     g_text_layer_controls = proc;
 }
 
+void set_auto_paint_controls_proc(void (*proc)()) {
+    g_auto_paint_controls = proc;
+}
+
 void update_layer_controls(bool refresh_list) {
+    // The auto-painting controls follow every refresh, also one that a click in the Layers list holds off.
+    if (g_auto_paint_controls != nullptr) g_auto_paint_controls();
     if (layer_list_busy) return;
     refresh_shape_property_bar(nullptr);
     canvas* c = current_canvas;

@@ -14,6 +14,9 @@ void update_layer_controls(bool refresh_list);
 // folder, installed by the shell); none, nothing is shown.
 struct layer_header;
 void set_text_layer_controls_proc(void (*proc)(layer_header* layer));
+// What brings the Auto-Painting palette's controls in line whenever the layer controls are (the
+// auto-painting's, above this folder, installed by the shell); none, nothing is done.
+void set_auto_paint_controls_proc(void (*proc)());
 // While the Layers list is shown in a palette: the list, the layer controls and the marquee option
 // brought up to date (the layer controls' part of refreshing every palette).
 void refresh_layer_ui_if_open();

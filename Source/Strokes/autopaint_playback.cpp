@@ -1,5 +1,6 @@
 #include "Strokes/autopaint_playback.h"
 
+#include "Base/current_document.h"
 #include "Brushes/stroke_menu.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
@@ -51,4 +52,16 @@ void play_autopaint_script(autopaint_playback_settings* settings) {
 void stop_autopaint_script(autopaint_playback_settings*) {
     set_element_state(kElementAPScriptPlaying, true, true);
     set_element_state(kElementAPScriptStopping, false, true);
+}
+
+void refresh_auto_paint_controls() {
+    const autopaint_playback_settings* settings = get_playback_settings();
+    set_element_state(kElementAutoPaintPresRndUpdate, settings->pressure_random != 0, false);
+    set_element_state(kElementAutoPaintLengthRndUpdate, settings->length_random != 0, false);
+    set_element_state(kElementAutoPaintDirectionRndUpdate, settings->direction_random != 0, false);
+    set_element_state(kElementAPScriptPlaying, true, true);
+    set_element_state(kElementAPScriptStopping, false, true);
+    const bool document = current_canvas != nullptr;
+    enable_element(document, kElementAPScriptPlaying, false);
+    enable_element(document, kElementAPScriptStopping, false);
 }

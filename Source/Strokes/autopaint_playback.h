@@ -35,3 +35,7 @@ void set_autopaint_stroke(autopaint_playback_settings* settings, int16_t index);
 void play_autopaint_script(autopaint_playback_settings* settings);
 // Shows Playing on and Stopping off.
 void stop_autopaint_script(autopaint_playback_settings* settings);
+// Brings the palette's controls in line with the settings and the documents, as the layer controls are
+// refreshed: the three variation boxes show their flags, Playing is on and Stopping off, and both buttons
+// are enabled only while a document is open.
+void refresh_auto_paint_controls();

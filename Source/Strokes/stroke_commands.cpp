@@ -44,6 +44,7 @@ constexpr int16_t kErrorLayerNotMade = 590;
 constexpr int16_t kErrorLiquidInkOnMask = 625;
 constexpr int16_t kErrorNotLiquidInkBrush = 627;
 constexpr int16_t kErrorWetPaintOnMask = 643;
+constexpr int16_t kErrorWetPaintMethod = 644;
 
 channel_entry* current_channel() {
     canvas* doc = current_canvas;
@@ -145,6 +146,11 @@ bool start_played_stroke(playback_node* node) {
     channel_entry* ch = current_channel();
     if (pen_type_is_wet_paint(current_variant.pen_type) && is_mask_or_transparency(ch)) {
         report_error(kErrorWetPaintOnMask);
+        return false;
+    }
+    // The engine lays no wet paint: a played stroke with a wet paint method is refused as a click is.
+    if (pen_type_is_wet_paint(current_variant.pen_type)) {
+        report_error(kErrorWetPaintMethod);
         return false;
     }
     if (!is_channel_visible(ch) && channel_kind(ch) != channel_transparency) {

@@ -13,19 +13,6 @@ namespace {
 
 using namespace acceptance;
 
-struct tool_place {
-    int top, left; // of its button in the toolbox's content
-};
-constexpr tool_place kBrush{4, 2}, kText{4, 28}, kRectangleSelection{32, 2}, kCrop{88, 2};
-
-// Chooses a tool by a click on its toolbox button.
-void choose_tool(session& s, const tool_place& t) {
-    RECT toolbox{};
-    ASSERT_TRUE(s.palette(kToolbox, &toolbox));
-    s.hand().click(toolbox.left + t.left + 13, toolbox.top + t.top + 13);
-    s.settle();
-}
-
 // Waits until the canvas has at least `more` pixels off white beyond what it had on `before` (a marquee,
 // a caret, paint).
 bool wait_more_painted(session& s, const x_screen::screen& before, const RECT& canvas, int more,

@@ -19,6 +19,21 @@ inline bool palettes_shown(const x_screen::screen& s, const RECT& toolbox) {
            s.share(toolbox, [](uint32_t p) { return p == 0xD4D0C8; }) > 0.3;
 }
 
+// A tool's button in the toolbox's content, as the toolbox's page places it.
+struct tool_place {
+    int top, left;
+};
+constexpr tool_place kBrush{4, 2}, kText{4, 28}, kRectangleSelection{32, 2}, kCrop{88, 2},
+    kPaintBucket{172, 2};
+
+// Chooses a tool by a click on its toolbox button.
+inline void choose_tool(session& s, const tool_place& t) {
+    RECT toolbox{};
+    ASSERT_TRUE(s.palette(kToolbox, &toolbox));
+    s.hand().click(toolbox.left + t.left + 13, toolbox.top + t.top + 13);
+    s.settle();
+}
+
 // Starts the program and closes the welcome screen; false (with a failure) when either never shows.
 inline bool start_to_palettes(session& s, const char* step = "palettes") {
     RECT toolbox{};

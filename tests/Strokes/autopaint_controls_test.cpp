@@ -10,17 +10,22 @@
 
 #include "AppShell/support_file_ref.h"
 #include "Base/app_globals.h"
+#include "Base/current_document.h"
 #include "Brushes/saved_strokes.h"
 #include "Brushes/stroke_menu.h"
 #include "Controls/custom_slider.h"
 #include "Controls/element_binders.h"
+#include "Controls/element_ids.h"
 #include "Palettes/element_proc_owners.h"
+#include "Pictures/layer_controls.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Strokes/autopaint_menu_procs.h"
 #include "Strokes/autopaint_playback.h"
 #include "Strokes/kept_stroke.h"
+#include "support/recording_widget.h"
 #include "support/saved_globals.h"
 
 namespace {
@@ -116,6 +121,44 @@ TEST(AutoPaintControls, ChoosingAStrokeLoadsIt) {
     support_resource_file = saved_support;
     free_stroke_menu();
     std::filesystem::remove_all(pattern);
+}
+
+// Whenever the layer controls are refreshed the palette follows: its variation boxes show their flags, Play
+// is on and Stop off, and both buttons answer only while a document is open.
+TEST(AutoPaintControls, RefreshingTheLayerControlsBringsThePaletteInLine) {
+    autopaint_playback_settings* s = get_playback_settings();
+    saved_globals keep{current_canvas, s->pressure_random, s->length_random, s->direction_random};
+    s->pressure_random = 0;
+    s->length_random = 1;
+    s->direction_random = 0;
+    element_listener pressure(kElementAutoPaintPresRndUpdate), length(kElementAutoPaintLengthRndUpdate),
+        direction(kElementAutoPaintDirectionRndUpdate), play(kElementAPScriptPlaying),
+        stop(kElementAPScriptStopping);
+    struct {
+        bool document;
+    } rows[] = {{false}, {true}};
+    canvas* document = new_canvas(20, 20, nullptr, 0x00FFFFFFu, false);
+    ASSERT_NE(document, nullptr);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.document);
+        current_canvas = r.document ? document : nullptr;
+        // Stop shown on, as a run leaves it when the refresh comes.
+        set_element_state(kElementAPScriptStopping, true, false);
+        refresh_auto_paint_controls();
+        EXPECT_FALSE(pressure.heard().on);
+        EXPECT_TRUE(length.heard().on);
+        EXPECT_FALSE(direction.heard().on);
+        EXPECT_TRUE(play.heard().on);
+        EXPECT_FALSE(stop.heard().on);
+        EXPECT_EQ(play.heard().enabled, r.document);
+        EXPECT_EQ(stop.heard().enabled, r.document);
+    }
+    // The shell has the layer controls' refresh run it.
+    current_canvas = nullptr;
+    s->pressure_random = 1;
+    update_layer_controls(false);
+    EXPECT_TRUE(pressure.heard().on) << "the layer controls' refresh did not reach the palette";
+    dispose_picture(document);
 }
 
 } // namespace

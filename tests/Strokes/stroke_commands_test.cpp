@@ -76,6 +76,10 @@ TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
              c->current_channel = h;
              current_variant.pen_type = pen_wet_paint_remove_density;
          }},
+        {"wet paint method, which the engine does not lay",
+         [](canvas*, picture*, channel_entry*) {
+             current_variant.pen_type = pen_wet_paint_diffuse_subtractive;
+         }},
         {"hidden mask channel",
          [](canvas* c, picture*, channel_entry* h) {
              h->kind = channel_canvas_mask;

@@ -43,6 +43,7 @@
 #include "driver_test_support.h"
 #include "support/fake_layer_plugin.h"
 #include "support/layer_frame.h"
+#include "support/numbered_messages.h"
 #include "support/saved_globals.h"
 
 namespace {
@@ -765,6 +766,41 @@ TEST_F(StrokeInputTest, SamplesAreTakenInTheDocumentWindowsCoordinates) {
     doc_->c->window = nullptr;
     set_port(nullptr);
     frame.stop();
+}
+
+// The wet paint methods lay no paint: a click with one of them says so and starts no stroke, leaving the
+// layer and its undo list as they were; the method next to them paints.
+TEST_F(StrokeInputTest, AWetPaintMethodIsRefusedWithAMessage) {
+    saved_globals keep{current_variant.pen_type};
+    const struct {
+        int16_t pen_type;
+        int message;
+    } cases[] = {
+        {pen_grain_wet_paint_subtractive, 644},
+        {pen_wet_paint_remove_density, 644},
+        {pen_wet_paint_diffuse_subtractive, 644},
+        {pen_grain_colorize, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pen_type);
+        handed().clear();
+        current_variant.pen_type = c.pen_type;
+        bool started = false;
+        const int shown =
+            numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/wet-method-messages.rsrc", [&] {
+                event_record down = click(30, 40);
+                started = start_brush_stroke(&down);
+            });
+        if (started) {
+            event_record up = click(30, 40);
+            end_brush_stroke(&up);
+        }
+        EXPECT_EQ(shown, c.message);
+        EXPECT_EQ(started, c.message == 0);
+        if (c.message != 0) {
+            EXPECT_TRUE(handed().empty()) << "no point reached the stroke driver";
+        }
+    }
 }
 
 } // namespace

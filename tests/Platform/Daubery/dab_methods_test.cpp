@@ -229,10 +229,16 @@ TEST(DabMethods, GrainShapesCoverageByPaper) {
         int low_column_change, high_column_change; // 0 none, 1 some, 2 full
     };
     const Case cases[] = {
-        {pen_grain_flat_opacity, 0.5f, false, 0, 2},     {pen_grain_flat_opacity, 1.0f, false, 2, 2},
-        {pen_grain_flat_opacity, 0.5f, true, 2, 0},      {pen_grain_threshold_overwrite, 0.3f, false, 0, 2},
-        {pen_grain_bandpass_opacity, 1.0f, false, 2, 0}, {pen_opacity, 0.0f, false, 2, 2},
+        {pen_grain_flat_opacity, 0.5f, false, 0, 2},
+        {pen_grain_flat_opacity, 1.0f, false, 2, 2},
+        {pen_grain_flat_opacity, 0.5f, true, 2, 0},
+        {pen_grain_threshold_overwrite, 0.3f, false, 0, 2},
+        {pen_grain_bandpass_opacity, 1.0f, false, 2, 0},
+        {pen_opacity, 0.0f, false, 2, 2},
         {pen_grain_pen_subtractive, 0.5f, false, 0, 2},
+        // Below 0.5 the valleys stay bare while the peaks still take the paint fully.
+        {pen_grain_flat_opacity, 0.3f, false, 0, 2},
+        {pen_grain_flat_opacity, 0.1f, false, 0, 2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.pen);

@@ -112,3 +112,28 @@ TEST_F(StrokePixels, CloneStrokeCopiesTheSourceThroughTheOffset) {
     world().clone_source = nullptr;
     refigure_clone_mapping();
 }
+
+// A stroke that picks up what lies under it (bleed, no fresh paint) lays none of the brush's colour and
+// carries the dark over the edge onto the white, further than one held dab would.
+TEST_F(StrokePixels, AStrokeThatPicksUpColourSmearsItAlong) {
+    set_variant(dab_circular, pen_drop, 8.0f, profile_soft_round);
+    world().variant.opacity = 0.5f;
+    world().variant.advance = 0.1f;
+    world().variant.bleed = 1.0f;
+    world().variant.resat = 0.0f;
+    world().main_colour = 0xFF0000;
+    world().functions.get_picture_pixel_averaged = [](picture* p, int16_t x, int16_t y, int32_t) -> uint32_t {
+        return world().functions.get_picture_pixel_wrapped(p, x, y);
+    };
+    picture_holder doc(make_canvas(60, 240, 0x00FFFFFF));
+    fill(doc.p, [](int x, int) { return x < 100 ? 0u : 0x00FFFFFFu; });
+    target(doc.p);
+    paint_line(70, 30, 170, 30, 20);
+    world().functions.get_picture_pixel_averaged = nullptr;
+    for (int x = 60; x < 190; ++x) {
+        const uint32_t p = pixel(doc.p, x, 30);
+        ASSERT_LE(int((p >> 16) & 0xFF), int((p >> 8) & 0xFF) + 2) << "red laid at " << x;
+    }
+    EXPECT_LT(int(pixel(doc.p, 104, 30) & 0xFF), 235) << "the dark was not carried past the edge";
+    EXPECT_GT(int(pixel(doc.p, 96, 30) & 0xFF), 60) << "the white was not carried back into the dark";
+}
