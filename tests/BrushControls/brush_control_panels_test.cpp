@@ -410,8 +410,12 @@ TEST_F(BrushControlPanels, TheTipMenusWriteTheProfilesAndShowEachOthersIndex) {
         EXPECT_EQ(oil_brush_tip_index(), r.oil_tip_shown);
         // A played tip shows only its own menu.
         const std::string played = r.played ? r.played : "";
-        if (played.rfind("oil_", 0) != 0) EXPECT_EQ(tip.heard().value16, r.tip_shown);
-        if (played.rfind("brush_", 0) != 0) EXPECT_EQ(oil_tip.heard().value16, r.oil_tip_shown);
+        if (played.rfind("oil_", 0) != 0) {
+            EXPECT_EQ(tip.heard().value16, r.tip_shown);
+        }
+        if (played.rfind("brush_", 0) != 0) {
+            EXPECT_EQ(oil_tip.heard().value16, r.oil_tip_shown);
+        }
         EXPECT_EQ(recorded, r.recorded);
     }
 }
