@@ -39,6 +39,7 @@
 #include "Scripts/script_token.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
+#include "Scripts/undo_resize_view.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_steps_geometry.h"
 #include "Selections/frisket.h"
@@ -413,6 +414,8 @@ bool rotate_canvas(double degrees) {
     commit_undo_record();
     free_all_thumbnails();
     mark_thumbnails_dirty(c, true);
+    // The window shows the turned size at once, as after any change of the canvas's size.
+    refresh_view_after_resize_exchange(c);
     const Rect whole{0, 0, c->height, c->width};
     invalidate_canvas_rect(c, &whole);
     c->changed = 1;

@@ -4,6 +4,8 @@
 // and its dialog, a stroke dragged on the canvas, and the end with Ctrl+Q.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "acceptance_session.h"
 #include "screen_finds.h"
 
@@ -201,6 +203,23 @@ inline bool wait_same(session& s, const x_screen::screen& then, const RECT& canv
     return false;
 }
 
+// Whether the canvas found on `now` shows what `then` showed in `canvas`, the two laid by their top left
+// corners: a window that opens elsewhere, or smaller, shows the same picture from its corner. The part both
+// show must hold most of what `then` showed.
+inline bool same_picture_elsewhere(const x_screen::screen& now, const x_screen::screen& then, const RECT& canvas) {
+    RECT found{};
+    if (!find_canvas(now, &found)) return false;
+    const int w = std::min(found.right - found.left, canvas.right - canvas.left);
+    const int h = std::min(found.bottom - found.top, canvas.bottom - canvas.top);
+    const long area = long(canvas.right - canvas.left) * (canvas.bottom - canvas.top);
+    if (w <= 0 || h <= 0 || long(w) * h * 10 < area * 7) return false;
+    long same = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            same += now.at(found.left + x, found.top + y) == then.at(canvas.left + x, canvas.top + y);
+    return same * 1000 >= long(w) * h * 999;
+}
+
 // File > Save As to `file`, File > Close and File > Open of the same file, each dialog answered by typing
 // the name and Return: whether the canvas shows again what it showed on `saved` (with a failure naming the
 // step that went wrong). The canvas is found again once the picture is opened, since its window may open
@@ -248,7 +267,10 @@ inline bool save_close_open(session& s, const x_screen::screen& saved, const REC
     s.write("open-dialog");
     s.hand().type(file);
     s.hand().key("Return");
-    const bool same = wait_same(s, saved, canvas, "not-same");
+    const bool same = s.wait_for([&](const x_screen::screen& sc) {
+        return share_same(sc, saved, canvas) > 0.999 || same_picture_elsewhere(sc, saved, canvas);
+    });
+    if (!same) s.write("not-same");
     s.settle();
     s.write("opened");
     if (!same) ADD_FAILURE() << "the opened picture does not show as it was saved";

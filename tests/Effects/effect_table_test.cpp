@@ -156,6 +156,9 @@ class EffectTable : public ::testing::Test {
     }
     // The row's run as a stored script, and the parameters it holds read back.
     int16_t run_script(const effect_declaration& effect, const effect_row& row, std::vector<unsigned char>* record) {
+        // Canvas Size with a layer current sizes that layer (its menu item is greyed then): the table's
+        // reference is the canvas's own change, made with the canvas current.
+        c_->current_layer = std::string(effect.script_name) == "canvas_size" ? nullptr : pixel_layer_;
         *record = default_record(effect);
         if (row.line == nullptr) return token_script(effect, record->data());
         const int16_t id = scripts_.compile(row.line);
