@@ -1368,6 +1368,15 @@ alert 140 "Rectangle Outside" {
   text "The rectangle must lie within the picture."
 }
 
+# Saving in a format that keeps less than the document holds: Save, or Cancel (Escape) to keep it as it is.
+alert 147 "Format Keeps Less" {
+  kind caution
+  default 1
+  button "Save"
+  button "Cancel"
+  text "^0"
+}
+
 alert 146 "Replace File" {
   kind caution
   default 2

@@ -68,9 +68,11 @@ bool document_has_changes(const canvas* c) {
 void document_saved(canvas* c) {
     if (!c) return;
     if (c->window) update_window_title(static_cast<layer_window*>(c->window), c);
-    update_document_menus();
-    c->changed = 0;
+    // A file of a type that keeps less than the document holds (a layered picture saved flat) leaves
+    // the document changed: closing it still asks.
+    c->changed = type_keeps_document(c) ? 0 : 1;
     c->thumbnails_dirty = 0;
+    update_document_menus();
 }
 
 int32_t ask_replace_file(const unsigned char* name) {

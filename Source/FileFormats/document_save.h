@@ -13,7 +13,9 @@ struct canvas;
 
 constexpr int16_t kMessageNotSaveType = 139;
 constexpr int16_t kMessageNameTooLong = 650; // ^0: the name chosen
-constexpr int16_t kAlertFormatWarning = 146;
+// The question before a format that keeps less than the document holds: Save (1) or Cancel (2), Escape
+// its Cancel. Alert 146 asks whether to replace a file, its second button Save As...
+constexpr int16_t kAlertFormatWarning = 147;
 constexpr int16_t kStringLayersLost = 336;
 constexpr int16_t kStringMosaicLost = 542;
 constexpr int16_t kWriterStop = 3; // a writer's result that ends Save As without saving
@@ -33,6 +35,15 @@ struct save_dialog_state {
 };
 // The state the last save dialog ended with.
 save_dialog_state& current_save_dialog();
+
+// True when a file of the document's type holds all the document has: the native type always, the
+// Photoshop type its layers but no mosaic tiles, the others neither. A document saved in a type that
+// keeps less stays changed.
+bool type_keeps_document(const canvas* c);
+
+// Message 650 for a name the document cannot hold: a long name is shown by its start and end, so that
+// the message's reason stays on the alert.
+void report_name_too_long(const unsigned char* name);
 
 // True when saved; a document without a file of its own, or one whose save fails, goes to Save As.
 bool save_document(canvas* c, bool force_save_as, bool extra_channel_option, bool add_to_recent);

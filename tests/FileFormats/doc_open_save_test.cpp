@@ -290,7 +290,7 @@ TEST_F(OpenAndSave, TheSaveDialogsTypeListShowsEachTypeByItsName) {
 // A name longer than the document's name field is refused with a message and asked for again; cut short it
 // would have replaced another file.
 TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
-    const alert_templates::scoped_file alerts({6, 146});
+    const alert_templates::scoped_file alerts({6, 146, 147});
     nativetest::document_holder doc(nativetest::make_document(volume, dir, "Old.rif", 4, 4));
     canvas* c = doc.c;
     const std::string long_name = std::string(61, 'n') + ".rif"; // 65 characters
@@ -390,7 +390,7 @@ TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
 }
 
 TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
-    const alert_templates::scoped_file alerts({6, 146});
+    const alert_templates::scoped_file alerts({6, 146, 147});
     struct row {
         const char* name;
         int16_t type;
