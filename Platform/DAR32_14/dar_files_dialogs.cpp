@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_item_list.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -47,6 +49,11 @@ constexpr int16_t kNewItem = 9;
 constexpr int16_t kWidth = 440, kHeight = 330, kRowHeight = 16;
 constexpr int16_t kLowestTop = 60; // below the frame's title and menu bar, with the dialog's title bar
 constexpr Rect kListBox{52, 12, 212, 428};
+// The list's scroll bar, inside its right edge.
+constexpr int16_t kBarWidth = 16;
+constexpr Rect kBarBox{53, int16_t(428 - 1 - kBarWidth), 211, 427};
+// The row that leads to the folder above.
+constexpr const char* kParentRow = "..";
 constexpr int16_t kTypeMenuId = 31990;
 
 struct DialogState {
@@ -79,6 +86,7 @@ struct file_dialog {
     int last_click_row = -1;
     uint32_t last_click_when = 0;
     bool open_selected = false; // a row was double-clicked or activated by key
+    ControlHandle bar = nullptr;  // the list's scroll bar
 };
 
 // Length-prefixed text of a string (cut at 255 characters).
@@ -134,12 +142,26 @@ void read_folder(file_dialog& d) {
     auto by_name = [](const row& a, const row& b) { return a.name < b.name; };
     std::sort(folders.begin(), folders.end(), by_name);
     std::sort(files.begin(), files.end(), by_name);
-    d.rows = std::move(folders);
+    // Every folder but the root leads up first, so that any folder can be reached from any other.
+    if (d.folder != "/") d.rows.push_back({kParentRow, true});
+    d.rows.insert(d.rows.end(), folders.begin(), folders.end());
     d.rows.insert(d.rows.end(), files.begin(), files.end());
 }
 
 int visible_rows() {
     return (kListBox.bottom - kListBox.top - 4) / kRowHeight;
+}
+
+int last_top(const file_dialog& d) {
+    return std::max(0, int(d.rows.size()) - visible_rows());
+}
+
+// The bar's range and thumb follow the list: a list that fits has nothing to scroll.
+void update_bar(file_dialog& d) {
+    if (!d.bar) return;
+    set_control_maximum(d.bar, int16_t(std::min(last_top(d), 0x7FFF)));
+    set_control_value(d.bar, int16_t(std::min(d.top, 0x7FFF)));
+    set_control_highlight(d.bar, last_top(d) > 0 ? control_active : control_inactive);
 }
 
 void draw_list(WindowPtr dialog, int16_t) {
@@ -149,21 +171,26 @@ void draw_list(WindowPtr dialog, int16_t) {
     set_port(dialog);
     dar_widgets::fill(kListBox, dar_widgets::field);
     dar_widgets::draw_edge(kListBox, false);
-    saved_clip clip;
-    Rect inside = kListBox;
-    inset_rect(&inside, 2, 2);
-    set_clip_rect(&inside);
-    for (int i = 0; i < visible_rows() && d->top + i < int(d->rows.size()); ++i) {
-        const row& r = d->rows[size_t(d->top + i)];
-        const Rect cell{int16_t(inside.top + i * kRowHeight), inside.left,
-                        int16_t(inside.top + (i + 1) * kRowHeight), inside.right};
-        const bool chosen = d->top + i == d->selected;
-        if (chosen) dar_widgets::fill(cell, dar_widgets::selection);
-        const std::string shown = r.folder ? r.name + "/" : r.name;
-        dar_widgets::draw_text(ptext(shown).data(), int16_t(cell.left + 4),
-                               dar_widgets::centred_baseline(cell),
-                               chosen ? dar_widgets::selected_text : dar_widgets::text);
+    {
+        saved_clip clip;
+        Rect inside = kListBox;
+        inset_rect(&inside, 2, 2);
+        if (d->bar) inside.right = int16_t(kBarBox.left - 1);
+        set_clip_rect(&inside);
+        for (int i = 0; i < visible_rows() && d->top + i < int(d->rows.size()); ++i) {
+            const row& r = d->rows[size_t(d->top + i)];
+            const Rect cell{int16_t(inside.top + i * kRowHeight), inside.left,
+                            int16_t(inside.top + (i + 1) * kRowHeight), inside.right};
+            const bool chosen = d->top + i == d->selected;
+            if (chosen) dar_widgets::fill(cell, dar_widgets::selection);
+            const std::string shown = r.folder ? r.name + "/" : r.name;
+            dar_widgets::draw_text(ptext(shown).data(), int16_t(cell.left + 4),
+                                   dar_widgets::centred_baseline(cell),
+                                   chosen ? dar_widgets::selected_text : dar_widgets::text);
+        }
     }
+    update_bar(*d);
+    if (d->bar) draw_control(d->bar);
 }
 
 void redraw_list(file_dialog& d) {
@@ -198,6 +225,41 @@ void select_row(file_dialog& d, int index) {
     redraw_list(d);
 }
 
+void scroll_to(file_dialog& d, int top) {
+    top = std::clamp(top, 0, last_top(d));
+    if (top == d.top) return;
+    d.top = top;
+    redraw_list(d);
+}
+
+// A press on the scroll bar: the arrows move a row and the track a page, again and again while the button
+// is held; the thumb follows the mouse. The release is taken from the queue.
+void track_bar(file_dialog& d, Point local) {
+    const int16_t part = find_control(local, d.window, nullptr);
+    const int grab = local.v;
+    const int grabbed_top = d.top;
+    const int track = (kBarBox.bottom - kBarBox.top) - 3 * kBarWidth;
+    for (bool first = true;; first = false) {
+        Point at = get_global_mouse();
+        global_to_local(&at);
+        switch (part) {
+        case in_up_button: scroll_to(d, d.top - 1); break;
+        case in_down_button: scroll_to(d, d.top + 1); break;
+        case in_page_up: scroll_to(d, d.top - (visible_rows() - 1)); break;
+        case in_page_down: scroll_to(d, d.top + (visible_rows() - 1)); break;
+        case in_thumb:
+            if (track > 0) scroll_to(d, grabbed_top + (at.v - grab) * last_top(d) / track);
+            break;
+        default: break;
+        }
+        pump_native_messages();
+        event_record up;
+        if (get_next_event(event_mask(mouse_up_event), &up) || !is_mouse_button_down()) break;
+        // A press that is held repeats after a pause, as the system's scroll bars do.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, first && part != in_thumb ? 300 : 50, QS_ALLINPUT);
+    }
+}
+
 bool in_box(const Rect& r, Point p) {
     return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
 }
@@ -214,6 +276,10 @@ bool file_dialog_filter(WindowPtr dialog, event_record* event, int16_t* item) {
         Point local = event->where;
         global_to_local(&local);
         if (!in_box(kListBox, local)) return false;
+        if (d->bar && in_box(kBarBox, local)) {
+            if (last_top(*d) > 0) track_bar(*d, local);
+            return false;
+        }
         const int index = d->top + (local.v - kListBox.top - 2) / kRowHeight;
         if (local.v < kListBox.top + 2 || index >= int(d->rows.size())) return false;
         const bool second =
@@ -417,6 +483,8 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
         hide_dialog_item(d.window, kTypeItem);
     }
     if (!d.offers_new) hide_dialog_item(d.window, kNewItem);
+    const Rect bar = kBarBox;
+    d.bar = new_control(d.window, &bar, nullptr, true, 0, 0, 0, scroll_bar_definition, 0);
     read_folder(d);
     show_folder(d);
     set_name(d, request.default_name);
@@ -449,7 +517,7 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
             d.open_selected = false;
             const row r = d.rows[size_t(d.selected)];
             if (r.folder) {
-                const std::string folder = real_folder(join(d.folder, r.name));
+                const std::string folder = real_folder(join(d.folder, r.name)); // ".." is the folder above
                 if (!folder.empty()) enter_folder(d, folder);
                 continue;
             }
@@ -484,6 +552,7 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
     }
     g_dialog = outer;
     close_dialog(d.window);
+    if (d.bar) dispose_control(d.bar);
     if (type_menu) free_menu(type_menu);
 }
 
