@@ -323,8 +323,8 @@ int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool inter
     // A name that identified none of the save types has been reported already; no warning before it.
     if (type < kFirstSaveType || type > kLastSaveType) return -1;
     if (interactive) {
-        if (!type_keeps_layers(c) && !warn_format(kStringLayersLost)) return -1;
-        if (!type_keeps_mosaic(c) && !warn_format(kStringMosaicLost)) return -1;
+        if (!type_keeps_layers(c) && !warn_format(kStringLayersLost)) return kSaveWarningCancelled;
+        if (!type_keeps_mosaic(c) && !warn_format(kStringMosaicLost)) return kSaveWarningCancelled;
     }
     set_cursor_by_id(cursor_watch, false);
     // A format without shape layers takes their pixels: the shapes are rendered for the writer and their
@@ -370,8 +370,11 @@ bool save_document_as(canvas* c, bool add_to_recent) {
 
 bool save_document(canvas* c, bool force_save_as, bool extra_channel_option, bool add_to_recent) {
     if (!c) return false;
-    if (force_save_as || !c->has_file || save_document_in_format(c, extra_channel_option, true) != 0)
-        return save_document_as(c, add_to_recent);
+    if (force_save_as || !c->has_file) return save_document_as(c, add_to_recent);
+    const int16_t result = save_document_in_format(c, extra_channel_option, true);
+    // Cancel in the question before a format that keeps less keeps the document as it is, unsaved.
+    if (result == kSaveWarningCancelled) return false;
+    if (result != 0) return save_document_as(c, add_to_recent);
     record_save_command();
     c->has_file = 1;
     return true;

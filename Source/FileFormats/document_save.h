@@ -19,6 +19,9 @@ constexpr int16_t kAlertFormatWarning = 147;
 constexpr int16_t kStringLayersLost = 336;
 constexpr int16_t kStringMosaicLost = 542;
 constexpr int16_t kWriterStop = 3; // a writer's result that ends Save As without saving
+// save_document_in_format's result when the user cancelled the question before a format that keeps less:
+// Save then saves nothing (no Save As), Save As shows its dialog again.
+constexpr int16_t kSaveWarningCancelled = -2;
 
 // Opcodes of the file commands' script tokens.
 constexpr uint16_t kOpcodeOpen = 55;
@@ -51,8 +54,8 @@ bool save_document(canvas* c, bool force_save_as, bool extra_channel_option, boo
 bool save_document_as(canvas* c, bool add_to_recent);
 // Runs the save dialog; true with the canvas's name, volume, folder, type index and save_uncompressed set.
 bool ask_save_document(canvas* c, bool first_time);
-// The writer's result (0 saved), or -1 without a document, for a type outside 1 to 7, or when the user
-// cancelled a warning.
+// The writer's result (0 saved), -1 without a document or for a type outside 1 to 7, or
+// kSaveWarningCancelled when the user cancelled a warning.
 int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool interactive);
 
 // Extension rules on length-prefixed names (255 characters at most).
