@@ -225,6 +225,7 @@ strings 1 "Messages" {
   651: "The file \"^0\" is not a picture of a kind this program knows."
   652: "The file \"^0\" (^1) is of a kind this version cannot open yet."
   671: "The picture is wider than 4,095 pixels, the most a PICT file holds."
+  690: "No scanner or camera was found. Connect one, and check that it is set up for scanning on this computer."
 }
 
 # Names of support items and files (the contents manager's item table).
