@@ -51,8 +51,9 @@ strings 1 "Messages" {
   100: "Rotating..."
   # The progress title of a feather.
   101: "Feathering..."
-  102: "%d x %d pixels"
+  102: "%d pixels high, %d wide"
   103: "%d K"
+  104: "No preview"
   105: "Gessary Sparlite document"
   106: "TIFF picture"
   107: "PICT picture"

@@ -45,8 +45,12 @@ constexpr int16_t kNameLabelItem = 6;
 constexpr int16_t kNameItem = 7;
 constexpr int16_t kTypeItem = 8;
 constexpr int16_t kNewItem = 9;
+constexpr int16_t kPreviewItem = 10; // the open dialog's preview column, when it has one
 
 constexpr int16_t kWidth = 440, kHeight = 330, kRowHeight = 16;
+// With a preview the dialog is wider by the preview's column, right of the list.
+constexpr int16_t kPreviewWidth = 140;
+constexpr Rect kPreviewBox{52, 440, 250, 572};
 constexpr int16_t kLowestTop = 60; // below the frame's title and menu bar, with the dialog's title bar
 constexpr Rect kListBox{52, 12, 212, 428};
 // The list's scroll bar, inside its right edge.
@@ -87,6 +91,7 @@ struct file_dialog {
     uint32_t last_click_when = 0;
     bool open_selected = false; // a row was double-clicked or activated by key
     ControlHandle bar = nullptr;  // the list's scroll bar
+    open_preview_hook preview = nullptr;
 };
 
 // Length-prefixed text of a string (cut at 255 characters).
@@ -197,6 +202,25 @@ void redraw_list(file_dialog& d) {
     if (d.window->visible) draw_list(d.window, kListItem);
 }
 
+// The selected row as a reply, for the preview: false for a folder or no selection.
+bool selected_file(const file_dialog& d, FileReply* reply);
+
+void draw_preview(WindowPtr dialog, int16_t) {
+    file_dialog* d = g_dialog;
+    if (!d || d->window != dialog || !d->preview) return;
+    saved_port keep;
+    set_port(dialog);
+    saved_clip clip;
+    set_clip_rect(&kPreviewBox);
+    dar_widgets::fill(kPreviewBox, dar_widgets::face);
+    FileReply reply{};
+    d->preview(dialog, kPreviewBox, selected_file(*d, &reply) ? &reply : nullptr);
+}
+
+void redraw_preview(file_dialog& d) {
+    if (d.preview && d.window->visible) draw_preview(d.window, kPreviewItem);
+}
+
 void show_folder(file_dialog& d) {
     const std::string shown =
         d.folder.size() > 255 ? "..." + d.folder.substr(d.folder.size() - 250) : d.folder;
@@ -208,6 +232,7 @@ void enter_folder(file_dialog& d, const std::string& folder) {
     read_folder(d);
     show_folder(d);
     redraw_list(d);
+    redraw_preview(d);
 }
 
 void set_name(file_dialog& d, const std::string& name) {
@@ -223,6 +248,7 @@ void select_row(file_dialog& d, int index) {
     if (index >= d.top + visible_rows()) d.top = index - visible_rows() + 1;
     if (!d.rows[size_t(index)].folder) set_name(d, d.rows[size_t(index)].name);
     redraw_list(d);
+    redraw_preview(d);
 }
 
 void scroll_to(file_dialog& d, int top) {
@@ -332,6 +358,12 @@ bool fill_reply(const std::string& folder, const std::string& name, OSType type,
     return true;
 }
 
+bool selected_file(const file_dialog& d, FileReply* reply) {
+    if (d.selected < 0 || d.selected >= int(d.rows.size()) || d.rows[size_t(d.selected)].folder) return false;
+    const std::string& name = d.rows[size_t(d.selected)].name;
+    return fill_reply(d.folder, name, type_of_file(join(d.folder, name)), reply);
+}
+
 OSType save_type(const file_dialog& d) {
     if (d.types.empty()) return kUnknownType;
     const int16_t chosen = get_dialog_popup_value(d.window, kTypeItem);
@@ -383,9 +415,9 @@ bool confirm(file_dialog& d, FileReply* reply) {
     return fill_reply(folder, name, save_type(d), reply);
 }
 
-WindowPtr make_window(Point where, bool save, const std::string& prompt) {
+WindowPtr make_window(Point where, bool save, const std::string& prompt, bool preview) {
     std::vector<uint8_t> list;
-    put16(list, kNewItem - 1);
+    put16(list, (preview ? kPreviewItem : kNewItem) - 1);
     put_item(list, Rect{290, 340, 312, 428}, push_button_item, save ? "Save" : "Open");
     put_item(list, Rect{290, 248, 312, 336}, push_button_item, "Cancel");
     put_item(list, Rect{10, 12, 26, 428}, static_text_item | item_disabled, prompt.substr(0, 200));
@@ -395,19 +427,21 @@ WindowPtr make_window(Point where, bool save, const std::string& prompt) {
     put_item(list, Rect{224, 64, 240, 428}, edit_text_item, "");
     put_item(list, Rect{252, 64, 272, 260}, popup_control_item, std::string("\0\0", 2));
     put_item(list, Rect{290, 12, 312, 100}, push_button_item, "New");
+    if (preview) put_item(list, kPreviewBox, user_item, "");
     Handle items = to_handle(list);
     if (!items) return nullptr;
     // As the system's file dialogs do, the dialog stands centred on the frame (on the screen without
     // one), below the frame's menu bar and on the screen; the caller's point is not a place on this screen.
     (void)where;
+    const int16_t width = int16_t(kWidth + (preview ? kPreviewWidth : 0));
     RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (HWND frame = layer_frame_window()) GetWindowRect(frame, &over);
     const int screen_right = GetSystemMetrics(SM_CXSCREEN), screen_bottom = GetSystemMetrics(SM_CYSCREEN);
-    int left = over.left + (over.right - over.left - kWidth) / 2;
+    int left = over.left + (over.right - over.left - width) / 2;
     int top = over.top + (over.bottom - over.top - kHeight) / 2;
-    left = std::max(0, std::min(left, screen_right - kWidth));
+    left = std::max(0, std::min(left, screen_right - width));
     top = std::max(int(over.top) + kLowestTop, std::min(top, screen_bottom - kHeight));
-    const Rect bounds{int16_t(top), int16_t(left), int16_t(top + kHeight), int16_t(left + kWidth)};
+    const Rect bounds{int16_t(top), int16_t(left), int16_t(top + kHeight), int16_t(left + width)};
     static const unsigned char kOpenTitle[] = "\x04Open";
     static const unsigned char kSaveTitle[] = "\x04Save";
     WindowPtr w =
@@ -456,11 +490,13 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
     d.offers_new = request.offers_new;
     d.types = request.types;
     d.folder = start_folder();
-    d.window = make_window(where, d.save, request.prompt);
+    d.preview = d.save ? nullptr : request.preview;
+    d.window = make_window(where, d.save, request.prompt, d.preview != nullptr);
     if (!d.window) return;
     file_dialog* const outer = g_dialog;
     g_dialog = &d;
     set_dialog_item(d.window, kListItem, user_item, draw_list, nullptr);
+    if (d.preview) set_dialog_item(d.window, kPreviewItem, user_item, draw_preview, nullptr);
     MenuHandle type_menu = nullptr;
     if (d.save && !d.types.empty()) {
         static const unsigned char kTypeTitle[] = "\x04Type";
@@ -582,8 +618,10 @@ FileDialogRequest take_request(bool save, ConstStringPtr prompt, ConstStringPtr 
 } // namespace
 
 void show_open_dialog(Point where, ConstStringPtr prompt, void*, int16_t type_count, const OSType* types,
-                      void*, FileReply* reply) {
-    run_file_dialog(where, take_request(false, prompt, nullptr, type_count, types, false), reply);
+                      void* hook, FileReply* reply) {
+    FileDialogRequest request = take_request(false, prompt, nullptr, type_count, types, false);
+    request.preview = reinterpret_cast<open_preview_hook>(hook);
+    run_file_dialog(where, request, reply);
 }
 
 void show_open_or_new_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,

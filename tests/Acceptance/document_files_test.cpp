@@ -1,7 +1,8 @@
 // Documents and their files as a person meets them: a layered picture saved as a JPEG (a file without
 // layers) still asks before it is closed, and Escape in the question before such a save cancels the save;
 // the open dialog reaches a folder beside the one it starts in through its list, a file past the list's ninth row
-// through its scroll bar, and opening a file that is open already brings its window to the front.
+// through its scroll bar, the chosen picture's size shows in its preview, and opening a file that is open
+// already brings its window to the front.
 // The pictures are made by ImageMagick's convert; skipped, with the reason, where it is missing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,6 +25,9 @@ using namespace acceptance;
 // caption's top; its scroll bar's track 420 pixels right of the caption's left, the lower part of the
 // track 204 below the caption's top. Nine rows show at a time.
 constexpr int kDialogFirstRow = 81, kDialogRow = 16, kDialogLeft = 40, kBarLeft = 420, kLowerTrack = 204;
+// The open dialog's preview column right of the list: the picture's size and memory texts below its
+// 122-pixel square.
+constexpr int kPreviewLeft = 440, kPreviewRight = 572, kPreviewTextsTop = 200, kPreviewTextsBottom = 250;
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -207,6 +211,18 @@ TEST(Acceptance, TheOpenDialogReachesAnotherFolderAndAFilePastTheNinthAndAnOpenF
     s.settle();
     s.write("scrolled");
     const int last_y = dialog.top + kDialogFirstRow + 8 * kDialogRow;
+    // Chosen once, the picture's size shows in the preview beside the list.
+    const RECT texts{dialog.left + kPreviewLeft, dialog.top + kPreviewTextsTop, dialog.left + kPreviewRight,
+                     dialog.top + kPreviewTextsBottom};
+    auto text_shown = [&](const x_screen::screen& sc) {
+        return sc.share(texts, [](uint32_t p) { return channel(p, 0) < 80 && channel(p, 8) < 80; }) > 0.005;
+    };
+    EXPECT_FALSE(text_shown(s.settle())) << "a preview text before a picture was chosen";
+    s.hand().click(dialog.left + kDialogLeft, last_y);
+    const bool previewed = s.wait_for(text_shown);
+    s.settle();
+    s.write("preview");
+    EXPECT_TRUE(previewed) << "the chosen picture's size does not show beside the list";
     s.hand().click(dialog.left + kDialogLeft, last_y);
     s.hand().click(dialog.left + kDialogLeft, last_y);
     const bool blue = s.wait_for([&](const x_screen::screen& sc) { return share_of(sc, 0x0000FF) > 0.015; });
