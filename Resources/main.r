@@ -51,7 +51,7 @@ strings 1 "Messages" {
   100: "Rotating..."
   # The progress title of a feather.
   101: "Feathering..."
-  102: "%d pixels high, %d wide"
+  102: "%d high, %d wide"
   103: "%d K"
   104: "No preview"
   105: "Gessary Sparlite document"
