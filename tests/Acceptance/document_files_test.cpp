@@ -1,5 +1,6 @@
 // Documents and their files as a person meets them: a layered picture saved as a JPEG (a file without
-// layers) still asks before it is closed, and Escape in the question before such a save cancels the save;
+// layers) still asks before it is closed, its JPEG options' preview follows a drag, and Escape in the
+// question before such a save cancels the save;
 // the open dialog reaches a folder beside the one it starts in through its list, a file past the list's ninth row
 // through its scroll bar, the chosen picture's size shows in its preview, and opening a file that is open
 // already brings its window to the front.
@@ -27,6 +28,8 @@ using namespace acceptance;
 constexpr int kDialogFirstRow = 81, kDialogRow = 16, kDialogLeft = 40, kBarLeft = 420, kLowerTrack = 204;
 // The open dialog's preview column right of the list: the picture's size and memory texts below its
 // 122-pixel square.
+// The JPEG options' preview item, from the options' caption.
+constexpr int kJpegPreviewLeft = 320, kJpegPreviewTop = 60, kJpegPreviewRight = 464, kJpegPreviewBottom = 340;
 constexpr int kPreviewLeft = 440, kPreviewRight = 572, kPreviewTextsTop = 200, kPreviewTextsBottom = 250;
 
 bool exists(const std::string& path) {
@@ -91,8 +94,18 @@ TEST(Acceptance, ALayeredPictureSavedAsJpegAsksBeforeClosingAndEscapeCancelsTheF
     ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
         return other_caption(sc, {document[0], dialog, question}, &options);
     })) << "no JPEG options";
-    s.settle();
+    const x_screen::screen options_shown = s.settle();
     s.write("jpeg-options");
+    // The picture is wider than the options' preview: dragged there, another part of it shows.
+    const RECT preview{options.left + kJpegPreviewLeft, options.top + kJpegPreviewTop,
+                       options.left + kJpegPreviewRight, options.top + kJpegPreviewBottom};
+    const int middle_x = (preview.left + preview.right) / 2, middle_y = (preview.top + preview.bottom) / 2;
+    s.hand().drag(middle_x, middle_y, middle_x - 100, middle_y, 10);
+    const bool dragged =
+        s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, options_shown, preview) < 0.995; });
+    s.settle();
+    s.write("jpeg-preview-dragged");
+    EXPECT_TRUE(dragged) << "the JPEG preview did not follow the drag";
     s.hand().key("Return");
     const std::string file = s.program().home() + "/layers.jpg";
     ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return exists(file) && only_document(sc, document[0]); }))
