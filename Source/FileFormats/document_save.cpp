@@ -228,7 +228,7 @@ void save_type_chosen(int16_t type_position, unsigned char* name) {
 
 void report_name_too_long(const unsigned char* name) {
     // An alert does not break a word: a name of hundreds of letters would push the reason off its edge.
-    constexpr size_t kShownEnds = 24;
+    constexpr size_t kShownEnds = 16;
     Str255 shown{};
     const size_t length = name[0];
     if (length <= 2 * kShownEnds + 3) {

@@ -307,7 +307,7 @@ TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(shown, 1);
     // A long name is shown by its start and end, so that the reason stays on the alert.
-    const std::string shown_name = long_name.substr(0, 24) + "..." + long_name.substr(long_name.size() - 24);
+    const std::string shown_name = long_name.substr(0, 16) + "..." + long_name.substr(long_name.size() - 16);
     EXPECT_NE(std::string(last.text).find("\"" + shown_name + "\" is too long"), std::string::npos)
         << last.text;
     EXPECT_EQ(last_file_dialog_request().default_name, long_name) << "the name is offered to be shortened";
