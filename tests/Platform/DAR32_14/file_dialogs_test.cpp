@@ -34,9 +34,24 @@ Point row_point(int row) {
     return Point{int16_t(52 + 2 + row * 16 + 8), 100};
 }
 
+// A row of the folder list double-clicked.
+void double_click(WindowPtr dialog, int row) {
+    dialog_input::click_at(dialog, row_point(row));
+    dialog_input::click_at(dialog, row_point(row));
+}
+
 std::function<void(WindowPtr)>& dialog_input_now() {
     static std::function<void(WindowPtr)> input;
     return input;
+}
+
+// The open dialog run with the input given it once it shows: its reply.
+FileReply open_with(std::function<void(WindowPtr)> input, int16_t count, const OSType* types,
+                    open_preview_hook preview = nullptr) {
+    dialog_input_now() = std::move(input);
+    FileReply reply{};
+    show_open_dialog({60, 80}, P("Open"), nullptr, count, types, reinterpret_cast<void*>(preview), &reply);
+    return reply;
 }
 
 void give_input(layer_window* dialog, const FileDialogRequest&) {
@@ -276,16 +291,7 @@ TEST_F(FileDialogTest, ListShowsFoldersFirstAndOffersOnlyTheTypes) {
         set_file_info_pb(0, 0, P(root + "/a.txt"), four_cc("TEXT"), four_cc("????")) == noErr &&
         set_file_info_pb(0, 0, P(root + "/b_dir/inner.rif"), four_cc("RIFF"), four_cc("????")) == noErr;
     const OSType offered[] = {four_cc("RIFF")};
-    auto run = [&](std::function<void(WindowPtr)> input) {
-        dialog_input_now() = std::move(input);
-        FileReply reply{};
-        show_open_dialog({60, 80}, P("Open"), nullptr, typed ? 1 : 0, offered, nullptr, &reply);
-        return reply;
-    };
-    auto double_click = [](WindowPtr dialog, int row) {
-        dialog_input::click_at(dialog, row_point(row));
-        dialog_input::click_at(dialog, row_point(row));
-    };
+    auto run = [&](std::function<void(WindowPtr)> input) { return open_with(std::move(input), typed ? 1 : 0, offered); };
     // Rows: ../, b_dir/, then a.txt (only when nothing filters it) and c.rif.
     FileReply reply = run([&](WindowPtr dialog) {
         type_path(root);
@@ -325,18 +331,8 @@ TEST_F(FileDialogTest, TheListLeadsUpAndScrollsToFilesPastTheNinthRow) {
         EXPECT_GT(box.right - box.left, 121);
         previewed.push_back(selected ? pstring_text(selected->name) : std::string("(none)"));
     };
-    auto open_with_preview = [&](std::function<void(WindowPtr)> input) {
-        dialog_input_now() = std::move(input);
-        FileReply reply{};
-        show_open_dialog({60, 80}, P("Open"), nullptr, 0, nullptr, reinterpret_cast<void*>(hook), &reply);
-        return reply;
-    };
-    auto double_click = [](WindowPtr dialog, int row) {
-        dialog_input::click_at(dialog, row_point(row));
-        dialog_input::click_at(dialog, row_point(row));
-    };
     // From the pictures' folder up to its parent and back down: rows ../, many/, inner.rif.
-    FileReply reply = open_with_preview([&](WindowPtr dialog) {
+    auto input = [&](WindowPtr dialog) {
         type_path(many);
         dialog_input::press_return();
         double_click(dialog, 0);
@@ -344,7 +340,8 @@ TEST_F(FileDialogTest, TheListLeadsUpAndScrollsToFilesPastTheNinthRow) {
         // Rows ../ and m01 to m08 show; the track below the thumb scrolls by a page, m12 on the last row.
         dialog_input::click_at(dialog, Point{int16_t(52 + 160 - 24), int16_t(428 - 9)});
         double_click(dialog, 8);
-    });
+    };
+    FileReply reply = open_with(input, 0, nullptr, hook);
     ASSERT_EQ(reply.good, 1);
     EXPECT_EQ(path_of(reply), many + "/m12.rif");
     ASSERT_FALSE(previewed.empty());
