@@ -51,8 +51,9 @@ strings 1 "Messages" {
   100: "Rotating..."
   # The progress title of a feather.
   101: "Feathering..."
-  102: "%d x %d pixels"
+  102: "%d high, %d wide"
   103: "%d K"
+  104: "No preview"
   105: "Gessary Sparlite document"
   106: "TIFF picture"
   107: "PICT picture"
@@ -226,6 +227,7 @@ strings 1 "Messages" {
   651: "The file \"^0\" is not a picture of a kind this program knows."
   652: "The file \"^0\" (^1) is of a kind this version cannot open yet."
   671: "The picture is wider than 4,095 pixels, the most a PICT file holds."
+  690: "No scanner or camera was found. Connect one, and check that it is set up for scanning on this computer."
 }
 
 # Names of support items and files (the contents manager's item table).
@@ -1367,6 +1369,15 @@ alert 140 "Rectangle Outside" {
   kind note
   button "OK"
   text "The rectangle must lie within the picture."
+}
+
+# Saving in a format that keeps less than the document holds: Save, or Cancel (Escape) to keep it as it is.
+alert 147 "Format Keeps Less" {
+  kind caution
+  default 1
+  button "Save"
+  button "Cancel"
+  text "^0"
 }
 
 alert 146 "Replace File" {

@@ -182,10 +182,17 @@ void get_application_files(int16_t* message, int16_t* count, Handle* list);
 
 // The layer's file dialogs: modal dialog windows with the current folder's list, a name field (a name,
 // or a path from the folder or the root: a folder moves the list there), Open or Save and Cancel. Return
-// takes the default button, Escape cancels; a double-clicked folder row opens that folder. The save dialog
-// offers the types set by set_file_dialog_types in its type popup and asks before replacing a file.
+// takes the default button, Escape cancels; a double-clicked folder row opens that folder, and the list
+// leads up first ("../") and scrolls with its bar. The save dialog offers the types set by
+// set_file_dialog_types in its type popup and asks before replacing a file. The open dialog's hook, when
+// not null, is an open_preview_hook: the dialog then has a preview column beside its list.
 void show_open_dialog(Point where, ConstStringPtr prompt, void* filter, int16_t type_count,
                       const OSType* types, void* hook, FileReply* reply);
+// Draws the open dialog's preview column, box in the dialog's own coordinates, for the file selected in
+// its list (null when a folder or nothing is selected); the dialog's port is current. Called whenever the
+// dialog is drawn and whenever the selection changes.
+struct layer_window;
+using open_preview_hook = void (*)(layer_window* dialog, const Rect& box, const FileReply* selected);
 // The save dialog's hook, when not null, is a save_type_hook.
 void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default_name, void* hook,
                       FileReply* reply);
@@ -213,6 +220,7 @@ struct FileDialogRequest {
     bool offers_new = false;
     int16_t selected_type = 0; // position in types
     save_type_hook type_hook = nullptr;
+    open_preview_hook preview = nullptr;
 };
 // What the last dialog was asked to show.
 FileDialogRequest last_file_dialog_request();

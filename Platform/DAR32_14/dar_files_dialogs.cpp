@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_item_list.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -43,10 +45,19 @@ constexpr int16_t kNameLabelItem = 6;
 constexpr int16_t kNameItem = 7;
 constexpr int16_t kTypeItem = 8;
 constexpr int16_t kNewItem = 9;
+constexpr int16_t kPreviewItem = 10; // the open dialog's preview column, when it has one
 
 constexpr int16_t kWidth = 440, kHeight = 330, kRowHeight = 16;
+// With a preview the dialog is wider by the preview's column, right of the list.
+constexpr int16_t kPreviewWidth = 140;
+constexpr Rect kPreviewBox{52, 440, 250, 572};
 constexpr int16_t kLowestTop = 60; // below the frame's title and menu bar, with the dialog's title bar
 constexpr Rect kListBox{52, 12, 212, 428};
+// The list's scroll bar, inside its right edge.
+constexpr int16_t kBarWidth = 16;
+constexpr Rect kBarBox{53, int16_t(428 - 1 - kBarWidth), 211, 427};
+// The row that leads to the folder above.
+constexpr const char* kParentRow = "..";
 constexpr int16_t kTypeMenuId = 31990;
 
 struct DialogState {
@@ -79,6 +90,8 @@ struct file_dialog {
     int last_click_row = -1;
     uint32_t last_click_when = 0;
     bool open_selected = false; // a row was double-clicked or activated by key
+    ControlHandle bar = nullptr;  // the list's scroll bar
+    open_preview_hook preview = nullptr;
 };
 
 // Length-prefixed text of a string (cut at 255 characters).
@@ -134,12 +147,26 @@ void read_folder(file_dialog& d) {
     auto by_name = [](const row& a, const row& b) { return a.name < b.name; };
     std::sort(folders.begin(), folders.end(), by_name);
     std::sort(files.begin(), files.end(), by_name);
-    d.rows = std::move(folders);
+    // Every folder but the root leads up first, so that any folder can be reached from any other.
+    if (d.folder != "/") d.rows.push_back({kParentRow, true});
+    d.rows.insert(d.rows.end(), folders.begin(), folders.end());
     d.rows.insert(d.rows.end(), files.begin(), files.end());
 }
 
 int visible_rows() {
     return (kListBox.bottom - kListBox.top - 4) / kRowHeight;
+}
+
+int last_top(const file_dialog& d) {
+    return std::max(0, int(d.rows.size()) - visible_rows());
+}
+
+// The bar's range and thumb follow the list: a list that fits has nothing to scroll.
+void update_bar(file_dialog& d) {
+    if (!d.bar) return;
+    set_control_maximum(d.bar, int16_t(std::min(last_top(d), 0x7FFF)));
+    set_control_value(d.bar, int16_t(std::min(d.top, 0x7FFF)));
+    set_control_highlight(d.bar, last_top(d) > 0 ? control_active : control_inactive);
 }
 
 void draw_list(WindowPtr dialog, int16_t) {
@@ -149,25 +176,49 @@ void draw_list(WindowPtr dialog, int16_t) {
     set_port(dialog);
     dar_widgets::fill(kListBox, dar_widgets::field);
     dar_widgets::draw_edge(kListBox, false);
-    saved_clip clip;
-    Rect inside = kListBox;
-    inset_rect(&inside, 2, 2);
-    set_clip_rect(&inside);
-    for (int i = 0; i < visible_rows() && d->top + i < int(d->rows.size()); ++i) {
-        const row& r = d->rows[size_t(d->top + i)];
-        const Rect cell{int16_t(inside.top + i * kRowHeight), inside.left,
-                        int16_t(inside.top + (i + 1) * kRowHeight), inside.right};
-        const bool chosen = d->top + i == d->selected;
-        if (chosen) dar_widgets::fill(cell, dar_widgets::selection);
-        const std::string shown = r.folder ? r.name + "/" : r.name;
-        dar_widgets::draw_text(ptext(shown).data(), int16_t(cell.left + 4),
-                               dar_widgets::centred_baseline(cell),
-                               chosen ? dar_widgets::selected_text : dar_widgets::text);
+    {
+        saved_clip clip;
+        Rect inside = kListBox;
+        inset_rect(&inside, 2, 2);
+        if (d->bar) inside.right = int16_t(kBarBox.left - 1);
+        set_clip_rect(&inside);
+        for (int i = 0; i < visible_rows() && d->top + i < int(d->rows.size()); ++i) {
+            const row& r = d->rows[size_t(d->top + i)];
+            const Rect cell{int16_t(inside.top + i * kRowHeight), inside.left,
+                            int16_t(inside.top + (i + 1) * kRowHeight), inside.right};
+            const bool chosen = d->top + i == d->selected;
+            if (chosen) dar_widgets::fill(cell, dar_widgets::selection);
+            const std::string shown = r.folder ? r.name + "/" : r.name;
+            dar_widgets::draw_text(ptext(shown).data(), int16_t(cell.left + 4),
+                                   dar_widgets::centred_baseline(cell),
+                                   chosen ? dar_widgets::selected_text : dar_widgets::text);
+        }
     }
+    update_bar(*d);
+    if (d->bar) draw_control(d->bar);
 }
 
 void redraw_list(file_dialog& d) {
     if (d.window->visible) draw_list(d.window, kListItem);
+}
+
+// The selected row as a reply, for the preview: false for a folder or no selection.
+bool selected_file(const file_dialog& d, FileReply* reply);
+
+void draw_preview(WindowPtr dialog, int16_t) {
+    file_dialog* d = g_dialog;
+    if (!d || d->window != dialog || !d->preview) return;
+    saved_port keep;
+    set_port(dialog);
+    saved_clip clip;
+    set_clip_rect(&kPreviewBox);
+    dar_widgets::fill(kPreviewBox, dar_widgets::face);
+    FileReply reply{};
+    d->preview(dialog, kPreviewBox, selected_file(*d, &reply) ? &reply : nullptr);
+}
+
+void redraw_preview(file_dialog& d) {
+    if (d.preview && d.window->visible) draw_preview(d.window, kPreviewItem);
 }
 
 void show_folder(file_dialog& d) {
@@ -181,6 +232,7 @@ void enter_folder(file_dialog& d, const std::string& folder) {
     read_folder(d);
     show_folder(d);
     redraw_list(d);
+    redraw_preview(d);
 }
 
 void set_name(file_dialog& d, const std::string& name) {
@@ -196,6 +248,42 @@ void select_row(file_dialog& d, int index) {
     if (index >= d.top + visible_rows()) d.top = index - visible_rows() + 1;
     if (!d.rows[size_t(index)].folder) set_name(d, d.rows[size_t(index)].name);
     redraw_list(d);
+    redraw_preview(d);
+}
+
+void scroll_to(file_dialog& d, int top) {
+    top = std::clamp(top, 0, last_top(d));
+    if (top == d.top) return;
+    d.top = top;
+    redraw_list(d);
+}
+
+// A press on the scroll bar: the arrows move a row and the track a page, again and again while the button
+// is held; the thumb follows the mouse. The release is taken from the queue.
+void track_bar(file_dialog& d, Point local) {
+    const int16_t part = find_control(local, d.window, nullptr);
+    const int grab = local.v;
+    const int grabbed_top = d.top;
+    const int track = (kBarBox.bottom - kBarBox.top) - 3 * kBarWidth;
+    for (bool first = true;; first = false) {
+        Point at = get_global_mouse();
+        global_to_local(&at);
+        switch (part) {
+        case in_up_button: scroll_to(d, d.top - 1); break;
+        case in_down_button: scroll_to(d, d.top + 1); break;
+        case in_page_up: scroll_to(d, d.top - (visible_rows() - 1)); break;
+        case in_page_down: scroll_to(d, d.top + (visible_rows() - 1)); break;
+        case in_thumb:
+            if (track > 0) scroll_to(d, grabbed_top + (at.v - grab) * last_top(d) / track);
+            break;
+        default: break;
+        }
+        pump_native_messages();
+        event_record up;
+        if (get_next_event(event_mask(mouse_up_event), &up) || !is_mouse_button_down()) break;
+        // A press that is held repeats after a pause, as the system's scroll bars do.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, first && part != in_thumb ? 300 : 50, QS_ALLINPUT);
+    }
 }
 
 bool in_box(const Rect& r, Point p) {
@@ -214,6 +302,10 @@ bool file_dialog_filter(WindowPtr dialog, event_record* event, int16_t* item) {
         Point local = event->where;
         global_to_local(&local);
         if (!in_box(kListBox, local)) return false;
+        if (d->bar && in_box(kBarBox, local)) {
+            if (last_top(*d) > 0) track_bar(*d, local);
+            return false;
+        }
         const int index = d->top + (local.v - kListBox.top - 2) / kRowHeight;
         if (local.v < kListBox.top + 2 || index >= int(d->rows.size())) return false;
         const bool second =
@@ -264,6 +356,12 @@ bool fill_reply(const std::string& folder, const std::string& name, OSType type,
     std::memcpy(reply->name + 1, name.data(), name.size());
     reply->good = 1;
     return true;
+}
+
+bool selected_file(const file_dialog& d, FileReply* reply) {
+    if (d.selected < 0 || d.selected >= int(d.rows.size()) || d.rows[size_t(d.selected)].folder) return false;
+    const std::string& name = d.rows[size_t(d.selected)].name;
+    return fill_reply(d.folder, name, type_of_file(join(d.folder, name)), reply);
 }
 
 OSType save_type(const file_dialog& d) {
@@ -317,9 +415,9 @@ bool confirm(file_dialog& d, FileReply* reply) {
     return fill_reply(folder, name, save_type(d), reply);
 }
 
-WindowPtr make_window(Point where, bool save, const std::string& prompt) {
+WindowPtr make_window(Point where, bool save, const std::string& prompt, bool preview) {
     std::vector<uint8_t> list;
-    put16(list, kNewItem - 1);
+    put16(list, (preview ? kPreviewItem : kNewItem) - 1);
     put_item(list, Rect{290, 340, 312, 428}, push_button_item, save ? "Save" : "Open");
     put_item(list, Rect{290, 248, 312, 336}, push_button_item, "Cancel");
     put_item(list, Rect{10, 12, 26, 428}, static_text_item | item_disabled, prompt.substr(0, 200));
@@ -329,19 +427,21 @@ WindowPtr make_window(Point where, bool save, const std::string& prompt) {
     put_item(list, Rect{224, 64, 240, 428}, edit_text_item, "");
     put_item(list, Rect{252, 64, 272, 260}, popup_control_item, std::string("\0\0", 2));
     put_item(list, Rect{290, 12, 312, 100}, push_button_item, "New");
+    if (preview) put_item(list, kPreviewBox, user_item, "");
     Handle items = to_handle(list);
     if (!items) return nullptr;
     // As the system's file dialogs do, the dialog stands centred on the frame (on the screen without
     // one), below the frame's menu bar and on the screen; the caller's point is not a place on this screen.
     (void)where;
+    const int16_t width = int16_t(kWidth + (preview ? kPreviewWidth : 0));
     RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (HWND frame = layer_frame_window()) GetWindowRect(frame, &over);
     const int screen_right = GetSystemMetrics(SM_CXSCREEN), screen_bottom = GetSystemMetrics(SM_CYSCREEN);
-    int left = over.left + (over.right - over.left - kWidth) / 2;
+    int left = over.left + (over.right - over.left - width) / 2;
     int top = over.top + (over.bottom - over.top - kHeight) / 2;
-    left = std::max(0, std::min(left, screen_right - kWidth));
+    left = std::max(0, std::min(left, screen_right - width));
     top = std::max(int(over.top) + kLowestTop, std::min(top, screen_bottom - kHeight));
-    const Rect bounds{int16_t(top), int16_t(left), int16_t(top + kHeight), int16_t(left + kWidth)};
+    const Rect bounds{int16_t(top), int16_t(left), int16_t(top + kHeight), int16_t(left + width)};
     static const unsigned char kOpenTitle[] = "\x04Open";
     static const unsigned char kSaveTitle[] = "\x04Save";
     WindowPtr w =
@@ -390,11 +490,13 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
     d.offers_new = request.offers_new;
     d.types = request.types;
     d.folder = start_folder();
-    d.window = make_window(where, d.save, request.prompt);
+    d.preview = d.save ? nullptr : request.preview;
+    d.window = make_window(where, d.save, request.prompt, d.preview != nullptr);
     if (!d.window) return;
     file_dialog* const outer = g_dialog;
     g_dialog = &d;
     set_dialog_item(d.window, kListItem, user_item, draw_list, nullptr);
+    if (d.preview) set_dialog_item(d.window, kPreviewItem, user_item, draw_preview, nullptr);
     MenuHandle type_menu = nullptr;
     if (d.save && !d.types.empty()) {
         static const unsigned char kTypeTitle[] = "\x04Type";
@@ -417,6 +519,8 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
         hide_dialog_item(d.window, kTypeItem);
     }
     if (!d.offers_new) hide_dialog_item(d.window, kNewItem);
+    const Rect bar = kBarBox;
+    d.bar = new_control(d.window, &bar, nullptr, true, 0, 0, 0, scroll_bar_definition, 0);
     read_folder(d);
     show_folder(d);
     set_name(d, request.default_name);
@@ -449,7 +553,7 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
             d.open_selected = false;
             const row r = d.rows[size_t(d.selected)];
             if (r.folder) {
-                const std::string folder = real_folder(join(d.folder, r.name));
+                const std::string folder = real_folder(join(d.folder, r.name)); // ".." is the folder above
                 if (!folder.empty()) enter_folder(d, folder);
                 continue;
             }
@@ -484,6 +588,7 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
     }
     g_dialog = outer;
     close_dialog(d.window);
+    if (d.bar) dispose_control(d.bar);
     if (type_menu) free_menu(type_menu);
 }
 
@@ -513,8 +618,10 @@ FileDialogRequest take_request(bool save, ConstStringPtr prompt, ConstStringPtr 
 } // namespace
 
 void show_open_dialog(Point where, ConstStringPtr prompt, void*, int16_t type_count, const OSType* types,
-                      void*, FileReply* reply) {
-    run_file_dialog(where, take_request(false, prompt, nullptr, type_count, types, false), reply);
+                      void* hook, FileReply* reply) {
+    FileDialogRequest request = take_request(false, prompt, nullptr, type_count, types, false);
+    request.preview = reinterpret_cast<open_preview_hook>(hook);
+    run_file_dialog(where, request, reply);
 }
 
 void show_open_or_new_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,

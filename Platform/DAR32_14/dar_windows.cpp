@@ -385,6 +385,10 @@ void activate_window(WindowPtr w) {
         SendMessageA(GetParent(w->native), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(w->native), 0);
 }
 
+void set_active_window(WindowPtr w) {
+    if (w && !is_floating(w)) set_active(w);
+}
+
 void note_native_activation(HWND native, bool active) {
     layer_window* w = get_window_from_native(native);
     if (!w || is_floating(w)) return;

@@ -64,6 +64,9 @@ void send_window_behind(WindowPtr w, WindowPtr behind);
 // Brings the window to the front and makes it the active one: a deactivate event for the window that was
 // active and an activate event for this one.
 void activate_window(WindowPtr w);
+// Makes the window the active one where it stands (a floating window never is): the events as above, and
+// a window the program activated is not made inactive again by an activation still to come.
+void set_active_window(WindowPtr w);
 void set_window_highlight(WindowPtr w, bool on);
 bool is_window_highlighted(WindowPtr w);
 void set_window_visible(WindowPtr w, bool visible);

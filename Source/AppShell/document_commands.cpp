@@ -44,7 +44,7 @@ constexpr int16_t kWindowFrameWidth = 15, kWindowFrameHeight = 15;
 constexpr int16_t kOpenedUndoCommand = 284;
 constexpr int16_t kReplaceAlert = 146;
 constexpr int16_t kReplaceText = 228; // item of string list 400
-constexpr int16_t kSaveAsButton = 2;
+constexpr int16_t kReplaceButton = 1, kSaveAsButton = 2;
 constexpr size_t kMaxStem = 59;
 constexpr int kLastVersion = 999;
 
@@ -68,9 +68,11 @@ bool document_has_changes(const canvas* c) {
 void document_saved(canvas* c) {
     if (!c) return;
     if (c->window) update_window_title(static_cast<layer_window*>(c->window), c);
-    update_document_menus();
-    c->changed = 0;
+    // A file of a type that keeps less than the document holds (a layered picture saved flat) leaves
+    // the document changed: closing it still asks.
+    c->changed = type_keeps_document(c) ? 0 : 1;
     c->thumbnails_dirty = 0;
+    update_document_menus();
 }
 
 int32_t ask_replace_file(const unsigned char* name) {
@@ -272,10 +274,16 @@ bool save_numbered_version() {
     std::memcpy(c->file_name, next, sizeof c->file_name);
     FSSpec existing{};
     if (FSMakeFSSpec(c->file_volume, c->file_directory, next, &existing) == noErr) {
-        if (ask_replace_file(next) == kSaveAsButton) {
+        const int32_t answer = ask_replace_file(next);
+        if (answer == kSaveAsButton) {
             const bool saved = save_current_document_as();
             if (!saved && current_canvas == c) std::memcpy(c->file_name, old_name, sizeof old_name);
             return saved;
+        }
+        // Cancel (or the question not shown) writes nothing over the file that is there.
+        if (answer != kReplaceButton) {
+            std::memcpy(c->file_name, old_name, sizeof old_name);
+            return false;
         }
     }
     const bool saved = save_current_document(true);

@@ -556,7 +556,7 @@ constexpr catalogue_row kRows[] = {
     {6, {kGuidDocumentsNextDocument, kNoNamedCommand, next_document_command}},
     {8, {kGuidWindowHidePalettes, 574, toggle_palettes_command, condition_rule_state}},
     {9, {kGuidDocumentsPreviousDocument, kNoNamedCommand, previous_document_command}},
-    {23, {kGuidCanvasPlayFrameStack, kNoNamedCommand, play_frame_stack_command}},
+    {23, {kGuidCanvasPlayFrameStack, kNoNamedCommand, play_frame_stack_command, condition_rule_state}},
     {30, {kGuidFileCloseAll, kNoNamedCommand, close_all_command, condition_rule_state}},
     {37, {kGuidViewZoomIn, 622, zoom_in_command, condition_rule_state}},
     {38, {kGuidViewZoomOut, 623, zoom_out_command, condition_rule_state}},

@@ -991,6 +991,8 @@ constexpr command_rule kRules[] = {
     // Commands only the GUID road has.
     {nullptr, kGuidBrushesBrushLab, kNoMainGroup, {}, kAlsoWhileModal, brush_lab_text},
     {nullptr, kGuidCanvasDocumentPreview, kNoMainGroup, {needs(command_group_document)}},
+    // A picture that is no frame stack has no frames to play.
+    {nullptr, kGuidCanvasPlayFrameStack, kNoMainGroup, {needs(command_group_document), needs(command_group_frame_stack)}},
     {nullptr, kGuidFileCloneSourceFile, kNoMainGroup, {needs(command_group_document)}},
     {nullptr, kGuidFileCloseAll, kNoMainGroup, {needs(command_group_document)}},
     {nullptr, kGuidFileQuickClone, kNoMainGroup, {needs(command_group_document)}},

@@ -24,6 +24,8 @@ canvas* new_clipboard_document(int16_t height, int16_t width, uint32_t paper, co
     const size_t length = std::min<size_t>(name ? name[0] : 0, sizeof file.name - 1);
     file.name[0] = uint8_t(length);
     if (length) std::memcpy(file.name + 1, name + 1, length);
+    // No name given: the next untitled name, counted with File > New's, so no two windows share one.
+    if (length == 0) make_untitled_name(file.name);
     place_in_new_document_folder(&file);
     return new_document_record(width, height, 72.0, 0, 0, 0, paper, &file, true);
 }

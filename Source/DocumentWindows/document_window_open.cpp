@@ -471,6 +471,9 @@ void activate_document(canvas* c) {
     if (c->window) {
         bring_document_window_to_front(window_of(c));
         set_window_active(window_of(c), true);
+        // The layer's own active window follows, else an activation it still holds (the window that
+        // came to the front when a dialog closed) would make that document current again.
+        set_active_window(window_of(c));
     }
     make_document_current(c, window_of(c));
     // A recorded session follows which document the user works in.

@@ -15,6 +15,7 @@
 #include "FileFormats/gif_reader.h"
 #include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_reader.h"
+#include "FileFormats/open_preview.h"
 #include "FileFormats/pict_files.h"
 #include "FileFormats/qvf_files.h"
 #include "FileFormats/saved_sf_state.h"
@@ -78,7 +79,10 @@ bool ask_for_file(FSSpec* spec, bool native_only) {
     Str255 prompt{};
     get_indexed_pstring(prompt, kMessageList, 8);
     FileReply reply{};
-    show_open_dialog(kDialogPoint, prompt, nullptr, native_only ? 1 : 8, kOpenTypes, nullptr, &reply);
+    // Each dialog starts with nothing drawn in its preview.
+    reset_open_preview();
+    show_open_dialog(kDialogPoint, prompt, nullptr, native_only ? 1 : 8, kOpenTypes,
+                     reinterpret_cast<void*>(&draw_open_preview), &reply);
     if (!reply.good) return false;
     int16_t volume = 0;
     int32_t folder = 0;

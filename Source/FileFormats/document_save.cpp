@@ -74,6 +74,15 @@ bool warn_format(int16_t string_index) {
     return run_alert_variant3(kAlertFormatWarning) != 2;
 }
 
+bool type_keeps_layers(const canvas* c) {
+    const int16_t type = canvas_type_index(c);
+    return type == kTypeNative || type == kTypePhotoshop || list_is_empty(&c->children);
+}
+
+bool type_keeps_mosaic(const canvas* c) {
+    return canvas_type_index(c) == kTypeNative || !c->mosaic_lists[0].next || list_is_empty(&c->mosaic_lists[0]);
+}
+
 bool untitled_name(const canvas* c) {
     Str255 untitled{};
     get_indexed_pstring(untitled, kMessageList, 6);
@@ -217,6 +226,23 @@ void save_type_chosen(int16_t type_position, unsigned char* name) {
 }
 } // namespace
 
+void report_name_too_long(const unsigned char* name) {
+    // An alert does not break a word: a name of hundreds of letters would push the reason off its edge.
+    constexpr size_t kShownEnds = 16;
+    Str255 shown{};
+    const size_t length = name[0];
+    if (length <= 2 * kShownEnds + 3) {
+        std::memcpy(shown, name, length + 1);
+    } else {
+        std::memcpy(shown + 1, name + 1, kShownEnds);
+        std::memcpy(shown + 1 + kShownEnds, "...", 3);
+        std::memcpy(shown + 4 + kShownEnds, name + 1 + length - kShownEnds, kShownEnds);
+        shown[0] = uint8_t(2 * kShownEnds + 3);
+    }
+    set_param_texts(shown, nullptr, nullptr, nullptr);
+    report_error(kMessageNameTooLong);
+}
+
 bool ask_save_document(canvas* c, bool first_time) {
     save_dialog_state& state = current_save_dialog();
     SavedSFState& folders = SavedSFState::Instance();
@@ -260,8 +286,7 @@ bool ask_save_document(canvas* c, bool first_time) {
         if (!reply.good || reply.name[0] <= kLongestDocumentName) break;
         // The document cannot hold the whole name, and cut short it would name another file: the dialog
         // asks again, offering the name to shorten.
-        set_param_texts(reply.name, nullptr, nullptr, nullptr);
-        report_error(kMessageNameTooLong);
+        report_name_too_long(reply.name);
         std::memcpy(name, reply.name, size_t(reply.name[0]) + 1);
     }
     int16_t volume = 0;
@@ -287,6 +312,10 @@ bool ask_save_document(canvas* c, bool first_time) {
 
 // ---- Saving ----
 
+bool type_keeps_document(const canvas* c) {
+    return c && type_keeps_layers(c) && type_keeps_mosaic(c);
+}
+
 int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool interactive) {
     (void)extra_channel_option;
     if (!c) return -1;
@@ -294,12 +323,8 @@ int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool inter
     // A name that identified none of the save types has been reported already; no warning before it.
     if (type < kFirstSaveType || type > kLastSaveType) return -1;
     if (interactive) {
-        if (type != kTypeNative && type != kTypePhotoshop && !list_is_empty(&c->children) &&
-            !warn_format(kStringLayersLost))
-            return -1;
-        if (type != kTypeNative && c->mosaic_lists[0].next && !list_is_empty(&c->mosaic_lists[0]) &&
-            !warn_format(kStringMosaicLost))
-            return -1;
+        if (!type_keeps_layers(c) && !warn_format(kStringLayersLost)) return kSaveWarningCancelled;
+        if (!type_keeps_mosaic(c) && !warn_format(kStringMosaicLost)) return kSaveWarningCancelled;
     }
     set_cursor_by_id(cursor_watch, false);
     // A format without shape layers takes their pixels: the shapes are rendered for the writer and their
@@ -345,8 +370,11 @@ bool save_document_as(canvas* c, bool add_to_recent) {
 
 bool save_document(canvas* c, bool force_save_as, bool extra_channel_option, bool add_to_recent) {
     if (!c) return false;
-    if (force_save_as || !c->has_file || save_document_in_format(c, extra_channel_option, true) != 0)
-        return save_document_as(c, add_to_recent);
+    if (force_save_as || !c->has_file) return save_document_as(c, add_to_recent);
+    const int16_t result = save_document_in_format(c, extra_channel_option, true);
+    // Cancel in the question before a format that keeps less keeps the document as it is, unsaved.
+    if (result == kSaveWarningCancelled) return false;
+    if (result != 0) return save_document_as(c, add_to_recent);
     record_save_command();
     c->has_file = 1;
     return true;

@@ -13,10 +13,15 @@ struct canvas;
 
 constexpr int16_t kMessageNotSaveType = 139;
 constexpr int16_t kMessageNameTooLong = 650; // ^0: the name chosen
-constexpr int16_t kAlertFormatWarning = 146;
+// The question before a format that keeps less than the document holds: Save (1) or Cancel (2), Escape
+// its Cancel. Alert 146 asks whether to replace a file, its second button Save As...
+constexpr int16_t kAlertFormatWarning = 147;
 constexpr int16_t kStringLayersLost = 336;
 constexpr int16_t kStringMosaicLost = 542;
 constexpr int16_t kWriterStop = 3; // a writer's result that ends Save As without saving
+// save_document_in_format's result when the user cancelled the question before a format that keeps less:
+// Save then saves nothing (no Save As), Save As shows its dialog again.
+constexpr int16_t kSaveWarningCancelled = -2;
 
 // Opcodes of the file commands' script tokens.
 constexpr uint16_t kOpcodeOpen = 55;
@@ -34,14 +39,23 @@ struct save_dialog_state {
 // The state the last save dialog ended with.
 save_dialog_state& current_save_dialog();
 
+// True when a file of the document's type holds all the document has: the native type always, the
+// Photoshop type its layers but no mosaic tiles, the others neither. A document saved in a type that
+// keeps less stays changed.
+bool type_keeps_document(const canvas* c);
+
+// Message 650 for a name the document cannot hold: a long name is shown by its start and end, so that
+// the message's reason stays on the alert.
+void report_name_too_long(const unsigned char* name);
+
 // True when saved; a document without a file of its own, or one whose save fails, goes to Save As.
 bool save_document(canvas* c, bool force_save_as, bool extra_channel_option, bool add_to_recent);
 // True when saved; the document keeps its previous name, folder and type when not.
 bool save_document_as(canvas* c, bool add_to_recent);
 // Runs the save dialog; true with the canvas's name, volume, folder, type index and save_uncompressed set.
 bool ask_save_document(canvas* c, bool first_time);
-// The writer's result (0 saved), or -1 without a document, for a type outside 1 to 7, or when the user
-// cancelled a warning.
+// The writer's result (0 saved), -1 without a document or for a type outside 1 to 7, or
+// kSaveWarningCancelled when the user cancelled a warning.
 int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool interactive);
 
 // Extension rules on length-prefixed names (255 characters at most).

@@ -180,8 +180,7 @@ bool execute_save_as_token(const script_call& call) {
     if (!c->window) return true;
     // A name the document cannot hold whole would, cut short, name another file.
     if (spec.name[0] >= sizeof c->file_name) {
-        set_param_texts(spec.name, nullptr, nullptr, nullptr);
-        report_error(kMessageNameTooLong);
+        report_name_too_long(spec.name);
         return false;
     }
     const bool had_file = c->has_file;

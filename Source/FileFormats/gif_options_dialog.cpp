@@ -248,26 +248,8 @@ bool run_gif_dialog(canvas* c, gif_options_record* options, bool animation) {
 CGIFPreviewCtrl::~CGIFPreviewCtrl() = default;
 
 void CGIFPreviewCtrl::Draw(WindowPtr port, const Rect& source, const Rect& destination) {
-    if (rendered_.empty() || !picture_ || !port) return;
-    const int32_t width = picture_->width, height = picture_->height;
-    if (rendered_.size() != size_t(width) * size_t(height)) return;
-    const int16_t columns = int16_t(source.right - source.left), rows = int16_t(source.bottom - source.top);
-    if (columns <= 0 || rows <= 0) return;
-    std::vector<uint32_t> part(size_t(columns) * size_t(rows), 0x00FFFFFFu);
-    for (int16_t y = 0; y < rows; ++y)
-        for (int16_t x = 0; x < columns; ++x) {
-            const int32_t sx = source.left + x, sy = source.top + y;
-            if (sx >= 0 && sy >= 0 && sx < width && sy < height)
-                part[size_t(y) * size_t(columns) + size_t(x)] = rendered_[size_t(sy) * size_t(width) + size_t(sx)];
-        }
-    saved_port keep;
-    set_port(port);
-    const uint32_t fore = get_fore_color24(), back = get_back_color24();
-    set_fore_color24(0x000000);
-    set_back_color24(0xFFFFFF);
-    copy_pixels_to_port(part.data(), rows, columns, destination.left, destination.top);
-    set_fore_color24(fore);
-    set_back_color24(back);
+    if (!picture_) return;
+    draw_rendered_preview(port, rendered_, picture_->width, picture_->height, source, destination);
 }
 
 void CGIFPreviewCtrl::Reset() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Controls/custom_slider.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_items.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "FileFormats/jpeg_bridge.h"
@@ -33,89 +35,8 @@ constexpr int16_t kJpegSliderTitles = 2, kQualityTitle = 150, kSmoothingTitle = 
 constexpr int16_t kJpegTitleFont = 3, kJpegValueFont = 4, kJpegTextSize = 9;
 constexpr int32_t kJpegSliderStep = 655; // 0.01 in 16.16
 
-// The preview: the document saved at the dialog's settings into a temporary file of its own, and the
-// part of it that the preview item shows, decoded again.
-struct jpeg_preview {
-    canvas* document = nullptr;
-    WindowPtr dialog = nullptr;
-    Rect item{};
-    FSSpec temporary{}; // name empty while none was made
-    std::vector<uint32_t> pixels; // item-sized, white where the picture does not reach
-};
-
-jpeg_preview* g_jpeg_preview = nullptr;
-
-void delete_preview_file(jpeg_preview& p) {
-    if (p.temporary.name[0] == 0) return;
-    (void)delete_file(p.temporary.vRefNum, p.temporary.parID, p.temporary.name);
-    p.temporary.name[0] = 0;
-}
-
-// Decodes the top left of the temporary file into the item's pixels.
-void decode_preview(jpeg_preview& p) {
-    const int16_t rows = int16_t(p.item.bottom - p.item.top), columns = int16_t(p.item.right - p.item.left);
-    p.pixels.assign(size_t(std::max<int16_t>(rows, 0)) * size_t(std::max<int16_t>(columns, 0)), 0x00FFFFFFu);
-    std::string path;
-    if (!fsspec_to_path(p.temporary, path)) return;
-    jpeg_bridge_handle* h = JpegReadCreate(path.c_str());
-    if (h && h->status == kJpegReady) {
-        std::vector<uint8_t> line(size_t(h->row_bytes) + 4, 0);
-        const bool grey = h->components == 1;
-        for (int16_t v = 0; v < rows && v < h->height && JpegReadScanline(h, line.data()) == 0; ++v)
-            for (int32_t x = 0; x < columns && x < h->width; ++x) {
-                const uint8_t* s = line.data() + (grey ? size_t(x) : size_t(4 * x));
-                p.pixels[size_t(v) * size_t(columns) + size_t(x)] =
-                    grey ? uint32_t(s[0]) * 0x010101u : uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
-            }
-    }
-    JpegReadDestroy(h);
-}
-
-void draw_preview(jpeg_preview& p) {
-    const int16_t rows = int16_t(p.item.bottom - p.item.top), columns = int16_t(p.item.right - p.item.left);
-    if (p.pixels.size() != size_t(std::max<int16_t>(rows, 0)) * size_t(std::max<int16_t>(columns, 0)) ||
-        p.pixels.empty())
-        return;
-    saved_port keep;
-    set_port(p.dialog);
-    const uint32_t fore = get_fore_color24(), back = get_back_color24();
-    set_fore_color24(0x000000);
-    set_back_color24(0xFFFFFF);
-    copy_pixels_to_port(p.pixels.data(), rows, columns, p.item.left, p.item.top);
-    set_fore_color24(fore);
-    set_back_color24(back);
-}
-
-// The document saved with the given quality and smoothing into the temporary file and read back. The
-// shared settings, the document's file and its format are the user's again afterwards; the preview's
-// save writes no image maps.
-void render_preview(jpeg_preview& p, float quality, float smoothing) {
-    const jpeg_export_settings_record kept = jpeg_export_settings;
-    jpeg_export_settings.quality = quality;
-    jpeg_export_settings.smoothing = smoothing;
-    jpeg_export_settings.ncsa_map = jpeg_export_settings.cern_map = jpeg_export_settings.client_side_map = 0;
-    if (p.temporary.name[0] != 0 || create_preview_temp_file(&p.temporary) == noErr) {
-        canvas* c = p.document;
-        const int16_t volume = c->file_volume;
-        const int32_t folder = c->file_directory;
-        unsigned char name[sizeof c->file_name];
-        std::copy(std::begin(c->file_name), std::end(c->file_name), name);
-        c->file_volume = p.temporary.vRefNum;
-        c->file_directory = p.temporary.parID;
-        copy_pstring(c->file_name, p.temporary.name, sizeof c->file_name);
-        const bool saved = save_jpeg_document(c, false) == 0;
-        c->file_volume = volume;
-        c->file_directory = folder;
-        std::copy(std::begin(name), std::end(name), c->file_name);
-        if (saved) decode_preview(p);
-    }
-    jpeg_export_settings = kept;
-    draw_preview(p);
-    set_cursor_by_id(cursor_arrow, false);
-}
-
 void draw_preview_item(WindowPtr dialog, int16_t) {
-    if (g_jpeg_preview && g_jpeg_preview->dialog == dialog) draw_preview(*g_jpeg_preview);
+    if (jpeg_preview_ctrl.Dialog() == dialog) jpeg_preview_ctrl.Redraw();
 }
 
 custom_slider* g_jpeg_sliders[2] = {nullptr, nullptr};
@@ -141,12 +62,8 @@ float from_slider(int32_t value) {
 bool jpeg_options_dialog(uint8_t* ncsa_map, uint8_t* cern_map, uint8_t* client_side_map, canvas* c) {
     WindowPtr dialog = open_centered_dialog(kJpegOptionsDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (!dialog) return false;
-    jpeg_preview preview;
-    preview.document = c;
-    preview.dialog = dialog;
-    preview.item = dialog_item_box(dialog, kPreviewItem);
-    jpeg_preview* outer = g_jpeg_preview;
-    g_jpeg_preview = &preview;
+    jpeg_preview_ctrl.Attach(dialog, kPreviewItem);
+    jpeg_preview_ctrl.SetPicture(c);
     set_dialog_item(dialog, kPreviewItem, user_item, draw_preview_item, nullptr);
 
     int32_t values[2] = {to_slider(jpeg_export_settings.quality), to_slider(jpeg_export_settings.smoothing)};
@@ -183,12 +100,17 @@ bool jpeg_options_dialog(uint8_t* ncsa_map, uint8_t* cern_map, uint8_t* client_s
         report_error(message_out_of_memory);
     } else {
         // Rendered once before the dialog shows: its first drawing has the preview.
-        render_preview(preview, from_slider(values[0]), from_slider(values[1]));
+        jpeg_preview_ctrl.SetJPEGOptions(from_slider(values[0]), from_slider(values[1]));
         show_modal_dialog(dialog);
         for (bool done = false; !done;) {
             int16_t item = 0;
             event_record event{};
-            const dialog_step step = next_dialog_step(dialog, &item, &event);
+            // A press on the preview drags the picture in it when the picture is larger than the item.
+            const dialog_step step = next_dialog_step(dialog, &item, &event, [](event_record* e, int16_t* hit) {
+                if (e->kind != mouse_down_event || !jpeg_preview_ctrl.TrackClick(*e)) return false;
+                *hit = 0;
+                return true;
+            });
             if (step == dialog_step::end) break;
             if (step == dialog_step::other) continue;
             if (item == kJpegOk) {
@@ -217,24 +139,105 @@ bool jpeg_options_dialog(uint8_t* ncsa_map, uint8_t* cern_map, uint8_t* client_s
                     marked = jpeg_preset_for_quality(from_slider(values[0]));
                     choose_dialog_radio(dialog, kFirstPreset, 4, int16_t(marked - kFirstPreset));
                 }
-                render_preview(preview, from_slider(values[0]), from_slider(values[1]));
+                jpeg_preview_ctrl.SetJPEGOptions(from_slider(values[0]), from_slider(values[1]));
             } else if (item >= kFirstPreset && item < kFirstPreset + 4 && item != marked) {
                 marked = item;
                 choose_dialog_radio(dialog, kFirstPreset, 4, int16_t(marked - kFirstPreset));
                 saved_port keep;
                 set_port(dialog);
                 set_slider_value(g_jpeg_sliders[0], to_slider(kPresets[item - kFirstPreset]));
-                render_preview(preview, from_slider(values[0]), from_slider(values[1]));
+                jpeg_preview_ctrl.SetJPEGOptions(from_slider(values[0]), from_slider(values[1]));
             }
         }
     }
-    delete_preview_file(preview);
+    jpeg_preview_ctrl.Reset();
+    jpeg_preview_ctrl.SetPicture(nullptr); // the document stays the caller's
     for (custom_slider*& s : g_jpeg_sliders)
         if (s) {
             list_remove_and_free(as_node(s));
             s = nullptr;
         }
-    g_jpeg_preview = outer;
     close_dialog(dialog);
     return ok;
+}
+
+CJPEGPreviewCtrl jpeg_preview_ctrl;
+
+CJPEGPreviewCtrl::~CJPEGPreviewCtrl() {
+    Reset();
+}
+
+void CJPEGPreviewCtrl::Draw(WindowPtr port, const Rect& source, const Rect& destination) {
+    draw_rendered_preview(port, rendered_, rendered_width_, rendered_height_, source, destination);
+}
+
+void CJPEGPreviewCtrl::Reset() {
+    rendered_.clear();
+    rendered_.shrink_to_fit();
+    rendered_width_ = rendered_height_ = 0;
+    if (temporary_.name[0] == 0) return;
+    (void)delete_file(temporary_.vRefNum, temporary_.parID, temporary_.name);
+    temporary_.name[0] = 0;
+}
+
+// Reads the temporary file whole into the rendered pixels; none when it cannot be read or memory is short.
+void CJPEGPreviewCtrl::Decode() {
+    std::string path;
+    if (!fsspec_to_path(temporary_, path)) return;
+    jpeg_bridge_handle* h = JpegReadCreate(path.c_str());
+    if (h && h->status == kJpegReady && h->width > 0 && h->height > 0) {
+        try {
+            rendered_.assign(size_t(h->width) * size_t(h->height), 0x00FFFFFFu);
+            std::vector<uint8_t> line(size_t(h->row_bytes) + 4, 0);
+            const bool grey = h->components == 1;
+            for (int32_t v = 0; v < h->height && JpegReadScanline(h, line.data()) == 0; ++v)
+                for (int32_t x = 0; x < h->width; ++x) {
+                    const uint8_t* px = line.data() + (grey ? size_t(x) : size_t(4 * x));
+                    rendered_[size_t(v) * size_t(h->width) + size_t(x)] =
+                        grey ? uint32_t(px[0]) * 0x010101u : uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0];
+                }
+            rendered_width_ = h->width;
+            rendered_height_ = h->height;
+        } catch (const std::bad_alloc&) {
+            rendered_.clear();
+        }
+    }
+    JpegReadDestroy(h);
+}
+
+void CJPEGPreviewCtrl::SetJPEGOptions(float quality, float smoothing) {
+    quality_ = quality;
+    smoothing_ = smoothing;
+    Render();
+}
+
+// The document saved with the quality and smoothing into the temporary file and read back whole. The
+// shared settings, the document's file and its format are the user's again afterwards; the preview's
+// save writes no image maps.
+void CJPEGPreviewCtrl::Render() {
+    rendered_.clear();
+    rendered_width_ = rendered_height_ = 0;
+    canvas* c = picture_;
+    if (!c) return;
+    const jpeg_export_settings_record kept = jpeg_export_settings;
+    jpeg_export_settings.quality = quality_;
+    jpeg_export_settings.smoothing = smoothing_;
+    jpeg_export_settings.ncsa_map = jpeg_export_settings.cern_map = jpeg_export_settings.client_side_map = 0;
+    if (temporary_.name[0] != 0 || create_preview_temp_file(&temporary_) == noErr) {
+        const int16_t volume = c->file_volume;
+        const int32_t folder = c->file_directory;
+        unsigned char name[sizeof c->file_name];
+        std::copy(std::begin(c->file_name), std::end(c->file_name), name);
+        c->file_volume = temporary_.vRefNum;
+        c->file_directory = temporary_.parID;
+        copy_pstring(c->file_name, temporary_.name, sizeof c->file_name);
+        const bool saved = save_jpeg_document(c, false) == 0;
+        c->file_volume = volume;
+        c->file_directory = folder;
+        std::copy(std::begin(name), std::end(name), c->file_name);
+        if (saved) Decode();
+    }
+    jpeg_export_settings = kept;
+    Redraw();
+    set_cursor_by_id(cursor_arrow, false);
 }

@@ -15,10 +15,14 @@
 #include "FileFormats/pict_files.h"
 #include "FileFormats/qvf_files.h"
 #include "FileFormats/tiff_reader.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_volumes.h"
+#include "Platform/DAR32_14/dar_widget_drawing.h"
 
 namespace {
 
@@ -153,4 +157,41 @@ open_preview update_open_preview(const open_selection_record& selection) {
     for (int i = 1; i <= type_name[0] && p.memory_text[0] < 255; ++i)
         p.memory_text[++p.memory_text[0]] = type_name[i];
     return p;
+}
+
+void draw_open_preview(layer_window* dialog, const Rect& box, const FileReply* selected) {
+    (void)dialog;
+    // The preview built last: a dialog drawn again shows it again without reading the file anew.
+    static open_preview shown;
+    open_selection_record selection{};
+    if (selected && selected->good) {
+        selection.type = selected->type;
+        if (resolve_folder_ref(selected->folder_ref, &selection.volume, &selection.folder) == noErr)
+            std::memcpy(selection.name, selected->name, size_t(selected->name[0]) + 1);
+    }
+    open_preview built = update_open_preview(selection);
+    if (built.drawn) shown = std::move(built);
+
+    const int16_t left = int16_t(box.left + (box.right - box.left - kPreviewItemSide) / 2);
+    const Rect item{box.top, left, int16_t(box.top + kPreviewItemSide), int16_t(left + kPreviewItemSide)};
+    if (shown.pixels.size() == size_t(kPreviewItemSide) * kPreviewItemSide)
+        copy_pixels_to_port(shown.pixels.data(), kPreviewItemSide, kPreviewItemSide, item.left, item.top);
+    else
+        dar_widgets::fill(item, 0xFFFFFF);
+    frame_rect(&item);
+    // A file the preview could read but that has no stored thumbnail says so in the item.
+    if (shown.size_text[0] != 0 && !shown.has_picture) {
+        Str255 none{};
+        get_indexed_pstring(none, kMessageList, 104);
+        const int16_t h = int16_t(item.left + (kPreviewItemSide - dar_widgets::text_width(none)) / 2);
+        dar_widgets::draw_text(none, std::max<int16_t>(item.left, h), dar_widgets::centred_baseline(item),
+                               dar_widgets::text);
+    }
+    constexpr int16_t kLine = 18;
+    const unsigned char* texts[2] = {shown.size_text, shown.memory_text};
+    for (int i = 0; i < 2; ++i) {
+        const Rect line{int16_t(item.bottom + 6 + i * kLine), box.left, int16_t(item.bottom + 6 + (i + 1) * kLine),
+                        box.right};
+        if (texts[i][0]) dar_widgets::draw_text(texts[i], line.left, dar_widgets::centred_baseline(line), dar_widgets::text);
+    }
 }

@@ -32,6 +32,13 @@ open_preview update_open_preview(const open_selection_record& selection);
 // Forgets the selection drawn last, so that the next one is always drawn.
 void reset_open_preview();
 
+// The open dialog's preview column (the window layer's open_preview_hook): the 122 x 122 preview item
+// framed at the top of box, centred, with its size and memory texts below it; the file selected in the
+// dialog's list, or none. The preview last built is drawn again when the dialog is.
+struct FileReply;
+struct layer_window;
+void draw_open_preview(layer_window* dialog, const Rect& box, const FileReply* selected);
+
 // Formats a text by replacing each "%d" of the format in turn with the next number; any other text,
 // other % sequences included, is copied as it stands, so a format from a resource cannot read beyond
 // the numbers given.

@@ -9,6 +9,7 @@
 #include "Controls/effect_preview.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 
@@ -140,4 +141,27 @@ OSErr create_preview_temp_file(FSSpec* out) {
         return noErr;
     }
     return made;
+}
+
+void draw_rendered_preview(WindowPtr port, const std::vector<uint32_t>& rendered, int32_t width, int32_t height,
+                           const Rect& source, const Rect& destination) {
+    if (rendered.empty() || !port || width <= 0 || height <= 0) return;
+    if (rendered.size() != size_t(width) * size_t(height)) return;
+    const int16_t columns = int16_t(source.right - source.left), rows = int16_t(source.bottom - source.top);
+    if (columns <= 0 || rows <= 0) return;
+    std::vector<uint32_t> part(size_t(columns) * size_t(rows), 0x00FFFFFFu);
+    for (int16_t y = 0; y < rows; ++y)
+        for (int16_t x = 0; x < columns; ++x) {
+            const int32_t sx = source.left + x, sy = source.top + y;
+            if (sx >= 0 && sy >= 0 && sx < width && sy < height)
+                part[size_t(y) * size_t(columns) + size_t(x)] = rendered[size_t(sy) * size_t(width) + size_t(sx)];
+        }
+    saved_port keep;
+    set_port(port);
+    const uint32_t fore = get_fore_color24(), back = get_back_color24();
+    set_fore_color24(0x000000);
+    set_back_color24(0xFFFFFF);
+    copy_pixels_to_port(part.data(), rows, columns, destination.left, destination.top);
+    set_fore_color24(fore);
+    set_back_color24(back);
 }

@@ -4,6 +4,7 @@
 // and works out which part of the picture goes where; the subclasses draw the pixels. Beside it, the
 // temporary file a preview may write and read back.
 #include <cstdint>
+#include <vector>
 
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -73,6 +74,12 @@ class CPreviewCtrl : public virtual IPreviewCtrl {
     int32_t last_h_ = -1, last_v_ = -1;
     canvas* picture_ = nullptr;
 };
+
+// Draws the source part of a picture's rendered pixels (0x00RRGGBB, width x height, row by row) at the
+// destination of the port, white where the source lies outside them; nothing for pixels of another size.
+// The subclasses' Draw.
+void draw_rendered_preview(WindowPtr port, const std::vector<uint32_t>& rendered, int32_t width, int32_t height,
+                           const Rect& source, const Rect& destination);
 
 // Creates "PreviewTmpFile<n>.tmp" for the first n from 1 whose name is free in the user's temporary
 // folder, exclusively (no file or link already there is ever written through): noErr with the file

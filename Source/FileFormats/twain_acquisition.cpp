@@ -300,10 +300,17 @@ bool twain_message_filter(event_record* event) {
 }
 
 void run_acquisition() {
-    if (!open_twain_manager()) return;
+    // Without a scanner the command says so: nothing at all would look like a command that was not heard.
+    if (!open_twain_manager()) {
+        report_error(kMessageNoScanner);
+        return;
+    }
     g.source.Id = 0;
     g.source.ProductName[0] = 0;
-    if (!open_data_source()) return;
+    if (!open_data_source()) {
+        report_error(kMessageNoScanner);
+        return;
+    }
     set_capabilities();
     g.acquiring = true;
     if (!enable_data_source()) {
@@ -364,8 +371,16 @@ void acquire_image() {
 
 void select_twain_source() {
     filter_scope scope;
-    if (!open_twain_manager()) return;
-    user_select_source();
+    if (!open_twain_manager()) {
+        report_error(kMessageNoScanner);
+        return;
+    }
+    // A manager that knows no source has nothing to offer: the user is told instead of shown an empty choice.
+    TW_IDENTITY first;
+    if (!g.source_open && call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &first) != TWRC_SUCCESS)
+        report_error(kMessageNoScanner);
+    else
+        user_select_source();
     close_twain_manager();
 }
 

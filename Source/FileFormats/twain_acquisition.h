@@ -8,6 +8,7 @@
 
 // Messages of string list 1.
 constexpr int16_t kMessageScanLayoutRefused = 50; // not 24-bit RGB or 8-bit grey, compressed, or no size
+constexpr int16_t kMessageNoScanner = 690;         // no source manager, or no source to select or open
 
 // At start-up: the application's identity and the frame window as the sources' parent.
 void start_twain();

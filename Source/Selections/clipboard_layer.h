@@ -16,7 +16,6 @@ struct clipboard_state {
     uint8_t own_content = 0;      // the clipboard picture is newer than the system clipboard
     int16_t last_scrap_count = 0; // the scrap's change count when the clipboard was last synchronised
     uint8_t question_shown = 0;   // the export question is on screen: export and text writes wait
-    int32_t new_picture_counter = 0;
 };
 extern clipboard_state clipboard;
 
@@ -58,7 +57,8 @@ struct clipboard_picture_ops {
     void (*record)(uint16_t opcode);
     bool (*recording_suspended)();
     void (*set_recording_suspended)(bool suspended);
-    // A new document record of the size filled with the paper colour and named (length-prefixed), and its
+    // A new document record of the size filled with the paper colour and named (length-prefixed; empty:
+    // the next untitled name, counted with File > New's), and its
     // window opened (false: the canvas is the caller's to dispose). Filled in by DocumentWindows
     // (register_clipboard_window_ops).
     canvas* (*new_document)(int16_t height, int16_t width, uint32_t paper, const unsigned char* name);

@@ -342,7 +342,6 @@ bool canvas_has_current_layer(const canvas* c) {
 namespace {
 
 constexpr int16_t kErrorNoClipboardPicture = 249;
-constexpr int16_t kUntitledName = 6;
 constexpr uint32_t kTransparent = 0xFF000000u;
 // What a new wet-paint object is built with.
 constexpr int32_t kWetPaintValue = 153;
@@ -736,12 +735,8 @@ bool paste_into_new_picture() {
     const Rect& b = source->bounds;
     const int16_t height = int16_t(b.bottom - b.top), width = int16_t(b.right - b.left);
     if (height <= 0 || width <= 0) return false;
-    char base[64];
-    string_list_text(base, sizeof base, kMessageList, kUntitledName);
-    char text[96];
-    std::snprintf(text, sizeof text, "%s-%d", base, int(clipboard.new_picture_counter++));
-    unsigned char name[64];
-    set_pstring(name, text, sizeof name);
+    // No name: the picture takes the next untitled name of the document windows, counted with File > New's.
+    const unsigned char name[1] = {0};
     canvas* made = nullptr;
     {
         recording_held held;

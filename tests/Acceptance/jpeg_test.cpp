@@ -14,9 +14,9 @@ namespace {
 
 using namespace acceptance;
 
-// The open dialog's list, below its caption: the user folder's entries, its folders first (data/, run/),
-// one row of 16 pixels each, the JPEG third.
-constexpr int kListFirstRow = 81, kListRow = 16, kJpegRow = 2, kListLeft = 40;
+// The open dialog's list, below its caption: the user folder's entries, the folder above and its folders
+// first (../, data/, run/), one row of 16 pixels each, the JPEG fourth.
+constexpr int kListFirstRow = 81, kListRow = 16, kJpegRow = 3, kListLeft = 40;
 
 TEST(Acceptance, APlacedJpegChosenInTheDialogsListShowsItsColours) {
     session s("place-jpeg");

@@ -343,6 +343,14 @@ TEST(FrameMenuScenario, DISABLED_NumberedSave) {
     EXPECT_NE(std::string(last.text).find("\"Study_009.RIF\""), std::string::npos) << last.text;
     EXPECT_EQ(read_all(root + "/Study_009.RIF"), "taken");
     EXPECT_EQ(name_of(c), "Study_008.RIF");
+
+    // A question ended with neither Replace nor Save As (its Cancel; here it ends unanswered, the input
+    // run out) writes nothing over the file and asks for no other name.
+    const int before_cancel = layer_alerts_shown(nullptr);
+    EXPECT_FALSE(save_numbered_version());
+    EXPECT_EQ(layer_alerts_shown(nullptr), before_cancel + 1) << "the question was asked";
+    EXPECT_EQ(read_all(root + "/Study_009.RIF"), "taken") << "the file was replaced without Replace";
+    EXPECT_EQ(name_of(c), "Study_008.RIF");
 }
 
 // The Edit menu's Undo and Redo take the document's last step back and forth.

@@ -757,6 +757,23 @@ TEST_F(DocumentEditColourCommands, SetPaperColorTakesTheMainColour) {
     EXPECT_EQ(c->paper_color, 0x00336699u);
 }
 
+// Play Frame Stack has work only in a frame stack: a picture that is none leaves the item disabled.
+TEST_F(DocumentEditColourCommands, PlayFrameStackIsEnabledOnlyInAFrameStack) {
+    canvas* c = open_document();
+    MenuHandle menu = make_menu(703, {"Play Frame Stack"});
+    auto enabled = [&] {
+        enable_menu_item(menu, 1);
+        menu_item_record record{1, 703, 1, command_item_reference(known_command(kGuidCanvasPlayFrameStack))};
+        update_command_by_guid(&record);
+        return is_menu_item_enabled(menu, 1);
+    };
+    EXPECT_FALSE(enabled()) << "a picture that is no frame stack";
+    int stack_stand_in = 0; // the state reads only whether the canvas shows a stack
+    c->frame_stack = &stack_stand_in;
+    EXPECT_TRUE(enabled()) << "a frame stack";
+    c->frame_stack = nullptr;
+}
+
 // The mixer's two marks: the default state first, then the mixer's answer while the record is active.
 TEST_F(DocumentEditColourCommands, MixerStateProceduresMarkFromTheMixer) {
     MenuHandle menu = make_menu(701, {"Pick-up", "Tool option"});

@@ -78,8 +78,6 @@ struct inert_item {
     const char* owner;
 };
 const inert_item kInertItems[] = {
-    {"File > Acquire > Acquire...", "FileFormats: Acquire"},
-    {"File > Acquire > Select Source...", "FileFormats: Select Source"},
     {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},
     {"File > Page Setup...", "ColorManagement: Page Setup"},
     {"File > Print...", "ColorManagement: Print"},
@@ -139,7 +137,6 @@ const inert_item kInertItems[] = {
     {"Canvas > Show Annotations", "Pictures: Show Annotations"},
     {"Canvas > Annotate", "Pictures: Annotate"},
     {"Canvas > Document Preview", "ColorManagement: Document Preview"},
-    {"Canvas > Play Frame Stack", "FileFormats: Play Frame Stack"},
     {"Layers > Wet Layers > Wet Paint", "WetMedia: Wet Paint"},
     {"Layers > Wet Layers > Lift Canvas To Watercolor Layer", "WetMedia: Lift Canvas To Watercolor Layer"},
     {"Brushes > Brush Lab...", "BrushLab: Brush Lab"},

@@ -76,8 +76,10 @@ TEST(OpenPreview, ShowsTheSizesAndTheStoredThumbnail) {
     {
         int16_t saved = get_current_resource_file();
         unsigned char file[256];
-        thumbnail_file_name(file);
-        int16_t ref = open_resource_file(volume, folder, file, fsRdWrPerm);
+        int16_t place_volume = 0;
+        int32_t place_folder = 0;
+        EXPECT_TRUE(thumbnail_file_place(volume, folder, false, &place_volume, &place_folder, file));
+        int16_t ref = open_resource_file(place_volume, place_folder, file, fsRdWrPerm);
         ASSERT_GE(ref, 0);
         Handle old = get_current_file_named_resource(four_cc("PICT"),
                                                      reinterpret_cast<const unsigned char*>("\x08tall.rif"));

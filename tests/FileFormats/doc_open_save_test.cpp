@@ -86,11 +86,6 @@ class OpenAndSave : public ::testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::string thumbnail_file() {
-        Str255 n;
-        thumbnail_file_name(n);
-        return pstring_text(n);
-    }
     Bytes bytes_of(const std::string& name) {
         std::ifstream in(folder + "/" + name, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -126,7 +121,7 @@ TEST_F(OpenAndSave, SaveAsToANewNameThenOpenThroughTheDialog) {
     EXPECT_EQ(pstring_text(c->file_name), "Rose.rif");
     EXPECT_EQ(c->has_file, 1);
     EXPECT_EQ(canvas_type_index(c), kTypeNative);
-    EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "Rose.rif"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"Rose.rif"}));
     ASSERT_EQ(recent_document_count(), 1);
     EXPECT_EQ(pstring_text(recent_document_at(0)->name), "Rose.rif");
     EXPECT_EQ(SavedSFState::Instance().Slot(sf_slot_save)->folder_id, dir) << "the save folder is remembered";
@@ -190,7 +185,7 @@ TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
         answer(name);
     ASSERT_TRUE(save_document_as(c, false));
     EXPECT_EQ(pstring_text(c->file_name), "z.rif");
-    EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "z.rif"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"z.rif"}));
 
     // Without a good name before the replies run out, everything is put back.
     for (const char* name : {"a.pcx", "b"})
@@ -290,7 +285,7 @@ TEST_F(OpenAndSave, TheSaveDialogsTypeListShowsEachTypeByItsName) {
 // A name longer than the document's name field is refused with a message and asked for again; cut short it
 // would have replaced another file.
 TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
-    const alert_templates::scoped_file alerts({6, 146});
+    const alert_templates::scoped_file alerts({6, 146, 147});
     nativetest::document_holder doc(nativetest::make_document(volume, dir, "Old.rif", 4, 4));
     canvas* c = doc.c;
     const std::string long_name = std::string(61, 'n') + ".rif"; // 65 characters
@@ -311,20 +306,22 @@ TEST_F(OpenAndSave, ANameTooLongIsRefusedAndAskedForAgain) {
     close_resource_file(messages);
     ASSERT_TRUE(saved);
     EXPECT_EQ(shown, 1);
-    EXPECT_NE(std::string(last.text).find("\"" + long_name + "\" is too long"), std::string::npos)
+    // A long name is shown by its start and end, so that the reason stays on the alert.
+    const std::string shown_name = long_name.substr(0, 16) + "..." + long_name.substr(long_name.size() - 16);
+    EXPECT_NE(std::string(last.text).find("\"" + shown_name + "\" is too long"), std::string::npos)
         << last.text;
     EXPECT_EQ(last_file_dialog_request().default_name, long_name) << "the name is offered to be shortened";
     EXPECT_EQ(last_file_dialog_request().types.size(), 7u);
     EXPECT_EQ(pstring_text(c->file_name), "Short.rif");
     const std::string unrelated = "an unrelated file";
     EXPECT_EQ(bytes_of(cut), Bytes(unrelated.begin(), unrelated.end()));
-    EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "Short.rif", cut}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"Short.rif", cut}));
 
     // Without a name that fits before the replies run out, nothing is written and nothing changes.
     answer(long_name);
     EXPECT_FALSE(save_document_as(c, false));
     EXPECT_EQ(pstring_text(c->file_name), "Short.rif");
-    EXPECT_EQ(files(), (std::vector<std::string>{thumbnail_file(), "Short.rif", cut}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"Short.rif", cut}));
 }
 
 // A document opened from a file whose name it cannot hold whole has no file of its own: Save asks for a
@@ -390,7 +387,7 @@ TEST_F(OpenAndSave, AFailedSaveLeavesTheOldFileWhole) {
 }
 
 TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
-    const alert_templates::scoped_file alerts({6, 146});
+    const alert_templates::scoped_file alerts({6, 146, 147});
     struct row {
         const char* name;
         int16_t type;

@@ -6,8 +6,10 @@
 
 #include "Base/fixed_math.h"
 #include "Controls/pixmap32.h"
+#include "Controls/resource_files.h"
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/reduced_rendering.h"
+#include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pictures.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -58,10 +60,13 @@ class FolderThumbnails : public ::testing::Test {
     void SetUp() override { folder = make_temp_folder("doc_thumbs"); }
     void TearDown() override { std::filesystem::remove_all(folder); }
     int16_t count_pictures() {
+        int16_t volume = 0, place_volume = 0;
+        int32_t dir = 0, place_folder = 0;
         unsigned char name[256];
-        thumbnail_file_name(name);
-        std::string path = folder + "/" + pstring_text(name);
-        int16_t ref = open_resource_file_path(path, fsRdPerm);
+        if (path_to_folder(folder, &volume, &dir) != noErr ||
+            !thumbnail_file_place(volume, dir, false, &place_volume, &place_folder, name))
+            return -1;
+        int16_t ref = open_resource_file(place_volume, place_folder, name, fsRdPerm);
         if (ref == -1) return -1;
         int16_t n = count_current_file_resources(four_cc("PICT"));
         close_resource_file(ref);
@@ -117,6 +122,40 @@ TEST_F(FolderThumbnails, ALayerWhoseMethodHasNoProcsIsDrawnAsNormal) {
     EXPECT_EQ(count_pictures(), 1);
     render_canvas_reduced(doc.c, Rect{0, 0, 40, 40}, &odd_map, fix_div(1, 1));
     EXPECT_EQ(odd, normal);
+}
+
+// The thumbnail files are the program's own: the pictures' folder holds only the pictures, and two
+// folders each keep their own thumbnails of documents of one name.
+TEST_F(FolderThumbnails, AreKeptInTheUserFolderOneFilePerDocumentFolder) {
+    const std::string other = make_temp_folder("doc_thumbs_other");
+    canvas_holder tall(make_canvas(300, 100, folder, "Same.rif"));
+    canvas_holder wide(make_canvas(100, 300, other, "Same.rif"));
+    store_folder_thumbnail(tall.c);
+    store_folder_thumbnail(wide.c);
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a thumbnail file beside the pictures";
+    EXPECT_TRUE(std::filesystem::is_empty(other)) << "a thumbnail file beside the pictures";
+    int16_t volume = 0;
+    int32_t dir = 0;
+    unsigned char name[256];
+    ASSERT_TRUE(thumbnail_file_place(tall.c->file_volume, tall.c->file_directory, false, &volume, &dir, name));
+    char place[256] = {};
+    ASSERT_EQ(get_full_path(volume, dir, place), noErr);
+    int16_t user_volume = 0;
+    int32_t user_folder = 0;
+    ASSERT_EQ(find_special_folder(kUserDomain, kApplicationSupportFolderType, false, &user_volume, &user_folder),
+              noErr);
+    char user[256] = {};
+    ASSERT_EQ(get_full_path(user_volume, user_folder, user), noErr);
+    EXPECT_EQ(std::string(place), std::string(user) + "/Thumbnails");
+    for (const canvas_holder* doc : {&tall, &wide}) {
+        Handle pict = load_folder_thumbnail(doc->c->file_volume, doc->c->file_directory, doc->c->file_name);
+        ASSERT_NE(pict, nullptr);
+        Rect frame{};
+        ASSERT_TRUE(picture_frame(pict, &frame));
+        EXPECT_EQ(frame.bottom, doc == &tall ? 120 : 40) << "each folder's own picture";
+        free_handle(pict);
+    }
+    std::filesystem::remove_all(other);
 }
 
 TEST_F(FolderThumbnails, NoFileNameOrNoFolderStoresNothing) {

@@ -14,6 +14,7 @@
 #include "FileFormats/jpeg_options_dialog.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Display/display.h"
 #include "doc_fixture.h"
 #include "native_test_support.h"
 #include "support/dialog_answers.h"
@@ -113,6 +114,41 @@ TEST_F(JpegOptionsDialog, WhatTheAnswersWrite) {
         if (r.identified && image_tools::have_imagemagick()) {
             EXPECT_EQ(image_tools::identify(folder + "/Pic.jpg", "%Q %[interlace]"), r.identified);
         }
+    }
+}
+
+// The preview shows the document as saved at the dialog's settings; a picture larger than the preview
+// item is dragged in it with the mouse, one that fits stays centred.
+TEST_F(JpegOptionsDialog, ThePreviewOfALargePictureIsDraggedWithTheMouse) {
+    struct row {
+        const char* what;
+        int16_t height, width;
+        bool moves;
+    } rows[] = {{"larger than the item", 300, 400, true}, {"smaller than the item", 60, 80, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        nativetest::document_holder doc(doctest::make_canvas(r.height, r.width, folder, "Big.jpg"));
+        set_canvas_type_index(doc.c, kTypeJPEG);
+        int32_t centre_before = -1;
+        size_t rendered = 0;
+        dialog_answers::when_shown(kJpegOptionsDialog, [&](WindowPtr dialog) {
+            centre_before = jpeg_preview_ctrl.ViewCentreX();
+            rendered = jpeg_preview_ctrl.Rendered().size();
+            const POINT from = dialog_input::screen_point(dialog, dialog_input::item_centre(dialog, 15));
+            display::inject_mouse_move(from.x, from.y);
+            display::inject_mouse_down(from.x, from.y);
+            display::inject_mouse_move(from.x - 60, from.y, display::button_left);
+            display::inject_mouse_move(from.x - 120, from.y, display::button_left);
+            display::inject_mouse_up(from.x - 120, from.y);
+            dialog_input::press_escape();
+        });
+        EXPECT_EQ(save_jpeg_document(doc.c, true), 3);
+        EXPECT_EQ(rendered, size_t(r.height) * size_t(r.width)) << "the whole document, saved and read back";
+        ASSERT_GT(centre_before, 0);
+        if (r.moves)
+            EXPECT_LT(jpeg_preview_ctrl.ViewCentreX(), centre_before) << "dragged left, the view follows";
+        else
+            EXPECT_EQ(jpeg_preview_ctrl.ViewCentreX(), centre_before);
     }
 }
 

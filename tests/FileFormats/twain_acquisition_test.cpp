@@ -152,19 +152,20 @@ TEST_F(TwainAcquisition, TheSelectionDialogListsTheDevices) {
     EXPECT_NE(acquire(kScan, &message), nullptr) << "the chosen device scans";
 }
 
-TEST_F(TwainAcquisition, WithoutADeviceTheCommandsDoNothing) {
+// Without a scanner both commands say so, and nothing opens: no picture, no empty choice of sources.
+TEST_F(TwainAcquisition, WithoutADeviceTheCommandsSaySo) {
     sane_test_devices::use("", false);
     static bool shown = false;
     shown = false;
-    dialog_answers::when_shown(0, [](WindowPtr) { shown = true; });
-    select_twain_source();
-    const int message = numbered_messages::shown_by(strings(), [] { acquire_image(); });
-    EXPECT_EQ(message, 0);
+    dialog_answers::when_titled("Select Source", [](WindowPtr) { shown = true; });
+    EXPECT_EQ(numbered_messages::shown_by(strings(), [] { select_twain_source(); }), kMessageNoScanner);
+    EXPECT_EQ(numbered_messages::shown_by(strings(), [] { acquire_image(); }), kMessageNoScanner);
     EXPECT_EQ(open_document_list().size(), before);
-    EXPECT_FALSE(shown) << "no window was shown";
+    EXPECT_FALSE(shown) << "an empty choice of sources was shown";
     dialog_answers::clear();
     // The manager stays open after no source could be opened; the next command closes it again.
     select_twain_source();
+    EXPECT_FALSE(twain_manager_is_open());
 }
 
 } // namespace

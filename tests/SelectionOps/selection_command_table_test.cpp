@@ -18,6 +18,7 @@
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "DocumentWindows/clipboard_window_ops.h"
+#include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/clipboard_picture_ops.h"
 #include "Pictures/floater_display_options.h"
@@ -28,6 +29,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
@@ -371,6 +373,26 @@ class SelectionCommandTable : public ::testing::Test {
     int32_t directory_ = 0;
     saved_globals kept_;
 };
+
+// Paste into New Image names its picture as File > New does and in the same count: the next untitled
+// name, never one of its own count that starts at 0 and repeats the names of New.
+TEST_F(SelectionCommandTable, PasteIntoNewImageTakesTheNextUntitledName) {
+    ASSERT_NO_FATAL_FAILURE(build(kCanvasOnly));
+    ASSERT_TRUE(play_text("copy\n"));
+    Str255 untitled{};
+    get_indexed_pstring(untitled, 1, 6);
+    for (int i = 0; i < 2; ++i) {
+        const int16_t number = untitled_counter;
+        ASSERT_TRUE(play_text("paste_into_new_picture\n"));
+        ASSERT_NE(current_canvas, doc_) << "a document of its own";
+        canvas* made = current_canvas;
+        EXPECT_EQ(pstring_text(made->file_name), pstring_text(untitled) + "-" + std::to_string(number));
+        EXPECT_EQ(untitled_counter, number + 1) << "File > New counts on after it";
+        discard_undo_lists(made);
+        dispose_layer(made);
+        current_canvas = doc_;
+    }
+}
 
 TEST_F(SelectionCommandTable, EveryCommandCompilesPrintsCompilesBackPlaysAndUndoes) {
     for (const row& r : rows()) {

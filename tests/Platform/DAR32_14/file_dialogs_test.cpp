@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -31,9 +34,24 @@ Point row_point(int row) {
     return Point{int16_t(52 + 2 + row * 16 + 8), 100};
 }
 
+// A row of the folder list double-clicked.
+void double_click(WindowPtr dialog, int row) {
+    dialog_input::click_at(dialog, row_point(row));
+    dialog_input::click_at(dialog, row_point(row));
+}
+
 std::function<void(WindowPtr)>& dialog_input_now() {
     static std::function<void(WindowPtr)> input;
     return input;
+}
+
+// The open dialog run with the input given it once it shows: its reply.
+FileReply open_with(std::function<void(WindowPtr)> input, int16_t count, const OSType* types,
+                    open_preview_hook preview = nullptr) {
+    dialog_input_now() = std::move(input);
+    FileReply reply{};
+    show_open_dialog({60, 80}, P("Open"), nullptr, count, types, reinterpret_cast<void*>(preview), &reply);
+    return reply;
 }
 
 void give_input(layer_window* dialog, const FileDialogRequest&) {
@@ -273,21 +291,12 @@ TEST_F(FileDialogTest, ListShowsFoldersFirstAndOffersOnlyTheTypes) {
         set_file_info_pb(0, 0, P(root + "/a.txt"), four_cc("TEXT"), four_cc("????")) == noErr &&
         set_file_info_pb(0, 0, P(root + "/b_dir/inner.rif"), four_cc("RIFF"), four_cc("????")) == noErr;
     const OSType offered[] = {four_cc("RIFF")};
-    auto run = [&](std::function<void(WindowPtr)> input) {
-        dialog_input_now() = std::move(input);
-        FileReply reply{};
-        show_open_dialog({60, 80}, P("Open"), nullptr, typed ? 1 : 0, offered, nullptr, &reply);
-        return reply;
-    };
-    auto double_click = [](WindowPtr dialog, int row) {
-        dialog_input::click_at(dialog, row_point(row));
-        dialog_input::click_at(dialog, row_point(row));
-    };
-    // Rows: b_dir/, then a.txt (only when nothing filters it) and c.rif.
+    auto run = [&](std::function<void(WindowPtr)> input) { return open_with(std::move(input), typed ? 1 : 0, offered); };
+    // Rows: ../, b_dir/, then a.txt (only when nothing filters it) and c.rif.
     FileReply reply = run([&](WindowPtr dialog) {
         type_path(root);
         dialog_input::press_return();
-        double_click(dialog, typed ? 1 : 2);
+        double_click(dialog, typed ? 2 : 3);
     });
     ASSERT_EQ(reply.good, 1);
     EXPECT_EQ(path_of(reply), root + "/c.rif");
@@ -297,12 +306,48 @@ TEST_F(FileDialogTest, ListShowsFoldersFirstAndOffersOnlyTheTypes) {
     std::string png;
     reply = run([&](WindowPtr dialog) {
         png = dialog_input::write_window_png(dialog, "file_open_dialog.png");
-        double_click(dialog, 0);
-        double_click(dialog, 0);
+        double_click(dialog, 1);
+        double_click(dialog, 1);
     });
     EXPECT_FALSE(png.empty());
     ASSERT_EQ(reply.good, 1);
     EXPECT_EQ(path_of(reply), root + "/b_dir/inner.rif");
+}
+
+// Every folder but the root leads up first: its "../" row opens the folder above. A folder of more files than
+// the list's nine rows scrolls with its bar: a press on the track below the thumb brings the last files
+// into the rows. The open dialog's preview hook is told of each file chosen, and of none for a folder.
+TEST_F(FileDialogTest, TheListLeadsUpAndScrollsToFilesPastTheNinthRow) {
+    const std::string many = root + "/b_dir/many";
+    std::filesystem::create_directory(many);
+    for (int i = 1; i <= 12; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/m%02d.rif", i);
+        std::ofstream(many + name) << "x";
+    }
+    static std::vector<std::string> previewed;
+    previewed.clear();
+    open_preview_hook hook = [](layer_window*, const Rect& box, const FileReply* selected) {
+        EXPECT_GT(box.right - box.left, 121);
+        previewed.push_back(selected ? pstring_text(selected->name) : std::string("(none)"));
+    };
+    // From the pictures' folder up to its parent and back down: rows ../, many/, inner.rif.
+    auto input = [&](WindowPtr dialog) {
+        type_path(many);
+        dialog_input::press_return();
+        double_click(dialog, 0);
+        double_click(dialog, 1);
+        // Rows ../ and m01 to m08 show; the track below the thumb scrolls by a page, m12 on the last row.
+        dialog_input::click_at(dialog, Point{int16_t(52 + 160 - 24), int16_t(428 - 9)});
+        double_click(dialog, 8);
+    };
+    FileReply reply = open_with(input, 0, nullptr, hook);
+    ASSERT_EQ(reply.good, 1);
+    EXPECT_EQ(path_of(reply), many + "/m12.rif");
+    ASSERT_FALSE(previewed.empty());
+    EXPECT_EQ(previewed.back(), "m12.rif");
+    EXPECT_NE(std::find(previewed.begin(), previewed.end(), "(none)"), previewed.end())
+        << "a folder row previews nothing";
 }
 
 // The dialogs stand centred on the frame, whatever point the caller names, below the frame's menu bar.
@@ -339,9 +384,9 @@ TEST_F(FileDialogTest, TheDialogStartsInTheProgramsFolderAndReportsTheChosenOne)
     int16_t volume = 0;
     ASSERT_EQ(path_to_folder(root + "/b_dir", &volume, &folder_id), noErr);
     negated_volume = int16_t(-volume);
-    // Return on the name field chooses its first row.
+    // Return on the name field chooses its first file, below the folder above.
     FileReply reply = open([&](WindowPtr dialog) {
-        dialog_input::click_at(dialog, row_point(0));
+        dialog_input::click_at(dialog, row_point(1));
         dialog_input::press_return();
     });
     ASSERT_EQ(reply.good, 1);
