@@ -38,14 +38,17 @@ inline bool have_imagemagick() {
     return !find_program("convert").empty() && !find_program("identify").empty();
 }
 
-// Runs the program with its arguments (no shell); its standard output into out when given. True when it
-// exited with 0.
-inline bool run(const std::vector<std::string>& args, std::string* out = nullptr) {
+// Runs the program with its arguments (no shell); its standard output into out when given, and its
+// standard error into err when given (else it goes where the test's goes). True when it exited with 0.
+inline bool run(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    // The error text goes to a file, so that a program filling both pipes cannot stall on the one not read.
+    FILE* err_file = err ? std::tmpfile() : nullptr;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (err_file) posix_spawn_file_actions_adddup2(&actions, fileno(err_file), STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -58,9 +61,15 @@ inline bool run(const std::vector<std::string>& args, std::string* out = nullptr
     char buffer[65536];
     for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
     close(fds[0]);
-    if (spawned != 0) return false;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
+    const bool waited = spawned == 0 && waitpid(pid, &status, 0) == pid;
+    if (err_file) {
+        err->clear();
+        std::rewind(err_file);
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err_file)) > 0;) err->append(buffer, n);
+        std::fclose(err_file);
+    }
+    if (!waited) return false;
     if (out) *out = std::move(text);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -91,6 +100,42 @@ inline std::vector<uint32_t> pixels(const std::string& path, int* width, int* he
     for (size_t i = 0; i < out.size(); ++i) {
         const auto* p = reinterpret_cast<const unsigned char*>(raw.data()) + at + 3 * i;
         out[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    *width = w;
+    *height = h;
+    return out;
+}
+
+// The file's first picture as ImageMagick decodes it with its alpha, 0xAARRGGBB row by row (alpha 255
+// opaque; 255 everywhere for a file without alpha); empty when it cannot. Warnings it prints go into
+// warnings when given.
+inline std::vector<uint32_t> pixels_with_alpha(const std::string& path, int* width, int* height,
+                                               std::string* warnings = nullptr) {
+    std::string raw, err;
+    const bool ran = run({"convert", path + "[0]", "-depth", "8", "-alpha", "on", "pam:-"}, &raw, &err);
+    if (warnings) *warnings = err;
+    if (!ran) return {};
+    int w = 0, h = 0, depth = 0, most = 0;
+    size_t at = 0;
+    if (std::sscanf(raw.c_str(), "P7 WIDTH %d HEIGHT %d DEPTH %d MAXVAL %d", &w, &h, &depth, &most) != 4 ||
+        most != 255 || depth < 1 || depth > 4)
+        return {};
+    at = raw.find("ENDHDR\n");
+    if (at == std::string::npos) return {};
+    at += 7;
+    if (raw.size() < at + size_t(w) * size_t(h) * size_t(depth)) return {};
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(raw.data()) + at + size_t(depth) * i;
+        uint32_t r, g, b, a = 255;
+        if (depth <= 2) {
+            r = g = b = p[0];
+            if (depth == 2) a = p[1];
+        } else {
+            r = p[0], g = p[1], b = p[2];
+            if (depth == 4) a = p[3];
+        }
+        out[i] = a << 24 | r << 16 | g << 8 | b;
     }
     *width = w;
     *height = h;
