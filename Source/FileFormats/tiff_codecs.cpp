@@ -1,8 +1,9 @@
 #include "FileFormats/tiff_codecs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -12,40 +13,13 @@ constexpr int32_t kLzwClear = 256;
 constexpr int32_t kLzwEnd = 257;
 constexpr int32_t kLzwFirstFree = 258;
 constexpr int32_t kLzwEntries = 4096;
-constexpr int32_t kLzwStore = 262144;
-constexpr int32_t kLzwSpareRoom = 1000; // a strip that leaves less output room than this is damaged
 
-struct lzw_entry {
-    uint16_t length;
-    int32_t at; // where the string lies in the store
-};
-
-struct lzw_tables {
-    std::array<lzw_entry, kLzwEntries> entries{};
-    std::unique_ptr<uint8_t[]> store{new uint8_t[kLzwStore]};
-    int32_t store_end = 256;
-    lzw_tables() {
-        for (int32_t i = 0; i < 256; ++i) {
-            store[i] = static_cast<uint8_t>(i);
-            entries[i] = {1, i};
-        }
-    }
-    // The previous string plus one byte as the next entry; false when the store is full.
-    bool add(const lzw_entry& previous, uint8_t byte, int32_t next) {
-        if (previous.at + previous.length == store_end) {
-            // The previous string is the last one stored: one byte makes the new string.
-            if (store_end + 1 > kLzwStore) return false;
-            store[store_end++] = byte;
-            entries[next] = {static_cast<uint16_t>(previous.length + 1), previous.at};
-            return true;
-        }
-        if (store_end + previous.length + 1 > kLzwStore) return false;
-        std::memmove(&store[store_end], &store[previous.at], previous.length);
-        store[store_end + previous.length] = byte;
-        entries[next] = {static_cast<uint16_t>(previous.length + 1), store_end};
-        store_end += previous.length + 1;
-        return true;
-    }
+// A string of the table, kept where it was last written in the output: every entry is the previous
+// string followed by the first byte of the next, and those lie one after the other in the output, so no
+// string is ever copied into a store of its own and no strip is too large for the table.
+struct lzw_string {
+    int32_t at;      // where in the output
+    uint16_t length; // at most kLzwEntries
 };
 
 struct lzw_code_reader {
@@ -177,16 +151,27 @@ int32_t fax_run(strip_cursor& s, bool white) {
 } // namespace
 
 int32_t decode_tiff_lzw(const uint8_t* in, int32_t in_bytes, uint8_t* out, int32_t out_capacity) {
-    auto tables = std::make_unique<lzw_tables>();
+    std::vector<lzw_string> entries(kLzwEntries);
     lzw_code_reader codes{in, in_bytes};
     int32_t next = kLzwFirstFree;
     int32_t written = 0;
     bool after_clear = true;
-    lzw_entry previous{};
-    auto emit = [&](const lzw_entry& e) {
-        if (out_capacity - written - e.length < kLzwSpareRoom) return false;
-        std::memcpy(out + written, &tables->store[e.at], e.length);
-        written += e.length;
+    lzw_string previous{0, 0};
+    // Writes the string at the end of the output; false when the output is full (what fits is kept). A
+    // string made of the previous one and its own first byte overlaps its source by that byte, so it is
+    // copied forwards, byte by byte.
+    auto emit = [&](const lzw_string& s) {
+        const int32_t n = std::min<int32_t>(s.length, out_capacity - written);
+        if (s.at + n > written)
+            for (int32_t i = 0; i < n; ++i) out[written + i] = out[s.at + i];
+        else
+            std::memcpy(out + written, out + s.at, static_cast<size_t>(n));
+        written += n;
+        return n == s.length;
+    };
+    auto emit_byte = [&](int32_t code) {
+        if (written >= out_capacity) return false;
+        out[written++] = static_cast<uint8_t>(code);
         return true;
     };
     for (;;) {
@@ -195,32 +180,34 @@ int32_t decode_tiff_lzw(const uint8_t* in, int32_t in_bytes, uint8_t* out, int32
         if (code < 0 || code == kLzwEnd) return written;
         if (code == kLzwClear) {
             next = kLzwFirstFree;
-            tables->store_end = 256;
             after_clear = true;
             continue;
         }
+        const int32_t at = written;
         if (after_clear) {
             // After a clear only a single byte starts the strings again.
             if (code > 255) return -1;
-            previous = tables->entries[code];
-            if (!emit(previous)) return -1;
+            if (!emit_byte(code)) return written;
+            previous = {at, 1};
             after_clear = false;
             continue;
         }
         if (next >= kLzwEntries) return -1;
-        if (code < next) {
-            const lzw_entry current = tables->entries[code];
-            if (!emit(current)) return -1;
-            if (!tables->add(previous, tables->store[current.at], next)) return -1;
-            // The new entry may have moved nothing, but current keeps its own place in the store.
-            previous = current;
-        } else if (code == next) {
-            if (!tables->add(previous, tables->store[previous.at], next)) return -1;
-            previous = tables->entries[next];
-            if (!emit(previous)) return -1;
+        lzw_string current{at, 1};
+        if (code < 256) {
+            if (!emit_byte(code)) return written;
+        } else if (code < next || code == next) {
+            // An entry already made, or the one being made now: the previous string and its first byte.
+            const lzw_string source =
+                code < next ? entries[size_t(code)] : lzw_string{previous.at, uint16_t(previous.length + 1)};
+            if (!emit(source)) return written;
+            current.length = source.length;
         } else {
             return -1;
         }
+        // The previous string lies just before the current one, whose first byte ends the new entry.
+        entries[size_t(next)] = {previous.at, uint16_t(previous.length + 1)};
+        previous = current;
         ++next;
     }
 }

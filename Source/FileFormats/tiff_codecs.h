@@ -5,8 +5,8 @@
 #include <vector>
 
 // Decodes one LZW strip (codes most significant bit first, 9 to 12 bits, the width growing one code
-// early) into out, which has out_capacity bytes; the caller keeps 2,000 bytes beyond the strip's data.
-// Answers the bytes decoded, or -1 for a damaged strip.
+// early) into out, which has out_capacity bytes; decoding stops when out is full, since the caller
+// needs no more than its rows. Answers the bytes decoded, or -1 for a damaged strip.
 int32_t decode_tiff_lzw(const uint8_t* in, int32_t in_bytes, uint8_t* out, int32_t out_capacity);
 
 // A reader of consecutive rows of one strip. Rows start on byte boundaries.

@@ -11,6 +11,7 @@
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
+#include "FileFormats/file_orientation.h"
 #include "FileFormats/separation_table_use.h"
 #include "FileFormats/tiff_codecs.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -36,6 +37,7 @@ enum tiff_tag : uint16_t {
     tag_compression = 259,
     tag_photometric = 262,
     tag_strip_offsets = 273,
+    tag_orientation = 274,
     tag_samples_per_pixel = 277,
     tag_rows_per_strip = 278,
     tag_strip_byte_counts = 279,
@@ -44,6 +46,14 @@ enum tiff_tag : uint16_t {
     tag_resolution_unit = 296,
     tag_predictor = 317,
     tag_color_map = 320,
+    tag_extra_samples = 338,
+};
+
+// What the first extra sample means (ExtraSamples): colour stored already multiplied by it, or not.
+enum tiff_extra_sample : uint32_t {
+    extra_unspecified = 0,
+    extra_associated_alpha = 1,
+    extra_unassociated_alpha = 2,
 };
 
 enum tiff_compression : uint32_t {
@@ -63,8 +73,8 @@ enum tiff_photometric : uint32_t {
     photometric_cmyk = 5,
 };
 
-constexpr int32_t kLzwLargestStrip = 262144;
-constexpr int32_t kLzwStripSpare = 2000;
+// The most one LZW code can stand for: a string as long as the table has entries.
+constexpr int64_t kLzwLongestString = 4096;
 constexpr uint32_t kTiffWhiteRow = 0x00FFFFFFu;
 // Rows larger than this (a huge sample count) are refused as short memory rather than attempted.
 constexpr int64_t kTiffLargestRowBytes = int64_t(64) << 20;
@@ -201,6 +211,9 @@ struct plane_state {
     strip_cursor cursor;
 };
 
+// The colour model of the photometric interpretation and the samples it takes before any extra one.
+enum class tiff_model { grey, palette, rgb, cmyk, unknown };
+
 class tiff_reader {
   public:
     tiff_reader(TQXFile* file, const FSSpec& spec, bool into_current, bool layer_pixels)
@@ -218,6 +231,8 @@ class tiff_reader {
     tiff_reader& operator=(const tiff_reader&) = delete;
 
     canvas* run() {
+        // Whoever made the canvas turns it upright by what is noted here; a failed read notes nothing.
+        note_file_orientation(1);
         // CMYK pixels go through the colour plug-in when it converts for separations, else through the
         // separation tables: those loaded already, else the standard set for this file only.
         prepare_separations_conversion();
@@ -226,6 +241,7 @@ class tiff_reader {
         release_separation_tables(loaded_here);
         if (message > 0) report_error(message);
         if (message != 0) return nullptr;
+        note_file_orientation(static_cast<int>(orientation_));
         canvas* done = c_;
         c_ = nullptr;
         return done;
@@ -254,19 +270,22 @@ class tiff_reader {
             case tag_compression: compression_ = tiff_first_value(src_, order_, e, 1); break;
             case tag_photometric: photometric_ = tiff_first_value(src_, order_, e, 0); break;
             case tag_strip_offsets: offsets_entry_ = e; has_offsets_ = true; break;
+            case tag_orientation: orientation_ = tiff_first_value(src_, order_, e, 1); break;
             case tag_samples_per_pixel: samples_ = tiff_first_value(src_, order_, e, 1); break;
             case tag_rows_per_strip: rows_per_strip_ = tiff_first_value(src_, order_, e, 0); break;
             case tag_strip_byte_counts: counts_entry_ = e; has_counts_ = true; break;
             case tag_x_resolution: {
+                // Kept with its fraction: 145/2 is 72.5 dots per inch.
                 std::vector<uint32_t> v;
                 if (tiff_entry_values(src_, order_, e, 1, v) && v.size() == 2 && v[1] != 0)
-                    resolution_ = static_cast<int32_t>(v[0] / v[1]);
+                    resolution_ = double(v[0]) / double(v[1]);
                 break;
             }
             case tag_planar_configuration: planar_ = tiff_first_value(src_, order_, e, 1); break;
             case tag_resolution_unit: centimetres_ = tiff_first_value(src_, order_, e, 2) == 3; break;
             case tag_predictor: predictor_ = tiff_first_value(src_, order_, e, 1); break;
             case tag_color_map: color_map = &e; break;
+            case tag_extra_samples: extra_kind_ = tiff_first_value(src_, order_, e, extra_unspecified); break;
             default: break;
             }
         }
@@ -274,9 +293,17 @@ class tiff_reader {
         if (width_ == 0 || height_ == 0 || width_ > 32767 || height_ > 32767 || !has_offsets_)
             return message_tiff_no_image;
         if (samples_ == 0) samples_ = 1;
-        const uint32_t p = photometric_, s = samples_;
-        colour_ = (p == photometric_rgb && s == 3) || p == photometric_palette || (p == photometric_cmyk && s == 4);
-        extra_ = (p == photometric_rgb && s > 3) || p == photometric_palette || (p == photometric_cmyk && s > 4);
+        switch (photometric_) {
+        case photometric_white_is_zero:
+        case photometric_black_is_zero: model_ = tiff_model::grey, colour_samples_ = 1; break;
+        case photometric_palette: model_ = tiff_model::palette, colour_samples_ = 1; break;
+        case photometric_rgb: model_ = tiff_model::rgb, colour_samples_ = 3; break;
+        case photometric_cmyk: model_ = tiff_model::cmyk, colour_samples_ = 4; break;
+        default: model_ = tiff_model::unknown, colour_samples_ = 1; break;
+        }
+        // The first sample after the colour is the mask; a palette image has one only when the file gives it.
+        extra_ = model_ != tiff_model::unknown && samples_ > colour_samples_;
+        associated_ = extra_ && extra_kind_ == extra_associated_alpha;
         palette_.assign(256, top_ << 24);
         // The map is read only for a bit depth it can index, and never beyond its own count.
         if (color_map && bits_ >= 1 && bits_ <= 8) {
@@ -291,8 +318,6 @@ class tiff_reader {
         return 0;
     }
 
-    bool colour_class() const { return colour_ || extra_; }
-
     int16_t check() {
         const uint32_t c = compression_;
         const bool lzw_ok = c == compression_lzw && (predictor_ == 1 || predictor_ == 2);
@@ -300,29 +325,25 @@ class tiff_reader {
         if (c != compression_none && c != compression_fax && c != compression_packbits &&
             c != compression_thunderscan && !lzw_ok)
             return message_tiff_compression;
-        if (extra_ && ((photometric_ == photometric_rgb && samples_ > 4) ||
-                       (photometric_ == photometric_cmyk && samples_ > 5)))
-            report_error(message_tiff_extra_channels);
-        if (photometric_ > photometric_palette && photometric_ != photometric_cmyk) return message_tiff_photometric;
-        const bool grey = photometric_ <= photometric_black_is_zero;
-        if (colour_class() ? !(bits_ == 4 || bits_ == 8)
-                           : !(grey && (bits_ == 1 || bits_ == 4 || bits_ == 6 || bits_ == 8)))
+        if (extra_ && samples_ > colour_samples_ + 1) report_error(message_tiff_extra_channels);
+        if (model_ == tiff_model::unknown) return message_tiff_photometric;
+        // Grey alone also comes in 1 and 6 bits; every other layout in 4 or 8 bits a sample. RGB and CMYK
+        // need all their samples.
+        const bool plain_grey = model_ == tiff_model::grey && !extra_;
+        if (samples_ < colour_samples_ ||
+            (plain_grey ? !(bits_ == 1 || bits_ == 4 || bits_ == 6 || bits_ == 8) : !(bits_ == 4 || bits_ == 8)))
             return message_tiff_bits_per_sample;
-        if (!(planar_ == 1 || (planar_ == 2 && colour_class()))) return message_tiff_planar;
-        planes_ = planar_ == 2 ? 3 : 1;
+        if (!(planar_ == 1 || (planar_ == 2 && !plain_grey))) return message_tiff_planar;
+        // Planes one after the other: the colour samples, then the mask; further extra planes are not read.
+        planes_ = planar_ == 2 ? static_cast<int>(colour_samples_ + (extra_ ? 1 : 0)) : 1;
+        plane_.resize(static_cast<size_t>(planes_));
         return 0;
     }
 
     int16_t lay_out_strips() {
-        const int64_t b = (int64_t(bits_) * width_ + 7) / 8;
-        if (planes_ == 3)
-            row_bytes_ = b;
-        else if (extra_)
-            row_bytes_ = b * samples_;
-        else if (colour_ && photometric_ != photometric_palette)
-            row_bytes_ = b * (photometric_ == photometric_cmyk ? 4 : 3);
-        else
-            row_bytes_ = b;
+        // A planar row holds one sample a pixel; a chunky row every sample of each pixel, packed.
+        const int64_t per_pixel = planes_ > 1 ? 1 : samples_;
+        row_bytes_ = (int64_t(bits_) * per_pixel * width_ + 7) / 8;
         if (row_bytes_ > kTiffLargestRowBytes) return message_out_of_memory;
         std::vector<uint32_t> offsets;
         if (!tiff_entry_values(src_, order_, offsets_entry_, uint32_t(src_.length / 2 + 1), offsets) || offsets.empty())
@@ -333,10 +354,11 @@ class tiff_reader {
             largest = src_.length - offsets[0];
             plane_[0].offsets = offsets;
         } else {
-            const size_t per_plane = offsets.size() / planes_;
+            // Planar strips are listed plane after plane, SamplesPerPixel planes in all.
+            const size_t per_plane = planes_ > 1 ? offsets.size() / samples_ : offsets.size();
             if (rows_per_strip_ == 0 || rows_per_strip_ >= height_) rows_per_strip_ = height_;
-            for (int k = 0; k < planes_; ++k)
-                plane_[k].offsets.assign(offsets.begin() + k * per_plane, offsets.begin() + (k + 1) * per_plane);
+            for (size_t k = 0; k < plane_.size(); ++k)
+                plane_[k].offsets.assign(offsets.begin() + long(k * per_plane), offsets.begin() + long((k + 1) * per_plane));
             std::vector<uint32_t> counts;
             if (has_counts_ && tiff_entry_values(src_, order_, counts_entry_, uint32_t(src_.length / 2 + 1), counts))
                 for (uint32_t n : counts) largest = std::max<int64_t>(largest, n);
@@ -346,25 +368,32 @@ class tiff_reader {
         // A strip is never larger than the file that holds it.
         largest_strip_ = static_cast<int32_t>(std::clamp<int64_t>(largest, 0, src_.length));
         strips_ = static_cast<int32_t>((height_ + rows_per_strip_ - 1) / rows_per_strip_);
-        const int64_t row_room = planes_ == 3 ? row_bytes_ + 128 : row_bytes_ + b * 3 + 512;
+        // Room for the fax and ThunderScan decoders, which write a row of width pixels at 1 or 4 bits
+        // whatever the samples, and for the 6-bit grey reader, which looks one byte ahead.
+        const int64_t row_room = std::max<int64_t>(row_bytes_, width_) + 512;
         try {
-            for (int k = 0; k < planes_; ++k) {
-                plane_[k].row.assign(static_cast<size_t>(row_room), 0);
-                if (compression_ != compression_none)
-                    plane_[k].compressed.assign(static_cast<size_t>(largest_strip_), 0);
+            for (plane_state& p : plane_) {
+                p.row.assign(static_cast<size_t>(row_room), 0);
+                if (compression_ != compression_none) p.compressed.assign(static_cast<size_t>(largest_strip_), 0);
             }
             if (compression_ == compression_lzw) {
+                // A strip decodes to its rows: RowsPerStrip (at most the height) rows of this width and
+                // these samples. Its compressed bytes bound it too, since one code stands for at most
+                // the longest string, so a small file cannot claim a large buffer.
                 const int64_t strip = int64_t(rows_per_strip_) * row_bytes_;
-                if (strip > kLzwLargestStrip) return message_tiff_compression;
-                for (int k = 0; k < planes_; ++k)
-                    plane_[k].decoded.assign(static_cast<size_t>(strip + kLzwStripSpare), 0);
+                const int64_t codes = int64_t(largest_strip_) * 8 / 9 + 1;
+                const int64_t room = std::min(strip, codes * kLzwLongestString);
+                if (room > INT32_MAX) return message_out_of_memory;
+                for (plane_state& p : plane_) p.decoded.resize(static_cast<size_t>(room));
             }
             pixels_.assign(width_, 0);
         } catch (const std::bad_alloc&) {
             return message_out_of_memory;
         }
-        const int32_t levels = 1 << std::min<uint32_t>(bits_, 8);
-        for (int32_t v = 0; v < 256; ++v) ramp_[v] = static_cast<uint8_t>(std::min(255, v * 256 / levels));
+        // n-bit values spread over 0 to 255, the largest value white: v x 255 / (2^n - 1), rounded.
+        const int32_t largest_value = (1 << std::min<uint32_t>(bits_, 8)) - 1;
+        for (int32_t v = 0; v < 256; ++v)
+            ramp_[v] = static_cast<uint8_t>(std::min(255, (v * 255 + largest_value / 2) / largest_value));
         return 0;
     }
 
@@ -416,9 +445,9 @@ class tiff_reader {
         }
         close_progress();
         progress_ = false;
-        const float dpi = resolution_ > 0 ? (centimetres_ ? resolution_ * 2.54f : float(resolution_)) : 72.0f;
-        c_->resolution = dpi;
-        c_->canvas_resolution = dpi;
+        const double dpi = resolution_ > 0 ? (centimetres_ ? resolution_ * 2.54 : resolution_) : 72.0;
+        c_->resolution = static_cast<float>(dpi);
+        c_->canvas_resolution = static_cast<float>(dpi);
         c_->canvas_resolution_unit = centimetres_ ? 2 : 1;
         if (decode_error_) return message_tiff_damaged;
         if (extra_) {
@@ -435,8 +464,7 @@ class tiff_reader {
         const int32_t last_rows = static_cast<int32_t>((height_ - 1) % rows_per_strip_ + 1);
         rows_left_ = strip_ == strips_ - 1 ? last_rows : static_cast<int32_t>(rows_per_strip_);
         bool any = false;
-        for (int k = 0; k < planes_; ++k) {
-            plane_state& p = plane_[k];
+        for (plane_state& p : plane_) {
             if (size_t(strip_) >= p.offsets.size()) continue;
             any = true;
             const int64_t at = p.offsets[strip_];
@@ -465,7 +493,7 @@ class tiff_reader {
         }
         if (rows_left_ == 0 && !start_strip()) {
             // Every strip has been used: the rows left are converted from bytes of 0xff.
-            for (int k = 0; k < planes_; ++k) std::fill(plane_[k].row.begin(), plane_[k].row.end(), 0xFF);
+            for (plane_state& p : plane_) std::fill(p.row.begin(), p.row.end(), 0xFF);
             convert_row();
             return;
         }
@@ -476,15 +504,15 @@ class tiff_reader {
         }
         --rows_left_;
         if (compression_ == compression_lzw && predictor_ == 2) undo_differencing();
-        if (photometric_ == photometric_white_is_zero)
-            for (int k = 0; k < planes_; ++k)
-                for (int64_t i = 0; i < row_bytes_; ++i) plane_[k].row[i] = static_cast<uint8_t>(~plane_[k].row[i]);
+        // With a mask sample beside it, the grey value alone is complemented, as the pixel is made.
+        if (photometric_ == photometric_white_is_zero && !extra_)
+            for (int64_t i = 0; i < row_bytes_; ++i) plane_[0].row[i] = static_cast<uint8_t>(~plane_[0].row[i]);
         convert_row();
     }
 
     bool decode_row() {
         const auto n = static_cast<int32_t>(row_bytes_);
-        for (int k = 0; k < planes_; ++k) {
+        for (size_t k = 0; k < plane_.size(); ++k) {
             plane_state& p = plane_[k];
             uint8_t* row = p.row.data();
             if (size_t(strip_ - 1) >= p.offsets.size()) {
@@ -522,22 +550,19 @@ class tiff_reader {
     }
 
     void undo_differencing() {
-        int64_t step = 1;
-        if (planes_ == 1 && extra_ && photometric_ != photometric_palette)
-            step = samples_;
-        else if (planes_ == 1 && colour_ && photometric_ != photometric_palette)
-            step = photometric_ == photometric_cmyk ? 4 : 3;
-        for (int k = 0; k < planes_; ++k) {
-            uint8_t* row = plane_[k].row.data();
+        // Each byte adds the same sample of the pixel to its left: a whole pixel back when chunky.
+        const int64_t step = planes_ > 1 ? 1 : samples_;
+        for (plane_state& p : plane_) {
+            uint8_t* row = p.row.data();
             for (int64_t i = step; i < row_bytes_; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - step]);
         }
     }
 
-    // Sample i of a row of samples of bits_ bits (4 or 8), for the colour classes.
-    uint32_t sample(const uint8_t* row, int64_t i) const {
+    // Sample i of a row of 4- or 8-bit samples, as stored.
+    uint32_t raw_sample(const uint8_t* row, int64_t i) const {
         if (bits_ == 8) return row[i];
         const uint8_t b = row[i >> 1];
-        return ramp_[i & 1 ? b & 0x0F : b >> 4];
+        return i & 1 ? b & 0x0F : b >> 4;
     }
 
     uint32_t cmyk(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const {
@@ -549,43 +574,27 @@ class tiff_reader {
         return r << 16 | g << 8 | b;
     }
 
-    // 32-bit pixels, top byte first, then red, green, blue.
+    // A sample stored multiplied by its alpha a, divided back out, rounded; 0 where a is 0.
+    static uint32_t unpremultiplied(uint32_t v, uint32_t a) {
+        return a == 0 ? 0u : std::min<uint32_t>(255, (v * 255 + a / 2) / a);
+    }
+
+    // 32-bit pixels, top byte first, then red, green, blue; with a mask sample the top byte is 255
+    // minus it.
     void convert_row() {
         const uint8_t* row = plane_[0].row.data();
         const uint32_t top = top_ << 24;
         const int64_t w = width_;
         uint32_t* out = pixels_.data();
-        if (photometric_ == photometric_palette) {
-            for (int64_t x = 0; x < w; ++x)
-                out[x] = palette_[bits_ == 8 ? row[x] : (x & 1 ? row[x >> 1] & 0x0F : row[x >> 1] >> 4)];
-        } else if (planes_ == 3) {
-            const uint8_t* g = plane_[1].row.data();
-            const uint8_t* b = plane_[2].row.data();
-            for (int64_t x = 0; x < w; ++x) {
-                const uint32_t r0 = sample(row, x), g0 = sample(g, x), b0 = sample(b, x);
-                out[x] = photometric_ == photometric_cmyk ? top | cmyk(r0, g0, b0, 0) : top | r0 << 16 | g0 << 8 | b0;
-            }
-        } else if (colour_class() && bits_ == 8 && photometric_ == photometric_rgb) {
-            // The common case, 8-bit RGB with or without alpha, without the per-sample depth test.
-            const int64_t s = extra_ ? samples_ : 3;
+        if (planes_ == 1 && bits_ == 8 && model_ == tiff_model::rgb && !associated_) {
+            // The common case, 8-bit chunky RGB with or without alpha, without the per-sample tests.
+            const int64_t s = samples_;
             for (int64_t x = 0; x < w; ++x) {
                 const uint8_t* p = row + x * s;
                 const uint32_t t = extra_ ? uint32_t(255 - p[3]) << 24 : top;
                 out[x] = t | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
             }
-        } else if (colour_class()) {
-            const int64_t s = extra_ ? samples_ : photometric_ == photometric_cmyk ? 4 : 3;
-            const bool cmyk_model = photometric_ == photometric_cmyk;
-            const int64_t alpha_at = cmyk_model ? 4 : 3;
-            for (int64_t x = 0; x < w; ++x) {
-                const int64_t i = x * s;
-                uint32_t colour = cmyk_model ? cmyk(sample(row, i), sample(row, i + 1), sample(row, i + 2),
-                                                    sample(row, i + 3))
-                                             : sample(row, i) << 16 | sample(row, i + 1) << 8 | sample(row, i + 2);
-                const uint32_t t = extra_ ? (255 - sample(row, i + alpha_at)) << 24 : top;
-                out[x] = t | colour;
-            }
-        } else {
+        } else if (model_ == tiff_model::grey && !extra_) {
             for (int64_t x = 0; x < w; ++x) {
                 uint32_t v = 0;
                 switch (bits_) {
@@ -601,6 +610,29 @@ class tiff_reader {
                 }
                 out[x] = top | v << 16 | v << 8 | v;
             }
+        } else {
+            const uint32_t n = colour_samples_ + (extra_ ? 1 : 0);
+            const bool palette = model_ == tiff_model::palette;
+            uint32_t v[5] = {};
+            for (int64_t x = 0; x < w; ++x) {
+                for (uint32_t k = 0; k < n; ++k) {
+                    const uint32_t raw =
+                        planes_ > 1 ? raw_sample(plane_[k].row.data(), x) : raw_sample(row, x * samples_ + k);
+                    v[k] = palette && k == 0 ? raw : ramp_[raw];
+                }
+                if (extra_ && photometric_ == photometric_white_is_zero) v[0] = 255 - v[0];
+                const uint32_t a = extra_ ? v[colour_samples_] : 255;
+                if (associated_ && !palette)
+                    for (uint32_t k = 0; k < colour_samples_; ++k) v[k] = unpremultiplied(v[k], a);
+                uint32_t colour = 0;
+                switch (model_) {
+                case tiff_model::grey: colour = v[0] * 0x010101u; break;
+                case tiff_model::palette: colour = palette_[v[0]] & 0x00FFFFFFu; break;
+                case tiff_model::rgb: colour = v[0] << 16 | v[1] << 8 | v[2]; break;
+                default: colour = cmyk(v[0], v[1], v[2], v[3]); break;
+                }
+                out[x] = (extra_ ? (255 - a) << 24 : top) | colour;
+            }
         }
     }
 
@@ -615,12 +647,14 @@ class tiff_reader {
     bool progress_ = false;
 
     uint32_t width_ = 0, height_ = 0, bits_ = 1, compression_ = 1, photometric_ = 0, samples_ = 1;
-    uint32_t rows_per_strip_ = 0, planar_ = 1, predictor_ = 1;
-    int32_t resolution_ = 0;
+    uint32_t rows_per_strip_ = 0, planar_ = 1, predictor_ = 1, orientation_ = 1, extra_kind_ = extra_unspecified;
+    double resolution_ = 0;
     bool centimetres_ = false;
     tiff_entry offsets_entry_, counts_entry_;
     bool has_offsets_ = false, has_counts_ = false;
-    bool colour_ = false, extra_ = false;
+    tiff_model model_ = tiff_model::unknown;
+    uint32_t colour_samples_ = 1;
+    bool extra_ = false, associated_ = false;
     int planes_ = 1;
     std::vector<uint32_t> palette_;
     uint8_t ramp_[256] = {};
@@ -628,7 +662,7 @@ class tiff_reader {
     int64_t row_bytes_ = 0;
     int32_t largest_strip_ = 0;
     int32_t strips_ = 0, strip_ = 0, rows_left_ = 0;
-    plane_state plane_[3];
+    std::vector<plane_state> plane_{1};
     std::vector<uint32_t> pixels_;
     bool decode_error_ = false;
 };

@@ -22,10 +22,9 @@ namespace {
 constexpr OSType kTiffType = four_cc("TIFF");
 constexpr OSType kTiffCreator = four_cc("RUVI");
 constexpr int32_t kTiffStripBytes = 32000; // keeps every strip count within 16 bits
-constexpr int16_t kTiffEntries = 14;
+constexpr int16_t kTiffEntries = 14; // without the mask sample; with it ExtraSamples makes 15
 constexpr int32_t kTiffEntriesAt = 10;
-constexpr int32_t kTiffResolutionsAt = 182;
-constexpr int32_t kTiffBitsAt = 198;
+constexpr uint16_t kExtraSampleUnassociatedAlpha = 2; // the mask sample is not multiplied into the colour
 
 struct le_bytes {
     std::vector<uint8_t> b;
@@ -55,10 +54,29 @@ mask_channel* first_mask(canvas* c) {
     return reinterpret_cast<mask_channel*>(c->masks.next);
 }
 
+// The fourth sample of a pixel whose top byte the mask row has filled: the mask value, or its complement
+// when the mask keeps its values inverted in files.
+uint8_t mask_sample(uint32_t pixel) { return static_cast<uint8_t>(~(pixel >> 24)); }
+
+// True when the mask would write some sample other than 0. A mask of zeros only, as the only alpha, would
+// show every peer an empty picture, so such a mask is not written.
+bool mask_shows_anything(canvas* c, mask_channel* m) {
+    IPictureDatabase* mask = slot_database(m->plane);
+    if (!mask) return false;
+    std::vector<uint32_t> row(static_cast<size_t>(c->width));
+    for (int16_t y = 0; y < c->height; ++y) {
+        mask->pb_get_mask(y, 0, c->width, row.data(), 3, m->inverted_in_file == 0);
+        for (uint32_t p : row)
+            if (mask_sample(p) != 0) return true;
+    }
+    return false;
+}
+
 class tiff_writer {
   public:
     tiff_writer(canvas* c, bool with_mask) : c_(c) {
         mask_ = with_mask ? first_mask(c) : nullptr;
+        if (mask_ && c->width > 0 && c->height > 0 && !mask_shows_anything(c, mask_)) mask_ = nullptr;
         s_ = mask_ ? 4 : 3;
     }
 
@@ -69,7 +87,11 @@ class tiff_writer {
         const int32_t r = w * s_;
         const int32_t rows_per_strip = std::max(1, kTiffStripBytes / r);
         const int32_t m = (h + rows_per_strip - 1) / rows_per_strip;
-        const int32_t t = kTiffBitsAt + 2 * s_;
+        // The directory, then the next-directory offset, the two resolutions and the bits of each sample.
+        const int16_t entries = mask_ ? kTiffEntries + 1 : kTiffEntries;
+        const int32_t resolutions_at = kTiffEntriesAt + 12 * entries + 4;
+        const int32_t bits_at = resolutions_at + 16;
+        const int32_t t = bits_at + 2 * s_;
         std::vector<uint32_t> offsets, counts;
         std::vector<uint32_t> row(static_cast<size_t>(w));
         std::vector<uint8_t> out(static_cast<size_t>(r));
@@ -94,21 +116,22 @@ class tiff_writer {
         head.b.push_back('I');
         head.u16(42);
         head.u32(8);
-        head.u16(kTiffEntries);
+        head.u16(uint32_t(entries));
         head.entry(254, 4, 1, 0);
         head.entry(256, 3, 1, uint32_t(w));
         head.entry(257, 3, 1, uint32_t(h));
-        head.entry(258, 3, uint32_t(s_), kTiffBitsAt);
+        head.entry(258, 3, uint32_t(s_), uint32_t(bits_at));
         head.entry(259, 3, 1, 1);
         head.entry(262, 3, 1, 2);
         head.entry(273, 4, uint32_t(m), m == 1 ? uint32_t(data_at) : uint32_t(t));
         head.entry(277, 3, 1, uint32_t(s_));
         head.entry(278, 4, 1, uint32_t(rows_per_strip));
         head.entry(279, 3, uint32_t(m), m <= 2 ? 0u : uint32_t(t + 4 * m));
-        head.entry(282, 5, 1, kTiffResolutionsAt);
-        head.entry(283, 5, 1, kTiffResolutionsAt + 8);
+        head.entry(282, 5, 1, uint32_t(resolutions_at));
+        head.entry(283, 5, 1, uint32_t(resolutions_at + 8));
         head.entry(284, 3, 1, 1);
         head.entry(296, 3, 1, 2);
+        if (mask_) head.entry(338, 3, 1, kExtraSampleUnassociatedAlpha);
         head.u32(0);
         for (int i = 0; i < 2; ++i) {
             head.u32(resolution);
@@ -134,7 +157,7 @@ class tiff_writer {
                 *o++ = static_cast<uint8_t>(p >> 16);
                 *o++ = static_cast<uint8_t>(p >> 8);
                 *o++ = static_cast<uint8_t>(p);
-                if (mask) *o++ = static_cast<uint8_t>(~(p >> 24));
+                if (mask) *o++ = mask_sample(p);
             }
             stream_write(&file_stream, out.data(), r);
             left -= r;

@@ -32,169 +32,19 @@
 #include "image_file_fixture.h"
 #include "native_test_support.h"
 #include "stream_fixture.h"
+#include "tiff_builder.h"
 #include "support/image_tools.h"
 #include "support/numbered_messages.h"
 #include "support/print_resources.h"
 
 using namespace imagefiles;
+using namespace tiffbuild;
 
 namespace {
 
 // ---- Files built byte by byte ----
 
-struct tiff_field {
-    uint16_t tag;
-    uint16_t type; // 3 SHORT, 4 LONG, 5 RATIONAL (values in pairs)
-    std::vector<uint32_t> values;
-};
-
-struct tiff_image {
-    std::vector<tiff_field> fields; // StripOffsets and StripByteCounts are added unless given
-    std::vector<Bytes> strips;
-};
-
-// A TIFF file of the given directories, chained in order: the strips after the header, then each
-// directory with the values that do not fit in their entries. big: "MM" order.
-Bytes build_tiff(const std::vector<tiff_image>& images, bool big = false) {
-    Bytes b;
-    auto put16 = [&](size_t at, uint32_t v) {
-        if (big) {
-            b[at] = uint8_t(v >> 8);
-            b[at + 1] = uint8_t(v);
-        } else {
-            b[at] = uint8_t(v);
-            b[at + 1] = uint8_t(v >> 8);
-        }
-    };
-    auto put32 = [&](size_t at, uint32_t v) {
-        if (big) {
-            put16(at, v >> 16);
-            put16(at + 2, v & 0xFFFF);
-        } else {
-            put16(at, v & 0xFFFF);
-            put16(at + 2, v >> 16);
-        }
-    };
-    auto grow = [&](size_t n) {
-        const size_t at = b.size();
-        b.resize(at + n, 0);
-        return at;
-    };
-    grow(8);
-    b[0] = b[1] = big ? 'M' : 'I';
-    put16(2, 42);
-    size_t link = 4;
-    for (const tiff_image& image : images) {
-        std::vector<tiff_field> fields = image.fields;
-        std::vector<uint32_t> offsets, counts;
-        for (const Bytes& s : image.strips) {
-            offsets.push_back(uint32_t(b.size()));
-            counts.push_back(uint32_t(s.size()));
-            b.insert(b.end(), s.begin(), s.end());
-        }
-        auto has = [&](uint16_t tag) {
-            return std::any_of(fields.begin(), fields.end(), [&](const tiff_field& f) { return f.tag == tag; });
-        };
-        if (!has(273)) fields.push_back({273, 4, offsets});
-        if (!has(279)) fields.push_back({279, 4, counts});
-        std::sort(fields.begin(), fields.end(), [](const tiff_field& a, const tiff_field& c) { return a.tag < c.tag; });
-        if (b.size() & 1) grow(1);
-        const size_t dir = grow(2 + 12 * fields.size() + 4);
-        put32(link, uint32_t(dir));
-        put16(dir, uint32_t(fields.size()));
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const tiff_field& f = fields[i];
-            const size_t e = dir + 2 + 12 * i;
-            const size_t size = f.type == 3 ? 2 : 4;
-            const uint32_t count = uint32_t(f.type == 5 ? f.values.size() / 2 : f.values.size());
-            put16(e, f.tag);
-            put16(e + 2, f.type);
-            put32(e + 4, count);
-            size_t at = e + 8;
-            if (f.values.size() * size > 4) {
-                const size_t area = grow(f.values.size() * size);
-                put32(e + 8, uint32_t(area));
-                at = area;
-            }
-            for (uint32_t v : f.values) {
-                if (size == 2)
-                    put16(at, v);
-                else
-                    put32(at, v);
-                at += size;
-            }
-        }
-        link = dir + 2 + 12 * fields.size();
-    }
-    return b;
-}
-
-// The fields of a one-strip image of width x height.
-std::vector<tiff_field> basic_fields(uint32_t width, uint32_t height, uint32_t bits, uint32_t compression,
-                                     uint32_t photometric, uint32_t samples = 1) {
-    return {{256, 3, {width}}, {257, 3, {height}}, {258, 3, {bits}},           {259, 3, {compression}},
-            {262, 3, {photometric}}, {277, 3, {samples}}, {278, 4, {height}}};
-}
-
-// Rows of code words, each row padded to a whole byte: the strip of a fax or a bit-packed image.
-Bytes bit_rows(const std::vector<std::vector<std::string>>& rows) {
-    Bytes out;
-    for (const auto& row : rows) {
-        std::string bits;
-        for (const std::string& w : row) bits += w;
-        while (bits.size() % 8) bits += '0';
-        for (size_t i = 0; i < bits.size(); i += 8) out.push_back(uint8_t(std::stoi(bits.substr(i, 8), nullptr, 2)));
-    }
-    return out;
-}
-
-std::vector<uint32_t> grey_pixels(const std::vector<uint8_t>& values, uint32_t top = 0xFF000000u) {
-    std::vector<uint32_t> out;
-    for (uint8_t v : values) out.push_back(top | uint32_t(v) * 0x010101u);
-    return out;
-}
-
-// A LZW strip of the bytes as 9-bit codes only: a clear code, each byte as its own code (the table grows
-// but is never used), the end code. Enough bytes to cross a code width are not needed here.
-Bytes lzw_literal_strip(const Bytes& data) {
-    std::string bits;
-    auto code = [&](uint32_t c, int width) {
-        for (int i = width - 1; i >= 0; --i) bits += (c >> i) & 1 ? '1' : '0';
-    };
-    code(256, 9);
-    for (uint8_t v : data) code(v, 9);
-    code(257, 9);
-    return bit_rows({{bits}});
-}
-
-class TiffFiles : public ImageFileFixture {
-  protected:
-    // Reads the file with the TIFF reader; null when refused.
-    canvas* read_path(const std::string& file, bool layer_pixels = false) {
-        return read_with(file, [&](TQXFile* f, const FSSpec& spec) {
-            return read_tiff_document(f, spec, false, layer_pixels);
-        });
-    }
-    canvas* read_bytes(const Bytes& bytes, bool layer_pixels = false) {
-        std::filesystem::remove(path("built.tif"));
-        write_file_bytes("built.tif", bytes);
-        return read_path(path("built.tif"), layer_pixels);
-    }
-    int refusal(const Bytes& bytes) {
-        canvas* c = nullptr;
-        const int shown = numbered_messages::shown_by(path("strings.rsr"), [&] { c = read_bytes(bytes); });
-        if (c) dispose_picture(c);
-        return c ? 0 : shown;
-    }
-    void size_of(const Bytes& bytes, int32_t* height, int32_t* width) {
-        write_file_bytes("probe.tif", bytes);
-        Bytes name = pstr("probe.tif");
-        file_param_block* pb = open_file_block(name.data(), volume_, folder_, 1);
-        ASSERT_NE(pb, nullptr);
-        get_tiff_size(pb, height, width);
-        (void)close_file_block(pb);
-    }
-};
+class TiffFiles : public TiffFixture {};
 
 // Runs of white (W) and black (B) pixels of a fax row as the code words that make them.
 const std::vector<std::vector<std::string>> kFaxRows = {
@@ -244,16 +94,16 @@ std::vector<built_case> built_cases() {
         strip.insert(strip.end(), {0xCF, 0x07}); // 15, then 15 seven times
         auto f = basic_fields(8, 2, 4, 32809, 1);
         cases.push_back({"ThunderScan rows", build_tiff({{f, {strip}}}), 8, 2,
-                         grey_pixels({80, 80, 80, 80, 80, 96, 144, 128, 240, 240, 240, 240, 240, 240, 240, 240}), {}});
+                         grey_pixels({85, 85, 85, 85, 85, 102, 153, 136, 255, 255, 255, 255, 255, 255, 255, 255}), {}});
     }
     {
         auto f = basic_fields(4, 1, 4, 1, 1);
-        cases.push_back({"4-bit grey white is 240", build_tiff({{f, {{0x0F, 0x8F}}}}), 4, 1,
-                         grey_pixels({0, 240, 128, 240}), {}});
+        cases.push_back({"4-bit grey white is 255", build_tiff({{f, {{0x0F, 0x8F}}}}), 4, 1,
+                         grey_pixels({0, 255, 136, 255}), {}});
         f = basic_fields(4, 1, 6, 1, 1);
         // 63, 0, 32, 1: 111111 000000 100000 000001
         cases.push_back({"6-bit grey", build_tiff({{f, {bit_rows({{"111111000000100000000001"}})}}}), 4, 1,
-                         grey_pixels({252, 0, 128, 4}), {}});
+                         grey_pixels({255, 0, 130, 4}), {}});
     }
     {
         // Two strips of one row each, their offsets two SHORTs inside the entry: the first row's strip
@@ -284,8 +134,8 @@ std::vector<built_case> built_cases() {
         map[256 + 2] = 0x8000;   // green of 2
         map[512 + 0] = 0x1234;   // blue of 0
         f.push_back({320, 3, map});
-        cases.push_back({"palette, with the mask a palette image gets", build_tiff({{f, {{0, 1, 2}}}}), 3, 1,
-                         {0x00000012u, 0x00FF0000u, 0x00008000u}, {0, 0, 0}});
+        cases.push_back({"palette: no mask channel of its own", build_tiff({{f, {{0, 1, 2}}}}), 3, 1,
+                         {0xFF000012u, 0xFFFF0000u, 0xFF008000u}, {}});
     }
     {
         auto f = basic_fields(2, 1, 8, 1, 2, 4);
@@ -558,8 +408,7 @@ TEST_F(TiffFiles, FilesImageMagickWritesOpenWithItsPixels) {
                 expected_mask.push_back(alpha[i]);
                 break;
             case magick_case::grey_levels: {
-                const uint32_t v = k.grey_bits == 4 ? std::min(255, (levels16[i] / 17) * 16) : levels16[i];
-                expected[i] = 0xFF000000u | v * 0x010101u;
+                expected[i] = 0xFF000000u | uint32_t(levels16[i]) * 0x010101u;
                 break;
             }
             case magick_case::black_white:
@@ -568,10 +417,6 @@ TEST_F(TiffFiles, FilesImageMagickWritesOpenWithItsPixels) {
             }
         }
         const std::string name(k.name);
-        if (name == "palette") {
-            expected_mask.assign(expected.size(), 0);
-            for (uint32_t& p : expected) p &= 0x00FFFFFFu;
-        }
         if (name == "CMYK") {
             // Without separation tables: each channel is 255 minus its ink plus black.
             std::string raw;
@@ -830,7 +675,7 @@ struct written_case {
     uint8_t inverted_in_file; // the mask's inversion byte: when set, the file holds the complement
     float resolution = 72.5f; // dots per inch
     const char* identified_resolution = "72.5 PixelsPerInch";
-    float read_back = 72.0f; // whole dots per inch
+    float read_back = 72.5f; // dots per inch, the fraction kept
 };
 
 TEST_F(TiffFiles, FilesWrittenHereAreReadByImageMagickWithTheSourcePixels) {
