@@ -31,7 +31,8 @@ struct lzw_code_reader {
     int32_t next(int32_t width) {
         if (bytes * 8 - at < width) return -1;
         const int64_t byte = at >> 3;
-        const uint32_t window = uint32_t(in[byte]) << 16 | (byte + 1 < bytes ? uint32_t(in[byte + 1]) << 8 : 0u) |
+        const uint32_t window = uint32_t(in[byte]) << 16 |
+                                (byte + 1 < bytes ? uint32_t(in[byte + 1]) << 8 : 0u) |
                                 (byte + 2 < bytes ? uint32_t(in[byte + 2]) : 0u);
         const int32_t code = int32_t(window >> (24 - int32_t(at & 7) - width)) & ((1 << width) - 1);
         at += width;
@@ -111,11 +112,15 @@ struct fax_table {
         run.fill(kFaxNoCode);
         auto put = [&](const fax_code& c) { run[(1u << c.bits) | c.code] = c.run; };
         if (white)
-            for (const fax_code& c : kWhiteCodes) put(c);
+            for (const fax_code& c : kWhiteCodes)
+                put(c);
         else
-            for (const fax_code& c : kBlackCodes) put(c);
-        for (const fax_code& c : kExtendedCodes) put(c);
-        for (int zeros = 8; zeros <= 10; ++zeros) run[(1u << (zeros + 1)) | 1u] = kFaxEndsRun;
+            for (const fax_code& c : kBlackCodes)
+                put(c);
+        for (const fax_code& c : kExtendedCodes)
+            put(c);
+        for (int zeros = 8; zeros <= 10; ++zeros)
+            run[(1u << (zeros + 1)) | 1u] = kFaxEndsRun;
         run[1u << 12] = kFaxEndsRun;
     }
 };
@@ -163,7 +168,8 @@ int32_t decode_tiff_lzw(const uint8_t* in, int32_t in_bytes, uint8_t* out, int32
     auto emit = [&](const lzw_string& s) {
         const int32_t n = std::min<int32_t>(s.length, out_capacity - written);
         if (s.at + n > written)
-            for (int32_t i = 0; i < n; ++i) out[written + i] = out[s.at + i];
+            for (int32_t i = 0; i < n; ++i)
+                out[written + i] = out[s.at + i];
         else
             std::memcpy(out + written, out + s.at, static_cast<size_t>(n));
         written += n;
@@ -225,7 +231,8 @@ bool decode_fax_row(strip_cursor& s, uint8_t* row, int32_t width) {
         if (run < 0) return false;
         const int32_t end = run > width - x ? width : x + run;
         if (!white)
-            for (int32_t i = x; i < end; ++i) row[i >> 3] = static_cast<uint8_t>(row[i >> 3] | (0x80 >> (i & 7)));
+            for (int32_t i = x; i < end; ++i)
+                row[i >> 3] = static_cast<uint8_t>(row[i >> 3] | (0x80 >> (i & 7)));
         x = end;
         white = !white;
     }
@@ -249,7 +256,8 @@ bool decode_thunderscan_row(strip_cursor& s, uint8_t* row, int32_t width) {
         const uint8_t b = s.data[s.byte++];
         switch (b >> 6) {
         case 0:
-            for (int32_t n = b & 0x3F; n > 0 && x < width; --n) put(value);
+            for (int32_t n = b & 0x3F; n > 0 && x < width; --n)
+                put(value);
             break;
         case 1:
             for (int shift = 4; shift >= 0; shift -= 2) {

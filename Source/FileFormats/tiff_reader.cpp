@@ -121,8 +121,8 @@ int32_t tiff_type_size(uint16_t type) {
 
 // Up to max_count values of the entry (a RATIONAL gives its numerator and denominator as two values);
 // false when the values lie outside the file.
-bool tiff_entry_values(const tiff_source& src, const tiff_order& order, const tiff_entry& e, uint32_t max_count,
-                  std::vector<uint32_t>& out) {
+bool tiff_entry_values(const tiff_source& src, const tiff_order& order, const tiff_entry& e,
+                       uint32_t max_count, std::vector<uint32_t>& out) {
     out.clear();
     const int32_t size = tiff_type_size(e.type);
     if (size == 0) return true;
@@ -154,7 +154,8 @@ bool tiff_entry_values(const tiff_source& src, const tiff_order& order, const ti
     return true;
 }
 
-uint32_t tiff_first_value(const tiff_source& src, const tiff_order& order, const tiff_entry& e, uint32_t fallback) {
+uint32_t tiff_first_value(const tiff_source& src, const tiff_order& order, const tiff_entry& e,
+                          uint32_t fallback) {
     std::vector<uint32_t> v;
     return tiff_entry_values(src, order, e, 1, v) && !v.empty() ? v[0] : fallback;
 }
@@ -175,11 +176,13 @@ int16_t find_tiff_directory(const tiff_source& src, tiff_order* order, std::vect
     std::set<uint32_t> seen;
     while (offset != 0 && seen.insert(offset).second) {
         uint8_t count_bytes[2];
-        if (offset + int64_t(2) > src.length || !src.read(offset, 2, count_bytes)) return message_tiff_no_image;
+        if (offset + int64_t(2) > src.length || !src.read(offset, 2, count_bytes))
+            return message_tiff_no_image;
         const uint16_t n = order->u16(count_bytes);
         const int64_t table = int64_t(n) * 12;
         std::vector<uint8_t> raw(static_cast<size_t>(table) + 4);
-        if (offset + 2 + table + 4 > src.length || !src.read(offset + 2, static_cast<int32_t>(table + 4), raw.data()))
+        if (offset + 2 + table + 4 > src.length ||
+            !src.read(offset + 2, static_cast<int32_t>(table + 4), raw.data()))
             return message_tiff_no_image;
         entries->assign(n, tiff_entry{});
         uint32_t new_subfile = 0, subfile = 1;
@@ -236,7 +239,8 @@ class tiff_reader {
         // CMYK pixels go through the colour plug-in when it converts for separations, else through the
         // separation tables: those loaded already, else the standard set for this file only.
         prepare_separations_conversion();
-        const uint8_t loaded_here = !separation_tables_loaded() && load_separation_tables(kStandardSeparations);
+        const uint8_t loaded_here =
+            !separation_tables_loaded() && load_separation_tables(kStandardSeparations);
         const int16_t message = read();
         release_separation_tables(loaded_here);
         if (message > 0) report_error(message);
@@ -264,16 +268,38 @@ class tiff_reader {
         const tiff_entry* color_map = nullptr;
         for (const tiff_entry& e : entries) {
             switch (e.tag) {
-            case tag_image_width: width_ = tiff_first_value(src_, order_, e, 0); break;
-            case tag_image_length: height_ = tiff_first_value(src_, order_, e, 0); break;
-            case tag_bits_per_sample: bits_ = tiff_first_value(src_, order_, e, 1); break;
-            case tag_compression: compression_ = tiff_first_value(src_, order_, e, 1); break;
-            case tag_photometric: photometric_ = tiff_first_value(src_, order_, e, 0); break;
-            case tag_strip_offsets: offsets_entry_ = e; has_offsets_ = true; break;
-            case tag_orientation: orientation_ = tiff_first_value(src_, order_, e, 1); break;
-            case tag_samples_per_pixel: samples_ = tiff_first_value(src_, order_, e, 1); break;
-            case tag_rows_per_strip: rows_per_strip_ = tiff_first_value(src_, order_, e, 0); break;
-            case tag_strip_byte_counts: counts_entry_ = e; has_counts_ = true; break;
+            case tag_image_width:
+                width_ = tiff_first_value(src_, order_, e, 0);
+                break;
+            case tag_image_length:
+                height_ = tiff_first_value(src_, order_, e, 0);
+                break;
+            case tag_bits_per_sample:
+                bits_ = tiff_first_value(src_, order_, e, 1);
+                break;
+            case tag_compression:
+                compression_ = tiff_first_value(src_, order_, e, 1);
+                break;
+            case tag_photometric:
+                photometric_ = tiff_first_value(src_, order_, e, 0);
+                break;
+            case tag_strip_offsets:
+                offsets_entry_ = e;
+                has_offsets_ = true;
+                break;
+            case tag_orientation:
+                orientation_ = tiff_first_value(src_, order_, e, 1);
+                break;
+            case tag_samples_per_pixel:
+                samples_ = tiff_first_value(src_, order_, e, 1);
+                break;
+            case tag_rows_per_strip:
+                rows_per_strip_ = tiff_first_value(src_, order_, e, 0);
+                break;
+            case tag_strip_byte_counts:
+                counts_entry_ = e;
+                has_counts_ = true;
+                break;
             case tag_x_resolution: {
                 // Kept with its fraction: 145/2 is 72.5 dots per inch.
                 std::vector<uint32_t> v;
@@ -281,12 +307,23 @@ class tiff_reader {
                     resolution_ = double(v[0]) / double(v[1]);
                 break;
             }
-            case tag_planar_configuration: planar_ = tiff_first_value(src_, order_, e, 1); break;
-            case tag_resolution_unit: centimetres_ = tiff_first_value(src_, order_, e, 2) == 3; break;
-            case tag_predictor: predictor_ = tiff_first_value(src_, order_, e, 1); break;
-            case tag_color_map: color_map = &e; break;
-            case tag_extra_samples: extra_kind_ = tiff_first_value(src_, order_, e, extra_unspecified); break;
-            default: break;
+            case tag_planar_configuration:
+                planar_ = tiff_first_value(src_, order_, e, 1);
+                break;
+            case tag_resolution_unit:
+                centimetres_ = tiff_first_value(src_, order_, e, 2) == 3;
+                break;
+            case tag_predictor:
+                predictor_ = tiff_first_value(src_, order_, e, 1);
+                break;
+            case tag_color_map:
+                color_map = &e;
+                break;
+            case tag_extra_samples:
+                extra_kind_ = tiff_first_value(src_, order_, e, extra_unspecified);
+                break;
+            default:
+                break;
             }
         }
         // The image is 16 bits each way; an empty or larger one holds nothing this reader can show.
@@ -295,11 +332,21 @@ class tiff_reader {
         if (samples_ == 0) samples_ = 1;
         switch (photometric_) {
         case photometric_white_is_zero:
-        case photometric_black_is_zero: model_ = tiff_model::grey, colour_samples_ = 1; break;
-        case photometric_palette: model_ = tiff_model::palette, colour_samples_ = 1; break;
-        case photometric_rgb: model_ = tiff_model::rgb, colour_samples_ = 3; break;
-        case photometric_cmyk: model_ = tiff_model::cmyk, colour_samples_ = 4; break;
-        default: model_ = tiff_model::unknown, colour_samples_ = 1; break;
+        case photometric_black_is_zero:
+            model_ = tiff_model::grey, colour_samples_ = 1;
+            break;
+        case photometric_palette:
+            model_ = tiff_model::palette, colour_samples_ = 1;
+            break;
+        case photometric_rgb:
+            model_ = tiff_model::rgb, colour_samples_ = 3;
+            break;
+        case photometric_cmyk:
+            model_ = tiff_model::cmyk, colour_samples_ = 4;
+            break;
+        default:
+            model_ = tiff_model::unknown, colour_samples_ = 1;
+            break;
         }
         // The first sample after the colour is the mask; a palette image has one only when the file gives it.
         extra_ = model_ != tiff_model::unknown && samples_ > colour_samples_;
@@ -331,7 +378,8 @@ class tiff_reader {
         // need all their samples.
         const bool plain_grey = model_ == tiff_model::grey && !extra_;
         if (samples_ < colour_samples_ ||
-            (plain_grey ? !(bits_ == 1 || bits_ == 4 || bits_ == 6 || bits_ == 8) : !(bits_ == 4 || bits_ == 8)))
+            (plain_grey ? !(bits_ == 1 || bits_ == 4 || bits_ == 6 || bits_ == 8)
+                        : !(bits_ == 4 || bits_ == 8)))
             return message_tiff_bits_per_sample;
         if (!(planar_ == 1 || (planar_ == 2 && !plain_grey))) return message_tiff_planar;
         // Planes one after the other: the colour samples, then the mask; further extra planes are not read.
@@ -346,7 +394,8 @@ class tiff_reader {
         row_bytes_ = (int64_t(bits_) * per_pixel * width_ + 7) / 8;
         if (row_bytes_ > kTiffLargestRowBytes) return message_out_of_memory;
         std::vector<uint32_t> offsets;
-        if (!tiff_entry_values(src_, order_, offsets_entry_, uint32_t(src_.length / 2 + 1), offsets) || offsets.empty())
+        if (!tiff_entry_values(src_, order_, offsets_entry_, uint32_t(src_.length / 2 + 1), offsets) ||
+            offsets.empty())
             return message_tiff_damaged;
         int64_t largest = 0;
         if (offsets.size() == 1) {
@@ -358,10 +407,13 @@ class tiff_reader {
             const size_t per_plane = planes_ > 1 ? offsets.size() / samples_ : offsets.size();
             if (rows_per_strip_ == 0 || rows_per_strip_ >= height_) rows_per_strip_ = height_;
             for (size_t k = 0; k < plane_.size(); ++k)
-                plane_[k].offsets.assign(offsets.begin() + long(k * per_plane), offsets.begin() + long((k + 1) * per_plane));
+                plane_[k].offsets.assign(offsets.begin() + long(k * per_plane),
+                                         offsets.begin() + long((k + 1) * per_plane));
             std::vector<uint32_t> counts;
-            if (has_counts_ && tiff_entry_values(src_, order_, counts_entry_, uint32_t(src_.length / 2 + 1), counts))
-                for (uint32_t n : counts) largest = std::max<int64_t>(largest, n);
+            if (has_counts_ &&
+                tiff_entry_values(src_, order_, counts_entry_, uint32_t(src_.length / 2 + 1), counts))
+                for (uint32_t n : counts)
+                    largest = std::max<int64_t>(largest, n);
             else
                 largest = src_.length;
         }
@@ -374,7 +426,8 @@ class tiff_reader {
         try {
             for (plane_state& p : plane_) {
                 p.row.assign(static_cast<size_t>(row_room), 0);
-                if (compression_ != compression_none) p.compressed.assign(static_cast<size_t>(largest_strip_), 0);
+                if (compression_ != compression_none)
+                    p.compressed.assign(static_cast<size_t>(largest_strip_), 0);
             }
             if (compression_ == compression_lzw) {
                 // A strip decodes to its rows: RowsPerStrip (at most the height) rows of this width and
@@ -384,7 +437,8 @@ class tiff_reader {
                 const int64_t codes = int64_t(largest_strip_) * 8 / 9 + 1;
                 const int64_t room = std::min(strip, codes * kLzwLongestString);
                 if (room > INT32_MAX) return message_out_of_memory;
-                for (plane_state& p : plane_) p.decoded.resize(static_cast<size_t>(room));
+                for (plane_state& p : plane_)
+                    p.decoded.resize(static_cast<size_t>(room));
             }
             pixels_.assign(width_, 0);
         } catch (const std::bad_alloc&) {
@@ -437,7 +491,8 @@ class tiff_reader {
             if (mask) {
                 // The top bytes hold 255 minus the extra sample; the mask keeps the sample itself.
                 mask->pb_put_mask(v, 0, w, pixels_.data(), 3, true);
-                for (uint32_t& px : pixels_) px &= 0x00FFFFFFu;
+                for (uint32_t& px : pixels_)
+                    px &= 0x00FFFFFFu;
             }
             image->pb_put(v, 0, w, pixels_.data());
             const int64_t value = std::min<int64_t>(int64_t(y) * 65536 / height_, 65535);
@@ -493,7 +548,8 @@ class tiff_reader {
         }
         if (rows_left_ == 0 && !start_strip()) {
             // Every strip has been used: the rows left are converted from bytes of 0xff.
-            for (plane_state& p : plane_) std::fill(p.row.begin(), p.row.end(), 0xFF);
+            for (plane_state& p : plane_)
+                std::fill(p.row.begin(), p.row.end(), 0xFF);
             convert_row();
             return;
         }
@@ -506,7 +562,8 @@ class tiff_reader {
         if (compression_ == compression_lzw && predictor_ == 2) undo_differencing();
         // With a mask sample beside it, the grey value alone is complemented, as the pixel is made.
         if (photometric_ == photometric_white_is_zero && !extra_)
-            for (int64_t i = 0; i < row_bytes_; ++i) plane_[0].row[i] = static_cast<uint8_t>(~plane_[0].row[i]);
+            for (int64_t i = 0; i < row_bytes_; ++i)
+                plane_[0].row[i] = static_cast<uint8_t>(~plane_[0].row[i]);
         convert_row();
     }
 
@@ -528,14 +585,15 @@ class tiff_reader {
                 if (k == 0 && !decode_fax_row(p.cursor, row, static_cast<int32_t>(width_))) return false;
                 break;
             case compression_packbits: {
-                const int32_t used = decode_packbits(p.cursor.data + p.cursor.byte, p.cursor.size - p.cursor.byte,
-                                                     row, n);
+                const int32_t used =
+                    decode_packbits(p.cursor.data + p.cursor.byte, p.cursor.size - p.cursor.byte, row, n);
                 if (used < 0) return false;
                 p.cursor.byte += used;
                 break;
             }
             case compression_thunderscan:
-                if (k == 0 && !decode_thunderscan_row(p.cursor, row, static_cast<int32_t>(width_))) return false;
+                if (k == 0 && !decode_thunderscan_row(p.cursor, row, static_cast<int32_t>(width_)))
+                    return false;
                 break;
             case compression_lzw:
                 if (p.decoded_at + n > p.decoded_size) return false;
@@ -554,7 +612,8 @@ class tiff_reader {
         const int64_t step = planes_ > 1 ? 1 : samples_;
         for (plane_state& p : plane_) {
             uint8_t* row = p.row.data();
-            for (int64_t i = step; i < row_bytes_; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - step]);
+            for (int64_t i = step; i < row_bytes_; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + row[i - step]);
         }
     }
 
@@ -598,9 +657,15 @@ class tiff_reader {
             for (int64_t x = 0; x < w; ++x) {
                 uint32_t v = 0;
                 switch (bits_) {
-                case 8: v = row[x]; break;
-                case 4: v = ramp_[x & 1 ? row[x >> 1] & 0x0F : row[x >> 1] >> 4]; break;
-                case 1: v = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0; break;
+                case 8:
+                    v = row[x];
+                    break;
+                case 4:
+                    v = ramp_[x & 1 ? row[x >> 1] & 0x0F : row[x >> 1] >> 4];
+                    break;
+                case 1:
+                    v = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
+                    break;
                 default: { // 6 bits: four values in three bytes, most significant first
                     const int64_t bit = x * 6;
                     const uint32_t pair = uint32_t(row[bit >> 3]) << 8 | row[(bit >> 3) + 1];
@@ -623,13 +688,22 @@ class tiff_reader {
                 if (extra_ && photometric_ == photometric_white_is_zero) v[0] = 255 - v[0];
                 const uint32_t a = extra_ ? v[colour_samples_] : 255;
                 if (associated_ && !palette)
-                    for (uint32_t k = 0; k < colour_samples_; ++k) v[k] = unpremultiplied(v[k], a);
+                    for (uint32_t k = 0; k < colour_samples_; ++k)
+                        v[k] = unpremultiplied(v[k], a);
                 uint32_t colour = 0;
                 switch (model_) {
-                case tiff_model::grey: colour = v[0] * 0x010101u; break;
-                case tiff_model::palette: colour = palette_[v[0]] & 0x00FFFFFFu; break;
-                case tiff_model::rgb: colour = v[0] << 16 | v[1] << 8 | v[2]; break;
-                default: colour = cmyk(v[0], v[1], v[2], v[3]); break;
+                case tiff_model::grey:
+                    colour = v[0] * 0x010101u;
+                    break;
+                case tiff_model::palette:
+                    colour = palette_[v[0]] & 0x00FFFFFFu;
+                    break;
+                case tiff_model::rgb:
+                    colour = v[0] << 16 | v[1] << 8 | v[2];
+                    break;
+                default:
+                    colour = cmyk(v[0], v[1], v[2], v[3]);
+                    break;
                 }
                 out[x] = (extra_ ? (255 - a) << 24 : top) | colour;
             }
@@ -647,7 +721,8 @@ class tiff_reader {
     bool progress_ = false;
 
     uint32_t width_ = 0, height_ = 0, bits_ = 1, compression_ = 1, photometric_ = 0, samples_ = 1;
-    uint32_t rows_per_strip_ = 0, planar_ = 1, predictor_ = 1, orientation_ = 1, extra_kind_ = extra_unspecified;
+    uint32_t rows_per_strip_ = 0, planar_ = 1, predictor_ = 1, orientation_ = 1,
+             extra_kind_ = extra_unspecified;
     double resolution_ = 0;
     bool centimetres_ = false;
     tiff_entry offsets_entry_, counts_entry_;

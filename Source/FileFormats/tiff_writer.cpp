@@ -22,7 +22,7 @@ namespace {
 constexpr OSType kTiffType = four_cc("TIFF");
 constexpr OSType kTiffCreator = four_cc("RUVI");
 constexpr int32_t kTiffStripBytes = 32000; // keeps every strip count within 16 bits
-constexpr int16_t kTiffEntries = 14; // without the mask sample; with it ExtraSamples makes 15
+constexpr int16_t kTiffEntries = 14;       // without the mask sample; with it ExtraSamples makes 15
 constexpr int32_t kTiffEntriesAt = 10;
 constexpr uint16_t kExtraSampleUnassociatedAlpha = 2; // the mask sample is not multiplied into the colour
 
@@ -56,7 +56,9 @@ mask_channel* first_mask(canvas* c) {
 
 // The fourth sample of a pixel whose top byte the mask row has filled: the mask value, or its complement
 // when the mask keeps its values inverted in files.
-uint8_t mask_sample(uint32_t pixel) { return static_cast<uint8_t>(~(pixel >> 24)); }
+uint8_t mask_sample(uint32_t pixel) {
+    return static_cast<uint8_t>(~(pixel >> 24));
+}
 
 // True when the mask would write some sample other than 0. A mask of zeros only, as the only alpha, would
 // show every peer an empty picture, so such a mask is not written.
@@ -99,8 +101,8 @@ class tiff_writer {
         counts.reserve(static_cast<size_t>(m));
 
         const int64_t room = int64_t(w) * h * 306 / 100 + 512;
-        if (const int16_t m = out_.open(c_, static_cast<int32_t>(std::min<int64_t>(room, INT32_MAX)), kTiffType,
-                                        kTiffCreator, -(w * 4 + 64)))
+        if (const int16_t m = out_.open(c_, static_cast<int32_t>(std::min<int64_t>(room, INT32_MAX)),
+                                        kTiffType, kTiffCreator, -(w * 4 + 64)))
             return m;
 
         // Where the two lists go: inside their entries when they fit there, else after the header.
@@ -137,9 +139,12 @@ class tiff_writer {
             head.u32(resolution);
             head.u32(10000);
         }
-        for (int i = 0; i < s_; ++i) head.u16(8);
-        for (int32_t i = 0; i < m; ++i) head.u32(0);
-        for (int32_t i = 0; i < m; ++i) head.u16(0);
+        for (int i = 0; i < s_; ++i)
+            head.u16(8);
+        for (int32_t i = 0; i < m; ++i)
+            head.u32(0);
+        for (int32_t i = 0; i < m; ++i)
+            head.u16(0);
         stream_write(&file_stream, head.b.data(), static_cast<int32_t>(head.b.size()));
 
         out_.show_progress(message_tiff_writing);
@@ -150,7 +155,8 @@ class tiff_writer {
         for (int32_t y = 0; y < h; ++y) {
             const auto v = static_cast<int16_t>(y);
             composite_canvas_row(c_, v, 0, static_cast<int16_t>(w), row.data(), false);
-            if (mask) mask->pb_get_mask(v, 0, static_cast<int16_t>(w), row.data(), 3, mask_->inverted_in_file == 0);
+            if (mask)
+                mask->pb_get_mask(v, 0, static_cast<int16_t>(w), row.data(), 3, mask_->inverted_in_file == 0);
             uint8_t* o = out.data();
             for (int32_t x = 0; x < w; ++x) {
                 const uint32_t p = row[x];
@@ -174,8 +180,10 @@ class tiff_writer {
             counts.push_back(uint32_t(strip_bytes - left));
         }
         le_bytes offset_list, count_list;
-        for (uint32_t o : offsets) offset_list.u32(o);
-        for (uint32_t n : counts) count_list.u16(n);
+        for (uint32_t o : offsets)
+            offset_list.u32(o);
+        for (uint32_t n : counts)
+            count_list.u16(n);
         out_.write_at(offsets_at, offset_list.b.data(), static_cast<int32_t>(offset_list.b.size()));
         out_.write_at(counts_at, count_list.b.data(), static_cast<int32_t>(count_list.b.size()));
         return out_.finish();

@@ -1,6 +1,7 @@
 #pragma once
 // Saving a document as an uncompressed little-endian TIFF file: the composite of the canvas and its
-// visible layers as 8-bit RGB, with the first mask channel as a fourth sample when asked for.
+// visible layers as 8-bit RGB, with the first mask channel as a fourth sample (alpha not multiplied into
+// the colour) when asked for and when the mask holds anything but zeros.
 #include <cstdint>
 
 struct canvas;

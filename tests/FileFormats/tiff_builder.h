@@ -4,7 +4,9 @@
 // and the fixture that reads such files with the TIFF reader.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,11 +70,13 @@ inline Bytes build_tiff(const std::vector<tiff_image>& images, bool big = false)
             b.insert(b.end(), s.begin(), s.end());
         }
         auto has = [&](uint16_t tag) {
-            return std::any_of(fields.begin(), fields.end(), [&](const tiff_field& f) { return f.tag == tag; });
+            return std::any_of(fields.begin(), fields.end(),
+                               [&](const tiff_field& f) { return f.tag == tag; });
         };
         if (!has(273)) fields.push_back({273, 4, offsets});
         if (!has(279)) fields.push_back({279, 4, counts});
-        std::sort(fields.begin(), fields.end(), [](const tiff_field& a, const tiff_field& c) { return a.tag < c.tag; });
+        std::sort(fields.begin(), fields.end(),
+                  [](const tiff_field& a, const tiff_field& c) { return a.tag < c.tag; });
         if (b.size() & 1) grow(1);
         const size_t dir = grow(2 + 12 * fields.size() + 4);
         put32(link, uint32_t(dir));
@@ -105,9 +109,10 @@ inline Bytes build_tiff(const std::vector<tiff_image>& images, bool big = false)
 }
 
 // The fields of a one-strip image of width x height.
-inline std::vector<tiff_field> basic_fields(uint32_t width, uint32_t height, uint32_t bits, uint32_t compression,
-                                     uint32_t photometric, uint32_t samples = 1) {
-    return {{256, 3, {width}}, {257, 3, {height}}, {258, 3, {bits}},           {259, 3, {compression}},
+inline std::vector<tiff_field> basic_fields(uint32_t width, uint32_t height, uint32_t bits,
+                                            uint32_t compression, uint32_t photometric,
+                                            uint32_t samples = 1) {
+    return {{256, 3, {width}},       {257, 3, {height}},  {258, 3, {bits}},  {259, 3, {compression}},
             {262, 3, {photometric}}, {277, 3, {samples}}, {278, 4, {height}}};
 }
 
@@ -116,16 +121,20 @@ inline Bytes bit_rows(const std::vector<std::vector<std::string>>& rows) {
     Bytes out;
     for (const auto& row : rows) {
         std::string bits;
-        for (const std::string& w : row) bits += w;
-        while (bits.size() % 8) bits += '0';
-        for (size_t i = 0; i < bits.size(); i += 8) out.push_back(uint8_t(std::stoi(bits.substr(i, 8), nullptr, 2)));
+        for (const std::string& w : row)
+            bits += w;
+        while (bits.size() % 8)
+            bits += '0';
+        for (size_t i = 0; i < bits.size(); i += 8)
+            out.push_back(uint8_t(std::stoi(bits.substr(i, 8), nullptr, 2)));
     }
     return out;
 }
 
 inline std::vector<uint32_t> grey_pixels(const std::vector<uint8_t>& values, uint32_t top = 0xFF000000u) {
     std::vector<uint32_t> out;
-    for (uint8_t v : values) out.push_back(top | uint32_t(v) * 0x010101u);
+    for (uint8_t v : values)
+        out.push_back(top | uint32_t(v) * 0x010101u);
     return out;
 }
 
@@ -134,10 +143,12 @@ inline std::vector<uint32_t> grey_pixels(const std::vector<uint8_t>& values, uin
 inline Bytes lzw_literal_strip(const Bytes& data) {
     std::string bits;
     auto code = [&](uint32_t c, int width) {
-        for (int i = width - 1; i >= 0; --i) bits += (c >> i) & 1 ? '1' : '0';
+        for (int i = width - 1; i >= 0; --i)
+            bits += (c >> i) & 1 ? '1' : '0';
     };
     code(256, 9);
-    for (uint8_t v : data) code(v, 9);
+    for (uint8_t v : data)
+        code(v, 9);
     code(257, 9);
     return bit_rows({{bits}});
 }
@@ -184,6 +195,37 @@ class TiffFixture : public imagefiles::ImageFileFixture {
         const int shown = numbered_messages::shown_by(path("strings.rsr"), [&] { c = read_bytes(bytes); });
         if (c) dispose_picture(c);
         return c ? 0 : shown;
+    }
+    // Every truncation of the file (every cut_step-th) and 60 rounds of three seeded byte changes: a canvas
+    // or a refusal that says why, never a crash, an overrun or a hang (the sanitizers watch).
+    void damage_never_crashes(const Bytes& good, const std::string& name, std::mt19937& random,
+                              size_t cut_step = 1) {
+        auto check = [&](const Bytes& bytes, const std::string& what) {
+            // Alerts are silenced: each message shown is a beep.
+            const uint32_t beeps = beep_count();
+            canvas* c = read_bytes(bytes);
+            if (c)
+                dispose_picture(c);
+            else
+                EXPECT_GT(beep_count(), beeps) << what << ": a refusal says why";
+            int32_t h = 0, w = 0;
+            size_of(bytes, &h, &w);
+        };
+        for (size_t n = 0; n < good.size(); n += cut_step)
+            check(Bytes(good.begin(), good.begin() + long(n)), name + ", cut at " + std::to_string(n));
+        for (int round = 0; round < 60; ++round) {
+            Bytes changed = good;
+            for (int k = 0; k < 3; ++k)
+                changed[random() % changed.size()] = uint8_t(random());
+            check(changed, name + ", changed in round " + std::to_string(round));
+        }
+    }
+    // Names the canvas's file in the test folder, as a document opened from there.
+    void name_file(canvas* c, const char* name) {
+        c->file_volume = volume_;
+        c->file_directory = folder_;
+        const Bytes pname = pstr(name);
+        std::memcpy(c->file_name, pname.data(), pname.size());
     }
     void size_of(const Bytes& bytes, int32_t* height, int32_t* width) {
         write_file_bytes("probe.tif", bytes);

@@ -60,7 +60,8 @@ std::vector<uint8_t> fax_expected(bool black_is_zero) {
     std::vector<uint8_t> v;
     auto runs = [&](std::initializer_list<std::pair<int, bool>> rs) {
         for (auto [n, black] : rs)
-            for (int i = 0; i < n; ++i) v.push_back((black != black_is_zero) ? 0 : 255);
+            for (int i = 0; i < n; ++i)
+                v.push_back((black != black_is_zero) ? 0 : 255);
     };
     runs({{70, false}, {30, true}});
     runs({{100, true}});
@@ -81,11 +82,19 @@ std::vector<built_case> built_cases() {
     std::vector<built_case> cases;
     {
         auto f = basic_fields(100, 3, 1, 2, 0);
-        cases.push_back({"fax, white is zero: black runs black", build_tiff({{f, {bit_rows(kFaxRows)}}}), 100, 3,
-                         grey_pixels(fax_expected(false)), {}});
+        cases.push_back({"fax, white is zero: black runs black",
+                         build_tiff({{f, {bit_rows(kFaxRows)}}}),
+                         100,
+                         3,
+                         grey_pixels(fax_expected(false)),
+                         {}});
         f = basic_fields(100, 3, 1, 2, 1);
-        cases.push_back({"fax, black is zero: black runs white", build_tiff({{f, {bit_rows(kFaxRows)}}}), 100, 3,
-                         grey_pixels(fax_expected(true)), {}});
+        cases.push_back({"fax, black is zero: black runs white",
+                         build_tiff({{f, {bit_rows(kFaxRows)}}}),
+                         100,
+                         3,
+                         grey_pixels(fax_expected(true)),
+                         {}});
     }
     {
         // 11 000101: value 5; 00 000011: 5 three times; 01 00 10 01: +0, skip, +1; 10 011 111: +3, -1.
@@ -93,17 +102,30 @@ std::vector<built_case> built_cases() {
         Bytes strip = row;
         strip.insert(strip.end(), {0xCF, 0x07}); // 15, then 15 seven times
         auto f = basic_fields(8, 2, 4, 32809, 1);
-        cases.push_back({"ThunderScan rows", build_tiff({{f, {strip}}}), 8, 2,
-                         grey_pixels({85, 85, 85, 85, 85, 102, 153, 136, 255, 255, 255, 255, 255, 255, 255, 255}), {}});
+        cases.push_back(
+            {"ThunderScan rows",
+             build_tiff({{f, {strip}}}),
+             8,
+             2,
+             grey_pixels({85, 85, 85, 85, 85, 102, 153, 136, 255, 255, 255, 255, 255, 255, 255, 255}),
+             {}});
     }
     {
         auto f = basic_fields(4, 1, 4, 1, 1);
-        cases.push_back({"4-bit grey white is 255", build_tiff({{f, {{0x0F, 0x8F}}}}), 4, 1,
-                         grey_pixels({0, 255, 136, 255}), {}});
+        cases.push_back({"4-bit grey white is 255",
+                         build_tiff({{f, {{0x0F, 0x8F}}}}),
+                         4,
+                         1,
+                         grey_pixels({0, 255, 136, 255}),
+                         {}});
         f = basic_fields(4, 1, 6, 1, 1);
         // 63, 0, 32, 1: 111111 000000 100000 000001
-        cases.push_back({"6-bit grey", build_tiff({{f, {bit_rows({{"111111000000100000000001"}})}}}), 4, 1,
-                         grey_pixels({255, 0, 130, 4}), {}});
+        cases.push_back({"6-bit grey",
+                         build_tiff({{f, {bit_rows({{"111111000000100000000001"}})}}}),
+                         4,
+                         1,
+                         grey_pixels({255, 0, 130, 4}),
+                         {}});
     }
     {
         // Two strips of one row each, their offsets two SHORTs inside the entry: the first row's strip
@@ -112,48 +134,73 @@ std::vector<built_case> built_cases() {
         f[6] = {278, 4, {1}};
         f.push_back({273, 3, {11, 8}});
         f.push_back({279, 3, {3, 3}});
-        cases.push_back({"two strips by SHORT offsets in the entry", build_tiff({{f, {{7, 8, 9}, {1, 2, 3}}}}), 3, 2,
-                         grey_pixels({1, 2, 3, 7, 8, 9}), {}});
+        cases.push_back({"two strips by SHORT offsets in the entry",
+                         build_tiff({{f, {{7, 8, 9}, {1, 2, 3}}}}),
+                         3,
+                         2,
+                         grey_pixels({1, 2, 3, 7, 8, 9}),
+                         {}});
     }
     {
         tiff_image thumb{basic_fields(1, 1, 8, 1, 1), {{0}}};
         thumb.fields.push_back({254, 4, {1}});
         tiff_image full{basic_fields(2, 1, 8, 1, 1), {{10, 20}}};
-        cases.push_back({"a thumbnail directory first", build_tiff({thumb, full}), 2, 1, grey_pixels({10, 20}), {}});
+        cases.push_back(
+            {"a thumbnail directory first", build_tiff({thumb, full}), 2, 1, grey_pixels({10, 20}), {}});
     }
     {
         auto f = basic_fields(2, 2, 8, 1, 1);
         f[6] = {278, 4, {0}};
-        cases.push_back({"RowsPerStrip 0 counts as absent", build_tiff({{f, {{5, 6}, {7, 8}}}}), 2, 2,
-                         grey_pixels({5, 6, 7, 8}), {}});
+        cases.push_back({"RowsPerStrip 0 counts as absent",
+                         build_tiff({{f, {{5, 6}, {7, 8}}}}),
+                         2,
+                         2,
+                         grey_pixels({5, 6, 7, 8}),
+                         {}});
     }
     {
         auto f = basic_fields(3, 1, 8, 1, 3);
         std::vector<uint32_t> map(768, 0);
-        map[1] = 0xFF00;         // red of 1
-        map[256 + 2] = 0x8000;   // green of 2
-        map[512 + 0] = 0x1234;   // blue of 0
+        map[1] = 0xFF00;       // red of 1
+        map[256 + 2] = 0x8000; // green of 2
+        map[512 + 0] = 0x1234; // blue of 0
         f.push_back({320, 3, map});
-        cases.push_back({"palette: no mask channel of its own", build_tiff({{f, {{0, 1, 2}}}}), 3, 1,
-                         {0xFF000012u, 0xFFFF0000u, 0xFF008000u}, {}});
+        cases.push_back({"palette: no mask channel of its own",
+                         build_tiff({{f, {{0, 1, 2}}}}),
+                         3,
+                         1,
+                         {0xFF000012u, 0xFFFF0000u, 0xFF008000u},
+                         {}});
     }
     {
         auto f = basic_fields(2, 1, 8, 1, 2, 4);
-        cases.push_back({"RGBA: a mask channel of the alpha, opaque pixels", build_tiff({{f, {{1, 2, 3, 200, 4, 5, 6, 0}}}}),
-                         2, 1, {0x00010203u, 0x00040506u}, {200, 0}});
+        cases.push_back({"RGBA: a mask channel of the alpha, opaque pixels",
+                         build_tiff({{f, {{1, 2, 3, 200, 4, 5, 6, 0}}}}),
+                         2,
+                         1,
+                         {0x00010203u, 0x00040506u},
+                         {200, 0}});
     }
     {
         auto f = basic_fields(4, 2, 8, 32773, 1);
         // A repeat of 4 bytes of 9, then a literal of 4 bytes.
-        cases.push_back({"PackBits", build_tiff({{f, {{0xFD, 9, 3, 1, 2, 3, 4}}}}), 4, 2,
-                         grey_pixels({9, 9, 9, 9, 1, 2, 3, 4}), {}});
+        cases.push_back({"PackBits",
+                         build_tiff({{f, {{0xFD, 9, 3, 1, 2, 3, 4}}}}),
+                         4,
+                         2,
+                         grey_pixels({9, 9, 9, 9, 1, 2, 3, 4}),
+                         {}});
     }
     {
         // Horizontal differencing over RGB: the second pixel adds (1, 2, 3) to (10, 20, 30).
         auto f = basic_fields(2, 1, 8, 5, 2, 3);
         f.push_back({317, 3, {2}});
-        cases.push_back({"LZW with horizontal differencing", build_tiff({{f, {lzw_literal_strip({10, 20, 30, 1, 2, 3})}}}),
-                         2, 1, {0xFF0A141Eu, 0xFF0B1621u}, {}});
+        cases.push_back({"LZW with horizontal differencing",
+                         build_tiff({{f, {lzw_literal_strip({10, 20, 30, 1, 2, 3})}}}),
+                         2,
+                         1,
+                         {0xFF0A141Eu, 0xFF0B1621u},
+                         {}});
     }
     {
         auto f = basic_fields(1, 1, 8, 1, 1);
@@ -162,10 +209,12 @@ std::vector<built_case> built_cases() {
         f = basic_fields(1, 1, 8, 1, 1);
         f.push_back({282, 5, {118, 1}});
         f.push_back({296, 3, {3}});
-        cases.push_back({"118/1 per centimetre", build_tiff({{f, {{1}}}}), 1, 1, grey_pixels({1}), {}, 299.72f});
+        cases.push_back(
+            {"118/1 per centimetre", build_tiff({{f, {{1}}}}), 1, 1, grey_pixels({1}), {}, 299.72f});
         f = basic_fields(1, 1, 8, 1, 1);
         f.push_back({282, 5, {300, 0}});
-        cases.push_back({"a zero denominator is no resolution", build_tiff({{f, {{1}}}}), 1, 1, grey_pixels({1}), {}});
+        cases.push_back(
+            {"a zero denominator is no resolution", build_tiff({{f, {{1}}}}), 1, 1, grey_pixels({1}), {}});
     }
     return cases;
 }
@@ -242,34 +291,42 @@ std::vector<refusal_case> refusal_cases() {
         b[dir + 2 + 12 * n + 1] = uint8_t(dir >> 8);
         cases.push_back({"a directory chain that comes back", b, message_tiff_no_image});
     }
-    cases.push_back({"NeXT compression", build_tiff({{with(grey, 259, {32865}), {{1, 2}}}}), message_tiff_next_compression});
-    cases.push_back({"JPEG compression", build_tiff({{with(grey, 259, {7}), {{1, 2}}}}), message_tiff_compression});
+    cases.push_back({"NeXT compression", build_tiff({{with(grey, 259, {32865}), {{1, 2}}}}),
+                     message_tiff_next_compression});
+    cases.push_back(
+        {"JPEG compression", build_tiff({{with(grey, 259, {7}), {{1, 2}}}}), message_tiff_compression});
     cases.push_back({"LZW with predictor 3",
                      build_tiff({{with(with(grey, 259, {5}), 317, {3}), {lzw_literal_strip({1, 2})}}}),
                      message_tiff_compression});
-    cases.push_back({"photometric 4", build_tiff({{with(grey, 262, {4}), {{1, 2}}}}), message_tiff_photometric});
-    cases.push_back({"2-bit grey", build_tiff({{with(grey, 258, {2}), {{1}}}}), message_tiff_bits_per_sample});
+    cases.push_back(
+        {"photometric 4", build_tiff({{with(grey, 262, {4}), {{1, 2}}}}), message_tiff_photometric});
+    cases.push_back(
+        {"2-bit grey", build_tiff({{with(grey, 258, {2}), {{1}}}}), message_tiff_bits_per_sample});
     {
         // A colour map of 2^16 entries is never read: the bit depth is refused first.
         auto f = with(with(basic_fields(2, 1, 8, 1, 3), 258, {16}), 320, std::vector<uint32_t>(6, 0xFFFF));
-        cases.push_back({"palette of 16 bits", build_tiff({{f, {{1, 2, 3, 4}}}}), message_tiff_bits_per_sample});
+        cases.push_back(
+            {"palette of 16 bits", build_tiff({{f, {{1, 2, 3, 4}}}}), message_tiff_bits_per_sample});
     }
     cases.push_back({"planar grey", build_tiff({{with(grey, 284, {2}), {{1, 2}}}}), message_tiff_planar});
     {
         Bytes bad = lzw_literal_strip({1, 2});
         bad[1] = 0xFF; // the second code becomes far above the next entry
-        cases.push_back({"a damaged LZW strip", build_tiff({{with(grey, 259, {5}), {bad}}}), message_tiff_damaged});
+        cases.push_back(
+            {"a damaged LZW strip", build_tiff({{with(grey, 259, {5}), {bad}}}), message_tiff_damaged});
     }
     {
         // A literal of 100 bytes in a strip of 3 bytes: PackBits must stop at the strip's end.
         auto f = with(basic_fields(2, 2, 8, 32773, 1), 278, {1}, 4);
-        cases.push_back({"PackBits past its strip", build_tiff({{f, {{99, 1, 2}, {0xFF, 7}}}}), message_tiff_damaged});
+        cases.push_back(
+            {"PackBits past its strip", build_tiff({{f, {{99, 1, 2}, {0xFF, 7}}}}), message_tiff_damaged});
     }
     {
         // After a clear code only a byte or the end code may follow.
         std::string bits;
         auto code = [&](uint32_t c) {
-            for (int i = 8; i >= 0; --i) bits += (c >> i) & 1 ? '1' : '0';
+            for (int i = 8; i >= 0; --i)
+                bits += (c >> i) & 1 ? '1' : '0';
         };
         code(256);
         code(1);
@@ -282,13 +339,15 @@ std::vector<refusal_case> refusal_cases() {
     {
         // Two strips of one byte each, so that the strip's data is only that byte.
         auto f = with(basic_fields(4, 2, 1, 2, 0), 278, {1}, 4);
-        cases.push_back({"a fax row that runs out", build_tiff({{f, {{0x70}, {0x70}}}}), message_tiff_damaged});
+        cases.push_back(
+            {"a fax row that runs out", build_tiff({{f, {{0x70}, {0x70}}}}), message_tiff_damaged});
     }
     return cases;
 }
 
 TEST_F(TiffFiles, RefusalsShowTheirMessage) {
-    for (const refusal_case& k : refusal_cases()) EXPECT_EQ(refusal(k.file), k.message) << k.name;
+    for (const refusal_case& k : refusal_cases())
+        EXPECT_EQ(refusal(k.file), k.message) << k.name;
 }
 
 TEST_F(TiffFiles, SizeProbeAnswersZeroForRefusedHeadersAndLoops) {
@@ -304,30 +363,9 @@ TEST_F(TiffFiles, SizeProbeAnswersZeroForRefusedHeadersAndLoops) {
 // Every truncation and seeded byte changes of small files of each compression: a canvas or a refusal
 // that says why, never a crash, an overrun or a hang (the sanitizers watch).
 TEST_F(TiffFiles, DamagedFilesNeverCrash) {
-    const std::vector<built_case> built = built_cases();
     std::mt19937 random(1234);
-    auto check = [&](const Bytes& bytes, const std::string& what) {
-        // Alerts are silenced: each message shown is a beep.
-        const uint32_t beeps = beep_count();
-        canvas* c = read_bytes(bytes);
-        if (c)
-            dispose_picture(c);
-        else
-            EXPECT_GT(beep_count(), beeps) << what << ": a refusal says why";
-        int32_t h = 0, w = 0;
-        size_of(bytes, &h, &w);
-    };
-    for (const built_case& k : built) {
-        const Bytes& good = k.file;
-        const std::string name = k.name;
-        for (size_t n = 0; n < good.size(); ++n)
-            check(Bytes(good.begin(), good.begin() + long(n)), name + ", cut at " + std::to_string(n));
-        for (int round = 0; round < 60; ++round) {
-            Bytes changed = good;
-            for (int k = 0; k < 3; ++k) changed[random() % changed.size()] = uint8_t(random());
-            check(changed, name + ", changed in round " + std::to_string(round));
-        }
-    }
+    for (const built_case& k : built_cases())
+        damage_never_crashes(k.file, k.name, random);
 }
 
 // ---- Files ImageMagick writes ----
@@ -336,7 +374,8 @@ TEST_F(TiffFiles, DamagedFilesNeverCrash) {
 std::vector<uint32_t> source_picture(int w, int h) {
     std::vector<uint32_t> p;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.push_back(doctest::pattern(x, y, 7));
+        for (int x = 0; x < w; ++x)
+            p.push_back(doctest::pattern(x, y, 7));
     return p;
 }
 
@@ -359,7 +398,8 @@ TEST_F(TiffFiles, FilesImageMagickWritesOpenWithItsPixels) {
     }
     write_ppm(path("rgb.ppm"), rgb, w, h);
     std::vector<uint32_t> few = rgb;
-    for (uint32_t& p : few) p &= 0x00C0C0C0u;
+    for (uint32_t& p : few)
+        p &= 0x00C0C0C0u;
     write_ppm(path("few.ppm"), few, w, h);
     write_pam_rgba(path("rgba.pam"), rgb, alpha, w, h);
     write_pgm(path("levels.pgm"), levels16, w, h);
@@ -369,7 +409,8 @@ TEST_F(TiffFiles, FilesImageMagickWritesOpenWithItsPixels) {
         {"MM, none", {"-compress", "None", "-endian", "MSB"}, magick_case::rgb},
         {"LZW", {"-compress", "LZW"}, magick_case::rgb},
         {"LZW with predictor 2", {"-compress", "LZW", "-define", "tiff:predictor=2"}, magick_case::rgb},
-        {"MM LZW with predictor 2", {"-compress", "LZW", "-define", "tiff:predictor=2", "-endian", "MSB"},
+        {"MM LZW with predictor 2",
+         {"-compress", "LZW", "-define", "tiff:predictor=2", "-endian", "MSB"},
          magick_case::rgb},
         {"PackBits", {"-compress", "RLE"}, magick_case::rgb},
         {"planar", {"-compress", "None", "-interlace", "plane"}, magick_case::rgb},
@@ -378,10 +419,19 @@ TEST_F(TiffFiles, FilesImageMagickWritesOpenWithItsPixels) {
         {"CMYK", {"-compress", "None", "-colorspace", "CMYK"}, magick_case::rgb},
         {"RGBA", {"-compress", "None"}, magick_case::rgba},
         {"RGBA LZW", {"-compress", "LZW", "-define", "tiff:predictor=2"}, magick_case::rgba},
-        {"grey 8 bits", {"-compress", "None", "-depth", "8", "-type", "Grayscale"}, magick_case::grey_levels, 8},
-        {"grey 4 bits", {"-compress", "None", "-depth", "4", "-type", "Grayscale"}, magick_case::grey_levels, 4},
+        {"grey 8 bits",
+         {"-compress", "None", "-depth", "8", "-type", "Grayscale"},
+         magick_case::grey_levels,
+         8},
+        {"grey 4 bits",
+         {"-compress", "None", "-depth", "4", "-type", "Grayscale"},
+         magick_case::grey_levels,
+         4},
         {"grey 1 bit", {"-compress", "None", "-depth", "1", "-type", "Bilevel"}, magick_case::black_white, 1},
-        {"grey 1 bit PackBits", {"-compress", "RLE", "-depth", "1", "-type", "Bilevel"}, magick_case::black_white, 1},
+        {"grey 1 bit PackBits",
+         {"-compress", "RLE", "-depth", "1", "-type", "Bilevel"},
+         magick_case::black_white,
+         1},
     };
     for (const magick_case& k : cases) {
         const char* source = k.source == magick_case::rgb           ? "rgb.ppm"
@@ -434,8 +484,10 @@ TEST_F(TiffFiles, FilesImageMagickWritesOpenWithItsPixels) {
         EXPECT_EQ(c->height, h) << k.name;
         const std::vector<uint32_t> got = pixels_of(c);
         size_t wrong = 0;
-        for (size_t i = 0; i < got.size(); ++i) wrong += got[i] != expected[i];
-        EXPECT_EQ(wrong, 0u) << k.name << ": first pixel " << std::hex << got[0] << " expected " << expected[0];
+        for (size_t i = 0; i < got.size(); ++i)
+            wrong += got[i] != expected[i];
+        EXPECT_EQ(wrong, 0u) << k.name << ": first pixel " << std::hex << got[0] << " expected "
+                             << expected[0];
         EXPECT_EQ(mask_of(c), expected_mask) << k.name;
         dispose_picture(c);
     }
@@ -487,12 +539,9 @@ TEST_F(TiffFiles, CmykGoesThroughLoadedSeparationTables) {
         uint8_t c, m, y, k;
         uint32_t with_tables, without; // 0x00RRGGBB
     } rows[] = {
-        {"paper", 0, 0, 0, 0, 0xFDFDFD, 0xFFFFFF},
-        {"cyan", 255, 0, 0, 0, 0x00FDFD, 0x00FFFF},
-        {"magenta", 0, 255, 0, 0, 0xFD3FFD, 0xFF00FF},
-        {"yellow", 0, 0, 255, 0, 0xFDFD00, 0xFFFF00},
-        {"black", 0, 0, 0, 255, 0x000000, 0x000000},
-        {"half cyan", 128, 0, 0, 0, 0x7EFDFD, 0x7FFFFF},
+        {"paper", 0, 0, 0, 0, 0xFDFDFD, 0xFFFFFF},     {"cyan", 255, 0, 0, 0, 0x00FDFD, 0x00FFFF},
+        {"magenta", 0, 255, 0, 0, 0xFD3FFD, 0xFF00FF}, {"yellow", 0, 0, 255, 0, 0xFDFD00, 0xFFFF00},
+        {"black", 0, 0, 0, 255, 0x000000, 0x000000},   {"half cyan", 128, 0, 0, 0, 0x7EFDFD, 0x7FFFFF},
     };
     Bytes strip;
     for (const row& r : rows)
@@ -513,7 +562,8 @@ TEST_F(TiffFiles, CmykGoesThroughLoadedSeparationTables) {
             SCOPED_TRACE(rows[i].what);
             const uint32_t want = tables ? rows[i].with_tables : rows[i].without;
             for (int shift = 0; shift <= 16; shift += 8)
-                EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2) << std::hex << got[i];
+                EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2)
+                    << std::hex << got[i];
         }
     }
 }
@@ -562,7 +612,8 @@ TEST_F(TiffFiles, CmykLoadsTheStandardSeparationsForTheFile) {
             SCOPED_TRACE(rows[i].what);
             const uint32_t want = u.print_resources ? rows[i].with_standard : rows[i].without;
             for (int shift = 0; shift <= 16; shift += 8)
-                EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2) << std::hex << got[i];
+                EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2)
+                    << std::hex << got[i];
         }
     }
 }
@@ -710,18 +761,20 @@ TEST_F(TiffFiles, FilesWrittenHereAreReadByImageMagickWithTheSourcePixels) {
         }
         ASSERT_EQ(write_tiff_document(c, k.extra_channel_option, false), 0) << k.name;
         std::string id;
-        ASSERT_TRUE(image_tools::run({"identify", "-format", "%m %w %h %z %[channels]", path("written.tif")}, &id));
+        ASSERT_TRUE(
+            image_tools::run({"identify", "-format", "%m %w %h %z %[channels]", path("written.tif")}, &id));
         EXPECT_EQ(id, std::string("TIFF 61 1100 8 ") + (k.samples == 4 ? "srgba" : "srgb")) << k.name;
         std::string raw;
-        ASSERT_TRUE(image_tools::run({"convert", path("written.tif"), "-depth", "8", k.samples == 4 ? "rgba:-" : "rgb:-"},
-                                     &raw));
+        ASSERT_TRUE(image_tools::run(
+            {"convert", path("written.tif"), "-depth", "8", k.samples == 4 ? "rgba:-" : "rgb:-"}, &raw));
         ASSERT_EQ(raw.size(), size_t(w) * h * k.samples) << k.name;
         std::vector<uint32_t> expected(static_cast<size_t>(w));
         size_t wrong = 0;
         for (int16_t y = 0; y < h; ++y) {
             composite_canvas_row(c, y, 0, w, expected.data(), false);
             for (int x = 0; x < w; ++x) {
-                const auto* q = reinterpret_cast<const uint8_t*>(raw.data()) + (size_t(y) * w + x) * k.samples;
+                const auto* q =
+                    reinterpret_cast<const uint8_t*>(raw.data()) + (size_t(y) * w + x) * k.samples;
                 const uint32_t e = expected[size_t(x)];
                 wrong += q[0] != uint8_t(e >> 16) || q[1] != uint8_t(e >> 8) || q[2] != uint8_t(e);
                 if (k.samples != 4) continue;
@@ -752,15 +805,17 @@ struct layout_case {
 // The directory's strip entries as they are stored: in the entry when they fit, else where the lists lie.
 TEST_F(TiffFiles, WrittenStripTablesSitWhereTheyFit) {
     const layout_case cases[] = {
-        {100, 100, false, 210, 30000, 106},              // one strip: the values themselves
+        {100, 100, false, 210, 30000, 106},                      // one strip: the values themselves
         {4000, 3, false, 204, uint32_t(24000 | 12000 << 16), 2}, // two strips: two counts in the entry
-        {200, 300, false, 204, 204 + 4 * 6, 53},         // six strips: both lists after the header
+        {200, 300, false, 204, 204 + 4 * 6, 53},                 // six strips: both lists after the header
     };
     for (const layout_case& k : cases) {
         canvas* c = doctest::make_canvas(k.height, k.width, dir_, "layout.tif");
         ASSERT_EQ(write_tiff_document(c, k.mask, false), 0);
         const Bytes b = read_file_bytes("layout.tif");
-        auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24); };
+        auto u32 = [&](size_t at) {
+            return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
+        };
         EXPECT_EQ(u32(10 + 6 * 12 + 8), k.strip_offsets_entry) << k.width;
         EXPECT_EQ(u32(10 + 9 * 12 + 8), k.strip_counts_entry) << k.width;
         EXPECT_EQ(u32(10 + 8 * 12 + 8), k.rows_per_strip) << k.width;
@@ -792,7 +847,8 @@ TEST_F(TiffFiles, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(read_file_bytes("full.tif"), old);
     size_t files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir_)) files += e.path().filename() != "strings.rsr";
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+        files += e.path().filename() != "strings.rsr";
     EXPECT_EQ(files, 1u) << "no temporary file is left";
     dispose_picture(c);
 }
@@ -806,10 +862,7 @@ TEST_F(TiffFiles, AnOpenedMaskIsSavedAsTheSameSample) {
     auto f = basic_fields(3, 1, 8, 1, 2, 4);
     canvas* c = read_bytes(build_tiff({{f, {{1, 2, 3, 200, 4, 5, 6, 0, 7, 8, 9, 77}}}}));
     ASSERT_NE(c, nullptr);
-    c->file_volume = volume_;
-    c->file_directory = folder_;
-    const Bytes name = pstr("again.tif");
-    std::memcpy(c->file_name, name.data(), name.size());
+    name_file(c, "again.tif");
     ASSERT_EQ(write_tiff_document(c, true, false), 0);
     const Bytes b = read_file_bytes("again.tif");
     const size_t data = b.size() - 12;
@@ -828,8 +881,8 @@ TEST(ImageFormatMessages, HaveTheirTextsInTheProgramsResources) {
     const int16_t file =
         open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
     ASSERT_NE(file, -1);
-    const int16_t messages[] = {27,  28,  29,  30,  36,  37,  38,  39,  40,  41,  42,
-                                43,  211, 584, 336, 542, 406, 407, 408, 409, 410};
+    const int16_t messages[] = {27, 28,  29,  30,  36,  37,  38,  39,  40,  41, 42,
+                                43, 211, 584, 336, 542, 406, 407, 408, 409, 410};
     for (int16_t n : messages) {
         Str255 text{};
         get_indexed_pstring(text, kMessageList, n);

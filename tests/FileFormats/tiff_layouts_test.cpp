@@ -3,6 +3,8 @@
 // the Orientation tag, grey of few bits and resolutions with a fraction; and files written here read
 // back exactly at every size.
 #include <cstring>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,54 +53,77 @@ std::vector<layout_read_case> layout_read_cases() {
     const Bytes premultiplied = {100, 50, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255, 1, 2, 3, 3};
     const std::vector<uint32_t> straight = {0x00C76400u, 0x00000000u, 0x00FFFFFFu, 0x0055AAFFu};
     const std::vector<uint8_t> alphas = {128, 0, 255, 3};
-    cases.push_back({"associated alpha is divided out",
-                     build_tiff({{with_fields(basic_fields(4, 1, 8, 1, 2, 4), {{338, 3, {1}}}), {premultiplied}}}),
-                     straight, alphas});
-    cases.push_back({"associated alpha through LZW with differencing",
-                     build_tiff({{with_fields(basic_fields(2, 2, 8, 5, 2, 4), {{338, 3, {1}}, {317, 3, {2}}}),
-                                  {lzw_literal_strip({100, 50, 0, 128, 156, 206, 0, 128, 255, 255, 255, 255, 2, 3, 4, 4})}}}),
-                     straight, alphas});
-    cases.push_back({"unassociated alpha is taken as it is",
-                     build_tiff({{with_fields(basic_fields(4, 1, 8, 1, 2, 4), {{338, 3, {2}}}), {premultiplied}}}),
-                     {0x00643200u, 0x00000000u, 0x00FFFFFFu, 0x00010203u}, alphas});
-    cases.push_back({"unspecified extra sample as alpha",
-                     build_tiff({{with_fields(basic_fields(4, 1, 8, 1, 2, 4), {{338, 3, {0}}}), {premultiplied}}}),
-                     {0x00643200u, 0x00000000u, 0x00FFFFFFu, 0x00010203u}, alphas});
+    cases.push_back(
+        {"associated alpha is divided out",
+         build_tiff({{with_fields(basic_fields(4, 1, 8, 1, 2, 4), {{338, 3, {1}}}), {premultiplied}}}),
+         straight, alphas});
+    cases.push_back(
+        {"associated alpha through LZW with differencing",
+         build_tiff(
+             {{with_fields(basic_fields(2, 2, 8, 5, 2, 4), {{338, 3, {1}}, {317, 3, {2}}}),
+               {lzw_literal_strip({100, 50, 0, 128, 156, 206, 0, 128, 255, 255, 255, 255, 2, 3, 4, 4})}}}),
+         straight, alphas});
+    cases.push_back(
+        {"unassociated alpha is taken as it is",
+         build_tiff({{with_fields(basic_fields(4, 1, 8, 1, 2, 4), {{338, 3, {2}}}), {premultiplied}}}),
+         {0x00643200u, 0x00000000u, 0x00FFFFFFu, 0x00010203u},
+         alphas});
+    cases.push_back(
+        {"unspecified extra sample as alpha",
+         build_tiff({{with_fields(basic_fields(4, 1, 8, 1, 2, 4), {{338, 3, {0}}}), {premultiplied}}}),
+         {0x00643200u, 0x00000000u, 0x00FFFFFFu, 0x00010203u},
+         alphas});
     cases.push_back({"associated alpha of grey",
-                     build_tiff({{with_fields(basic_fields(3, 1, 8, 1, 1, 2), {{338, 3, {1}}}), {{64, 128, 0, 0, 9, 255}}}}),
-                     {0x00808080u, 0x00000000u, 0x00090909u}, {128, 0, 255}});
+                     build_tiff({{with_fields(basic_fields(3, 1, 8, 1, 1, 2), {{338, 3, {1}}}),
+                                  {{64, 128, 0, 0, 9, 255}}}}),
+                     {0x00808080u, 0x00000000u, 0x00090909u},
+                     {128, 0, 255}});
 
     // Grey with alpha: the second sample is the mask; white-is-zero complements the grey alone.
-    cases.push_back({"grey and alpha", build_tiff({{basic_fields(3, 1, 8, 1, 1, 2), {{10, 200, 20, 0, 30, 255}}}}),
-                     {0x000A0A0Au, 0x00141414u, 0x001E1E1Eu}, {200, 0, 255}});
+    cases.push_back({"grey and alpha",
+                     build_tiff({{basic_fields(3, 1, 8, 1, 1, 2), {{10, 200, 20, 0, 30, 255}}}}),
+                     {0x000A0A0Au, 0x00141414u, 0x001E1E1Eu},
+                     {200, 0, 255}});
     cases.push_back({"white-is-zero grey and alpha",
                      build_tiff({{basic_fields(3, 1, 8, 1, 0, 2), {{10, 200, 20, 0, 30, 255}}}}),
-                     {0x00F5F5F5u, 0x00EBEBEBu, 0x00E1E1E1u}, {200, 0, 255}});
-    cases.push_back({"grey and alpha through LZW",
-                     build_tiff({{basic_fields(3, 1, 8, 5, 1, 2), {lzw_literal_strip({10, 200, 20, 0, 30, 255})}}}),
-                     {0x000A0A0Au, 0x00141414u, 0x001E1E1Eu}, {200, 0, 255}});
-    cases.push_back({"4-bit grey and alpha", build_tiff({{basic_fields(2, 1, 4, 1, 1, 2), {{0xF8, 0x3F}}}}),
-                     {0x00FFFFFFu, 0x00333333u}, {136, 255}});
+                     {0x00F5F5F5u, 0x00EBEBEBu, 0x00E1E1E1u},
+                     {200, 0, 255}});
+    cases.push_back(
+        {"grey and alpha through LZW",
+         build_tiff({{basic_fields(3, 1, 8, 5, 1, 2), {lzw_literal_strip({10, 200, 20, 0, 30, 255})}}}),
+         {0x000A0A0Au, 0x00141414u, 0x001E1E1Eu},
+         {200, 0, 255}});
+    cases.push_back({"4-bit grey and alpha",
+                     build_tiff({{basic_fields(2, 1, 4, 1, 1, 2), {{0xF8, 0x3F}}}}),
+                     {0x00FFFFFFu, 0x00333333u},
+                     {136, 255}});
 
     // Planar: SamplesPerPixel planes, the strips listed plane after plane.
     {
         auto f = with_fields(basic_fields(2, 2, 8, 1, 2, 4), {{278, 4, {1}}, {284, 3, {2}}});
-        cases.push_back({"planar RGBA, a strip a row",
-                         build_tiff({{f, {{1, 2}, {3, 4}, {10, 20}, {30, 40}, {50, 60}, {70, 80}, {255, 0}, {128, 7}}}}),
-                         {0x010A32u, 0x02143Cu, 0x031E46u, 0x042850u}, {255, 0, 128, 7}});
+        cases.push_back(
+            {"planar RGBA, a strip a row",
+             build_tiff({{f, {{1, 2}, {3, 4}, {10, 20}, {30, 40}, {50, 60}, {70, 80}, {255, 0}, {128, 7}}}}),
+             {0x010A32u, 0x02143Cu, 0x031E46u, 0x042850u},
+             {255, 0, 128, 7}});
         // The same through LZW with differencing within each plane.
         f = with_fields(basic_fields(2, 2, 8, 5, 2, 4), {{284, 3, {2}}, {317, 3, {2}}});
-        cases.push_back({"planar RGBA through LZW",
-                         build_tiff({{f,
-                                      {lzw_literal_strip({1, 1, 3, 1}), lzw_literal_strip({10, 10, 30, 10}),
-                                       lzw_literal_strip({50, 10, 70, 10}), lzw_literal_strip({255, 1, 128, 135})}}}),
-                         {0x010A32u, 0x02143Cu, 0x031E46u, 0x042850u}, {255, 0, 128, 7}});
+        cases.push_back(
+            {"planar RGBA through LZW",
+             build_tiff({{f,
+                          {lzw_literal_strip({1, 1, 3, 1}), lzw_literal_strip({10, 10, 30, 10}),
+                           lzw_literal_strip({50, 10, 70, 10}), lzw_literal_strip({255, 1, 128, 135})}}}),
+             {0x010A32u, 0x02143Cu, 0x031E46u, 0x042850u},
+             {255, 0, 128, 7}});
         // Black ink alone in the fourth plane: black, and paper where there is none.
         f = with_fields(basic_fields(2, 1, 8, 1, 5, 4), {{284, 3, {2}}});
-        cases.push_back({"planar CMYK keeps its black", build_tiff({{f, {{0, 0}, {0, 0}, {0, 0}, {255, 0}}}}),
-                         {0xFF000000u, 0xFFFFFFFFu}, {}});
+        cases.push_back({"planar CMYK keeps its black",
+                         build_tiff({{f, {{0, 0}, {0, 0}, {0, 0}, {255, 0}}}}),
+                         {0xFF000000u, 0xFFFFFFFFu},
+                         {}});
         f = with_fields(basic_fields(1, 1, 8, 1, 5, 5), {{284, 3, {2}}});
-        cases.push_back({"planar CMYK and alpha", build_tiff({{f, {{0}, {0}, {0}, {255}, {77}}}}), {0x00000000u}, {77}});
+        cases.push_back(
+            {"planar CMYK and alpha", build_tiff({{f, {{0}, {0}, {0}, {255}, {77}}}}), {0x00000000u}, {77}});
     }
 
     // A palette image shows its colours, with no mask channel unless the file gives it a sample.
@@ -107,11 +132,15 @@ std::vector<layout_read_case> layout_read_cases() {
         map[1] = 0xFF00;
         map[256 + 2] = 0x8000;
         auto f = with_fields(basic_fields(3, 1, 8, 1, 3), {{320, 3, map}});
-        cases.push_back({"palette without a mask", build_tiff({{f, {{0, 1, 2}}}}),
-                         {0xFF000000u, 0xFFFF0000u, 0xFF008000u}, {}});
+        cases.push_back({"palette without a mask",
+                         build_tiff({{f, {{0, 1, 2}}}}),
+                         {0xFF000000u, 0xFFFF0000u, 0xFF008000u},
+                         {}});
         f = with_fields(basic_fields(2, 1, 8, 1, 3, 2), {{320, 3, map}});
-        cases.push_back({"palette with an alpha sample", build_tiff({{f, {{1, 90, 2, 255}}}}),
-                         {0x00FF0000u, 0x00008000u}, {90, 255}});
+        cases.push_back({"palette with an alpha sample",
+                         build_tiff({{f, {{1, 90, 2, 255}}}}),
+                         {0x00FF0000u, 0x00008000u},
+                         {90, 255}});
     }
 
     // LZW strips larger than any fixed bound: 400 x 300 RGB as one strip of 360,000 bytes.
@@ -126,35 +155,54 @@ std::vector<layout_read_case> layout_read_cases() {
                 pixels.push_back(0xFF000000u | p);
             }
         cases.push_back({"one LZW strip of 360,000 bytes",
-                         build_tiff({{basic_fields(w, h, 8, 5, 2, 3), {lzw_long_literal_strip(rgb)}}}), pixels, {}});
+                         build_tiff({{basic_fields(w, h, 8, 5, 2, 3), {lzw_long_literal_strip(rgb)}}}),
+                         pixels,
+                         {}});
     }
 
     // The Orientation tag is noted for the open flow; the pixels stay as stored.
     for (int o : {3, 6, 8})
-        cases.push_back({"orientation noted",
-                         build_tiff({{with_fields(basic_fields(2, 1, 8, 1, 1), {{274, 3, {uint32_t(o)}}}), {{1, 2}}}}),
-                         grey_pixels({1, 2}), {}, 72.0f, o});
+        cases.push_back(
+            {"orientation noted",
+             build_tiff({{with_fields(basic_fields(2, 1, 8, 1, 1), {{274, 3, {uint32_t(o)}}}), {{1, 2}}}}),
+             grey_pixels({1, 2}),
+             {},
+             72.0f,
+             o});
     cases.push_back({"orientation out of range counts as 1",
                      build_tiff({{with_fields(basic_fields(2, 1, 8, 1, 1), {{274, 3, {9}}}), {{1, 2}}}}),
-                     grey_pixels({1, 2}), {}, 72.0f, 1});
+                     grey_pixels({1, 2}),
+                     {},
+                     72.0f,
+                     1});
 
     // Grey of n bits spreads v x 255 / (2^n - 1) over 0 to 255.
-    cases.push_back({"4-bit grey: 15 is white", build_tiff({{basic_fields(4, 1, 4, 1, 1), {{0xF0, 0x17}}}}),
-                     grey_pixels({255, 0, 17, 119}), {}});
+    cases.push_back({"4-bit grey: 15 is white",
+                     build_tiff({{basic_fields(4, 1, 4, 1, 1), {{0xF0, 0x17}}}}),
+                     grey_pixels({255, 0, 17, 119}),
+                     {}});
     cases.push_back({"6-bit grey: 63 is white",
                      build_tiff({{basic_fields(4, 1, 6, 1, 1), {bit_rows({{"111111000000000001011111"}})}}}),
-                     grey_pixels({255, 0, 4, 125}), {}});
-    cases.push_back({"4-bit RGB", build_tiff({{basic_fields(2, 1, 4, 1, 2, 3), {{0xF0, 0x81, 0x23, 0x00}}}}),
-                     {0xFFFF0088u, 0xFF112233u}, {}});
+                     grey_pixels({255, 0, 4, 125}),
+                     {}});
+    cases.push_back({"4-bit RGB",
+                     build_tiff({{basic_fields(2, 1, 4, 1, 2, 3), {{0xF0, 0x81, 0x23, 0x00}}}}),
+                     {0xFFFF0088u, 0xFF112233u},
+                     {}});
 
     // Resolutions keep their fraction.
     cases.push_back({"72.5 dots per inch",
                      build_tiff({{with_fields(basic_fields(1, 1, 8, 1, 1), {{282, 5, {145, 2}}}), {{1}}}}),
-                     grey_pixels({1}), {}, 72.5f});
-    cases.push_back({"118.11 per centimetre",
-                     build_tiff({{with_fields(basic_fields(1, 1, 8, 1, 1), {{282, 5, {11811, 100}}, {296, 3, {3}}}),
-                                  {{1}}}}),
-                     grey_pixels({1}), {}, 299.9994f});
+                     grey_pixels({1}),
+                     {},
+                     72.5f});
+    cases.push_back(
+        {"118.11 per centimetre",
+         build_tiff(
+             {{with_fields(basic_fields(1, 1, 8, 1, 1), {{282, 5, {11811, 100}}, {296, 3, {3}}}), {{1}}}}),
+         grey_pixels({1}),
+         {},
+         299.9994f});
     return cases;
 }
 
@@ -170,6 +218,14 @@ TEST_F(TiffLayouts, FilesOfOtherProgramsOpenWithTheirPixelsMaskAndOrientation) {
         EXPECT_EQ(take_file_orientation(), k.orientation);
         dispose_picture(c);
     }
+}
+
+// The layouts above, cut and changed: a canvas or a refusal that says why, never a crash (the large
+// LZW strip cut at every 9973rd length only).
+TEST_F(TiffLayouts, DamagedLayoutsNeverCrash) {
+    std::mt19937 random(4321);
+    for (const layout_read_case& k : layout_read_cases())
+        damage_never_crashes(k.file, k.name, random, k.file.size() < 4096 ? 1 : 9973);
 }
 
 TEST_F(TiffLayouts, AFailedReadNotesNoOrientation) {
@@ -194,33 +250,42 @@ struct written_layout {
 };
 
 // A mask value for each pixel, every value from 0 to 255 among them on larger canvases.
-uint8_t mask_value(int x, int y) { return uint8_t(x * 7 + y * 13 + 1); }
+uint8_t mask_value(int x, int y) {
+    return uint8_t(x * 7 + y * 13 + 1);
+}
 
 void paint_mask(canvas* c, mask_channel* m) {
     std::vector<uint32_t> row(size_t(c->width));
     for (int16_t y = 0; y < c->height; ++y) {
-        for (int x = 0; x < c->width; ++x) row[size_t(x)] = uint32_t(mask_value(x, y)) << 24;
+        for (int x = 0; x < c->width; ++x)
+            row[size_t(x)] = uint32_t(mask_value(x, y)) << 24;
         slot_database(m->plane)->pb_put_mask(y, 0, c->width, row.data(), 3, false);
     }
 }
 
-// The directory's entries of a file written here: tag to the value field.
-std::vector<std::pair<uint16_t, uint32_t>> written_entries(const Bytes& b) {
+// The directory's entries of a file written here: tag to the value field. Only the head is read, where
+// the writer puts the directory.
+std::vector<std::pair<uint16_t, uint32_t>> written_entries(const std::string& file) {
+    Bytes b(512, 0);
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(b.data()), std::streamsize(b.size()));
     auto u16 = [&](size_t at) { return uint16_t(b[at] | b[at + 1] << 8); };
     auto u32 = [&](size_t at) { return uint32_t(u16(at) | uint32_t(u16(at + 2)) << 16); };
     std::vector<std::pair<uint16_t, uint32_t>> out;
     const size_t dir = u32(4);
-    for (size_t i = 0; i < u16(dir); ++i) out.push_back({u16(dir + 2 + 12 * i), u32(dir + 2 + 12 * i + 8)});
+    for (size_t i = 0; i < u16(dir); ++i)
+        out.push_back({u16(dir + 2 + 12 * i), u32(dir + 2 + 12 * i + 8)});
     return out;
 }
 
 TEST_F(TiffLayouts, FilesWrittenHereReadBackExactlyAtEverySize) {
     const written_layout cases[] = {
-        {1, 1, false}, {1, 1, true},   {2, 2, false},    {2, 2, true},       {5, 5, true},
-        {7, 3, false}, {3, 7, true},   {101, 53, true},  {4000, 3000, true},
+        {1, 1, false}, {1, 1, true}, {2, 2, false},   {2, 2, true},       {5, 5, true},
+        {7, 3, false}, {3, 7, true}, {101, 53, true}, {4000, 3000, true},
     };
     for (const written_layout& k : cases) {
-        SCOPED_TRACE(std::to_string(k.width) + " x " + std::to_string(k.height) + (k.mask ? " with mask" : ""));
+        SCOPED_TRACE(std::to_string(k.width) + " x " + std::to_string(k.height) +
+                     (k.mask ? " with mask" : ""));
         canvas* c = doctest::make_canvas(k.height, k.width, dir_, "round.tif");
         ASSERT_NE(c, nullptr);
         c->canvas_resolution = 72.5f;
@@ -231,7 +296,7 @@ TEST_F(TiffLayouts, FilesWrittenHereReadBackExactlyAtEverySize) {
             paint_mask(c, m);
         }
         ASSERT_EQ(write_tiff_document(c, true, false), 0);
-        const auto entries = written_entries(read_file_bytes("round.tif"));
+        const auto entries = written_entries(path("round.tif"));
         // The mask sample is declared as alpha not multiplied into the colour; without it no entry.
         ASSERT_EQ(entries.size(), k.mask ? 15u : 14u);
         EXPECT_EQ(entries.back().first, k.mask ? 338 : 296);
@@ -274,9 +339,10 @@ TEST_F(TiffLayouts, AnEmptyMaskIsNotWrittenAsTheOnlyAlpha) {
         m->inverted_in_file = inverted;
         // The samples the file would hold: the mask values, or their complements when kept inverted.
         std::vector<uint32_t> row(5, inverted ? 0xFF000000u : 0u);
-        for (int16_t y = 0; y < 4; ++y) slot_database(m->plane)->pb_put_mask(y, 0, 5, row.data(), 3, false);
+        for (int16_t y = 0; y < 4; ++y)
+            slot_database(m->plane)->pb_put_mask(y, 0, 5, row.data(), 3, false);
         ASSERT_EQ(write_tiff_document(c, true, false), 0);
-        const auto entries = written_entries(read_file_bytes("empty.tif"));
+        const auto entries = written_entries(path("empty.tif"));
         ASSERT_EQ(entries.size(), 14u);
         EXPECT_EQ(entries[7].first, 277);
         EXPECT_EQ(entries[7].second, 3u);
@@ -284,17 +350,15 @@ TEST_F(TiffLayouts, AnEmptyMaskIsNotWrittenAsTheOnlyAlpha) {
         row[2] = inverted ? 0xFE000000u : 0x01000000u;
         slot_database(m->plane)->pb_put_mask(3, 0, 5, row.data(), 3, false);
         ASSERT_EQ(write_tiff_document(c, true, false), 0);
-        EXPECT_EQ(written_entries(read_file_bytes("empty.tif"))[7].second, 4u);
+        EXPECT_EQ(written_entries(path("empty.tif"))[7].second, 4u);
         dispose_picture(c);
     }
     std::vector<uint32_t> map(768, 0);
     map[1] = 0xFF00;
-    canvas* c = read_bytes(build_tiff({{with_fields(basic_fields(2, 1, 8, 1, 3), {{320, 3, map}}), {{0, 1}}}}));
+    canvas* c =
+        read_bytes(build_tiff({{with_fields(basic_fields(2, 1, 8, 1, 3), {{320, 3, map}}), {{0, 1}}}}));
     ASSERT_NE(c, nullptr);
-    c->file_volume = volume_;
-    c->file_directory = folder_;
-    const Bytes name = pstr("again.tif");
-    std::memcpy(c->file_name, name.data(), name.size());
+    name_file(c, "again.tif");
     ASSERT_EQ(write_tiff_document(c, true, false), 0);
     dispose_picture(c);
     canvas* back = read_path(path("again.tif"));
