@@ -14,7 +14,7 @@ packages=(
   libpixman-1-dev libmypaint-dev imagemagick
   liblitehtml-dev
   libopencv-imgproc-dev xclip
-  libtiff-dev libgif-dev
+  libtiff-dev libtiff-tools libgif-dev
   librsvg2-dev
   libsane-dev sane-utils
   libavformat-dev libavcodec-dev ffmpeg

@@ -2,6 +2,7 @@
 // planar RGBA and CMYK, palettes with and without alpha, LZW in one large strip, orientations, a
 // resolution with a fraction) open here with the pixels ImageMagick reads from them; the files written
 // here are read by ImageMagick without a warning and with the same pixels.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -71,11 +72,13 @@ size_t differences(const std::vector<uint32_t>& got, const std::vector<uint32_t>
 struct interop_case {
     const char* name;
     const char* source; // the Netpbm file given to ImageMagick
-    std::vector<std::string> options;
+    std::vector<std::string> options = {};
     int orientation = 1;
     float resolution = 0; // 0: not checked
     bool cmyk = false;    // compared with the inks ImageMagick reads, by the conversion without tables
-    bool planar_by_tiffcp = false;
+    // Options of libtiff's tiffcp, which copies ImageMagick's file into the layout ImageMagick does not
+    // write (planar CMYK); none: ImageMagick's file itself.
+    std::vector<std::string> tiffcp = {};
     // Associated alpha is divided out rounded to the nearest here; ImageMagick rounds down.
     int colour_tolerance = 0;
 };
@@ -104,53 +107,79 @@ TEST_F(TiffInterop, FilesImageMagickWritesOpenWithItsPixels) {
     write_ppm(path("big.ppm"), big, big_w, big_h);
     const std::string big_rows = "tiff:rows-per-strip=" + std::to_string(big_h);
     const interop_case cases[] = {
-        {"associated alpha",
-         "rgba.pam",
-         {"-compress", "None", "-define", "tiff:alpha=associated"},
-         1,
-         0,
-         false,
-         false,
-         1},
-        {"associated alpha, LZW",
-         "rgba.pam",
-         {"-compress", "LZW", "-define", "tiff:alpha=associated"},
-         1,
-         0,
-         false,
-         false,
-         1},
-        {"unassociated alpha", "rgba.pam", {"-compress", "None", "-define", "tiff:alpha=unassociated"}},
-        {"grey and alpha", "rgba.pam", {"-compress", "None", "-colorspace", "Gray"}},
-        {"grey and alpha, LZW", "rgba.pam", {"-compress", "LZW", "-colorspace", "Gray"}},
-        {"planar RGBA", "rgba.pam", {"-compress", "None", "-interlace", "plane"}},
-        {"planar RGBA, LZW", "rgba.pam", {"-compress", "LZW", "-interlace", "plane"}},
-        {"planar CMYK", "rgb.ppm", {"-compress", "None", "-colorspace", "CMYK"}, 1, 0, true, true},
-        {"palette", "few.ppm", {"-compress", "None", "-type", "Palette"}},
-        {"palette and alpha", "few_alpha.pam", {"-compress", "None", "-type", "PaletteAlpha"}},
-        {"LZW, ImageMagick's strips", "big.ppm", {"-compress", "LZW"}},
-        {"LZW in one strip", "big.ppm", {"-compress", "LZW", "-define", big_rows}},
-        {"LZW in one strip with differencing",
-         "big.ppm",
-         {"-compress", "LZW", "-define", big_rows, "-define", "tiff:predictor=2"}},
-        {"orientation 3", "rgb.ppm", {"-compress", "None", "-orient", "BottomRight"}, 3},
-        {"orientation 6", "rgb.ppm", {"-compress", "None", "-orient", "RightTop"}, 6},
-        {"orientation 8", "rgb.ppm", {"-compress", "None", "-orient", "LeftBottom"}, 8},
-        {"72.5 dots per inch",
-         "rgb.ppm",
-         {"-compress", "None", "-density", "72.5", "-units", "PixelsPerInch"},
-         1,
-         72.5f},
-        {"118.11 dots per centimetre",
-         "rgb.ppm",
-         {"-compress", "None", "-density", "118.11", "-units", "PixelsPerCentimeter"},
-         1,
-         299.9994f},
+        {.name = "associated alpha",
+         .source = "rgba.pam",
+         .options = {"-compress", "None", "-define", "tiff:alpha=associated"},
+         .colour_tolerance = 1},
+        {.name = "associated alpha, LZW",
+         .source = "rgba.pam",
+         .options = {"-compress", "LZW", "-define", "tiff:alpha=associated"},
+         .colour_tolerance = 1},
+        {.name = "unassociated alpha",
+         .source = "rgba.pam",
+         .options = {"-compress", "None", "-define", "tiff:alpha=unassociated"}},
+        {.name = "grey and alpha",
+         .source = "rgba.pam",
+         .options = {"-compress", "None", "-colorspace", "Gray"}},
+        {.name = "grey and alpha, LZW",
+         .source = "rgba.pam",
+         .options = {"-compress", "LZW", "-colorspace", "Gray"}},
+        {.name = "planar grey and alpha",
+         .source = "rgba.pam",
+         .options = {"-compress", "None", "-colorspace", "Gray"},
+         .tiffcp = {"-p", "separate"}},
+        {.name = "planar RGBA",
+         .source = "rgba.pam",
+         .options = {"-compress", "None", "-interlace", "plane"}},
+        {.name = "planar RGBA, LZW",
+         .source = "rgba.pam",
+         .options = {"-compress", "LZW", "-interlace", "plane"}},
+        {.name = "planar CMYK",
+         .source = "rgb.ppm",
+         .options = {"-compress", "None", "-colorspace", "CMYK"},
+         .cmyk = true,
+         .tiffcp = {"-p", "separate"}},
+        {.name = "planar CMYK, LZW with differencing",
+         .source = "rgb.ppm",
+         .options = {"-compress", "None", "-colorspace", "CMYK"},
+         .cmyk = true,
+         .tiffcp = {"-p", "separate", "-c", "lzw:2"}},
+        {.name = "palette", .source = "few.ppm", .options = {"-compress", "None", "-type", "Palette"}},
+        {.name = "palette and alpha",
+         .source = "few_alpha.pam",
+         .options = {"-compress", "None", "-type", "PaletteAlpha"}},
+        {.name = "LZW, ImageMagick's strips", .source = "big.ppm", .options = {"-compress", "LZW"}},
+        {.name = "LZW in one strip",
+         .source = "big.ppm",
+         .options = {"-compress", "LZW", "-define", big_rows}},
+        {.name = "LZW in one strip with differencing",
+         .source = "big.ppm",
+         .options = {"-compress", "LZW", "-define", big_rows, "-define", "tiff:predictor=2"}},
+        {.name = "orientation 3",
+         .source = "rgb.ppm",
+         .options = {"-compress", "None", "-orient", "BottomRight"},
+         .orientation = 3},
+        {.name = "orientation 6",
+         .source = "rgb.ppm",
+         .options = {"-compress", "None", "-orient", "RightTop"},
+         .orientation = 6},
+        {.name = "orientation 8",
+         .source = "rgb.ppm",
+         .options = {"-compress", "None", "-orient", "LeftBottom"},
+         .orientation = 8},
+        {.name = "72.5 dots per inch",
+         .source = "rgb.ppm",
+         .options = {"-compress", "None", "-density", "72.5", "-units", "PixelsPerInch"},
+         .resolution = 72.5f},
+        {.name = "118.11 dots per centimetre",
+         .source = "rgb.ppm",
+         .options = {"-compress", "None", "-density", "118.11", "-units", "PixelsPerCentimeter"},
+         .resolution = 299.9994f},
     };
     const bool have_tiffcp = !image_tools::find_program("tiffcp").empty();
     for (const interop_case& k : cases) {
         SCOPED_TRACE(k.name);
-        if (k.planar_by_tiffcp && !have_tiffcp) {
+        if (!k.tiffcp.empty() && !have_tiffcp) {
             std::printf("%s: skipped, tiffcp is not installed\n", k.name);
             continue;
         }
@@ -158,25 +187,35 @@ TEST_F(TiffInterop, FilesImageMagickWritesOpenWithItsPixels) {
         args.insert(args.end(), k.options.begin(), k.options.end());
         args.push_back(path("magick.tif"));
         ASSERT_TRUE(image_tools::run(args));
-        std::string file = path("magick.tif");
-        if (k.planar_by_tiffcp) {
-            ASSERT_TRUE(image_tools::run({"tiffcp", "-p", "separate", file, path("planar.tif")}));
+        // The pixels are those ImageMagick reads from its own file; a copy by tiffcp changes only the
+        // layout (and ImageMagick misreads some planar layouts).
+        const std::string reference = path("magick.tif");
+        std::string file = reference;
+        if (!k.tiffcp.empty()) {
+            std::vector<std::string> copy = {"tiffcp"};
+            copy.insert(copy.end(), k.tiffcp.begin(), k.tiffcp.end());
+            copy.push_back(reference);
+            copy.push_back(path("planar.tif"));
+            ASSERT_TRUE(image_tools::run(copy));
             file = path("planar.tif");
         }
         int mw = 0, mh = 0;
-        std::vector<uint32_t> want = image_tools::pixels_with_alpha(file, &mw, &mh);
-        ASSERT_FALSE(want.empty());
+        std::vector<uint32_t> want;
         if (k.cmyk) {
             // Without separation tables each channel is 255 minus its ink plus black.
             std::string inks;
-            ASSERT_TRUE(image_tools::run({"convert", file, "-depth", "8", "cmyk:-"}, &inks));
-            ASSERT_EQ(inks.size(), want.size() * 4);
-            for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_TRUE(image_tools::run({"convert", reference, "-depth", "8", "cmyk:-"}, &inks));
+            ASSERT_EQ(std::sscanf(image_tools::identify(reference, "%w %h").c_str(), "%d %d", &mw, &mh), 2);
+            ASSERT_EQ(inks.size(), size_t(mw) * mh * 4);
+            for (size_t i = 0; i < inks.size() / 4; ++i) {
                 const auto* q = reinterpret_cast<const uint8_t*>(inks.data()) + i * 4;
                 auto ch = [&](int ink) { return uint32_t(255 - std::min(255, q[ink] + q[3])); };
-                want[i] = (want[i] & 0xFF000000u) | ch(0) << 16 | ch(1) << 8 | ch(2);
+                want.push_back(0xFF000000u | ch(0) << 16 | ch(1) << 8 | ch(2));
             }
+        } else {
+            want = image_tools::pixels_with_alpha(reference, &mw, &mh);
         }
+        ASSERT_FALSE(want.empty());
         note_file_orientation(2);
         canvas* c = read_path(file);
         ASSERT_NE(c, nullptr);
@@ -192,8 +231,8 @@ TEST_F(TiffInterop, FilesImageMagickWritesOpenWithItsPixels) {
     }
 }
 
-// What is written here: RGB, and RGBA with the first mask channel. ImageMagick reads each without a
-// warning and with the canvas's pixels and mask.
+// What is written here: RGB, and RGBA with the first mask channel. ImageMagick (and libtiff's tiffinfo
+// where it is installed) reads each without a warning, ImageMagick with the canvas's pixels and mask.
 TEST_F(TiffInterop, FilesWrittenHereAreReadByImageMagickWithoutWarnings) {
     struct written_case {
         const char* name;
@@ -237,6 +276,12 @@ TEST_F(TiffInterop, FilesWrittenHereAreReadByImageMagickWithoutWarnings) {
         const std::vector<uint32_t> got =
             image_tools::pixels_with_alpha(path("written.tif"), &mw, &mh, &warnings);
         EXPECT_EQ(warnings, "");
+        if (!image_tools::find_program("tiffinfo").empty()) {
+            // libtiff itself, as every program that reads through it, finds nothing to warn about.
+            std::string info, libtiff_warnings;
+            EXPECT_TRUE(image_tools::run({"tiffinfo", path("written.tif")}, &info, &libtiff_warnings));
+            EXPECT_EQ(libtiff_warnings, "");
+        }
         EXPECT_EQ(mw, k.width);
         EXPECT_EQ(mh, k.height);
         EXPECT_EQ(differences(got, want), 0u) << first_differences(got, want);
