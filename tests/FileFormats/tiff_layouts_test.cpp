@@ -254,7 +254,7 @@ uint8_t mask_value(int x, int y) {
     return uint8_t(x * 7 + y * 13 + 1);
 }
 
-void paint_mask(canvas* c, mask_channel* m) {
+void paint_mask_values(canvas* c, mask_channel* m) {
     std::vector<uint32_t> row(size_t(c->width));
     for (int16_t y = 0; y < c->height; ++y) {
         for (int x = 0; x < c->width; ++x)
@@ -293,7 +293,7 @@ TEST_F(TiffLayouts, FilesWrittenHereReadBackExactlyAtEverySize) {
             mask_channel* m = new_mask_channel(c, c, nullptr);
             ASSERT_NE(m, nullptr);
             m->inverted_in_file = 0;
-            paint_mask(c, m);
+            paint_mask_values(c, m);
         }
         ASSERT_EQ(write_tiff_document(c, true, false), 0);
         const auto entries = written_entries(path("round.tif"));
