@@ -110,10 +110,19 @@ bool run_gif_dialog(canvas* c, gif_options_record* options, bool animation) {
     if (!dialog) return false;
     WindowPtr outer = g_dialog;
     g_dialog = dialog;
-    const bool selection = canvas_has_selection(c);
-    gif_choices k{options->use_color_set ? int16_t(9) : options->bits, options->dither,
-              uint8_t(selection ? options->transparent : 0), options->transparent_grey, options->interlace,
-              options->threshold, 0};
+    // A picture that holds transparency (a transparent GIF opened, say) starts with it on; one without
+    // takes it from its selection, and without either it cannot be chosen.
+    const bool held = gif_transparency_mask(c) != nullptr;
+    const bool selection = held || canvas_has_selection(c);
+    gif_choices k{options->use_color_set ? int16_t(9) : options->bits,
+                  options->dither,
+                  uint8_t(held        ? 1
+                          : selection ? options->transparent
+                                      : 0),
+                  options->transparent_grey,
+                  options->interlace,
+                  options->threshold,
+                  0};
     k.slider = int32_t(k.threshold >> 24) * 257;
     g_live = animation || (c && int64_t(c->width) * c->height < kGifMostLivePixels);
     gif_preview_ctrl.Attach(dialog, kGifPreviewItem);
@@ -286,6 +295,7 @@ bool render_gif_preview(canvas* c, int16_t bits, uint8_t use_color_set, int16_t 
     gif_options.use_color_set = use_color_set;
     gif_options.transparent = transparent;
     gif_options.transparent_grey = grey;
+    gif_options.threshold = threshold;
     const int16_t n = gif_color_count(&gif_options);
     const int16_t used_bits = gif_options.bits;
     gif_preview_hold palette;
@@ -311,15 +321,14 @@ bool render_gif_preview(canvas* c, int16_t bits, uint8_t use_color_set, int16_t 
         out->clear();
         return false;
     }
+    // Colours the palette holds exactly need no diffusion.
+    dither = dither && !gif_palette_exact(palette.table);
     if (dither && !dither_begin(width, palette.table, palette.inverse)) return false;
     const color_table* t = table_of(palette.table);
     const uint8_t last = uint8_t(n - 1);
     for (int16_t y = 0; y < c->height; ++y) {
-        composite_canvas_row(c, y, 0, int16_t(width), row.data(), false);
-        if (dither)
-            dither_row(row.data(), indexes.data(), width);
-        else
-            map_row_direct(row.data(), indexes.data(), width, palette.inverse);
+        gif_source_row(c, y, row.data());
+        gif_map_row(palette.table, palette.inverse, row.data(), indexes.data(), width, dither);
         uint32_t* o = out->data() + size_t(y) * size_t(width);
         for (int32_t x = 0; x < width; ++x) {
             const bool clear = transparent && (row[size_t(x)] & 0xFF000000u) >= threshold;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "Base/byte_fields.h"
@@ -18,6 +19,9 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Tollix/tollix_file.h"
+#include "Selections/channel_entry.h"
+#include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
 
 namespace {
 
@@ -86,6 +90,7 @@ constexpr int32_t kEndPadding = 4; // zero bytes after the data, so that the dec
 using byte_source = std::function<bool(int64_t at, int32_t n, uint8_t* out)>;
 
 struct gif_image_header {
+    int32_t left = 0, top = 0;
     int32_t width = 0, height = 0;
     bool interlaced = false;
     int transparent = -1;
@@ -110,6 +115,8 @@ int16_t find_first_image(const byte_source& read, int64_t at, uint32_t* colours,
         } else if (two[0] == 0x2C) {
             uint8_t b[10];
             if (!read(at, 10, b)) return message_gif_not_gif;
+            h->left = le_get16(b + 1);
+            h->top = le_get16(b + 3);
             h->width = le_get16(b + 5);
             h->height = le_get16(b + 7);
             h->interlaced = (b[9] & 0x40) != 0;
@@ -136,6 +143,44 @@ int16_t find_first_image(const byte_source& read, int64_t at, uint32_t* colours,
             if (n == 0) break;
         }
     }
+}
+
+// Skips sub-blocks from at up to and past their zero length; false when the file ends before.
+bool skip_sub_blocks(const byte_source& read, int64_t* at) {
+    for (;;) {
+        uint8_t n = 0;
+        if (!read(*at, 1, &n)) return false;
+        *at += 1 + n;
+        if (n == 0) return true;
+    }
+}
+
+// The images of the file: the first one, whose code size byte is at data_at, and every complete image
+// after it up to the trailer (or up to where the file stops making sense).
+int32_t count_images(const byte_source& read, int64_t data_at) {
+    int32_t images = 1;
+    int64_t at = data_at + 1;
+    if (!skip_sub_blocks(read, &at)) return images;
+    for (;;) {
+        uint8_t b[10];
+        if (!read(at, 2, b)) return images;
+        if (b[0] == 0x21) {
+            at += 2;
+        } else if (b[0] == 0x2C && read(at, 10, b)) {
+            at += 10 + ((b[9] & 0x80) ? colour_table_bytes(b[9]) : 0) + 1;
+        } else {
+            return images;
+        }
+        if (!skip_sub_blocks(read, &at)) return images;
+        if (b[0] == 0x2C) ++images;
+    }
+}
+
+// The picture a GIF opens as: its logical screen, grown to hold the whole first image should the image
+// reach beyond it.
+void opened_size(const uint8_t screen[13], const gif_image_header& h, int32_t* height, int32_t* width) {
+    *width = std::max<int32_t>(le_get16(screen + 6), h.left + h.width);
+    *height = std::max<int32_t>(le_get16(screen + 8), h.top + h.height);
 }
 
 class gif_reader {
@@ -173,6 +218,8 @@ class gif_reader {
                               table[3 * i + 2];
             at += n;
         }
+        // The screen around a smaller image shows the background entry of the global table.
+        background_ = colours_[screen[11]] & 0x00FFFFFFu;
         if (int16_t m = find_first_image(read_, at, colours_, &h_)) return m;
         uint8_t m = 0;
         if (!read_(h_.data_at, 1, &m) || m == 0 || m > 8) return message_gif_not_gif;
@@ -180,11 +227,12 @@ class gif_reader {
         data_at_ = h_.data_at + 1;
         // An image without rows or columns, or one wider or taller than a canvas can be, is not read.
         if (h_.width == 0 || h_.height == 0) return message_gif_not_gif;
-        if (h_.width > 32767 || h_.height > 32767) return message_no_memory_for_document;
+        opened_size(screen, h_, &height_, &width_);
+        if (width_ > 32767 || height_ > 32767) return message_no_memory_for_document;
         try {
             raw_.assign(size_t(kRawBytes), 0);
             indexes_.assign(size_t(std::max(2 * h_.width + 64, 30000)), 0);
-            row_.assign(size_t(h_.width) + 16, 0);
+            row_.assign(size_t(width_) + 16, 0);
         } catch (const std::bad_alloc&) {
             return message_out_of_memory;
         }
@@ -192,21 +240,26 @@ class gif_reader {
         apply_transparency();
         IPictureDatabase* db = slot_database(c_->image_plane);
         if (!db) return message_no_memory_for_document;
+        fill_around_image(db);
         scoped_progress progress(message_gif_reading);
         for (int32_t i = 0; i < h_.height; ++i) {
             (void)set_progress(static_cast<uint16_t>(int64_t(i) * 65535 / h_.height), false);
             if (int16_t e = decode_until(h_.width)) return e;
             for (int32_t x = 0; x < h_.width; ++x)
-                row_[size_t(x)] = colours_[indexes_[size_t(x)]];
+                row_[size_t(h_.left + x)] = colours_[indexes_[size_t(x)]];
             held_ -= h_.width;
             std::memmove(indexes_.data(), indexes_.data() + h_.width, size_t(held_));
-            db->pb_put(static_cast<short>(row_of(i)), 0, static_cast<short>(h_.width), row_.data());
+            db->pb_put(static_cast<short>(h_.top + row_of(i)), 0, static_cast<short>(width_), row_.data());
         }
+        if (h_.transparent >= 0) make_transparency_mask(db);
         c_->resolution = 72.0f;
         c_->canvas_resolution = 72.0f;
         done_ = true;
+        images_ = count_images(read_, h_.data_at);
         return 0;
     }
+
+    int32_t images() const { return images_; }
 
     canvas* result() const { return done_ ? c_ : nullptr; }
 
@@ -216,22 +269,50 @@ class gif_reader {
         file.volume = spec_.vRefNum;
         file.directory = spec_.parID;
         copy_pstring(file.name, spec_.name, sizeof file.name);
-        const auto h = static_cast<int16_t>(h_.height), w = static_cast<int16_t>(h_.width);
+        const auto h = static_cast<int16_t>(height_), w = static_cast<int16_t>(width_);
         c_ = into_current_ ? rebuild_current_canvas(h, w, &file, true)
                            : new_canvas(h, w, &file, 0x00FFFFFFu, false);
         return c_ ? int16_t(0) : int16_t(message_no_memory_for_document);
     }
 
     // The transparent colour stays outside the selection (top byte 0xFF), every other colour inside it.
+    // The screen around the image is transparent too when the image has a transparent colour.
     void apply_transparency() {
         if (h_.transparent >= 0) {
             for (int i = 0; i < 256; ++i)
                 if (i != h_.transparent) colours_[i] &= 0x00FFFFFFu;
             c_->selection_bounds = Rect{0, 0, c_->height, c_->width};
             c_->selection_mask_present = 1;
+            background_ |= 0xFF000000u;
         } else if (layer_pixels_) {
             for (uint32_t& c : colours_)
                 c &= 0x00FFFFFFu;
+        } else {
+            background_ |= 0xFF000000u;
+        }
+    }
+
+    // The rows of the screen that the image leaves, and the row's parts beside it.
+    void fill_around_image(IPictureDatabase* db) {
+        std::fill(row_.begin(), row_.end(), background_);
+        if (h_.width == width_ && h_.height == height_) return;
+        for (int32_t y = 0; y < height_; ++y)
+            if (y < h_.top || y >= h_.top + h_.height)
+                db->pb_put(static_cast<short>(y), 0, static_cast<short>(width_), row_.data());
+    }
+
+    // The transparency also goes into a mask channel, opaque 255 and transparent 0, which the writers
+    // of formats with transparency (TIFF's extra sample, GIF's transparent entry) keep.
+    void make_transparency_mask(IPictureDatabase* db) {
+        mask_channel* mask = new_mask_channel(c_, c_, nullptr);
+        if (!mask) return;
+        mask->inverted_in_file = 0;
+        if (!new_channel_entry(c_, c_, channel_canvas_mask, mask->name, mask)) return;
+        IPictureDatabase* values = slot_database(mask->plane);
+        if (!values) return;
+        for (int32_t y = 0; y < height_; ++y) {
+            db->pb_get(static_cast<short>(y), 0, static_cast<short>(width_), row_.data());
+            values->pb_put_mask(static_cast<short>(y), 0, static_cast<short>(width_), row_.data(), 3, true);
         }
     }
 
@@ -307,6 +388,9 @@ class gif_reader {
     int64_t length_ = 0;
     byte_source read_;
     gif_image_header h_{};
+    int32_t width_ = 0, height_ = 0; // the canvas: the screen, or more when the image reaches beyond it
+    uint32_t background_ = 0;
+    int32_t images_ = 1;
     uint32_t colours_[256];
     int m_ = 8;
     int64_t data_at_ = 0;
@@ -395,6 +479,13 @@ canvas* read_gif(TQXFile* file, const FSSpec& spec, bool into_current, bool laye
         report_error(m);
         return nullptr;
     }
+    // The frames of an animation after the first are not read: the user is told.
+    if (reader.images() > 1) {
+        Str255 count{};
+        set_pstring(count, std::to_string(reader.images()));
+        set_param_texts(count, nullptr, nullptr, nullptr);
+        report_error(message_gif_first_frame_only);
+    }
     return reader.result();
 }
 
@@ -416,6 +507,5 @@ void gif_image_size(file_param_block* pb, int32_t* height, int32_t* width) {
     const int64_t at = 13 + ((screen[10] & 0x80) ? colour_table_bytes(screen[10]) : 0);
     gif_image_header h{};
     if (find_first_image(read, at, nullptr, &h) != 0) return;
-    *height = h.height;
-    *width = h.width;
+    opened_size(screen, h, height, width);
 }

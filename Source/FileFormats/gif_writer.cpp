@@ -29,6 +29,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Selections/mask_channel.h"
 
 gif_options_record gif_options;
 
@@ -55,6 +56,13 @@ struct gif_lzw_entry {
     int16_t prefix; // the entry of the string without its last symbol (-1 for a root)
     uint8_t last;   // the last symbol
 };
+
+// The bucket of the string that extends the prefix's string by the symbol. The rolling hash would be
+// no key: a run of one symbol hashes alike at every length (all zero for symbol 0), which sends all its
+// strings into one bucket and makes long runs slow to code.
+uint32_t bucket_of(int32_t prefix, uint8_t symbol) {
+    return (uint32_t(prefix) * 256u + symbol) % kGifBuckets;
+}
 
 struct gif_lzw_coder {
     int16_t m = 8;
@@ -92,7 +100,7 @@ struct gif_lzw_coder {
     // symbol holds the same symbols exactly when it extends that code by that symbol: the packed
     // symbols need not be unpacked and compared.
     int32_t find(uint32_t h, int32_t n, int32_t prefix, uint8_t symbol) const {
-        for (int16_t i = buckets[h % kGifBuckets]; i >= 0; i = entries[i].next) {
+        for (int16_t i = buckets[bucket_of(prefix, symbol)]; i >= 0; i = entries[i].next) {
             const gif_lzw_entry& e = entries[i];
             if (e.hash == h && e.length == n && e.prefix == prefix && e.last == symbol) return i;
         }
@@ -114,9 +122,51 @@ uint32_t rotate_left_7(uint32_t v) {
     return v << 7 | v >> 25;
 }
 
+// ---- Palettes that hold every colour exactly ----
+
+// The distinct colours of the pixels that are written opaque, as long as there are no more than a
+// palette holds: the 5-bit histogram cannot tell colours of one cell apart.
+struct gif_exact_colors {
+    static constexpr size_t kMost = 256;
+    std::vector<uint32_t> colors; // 0x00RRGGBB, sorted
+    bool more = false;            // more colours than any palette holds
+    uint32_t last = 0xFFFFFFFFu;
+
+    void add(const uint32_t* pixels, int32_t count, bool transparent, uint32_t threshold) {
+        for (int32_t i = 0; i < count && !more; ++i) {
+            if (transparent && (pixels[i] & 0xFF000000u) >= threshold) continue;
+            const uint32_t rgb = pixels[i] & 0x00FFFFFFu;
+            if (rgb == last) continue;
+            last = rgb;
+            const auto at = std::lower_bound(colors.begin(), colors.end(), rgb);
+            if (at != colors.end() && *at == rgb) continue;
+            if (colors.size() == kMost) {
+                more = true;
+                colors.clear();
+                break;
+            }
+            colors.insert(at, rgb);
+        }
+    }
+    void add_row(const uint32_t* pixels, int32_t count) {
+        add(pixels, count, gif_options.transparent != 0, gif_options.threshold);
+    }
+    bool fit(int32_t entries) const { return !more && int32_t(colors.size()) <= entries; }
+};
+
+// The palette last made from exact colours, known by its table's seed: its entries are the colours in
+// order.
+struct gif_exact_palette {
+    int32_t seed = 0;
+    bool valid = false;
+    std::vector<uint32_t> colors;
+};
+gif_exact_palette g_exact_palette;
+
 // ---- The shared histogram ----
 
 bool g_shared_collecting = false;
+gif_exact_colors g_shared_exact;
 
 void gif_put16(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
@@ -150,13 +200,29 @@ int16_t fail_palette(Handle* table, Handle* inverse) {
 }
 
 // The palette from the histogram as it stands: n colours, n - 1 and the transparent entry with
-// transparency on.
-int16_t palette_from_histogram(int16_t n, Handle* table, Handle* inverse, bool free_after) {
+// transparency on. When the picture's own colours fit, they are the palette, unchanged.
+int16_t palette_from_histogram(int16_t n, Handle* table, Handle* inverse, bool free_after,
+                               const gif_exact_colors& exact) {
     *table = new_palette_table(n);
     *inverse = nullptr;
     const bool transparent = gif_options.transparent != 0;
     const int16_t colors = int16_t(transparent && n > 1 ? n - 1 : n);
-    const bool reduced = *table && build_reduced_palette(*table, 0, colors, 5);
+    bool reduced = false;
+    if (*table && exact.fit(colors)) {
+        color_table* t = table_of(*table);
+        for (size_t i = 0; i < exact.colors.size(); ++i) {
+            const uint32_t rgb = exact.colors[i];
+            t->table[i].red = uint16_t((rgb >> 16 & 0xFF) * 257);
+            t->table[i].green = uint16_t((rgb >> 8 & 0xFF) * 257);
+            t->table[i].blue = uint16_t((rgb & 0xFF) * 257);
+        }
+        g_exact_palette.seed = t->seed;
+        g_exact_palette.valid = true;
+        g_exact_palette.colors = exact.colors;
+        reduced = true;
+    } else {
+        reduced = *table && build_reduced_palette(*table, 0, colors, 5);
+    }
     if (free_after) free_color_histogram();
     if (!reduced) return fail_palette(table, inverse);
     if (transparent) set_transparent_entry(table_of(*table), n - 1);
@@ -223,10 +289,7 @@ void flush_pending(gif_buffers& b) {
 }
 
 void map_pixels(const gif_target& t, const uint32_t* pixels, uint8_t* indexes, bool dithered) {
-    if (dithered)
-        dither_row(pixels, indexes, t.width);
-    else
-        map_row_direct(pixels, indexes, t.width, t.inverse);
+    gif_map_row(t.table, t.inverse, pixels, indexes, t.width, dithered);
     if (!t.transparent) return;
     const uint8_t last = uint8_t((1 << t.bits) - 1);
     for (int32_t x = 0; x < t.width; ++x)
@@ -250,7 +313,7 @@ int16_t write_image_rows(const gif_target& t, gif_buffers& b, output_file& out, 
         if (t.dither && !dither_begin(t.width, t.table, t.inverse)) return message_out_of_memory;
         for (int32_t y = t.dither ? 0 : start; y < t.height; y += t.dither ? 1 : step) {
             const bool coded_here = y >= start && (y - start) % step == 0;
-            composite_canvas_row(t.c, int16_t(y), 0, int16_t(t.width), b.pixels.data(), false);
+            gif_source_row(t.c, int16_t(y), b.pixels.data());
             map_pixels(t, b.pixels.data(), row, t.dither);
             if (!coded_here) continue;
             ++encoded;
@@ -297,7 +360,67 @@ void gif_report_and_end(int16_t message) {
     if (message > 0) report_error(message);
 }
 
+// Transparency on for the scope when asked, the option as it was afterwards.
+class gif_transparency_kept {
+  public:
+    explicit gif_transparency_kept(bool on) : kept_(gif_options.transparent) {
+        if (on) gif_options.transparent = 1;
+    }
+    ~gif_transparency_kept() { gif_options.transparent = kept_; }
+    gif_transparency_kept(const gif_transparency_kept&) = delete;
+    gif_transparency_kept& operator=(const gif_transparency_kept&) = delete;
+
+  private:
+    uint8_t kept_;
+};
+
 } // namespace
+
+// ---- Transparency and mapping ----
+
+mask_channel* gif_transparency_mask(canvas* c) {
+    if (!c || !c->masks.next || c->masks.next == &c->masks) return nullptr;
+    return reinterpret_cast<mask_channel*>(c->masks.next);
+}
+
+void gif_source_row(canvas* c, int16_t y, uint32_t* pixels) {
+    composite_canvas_row(c, y, 0, c->width, pixels, false);
+    mask_channel* mask = gif_transparency_mask(c);
+    IPictureDatabase* values = mask ? slot_database(mask->plane) : nullptr;
+    // The top byte becomes 255 minus the opacity, as the TIFF writer reads the same mask.
+    if (values) values->pb_get_mask(y, 0, c->width, pixels, 3, mask->inverted_in_file == 0);
+}
+
+bool gif_palette_exact(Handle table) {
+    const color_table* t = table_of(table);
+    return t && g_exact_palette.valid && g_exact_palette.seed == t->seed;
+}
+
+void gif_map_row(Handle table, Handle inverse, const uint32_t* pixels, uint8_t* indexes, int32_t count,
+                 bool dither) {
+    if (!gif_palette_exact(table)) {
+        if (dither)
+            dither_row(pixels, indexes, count);
+        else
+            map_row_direct(pixels, indexes, count, inverse);
+        return;
+    }
+    const std::vector<uint32_t>& colors = g_exact_palette.colors;
+    const uint8_t* cells = inverse_cells(inverse);
+    uint32_t last = 0xFFFFFFFFu;
+    uint8_t index = 0;
+    for (int32_t x = 0; x < count; ++x) {
+        const uint32_t rgb = pixels[x] & 0x00FFFFFFu;
+        if (rgb != last) {
+            last = rgb;
+            const auto at = std::lower_bound(colors.begin(), colors.end(), rgb);
+            // A colour left out of the palette (a pixel that becomes transparent) takes its nearest entry.
+            index = at != colors.end() && *at == rgb ? uint8_t(at - colors.begin())
+                                                     : cells[histogram_cell(rgb, 5)];
+        }
+        indexes[x] = index;
+    }
+}
 
 // ---- LZW ----
 
@@ -400,7 +523,7 @@ bool lzw_encode_row(uint8_t* indexes, int32_t count, uint8_t* output, int32_t* o
         }
         (void)pack_codes(z.arena.data() + z.arena_used, indexes + i - length, z.m, n);
         const int32_t assigned = z.next_free++;
-        const uint32_t bucket = h % kGifBuckets;
+        const uint32_t bucket = bucket_of(code, s);
         z.entries[assigned] = gif_lzw_entry{uint16_t(n), z.buckets[bucket], uint32_t(z.arena_used), h, int16_t(code), s};
         z.buckets[bucket] = int16_t(assigned);
         z.arena_used += bytes;
@@ -533,10 +656,12 @@ int16_t palette_by_reduction(canvas* c, int16_t n, Handle* table, Handle* invers
         free_color_histogram();
         return -1;
     }
+    gif_exact_colors exact;
     auto count_canvas = [&] {
         for (int16_t y = 0; y < c->height; ++y) {
-            composite_canvas_row(c, y, 0, c->width, row.data(), false);
+            gif_source_row(c, y, row.data());
             histogram_add_pixels(row.data(), c->width, 5);
+            exact.add_row(row.data(), c->width);
         }
     };
     auto* stack = static_cast<frame_stack*>(c->frame_stack);
@@ -548,19 +673,20 @@ int16_t palette_by_reduction(canvas* c, int16_t n, Handle* table, Handle* invers
     } else {
         count_canvas();
     }
-    return palette_from_histogram(n, table, inverse, true);
+    return palette_from_histogram(n, table, inverse, true, exact);
 }
 
 int16_t palette_from_shared_histogram(int16_t n, Handle* table, Handle* inverse) {
     *table = *inverse = nullptr;
     if (!color_histogram) return -1;
-    return palette_from_histogram(n, table, inverse, false);
+    return palette_from_histogram(n, table, inverse, false, g_shared_exact);
 }
 
 // ---- Shared histogram ----
 
 void begin_shared_histogram() {
     g_shared_collecting = alloc_color_histogram(5);
+    g_shared_exact = gif_exact_colors{};
 }
 
 int16_t add_picture_to_shared_histogram(canvas* c) {
@@ -574,8 +700,9 @@ int16_t add_picture_to_shared_histogram(canvas* c) {
     // Counting is the first quarter of an export's work.
     scoped_progress progress(message_gif_writing);
     for (int16_t y = 0; y < c->height; ++y) {
-        composite_canvas_row(c, y, 0, c->width, row.data(), false);
+        gif_source_row(c, y, row.data());
         histogram_add_pixels(row.data(), c->width, color_histogram_bits);
+        g_shared_exact.add_row(row.data(), c->width);
         (void)set_progress_fraction(0.25 * double(y + 1) / double(c->height), false);
     }
     return 0;
@@ -584,6 +711,7 @@ int16_t add_picture_to_shared_histogram(canvas* c) {
 void end_shared_histogram() {
     free_color_histogram();
     g_shared_collecting = false;
+    g_shared_exact = gif_exact_colors{};
 }
 
 bool shared_histogram_collecting() {
@@ -612,6 +740,8 @@ int16_t save_gif(canvas* c, bool interactive) {
         return 1;
     }
     if (interactive && !gif_options_dialog(c, &gif_options)) return 3;
+    // Saved without the dialog, a picture that holds transparency keeps it; the options stay as they were.
+    const gif_transparency_kept kept(!interactive && gif_transparency_mask(c));
     set_cursor_by_id(cursor_watch, false);
     if (!c || c->width <= 0 || c->height <= 0) {
         gif_report_and_end(message_gif_empty);
@@ -639,6 +769,8 @@ int16_t save_gif(canvas* c, bool interactive) {
         out.row_done(c->height, 4 * c->height);
         t.table = palette.table;
         t.inverse = palette.inverse;
+        // Colours kept exactly need no diffusion.
+        t.dither = t.dither && !gif_palette_exact(t.table);
         if (made != 0 || !buffers.allocate(c->width)) message = message_out_of_memory;
     }
     if (message == 0) {
@@ -694,19 +826,22 @@ int16_t write_frame_stack_gif(canvas* c) {
             const color_histogram_aside shared;
             if (alloc_color_histogram(5)) {
                 std::vector<uint32_t> row(size_t(c->width));
+                gif_exact_colors exact;
                 for (int32_t f = 0; f < frames; ++f) {
                     if (!read_frame(stack, f, c)) continue;
                     for (int16_t y = 0; y < c->height; ++y) {
-                        composite_canvas_row(c, y, 0, c->width, row.data(), false);
+                        gif_source_row(c, y, row.data());
                         histogram_add_pixels(row.data(), c->width, 5);
+                        exact.add_row(row.data(), c->width);
                     }
                     out.row_done((f + 1) * c->height, rows_all);
                 }
-                made = palette_from_histogram(n, &palette.table, &palette.inverse, true);
+                made = palette_from_histogram(n, &palette.table, &palette.inverse, true, exact);
             }
         }
         t.table = palette.table;
         t.inverse = palette.inverse;
+        t.dither = t.dither && !gif_palette_exact(t.table);
         if (made != 0 || !buffers.allocate(c->width)) message = message_out_of_memory;
     }
     if (message == 0) {

@@ -8,6 +8,7 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
+struct mask_channel;
 
 // The export settings, kept while the program runs; the option dialogs and plug-ins edit them.
 struct gif_options_record {
@@ -61,13 +62,29 @@ void unpack_codes(uint8_t* output, const uint8_t* packed, int16_t bits, int32_t 
 // ---- Palettes ----
 
 // Each makes the colour table of n entries and its resolution 5 inverse table (0), or -1. With
-// transparency on, the last entry is the transparent colour.
+// transparency on, the last entry is the transparent colour. The two that count pictures keep the
+// pictures' own colours when they fit (transparent pixels left out), else reduce them.
 int16_t palette_from_color_set(int16_t n, Handle* table, Handle* inverse);
 int16_t palette_by_reduction(canvas* c, int16_t n, Handle* table, Handle* inverse);
 int16_t palette_from_shared_histogram(int16_t n, Handle* table, Handle* inverse);
 // The colour count the options give: with use_color_set and a set of more than one colour the set's
 // size rounded up to a power of two (bits updated), else 2^bits.
 int16_t gif_color_count(gif_options_record* options);
+
+// ---- Transparency and mapping ----
+
+// The picture's transparency, when it holds one: its first mask channel, opacity 255 (the readers of
+// transparent GIF, TIFF and PICT files make it; the TIFF writer writes it as the extra sample).
+mask_channel* gif_transparency_mask(canvas* c);
+// Row y composited as the writer reads it: with a transparency mask the top byte is 255 minus the
+// opacity, else the selection's (0xff outside the selection).
+void gif_source_row(canvas* c, int16_t y, uint32_t* pixels);
+// True when the palette holds the picture's own colours, each exactly (they fitted into it).
+bool gif_palette_exact(Handle table);
+// Maps pixels to the palette's entries: an exact palette by their colours, else through the inverse
+// table, or the dither state begun for the palette when dither is set.
+void gif_map_row(Handle table, Handle inverse, const uint32_t* pixels, uint8_t* indexes, int32_t count,
+                 bool dither);
 
 // ---- One palette over several exports (plug-in host) ----
 

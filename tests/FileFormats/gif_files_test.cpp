@@ -54,32 +54,41 @@ struct gif_parts {
     const char* version = "89a";
     int transparent = -1;
     bool interlaced = false;
+    // The logical screen (0: the image's size), the image's place on it and the background entry.
+    int screen_width = 0, screen_height = 0, left = 0, top = 0, background = 0;
+    int images = 1; // the image again, as the frames of an animation
 };
 
-// A file of one image: the screen with its global table, a graphic control block when transparent, the
-// image descriptor and the codes in sub-blocks of up to 255 bytes, the trailer.
+// A file of images: the screen with its global table, for each image a graphic control block when
+// transparent, the image descriptor and the codes in sub-blocks of up to 255 bytes; the trailer.
 Bytes build_gif(const gif_parts& g) {
     Bytes b(g.version, g.version + 3);
     b.insert(b.begin(), {'G', 'I', 'F'});
     int n = 0;
     while ((2 << n) < int(g.palette.size()))
         ++n;
-    b.insert(b.end(), {uint8_t(g.width), uint8_t(g.width >> 8), uint8_t(g.height), uint8_t(g.height >> 8),
-                       uint8_t(0x80 | n), 0, 0});
+    const int sw = g.screen_width ? g.screen_width : g.width,
+              sh = g.screen_height ? g.screen_height : g.height;
+    b.insert(b.end(), {uint8_t(sw), uint8_t(sw >> 8), uint8_t(sh), uint8_t(sh >> 8), uint8_t(0x80 | n),
+                       uint8_t(g.background), 0});
     for (int i = 0; i < (2 << n); ++i) {
         const uint32_t c = i < int(g.palette.size()) ? g.palette[size_t(i)] : 0;
         b.insert(b.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
     }
-    if (g.transparent >= 0) b.insert(b.end(), {0x21, 0xF9, 4, 1, 0, 0, uint8_t(g.transparent), 0});
-    b.insert(b.end(), {0x2C, 0, 0, 0, 0, uint8_t(g.width), uint8_t(g.width >> 8), uint8_t(g.height),
-                       uint8_t(g.height >> 8), uint8_t(g.interlaced ? 0x40 : 0)});
-    b.push_back(uint8_t(g.min_code_size));
-    for (size_t at = 0; at < g.codes.size(); at += 255) {
-        const size_t k = std::min<size_t>(255, g.codes.size() - at);
-        b.push_back(uint8_t(k));
-        b.insert(b.end(), g.codes.begin() + long(at), g.codes.begin() + long(at + k));
+    for (int image = 0; image < g.images; ++image) {
+        if (g.transparent >= 0) b.insert(b.end(), {0x21, 0xF9, 4, 1, 0, 0, uint8_t(g.transparent), 0});
+        b.insert(b.end(), {0x2C, uint8_t(g.left), uint8_t(g.left >> 8), uint8_t(g.top), uint8_t(g.top >> 8),
+                           uint8_t(g.width), uint8_t(g.width >> 8), uint8_t(g.height), uint8_t(g.height >> 8),
+                           uint8_t(g.interlaced ? 0x40 : 0)});
+        b.push_back(uint8_t(g.min_code_size));
+        for (size_t at = 0; at < g.codes.size(); at += 255) {
+            const size_t k = std::min<size_t>(255, g.codes.size() - at);
+            b.push_back(uint8_t(k));
+            b.insert(b.end(), g.codes.begin() + long(at), g.codes.begin() + long(at + k));
+        }
+        b.push_back(0);
     }
-    b.insert(b.end(), {0, 0x3B});
+    b.push_back(0x3B);
     return b;
 }
 
@@ -235,13 +244,116 @@ TEST_F(GifFiles, TransparentColourIsOutsideTheSelection) {
     EXPECT_EQ(c->selection_mask_present, 1);
     EXPECT_EQ(c->selection_bounds.bottom, 1);
     EXPECT_EQ(c->selection_bounds.right, 3);
+    // The transparency is a mask channel too, opaque 255, kept as it is by the writers.
+    EXPECT_EQ(mask_of(c), (std::vector<uint8_t>{0, 255, 0}));
+    ASSERT_NE(first_mask_of(c), nullptr);
+    EXPECT_EQ(first_mask_of(c)->inverted_in_file, 0);
     dispose_picture(c);
     // Without a transparent colour, layer pixels have top byte 0.
     g.transparent = -1;
     c = read_bytes(build_gif(g), true);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(hex(pixels_of(c)), hex({0x0000FF00u, 0x00FF0000u, 0x0000FF00u}));
+    EXPECT_EQ(first_mask_of(c), nullptr) << "no transparency, no mask channel";
     dispose_picture(c);
+}
+
+// An image smaller than its logical screen opens at the screen's size with the image at its place; the
+// rest is the background entry, transparent when the image has a transparent colour.
+TEST_F(GifFiles, ImagesOpenOnTheirScreen) {
+    const uint32_t X = 0xFF0000FFu; // the background entry 3, outside the selection where transparent
+    const struct {
+        const char* name;
+        gif_parts gif;
+        int height, width;
+        std::vector<uint32_t> pixels;
+        std::vector<uint8_t> mask; // empty: none
+    } cases[] = {
+        {"a 2x1 image at (2, 1) of a 4x3 screen",
+         {2, 1, kFour, 2, codes3({4, 1, 2, 5}), "89a", -1, false, 4, 3, 2, 1, 3},
+         3,
+         4,
+         {X, X, X, X, X, X, 0xFFFF0000u, 0xFF00FF00u, X, X, X, X},
+         {}},
+        {"transparent: the screen around it too",
+         {2, 1, kFour, 2, codes3({4, 1, 2, 5}), "89a", 2, false, 3, 2, 1, 1, 3},
+         2,
+         3,
+         {X, X, X, X, 0x00FF0000u, 0xFF00FF00u},
+         {0, 0, 0, 0, 255, 0}},
+        {"interlaced, at (0, 1) of a 1x4 screen",
+         {1, 3, kFour, 2, codes3({4, 1, 2, 3, 5}), "89a", -1, true, 1, 4, 0, 1, 3},
+         4,
+         1,
+         {X, 0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u},
+         {}},
+        // A screen too small for the image grows to hold it.
+        {"beyond a 2x1 screen",
+         {2, 1, kFour, 2, codes3({4, 1, 2, 5}), "89a", -1, false, 2, 1, 1, 0, 3},
+         1,
+         3,
+         {X, 0xFFFF0000u, 0xFF00FF00u},
+         {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        canvas* c = read_bytes(build_gif(k.gif));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->height, k.height);
+        EXPECT_EQ(c->width, k.width);
+        EXPECT_EQ(hex(pixels_of(c)), hex(k.pixels));
+        EXPECT_EQ(mask_of(c), k.mask);
+        if (!k.mask.empty()) {
+            EXPECT_EQ(c->selection_bounds.bottom, k.height);
+            EXPECT_EQ(c->selection_bounds.right, k.width);
+        }
+        int32_t h = 0, w = 0;
+        size_of(build_gif(k.gif), &h, &w);
+        EXPECT_EQ(h, k.height) << "the open dialog gives the size it opens at";
+        EXPECT_EQ(w, k.width);
+        dispose_picture(c);
+    }
+}
+
+// An animation opens as its first frame and says so, with the number of frames; a single image says
+// nothing.
+TEST_F(GifFiles, AnAnimationSaysOnlyItsFirstFrameOpened) {
+    gif_parts g{3, 1, kFour, 2, codes3({4, 1, 2, 3, 5})};
+    const struct {
+        const char* name;
+        int images;
+        int transparent;
+        size_t cut; // bytes cut off the end
+        int message;
+        const char* text;
+    } cases[] = {
+        {"one image", 1, -1, 0, 0, ""},
+        {"three frames", 3, -1, 0, message_gif_first_frame_only, "message 413 3"},
+        {"two frames with graphic control blocks", 2, 1, 0, message_gif_first_frame_only, "message 413 2"},
+        // A file cut inside its second image counts the frames that are whole.
+        {"a second frame cut short", 2, -1, 3, 0, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        g.images = k.images;
+        g.transparent = k.transparent;
+        Bytes file = build_gif(g);
+        file.resize(file.size() - k.cut);
+        canvas* c = nullptr;
+        std::string text;
+        const int shown = numbered_messages::shown_by(
+            path("strings.rsr"), [&] { c = read_bytes(file); }, " ^0", &text);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(shown, k.message);
+        if (k.message) {
+            EXPECT_EQ(text, k.text);
+        }
+        const std::vector<uint32_t> first = k.transparent == 1
+                                                ? std::vector<uint32_t>{0xFFFF0000u, 0x0000FF00u, 0x000000FFu}
+                                                : through({1, 2, 3});
+        EXPECT_EQ(hex(pixels_of(c)), hex(first));
+        dispose_picture(c);
+    }
 }
 
 struct refusal_case {

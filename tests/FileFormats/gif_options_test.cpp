@@ -3,6 +3,7 @@
 // disposal and loop as another program reads them, and the preview control's geometry and temporary file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "AppShell/document_commands.h"
 #include "Controls/dialog_step.h"
+#include "Controls/dialog_values.h"
 #include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_types.h"
 #include "FileFormats/gif_options_dialog.h"
@@ -17,6 +19,7 @@
 #include "FileFormats/movie_exports.h"
 #include "FileFormats/preview_control.h"
 #include "Platform/Win32/win32.h"
+#include "Selections/mask_channel.h"
 #include "frame_stack_fixture.h"
 #include "native_test_support.h"
 #include "support/file_dialog_input.h"
@@ -292,6 +295,50 @@ TEST(PreviewControl, TheTemporaryFileIsMadeAfreshBesideOthers) {
         if (!were_there[n]) std::filesystem::remove(made[size_t(n)]);
     std::filesystem::remove_all(outside);
     std::filesystem::remove_all(own);
+}
+
+} // namespace
+
+namespace {
+
+// A picture that holds transparency (a mask channel, as a transparent GIF opens) starts the dialog with
+// transparency on, even without a selection; unticked, the file has none.
+TEST_F(GifOptions, APictureThatHoldsTransparencyStartsWithItOn) {
+    doctest::paint(slot_database(doc_->image_plane), kWidth, kHeight,
+                   [](int x, int y) { return few_colours(x, y, 0); });
+    mask_channel* mask = new_mask_channel(doc_, doc_, nullptr);
+    ASSERT_NE(mask, nullptr);
+    mask->inverted_in_file = 0;
+    std::vector<uint32_t> row(static_cast<size_t>(kWidth));
+    for (int x = 0; x < kWidth; ++x)
+        row[size_t(x)] = x < 4 ? 0xFF000000u : 0; // the first columns transparent
+    for (int16_t y = 0; y < kHeight; ++y)
+        slot_database(mask->plane)->pb_put_mask(y, 0, kWidth, row.data(), 3, true);
+    EXPECT_EQ(path_to_folder(dir_, &doc_->file_volume, &doc_->file_directory), noErr);
+    doc_->file_name[0] = 7;
+    std::memcpy(doc_->file_name + 1, "Pic.gif", 7);
+    set_canvas_type_index(doc_, kTypeGIF);
+    for (const bool untick : {false, true}) {
+        SCOPED_TRACE(untick ? "unticked" : "as it starts");
+        gif_options = gif_options_record{};
+        bool ticked = false;
+        dialog_answers::when_shown(kGifOptionsDialog, [&](WindowPtr dialog) {
+            ticked = dialog_item_checked(dialog, 14);
+            if (untick) dialog_input::click_item(dialog, 14);
+            dialog_input::press_return();
+        });
+        ASSERT_EQ(save_gif(doc_, true), 0);
+        EXPECT_TRUE(ticked);
+        EXPECT_EQ(gif_options.transparent, untick ? 0 : 1);
+        const std::string b = bytes_of(dir_ + "/Pic.gif");
+        const size_t after_table = 13 + 3 * (size_t(2) << (b[10] & 7));
+        ASSERT_GT(b.size(), after_table + 8);
+        EXPECT_EQ(uint8_t(b[after_table]), untick ? 0x2C : 0x21)
+            << "a graphic control block when transparent";
+        if (!untick) {
+            EXPECT_EQ(uint8_t(b[after_table + 3]) & 1, 1) << "with its transparent flag";
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,6 +17,8 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/gif_reader.h"
 #include "FileFormats/gif_writer.h"
+#include "FileFormats/tiff_reader.h"
+#include "FileFormats/tiff_writer.h"
 #include "Controls/progress_display.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -302,6 +305,164 @@ TEST_F(GifWriter, TheSharedHistogramGivesExportsOnePalette) {
         }
         EXPECT_TRUE(found) << std::hex << c;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A picture of no more colours than the palette's entries (the transparent entry left aside) is saved
+// with its colours exactly, however close they lie (one histogram cell holds many); a picture of more
+// is reduced.
+TEST_F(GifWriter, ColoursThatFitAreKeptExactly) {
+    const uint32_t kGrey[5] = {0x000000, 0x010203, 0x020202, 0x030303, 0x040404}; // one histogram cell
+    const struct {
+        const char* what;
+        int16_t width, height, bits;
+        bool transparent, dither, interlace;
+        std::function<uint32_t(int, int)> pixel; // top byte 0xff: outside the selection
+        bool exact;
+    } rows[] = {
+        {"pure red, 1x1", 1, 1, 6, false, false, false, [](int, int) { return 0xFF0000u; }, true},
+        {"(1,2,3) and black, 2x2, two entries", 2, 2, 1, false, false, false,
+         [&](int x, int y) { return kGrey[(x + y) % 2]; }, true},
+        {"four colours of one cell, 5x5, four entries", 5, 5, 2, false, false, false,
+         [&](int x, int y) { return kGrey[(x + 2 * y) % 4]; }, true},
+        {"three colours and the transparent entry, 7x3", 7, 3, 2, true, false, false,
+         [&](int x, int y) { return x == 0 ? 0xFF000000u | kGrey[4] : kGrey[(x + y) % 3]; }, true},
+        {"one colour and the transparent entry, 3x5", 3, 5, 1, true, false, false,
+         [](int x, int y) { return (x + y) % 3 == 0 ? 0xFF0000FFu : 0x010203u; }, true},
+        {"dithered and interlaced, 5x9: nothing to diffuse", 5, 9, 2, false, true, true,
+         [&](int x, int y) { return kGrey[(x * y) % 4]; }, true},
+        {"256 colours, 17x16", 17, 16, 8, false, false, false,
+         [](int x, int y) {
+             const uint32_t i = uint32_t(y * 17 + x) % 256;
+             return i << 16 | (255 - i) << 8 | (i * 7 & 0xFF);
+         },
+         true},
+        {"five colours of one cell for four entries are reduced", 5, 5, 2, false, false, false,
+         [&](int x, int y) { return kGrey[(x + y) % 5]; }, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        nativetest::document_holder doc(make(r.height, r.width, "Exact.gif", r.pixel));
+        gif_options.bits = r.bits;
+        gif_options.transparent = r.transparent;
+        gif_options.dither = r.dither;
+        gif_options.interlace = r.interlace;
+        ASSERT_EQ(save_gif(doc.c, false), 0);
+        nativetest::document_holder back(read_back("Exact.gif"));
+        ASSERT_NE(back.c, nullptr);
+        const std::vector<uint32_t> seen = pixels_of(back.c);
+        ASSERT_EQ(seen.size(), size_t(r.width) * r.height);
+        size_t different = 0;
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                const uint32_t want = r.pixel(x, y), got = seen[size_t(y) * r.width + x];
+                if ((want >> 24) == 0xFF) {
+                    EXPECT_EQ(got >> 24, 0xFFu) << "transparent at " << x << "," << y;
+                    continue;
+                }
+                different += (got & 0xFFFFFF) != want;
+            }
+        if (r.exact)
+            EXPECT_EQ(different, 0u) << "every colour as it was";
+        else
+            EXPECT_GT(different, 0u) << "the colours are reduced";
+    }
+}
+
+// A large picture of few colours is saved exactly too.
+TEST_F(GifWriter, ALargePictureOfFewColoursIsKeptExactly) {
+    const int16_t width = 4000, height = 3000;
+    auto pixel = [](int x, int y) {
+        return (x / 1000 + y / 1000) % 3 == 0 ? 0x010203u : (x / 1000) % 2 ? 0xFF0000u : 0u;
+    };
+    // Painted a row at a time: the rows of a band of 1000 are alike.
+    nativetest::document_holder doc(new_canvas(height, width, nullptr, 0x00FFFFFF, false));
+    ASSERT_NE(doc.c, nullptr);
+    ASSERT_EQ(path_to_folder(dir_, &doc.c->file_volume, &doc.c->file_directory), noErr);
+    doc.c->file_name[0] = 9;
+    std::memcpy(doc.c->file_name + 1, "Large.gif", 9);
+    std::vector<uint32_t> band(static_cast<size_t>(width));
+    for (int16_t y = 0; y < height; ++y) {
+        if (y % 1000 == 0)
+            for (int x = 0; x < width; ++x)
+                band[size_t(x)] = pixel(x, y);
+        slot_database(doc.c->image_plane)->pb_put(y, 0, width, band.data());
+    }
+    gif_options.bits = 2;
+    ASSERT_EQ(save_gif(doc.c, false), 0);
+    nativetest::document_holder back(read_back("Large.gif"));
+    ASSERT_NE(back.c, nullptr);
+    ASSERT_EQ(back.c->width, width);
+    ASSERT_EQ(back.c->height, height);
+    std::vector<uint32_t> line(static_cast<size_t>(width));
+    size_t different = 0;
+    for (int16_t y = 0; y < height; y = int16_t(y + 7)) {
+        slot_database(back.c->image_plane)->pb_get(y, 0, width, line.data());
+        for (int x = 0; x < width; ++x)
+            different += (line[size_t(x)] & 0xFFFFFF) != pixel(x, y);
+    }
+    EXPECT_EQ(different, 0u);
+}
+
+// A picture opened with transparency keeps it: its mask channel (not the selection) says which pixels
+// are transparent when it is saved as GIF, also without the dialog and with the option off, and it goes
+// into a TIFF file as the extra sample.
+TEST_F(GifWriter, APictureOpenedWithTransparencyKeepsIt) {
+    const int16_t width = 6, height = 4;
+    auto pixel = [](int x, int y) {
+        return (x + y) % 3 == 0 ? 0xFF000000u | 0xC0C0C0u : x < 3 ? 0x102030u : 0x405060u;
+    };
+    {
+        nativetest::document_holder doc(make(height, width, "Clear.gif", pixel));
+        gif_options.bits = 2;
+        gif_options.transparent = 1;
+        ASSERT_EQ(save_gif(doc.c, false), 0);
+    }
+    std::vector<uint8_t> opacity;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            opacity.push_back((pixel(x, y) >> 24) == 0xFF ? 0 : 255);
+    nativetest::document_holder opened(read_back("Clear.gif"));
+    ASSERT_NE(opened.c, nullptr);
+    ASSERT_EQ(mask_of(opened.c), opacity);
+    EXPECT_EQ(gif_transparency_mask(opened.c), first_mask_of(opened.c));
+    // Saved again with the option off and no dialog: the same pixels are transparent.
+    gif_options = gif_options_record{};
+    opened.c->file_name[0] = 9;
+    std::memcpy(opened.c->file_name + 1, "Again.gif", 9);
+    ASSERT_EQ(save_gif(opened.c, false), 0);
+    EXPECT_EQ(gif_options.transparent, 0) << "the option stays as it was";
+    {
+        nativetest::document_holder again(read_back("Again.gif"));
+        ASSERT_NE(again.c, nullptr);
+        EXPECT_EQ(mask_of(again.c), opacity);
+        EXPECT_EQ(hex(pixels_of(again.c)), hex(pixels_of(opened.c))) << "colours exact, transparency kept";
+    }
+    // As TIFF: the mask is the extra sample, read back as the same mask.
+    opened.c->file_name[0] = 9;
+    std::memcpy(opened.c->file_name + 1, "Clear.tif", 9);
+    ASSERT_EQ(write_tiff_document(opened.c, true, false), 0);
+    {
+        nativetest::document_holder tiff(read_with(path("Clear.tif"), [](TQXFile* f, const FSSpec& spec) {
+            return read_tiff_document(f, spec, false, false);
+        }));
+        ASSERT_NE(tiff.c, nullptr);
+        EXPECT_EQ(mask_of(tiff.c), opacity);
+    }
+    // The mask, not the selection, decides: a mask made opaque everywhere leaves nothing transparent.
+    std::vector<uint32_t> opaque(size_t(width), 0);
+    for (int16_t y = 0; y < height; ++y)
+        slot_database(gif_transparency_mask(opened.c)->plane)
+            ->pb_put_mask(y, 0, width, opaque.data(), 3, true);
+    opened.c->file_name[0] = 10;
+    std::memcpy(opened.c->file_name + 1, "Opaque.gif", 10);
+    ASSERT_EQ(save_gif(opened.c, false), 0);
+    nativetest::document_holder all(read_back("Opaque.gif"));
+    ASSERT_NE(all.c, nullptr);
+    EXPECT_EQ(mask_of(all.c), std::vector<uint8_t>(opacity.size(), 255));
 }
 
 } // namespace
