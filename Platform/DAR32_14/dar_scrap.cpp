@@ -10,6 +10,9 @@ namespace {
 
 // Clipboard kinds of the platform callback.
 constexpr intptr_t kCallbackText = 1, kCallbackBitmap = 2, kCallbackDib = 8;
+// Bitmap compressions taken: none, and bit fields; the header that holds an alpha mask.
+constexpr uint32_t kBitmapRgb = 0, kBitmapFields = 3;
+constexpr uint32_t kAlphaBitmapHeader = 56;
 
 void put_le16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
@@ -130,18 +133,36 @@ bool draw_scrap_picture_rows(Handle picture, int32_t rows, int32_t columns, int3
     const bool top_down = height < 0;
     if (top_down) height = -height;
     if (header < uint32_t(kScrapBitmapHeader) || header > available || le16(b + 12) != 1 ||
-        width != columns || height != rows || (depth != 24 && depth != 32) || compression != 0)
+        width != columns || height != rows || (depth != 24 && depth != 32) ||
+        !(compression == kBitmapRgb || (compression == kBitmapFields && depth == 32)))
         return false;
+    // Bit fields are taken in the order a plain 32-bit bitmap has its bytes (blue lowest), which is how
+    // pictures with alpha come: a header of 56 bytes or more holds the alpha mask beside them, and such
+    // pixels keep their transparency. The three colour masks of a 40-byte header follow it.
+    bool alpha = false;
+    size_t bits_at = header;
+    if (compression == kBitmapFields) {
+        if (header == uint32_t(kScrapBitmapHeader)) bits_at += 12;
+        if (bits_at > available || le32(b + 40) != 0x00FF0000u || le32(b + 44) != 0x0000FF00u ||
+            le32(b + 48) != 0x000000FFu)
+            return false;
+        if (header >= kAlphaBitmapHeader) {
+            const uint32_t alpha_mask = le32(b + 52);
+            if (alpha_mask != 0 && alpha_mask != 0xFF000000u) return false;
+            alpha = alpha_mask != 0;
+        }
+    }
     const size_t row_bytes = (size_t(width) * depth / 8 + 3) & ~size_t(3);
-    if (row_bytes * size_t(height) > available - header) return false;
-    const uint8_t* bits = b + header;
+    if (row_bytes * size_t(height) > available - bits_at) return false;
+    const uint8_t* bits = b + bits_at;
     for (int32_t i = 0; i < count; ++i) {
         const int64_t y = top + i;
         const uint8_t* row = bits + row_bytes * size_t(top_down ? y : height - 1 - y);
         uint32_t* dst = out + size_t(i) * size_t(columns);
         for (int64_t x = 0; x < width; ++x) {
             const uint8_t* q = row + size_t(x) * (depth / 8);
-            dst[x] = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+            const uint32_t transparency = alpha ? uint32_t(255 - q[3]) << 24 : 0;
+            dst[x] = transparency | uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
         }
     }
     return true;

@@ -34,8 +34,10 @@ Handle new_scrap_picture(int16_t rows, int16_t columns);
 // outside the frame are left out.
 void record_scrap_picture_rows(Handle picture, int32_t top, int32_t count, const uint32_t* pixels,
                                int32_t stride);
-// Draws rows [top, top + count) of a scrap picture of `columns` pixels a row into out (0x00RRGGBB),
-// the bitmap of 24 or 32 bits being read from the block; false when the block is damaged, its bitmap is
-// of another form or its size is not rows x columns. A count of 0 only checks the block.
+// Draws rows [top, top + count) of a scrap picture of `columns` pixels a row into out, the bitmap of 24
+// or 32 bits being read from the block: 0x00RRGGBB, or for a 32-bit bitmap whose bit fields name an alpha
+// in its top byte, that pixel's transparency (255 - alpha) at the top, its colour not multiplied by the
+// alpha. False when the block is damaged, its bitmap is of another form or its size is not rows x columns.
+// A count of 0 only checks the block.
 bool draw_scrap_picture_rows(Handle picture, int32_t rows, int32_t columns, int32_t top, int32_t count,
                              uint32_t* out);

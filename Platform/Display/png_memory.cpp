@@ -58,9 +58,48 @@ bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::
     return true;
 }
 
-bool decode_png(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width, int& height) {
+bool encode_png_with_alpha(const uint32_t* pixels, int width, int height, int stride,
+                           std::vector<uint8_t>& out) {
+    out.clear();
+    if (!pixels || width <= 0 || height <= 0) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row(size_t(width) * 4);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return false;
+    }
+    png_set_write_fn(png, &out, write_to_memory, flush_nothing);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* src = pixels + size_t(y) * size_t(stride);
+        for (int x = 0; x < width; ++x) {
+            png_byte* q = &row[size_t(x) * 4];
+            q[0] = png_byte(src[x] >> 16);
+            q[1] = png_byte(src[x] >> 8);
+            q[2] = png_byte(src[x]);
+            q[3] = png_byte(src[x] >> 24);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool decode_png_with_alpha(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width,
+                           int& height, bool* has_alpha) {
     pixels.clear();
     width = height = 0;
+    if (has_alpha) *has_alpha = false;
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, ignore_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -101,15 +140,27 @@ bool decode_png(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels,
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     pixels.resize(size_t(w) * size_t(h));
+    bool translucent = false;
     for (size_t i = 0; i < pixels.size(); ++i) {
         const png_byte* p = &rgba[i * 4];
-        const uint32_t a = p[3];
-        // Laid over white: c * a + 255 * (255 - a), rounded.
-        auto over_white = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-        pixels[i] = over_white(p[0]) << 16 | over_white(p[1]) << 8 | over_white(p[2]);
+        translucent |= p[3] != 0xFF;
+        pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
+    if (has_alpha) *has_alpha = translucent;
     width = int(w);
     height = int(h);
+    return true;
+}
+
+bool decode_png(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width, int& height) {
+    if (!decode_png_with_alpha(data, size, pixels, width, height, nullptr)) return false;
+    for (uint32_t& pixel : pixels) {
+        const uint32_t a = pixel >> 24;
+        // Laid over white: c * a + 255 * (255 - a), rounded.
+        auto over_white = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+        pixel = over_white((pixel >> 16) & 0xFF) << 16 | over_white((pixel >> 8) & 0xFF) << 8 |
+                over_white(pixel & 0xFF);
+    }
     return true;
 }
 

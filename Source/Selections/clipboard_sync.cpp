@@ -126,10 +126,9 @@ bool read_scrap_picture(Handle data, picture* target, int32_t height, int32_t wi
         std::fill(band.begin(), band.end(), 0x00FFFFFFu);
         if (!draw_scrap_picture_rows(data, height, width, top, rows, band.data())) return false;
         for (int32_t r = 0; r < rows; ++r) {
+            // The pixels come with the picture's transparency in their top byte, as a layer keeps it
+            // (0, opaque, for a picture without alpha): a transparent picture pastes as a shaped layer.
             uint32_t* row = band.data() + size_t(r) * size_t(width);
-            // Every imported pixel is opaque.
-            for (int32_t x = 0; x < width; ++x)
-                row[x] &= 0x00FFFFFFu;
             plane->pb_put(short(top + r), 0, short(width), row);
             set_progress(uint16_t((int64_t(top + r) << 16) / height), false);
         }
@@ -426,7 +425,8 @@ void copy_plane(canvas* c, picture* source, picture* made, const picture_databas
                 if (m == 0xFF)
                     value = fill;
                 else if (m != 0 && masking == plane_masking::depth)
-                    value = uint32_t((uint64_t(m * 257) * fill + uint64_t(65535 - m * 257) * value + 0x8000) >> 16);
+                    value = uint32_t(
+                        (uint64_t(m * 257) * fill + uint64_t(65535 - m * 257) * value + 0x8000) >> 16);
             }
         }
         to->pb_put(y, 0, width, row.data());
@@ -482,11 +482,15 @@ picture* copy_of_area(canvas* c, picture* source, const operation_area& op) {
         to->pb_put(y, 0, width, row.data());
     }
     // The source's other planes go with its pixels, cut to the selection like them.
-    const bool depth = slot_database(source->extra_plane) && slot_database(source->extra_plane)->GetType() == tdt_integers;
+    const bool depth =
+        slot_database(source->extra_plane) && slot_database(source->extra_plane)->GetType() == tdt_integers;
     copy_plane(c, source, made, source->extra_plane, made->extra_plane, op.area,
-               !masked ? plane_masking::none : depth ? plane_masking::depth : plane_masking::unselected);
+               !masked ? plane_masking::none
+               : depth ? plane_masking::depth
+                       : plane_masking::unselected);
     copy_plane(c, source, made, source->wet_plane, made->wet_plane, op.area,
-               masked && source->kind != picture_kind_liquid_ink ? plane_masking::unselected : plane_masking::none);
+               masked && source->kind != picture_kind_liquid_ink ? plane_masking::unselected
+                                                                 : plane_masking::none);
     copy_plane(c, source, made, source->aux_plane, made->aux_plane, op.area,
                masked ? plane_masking::unselected : plane_masking::none);
     copy_plane(c, source, made, source->spare_plane, made->spare_plane, op.area,
@@ -539,13 +543,13 @@ bool copy_into_clipboard(canvas* c, const operation_area& op) {
 // layer to transparent (to the paper colour keeping coverage with Preserve Transparency on, unless its
 // transparency is the channel edited). A rectangle clears the rectangle; a mask selection clears what it
 // selects, as far as it selects it.
-void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_undo, bool transparency = false) {
+void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_undo,
+                bool transparency = false) {
     picture* layer = c->current_layer;
     Rect area = op.area;
     const bool through_rect = !op.selected || op.rectangle;
     if (!layer) {
-        if (with_undo && selection_undo.canvas_pixels)
-            selection_undo.canvas_pixels(c, &area, command);
+        if (with_undo && selection_undo.canvas_pixels) selection_undo.canvas_pixels(c, &area, command);
         const uint32_t paper = c->paper_color & 0x00FFFFFFu;
         if (through_rect && clipboard_pictures.fill_rect)
             clipboard_pictures.fill_rect(c, area, paper, false);
@@ -555,8 +559,7 @@ void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_
         // A layer's step and its pixels are in the layer's own plane.
         Rect plane = Rect{int16_t(area.top - layer->origin_v), int16_t(area.left - layer->origin_h),
                           int16_t(area.bottom - layer->origin_v), int16_t(area.right - layer->origin_h)};
-        if (with_undo && selection_undo.layer_pixels)
-            selection_undo.layer_pixels(c, &plane, command);
+        if (with_undo && selection_undo.layer_pixels) selection_undo.layer_pixels(c, &plane, command);
         if (layer->preserve_transparency && !transparency) {
             if (clipboard_pictures.fill_rect)
                 clipboard_pictures.fill_rect(layer, plane, c->paper_color & 0x00FFFFFFu, false);
@@ -589,7 +592,8 @@ void clear_mask_area(canvas* c, channel_entry* entry, const operation_area& op, 
         r = Rect{int16_t(r.top - mb.top), int16_t(r.left - mb.left), int16_t(r.bottom - mb.top),
                  int16_t(r.right - mb.left)};
     }
-    const bool opened = with_undo && selection_undo.mask_values && selection_undo.mask_values(c, entry, kClearCommand);
+    const bool opened =
+        with_undo && selection_undo.mask_values && selection_undo.mask_values(c, entry, kClearCommand);
     // A mask selection clears the mask as far as it selects, not over its whole bounding rectangle.
     if (op.selected && !op.rectangle && clipboard_pictures.erase_selected_mask)
         clipboard_pictures.erase_selected_mask(entry->mask, &op.area);

@@ -154,6 +154,46 @@ TEST(ClipboardCommands, DISABLED_AnotherProgramsPicturePastesAsALayerAndUndoes) 
     EXPECT_NE(clipboard_layer, nullptr) << "the clipboard picture stays";
 }
 
+// Another program's picture with transparency (an RGBA PNG, as a browser copies one) pastes as a layer
+// that keeps it: each pixel's coverage is the PNG's alpha and its colour the PNG's own, not laid over
+// white, so the document shows through where the PNG is clear.
+TEST(ClipboardCommands, DISABLED_AnotherProgramsTransparentPicturePastesAsAShapedLayer) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    canvas* c = patterned_document();
+    ASSERT_NE(c, nullptr);
+    // An opaque red centre in a clear frame, with half and faint coverage at two corners.
+    std::vector<uint32_t> argb(5 * 4, 0x00000000);
+    for (int y = 1; y < 3; ++y)
+        for (int x = 1; x < 4; ++x)
+            argb[size_t(y * 5 + x)] = 0xFFE01010;
+    argb[0] = 0x8020C040;
+    argb[19] = 0x103060FF;
+    display::clipboard_contents outside;
+    outside.image_type = "image/png";
+    outside.image = clipboard_test::rgba_png(argb, 5, 4);
+    ASSERT_FALSE(outside.image.empty());
+    display::write_clipboard_from_outside(outside);
+    SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 0, 0);
+    event_loop_state state{};
+    program_scenario::run_passes(state, 10);
+    SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 1, 0);
+    ASSERT_NE(clipboard_layer, nullptr);
+    const std::vector<uint32_t> expected = clipboard_test::as_layer_pixels(argb);
+    EXPECT_EQ(clipboard_test::layer_pixels(), expected) << "the clipboard picture keeps the alpha";
+
+    const int layers = layer_count(c);
+    choose({"Edit", "Paste"});
+    ASSERT_EQ(layer_count(c), layers + 1);
+    picture* pasted = c->current_layer;
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_TRUE(pasted->transparency_on) << "the layer is shaped by its coverage";
+    const Rect plane{
+        int16_t(pasted->bounds.top - pasted->origin_v), int16_t(pasted->bounds.left - pasted->origin_h),
+        int16_t(pasted->bounds.bottom - pasted->origin_v), int16_t(pasted->bounds.right - pasted->origin_h)};
+    EXPECT_EQ(plane_rect(pasted, plane), expected) << "the pasted layer's coverage is the PNG's alpha";
+}
+
 // Cut and Clear of a rectangle, on the canvas (to the paper colour) and on a layer (to transparent),
 // each given back whole by Undo.
 TEST(ClipboardCommands, DISABLED_CutAndClearAreUndone) {
@@ -316,6 +356,9 @@ TEST(ClipboardCommands, CopyThenDeactivationPutsThePixelsOutside) {
 }
 TEST(ClipboardCommands, AnotherProgramsPicturePastesAsALayerAndUndoes) {
     program_scenario::run("ClipboardCommands", "AnotherProgramsPicturePastesAsALayerAndUndoes");
+}
+TEST(ClipboardCommands, AnotherProgramsTransparentPicturePastesAsAShapedLayer) {
+    program_scenario::run("ClipboardCommands", "AnotherProgramsTransparentPicturePastesAsAShapedLayer");
 }
 TEST(ClipboardCommands, CutAndClearAreUndone) {
     program_scenario::run("ClipboardCommands", "CutAndClearAreUndone");

@@ -111,6 +111,51 @@ TEST(ClipboardImages, OtherFormsDecodeOverWhite) {
     }
 }
 
+// Decoded with its alpha, a PNG keeps each pixel's alpha and its colours as they stand (not laid over
+// anything), and tells whether any pixel is less than opaque; its RGBA encoding gives the same back.
+TEST(ClipboardImages, AlphaIsKeptWhenAskedFor) {
+    struct row {
+        const char* name;
+        int color_type;
+        std::vector<uint8_t> row_bytes;
+        bool has_alpha;
+        uint32_t first, second;
+    };
+    const row rows[] = {
+        {"opaque colour", PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, false, 0xFF010203, 0xFF040506},
+        {"alpha", PNG_COLOR_TYPE_RGBA, {10, 20, 30, 0, 40, 50, 60, 0x80}, true, 0x000A141E, 0x8028323C},
+        {"alpha all opaque",
+         PNG_COLOR_TYPE_RGBA,
+         {1, 2, 3, 0xFF, 4, 5, 6, 0xFF},
+         false,
+         0xFF010203,
+         0xFF040506},
+        {"grey with alpha",
+         PNG_COLOR_TYPE_GRAY_ALPHA,
+         {0x40, 0x10, 0xC0, 0xFF},
+         true,
+         0x10404040,
+         0xFFC0C0C0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::vector<uint8_t> png = png_of(2, 3, r.color_type, 8, r.row_bytes);
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        bool has_alpha = !r.has_alpha;
+        ASSERT_TRUE(display::decode_png_with_alpha(png.data(), png.size(), pixels, w, h, &has_alpha));
+        ASSERT_EQ(pixels.size(), 6u);
+        EXPECT_EQ(has_alpha, r.has_alpha);
+        EXPECT_EQ(pixels[0], r.first);
+        EXPECT_EQ(pixels[5], r.second);
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(display::encode_png_with_alpha(pixels.data(), 2, 3, 2, again));
+        std::vector<uint32_t> back;
+        ASSERT_TRUE(display::decode_png_with_alpha(again.data(), again.size(), back, w, h, nullptr));
+        EXPECT_EQ(back, pixels);
+    }
+}
+
 // Damaged data and images past the limits are refused before their rows are made.
 TEST(ClipboardImages, DamagedOrHugePngsAreRefused) {
     std::vector<uint32_t> pixels(16, 0x123456);
