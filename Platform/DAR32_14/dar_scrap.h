@@ -30,8 +30,12 @@ constexpr int32_t kScrapPictureHeader = 10;
 constexpr int32_t kScrapBitmapHeader = 40;
 // A recording of rows x columns white pixels; null without memory or for a size outside 1 to 32767.
 Handle new_scrap_picture(int16_t rows, int16_t columns);
-// Copies count rows of 0x00RRGGBB pixels (`stride` apart) into the recording from row `top`; rows
-// outside the frame are left out.
+// The same for a picture with transparency: its bitmap has a 124-byte header whose bit fields name an
+// alpha in the top byte of each pixel.
+Handle new_scrap_picture_with_alpha(int16_t rows, int16_t columns);
+// Copies count rows of pixels (`stride` apart) into the recording from row `top`; rows outside the frame
+// are left out. Their colour is 0x00RRGGBB; a recording with alpha takes the top byte as the pixel's
+// transparency (255 - alpha, the colour not multiplied by the alpha), a plain one leaves it out.
 void record_scrap_picture_rows(Handle picture, int32_t top, int32_t count, const uint32_t* pixels,
                                int32_t stride);
 // Draws rows [top, top + count) of a scrap picture of `columns` pixels a row into out, the bitmap of 24

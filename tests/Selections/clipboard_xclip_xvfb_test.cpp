@@ -32,7 +32,9 @@
 #include "Selections/clipboard_layer.h"
 #include "Selections/clipboard_sync.h"
 #include "clipboard_test_support.h"
+#include "Selections/clipboard_commands.h"
 #include "support/beside_program.h"
+#include "support/image_tools.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
 #include "support/x_input.h"
@@ -232,6 +234,29 @@ TEST(ClipboardXclipScenario, DISABLED_TransparentPicturePastesWithCtrlV) {
             backdrop_shown += (shown.at(x, y) & 0xFFFFFF) == kBackdrop;
         }
     EXPECT_EQ(backdrop_shown, ring) << "the clear frame shows the document, not white";
+
+    // Out again: copied, the pasted layer leaves at deactivation as a PNG that keeps its alpha, as
+    // ImageMagick reads what xclip takes.
+    if (!image_tools::have_imagemagick()) return;
+    ASSERT_EQ(c->current_layer, layer);
+    ASSERT_TRUE(copy_selection());
+    SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 0, 0);
+    const std::string out_png = root + "/out.png";
+    ASSERT_EQ(beside_program::run({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"}, out_png), 0);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> back = image_tools::pixels_with_alpha(out_png, &w, &h);
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+    // Within rounding: the half-covered row's alpha and colour come from the composite.
+    auto close = [](uint32_t a, uint32_t b, int shift) {
+        return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= 2;
+    };
+    size_t alpha_kept = 0;
+    for (size_t i = 0; i < back.size(); ++i)
+        alpha_kept += close(back[i], argb[i], 24) &&
+                      ((argb[i] >> 24) == 0 ||
+                       (close(back[i], kRed, 16) && close(back[i], kRed, 8) && close(back[i], kRed, 0)));
+    EXPECT_EQ(alpha_kept, back.size()) << "the PNG other programs get keeps the layer's transparency";
 }
 
 TEST(ClipboardXclip, TextsCrossWithXclip) {
