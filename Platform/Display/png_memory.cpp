@@ -37,7 +37,11 @@ void ignore_warning(png_structp, png_const_charp) {}
 
 } // namespace
 
-bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::vector<uint8_t>& out) {
+namespace {
+
+// The in-memory encoding of both forms: RGB, or RGBA with the top byte as the alpha.
+bool encode(const uint32_t* pixels, int width, int height, int stride, bool alpha,
+            std::vector<uint8_t>& out) {
     out.clear();
     if (!pixels || width <= 0 || height <= 0) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -46,53 +50,27 @@ bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_byte> row(size_t(width) * 3);
+    std::vector<png_byte> row(size_t(width) * (alpha ? 4 : 3));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         out.clear();
         return false;
     }
     png_set_write_fn(png, &out, write_to_memory, flush_nothing);
-    write_png_rgb_rows(png, info, pixels, width, height, stride, 3, row.data());
+    write_png_rows(png, info, pixels, width, height, stride, 3, alpha, row.data());
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
+} // namespace
+
+bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::vector<uint8_t>& out) {
+    return encode(pixels, width, height, stride, false, out);
+}
+
 bool encode_png_with_alpha(const uint32_t* pixels, int width, int height, int stride,
                            std::vector<uint8_t>& out) {
-    out.clear();
-    if (!pixels || width <= 0 || height <= 0) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> row(size_t(width) * 4);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        out.clear();
-        return false;
-    }
-    png_set_write_fn(png, &out, write_to_memory, flush_nothing);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* src = pixels + size_t(y) * size_t(stride);
-        for (int x = 0; x < width; ++x) {
-            png_byte* q = &row[size_t(x) * 4];
-            q[0] = png_byte(src[x] >> 16);
-            q[1] = png_byte(src[x] >> 8);
-            q[2] = png_byte(src[x]);
-            q[3] = png_byte(src[x] >> 24);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return encode(pixels, width, height, stride, true, out);
 }
 
 bool decode_png_with_alpha(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width,

@@ -64,33 +64,11 @@ bool add_exif_orientation(const std::string& path, uint16_t orientation) {
     return bool(out);
 }
 
-// The area of `colour` on the screen below the frame's bars: the longest run of pixels near it in any row,
-// grown down and up while the run's middle column stays near it (other small marks of the colour, a
-// tool's icon, are not taken). False when there is no run of 60 pixels and 40 rows.
+// The area of `colour` on the screen: its longest run of 60 pixels or more in a row, 40 rows high at least
+// (other small marks of the colour, a tool's icon, are not taken).
 bool area_of(const x_screen::screen& s, uint32_t colour, int tolerance, RECT* out) {
-    auto is = [&](int x, int y) { return near(s.at(x, y), colour, tolerance); };
-    int best = 0, best_x = 0, best_y = 0;
-    for (int y = 100; y < s.height; y += 2)
-        for (int x = 0; x < s.width;) {
-            if (!is(x, y)) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < s.width && is(end, y))
-                ++end;
-            if (end - x > best) best = end - x, best_x = x, best_y = y;
-            x = end;
-        }
-    if (best < 60) return false;
-    const int mid = best_x + best / 2;
-    int top = best_y, bottom = best_y;
-    while (top > 100 && is(mid, top - 1))
-        --top;
-    while (bottom < s.height && is(mid, bottom))
-        ++bottom;
-    *out = RECT{best_x, top, best_x + best, bottom};
-    return bottom - top >= 40;
+    return find_area(
+        s, [&](uint32_t p) { return near(p, colour, tolerance); }, 2, 60, 40, out);
 }
 
 // The inner half of a rectangle, away from its edges (where JPEG blurs colours into each other).

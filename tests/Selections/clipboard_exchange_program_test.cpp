@@ -52,6 +52,14 @@ void come_back() {
     take_notices();
 }
 
+// The picture copied, and the system clipboard once the user switched to another program.
+display::clipboard_contents exported(picture* p) {
+    if (!p) return {};
+    clipboard_test::hold_as_copied(p);
+    switch_away();
+    return display::clipboard_now();
+}
+
 std::string message(int16_t index) {
     char text[256];
     string_list_text(text, sizeof text, kMessageList, index);
@@ -64,11 +72,7 @@ TEST(ClipboardExchange, DISABLED_APictureLeavesAtDeactivationOverThePaper) {
     // Red, green, transparent, blue over two rows; the transparent pixel shows the paper.
     const std::vector<uint32_t> pixels = {0x00FF0000, 0x0000FF00, 0xFF123456, 0x000000FF,
                                           0x00FFFFFF, 0x00000000, 0x00808080, 0xFF000000};
-    picture* p = clipboard_test::picture_of(pixels, 2, 4);
-    ASSERT_NE(p, nullptr);
-    clipboard_test::hold_as_copied(p);
-    switch_away();
-    const display::clipboard_contents out = display::clipboard_now();
+    const display::clipboard_contents out = exported(clipboard_test::picture_of(pixels, 2, 4));
     ASSERT_EQ(out.image_type, "image/png");
     std::vector<uint32_t> got;
     int width = 0, height = 0;
@@ -117,9 +121,7 @@ TEST(ClipboardExchange, DISABLED_APictureWithTransparencyLeavesWithItsAlpha) {
         picture* p = clipboard_test::picture_of(r.pixels, 2, 2);
         ASSERT_NE(p, nullptr);
         p->opacity = r.opacity;
-        clipboard_test::hold_as_copied(p);
-        switch_away();
-        const display::clipboard_contents out = display::clipboard_now();
+        const display::clipboard_contents out = exported(p);
         ASSERT_EQ(out.image_type, "image/png");
         std::vector<uint32_t> got;
         int width = 0, height = 0;

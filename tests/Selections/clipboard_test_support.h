@@ -1,8 +1,6 @@
 #pragma once
 // The clipboard picture as the clipboard tests make and read it, and an RGBA PNG as other programs put
 // one on the system clipboard.
-#include <png.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_scrap.h"
 #include "Selections/clipboard_layer.h"
+#include "support/png_bytes.h"
 
 namespace clipboard_test {
 
@@ -53,37 +52,14 @@ inline std::vector<uint32_t> layer_pixels() {
 // An 8-bit RGBA PNG of 0xAARRGGBB pixels (colours not multiplied by the alpha), written by libpng itself,
 // not by the program's own encoder; empty on failure.
 inline std::vector<uint8_t> rgba_png(const std::vector<uint32_t>& argb, int width, int height) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(size_t(width) * 4);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + n);
-        },
-        [](png_structp) {});
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
+    std::vector<std::vector<uint8_t>> rows(size_t(height), std::vector<uint8_t>(size_t(width) * 4));
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint32_t p = argb[size_t(y) * size_t(width) + size_t(x)];
-            row[size_t(x) * 4 + 0] = png_byte(p >> 16);
-            row[size_t(x) * 4 + 1] = png_byte(p >> 8);
-            row[size_t(x) * 4 + 2] = png_byte(p);
-            row[size_t(x) * 4 + 3] = png_byte(p >> 24);
+            uint8_t* q = &rows[size_t(y)][size_t(x) * 4];
+            q[0] = uint8_t(p >> 16), q[1] = uint8_t(p >> 8), q[2] = uint8_t(p), q[3] = uint8_t(p >> 24);
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return png_bytes::made(uint32_t(width), uint32_t(height), PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
 }
 
 // The layer pixels (top byte: transparency, 255 minus the alpha) that such a picture pastes as.

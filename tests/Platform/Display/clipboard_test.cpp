@@ -9,38 +9,14 @@
 
 #include "Platform/Display/display.h"
 #include "Platform/Display/western_text.h"
+#include "support/png_bytes.h"
 
 namespace {
 
-// A PNG of the given header and no more than the header says, made by libpng itself.
+// A PNG of the given header and no more than the header says, every row the same, made by libpng itself.
 std::vector<uint8_t> png_of(uint32_t width, uint32_t height, int color_type, int bit_depth,
                             const std::vector<uint8_t>& row_bytes, bool interlaced = false) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + n);
-        },
-        [](png_structp) {});
-    png_set_IHDR(png, info, width, height, bit_depth, color_type,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row = row_bytes;
-    const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass)
-        for (uint32_t y = 0; y < height; ++y)
-            png_write_row(png, row.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return png_bytes::made(width, height, color_type, bit_depth, {row_bytes}, interlaced);
 }
 
 // The CRC of a PNG chunk (its type and data), so that an edited header stays well formed.
