@@ -10,6 +10,14 @@ namespace {
 
 // Clipboard kinds of the platform callback.
 constexpr intptr_t kCallbackText = 1, kCallbackBitmap = 2, kCallbackDib = 8;
+// Bitmap compressions taken: none, and bit fields; the header that holds an alpha mask.
+constexpr uint32_t kBitmapRgb = 0, kBitmapFields = 3;
+constexpr uint32_t kAlphaBitmapHeader = 56;
+// The header of a recording with alpha (the longest bitmap header), its colour space sRGB, its intent
+// pictures.
+constexpr int32_t kAlphaRecordingHeader = 124;
+constexpr uint32_t kSrgbSpace = 0x73524742; // 'sRGB'
+constexpr uint32_t kImagesIntent = 4;
 
 void put_le16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
@@ -69,21 +77,26 @@ int16_t scrap_change_count() {
     return scrap ? scrap->change_count : 0;
 }
 
-Handle new_scrap_picture(int16_t rows, int16_t columns) {
+namespace {
+
+// A recording of rows x columns white opaque pixels, its bitmap header `header` bytes long: 40 for the
+// plain form, or the 124 of the form whose bit fields name an alpha in the top byte.
+Handle new_recording(int16_t rows, int16_t columns, bool alpha) {
     if (rows <= 0 || columns <= 0) return nullptr;
+    const int32_t header = alpha ? kAlphaRecordingHeader : kScrapBitmapHeader;
     const int64_t image = int64_t(rows) * columns * 4;
-    const int64_t size = kScrapPictureHeader + kScrapBitmapHeader + image;
+    const int64_t size = kScrapPictureHeader + header + image;
     if (size > INT32_MAX) return nullptr;
     Handle h = NewHandle(int32_t(size));
     if (!h) return nullptr;
     auto* p = reinterpret_cast<uint8_t*>(*h);
-    std::memset(p, 0, kScrapPictureHeader + kScrapBitmapHeader);
+    std::memset(p, 0, size_t(kScrapPictureHeader + header));
     // The size field is 16 bits: a larger block keeps its low bits, as its readers expect.
     put_le16(p, uint16_t(size));
     put_le16(p + 6, uint16_t(rows));
     put_le16(p + 8, uint16_t(columns));
     uint8_t* b = p + kScrapPictureHeader;
-    put_le32(b, kScrapBitmapHeader);
+    put_le32(b, uint32_t(header));
     put_le32(b + 4, uint32_t(columns));
     put_le32(b + 8, uint32_t(rows));
     put_le16(b + 12, 1);
@@ -91,25 +104,52 @@ Handle new_scrap_picture(int16_t rows, int16_t columns) {
     put_le32(b + 20, uint32_t(image));
     put_le32(b + 24, 2835);
     put_le32(b + 28, 2835);
-    std::memset(b + kScrapBitmapHeader, 0xFF, size_t(image));
+    if (alpha) {
+        put_le32(b + 16, kBitmapFields);
+        put_le32(b + 40, 0x00FF0000u);
+        put_le32(b + 44, 0x0000FF00u);
+        put_le32(b + 48, 0x000000FFu);
+        put_le32(b + 52, 0xFF000000u);
+        put_le32(b + 56, kSrgbSpace);
+        put_le32(b + 108, kImagesIntent);
+    }
+    std::memset(b + header, 0xFF, size_t(image));
     return h;
+}
+
+} // namespace
+
+Handle new_scrap_picture(int16_t rows, int16_t columns) {
+    return new_recording(rows, columns, false);
+}
+
+Handle new_scrap_picture_with_alpha(int16_t rows, int16_t columns) {
+    return new_recording(rows, columns, true);
 }
 
 void record_scrap_picture_rows(Handle picture, int32_t top, int32_t count, const uint32_t* pixels,
                                int32_t stride) {
     if (!picture || !*picture || !pixels) return;
     const auto* p = reinterpret_cast<uint8_t*>(*picture);
+    const int32_t size = get_handle_size(picture);
+    if (size < kScrapPictureHeader + kScrapBitmapHeader) return;
     const int32_t rows = int16_t(le16(p + 6)), columns = int16_t(le16(p + 8));
-    if (get_handle_size(picture) < kScrapPictureHeader + kScrapBitmapHeader + int64_t(rows) * columns * 4)
+    const uint32_t header = le32(p + kScrapPictureHeader);
+    const bool alpha = header == uint32_t(kAlphaRecordingHeader);
+    if ((header != uint32_t(kScrapBitmapHeader) && !alpha) ||
+        size < kScrapPictureHeader + int64_t(header) + int64_t(rows) * columns * 4)
         return;
-    uint8_t* bits = reinterpret_cast<uint8_t*>(*picture) + kScrapPictureHeader + kScrapBitmapHeader;
+    uint8_t* bits = reinterpret_cast<uint8_t*>(*picture) + kScrapPictureHeader + header;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t y = top + i;
         if (y < 0 || y >= rows) continue;
         uint8_t* row = bits + size_t(rows - 1 - y) * size_t(columns) * 4;
         const uint32_t* src = pixels + size_t(i) * size_t(stride);
-        for (int32_t x = 0; x < columns; ++x)
-            put_le32(row + size_t(x) * 4, src[x] & 0x00FFFFFFu);
+        for (int32_t x = 0; x < columns; ++x) {
+            // The alpha form's top byte is the alpha: 255 minus the pixel's transparency.
+            const uint32_t alpha_byte = alpha ? (255u - (src[x] >> 24)) << 24 : 0;
+            put_le32(row + size_t(x) * 4, alpha_byte | (src[x] & 0x00FFFFFFu));
+        }
     }
 }
 
@@ -130,18 +170,36 @@ bool draw_scrap_picture_rows(Handle picture, int32_t rows, int32_t columns, int3
     const bool top_down = height < 0;
     if (top_down) height = -height;
     if (header < uint32_t(kScrapBitmapHeader) || header > available || le16(b + 12) != 1 ||
-        width != columns || height != rows || (depth != 24 && depth != 32) || compression != 0)
+        width != columns || height != rows || (depth != 24 && depth != 32) ||
+        !(compression == kBitmapRgb || (compression == kBitmapFields && depth == 32)))
         return false;
+    // Bit fields are taken in the order a plain 32-bit bitmap has its bytes (blue lowest), which is how
+    // pictures with alpha come: a header of 56 bytes or more holds the alpha mask beside them, and such
+    // pixels keep their transparency. The three colour masks of a 40-byte header follow it.
+    bool alpha = false;
+    size_t bits_at = header;
+    if (compression == kBitmapFields) {
+        if (header == uint32_t(kScrapBitmapHeader)) bits_at += 12;
+        if (bits_at > available || le32(b + 40) != 0x00FF0000u || le32(b + 44) != 0x0000FF00u ||
+            le32(b + 48) != 0x000000FFu)
+            return false;
+        if (header >= kAlphaBitmapHeader) {
+            const uint32_t alpha_mask = le32(b + 52);
+            if (alpha_mask != 0 && alpha_mask != 0xFF000000u) return false;
+            alpha = alpha_mask != 0;
+        }
+    }
     const size_t row_bytes = (size_t(width) * depth / 8 + 3) & ~size_t(3);
-    if (row_bytes * size_t(height) > available - header) return false;
-    const uint8_t* bits = b + header;
+    if (row_bytes * size_t(height) > available - bits_at) return false;
+    const uint8_t* bits = b + bits_at;
     for (int32_t i = 0; i < count; ++i) {
         const int64_t y = top + i;
         const uint8_t* row = bits + row_bytes * size_t(top_down ? y : height - 1 - y);
         uint32_t* dst = out + size_t(i) * size_t(columns);
         for (int64_t x = 0; x < width; ++x) {
             const uint8_t* q = row + size_t(x) * (depth / 8);
-            dst[x] = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+            const uint32_t transparency = alpha ? uint32_t(255 - q[3]) << 24 : 0;
+            dst[x] = transparency | uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
         }
     }
     return true;

@@ -30,12 +30,18 @@ constexpr int32_t kScrapPictureHeader = 10;
 constexpr int32_t kScrapBitmapHeader = 40;
 // A recording of rows x columns white pixels; null without memory or for a size outside 1 to 32767.
 Handle new_scrap_picture(int16_t rows, int16_t columns);
-// Copies count rows of 0x00RRGGBB pixels (`stride` apart) into the recording from row `top`; rows
-// outside the frame are left out.
+// The same for a picture with transparency: its bitmap has a 124-byte header whose bit fields name an
+// alpha in the top byte of each pixel.
+Handle new_scrap_picture_with_alpha(int16_t rows, int16_t columns);
+// Copies count rows of pixels (`stride` apart) into the recording from row `top`; rows outside the frame
+// are left out. Their colour is 0x00RRGGBB; a recording with alpha takes the top byte as the pixel's
+// transparency (255 - alpha, the colour not multiplied by the alpha), a plain one leaves it out.
 void record_scrap_picture_rows(Handle picture, int32_t top, int32_t count, const uint32_t* pixels,
                                int32_t stride);
-// Draws rows [top, top + count) of a scrap picture of `columns` pixels a row into out (0x00RRGGBB),
-// the bitmap of 24 or 32 bits being read from the block; false when the block is damaged, its bitmap is
-// of another form or its size is not rows x columns. A count of 0 only checks the block.
+// Draws rows [top, top + count) of a scrap picture of `columns` pixels a row into out, the bitmap of 24
+// or 32 bits being read from the block: 0x00RRGGBB, or for a 32-bit bitmap whose bit fields name an alpha
+// in its top byte, that pixel's transparency (255 - alpha) at the top, its colour not multiplied by the
+// alpha. False when the block is damaged, its bitmap is of another form or its size is not rows x columns.
+// A count of 0 only checks the block.
 bool draw_scrap_picture_rows(Handle picture, int32_t rows, int32_t columns, int32_t top, int32_t count,
                              uint32_t* out);

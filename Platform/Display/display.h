@@ -164,11 +164,19 @@ void answer_next_message_box(int button_id);
 // ---- PNG in memory (the clipboard's image form) --------------------------------------------------
 // Encodes 32-bit pixels (top byte ignored, red, green, blue) as an 8-bit RGB PNG; false on failure.
 bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::vector<uint8_t>& out);
+// Encodes 0xAARRGGBB pixels (colours not multiplied by the alpha) as an 8-bit RGBA PNG; false on failure.
+bool encode_png_with_alpha(const uint32_t* pixels, int width, int height, int stride,
+                           std::vector<uint8_t>& out);
 // The largest image taken from outside: each side at most this, and at most this many pixels.
 constexpr int kMaxDecodedSide = 32767;
 constexpr int64_t kMaxDecodedPixels = 64000000;
 // Decodes a PNG into 0x00RRGGBB pixels, transparent parts laid over white; false for damaged data or
 // an image outside the limits above.
 bool decode_png(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width, int& height);
+// Decodes a PNG keeping its alpha: 0xAARRGGBB pixels, the colours not multiplied by the alpha (an image
+// without alpha comes back with 0xFF at the top); has_alpha, when given, tells whether any pixel is less
+// than opaque. False as decode_png.
+bool decode_png_with_alpha(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width,
+                           int& height, bool* has_alpha);
 
 } // namespace display

@@ -37,7 +37,11 @@ void ignore_warning(png_structp, png_const_charp) {}
 
 } // namespace
 
-bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::vector<uint8_t>& out) {
+namespace {
+
+// The in-memory encoding of both forms: RGB, or RGBA with the top byte as the alpha.
+bool encode(const uint32_t* pixels, int width, int height, int stride, bool alpha,
+            std::vector<uint8_t>& out) {
     out.clear();
     if (!pixels || width <= 0 || height <= 0) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -46,21 +50,34 @@ bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_byte> row(size_t(width) * 3);
+    std::vector<png_byte> row(size_t(width) * (alpha ? 4 : 3));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         out.clear();
         return false;
     }
     png_set_write_fn(png, &out, write_to_memory, flush_nothing);
-    write_png_rgb_rows(png, info, pixels, width, height, stride, 3, row.data());
+    write_png_rows(png, info, pixels, width, height, stride, 3, alpha, row.data());
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
-bool decode_png(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width, int& height) {
+} // namespace
+
+bool encode_png(const uint32_t* pixels, int width, int height, int stride, std::vector<uint8_t>& out) {
+    return encode(pixels, width, height, stride, false, out);
+}
+
+bool encode_png_with_alpha(const uint32_t* pixels, int width, int height, int stride,
+                           std::vector<uint8_t>& out) {
+    return encode(pixels, width, height, stride, true, out);
+}
+
+bool decode_png_with_alpha(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width,
+                           int& height, bool* has_alpha) {
     pixels.clear();
     width = height = 0;
+    if (has_alpha) *has_alpha = false;
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, ignore_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -101,15 +118,27 @@ bool decode_png(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels,
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     pixels.resize(size_t(w) * size_t(h));
+    bool translucent = false;
     for (size_t i = 0; i < pixels.size(); ++i) {
         const png_byte* p = &rgba[i * 4];
-        const uint32_t a = p[3];
-        // Laid over white: c * a + 255 * (255 - a), rounded.
-        auto over_white = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-        pixels[i] = over_white(p[0]) << 16 | over_white(p[1]) << 8 | over_white(p[2]);
+        translucent |= p[3] != 0xFF;
+        pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
+    if (has_alpha) *has_alpha = translucent;
     width = int(w);
     height = int(h);
+    return true;
+}
+
+bool decode_png(const uint8_t* data, size_t size, std::vector<uint32_t>& pixels, int& width, int& height) {
+    if (!decode_png_with_alpha(data, size, pixels, width, height, nullptr)) return false;
+    for (uint32_t& pixel : pixels) {
+        const uint32_t a = pixel >> 24;
+        // Laid over white: c * a + 255 * (255 - a), rounded.
+        auto over_white = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+        pixel = over_white((pixel >> 16) & 0xFF) << 16 | over_white((pixel >> 8) & 0xFF) << 8 |
+                over_white(pixel & 0xFF);
+    }
     return true;
 }
 

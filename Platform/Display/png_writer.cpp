@@ -17,18 +17,22 @@ struct file_closer {
 };
 } // namespace
 
-void write_png_rgb_rows(png_structp png, png_infop info, const uint32_t* pixels, int width, int height,
-                        int stride, int compression_level, png_byte* row) {
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+void write_png_rows(png_structp png, png_infop info, const uint32_t* pixels, int width, int height,
+                    int stride, int compression_level, bool alpha, png_byte* row) {
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, compression_level);
     png_write_info(png, info);
+    const size_t bytes = alpha ? 4 : 3;
     for (int y = 0; y < height; ++y) {
         const uint32_t* src = pixels + size_t(y) * size_t(stride);
         for (int x = 0; x < width; ++x) {
-            row[size_t(x) * 3 + 0] = png_byte(src[x] >> 16);
-            row[size_t(x) * 3 + 1] = png_byte(src[x] >> 8);
-            row[size_t(x) * 3 + 2] = png_byte(src[x]);
+            png_byte* q = row + size_t(x) * bytes;
+            q[0] = png_byte(src[x] >> 16);
+            q[1] = png_byte(src[x] >> 8);
+            q[2] = png_byte(src[x]);
+            if (alpha) q[3] = png_byte(src[x] >> 24);
         }
         png_write_row(png, row);
     }
@@ -56,7 +60,7 @@ bool write_png_file(const std::string& path, const uint32_t* pixels, int width, 
         return false;
     }
     png_init_io(png, out.f);
-    write_png_rgb_rows(png, info, pixels, width, height, stride, 1, row.data());
+    write_png_rows(png, info, pixels, width, height, stride, 1, false, row.data());
     png_destroy_write_struct(&png, &info);
     bool ok = std::fclose(out.f) == 0;
     out.f = nullptr;

@@ -1,8 +1,8 @@
 // Global memory blocks, the clipboard with its viewer chain, and dropped-file blocks (CF_HDROP).
 // The clipboard is the presenter's, the one the other programs see: text (CF_TEXT, in the Western code
-// page here, UTF-8 there) and pictures (CF_DIB here, PNG there) written here are handed to it when the
-// clipboard is closed, and what another program put there is read into the formats here at the first
-// look after its change notice.
+// page here, UTF-8 there) and pictures (CF_DIB here, PNG there, with their alpha when they have any)
+// written here are handed to it when the clipboard is closed, and what another program put there is read
+// into the formats here at the first look after its change notice.
 #include "Platform/Win32/win32_internal.h"
 
 #include <algorithm>
@@ -139,14 +139,19 @@ void read_outside() {
     }
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
+    bool has_alpha = false;
     const bool decoded =
         outside.image_type == "image/png"
-            ? display::decode_png(outside.image.data(), outside.image.size(), pixels, width, height)
+            ? display::decode_png_with_alpha(outside.image.data(), outside.image.size(), pixels, width,
+                                             height, &has_alpha)
         : outside.image_type == "image/bmp"
-            ? bmp_to_pixels(outside.image.data(), outside.image.size(), pixels, width, height)
+            ? bmp_to_argb(outside.image.data(), outside.image.size(), pixels, width, height, has_alpha)
             : false;
     if (decoded) {
-        const std::vector<uint8_t> dib = pixels_to_dib(pixels.data(), width, height);
+        // A picture with transparency keeps it in a bitmap whose bit fields name its alpha; an opaque one
+        // is the plain 32-bit bitmap every reader takes.
+        const std::vector<uint8_t> dib = has_alpha ? argb_to_dib(pixels.data(), width, height)
+                                                   : pixels_to_dib(pixels.data(), width, height);
         put_format(CF_DIB, block_of(dib.data(), dib.size(), 0));
     }
 }
@@ -172,15 +177,18 @@ void write_outside() {
     if (dib != g_clipboard.end() && dib->second) {
         std::vector<uint32_t> pixels;
         int width = 0, height = 0;
+        bool has_alpha = false;
         const uint8_t* bytes = block_bytes(dib->second, &size);
-        if (bytes && dib_to_pixels(bytes, size, pixels, width, height) &&
-            display::encode_png(pixels.data(), width, height, width, ours.image))
+        // A bitmap with alpha leaves as a PNG with alpha, so that its transparency reaches the others.
+        if (bytes && dib_to_argb(bytes, size, pixels, width, height, has_alpha) &&
+            (has_alpha ? display::encode_png_with_alpha(pixels.data(), width, height, width, ours.image)
+                       : display::encode_png(pixels.data(), width, height, width, ours.image)))
             ours.image_type = "image/png";
     } else if (text != g_clipboard.end() && text->second) {
         const uint8_t* bytes = block_bytes(text->second, &size);
         if (bytes) {
-            ours.text = display::western_to_utf8(std::string(reinterpret_cast<const char*>(bytes),
-                                                             strnlen(reinterpret_cast<const char*>(bytes), size)));
+            ours.text = display::western_to_utf8(std::string(
+                reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), size)));
             ours.has_text = true;
         }
     } else if (!g_clipboard.empty()) {

@@ -264,6 +264,15 @@ bool validate_drop_block(const uint8_t* data, size_t size);
 bool dib_to_pixels(const uint8_t* dib, size_t size, std::vector<uint32_t>& pixels, int& width, int& height);
 bool bmp_to_pixels(const uint8_t* bmp, size_t size, std::vector<uint32_t>& pixels, int& width, int& height);
 std::vector<uint8_t> pixels_to_dib(const uint32_t* pixels, int width, int height);
+// The same keeping alpha, for pictures that have it: 0xAARRGGBB pixels (colours not multiplied by the
+// alpha) from a 32-bit bitmap whose header (56 bytes or more, bit fields) gives an alpha mask, else with
+// 0xFF at the top and has_alpha false; and from such pixels a 32-bit bottom-up CF_DIB block with a
+// 124-byte header whose bit fields name the alpha in the top byte.
+bool dib_to_argb(const uint8_t* dib, size_t size, std::vector<uint32_t>& pixels, int& width, int& height,
+                 bool& has_alpha);
+bool bmp_to_argb(const uint8_t* bmp, size_t size, std::vector<uint32_t>& pixels, int& width, int& height,
+                 bool& has_alpha);
+std::vector<uint8_t> argb_to_dib(const uint32_t* pixels, int width, int height);
 // Another program changed the system clipboard: what it holds is read at the next look, and the viewer
 // chain hears of it.
 void clipboard_changed_outside();

@@ -126,15 +126,62 @@ bool read_scrap_picture(Handle data, picture* target, int32_t height, int32_t wi
         std::fill(band.begin(), band.end(), 0x00FFFFFFu);
         if (!draw_scrap_picture_rows(data, height, width, top, rows, band.data())) return false;
         for (int32_t r = 0; r < rows; ++r) {
+            // The pixels come with the picture's transparency in their top byte, as a layer keeps it
+            // (0, opaque, for a picture without alpha): a transparent picture pastes as a shaped layer.
             uint32_t* row = band.data() + size_t(r) * size_t(width);
-            // Every imported pixel is opaque.
-            for (int32_t x = 0; x < width; ++x)
-                row[x] &= 0x00FFFFFFu;
             plane->pb_put(short(top + r), 0, short(width), row);
             set_progress(uint16_t((int64_t(top + r) << 16) / height), false);
         }
     }
     return true;
+}
+
+// Whether a picture may leave with its alpha: a pixel picture of the normal method, shaped by its
+// coverage, that is less than opaque somewhere (its opacity, or a pixel's coverage). Other kinds and
+// methods have no meaning without what lies under them: they leave laid over the paper.
+bool exported_with_alpha(picture* source, int16_t plane_top, int16_t plane_left, int32_t height,
+                         int32_t width) {
+    IPictureDatabase* plane = source->image_plane.block ? source->image_plane.block->db : nullptr;
+    if (source->kind != picture_kind_pixel || source->composite_method != 0 || !source->transparency_on ||
+        source->transparency_inverted || !plane)
+        return false;
+    if (source->opacity != 0xFFFF) return true;
+    std::vector<uint32_t> row;
+    try {
+        row.resize(size_t(width));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        plane->pb_get(int16_t(plane_top + y), plane_left, int16_t(width), row.data());
+        for (uint32_t p : row)
+            if (p & 0xFF000000u) return true;
+    }
+    return false;
+}
+
+// One row of a picture leaving with its alpha, from its composite over black and over white: the
+// difference of the two is what shows through (255 - alpha), and the colour over black is the picture's
+// colour times its alpha. Out: the top byte the transparency, the colour not multiplied by the alpha; a
+// pixel with nothing of the picture takes the paper's colour, for the programs that drop the alpha.
+void unmix_row(const uint32_t* over_black, const uint32_t* over_white, int32_t width, uint32_t paper,
+               uint32_t* out) {
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t b = over_black[x], w = over_white[x];
+        uint32_t through = 0;
+        for (int shift = 0; shift <= 16; shift += 8)
+            through += ((w >> shift) & 0xFF) - std::min((w >> shift) & 0xFF, (b >> shift) & 0xFF);
+        through = std::min<uint32_t>((through + 1) / 3, 255);
+        const uint32_t alpha = 255 - through;
+        if (alpha == 0) {
+            out[x] = 0xFF000000u | paper;
+            continue;
+        }
+        uint32_t colour = 0;
+        for (int shift = 0; shift <= 16; shift += 8)
+            colour |= std::min<uint32_t>((((b >> shift) & 0xFF) * 255 + alpha / 2) / alpha, 255) << shift;
+        out[x] = through << 24 | colour;
+    }
 }
 
 } // namespace
@@ -230,12 +277,20 @@ bool export_clipboard_picture() {
         return false;
     }
     watch_cursor watch;
-    handle_holder recording{new_scrap_picture(int16_t(height), int16_t(width))};
+    // The picture's plane holds its bounds from the origin on.
+    const int16_t plane_top = int16_t(source->bounds.top - source->origin_v);
+    const int16_t plane_left = int16_t(source->bounds.left - source->origin_h);
+    // A picture with transparency keeps it on the way out (other programs get a PNG with alpha), an
+    // opaque one leaves as before.
+    const bool with_alpha = exported_with_alpha(source, plane_top, plane_left, height, width);
+    handle_holder recording{with_alpha ? new_scrap_picture_with_alpha(int16_t(height), int16_t(width))
+                                       : new_scrap_picture(int16_t(height), int16_t(width))};
     const int32_t band_rows = std::max<int32_t>(1, std::min<int32_t>(height, kBandBytes / (width * 4)));
-    std::vector<uint32_t> band;
+    std::vector<uint32_t> band, over_white;
     if (recording.h) {
         try {
             band.resize(size_t(band_rows) * size_t(width));
+            if (with_alpha) over_white.resize(size_t(width));
         } catch (const std::bad_alloc&) {
             band.clear();
         }
@@ -247,15 +302,20 @@ bool export_clipboard_picture() {
     }
     {
         progress_scope progress(kExportProgressText);
-        // The picture's plane holds its bounds from the origin on.
-        const int16_t plane_top = int16_t(source->bounds.top - source->origin_v);
-        const int16_t plane_left = int16_t(source->bounds.left - source->origin_h);
+        const uint32_t paper = paper_color & 0x00FFFFFFu;
         for (int32_t top = 0; top < height; top += band_rows) {
             const int32_t rows = std::min(band_rows, height - top);
-            std::fill(band.begin(), band.begin() + ptrdiff_t(rows) * width, paper_color & 0x00FFFFFFu);
+            std::fill(band.begin(), band.begin() + ptrdiff_t(rows) * width, with_alpha ? 0u : paper);
             for (int32_t r = 0; r < rows; ++r) {
-                clipboard_pictures.composite_row(source, int16_t(plane_top + top + r), plane_left,
-                                                 int16_t(width), band.data() + size_t(r) * size_t(width));
+                uint32_t* row = band.data() + size_t(r) * size_t(width);
+                const int16_t y = int16_t(plane_top + top + r);
+                clipboard_pictures.composite_row(source, y, plane_left, int16_t(width), row);
+                if (with_alpha) {
+                    std::fill(over_white.begin(), over_white.end(), 0x00FFFFFFu);
+                    clipboard_pictures.composite_row(source, y, plane_left, int16_t(width),
+                                                     over_white.data());
+                    unmix_row(row, over_white.data(), width, paper, row);
+                }
                 set_progress(uint16_t((int64_t(top + r) << 16) / height), false);
             }
             record_scrap_picture_rows(recording.h, top, rows, band.data(), width);
@@ -426,7 +486,8 @@ void copy_plane(canvas* c, picture* source, picture* made, const picture_databas
                 if (m == 0xFF)
                     value = fill;
                 else if (m != 0 && masking == plane_masking::depth)
-                    value = uint32_t((uint64_t(m * 257) * fill + uint64_t(65535 - m * 257) * value + 0x8000) >> 16);
+                    value = uint32_t(
+                        (uint64_t(m * 257) * fill + uint64_t(65535 - m * 257) * value + 0x8000) >> 16);
             }
         }
         to->pb_put(y, 0, width, row.data());
@@ -482,11 +543,15 @@ picture* copy_of_area(canvas* c, picture* source, const operation_area& op) {
         to->pb_put(y, 0, width, row.data());
     }
     // The source's other planes go with its pixels, cut to the selection like them.
-    const bool depth = slot_database(source->extra_plane) && slot_database(source->extra_plane)->GetType() == tdt_integers;
+    const bool depth =
+        slot_database(source->extra_plane) && slot_database(source->extra_plane)->GetType() == tdt_integers;
     copy_plane(c, source, made, source->extra_plane, made->extra_plane, op.area,
-               !masked ? plane_masking::none : depth ? plane_masking::depth : plane_masking::unselected);
+               !masked ? plane_masking::none
+               : depth ? plane_masking::depth
+                       : plane_masking::unselected);
     copy_plane(c, source, made, source->wet_plane, made->wet_plane, op.area,
-               masked && source->kind != picture_kind_liquid_ink ? plane_masking::unselected : plane_masking::none);
+               masked && source->kind != picture_kind_liquid_ink ? plane_masking::unselected
+                                                                 : plane_masking::none);
     copy_plane(c, source, made, source->aux_plane, made->aux_plane, op.area,
                masked ? plane_masking::unselected : plane_masking::none);
     copy_plane(c, source, made, source->spare_plane, made->spare_plane, op.area,
@@ -539,13 +604,13 @@ bool copy_into_clipboard(canvas* c, const operation_area& op) {
 // layer to transparent (to the paper colour keeping coverage with Preserve Transparency on, unless its
 // transparency is the channel edited). A rectangle clears the rectangle; a mask selection clears what it
 // selects, as far as it selects it.
-void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_undo, bool transparency = false) {
+void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_undo,
+                bool transparency = false) {
     picture* layer = c->current_layer;
     Rect area = op.area;
     const bool through_rect = !op.selected || op.rectangle;
     if (!layer) {
-        if (with_undo && selection_undo.canvas_pixels)
-            selection_undo.canvas_pixels(c, &area, command);
+        if (with_undo && selection_undo.canvas_pixels) selection_undo.canvas_pixels(c, &area, command);
         const uint32_t paper = c->paper_color & 0x00FFFFFFu;
         if (through_rect && clipboard_pictures.fill_rect)
             clipboard_pictures.fill_rect(c, area, paper, false);
@@ -555,8 +620,7 @@ void clear_area(canvas* c, const operation_area& op, int16_t command, bool with_
         // A layer's step and its pixels are in the layer's own plane.
         Rect plane = Rect{int16_t(area.top - layer->origin_v), int16_t(area.left - layer->origin_h),
                           int16_t(area.bottom - layer->origin_v), int16_t(area.right - layer->origin_h)};
-        if (with_undo && selection_undo.layer_pixels)
-            selection_undo.layer_pixels(c, &plane, command);
+        if (with_undo && selection_undo.layer_pixels) selection_undo.layer_pixels(c, &plane, command);
         if (layer->preserve_transparency && !transparency) {
             if (clipboard_pictures.fill_rect)
                 clipboard_pictures.fill_rect(layer, plane, c->paper_color & 0x00FFFFFFu, false);
@@ -589,7 +653,8 @@ void clear_mask_area(canvas* c, channel_entry* entry, const operation_area& op, 
         r = Rect{int16_t(r.top - mb.top), int16_t(r.left - mb.left), int16_t(r.bottom - mb.top),
                  int16_t(r.right - mb.left)};
     }
-    const bool opened = with_undo && selection_undo.mask_values && selection_undo.mask_values(c, entry, kClearCommand);
+    const bool opened =
+        with_undo && selection_undo.mask_values && selection_undo.mask_values(c, entry, kClearCommand);
     // A mask selection clears the mask as far as it selects, not over its whole bounding rectangle.
     if (op.selected && !op.rectangle && clipboard_pictures.erase_selected_mask)
         clipboard_pictures.erase_selected_mask(entry->mask, &op.area);

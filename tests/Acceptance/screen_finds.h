@@ -1,8 +1,8 @@
 #pragma once
 // What the scenarios look for on the screen of the program they drive: the splash and the welcome screen
 // (centred on the 1280x800 screen), the palettes' card title bars, the front document's canvas (the white
-// paper of a new picture), a window's title bar in the active caption colour, and how much two screens
-// agree over a rectangle.
+// paper of a new picture) or an area of one colour, a window's title bar in the active caption colour,
+// and how much two screens agree over a rectangle.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -59,31 +59,40 @@ inline std::vector<card_bar> card_bars(const x_screen::screen& s) {
     return out;
 }
 
-// The white paper of the front document: the longest white run of any row between the bar and the foot,
-// grown down and up while the run's middle column stays white. False when there is none 100 wide.
-inline bool find_canvas(const x_screen::screen& s, RECT* out) {
+// The area whose pixels pass `is` (a colour test): the longest run of them in any row between the bar and
+// the foot (every `step`th row looked at), grown down and up while the run's middle column passes. False
+// when the run is narrower than least_width or the area lower than least_height.
+template <typename Is>
+inline bool find_area(const x_screen::screen& s, Is is, int step, int least_width, int least_height,
+                      RECT* out) {
     int best = 0, best_y = 0, best_x = 0;
-    for (int y = 100; y < s.height - 20; y += 4)
+    for (int y = 100; y < s.height - 20; y += step)
         for (int x = 0; x < s.width;) {
-            if (s.at(x, y) != 0xFFFFFF) {
+            if (!is(s.at(x, y))) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < s.width && s.at(end, y) == 0xFFFFFF)
+            while (end < s.width && is(s.at(end, y)))
                 ++end;
             if (end - x > best) best = end - x, best_y = y, best_x = x;
             x = end;
         }
-    if (best < 100) return false;
+    if (best < least_width) return false;
     const int mid = best_x + best / 2;
     int top = best_y, bottom = best_y;
-    while (top > 0 && s.at(mid, top - 1) == 0xFFFFFF)
+    while (top > 0 && is(s.at(mid, top - 1)))
         --top;
-    while (bottom < s.height && s.at(mid, bottom) == 0xFFFFFF)
+    while (bottom < s.height && is(s.at(mid, bottom)))
         ++bottom;
     *out = RECT{best_x, top, best_x + best, bottom};
-    return bottom - top >= 100;
+    return bottom - top >= least_height;
+}
+
+// The white paper of the front document: the white area at least 100 pixels wide and high.
+inline bool find_canvas(const x_screen::screen& s, RECT* out) {
+    return find_area(
+        s, [](uint32_t p) { return p == 0xFFFFFF; }, 4, 100, 100, out);
 }
 
 // Title bars in the active caption colour below the frame's own (dialogs, the front document): each run

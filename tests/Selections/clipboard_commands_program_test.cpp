@@ -44,6 +44,23 @@ void undo() {
     program_scenario::run_passes(state, 5);
 }
 
+// Another program puts the contents on the system clipboard while the user is away; coming back takes
+// them in.
+void comes_from_another_program(const display::clipboard_contents& outside) {
+    display::write_clipboard_from_outside(outside);
+    SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 0, 0);
+    event_loop_state state{};
+    program_scenario::run_passes(state, 10);
+    SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 1, 0);
+}
+
+// A layer's bounds in its own plane.
+Rect plane_of(const picture* layer) {
+    return Rect{int16_t(layer->bounds.top - layer->origin_v), int16_t(layer->bounds.left - layer->origin_h),
+                int16_t(layer->bounds.bottom - layer->origin_v),
+                int16_t(layer->bounds.right - layer->origin_h)};
+}
+
 // A document of 40 x 30 pixels whose pixel (x, y) is pattern(x, y); the paper is a pale yellow.
 constexpr uint32_t kPaper = 0xFFFFE0;
 uint32_t pattern(int x, int y) {
@@ -126,11 +143,7 @@ TEST(ClipboardCommands, DISABLED_AnotherProgramsPicturePastesAsALayerAndUndoes) 
     display::clipboard_contents outside;
     outside.image_type = "image/png";
     ASSERT_TRUE(display::encode_png(pixels.data(), 3, 2, 3, outside.image));
-    display::write_clipboard_from_outside(outside);
-    SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 0, 0);
-    event_loop_state state{};
-    program_scenario::run_passes(state, 10);
-    SendMessageA(g_shell.frame_window, WM_ACTIVATEAPP, 1, 0);
+    comes_from_another_program(outside);
     ASSERT_NE(clipboard_layer, nullptr);
 
     const int layers = layer_count(c);
@@ -140,9 +153,7 @@ TEST(ClipboardCommands, DISABLED_AnotherProgramsPicturePastesAsALayerAndUndoes) 
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->bounds.bottom - pasted->bounds.top, 2);
     EXPECT_EQ(pasted->bounds.right - pasted->bounds.left, 3);
-    const Rect plane{
-        int16_t(pasted->bounds.top - pasted->origin_v), int16_t(pasted->bounds.left - pasted->origin_h),
-        int16_t(pasted->bounds.bottom - pasted->origin_v), int16_t(pasted->bounds.right - pasted->origin_h)};
+    const Rect plane = plane_of(pasted);
     EXPECT_EQ(plane_rect(pasted, plane), pixels) << "the other program's pixels, opaque";
     // Centred on the view's centre.
     const int centre_h = (c->view_centre[0] + 0x8000) >> 16, centre_v = (c->view_centre[1] + 0x8000) >> 16;
@@ -152,6 +163,40 @@ TEST(ClipboardCommands, DISABLED_AnotherProgramsPicturePastesAsALayerAndUndoes) 
     undo();
     EXPECT_EQ(layer_count(c), layers) << "Undo takes the pasted layer away";
     EXPECT_NE(clipboard_layer, nullptr) << "the clipboard picture stays";
+}
+
+// Another program's picture with transparency (an RGBA PNG, as a browser copies one) pastes as a layer
+// that keeps it: each pixel's coverage is the PNG's alpha and its colour the PNG's own, not laid over
+// white, so the document shows through where the PNG is clear.
+TEST(ClipboardCommands, DISABLED_AnotherProgramsTransparentPicturePastesAsAShapedLayer) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    canvas* c = patterned_document();
+    ASSERT_NE(c, nullptr);
+    // An opaque red centre in a clear frame, with half and faint coverage at two corners.
+    std::vector<uint32_t> argb(5 * 4, 0x00000000);
+    for (int y = 1; y < 3; ++y)
+        for (int x = 1; x < 4; ++x)
+            argb[size_t(y * 5 + x)] = 0xFFE01010;
+    argb[0] = 0x8020C040;
+    argb[19] = 0x103060FF;
+    display::clipboard_contents outside;
+    outside.image_type = "image/png";
+    outside.image = clipboard_test::rgba_png(argb, 5, 4);
+    ASSERT_FALSE(outside.image.empty());
+    comes_from_another_program(outside);
+    ASSERT_NE(clipboard_layer, nullptr);
+    const std::vector<uint32_t> expected = clipboard_test::as_layer_pixels(argb);
+    EXPECT_EQ(clipboard_test::layer_pixels(), expected) << "the clipboard picture keeps the alpha";
+
+    const int layers = layer_count(c);
+    choose({"Edit", "Paste"});
+    ASSERT_EQ(layer_count(c), layers + 1);
+    picture* pasted = c->current_layer;
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_TRUE(pasted->transparency_on) << "the layer is shaped by its coverage";
+    const Rect plane = plane_of(pasted);
+    EXPECT_EQ(plane_rect(pasted, plane), expected) << "the pasted layer's coverage is the PNG's alpha";
 }
 
 // Cut and Clear of a rectangle, on the canvas (to the paper colour) and on a layer (to transparent),
@@ -316,6 +361,9 @@ TEST(ClipboardCommands, CopyThenDeactivationPutsThePixelsOutside) {
 }
 TEST(ClipboardCommands, AnotherProgramsPicturePastesAsALayerAndUndoes) {
     program_scenario::run("ClipboardCommands", "AnotherProgramsPicturePastesAsALayerAndUndoes");
+}
+TEST(ClipboardCommands, AnotherProgramsTransparentPicturePastesAsAShapedLayer) {
+    program_scenario::run("ClipboardCommands", "AnotherProgramsTransparentPicturePastesAsAShapedLayer");
 }
 TEST(ClipboardCommands, CutAndClearAreUndone) {
     program_scenario::run("ClipboardCommands", "CutAndClearAreUndone");

@@ -52,6 +52,14 @@ void come_back() {
     take_notices();
 }
 
+// The picture copied, and the system clipboard once the user switched to another program.
+display::clipboard_contents exported(picture* p) {
+    if (!p) return {};
+    clipboard_test::hold_as_copied(p);
+    switch_away();
+    return display::clipboard_now();
+}
+
 std::string message(int16_t index) {
     char text[256];
     string_list_text(text, sizeof text, kMessageList, index);
@@ -64,11 +72,7 @@ TEST(ClipboardExchange, DISABLED_APictureLeavesAtDeactivationOverThePaper) {
     // Red, green, transparent, blue over two rows; the transparent pixel shows the paper.
     const std::vector<uint32_t> pixels = {0x00FF0000, 0x0000FF00, 0xFF123456, 0x000000FF,
                                           0x00FFFFFF, 0x00000000, 0x00808080, 0xFF000000};
-    picture* p = clipboard_test::picture_of(pixels, 2, 4);
-    ASSERT_NE(p, nullptr);
-    clipboard_test::hold_as_copied(p);
-    switch_away();
-    const display::clipboard_contents out = display::clipboard_now();
+    const display::clipboard_contents out = exported(clipboard_test::picture_of(pixels, 2, 4));
     ASSERT_EQ(out.image_type, "image/png");
     std::vector<uint32_t> got;
     int width = 0, height = 0;
@@ -84,6 +88,59 @@ TEST(ClipboardExchange, DISABLED_APictureLeavesAtDeactivationOverThePaper) {
     come_back();
     take_notices();
     EXPECT_EQ(clipboard_layer, before);
+}
+
+// A picture with transparency leaves with it: the PNG's alpha is each pixel's coverage times the
+// picture's opacity, its colours the picture's own, a clear pixel's the paper's (for programs that drop the
+// alpha); an opaque picture leaves as an opaque PNG.
+TEST(ClipboardExchange, DISABLED_APictureWithTransparencyLeavesWithItsAlpha) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    struct row {
+        const char* name;
+        std::vector<uint32_t> pixels; // top byte: transparency
+        uint16_t opacity;
+        bool has_alpha;
+        std::vector<uint32_t> expected; // 0xAARRGGBB
+    };
+    const row rows[] = {
+        {"coverage",
+         {0x00E01010, 0x7F10E010, 0xFF123456, 0x401020C0},
+         0xFFFF,
+         true,
+         {0xFFE01010, 0x8010E010, 0x00FFFFFF, 0xBF1020C0}},
+        {"opacity", {0x00E01010, 0x00FFFFFF, 0x00000000, 0x001020C0}, 0x8000, true, {}},
+        {"opaque",
+         {0x00E01010, 0x0010E010, 0x00123456, 0x001020C0},
+         0xFFFF,
+         false,
+         {0xFFE01010, 0xFF10E010, 0xFF123456, 0xFF1020C0}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        picture* p = clipboard_test::picture_of(r.pixels, 2, 2);
+        ASSERT_NE(p, nullptr);
+        p->opacity = r.opacity;
+        const display::clipboard_contents out = exported(p);
+        ASSERT_EQ(out.image_type, "image/png");
+        std::vector<uint32_t> got;
+        int width = 0, height = 0;
+        bool has_alpha = false;
+        ASSERT_TRUE(display::decode_png_with_alpha(out.image.data(), out.image.size(), got, width, height,
+                                                   &has_alpha));
+        EXPECT_EQ(has_alpha, r.has_alpha);
+        ASSERT_EQ(got.size(), 4u);
+        for (size_t i = 0; i < got.size(); ++i) {
+            // Half opacity: every pixel half there (the alpha within rounding), in its own colour.
+            const uint32_t want =
+                r.expected.empty() ? (0x80000000u | (r.pixels[i] & 0x00FFFFFFu)) : r.expected[i];
+            for (int shift = 0; shift <= 24; shift += 8)
+                EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2)
+                    << "pixel " << i << " byte " << shift / 8 << std::hex << ": " << got[i] << " for "
+                    << want;
+        }
+        come_back();
+    }
 }
 
 // Up to 0x80000 bytes the picture leaves without a question; one row more asks, and No keeps the system
@@ -317,6 +374,9 @@ TEST(ClipboardExchange, DISABLED_MutatedScrapDataIsTakenOrRefused) {
 
 TEST(ClipboardExchange, APictureLeavesAtDeactivationOverThePaper) {
     program_scenario::run("ClipboardExchange", "APictureLeavesAtDeactivationOverThePaper");
+}
+TEST(ClipboardExchange, APictureWithTransparencyLeavesWithItsAlpha) {
+    program_scenario::run("ClipboardExchange", "APictureWithTransparencyLeavesWithItsAlpha");
 }
 TEST(ClipboardExchange, ALargePictureAsksFirst) {
     program_scenario::run("ClipboardExchange", "ALargePictureAsksFirst");

@@ -1,5 +1,6 @@
 #pragma once
-// The clipboard picture as the clipboard tests make and read it.
+// The clipboard picture as the clipboard tests make and read it, and an RGBA PNG as other programs put
+// one on the system clipboard.
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_scrap.h"
 #include "Selections/clipboard_layer.h"
+#include "support/png_bytes.h"
 
 namespace clipboard_test {
 
@@ -44,6 +46,27 @@ inline std::vector<uint32_t> layer_pixels() {
     for (int16_t y = 0; y < rows; ++y)
         slot_database(p->image_plane)
             ->pb_get(int16_t(top + y), left, columns, out.data() + size_t(y) * columns);
+    return out;
+}
+
+// An 8-bit RGBA PNG of 0xAARRGGBB pixels (colours not multiplied by the alpha), written by libpng itself,
+// not by the program's own encoder; empty on failure.
+inline std::vector<uint8_t> rgba_png(const std::vector<uint32_t>& argb, int width, int height) {
+    std::vector<std::vector<uint8_t>> rows(size_t(height), std::vector<uint8_t>(size_t(width) * 4));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = argb[size_t(y) * size_t(width) + size_t(x)];
+            uint8_t* q = &rows[size_t(y)][size_t(x) * 4];
+            q[0] = uint8_t(p >> 16), q[1] = uint8_t(p >> 8), q[2] = uint8_t(p), q[3] = uint8_t(p >> 24);
+        }
+    return png_bytes::made(uint32_t(width), uint32_t(height), PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
+}
+
+// The layer pixels (top byte: transparency, 255 minus the alpha) that such a picture pastes as.
+inline std::vector<uint32_t> as_layer_pixels(const std::vector<uint32_t>& argb) {
+    std::vector<uint32_t> out;
+    for (uint32_t p : argb)
+        out.push_back((255u - (p >> 24)) << 24 | (p & 0x00FFFFFFu));
     return out;
 }
 

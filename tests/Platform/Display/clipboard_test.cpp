@@ -9,38 +9,14 @@
 
 #include "Platform/Display/display.h"
 #include "Platform/Display/western_text.h"
+#include "support/png_bytes.h"
 
 namespace {
 
-// A PNG of the given header and no more than the header says, made by libpng itself.
+// A PNG of the given header and no more than the header says, every row the same, made by libpng itself.
 std::vector<uint8_t> png_of(uint32_t width, uint32_t height, int color_type, int bit_depth,
                             const std::vector<uint8_t>& row_bytes, bool interlaced = false) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + n);
-        },
-        [](png_structp) {});
-    png_set_IHDR(png, info, width, height, bit_depth, color_type,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row = row_bytes;
-    const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass)
-        for (uint32_t y = 0; y < height; ++y)
-            png_write_row(png, row.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return png_bytes::made(width, height, color_type, bit_depth, {row_bytes}, interlaced);
 }
 
 // The CRC of a PNG chunk (its type and data), so that an edited header stays well formed.
@@ -108,6 +84,51 @@ TEST(ClipboardImages, OtherFormsDecodeOverWhite) {
         ASSERT_EQ(pixels.size(), 6u);
         EXPECT_EQ(pixels[0], r.first);
         EXPECT_EQ(pixels[5], r.second);
+    }
+}
+
+// Decoded with its alpha, a PNG keeps each pixel's alpha and its colours as they stand (not laid over
+// anything), and tells whether any pixel is less than opaque; its RGBA encoding gives the same back.
+TEST(ClipboardImages, AlphaIsKeptWhenAskedFor) {
+    struct row {
+        const char* name;
+        int color_type;
+        std::vector<uint8_t> row_bytes;
+        bool has_alpha;
+        uint32_t first, second;
+    };
+    const row rows[] = {
+        {"opaque colour", PNG_COLOR_TYPE_RGB, {1, 2, 3, 4, 5, 6}, false, 0xFF010203, 0xFF040506},
+        {"alpha", PNG_COLOR_TYPE_RGBA, {10, 20, 30, 0, 40, 50, 60, 0x80}, true, 0x000A141E, 0x8028323C},
+        {"alpha all opaque",
+         PNG_COLOR_TYPE_RGBA,
+         {1, 2, 3, 0xFF, 4, 5, 6, 0xFF},
+         false,
+         0xFF010203,
+         0xFF040506},
+        {"grey with alpha",
+         PNG_COLOR_TYPE_GRAY_ALPHA,
+         {0x40, 0x10, 0xC0, 0xFF},
+         true,
+         0x10404040,
+         0xFFC0C0C0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::vector<uint8_t> png = png_of(2, 3, r.color_type, 8, r.row_bytes);
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        bool has_alpha = !r.has_alpha;
+        ASSERT_TRUE(display::decode_png_with_alpha(png.data(), png.size(), pixels, w, h, &has_alpha));
+        ASSERT_EQ(pixels.size(), 6u);
+        EXPECT_EQ(has_alpha, r.has_alpha);
+        EXPECT_EQ(pixels[0], r.first);
+        EXPECT_EQ(pixels[5], r.second);
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(display::encode_png_with_alpha(pixels.data(), 2, 3, 2, again));
+        std::vector<uint32_t> back;
+        ASSERT_TRUE(display::decode_png_with_alpha(again.data(), again.size(), back, w, h, nullptr));
+        EXPECT_EQ(back, pixels);
     }
 }
 

@@ -307,4 +307,50 @@ TEST_F(ClipboardTest, AnotherProgramsContentsAreReadAfterTheirNotice) {
     }
 }
 
+// A picture with transparency crosses with its alpha both ways: another program's RGBA PNG becomes a
+// bitmap whose bit fields name the alpha, and such a bitmap written here leaves as an RGBA PNG. A bitmap
+// whose alpha is zero everywhere left it unused: it is opaque.
+TEST_F(ClipboardTest, PicturesWithTransparencyKeepTheirAlpha) {
+    // Opaque red, half-covered green, clear blue (straight colours).
+    const uint32_t argb[3] = {0xFFFF0000, 0x8000FF00, 0x000000FF};
+    display::clipboard_contents picture;
+    picture.image_type = "image/png";
+    ASSERT_TRUE(display::encode_png_with_alpha(argb, 3, 1, 3, picture.image));
+    write_from_outside(picture);
+    const std::vector<uint8_t> dib = clipboard_dib_here();
+    ASSERT_EQ(dib.size(), 124u + 12u);
+    EXPECT_EQ(dib[0], 124) << "a header with bit fields and an alpha mask";
+    EXPECT_EQ(dib[16], 3) << "bit fields";
+    const uint8_t alpha_mask[4] = {0, 0, 0, 0xFF};
+    EXPECT_EQ(std::memcmp(dib.data() + 52, alpha_mask, 4), 0);
+    const uint8_t rows[12] = {0, 0, 0xFF, 0xFF, 0, 0xFF, 0, 0x80, 0xFF, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(dib.data() + 124, rows, 12), 0) << "blue, green, red, alpha";
+
+    std::vector<uint32_t> back;
+    int w = 0, h = 0;
+    bool has_alpha = false;
+    put_here(CF_DIB, dib);
+    display::clipboard_contents out = display::clipboard_now();
+    ASSERT_EQ(out.image_type, "image/png");
+    ASSERT_TRUE(display::decode_png_with_alpha(out.image.data(), out.image.size(), back, w, h, &has_alpha));
+    EXPECT_TRUE(has_alpha);
+    EXPECT_EQ(back, std::vector<uint32_t>(argb, argb + 3)) << "the PNG going out keeps the alpha";
+
+    // The same bitmap with every alpha zero: opaque colours, and an opaque PNG going out.
+    std::vector<uint8_t> unused = dib;
+    for (size_t i = 124 + 3; i < unused.size(); i += 4)
+        unused[i] = 0;
+    put_here(CF_DIB, unused);
+    out = display::clipboard_now();
+    ASSERT_TRUE(display::decode_png_with_alpha(out.image.data(), out.image.size(), back, w, h, &has_alpha));
+    EXPECT_FALSE(has_alpha);
+    EXPECT_EQ(back, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}));
+
+    // An opaque PNG still comes in as the plain 40-byte bitmap.
+    const uint32_t opaque[2] = {0x123456, 0x654321};
+    ASSERT_TRUE(display::encode_png(opaque, 2, 1, 2, picture.image));
+    write_from_outside(picture);
+    EXPECT_EQ(clipboard_dib_here().size(), 40u + 8u);
+}
+
 } // namespace
