@@ -142,6 +142,8 @@ void start_jpeg_reading(jpeg_bridge_handle* h) {
     s->manager.resync_to_restart = jpeg_resync_to_restart;
     s->manager.term_source = jpeg_bridge_term_source;
     info->src = &s->manager;
+    // The EXIF block (orientation, resolution) rides in an APP1 segment the library would skip.
+    jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(info, TRUE);
     switch (info->jpeg_color_space) {
     case JCS_YCbCr:
@@ -326,6 +328,25 @@ void jpeg_read_density(const jpeg_bridge_handle* h, int32_t* unit, int32_t* hori
     if (!h || !h->decompressor || !h->decompressor->err || !h->decompressor->saw_JFIF_marker) return;
     *unit = h->decompressor->density_unit;
     *horizontal = h->decompressor->X_density;
+}
+
+bool jpeg_read_exif(const jpeg_bridge_handle* h, const uint8_t** data, size_t* length) {
+    *data = nullptr;
+    *length = 0;
+    if (!h || !h->decompressor || !h->decompressor->err) return false;
+    static constexpr uint8_t kExifName[6] = {'E', 'x', 'i', 'f', 0, 0};
+    for (jpeg_saved_marker_ptr m = h->decompressor->marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1 || m->data_length < sizeof kExifName) continue;
+        if (std::memcmp(m->data, kExifName, sizeof kExifName) != 0) continue;
+        *data = m->data + sizeof kExifName;
+        *length = m->data_length - sizeof kExifName;
+        return true;
+    }
+    return false;
+}
+
+bool jpeg_read_adobe_marker(const jpeg_bridge_handle* h) {
+    return h && h->decompressor && h->decompressor->err && h->decompressor->saw_Adobe_marker;
 }
 
 int32_t jpeg_library_quality(float quality) {

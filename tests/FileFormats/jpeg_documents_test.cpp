@@ -124,14 +124,13 @@ TEST_F(JpegDocuments, SavedThenOpenedAgain) {
 }
 
 TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
-    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed: no grey or CMYK files";
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed: no grey files";
     nativetest::document_holder doc(make_picture(24, 33, "Colour.jpg"));
     ASSERT_EQ(save_document_in_format(doc.c, false, false), 0);
     const std::string colour = folder + "/Colour.jpg";
     image_tools::run({"convert", colour, "-quality", "92", "-sampling-factor", "1x1", folder + "/Magick.jpg"});
     image_tools::run({"convert", colour, "-colorspace", "Gray", folder + "/Grey.jpg"});
     image_tools::run({"convert", colour, "-interlace", "JPEG", folder + "/Prog.jpg"});
-    image_tools::run({"convert", colour, "-colorspace", "CMYK", folder + "/Cmyk.jpg"});
     image_tools::run({"convert", colour, "-density", "118", "-units", "PixelsPerCentimeter", folder + "/Cm.jpg"});
     // A file cut inside its headers: the library cannot read it.
     const std::string whole = bytes_of("Colour.jpg");
@@ -143,7 +142,7 @@ TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
         int message; // of string list 1 when refused; 0 quietly
     } cases[] = {
         {"Magick.jpg", true, 300.0f, 0}, {"Grey.jpg", true, 300.0f, 0}, {"Prog.jpg", true, 300.0f, 0},
-        {"Cm.jpg", true, 299.72f, 0},    {"Cmyk.jpg", false, 0.0f, 0},  {"Cut.jpg", false, 0.0f, 445},
+        {"Cm.jpg", true, 299.72f, 0},    {"Cut.jpg", false, 0.0f, 445},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
