@@ -16,7 +16,8 @@
 #include "Selections/mask_channel.h"
 #include "doc_fixture.h"
 
-namespace {
+// Named, so that its helpers stay apart from those of the other files of its unity batch.
+namespace file_orientation_cases {
 
 constexpr int kWidth = 5, kHeight = 3;
 
@@ -177,4 +178,4 @@ TEST_F(FileOrientation, ANotedValueIsTakenOnce) {
     dispose_layer(c);
 }
 
-} // namespace
+} // namespace file_orientation_cases

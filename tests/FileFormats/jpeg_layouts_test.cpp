@@ -28,7 +28,8 @@
 #include "support/numbered_messages.h"
 #include "support/print_resources.h"
 
-namespace {
+// Named, so that its helpers stay apart from those of the other files of its unity batch.
+namespace jpeg_layouts {
 
 using bytes = std::vector<uint8_t>;
 
@@ -442,4 +443,4 @@ TEST_F(JpegLayouts, OurJpegsReadBack) {
     }
 }
 
-} // namespace
+} // namespace jpeg_layouts
