@@ -119,7 +119,8 @@ void report_unreadable_kind(const FSSpec& spec, uint32_t type) {
     // Only the picture formats a document is read from are kinds a later reader takes; any other file
     // (a text file, a brush or colour set) is no picture.
     const file_type_entry* known = nullptr;
-    for (const file_type_entry* e = file_type_table(); e->type != 0 && !known && file_type_index(type) > 0; ++e)
+    for (const file_type_entry* e = file_type_table(); e->type != 0 && !known && file_type_index(type) > 0;
+         ++e)
         if (e->type == type && e->display_name[0] != 0) known = e;
     Str255 kind{};
     if (known) set_pstring(kind, known->display_name);

@@ -51,8 +51,8 @@ Rect upright_rect(const orientation_map& m, const Rect& r, int32_t w, int32_t h)
 }
 
 // Mirrors a plane of w by h values in place, row by row.
-void mirror_plane(IPictureDatabase* db, int32_t w, int32_t h, const orientation_map& m, std::vector<uint32_t>& a,
-                  std::vector<uint32_t>& b) {
+void mirror_plane(IPictureDatabase* db, int32_t w, int32_t h, const orientation_map& m,
+                  std::vector<uint32_t>& a, std::vector<uint32_t>& b) {
     const int32_t rows = m.mirror_v ? (h + 1) / 2 : h;
     for (int32_t y = 0; y < rows; ++y) {
         const int32_t other = m.mirror_v ? h - 1 - y : y;
@@ -68,8 +68,8 @@ void mirror_plane(IPictureDatabase* db, int32_t w, int32_t h, const orientation_
 }
 
 // Fills the upright plane (h wide, w high) from the stored one (w by h) a stored column at a time.
-void exchange_plane(IPictureDatabase* from, IPictureDatabase* to, int32_t w, int32_t h, const orientation_map& m,
-                    std::vector<uint32_t>& column) {
+void exchange_plane(IPictureDatabase* from, IPictureDatabase* to, int32_t w, int32_t h,
+                    const orientation_map& m, std::vector<uint32_t>& column) {
     for (int32_t y = 0; y < w; ++y) {
         from->pb_get_column(0, int16_t(m.mirror_h ? w - 1 - y : y), int16_t(h), column.data());
         if (m.mirror_v) std::reverse(column.begin(), column.begin() + h);
@@ -93,8 +93,9 @@ bool turn_masks(canvas* c, const orientation_map& m, int32_t w, int32_t h) {
         inverse_turn t = canvas_inverse;
         t.x0 += t.xx * upright.left + t.xy * upright.top - place.left;
         t.y0 += t.yx * upright.left + t.yy * upright.top - place.top;
-        if (!turn_mask_values(mask, int16_t(upright.right - upright.left), int16_t(upright.bottom - upright.top),
-                              upright.left, upright.top, t, mask->fill))
+        if (!turn_mask_values(mask, int16_t(upright.right - upright.left),
+                              int16_t(upright.bottom - upright.top), upright.left, upright.top, t,
+                              mask->fill))
             return false;
     }
     return true;
@@ -161,7 +162,8 @@ bool turn_file_picture_upright(picture* pic, int orientation) {
     pic->bounds = Rect{0, 0, pic->height, pic->width};
     if (!pic->is_canvas) return true;
     auto* c = static_cast<canvas*>(pic);
-    if (c->selection_bounds.right > c->selection_bounds.left && c->selection_bounds.bottom > c->selection_bounds.top)
+    if (c->selection_bounds.right > c->selection_bounds.left &&
+        c->selection_bounds.bottom > c->selection_bounds.top)
         c->selection_bounds = upright_rect(m, c->selection_bounds, w, h);
     if (!turn_masks(c, m, w, h)) {
         report_error(message_out_of_memory);

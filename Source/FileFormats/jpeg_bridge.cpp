@@ -23,7 +23,7 @@ struct jpeg_bridge_source {
     jpeg_source_mgr manager;
     std::FILE* file;
     JOCTET* buffer;
-    bool started;     // a block was read: an empty file is a warning only after the first one
+    bool started;      // a block was read: an empty file is a warning only after the first one
     JSAMPARRAY pixels; // colour files: the decoder's four-byte row, its spare byte kept from the caller
 };
 
@@ -167,9 +167,9 @@ void start_jpeg_reading(jpeg_bridge_handle* h) {
     h->components = info->num_components;
 }
 
-void start_jpeg_writing(jpeg_bridge_handle* h, TQXFile* file, int32_t width, int32_t height, int32_t components,
-                   int32_t color_space, uint8_t progressive, float quality, float smoothing,
-                   int16_t resolution) {
+void start_jpeg_writing(jpeg_bridge_handle* h, TQXFile* file, int32_t width, int32_t height,
+                        int32_t components, int32_t color_space, uint8_t progressive, float quality,
+                        float smoothing, int16_t resolution) {
     if (setjmp(h->error_manager->recovery)) {
         h->status = kJpegLibraryFailed;
         return;
@@ -177,8 +177,8 @@ void start_jpeg_writing(jpeg_bridge_handle* h, TQXFile* file, int32_t width, int
     j_compress_ptr info = h->compressor;
     info->err = &h->error_manager->manager;
     jpeg_CreateCompress(info, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
-    auto* d = static_cast<jpeg_bridge_destination*>(
-        (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(jpeg_bridge_destination)));
+    auto* d = static_cast<jpeg_bridge_destination*>((*info->mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(jpeg_bridge_destination)));
     std::memset(d, 0, sizeof *d);
     d->file = file;
     d->manager.init_destination = jpeg_bridge_init_destination;
@@ -191,7 +191,8 @@ void start_jpeg_writing(jpeg_bridge_handle* h, TQXFile* file, int32_t width, int
     const bool grey = components == 1 && color_space == kJpegGrey;
     info->input_components = grey ? 1 : (components == 3 && color_space == kJpegRGB ? 4 : components);
     info->in_color_space =
-        grey ? JCS_GRAYSCALE : (components == 3 && color_space == kJpegRGB ? JCS_EXT_BGRX : J_COLOR_SPACE(color_space));
+        grey ? JCS_GRAYSCALE
+             : (components == 3 && color_space == kJpegRGB ? JCS_EXT_BGRX : J_COLOR_SPACE(color_space));
     jpeg_set_defaults(info);
     jpeg_set_quality(info, jpeg_library_quality(quality), TRUE);
     info->smoothing_factor = static_cast<int>(double(smoothing) * 100.0);
@@ -278,7 +279,8 @@ jpeg_bridge_handle* JpegWriteCreate(TQXFile* file, int32_t width, int32_t height
         h->status = kJpegLibraryFailed;
         return h;
     }
-    start_jpeg_writing(h, file, width, height, components, color_space, progressive, quality, smoothing, resolution);
+    start_jpeg_writing(h, file, width, height, components, color_space, progressive, quality, smoothing,
+                       resolution);
     return h;
 }
 
@@ -318,8 +320,9 @@ int32_t JpegWriteDestroy(jpeg_bridge_handle* h) {
 } // extern "C"
 
 int32_t jpeg_read_color_space(const jpeg_bridge_handle* h) {
-    return h && h->decompressor && h->decompressor->err ? static_cast<int32_t>(h->decompressor->jpeg_color_space)
-                                                        : 0;
+    return h && h->decompressor && h->decompressor->err
+               ? static_cast<int32_t>(h->decompressor->jpeg_color_space)
+               : 0;
 }
 
 void jpeg_read_density(const jpeg_bridge_handle* h, int32_t* unit, int32_t* horizontal) {

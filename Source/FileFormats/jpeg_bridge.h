@@ -28,10 +28,10 @@ constexpr int32_t kJpegCMYK = 4;
 constexpr int32_t kJpegYCCK = 5;
 
 struct jpeg_bridge_handle {
-    int32_t width;      // read handles: output width in pixels
-    int32_t height;     // read handles: output height in rows
-    int32_t row_bytes;  // read handles: what one JpegReadScanline stores
-    int32_t components; // read handles: components of the file (1 grey, 3 colour, 4 CMYK)
+    int32_t width;              // read handles: output width in pixels
+    int32_t height;             // read handles: output height in rows
+    int32_t row_bytes;          // read handles: what one JpegReadScanline stores
+    int32_t components;         // read handles: components of the file (1 grey, 3 colour, 4 CMYK)
     jpeg_bridge_source* source; // read handles: the file and its 64 KB buffer, closed by destroy
     int32_t status;             // kJpegReady, kJpegLibraryFailed or kJpegCannotOpen
     jpeg_compress_struct* compressor;

@@ -29,9 +29,12 @@ struct exif_block {
     bool small_value(size_t entry, uint32_t* value) const {
         const uint16_t type = u16(entry + 2);
         if (u32(entry + 4) != 1) return false;
-        if (type == kTypeShort) *value = u16(entry + 8);
-        else if (type == kTypeLong) *value = u32(entry + 8);
-        else return false;
+        if (type == kTypeShort)
+            *value = u16(entry + 8);
+        else if (type == kTypeLong)
+            *value = u32(entry + 8);
+        else
+            return false;
         return true;
     }
 
@@ -54,8 +57,10 @@ jpeg_exif_facts read_jpeg_exif(const uint8_t* block, size_t length) {
     jpeg_exif_facts facts;
     if (!block || length < 8) return facts;
     exif_block b{block, length, false};
-    if (block[0] == 'M' && block[1] == 'M') b.big_endian = true;
-    else if (block[0] != 'I' || block[1] != 'I') return facts;
+    if (block[0] == 'M' && block[1] == 'M')
+        b.big_endian = true;
+    else if (block[0] != 'I' || block[1] != 'I')
+        return facts;
     if (b.u16(2) != 42) return facts;
     const size_t directory = b.u32(4);
     if (!b.has(directory, 2)) return facts;
@@ -70,16 +75,21 @@ jpeg_exif_facts read_jpeg_exif(const uint8_t* block, size_t length) {
         case kTagOrientation:
             if (b.small_value(entry, &value) && value >= 1 && value <= 8) facts.orientation = int(value);
             break;
-        case kTagXResolution: (void)b.rational(entry, &resolution); break;
+        case kTagXResolution:
+            (void)b.rational(entry, &resolution);
+            break;
         case kTagResolutionUnit:
             if (b.small_value(entry, &value)) unit = value;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     // A resolution without a unit (1) is only an aspect ratio.
-    if (unit == kUnitCentimetre) resolution *= 2.54;
-    else if (unit != kUnitInch) resolution = 0.0;
+    if (unit == kUnitCentimetre)
+        resolution *= 2.54;
+    else if (unit != kUnitInch)
+        resolution = 0.0;
     if (resolution > 0.0 && resolution <= kMostDotsPerInch) facts.resolution = resolution;
     return facts;
 }

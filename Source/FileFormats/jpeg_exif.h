@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct jpeg_exif_facts {
-    int orientation = 0;       // 1..8, 0 when the block gives none (or one outside 1..8)
-    double resolution = 0.0;   // horizontal dots per inch, 0 when the block gives none
+    int orientation = 0;     // 1..8, 0 when the block gives none (or one outside 1..8)
+    double resolution = 0.0; // horizontal dots per inch, 0 when the block gives none
 };
 
 // The facts of the block (the bytes after the "Exif\0\0" name); a damaged block gives what could be read

@@ -195,8 +195,10 @@ canvas* read_jpeg_document(const FSSpec& spec, bool into_current, bool layer_pix
     if (failed) {
         // A half-read picture is no document; a reverted one stays, emptied, as the current document.
         if (!into_current) dispose_layer(c);
-        if (db) report_unreadable_jpeg(jpeg.h->status, path);
-        else report_error(message_no_memory_for_document);
+        if (db)
+            report_unreadable_jpeg(jpeg.h->status, path);
+        else
+            report_error(message_no_memory_for_document);
         return nullptr;
     }
     const jpeg_exif_facts exif = exif_of(jpeg.h);
@@ -205,9 +207,12 @@ canvas* read_jpeg_document(const FSSpec& spec, bool into_current, bool layer_pix
     int32_t unit = 0, density = 0;
     jpeg_read_density(jpeg.h, &unit, &density);
     float resolution = 0.0f;
-    if (unit == 1) resolution = float(density);
-    else if (unit == 2) resolution = float(density) * 2.54f;
-    else if (exif.resolution > 0.0) resolution = float(exif.resolution);
+    if (unit == 1)
+        resolution = float(density);
+    else if (unit == 2)
+        resolution = float(density) * 2.54f;
+    else if (exif.resolution > 0.0)
+        resolution = float(exif.resolution);
     if (resolution > 0.0f) {
         c->resolution = resolution;
         c->canvas_resolution = resolution;
@@ -238,8 +243,10 @@ int16_t write_jpeg_rows(const std::string& path, int32_t width, int32_t height, 
         const jpeg_export_settings_record& s = jpeg_export_settings;
         jpeg = JpegWriteCreate(file, width, height, 3, kJpegRGB, s.progressive, s.quality, s.smoothing,
                                resolution);
-        if (!jpeg) message = message_out_of_memory;
-        else if (jpeg->status != kJpegReady) message = message_write_incomplete;
+        if (!jpeg)
+            message = message_out_of_memory;
+        else if (jpeg->status != kJpegReady)
+            message = message_write_incomplete;
     }
     if (message == 0) {
         try {
@@ -269,7 +276,8 @@ int16_t write_jpeg_rows(const std::string& path, int32_t width, int32_t height, 
 // Writes a small picture at path through a temporary file beside it; 0 or an errno value.
 template <class Fill>
 int32_t write_small_jpeg(const char* path, int32_t columns, int32_t rows, bool given, Fill fill) {
-    if (!path || columns <= 0 || rows <= 0 || columns > kJpegMaxSmallSide || rows > kJpegMaxSmallSide || !given)
+    if (!path || columns <= 0 || rows <= 0 || columns > kJpegMaxSmallSide || rows > kJpegMaxSmallSide ||
+        !given)
         return EINVAL;
     // The brush library's images are kept at full quality.
     jpeg_export_settings.quality = 1.0f;
@@ -319,12 +327,14 @@ int32_t read_small_jpeg(const char* path, int bytes, Handle* out, int32_t* width
             std::memcpy(reinterpret_cast<uint8_t*>(*h) + size_t(v) * size_t(columns), in, size_t(columns));
             continue;
         }
-        uint32_t* o = bytes == 1 ? pixels.data() : reinterpret_cast<uint32_t*>(*h) + size_t(v) * size_t(columns);
+        uint32_t* o =
+            bytes == 1 ? pixels.data() : reinterpret_cast<uint32_t*>(*h) + size_t(v) * size_t(columns);
         form.convert(in, o, columns);
         if (bytes == 1) {
             uint8_t* g = reinterpret_cast<uint8_t*>(*h) + size_t(v) * size_t(columns);
             for (int32_t i = 0; i < columns; ++i)
-                g[i] = uint8_t((30 * (o[i] >> 16 & 0xFF) + 59 * (o[i] >> 8 & 0xFF) + 11 * (o[i] & 0xFF)) / 100);
+                g[i] =
+                    uint8_t((30 * (o[i] >> 16 & 0xFF) + 59 * (o[i] >> 8 & 0xFF) + 11 * (o[i] & 0xFF)) / 100);
         }
     }
     // Whoever shows the picture turns it as the file says.
@@ -376,9 +386,10 @@ int16_t save_jpeg_document(canvas* c, bool interactive) {
     if (message == 0) {
         const int16_t resolution = static_cast<int16_t>(c->resolution);
         const int32_t width = c->width;
-        message = write_jpeg_rows(path, width, c->height, resolution, kJpegWritingTitle, [&](int32_t v, uint32_t* row) {
-            composite_canvas_row(c, int16_t(v), 0, int16_t(width), row, false);
-        });
+        message = write_jpeg_rows(path, width, c->height, resolution, kJpegWritingTitle,
+                                  [&](int32_t v, uint32_t* row) {
+                                      composite_canvas_row(c, int16_t(v), 0, int16_t(width), row, false);
+                                  });
     }
     if (!finish_output_file(message == 0) && message == 0) message = message_write_incomplete;
     if (message != 0) {

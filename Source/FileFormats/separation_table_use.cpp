@@ -24,7 +24,8 @@ void prepare_separations_conversion() {
     suite_plugin* plugin = nth_suite_plugin(color_plugin_index);
     // The availability query answers non-zero when offered; a module that cannot be loaded answers too,
     // but offers nothing.
-    const int32_t answer = plugin ? send_plugin_selector(plugin, kSelectorSeparationsCmykAvailability, nullptr) : 0;
+    const int32_t answer =
+        plugin ? send_plugin_selector(plugin, kSelectorSeparationsCmykAvailability, nullptr) : 0;
     if (answer == 0 || answer == kPluginCannotLoad) color_plugin_index = 0;
 }
 

@@ -45,16 +45,42 @@ struct orientation_case {
 
 const int W = kWidth, H = kHeight;
 const orientation_case kCases[] = {
-    {"1 as stored", 1, false, [](int x, int y) { return point{x, y}; }},
-    {"2 mirrored left to right", 2, false, [](int x, int y) { return point{W - 1 - x, y}; }},
-    {"3 half turn", 3, false, [](int x, int y) { return point{W - 1 - x, H - 1 - y}; }},
-    {"4 mirrored top to bottom", 4, false, [](int x, int y) { return point{x, H - 1 - y}; }},
-    {"5 transposed", 5, true, [](int x, int y) { return point{y, x}; }},
-    // Shown = stored turned a quarter clockwise: the stored left column, read from the bottom, is the top row.
-    {"6 quarter turn clockwise", 6, true, [](int x, int y) { return point{y, H - 1 - x}; }},
-    {"7 transversed", 7, true, [](int x, int y) { return point{W - 1 - y, H - 1 - x}; }},
-    // Shown = stored turned a quarter anticlockwise: the stored right column, read from the top, is the top row.
-    {"8 quarter turn anticlockwise", 8, true, [](int x, int y) { return point{W - 1 - y, x}; }},
+    {"1 as stored", 1, false,
+     [](int x, int y) {
+         return point{x, y};
+     }},
+    {"2 mirrored left to right", 2, false,
+     [](int x, int y) {
+         return point{W - 1 - x, y};
+     }},
+    {"3 half turn", 3, false,
+     [](int x, int y) {
+         return point{W - 1 - x, H - 1 - y};
+     }},
+    {"4 mirrored top to bottom", 4, false,
+     [](int x, int y) {
+         return point{x, H - 1 - y};
+     }},
+    {"5 transposed", 5, true,
+     [](int x, int y) {
+         return point{y, x};
+     }},
+    // Shown = stored turned a quarter clockwise: the stored left column, read from the bottom, is the top
+    // row.
+    {"6 quarter turn clockwise", 6, true,
+     [](int x, int y) {
+         return point{y, H - 1 - x};
+     }},
+    {"7 transversed", 7, true,
+     [](int x, int y) {
+         return point{W - 1 - y, H - 1 - x};
+     }},
+    // Shown = stored turned a quarter anticlockwise: the stored right column, read from the top, is the top
+    // row.
+    {"8 quarter turn anticlockwise", 8, true,
+     [](int x, int y) {
+         return point{W - 1 - y, x};
+     }},
 };
 
 class FileOrientation : public ::testing::Test {
@@ -86,7 +112,8 @@ class FileOrientation : public ::testing::Test {
 };
 
 mask_channel* first_mask(canvas* c) {
-    return c->masks.next && c->masks.next != &c->masks ? reinterpret_cast<mask_channel*>(c->masks.next) : nullptr;
+    return c->masks.next && c->masks.next != &c->masks ? reinterpret_cast<mask_channel*>(c->masks.next)
+                                                       : nullptr;
 }
 
 TEST_F(FileOrientation, EveryOrientationTurnsPixelsMaskAndSelection) {
@@ -153,7 +180,8 @@ TEST_F(FileOrientation, APlainPictureTurnsToo) {
     slot_database(p->image_plane)->pb_get(0, 0, 1, &top_left);
     slot_database(p->image_plane)->pb_get(kWidth - 1, kHeight - 1, 1, &bottom_right);
     EXPECT_EQ(top_left, stored_pixel(0, kHeight - 1)) << "the stored bottom-left corner is shown top left";
-    EXPECT_EQ(bottom_right, stored_pixel(kWidth - 1, 0)) << "the stored top-right corner is shown bottom right";
+    EXPECT_EQ(bottom_right, stored_pixel(kWidth - 1, 0))
+        << "the stored top-right corner is shown bottom right";
     dispose_layer(p);
 }
 

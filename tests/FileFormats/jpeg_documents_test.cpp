@@ -128,10 +128,12 @@ TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
     nativetest::document_holder doc(make_picture(24, 33, "Colour.jpg"));
     ASSERT_EQ(save_document_in_format(doc.c, false, false), 0);
     const std::string colour = folder + "/Colour.jpg";
-    image_tools::run({"convert", colour, "-quality", "92", "-sampling-factor", "1x1", folder + "/Magick.jpg"});
+    image_tools::run(
+        {"convert", colour, "-quality", "92", "-sampling-factor", "1x1", folder + "/Magick.jpg"});
     image_tools::run({"convert", colour, "-colorspace", "Gray", folder + "/Grey.jpg"});
     image_tools::run({"convert", colour, "-interlace", "JPEG", folder + "/Prog.jpg"});
-    image_tools::run({"convert", colour, "-density", "118", "-units", "PixelsPerCentimeter", folder + "/Cm.jpg"});
+    image_tools::run(
+        {"convert", colour, "-density", "118", "-units", "PixelsPerCentimeter", folder + "/Cm.jpg"});
     // A file cut inside its headers: the library cannot read it.
     const std::string whole = bytes_of("Colour.jpg");
     std::ofstream(folder + "/Cut.jpg", std::ios::binary).write(whole.data(), 100);
@@ -160,8 +162,9 @@ TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
             canvas* again = nullptr;
             EXPECT_EQ(numbered_messages::shown_by(folder + "/strings.rsr",
                                                   [&] {
-                                                      (void)read_document_file(spec_of(k.name), false, true, &again,
-                                                                               &index, false, false, false, true);
+                                                      (void)read_document_file(spec_of(k.name), false, true,
+                                                                               &again, &index, false, false,
+                                                                               false, true);
                                                   }),
                       k.message);
             EXPECT_EQ(again, nullptr);
@@ -175,7 +178,8 @@ TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
         ASSERT_EQ(h, read->height);
         std::vector<uint32_t> ours(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y)
-            slot_database(read->image_plane)->pb_get(int16_t(y), 0, int16_t(w), ours.data() + size_t(y) * size_t(w));
+            slot_database(read->image_plane)
+                ->pb_get(int16_t(y), 0, int16_t(w), ours.data() + size_t(y) * size_t(w));
         for (uint32_t& q : ours)
             q &= 0x00FFFFFFu;
         EXPECT_GE(image_tools::psnr(ours, theirs), 45.0) << "the pixels ImageMagick decodes";
@@ -195,7 +199,8 @@ TEST_F(JpegDocuments, AFailedSaveKeepsTheOldFile) {
     nativetest::document_holder doc(make_picture(300, 300, "Old.jpg"));
     std::ofstream(folder + "/Old.jpg") << "the old file";
     // Noise does not compress: the file needs far more than the limit.
-    doctest::paint(slot_database(doc.c->image_plane), 300, 300, [](int x, int y) { return doctest::pattern(x, y, 3); });
+    doctest::paint(slot_database(doc.c->image_plane), 300, 300,
+                   [](int x, int y) { return doctest::pattern(x, y, 3); });
     const uint32_t beeps = beep_count();
     {
         nativetest::file_size_limit limit(20000);
@@ -203,7 +208,8 @@ TEST_F(JpegDocuments, AFailedSaveKeepsTheOldFile) {
     }
     EXPECT_EQ(beep_count(), beeps + 1) << "the failure is reported (a silenced alert beeps)";
     EXPECT_EQ(bytes_of("Old.jpg"), "the old file");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
         << "no temporary file is left";
 }
 

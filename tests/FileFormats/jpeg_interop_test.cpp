@@ -40,13 +40,13 @@ void write_bytes(const std::string& path, const bytes& b) {
 // A JPEG with a small EXIF block (little-endian: orientation 1, 72 dots per inch) put in after its start
 // marker: ImageMagick writes an orientation or a resolution into a file's EXIF only when it has one.
 bytes with_exif(const bytes& jpeg) {
-    const unsigned char block[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, // header
-                                   3,    0,                                               // three entries
-                                   0x12, 0x01, 3, 0, 1, 0, 0, 0, 1,  0, 0, 0,             // Orientation 1
-                                   0x1A, 0x01, 5, 0, 1, 0, 0, 0, 50, 0, 0, 0,             // XResolution at 50
-                                   0x28, 0x01, 3, 0, 1, 0, 0, 0, 2,  0, 0, 0,             // ResolutionUnit inch
-                                   0,    0,    0, 0,                                      // no next directory
-                                   72,   0,    0, 0, 1, 0, 0, 0};                         // 72 / 1
+    const unsigned char block[] = {'E',  'x',  'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, // header
+                                   3,    0,                                                 // three entries
+                                   0x12, 0x01, 3,   0,   1, 0, 0,   0,   1,  0, 0, 0,       // Orientation 1
+                                   0x1A, 0x01, 5,   0,   1, 0, 0,   0,   50, 0, 0, 0, // XResolution at 50
+                                   0x28, 0x01, 3,   0,   1, 0, 0,   0,   2,  0, 0, 0, // ResolutionUnit inch
+                                   0,    0,    0,   0,                                // no next directory
+                                   72,   0,    0,   0,   1, 0, 0,   0};               // 72 / 1
     const size_t length = sizeof block + 2;
     bytes segment = {char(0xFF), char(0xE1), char(length >> 8), char(length & 0xFF)};
     segment.append(reinterpret_cast<const char*>(block), sizeof block);
@@ -95,7 +95,9 @@ class JpegInterop : public ::testing::Test {
     canvas* open(const std::string& name) {
         canvas* c = nullptr;
         int16_t index = 0;
-        return read_document_file(spec_of(name), false, true, &c, &index, false, false, false, true) ? c : nullptr;
+        return read_document_file(spec_of(name), false, true, &c, &index, false, false, false, true)
+                   ? c
+                   : nullptr;
     }
     static std::vector<uint32_t> colours_of(canvas* c) {
         std::vector<uint32_t> out = imagefiles::pixels_of(c);
@@ -121,8 +123,8 @@ class JpegInterop : public ::testing::Test {
 // convert writes the orientation; ours opens each as convert -auto-orient shows it, and saves it upright
 // with no orientation left in the file.
 TEST_F(JpegInterop, TurnedFilesOpenAsConvertAutoOrientsThem) {
-    ASSERT_TRUE(image_tools::run({"convert", path("blocks.ppm"), "-quality", "100", "-sampling-factor", "1x1",
-                                  path("plain.jpg")}));
+    ASSERT_TRUE(image_tools::run(
+        {"convert", path("blocks.ppm"), "-quality", "100", "-sampling-factor", "1x1", path("plain.jpg")}));
     write_bytes(path("exif.jpg"), with_exif(read_bytes(path("plain.jpg"))));
     for (const char* orient : {"BottomRight", "RightTop", "LeftBottom"}) {
         SCOPED_TRACE(orient);
@@ -199,8 +201,8 @@ TEST_F(JpegInterop, CmykFilesMatchTheInksConvertReads) {
 TEST_F(JpegInterop, AResolutionOnlyInExifOpensAtIt) {
     ASSERT_TRUE(image_tools::run({"convert", path("blocks.ppm"), path("plain.jpg")}));
     write_bytes(path("exif.jpg"), with_exif(read_bytes(path("plain.jpg"))));
-    ASSERT_TRUE(image_tools::run({"convert", path("exif.jpg"), "-units", "PixelsPerInch", "-density", "300",
-                                  path("dpi.jpg")}));
+    ASSERT_TRUE(image_tools::run(
+        {"convert", path("exif.jpg"), "-units", "PixelsPerInch", "-density", "300", path("dpi.jpg")}));
     ASSERT_EQ(image_tools::identify(path("dpi.jpg"), "%[EXIF:XResolution]"), "300/1");
     bytes b = read_bytes(path("dpi.jpg"));
     const size_t jfif = b.find(std::string("JFIF\0", 5));

@@ -15,17 +15,21 @@
 #include <jpeglib.h>
 
 #include "ColorManagement/separation_tables.h"
+#include "Base/current_document.h"
 #include "Controls/alerts.h"
+#include "DocumentWindows/document_window_open.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
 #include "FileFormats/document_types.h"
 #include "FileFormats/jpeg_files.h"
+#include "FileFormats/picture_file_read.h"
 #include "FileFormats/separation_table_use.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "doc_fixture.h"
 #include "native_test_support.h"
 #include "support/numbered_messages.h"
+#include "support/layer_frame.h"
 #include "support/print_resources.h"
 
 // Named, so that its helpers stay apart from those of the other files of its unity batch.
@@ -45,14 +49,19 @@ bytes exif_block(bool big_endian, const std::vector<exif_entry>& entries, const 
     bytes b = {'E', 'x', 'i', 'f', 0, 0};
     const size_t base = b.size();
     auto put16 = [&](uint16_t v) {
-        if (big_endian) b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
-        else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+        if (big_endian)
+            b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
+        else
+            b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
     };
     auto put32 = [&](uint32_t v) {
-        if (big_endian) b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-        else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+        if (big_endian)
+            b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+        else
+            b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
     };
-    b.insert(b.end(), big_endian ? std::initializer_list<uint8_t>{'M', 'M'} : std::initializer_list<uint8_t>{'I', 'I'});
+    b.insert(b.end(), big_endian ? std::initializer_list<uint8_t>{'M', 'M'}
+                                 : std::initializer_list<uint8_t>{'I', 'I'});
     put16(42);
     put32(directory_at);
     put16(uint16_t(entries.size()));
@@ -82,8 +91,10 @@ uint32_t data_at(size_t entries) {
 bytes rational(bool big_endian, uint32_t numerator, uint32_t denominator) {
     bytes b;
     for (uint32_t v : {numerator, denominator})
-        if (big_endian) b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-        else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+        if (big_endian)
+            b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+        else
+            b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
     return b;
 }
 
@@ -125,10 +136,18 @@ void write_jpeg(const std::string& path, const jpeg_spec& s) {
     const bool inverted = s.kind == layout::cmyk_adobe || s.kind == layout::ycck_adobe;
     int components = 3;
     switch (s.kind) {
-    case layout::grey: components = 1, info.in_color_space = JCS_GRAYSCALE; break;
-    case layout::two_components: components = 2, info.in_color_space = JCS_UNKNOWN; break;
-    case layout::colour: info.in_color_space = JCS_RGB; break;
-    default: components = 4, info.in_color_space = JCS_CMYK; break;
+    case layout::grey:
+        components = 1, info.in_color_space = JCS_GRAYSCALE;
+        break;
+    case layout::two_components:
+        components = 2, info.in_color_space = JCS_UNKNOWN;
+        break;
+    case layout::colour:
+        info.in_color_space = JCS_RGB;
+        break;
+    default:
+        components = 4, info.in_color_space = JCS_CMYK;
+        break;
     }
     info.input_components = components;
     jpeg_set_defaults(&info);
@@ -147,9 +166,11 @@ void write_jpeg(const std::string& path, const jpeg_spec& s) {
     std::vector<uint8_t> row(size_t(s.width) * size_t(components));
     for (int y = 0; y < s.height; ++y) {
         for (int x = 0; x < s.width; ++x) {
-            const std::array<uint8_t, 4> v = s.sample ? s.sample(x, y) : std::array<uint8_t, 4>{128, 128, 128, 0};
+            const std::array<uint8_t, 4> v =
+                s.sample ? s.sample(x, y) : std::array<uint8_t, 4>{128, 128, 128, 0};
             for (int i = 0; i < components; ++i)
-                row[size_t(x) * size_t(components) + size_t(i)] = cmyk && inverted ? uint8_t(255 - v[size_t(i)]) : v[size_t(i)];
+                row[size_t(x) * size_t(components) + size_t(i)] =
+                    cmyk && inverted ? uint8_t(255 - v[size_t(i)]) : v[size_t(i)];
         }
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&info, &p, 1);
@@ -201,7 +222,8 @@ class JpegLayouts : public ::testing::Test {
     canvas* open(const std::string& name) {
         canvas* c = nullptr;
         int16_t index = 0;
-        if (!read_document_file(spec_of(name), false, true, &c, &index, false, false, false, true)) return nullptr;
+        if (!read_document_file(spec_of(name), false, true, &c, &index, false, false, false, true))
+            return nullptr;
         return c;
     }
     // The message the open shows (0 none), and that it gives no canvas.
@@ -218,7 +240,8 @@ class JpegLayouts : public ::testing::Test {
     static std::vector<uint32_t> colours_of(canvas* c) {
         std::vector<uint32_t> out(size_t(c->width) * size_t(c->height));
         for (int y = 0; y < c->height; ++y)
-            slot_database(c->image_plane)->pb_get(int16_t(y), 0, c->width, out.data() + size_t(y) * size_t(c->width));
+            slot_database(c->image_plane)
+                ->pb_get(int16_t(y), 0, c->width, out.data() + size_t(y) * size_t(c->width));
         for (uint32_t& p : out)
             p &= 0x00FFFFFFu;
         return out;
@@ -237,14 +260,38 @@ TEST_F(JpegLayouts, TheExifOrientationOpensUpright) {
         int orientation;
         std::function<std::pair<int, int>(int x, int y, int w, int h)> source;
     } turns[] = {
-        {1, [](int x, int y, int, int) { return std::pair{x, y}; }},
-        {2, [](int x, int y, int w, int) { return std::pair{w - 1 - x, y}; }},
-        {3, [](int x, int y, int w, int h) { return std::pair{w - 1 - x, h - 1 - y}; }},
-        {4, [](int x, int y, int, int h) { return std::pair{x, h - 1 - y}; }},
-        {5, [](int x, int y, int, int) { return std::pair{y, x}; }},
-        {6, [](int x, int y, int, int h) { return std::pair{y, h - 1 - x}; }},
-        {7, [](int x, int y, int w, int h) { return std::pair{w - 1 - y, h - 1 - x}; }},
-        {8, [](int x, int y, int w, int) { return std::pair{w - 1 - y, x}; }},
+        {1,
+         [](int x, int y, int, int) {
+             return std::pair{x, y};
+         }},
+        {2,
+         [](int x, int y, int w, int) {
+             return std::pair{w - 1 - x, y};
+         }},
+        {3,
+         [](int x, int y, int w, int h) {
+             return std::pair{w - 1 - x, h - 1 - y};
+         }},
+        {4,
+         [](int x, int y, int, int h) {
+             return std::pair{x, h - 1 - y};
+         }},
+        {5,
+         [](int x, int y, int, int) {
+             return std::pair{y, x};
+         }},
+        {6,
+         [](int x, int y, int, int h) {
+             return std::pair{y, h - 1 - x};
+         }},
+        {7,
+         [](int x, int y, int w, int h) {
+             return std::pair{w - 1 - y, h - 1 - x};
+         }},
+        {8,
+         [](int x, int y, int w, int) {
+             return std::pair{w - 1 - y, x};
+         }},
     };
     for (bool big_endian : {false, true})
         for (const auto& t : turns) {
@@ -267,10 +314,39 @@ TEST_F(JpegLayouts, TheExifOrientationOpensUpright) {
             for (int y = 0; y < doc.c->height; ++y)
                 for (int x = 0; x < doc.c->width; ++x) {
                     const auto [sx, sy] = t.source(x, y, s.width, s.height);
-                    if (!within(got[size_t(y) * size_t(doc.c->width) + size_t(x)], block_colour(sx, sy), 3)) ++wrong;
+                    if (!within(got[size_t(y) * size_t(doc.c->width) + size_t(x)], block_colour(sx, sy), 3))
+                        ++wrong;
                 }
             EXPECT_EQ(wrong, 0);
         }
+}
+
+// A photograph placed into a document is placed upright too, and a CMYK one is placed at all.
+TEST_F(JpegLayouts, PlacedFilesAreUprightAndCmykPlaces) {
+    jpeg_spec s;
+    s.sample = block_sample;
+    s.app1 = orientation_exif(false, 8);
+    write_jpeg(folder + "/place.jpg", s);
+    picture* p = read_picture_file(spec_of("place.jpg"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->width, s.height);
+    EXPECT_EQ(p->height, s.width);
+    // Turned a quarter anticlockwise: the stored top-right block shows top left.
+    uint32_t top_left = 0;
+    slot_database(p->image_plane)->pb_get(0, 0, 1, &top_left);
+    EXPECT_TRUE(within(top_left, block_colour(s.width - 1, 0), 3)) << std::hex << top_left;
+    EXPECT_EQ(top_left >> 24, 0u) << "placed pixels are opaque";
+    dispose_layer(p);
+
+    jpeg_spec ink;
+    ink.kind = layout::cmyk_adobe;
+    ink.sample = [](int, int) { return std::array<uint8_t, 4>{0, 0, 0, 0}; };
+    write_jpeg(folder + "/ink.jpg", ink);
+    p = read_picture_file(spec_of("ink.jpg"));
+    ASSERT_NE(p, nullptr);
+    slot_database(p->image_plane)->pb_get(3, 3, 1, &top_left);
+    EXPECT_TRUE(within(top_left, 0xFFFFFF, 3)) << "no ink is white paper " << std::hex << top_left;
+    dispose_layer(p);
 }
 
 // A camera's resolution, given only in EXIF, is the canvas's; a JFIF density with a unit comes first.
@@ -356,7 +432,8 @@ TEST_F(JpegLayouts, CmykAndYcckOpenThroughTheSeparationTables) {
     const struct {
         const char* what;
         layout kind;
-    } kinds[] = {{"CMYK as stored", layout::cmyk}, {"CMYK, Adobe's inverted", layout::cmyk_adobe},
+    } kinds[] = {{"CMYK as stored", layout::cmyk},
+                 {"CMYK, Adobe's inverted", layout::cmyk_adobe},
                  {"YCCK, Adobe's inverted", layout::ycck_adobe}};
     for (bool tables : {false, true}) {
         print_resources::scope resources(tables ? print_resources::shipped_path() : folder + "/none.rsr");
@@ -376,11 +453,13 @@ TEST_F(JpegLayouts, CmykAndYcckOpenThroughTheSeparationTables) {
             for (int by = 0; by < 2; ++by)
                 for (int bx = 0; bx < 3; ++bx) {
                     const auto& v = inks[by][bx];
-                    const uint32_t value = uint32_t(v[0]) << 24 | uint32_t(v[1]) << 16 | uint32_t(v[2]) << 8 | v[3];
+                    const uint32_t value =
+                        uint32_t(v[0]) << 24 | uint32_t(v[1]) << 16 | uint32_t(v[2]) << 8 | v[3];
                     uint32_t want = 0;
                     cmyk_file_pixels_to_rgb(&value, &want, 1);
                     const uint32_t seen = got[size_t(by * 8 + 4) * size_t(s.width) + size_t(bx * 8 + 4)];
-                    EXPECT_TRUE(within(seen, want, 3)) << bx << "," << by << std::hex << " got " << seen << " want " << want;
+                    EXPECT_TRUE(within(seen, want, 3))
+                        << bx << "," << by << std::hex << " got " << seen << " want " << want;
                 }
             if (loaded) free_color_tables();
         }
@@ -441,6 +520,57 @@ TEST_F(JpegLayouts, OurJpegsReadBack) {
                 if (!within(got[size_t(y) * size_t(z.width) + size_t(x)], smooth(x, y), 3)) ++wrong;
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// File > Open shows a turned photograph upright in its window; Revert reads it into the same document
+// upright again, at the size the window shows.
+class JpegLayoutsShown : public JpegLayouts {
+  protected:
+    void SetUp() override {
+        frame.start();
+        JpegLayouts::SetUp();
+    }
+    void TearDown() override {
+        while (!open_document_list().empty()) {
+            canvas* c = open_document_list().back();
+            close_document_window(c);
+            dispose_picture(c);
+        }
+        current_canvas = nullptr;
+        JpegLayouts::TearDown();
+        frame.stop();
+    }
+    layer_frame frame;
+};
+
+TEST_F(JpegLayoutsShown, OpenAndRevertShowTheFileUpright) {
+    jpeg_spec s;
+    s.sample = block_sample;
+    s.app1 = orientation_exif(true, 6);
+    write_jpeg(folder + "/side.jpg", s);
+    const FSSpec spec = spec_of("side.jpg");
+    ASSERT_TRUE(open_document_file(&spec, 0, 1, 0));
+    canvas* c = current_canvas;
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->window, nullptr);
+    // Turned a quarter clockwise: the stored bottom-left block shows top left, the top-left one top right.
+    auto expect_upright = [&] {
+        ASSERT_EQ(c->width, s.height);
+        ASSERT_EQ(c->height, s.width);
+        const std::vector<uint32_t> got = colours_of(c);
+        EXPECT_TRUE(within(got[0], block_colour(0, s.height - 1), 3));
+        EXPECT_TRUE(within(got[size_t(c->width - 1)], block_colour(0, 0), 3));
+        EXPECT_EQ(c->view_height > 0, true);
+    };
+    expect_upright();
+    uint32_t changed = 0x00ABCDEF;
+    slot_database(c->image_plane)->pb_put(0, 0, 1, &changed);
+    open_options o;
+    o.into_current = true;
+    o.report_errors = true;
+    EXPECT_EQ(open_document(const_cast<FSSpec*>(&spec), o), c) << "the current canvas is read again";
+    EXPECT_EQ(current_canvas, c);
+    expect_upright();
 }
 
 } // namespace jpeg_layouts
