@@ -20,6 +20,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "doc_fixture.h"
 #include "image_file_fixture.h"
+#include "jpeg_test_folder.h"
 #include "native_test_support.h"
 #include "support/image_tools.h"
 #include "support/print_resources.h"
@@ -53,57 +54,18 @@ bytes with_exif(const bytes& jpeg) {
     return jpeg.substr(0, 2) + segment + jpeg.substr(2);
 }
 
-// Six flat blocks of 8 by 8 in a picture of 24 by 16: any turn or mirror shows.
-constexpr uint32_t kBlocks[2][3] = {{0xE02020, 0x20E020, 0x2020E0}, {0xE0E020, 0x20E0E0, 0xE020E0}};
+using jpegtest::within;
 
-bool within(uint32_t a, uint32_t b, int levels) {
-    for (int shift = 0; shift <= 16; shift += 8)
-        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > levels) return false;
-    return true;
-}
-
-class JpegInterop : public ::testing::Test {
+class JpegInterop : public jpegtest::JpegFolderFixture {
   protected:
     void SetUp() override {
         if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
-        doctest::ensure_library();
-        folder = doctest::make_temp_folder("jpeg_interop");
-        ASSERT_EQ(path_to_folder(folder, &volume, &dir), noErr);
-        set_alerts_silenced(true);
-        kept_settings = jpeg_export_settings;
-        jpeg_export_settings = jpeg_export_settings_record{};
-        std::vector<uint32_t> source(24 * 16);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 24; ++x)
-                source[size_t(y) * 24 + size_t(x)] = kBlocks[y / 8][x / 8];
-        imagefiles::write_ppm(path("blocks.ppm"), source, 24, 16);
-    }
-    void TearDown() override {
-        if (folder.empty()) return;
-        jpeg_export_settings = kept_settings;
-        set_alerts_silenced(false);
-        std::filesystem::remove_all(folder);
-    }
-    std::string path(const std::string& name) const { return folder + "/" + name; }
-    FSSpec spec_of(const std::string& name) {
-        FSSpec s{};
-        Str255 n{};
-        set_pstring(n, name);
-        FSMakeFSSpec(volume, dir, n, &s);
-        return s;
-    }
-    canvas* open(const std::string& name) {
-        canvas* c = nullptr;
-        int16_t index = 0;
-        return read_document_file(spec_of(name), false, true, &c, &index, false, false, false, true)
-                   ? c
-                   : nullptr;
-    }
-    static std::vector<uint32_t> colours_of(canvas* c) {
-        std::vector<uint32_t> out = imagefiles::pixels_of(c);
-        for (uint32_t& p : out)
-            p &= 0x00FFFFFFu;
-        return out;
+        JpegFolderFixture::SetUp();
+        std::vector<uint32_t> source(size_t(jpegtest::kBlocksWidth) * jpegtest::kBlocksHeight);
+        for (int y = 0; y < jpegtest::kBlocksHeight; ++y)
+            for (int x = 0; x < jpegtest::kBlocksWidth; ++x)
+                source[size_t(y) * jpegtest::kBlocksWidth + size_t(x)] = jpegtest::block_colour(x, y);
+        imagefiles::write_ppm(path("blocks.ppm"), source, jpegtest::kBlocksWidth, jpegtest::kBlocksHeight);
     }
     // How many pixels differ by more than 3 levels; -1 when the sizes differ.
     static int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
@@ -113,11 +75,6 @@ class JpegInterop : public ::testing::Test {
             if (!within(a[i], b[i], 3)) ++n;
         return n;
     }
-
-    std::string folder;
-    int16_t volume = 0;
-    int32_t dir = 0;
-    jpeg_export_settings_record kept_settings;
 };
 
 // convert writes the orientation; ours opens each as convert -auto-orient shows it, and saves it upright
@@ -176,8 +133,8 @@ TEST_F(JpegInterop, CmykFilesMatchTheInksConvertReads) {
     ASSERT_EQ(image_tools::identify(path("cmyk.jpg"), "%[colorspace]"), "CMYK");
     std::string raw;
     ASSERT_TRUE(image_tools::run({"convert", path("cmyk.jpg"), "-depth", "8", "cmyk:-"}, &raw));
-    ASSERT_EQ(raw.size(), size_t(24 * 16 * 4));
-    std::vector<uint32_t> inks(24 * 16);
+    ASSERT_EQ(raw.size(), size_t(jpegtest::kBlocksWidth * jpegtest::kBlocksHeight * 4));
+    std::vector<uint32_t> inks(size_t(jpegtest::kBlocksWidth) * jpegtest::kBlocksHeight);
     for (size_t i = 0; i < inks.size(); ++i) {
         const auto* p = reinterpret_cast<const unsigned char*>(raw.data()) + 4 * i;
         inks[i] = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];

@@ -27,6 +27,7 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "doc_fixture.h"
+#include "jpeg_test_folder.h"
 #include "native_test_support.h"
 #include "support/numbered_messages.h"
 #include "support/layer_frame.h"
@@ -180,56 +181,20 @@ void write_jpeg(const std::string& path, const jpeg_spec& s) {
     std::fclose(f);
 }
 
-// Six flat blocks of 8 by 8, three across and two down, each its own colour: any turn or mirror shows.
-constexpr uint32_t kBlocks[2][3] = {{0xE02020, 0x20E020, 0x2020E0}, {0xE0E020, 0x20E0E0, 0xE020E0}};
-uint32_t block_colour(int x, int y) {
-    return kBlocks[y / 8][x / 8];
-}
+using jpegtest::block_colour;
+using jpegtest::within;
+
 std::array<uint8_t, 4> block_sample(int x, int y) {
     const uint32_t c = block_colour(x, y);
     return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 0};
 }
 
-bool within(uint32_t a, uint32_t b, int levels) {
-    for (int shift = 0; shift <= 16; shift += 8)
-        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > levels) return false;
-    return true;
-}
-
-class JpegLayouts : public ::testing::Test {
+class JpegLayouts : public jpegtest::JpegFolderFixture {
   protected:
-    void SetUp() override {
-        doctest::ensure_library();
-        folder = doctest::make_temp_folder("jpeg_layouts");
-        ASSERT_EQ(path_to_folder(folder, &volume, &dir), noErr);
-        set_alerts_silenced(true);
-        kept_settings = jpeg_export_settings;
-        jpeg_export_settings = jpeg_export_settings_record{};
-    }
-    void TearDown() override {
-        jpeg_export_settings = kept_settings;
-        set_alerts_silenced(false);
-        std::filesystem::remove_all(folder);
-    }
-    FSSpec spec_of(const std::string& name) {
-        FSSpec s{};
-        Str255 n{};
-        set_pstring(n, name);
-        FSMakeFSSpec(volume, dir, n, &s);
-        return s;
-    }
-    // The file opened as File > Open reads it (canvas pixels), or null.
-    canvas* open(const std::string& name) {
-        canvas* c = nullptr;
-        int16_t index = 0;
-        if (!read_document_file(spec_of(name), false, true, &c, &index, false, false, false, true))
-            return nullptr;
-        return c;
-    }
     // The message the open shows (0 none), and that it gives no canvas.
     int message_of_open(const std::string& name) {
         canvas* c = nullptr;
-        const int m = numbered_messages::shown_by(folder + "/strings.rsr", [&] {
+        const int m = numbered_messages::shown_by(path("strings.rsr"), [&] {
             int16_t index = 0;
             (void)read_document_file(spec_of(name), false, true, &c, &index, false, false, false, true);
         });
@@ -237,20 +202,6 @@ class JpegLayouts : public ::testing::Test {
         if (c) dispose_picture(c);
         return m;
     }
-    static std::vector<uint32_t> colours_of(canvas* c) {
-        std::vector<uint32_t> out(size_t(c->width) * size_t(c->height));
-        for (int y = 0; y < c->height; ++y)
-            slot_database(c->image_plane)
-                ->pb_get(int16_t(y), 0, c->width, out.data() + size_t(y) * size_t(c->width));
-        for (uint32_t& p : out)
-            p &= 0x00FFFFFFu;
-        return out;
-    }
-
-    std::string folder;
-    int16_t volume = 0;
-    int32_t dir = 0;
-    jpeg_export_settings_record kept_settings;
 };
 
 // A photograph's EXIF orientation: the canvas opens upright, as every other program shows it.
@@ -299,7 +250,7 @@ TEST_F(JpegLayouts, TheExifOrientationOpensUpright) {
             jpeg_spec s;
             s.sample = block_sample;
             s.app1 = orientation_exif(big_endian, uint16_t(t.orientation));
-            write_jpeg(folder + "/turned.jpg", s);
+            write_jpeg(path("turned.jpg"), s);
             int32_t h = 0, w = 0;
             (void)get_jpeg_size(spec_of("turned.jpg"), &h, &w);
             nativetest::document_holder doc(open("turned.jpg"));
@@ -326,7 +277,7 @@ TEST_F(JpegLayouts, PlacedFilesAreUprightAndCmykPlaces) {
     jpeg_spec s;
     s.sample = block_sample;
     s.app1 = orientation_exif(false, 8);
-    write_jpeg(folder + "/place.jpg", s);
+    write_jpeg(path("place.jpg"), s);
     picture* p = read_picture_file(spec_of("place.jpg"));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->width, s.height);
@@ -341,7 +292,7 @@ TEST_F(JpegLayouts, PlacedFilesAreUprightAndCmykPlaces) {
     jpeg_spec ink;
     ink.kind = layout::cmyk_adobe;
     ink.sample = [](int, int) { return std::array<uint8_t, 4>{0, 0, 0, 0}; };
-    write_jpeg(folder + "/ink.jpg", ink);
+    write_jpeg(path("ink.jpg"), ink);
     p = read_picture_file(spec_of("ink.jpg"));
     ASSERT_NE(p, nullptr);
     slot_database(p->image_plane)->pb_get(3, 3, 1, &top_left);
@@ -377,7 +328,7 @@ TEST_F(JpegLayouts, TheExifResolutionCountsWithoutAJfifDensity) {
         s.density_unit = k.unit;
         s.density = k.density;
         s.app1 = k.exif;
-        write_jpeg(folder + "/dpi.jpg", s);
+        write_jpeg(path("dpi.jpg"), s);
         nativetest::document_holder doc(open("dpi.jpg"));
         ASSERT_NE(doc.c, nullptr);
         EXPECT_NEAR(doc.c->resolution, k.resolution, 0.01f);
@@ -411,7 +362,7 @@ TEST_F(JpegLayouts, DamagedExifBlocksOpenAsStored) {
         jpeg_spec s;
         s.sample = block_sample;
         s.app1 = k.exif;
-        write_jpeg(folder + "/damaged.jpg", s);
+        write_jpeg(path("damaged.jpg"), s);
         nativetest::document_holder doc(open("damaged.jpg"));
         ASSERT_NE(doc.c, nullptr);
         EXPECT_EQ(doc.c->width, k.turned ? s.height : s.width);
@@ -436,13 +387,13 @@ TEST_F(JpegLayouts, CmykAndYcckOpenThroughTheSeparationTables) {
                  {"CMYK, Adobe's inverted", layout::cmyk_adobe},
                  {"YCCK, Adobe's inverted", layout::ycck_adobe}};
     for (bool tables : {false, true}) {
-        print_resources::scope resources(tables ? print_resources::shipped_path() : folder + "/none.rsr");
+        print_resources::scope resources(tables ? print_resources::shipped_path() : path("none.rsr"));
         for (const auto& k : kinds) {
             SCOPED_TRACE(std::string(k.what) + (tables ? ", standard tables" : ", no tables"));
             jpeg_spec s;
             s.kind = k.kind;
             s.sample = ink_sample;
-            write_jpeg(folder + "/inks.jpg", s);
+            write_jpeg(path("inks.jpg"), s);
             nativetest::document_holder doc(open("inks.jpg"));
             ASSERT_NE(doc.c, nullptr);
             EXPECT_FALSE(separation_tables_loaded()) << "the tables loaded for the file go with it";
@@ -471,14 +422,14 @@ TEST_F(JpegLayouts, FilesThatCannotBeShownSaySo) {
     jpeg_spec wide;
     wide.width = 32767;
     wide.height = 8;
-    write_jpeg(folder + "/wide.jpg", wide);
+    write_jpeg(path("wide.jpg"), wide);
     jpeg_spec tall;
     tall.width = 8;
     tall.height = 32767;
-    write_jpeg(folder + "/tall.jpg", tall);
+    write_jpeg(path("tall.jpg"), tall);
     jpeg_spec two;
     two.kind = layout::two_components;
-    write_jpeg(folder + "/two.jpg", two);
+    write_jpeg(path("two.jpg"), two);
     const struct {
         const char* name;
         int message;
@@ -547,7 +498,7 @@ TEST_F(JpegLayoutsShown, OpenAndRevertShowTheFileUpright) {
     jpeg_spec s;
     s.sample = block_sample;
     s.app1 = orientation_exif(true, 6);
-    write_jpeg(folder + "/side.jpg", s);
+    write_jpeg(path("side.jpg"), s);
     const FSSpec spec = spec_of("side.jpg");
     ASSERT_TRUE(open_document_file(&spec, 0, 1, 0));
     canvas* c = current_canvas;
