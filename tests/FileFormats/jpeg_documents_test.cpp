@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "doc_fixture.h"
+#include "jpeg_test_folder.h"
 #include "native_test_support.h"
 #include "support/image_tools.h"
 #include "support/layer_frame.h"
@@ -29,23 +30,15 @@ uint32_t smooth_pixel(int x, int y) {
     return uint32_t(40 + x * 3) << 16 | uint32_t(30 + y * 4) << 8 | uint32_t(200 - x - y);
 }
 
-class JpegDocuments : public ::testing::Test {
+class JpegDocuments : public jpegtest::JpegFolderFixture {
   protected:
     void SetUp() override {
-        doctest::ensure_library();
         frame.start();
-        folder = doctest::make_temp_folder("jpeg_documents");
-        ASSERT_EQ(path_to_folder(folder, &volume, &dir), noErr);
-        set_alerts_silenced(true);
-        // The writers share their settings: each test starts from the program's first ones.
-        kept_settings = jpeg_export_settings;
-        jpeg_export_settings = jpeg_export_settings_record{};
+        JpegFolderFixture::SetUp();
     }
     void TearDown() override {
-        jpeg_export_settings = kept_settings;
-        set_alerts_silenced(false);
+        JpegFolderFixture::TearDown();
         frame.stop();
-        std::filesystem::remove_all(folder);
     }
     canvas* make_picture(int16_t height, int16_t width, const char* name) {
         canvas* c = doctest::make_canvas(height, width, folder, name);
@@ -54,23 +47,12 @@ class JpegDocuments : public ::testing::Test {
         set_canvas_type_index(c, kTypeJPEG);
         return c;
     }
-    FSSpec spec_of(const std::string& name) {
-        FSSpec s{};
-        Str255 n{};
-        set_pstring(n, name);
-        FSMakeFSSpec(volume, dir, n, &s);
-        return s;
-    }
     std::string bytes_of(const std::string& name) {
         std::ifstream in(folder + "/" + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     layer_frame frame;
-    jpeg_export_settings_record kept_settings;
-    std::string folder;
-    int16_t volume = 0;
-    int32_t dir = 0;
 };
 
 TEST_F(JpegDocuments, SavedThenOpenedAgain) {
