@@ -12,6 +12,7 @@
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_resources.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/file_orientation.h"
 #include "FileFormats/gif_reader.h"
 #include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_reader.h"
@@ -118,7 +119,8 @@ void report_unreadable_kind(const FSSpec& spec, uint32_t type) {
     // Only the picture formats a document is read from are kinds a later reader takes; any other file
     // (a text file, a brush or colour set) is no picture.
     const file_type_entry* known = nullptr;
-    for (const file_type_entry* e = file_type_table(); e->type != 0 && !known && file_type_index(type) > 0; ++e)
+    for (const file_type_entry* e = file_type_table(); e->type != 0 && !known && file_type_index(type) > 0;
+         ++e)
         if (e->type == type && e->display_name[0] != 0) known = e;
     Str255 kind{};
     if (known) set_pstring(kind, known->display_name);
@@ -226,6 +228,8 @@ bool read_document_file(const FSSpec& spec, bool into_current, bool read_resourc
     }
 
     canvas* c = nullptr;
+    // Whatever an earlier read noted is no concern of this file.
+    (void)take_file_orientation();
     if (object_reader) {
         TQXFile* file = open_file_object(spec, report_errors);
         if (!file) return false;
@@ -249,7 +253,14 @@ bool read_document_file(const FSSpec& spec, bool into_current, bool read_resourc
         }
         close_file_pb(&file_stream.pb);
     }
+    // The picture is shown as the file says: a photograph taken on its side opens upright.
+    const int orientation = take_file_orientation();
     if (!c) return false;
+    if (!turn_file_picture_upright(c, orientation)) {
+        // A reverted document stays the current one, as after any failed read into it.
+        if (!into_current) dispose_layer(c);
+        return false;
+    }
     c->file_volume = spec.vRefNum;
     c->file_directory = spec.parID;
     copy_pstring(c->file_name, spec.name, 64);

@@ -23,7 +23,7 @@ struct jpeg_bridge_source {
     jpeg_source_mgr manager;
     std::FILE* file;
     JOCTET* buffer;
-    bool started;     // a block was read: an empty file is a warning only after the first one
+    bool started;      // a block was read: an empty file is a warning only after the first one
     JSAMPARRAY pixels; // colour files: the decoder's four-byte row, its spare byte kept from the caller
 };
 
@@ -142,6 +142,8 @@ void start_jpeg_reading(jpeg_bridge_handle* h) {
     s->manager.resync_to_restart = jpeg_resync_to_restart;
     s->manager.term_source = jpeg_bridge_term_source;
     info->src = &s->manager;
+    // The EXIF block (orientation, resolution) rides in an APP1 segment the library would skip.
+    jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(info, TRUE);
     switch (info->jpeg_color_space) {
     case JCS_YCbCr:
@@ -165,9 +167,9 @@ void start_jpeg_reading(jpeg_bridge_handle* h) {
     h->components = info->num_components;
 }
 
-void start_jpeg_writing(jpeg_bridge_handle* h, TQXFile* file, int32_t width, int32_t height, int32_t components,
-                   int32_t color_space, uint8_t progressive, float quality, float smoothing,
-                   int16_t resolution) {
+void start_jpeg_writing(jpeg_bridge_handle* h, TQXFile* file, int32_t width, int32_t height,
+                        int32_t components, int32_t color_space, uint8_t progressive, float quality,
+                        float smoothing, int16_t resolution) {
     if (setjmp(h->error_manager->recovery)) {
         h->status = kJpegLibraryFailed;
         return;
@@ -175,8 +177,8 @@ void start_jpeg_writing(jpeg_bridge_handle* h, TQXFile* file, int32_t width, int
     j_compress_ptr info = h->compressor;
     info->err = &h->error_manager->manager;
     jpeg_CreateCompress(info, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
-    auto* d = static_cast<jpeg_bridge_destination*>(
-        (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(jpeg_bridge_destination)));
+    auto* d = static_cast<jpeg_bridge_destination*>((*info->mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(jpeg_bridge_destination)));
     std::memset(d, 0, sizeof *d);
     d->file = file;
     d->manager.init_destination = jpeg_bridge_init_destination;
@@ -189,7 +191,8 @@ void start_jpeg_writing(jpeg_bridge_handle* h, TQXFile* file, int32_t width, int
     const bool grey = components == 1 && color_space == kJpegGrey;
     info->input_components = grey ? 1 : (components == 3 && color_space == kJpegRGB ? 4 : components);
     info->in_color_space =
-        grey ? JCS_GRAYSCALE : (components == 3 && color_space == kJpegRGB ? JCS_EXT_BGRX : J_COLOR_SPACE(color_space));
+        grey ? JCS_GRAYSCALE
+             : (components == 3 && color_space == kJpegRGB ? JCS_EXT_BGRX : J_COLOR_SPACE(color_space));
     jpeg_set_defaults(info);
     jpeg_set_quality(info, jpeg_library_quality(quality), TRUE);
     info->smoothing_factor = static_cast<int>(double(smoothing) * 100.0);
@@ -276,7 +279,8 @@ jpeg_bridge_handle* JpegWriteCreate(TQXFile* file, int32_t width, int32_t height
         h->status = kJpegLibraryFailed;
         return h;
     }
-    start_jpeg_writing(h, file, width, height, components, color_space, progressive, quality, smoothing, resolution);
+    start_jpeg_writing(h, file, width, height, components, color_space, progressive, quality, smoothing,
+                       resolution);
     return h;
 }
 
@@ -316,8 +320,9 @@ int32_t JpegWriteDestroy(jpeg_bridge_handle* h) {
 } // extern "C"
 
 int32_t jpeg_read_color_space(const jpeg_bridge_handle* h) {
-    return h && h->decompressor && h->decompressor->err ? static_cast<int32_t>(h->decompressor->jpeg_color_space)
-                                                        : 0;
+    return h && h->decompressor && h->decompressor->err
+               ? static_cast<int32_t>(h->decompressor->jpeg_color_space)
+               : 0;
 }
 
 void jpeg_read_density(const jpeg_bridge_handle* h, int32_t* unit, int32_t* horizontal) {
@@ -326,6 +331,25 @@ void jpeg_read_density(const jpeg_bridge_handle* h, int32_t* unit, int32_t* hori
     if (!h || !h->decompressor || !h->decompressor->err || !h->decompressor->saw_JFIF_marker) return;
     *unit = h->decompressor->density_unit;
     *horizontal = h->decompressor->X_density;
+}
+
+bool jpeg_read_exif(const jpeg_bridge_handle* h, const uint8_t** data, size_t* length) {
+    *data = nullptr;
+    *length = 0;
+    if (!h || !h->decompressor || !h->decompressor->err) return false;
+    static constexpr uint8_t kExifName[6] = {'E', 'x', 'i', 'f', 0, 0};
+    for (jpeg_saved_marker_ptr m = h->decompressor->marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1 || m->data_length < sizeof kExifName) continue;
+        if (std::memcmp(m->data, kExifName, sizeof kExifName) != 0) continue;
+        *data = m->data + sizeof kExifName;
+        *length = m->data_length - sizeof kExifName;
+        return true;
+    }
+    return false;
+}
+
+bool jpeg_read_adobe_marker(const jpeg_bridge_handle* h) {
+    return h && h->decompressor && h->decompressor->err && h->decompressor->saw_Adobe_marker;
 }
 
 int32_t jpeg_library_quality(float quality) {

@@ -7,6 +7,7 @@
 // blue, green, red, spare (32-bit 0x..RRGGBB values), the spare byte never written by the decoder nor
 // read by the encoder; CMYK and YCCK files decode to C, M, Y, K bytes. Calling order: create, one
 // scanline call per row from the top, destroy; destroy is called for every handle create returned.
+#include <cstddef>
 #include <cstdint>
 
 class TQXFile;
@@ -23,12 +24,14 @@ constexpr int32_t kJpegCannotOpen = 2;
 constexpr int32_t kJpegGrey = 1;
 constexpr int32_t kJpegRGB = 2;
 constexpr int32_t kJpegYCbCr = 3;
+constexpr int32_t kJpegCMYK = 4;
+constexpr int32_t kJpegYCCK = 5;
 
 struct jpeg_bridge_handle {
-    int32_t width;      // read handles: output width in pixels
-    int32_t height;     // read handles: output height in rows
-    int32_t row_bytes;  // read handles: what one JpegReadScanline stores
-    int32_t components; // read handles: components of the file (1 grey, 3 colour, 4 CMYK)
+    int32_t width;              // read handles: output width in pixels
+    int32_t height;             // read handles: output height in rows
+    int32_t row_bytes;          // read handles: what one JpegReadScanline stores
+    int32_t components;         // read handles: components of the file (1 grey, 3 colour, 4 CMYK)
     jpeg_bridge_source* source; // read handles: the file and its 64 KB buffer, closed by destroy
     int32_t status;             // kJpegReady, kJpegLibraryFailed or kJpegCannotOpen
     jpeg_compress_struct* compressor;
@@ -64,6 +67,12 @@ int32_t JpegWriteDestroy(jpeg_bridge_handle* handle);
 // handle has no decoder) and its JFIF density (unit 0 none, 1 dots per inch, 2 dots per centimetre).
 int32_t jpeg_read_color_space(const jpeg_bridge_handle* handle);
 void jpeg_read_density(const jpeg_bridge_handle* handle, int32_t* unit, int32_t* horizontal);
+// The file's EXIF block: the bytes after the "Exif\0\0" name of its first such APP1 segment (a TIFF
+// header and its directories), valid until the handle is destroyed; false (null, 0) without one.
+bool jpeg_read_exif(const jpeg_bridge_handle* handle, const uint8_t** data, size_t* length);
+// True when the file carries Adobe's APP14 marker, whose CMYK and YCCK files keep their inks inverted
+// (255 no ink).
+bool jpeg_read_adobe_marker(const jpeg_bridge_handle* handle);
 // The library's quality for the bridge's 0..1 value: truncated toward zero from the single-precision
 // value widened to double (0.65 gives 64), 1 at least as the library takes it.
 int32_t jpeg_library_quality(float quality);

@@ -12,15 +12,19 @@
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_output_file.h"
 #include "FileFormats/document_resources.h"
+#include "FileFormats/file_orientation.h"
 #include "FileFormats/image_maps.h"
 #include "FileFormats/jpeg_bridge.h"
+#include "FileFormats/jpeg_exif.h"
 #include "FileFormats/jpeg_options_dialog.h"
+#include "FileFormats/separation_table_use.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Base/current_document.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -52,7 +56,51 @@ struct jpeg_read_scope {
 };
 
 bool jpeg_space_readable(int32_t space) {
-    return space == kJpegGrey || space == kJpegRGB || space == kJpegYCbCr;
+    return space == kJpegGrey || space == kJpegRGB || space == kJpegYCbCr || space == kJpegCMYK ||
+           space == kJpegYCCK;
+}
+
+// How a decoded row becomes 0x00RRGGBB pixels: grey widened, colour taken as it is, CMYK (YCCK comes out
+// of the library as CMYK) through the separation tables, with Adobe's inverted inks turned back first.
+struct jpeg_row_form {
+    bool grey = false;
+    bool cmyk = false;
+    bool inverted = false;
+
+    explicit jpeg_row_form(const jpeg_bridge_handle* h) {
+        const int32_t space = jpeg_read_color_space(h);
+        grey = space == kJpegGrey;
+        cmyk = (space == kJpegCMYK || space == kJpegYCCK) && h->row_bytes == 4 * h->width;
+        inverted = cmyk && jpeg_read_adobe_marker(h);
+    }
+
+    // width pixels of the row into out; the top bytes 0.
+    void convert(const uint8_t* row, uint32_t* out, int32_t width) const {
+        if (grey) {
+            for (int32_t i = 0; i < width; ++i)
+                out[i] = uint32_t(row[i]) * 0x010101u;
+        } else if (cmyk) {
+            const uint32_t flip = inverted ? 0xFFFFFFFFu : 0u;
+            for (int32_t i = 0; i < width; ++i) {
+                const uint8_t* p = row + 4 * size_t(i);
+                out[i] = (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]) ^ flip;
+            }
+            cmyk_file_pixels_to_rgb(out, out, int16_t(width));
+        } else {
+            for (int32_t i = 0; i < width; ++i) {
+                uint32_t p = 0;
+                std::memcpy(&p, row + 4 * size_t(i), 4);
+                out[i] = p & 0x00FFFFFFu;
+            }
+        }
+    }
+};
+
+// What the file's EXIF block says, when it has one.
+jpeg_exif_facts exif_of(const jpeg_bridge_handle* h) {
+    const uint8_t* block = nullptr;
+    size_t length = 0;
+    return jpeg_read_exif(h, &block, &length) ? read_jpeg_exif(block, length) : jpeg_exif_facts{};
 }
 
 struct jpeg_progress_scope {
@@ -90,71 +138,84 @@ canvas* read_jpeg_document(const FSSpec& spec, bool into_current, bool layer_pix
     std::string path;
     if (!fsspec_to_path(spec, path)) return nullptr;
     jpeg_read_scope jpeg(path.c_str());
-    if (!jpeg.h) return nullptr;
+    if (!jpeg.h) {
+        report_error(message_out_of_memory);
+        return nullptr;
+    }
     if (!jpeg.ready()) {
         report_unreadable_jpeg(jpeg.h->status, path);
         return nullptr;
     }
     const int32_t width = jpeg.h->width, height = jpeg.h->height;
-    const int32_t space = jpeg_read_color_space(jpeg.h);
-    // CMYK, YCCK and unknown colour spaces are refused without a word.
-    if (!jpeg_space_readable(space)) return nullptr;
-    // The canvas's rows hold at most 32,767 pixels.
-    if (width < 1 || height < 1 || width > 32767 || height > 32767) {
-        report_unreadable_jpeg(jpeg.h->status, path);
+    // The canvas's rows hold at most 32,767 pixels; a colour space without a conversion here (two
+    // components, say) cannot be shown.
+    if (!jpeg_space_readable(jpeg_read_color_space(jpeg.h)) || width < 1 || height < 1 || width > 32767 ||
+        height > 32767) {
+        report_unreadable_jpeg(kJpegLibraryFailed, path);
         return nullptr;
     }
-    const bool grey = space == kJpegGrey;
+    const jpeg_row_form form(jpeg.h);
     std::vector<uint8_t> row;
     std::vector<uint32_t> pixels;
     try {
         row.assign(size_t(jpeg.h->row_bytes) + 4, 0);
         pixels.assign(size_t(width), 0);
     } catch (const std::bad_alloc&) {
+        report_error(message_out_of_memory);
         return nullptr;
     }
     canvas* c = make_jpeg_canvas(spec, height, width, into_current);
-    if (!c) return nullptr;
+    if (!c) {
+        // Rebuilding the current canvas says why itself.
+        if (!into_current || !current_canvas) report_error(message_no_memory_for_document);
+        return nullptr;
+    }
     IPictureDatabase* db = slot_database(c->image_plane);
     bool failed = db == nullptr;
     {
+        std::optional<separations_for_reading> separations;
+        if (form.cmyk) separations.emplace();
         jpeg_progress_scope progress(kJpegReadingTitle);
         // Colour pixels: top byte 0 marks opaque layer pixels, 0xff canvas pixels not selected. Grey
         // pixels always have top byte 0.
-        const uint32_t top = layer_pixels ? 0u : 0xFF000000u;
+        const uint32_t top = layer_pixels || form.grey ? 0u : 0xFF000000u;
         for (int32_t v = 0; v < height && !failed; ++v) {
             jpeg_progress_scope::at(v, height);
             if (JpegReadScanline(jpeg.h, row.data()) != 0) {
                 failed = true;
                 break;
             }
-            if (grey) {
-                for (int32_t i = 0; i < width; ++i)
-                    pixels[size_t(i)] = uint32_t(row[size_t(i)]) * 0x010101u;
-            } else {
-                for (int32_t i = 0; i < width; ++i) {
-                    uint32_t p = 0;
-                    std::memcpy(&p, row.data() + 4 * size_t(i), 4);
-                    pixels[size_t(i)] = (p & 0x00FFFFFFu) | top;
-                }
-            }
+            form.convert(row.data(), pixels.data(), width);
+            if (top)
+                for (uint32_t& p : pixels)
+                    p |= top;
             db->pb_put(static_cast<short>(v), 0, static_cast<short>(width), pixels.data());
         }
     }
     if (failed) {
         // A half-read picture is no document; a reverted one stays, emptied, as the current document.
         if (!into_current) dispose_layer(c);
-        if (db) report_unreadable_jpeg(jpeg.h->status, path);
+        if (db)
+            report_unreadable_jpeg(jpeg.h->status, path);
+        else
+            report_error(message_no_memory_for_document);
         return nullptr;
     }
+    const jpeg_exif_facts exif = exif_of(jpeg.h);
+    note_file_orientation(exif.orientation);
+    // The JFIF density counts when it has a unit; a camera's file often gives its resolution only in EXIF.
     int32_t unit = 0, density = 0;
     jpeg_read_density(jpeg.h, &unit, &density);
-    if (unit == 1) {
-        c->resolution = float(density);
-        c->canvas_resolution = float(density);
-    } else if (unit == 2) {
-        c->resolution = float(density) * 2.54f;
-        c->canvas_resolution = c->resolution;
+    float resolution = 0.0f;
+    if (unit == 1)
+        resolution = float(density);
+    else if (unit == 2)
+        resolution = float(density) * 2.54f;
+    else if (exif.resolution > 0.0)
+        resolution = float(exif.resolution);
+    if (resolution > 0.0f) {
+        c->resolution = resolution;
+        c->canvas_resolution = resolution;
     }
     return c;
 }
@@ -182,8 +243,10 @@ int16_t write_jpeg_rows(const std::string& path, int32_t width, int32_t height, 
         const jpeg_export_settings_record& s = jpeg_export_settings;
         jpeg = JpegWriteCreate(file, width, height, 3, kJpegRGB, s.progressive, s.quality, s.smoothing,
                                resolution);
-        if (!jpeg) message = message_out_of_memory;
-        else if (jpeg->status != kJpegReady) message = message_write_incomplete;
+        if (!jpeg)
+            message = message_out_of_memory;
+        else if (jpeg->status != kJpegReady)
+            message = message_write_incomplete;
     }
     if (message == 0) {
         try {
@@ -213,7 +276,8 @@ int16_t write_jpeg_rows(const std::string& path, int32_t width, int32_t height, 
 // Writes a small picture at path through a temporary file beside it; 0 or an errno value.
 template <class Fill>
 int32_t write_small_jpeg(const char* path, int32_t columns, int32_t rows, bool given, Fill fill) {
-    if (!path || columns <= 0 || rows <= 0 || columns > kJpegMaxSmallSide || rows > kJpegMaxSmallSide || !given)
+    if (!path || columns <= 0 || rows <= 0 || columns > kJpegMaxSmallSide || rows > kJpegMaxSmallSide ||
+        !given)
         return EINVAL;
     // The brush library's images are kept at full quality.
     jpeg_export_settings.quality = 1.0f;
@@ -240,33 +304,41 @@ int32_t read_small_jpeg(const char* path, int bytes, Handle* out, int32_t* width
     if (!jpeg.ready() || !jpeg_space_readable(jpeg_read_color_space(jpeg.h))) return EIO;
     const int32_t columns = jpeg.h->width, rows = jpeg.h->height;
     if (columns < 1 || rows < 1 || columns > kJpegMaxSmallSide || rows > kJpegMaxSmallSide) return EINVAL;
-    const bool grey = jpeg_read_color_space(jpeg.h) == kJpegGrey;
+    const jpeg_row_form form(jpeg.h);
     std::vector<uint8_t> line;
+    std::vector<uint32_t> pixels;
     try {
         line.assign(size_t(jpeg.h->row_bytes) + 4, 0);
+        pixels.assign(size_t(columns), 0);
     } catch (const std::bad_alloc&) {
         return ENOMEM;
     }
     Handle h = NewHandleClear(columns * rows * bytes);
     if (!h) return ENOMEM;
+    std::optional<separations_for_reading> separations;
+    if (form.cmyk) separations.emplace();
     for (int32_t v = 0; v < rows; ++v) {
         if (JpegReadScanline(jpeg.h, line.data()) != 0) {
             free_handle(h);
             return EIO;
         }
         const uint8_t* in = line.data();
+        if (bytes == 1 && form.grey) {
+            std::memcpy(reinterpret_cast<uint8_t*>(*h) + size_t(v) * size_t(columns), in, size_t(columns));
+            continue;
+        }
+        uint32_t* o =
+            bytes == 1 ? pixels.data() : reinterpret_cast<uint32_t*>(*h) + size_t(v) * size_t(columns);
+        form.convert(in, o, columns);
         if (bytes == 1) {
-            uint8_t* o = reinterpret_cast<uint8_t*>(*h) + size_t(v) * size_t(columns);
+            uint8_t* g = reinterpret_cast<uint8_t*>(*h) + size_t(v) * size_t(columns);
             for (int32_t i = 0; i < columns; ++i)
-                o[i] = grey ? in[i]
-                            : uint8_t((30 * in[4 * i + 2] + 59 * in[4 * i + 1] + 11 * in[4 * i]) / 100);
-        } else {
-            uint32_t* o = reinterpret_cast<uint32_t*>(*h) + size_t(v) * size_t(columns);
-            for (int32_t i = 0; i < columns; ++i)
-                o[i] = grey ? uint32_t(in[i]) * 0x010101u
-                            : uint32_t(in[4 * i + 2]) << 16 | uint32_t(in[4 * i + 1]) << 8 | in[4 * i];
+                g[i] =
+                    uint8_t((30 * (o[i] >> 16 & 0xFF) + 59 * (o[i] >> 8 & 0xFF) + 11 * (o[i] & 0xFF)) / 100);
         }
     }
+    // Whoever shows the picture turns it as the file says.
+    note_file_orientation(exif_of(jpeg.h).orientation);
     *out = h;
     *width = columns;
     *height = rows;
@@ -314,9 +386,10 @@ int16_t save_jpeg_document(canvas* c, bool interactive) {
     if (message == 0) {
         const int16_t resolution = static_cast<int16_t>(c->resolution);
         const int32_t width = c->width;
-        message = write_jpeg_rows(path, width, c->height, resolution, kJpegWritingTitle, [&](int32_t v, uint32_t* row) {
-            composite_canvas_row(c, int16_t(v), 0, int16_t(width), row, false);
-        });
+        message = write_jpeg_rows(path, width, c->height, resolution, kJpegWritingTitle,
+                                  [&](int32_t v, uint32_t* row) {
+                                      composite_canvas_row(c, int16_t(v), 0, int16_t(width), row, false);
+                                  });
     }
     if (!finish_output_file(message == 0) && message == 0) message = message_write_incomplete;
     if (message != 0) {
@@ -336,8 +409,10 @@ int16_t get_jpeg_size(const FSSpec& spec, int32_t* height, int32_t* width) {
     if (!fsspec_to_path(spec, path)) return 0;
     jpeg_read_scope jpeg(path.c_str());
     if (jpeg.ready()) {
-        *height = jpeg.h->height;
-        *width = jpeg.h->width;
+        // The size the picture opens at: upright.
+        const bool exchanged = orientation_exchanges_sides(exif_of(jpeg.h).orientation);
+        *height = exchanged ? jpeg.h->width : jpeg.h->height;
+        *width = exchanged ? jpeg.h->height : jpeg.h->width;
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/file_orientation.h"
 #include "FileFormats/jpeg_files.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
@@ -38,7 +39,9 @@ picture* read_jpeg_picture(const FSSpec& spec) {
     }
     handle_holder pixels;
     int32_t width = 0, height = 0;
+    (void)take_file_orientation();
     const int32_t err = read_jpeg_pixels(path.c_str(), &pixels.h, &width, &height, false);
+    const int orientation = take_file_orientation();
     if (err == ENOMEM) {
         report_error(message_out_of_memory);
         return nullptr;
@@ -59,6 +62,11 @@ picture* read_jpeg_picture(const FSSpec& spec) {
     for (int32_t v = 0; v < height; ++v)
         db->pb_put(static_cast<short>(v), 0, static_cast<short>(width),
                    rows + static_cast<size_t>(v) * width);
+    // Placed as it is shown: upright, as the file says.
+    if (!turn_file_picture_upright(pic, orientation)) {
+        dispose_layer(pic);
+        return nullptr;
+    }
     return pic;
 }
 

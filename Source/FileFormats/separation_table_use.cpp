@@ -1,5 +1,7 @@
 #include "FileFormats/separation_table_use.h"
 
+#include <algorithm>
+
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
 #include "PlugIns/output_preview_plugin.h"
@@ -22,6 +24,27 @@ void prepare_separations_conversion() {
     suite_plugin* plugin = nth_suite_plugin(color_plugin_index);
     // The availability query answers non-zero when offered; a module that cannot be loaded answers too,
     // but offers nothing.
-    const int32_t answer = plugin ? send_plugin_selector(plugin, kSelectorSeparationsCmykAvailability, nullptr) : 0;
+    const int32_t answer =
+        plugin ? send_plugin_selector(plugin, kSelectorSeparationsCmykAvailability, nullptr) : 0;
     if (answer == 0 || answer == kPluginCannotLoad) color_plugin_index = 0;
+}
+
+separations_for_reading::separations_for_reading() {
+    prepare_separations_conversion();
+    loaded_here = !separation_tables_loaded() && load_separation_tables(kStandardSeparations);
+}
+
+separations_for_reading::~separations_for_reading() {
+    release_separation_tables(loaded_here);
+}
+
+void cmyk_file_pixels_to_rgb(const uint32_t* source, uint32_t* destination, int16_t count) {
+    if (count <= 0 || cmyk_to_rgb_pixels(source, destination, count)) return;
+    for (int16_t n = 0; n < count; ++n) {
+        const uint32_t v = source[n], k = v & 0xFF;
+        const uint32_t r = 255 - std::min<uint32_t>(255, (v >> 24) + k),
+                       g = 255 - std::min<uint32_t>(255, (v >> 16 & 0xFF) + k),
+                       b = 255 - std::min<uint32_t>(255, (v >> 8 & 0xFF) + k);
+        destination[n] = r << 16 | g << 8 | b;
+    }
 }

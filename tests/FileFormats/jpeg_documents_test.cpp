@@ -17,6 +17,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "doc_fixture.h"
+#include "jpeg_test_folder.h"
 #include "native_test_support.h"
 #include "support/image_tools.h"
 #include "support/layer_frame.h"
@@ -29,23 +30,15 @@ uint32_t smooth_pixel(int x, int y) {
     return uint32_t(40 + x * 3) << 16 | uint32_t(30 + y * 4) << 8 | uint32_t(200 - x - y);
 }
 
-class JpegDocuments : public ::testing::Test {
+class JpegDocuments : public jpegtest::JpegFolderFixture {
   protected:
     void SetUp() override {
-        doctest::ensure_library();
         frame.start();
-        folder = doctest::make_temp_folder("jpeg_documents");
-        ASSERT_EQ(path_to_folder(folder, &volume, &dir), noErr);
-        set_alerts_silenced(true);
-        // The writers share their settings: each test starts from the program's first ones.
-        kept_settings = jpeg_export_settings;
-        jpeg_export_settings = jpeg_export_settings_record{};
+        JpegFolderFixture::SetUp();
     }
     void TearDown() override {
-        jpeg_export_settings = kept_settings;
-        set_alerts_silenced(false);
+        JpegFolderFixture::TearDown();
         frame.stop();
-        std::filesystem::remove_all(folder);
     }
     canvas* make_picture(int16_t height, int16_t width, const char* name) {
         canvas* c = doctest::make_canvas(height, width, folder, name);
@@ -54,23 +47,12 @@ class JpegDocuments : public ::testing::Test {
         set_canvas_type_index(c, kTypeJPEG);
         return c;
     }
-    FSSpec spec_of(const std::string& name) {
-        FSSpec s{};
-        Str255 n{};
-        set_pstring(n, name);
-        FSMakeFSSpec(volume, dir, n, &s);
-        return s;
-    }
     std::string bytes_of(const std::string& name) {
         std::ifstream in(folder + "/" + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     layer_frame frame;
-    jpeg_export_settings_record kept_settings;
-    std::string folder;
-    int16_t volume = 0;
-    int32_t dir = 0;
 };
 
 TEST_F(JpegDocuments, SavedThenOpenedAgain) {
@@ -124,15 +106,16 @@ TEST_F(JpegDocuments, SavedThenOpenedAgain) {
 }
 
 TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
-    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed: no grey or CMYK files";
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick is not installed: no grey files";
     nativetest::document_holder doc(make_picture(24, 33, "Colour.jpg"));
     ASSERT_EQ(save_document_in_format(doc.c, false, false), 0);
     const std::string colour = folder + "/Colour.jpg";
-    image_tools::run({"convert", colour, "-quality", "92", "-sampling-factor", "1x1", folder + "/Magick.jpg"});
+    image_tools::run(
+        {"convert", colour, "-quality", "92", "-sampling-factor", "1x1", folder + "/Magick.jpg"});
     image_tools::run({"convert", colour, "-colorspace", "Gray", folder + "/Grey.jpg"});
     image_tools::run({"convert", colour, "-interlace", "JPEG", folder + "/Prog.jpg"});
-    image_tools::run({"convert", colour, "-colorspace", "CMYK", folder + "/Cmyk.jpg"});
-    image_tools::run({"convert", colour, "-density", "118", "-units", "PixelsPerCentimeter", folder + "/Cm.jpg"});
+    image_tools::run(
+        {"convert", colour, "-density", "118", "-units", "PixelsPerCentimeter", folder + "/Cm.jpg"});
     // A file cut inside its headers: the library cannot read it.
     const std::string whole = bytes_of("Colour.jpg");
     std::ofstream(folder + "/Cut.jpg", std::ios::binary).write(whole.data(), 100);
@@ -143,7 +126,7 @@ TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
         int message; // of string list 1 when refused; 0 quietly
     } cases[] = {
         {"Magick.jpg", true, 300.0f, 0}, {"Grey.jpg", true, 300.0f, 0}, {"Prog.jpg", true, 300.0f, 0},
-        {"Cm.jpg", true, 299.72f, 0},    {"Cmyk.jpg", false, 0.0f, 0},  {"Cut.jpg", false, 0.0f, 445},
+        {"Cm.jpg", true, 299.72f, 0},    {"Cut.jpg", false, 0.0f, 445},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -161,8 +144,9 @@ TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
             canvas* again = nullptr;
             EXPECT_EQ(numbered_messages::shown_by(folder + "/strings.rsr",
                                                   [&] {
-                                                      (void)read_document_file(spec_of(k.name), false, true, &again,
-                                                                               &index, false, false, false, true);
+                                                      (void)read_document_file(spec_of(k.name), false, true,
+                                                                               &again, &index, false, false,
+                                                                               false, true);
                                                   }),
                       k.message);
             EXPECT_EQ(again, nullptr);
@@ -176,7 +160,8 @@ TEST_F(JpegDocuments, FilesTheReaderRefusesOrWidens) {
         ASSERT_EQ(h, read->height);
         std::vector<uint32_t> ours(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y)
-            slot_database(read->image_plane)->pb_get(int16_t(y), 0, int16_t(w), ours.data() + size_t(y) * size_t(w));
+            slot_database(read->image_plane)
+                ->pb_get(int16_t(y), 0, int16_t(w), ours.data() + size_t(y) * size_t(w));
         for (uint32_t& q : ours)
             q &= 0x00FFFFFFu;
         EXPECT_GE(image_tools::psnr(ours, theirs), 45.0) << "the pixels ImageMagick decodes";
@@ -196,7 +181,8 @@ TEST_F(JpegDocuments, AFailedSaveKeepsTheOldFile) {
     nativetest::document_holder doc(make_picture(300, 300, "Old.jpg"));
     std::ofstream(folder + "/Old.jpg") << "the old file";
     // Noise does not compress: the file needs far more than the limit.
-    doctest::paint(slot_database(doc.c->image_plane), 300, 300, [](int x, int y) { return doctest::pattern(x, y, 3); });
+    doctest::paint(slot_database(doc.c->image_plane), 300, 300,
+                   [](int x, int y) { return doctest::pattern(x, y, 3); });
     const uint32_t beeps = beep_count();
     {
         nativetest::file_size_limit limit(20000);
@@ -204,7 +190,8 @@ TEST_F(JpegDocuments, AFailedSaveKeepsTheOldFile) {
     }
     EXPECT_EQ(beep_count(), beeps + 1) << "the failure is reported (a silenced alert beeps)";
     EXPECT_EQ(bytes_of("Old.jpg"), "the old file");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
         << "no temporary file is left";
 }
 
