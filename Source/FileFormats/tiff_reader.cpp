@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Base/current_document.h"
-#include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "FileFormats/file_orientation.h"
@@ -236,13 +235,11 @@ class tiff_reader {
     canvas* run() {
         // Whoever made the canvas turns it upright by what is noted here; a failed read notes nothing.
         note_file_orientation(1);
-        // CMYK pixels go through the colour plug-in when it converts for separations, else through the
-        // separation tables: those loaded already, else the standard set for this file only.
-        prepare_separations_conversion();
-        const uint8_t loaded_here =
-            !separation_tables_loaded() && load_separation_tables(kStandardSeparations);
-        const int16_t message = read();
-        release_separation_tables(loaded_here);
+        int16_t message = 0;
+        {
+            const separations_for_reading separations;
+            message = read();
+        }
         if (message > 0) report_error(message);
         if (message != 0) return nullptr;
         note_file_orientation(static_cast<int>(orientation_));
@@ -624,13 +621,11 @@ class tiff_reader {
         return i & 1 ? b & 0x0F : b >> 4;
     }
 
-    uint32_t cmyk(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const {
+    static uint32_t cmyk(uint32_t c, uint32_t m, uint32_t y, uint32_t k) {
         const uint32_t value = c << 24 | m << 16 | y << 8 | k;
         uint32_t rgb = 0;
-        if (cmyk_to_rgb_pixels(&value, &rgb, 1)) return rgb;
-        const uint32_t r = 255 - std::min<uint32_t>(255, c + k), g = 255 - std::min<uint32_t>(255, m + k),
-                       b = 255 - std::min<uint32_t>(255, y + k);
-        return r << 16 | g << 8 | b;
+        cmyk_file_pixels_to_rgb(&value, &rgb, 1);
+        return rgb;
     }
 
     // A sample stored multiplied by its alpha a, divided back out, rounded; 0 where a is 0.
