@@ -131,7 +131,7 @@ void run_driver(smoothing_pass_context* context, picture* pic, held_planes& plan
     // Beyond 1 when the area, not the radius, limits the passes; the blend then holds each byte to 0..255.
     const float weight = y - float(n);
     // Every pass's lines fit from the start, so no pass stops half-way for want of memory.
-    if (!smoothing_pass_reserve(context, std::max(w, h) + 2 * (1 << n))) return;
+    if (!smoothing_pass_reserve(context, smoothing_pass_need(context, int32_t(1) << n))) return;
 
     smoothing_progress_callback = progress;
     smoothing_progress_scale = 1.0f / float(combines ? n + 3 : n + 1);

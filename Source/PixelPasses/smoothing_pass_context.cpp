@@ -125,6 +125,17 @@ void store_column(const picture* p, const plane_lines& lines, int first, int col
                [&](int h, int v, int n, const uint32_t* b) { lines.put_column(v, h, n, b); });
 }
 
+// A row run stored with every column beyond the picture at its tiled place.
+void store_row_tiled(const picture* p, const plane_lines& lines, int row, int first, int count,
+                     const uint32_t* in) {
+    if (row < 0 || row >= p->height) return;
+    for (int x = first; x < first + count;) {
+        const int at = wrapped(x, p->width), n = std::min(first + count - x, p->width - at);
+        lines.put_row(row, at, n, in + (x - first));
+        x += n;
+    }
+}
+
 // The public line calls own their plane reference.
 struct dropped_on_return {
     picture_database& slot;
@@ -150,11 +161,8 @@ inline uint32_t tap121_byte(uint32_t a, uint32_t c, uint32_t b, int shift) {
     return ((((a >> shift) & 0xFFu) + 2 * ((c >> shift) & 0xFFu) + ((b >> shift) & 0xFFu) + 2) >> 2) & 0xFFu;
 }
 
-// The coverage-weighted tap; an absent neighbour weighs nothing and counts as top byte 255.
-uint32_t coverage_tap(const uint32_t* e, int i, int s, int n) {
-    const uint32_t c = e[i];
-    const bool has_left = i - s >= 0, has_right = i + s < n;
-    const uint32_t l = has_left ? e[i - s] : 0xFF000000u, r = has_right ? e[i + s] : 0xFF000000u;
+// The coverage-weighted tap. An absent neighbour is 0xFF000000: it weighs nothing and counts as top 255.
+inline uint32_t coverage_tap(uint32_t l, uint32_t c, uint32_t r) {
     const uint32_t tl = l >> 24, tm = c >> 24, tr = r >> 24;
     const uint32_t wl = 255 - tl, wm = 2 * (255 - tm), wr = 255 - tr;
     const uint32_t weight = wl + wm + wr;
@@ -168,6 +176,7 @@ uint32_t coverage_tap(const uint32_t* e, int i, int s, int n) {
     }
     return out;
 }
+constexpr uint32_t kAbsent = 0xFF000000u;
 
 enum class pass_family { pixels, top_byte, coverage, mask };
 
@@ -188,7 +197,7 @@ template <pass_family F> void filter_line(const uint32_t* e, int n, int s, uint3
         }
     } else if constexpr (F == pass_family::coverage) {
         for (int i = 0; i < n; ++i)
-            out[i] = coverage_tap(e, i, s, n);
+            out[i] = coverage_tap(i - s >= 0 ? e[i - s] : kAbsent, e[i], i + s < n ? e[i + s] : kAbsent);
     } else {
         const uint32_t first = e[0], last = e[n - 1];
         for (int i = 0; i < n; ++i) {
@@ -198,6 +207,23 @@ template <pass_family F> void filter_line(const uint32_t* e, int n, int s, uint3
             else
                 out[i] = tap121_byte(l, e[i], r, 0);
         }
+    }
+}
+
+// The column half one row at a time: out[i] from the entries above (a), at (c) and below (b).
+template <pass_family F>
+void filter_rows(const uint32_t* a, const uint32_t* c, const uint32_t* b, int n, uint32_t* out,
+                 bool blur_top) {
+    for (int i = 0; i < n; ++i) {
+        if constexpr (F == pass_family::pixels)
+            out[i] = blur_top ? tap121(a[i], c[i], b[i])
+                              : (tap121(a[i], c[i], b[i]) & 0x00FFFFFFu) | (c[i] & 0xFF000000u);
+        else if constexpr (F == pass_family::top_byte)
+            out[i] = (c[i] & 0x00FFFFFFu) | tap121_byte(a[i], c[i], b[i], 24) << 24;
+        else if constexpr (F == pass_family::mask)
+            out[i] = tap121_byte(a[i], c[i], b[i], 0);
+        else
+            out[i] = coverage_tap(a[i], c[i], b[i]);
     }
 }
 
@@ -253,7 +279,7 @@ void run_pass(smoothing_pass_context* c, int32_t spacing, float amount, pass_pro
     // to run out of buffer over.
     const int margin = F == pass_family::pixels ? spacing : 0;
     if (margin > 32767) return;
-    if (!smoothing_pass_reserve(c, std::max(w, h) + 2 * margin)) return;
+    if (!smoothing_pass_reserve(c, smoothing_pass_need(c, spacing))) return;
 
     const bool mask = F == pass_family::mask;
     const plane_lines from{image, mask}, via{scratch, mask};
@@ -268,13 +294,44 @@ void run_pass(smoothing_pass_context* c, int32_t spacing, float amount, pass_pro
         ++done;
     };
 
-    for (int x = a.left - margin; x < a.right + margin; ++x) {
-        fetch_column(p, from, a.top - margin, x, h + 2 * margin, line);
-        filter_line<F>(line, h + 2 * margin, spacing, result, blur_top);
-        // A margin column beyond a tiled picture's edge goes where the row half will fetch it from.
-        const int at = wrap && (x < 0 || x >= p->width) ? wrapped(x, p->width) : x;
-        store_column(p, via, a.top, at, h, result);
-        report();
+    // Mixing in nothing of the filtered value keeps every byte as it is (the coverage family alone still
+    // clears the colour of what is wholly transparent): the lines are counted and left alone.
+    if (Blend && u == 0 && F != pass_family::coverage) {
+        while (done < w + 2 * margin + h)
+            report();
+        return;
+    }
+    // The column half is taken a row at a time, three rows in and one out, which reads whole runs of tiles
+    // rather than one entry a tile row; it stores what the columns would have, and reports the columns'
+    // progress as its rows pass them.
+    const int n = w + 2 * margin, first = a.left - margin;
+    uint32_t *above = line, *centre = line + n, *below = result, *out = result + n;
+    for (int y = a.top; y < a.bottom; ++y) {
+        int up = y - spacing, down = y + spacing; // the pixel family's picture edges are the fetch's
+        bool has_up = true, has_down = true;
+        if constexpr (F != pass_family::pixels) {
+            has_up = up >= a.top;
+            has_down = down < a.bottom;
+            up = has_up ? up : a.top;
+            down = has_down ? down : a.bottom - 1;
+        }
+        fetch_row(p, from, y, first, n, centre);
+        if (F == pass_family::coverage && !has_up)
+            std::fill(above, above + n, kAbsent);
+        else
+            fetch_row(p, from, up, first, n, above);
+        if (F == pass_family::coverage && !has_down)
+            std::fill(below, below + n, kAbsent);
+        else
+            fetch_row(p, from, down, first, n, below);
+        filter_rows<F>(above, centre, below, n, out, blur_top);
+        // A tiled picture's margin columns go where the row half will fetch them from.
+        if (wrap && F == pass_family::pixels)
+            store_row_tiled(p, via, y, first, n, out);
+        else
+            store_row(p, via, y, first, n, out);
+        while (done < int64_t(y - a.top + 1) * n / h)
+            report();
     }
     for (int y = a.top; y < a.bottom; ++y) {
         fetch_row(p, via, y, a.left - margin, w + 2 * margin, line);
@@ -289,6 +346,11 @@ void run_pass(smoothing_pass_context* c, int32_t spacing, float amount, pass_pro
 }
 
 } // namespace
+
+int32_t smoothing_pass_need(const smoothing_pass_context* context, int32_t spacing) {
+    const Rect& a = context->area;
+    return 2 * (std::max(std::max(a.right - a.left, a.bottom - a.top), 0) + 2 * std::max(spacing, 0));
+}
 
 smoothing_pass_context* smoothing_context_init(smoothing_pass_context* context) {
     *context = smoothing_pass_context{};

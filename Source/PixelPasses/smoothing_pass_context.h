@@ -54,6 +54,10 @@ void smoothing_context_free(smoothing_pass_context* context);
 // either cannot be had.
 [[nodiscard]] bool smoothing_pass_reserve(smoothing_pass_context* context, int32_t entries);
 
+// The entries each buffer needs for a pass of any family at the spacing over the context's area; a driver
+// reserves them before its first pass, so that no pass stops half-way for want of memory.
+int32_t smoothing_pass_need(const smoothing_pass_context* context, int32_t spacing);
+
 // The passes. A spacing below 1 does nothing, as does a context without its planes or buffers (the
 // planes are then left untouched). Blended forms take amount 0 .. 1 (more extrapolates, each byte held
 // to 0 .. 255). Progress, when given, hears k / lines after each line.
