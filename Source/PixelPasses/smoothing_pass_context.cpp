@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
@@ -157,6 +161,27 @@ inline uint32_t tap121(uint32_t a, uint32_t c, uint32_t b) {
     return lo | hi << 8;
 }
 
+// tap121 over n entries, out[i] from a[i], c[i], b[i]; the bytes outside `filtered` keep c's. The hot loop of
+// the pixel family. With SSE2 four entries at a time: (a + 2c + b + 2) >> 2 is the rounded average of c with
+// the floor average of a and b, lane by lane exactly; the rest (and builds without SSE2) take tap121.
+void tap121_entries(const uint32_t* a, const uint32_t* c, const uint32_t* b, int n, uint32_t* out,
+                    uint32_t filtered) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i keep = _mm_set1_epi32(int32_t(filtered)), one = _mm_set1_epi8(1);
+    auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i x = load(a + i), y = load(c + i), z = load(b + i);
+        const __m128i outer = _mm_sub_epi8(_mm_avg_epu8(x, z), _mm_and_si128(_mm_xor_si128(x, z), one));
+        const __m128i r = _mm_avg_epu8(outer, y);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_and_si128(r, keep), _mm_andnot_si128(keep, y)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = (tap121(a[i], c[i], b[i]) & filtered) | (c[i] & ~filtered);
+}
+
 inline uint32_t tap121_byte(uint32_t a, uint32_t c, uint32_t b, int shift) {
     return ((((a >> shift) & 0xFFu) + 2 * ((c >> shift) & 0xFFu) + ((b >> shift) & 0xFFu) + 2) >> 2) & 0xFFu;
 }
@@ -185,16 +210,7 @@ enum class pass_family { pixels, top_byte, coverage, mask };
 // for missing neighbours (coverage: absent ones).
 template <pass_family F> void filter_line(const uint32_t* e, int n, int s, uint32_t* out, bool blur_top) {
     if constexpr (F == pass_family::pixels) {
-        const int count = n - 2 * s;
-        const uint32_t* centre = e + s;
-        if (blur_top) {
-            for (int i = 0; i < count; ++i)
-                out[i] = tap121(centre[i - s], centre[i], centre[i + s]);
-        } else {
-            for (int i = 0; i < count; ++i)
-                out[i] = (tap121(centre[i - s], centre[i], centre[i + s]) & 0x00FFFFFFu) |
-                         (centre[i] & 0xFF000000u);
-        }
+        tap121_entries(e, e + s, e + 2 * s, n - 2 * s, out, blur_top ? 0xFFFFFFFFu : 0x00FFFFFFu);
     } else if constexpr (F == pass_family::coverage) {
         for (int i = 0; i < n; ++i)
             out[i] = coverage_tap(i - s >= 0 ? e[i - s] : kAbsent, e[i], i + s < n ? e[i + s] : kAbsent);
@@ -214,11 +230,12 @@ template <pass_family F> void filter_line(const uint32_t* e, int n, int s, uint3
 template <pass_family F>
 void filter_rows(const uint32_t* a, const uint32_t* c, const uint32_t* b, int n, uint32_t* out,
                  bool blur_top) {
+    if constexpr (F == pass_family::pixels) {
+        tap121_entries(a, c, b, n, out, blur_top ? 0xFFFFFFFFu : 0x00FFFFFFu);
+        return;
+    }
     for (int i = 0; i < n; ++i) {
-        if constexpr (F == pass_family::pixels)
-            out[i] = blur_top ? tap121(a[i], c[i], b[i])
-                              : (tap121(a[i], c[i], b[i]) & 0x00FFFFFFu) | (c[i] & 0xFF000000u);
-        else if constexpr (F == pass_family::top_byte)
+        if constexpr (F == pass_family::top_byte)
             out[i] = (c[i] & 0x00FFFFFFu) | tap121_byte(a[i], c[i], b[i], 24) << 24;
         else if constexpr (F == pass_family::mask)
             out[i] = tap121_byte(a[i], c[i], b[i], 0);

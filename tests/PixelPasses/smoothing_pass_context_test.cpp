@@ -47,6 +47,9 @@ const pass_case kPassCases[] = {
     {"pixels_corner_tiled", family::pixels, 4, kCorner, true, true, -1},
     {"pixels_far_corner_tiled", family::pixels, 2, kFarCorner, true, false, -1},
     {"pixels_blend_half", family::pixels, 2, kInside, false, true, 0.5f},
+    // Lines of 15 and 13 entries: the four-entry blocks end one short of and one past a block.
+    {"pixels_line_fifteen", family::pixels, 1, Rect{2, 3, 17, 16}, false, true, -1},
+    {"pixels_line_thirteen", family::pixels, 1, Rect{1, 5, 12, 16}, true, false, -1},
     {"pixels_blend_keeps_top", family::pixels, 1, kCorner, true, false, 0.3f},
     {"pixels_blend_over_one", family::pixels, 2, kWhole, false, true, 3.0f},
     {"top_byte_whole", family::top_byte, 1, kWhole, false, false, -1},
