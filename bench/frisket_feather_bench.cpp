@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "Selections/frisket.h"
 #include "Selections/frisket_render.h"
 #include "ratio_reporter.h"
+#include "scratch_tiles.h"
 
 namespace {
 
@@ -30,17 +30,9 @@ constexpr int kSide = 2048;
 constexpr double kPixels = double(kSide) * kSide;
 
 bool init_tiles() {
-    static bool ready = false;
-    if (ready) return true;
-    std::string folder = std::filesystem::temp_directory_path().string() + "/frisket-feather-bench-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) return false;
-    folder += "/";
-    std::string prefixed(1, static_cast<char>(folder.size()));
-    prefixed += folder;
-    RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
-    ready = RIP_instance().init();
+    if (!start_scratch_tiles("frisket-feather-bench")) return false;
     install_mask_feather();
-    return ready;
+    return true;
 }
 
 // A wavy ring: an outline of 720 points with a hole, over most of the canvas.

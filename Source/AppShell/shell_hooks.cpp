@@ -31,6 +31,8 @@
 #include "EditOps/scale_dialog.h"
 #include "EditOps/transform_commands.h"
 #include "FileFormats/acquired_image.h"
+#include "FileFormats/color_histogram.h"
+#include "FileFormats/color_reduction.h"
 #include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
@@ -40,6 +42,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "Palettes/tool_selection.h"
+#include "PixelPasses/row_passes.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/undo_sub_steps.h"
@@ -113,6 +116,11 @@ void install_shell_hooks() {
                            .record_rotate_token = record_rotate_token,
                            .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); },
                            .rotate_shape_point = rotate_shape_point});
+    set_color_table_services({.alloc_histogram = alloc_color_histogram,
+                              .add_pixels = histogram_add_pixels,
+                              .build_palette = build_reduced_palette,
+                              .free_histogram = free_color_histogram,
+                              .table_seed = get_color_table_seed});
     set_shape_group_bounds_proc(compute_group_bounds);
     set_shape_look_changed_proc(invalidate_shape_thumbnails);
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });

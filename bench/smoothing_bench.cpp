@@ -1,0 +1,185 @@
+// Softening a 2048 x 2048 picture by radii 2, 8 and 32 through the smoothing passes (soften_pixels), beside
+// libvips's gaussblur of the same pixels on one thread with sigma 0.41 x radius, about the spread of the
+// passes' schedule. Both outputs are compared first and their differences printed: passes of doubling
+// spacing are no exact gaussian, so the peer is a yardstick for speed, not an oracle.
+#include <benchmark/benchmark.h>
+
+#include <vips/vips.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "PixelPasses/smoothing_drivers.h"
+#include "ratio_reporter.h"
+#include "scratch_tiles.h"
+
+namespace {
+
+constexpr int kSide = 2048;
+constexpr double kPixels = double(kSide) * kSide;
+
+// Gradients, hard edges and fine detail, fully covered.
+std::vector<uint32_t> generated_picture() {
+    std::vector<uint32_t> cells(size_t(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t r = uint32_t(x * 255 / (kSide - 1));
+            const uint32_t g = ((x / 64 + y / 64) % 2) ? 230u : 20u;
+            const uint32_t b = uint32_t(128 + 127 * std::sin(x * 0.3) * std::cos(y * 0.17));
+            cells[size_t(y) * kSide + size_t(x)] = r << 16 | g << 8 | (b & 0xFF);
+        }
+    return cells;
+}
+
+struct fixture {
+    picture pic{};
+    picture_database image{}, scratch{};
+    std::vector<uint32_t> source = generated_picture();
+    bool ready = false;
+
+    fixture() {
+        pic.height = pic.width = kSide;
+        ready = start_scratch_tiles("smoothing-bench") &&
+                make_plane_slot(image, &pic, kSide, kSide, 0, tdt_pixels, 0, 0) &&
+                make_plane_slot(scratch, &pic, kSide, kSide, 0xFF000000u, tdt_pixels, 0, 0);
+    }
+    void reset() {
+        for (int y = 0; y < kSide; ++y)
+            slot_database(image)->pb_put(short(y), 0, kSide, source.data() + size_t(y) * kSide);
+    }
+    void soften(float radius) {
+        smoothing_pass_context c;
+        smoothing_context_init(&c);
+        const Rect all{0, 0, kSide, kSide};
+        soften_pixels(&c, &pic, acquire_database_ref(image), acquire_database_ref(scratch), &all, radius,
+                      nullptr, 0);
+        smoothing_context_free(&c);
+    }
+    std::vector<uint32_t> result() {
+        std::vector<uint32_t> out(source.size());
+        for (int y = 0; y < kSide; ++y)
+            slot_database(image)->pb_get(short(y), 0, kSide, out.data() + size_t(y) * kSide);
+        return out;
+    }
+};
+
+fixture& the_fixture() {
+    static fixture f;
+    return f;
+}
+
+bool vips_soften(const std::vector<uint32_t>& in, int radius, std::vector<uint32_t>* copy) {
+    VipsImage* image =
+        vips_image_new_from_memory(in.data(), in.size() * 4, kSide, kSide, 4, VIPS_FORMAT_UCHAR);
+    if (image == nullptr) return false;
+    VipsImage* blurred = nullptr;
+    bool ok =
+        vips_gaussblur(image, &blurred, 0.41 * radius, "precision", VIPS_PRECISION_INTEGER, nullptr) == 0;
+    if (ok) {
+        size_t size = 0;
+        void* bytes = vips_image_write_to_memory(blurred, &size);
+        ok = bytes != nullptr && size == in.size() * 4;
+        if (ok && copy != nullptr) std::memcpy(copy->data(), bytes, size);
+        g_free(bytes);
+        g_object_unref(blurred);
+    }
+    g_object_unref(image);
+    return ok;
+}
+
+// Ours and libvips's softened colours side by side: largest and mean difference of the colour bytes.
+bool outputs_compared(int radius, std::string& why) {
+    fixture& f = the_fixture();
+    if (!f.ready) {
+        why = "no planes";
+        return false;
+    }
+    f.reset();
+    f.soften(float(radius));
+    const std::vector<uint32_t> ours = f.result();
+    std::vector<uint32_t> peer(ours.size());
+    if (!vips_soften(f.source, radius, &peer)) {
+        why = vips_error_buffer();
+        return false;
+    }
+    int most = 0;
+    double sum = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = std::abs(int((ours[i] >> shift) & 0xFF) - int((peer[i] >> shift) & 0xFF));
+            most = std::max(most, d);
+            sum += d;
+        }
+    static bool said[64];
+    if (!said[radius]) {
+        said[radius] = true;
+        std::printf("radius %d (sigma %.2f): largest difference %d levels, mean %.3f\n", radius,
+                    0.41 * radius, most, sum / double(ours.size() * 3));
+    }
+    return true;
+}
+
+// The fixture once both outputs have been compared at the run's radius; null (the run skipped) otherwise.
+fixture* compared_fixture(benchmark::State& state) {
+    std::string why;
+    if (outputs_compared(int(state.range(0)), why)) return &the_fixture();
+    state.SkipWithError(why.c_str());
+    return nullptr;
+}
+
+void BM_soften_pixels(benchmark::State& state) {
+    const int radius = int(state.range(0));
+    fixture* compared = compared_fixture(state);
+    if (compared == nullptr) return;
+    fixture& f = *compared;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reset();
+        state.ResumeTiming();
+        f.soften(float(radius));
+    }
+}
+
+void BM_vips_gaussblur(benchmark::State& state) {
+    const int radius = int(state.range(0));
+    fixture* compared = compared_fixture(state);
+    if (compared == nullptr) return;
+    fixture& f = *compared;
+    for (auto _ : state)
+        if (!vips_soften(f.source, radius, nullptr)) {
+            state.SkipWithError(vips_error_buffer());
+            break;
+        }
+}
+
+BENCHMARK(BM_soften_pixels)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_vips_gaussblur)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (VIPS_INIT(argv[0]) != 0) return 1;
+    vips_concurrency_set(1);
+    // Every run evaluates its blur again instead of finding the last one in the operation cache.
+    vips_cache_set_max(0);
+    const int code = run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& r) {
+        std::printf("\nMpixel/s of the 2048 x 2048 picture; ratio = libvips time / our time (above 1: ours "
+                    "is faster)\n");
+        for (int radius : {2, 8, 32}) {
+            const std::string arg = "/" + std::to_string(radius);
+            const double ours = r.time_of("BM_soften_pixels" + arg),
+                         peer = r.time_of("BM_vips_gaussblur" + arg);
+            if (ours > 0 && peer > 0)
+                std::printf("  radius %2d: ours %.1f Mpixel/s, libvips %.1f Mpixel/s, ratio %.2f\n", radius,
+                            kPixels / 1e6 / (ours / 1e3), kPixels / 1e6 / (peer / 1e3), peer / ours);
+        }
+    });
+    vips_shutdown();
+    return code;
+}
