@@ -176,6 +176,8 @@ strings 1 "Messages" {
   495: "Choose the guide colour:"
   496: "Show Grid"
   497: "Hide Grid"
+  498: "Show Annotations"
+  499: "Hide Annotations"
   521: "The session does not let you change the picture now."
   522: "Size: "
   523: "Current Size: "
@@ -1044,12 +1046,20 @@ strings 26 "Script Command Second Names" {
 
 # Parameter names of the script list's outline; a choice's texts follow its name.
 strings 24 "Parameter Names" {
+  4: "Source X"
+  5: "Source Y"
+  6: "Destination X"
+  7: "Destination Y"
+  15: "Clone Color"
   21: "variability"
   82: "Top"
   83: "Left"
   84: "Bottom"
   85: "Right"
+  93: "File Name"
   103: "Inverted"
+  106: "Horizontal"
+  107: "Vertical"
   120: "Feather"
   154: "Horizontal Offset"
   155: "Vertical Offset"
@@ -1079,6 +1089,9 @@ strings 24 "Parameter Names" {
   409: "antialias"
   426: "sel_style"
   446: "Script Version"
+  507: "Clear Image"
+  508: "Tracing Paper"
+  509: "Switch Brush"
 }
 
 # The progress window of long operations: the message (parameter text 3), a hint, and item 3 the track

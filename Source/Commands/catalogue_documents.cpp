@@ -38,6 +38,7 @@
 #include "DocumentWindows/view_transform.h"
 #include "Effects/center_image.h"
 #include "Effects/effect_dialogs.h"
+#include "Effects/grid_line_colors.h"
 #include "Scripts/script_recording.h"
 #include "FileFormats/document_save.h"
 #include "FileFormats/frame_stack_commands.h"
@@ -333,8 +334,9 @@ void iterative_save_menu_command(menu_item_record*) {
     save_numbered_version();
 }
 
+// The snap switch under its catalogue entry of its own.
 void shared_option_command(menu_item_record*) {
-    toggle_shared_option_flag();
+    toggle_snap_to_grid();
     update_last_effect_items();
 }
 

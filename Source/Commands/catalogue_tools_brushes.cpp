@@ -33,6 +33,7 @@
 #include "Controls/drop_down_list.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Base/menu_state.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/grid_options_dialog.h"
 #include "DocumentWindows/rulers_view.h"
@@ -299,8 +300,9 @@ void toggle_shape_marquee_command(menu_item_record*) {
 }
 
 void toggle_snap_to_grid_command(menu_item_record*) {
-    snap_to_grid_on = snap_to_grid_on ? 0 : 1;
+    toggle_snap_to_grid();
     set_command_enabled(command_group_snap_to_grid, snap_to_grid_on);
+    update_last_effect_items();
 }
 void toggle_layer_lock_command(menu_item_record*) {
     toggle_current_layer_lock();
@@ -454,9 +456,9 @@ void new_look_command(menu_item_record*) {
 }
 
 // Quick Clone with the four options the preferences keep in bits 0 to 3.
-void quick_clone_command(menu_item_record*) {
+void quick_clone_menu_command(menu_item_record*) {
     const uint8_t options = general_prefs.u8(prefs_offset::effect_options);
-    quick_clone(options & 1, (options >> 1) & 1, (options >> 2) & 1, (options >> 3) & 1);
+    quick_clone_document(options & 1, (options >> 1) & 1, (options >> 2) & 1, (options >> 3) & 1);
 }
 
 void reset_underpainting_command(menu_item_record*) {
@@ -468,15 +470,15 @@ void apply_underpainting_command(menu_item_record*) {
 }
 
 // With Command held the clone source comes from a file instead of the current document.
-void clone_command(menu_item_record* record) {
+void clone_menu_command(menu_item_record* record) {
     if (event_modifiers(record) & kCommandKey)
-        open_clone_source_file(0, 0);
+        (void)clone_open_document(nullptr, 0);
     else
-        clone_current_document();
+        clone_document();
 }
 
-void open_clone_source_command(menu_item_record*) {
-    open_clone_source_file(0, 0);
+void clone_open_menu_command(menu_item_record*) {
+    (void)clone_open_document(nullptr, 0);
 }
 
 // Option held restores every variant of the library.
@@ -621,11 +623,11 @@ constexpr catalogue_row kRows[] = {
      {kGuidStrokesUseStrokeData, 598, use_stroke_data_command,
       condition_rule_state}},                                           // Toggle Use Stroke Data
     {198, {kGuidBrushesNewLook, 221, new_look_command}},                // New Look
-    {243, {kGuidApplyQuickClone, 738, quick_clone_command}},            // Apply Quick Clone
+    {243, {kGuidApplyQuickClone, 738, quick_clone_menu_command}},            // Apply Quick Clone
     {244, {kGuidResetUnderpainting, 739, reset_underpainting_command}}, // Reset Underpainting
     {245, {kGuidApplyUnderpainting, 740, apply_underpainting_command}}, // Apply Underpainting
-    {356, {kGuidFileClone, 61, clone_command, condition_rule_state}},   // Clone
-    {357, {kGuidFileQuickClone, 62, quick_clone_command, condition_rule_state}},
+    {356, {kGuidFileClone, 61, clone_menu_command, condition_rule_state}},   // Clone
+    {357, {kGuidFileQuickClone, 62, quick_clone_menu_command, condition_rule_state}},
     {371,
      {kGuidBrushLibraryRestoreDefaultVariant, 272,
       restore_default_variant_command}},                                         // Restore Default Variant
@@ -660,7 +662,7 @@ constexpr catalogue_row kRows[] = {
     {456,
      {kGuidSetBrushLabBackgroundImage, 683, lab_background_document_command,
       brush_lab_background_state}}, // Set BrushLab Background Image
-    {464, {kGuidFileCloneSourceFile, kNoNamedCommand, open_clone_source_command, condition_rule_state}},
+    {464, {kGuidFileCloneSourceFile, kNoNamedCommand, clone_open_menu_command, condition_rule_state}},
     {480, {kGuidClonerHardEdge, 729, cloner_hard_edge_command}},                         // Cloner Hard Edge
     {481, {kGuidClonerSoftEdge, 730, cloner_soft_edge_command}},                         // Cloner Soft Edge
     {11, {kGuidGradientsEditGrad, 123, do_nothing_command}},                             // Edit Grad

@@ -91,7 +91,7 @@ void command_group_text(int16_t group, unsigned char* out) {
         perspective_grid_item_text(text);
         break;
     case 95:
-        annotations_item_text(text);
+        annotations_menu_text(text);
         break;
     case 102:
         hsv_square_item_text(text);

@@ -173,7 +173,7 @@ void redraw_document_window(canvas* c) {
     // The picture is drawn over the ghost.
     mark_brush_ghost_hidden();
     paint_window_background(c);
-    if (grabber_active() || playing) {
+    if (is_grab_scrolling() || playing) {
         (void)draw_document_view(c, nullptr, nullptr);
     } else {
         RgnHandle later = new_region();

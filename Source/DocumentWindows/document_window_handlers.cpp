@@ -304,12 +304,12 @@ void document_window_resized(window_record* self) {
 
 int16_t document_window_idle(window_record* self, event_record* event) {
     (void)self;
-    if (grabber_active()) {
+    if (is_grab_scrolling()) {
         if (is_mouse_button_down()) {
-            grabber_continue(event);
+            continue_grab_scroll();
         } else {
             // The release was not seen: the drag ends here as at a mouse-up.
-            grabber_end(event);
+            end_grab_scroll();
             self->wants_idle = 0;
         }
     } else if (colour_sampling_active()) {
@@ -425,8 +425,8 @@ void document_window_click(window_record* self, event_record* event) {
             shift_pattern_tool(event);
             return;
         }
-        grabber_press(event);
-        self->wants_idle = grabber_active() ? 1 : 0;
+        begin_grab_scroll(event);
+        self->wants_idle = is_grab_scrolling() ? 1 : 0;
         return;
     }
     if (!can_edit_in_session()) {
@@ -475,8 +475,8 @@ void document_window_click(window_record* self, event_record* event) {
             shift_pattern_tool(event);
             break;
         }
-        grabber_press(event);
-        self->wants_idle = grabber_active() ? 1 : 0;
+        begin_grab_scroll(event);
+        self->wants_idle = is_grab_scrolling() ? 1 : 0;
         break;
     }
     case tool_kind_rotate_page:
@@ -568,8 +568,8 @@ void document_window_click(window_record* self, event_record* event) {
 }
 
 void document_window_mouse_up(window_record* self, event_record* event) {
-    if (grabber_active())
-        grabber_end(event);
+    if (is_grab_scrolling())
+        end_grab_scroll();
     else if (colour_sampling_active())
         colour_sample_end(event, true);
     else if (stroke_input.stroke_active)

@@ -14,7 +14,6 @@
 
 grid_settings g_grid{0.0f, 0.0f, 12.0f, 12.0f, 1.0f, 0x008080ff, 0x00ffffff, 1, 1, 1, 1, 0, 0};
 uint8_t grid_shown = 0;
-uint8_t snap_to_grid_on = 0;
 
 namespace {
 

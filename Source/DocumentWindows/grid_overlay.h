@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Base/fixed_point.h"
+#include "Effects/grid_line_colors.h" // snap_to_grid_on
 #include "Platform/DAR32_14/dar_types.h"
 
 struct grid_settings {
@@ -28,8 +29,6 @@ using grid_line_proc = void (*)(void* context, FixedPoint first, FixedPoint seco
 // lines in that direction. While the perspective grid is shown it draws instead (vanishing_point_grid.h).
 void walk_grid_lines(void* context, const Rect& area, grid_line_proc line);
 
-// Snap to grid (the command inverts it); points snap only while the grid is shown too.
-extern uint8_t snap_to_grid_on;
 // Moves a 16.16 picture point onto the nearest grid line (halves toward zero) along the axes the grid's
 // kind has lines for; nothing unless the grid is shown and snapping is on.
 void snap_point_to_grid(FixedPoint* point);

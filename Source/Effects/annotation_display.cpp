@@ -12,6 +12,6 @@ void toggle_annotations() {
     invalidate_canvas_window();
 }
 
-void annotations_item_text(StringPtr out) {
+void annotations_menu_text(StringPtr out) {
     get_indexed_pstring63(out, kMessageList, annotations_shown ? 499 : 498);
 }

@@ -9,4 +9,4 @@ extern uint8_t annotations_shown;
 // Shows or hides the annotations and redraws the current document's window.
 void toggle_annotations();
 // The text of the Toggle Annotations item, into a 64-byte buffer: the hide text while they are shown.
-void annotations_item_text(StringPtr out);
+void annotations_menu_text(StringPtr out);

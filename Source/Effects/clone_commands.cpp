@@ -14,12 +14,15 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/current_variant.h"
 #include "Controls/alerts.h"
+#include "Controls/progress_display.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_command_services.h"
+#include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -31,14 +34,12 @@ namespace {
 constexpr int16_t kCloneNameFormat = 5;   // list 1: the clone's name, "%s" standing for the source's
 constexpr int16_t kNoDocumentMemory = 73; // list 1
 constexpr int16_t kNoMemory = 11;         // list 1
+constexpr int16_t kCloneProgressTitle = 23; // list 1
 constexpr size_t kLongestCloneName = 56;  // the file name record holds 63 characters
 constexpr int16_t kCloneBrushList = 29;   // the brush Quick Clone switches to: category, variant
 constexpr int16_t kCloneBrushCategory = 13;
 constexpr int16_t kCloneBrushVariant = 14;
 constexpr int16_t kLargestBlock = 240; // one tile of the picture store
-constexpr uint16_t kCloneOpcode = 58;
-constexpr uint16_t kCloneOpenOpcode = 56;
-constexpr uint16_t kQuickCloneOpcode = 336;
 
 // The front document, when it has a window to clone from.
 canvas* clone_origin() {
@@ -59,7 +60,13 @@ void clone_name(const canvas* source, unsigned char out[64]) {
         text.replace(at, 2, name);
     else
         text = name;
-    if (text.size() > kLongestCloneName) text.resize(kLongestCloneName);
+    if (text.size() > kLongestCloneName) {
+        // The cut falls on a character's first byte, never inside a character of several.
+        size_t cut = kLongestCloneName;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
     set_pstring(out, text);
 }
 
@@ -83,32 +90,52 @@ canvas* create_clone_canvas(canvas* source) {
     return clone;
 }
 
+} // namespace
+
+uint32_t* alloc_clone_block_buffer(int16_t* side) {
+    for (int16_t s = *side; s >= 1; s = int16_t(s / 2)) {
+        const int32_t bytes = int32_t(s) * s * 4;
+        // The tile store gives memory back before the block is asked for.
+        (void)RIP_instance().GetTileManager().memory_prep(uint64_t(bytes));
+        if (Ptr block = alloc_ptr(bytes)) {
+            *side = s;
+            return reinterpret_cast<uint32_t*>(block);
+        }
+    }
+    *side = 0;
+    return nullptr;
+}
+
+namespace {
+
 // The source's composite (its visible layers over its own pixels) copied into the clone's own pixels,
-// through one square block that halves when memory is short; false when no block can be had.
+// every pixel unselected, through one square block; false when no block can be had.
 bool copy_composite_into_clone(canvas* clone, canvas* source) {
     IPictureDatabase* image = slot_database(clone->image_plane);
     if (!image) return false;
     int16_t side = kLargestBlock;
-    uint32_t* block = nullptr;
-    while (side >= 1 && !(block = new (std::nothrow) uint32_t[size_t(side) * size_t(side)]))
-        side = int16_t(side / 2);
+    uint32_t* block = alloc_clone_block_buffer(&side);
     if (!block) return false;
+    scoped_progress progress(kCloneProgressTitle);
     reset_composite_cache();
-    for (int16_t top = 0; top < source->height; top = int16_t(top + side))
-        for (int16_t left = 0; left < source->width; left = int16_t(left + side)) {
-            const Rect r{top, left, int16_t(std::min<int32_t>(top + side, source->height)),
+    for (int32_t top = 0; top < source->height; top += side) {
+        for (int32_t left = 0; left < source->width; left += side) {
+            const Rect r{int16_t(top), int16_t(left), int16_t(std::min<int32_t>(top + side, source->height)),
                          int16_t(std::min<int32_t>(left + side, source->width))};
             const int16_t rows = int16_t(r.bottom - r.top), count = int16_t(r.right - r.left);
             composite_canvas_rect(source, block, rows, count, &r);
             for (int16_t v = 0; v < rows; ++v) {
                 uint32_t* row = block + size_t(v) * size_t(count);
-                // Every copied pixel is unselected.
                 for (int16_t h = 0; h < count; ++h)
                     row[h] |= 0xff000000u;
                 image->pb_put(int16_t(r.top + v), r.left, count, row);
             }
         }
-    delete[] block;
+        // The copy runs to its end: a clone cut short would be a wrong picture.
+        (void)set_progress(uint16_t(std::min<int64_t>(int64_t(top) * 65536 / source->height, 65535)), false);
+    }
+    free_ptr(reinterpret_cast<Ptr>(block));
+    fill_beyond_picture(clone);
     return true;
 }
 
@@ -120,42 +147,36 @@ bool show_clone(canvas* clone) {
     return false;
 }
 
-void record_quick_clone(uint8_t clear_image, uint8_t tracing_paper, uint8_t switch_brush,
-                        uint8_t clone_color) {
-    const script_token header{kQuickCloneOpcode, 0, 16};
-    const int16_t options[4] = {int16_t(clear_image ? 1 : 0), int16_t(tracing_paper ? 1 : 0),
-                                int16_t(switch_brush ? 1 : 0), int16_t(clone_color ? 1 : 0)};
-    record_token(&header, kScriptTokenHeaderSize, script_data_token);
-    record_token(options, sizeof options, script_data_short);
+void record_quick_clone(bool clear_image, bool tracing_paper, bool switch_brush, bool clone_color) {
+    const int16_t options[4] = {int16_t(clear_image), int16_t(tracing_paper), int16_t(switch_brush),
+                                int16_t(clone_color)};
+    put_values_token(nullptr, kQuickCloneOpcode, options, sizeof options, script_data_short);
+}
+
+// The clone of the source, filled with its composite unless clear, in a window of its own; null (the
+// message said, nothing left behind) when it cannot be made.
+canvas* make_clone(canvas* source, bool clear) {
+    canvas* clone = create_clone_canvas(source);
+    if (!clone) return nullptr;
+    if (!clear && !copy_composite_into_clone(clone, source)) {
+        dispose_layer(clone);
+        report_error(kNoMemory);
+        return nullptr;
+    }
+    return show_clone(clone) ? clone : nullptr;
 }
 
 } // namespace
 
-void clone_current_document() {
+void clone_document() {
     canvas* source = clone_origin();
-    if (!source) return;
-    canvas* clone = create_clone_canvas(source);
-    if (!clone) return;
-    if (!copy_composite_into_clone(clone, source)) {
-        dispose_layer(clone);
-        report_error(kNoMemory);
-        return;
-    }
-    if (!show_clone(clone)) return;
+    if (!source || !make_clone(source, false)) return;
     record_command(kCloneOpcode);
 }
 
-void quick_clone(uint8_t clear_image, uint8_t tracing_paper, uint8_t switch_brush, uint8_t clone_color) {
+void quick_clone_document(bool clear_image, bool tracing_paper, bool switch_brush, bool clone_color) {
     canvas* source = clone_origin();
-    if (!source) return;
-    canvas* clone = create_clone_canvas(source);
-    if (!clone) return;
-    if (!clear_image && !copy_composite_into_clone(clone, source)) {
-        dispose_layer(clone);
-        report_error(kNoMemory);
-        return;
-    }
-    if (!show_clone(clone)) return;
+    if (!source || !make_clone(source, clear_image)) return;
     if (tracing_paper && !tracing_paper_on) toggle_tracing_paper();
     if (switch_brush) {
         uint8_t category[256] = {}, variant[256] = {};
@@ -168,11 +189,12 @@ void quick_clone(uint8_t clear_image, uint8_t tracing_paper, uint8_t switch_brus
     record_quick_clone(clear_image, tracing_paper, switch_brush, clone_color);
 }
 
-void open_clone_source_file(int16_t, int16_t) {
+bool clone_open_document(const FSSpec* spec, uint8_t) {
     canvas* source = current_canvas;
-    if (!source) return;
+    if (!source) return false;
     make_clone_source(source);
-    if (!open_file_document(nullptr, true)) return;
-    if (current_canvas && current_canvas != source)
-        record_pstring_command(kCloneOpenOpcode, current_canvas->file_name);
+    if (!open_file_document(spec, true)) return false;
+    if (!current_canvas || current_canvas == source) return false;
+    record_pstring_command(kCloneOpenOpcode, current_canvas->file_name);
+    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Image effect dialogs and commands that the command tables call: the effects are not built yet, so each
-// dialog ends as Cancel and changes no pixels. The shared option byte is real.
+// dialog ends as Cancel and changes no pixels.
 #include <cstdint>
 
 void apply_lighting_dialog(int16_t flag);
@@ -13,8 +13,3 @@ void sharpen_soften_dialog(uint8_t sharpen, int16_t flag);
 void auto_brushwork_command(int16_t flag);
 void make_fractal_pattern_dialog(int16_t flag);
 void make_paper_texture_command();
-
-// An option byte that the fill, text, grid and stroke code read; the toggle makes 0 into 1 and
-// anything else into 0.
-extern uint8_t shared_option_flag;
-void toggle_shared_option_flag();

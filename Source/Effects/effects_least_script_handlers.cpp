@@ -16,14 +16,11 @@ constexpr script_command kRows[] = {
     {23, script_key_opcode, 0x2, 0x0, {"posterize", nullptr}, -1},
     {24, script_key_opcode, 0x2, 0x0, {"negative", nullptr}, -1},
     {50, script_key_opcode, 0x2, 0x0, {"equalize", nullptr}, -1},
-    {56, script_key_opcode, 0x2, 0x1, {"clone_open", nullptr}, -1},
-    {58, script_key_opcode, 0x2, 0x1, {"clone", nullptr}, -1},
     {60, script_key_opcode, 0x2, 0x0, {"blobs", nullptr}, -1},
     {61, script_key_opcode, 0x2, 0x0, {"apply_marbling", nullptr}, -1},
     {62, script_key_opcode, 0x2, 0x0, {"apply_lighting", nullptr}, -1},
     {63, script_key_opcode, 0x2, 0x0, {"glass_distortion", nullptr}, -1},
     {67, script_key_opcode, 0x2, 0x0, {"brightness_contrast", nullptr}, -1},
-    {87, script_key_opcode, 0x2, 0x0, {"annotation", nullptr}, -1},
     {110, script_key_opcode, 0x2, 0x0, {"adjust_colors", nullptr}, -1},
     {111, script_key_opcode, 0x2, 0x0, {"adjust_selected_colors", nullptr}, -1},
     {113, script_key_opcode, 0x2, 0x0, {"image_warp", nullptr}, -1},
@@ -54,7 +51,6 @@ constexpr script_command kRows[] = {
     {304, script_key_opcode, 0x2, 0x0, {"image_processor", nullptr}, -1},
     {305, script_key_opcode, 0x2, 0x0, {"distress", nullptr}, -1},
     {326, script_key_opcode, 0x2, 0x0, {"sketch", nullptr}, -1},
-    {336, script_key_opcode, 0x2, 0x1, {"quick_clone", nullptr}, -1},
 };
 } // namespace
 

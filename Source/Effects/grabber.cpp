@@ -1,42 +1,66 @@
 #include "Effects/grabber.h"
 
+#include <cstdlib>
+
 #include "Base/current_document.h"
+#include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/view_scrolling.h"
+#include "Effects/center_image.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 
 namespace {
 
-bool g_active = false;
-Point g_last{};
+constexpr int32_t kGrabCursor = 205;
+constexpr int kClickPixels = 3;      // a release nearer than this to the press both ways is a click
+constexpr uint32_t kClickTicks = 30; // and so is one sooner than this after it
 
-// Scrolls the current view against the mouse's way from the last point to `now`.
+struct grab_state {
+    bool dragging = false;
+    Point last{}, start{};
+    uint32_t start_tick = 0;
+};
+grab_state g_grab;
+
+// Scrolls the current view against the mouse's way from the last point to `now`; the last point follows
+// the mouse even where the view stops at its scroll limits.
 void follow(Point now) {
     canvas* c = current_canvas;
     auto* window = c ? static_cast<layer_window*>(c->window) : nullptr;
     if (!window) return;
-    const int32_t dh = int32_t{g_last.h} - now.h, dv = int32_t{g_last.v} - now.v;
-    g_last = now;
+    const int32_t dh = int32_t{g_grab.last.h} - now.h, dv = int32_t{g_grab.last.v} - now.v;
+    g_grab.last = now;
     if (dh == 0 && dv == 0) return;
     scroll_canvas_view(window, c, dh, dv);
     update_scroll_bars(window);
+    // The whole window, its rulers too, shows the new place at once.
     redraw_document_window_now(window);
 }
 
 } // namespace
 
-void grabber_press(event_record* event) {
-    if (!event || !current_canvas) return;
-    g_last = event->where;
-    g_active = true;
+bool grab_is_centring_click(Point start, Point last, uint32_t ticks) {
+    return std::abs(int32_t{last.h} - start.h) < kClickPixels && std::abs(int32_t{last.v} - start.v) < kClickPixels &&
+           ticks < kClickTicks;
 }
 
-void grabber_continue(event_record* event) {
-    (void)event;
-    if (!g_active || !current_canvas || !current_canvas->window) return;
+void begin_grab_scroll(event_record* event) {
+    if (!event || !current_canvas) return;
+    g_grab.last = g_grab.start = event->where;
+    set_cursor_by_id(kGrabCursor, false);
+    g_grab.dragging = true;
+    g_grab.start_tick = get_ticks();
+}
+
+bool is_grab_scrolling() {
+    return g_grab.dragging;
+}
+
+void continue_grab_scroll() {
+    if (!g_grab.dragging || !current_canvas || !current_canvas->window) return;
     saved_port keep;
     set_port(static_cast<layer_window*>(current_canvas->window));
     Point now{};
@@ -44,13 +68,10 @@ void grabber_continue(event_record* event) {
     follow(now);
 }
 
-void grabber_end(event_record* event) {
-    if (!g_active) return;
+void end_grab_scroll() {
+    if (!g_grab.dragging) return;
     // The mouse stands where the button came up.
-    grabber_continue(event);
-    g_active = false;
-}
-
-bool grabber_active() {
-    return g_active;
+    continue_grab_scroll();
+    g_grab.dragging = false;
+    if (grab_is_centring_click(g_grab.start, g_grab.last, get_ticks() - g_grab.start_tick)) center_image();
 }

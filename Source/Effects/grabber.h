@@ -1,13 +1,23 @@
 #pragma once
 // The grabber: a drag in a document window that moves the view with the mouse, so the picture follows
-// the hand. Main thread only; one drag at a time.
+// the hand; a short click that hardly moves centres the picture instead. Main thread only; one drag at a
+// time.
+#include <cstdint>
+
+#include "Platform/DAR32_14/dar_types.h"
+
 struct event_record;
 
-// Starts the drag at the event's point (local to the current document window).
-void grabber_press(event_record* event);
+// Starts the drag at the event's point (local to the current document window): the grab cursor, the
+// start point and tick kept.
+void begin_grab_scroll(event_record* event);
+// True while a grab drag runs; the window's idle and mouse-up handlers ask it.
+bool is_grab_scrolling();
 // Moves the view by the way the mouse went since the last step, while the button is held.
-void grabber_continue(event_record* event);
-// The last step, to where the mouse stands at the release, and the end of the drag.
-void grabber_end(event_record* event);
-// True while a grabber drag runs.
-bool grabber_active();
+void continue_grab_scroll();
+// Ends the drag; a click that ended within 30 ticks less than 3 pixels from its start both ways centres
+// the image.
+void end_grab_scroll();
+
+// Whether a drag from start that was last seen at last after the given ticks is a click that centres.
+bool grab_is_centring_click(Point start, Point last, uint32_t ticks);

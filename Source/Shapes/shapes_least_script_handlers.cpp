@@ -5,7 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {172, script_key_opcode, 0x2, 0x0, {"align", nullptr}, -1},
     {226, script_key_opcode, 0x2, 0x0, {"alloc_fd", nullptr}, -1},
 };
 } // namespace

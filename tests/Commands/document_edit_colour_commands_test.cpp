@@ -505,7 +505,7 @@ TEST_F(DocumentEditColourCommands, SettingTogglesFlipTheirSetting) {
     } rows[] = {
         {kGuidLayersDisplayLayerMarquee, &floater_show_marquee, -1, true, kNoGroup},
         {kGuidLayersDropLayerWithMask, &drop_with_mask, 0, false, command_group_drop_with_mask},
-        {kGuidSharedOption, &shared_option_flag, -1, false, kNoGroup},
+        {kGuidSharedOption, &snap_to_grid_on, -1, false, kNoGroup},
         {kGuidColorSetsShowGrid, &color_set_show_grid, 0, false, command_group_color_set_grid},
         {kGuidColorSetsDisplayName, &color_set_display_names, 1, false, command_group_color_set_names},
     };

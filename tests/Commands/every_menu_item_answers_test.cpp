@@ -35,6 +35,7 @@
 #include "Color/current_colors.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_overlay.h"
+#include "Effects/annotation_display.h"
 #include "Pictures/floater_display_options.h"
 #include "Shapes/shape_marquee.h"
 #include "Pictures/layer_creation.h"
@@ -134,7 +135,6 @@ const inert_item kInertItems[] = {
     {"Edit > Preferences > Internet...", "AppShell: Internet"},
     {"Edit > Preferences > Save Preferences", "AppShell: Save Prefs, kept without work"},
     {"Canvas > Surface Lighting...", "Effects: Surface Lighting"},
-    {"Canvas > Show Annotations", "Pictures: Show Annotations"},
     {"Canvas > Annotate", "Pictures: Annotate"},
     {"Canvas > Document Preview", "ColorManagement: Document Preview"},
     {"Layers > Wet Layers > Wet Paint", "WetMedia: Wet Paint"},
@@ -436,7 +436,8 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
     s["scripts"] = std::to_string(script_recording) + " " + std::to_string(playing);
     // The options the toggles of the menus keep.
     s["options"] = "drop with mask " + std::to_string(drop_with_mask) + " shape marquee " +
-                   std::to_string(shape_marquee_shown) + " snap to grid " + std::to_string(snap_to_grid_on);
+                   std::to_string(shape_marquee_shown) + " snap to grid " + std::to_string(snap_to_grid_on) +
+                   " annotations " + std::to_string(annotations_shown);
     s["quit"] = std::to_string(g_app.quit) + " " + std::to_string(g_app.menu_capture_mode);
     std::string windows;
     for (WindowPtr w = get_window_list(); w; w = w->next) {

@@ -23,6 +23,7 @@
 #include "Color/colour_command_services.h"
 #include "Color/current_colors.h"
 #include "Effects/effect_dialogs.h"
+#include "Effects/grid_line_colors.h"
 #include "Palettes/info_palette_modes.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/thumbnails.h"
@@ -548,7 +549,7 @@ class GuidCatalogue : public CommandTest {
         // tests find them as they were.
         kept_.keep(current_variant, general_prefs, tool_key_mode, align_to_path_toggle, auto_build_brush,
                    use_stroke_data, brush_draw_style, current_tool_kind, floater_show_marquee,
-                   color_set_show_grid, color_set_display_names, shared_option_flag, info_unit_mode,
+                   color_set_show_grid, color_set_display_names, snap_to_grid_on, info_unit_mode,
                    info_preview_mode, swatch_width, swatch_height);
         current_tool_kind = tool_kind_none;
         saved_last_ = last_effect_guid();

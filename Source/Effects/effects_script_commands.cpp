@@ -1,0 +1,18 @@
+#include "Effects/effects_script_commands.h"
+
+#include <vector>
+
+#include "Effects/align.h"
+#include "Effects/annotation_commands.h"
+#include "Effects/clone_commands.h"
+
+std::span<const script_command_handler> effects_script_handlers() {
+    static const std::vector<script_command_handler> handlers = [] {
+        std::vector<script_command_handler> all;
+        for (auto list : {clone_script_handlers, annotation_script_handlers, align_script_handlers})
+            for (script_command_handler h : list())
+                all.push_back(h);
+        return all;
+    }();
+    return handlers;
+}
