@@ -176,7 +176,8 @@ constexpr effect_field kAlignFields[] = {
     token_field("v_just", field_kind::short_value, field_storage::i16, offsetof(align_settings, v_just), 0, 3,
                 "%d", 107),
 };
-constexpr token_form kAlignForm{kAlignOpcode, "align", kAlignFields};
+// Compile holds a choice to 0..3, so that no script reaches the alignment with another.
+constexpr token_form kAlignForm{kAlignOpcode, "align", kAlignFields, true};
 
 bool compile_align(const script_call& call) {
     align_settings scratch{};

@@ -70,7 +70,7 @@ constexpr effect_field kQuickCloneFields[] = {
     option_field("switch_brush", offsetof(quick_clone_options, switch_brush), 509),
     option_field("clone_color", offsetof(quick_clone_options, clone_color), 15),
 };
-constexpr token_form kQuickCloneForm{kQuickCloneOpcode, "quick_clone", kQuickCloneFields};
+constexpr token_form kQuickCloneForm{kQuickCloneOpcode, "quick_clone", kQuickCloneFields, true};
 
 bool compile_quick_clone(const script_call& call) {
     quick_clone_options scratch{};

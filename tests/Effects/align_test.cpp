@@ -16,7 +16,7 @@
 #include "support/script_canvas.h"
 #include "support/undo_lists.h"
 
-namespace {
+namespace align_test {
 
 uint32_t opaque_red(int, int) {
     return 0x00FF0000u;
@@ -127,4 +127,4 @@ TEST_F(AlignTest, RefusedWithoutAChoiceOrASelection) {
     EXPECT_EQ(undo_step_count(doc_), steps);
 }
 
-} // namespace
+} // namespace align_test

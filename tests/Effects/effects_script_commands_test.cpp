@@ -1,0 +1,215 @@
+// The script commands of cloning, annotations and align as one table: each line compiles to its token,
+// prints back and compiles again to the same token, and describes its values; then the bad input: every
+// cut of each token, values no compile writes, and "clone_open" names that would reach out of its folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Base/ring_list.h"
+#include "Controls/alerts.h"
+#include "Effects/align.h"
+#include "Effects/annotation_commands.h"
+#include "Effects/annotations.h"
+#include "Effects/clone_commands.h"
+#include "support/painted_document.h"
+#include "support/script_canvas.h"
+#include "support/stored_scripts.h"
+#include "support/token_hex.h"
+#include "support/undo_lists.h"
+
+namespace effects_script_commands_test {
+
+using bytes = std::vector<uint8_t>;
+
+class EffectsScripts : public script_canvas_test {
+  protected:
+    EffectsScripts() : script_canvas_test("effects_scripts", 100, 160) {}
+    void SetUp() override {
+        script_canvas_test::SetUp();
+        set_alerts_silenced(true);
+    }
+    void TearDown() override {
+        set_alerts_silenced(false);
+        discard_undo_lists(doc_);
+        script_canvas_test::TearDown();
+    }
+    // Plays the bytes stored as a script of their own.
+    bool play_raw(const bytes& b) {
+        stored_scripts::store_raw(scripts_.ref, 900, b);
+        const bool ok = scripts_.play(900);
+        stored_scripts::remove_stored(scripts_.ref, 900);
+        return ok;
+    }
+    size_t annotation_count() {
+        return doc_->annotations.next ? list_count(&doc_->annotations) : 0;
+    }
+};
+
+struct line_case {
+    const char* line;
+    bytes token; // empty: refused
+    const char* printed;
+};
+
+const line_case kLines[] = {
+    {"clone\n", {0, 58, 0, 0, 0, 0, 0, 8}, "clone\n"},
+    {"clone now\n", {}, nullptr},
+    {"quick_clone clear_image 1 tracing_paper 0 switch_brush 1 clone_color 0\n",
+     {0x01, 0x50, 0, 0, 0, 0, 0, 16, 0, 1, 0, 0, 0, 1, 0, 0},
+     "quick_clone clear_image 1 tracing_paper 0 switch_brush 1 clone_color 0\n"},
+    // Compile holds each option to 0..1.
+    {"quick_clone clear_image 5 tracing_paper -2 switch_brush 0 clone_color 1\n",
+     {0x01, 0x50, 0, 0, 0, 0, 0, 16, 0, 1, 0, 0, 0, 0, 0, 1},
+     "quick_clone clear_image 1 tracing_paper 0 switch_brush 0 clone_color 1\n"},
+    {"quick_clone clear_image 1 tracing_paper 0 switch_brush 1\n", {}, nullptr},
+    {"clone_open \"Study.rif\"\n",
+     {0, 56, 0, 0, 0, 0, 0, 18, 9, 'S', 't', 'u', 'd', 'y', '.', 'r', 'i', 'f'},
+     "clone_open \"Study.rif\"\n"},
+    // Quotes, backslashes and control characters are escaped in the line and read back.
+    {"clone_open \"a\\\"b\\\\c\"\n", {0, 56, 0, 0, 0, 0, 0, 14, 5, 'a', '"', 'b', '\\', 'c'},
+     "clone_open \"a\\\"b\\\\c\"\n"},
+    {"clone_open \"a\\x09b\\x7f\"\n", {0, 56, 0, 0, 0, 0, 0, 14, 4, 'a', 9, 'b', 0x7f, 0},
+     "clone_open \"a\\x09b\\x7F\"\n"},
+    {"clone_open\n", {}, nullptr},
+    {"clone_open \"open\n", {}, nullptr},
+    {"clone_open \"a\" more\n", {}, nullptr},
+    {"clone_open \"a\\q\"\n", {}, nullptr},
+    {"clone_open \"a\\x4\"\n", {}, nullptr},
+    {"annotation source x 10 y 20 dest x -5 y 40\n",
+     {0, 87, 0, 0, 0, 0, 0, 16, 0, 10, 0, 20, 0xff, 0xfb, 0, 40},
+     "annotation source x 10 y 20 dest x -5 y 40\n"},
+    {"annotation source x 10 y 20\n", {}, nullptr},
+    {"annotation source x 10 y 20 dest x 1 y 2 z 3\n", {}, nullptr},
+    {"align h_just 1 v_just 2\n", {0, 172, 0, 0, 0, 0, 0, 12, 0, 1, 0, 2}, "align h_just 1 v_just 2\n"},
+    // Compile holds the choices to 0..3.
+    {"align h_just 7 v_just -1\n", {0, 172, 0, 0, 0, 0, 0, 12, 0, 3, 0, 0}, "align h_just 3 v_just 0\n"},
+    {"align v_just 1 h_just 1\n", {}, nullptr},
+};
+
+TEST_F(EffectsScripts, EveryLineCompilesPrintsAndCompilesBack) {
+    for (const line_case& k : kLines)
+        stored_scripts::expect_text_round_trip(k.line, k.token, k.printed != nullptr ? k.printed : "");
+}
+
+TEST_F(EffectsScripts, EveryCommandDescribesItsValues) {
+    struct describe_case {
+        const char* line;
+        std::vector<std::string> rows; // after the command's own row
+    } cases[] = {
+        {"clone\n", {}},
+        // Short ranges carry their limits as the row's references; the names are items of list 24.
+        {"quick_clone clear_image 1 tracing_paper 0 switch_brush 1 clone_color 0\n",
+         {"kind 5 at 8 length 2 ref 0 1 low 0 high 0 real 0 0 ''", "kind 5 at 10 length 2 ref 0 1 low 0 high 0 real 0 0 ''",
+          "kind 5 at 12 length 2 ref 0 1 low 0 high 0 real 0 0 ''",
+          "kind 5 at 14 length 2 ref 0 1 low 0 high 0 real 0 0 ''"}},
+        {"clone_open \"Study.rif\"\n", {"kind 16 at 8 length 10 ref 0 0 low 0 high 0 real 0 0 ''"}},
+        {"annotation source x 10 y 20 dest x -5 y 40\n",
+         {"kind 5 at 8 length 2 ref 1 0 low 0 high 0 real 0 0 ''", "kind 5 at 10 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
+          "kind 5 at 12 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
+          "kind 5 at 14 length 2 ref 1 0 low 0 high 0 real 0 0 ''"}},
+        {"align h_just 1 v_just 2\n",
+         {"kind 5 at 8 length 2 ref 0 3 low 0 high 0 real 0 0 ''", "kind 5 at 10 length 2 ref 0 3 low 0 high 0 real 0 0 ''"}},
+    };
+    for (const describe_case& k : cases) {
+        SCOPED_TRACE(k.line);
+        const int16_t id = scripts_.compile(k.line);
+        ASSERT_GE(id, 0);
+        bytes token = scripts_.bytes_of(id);
+        token[2] |= 0x80; // the row opened: its values are described
+        stored_scripts::store_raw(scripts_.ref, 900, token);
+        std::vector<std::string> lines = stored_scripts::described_lines(900);
+        stored_scripts::remove_stored(scripts_.ref, 900);
+        ASSERT_FALSE(lines.empty());
+        lines.erase(lines.begin()); // the command's own row
+        EXPECT_EQ(lines, k.rows);
+    }
+}
+
+// Annotation and align play on the document; a played point is held to the picture.
+TEST_F(EffectsScripts, PlayedAnnotationsAndAlignChangeTheDocument) {
+    ASSERT_TRUE(play_raw({0, 87, 0, 0, 0, 0, 0, 16, 0xff, 0xf6, 0x01, 0xf4, 0, 20, 0, 30}));
+    ASSERT_EQ(annotation_count(), 1u);
+    const auto* a = reinterpret_cast<const annotation*>(doc_->annotations.next);
+    EXPECT_EQ(a->source_x, 0);
+    EXPECT_EQ(a->source_y, 99);
+    EXPECT_EQ(a->dest_x, 20);
+    EXPECT_EQ(a->dest_y, 30);
+
+    picture* layer = nullptr;
+    painted_document::add_layer(doc_, Rect{10, 10, 20, 20}, [](int, int) { return 0u; }, layer);
+    painted_document::add_layer(doc_, Rect{40, 50, 60, 70}, [](int, int) { return 0u; }, layer);
+    ASSERT_TRUE(play_raw({0, 172, 0, 0, 0, 0, 0, 12, 0, 0, 0, 3}));
+    EXPECT_EQ(layer->bounds.left, 10);
+    EXPECT_EQ(layer->bounds.top, 40);
+}
+
+TEST_F(EffectsScripts, BadTokensAreRefusedAndChangeNothing) {
+    picture* layer = nullptr;
+    painted_document::add_layer(doc_, Rect{10, 10, 20, 20}, [](int, int) { return 0u; }, layer);
+    painted_document::add_layer(doc_, Rect{40, 50, 60, 70}, [](int, int) { return 0u; }, layer);
+    const size_t steps = undo_step_count(doc_);
+    const bytes whole[] = {
+        {0x01, 0x50, 0, 0, 0, 0, 0, 16, 0, 1, 0, 0, 0, 1, 0, 0},
+        {0, 56, 0, 0, 0, 0, 0, 18, 9, 'S', 't', 'u', 'd', 'y', '.', 'r', 'i', 'f'},
+        {0, 87, 0, 0, 0, 0, 0, 16, 0, 10, 0, 20, 0, 5, 0, 40},
+        {0, 172, 0, 0, 0, 0, 0, 12, 0, 1, 0, 2},
+    };
+    // A stream cut anywhere in a token's payload fails the token; one cut in its header holds no token.
+    for (const bytes& token : whole)
+        for (size_t n = 1; n < token.size(); ++n) {
+            SCOPED_TRACE(token_hex(token) + " cut at " + std::to_string(n));
+            const bytes cut(token.begin(), token.begin() + long(n));
+            const bool played = play_raw(cut);
+            if (n >= 8) EXPECT_FALSE(played);
+        }
+    // Values no compile or recorder writes, and a payload of the wrong size.
+    const bytes refused[] = {
+        {0, 172, 0, 0, 0, 0, 0, 12, 0, 4, 0, 0},
+        {0, 172, 0, 0, 0, 0, 0, 12, 0, 0, 0xff, 0xff},
+        {0, 172, 0, 0, 0, 0, 0, 14, 0, 1, 0, 1, 0, 0},
+        {0x01, 0x50, 0, 0, 0, 0, 0, 16, 0, 2, 0, 0, 0, 0, 0, 0},
+        {0x01, 0x50, 0, 0, 0, 0, 0, 14, 0, 1, 0, 0, 0, 0},
+        {0, 87, 0, 0, 0, 0, 0, 14, 0, 10, 0, 20, 0, 5},
+        {0, 58, 0, 0, 0, 0, 0, 10, 0, 0},
+        // The string's length says more than the token holds.
+        {0, 56, 0, 0, 0, 0, 0, 12, 9, 'S', 't', 'u'},
+    };
+    for (const bytes& token : refused) {
+        SCOPED_TRACE(token_hex(token));
+        EXPECT_FALSE(play_raw(token));
+    }
+    EXPECT_EQ(undo_step_count(doc_), steps);
+    EXPECT_EQ(layer->bounds.left, 50);
+    EXPECT_EQ(annotation_count(), 0u);
+    EXPECT_EQ(current_canvas, doc_);
+}
+
+// A played "clone_open" opens only a plain name in the user folder.
+TEST_F(EffectsScripts, CloneOpenNamesThatLeaveTheFolderAreRefused) {
+    const char* names[] = {"../Study.rif", "/etc/passwd", "a/b", "a\\b", "a:b", "..", ".", "a\x01"
+                                                                                          "b",
+                           "", "tab\there"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        unsigned char p[256] = {uint8_t(std::strlen(name))};
+        std::memcpy(p + 1, name, p[0]);
+        EXPECT_FALSE(plain_clone_file_name(p));
+        bytes token{0, 56, 0, 0, 0, 0, 0, 0};
+        token.push_back(p[0]);
+        token.insert(token.end(), p + 1, p + 1 + p[0]);
+        if (token.size() % 2) token.push_back(0);
+        token[7] = uint8_t(token.size());
+        EXPECT_FALSE(play_raw(token));
+        EXPECT_EQ(current_canvas, doc_);
+    }
+    for (const char* name : {"Study.rif", "a b.jpg", "caf\xc3\xa9.png"}) {
+        unsigned char p[256] = {uint8_t(std::strlen(name))};
+        std::memcpy(p + 1, name, p[0]);
+        EXPECT_TRUE(plain_clone_file_name(p)) << name;
+    }
+}
+
+} // namespace effects_script_commands_test
