@@ -90,6 +90,25 @@ dialog 317 "Blend" {
   checkbox "Align starts" 228 160 244 320
 }
 
+# Align: items 4-7 how the selected layers line up across (left, centre, right, not at all), 9-12 down
+# (top, centre, bottom, not at all).
+dialog 319 "Align" {
+  bounds 80 180 256 500
+  title "Align"
+  button "OK" 140 228 162 308
+  button "Cancel" 140 138 162 218
+  text "Across:" 16 16 32 150 disabled
+  radio "Left edges" 36 16 52 150
+  radio "Centres" 56 16 72 150
+  radio "Right edges" 76 16 92 150
+  radio "Unchanged" 96 16 112 150
+  text "Down:" 16 166 32 300 disabled
+  radio "Top edges" 36 166 52 300
+  radio "Centres" 56 166 72 300
+  radio "Bottom edges" 76 166 92 300
+  radio "Unchanged" 96 166 112 300
+}
+
 # The pictures of the cap (6016-6018: butt, round, square, the red line where the path ends), join
 # (6019-6021: miter, round, bevel) and fill rule (6010 nonzero, 6011 even-odd) choices.
 

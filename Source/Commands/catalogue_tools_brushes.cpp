@@ -41,6 +41,7 @@
 #include "EditOps/mask_generation.h"
 #include "EditOps/transform_commands.h"
 #include "Effects/annotation_display.h"
+#include "Effects/align_dialog.h"
 #include "Effects/clone_commands.h"
 #include "Palettes/layer_command_recorders.h"
 #include "Palettes/palette_commands.h"
@@ -469,6 +470,10 @@ void apply_underpainting_command(menu_item_record*) {
     apply_underpainting(underpainting());
 }
 
+void align_menu_command(menu_item_record*) {
+    (void)run_align_dialog();
+}
+
 // With Command held the clone source comes from a file instead of the current document.
 void clone_menu_command(menu_item_record* record) {
     if (event_modifiers(record) & kCommandKey)
@@ -830,7 +835,7 @@ constexpr catalogue_row kRows[] = {
     {272, {kGuidEsotericaPlaceElements, 247, do_nothing_command, condition_rule_state}}, // Place Elements
     {273, {kGuidEsotericaPopArtFill, 255, do_nothing_command, condition_rule_state}},    // Pop Art Fill
     {274, {kGuidObjectsCreateDropShadow, 85, do_nothing_command, condition_rule_state}}, // Create Drop Shadow
-    {275, {kGuidObjectsAlign, 14, do_nothing_command, condition_rule_state}},            // Align
+    {275, {kGuidObjectsAlign, 14, align_menu_command, condition_rule_state}},            // Align
     {277, {kGuidEsotericaMakeMosaic, 190, do_nothing_command, condition_rule_state}},    // Make Mosaic
     {278, {kGuidEsotericaMakeTesselation, 196, do_nothing_command, condition_rule_state}}, // Make Tesselation
     {279, {kGuidCanvasSurfaceLighting, 160, do_nothing_command, condition_rule_state}},    // Impasto Lighting

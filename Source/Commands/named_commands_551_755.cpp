@@ -21,6 +21,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/view_setting_commands.h"
+#include "Effects/grid_line_colors.h"
 #include "EditOps/fill_tool_settings.h"
 #include "Effects/center_image.h"
 #include "Libraries/material_choices.h"
@@ -100,8 +101,8 @@ void reset_layer_adjuster(call_t) {
 }
 
 void reset_perspective_grid(call_t) {
-    set_perspective_grid_horizontal_color(8421631);
-    set_perspective_grid_vertical_color(8388863);
+    set_grid_horizontal_color(0x8080FF);
+    set_grid_vertical_color(0x8000FF);
     redraw_element(kElementVerticalColorButton, false);
     redraw_element(kElementHorizontalColorButton, false);
     g_perspective.vertical_shown = 1;

@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "Controls/alert_runs.h"
+#include "Effects/grid_line_colors.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
-perspective_grid_settings g_perspective{100, 400, 400, 100, 1, 1, 100, 0x008080ff, 0x008000ff, 1};
+perspective_grid_settings g_perspective{100, 400, 400, 100, 1, 1, 100, 1};
 
 namespace {
 
@@ -72,7 +73,7 @@ void draw_perspective_grid(void* context, int16_t height, int16_t width, grid_li
     auto X = [&](int32_t x, int32_t i) { return d(i) ? B - int32_t(int64_t(half) * (B - x) / d(i)) : B; };
     const uint32_t saved_color = g_grid.color;
     if (g.horizontal_shown) {
-        g_grid.color = g.horizontal_color;
+        g_grid.color = grid_horizontal_color();
         for (int32_t j = -m; j < m; ++j) {
             const int32_t xa = j * s + (W - s) / 2, xb = j * s + (W + s) / 2;
             auto row = [&](int32_t i) {
@@ -85,7 +86,7 @@ void draw_perspective_grid(void* context, int16_t height, int16_t width, grid_li
         }
     }
     if (g.vertical_shown) {
-        g_grid.color = g.vertical_color;
+        g_grid.color = grid_vertical_color();
         int32_t dir = 1;
         if (A > C) {
             dir = -1;
@@ -116,8 +117,8 @@ bool apply_perspective_preset(Handle preset) {
     g.vertical_shown = get32(p + 20) != 0;
     // A stored cell size below 1 would never end the drawing's walk.
     g.cell_size = std::max<int16_t>(int16_t(get32(p + 24)), 1);
-    g.horizontal_color = uint32_t(get32(p + 28));
-    g.vertical_color = uint32_t(get32(p + 32));
+    set_grid_horizontal_color(uint32_t(get32(p + 28)));
+    set_grid_vertical_color(uint32_t(get32(p + 32)));
     return true;
 }
 
@@ -132,8 +133,8 @@ void fill_perspective_preset(Handle block) {
     put32(p + 16, g.horizontal_shown);
     put32(p + 20, g.vertical_shown);
     put32(p + 24, g.cell_size);
-    put32(p + 28, int32_t(g.horizontal_color));
-    put32(p + 32, int32_t(g.vertical_color));
+    put32(p + 28, int32_t(grid_horizontal_color()));
+    put32(p + 32, int32_t(grid_vertical_color()));
 }
 
 bool load_named_preset(const unsigned char* name, int16_t file) {

@@ -10,8 +10,7 @@ struct perspective_grid_settings {
     int16_t vanishing_v, vanishing_h;
     int16_t front_v, front_h;
     uint8_t horizontal_shown, vertical_shown;
-    int16_t cell_size;
-    uint32_t horizontal_color, vertical_color;
+    int16_t cell_size; // the lines' colours are the grid's (Effects/grid_line_colors.h)
     uint8_t reset_to_document; // the next drawing places the points from the document's size
 };
 extern perspective_grid_settings g_perspective;

@@ -85,16 +85,6 @@ void invalidate_canvas_window() {
     invalidate_window_rect(w, &c->picture_window_rect);
 }
 
-void set_perspective_grid_horizontal_color(uint32_t color) {
-    g_perspective.horizontal_color = color;
-    invalidate_canvas_window();
-}
-
-void set_perspective_grid_vertical_color(uint32_t color) {
-    g_perspective.vertical_color = color;
-    invalidate_canvas_window();
-}
-
 void load_perspective_grid_preset(ConstStringPtr name) {
     apply_preset_command(name);
 }

@@ -27,10 +27,6 @@ int16_t selection_mode();
 void set_wand_selection_mode(int16_t mode);
 int16_t wand_selection_mode();
 
-// The vanishing point grid's planes, cell size and colours are the settings its drawing reads.
-// Store the colour of the lines and redraw the current document's canvas.
-void set_perspective_grid_horizontal_color(uint32_t color);
-void set_perspective_grid_vertical_color(uint32_t color);
 // Adds the current document's canvas rectangle to its front window's area to be redrawn; nothing
 // without a current document or a front document window.
 void invalidate_canvas_window();

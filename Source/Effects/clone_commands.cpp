@@ -32,8 +32,6 @@
 namespace {
 
 constexpr int16_t kCloneNameFormat = 5;   // list 1: the clone's name, "%s" standing for the source's
-constexpr int16_t kNoDocumentMemory = 73; // list 1
-constexpr int16_t kNoMemory = 11;         // list 1
 constexpr int16_t kCloneProgressTitle = 23; // list 1
 constexpr size_t kLongestCloneName = 56;  // the file name record holds 63 characters
 constexpr int16_t kCloneBrushList = 29;   // the brush Quick Clone switches to: category, variant
@@ -82,7 +80,7 @@ canvas* create_clone_canvas(canvas* source) {
                                         source->canvas_width_unit, source->canvas_height_unit,
                                         source->canvas_resolution_unit, source->paper_color, &file, true);
     if (!clone) {
-        report_error(kNoDocumentMemory);
+        report_error(message_no_memory_for_document);
         return nullptr;
     }
     clone->canvas_resolution_display_unit = source->canvas_resolution_display_unit;
@@ -106,13 +104,9 @@ uint32_t* alloc_clone_block_buffer(int16_t* side) {
     return nullptr;
 }
 
-namespace {
-
-// The source's composite (its visible layers over its own pixels) copied into the clone's own pixels,
-// every pixel unselected, through one square block; false when no block can be had.
 bool copy_composite_into_clone(canvas* clone, canvas* source) {
     IPictureDatabase* image = slot_database(clone->image_plane);
-    if (!image) return false;
+    if (!image || clone->width < source->width || clone->height < source->height) return false;
     int16_t side = kLargestBlock;
     uint32_t* block = alloc_clone_block_buffer(&side);
     if (!block) return false;
@@ -139,11 +133,13 @@ bool copy_composite_into_clone(canvas* clone, canvas* source) {
     return true;
 }
 
+namespace {
+
 // The clone in a window of its own; false (the clone disposed, the message said) when it cannot be shown.
 bool show_clone(canvas* clone) {
     if (open_document_window(clone)) return true;
     dispose_layer(clone);
-    report_error(kNoDocumentMemory);
+    report_error(message_no_memory_for_document);
     return false;
 }
 
@@ -160,7 +156,7 @@ canvas* make_clone(canvas* source, bool clear) {
     if (!clone) return nullptr;
     if (!clear && !copy_composite_into_clone(clone, source)) {
         dispose_layer(clone);
-        report_error(kNoMemory);
+        report_error(message_out_of_memory);
         return nullptr;
     }
     return show_clone(clone) ? clone : nullptr;

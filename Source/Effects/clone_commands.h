@@ -9,6 +9,7 @@
 #include "Scripts/script_registry.h"
 
 struct FSSpec;
+struct canvas;
 
 // The script opcodes of "clone", "clone_open" and "quick_clone".
 constexpr uint16_t kCloneOpcode = 58;
@@ -31,6 +32,11 @@ bool clone_open_document(const FSSpec* spec, uint8_t from_script);
 // The block the composite is copied through: side x side pixels, the side halved from *side while memory
 // is short; null (side 0) when not even one pixel can be had. Free it with free_ptr.
 uint32_t* alloc_clone_block_buffer(int16_t* side);
+
+// The source's composite (its visible layers over its own pixels) copied into the clone's image plane, every
+// pixel unselected (top byte 0xff), through one block of at most 240 x 240; the tile margins past the picture
+// filled. False when no block can be had (the clone then holds part of it).
+bool copy_composite_into_clone(canvas* clone, canvas* source);
 
 // The name a played "clone_open" may open: one plain file name, no separator (/, \, :), no "." or "..",
 // no control character, not empty.

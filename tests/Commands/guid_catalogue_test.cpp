@@ -325,7 +325,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidEsotericaPlaceElements, 247, outcome::inert, false},             // 272 Place Elements
     {kGuidEsotericaPopArtFill, 255, outcome::inert, false},                // 273 Pop Art Fill
     {kGuidObjectsCreateDropShadow, 85, outcome::inert, false},             // 274 Create Drop Shadow
-    {kGuidObjectsAlign, 14, outcome::inert, false},                        // 275 Align
+    {kGuidObjectsAlign, 14, outcome::guarded, false},                        // 275 Align
     {kGuidCanvasSize, 45, outcome::refused, false},                        // 276 Canvas Size
     {kGuidEsotericaMakeMosaic, 190, outcome::inert, false},                // 277 Make Mosaic
     {kGuidEsotericaMakeTesselation, 196, outcome::inert, false},           // 278 Make Tesselation

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Effects/grid_line_colors.h"
 #include "AppShell/named_command_services.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
@@ -575,8 +576,8 @@ TEST_F(NamedCases, PerspectiveGridToggleAndReset) {
     g_perspective.horizontal_shown = 0;
     g_perspective.vertical_shown = 0;
     g_perspective.cell_size = 37;
-    g_perspective.horizontal_color = 1;
-    g_perspective.vertical_color = 2;
+    set_grid_horizontal_color(1);
+    set_grid_vertical_color(2);
     g_perspective.reset_to_document = 0;
     run("Toggle Show Horizontal Grid", nullptr);
     EXPECT_EQ(g_perspective.horizontal_shown, 1);
@@ -592,8 +593,8 @@ TEST_F(NamedCases, PerspectiveGridToggleAndReset) {
     EXPECT_EQ(g_perspective.horizontal_shown, 1);
     EXPECT_EQ(g_perspective.vertical_shown, 1);
     EXPECT_EQ(g_perspective.cell_size, 100);
-    EXPECT_EQ(g_perspective.horizontal_color, 0x8080FFu);
-    EXPECT_EQ(g_perspective.vertical_color, 0x8000FFu);
+    EXPECT_EQ(grid_horizontal_color(), 0x8080FFu);
+    EXPECT_EQ(grid_vertical_color(), 0x8000FFu);
     EXPECT_EQ(g_perspective.reset_to_document, 1);
     EXPECT_TRUE(vertical.heard().on);
     EXPECT_TRUE(horizontal.heard().on);

@@ -4,6 +4,7 @@
 // names, and deleting the chosen one takes it out of the file and of the list.
 #include <gtest/gtest.h>
 
+#include "Effects/grid_line_colors.h"
 #include "AppShell/support_file_ref.h"
 #include "Base/current_document.h"
 #include "CommandRegistry/named_command_dispatcher.h"
@@ -43,7 +44,7 @@ void answer_name(const std::string& name, bool picture = false) {
 
 void set_grid(int16_t cell, uint32_t horizontal, uint8_t vertical_shown) {
     g_perspective.cell_size = cell;
-    g_perspective.horizontal_color = horizontal;
+    set_grid_horizontal_color(horizontal);
     g_perspective.vertical_shown = vertical_shown;
 }
 
@@ -81,7 +82,7 @@ TEST(GridPresetsScenario, DISABLED_SavedAppliedReplacedAndDeleted) {
     set_grid(90, 0x00FFFFFF, 1);
     apply_preset_command(P("Long hall"));
     EXPECT_EQ(g_perspective.cell_size, 37);
-    EXPECT_EQ(g_perspective.horizontal_color, 0x00123456u);
+    EXPECT_EQ(grid_horizontal_color(), 0x00123456u);
     EXPECT_EQ(g_perspective.vertical_shown, 0);
 
     // Saving over the name asks first. Cancel: the old preset stays.

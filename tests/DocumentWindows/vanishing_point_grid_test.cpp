@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Effects/grid_line_colors.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/vanishing_point_grid.h"
@@ -37,11 +38,22 @@ class PerspectiveGrid : public ::testing::Test {
     void SetUp() override {
         saved_ = g_perspective;
         saved_grid_ = g_grid;
+        saved_colours_[0] = grid_horizontal_color();
+        saved_colours_[1] = grid_vertical_color();
     }
     void TearDown() override {
         g_perspective = saved_;
         g_grid = saved_grid_;
+        set_grid_horizontal_color(saved_colours_[0]);
+        set_grid_vertical_color(saved_colours_[1]);
     }
+    // The planes and the colours of their lines.
+    static void set_planes(perspective_grid_settings planes, uint32_t horizontal, uint32_t vertical) {
+        g_perspective = planes;
+        set_grid_horizontal_color(horizontal);
+        set_grid_vertical_color(vertical);
+    }
+    uint32_t saved_colours_[2] = {};
     perspective_grid_settings saved_{};
     grid_settings saved_grid_{};
 };
@@ -68,7 +80,7 @@ TEST_F(PerspectiveGrid, TheFirstDrawingPlacesThePointsFromTheDocument) {
 }
 
 TEST_F(PerspectiveGrid, EachPlaneDrawsInItsColourFromItsFrontEdge) {
-    g_perspective = perspective_grid_settings{100, 150, 300, 450, 1, 1, 100, 0x00AA0000u, 0x0000BB00u, 0};
+    set_planes(perspective_grid_settings{100, 150, 300, 450, 1, 1, 100, 0}, 0x00AA0000u, 0x0000BB00u);
     g_grid.color = 0x00123456u;
     std::vector<drawn_line> lines;
     draw_perspective_grid(&lines, 400, 600, record);
@@ -91,7 +103,7 @@ TEST_F(PerspectiveGrid, EachPlaneDrawsInItsColourFromItsFrontEdge) {
 }
 
 TEST_F(PerspectiveGrid, AVanishingPointBelowTheFrontBuildsTheWallDownward) {
-    g_perspective = perspective_grid_settings{350, 150, 200, 450, 0, 1, 100, 0, 0x0000BB00u, 0};
+    set_planes(perspective_grid_settings{350, 150, 200, 450, 0, 1, 100, 0}, 0, 0x0000BB00u);
     std::vector<drawn_line> lines;
     draw_perspective_grid(&lines, 400, 600, record);
     ASSERT_FALSE(lines.empty());
@@ -101,7 +113,7 @@ TEST_F(PerspectiveGrid, AVanishingPointBelowTheFrontBuildsTheWallDownward) {
 
 TEST_F(PerspectiveGrid, ACellTallerThanThePictureDrawsNothing) {
     for (int16_t cell : {int16_t(500), int16_t(0), int16_t(-3)}) {
-        g_perspective = perspective_grid_settings{100, 150, 300, 450, 1, 1, cell, 1, 2, 0};
+        set_planes(perspective_grid_settings{100, 150, 300, 450, 1, 1, cell, 0}, 1, 2);
         std::vector<drawn_line> lines;
         draw_perspective_grid(&lines, 400, 600, record);
         EXPECT_TRUE(lines.empty()) << "cell " << cell;
@@ -121,7 +133,7 @@ TEST_F(PerspectiveGrid, APresetIsReadAndWrittenAsNineValues) {
     EXPECT_EQ(g_perspective.horizontal_shown, 1) << "any value but 0 shows the plane";
     EXPECT_EQ(g_perspective.vertical_shown, 0);
     EXPECT_EQ(g_perspective.cell_size, 1) << "a stored cell size below 1 becomes 1";
-    EXPECT_EQ(g_perspective.horizontal_color, 0x00010203u);
+    EXPECT_EQ(grid_horizontal_color(), 0x00010203u);
     Handle back = NewHandleClear(perspective_preset_size);
     ASSERT_NE(back, nullptr);
     fill_perspective_preset(back);

@@ -14,6 +14,7 @@
 #include "Effects/annotation_commands.h"
 #include "Effects/annotations.h"
 #include "Effects/clone_commands.h"
+#include "Effects/settings_only_commands.h"
 #include "support/painted_document.h"
 #include "support/script_canvas.h"
 #include "support/stored_scripts.h"
@@ -29,6 +30,7 @@ class EffectsScripts : public script_canvas_test {
     EffectsScripts() : script_canvas_test("effects_scripts", 100, 160) {}
     void SetUp() override {
         script_canvas_test::SetUp();
+        kept_.keep(g_dye_concentration, g_posterize);
         set_alerts_silenced(true);
     }
     void TearDown() override {
@@ -87,7 +89,42 @@ const line_case kLines[] = {
     // Compile holds the choices to 0..3.
     {"align h_just 7 v_just -1\n", {0, 172, 0, 0, 0, 0, 0, 12, 0, 3, 0, 0}, "align h_just 3 v_just 0\n"},
     {"align v_just 1 h_just 1\n", {}, nullptr},
+    // Settings only: levels held to 1..255.
+    {"posterize levels 0\n", {0, 23, 0, 0, 0, 0, 0, 10, 0, 1}, "posterize levels 1\n"},
+    {"posterize levels 300\n", {0, 23, 0, 0, 0, 0, 0, 10, 0, 255}, "posterize levels 255\n"},
+    {"negative\n", {0, 24, 0, 0, 0, 0, 0, 8}, "negative\n"},
+    {"negative now\n", {}, nullptr},
+    {"adjust_dye_concentration maximum 1 minimum 0\n", {}, nullptr},
 };
+
+// The densities are reals of the stream's extended form, taken as they are; the choice is held to 1..8.
+TEST_F(EffectsScripts, DyeConcentrationKeepsItsRealsAndHoldsItsChoice) {
+    const int16_t id = scripts_.compile("adjust_dye_concentration maximum 9 minimum -1 using 12\n");
+    ASSERT_GE(id, 0);
+    const bytes token = scripts_.bytes_of(id);
+    ASSERT_EQ(token.size(), 34u);
+    EXPECT_EQ(bytes(token.begin(), token.begin() + 8), (bytes{0, 17, 0, 0, 0, 0, 0, 34}));
+    EXPECT_EQ(bytes(token.end() - 2, token.end()), (bytes{0, 8}));
+    const std::string printed = scripts_.printed(id);
+    EXPECT_EQ(printed, "adjust_dye_concentration maximum  9.00000 minimum -1.00000 using 8\n");
+    const int16_t again = scripts_.compile(printed);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(scripts_.bytes_of(again), token);
+    ASSERT_TRUE(play_raw(token));
+    EXPECT_EQ(g_dye_concentration.maximum, 9.0);
+    EXPECT_EQ(g_dye_concentration.minimum, -1.0);
+    EXPECT_EQ(g_dye_concentration.using_choice, 8);
+    // A choice no compile writes stores nothing.
+    bytes bad = token;
+    bad.back() = 9;
+    g_dye_concentration = {};
+    EXPECT_FALSE(play_raw(bad));
+    EXPECT_EQ(g_dye_concentration.using_choice, 0);
+    ASSERT_TRUE(play_raw({0, 23, 0, 0, 0, 0, 0, 10, 0, 7}));
+    EXPECT_EQ(g_posterize.levels, 7);
+    EXPECT_FALSE(play_raw({0, 23, 0, 0, 0, 0, 0, 10, 0x01, 0}));
+    EXPECT_EQ(g_posterize.levels, 7);
+}
 
 TEST_F(EffectsScripts, EveryLineCompilesPrintsAndCompilesBack) {
     for (const line_case& k : kLines)
