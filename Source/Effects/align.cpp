@@ -15,6 +15,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Effects/field_token_commands.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_token.h"
 #include "Scripts/token_fields.h"
@@ -123,7 +124,8 @@ bool selected_layers_box(canvas* c, LongRect* out) {
 
 bool align_selected_layers(int16_t h_just, int16_t v_just) {
     canvas* c = current_canvas;
-    if (c == nullptr || h_just < align_start || h_just > align_none || v_just < align_start || v_just > align_none)
+    if (c == nullptr || h_just < align_start || h_just > align_none || v_just < align_start ||
+        v_just > align_none)
         return false;
     std::vector<picture*> layers;
     gather_selected(c, layers);
@@ -133,8 +135,8 @@ bool align_selected_layers(int16_t h_just, int16_t v_just) {
     // right and bottom cleared.
     const int32_t L = floor_whole(box.left), T = floor_whole(box.top), R = ceil_whole(box.right),
                   B = ceil_whole(box.bottom);
-    const LongRect target{int32_t(uint32_t(L) << 16), int32_t(uint32_t(T) << 16), int32_t(box.right & ~0xffff),
-                          int32_t(box.bottom & ~0xffff)};
+    const LongRect target{int32_t(uint32_t(L) << 16), int32_t(uint32_t(T) << 16),
+                          int32_t(box.right & ~0xffff), int32_t(box.bottom & ~0xffff)};
     redraw_box(c, box);
     g_align = align_settings{h_just, v_just};
     (void)begin_command_undo(int16_t(kAlignOpcode));
@@ -179,38 +181,14 @@ constexpr effect_field kAlignFields[] = {
 // Compile holds a choice to 0..3, so that no script reaches the alignment with another.
 constexpr token_form kAlignForm{kAlignOpcode, "align", kAlignFields, true};
 
-bool compile_align(const script_call& call) {
-    align_settings scratch{};
-    return compile_token_fields(call.cursor(), call.session, kAlignForm, &scratch);
+// A choice outside the ranges compile holds to is refused unplayed (by the row's runner).
+bool play_align(const void* values, const script_call&) {
+    const auto* a = static_cast<const align_settings*>(values);
+    return align_selected_layers(a->h_just, a->v_just);
 }
 
-bool print_align(const script_call& call) {
-    align_settings a{};
-    if (!read_token_fields(call.session, kAlignFields, &a, false)) return false;
-    print_token_fields(kAlignForm, &a);
-    return true;
-}
-
-bool describe_align(const script_call& call) {
-    align_settings a{};
-    return read_token_fields(call.session, kAlignFields, &a, true);
-}
-
-// A choice outside the ranges compile holds to is refused unplayed.
-bool execute_align(const script_call& call) {
-    align_settings a{};
-    if (!read_token_fields(call.session, kAlignFields, &a, false)) return false;
-    return token_fields_in_range(kAlignFields, &a) && align_selected_layers(a.h_just, a.v_just);
-}
-
-constexpr script_command kAlign[] = {{.number = int16_t(kAlignOpcode),
-                                      .flags = opcode_needs_document,
-                                      .names = {"align"},
-                                      .layout = {token_exactly, 4},
-                                      .compile = compile_align,
-                                      .print = print_align,
-                                      .execute = execute_align,
-                                      .describe = describe_align}};
+const field_token_row kAlignRow{kAlignForm, play_align};
+const script_command kAlign[] = {field_token_command(kAlignRow, opcode_needs_document)};
 
 } // namespace
 

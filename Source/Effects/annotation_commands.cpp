@@ -125,8 +125,8 @@ std::string postscript_string_body(const char* text) {
     return out;
 }
 
-void write_annotations_postscript(canvas* c, const picture* pic, void (*write_line)(const char*), double scale,
-                                  double) {
+void write_annotations_postscript(canvas* c, const picture* pic, void (*write_line)(const char*),
+                                  double scale, double) {
     if (!c || !pic || !write_line) return;
     if (pic == c) {
         write_line("0 setgray\r");
@@ -138,7 +138,8 @@ void write_annotations_postscript(canvas* c, const picture* pic, void (*write_li
         if (owner->annotations.next == nullptr) return;
         for (const list_node* n = owner->annotations.next; n != &owner->annotations; n = n->next) {
             const auto* a = reinterpret_cast<const annotation*>(n);
-            const Point source{int16_t(a->source_y + origin_v(owner)), int16_t(a->source_x + origin_h(owner))};
+            const Point source{int16_t(a->source_y + origin_v(owner)),
+                               int16_t(a->source_x + origin_h(owner))};
             const Point dest{int16_t(a->dest_y + origin_v(owner)), int16_t(a->dest_x + origin_h(owner))};
             char line[400];
             std::snprintf(line, sizeof line, "newpath %d %d moveto\r", source.h, source.v);
@@ -160,8 +161,8 @@ void write_annotations_postscript(canvas* c, const picture* pic, void (*write_li
             std::snprintf(line, sizeof line, "%d %d moveto\r", label.left + 2, label.top + 9);
             write_line(line);
             const std::string body = postscript_string_body(std::string(a->text, length).c_str());
-            std::snprintf(line, sizeof line, "gsave %d %d translate 1 -1 scale (%s) show grestore\r", label.left + 2,
-                          label.top + 9, body.c_str());
+            std::snprintf(line, sizeof line, "gsave %d %d translate 1 -1 scale (%s) show grestore\r",
+                          label.left + 2, label.top + 9, body.c_str());
             write_line(line);
         }
     });

@@ -34,7 +34,7 @@ void record_annotation(Point source, Point dest);
 std::string postscript_string_body(const char* text);
 // Writes the annotations of pic (the canvas writes the set-up lines first) and of its pixel layers, each
 // line through write_line; scale is the output's pixels per picture pixel.
-void write_annotations_postscript(canvas* c, const picture* pic, void (*write_line)(const char* line), double scale,
-                                  double unused);
+void write_annotations_postscript(canvas* c, const picture* pic, void (*write_line)(const char* line),
+                                  double scale, double unused);
 
 std::span<const script_command_handler> annotation_script_handlers();

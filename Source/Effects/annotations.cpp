@@ -81,8 +81,12 @@ void scale_annotations(picture* owner, int16_t old_height, int16_t old_width, in
                        int16_t new_width) {
     if (owner == nullptr || owner->annotations.next == nullptr || old_height < 1 || old_width < 1) return;
     // Each point goes to the nearest place of the new size.
-    const auto across = [&](int16_t v) { return int16_t((int32_t(v) * new_width + old_width / 2) / old_width); };
-    const auto down = [&](int16_t v) { return int16_t((int32_t(v) * new_height + old_height / 2) / old_height); };
+    const auto across = [&](int16_t v) {
+        return int16_t((int32_t(v) * new_width + old_width / 2) / old_width);
+    };
+    const auto down = [&](int16_t v) {
+        return int16_t((int32_t(v) * new_height + old_height / 2) / old_height);
+    };
     for (list_node* node = owner->annotations.next; node != &owner->annotations; node = node->next) {
         auto* a = reinterpret_cast<annotation*>(node);
         a->source_x = across(a->source_x);

@@ -31,10 +31,10 @@
 
 namespace {
 
-constexpr int16_t kCloneNameFormat = 5;   // list 1: the clone's name, "%s" standing for the source's
+constexpr int16_t kCloneNameFormat = 5;     // list 1: the clone's name, "%s" standing for the source's
 constexpr int16_t kCloneProgressTitle = 23; // list 1
-constexpr size_t kLongestCloneName = 56;  // the file name record holds 63 characters
-constexpr int16_t kCloneBrushList = 29;   // the brush Quick Clone switches to: category, variant
+constexpr size_t kLongestCloneName = 56;    // the file name record holds 63 characters
+constexpr int16_t kCloneBrushList = 29;     // the brush Quick Clone switches to: category, variant
 constexpr int16_t kCloneBrushCategory = 13;
 constexpr int16_t kCloneBrushVariant = 14;
 constexpr int16_t kLargestBlock = 240; // one tile of the picture store

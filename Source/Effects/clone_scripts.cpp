@@ -6,6 +6,7 @@
 
 #include "Base/current_document.h"
 #include "Effects/clone_commands.h"
+#include "Effects/field_token_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/param_descriptions.h"
@@ -72,42 +73,16 @@ constexpr effect_field kQuickCloneFields[] = {
 };
 constexpr token_form kQuickCloneForm{kQuickCloneOpcode, "quick_clone", kQuickCloneFields, true};
 
-bool compile_quick_clone(const script_call& call) {
-    quick_clone_options scratch{};
-    return compile_token_fields(call.cursor(), call.session, kQuickCloneForm, &scratch);
-}
-
-bool print_quick_clone(const script_call& call) {
-    quick_clone_options o{};
-    if (!read_token_fields(call.session, kQuickCloneFields, &o, false)) return false;
-    print_token_fields(kQuickCloneForm, &o);
-    return true;
-}
-
-bool describe_quick_clone(const script_call& call) {
-    quick_clone_options o{};
-    return read_token_fields(call.session, kQuickCloneFields, &o, true);
-}
-
-// A value other than 0 or 1 was never written by compile or the recorder: the token is refused unplayed.
-bool execute_quick_clone(const script_call& call) {
-    quick_clone_options o{};
-    if (!read_token_fields(call.session, kQuickCloneFields, &o, false)) return false;
-    if (!token_fields_in_range(kQuickCloneFields, &o)) return false;
+// A value other than 0 or 1 was never written by compile or the recorder: the row's runner refuses it.
+bool play_quick_clone(const void* values, const script_call&) {
+    const auto* o = static_cast<const quick_clone_options*>(values);
     return opened_document([&] {
-        quick_clone_document(o.clear_image == 1, o.tracing_paper == 1, o.switch_brush == 1, o.clone_color == 1);
+        quick_clone_document(o->clear_image == 1, o->tracing_paper == 1, o->switch_brush == 1,
+                             o->clone_color == 1);
     });
 }
 
-constexpr script_command kQuickClone{.number = int16_t(kQuickCloneOpcode),
-                                     .flags = opcode_needs_document,
-                                     .extra = opcode_changes_documents,
-                                     .names = {"quick_clone"},
-                                     .layout = {token_exactly, 8},
-                                     .compile = compile_quick_clone,
-                                     .print = print_quick_clone,
-                                     .execute = execute_quick_clone,
-                                     .describe = describe_quick_clone};
+const field_token_row kQuickCloneRow{kQuickCloneForm, play_quick_clone};
 
 // "clone_open "Study.RIF""
 bool compile_clone_open(const script_call& call) {
@@ -156,7 +131,8 @@ constexpr script_command kCloneOpen{.number = int16_t(kCloneOpenOpcode),
                                     .execute = execute_clone_open,
                                     .describe = describe_clone_open};
 
-constexpr script_command kCloneCommands[] = {kClone, kCloneOpen, kQuickClone};
+const script_command kCloneCommands[] = {
+    kClone, kCloneOpen, field_token_command(kQuickCloneRow, opcode_needs_document, opcode_changes_documents)};
 
 } // namespace
 

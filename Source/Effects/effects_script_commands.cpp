@@ -10,7 +10,8 @@
 std::span<const script_command_handler> effects_script_handlers() {
     static const std::vector<script_command_handler> handlers = [] {
         std::vector<script_command_handler> all;
-        for (auto list : {clone_script_handlers, annotation_script_handlers, align_script_handlers, settings_only_script_handlers})
+        for (auto list : {clone_script_handlers, annotation_script_handlers, align_script_handlers,
+                          settings_only_script_handlers})
             for (script_command_handler h : list())
                 all.push_back(h);
         return all;

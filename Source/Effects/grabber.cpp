@@ -43,8 +43,8 @@ void follow(Point now) {
 } // namespace
 
 bool grab_is_centring_click(Point start, Point last, uint32_t ticks) {
-    return std::abs(int32_t{last.h} - start.h) < kClickPixels && std::abs(int32_t{last.v} - start.v) < kClickPixels &&
-           ticks < kClickTicks;
+    return std::abs(int32_t{last.h} - start.h) < kClickPixels &&
+           std::abs(int32_t{last.v} - start.v) < kClickPixels && ticks < kClickTicks;
 }
 
 void begin_grab_scroll(event_record* event) {

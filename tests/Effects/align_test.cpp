@@ -38,13 +38,14 @@ class AlignTest : public script_canvas_test {
     }
     // A transparent pixel layer over r: it is aligned by its bounds rectangle.
     picture* clear_layer(const Rect& r) {
-        picture* l = create_layer_in_rect(doc_, r.left, r.top, int16_t(r.right - r.left), int16_t(r.bottom - r.top),
-                                          false, false, 0xFF000000u);
+        picture* l = create_layer_in_rect(doc_, r.left, r.top, int16_t(r.right - r.left),
+                                          int16_t(r.bottom - r.top), false, false, 0xFF000000u);
         l->selected = 1;
         return l;
     }
     shape_layer* shape(double left, double top, double right, double bottom) {
-        shape_layer* s = make_polygon_shape({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, 0x00FF00, 0);
+        shape_layer* s =
+            make_polygon_shape({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, 0x00FF00, 0);
         list_insert_after(doc_->children.prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(s)));
         s->selected = 1;
         return s;

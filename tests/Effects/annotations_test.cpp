@@ -114,7 +114,8 @@ TEST_F(Annotations, StoredRecordsReadBackInOrderAndDamagedOnesSafely) {
     ASSERT_NE(packed, nullptr);
     EXPECT_EQ(get_handle_size(packed), 80);
     picture* layer = nullptr;
-    painted_document::add_layer(doc_, Rect{0, 0, 10, 10}, [](int, int) { return 0u; }, layer);
+    painted_document::add_layer(
+        doc_, Rect{0, 0, 10, 10}, [](int, int) { return 0u; }, layer);
     unpack_annotations(layer, packed);
     EXPECT_EQ(notes(layer), (std::vector<std::string>{"1,2 3,4 Cadmium Red*",
                                                       "-5,6 700,-8 A name that is longer than thirt"}));
@@ -128,7 +129,8 @@ TEST_F(Annotations, StoredRecordsReadBackInOrderAndDamagedOnesSafely) {
     for (const damaged& k : cases) {
         SCOPED_TRACE(k.name);
         picture* l = nullptr;
-        painted_document::add_layer(doc_, Rect{0, 0, 10, 10}, [](int, int) { return 0u; }, l);
+        painted_document::add_layer(
+            doc_, Rect{0, 0, 10, 10}, [](int, int) { return 0u; }, l);
         Handle h = NewHandle(k.size);
         // Every byte set: no record's text has a terminator of its own.
         if (k.size) std::memset(*h, 'x', size_t(k.size));
@@ -141,7 +143,8 @@ TEST_F(Annotations, StoredRecordsReadBackInOrderAndDamagedOnesSafely) {
     }
     // Memory refused half way keeps the nodes already made.
     picture* l = nullptr;
-    painted_document::add_layer(doc_, Rect{0, 0, 10, 10}, [](int, int) { return 0u; }, l);
+    painted_document::add_layer(
+        doc_, Rect{0, 0, 10, 10}, [](int, int) { return 0u; }, l);
     Handle h = NewHandleClear(120);
     set_memory_fail_countdown(2);
     unpack_annotations(l, h);
@@ -161,7 +164,8 @@ TEST_F(Annotations, AnAddedAnnotationNamesTheNearestColour) {
 
     // A layer's annotations are kept in its own coordinates.
     picture* layer = nullptr;
-    painted_document::add_layer(doc_, Rect{50, 100, 70, 130}, [](int, int) { return 0u; }, layer);
+    painted_document::add_layer(
+        doc_, Rect{50, 100, 70, 130}, [](int, int) { return 0u; }, layer);
     ASSERT_TRUE(add_annotation(doc_, layer, Point{60, 120}, Point{80, 150}));
     const auto* a = reinterpret_cast<annotation*>(layer->annotations.next);
     EXPECT_EQ(a->source_x, 120 - layer->origin_h);
@@ -185,11 +189,13 @@ std::vector<std::string>& written() {
 
 TEST_F(Annotations, PostScriptLinesAreInCanvasCoordinatesWithTheTextEscaped) {
     picture* layer = nullptr;
-    painted_document::add_layer(doc_, Rect{50, 100, 70, 130}, [](int, int) { return 0u; }, layer);
-    add_note(layer, int16_t(60 - layer->origin_v), int16_t(120 - layer->origin_h), int16_t(80 - layer->origin_v),
-             int16_t(150 - layer->origin_h), "a(b)\\c\x01");
+    painted_document::add_layer(
+        doc_, Rect{50, 100, 70, 130}, [](int, int) { return 0u; }, layer);
+    add_note(layer, int16_t(60 - layer->origin_v), int16_t(120 - layer->origin_h),
+             int16_t(80 - layer->origin_v), int16_t(150 - layer->origin_h), "a(b)\\c\x01");
     written().clear();
-    write_annotations_postscript(doc_, doc_, [](const char* line) { written().push_back(line); }, 3.0, 0.0);
+    write_annotations_postscript(
+        doc_, doc_, [](const char* line) { written().push_back(line); }, 3.0, 0.0);
     ASSERT_EQ(written().size(), 7u);
     EXPECT_EQ(written()[0], "0 setgray\r");
     EXPECT_EQ(written()[3], "newpath 120 60 moveto\r");

@@ -45,9 +45,7 @@ class EffectsScripts : public script_canvas_test {
         stored_scripts::remove_stored(scripts_.ref, 900);
         return ok;
     }
-    size_t annotation_count() {
-        return doc_->annotations.next ? list_count(&doc_->annotations) : 0;
-    }
+    size_t annotation_count() { return doc_->annotations.next ? list_count(&doc_->annotations) : 0; }
 };
 
 struct line_case {
@@ -71,9 +69,11 @@ const line_case kLines[] = {
      {0, 56, 0, 0, 0, 0, 0, 18, 9, 'S', 't', 'u', 'd', 'y', '.', 'r', 'i', 'f'},
      "clone_open \"Study.rif\"\n"},
     // Quotes, backslashes and control characters are escaped in the line and read back.
-    {"clone_open \"a\\\"b\\\\c\"\n", {0, 56, 0, 0, 0, 0, 0, 14, 5, 'a', '"', 'b', '\\', 'c'},
+    {"clone_open \"a\\\"b\\\\c\"\n",
+     {0, 56, 0, 0, 0, 0, 0, 14, 5, 'a', '"', 'b', '\\', 'c'},
      "clone_open \"a\\\"b\\\\c\"\n"},
-    {"clone_open \"a\\x09b\\x7f\"\n", {0, 56, 0, 0, 0, 0, 0, 14, 4, 'a', 9, 'b', 0x7f, 0},
+    {"clone_open \"a\\x09b\\x7f\"\n",
+     {0, 56, 0, 0, 0, 0, 0, 14, 4, 'a', 9, 'b', 0x7f, 0},
      "clone_open \"a\\x09b\\x7F\"\n"},
     {"clone_open\n", {}, nullptr},
     {"clone_open \"open\n", {}, nullptr},
@@ -139,16 +139,19 @@ TEST_F(EffectsScripts, EveryCommandDescribesItsValues) {
         {"clone\n", {}},
         // Short ranges carry their limits as the row's references; the names are items of list 24.
         {"quick_clone clear_image 1 tracing_paper 0 switch_brush 1 clone_color 0\n",
-         {"kind 5 at 8 length 2 ref 0 1 low 0 high 0 real 0 0 ''", "kind 5 at 10 length 2 ref 0 1 low 0 high 0 real 0 0 ''",
+         {"kind 5 at 8 length 2 ref 0 1 low 0 high 0 real 0 0 ''",
+          "kind 5 at 10 length 2 ref 0 1 low 0 high 0 real 0 0 ''",
           "kind 5 at 12 length 2 ref 0 1 low 0 high 0 real 0 0 ''",
           "kind 5 at 14 length 2 ref 0 1 low 0 high 0 real 0 0 ''"}},
         {"clone_open \"Study.rif\"\n", {"kind 16 at 8 length 10 ref 0 0 low 0 high 0 real 0 0 ''"}},
         {"annotation source x 10 y 20 dest x -5 y 40\n",
-         {"kind 5 at 8 length 2 ref 1 0 low 0 high 0 real 0 0 ''", "kind 5 at 10 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
+         {"kind 5 at 8 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
+          "kind 5 at 10 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
           "kind 5 at 12 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
           "kind 5 at 14 length 2 ref 1 0 low 0 high 0 real 0 0 ''"}},
         {"align h_just 1 v_just 2\n",
-         {"kind 5 at 8 length 2 ref 0 3 low 0 high 0 real 0 0 ''", "kind 5 at 10 length 2 ref 0 3 low 0 high 0 real 0 0 ''"}},
+         {"kind 5 at 8 length 2 ref 0 3 low 0 high 0 real 0 0 ''",
+          "kind 5 at 10 length 2 ref 0 3 low 0 high 0 real 0 0 ''"}},
     };
     for (const describe_case& k : cases) {
         SCOPED_TRACE(k.line);
@@ -176,8 +179,10 @@ TEST_F(EffectsScripts, PlayedAnnotationsAndAlignChangeTheDocument) {
     EXPECT_EQ(a->dest_y, 30);
 
     picture* layer = nullptr;
-    painted_document::add_layer(doc_, Rect{10, 10, 20, 20}, [](int, int) { return 0u; }, layer);
-    painted_document::add_layer(doc_, Rect{40, 50, 60, 70}, [](int, int) { return 0u; }, layer);
+    painted_document::add_layer(
+        doc_, Rect{10, 10, 20, 20}, [](int, int) { return 0u; }, layer);
+    painted_document::add_layer(
+        doc_, Rect{40, 50, 60, 70}, [](int, int) { return 0u; }, layer);
     ASSERT_TRUE(play_raw({0, 172, 0, 0, 0, 0, 0, 12, 0, 0, 0, 3}));
     EXPECT_EQ(layer->bounds.left, 10);
     EXPECT_EQ(layer->bounds.top, 40);
@@ -185,8 +190,10 @@ TEST_F(EffectsScripts, PlayedAnnotationsAndAlignChangeTheDocument) {
 
 TEST_F(EffectsScripts, BadTokensAreRefusedAndChangeNothing) {
     picture* layer = nullptr;
-    painted_document::add_layer(doc_, Rect{10, 10, 20, 20}, [](int, int) { return 0u; }, layer);
-    painted_document::add_layer(doc_, Rect{40, 50, 60, 70}, [](int, int) { return 0u; }, layer);
+    painted_document::add_layer(
+        doc_, Rect{10, 10, 20, 20}, [](int, int) { return 0u; }, layer);
+    painted_document::add_layer(
+        doc_, Rect{40, 50, 60, 70}, [](int, int) { return 0u; }, layer);
     const size_t steps = undo_step_count(doc_);
     const bytes whole[] = {
         {0x01, 0x50, 0, 0, 0, 0, 0, 16, 0, 1, 0, 0, 0, 1, 0, 0},
@@ -226,9 +233,17 @@ TEST_F(EffectsScripts, BadTokensAreRefusedAndChangeNothing) {
 
 // A played "clone_open" opens only a plain name in the user folder.
 TEST_F(EffectsScripts, CloneOpenNamesThatLeaveTheFolderAreRefused) {
-    const char* names[] = {"../Study.rif", "/etc/passwd", "a/b", "a\\b", "a:b", "..", ".", "a\x01"
-                                                                                          "b",
-                           "", "tab\there"};
+    const char* names[] = {"../Study.rif",
+                           "/etc/passwd",
+                           "a/b",
+                           "a\\b",
+                           "a:b",
+                           "..",
+                           ".",
+                           "a\x01"
+                           "b",
+                           "",
+                           "tab\there"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         unsigned char p[256] = {uint8_t(std::strlen(name))};

@@ -1,0 +1,20 @@
+#pragma once
+// Script commands whose token is a table of fields (Scripts/token_fields.h): compile, print and describe
+// come from the table; playing reads the fields, refuses a value outside its script range (or a real that
+// is not a number) unplayed, and hands the rest to the row's play.
+#include <cstddef>
+#include <cstdint>
+
+#include "Scripts/script_command.h"
+#include "Scripts/token_fields.h"
+
+// The values record a row is read into holds at most this many bytes.
+constexpr std::size_t kMostFieldRecord = 64;
+
+struct field_token_row {
+    token_form form;
+    // Plays the values read (a record of the form's own type); false tells the player it failed.
+    bool (*play)(const void* values, const script_call& call);
+};
+
+script_command field_token_command(const field_token_row& row, uint16_t flags, uint16_t extra = 0);
