@@ -309,7 +309,7 @@ int16_t document_window_idle(window_record* self, event_record* event) {
             continue_grab_scroll();
         } else {
             // The release was not seen: the drag ends here as at a mouse-up.
-            end_grab_scroll();
+            end_grab_scroll(event);
             self->wants_idle = 0;
         }
     } else if (colour_sampling_active()) {
@@ -569,7 +569,7 @@ void document_window_click(window_record* self, event_record* event) {
 
 void document_window_mouse_up(window_record* self, event_record* event) {
     if (is_grab_scrolling())
-        end_grab_scroll();
+        end_grab_scroll(event);
     else if (colour_sampling_active())
         colour_sample_end(event, true);
     else if (stroke_input.stroke_active)

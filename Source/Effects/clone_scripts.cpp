@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kCloneOpenFlags = 0x200 | opcode_needs_document;
 constexpr int16_t kFileNameItem = 93; // list 24
 
 bool is_control(unsigned char ch) {
@@ -122,7 +121,7 @@ bool execute_clone_open(const script_call& call) {
 }
 
 constexpr script_command kCloneOpen{.number = int16_t(kCloneOpenOpcode),
-                                    .flags = kCloneOpenFlags,
+                                    .flags = opcode_needs_document,
                                     .extra = opcode_changes_documents,
                                     .names = {"clone_open"},
                                     .layout = {token_at_least, 2},

@@ -52,7 +52,7 @@ void begin_grab_scroll(event_record* event) {
     g_grab.last = g_grab.start = event->where;
     set_cursor_by_id(kGrabCursor, false);
     g_grab.dragging = true;
-    g_grab.start_tick = get_ticks();
+    g_grab.start_tick = event->when ? event->when : get_ticks();
 }
 
 bool is_grab_scrolling() {
@@ -68,10 +68,12 @@ void continue_grab_scroll() {
     follow(now);
 }
 
-void end_grab_scroll() {
+void end_grab_scroll(const event_record* event) {
     if (!g_grab.dragging) return;
     // The mouse stands where the button came up.
     continue_grab_scroll();
     g_grab.dragging = false;
-    if (grab_is_centring_click(g_grab.start, g_grab.last, get_ticks() - g_grab.start_tick)) center_image();
+    const uint32_t end = event && event->when ? event->when : get_ticks();
+    const int32_t held = ticks_between(g_grab.start_tick, end);
+    if (held >= 0 && grab_is_centring_click(g_grab.start, g_grab.last, uint32_t(held))) center_image();
 }

@@ -15,9 +15,10 @@ void begin_grab_scroll(event_record* event);
 bool is_grab_scrolling();
 // Moves the view by the way the mouse went since the last step, while the button is held.
 void continue_grab_scroll();
-// Ends the drag; a click that ended within 30 ticks less than 3 pixels from its start both ways centres
-// the image.
-void end_grab_scroll();
+// Ends the drag at the event (the release, or the idle step that found the button up); a click that ended
+// within 30 ticks less than 3 pixels from its start both ways centres the image. The times are the
+// events' own, so a click that waited in the queue while the program was busy is still a click.
+void end_grab_scroll(const event_record* event);
 
 // Whether a drag from start that was last seen at last after the given ticks is a click that centres.
 bool grab_is_centring_click(Point start, Point last, uint32_t ticks);

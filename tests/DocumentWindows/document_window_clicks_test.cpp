@@ -485,10 +485,10 @@ TEST_F(DocumentWindowClicks, TheGrabberMovesTheViewWithTheMouse) {
     EXPECT_EQ(c->view_centre[0], centre_h + (40 << 16)) << "the picture went left with the hand";
     EXPECT_EQ(c->view_centre[1], centre_v + (20 << 16)) << "and up";
     EXPECT_EQ(screen_pixel(c, to), 0xFF0000u) << "the picture's pixel stays under the hand";
-    // A press that ends on the spot leaves the view where it is.
+    // A quick press that ends on the spot centres the picture in the window again.
     ASSERT_NO_FATAL_FAILURE(drag(c, {to, to}));
-    EXPECT_EQ(c->view_centre[0], centre_h + (40 << 16));
-    EXPECT_EQ(c->view_centre[1], centre_v + (20 << 16));
+    EXPECT_EQ(c->view_centre[0], int32_t{c->width} << 15);
+    EXPECT_EQ(c->view_centre[1], int32_t{c->height} << 15);
 }
 
 // The layer adjuster drags the layer under the press: the release moves it by the distance as one undo

@@ -207,7 +207,9 @@ TEST_F(EffectsScripts, BadTokensAreRefusedAndChangeNothing) {
             SCOPED_TRACE(token_hex(token) + " cut at " + std::to_string(n));
             const bytes cut(token.begin(), token.begin() + long(n));
             const bool played = play_raw(cut);
-            if (n >= 8) EXPECT_FALSE(played);
+            if (n >= 8) {
+                EXPECT_FALSE(played);
+            }
         }
     // Values no compile or recorder writes, and a payload of the wrong size.
     const bytes refused[] = {
