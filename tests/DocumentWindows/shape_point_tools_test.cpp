@@ -15,6 +15,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Scripts/undo_apply.h"
+#include "Shapes/shape_point_marks.h"
 #include "Shapes/point_selection_text.h"
 #include "Shapes/shape_layer.h"
 #include "support/engine_test_setup.h"
