@@ -41,7 +41,6 @@ constexpr script_command kRows[] = {
     {257, script_key_opcode, 0x2, 0x0, {"variable_blur_concentration", nullptr}, -1},
     {258, script_key_opcode, 0x2, 0x0, {"zoom_blur", nullptr}, -1},
     {259, script_key_opcode, 0x2, 0x0, {"path_blur", nullptr}, -1},
-    {260, script_key_opcode, 0x2, 0x0, {"maze", nullptr}, -1},
     {275, script_key_opcode, 0x2, 0x0, {"pop_art", nullptr}, -1},
     {276, script_key_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
     {303, script_key_opcode, 0x2, 0x0, {"woodcut", nullptr}, -1},

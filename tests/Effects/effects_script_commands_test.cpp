@@ -30,7 +30,7 @@ class EffectsScripts : public script_canvas_test {
     EffectsScripts() : script_canvas_test("effects_scripts", 100, 160) {}
     void SetUp() override {
         script_canvas_test::SetUp();
-        kept_.keep(g_dye_concentration, g_posterize);
+        kept_.keep(g_dye_concentration, g_posterize, g_maze);
         set_alerts_silenced(true);
     }
     void TearDown() override {
@@ -95,6 +95,17 @@ const line_case kLines[] = {
     {"negative\n", {0, 24, 0, 0, 0, 0, 0, 8}, "negative\n"},
     {"negative now\n", {}, nullptr},
     {"adjust_dye_concentration maximum 1 minimum 0\n", {}, nullptr},
+    // The maze's flags and pattern are held to their ranges, seed and thickness taken as they are, each
+    // colour part held to a byte.
+    {"maze patterned 2 patnum 7 show_solution 0 seed -5 thickness 0 red1 1 green1 2 blue1 3 red2 300 green2 "
+     "0 "
+     "blue2 255\n",
+     {0x01, 0x04, 0,    0,    0, 0, 0, 28, 0, 1, 0, 3,    0, 0,
+      0xff, 0xff, 0xff, 0xfb, 0, 0, 0, 1,  2, 3, 0, 0xff, 0, 0xff},
+     "maze patterned 1 patnum 3 show_solution 0 seed -5 thickness 0 red1 1 green1 2 blue1 3 red2 255 green2 "
+     "0 "
+     "blue2 255\n"},
+    {"maze patterned 1 patnum 1 show_solution 1 seed 5 thickness 2 red1 1 green1 2 blue1 3\n", {}, nullptr},
 };
 
 // The densities are reals of the stream's extended form, taken as they are; the choice is held to 1..8.
@@ -120,6 +131,16 @@ TEST_F(EffectsScripts, DyeConcentrationKeepsItsRealsAndHoldsItsChoice) {
     g_dye_concentration = {};
     EXPECT_FALSE(play_raw(bad));
     EXPECT_EQ(g_dye_concentration.using_choice, 0);
+    // A played maze stores its flags as whether they are set; a pattern no compile writes stores nothing.
+    ASSERT_TRUE(play_raw(
+        {0x01, 0x04, 0, 0, 0, 0, 0, 28, 0, 5, 0, 2, 0, 1, 0, 0, 0, 9, 0, 4, 0, 1, 2, 3, 0, 4, 5, 6}));
+    EXPECT_EQ(g_maze.patterned, 1);
+    EXPECT_EQ(g_maze.patnum, 2);
+    EXPECT_EQ(g_maze.seed, 9);
+    EXPECT_EQ(g_maze.colour2, 0x040506u);
+    EXPECT_FALSE(play_raw(
+        {0x01, 0x04, 0, 0, 0, 0, 0, 28, 0, 0, 0, 4, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(g_maze.patnum, 2);
     ASSERT_TRUE(play_raw({0, 23, 0, 0, 0, 0, 0, 10, 0, 7}));
     EXPECT_EQ(g_posterize.levels, 7);
     EXPECT_FALSE(play_raw({0, 23, 0, 0, 0, 0, 0, 10, 0x01, 0}));
@@ -149,6 +170,23 @@ TEST_F(EffectsScripts, EveryCommandDescribesItsValues) {
           "kind 5 at 10 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
           "kind 5 at 12 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
           "kind 5 at 14 length 2 ref 1 0 low 0 high 0 real 0 0 ''"}},
+        {"negative\n", {}},
+        {"posterize levels 8\n", {"kind 5 at 8 length 2 ref 2 128 low 0 high 0 real 0 0 ''"}},
+        // Reals of 0 to 8 (as 16.16 limits), then the choice among the items of menu 122.
+        {"adjust_dye_concentration maximum 2 minimum 1 using 3\n",
+         {"kind 7 at 8 length 12 ref 32 0 low 0 high 524288 real 0 0 ''",
+          "kind 7 at 20 length 12 ref 33 0 low 0 high 524288 real 0 0 ''",
+          "kind 4 at 32 length 2 ref 122 0 low 0 high 0 real 0 0 ''"}},
+        {"maze patterned 1 patnum 1 show_solution 1 seed 5 thickness 2 red1 1 green1 2 blue1 3 red2 4 green2 "
+         "5 "
+         "blue2 6\n",
+         {"kind 2 at 8 length 2 ref 0 0 low 0 high 0 real 0 0 ''",
+          "kind 5 at 10 length 2 ref 0 3 low 0 high 0 real 0 0 ''",
+          "kind 2 at 12 length 2 ref 0 0 low 0 high 0 real 0 0 ''",
+          "kind 11 at 14 length 4 ref 0 0 low 1 high 0 real 0 0 ''",
+          "kind 5 at 18 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
+          "kind 15 at 20 length 4 ref 427 0 low 0 high 0 real 0 0 ''",
+          "kind 15 at 24 length 4 ref 178 0 low 0 high 0 real 0 0 ''"}},
         {"align h_just 1 v_just 2\n",
          {"kind 5 at 8 length 2 ref 0 3 low 0 high 0 real 0 0 ''",
           "kind 5 at 10 length 2 ref 0 3 low 0 high 0 real 0 0 ''"}},
