@@ -6,14 +6,12 @@ namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
     {9, script_key_opcode, 0x2, 0x0, {"motion_blur", nullptr}, -1},
-    {15, script_key_opcode, 0x2, 0x0, {"apply_screen", nullptr}, -1},
     {16, script_key_opcode, 0x2, 0x0, {"apply_surface_texture", nullptr}, -1},
     {18, script_key_opcode, 0x2, 0x0, {"color_overlay", nullptr}, -1},
     {20, script_key_opcode, 0x2, 0x0, {"sharpen", nullptr}, -1},
     {21, script_key_opcode, 0x2, 0x0, {"soften", nullptr}, -1},
     {22, script_key_opcode, 0x2, 0x0, {"highpass", nullptr}, -1},
     {50, script_key_opcode, 0x2, 0x0, {"equalize", nullptr}, -1},
-    {60, script_key_opcode, 0x2, 0x0, {"blobs", nullptr}, -1},
     {61, script_key_opcode, 0x2, 0x0, {"apply_marbling", nullptr}, -1},
     {62, script_key_opcode, 0x2, 0x0, {"apply_lighting", nullptr}, -1},
     {63, script_key_opcode, 0x2, 0x0, {"glass_distortion", nullptr}, -1},
@@ -41,7 +39,6 @@ constexpr script_command kRows[] = {
     {257, script_key_opcode, 0x2, 0x0, {"variable_blur_concentration", nullptr}, -1},
     {258, script_key_opcode, 0x2, 0x0, {"zoom_blur", nullptr}, -1},
     {259, script_key_opcode, 0x2, 0x0, {"path_blur", nullptr}, -1},
-    {275, script_key_opcode, 0x2, 0x0, {"pop_art", nullptr}, -1},
     {276, script_key_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
     {303, script_key_opcode, 0x2, 0x0, {"woodcut", nullptr}, -1},
     {304, script_key_opcode, 0x2, 0x0, {"image_processor", nullptr}, -1},

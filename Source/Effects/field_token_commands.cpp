@@ -1,5 +1,9 @@
 #include "Effects/field_token_commands.h"
 
+#include <cstdio>
+
+#include "Scripts/script_text_args.h"
+
 namespace {
 
 struct values_record {
@@ -47,4 +51,25 @@ script_command field_token_command(const field_token_row& row, uint16_t flags, u
                           .execute = execute_fields,
                           .describe = describe_fields,
                           .data = &row};
+}
+
+bool parse_numbered_colour(char** cursor, char digit, uint32_t* out) {
+    const char* parts[3] = {"red", "green", "blue"};
+    uint32_t colour = 0;
+    for (const char* part : parts) {
+        char keyword[8];
+        std::snprintf(keyword, sizeof keyword, "%s%c", part, digit);
+        int16_t v = 0;
+        if (!parse_short_arg(cursor, keyword, &v, 0, 255)) return false;
+        colour = colour << 8 | uint32_t(v);
+    }
+    *out = colour;
+    return true;
+}
+
+std::string numbered_colour_text(char digit, uint32_t colour) {
+    char text[64];
+    std::snprintf(text, sizeof text, " red%c %d green%c %d blue%c %d", digit, int((colour >> 16) & 0xFF),
+                  digit, int((colour >> 8) & 0xFF), digit, int(colour & 0xFF));
+    return text;
 }

@@ -4,6 +4,7 @@
 // is not a number) unplayed, and hands the rest to the row's play.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Scripts/script_command.h"
 #include "Scripts/token_fields.h"
@@ -18,3 +19,8 @@ struct field_token_row {
 };
 
 script_command field_token_command(const field_token_row& row, uint16_t flags, uint16_t extra = 0);
+
+// A colour written as numbered parts, " red1 r green1 g blue1 b" for digit '1': read with each part held
+// to 0..255 into 0x00RRGGBB (false with the script error when a part is missing), and written back.
+bool parse_numbered_colour(char** cursor, char digit, uint32_t* out);
+std::string numbered_colour_text(char digit, uint32_t colour);

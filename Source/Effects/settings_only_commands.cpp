@@ -84,32 +84,12 @@ constexpr effect_field kMazeFields[] = {
 constexpr uint16_t kMazeOpcode = 260;
 constexpr int16_t kMazeColourNames[2] = {427, 178};
 
-bool parse_colour(char** cursor, char digit, uint32_t* out) {
-    const char* parts[3] = {"red", "green", "blue"};
-    uint32_t colour = 0;
-    for (const char* part : parts) {
-        char keyword[8];
-        std::snprintf(keyword, sizeof keyword, "%s%c", part, digit);
-        int16_t v = 0;
-        if (!parse_short_arg(cursor, keyword, &v, 0, 255)) return false;
-        colour = colour << 8 | uint32_t(v);
-    }
-    *out = colour;
-    return true;
-}
-
-std::string colour_text(char digit, uint32_t c) {
-    char text[64];
-    std::snprintf(text, sizeof text, " red%c %d green%c %d blue%c %d", digit, int((c >> 16) & 0xFF), digit,
-                  int((c >> 8) & 0xFF), digit, int(c & 0xFF));
-    return text;
-}
-
 bool compile_maze(const script_call& call) {
     char** cursor = call.cursor();
     maze_settings m{};
-    if (!parse_token_fields(cursor, kMazeFields, &m, true) || !parse_colour(cursor, '1', &m.colour1) ||
-        !parse_colour(cursor, '2', &m.colour2) || !expect_end_of_line(cursor))
+    if (!parse_token_fields(cursor, kMazeFields, &m, true) ||
+        !parse_numbered_colour(cursor, '1', &m.colour1) || !parse_numbered_colour(cursor, '2', &m.colour2) ||
+        !expect_end_of_line(cursor))
         return false;
     const script_token header{kMazeOpcode, 0, kScriptTokenHeaderSize + token_fields_payload(kMazeFields) + 8};
     session_put_bytes(call.session, &header, kScriptTokenHeaderSize, script_data_token);
@@ -133,8 +113,9 @@ bool read_maze(const script_call& call, maze_settings* m, bool describe) {
 bool print_maze(const script_call& call) {
     maze_settings m{};
     if (!read_maze(call, &m, false)) return false;
-    const std::string line = "maze" + token_fields_text(kMazeFields, &m) + colour_text('1', m.colour1) +
-                             colour_text('2', m.colour2) + "\n";
+    const std::string line = "maze" + token_fields_text(kMazeFields, &m) +
+                             numbered_colour_text('1', m.colour1) + numbered_colour_text('2', m.colour2) +
+                             "\n";
     print_script_line(line.c_str());
     return true;
 }

@@ -10,10 +10,13 @@
 
 #include "Base/ring_list.h"
 #include "Controls/alerts.h"
+#include "Base/random_generator.h"
 #include "Effects/align.h"
 #include "Effects/annotation_commands.h"
 #include "Effects/annotations.h"
+#include "Effects/blobs_command.h"
 #include "Effects/clone_commands.h"
+#include "Effects/screen_commands.h"
 #include "Effects/settings_only_commands.h"
 #include "support/painted_document.h"
 #include "support/script_canvas.h"
@@ -30,7 +33,8 @@ class EffectsScripts : public script_canvas_test {
     EffectsScripts() : script_canvas_test("effects_scripts", 100, 160) {}
     void SetUp() override {
         script_canvas_test::SetUp();
-        kept_.keep(g_dye_concentration, g_posterize, g_maze);
+        kept_.keep(g_dye_concentration, g_posterize, g_maze, g_apply_screen, g_pop_art, g_blobs, random_state,
+                   random_seeded);
         set_alerts_silenced(true);
     }
     void TearDown() override {
@@ -106,6 +110,18 @@ const line_case kLines[] = {
      "0 "
      "blue2 255\n"},
     {"maze patterned 1 patnum 1 show_solution 1 seed 5 thickness 2 red1 1 green1 2 blue1 3\n", {}, nullptr},
+    // Blobs: without a method the token has method 1; a seed of 0 is not stored; the seed only after a
+    // method.
+    {"blobs n 10 min_size 1 max_size 5 subsample 2\n",
+     {0, 60, 0, 0, 0, 0, 0, 22, 0, 10, 0x3f, 0x80, 0, 0, 0x40, 0xa0, 0, 0, 0, 2, 0, 1},
+     "blobs n 10 min_size    1.00000 max_size    5.00000 subsample 2 method 1\n"},
+    {"blobs n 0 min_size 1 max_size 5 subsample 2 method 3 seed 0\n",
+     {0, 60, 0, 0, 0, 0, 0, 22, 0, 1, 0x3f, 0x80, 0, 0, 0x40, 0xa0, 0, 0, 0, 2, 0, 3},
+     "blobs n 1 min_size    1.00000 max_size    5.00000 subsample 2 method 3\n"},
+    {"blobs n 10 min_size 1 max_size 5 subsample 2 method 2 seed 99\n",
+     {0, 60, 0, 0, 0, 0, 0, 26, 0, 10, 0x3f, 0x80, 0, 0, 0x40, 0xa0, 0, 0, 0, 2, 0, 2, 0, 0, 0, 99},
+     "blobs n 10 min_size    1.00000 max_size    5.00000 subsample 2 method 2 seed 99\n"},
+    {"blobs n 10 min_size 1 max_size 5 subsample 2 seed 4 method 2\n", {}, nullptr},
 };
 
 // The densities are reals of the stream's extended form, taken as they are; the choice is held to 1..8.
@@ -131,6 +147,17 @@ TEST_F(EffectsScripts, DyeConcentrationKeepsItsRealsAndHoldsItsChoice) {
     g_dye_concentration = {};
     EXPECT_FALSE(play_raw(bad));
     EXPECT_EQ(g_dye_concentration.using_choice, 0);
+    // A 20-byte blobs token has method 1 and draws a seed.
+    g_blobs = {};
+    ASSERT_TRUE(play_raw({0, 60, 0, 0, 0, 0, 0, 20, 0, 10, 0x3f, 0x80, 0, 0, 0x40, 0xa0, 0, 0, 0, 2}));
+    EXPECT_EQ(g_blobs.n, 10);
+    EXPECT_EQ(g_blobs.max_size, 5.0f);
+    EXPECT_EQ(g_blobs.method, 1);
+    EXPECT_NE(g_blobs.seed, 0);
+    EXPECT_FALSE(
+        play_raw({0, 60, 0, 0, 0, 0, 0, 24, 0, 10, 0x3f, 0x80, 0, 0, 0x40, 0xa0, 0, 0, 0, 2, 0, 1, 0, 0}));
+    EXPECT_FALSE(play_raw({0, 60, 0, 0, 0, 0, 0, 22, 0, 10, 0x3f, 0x80, 0, 0, 0x40, 0xa0, 0, 0, 0, 2, 0, 4}));
+    EXPECT_EQ(g_blobs.n, 10);
     // A played maze stores its flags as whether they are set; a pattern no compile writes stores nothing.
     ASSERT_TRUE(play_raw(
         {0x01, 0x04, 0, 0, 0, 0, 0, 28, 0, 5, 0, 2, 0, 1, 0, 0, 0, 9, 0, 4, 0, 1, 2, 3, 0, 4, 5, 6}));
@@ -171,6 +198,29 @@ TEST_F(EffectsScripts, EveryCommandDescribesItsValues) {
           "kind 5 at 12 length 2 ref 1 0 low 0 high 0 real 0 0 ''",
           "kind 5 at 14 length 2 ref 1 0 low 0 high 0 real 0 0 ''"}},
         {"negative\n", {}},
+        {"blobs n 10 min_size 1 max_size 5 subsample 2 method 2 seed 99\n",
+         {"kind 5 at 8 length 2 ref 1 30000 low 0 high 0 real 0 0 ''",
+          "kind 13 at 10 length 4 ref 0 0 low 0 high 0 real 0.1 1000 ''",
+          "kind 13 at 14 length 4 ref 0 0 low 0 high 0 real 0.1 1000 ''",
+          "kind 5 at 18 length 2 ref 1 30000 low 0 high 0 real 0 0 ''",
+          "kind 4 at 20 length 2 ref 2 0 low 0 high 0 real 0 0 ''",
+          "kind 11 at 22 length 4 ref 0 0 low 1 high 0 real 0 0 ''"}},
+        {"apply_screen using 2 threshold1 1 threshold2 1 red1 1 green1 2 blue1 3 red2 4 green2 5 blue2 6 "
+         "red3 7 "
+         "green3 8 blue3 9\n",
+         {"kind 15 at 8 length 4 ref 1 0 low 0 high 0 real 0 0 ''",
+          "kind 15 at 12 length 4 ref 2 0 low 0 high 0 real 0 0 ''",
+          "kind 15 at 16 length 4 ref 3 0 low 0 high 0 real 0 0 ''",
+          "kind 7 at 20 length 12 ref 34 0 low 0 high 131072 real 0 0 ''",
+          "kind 7 at 32 length 12 ref 35 0 low 0 high 131072 real 0 0 ''",
+          "kind 4 at 44 length 2 ref 123 0 low 0 high 0 real 0 0 ''"}},
+        {"pop_art using 3 scale 1 red1 1 green1 2 blue1 3 red2 4 green2 5 blue2 6 inverted 0 contrast 1\n",
+         {"kind 4 at 8 length 2 ref 525 0 low 0 high 0 real 0 0 ''",
+          "kind 6 at 10 length 4 ref 231 0 low 0 high 2 real 0 0 ''",
+          "kind 15 at 14 length 4 ref 410 0 low 0 high 0 real 0 0 ''",
+          "kind 15 at 18 length 4 ref 178 0 low 0 high 0 real 0 0 ''",
+          "kind 5 at 22 length 2 ref 0 1 low 0 high 0 real 0 0 ''",
+          "kind 7 at 24 length 12 ref 182 0 low 0 high 262144 real 0 0 ''"}},
         {"posterize levels 8\n", {"kind 5 at 8 length 2 ref 2 128 low 0 high 0 real 0 0 ''"}},
         // Reals of 0 to 8 (as 16.16 limits), then the choice among the items of menu 122.
         {"adjust_dye_concentration maximum 2 minimum 1 using 3\n",
@@ -204,6 +254,68 @@ TEST_F(EffectsScripts, EveryCommandDescribesItsValues) {
         lines.erase(lines.begin()); // the command's own row
         EXPECT_EQ(lines, k.rows);
     }
+}
+
+// Apply screen and pop art: their reals go in the stream's extended form, so the table pins the bytes
+// around them, the printed line and the line compiled back.
+TEST_F(EffectsScripts, ScreenCommandsHoldTheirRangesAndStoreWhatTheyPlay) {
+    struct screen_case {
+        const char* line;
+        bytes head, tail; // the token's first and last bytes
+        size_t length;
+        const char* printed;
+    } cases[] = {
+        // Thresholds are taken as they are; the source is held to 1..7. The token has the colours first.
+        {"apply_screen using 9 threshold1 -1 threshold2 5 red1 1 green1 2 blue1 3 red2 4 green2 5 blue2 6 "
+         "red3 7 "
+         "green3 8 blue3 300\n",
+         {0, 15, 0, 0, 0, 0, 0, 46, 0, 1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 255},
+         {0, 7},
+         46,
+         "apply_screen using 7 threshold1 -1.00000 threshold2  5.00000 red1 1 green1 2 blue1 3 red2 4 green2 "
+         "5 blue2 "
+         "6 red3 7 green3 8 blue3 255\n"},
+        // Scale held to 0.25..2, inverted to 0..1, contrast to 0..4.
+        {"pop_art using 3 scale 3 red1 1 green1 2 blue1 3 red2 4 green2 5 blue2 6 inverted 2 contrast 9\n",
+         {0x01, 0x13, 0, 0, 0, 0, 0, 36, 0, 3, 0, 2, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6, 0, 1},
+         {},
+         36,
+         "pop_art using 3 scale  2.0 red1 1 green1 2 blue1 3 red2 4 green2 5 blue2 6 inverted 1 contrast  "
+         "4.00000\n"},
+    };
+    for (const screen_case& k : cases) {
+        SCOPED_TRACE(k.line);
+        const int16_t id = scripts_.compile(k.line);
+        ASSERT_GE(id, 0);
+        const bytes token = scripts_.bytes_of(id);
+        ASSERT_EQ(token.size(), k.length);
+        EXPECT_EQ(bytes(token.begin(), token.begin() + long(k.head.size())), k.head);
+        EXPECT_EQ(bytes(token.end() - long(k.tail.size()), token.end()), k.tail);
+        EXPECT_EQ(scripts_.printed(id), k.printed);
+        const int16_t again = scripts_.compile(scripts_.printed(id));
+        ASSERT_GE(again, 0);
+        EXPECT_EQ(scripts_.bytes_of(again), token);
+        ASSERT_TRUE(play_raw(token));
+    }
+    EXPECT_EQ(g_apply_screen.using_choice, 7);
+    EXPECT_EQ(g_apply_screen.threshold1, -1.0);
+    EXPECT_EQ(g_apply_screen.colour3, 0x0708FFu);
+    EXPECT_EQ(g_pop_art.scale, 0x20000);
+    EXPECT_EQ(g_pop_art.inverted, 1);
+    EXPECT_EQ(g_pop_art.contrast, 4.0);
+    EXPECT_FALSE(
+        scripts_.compile("pop_art using 3 scale 1 red1 1 green1 2 blue1 3 inverted 0 contrast 1\n") >= 0);
+
+    // A scale of one half prints as 0.5; a played source of 8 stores nothing.
+    const int16_t id =
+        scripts_.compile("pop_art using 1 scale 0.5 red1 0 green1 0 blue1 0 red2 0 green2 0 blue2 0 "
+                         "inverted 0 contrast 1\n");
+    ASSERT_GE(id, 0);
+    EXPECT_NE(scripts_.printed(id).find(" scale  0.5 "), std::string::npos);
+    bytes bad = scripts_.bytes_of(id);
+    bad[9] = 8;
+    EXPECT_FALSE(play_raw(bad));
+    EXPECT_EQ(g_pop_art.scale, 0x20000);
 }
 
 // Annotation and align play on the document; a played point is held to the picture.
