@@ -345,12 +345,28 @@ TEST_F(EffectsScripts, BadTokensAreRefusedAndChangeNothing) {
     painted_document::add_layer(
         doc_, Rect{40, 50, 60, 70}, [](int, int) { return 0u; }, layer);
     const size_t steps = undo_step_count(doc_);
-    const bytes whole[] = {
-        {0x01, 0x50, 0, 0, 0, 0, 0, 16, 0, 1, 0, 0, 0, 1, 0, 0},
-        {0, 56, 0, 0, 0, 0, 0, 18, 9, 'S', 't', 'u', 'd', 'y', '.', 'r', 'i', 'f'},
-        {0, 87, 0, 0, 0, 0, 0, 16, 0, 10, 0, 20, 0, 5, 0, 40},
-        {0, 172, 0, 0, 0, 0, 0, 12, 0, 1, 0, 2},
-    };
+    // Every command's token as its line compiles.
+    std::vector<bytes> whole;
+    for (const char* line :
+         {"quick_clone clear_image 1 tracing_paper 0 switch_brush 1 clone_color 0\n",
+          "clone_open \"Study.rif\"\n", "annotation source x 10 y 20 dest x 5 y 40\n",
+          "align h_just 1 v_just 2\n", "posterize levels 8\n",
+          "adjust_dye_concentration maximum 2 minimum 1 using 3\n",
+          "maze patterned 1 patnum 1 show_solution 1 seed 5 thickness 2 red1 1 green1 2 blue1 3 red2 4 "
+          "green2 5 "
+          "blue2 6\n",
+          "apply_screen using 2 threshold1 1 threshold2 1 red1 1 green1 2 blue1 3 red2 4 green2 5 blue2 6 "
+          "red3 7 "
+          "green3 8 blue3 9\n",
+          "pop_art using 3 scale 1 red1 1 green1 2 blue1 3 red2 4 green2 5 blue2 6 inverted 0 contrast 1\n",
+          "blobs n 10 min_size 1 max_size 5 subsample 2 method 2 seed 99\n"}) {
+        const int16_t id = scripts_.compile(line);
+        ASSERT_GE(id, 0) << line;
+        whole.push_back(scripts_.bytes_of(id));
+    }
+    const dye_concentration_settings dye = g_dye_concentration;
+    const maze_settings maze = g_maze;
+    const blobs_settings blobs = g_blobs;
     // A stream cut anywhere in a token's payload fails the token; one cut in its header holds no token.
     for (const bytes& token : whole)
         for (size_t n = 1; n < token.size(); ++n) {
@@ -378,6 +394,9 @@ TEST_F(EffectsScripts, BadTokensAreRefusedAndChangeNothing) {
         EXPECT_FALSE(play_raw(token));
     }
     EXPECT_EQ(undo_step_count(doc_), steps);
+    EXPECT_EQ(g_dye_concentration.using_choice, dye.using_choice);
+    EXPECT_EQ(g_maze.seed, maze.seed);
+    EXPECT_EQ(g_blobs.seed, blobs.seed);
     EXPECT_EQ(layer->bounds.left, 50);
     EXPECT_EQ(annotation_count(), 0u);
     EXPECT_EQ(current_canvas, doc_);
