@@ -11,6 +11,7 @@
 #include "Effects/align.h"
 #include "Pictures/layer_tree.h"
 #include "Scripts/undo_apply.h"
+#include "rect_text.h"
 #include "support/painted_document.h"
 #include "support/polygon_shape.h"
 #include "support/script_canvas.h"
@@ -57,11 +58,6 @@ class AlignTest : public script_canvas_test {
     }
 };
 
-std::string text(const Rect& r) {
-    return std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) + "," +
-           std::to_string(r.right);
-}
-
 TEST_F(AlignTest, PixelLayersGoToTheCommonBox) {
     struct row {
         const char* name;
@@ -82,13 +78,13 @@ TEST_F(AlignTest, PixelLayersGoToTheCommonBox) {
         a->selected = b->selected = 1;
         const size_t steps = undo_step_count(doc_);
         ASSERT_TRUE(align_selected_layers(r.h, r.v));
-        EXPECT_EQ(text(box_of(a)), text(r.a));
-        EXPECT_EQ(text(box_of(b)), text(r.b));
+        EXPECT_EQ(rect_text(box_of(a)), rect_text(r.a));
+        EXPECT_EQ(rect_text(box_of(b)), rect_text(r.b));
         // One step, even when nothing moved; undoing it puts both back.
         EXPECT_EQ(undo_step_count(doc_), steps + 1);
         ASSERT_TRUE(perform_undo(false));
-        EXPECT_EQ(text(box_of(a)), "10,10,30,40");
-        EXPECT_EQ(text(box_of(b)), "50,60,70,100");
+        EXPECT_EQ(rect_text(box_of(a)), "10,10,30,40");
+        EXPECT_EQ(rect_text(box_of(b)), "50,60,70,100");
     }
 }
 
@@ -96,8 +92,8 @@ TEST_F(AlignTest, ATransparentLayerGoesByItsBounds) {
     picture* painted = pixel_layer(Rect{20, 30, 40, 50});
     picture* clear = clear_layer(Rect{60, 90, 80, 130});
     ASSERT_TRUE(align_selected_layers(0, 0));
-    EXPECT_EQ(text(clear->bounds), "20,30,40,70");
-    EXPECT_EQ(text(box_of(painted)), "20,30,40,50");
+    EXPECT_EQ(rect_text(clear->bounds), "20,30,40,70");
+    EXPECT_EQ(rect_text(box_of(painted)), "20,30,40,50");
 }
 
 TEST_F(AlignTest, ShapesKeepTheirFractions) {

@@ -15,16 +15,12 @@
 #include "Effects/annotations.h"
 #include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "rect_text.h"
 #include "support/painted_document.h"
 #include "support/script_canvas.h"
 #include "support/undo_lists.h"
 
 namespace annotations_test {
-
-std::string text(const Rect& r) {
-    return std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) + "," +
-           std::to_string(r.right);
-}
 
 TEST(AnnotationLabel, SitsBesideOrAboveOrBelowTheDestination) {
     struct row {
@@ -41,7 +37,7 @@ TEST(AnnotationLabel, SitsBesideOrAboveOrBelowTheDestination) {
         {"as far across as down: above or below", {0, 0}, {10, 10}, 20, "12,-2,24,22"},
     };
     for (const row& r : rows)
-        EXPECT_EQ(text(annotation_label_rect(r.source, r.dest, r.width)), r.rect) << r.name;
+        EXPECT_EQ(rect_text(annotation_label_rect(r.source, r.dest, r.width)), r.rect) << r.name;
 }
 
 annotation* add_note(picture* owner, int16_t sy, int16_t sx, int16_t dy, int16_t dx, const char* name) {
