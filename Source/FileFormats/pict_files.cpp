@@ -58,11 +58,19 @@ struct be_bytes {
     }
 };
 
+// The row bytes a record names: 4 a pixel, except that rows of 201 to 250 bytes name 252. Players choose
+// the size of a row's packed length by the row bytes (two bytes above 250), some readers by the row's
+// own length (two bytes above 200); with 252 both read two bytes.
+int32_t record_row_bytes(int32_t width) {
+    const int32_t bytes = 4 * width;
+    return bytes > 200 && bytes <= 250 ? 252 : bytes;
+}
+
 // The DirectBitsRect record of a band of rows rows starting at row first.
 void direct_bits_record(be_bytes& o, int32_t first, int32_t rows, int32_t width, uint32_t resolution) {
     o.u16(0x009A);
     o.u32(0x000000FF);
-    o.u16(uint32_t(4 * width) | 0x8000);
+    o.u16(uint32_t(record_row_bytes(width)) | 0x8000);
     o.rect(0, 0, rows, width);
     o.u16(0);  // pixel map version
     o.u16(4);  // components packed separately
@@ -106,7 +114,9 @@ class pict_writer {
         const int32_t band = std::min(h, kPictBandBytes / (4 * w));
         be_bytes head;
         head.u16(0); // the picture size, written last
-        head.rect(0, 0, int32_t(std::lround(h * 72.0 / r)), int32_t(std::lround(w * 72.0 / r)));
+        // A frame of at least a pixel each way: an empty one is no picture to a reader.
+        head.rect(0, 0, std::max<int32_t>(1, int32_t(std::lround(h * 72.0 / r))),
+                  std::max<int32_t>(1, int32_t(std::lround(w * 72.0 / r))));
         head.u16(0x0011);
         head.u16(0x02FF);
         head.u16(0x0C00);
@@ -183,7 +193,7 @@ class pict_writer {
         for (int32_t at = 0; at < n; at += kPictPackPiece)
             size += encode_packbits(planes.data() + at, std::min(kPictPackPiece, n - at), packed.data() + size);
         uint8_t count[2] = {static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
-        if (n < 251)
+        if (record_row_bytes(n / 4) <= 250)
             stream_write(&file_stream, count + 1, 1);
         else
             stream_write(&file_stream, count, 2);
@@ -281,11 +291,17 @@ canvas* read_pict_file(TQXFile* file, const FSSpec& spec, bool into_current, boo
     uint8_t probe[kPictHeaderProbe] = {};
     const int64_t length = file->GetLength();
     if (length < kPictPreamble + kPictHeaderProbe || file->SetPosition(kPictPreamble) != 0 ||
-        file->Read(kPictHeaderProbe, probe) != 0)
+        file->Read(kPictHeaderProbe, probe) != 0) {
+        report_error(message_pict_unreadable);
         return nullptr;
+    }
     pict_header header;
     parse_pict_header(probe, &header);
-    if (header.height < 2 || header.width < 2 || header.height > 32767 || header.width > 32767) return nullptr;
+    // Every size a canvas takes is read, down to a single pixel.
+    if (header.height < 1 || header.width < 1 || header.height > 32767 || header.width > 32767) {
+        report_error(message_pict_unreadable);
+        return nullptr;
+    }
     *resolution = header.resolution;
     const int32_t h = header.height, w = header.width;
     canvas* c = make_pict_canvas(spec, into_current, h, w);
@@ -301,7 +317,10 @@ canvas* read_pict_file(TQXFile* file, const FSSpec& spec, bool into_current, boo
     int64_t pixels = int64_t(w) * h;
     uint32_t* band = nullptr;
     while (pixels >= w && !(band = new (std::nothrow) uint32_t[size_t(pixels)])) pixels = pixels * 6 / 10;
-    if (!band) return give_up();
+    if (!band) {
+        report_error(message_out_of_memory);
+        return give_up();
+    }
     const auto band_rows = static_cast<int32_t>(pixels / w);
     IPictureDatabase* image = slot_database(c->image_plane);
     pict_source source{file, length, (h + band_rows - 1) / band_rows};
@@ -331,7 +350,10 @@ canvas* read_pict_file(TQXFile* file, const FSSpec& spec, bool into_current, boo
     close_progress();
     set_cursor_by_id(cursor_arrow, false);
     delete[] band;
-    if (!image) return give_up();
+    if (!image) {
+        report_error(message_no_memory_for_document);
+        return give_up();
+    }
     return c;
 }
 
@@ -340,10 +362,7 @@ canvas* open_pict_document(TQXFile* file, const FSSpec& spec, bool into_current,
     bool alpha = false;
     float resolution = 72.0f;
     canvas* c = read_pict_file(file, spec, into_current, &alpha, &resolution);
-    if (!c) {
-        report_error(message_out_of_memory);
-        return nullptr;
-    }
+    if (!c) return nullptr; // reported already
     if (alpha) {
         mask_channel* mask = new_mask_channel(c, c, nullptr);
         if (mask && new_channel_entry(c, c, channel_canvas_mask, mask->name, mask)) {

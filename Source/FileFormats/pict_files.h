@@ -15,6 +15,7 @@ enum PictMessage : int16_t {
     message_pict_reading = 29, // the progress title of reading
     message_pict_writing = 30, // the progress title of writing
     message_pict_too_wide = 671, // wider than 4,095 pixels
+    message_pict_unreadable = 681, // no PICT header, or a picture without width or height or too large
 };
 
 // Widest picture written: the row bytes of a pixel record hold 14 bits.
@@ -25,8 +26,9 @@ constexpr int32_t kPictWidestWritten = 4095;
 bool write_pict_file(canvas* c, bool write_document_resources_too);
 
 // The picture as a canvas (or the current one rebuilt), alpha_present when some pixel's top byte is not
-// 0, and the resolution of the file (72 unless its extended header says otherwise). Null when the
-// picture is smaller than 2 x 2 or no canvas could be made (73).
+// 0, and the resolution of the file (72 unless its extended header says otherwise). Null after a
+// message: a header that gives no picture of 1 to 32,767 pixels each way (681), no canvas (73), or no
+// memory for the pixels (11).
 [[nodiscard]] canvas* read_pict_file(TQXFile* file, const FSSpec& spec, bool into_current, bool* alpha_present,
                                      float* resolution);
 // read_pict_file, its alpha moved into a new mask channel; the reader of the open flow.

@@ -81,7 +81,8 @@ struct pict_written_case {
 TEST_F(PictFiles, PicturesWrittenHereOpenInImageMagickAndHere) {
     const pict_written_case cases[] = {
         {"1 pixel wide: rows unpacked", 1, 5, false, pict_written_case::unpacked, 1},
-        {"62 wide: one length byte", 62, 3, false, pict_written_case::one_length_byte, 1},
+        {"50 wide: one length byte", 50, 3, false, pict_written_case::one_length_byte, 1},
+        {"62 wide: two length bytes (row bytes 252)", 62, 3, false, pict_written_case::two_length_bytes, 1},
         {"63 wide: two length bytes", 63, 3, true, pict_written_case::two_length_bytes, 1},
         {"256 x 300 with a mask: two bands", 256, 300, true, pict_written_case::two_length_bytes, 2},
         {"256 x 300: two bands", 256, 300, false, pict_written_case::two_length_bytes, 2},
@@ -104,7 +105,7 @@ TEST_F(PictFiles, PicturesWrittenHereOpenInImageMagickAndHere) {
                 << k.name << ": alpha, red, green, blue as they are";
             break;
         case pict_written_case::one_length_byte:
-            EXPECT_EQ(decode_packbits(b.data() + first_row + 1, b[first_row], std::vector<uint8_t>(248).data(), 248),
+            EXPECT_EQ(decode_packbits(b.data() + first_row + 1, b[first_row], std::vector<uint8_t>(200).data(), 200),
                       b[first_row])
                 << k.name;
             break;
@@ -123,9 +124,8 @@ TEST_F(PictFiles, PicturesWrittenHereOpenInImageMagickAndHere) {
         }
         const std::vector<uint32_t> expected = composite_of(c);
         canvas* back = open_path(path("written.pct"));
-        // A picture narrower than 2 pixels is not read.
-        EXPECT_EQ(back == nullptr, k.width < 2) << k.name;
-        if (back) {
+        ASSERT_NE(back, nullptr) << k.name;
+        {
         EXPECT_EQ(back->width, k.width);
         EXPECT_EQ(back->height, k.height);
         EXPECT_EQ(hex(pixels_of(back)), hex(expected)) << k.name;
