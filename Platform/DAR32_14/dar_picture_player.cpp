@@ -282,6 +282,12 @@ class picture_player {
             std::vector<uint8_t> after;
             if (two) after.push_back(c[1]);
             after.insert(after.end(), packed_row.begin(), packed_row.end());
+            if (!two && after.empty()) {
+                // A length of 0 read as one byte: the high byte of a two-byte one.
+                uint8_t low = 0;
+                if (!read(&low, 1)) return false;
+                after.push_back(low);
+            }
             int32_t other = -1;
             size_t from = 0;
             if (two)
