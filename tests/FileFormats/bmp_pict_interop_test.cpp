@@ -146,8 +146,10 @@ TEST_F(BmpPictInterop, PictFilesConvertWritesOpenWithItsPixels) {
 TEST_F(BmpPictInterop, FilesWrittenHereReadInConvertWithoutAWarning) {
     struct size_case {
         int16_t w, h;
+        float resolution = 72.0f;
     };
-    std::vector<size_case> sizes = {{1, 1}, {2, 2}, {1, 3}, {100, 3}, {5, 5}};
+    // At 300 pixels an inch a picture a pixel across has a frame that rounds to nothing.
+    std::vector<size_case> sizes = {{1, 1}, {2, 2}, {1, 3}, {1, 3, 300.0f}, {1, 1, 300.0f}, {100, 3}, {5, 5}};
     for (int16_t w = 51; w <= 63; ++w) sizes.push_back({w, 2});
     for (const size_case& k : sizes)
         for (bool pict : {false, true}) {
@@ -155,6 +157,7 @@ TEST_F(BmpPictInterop, FilesWrittenHereReadInConvertWithoutAWarning) {
             const std::string file = pict ? "ours.pct" : "ours.bmp";
             canvas* c = doctest::make_canvas(k.h, k.w, dir_, file.c_str());
             ASSERT_NE(c, nullptr);
+            c->resolution = c->canvas_resolution = k.resolution;
             doctest::paint(slot_database(c->image_plane), k.w, k.h,
                            [](int x, int y) { return doctest::pattern(x / 2, y, 33) & 0x00FFFFFFu; });
             if (pict)
