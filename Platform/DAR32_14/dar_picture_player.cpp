@@ -347,7 +347,8 @@ class picture_player {
         while (o < unpacked && in < count) {
             const auto n = static_cast<int8_t>(p[in++]);
             if (n >= 0) {
-                for (int32_t k = 0; k < (n + 1) * 2 && in < count && o < unpacked; ++k) out[o++] = p[in++];
+                for (int32_t k = 0; k < (n + 1) * 2 && in < count && o < unpacked; ++k)
+                    out[o++] = p[in++];
             } else if (n != -128) {
                 if (in + 2 > count) break;
                 for (int32_t k = 0; k < 1 - n && o + 1 < unpacked; ++k) {
@@ -362,7 +363,8 @@ class picture_player {
     // Draws source row sy (bounds coordinates) of a record whose pixels colour_of gives.
     template <typename ColourOf>
     void draw_row(int32_t sy, const Rect& bounds, const Rect& src, const Rect& dst, ColourOf colour_of) {
-        const int32_t sh = rect_height(src), sw = rect_width(src), dh = rect_height(dst), dw = rect_width(dst);
+        const int32_t sh = rect_height(src), sw = rect_width(src), dh = rect_height(dst),
+                      dw = rect_width(dst);
         if (sh <= 0 || sw <= 0 || dh <= 0 || dw <= 0) return;
         if (sy < src.top || sy >= src.bottom) return;
         // The picture's coordinates onto the port's: the source rectangle of the picture onto dst_.
@@ -380,8 +382,10 @@ class picture_player {
             const int32_t v0 = port_v(py), v1 = std::max(port_v(py + 1), v0 + 1);
             for (int32_t v = v0; v < v1; ++v) {
                 if (v < port_.bounds.top || v >= port_.bounds.bottom) continue;
-                uint32_t* out = port_.pixels + size_t(v - port_.bounds.top) * size_t(rect_width(port_.bounds));
-                const int32_t left = std::max<int32_t>(port_h(std::max<int32_t>(dst.left, clip.left)), port_.bounds.left);
+                uint32_t* out =
+                    port_.pixels + size_t(v - port_.bounds.top) * size_t(rect_width(port_.bounds));
+                const int32_t left =
+                    std::max<int32_t>(port_h(std::max<int32_t>(dst.left, clip.left)), port_.bounds.left);
                 const int32_t right =
                     std::min<int32_t>(port_h(std::min<int32_t>(dst.right, clip.right)), port_.bounds.right);
                 for (int32_t h = left; h < right; ++h) {
@@ -429,7 +433,8 @@ class picture_player {
         }
         if (depth != 1 && depth != 2 && depth != 4 && depth != 8) return false;
         const int32_t width = rect_width(bounds), height = rect_height(bounds);
-        if (width <= 0 || height <= 0 || row_bytes == 0 || int64_t(width) * depth > int64_t(row_bytes) * 8) return false;
+        if (width <= 0 || height <= 0 || row_bytes == 0 || int64_t(width) * depth > int64_t(row_bytes) * 8)
+            return false;
         Rect src{}, dst{};
         if (!placement(region, &src, &dst)) return false;
         std::vector<uint8_t> row(static_cast<size_t>(row_bytes)), scratch;

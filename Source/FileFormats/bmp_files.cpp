@@ -39,7 +39,13 @@ int64_t bitmap_row_bytes(int32_t bits, int32_t width) {
     return (int64_t(width) * bits + 31) / 32 * 4;
 }
 
-enum bitmap_compression : uint32_t { bi_rgb = 0, bi_rle8 = 1, bi_rle4 = 2, bi_bitfields = 3, bi_alphabitfields = 6 };
+enum bitmap_compression : uint32_t {
+    bi_rgb = 0,
+    bi_rle8 = 1,
+    bi_rle4 = 2,
+    bi_bitfields = 3,
+    bi_alphabitfields = 6
+};
 
 struct bitmap_headers {
     int32_t width = 0, height = 0; // height negative: rows stored from the top
@@ -80,7 +86,8 @@ bool parse_headers(const uint8_t* b, size_t n, bitmap_headers* h) {
     if (h->compression == bi_bitfields || h->compression == bi_alphabitfields) {
         // The masks: in the larger headers, else the three (or four) words after the 40-byte one.
         if (n < 66) return false;
-        for (int i = 0; i < 3; ++i) h->masks[i] = le_get32(b + 54 + 4 * i);
+        for (int i = 0; i < 3; ++i)
+            h->masks[i] = le_get32(b + 54 + 4 * i);
         if (h->header_size == 40) h->palette_at += h->compression == bi_bitfields ? 12 : 16;
     } else if (h->bits == 16) {
         h->masks[0] = 0x7C00u, h->masks[1] = 0x03E0u, h->masks[2] = 0x001Fu;
@@ -95,7 +102,8 @@ int16_t refusal_of(const bitmap_headers& h) {
     if (h.width <= 0 || h.height == 0 || h.width > 32767 || h.height > 32767 || h.height < -32767)
         return kMessageBitmapSizeRefused;
     const uint16_t b = h.bits;
-    if (h.planes != 1 || (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32)) return kMessageBitmapKindRefused;
+    if (h.planes != 1 || (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32))
+        return kMessageBitmapKindRefused;
     switch (h.compression) {
     case bi_rgb:
         return 0;
@@ -121,13 +129,15 @@ struct channel_mask {
     int shift = 0;
     uint32_t most = 0;
     explicit channel_mask(uint32_t m) : mask(m) {
-        while (m && !(m & 1)) m >>= 1, ++shift;
+        while (m && !(m & 1))
+            m >>= 1, ++shift;
         most = m;
     }
     uint32_t operator()(uint32_t v) const {
         uint32_t c = (v & mask) >> shift, m = most;
         // Wider channels keep their top 8 bits; narrower ones are scaled to the full range.
-        while (m > 255) c >>= 1, m >>= 1;
+        while (m > 255)
+            c >>= 1, m >>= 1;
         if (m == 0) return 0;
         return m == 255 ? c : uint32_t((uint64_t(c) * 255 + m / 2) / m);
     }
@@ -136,7 +146,8 @@ struct channel_mask {
 // The indices of run-length rows, row after row from the bottom; indices a row does not reach are 0.
 class run_length_rows {
   public:
-    run_length_rows(std::vector<uint8_t> data, int32_t width, bool four) : d_(std::move(data)), w_(width), four_(four) {}
+    run_length_rows(std::vector<uint8_t> data, int32_t width, bool four)
+        : d_(std::move(data)), w_(width), four_(four) {}
     // False when the data ends before the row does without an end of the picture.
     bool next(uint8_t* row) {
         std::fill(row, row + w_, uint8_t(0));
@@ -155,7 +166,8 @@ class run_length_rows {
             const uint8_t n = d_[at_], v = d_[at_ + 1];
             at_ += 2;
             if (n > 0) {
-                for (int i = 0; i < n; ++i) put(four_ ? uint8_t(i & 1 ? v & 0x0F : v >> 4) : v);
+                for (int i = 0; i < n; ++i)
+                    put(four_ ? uint8_t(i & 1 ? v & 0x0F : v >> 4) : v);
                 continue;
             }
             if (v == 0) return true; // end of the row
@@ -230,9 +242,11 @@ class bitmap_reader {
             pixels_.assign(size_t(h_.width) + 16, 0);
             if (run_length) {
                 std::vector<uint8_t> data(size_t(length - h_.data_offset));
-                if (file_->SetPosition(h_.data_offset) != 0 || file_->Read(int32_t(data.size()), data.data()) != 0)
+                if (file_->SetPosition(h_.data_offset) != 0 ||
+                    file_->Read(int32_t(data.size()), data.data()) != 0)
                     return kBitmapDamaged;
-                runs_ = std::make_unique<run_length_rows>(std::move(data), h_.width, h_.compression == bi_rle4);
+                runs_ =
+                    std::make_unique<run_length_rows>(std::move(data), h_.width, h_.compression == bi_rle4);
             }
         } catch (const std::bad_alloc&) {
             return message_out_of_memory;
@@ -272,7 +286,8 @@ class bitmap_reader {
         file.directory = spec_.parID;
         copy_pstring(file.name, spec_.name, sizeof file.name);
         const auto h = static_cast<int16_t>(rows), w = static_cast<int16_t>(h_.width);
-        c_ = into_current_ ? rebuild_current_canvas(h, w, &file, true) : new_canvas(h, w, &file, 0x00FFFFFFu, false);
+        c_ = into_current_ ? rebuild_current_canvas(h, w, &file, true)
+                           : new_canvas(h, w, &file, 0x00FFFFFFu, false);
         return c_ ? int16_t(0) : int16_t(message_no_memory_for_document);
     }
 
@@ -285,13 +300,15 @@ class bitmap_reader {
         const int64_t at = h_.palette_at;
         const int64_t length = file_->GetLength();
         if (at > length || file_->SetPosition(at) != 0) return kBitmapDamaged;
-        const auto n = static_cast<int32_t>(std::min<int64_t>(int64_t(entries) * h_.entry_bytes, length - at));
+        const auto n =
+            static_cast<int32_t>(std::min<int64_t>(int64_t(entries) * h_.entry_bytes, length - at));
         if (n > 0 && file_->Read(n, bytes) != 0) return kBitmapDamaged;
         for (uint32_t i = 0; i < entries; ++i) {
             const uint8_t* e = bytes + size_t(i) * size_t(h_.entry_bytes);
             palette_[i] = uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0] | top_;
         }
-        for (uint32_t i = entries; i < 256; ++i) palette_[i] = top_;
+        for (uint32_t i = entries; i < 256; ++i)
+            palette_[i] = top_;
         return 0;
     }
 
@@ -302,18 +319,22 @@ class bitmap_reader {
         uint32_t* out = pixels_.data();
         const int32_t w = h_.width;
         if (indices) {
-            for (int32_t i = 0; i < w; ++i) out[i] = palette_[in[i]];
+            for (int32_t i = 0; i < w; ++i)
+                out[i] = palette_[in[i]];
             return;
         }
         switch (h_.bits) {
         case 1:
-            for (int32_t i = 0; i < w; ++i) out[i] = palette_[(in[i >> 3] >> (7 - (i & 7))) & 1];
+            for (int32_t i = 0; i < w; ++i)
+                out[i] = palette_[(in[i >> 3] >> (7 - (i & 7))) & 1];
             break;
         case 4:
-            for (int32_t i = 0; i < w; ++i) out[i] = palette_[i & 1 ? in[i >> 1] & 0x0F : in[i >> 1] >> 4];
+            for (int32_t i = 0; i < w; ++i)
+                out[i] = palette_[i & 1 ? in[i >> 1] & 0x0F : in[i >> 1] >> 4];
             break;
         case 8:
-            for (int32_t i = 0; i < w; ++i) out[i] = palette_[in[i]];
+            for (int32_t i = 0; i < w; ++i)
+                out[i] = palette_[in[i]];
             break;
         case 24:
             for (int32_t i = 0; i < w; ++i)
@@ -381,7 +402,8 @@ int16_t write_bmp_document(canvas* c, bool interactive) {
     const auto row_bytes = static_cast<int32_t>(bitmap_row_bytes(24, width));
     const int32_t image_size = height * row_bytes;
     output_file out;
-    int16_t message = out.open(c, image_size + kBitmapHeadersBytes, kBitmapType, kBitmapCreator, -(width * 4 + 512));
+    int16_t message =
+        out.open(c, image_size + kBitmapHeadersBytes, kBitmapType, kBitmapCreator, -(width * 4 + 512));
     if (message == -1) return 1; // reported already
     std::vector<uint32_t> row;
     std::vector<uint8_t> stored;

@@ -35,7 +35,9 @@ void put_le(std::string& b, size_t at, uint32_t v, int bytes) {
 
 // A bitmap made by hand: headers, a grey palette for 4 and 8 bits, rows of zero bytes.
 std::string hand_made_bitmap(int width, int height, int bits, int compression = 0, int planes = 1) {
-    const int row = bits == 4 ? ((width + 1) / 2 + 3) & ~3 : bits == 8 ? (width + 3) & ~3 : (bits * width / 8 + 3) & ~3;
+    const int row = bits == 4   ? ((width + 1) / 2 + 3) & ~3
+                    : bits == 8 ? (width + 3) & ~3
+                                : (bits * width / 8 + 3) & ~3;
     const int palette = bits <= 8 ? 4 << bits : 0;
     const int rows = height < 0 ? -height : height;
     std::string b(size_t(54 + palette + row * rows), '\0');
@@ -76,7 +78,8 @@ class BitmapFiles : public ::testing::Test {
         return s;
     }
     void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder + "/" + name, std::ios::binary | std::ios::trunc).write(bytes.data(), long(bytes.size()));
+        std::ofstream(folder + "/" + name, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), long(bytes.size()));
     }
     std::string bytes_of(const std::string& name) {
         std::ifstream in(folder + "/" + name, std::ios::binary);
@@ -104,7 +107,8 @@ class BitmapFiles : public ::testing::Test {
     std::vector<uint32_t> pixels_of(canvas* c) {
         std::vector<uint32_t> out(size_t(c->width) * size_t(c->height));
         for (int y = 0; y < c->height; ++y)
-            slot_database(c->image_plane)->pb_get(int16_t(y), 0, c->width, out.data() + size_t(y) * size_t(c->width));
+            slot_database(c->image_plane)
+                ->pb_get(int16_t(y), 0, c->width, out.data() + size_t(y) * size_t(c->width));
         return out;
     }
 
@@ -120,7 +124,10 @@ TEST_F(BitmapFiles, SavedCanvasesOfOddWidths) {
         float resolution;
         uint32_t per_metre;
         uint32_t row_bytes;
-    } cases[] = {{1, 3, 72.0f, 2835, 4}, {5, 5, 300.0f, 11811, 16}, {7, 6, 72.0f, 2835, 24}, {64, 9, 150.0f, 5906, 192}};
+    } cases[] = {{1, 3, 72.0f, 2835, 4},
+                 {5, 5, 300.0f, 11811, 16},
+                 {7, 6, 72.0f, 2835, 24},
+                 {64, 9, 150.0f, 5906, 192}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.width << " x " << k.height);
         nativetest::document_holder doc(doctest::make_canvas(k.height, k.width, folder, "Saved.bmp"));
@@ -152,7 +159,8 @@ TEST_F(BitmapFiles, SavedCanvasesOfOddWidths) {
             EXPECT_EQ(canvas_type_index(back.c), kTypeBMP);
         }
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
         << "no temporary file is left";
 }
 
@@ -176,7 +184,10 @@ TEST_F(BitmapFiles, FilesAnotherProgramWrote) {
         const char* name;
         int bits;
         bool opens;
-    } cases[] = {{"t24.bmp", 24, true}, {"p8.bmp", 8, true}, {"p4.bmp", 4, true}, {"rle.bmp", 8, true},
+    } cases[] = {{"t24.bmp", 24, true},
+                 {"p8.bmp", 8, true},
+                 {"p4.bmp", 4, true},
+                 {"rle.bmp", 8, true},
                  {"a32.bmp", 32, true}};
     for (const auto& k : cases) {
         if (k.opens) continue;
@@ -190,7 +201,9 @@ TEST_F(BitmapFiles, FilesAnotherProgramWrote) {
         const std::string b = bytes_of(k.name);
         ASSERT_GT(b.size(), 54u);
         EXPECT_EQ(uint8_t(b[28]), k.bits) << "the file is of the kind the row names";
-        EXPECT_EQ(uint8_t(b[30]), std::string(k.name) == "rle.bmp" ? 1 : std::string(k.name) == "a32.bmp" ? 3 : 0);
+        EXPECT_EQ(uint8_t(b[30]), std::string(k.name) == "rle.bmp"   ? 1
+                                  : std::string(k.name) == "a32.bmp" ? 3
+                                                                     : 0);
         int16_t message = 0;
         nativetest::document_holder back(open(k.name, &message));
         EXPECT_EQ(back.c != nullptr, k.opens);
@@ -212,8 +225,8 @@ struct bitmap_layout {
     int width, height;
     int bits;
     uint32_t compression;
-    int entries;           // palette entries stored (1 to 8 bits), also written as the colours used
-    uint32_t masks[4];     // red, green, blue, alpha of bit fields (16 and 32 bits)
+    int entries;       // palette entries stored (1 to 8 bits), also written as the colours used
+    uint32_t masks[4]; // red, green, blue, alpha of bit fields (16 and 32 bits)
 };
 
 constexpr uint32_t k888[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
@@ -229,9 +242,11 @@ int layout_index(const bitmap_layout& k, int x, int y) {
 uint32_t through_mask(uint32_t c8, uint32_t mask, uint32_t* stored) {
     int shift = 0;
     uint32_t m = mask;
-    while (!(m & 1)) m >>= 1, ++shift;
+    while (!(m & 1))
+        m >>= 1, ++shift;
     int width = 0;
-    while (m >> width) ++width;
+    while (m >> width)
+        ++width;
     const uint32_t c = width >= 8 ? c8 << (width - 8) : c8 >> (8 - width);
     *stored |= c << shift;
     return width >= 8 ? c8 : (c * 255 + m / 2) / m;
@@ -248,25 +263,30 @@ void run_length_row(std::string& out, const std::vector<int>& idx, bool four) {
             out += {0, 3, char(idx[0] << 4 | idx[1]), char(idx[2] << 4)};
             i = 3;
         }
-        for (; i + 1 < w; i += 2) out += {2, char(idx[i] << 4 | idx[i + 1])};
+        for (; i + 1 < w; i += 2)
+            out += {2, char(idx[i] << 4 | idx[i + 1])};
         if (i < w) out += {1, char(idx[i] << 4)};
     } else {
         while (i < w) {
             size_t run = 1;
-            while (i + run < w && run < 255 && idx[i + run] == idx[i]) ++run;
+            while (i + run < w && run < 255 && idx[i + run] == idx[i])
+                ++run;
             if (run >= 2) {
                 out += {char(run), char(idx[i])};
                 i += run;
                 continue;
             }
             size_t lit = 1;
-            while (i + lit < w && lit < 255 && !(i + lit + 1 < w && idx[i + lit] == idx[i + lit + 1])) ++lit;
+            while (i + lit < w && lit < 255 && !(i + lit + 1 < w && idx[i + lit] == idx[i + lit + 1]))
+                ++lit;
             if (lit >= 3) {
                 out += {0, char(lit)};
-                for (size_t k = 0; k < lit; ++k) out += char(idx[i + k]);
+                for (size_t k = 0; k < lit; ++k)
+                    out += char(idx[i + k]);
                 if (lit & 1) out += '\0';
             } else {
-                for (size_t k = 0; k < lit; ++k) out += {1, char(idx[i + k])};
+                for (size_t k = 0; k < lit; ++k)
+                    out += {1, char(idx[i + k])};
             }
             i += lit;
         }
@@ -303,11 +323,13 @@ std::string layout_bitmap(const bitmap_layout& k, std::vector<uint32_t>* expecte
         put_le(b, 42, 2835, 4);
         put_le(b, 46, k.bits <= 8 ? uint32_t(k.entries) : 0u, 4);
         if (fields || k.header >= 108)
-            for (int i = 0; i < (k.header >= 108 ? 4 : 3); ++i) put_le(b, size_t(54 + 4 * i), k.masks[i], 4);
+            for (int i = 0; i < (k.header >= 108 ? 4 : 3); ++i)
+                put_le(b, size_t(54 + 4 * i), k.masks[i], 4);
         if (k.header >= 108) put_le(b, 70, 0x73524742u, 4); // 'sRGB'
     }
     for (int i = 0; i < (k.bits <= 8 ? k.entries : 0); ++i)
-        for (int c = 0; c < 3; ++c) b[size_t(14 + k.header + i * entry_bytes + c)] = char(layout_entry(i) >> (8 * c));
+        for (int c = 0; c < 3; ++c)
+            b[size_t(14 + k.header + i * entry_bytes + c)] = char(layout_entry(i) >> (8 * c));
     expected->assign(size_t(k.width) * size_t(rows), 0);
     const int row_bytes = (k.width * k.bits + 31) / 32 * 4;
     for (int n = 0; n < rows; ++n) {
@@ -320,13 +342,16 @@ std::string layout_bitmap(const bitmap_layout& k, std::vector<uint32_t>* expecte
                 const int i = layout_index(k, x, y);
                 idx.push_back(i);
                 want = layout_entry(i) | 0xFF000000u;
-                if (k.bits == 8) row[size_t(x)] = char(i);
-                else row[size_t(x * k.bits / 8)] |= char(i << (8 - k.bits - (x * k.bits) % 8));
+                if (k.bits == 8)
+                    row[size_t(x)] = char(i);
+                else
+                    row[size_t(x * k.bits / 8)] |= char(i << (8 - k.bits - (x * k.bits) % 8));
                 continue;
             }
             const uint32_t c = doctest::pattern(x, y, 7) & 0x00FFFFFFu;
             if (k.bits == 24) {
-                for (int ch = 0; ch < 3; ++ch) row[size_t(3 * x + ch)] = char(c >> (8 * ch));
+                for (int ch = 0; ch < 3; ++ch)
+                    row[size_t(3 * x + ch)] = char(c >> (8 * ch));
                 want = c | 0xFF000000u;
                 continue;
             }
@@ -336,9 +361,11 @@ std::string layout_bitmap(const bitmap_layout& k, std::vector<uint32_t>* expecte
             const uint32_t r = through_mask(c >> 16 & 0xFF, masks[0], &stored);
             const uint32_t g = through_mask(c >> 8 & 0xFF, masks[1], &stored);
             const uint32_t bl = through_mask(c & 0xFF, masks[2], &stored);
-            if (k.masks[3]) (void)through_mask(uint32_t(x * 40) & 0xFF, k.masks[3], &stored); // alpha, not kept
+            if (k.masks[3])
+                (void)through_mask(uint32_t(x * 40) & 0xFF, k.masks[3], &stored); // alpha, not kept
             want = r << 16 | g << 8 | bl | 0xFF000000u;
-            for (int ch = 0; ch < k.bits / 8; ++ch) row[size_t(x * k.bits / 8 + ch)] = char(stored >> (8 * ch));
+            for (int ch = 0; ch < k.bits / 8; ++ch)
+                row[size_t(x * k.bits / 8 + ch)] = char(stored >> (8 * ch));
         }
         if (k.compression == 1 || k.compression == 2)
             run_length_row(b, idx, k.compression == 2);
@@ -366,9 +393,30 @@ TEST_F(BitmapFiles, LayoutsOfOtherPrograms) {
         {"32 bits, no masks (blue, green, red, alpha)", 40, 5, 3, 32, 0, 0, {}},
         {"32 bits, no masks, from the top", 40, 2, -2, 32, 0, 0, {}},
         {"32 bits, masks after the 40-byte header", 40, 3, 3, 32, 3, 0, {k888[0], k888[1], k888[2], 0}},
-        {"32 bits, version 4 header with alpha mask", 108, 3, 2, 32, 3, 0, {k8888[0], k8888[1], k8888[2], k8888[3]}},
-        {"32 bits, version 5 header with alpha mask", 124, 6, 5, 32, 3, 0, {k8888[0], k8888[1], k8888[2], k8888[3]}},
-        {"32 bits, version 5 header from the top", 124, 1, -1, 32, 3, 0, {k8888[0], k8888[1], k8888[2], k8888[3]}},
+        {"32 bits, version 4 header with alpha mask",
+         108,
+         3,
+         2,
+         32,
+         3,
+         0,
+         {k8888[0], k8888[1], k8888[2], k8888[3]}},
+        {"32 bits, version 5 header with alpha mask",
+         124,
+         6,
+         5,
+         32,
+         3,
+         0,
+         {k8888[0], k8888[1], k8888[2], k8888[3]}},
+        {"32 bits, version 5 header from the top",
+         124,
+         1,
+         -1,
+         32,
+         3,
+         0,
+         {k8888[0], k8888[1], k8888[2], k8888[3]}},
         {"32 bits, 10-bit channels", 40, 4, 2, 32, 3, 0, {k_odd[0], k_odd[1], k_odd[2], 0}},
         {"24 bits, version 5 header", 124, 3, 3, 24, 0, 0, {}},
         {"16 bits, 5-5-5 without masks", 40, 5, 2, 16, 0, 0, {k555[0], k555[1], k555[2], 0}},
@@ -403,7 +451,8 @@ TEST_F(BitmapFiles, LayoutsOfOtherPrograms) {
         ASSERT_NE(block, nullptr);
         int32_t height = 0, width = 0;
         get_bmp_size(block, &height, &width);
-        EXPECT_EQ(height, k.height < 0 ? -k.height : k.height) << "the size query counts rows from the top too";
+        EXPECT_EQ(height, k.height < 0 ? -k.height : k.height)
+            << "the size query counts rows from the top too";
         EXPECT_EQ(width, k.width);
         (void)close_file_block(block);
     }
@@ -440,7 +489,9 @@ TEST_F(BitmapFiles, SavedCanvasesOpenAgainExactly) {
     for (const auto& k : sizes) {
         SCOPED_TRACE(testing::Message() << k.width << " x " << k.height);
         nativetest::document_holder doc(doctest::make_canvas(k.height, k.width, folder, "Round.bmp"));
-        auto colour = [](int x, int y) { return uint32_t(x * 0x010307u ^ y * 0x070301u ^ (x * y) << 3) & 0x00FFFFFFu; };
+        auto colour = [](int x, int y) {
+            return uint32_t(x * 0x010307u ^ y * 0x070301u ^ (x * y) << 3) & 0x00FFFFFFu;
+        };
         doctest::paint(slot_database(doc.c->image_plane), k.width, k.height, colour);
         set_canvas_type_index(doc.c, kTypeBMP);
         ASSERT_EQ(save_document_in_format(doc.c, false, false), 0);
@@ -549,7 +600,8 @@ TEST_F(BitmapFiles, AFailedSaveKeepsTheOldFile) {
     }
     EXPECT_GT(beep_count(), beeps) << "the failure is reported";
     EXPECT_EQ(bytes_of("Old.bmp"), "the old file");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 } // namespace

@@ -22,19 +22,23 @@ class BmpPictInterop : public ImageFileFixture {
   protected:
     void SetUp() override {
         ImageFileFixture::SetUp();
-        if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert, identify) is not installed";
+        if (!image_tools::have_imagemagick())
+            GTEST_SKIP() << "ImageMagick (convert, identify) is not installed";
     }
     canvas* open_bmp(const std::string& file) {
-        return read_with(file, [](TQXFile* f, const FSSpec& spec) { return read_bmp_document(f, spec, false, false); });
+        return read_with(
+            file, [](TQXFile* f, const FSSpec& spec) { return read_bmp_document(f, spec, false, false); });
     }
     canvas* open_pict(const std::string& file) {
-        return read_with(file, [](TQXFile* f, const FSSpec& spec) { return open_pict_document(f, spec, false, false); });
+        return read_with(
+            file, [](TQXFile* f, const FSSpec& spec) { return open_pict_document(f, spec, false, false); });
     }
     // A picture of runs and single pixels, written as a Netpbm file for convert.
     std::vector<uint32_t> source(const std::string& name, int w, int h) {
         std::vector<uint32_t> p;
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) p.push_back(doctest::pattern(x % 5 == 0 ? x : x / 3, y, 21) & 0x00FFFFFFu);
+            for (int x = 0; x < w; ++x)
+                p.push_back(doctest::pattern(x % 5 == 0 ? x : x / 3, y, 21) & 0x00FFFFFFu);
         write_ppm(path(name), p, w, h);
         return p;
     }
@@ -42,14 +46,18 @@ class BmpPictInterop : public ImageFileFixture {
 
 std::vector<uint32_t> colours_of(canvas* c) {
     std::vector<uint32_t> p = pixels_of(c);
-    for (uint32_t& v : p) v &= 0x00FFFFFFu;
+    for (uint32_t& v : p)
+        v &= 0x00FFFFFFu;
     return p;
 }
 
 // The rows of a bitmap from the bottom turned into one from the top: the height negated, the rows in
 // the other order.
 Bytes stored_from_the_top(const Bytes& b) {
-    auto le32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    auto le32 = [&](size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+               uint32_t(b[at + 3]) << 24;
+    };
     const uint32_t data = le32(10), width = le32(18), height = le32(22), bits = b[28];
     const size_t row = (size_t(width) * bits + 31) / 32 * 4;
     Bytes out(b.begin(), b.begin() + data);
@@ -58,7 +66,8 @@ Bytes stored_from_the_top(const Bytes& b) {
         out.insert(out.end(), b.begin() + long(from), b.begin() + long(from + row));
     }
     const uint32_t negative = uint32_t(-int32_t(height));
-    for (int i = 0; i < 4; ++i) out[22 + size_t(i)] = uint8_t(negative >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[22 + size_t(i)] = uint8_t(negative >> (8 * i));
     return out;
 }
 
@@ -87,9 +96,20 @@ TEST_F(BmpPictInterop, BitmapsConvertWritesOpenWithItsPixels) {
         {"8 bits", 13, 5, {"-colors", "200", "-type", "Palette", "-compress", "None"}, "BMP3", false},
         {"4 bits", 13, 5, {"-colors", "12", "-type", "Palette", "-compress", "None"}, "BMP3", false},
         {"1 bit", 19, 3, {"-type", "Bilevel"}, "BMP3", false},
-        {"run-length 8 bits", 31, 6, {"-colors", "60", "-type", "Palette", "-compress", "RLE"}, "BMP3", false},
+        {"run-length 8 bits",
+         31,
+         6,
+         {"-colors", "60", "-type", "Palette", "-compress", "RLE"},
+         "BMP3",
+         false},
         // Its runs here pass the row's end, which convert's reader carries into the next row.
-        {"run-length 8 bits, 2 x 2", 2, 2, {"-colors", "3", "-type", "Palette", "-compress", "RLE"}, "BMP3", false, true},
+        {"run-length 8 bits, 2 x 2",
+         2,
+         2,
+         {"-colors", "3", "-type", "Palette", "-compress", "RLE"},
+         "BMP3",
+         false,
+         true},
         {"run-length 4 bits", 31, 6, {"-colors", "9", "-type", "Palette", "-compress", "RLE"}, "BMP3", false},
     };
     for (const auto& k : cases) {
@@ -119,14 +139,18 @@ TEST_F(BmpPictInterop, PictFilesConvertWritesOpenWithItsPixels) {
         bool alpha;
     };
     std::vector<magick_case> cases;
-    for (int w : {40, 62, 63, 66, 67, 70, 83, 84, 100}) cases.push_back({w, false});
-    for (int w : {40, 50, 51, 62, 63, 100}) cases.push_back({w, true});
+    for (int w : {40, 62, 63, 66, 67, 70, 83, 84, 100})
+        cases.push_back({w, false});
+    for (int w : {40, 50, 51, 62, 63, 100})
+        cases.push_back({w, true});
     for (const magick_case& k : cases) {
-        const std::string name = std::to_string(k.w) + (k.alpha ? " wide, four planes" : " wide, three planes");
+        const std::string name =
+            std::to_string(k.w) + (k.alpha ? " wide, four planes" : " wide, three planes");
         const int h = 4;
         (void)source("source.ppm", k.w, h);
         std::vector<std::string> args = {"convert", path("source.ppm")};
-        if (k.alpha) args.insert(args.end(), {"-alpha", "set", "-channel", "A", "-fx", "(i+j)/(w+h)", "+channel"});
+        if (k.alpha)
+            args.insert(args.end(), {"-alpha", "set", "-channel", "A", "-fx", "(i+j)/(w+h)", "+channel"});
         args.push_back("PICT:" + path("made.pct"));
         ASSERT_TRUE(image_tools::run(args)) << name;
         int w = 0, hh = 0;
@@ -136,7 +160,8 @@ TEST_F(BmpPictInterop, PictFilesConvertWritesOpenWithItsPixels) {
         ASSERT_NE(c, nullptr) << name;
         std::vector<uint32_t> colours;
         std::vector<uint8_t> alpha;
-        for (uint32_t p : seen) colours.push_back(p & 0x00FFFFFFu), alpha.push_back(uint8_t(p >> 24));
+        for (uint32_t p : seen)
+            colours.push_back(p & 0x00FFFFFFu), alpha.push_back(uint8_t(p >> 24));
         EXPECT_EQ(hex(colours_of(c)), hex(colours)) << name;
         if (k.alpha) EXPECT_EQ(mask_of(c), alpha) << name << ": the alpha plane becomes the mask";
         dispose_picture(c);
@@ -150,10 +175,12 @@ TEST_F(BmpPictInterop, FilesWrittenHereReadInConvertWithoutAWarning) {
     };
     // At 300 pixels an inch a picture a pixel across has a frame that rounds to nothing.
     std::vector<size_case> sizes = {{1, 1}, {2, 2}, {1, 3}, {1, 3, 300.0f}, {1, 1, 300.0f}, {100, 3}, {5, 5}};
-    for (int16_t w = 51; w <= 63; ++w) sizes.push_back({w, 2});
+    for (int16_t w = 51; w <= 63; ++w)
+        sizes.push_back({w, 2});
     for (const size_case& k : sizes)
         for (bool pict : {false, true}) {
-            const std::string name = std::to_string(k.w) + " x " + std::to_string(k.h) + (pict ? " PICT" : " BMP");
+            const std::string name =
+                std::to_string(k.w) + " x " + std::to_string(k.h) + (pict ? " PICT" : " BMP");
             const std::string file = pict ? "ours.pct" : "ours.bmp";
             canvas* c = doctest::make_canvas(k.h, k.w, dir_, file.c_str());
             ASSERT_NE(c, nullptr);
@@ -167,7 +194,8 @@ TEST_F(BmpPictInterop, FilesWrittenHereReadInConvertWithoutAWarning) {
             std::vector<uint32_t> expected(size_t(k.w) * size_t(k.h));
             for (int16_t y = 0; y < k.h; ++y)
                 composite_canvas_row(c, y, 0, k.w, expected.data() + size_t(y) * size_t(k.w), false);
-            for (uint32_t& p : expected) p &= 0x00FFFFFFu;
+            for (uint32_t& p : expected)
+                p &= 0x00FFFFFFu;
             dispose_picture(c);
             int w = 0, h = 0;
             std::string warnings;
@@ -176,7 +204,8 @@ TEST_F(BmpPictInterop, FilesWrittenHereReadInConvertWithoutAWarning) {
             ASSERT_EQ(w, k.w) << name;
             ASSERT_EQ(h, k.h) << name;
             std::vector<uint32_t> colours;
-            for (uint32_t p : seen) colours.push_back(p & 0x00FFFFFFu);
+            for (uint32_t p : seen)
+                colours.push_back(p & 0x00FFFFFFu);
             EXPECT_EQ(hex(colours), hex(expected)) << name;
             canvas* back = pict ? open_pict(path(file)) : open_bmp(path(file));
             ASSERT_NE(back, nullptr) << name;

@@ -25,7 +25,8 @@ namespace {
 class PictFiles : public ImageFileFixture {
   protected:
     canvas* open_path(const std::string& file) {
-        return read_with(file, [](TQXFile* f, const FSSpec& spec) { return open_pict_document(f, spec, false, false); });
+        return read_with(
+            file, [](TQXFile* f, const FSSpec& spec) { return open_pict_document(f, spec, false, false); });
     }
     canvas* open_bytes(const Bytes& bytes) {
         std::filesystem::remove(path("built.pct"));
@@ -45,7 +46,8 @@ class PictFiles : public ImageFileFixture {
         std::vector<uint32_t> out(size_t(c->width) * c->height);
         for (int16_t y = 0; y < c->height; ++y)
             composite_canvas_row(c, y, 0, c->width, out.data() + size_t(y) * c->width, false);
-        for (uint32_t& p : out) p &= 0x00FFFFFFu;
+        for (uint32_t& p : out)
+            p &= 0x00FFFFFFu;
         return out;
     }
 };
@@ -95,24 +97,27 @@ TEST_F(PictFiles, PicturesWrittenHereOpenInImageMagickAndHere) {
         ASSERT_FALSE(write_pict_file(c, false)) << k.name;
         const Bytes b = read_file_bytes("written.pct");
         EXPECT_EQ(pict_be16(b, 512), uint16_t(b.size())) << k.name << ": the size is the file's length";
-        EXPECT_EQ(pict_be16(b, 518), uint16_t(std::lround(k.height / 2.0))) << k.name << ": the frame is at 72 per inch";
+        EXPECT_EQ(pict_be16(b, 518), uint16_t(std::lround(k.height / 2.0)))
+            << k.name << ": the frame is at 72 per inch";
         const size_t first_row = 634;
         switch (k.form) {
         case pict_written_case::unpacked:
             EXPECT_EQ(Bytes(b.begin() + first_row, b.begin() + first_row + 4),
-                      (Bytes{0, uint8_t(doctest::pattern(0, 0, 1) >> 16), uint8_t(doctest::pattern(0, 0, 1) >> 8),
-                             uint8_t(doctest::pattern(0, 0, 1))}))
+                      (Bytes{0, uint8_t(doctest::pattern(0, 0, 1) >> 16),
+                             uint8_t(doctest::pattern(0, 0, 1) >> 8), uint8_t(doctest::pattern(0, 0, 1))}))
                 << k.name << ": alpha, red, green, blue as they are";
             break;
         case pict_written_case::one_length_byte:
-            EXPECT_EQ(decode_packbits(b.data() + first_row + 1, b[first_row], std::vector<uint8_t>(200).data(), 200),
+            EXPECT_EQ(decode_packbits(b.data() + first_row + 1, b[first_row],
+                                      std::vector<uint8_t>(200).data(), 200),
                       b[first_row])
                 << k.name;
             break;
         case pict_written_case::two_length_bytes: {
             std::vector<uint8_t> out(size_t(4 * k.width));
-            EXPECT_EQ(decode_packbits(b.data() + first_row + 2, pict_be16(b, first_row), out.data(), 4 * k.width),
-                      pict_be16(b, first_row))
+            EXPECT_EQ(
+                decode_packbits(b.data() + first_row + 2, pict_be16(b, first_row), out.data(), 4 * k.width),
+                pict_be16(b, first_row))
                 << k.name;
             break;
         }
@@ -126,19 +131,20 @@ TEST_F(PictFiles, PicturesWrittenHereOpenInImageMagickAndHere) {
         canvas* back = open_path(path("written.pct"));
         ASSERT_NE(back, nullptr) << k.name;
         {
-        EXPECT_EQ(back->width, k.width);
-        EXPECT_EQ(back->height, k.height);
-        EXPECT_EQ(hex(pixels_of(back)), hex(expected)) << k.name;
-        EXPECT_EQ(mask_of(back), mask) << k.name;
-        EXPECT_FLOAT_EQ(back->resolution, 144.0f) << k.name;
-        dispose_picture(back);
+            EXPECT_EQ(back->width, k.width);
+            EXPECT_EQ(back->height, k.height);
+            EXPECT_EQ(hex(pixels_of(back)), hex(expected)) << k.name;
+            EXPECT_EQ(mask_of(back), mask) << k.name;
+            EXPECT_FLOAT_EQ(back->resolution, 144.0f) << k.name;
+            dispose_picture(back);
         }
         // ImageMagick's reader takes no unpacked direct rows (row bytes below 8), and it reads a
         // two-byte length from row bytes of 201 on, where picture players read one up to 250.
         if (image_tools::have_imagemagick() && k.form == pict_written_case::two_length_bytes) {
             std::string id, raw;
             ASSERT_TRUE(image_tools::run({"identify", "-format", "%m %w %h %z", path("written.pct")}, &id));
-            EXPECT_EQ(id, "PICT " + std::to_string(k.width) + " " + std::to_string(k.height) + " 8") << k.name;
+            EXPECT_EQ(id, "PICT " + std::to_string(k.width) + " " + std::to_string(k.height) + " 8")
+                << k.name;
             ASSERT_TRUE(image_tools::run({"convert", path("written.pct"), "-depth", "8", "rgb:-"}, &raw));
             ASSERT_EQ(raw.size(), expected.size() * 3) << k.name;
             size_t wrong = 0;
@@ -158,7 +164,8 @@ TEST_F(PictFiles, PicturesWrittenHereOpenInImageMagickAndHere) {
 
 TEST_F(PictFiles, RefusedSizesWriteNothing) {
     canvas* wide = doctest::make_canvas(2, 4096, dir_, "wide.pct");
-    const int shown = numbered_messages::shown_by(path("strings.rsr"), [&] { EXPECT_TRUE(write_pict_file(wide, false)); });
+    const int shown =
+        numbered_messages::shown_by(path("strings.rsr"), [&] { EXPECT_TRUE(write_pict_file(wide, false)); });
     // The message of its own: 219 tells that a group of layers takes no paint.
     EXPECT_EQ(shown, message_pict_too_wide);
     EXPECT_NE(shown, 219);
@@ -237,10 +244,12 @@ TEST_F(PictFiles, DirectRowsOfEitherLengthRule) {
     std::vector<pict_layout> cases;
     for (int w : {3, 40, 50, 51, 62, 63, 66, 67, 70, 83, 84, 100})
         for (int planes : {3, 4})
-            for (bool by_length : {false, true}) cases.push_back({w, 3, planes, by_length});
+            for (bool by_length : {false, true})
+                cases.push_back({w, 3, planes, by_length});
     for (const pict_layout& k : cases) {
-        const std::string name = std::to_string(k.width) + " wide, " + std::to_string(k.planes) + " planes, " +
-                                 (k.count_by_length ? "length sized by the planes" : "length sized by the row bytes");
+        const std::string name =
+            std::to_string(k.width) + " wide, " + std::to_string(k.planes) + " planes, " +
+            (k.count_by_length ? "length sized by the planes" : "length sized by the row bytes");
         std::vector<uint32_t> rgb;
         std::vector<uint8_t> alpha;
         canvas* c = open_bytes(layout_pict(k, &rgb, &alpha));
@@ -275,17 +284,20 @@ TEST_F(PictFiles, SavedPicturesOpenAgainExactly) {
         int16_t width, height;
         float resolution;
     };
-    std::vector<saved_case> cases = {{1, 1, 72}, {1, 1, 300}, {2, 2, 72}, {1, 5, 72}, {5, 1, 300}, {5, 5, 72},
-                                     {3, 7, 144}, {13, 9, 72}, {40, 3, 72}, {70, 3, 72}, {83, 2, 72}, {84, 2, 72},
-                                     {100, 3, 72}, {4000, 3000, 72}};
-    for (int16_t w = 51; w <= 63; ++w) cases.push_back({w, 3, 72});
+    std::vector<saved_case> cases = {{1, 1, 72},  {1, 1, 300}, {2, 2, 72},   {1, 5, 72},      {5, 1, 300},
+                                     {5, 5, 72},  {3, 7, 144}, {13, 9, 72},  {40, 3, 72},     {70, 3, 72},
+                                     {83, 2, 72}, {84, 2, 72}, {100, 3, 72}, {4000, 3000, 72}};
+    for (int16_t w = 51; w <= 63; ++w)
+        cases.push_back({w, 3, 72});
     for (const saved_case& k : cases) {
         const std::string name = std::to_string(k.width) + " x " + std::to_string(k.height) + " at " +
                                  std::to_string(int(k.resolution));
         canvas* c = doctest::make_canvas(k.height, k.width, dir_, "saved.pct");
         ASSERT_NE(c, nullptr);
         c->canvas_resolution = k.resolution;
-        auto colour = [](int x, int y) { return uint32_t(x * 0x010307u ^ y * 0x070301u ^ (x / 4) << 5) & 0x00FFFFFFu; };
+        auto colour = [](int x, int y) {
+            return uint32_t(x * 0x010307u ^ y * 0x070301u ^ (x / 4) << 5) & 0x00FFFFFFu;
+        };
         doctest::paint(slot_database(c->image_plane), k.width, k.height, colour);
         ASSERT_FALSE(write_pict_file(c, false)) << name;
         const Bytes b = read_file_bytes("saved.pct");
@@ -298,8 +310,9 @@ TEST_F(PictFiles, SavedPicturesOpenAgainExactly) {
             const bool two = row_bytes > 250;
             const size_t n = two ? pict_be16(b, 634) : b[634];
             std::vector<uint8_t> out(size_t(4 * k.width));
-            EXPECT_EQ(decode_packbits(b.data() + 634 + (two ? 2 : 1), int32_t(n), out.data(), int32_t(out.size())),
-                      int32_t(n))
+            EXPECT_EQ(
+                decode_packbits(b.data() + 634 + (two ? 2 : 1), int32_t(n), out.data(), int32_t(out.size())),
+                int32_t(n))
                 << name;
         }
         const std::vector<uint32_t> expected = composite_of(c);
@@ -312,7 +325,8 @@ TEST_F(PictFiles, SavedPicturesOpenAgainExactly) {
         ASSERT_EQ(back->height, k.height) << name;
         const std::vector<uint32_t> got = pixels_of(back);
         size_t wrong = 0;
-        for (size_t i = 0; i < got.size(); ++i) wrong += got[i] != expected[i];
+        for (size_t i = 0; i < got.size(); ++i)
+            wrong += got[i] != expected[i];
         EXPECT_EQ(wrong, 0u) << name;
         EXPECT_FLOAT_EQ(back->resolution, k.resolution) << name;
         dispose_picture(back);
@@ -335,12 +349,15 @@ TEST_F(PictFiles, PicturesWithoutSizeSayWhy) {
     const struct {
         const char* name;
         Bytes bytes;
-    } cases[] = {{"no width", no_width}, {"more than 32,767 wide", too_wide}, {"cut in the header", Bytes(good.begin(), good.begin() + 530)},
+    } cases[] = {{"no width", no_width},
+                 {"more than 32,767 wide", too_wide},
+                 {"cut in the header", Bytes(good.begin(), good.begin() + 530)},
                  {"only the 512-byte block", Bytes(512, 0)}};
     for (const auto& k : cases) {
         write_file_bytes("bad.pct", k.bytes);
         canvas* c = nullptr;
-        const int shown = numbered_messages::shown_by(path("strings.rsr"), [&] { c = open_path(path("bad.pct")); });
+        const int shown =
+            numbered_messages::shown_by(path("strings.rsr"), [&] { c = open_path(path("bad.pct")); });
         EXPECT_EQ(shown, message_pict_unreadable) << k.name;
         EXPECT_EQ(c, nullptr) << k.name;
         if (c) dispose_picture(c);
@@ -378,7 +395,8 @@ TEST_F(PictFiles, PicturesImageMagickWritesOpenWithItsPixels) {
         EXPECT_EQ(c->width, w);
         EXPECT_EQ(c->height, h);
         std::vector<uint32_t> got = pixels_of(c);
-        for (uint32_t& p : got) p &= 0x00FFFFFFu;
+        for (uint32_t& p : got)
+            p &= 0x00FFFFFFu;
         EXPECT_EQ(hex(got), hex(k.few_colours ? few : rgb)) << k.name;
         dispose_picture(c);
     }
@@ -388,7 +406,8 @@ TEST_F(PictFiles, PicturesImageMagickWritesOpenWithItsPixels) {
 Bytes version1_pict(bool unknown_after_first_row) {
     Bytes b(512, 0);
     auto put = [&](std::initializer_list<int> v) {
-        for (int x : v) b.push_back(uint8_t(x));
+        for (int x : v)
+            b.push_back(uint8_t(x));
     };
     put({0, 0, 0, 10, 0, 20, 0, 13, 0, 28}); // size, frame 10, 20, 13, 28: 3 rows of 8
     put({0x11, 0x01});                       // version 1
@@ -409,7 +428,8 @@ Bytes version1_pict(bool unknown_after_first_row) {
 TEST_F(PictFiles, VersionOnePicturesAndUnknownOpcodes) {
     auto row_of = [](uint8_t bits) {
         std::vector<uint32_t> r;
-        for (int i = 7; i >= 0; --i) r.push_back((bits >> i) & 1 ? 0u : 0x00FFFFFFu);
+        for (int i = 7; i >= 0; --i)
+            r.push_back((bits >> i) & 1 ? 0u : 0x00FFFFFFu);
         return r;
     };
     std::vector<uint32_t> all;
@@ -445,7 +465,8 @@ TEST_F(PictFiles, DamagedPicturesNeverCrash) {
     dispose_picture(c);
     if (image_tools::have_imagemagick()) {
         std::vector<uint32_t> few;
-        for (int i = 0; i < 6 * 5; ++i) few.push_back(doctest::pattern(i, i, 9) & 0x00808080u);
+        for (int i = 0; i < 6 * 5; ++i)
+            few.push_back(doctest::pattern(i, i, 9) & 0x00808080u);
         write_ppm(path("few.ppm"), few, 6, 5);
         ASSERT_TRUE(image_tools::run({"convert", path("few.ppm"), "-type", "Palette", path("few.pct")}));
         files.push_back(read_file_bytes("few.pct"));
@@ -461,7 +482,8 @@ TEST_F(PictFiles, DamagedPicturesNeverCrash) {
         std::vector<uint32_t> paper(size_t(16) * 16, 0x00FFFFFFu);
         picture_port port{paper.data(), Rect{0, 0, 16, 16}};
         draw_picture(held.data(), int32_t(held.size()), Rect{0, 0, 16, 16}, port);
-        return std::any_of(paper.begin(), paper.end(), [](uint32_t p) { return (p & 0x00FFFFFFu) != 0x00FFFFFFu; });
+        return std::any_of(paper.begin(), paper.end(),
+                           [](uint32_t p) { return (p & 0x00FFFFFFu) != 0x00FFFFFFu; });
     };
     auto check = [&](const Bytes& bytes, const std::string& what) {
         const uint32_t beeps = beep_count();
@@ -482,7 +504,8 @@ TEST_F(PictFiles, DamagedPicturesNeverCrash) {
         for (int round = 0; round < 80; ++round) {
             Bytes changed = good;
             // The changes fall in the picture, not the 512-byte block that reading skips.
-            for (int k = 0; k < 3; ++k) changed[512 + random() % (changed.size() - 512)] = uint8_t(random());
+            for (int k = 0; k < 3; ++k)
+                changed[512 + random() % (changed.size() - 512)] = uint8_t(random());
             check(changed, name + ", changed in round " + std::to_string(round));
         }
     }
