@@ -238,10 +238,11 @@ class bitmap_reader {
         if (!run_length && int64_t(h_.data_offset) + stored * rows > length) return kBitmapDamaged;
         if (run_length && int64_t(h_.data_offset) >= length) return kBitmapDamaged;
         try {
-            stored_row_.assign(size_t(stored) + 8, 0);
+            // Room for a stored row, or for a run-length row's indices, one a pixel.
+            stored_row_.assign(size_t(std::max<int64_t>(stored, h_.width)) + 8, 0);
             pixels_.assign(size_t(h_.width) + 16, 0);
             if (run_length) {
-                std::vector<uint8_t> data(size_t(length - h_.data_offset));
+                std::vector<uint8_t> data(size_t(std::min<int64_t>(length - h_.data_offset, INT32_MAX)));
                 if (file_->SetPosition(h_.data_offset) != 0 ||
                     file_->Read(int32_t(data.size()), data.data()) != 0)
                     return kBitmapDamaged;
@@ -364,7 +365,7 @@ class bitmap_reader {
     std::unique_ptr<run_length_rows> runs_;
 };
 
-void fill_headers(uint8_t* b, int32_t width, int32_t height, int32_t image_size, float resolution) {
+void fill_headers(uint8_t* b, int32_t width, int32_t height, uint32_t image_size, float resolution) {
     std::memset(b, 0, kBitmapHeadersBytes);
     b[0] = 'B';
     b[1] = 'M';
@@ -400,10 +401,13 @@ int16_t write_bmp_document(canvas* c, bool interactive) {
     }
     const int32_t width = c->width, height = c->height;
     const auto row_bytes = static_cast<int32_t>(bitmap_row_bytes(24, width));
-    const int32_t image_size = height * row_bytes;
+    // The sizes of the largest canvases pass 2 GB: the headers hold them unsigned, the room asked for
+    // the file stops there.
+    const auto image_size = static_cast<uint32_t>(int64_t(height) * row_bytes);
     output_file out;
-    int16_t message =
-        out.open(c, image_size + kBitmapHeadersBytes, kBitmapType, kBitmapCreator, -(width * 4 + 512));
+    int16_t message = out.open(
+        c, static_cast<int32_t>(std::min<int64_t>(int64_t(image_size) + kBitmapHeadersBytes, INT32_MAX)),
+        kBitmapType, kBitmapCreator, -(width * 4 + 512));
     if (message == -1) return 1; // reported already
     std::vector<uint32_t> row;
     std::vector<uint8_t> stored;

@@ -434,6 +434,7 @@ TEST_F(BitmapFiles, LayoutsOfOtherPrograms) {
         {"run-length 8 bits, 1 x 1", 40, 1, 1, 8, 1, 2, {}},
         {"run-length 4 bits", 40, 11, 5, 4, 2, 9, {}},
         {"run-length 4 bits, 2 x 2", 40, 2, 2, 4, 2, 3, {}},
+        {"run-length 4 bits, 41 wide", 40, 41, 3, 4, 2, 16, {}},
     };
     for (const bitmap_layout& k : cases) {
         SCOPED_TRACE(k.name);

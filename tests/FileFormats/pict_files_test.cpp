@@ -277,6 +277,28 @@ TEST_F(PictFiles, OlderFilesOfOursStillOpen) {
     }
 }
 
+// A picture a pixel across at 300 pixels an inch was written with a frame that rounds to nothing: its
+// extended header still gives its size, and it opens.
+TEST_F(PictFiles, OlderFilesWithAnEmptyFrameOpen) {
+    canvas* c = doctest::make_canvas(3, 1, dir_, "empty frame.pct");
+    ASSERT_NE(c, nullptr);
+    c->canvas_resolution = 300.0f;
+    doctest::paint(slot_database(c->image_plane), 1, 3,
+                   [](int x, int y) { return doctest::pattern(x, y, 4) & 0x00FFFFFFu; });
+    ASSERT_FALSE(write_pict_file(c, false));
+    const std::vector<uint32_t> expected = composite_of(c);
+    dispose_picture(c);
+    Bytes b = read_file_bytes("empty frame.pct");
+    for (size_t at = 518; at < 522; ++at)
+        b[at] = 0; // frame bottom and right 0, as written before
+    canvas* back = open_bytes(b);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width, 1);
+    EXPECT_EQ(back->height, 3);
+    EXPECT_EQ(hex(pixels_of(back)), hex(expected));
+    dispose_picture(back);
+}
+
 // Canvases saved here open again exactly at every width (each count form), down to a pixel, and at
 // 4000 x 3000; the record's row bytes choose the length's size as every reader reads it.
 TEST_F(PictFiles, SavedPicturesOpenAgainExactly) {
