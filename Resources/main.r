@@ -68,8 +68,8 @@ strings 1 "Messages" {
   136: "Saving the BMP file..."
   139: "The name does not say which kind of file to save: end it with .rif, .tif, .pct, .psd, .bmp, .gif or .jpg."
   143: "The brush category could not be found in the brush library."
-  144: "The file is no Windows bitmap this program can open, or its picture is 4 pixels or fewer across or down."
-  147: "The bitmap is compressed or has a kind of pixels this program cannot read: only uncompressed bitmaps of 4, 8 or 24 bits are read."
+  144: "The file is no Windows bitmap: it lacks the \"BM\" signature or a bitmap header of a known size."
+  147: "The bitmap has a kind of pixels this program cannot read: only one plane of 1, 4, 8, 16, 24 or 32 bits a pixel is read (run-length rows of 4 and 8 bits, channel masks of 16 and 32 bits)."
   152: "A folder of the brush library could not be made."
   165: "Saving the frame..."
   173: "The script needs an open picture to play."
@@ -228,6 +228,9 @@ strings 1 "Messages" {
   651: "The file \"^0\" is not a picture of a kind this program knows."
   652: "The file \"^0\" (^1) is of a kind this version cannot open yet."
   671: "The picture is wider than 4,095 pixels, the most a PICT file holds."
+  681: "The PICT file cannot be opened: its header is damaged, or the picture it names has no width or height or is more than 32,767 pixels across or down."
+  682: "The bitmap is compressed in a way this program cannot read (JPEG or PNG inside, or an unknown kind)."
+  683: "The bitmap cannot be opened: its width or height is 0, or more than 32,767 pixels."
   690: "No scanner or camera was found. Connect one, and check that it is set up for scanning on this computer."
 }
 
