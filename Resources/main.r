@@ -154,7 +154,7 @@ strings 1 "Messages" {
   410: "The GIF file is damaged: its image could not be decoded."
   411: "The picture could not be compressed for the GIF file."
   412: "The picture could not be compressed for the GIF file: the compressor ran out of room."
-  413: "The GIF file is an animation: only the first of its ^0 frames was opened."
+  413: "The GIF file is an animation: only the first of ^0 frames was opened."
   414: "JPEG picture"
   443: "Saving the JPEG file..."
   444: "Opening the JPEG file..."
