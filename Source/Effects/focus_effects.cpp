@@ -21,6 +21,7 @@
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/token_fields.h"
+#include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_entry.h"
@@ -173,11 +174,13 @@ bool apply_focus(int16_t mode, int16_t command, float radius, float highlight, f
     const grown_areas kept = grows ? grow_by_margin(c, layer, &area, int16_t(std::ceil(radius)))
                                    : grown_areas{target, {}, {}, c->op_rect, c->op_rect_layer};
     const undo_record* before = newest_undo_record();
+    const int32_t failures = undo_failures;
     if (layer != nullptr)
         begin_layer_undo_rect(c, &layer->op_rect_layer, command);
     else
         begin_undo_with_rect(c, &area, mask, command);
-    if (newest_undo_record() == nullptr || newest_undo_record() == before) {
+    // A step that could not keep the pixels could not give them back: the filter does not run.
+    if (newest_undo_record() == nullptr || newest_undo_record() == before || undo_failures != failures) {
         if (grows) kept.put_back(c);
         report_error(message_out_of_memory);
         g_run_failed = true;
