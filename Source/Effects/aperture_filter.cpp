@@ -189,7 +189,8 @@ template <bool Direct> void weighted_mean(aperture_row* rows, int16_t n, uint32_
     if (w != 0) {
         const auto part = [w](uint64_t s) { return uint32_t((s + w / 2) / w); };
         const uint32_t coverage = mean_of(w);
-        result = (Direct ? coverage : 255u - coverage) << 24 | part(red) << 16 | part(green) << 8 | part(blue);
+        result =
+            (Direct ? coverage : 255u - coverage) << 24 | part(red) << 16 | part(green) << 8 | part(blue);
     }
     *out = g_keep_top ? (a & 0xFF000000u) | (result & 0x00FFFFFFu) : result;
     slide_weights<Direct>(rows, n);
@@ -251,22 +252,24 @@ void read_mask_span(const channel_entry* entry, int32_t row, int32_t first, int3
     if (db == nullptr || row < mb.top || row >= mb.bottom) return;
     const int32_t from = std::max<int32_t>(first, mb.left), to = std::min<int32_t>(first + count, mb.right);
     if (to <= from) return;
-    db->pb_get_mask(int16_t(row - mb.top), int16_t(from - mb.left), int16_t(to - from), buffer + (from - first), 0,
-                    invert);
+    db->pb_get_mask(int16_t(row - mb.top), int16_t(from - mb.left), int16_t(to - from),
+                    buffer + (from - first), 0, invert);
 }
 
-void put_mask_row(const channel_entry* entry, int32_t row, int32_t first, int32_t count, const uint32_t* buffer) {
+void put_mask_row(const channel_entry* entry, int32_t row, int32_t first, int32_t count,
+                  const uint32_t* buffer) {
     mask_channel* mask = entry->mask;
     IPictureDatabase* db = slot_database(mask->plane);
     Rect mb{};
     get_mask_bounds(mask, &mb);
     canvas* c = current_canvas;
-    if (db == nullptr || c == nullptr || row < mb.top || row >= mb.bottom || row < 0 || row >= c->height) return;
+    if (db == nullptr || c == nullptr || row < mb.top || row >= mb.bottom || row < 0 || row >= c->height)
+        return;
     const int32_t from = std::max({first, int32_t(mb.left), int32_t(0)});
     const int32_t to = std::min({first + count, int32_t(mb.right), int32_t(c->width)});
     if (to <= from) return;
-    db->pb_put_mask(int16_t(row - mb.top), int16_t(from - mb.left), int16_t(to - from), buffer + (from - first), 0,
-                    false);
+    db->pb_put_mask(int16_t(row - mb.top), int16_t(from - mb.left), int16_t(to - from),
+                    buffer + (from - first), 0, false);
 }
 
 // ---- the run's blocks ----
@@ -331,7 +334,8 @@ void fetch_picture_row_clamped(picture* pic, int32_t row, int32_t first, int32_t
         return;
     }
     row = std::clamp<int32_t>(row, 0, pic->height - 1);
-    const int32_t from = std::clamp<int32_t>(first, 0, pic->width), to = std::clamp<int32_t>(first + count, 0, pic->width);
+    const int32_t from = std::clamp<int32_t>(first, 0, pic->width),
+                  to = std::clamp<int32_t>(first + count, 0, pic->width);
     if (to <= from) {
         uint32_t edge = 0;
         db->pb_get(int16_t(row), int16_t(first >= pic->width ? pic->width - 1 : 0), 1, &edge);
@@ -343,13 +347,15 @@ void fetch_picture_row_clamped(picture* pic, int32_t row, int32_t first, int32_t
     std::fill(buffer + (to - first), buffer + count, buffer[to - first - 1]);
 }
 
-void fetch_mask_row_clamped(const channel_entry* entry, int32_t row, int32_t first, int32_t count, uint32_t* buffer,
-                            bool invert) {
+void fetch_mask_row_clamped(const channel_entry* entry, int32_t row, int32_t first, int32_t count,
+                            uint32_t* buffer, bool invert) {
     canvas* c = current_canvas;
-    if (entry == nullptr || entry->mask == nullptr || c == nullptr || count <= 0 || c->height <= 0 || c->width <= 0)
+    if (entry == nullptr || entry->mask == nullptr || c == nullptr || count <= 0 || c->height <= 0 ||
+        c->width <= 0)
         return;
     row = std::clamp<int32_t>(row, 0, c->height - 1);
-    int32_t from = std::clamp<int32_t>(first, 0, c->width), to = std::clamp<int32_t>(first + count, 0, c->width);
+    int32_t from = std::clamp<int32_t>(first, 0, c->width),
+            to = std::clamp<int32_t>(first + count, 0, c->width);
     if (to <= from) {
         // The whole run lies beside the document: every column takes the nearest edge's value.
         uint32_t edge = 0;
@@ -368,8 +374,8 @@ void fetch_mask_row_clamped(const channel_entry* entry, int32_t row, int32_t fir
 
 bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restricted, uint8_t weighted,
                          uint8_t preview, int16_t progress_title, aperture_row_sum row_sum,
-                         aperture_pixel_step step, aperture_row_converter input, aperture_row_converter output,
-                         aperture_row_converter display) {
+                         aperture_pixel_step step, aperture_row_converter input,
+                         aperture_row_converter output, aperture_row_converter display) {
     if (pic == nullptr || row_sum == nullptr || step == nullptr) return false;
     canvas* c = current_canvas;
     const channel_entry* entry = current_entry();
@@ -387,7 +393,8 @@ bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restrict
     const int32_t m = 2 * int32_t(std::floor(radius)) + 1;
 
     // Reserved in the tile library before the large blocks are asked for.
-    const uint64_t reserve = 4ull * uint64_t(m) * uint64_t(m) + 8ull * uint64_t(width) + 28ull * uint64_t(m) + kFixedReserve;
+    const uint64_t reserve =
+        4ull * uint64_t(m) * uint64_t(m) + 8ull * uint64_t(width) + 28ull * uint64_t(m) + kFixedReserve;
     if (!RIP_instance().GetTileManager().memory_prep(reserve)) {
         report_error(message_out_of_memory);
         return false;
@@ -484,7 +491,8 @@ bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restrict
         }
         read_ring_row(blocks.ring[start], y + shape.bottom + 1);
         start = (start + 1) % n;
-        if (!preview && set_progress(uint16_t(std::min<int64_t>((int64_t(y - area.top) * 65536) / height, 0xFFFF)), true))
+        if (!preview &&
+            set_progress(uint16_t(std::min<int64_t>((int64_t(y - area.top) * 65536) / height, 0xFFFF)), true))
             return stop_run(false);
     }
     if (preview) composite_effect_preview(out, int16_t(height));
@@ -499,12 +507,14 @@ bool apply_focus_filter(int16_t mode, picture* pic, Rect area, float radius, flo
         g_highlight_gain = gain(second);
         g_shadow_gain = gain(third);
     }
-    const int16_t title = mode == aperture_soften ? kSoftenTitle : mode == aperture_highpass ? kHighpassTitle : kSharpenTitle;
+    const int16_t title = mode == aperture_soften     ? kSoftenTitle
+                          : mode == aperture_highpass ? kHighpassTitle
+                                                      : kSharpenTitle;
     const focus_target target = target_of(current_entry());
     const auto run = [&](aperture_row_sum sum, aperture_pixel_step step, aperture_row_converter input,
                          aperture_row_converter output, aperture_row_converter display, bool weighted) {
-        return run_aperture_filter(pic, area, radius, restricted, weighted ? 1 : 0, preview, title, sum, step, input,
-                                   output, display);
+        return run_aperture_filter(pic, area, radius, restricted, weighted ? 1 : 0, preview, title, sum, step,
+                                   input, output, display);
     };
     static constexpr aperture_pixel_step kLowSteps[] = {mean_cached<0>, highpass_step<0>, sharpen_step<0>};
     static constexpr aperture_pixel_step kTopSteps[] = {mean_cached<24>, highpass_step<24>, sharpen_step<24>};
@@ -516,11 +526,14 @@ bool apply_focus_filter(int16_t mode, picture* pic, Rect area, float radius, flo
     case focus_target::image:
         break;
     }
-    if (mode == aperture_highpass) return run(sum_byte<8>, highpass_step<8>, row_to_hsl, row_from_hsl, nullptr, false);
-    if (mode == aperture_sharpen) return run(sum_byte<8>, sharpen_step<8>, row_to_hsl, row_from_hsl, nullptr, false);
+    if (mode == aperture_highpass)
+        return run(sum_byte<8>, highpass_step<8>, row_to_hsl, row_from_hsl, nullptr, false);
+    if (mode == aperture_sharpen)
+        return run(sum_byte<8>, sharpen_step<8>, row_to_hsl, row_from_hsl, nullptr, false);
     // A layer made with margins that keeps its coverage softens each colour by it.
     if (pic != current_canvas && pic->tile_aligned && pic->pick_up_color) {
-        if (pic->preserve_transparency) return run(sum_weights<true>, weighted_mean<true>, nullptr, nullptr, nullptr, true);
+        if (pic->preserve_transparency)
+            return run(sum_weights<true>, weighted_mean<true>, nullptr, nullptr, nullptr, true);
         return run(sum_weights<false>, weighted_mean<false>, nullptr, nullptr, nullptr, true);
     }
     return run(sum_colours, colour_mean_cached, nullptr, nullptr, nullptr, false);

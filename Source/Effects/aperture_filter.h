@@ -59,8 +59,8 @@ bool apply_focus_filter(int16_t mode, picture* pic, Rect area, float radius, flo
 // The run itself with the steps apply_focus_filter chose; the converters may be null.
 bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restricted, uint8_t weighted,
                          uint8_t preview, int16_t progress_title, aperture_row_sum row_sum,
-                         aperture_pixel_step step, aperture_row_converter input, aperture_row_converter output,
-                         aperture_row_converter display);
+                         aperture_pixel_step step, aperture_row_converter input,
+                         aperture_row_converter output, aperture_row_converter display);
 
 // count pixels of the picture's image plane from (first, row): rows above and below it read its first and
 // last row, columns left and right of it repeat the nearest pixel read.

@@ -53,28 +53,30 @@ void describe_thinness(int16_t name, int32_t at) {
     describe_float_range_param(name, at, 0.01, 1.0);
 }
 
-constexpr effect_field float_field(const char* keyword, std::size_t offset, double low, double high, int16_t name,
-                                   field_describer describe, double initial) {
-    effect_field f = token_field(keyword, field_kind::float_value, field_storage::f32, offset, low, high, kRealForm,
-                                 name, describe);
+constexpr effect_field float_field(const char* keyword, std::size_t offset, double low, double high,
+                                   int16_t name, field_describer describe, double initial) {
+    effect_field f = token_field(keyword, field_kind::float_value, field_storage::f32, offset, low, high,
+                                 kRealForm, name, describe);
     f.initial = initial;
     return f;
 }
 
-constexpr effect_field kSoftenFields[] = {
-    float_field("radius", offsetof(focus_radius_values, radius), 0.0999, 100, kRadiusName, describe_radius, 3.0)};
+constexpr effect_field kSoftenFields[] = {float_field("radius", offsetof(focus_radius_values, radius), 0.0999,
+                                                      100, kRadiusName, describe_radius, 3.0)};
 constexpr effect_field kHighpassFields[] = {
     float_field("radius", offsetof(focus_radius_values, radius), 1, 100, kRadiusName, describe_radius, 3.0)};
 constexpr effect_field kSharpenFields[] = {
     float_field("radius", offsetof(sharpen_values, radius), 1, 100, kRadiusName, describe_radius, 3.0),
-    float_field("highlight", offsetof(sharpen_values, highlight), 0, 1, kHighlightName, describe_fraction, 1.0),
+    float_field("highlight", offsetof(sharpen_values, highlight), 0, 1, kHighlightName, describe_fraction,
+                1.0),
     float_field("shadow", offsetof(sharpen_values, shadow), 0, 1, kShadowName, describe_fraction, 1.0)};
 // The angle's top is a little above pi, as recorded lines have always allowed.
 constexpr effect_field kMotionBlurFields[] = {
     float_field("radius", offsetof(motion_blur_values, radius), 1, 100, kRadiusName, describe_radius, 10.0),
-    float_field("angle", offsetof(motion_blur_values, angle), 0, 3.142592653589793, kAngleName, describe_angle, 0.0),
-    float_field("thinness", offsetof(motion_blur_values, thinness), 0.0099, 1, kThinnessName, describe_thinness,
-                0.1)};
+    float_field("angle", offsetof(motion_blur_values, angle), 0, 3.142592653589793, kAngleName,
+                describe_angle, 0.0),
+    float_field("thinness", offsetof(motion_blur_values, thinness), 0.0099, 1, kThinnessName,
+                describe_thinness, 0.1)};
 
 constexpr token_form kSoftenForm{kSoftenOpcode, "soften", kSoftenFields, true};
 constexpr token_form kHighpassForm{kHighpassOpcode, "highpass", kHighpassFields, true};
@@ -167,8 +169,9 @@ bool apply_focus(int16_t mode, int16_t command, float radius, float highlight, f
     picture* target = layer != nullptr ? layer : static_cast<picture*>(c);
     Rect area = layer != nullptr ? c->op_rect_layer : c->op_rect;
     if (layer != nullptr && layer->kind != picture_kind_pixel) return false;
-    const bool weighted = mode == aperture_soften && layer != nullptr && layer->tile_aligned && !transparency &&
-                          general_prefs.u8(prefs_offset::preserve_transparency) == 0 && layer->pick_up_color;
+    const bool weighted = mode == aperture_soften && layer != nullptr && layer->tile_aligned &&
+                          !transparency && general_prefs.u8(prefs_offset::preserve_transparency) == 0 &&
+                          layer->pick_up_color;
     const bool grows = mode == aperture_soften && layer != nullptr && (weighted || transparency);
     set_user_abort_latched(false);
     const grown_areas kept = grows ? grow_by_margin(c, layer, &area, int16_t(std::ceil(radius)))
@@ -199,12 +202,13 @@ bool apply_focus(int16_t mode, int16_t command, float radius, float highlight, f
 }
 
 bool soften_apply(const void* p, effect_run) {
-    return apply_focus(aperture_soften, kSoftenOpcode, static_cast<const focus_radius_values*>(p)->radius, 1.0f, 1.0f);
+    return apply_focus(aperture_soften, kSoftenOpcode, static_cast<const focus_radius_values*>(p)->radius,
+                       1.0f, 1.0f);
 }
 
 bool highpass_apply(const void* p, effect_run) {
-    return apply_focus(aperture_highpass, kHighpassOpcode, static_cast<const focus_radius_values*>(p)->radius, 1.0f,
-                       1.0f);
+    return apply_focus(aperture_highpass, kHighpassOpcode, static_cast<const focus_radius_values*>(p)->radius,
+                       1.0f, 1.0f);
 }
 
 bool sharpen_apply(const void* p, effect_run) {
@@ -222,50 +226,37 @@ void write_sharpen(const void* p) {
     write_token_fields(nullptr, kSharpenForm, p);
 }
 
+// Script only: no dialog of their own, no menu rows; their commands are registered below.
+constexpr effect_declaration focus_declaration(uint16_t opcode, const char* name,
+                                               std::span<const effect_field> fields, void* kept,
+                                               std::size_t size, effect_apply_proc apply,
+                                               bool (*check)(void*), void (*record)(const void*)) {
+    return effect_declaration{.opcode = opcode,
+                              .opcode_flags = opcode_needs_document,
+                              .script_name = name,
+                              .target = effect_target::pixels_or_mask,
+                              .fields = fields,
+                              .kept = kept,
+                              .params_size = size,
+                              .form = effect_engine_form::apply,
+                              .apply = apply,
+                              .check = check,
+                              .record = record,
+                              .own_script_command = true,
+                              .hold_range = true};
+}
+
 } // namespace
 
-// Script only: no dialog of their own, no menu rows; their commands are registered below.
-const effect_declaration soften_effect{.opcode = kSoftenOpcode,
-                                       .opcode_flags = opcode_needs_document,
-                                       .script_name = "soften",
-                                       .target = effect_target::pixels_or_mask,
-                                       .fields = kSoftenFields,
-                                       .kept = &soften_settings,
-                                       .params_size = sizeof(focus_radius_values),
-                                       .form = effect_engine_form::apply,
-                                       .apply = soften_apply,
-                                       .check = check_soften,
-                                       .record = write_soften,
-                                       .own_script_command = true,
-                                       .hold_range = true};
-
-const effect_declaration highpass_effect{.opcode = kHighpassOpcode,
-                                         .opcode_flags = opcode_needs_document,
-                                         .script_name = "highpass",
-                                         .target = effect_target::pixels_or_mask,
-                                         .fields = kHighpassFields,
-                                         .kept = &highpass_settings,
-                                         .params_size = sizeof(focus_radius_values),
-                                         .form = effect_engine_form::apply,
-                                         .apply = highpass_apply,
-                                         .check = check_highpass,
-                                         .record = write_highpass,
-                                         .own_script_command = true,
-                                         .hold_range = true};
-
-const effect_declaration sharpen_effect{.opcode = kSharpenOpcode,
-                                        .opcode_flags = opcode_needs_document,
-                                        .script_name = "sharpen",
-                                        .target = effect_target::pixels_or_mask,
-                                        .fields = kSharpenFields,
-                                        .kept = &sharpen_settings,
-                                        .params_size = sizeof(sharpen_values),
-                                        .form = effect_engine_form::apply,
-                                        .apply = sharpen_apply,
-                                        .check = check_sharpen,
-                                        .record = write_sharpen,
-                                        .own_script_command = true,
-                                        .hold_range = true};
+const effect_declaration soften_effect =
+    focus_declaration(kSoftenOpcode, "soften", kSoftenFields, &soften_settings, sizeof(focus_radius_values),
+                      soften_apply, check_soften, write_soften);
+const effect_declaration highpass_effect =
+    focus_declaration(kHighpassOpcode, "highpass", kHighpassFields, &highpass_settings,
+                      sizeof(focus_radius_values), highpass_apply, check_highpass, write_highpass);
+const effect_declaration sharpen_effect =
+    focus_declaration(kSharpenOpcode, "sharpen", kSharpenFields, &sharpen_settings, sizeof(sharpen_values),
+                      sharpen_apply, check_sharpen, write_sharpen);
 
 uint8_t run_soften() {
     return run_effect(soften_effect, effect_run::script, &soften_settings) ? 1 : 0;
@@ -304,12 +295,14 @@ struct focus_command {
     uint8_t described_from = 255; // the first field a description reads into the settings; 255 none
 };
 
-const focus_command kSoften{kSoftenForm, &soften_settings, sizeof(focus_radius_values), check_soften, &soften_effect};
+const focus_command kSoften{kSoftenForm, &soften_settings, sizeof(focus_radius_values), check_soften,
+                            &soften_effect};
 const focus_command kHighpass{kHighpassForm, &highpass_settings, sizeof(focus_radius_values), check_highpass,
                               &highpass_effect};
-const focus_command kSharpen{kSharpenForm, &sharpen_settings, sizeof(sharpen_values), check_sharpen, &sharpen_effect, 1};
-const focus_command kMotionBlur{kMotionBlurForm, &motion_blur_settings, sizeof(motion_blur_values), check_motion_blur,
-                                nullptr, 1};
+const focus_command kSharpen{kSharpenForm,  &sharpen_settings, sizeof(sharpen_values),
+                             check_sharpen, &sharpen_effect,   1};
+const focus_command kMotionBlur{
+    kMotionBlurForm, &motion_blur_settings, sizeof(motion_blur_values), check_motion_blur, nullptr, 1};
 
 const focus_command& command_of(const script_call& call) {
     return *static_cast<const focus_command*>(call.command.data);
@@ -320,7 +313,8 @@ bool read_values(const script_call& call, std::vector<unsigned char>* record, bo
     const focus_command& f = command_of(call);
     record->assign(f.size + 1, 0);
     set_initial_fields(f.form.fields, record->data());
-    return call.session != nullptr && read_token_fields(call.session, f.form.fields, record->data(), describe);
+    return call.session != nullptr &&
+           read_token_fields(call.session, f.form.fields, record->data(), describe);
 }
 
 bool compile_focus(const script_call& call) {
@@ -381,24 +375,28 @@ const script_command kMotionBlurCommand = focus_script_command(kMotionBlur);
 
 } // namespace
 
-bool soften_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+bool soften_command(int16_t mode, script_session* session, script_token* token, void* context,
+                    int32_t alias) {
     return run_script_command(kSoftenCommand, mode, session, token, context, alias, &soften_command);
 }
 
-bool highpass_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+bool highpass_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias) {
     return run_script_command(kHighpassCommand, mode, session, token, context, alias, &highpass_command);
 }
 
-bool sharpen_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+bool sharpen_command(int16_t mode, script_session* session, script_token* token, void* context,
+                     int32_t alias) {
     return run_script_command(kSharpenCommand, mode, session, token, context, alias, &sharpen_command);
 }
 
-bool motion_blur_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+bool motion_blur_command(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias) {
     return run_script_command(kMotionBlurCommand, mode, session, token, context, alias, &motion_blur_command);
 }
 
 std::span<const script_command_handler> focus_script_handlers() {
-    static constexpr script_command_handler kHandlers[] = {motion_blur_command, sharpen_command, soften_command,
-                                                           highpass_command};
+    static constexpr script_command_handler kHandlers[] = {motion_blur_command, sharpen_command,
+                                                           soften_command, highpass_command};
     return kHandlers;
 }

@@ -48,8 +48,11 @@ void record_sharpen();
 
 // The script commands, modes 0-4.
 bool soften_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias);
-bool highpass_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias);
-bool sharpen_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias);
-bool motion_blur_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias);
+bool highpass_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias);
+bool sharpen_command(int16_t mode, script_session* session, script_token* token, void* context,
+                     int32_t alias);
+bool motion_blur_command(int16_t mode, script_session* session, script_token* token, void* context,
+                         int32_t alias);
 // The four, for the registry's owners.
 std::span<const script_command_handler> focus_script_handlers();

@@ -16,6 +16,8 @@
 #include "Base/general_prefs.h"
 #include "Color/hsl_colors.h"
 #include "Controls/alerts.h"
+#include "Controls/effect_preview.h"
+#include "Controls/pixmap32.h"
 #include "Effects/aperture_filter.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
@@ -117,7 +119,8 @@ plane byte_reference(const plane& src, int16_t mode, double r, int shift) {
             for (auto [dx, dy] : disc.at)
                 sum += byte_of(at_clamped(src, x + dx, y + dy), shift);
             const uint32_t a = src[size_t(y * kWidth + x)];
-            out[size_t(y * kWidth + x)] = with_byte(a, shift, filtered(mode, byte_of(a, shift), rounded_mean(sum, disc.at.size())));
+            out[size_t(y * kWidth + x)] =
+                with_byte(a, shift, filtered(mode, byte_of(a, shift), rounded_mean(sum, disc.at.size())));
         }
     return out;
 }
@@ -132,13 +135,15 @@ plane colour_mean_reference(const plane& src, double r) {
                 for (int k = 0; k < 3; ++k)
                     s[k] += byte_of(at_clamped(src, x + dx, y + dy), 16 - 8 * k);
             const size_t n = disc.at.size();
-            out[size_t(y * kWidth + x)] = (src[size_t(y * kWidth + x)] & 0xFF000000u) | rounded_mean(s[0], n) << 16 |
-                                          rounded_mean(s[1], n) << 8 | rounded_mean(s[2], n);
+            out[size_t(y * kWidth + x)] = (src[size_t(y * kWidth + x)] & 0xFF000000u) |
+                                          rounded_mean(s[0], n) << 16 | rounded_mean(s[1], n) << 8 |
+                                          rounded_mean(s[2], n);
         }
     return out;
 }
 
-// Colours weighted by coverage (255 - top byte, or the top byte itself when direct); the coverage is the mean.
+// Colours weighted by coverage (255 - top byte, or the top byte itself when direct); the coverage is the
+// mean.
 plane weighted_reference(const plane& src, double r, bool direct, bool keep_top) {
     const disc_offsets disc(r);
     plane out = src;
@@ -155,8 +160,8 @@ plane weighted_reference(const plane& src, double r, bool direct, bool keep_top)
             uint32_t v = direct ? 0u : 0xFF000000u;
             if (w != 0) {
                 const uint32_t coverage = rounded_mean(w, disc.at.size());
-                v = (direct ? coverage : 255 - coverage) << 24 | rounded_mean(s[0], w) << 16 | rounded_mean(s[1], w) << 8 |
-                    rounded_mean(s[2], w);
+                v = (direct ? coverage : 255 - coverage) << 24 | rounded_mean(s[0], w) << 16 |
+                    rounded_mean(s[1], w) << 8 | rounded_mean(s[2], w);
             }
             const uint32_t a = src[size_t(y * kWidth + x)];
             out[size_t(y * kWidth + x)] = keep_top ? (a & 0xFF000000u) | (v & 0x00FFFFFFu) : v;
@@ -189,7 +194,8 @@ std::string first_difference(const plane& got, const plane& want) {
     for (size_t i = 0; i < got.size(); ++i)
         if (got[i] != want[i]) {
             char text[96];
-            std::snprintf(text, sizeof text, "at %d, %d: 0x%08x, not 0x%08x", int(i % kWidth), int(i / kWidth), got[i], want[i]);
+            std::snprintf(text, sizeof text, "at %d, %d: 0x%08x, not 0x%08x", int(i % kWidth),
+                          int(i / kWidth), got[i], want[i]);
             return text;
         }
     return "";
@@ -240,8 +246,8 @@ TEST_F(ApertureFilter, TheDiscHasTheSizesOfItsRadius) {
         int32_t total;
         int16_t x_min, x_max;
     } rows[] = {
-        {0.0f, 1, 1, 0, 0},    {0.5f, 1, 2, -1, 0},   {1.0f, 3, 5, -1, 1},
-        {3.0f, 7, 33, -3, 3},  {7.5f, 15, 0, -8, 7},  {100.0f, 201, 31607, -100, 100},
+        {0.0f, 1, 1, 0, 0},   {0.5f, 1, 2, -1, 0},  {1.0f, 3, 5, -1, 1},
+        {3.0f, 7, 33, -3, 3}, {7.5f, 15, 0, -8, 7}, {100.0f, 201, 31607, -100, 100},
     };
     for (const size_row& row : rows) {
         SCOPED_TRACE(row.radius);
@@ -285,7 +291,8 @@ TEST_F(ApertureFilter, EveryTargetMatchesTheBruteForceDisc) {
                     const plane want = mode == aperture_soften ? colour_mean_reference(source_, r)
                                                                : lightness_reference(source_, mode, r);
                     const plane got = read_plane(c_);
-                    EXPECT_EQ(got, inside_area(source_, want, area)) << first_difference(got, inside_area(source_, want, area));
+                    EXPECT_EQ(got, inside_area(source_, want, area))
+                        << first_difference(got, inside_area(source_, want, area));
                 }
                 {
                     SCOPED_TRACE("transparency");
@@ -328,7 +335,8 @@ TEST_F(ApertureFilter, EveryTargetMatchesTheBruteForceDisc) {
                     general_prefs.set_u8(prefs_offset::preserve_transparency, keep_top ? 1 : 0);
                     picture* layer = coverage_layer(direct);
                     ASSERT_TRUE(apply_focus_filter(aperture_soften, layer, area, r, 1, 1, 0, 0));
-                    const plane want = inside_area(source_, weighted_reference(source_, r, direct, keep_top), area);
+                    const plane want =
+                        inside_area(source_, weighted_reference(source_, r, direct, keep_top), area);
                     const plane got = read_plane(layer);
                     EXPECT_EQ(got, want) << first_difference(got, want);
                     general_prefs.set_u8(prefs_offset::preserve_transparency, 0);
@@ -375,7 +383,8 @@ TEST_F(ApertureFilter, ARestrictedRunChangesOnlyWhatIsSelected) {
                                                        : lightness_reference(selected, mode, 3);
         const plane got = read_plane(c_);
         for (size_t i = 0; i < got.size(); ++i)
-            ASSERT_EQ(got[i], (i % kWidth) < 10 ? free_run[i] : selected[i]) << "at " << i % kWidth << ", " << i / kWidth;
+            ASSERT_EQ(got[i], (i % kWidth) < 10 ? free_run[i] : selected[i])
+                << "at " << i % kWidth << ", " << i / kWidth;
     }
 }
 
@@ -412,6 +421,44 @@ TEST_F(ApertureFilter, AMaskChannelWithoutItsMaskIsRefused) {
     write_plane(c_, source_);
     EXPECT_FALSE(apply_focus_filter(aperture_soften, c_, Rect{0, 0, kHeight, kWidth}, 3, 1, 1, 0, 0));
     EXPECT_EQ(read_plane(c_), source_);
+}
+
+// Into the open preview: the rows the run makes, a mask's values as grey, and the picture untouched.
+TEST_F(ApertureFilter, APreviewRunShowsTheResultAndLeavesThePicture) {
+    const Rect whole{0, 0, kHeight, kWidth};
+    write_plane(c_, source_);
+    mask_channel* mask = new_mask_channel(c_, c_, nullptr);
+    ASSERT_NE(mask, nullptr);
+    IPictureDatabase* db = slot_database(mask->plane);
+    for (int16_t y = 0; y < kHeight; ++y)
+        db->pb_put_mask(y, 0, kWidth, source_.data() + y * kWidth, 1, false);
+    plane values(source_.size());
+    for (size_t i = 0; i < source_.size(); ++i)
+        values[i] = byte_of(source_[i], 8);
+    channel_entry entry{nullptr, nullptr, channel_canvas_mask, mask};
+    for (bool on_mask : {false, true}) {
+        SCOPED_TRACE(on_mask ? "mask" : "colours");
+        c_->current_channel = on_mask ? &entry : &composite_;
+        ASSERT_TRUE(open_effect_preview(nullptr, c_, &whole, &whole, 0, 0));
+        ASSERT_TRUE(apply_focus_filter(aperture_soften, c_, get_preview_rects(), 3, 1, 1, 0, 1));
+        const uint32_t* shown = pixmap32_pixels(effect_preview().work);
+        ASSERT_NE(shown, nullptr);
+        plane want =
+            on_mask ? byte_reference(values, aperture_soften, 3, 0) : colour_mean_reference(source_, 3);
+        if (on_mask)
+            for (uint32_t& v : want)
+                v *= 0x010101u;
+        const plane got(shown, shown + want.size());
+        EXPECT_EQ(got, want) << first_difference(got, want);
+        close_effect_preview();
+        EXPECT_EQ(read_plane(c_), source_);
+        plane mask_now(source_.size(), 0);
+        for (int16_t y = 0; y < kHeight; ++y)
+            db->pb_get_mask(y, 0, kWidth, mask_now.data() + y * kWidth, 0, false);
+        EXPECT_EQ(mask_now, values);
+    }
+    c_->current_channel = &composite_;
+    free_mask_channel(c_, mask);
 }
 
 } // namespace aperture_filter_test

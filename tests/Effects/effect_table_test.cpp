@@ -87,8 +87,8 @@ class EffectTable : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("effect_table")); }
     void SetUp() override {
         kept_.keep(current_canvas, g_paint_bucket, fill_kept, generate_source, generate_inverted,
-                   drop_shadow_settings, resize_kept, constrain_file_size, soften_settings,
-                   highpass_settings, sharpen_settings);
+                   drop_shadow_settings, resize_kept, constrain_file_size, soften_settings, highpass_settings,
+                   sharpen_settings);
         set_alerts_silenced(true);
         // The dialogs and the names the effects give come from the program's resources.
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",

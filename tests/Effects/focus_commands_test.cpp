@@ -60,17 +60,29 @@ struct command_row {
 };
 
 constexpr command_row kCommands[] = {
-    {"soften radius 2.5\n", "00 15 00 00 00 00 00 0c 40 20 00 00", "soften radius    2.50000\n", aperture_soften,
-     {2.5f}, {100.0f}},
-    {"highpass radius 4\n", "00 16 00 00 00 00 00 0c 40 80 00 00", "highpass radius    4.00000\n", aperture_highpass,
-     {4.0f}, {100.0f}},
+    {"soften radius 2.5\n",
+     "00 15 00 00 00 00 00 0c 40 20 00 00",
+     "soften radius    2.50000\n",
+     aperture_soften,
+     {2.5f},
+     {100.0f}},
+    {"highpass radius 4\n",
+     "00 16 00 00 00 00 00 0c 40 80 00 00",
+     "highpass radius    4.00000\n",
+     aperture_highpass,
+     {4.0f},
+     {100.0f}},
     {"sharpen radius 2 highlight 0.5 shadow 0.25\n",
      "00 14 00 00 00 00 00 14 40 00 00 00 3f 00 00 00 3e 80 00 00",
-     "sharpen radius    2.00000 highlight    0.50000 shadow    0.25000\n", aperture_sharpen, {2.0f, 0.5f, 0.25f},
+     "sharpen radius    2.00000 highlight    0.50000 shadow    0.25000\n",
+     aperture_sharpen,
+     {2.0f, 0.5f, 0.25f},
      {100.0f, 1.0f, 1.0f}},
     {"motion_blur radius 12 angle 1.5 thinness 0.5\n",
      "00 09 00 00 00 00 00 14 41 40 00 00 3f c0 00 00 3f 00 00 00",
-     "motion_blur radius   12.00000 angle    1.50000 thinness    0.50000\n", -1, {12.0f, 1.5f, 0.5f},
+     "motion_blur radius   12.00000 angle    1.50000 thinness    0.50000\n",
+     -1,
+     {12.0f, 1.5f, 0.5f},
      {100.0f, 3.142592653589793f, 1.0f}},
 };
 
@@ -79,7 +91,8 @@ std::vector<float> settings_of(const command_row& row) {
     const std::string name(row.line, std::strchr(row.line, ' '));
     if (name == "soften") return {soften_settings.radius};
     if (name == "highpass") return {highpass_settings.radius};
-    if (name == "sharpen") return {sharpen_settings.radius, sharpen_settings.highlight, sharpen_settings.shadow};
+    if (name == "sharpen")
+        return {sharpen_settings.radius, sharpen_settings.highlight, sharpen_settings.shadow};
     return {motion_blur_settings.radius, motion_blur_settings.angle, motion_blur_settings.thinness};
 }
 
@@ -106,7 +119,8 @@ class FocusCommands : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("focus_commands")); }
     void SetUp() override {
-        kept_.keep(current_canvas, soften_settings, highpass_settings, sharpen_settings, motion_blur_settings);
+        kept_.keep(current_canvas, soften_settings, highpass_settings, sharpen_settings,
+                   motion_blur_settings);
         general_prefs.set_u8(prefs_offset::preserve_transparency, 0);
         set_alerts_silenced(true);
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
@@ -143,8 +157,9 @@ class FocusCommands : public ::testing::Test {
     }
     // A pixel layer, current: opaque colour over the rectangle, the rest of its database transparent.
     picture* add_layer(bool keeps_coverage) {
-        picture* layer = create_layer_in_rect(c_, kLayerRect.left, kLayerRect.top, kLayerRect.right - kLayerRect.left,
-                                              kLayerRect.bottom - kLayerRect.top, false, false, 0xFF000000u);
+        picture* layer =
+            create_layer_in_rect(c_, kLayerRect.left, kLayerRect.top, kLayerRect.right - kLayerRect.left,
+                                 kLayerRect.bottom - kLayerRect.top, false, false, 0xFF000000u);
         EXPECT_NE(layer, nullptr);
         if (layer == nullptr) return nullptr;
         const int16_t w = int16_t(kLayerRect.right - kLayerRect.left);
@@ -153,7 +168,8 @@ class FocusCommands : public ::testing::Test {
             for (int x = 0; x < w; ++x)
                 lrow[size_t(x)] = uint32_t(200 - y * 3) << 16 | uint32_t(x * 9) << 8 | 0x40;
             slot_database(layer->image_plane)
-                ->pb_put(int16_t(y - layer->origin_v), int16_t(kLayerRect.left - layer->origin_h), w, lrow.data());
+                ->pb_put(int16_t(y - layer->origin_v), int16_t(kLayerRect.left - layer->origin_h), w,
+                         lrow.data());
         }
         layer->pick_up_color = keeps_coverage ? 1 : 0;
         layer->selected = 1;
@@ -240,8 +256,9 @@ TEST_F(FocusCommands, CompileHoldsValuesToTheirRanges) {
             put_float(&want, 8 + 4 * i, row.values[i]);
         EXPECT_EQ(token_hex(token), token_hex(want));
     }
-    for (const char* line : {"soften\n", "soften radius\n", "soften radius 3 extra\n", "sharpen radius 3 highlight 1\n",
-                             "motion_blur radius x angle 1 thinness 1\n", "highpass size 3\n"}) {
+    for (const char* line :
+         {"soften\n", "soften radius\n", "soften radius 3 extra\n", "sharpen radius 3 highlight 1\n",
+          "motion_blur radius x angle 1 thinness 1\n", "highpass size 3\n"}) {
         SCOPED_TRACE(line);
         EXPECT_LT(scripts_.compile(line), 0);
     }
@@ -271,8 +288,8 @@ TEST_F(FocusCommands, EveryValueIsDescribedAsAFloatRange) {
         bytes[2] |= uint8_t(token_row_opened >> 8);
         const int16_t opened = store(bytes);
         // The parameter names come from the program's resources.
-        const int16_t names = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
-                                                      fsRdPerm);
+        const int16_t names = open_resource_file_path(
+            std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
         ASSERT_GT(names, 0);
         std::vector<param_description> rows = stored_scripts::described_rows(opened);
         close_resource_file(names);
@@ -327,7 +344,8 @@ TEST_F(FocusCommands, PlayingSetsTheSettingsAndRunsTheFilter) {
         // The same filter run by hand over the layer's area.
         const Rect area = rect_offset(layer->bounds, -layer->origin_h, -layer->origin_v);
         begin_layer_undo_rect(c_, &area, 99);
-        ASSERT_TRUE(apply_focus_filter(row.mode, layer, area, row.values[0], row.mode == aperture_sharpen ? row.values[1] : 1,
+        ASSERT_TRUE(apply_focus_filter(row.mode, layer, area, row.values[0],
+                                       row.mode == aperture_sharpen ? row.values[1] : 1,
                                        row.mode == aperture_sharpen ? row.values[2] : 1, 0, 0));
         commit_undo_record();
         EXPECT_EQ(effect_hash::hash_of(c_), after);
@@ -342,7 +360,8 @@ TEST_F(FocusCommands, ATokenCutAtAnyLengthIsThePlayersErrorAndChangesNothing) {
         const std::vector<uint8_t> token = bytes_of_hex(row.token);
         for (size_t cut = 0; cut < token.size(); ++cut)
             for (bool told : {false, true}) {
-                SCOPED_TRACE(std::string(row.line) + " cut at " + std::to_string(cut) + (told ? ", length told" : ""));
+                SCOPED_TRACE(std::string(row.line) + " cut at " + std::to_string(cut) +
+                             (told ? ", length told" : ""));
                 std::vector<uint8_t> bytes(token.begin(), token.begin() + std::ptrdiff_t(cut));
                 if (told && cut >= 8) bytes[7] = uint8_t(cut);
                 const int16_t id = store(bytes);
