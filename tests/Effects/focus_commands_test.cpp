@@ -34,6 +34,7 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_entry.h"
 #include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
 #include "effect_document_hash.h"
 #include "support/dialog_input.h"
 #include "support/dialog_layer.h"
@@ -504,6 +505,49 @@ TEST_F(FocusCommands, ASoftenOfCoverageGrowsTheLayersBoundsAndUndoTakesThemBack)
     EXPECT_EQ(effect_hash::hash_of(c_), start);
     EXPECT_EQ(c_->current_layer->bounds.top, before.top);
     EXPECT_EQ(c_->current_layer->bounds.right, before.right);
+}
+
+// With a mask channel current the mask's values are softened and the picture stays; undo gives the values
+// back.
+TEST_F(FocusCommands, WithAMaskCurrentTheMaskIsSoftenedAndUndoGivesItBack) {
+    mask_channel* mask = new_mask_channel(c_, c_, nullptr);
+    ASSERT_NE(mask, nullptr);
+    IPictureDatabase* db = slot_database(mask->plane);
+    std::vector<uint32_t> row(kWidth);
+    for (int16_t y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            row[size_t(x)] = (x / 5 + y / 7) % 2 == 0 ? 255u : 0u;
+        db->pb_put_mask(y, 0, kWidth, row.data(), 0, false);
+    }
+    const auto values = [&] {
+        std::vector<uint32_t> all(size_t(kHeight) * kWidth, 0);
+        for (int16_t y = 0; y < kHeight; ++y)
+            db->pb_get_mask(y, 0, kWidth, all.data() + size_t(y) * kWidth, 0, false);
+        return all;
+    };
+    const std::vector<uint32_t> before = values();
+    sync_channel_list();
+    channel_entry* entry = find_channel_entry_of_mask(mask);
+    ASSERT_NE(entry, nullptr);
+    set_current_channel(c_, entry);
+    const auto pixels = [&] {
+        std::vector<uint32_t> all(size_t(kHeight) * kWidth, 0);
+        for (int16_t y = 0; y < kHeight; ++y)
+            slot_database(c_->image_plane)->pb_get(y, 0, kWidth, all.data() + size_t(y) * kWidth);
+        return all;
+    };
+    const std::vector<uint32_t> image = pixels();
+    const int16_t id = scripts_.compile("soften radius 2\n");
+    ASSERT_GE(id, 0);
+    bool played = false;
+    (void)play_recorded(id, &played);
+    EXPECT_TRUE(played);
+    const std::vector<uint32_t> after = values();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after[size_t(3 * kWidth + 2)], 255u) << "inside a square the mean is the square's";
+    EXPECT_EQ(pixels(), image);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(values(), before);
 }
 
 } // namespace focus_commands_test
