@@ -5,14 +5,10 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {9, script_key_opcode, 0x2, 0x0, {"motion_blur", nullptr}, -1},
     {15, script_key_opcode, 0x2, 0x0, {"apply_screen", nullptr}, -1},
     {16, script_key_opcode, 0x2, 0x0, {"apply_surface_texture", nullptr}, -1},
     {17, script_key_opcode, 0x2, 0x0, {"adjust_dye_concentration", nullptr}, -1},
     {18, script_key_opcode, 0x2, 0x0, {"color_overlay", nullptr}, -1},
-    {20, script_key_opcode, 0x2, 0x0, {"sharpen", nullptr}, -1},
-    {21, script_key_opcode, 0x2, 0x0, {"soften", nullptr}, -1},
-    {22, script_key_opcode, 0x2, 0x0, {"highpass", nullptr}, -1},
     {23, script_key_opcode, 0x2, 0x0, {"posterize", nullptr}, -1},
     {24, script_key_opcode, 0x2, 0x0, {"negative", nullptr}, -1},
     {50, script_key_opcode, 0x2, 0x0, {"equalize", nullptr}, -1},
