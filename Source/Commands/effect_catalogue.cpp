@@ -11,13 +11,13 @@
 #include "EditOps/layer_rotation.h"
 #include "EditOps/scale_dialog.h"
 #include "Effects/effect_dialogs.h"
-#include "PixelPasses/tone_dialogs.h"
 #include "Base/effect_declaration.h"
 #include "CommandRegistry/last_effect.h"
 #include "Commands/menu_item_states.h"
 #include "EditOps/edit_ops_effects.h"
 #include "Effects/effect_runner.h"
 #include "Effects/effects_effects.h"
+#include "PixelPasses/pixel_passes_effects.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/token_fields.h"
@@ -30,7 +30,7 @@ constexpr std::size_t kMostEffects = kMostDeclaredEffects;
 const std::vector<const effect_declaration*>& all_effects() {
     static const std::vector<const effect_declaration*> effects = [] {
         std::vector<const effect_declaration*> all;
-        for (auto owner : {effects_effects(), edit_ops_effects()})
+        for (auto owner : {effects_effects(), pixel_passes_effects(), edit_ops_effects()})
             all.insert(all.end(), owner.begin(), owner.end());
         return all;
     }();
@@ -157,7 +157,6 @@ struct undeclared_effect {
 constexpr undeclared_effect kUndeclaredEffects[] = {
     {14, kGuidTonalControlBrightnessContrast, 32, run_brightness_contrast_item},
     {34, kGuidObjectsArtisticEffect, 23, [](menu_item_record* r) { return item_active(r); }},
-    {83, kGuidTonalControlEqualize, 126, [](menu_item_record*) { return equalize_dialog(0), true; }},
     {230, kGuidOrientationRotate, 277, [](menu_item_record*) { return rotate_command(), true; }},
     {231, kGuidOrientationScale, 293, [](menu_item_record*) { return scale_menu_command(), true; }},
     {240, kGuidSurfaceControlApplyLighting, 18, [](menu_item_record*) { return apply_lighting_dialog(0), true; }},
