@@ -155,7 +155,6 @@ const inert_item kInertItems[] = {
     {"Effects > Tonal Control > Adjust Selected Colors", "Effects: Adjust Selected Colors"},
     {"Effects > Tonal Control > Brightness/Contrast", "Effects: Brightness/Contrast"},
     {"Effects > Tonal Control > Correct Colors", "Effects: Correct Colors"},
-    {"Effects > Tonal Control > Equalize", "Effects: Equalize"},
     {"Effects > Tonal Control > Negative", "Effects: Negative"},
     {"Effects > Tonal Control > Posterize", "Effects: Posterize"},
     {"Effects > Tonal Control > Video Legal Colors", "Effects: Video Legal Colors"},
