@@ -59,15 +59,15 @@ constexpr std::array<effect_field, 39> make_distort_fields() {
                        kNoScriptLow, kNoScriptHigh, "%d");
     for (size_t i = 0; i < size_t(kReals); ++i)
         f[1 + i] = token_field(nullptr, field_kind::extended_value, field_storage::f64,
-                               offsetof(distort_params, values) + i * sizeof(double), kNoScriptLow, kNoScriptHigh,
-                               "%8.3f");
+                               offsetof(distort_params, values) + i * sizeof(double), kNoScriptLow,
+                               kNoScriptHigh, "%8.3f");
     const size_t shorts[] = {offsetof(distort_params, top), offsetof(distort_params, left),
                              offsetof(distort_params, bottom), offsetof(distort_params, right)};
     for (size_t i = 0; i < 4; ++i)
-        f[1 + size_t(kReals) + i] = token_field(nullptr, field_kind::short_value, field_storage::i16, shorts[i],
-                                                -32767, 32767, "%d");
-    f[38] = token_field(nullptr, field_kind::flag, field_storage::i16, offsetof(distort_params, oversampled), 0, 1,
-                        "%d");
+        f[1 + size_t(kReals) + i] =
+            token_field(nullptr, field_kind::short_value, field_storage::i16, shorts[i], -32767, 32767, "%d");
+    f[38] = token_field(nullptr, field_kind::flag, field_storage::i16, offsetof(distort_params, oversampled),
+                        0, 1, "%d");
     return f;
 }
 constexpr std::array<effect_field, 39> kDistortFields = make_distort_fields();
@@ -147,7 +147,8 @@ void take_layer_settings(picture* made, const picture* old) {
     made->transparency_on = old->transparency_on;
     made->preserve_transparency = old->preserve_transparency;
     made->pick_up_color = old->pick_up_color;
-    const bool outlined = old->outline_as_rect != 0 || (old->friskets.next != nullptr && !list_is_empty(&old->friskets));
+    const bool outlined =
+        old->outline_as_rect != 0 || (old->friskets.next != nullptr && !list_is_empty(&old->friskets));
     made->selection_from_friskets = old->selection_from_friskets;
     if (outlined) {
         made->outline_as_rect = old->outline_as_rect;
@@ -256,8 +257,10 @@ bool compile_distort(const script_call& call) {
     if (!expect_end_of_line(cursor)) return false;
     char line[kCompileLineSize];
     char* at = nullptr;
-    if (!expect_command_line(&at, line, "quad1") || !parse_reals(&at, kCornerKeys, p.values + kQuad)) return false;
-    if (!expect_command_line(&at, line, "quad2") || !parse_reals(&at, kEdgeKeys, p.values + kEdges)) return false;
+    if (!expect_command_line(&at, line, "quad1") || !parse_reals(&at, kCornerKeys, p.values + kQuad))
+        return false;
+    if (!expect_command_line(&at, line, "quad2") || !parse_reals(&at, kEdgeKeys, p.values + kEdges))
+        return false;
     // The coefficients as a play of the token finds them for a layer of the recorded bounds.
     distort_record r;
     std::copy(p.values + kQuad, p.values + kQuad + 8, r.quad);
@@ -278,8 +281,8 @@ bool print_distort(const script_call& call) {
     distort_params p{};
     if (!read_distort(call, &p)) return false;
     char line[512];
-    std::snprintf(line, sizeof line, "distort top %d left %d bottom %d right %d%s\n", p.top, p.left, p.bottom, p.right,
-                  p.oversampled != 0 ? " oversampled" : "");
+    std::snprintf(line, sizeof line, "distort top %d left %d bottom %d right %d%s\n", p.top, p.left, p.bottom,
+                  p.right, p.oversampled != 0 ? " oversampled" : "");
     print_script_line(line);
     for (int part = 0; part < 2; ++part) {
         const char* const* keys = part == 0 ? kCornerKeys : kEdgeKeys;
@@ -391,7 +394,8 @@ std::span<const script_command_handler> distort_script_handlers() {
 
 bool compute_distort_coefficients(distort_record* record) {
     if (record->layer == nullptr) return false;
-    return compute_distort_coefficients_for(record, bounds_width(record->layer->bounds), bounds_height(record->layer->bounds));
+    return compute_distort_coefficients_for(record, bounds_width(record->layer->bounds),
+                                            bounds_height(record->layer->bounds));
 }
 
 bool compute_distort_coefficients_for(distort_record* record, double ws, double hs) {
@@ -428,8 +432,8 @@ bool compute_distort_coefficients_for(distort_record* record, double ws, double 
     }
     const double forward[8] = {a, d, g, b, e, h, c, f};
     std::copy(forward, forward + 8, record->forward);
-    const double A = e - f * h, B = c * h - b, C = b * f - c * e, D = f * g - d, E = a - c * g, F = c * d - a * f,
-                 G = d * h - e * g, H = b * g - a * h, I = a * e - b * d;
+    const double A = e - f * h, B = c * h - b, C = b * f - c * e, D = f * g - d, E = a - c * g,
+                 F = c * d - a * f, G = d * h - e * g, H = b * g - a * h, I = a * e - b * d;
     const double inverse[9] = {A * ws, D * hs, G, B * ws, E * hs, H, C * ws, F * hs, I};
     std::copy(inverse, inverse + 9, record->inverse);
     return ok && ws > 0 && hs > 0 && I != 0 && std::isfinite(I);
@@ -470,14 +474,16 @@ void distort_layer_pixels(distort_record* record, picture* dest, bool oversample
     if (src->friskets.next != nullptr && !list_is_empty(&src->friskets) &&
         copy_frisket_list(&dest->friskets, &src->friskets)) {
         for_each_frisket_in_list(&dest->friskets, [&](frisket* f) {
-            translate_frisket(f, Fixed(-int32_t(src->content_h) * 65536), Fixed(-int32_t(src->content_v) * 65536));
+            translate_frisket(f, Fixed(-int32_t(src->content_h) * 65536),
+                              Fixed(-int32_t(src->content_v) * 65536));
             distort_frisket(f, *record, ws, hs);
-            translate_frisket(f, Fixed(int32_t(dest->content_h) * 65536), Fixed(int32_t(dest->content_v) * 65536));
+            translate_frisket(f, Fixed(int32_t(dest->content_h) * 65536),
+                              Fixed(int32_t(dest->content_v) * 65536));
         });
     }
-    dest->selection_bounds = Rect{int16_t(dest->bounds.top - dest->origin_v), int16_t(dest->bounds.left - dest->origin_h),
-                                  int16_t(dest->bounds.bottom - dest->origin_v),
-                                  int16_t(dest->bounds.right - dest->origin_h)};
+    dest->selection_bounds =
+        Rect{int16_t(dest->bounds.top - dest->origin_v), int16_t(dest->bounds.left - dest->origin_h),
+             int16_t(dest->bounds.bottom - dest->origin_v), int16_t(dest->bounds.right - dest->origin_h)};
     dest->outline_as_rect = 1;
     dest->selection_mask_present = 0;
     IPictureDatabase* src_db = slot_database(src->image_plane);
@@ -488,7 +494,8 @@ void distort_layer_pixels(distort_record* record, picture* dest, bool oversample
     if (src_db == nullptr || dst_db == nullptr) return;
     const uint32_t constant = src_db->GetConstValue();
     const uint32_t extra_constant = extra ? src_extra->GetConstValue() : 0;
-    const int32_t width = dest->bounds.right - dest->bounds.left, height = dest->bounds.bottom - dest->bounds.top;
+    const int32_t width = dest->bounds.right - dest->bounds.left,
+                  height = dest->bounds.bottom - dest->bounds.top;
     const double* m = record->inverse; // A Ws, D Hs, G, B Ws, E Hs, H, C Ws, F Hs, I
     const int64_t limit_x = int64_t(ws) * 65536, limit_y = int64_t(hs) * 65536;
     const int32_t ox = src->content_h * 65536, oy = src->content_v * 65536;
@@ -496,7 +503,8 @@ void distort_layer_pixels(distort_record* record, picture* dest, bool oversample
     scoped_progress progress(kDistortProgressTitle);
     // A source position of a destination point, 16.16 from the source bounds' top-left; false outside.
     auto source_at = [&](double x, double y, int32_t* sx, int32_t* sy) {
-        const double X = m[6] + x * m[0] + y * m[3], Y = m[7] + x * m[1] + y * m[4], Z = m[8] + x * m[2] + y * m[5];
+        const double X = m[6] + x * m[0] + y * m[3], Y = m[7] + x * m[1] + y * m[4],
+                     Z = m[8] + x * m[2] + y * m[5];
         if (Z == 0) return false;
         const int64_t fx = fixed_of(X / Z), fy = fixed_of(Y / Z);
         if (fx < 0 || fy < 0 || fx >= limit_x || fy >= limit_y) return false;
@@ -509,7 +517,9 @@ void distort_layer_pixels(distort_record* record, picture* dest, bool oversample
             int32_t sx = 0, sy = 0;
             if (!oversampled) {
                 row[x] = source_at(x, y, &sx, &sy) ? sample_picture_argb(src, sx, sy) : constant;
-                if (extra) extra_row[size_t(x)] = source_at(x, y, &sx, &sy) ? sample_extra_plane(src, sx, sy) : extra_constant;
+                if (extra)
+                    extra_row[size_t(x)] =
+                        source_at(x, y, &sx, &sy) ? sample_extra_plane(src, sx, sy) : extra_constant;
                 continue;
             }
             uint32_t sums[4] = {};
@@ -529,8 +539,11 @@ void distort_layer_pixels(distort_record* record, picture* dest, bool oversample
             if (extra) extra_row[size_t(x)] = uint32_t(std::trunc((extra_sum + 4) * (1.0 / 9.0)));
         }
         dst_db->pb_put(int16_t(y + dest->content_v), dest->content_h, int16_t(width), row);
-        if (extra) dst_extra->pb_put(int16_t(y + dest->content_v), dest->content_h, int16_t(width), extra_row.data());
-        (void)set_progress(uint16_t(std::min<int64_t>(int64_t(y) * 65536 / std::max(height, 1), 0xFFFF)), false);
+        if (extra)
+            dst_extra->pb_put(int16_t(y + dest->content_v), dest->content_h, int16_t(width),
+                              extra_row.data());
+        (void)set_progress(uint16_t(std::min<int64_t>(int64_t(y) * 65536 / std::max(height, 1), 0xFFFF)),
+                           false);
     }
 }
 

@@ -57,8 +57,10 @@ constexpr int16_t kEqualizeCatalogueEntry = 83, kEqualizeNamedCommand = 126;
 constexpr int16_t kHistogramItem = 3, kGammaItem = 4, kBlackText = 5, kWhiteText = 6, kEntireImageItem = 7;
 constexpr int16_t kApplyTitle = 166, kHistogramTitle = 167;
 constexpr int16_t kSliderTitles = 2, kGammaTitle = 34;
-constexpr int16_t kFlagName = 109, kBlackName = 110, kWhiteName = 111, kGammaName = 112, kGammaWidthName = 113;
-constexpr int32_t kFullTokenLength = kScriptTokenHeaderSize + 10, kShortTokenLength = kScriptTokenHeaderSize + 8;
+constexpr int16_t kFlagName = 109, kBlackName = 110, kWhiteName = 111, kGammaName = 112,
+                  kGammaWidthName = 113;
+constexpr int32_t kFullTokenLength = kScriptTokenHeaderSize + 10,
+                  kShortTokenLength = kScriptTokenHeaderSize + 8;
 constexpr int16_t kMarkerStrip = 9; // the pointers' strip under the histogram
 constexpr int16_t kMarkerCursor = 2;
 constexpr int32_t kSliderHalf = 0x8000, kSliderFull = 0x10000;
@@ -341,7 +343,8 @@ void draw_equalize_markers(const Rect& box) {
 
 // The strip the pointers lie in, a pixel wider than the item on each side.
 Rect marker_strip(const Rect& box) {
-    return Rect{int16_t(box.bottom - (kMarkerStrip - 1)), int16_t(box.left - 1), box.bottom, int16_t(box.right + 1)};
+    return Rect{int16_t(box.bottom - (kMarkerStrip - 1)), int16_t(box.left - 1), box.bottom,
+                int16_t(box.right + 1)};
 }
 
 void equalize_item_proc(WindowPtr dialog, int16_t item) {
@@ -368,7 +371,8 @@ void update_equalize_preview() {
         p.gamma_width = g_dialog.slider->track_length;
     }
     curve_into_tables(p);
-    channel_luts.identity = p.black_point == 0 && p.white_point == 255 && equalize_gamma_slider_value == kSliderHalf;
+    channel_luts.identity =
+        p.black_point == 0 && p.white_point == 255 && equalize_gamma_slider_value == kSliderHalf;
     canvas* c = g_dialog.target.doc;
     const Rect whole{0, 0, c->height, c->width};
     invalidate_canvas_rect(c, p.entire_image != 0 || g_dialog.whole ? &whole : &c->op_rect);
@@ -396,7 +400,7 @@ void drag_marker(const event_record& event) {
                 p.white_point = int16_t(std::min<int32_t>(x > p.black_point ? x : p.black_point + 1, 255));
             else
                 p.black_point = int16_t(std::max<int32_t>(x, 0) < p.white_point ? std::max<int32_t>(x, 0)
-                                                                                  : p.white_point - 1);
+                                                                                : p.white_point - 1);
             const Rect strip = marker_strip(box);
             set_back_color24(0xFFFFFF);
             erase_rect(&strip);
@@ -466,8 +470,8 @@ bool equalize_dialog_run(void* params) {
     unsigned char title[256] = {};
     get_indexed_pstring(title, kSliderTitles, kGammaTitle);
     equalize_gamma_slider_value = kSliderHalf;
-    g_dialog.slider = new_dialog_percent_slider(dialog, kGammaItem, title, kSliderFull, &equalize_gamma_slider_value,
-                                                nullptr, kSliderFull / 256);
+    g_dialog.slider = new_dialog_percent_slider(dialog, kGammaItem, title, kSliderFull,
+                                                &equalize_gamma_slider_value, nullptr, kSliderFull / 256);
     if (g_dialog.slider == nullptr) {
         report_error(message_out_of_memory);
         close_equalize_dialog();
@@ -479,7 +483,8 @@ bool equalize_dialog_run(void* params) {
     // A repeated run keeps its gamma unless the slider moves; otherwise the thumb's place is the gamma.
     const int16_t track = g_dialog.slider->track_length;
     if (repeat && track > 1 && before.gamma_width > 1)
-        set_slider_value_silently(g_dialog.slider, int32_t(int64_t(before.gamma) * kSliderFull / (before.gamma_width - 1)));
+        set_slider_value_silently(g_dialog.slider,
+                                  int32_t(int64_t(before.gamma) * kSliderFull / (before.gamma_width - 1)));
     const int32_t opened_at = equalize_gamma_slider_value;
     p.entire_image = g_dialog.whole ? 1 : 0;
     update_equalize_preview();
@@ -547,9 +552,9 @@ bool read_equalize(const script_call& call, equalize_params* p, bool describe) {
     if (call.session == nullptr || call.token == nullptr) return false;
     const int32_t length = call.token->length;
     if (length != kFullTokenLength && length != kShortTokenLength) return false;
-    const std::span<const effect_field> fields{kEqualizeFields,
-                                               length == kFullTokenLength ? std::size(kEqualizeFields)
-                                                                          : std::size(kEqualizeFields) - 1};
+    const std::span<const effect_field> fields{kEqualizeFields, length == kFullTokenLength
+                                                                    ? std::size(kEqualizeFields)
+                                                                    : std::size(kEqualizeFields) - 1};
     return read_token_fields(call.session, fields, p, describe);
 }
 
@@ -559,7 +564,8 @@ bool print_equalize(const script_call& call) {
     if (!read_equalize(call, &p, false)) return false;
     char line[160];
     std::snprintf(line, sizeof line, "equalize black_point %d white_point %d gamma %d gamma_width %d%s\n",
-                  p.black_point, p.white_point, p.gamma, p.gamma_width, p.entire_image != 0 ? " entire_image" : "");
+                  p.black_point, p.white_point, p.gamma, p.gamma_width,
+                  p.entire_image != 0 ? " entire_image" : "");
     print_script_line(line);
     return true;
 }
@@ -652,13 +658,16 @@ bool compute_equalize_histogram(picture* target, const Rect& area, equalize_para
         for (int32_t y = 0; y < height; ++y) {
             const auto v = int16_t(area.top + y);
             if (m.db != nullptr) {
-                m.db->pb_get_mask(int16_t(v + m.dv), int16_t(area.left + m.dh), int16_t(width), row.data(), 0, false);
+                m.db->pb_get_mask(int16_t(v + m.dv), int16_t(area.left + m.dh), int16_t(width), row.data(), 0,
+                                  false);
                 for (uint32_t p : row)
                     ++equalize_histogram[p & 0xFF];
             } else {
                 db->pb_get(v, area.left, int16_t(width), row.data());
                 for (uint32_t p : row)
-                    ++equalize_histogram[(((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11 + 50) / 100];
+                    ++equalize_histogram[(((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11 +
+                                          50) /
+                                         100];
             }
             if (set_progress(progress_at(y, height), true)) {
                 stopped = true;
@@ -745,7 +754,8 @@ bool apply_equalize(const equalize_params& params) {
             const auto v = int16_t(r.top + y);
             if (mask_mode) {
                 if (limit) db->pb_get(v, r.left, int16_t(width), row.data());
-                m.db->pb_get_mask(int16_t(v + m.dv), int16_t(r.left + m.dh), int16_t(width), row.data(), 0, false);
+                m.db->pb_get_mask(int16_t(v + m.dv), int16_t(r.left + m.dh), int16_t(width), row.data(), 0,
+                                  false);
             } else {
                 db->pb_get(v, r.left, int16_t(width), row.data());
             }
@@ -761,7 +771,8 @@ bool apply_equalize(const equalize_params& params) {
                 break;
             }
             if (mask_mode)
-                m.db->pb_put_mask(int16_t(v + m.dv), int16_t(r.left + m.dh), int16_t(width), row.data(), 0, false);
+                m.db->pb_put_mask(int16_t(v + m.dv), int16_t(r.left + m.dh), int16_t(width), row.data(), 0,
+                                  false);
             else
                 db->pb_put(v, r.left, int16_t(width), row.data());
             if (set_progress(progress_at(y, height), true)) {

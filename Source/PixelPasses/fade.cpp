@@ -300,7 +300,8 @@ bool fade_dialog(picture* pic, const Rect& area, int16_t* amount) {
             set_port(dialog);
             Point local = event.where;
             global_to_local(&local);
-            if (!point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), g_fade.slider)) continue;
+            if (!point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), g_fade.slider))
+                continue;
             track_slider(g_fade.slider, local);
             *amount = amount_of_slider(g_fade.value);
             render_fade_preview();
@@ -360,7 +361,8 @@ bool apply_fade(double fraction) {
                 for (int32_t i = 0; i < kRipTileWords; ++i)
                     p[i] = fade_pixel(s, p[i], q[i], weight);
                 ++done;
-                (void)set_progress(uint16_t(std::min<int64_t>(int64_t(done - 1) * 65536 / marked, 0xFFFF)), false);
+                (void)set_progress(uint16_t(std::min<int64_t>(int64_t(done - 1) * 65536 / marked, 0xFFFF)),
+                                   false);
             }
     }
     if (failed) {

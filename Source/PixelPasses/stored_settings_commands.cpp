@@ -32,12 +32,14 @@ void describe_concentration(int16_t name, int32_t at) {
 }
 
 constexpr effect_field kVariableBlurFields[] = {
-    token_field("maximum", field_kind::fixed_value, field_storage::i32, offsetof(variable_blur_token, maximum),
-                kNoScriptLow, kNoScriptHigh, "%8.3f", kMaximumName, describe_concentration),
-    token_field("minimum", field_kind::fixed_value, field_storage::i32, offsetof(variable_blur_token, minimum),
-                kNoScriptLow, kNoScriptHigh, "%8.3f", kMinimumName, describe_concentration),
-    token_field("using", field_kind::menu, field_storage::i16, offsetof(variable_blur_token, using_source), 1, 8,
-                "%d", kVariableBlurSourceMenu),
+    token_field("maximum", field_kind::fixed_value, field_storage::i32,
+                offsetof(variable_blur_token, maximum), kNoScriptLow, kNoScriptHigh, "%8.3f", kMaximumName,
+                describe_concentration),
+    token_field("minimum", field_kind::fixed_value, field_storage::i32,
+                offsetof(variable_blur_token, minimum), kNoScriptLow, kNoScriptHigh, "%8.3f", kMinimumName,
+                describe_concentration),
+    token_field("using", field_kind::menu, field_storage::i16, offsetof(variable_blur_token, using_source), 1,
+                8, "%d", kVariableBlurSourceMenu),
 };
 
 // Each real is described as the float range its slider offers (not the compile range).
@@ -46,19 +48,23 @@ template <int16_t Name, int Low, int High> void describe_distress_real(int16_t, 
 }
 
 constexpr effect_field kDistressFields[] = {
-    token_field("edge_size", field_kind::float_value, field_storage::f32, offsetof(distress_settings_record, edge_size),
-                0, 100, "%8.5f", 476, describe_distress_real<476, 0, 100>),
+    token_field("edge_size", field_kind::float_value, field_storage::f32,
+                offsetof(distress_settings_record, edge_size), 0, 100, "%8.5f", 476,
+                describe_distress_real<476, 0, 100>),
     token_field("edge_amount", field_kind::float_value, field_storage::f32,
                 offsetof(distress_settings_record, edge_amount), 0, 100, "%8.5f", 477,
                 describe_distress_real<477, 0, 1>),
-    token_field("smoothing", field_kind::float_value, field_storage::f32, offsetof(distress_settings_record, smoothing),
-                0, 100, "%8.5f", 461, describe_distress_real<461, 0, 100>),
-    token_field("variance", field_kind::float_value, field_storage::f32, offsetof(distress_settings_record, variance),
-                0, 2, "%8.5f", 462, describe_distress_real<462, 0, 2>),
-    token_field("threshold", field_kind::float_value, field_storage::f32, offsetof(distress_settings_record, threshold),
-                0, 3, "%8.5f", 463, describe_distress_real<463, 0, 3>),
-    token_field("using", field_kind::menu, field_storage::i16, offsetof(distress_settings_record, using_source), 1, 2,
-                "%d", kDistressSourceMenu),
+    token_field("smoothing", field_kind::float_value, field_storage::f32,
+                offsetof(distress_settings_record, smoothing), 0, 100, "%8.5f", 461,
+                describe_distress_real<461, 0, 100>),
+    token_field("variance", field_kind::float_value, field_storage::f32,
+                offsetof(distress_settings_record, variance), 0, 2, "%8.5f", 462,
+                describe_distress_real<462, 0, 2>),
+    token_field("threshold", field_kind::float_value, field_storage::f32,
+                offsetof(distress_settings_record, threshold), 0, 3, "%8.5f", 463,
+                describe_distress_real<463, 0, 3>),
+    token_field("using", field_kind::menu, field_storage::i16,
+                offsetof(distress_settings_record, using_source), 1, 2, "%d", kDistressSourceMenu),
 };
 
 token_form variable_blur_form() {
@@ -106,14 +112,16 @@ bool compile_distress(const script_call& call) {
 
 bool print_distress(const script_call& call) {
     distress_settings_record values{};
-    if (call.session == nullptr || !read_token_fields(call.session, kDistressFields, &values, false)) return false;
+    if (call.session == nullptr || !read_token_fields(call.session, kDistressFields, &values, false))
+        return false;
     print_token_fields(distress_form(), &values);
     return true;
 }
 
 // Straight into the settings, in token order: a token cut short leaves the values it held changed.
 bool execute_distress(const script_call& call) {
-    return call.session != nullptr && read_token_fields(call.session, kDistressFields, &distress_settings, false);
+    return call.session != nullptr &&
+           read_token_fields(call.session, kDistressFields, &distress_settings, false);
 }
 
 bool describe_distress(const script_call& call) {
@@ -121,15 +129,14 @@ bool describe_distress(const script_call& call) {
     return call.session != nullptr && read_token_fields(call.session, kDistressFields, &values, true);
 }
 
-constexpr script_command kVariableBlurCommand{
-    .number = kVariableBlurOpcode,
-    .flags = kSettingsNeedDocument,
-    .names = {"variable_blur_concentration", nullptr},
-    .layout = {token_exactly, 10},
-    .compile = compile_variable_blur,
-    .print = print_variable_blur,
-    .execute = execute_variable_blur,
-    .describe = describe_variable_blur};
+constexpr script_command kVariableBlurCommand{.number = kVariableBlurOpcode,
+                                              .flags = kSettingsNeedDocument,
+                                              .names = {"variable_blur_concentration", nullptr},
+                                              .layout = {token_exactly, 10},
+                                              .compile = compile_variable_blur,
+                                              .print = print_variable_blur,
+                                              .execute = execute_variable_blur,
+                                              .describe = describe_variable_blur};
 
 constexpr script_command kDistressCommand{.number = kDistressOpcode,
                                           .flags = kSettingsNeedDocument,
@@ -140,17 +147,19 @@ constexpr script_command kDistressCommand{.number = kDistressOpcode,
                                           .execute = execute_distress,
                                           .describe = describe_distress};
 
-constexpr script_command_handler kSettingsHandlers[] = {variable_blur_concentration_command, distress_command};
+constexpr script_command_handler kSettingsHandlers[] = {variable_blur_concentration_command,
+                                                        distress_command};
 
 } // namespace
 
-bool variable_blur_concentration_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                         int32_t alias) {
+bool variable_blur_concentration_command(int16_t mode, script_session* session, script_token* token,
+                                         void* context, int32_t alias) {
     return run_script_command(kVariableBlurCommand, mode, session, token, context, alias,
                               variable_blur_concentration_command);
 }
 
-bool distress_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+bool distress_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias) {
     return run_script_command(kDistressCommand, mode, session, token, context, alias, distress_command);
 }
 

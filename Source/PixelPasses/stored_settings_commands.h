@@ -27,8 +27,9 @@ struct distress_settings_record {
 };
 extern distress_settings_record distress_settings;
 
-bool variable_blur_concentration_command(int16_t mode, script_session* session, script_token* token, void* context,
-                                         int32_t alias);
-bool distress_command(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias);
+bool variable_blur_concentration_command(int16_t mode, script_session* session, script_token* token,
+                                         void* context, int32_t alias);
+bool distress_command(int16_t mode, script_session* session, script_token* token, void* context,
+                      int32_t alias);
 
 std::span<const script_command_handler> stored_settings_script_handlers();

@@ -149,7 +149,8 @@ const inert_item kInertItems[] = {
      "Commands: Stroke Selection, an entry the command table keeps without work"},
     {"Select > Color Select", "Selections: Color Select"},
     {"Select > Masks > Color Mask", "Selections: Color Mask"},
-    {"Shapes > Set Duplicate Transform", "Commands: Set Duplicate Transform, an entry the command table keeps without work"},
+    {"Shapes > Set Duplicate Transform",
+     "Commands: Set Duplicate Transform, an entry the command table keeps without work"},
     {"Shapes > Shapes...", "Commands: Shapes Prefs, an entry the command table keeps without work"},
     {"Effects > Tonal Control > Adjust Colors", "Effects: Adjust Colors"},
     {"Effects > Tonal Control > Adjust Selected Colors", "Effects: Adjust Selected Colors"},
@@ -580,7 +581,9 @@ std::string choose(const bar_item& item, const std::vector<bar_item>& before_ite
 }
 
 // The states the walk chooses items in, each made on the walk's first document where it does not hold.
-bool as_put_back(canvas*) { return true; }
+bool as_put_back(canvas*) {
+    return true;
+}
 
 bool current_kind_is(const canvas* c, int16_t kind) {
     return c->current_layer != nullptr && c->current_layer->kind == kind;

@@ -68,15 +68,18 @@ struct effect_row {
 };
 
 constexpr effect_row kRows[] = {
-    {"create_drop_shadow", "create_drop_shadow dx 3 dy 2 collapse 0 opacity 0.5 radius 2 angle 0 thinness 1\n",
+    {"create_drop_shadow",
+     "create_drop_shadow dx 3 dy 2 collapse 0 opacity 0.5 radius 2 angle 0 thinness 1\n",
      0xfd5b994b1d22657cull, true},
     {"opac_fill_3", "opac_fill_3 with 0 opacity 0.5\n", 0x05fb8d1bb1fed0c6ull, true},
     {"flip_horizontal", nullptr, 0x417a0391477a45bcull, true},
     {"flip_vertical", nullptr, 0xfe009aa6013e927cull, true},
     {"generate_mask", "generate_mask 4\n", 0xb977b6dfd51eb664ull, true},
-    {"canvas_size", "canvas_size add_top 2 add_left 0 add_bottom 0 add_right 3\n", 0x66e7c42c8a6826baull, false},
+    {"canvas_size", "canvas_size add_top 2 add_left 0 add_bottom 0 add_right 3\n", 0x66e7c42c8a6826baull,
+     false},
     {"resize_image", "resize_image scale 0.5\n", 0x470e0fb3b58d4200ull, false},
-    {"equalize", "equalize black_point 20 white_point 200 gamma 89 gamma_width 178\n", 0x765e72b431f6aeecull, true},
+    {"equalize", "equalize black_point 20 white_point 200 gamma 89 gamma_width 178\n", 0x765e72b431f6aeecull,
+     true},
     {"fade", "fade 50\n", 0x2d93e5f11e57d7ceull, false, "opac_fill_3 with 0 opacity 0.5\n"},
     {"distort",
      "distort top 6 left 4 bottom 22 right 24\n"
@@ -119,17 +122,19 @@ class EffectTable : public ::testing::Test {
             slot_database(c_->image_plane)->pb_put(y, 0, kWidth, row.data());
         }
         // A pixel layer, current, half of it transparent: the effects work on it.
-        pixel_layer_ = create_layer_in_rect(c_, kLayerRect.left, kLayerRect.top, kLayerRect.right - kLayerRect.left,
-                                      kLayerRect.bottom - kLayerRect.top, false, false, 0xFF000000u);
+        pixel_layer_ =
+            create_layer_in_rect(c_, kLayerRect.left, kLayerRect.top, kLayerRect.right - kLayerRect.left,
+                                 kLayerRect.bottom - kLayerRect.top, false, false, 0xFF000000u);
         ASSERT_NE(pixel_layer_, nullptr);
         const int16_t lw = int16_t(kLayerRect.right - kLayerRect.left);
         std::vector<uint32_t> lrow(static_cast<size_t>(lw));
         for (int16_t y = 0; y < kLayerRect.bottom - kLayerRect.top; ++y) {
             for (int x = 0; x < lw; ++x)
-                lrow[size_t(x)] = (x < lw / 2 ? 0u : 0x80000000u) | uint32_t(200 - y * 5) << 16 | uint32_t(x * 11);
+                lrow[size_t(x)] =
+                    (x < lw / 2 ? 0u : 0x80000000u) | uint32_t(200 - y * 5) << 16 | uint32_t(x * 11);
             slot_database(pixel_layer_->image_plane)
-                ->pb_put(int16_t(kLayerRect.top + y - pixel_layer_->origin_v), int16_t(kLayerRect.left - pixel_layer_->origin_h),
-                         lw, lrow.data());
+                ->pb_put(int16_t(kLayerRect.top + y - pixel_layer_->origin_v),
+                         int16_t(kLayerRect.left - pixel_layer_->origin_h), lw, lrow.data());
         }
         pixel_layer_->selected = 1;
         c_->current_layer = pixel_layer_;
@@ -157,17 +162,20 @@ class EffectTable : public ::testing::Test {
         if (effect.kept && !bytes.empty()) std::memcpy(effect.kept, bytes.data(), bytes.size());
     }
     // The stored script holding the token of the record, as a run of the effect records it.
-    // The effect's own token of the record: the fields' token, or its own where it writes a header of its own.
+    // The effect's own token of the record: the fields' token, or its own where it writes a header of its
+    // own.
     int16_t token_script(const effect_declaration& effect, const void* record) {
         return scripts_.recorded([&] {
             if (effect.own_script_command)
                 effect.record(record);
             else
-                write_token_fields(nullptr, token_form{effect.opcode, effect.script_name, effect.fields}, record);
+                write_token_fields(nullptr, token_form{effect.opcode, effect.script_name, effect.fields},
+                                   record);
         });
     }
     // The row's run as a stored script, and the parameters it holds read back.
-    int16_t run_script(const effect_declaration& effect, const effect_row& row, std::vector<unsigned char>* record) {
+    int16_t run_script(const effect_declaration& effect, const effect_row& row,
+                       std::vector<unsigned char>* record) {
         // Canvas Size with a layer current sizes that layer (its menu item is greyed then): the table's
         // reference is the canvas's own change, made with the canvas current.
         c_->current_layer = std::string(effect.script_name) == "canvas_size" ? nullptr : pixel_layer_;
@@ -238,7 +246,8 @@ TEST_F(EffectTable, EveryDeclaredEffectHasItsRow) {
     for (const effect_declaration* effect : declared_effects()) {
         SCOPED_TRACE(effect->script_name ? effect->script_name : "(no token)");
         EXPECT_NE(row_of(*effect), nullptr) << "add the effect to kRows";
-        EXPECT_TRUE(effect->form == effect_engine_form::apply ? effect->apply != nullptr : effect->rows != nullptr);
+        EXPECT_TRUE(effect->form == effect_engine_form::apply ? effect->apply != nullptr
+                                                              : effect->rows != nullptr);
         // Kept parameters are the effect's own record, or another owner's through gather and keep.
         if (effect->kept != nullptr) {
             EXPECT_NE(effect->params_size, 0u);
@@ -337,7 +346,8 @@ TEST_F(EffectTable, AStopPartWayLeavesNoStepAndNoToken) {
         const size_t steps = undo_step_count(c_);
         dialog_input::press_escape();
         bool ran = false;
-        const int16_t recorded = scripts_.recorded([&] { ran = run_effect(*effect, effect_run::script, record.data()); });
+        const int16_t recorded =
+            scripts_.recorded([&] { ran = run_effect(*effect, effect_run::script, record.data()); });
         // A key the run did not take is taken now, so that it stops nothing after it.
         (void)check_user_abort();
         set_user_abort_latched(false);

@@ -27,10 +27,8 @@ struct quad_case {
 };
 
 constexpr quad_case kQuads[] = {
-    {"identity", {6, 8, 30, 8, 30, 24, 6, 24}, true},
-    {"shear", {8, 8, 32, 8, 28, 24, 4, 24}, true},
-    {"scaled", {2, 4, 40, 4, 40, 36, 2, 36}, true},
-    {"projective", {10, 6, 28, 9, 34, 27, 3, 22}, false},
+    {"identity", {6, 8, 30, 8, 30, 24, 6, 24}, true},    {"shear", {8, 8, 32, 8, 28, 24, 4, 24}, true},
+    {"scaled", {2, 4, 40, 4, 40, 36, 2, 36}, true},      {"projective", {10, 6, 28, 9, 34, 27, 3, 22}, false},
     {"narrowing", {12, 8, 24, 8, 34, 26, 2, 26}, false},
 };
 
@@ -61,7 +59,8 @@ TEST(DistortMapping, TheCornersGoToTheQuad) {
         // The inverse takes a mapped point back to the source pixel it came from.
         distort_forward_point(r, 0.25, 0.75, &x, &y);
         const double* m = r.inverse;
-        const double X = m[6] + x * m[0] + y * m[3], Y = m[7] + x * m[1] + y * m[4], Z = m[8] + x * m[2] + y * m[5];
+        const double X = m[6] + x * m[0] + y * m[3], Y = m[7] + x * m[1] + y * m[4],
+                     Z = m[8] + x * m[2] + y * m[5];
         EXPECT_NEAR(X / Z, 0.25 * 24, 1e-9);
         EXPECT_NEAR(Y / Z, 0.75 * 16, 1e-9);
     }
@@ -103,8 +102,8 @@ class Distort : public tone_fixture::ToneDocument {
                       "distort top %d left %d bottom %d right %d%s\n"
                       "quad1 p0X %.3f p0Y %.3f p1X %.3f p1Y %.3f p2X %.3f p2Y %.3f p3X %.3f p3Y %.3f\n"
                       "quad2 p01X 0 p01Y 0 p12X 0 p12Y 0 p23X 0 p23Y 0 p30X 0 p30Y 0\n",
-                      bounds.top, bounds.left, bounds.bottom, bounds.right, oversampled ? " oversampled" : "", q[0],
-                      q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+                      bounds.top, bounds.left, bounds.bottom, bounds.right, oversampled ? " oversampled" : "",
+                      q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
         return text;
     }
     picture* layer_pic_ = nullptr;
@@ -137,7 +136,8 @@ TEST_F(Distort, TheNewLayerMatchesTheMappingPointByPoint) {
             ASSERT_NE(made, old);
             const double ws = old->bounds.right - old->bounds.left, hs = old->bounds.bottom - old->bounds.top;
             const distort_record r = record_of(k, ws, hs);
-            const int32_t cx = (old->bounds.left - old->origin_h) * 65536, cy = (old->bounds.top - old->origin_v) * 65536;
+            const int32_t cx = (old->bounds.left - old->origin_h) * 65536,
+                          cy = (old->bounds.top - old->origin_v) * 65536;
             const uint32_t constant = slot_database(old->image_plane)->GetConstValue();
             double lx = 1e9, ly = 1e9;
             for (int i = 0; i < 4; ++i)
@@ -149,24 +149,26 @@ TEST_F(Distort, TheNewLayerMatchesTheMappingPointByPoint) {
                     uint32_t want = 0;
                     if (!oversampled) {
                         int32_t fx = 0, fy = 0;
-                        want = source_of(r, nl + x, nt + y, ws, hs, &fx, &fy) ? sample_picture_argb(old, fx + cx, fy + cy)
-                                                                                : constant;
+                        want = source_of(r, nl + x, nt + y, ws, hs, &fx, &fy)
+                                   ? sample_picture_argb(old, fx + cx, fy + cy)
+                                   : constant;
                     } else {
                         int sums[4] = {};
                         for (int j = -1; j <= 1; ++j)
                             for (int i = -1; i <= 1; ++i) {
                                 int32_t fx = 0, fy = 0;
-                                const uint32_t p = source_of(r, nl + x + i / 3.0, nt + y + j / 3.0, ws, hs, &fx, &fy)
-                                                       ? sample_picture_bilinear(old, fx + cx, fy + cy)
-                                                       : constant;
+                                const uint32_t p =
+                                    source_of(r, nl + x + i / 3.0, nt + y + j / 3.0, ws, hs, &fx, &fy)
+                                        ? sample_picture_bilinear(old, fx + cx, fy + cy)
+                                        : constant;
                                 for (int b = 0; b < 4; ++b)
                                     sums[b] += channel(p, 8 * b);
                             }
                         for (int b = 0; b < 4; ++b)
                             want |= uint32_t((sums[b] + 4) / 9) << (8 * b);
                     }
-                    if (nl + x < made->bounds.left || nl + x >= made->bounds.right || nt + y < made->bounds.top ||
-                        nt + y >= made->bounds.bottom)
+                    if (nl + x < made->bounds.left || nl + x >= made->bounds.right ||
+                        nt + y < made->bounds.top || nt + y >= made->bounds.bottom)
                         continue;
                     const uint32_t got =
                         pixel_of(made, int16_t(nl + x - made->origin_h), int16_t(nt + y - made->origin_v));
@@ -193,9 +195,11 @@ TEST_F(Distort, TheIdentityQuadKeepsTheLayersPlace) {
     EXPECT_EQ(made->bounds.right, kLayer.right);
     EXPECT_EQ(made->bounds.bottom, kLayer.bottom);
     const uint32_t constant = slot_database(old->image_plane)->GetConstValue();
-    EXPECT_EQ(pixel_of(made, int16_t(kLayer.left - 1 - made->origin_h), int16_t(kLayer.top - 1 - made->origin_v)),
-              constant);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(made->name)), std::string(reinterpret_cast<const char*>(old->name)));
+    EXPECT_EQ(
+        pixel_of(made, int16_t(kLayer.left - 1 - made->origin_h), int16_t(kLayer.top - 1 - made->origin_v)),
+        constant);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(made->name)),
+              std::string(reinterpret_cast<const char*>(old->name)));
     EXPECT_EQ(made->opacity, 0x8000);
 }
 
@@ -221,14 +225,15 @@ TEST_F(Distort, WhatCannotBeMappedChangesNothing) {
 TEST_F(Distort, APlayedTokenFollowsTheLayer) {
     picture* old = c_->current_layer;
     const quad_case& k = kQuads[3];
-    const Rect recorded_at{int16_t(old->bounds.top - 3), int16_t(old->bounds.left - 2), int16_t(old->bounds.bottom - 3),
-                           int16_t(old->bounds.right - 2)};
+    const Rect recorded_at{int16_t(old->bounds.top - 3), int16_t(old->bounds.left - 2),
+                           int16_t(old->bounds.bottom - 3), int16_t(old->bounds.right - 2)};
     const int16_t id = scripts_.compile(line_of(k.quad, recorded_at, false));
     const int16_t again = scripts_.recorded([&] { ASSERT_TRUE(scripts_.play(id)); });
     const std::string printed = scripts_.printed(again);
     char want[256];
-    std::snprintf(want, sizeof want, "distort top %d left %d bottom %d right %d\nquad1 p0X %8.3f p0Y %8.3f", old->bounds.top,
-                  old->bounds.left, old->bounds.bottom, old->bounds.right, k.quad[0] + 2, k.quad[1] + 3);
+    std::snprintf(want, sizeof want, "distort top %d left %d bottom %d right %d\nquad1 p0X %8.3f p0Y %8.3f",
+                  old->bounds.top, old->bounds.left, old->bounds.bottom, old->bounds.right, k.quad[0] + 2,
+                  k.quad[1] + 3);
     EXPECT_EQ(printed.substr(0, std::strlen(want)), want);
 }
 

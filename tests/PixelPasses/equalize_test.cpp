@@ -28,7 +28,9 @@ std::vector<int> reference_curve(int b, int w, int gamma, int gw) {
     }
     std::vector<int> t(256);
     for (int i = 0; i < 256; ++i)
-        t[size_t(i)] = i <= b ? 0 : i >= w ? 255 : std::clamp(int(std::pow(double(i - b) / (w - b), p) * 255 + 0.5), 0, 255);
+        t[size_t(i)] = i <= b   ? 0
+                       : i >= w ? 255
+                                : std::clamp(int(std::pow(double(i - b) / (w - b), p) * 255 + 0.5), 0, 255);
     return t;
 }
 
@@ -37,8 +39,9 @@ struct curve_case {
 };
 
 TEST(EqualizeCurve, MatchesItsDefinition) {
-    const curve_case cases[] = {{0, 255, 89, 178}, {20, 200, 89, 178}, {20, 200, 10, 178}, {20, 200, 170, 178},
-                                {0, 255, 0, 178},  {100, 101, 50, 178}, {5, 250, 300, 300}, {0, 255, 25, 50}};
+    const curve_case cases[] = {{0, 255, 89, 178},   {20, 200, 89, 178}, {20, 200, 10, 178},
+                                {20, 200, 170, 178}, {0, 255, 0, 178},   {100, 101, 50, 178},
+                                {5, 250, 300, 300},  {0, 255, 25, 50}};
     for (const curve_case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.black << " " << k.white << " " << k.gamma << " " << k.width);
         equalize_params p{0, int16_t(k.black), int16_t(k.white), int16_t(k.gamma), int16_t(k.width)};
@@ -149,7 +152,8 @@ TEST_F(Equalize, APlayedTokenMapsTheCurrentLayer) {
     const std::vector<int> curve = reference_curve(10, 100, 89, 178);
     for (int y = 0; y < r.bottom - r.top; ++y)
         for (int x = 0; x < r.right - r.left; ++x) {
-            const uint32_t p = pixel_of(layer, int16_t(r.left + x - layer->origin_h), int16_t(r.top + y - layer->origin_v));
+            const uint32_t p =
+                pixel_of(layer, int16_t(r.left + x - layer->origin_h), int16_t(r.top + y - layer->origin_v));
             ASSERT_EQ(p >> 24, 0x80u);
             ASSERT_EQ(channel(p, 0), curve[size_t(x * 7 + y)]) << x << "," << y;
         }

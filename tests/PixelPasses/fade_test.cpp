@@ -53,7 +53,8 @@ TEST_F(Fade, TheCanvasFadesTowardTheStateBeforeTheStep) {
         for (size_t i = 0; i < faded.size(); ++i) {
             ASSERT_EQ(faded[i] >> 24, filled[i] >> 24) << "the selection byte is kept";
             for (int shift : {0, 8, 16})
-                ASSERT_EQ(channel(faded[i], shift), toward(channel(filled[i], shift), channel(original[i], shift), w))
+                ASSERT_EQ(channel(faded[i], shift),
+                          toward(channel(filled[i], shift), channel(original[i], shift), w))
                     << i;
         }
         if (amount == 100) {
@@ -82,7 +83,8 @@ TEST_F(Fade, ALayerFadesItsTransparencyTooAndTwiceFadesFurther) {
     for (size_t i = 0; i < faded.size(); ++i)
         for (int shift : {0, 8, 16, 24}) {
             const int once = toward(channel(filled[i], shift), channel(original[i], shift), w);
-            ASSERT_EQ(channel(faded[i], shift), toward(once, channel(original[i], shift), w)) << i << " " << shift;
+            ASSERT_EQ(channel(faded[i], shift), toward(once, channel(original[i], shift), w))
+                << i << " " << shift;
         }
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(pixels_of(layer, in_layer), original);

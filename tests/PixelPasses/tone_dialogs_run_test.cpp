@@ -78,7 +78,8 @@ void write_screen(const char* name) {
     win32_present();
     int width = 0, height = 0;
     (void)display::frame(&width, &height);
-    EXPECT_FALSE(window_png::write_screen_rect(Rect{0, 0, int16_t(height), int16_t(width)}, "effects", name).empty());
+    EXPECT_FALSE(
+        window_png::write_screen_rect(Rect{0, 0, int16_t(height), int16_t(width)}, "effects", name).empty());
 }
 
 // The frame's pixel at a point of a window (its own coordinates), as the screen shows it now.
@@ -129,7 +130,8 @@ TEST(ToneDialogsScenario, DISABLED_EqualizeFromItsDialog) {
         redraw_document_window_now(current_document_window);
         const uint32_t previewed = screen_pixel(current_document_window, shown_at.h, shown_at.v);
         EXPECT_NE(previewed, before_preview) << "the document window shows the curve";
-        EXPECT_EQ((previewed >> 16) & 0xFF, channel_luts.red[(before_preview >> 16) & 0xFF]) << std::hex << previewed;
+        EXPECT_EQ((previewed >> 16) & 0xFF, channel_luts.red[(before_preview >> 16) & 0xFF])
+            << std::hex << previewed;
         dialog_input::press_escape();
     });
     run_item(kGuidTonalControlEqualize);
@@ -185,7 +187,6 @@ TEST(ToneDialogsRun, EqualizeFromItsDialog) {
     program_scenario::run("ToneDialogsScenario", "EqualizeFromItsDialog");
 }
 
-
 TEST(ToneDialogsScenario, DISABLED_FadeFromItsDialog) {
     program_scenario::private_environment();
     ASSERT_TRUE(program_scenario::start_shell());
@@ -219,7 +220,8 @@ TEST(ToneDialogsScenario, DISABLED_FadeFromItsDialog) {
         const uint32_t p = screen_pixel(dialog, int16_t(box.left + 10), int16_t(box.top + 10));
         const size_t at = size_t(10 * kWidth + 10);
         for (int shift : {0, 8, 16}) {
-            const int want = toward(int((filled[at] >> shift) & 0xFF), int((original[at] >> shift) & 0xFF), 32768);
+            const int want =
+                toward(int((filled[at] >> shift) & 0xFF), int((original[at] >> shift) & 0xFF), 32768);
             EXPECT_NEAR(int((p >> shift) & 0xFF), want, 1) << std::hex << p;
         }
         dialog_input::press_escape();
@@ -235,7 +237,8 @@ TEST(ToneDialogsScenario, DISABLED_FadeFromItsDialog) {
     dialog_answers::when_shown(kFadeDialog, [&](WindowPtr dialog) {
         shown = true;
         const Rect box = dialog_item_box(dialog, kAmountItem);
-        dialog_input::click_at(dialog, Point{int16_t((box.top + box.bottom) / 2), int16_t(box.left + (box.right - box.left) / 3)});
+        dialog_input::click_at(dialog, Point{int16_t((box.top + box.bottom) / 2),
+                                             int16_t(box.left + (box.right - box.left) / 3)});
         dialog_input::draw_pending_updates();
         write_screen("dialog-fade.png");
         dialog_input::press_return();

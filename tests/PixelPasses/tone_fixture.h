@@ -62,8 +62,8 @@ class ToneDocument : public ::testing::Test {
     static constexpr int16_t kHeight = 40, kWidth = 48;
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("tone_passes")); }
     void SetUp() override {
-        kept_.keep(current_canvas, equalize_settings, equalize_gamma_slider_value, equalize_histogram, fade_kept,
-                   distress_settings, variable_blur_concentration_settings);
+        kept_.keep(current_canvas, equalize_settings, equalize_gamma_slider_value, equalize_histogram,
+                   fade_kept, distress_settings, variable_blur_concentration_settings);
         set_alerts_silenced(true);
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
                                              fsRdPerm);
@@ -79,7 +79,8 @@ class ToneDocument : public ::testing::Test {
         std::vector<uint32_t> row(kWidth);
         for (int16_t y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x)
-                row[size_t(x)] = uint32_t(40 + x * 3) << 16 | uint32_t(30 + y * 4) << 8 | uint32_t(60 + (x + y) * 2);
+                row[size_t(x)] =
+                    uint32_t(40 + x * 3) << 16 | uint32_t(30 + y * 4) << 8 | uint32_t(60 + (x + y) * 2);
             slot_database(c_->image_plane)->pb_put(y, 0, kWidth, row.data());
         }
         sync_channel_list();

@@ -21,37 +21,50 @@ using tone_fixture::pixels_of;
 
 struct script_row {
     const char* line;
-    const char* printed; // null: the line itself
-    int payload;         // bytes after the header
+    const char* printed;                // null: the line itself
+    int payload;                        // bytes after the header
     std::vector<std::string> described; // each described row's kind and name
 };
 
-const std::string kDistortLine = "distort top 8 left 6 bottom 24 right 30 oversampled\n"
-                                 "quad1 p0X 10 p0Y 6 p1X 28 p1Y 9 p2X 34 p2Y 27 p3X 3 p3Y 22\n"
-                                 "quad2 p01X 19 p01Y 7.5 p12X 31 p12Y 18 p23X 18.5 p23Y 24.5 p30X 6.5 p30Y 14\n";
-const std::string kDistortPrinted =
+const std::string kDistortLine =
     "distort top 8 left 6 bottom 24 right 30 oversampled\n"
-    "quad1 p0X   10.000 p0Y    6.000 p1X   28.000 p1Y    9.000 p2X   34.000 p2Y   27.000 p3X    3.000 p3Y   22.000\n"
-    "quad2 p01X   19.000 p01Y    7.500 p12X   31.000 p12Y   18.000 p23X   18.500 p23Y   24.500 p30X    6.500 p30Y   14.000\n";
+    "quad1 p0X 10 p0Y 6 p1X 28 p1Y 9 p2X 34 p2Y 27 p3X 3 p3Y 22\n"
+    "quad2 p01X 19 p01Y 7.5 p12X 31 p12Y 18 p23X 18.5 p23Y 24.5 p30X 6.5 p30Y 14\n";
+const std::string kDistortPrinted = "distort top 8 left 6 bottom 24 right 30 oversampled\n"
+                                    "quad1 p0X   10.000 p0Y    6.000 p1X   28.000 p1Y    9.000 p2X   34.000 "
+                                    "p2Y   27.000 p3X    3.000 p3Y   22.000\n"
+                                    "quad2 p01X   19.000 p01Y    7.500 p12X   31.000 p12Y   18.000 p23X   "
+                                    "18.500 p23Y   24.500 p30X    6.500 p30Y   14.000\n";
 
 const script_row kRows[] = {
-    {"equalize black_point 12 white_point 240 gamma 60 gamma_width 178\n", nullptr, 10,
+    {"equalize black_point 12 white_point 240 gamma 60 gamma_width 178\n",
+     nullptr,
+     10,
      {"2 Entire Image", "5 Black Point", "5 White Point", "5 Gamma", "5 Gamma Width"}},
     {"equalize black_point 0 white_point 255 gamma 89 gamma_width 178 entire_image\n", nullptr, 10, {}},
     {"equalize black_point -5 white_point 300 gamma 400 gamma_width 10\n",
-     "equalize black_point 0 white_point 255 gamma 300 gamma_width 50\n", 10, {}},
+     "equalize black_point 0 white_point 255 gamma 300 gamma_width 50\n",
+     10,
+     {}},
     {"fade 30\n", nullptr, 2, {"5 Amount"}},
     {"fade 130\n", "fade 100\n", 2, {}},
     {"variable_blur_concentration maximum 12.5 minimum 2 using 3\n",
-     "variable_blur_concentration maximum   12.500 minimum    2.000 using 3\n", 10,
+     "variable_blur_concentration maximum   12.500 minimum    2.000 using 3\n",
+     10,
      {"6 Maximum", "6 Minimum", "4 "}},
     {"variable_blur_concentration maximum 250 minimum -3 using 0\n",
-     "variable_blur_concentration maximum  250.000 minimum   -3.000 using 1\n", 10, {}},
+     "variable_blur_concentration maximum  250.000 minimum   -3.000 using 1\n",
+     10,
+     {}},
     {"variable_blur_concentration maximum 1 minimum 1 using 9\n",
-     "variable_blur_concentration maximum    1.000 minimum    1.000 using 8\n", 10, {}},
+     "variable_blur_concentration maximum    1.000 minimum    1.000 using 8\n",
+     10,
+     {}},
     {"distress edge_size 12 edge_amount 150 smoothing 3 variance 0.6 threshold 0.5 using 3\n",
-     "distress edge_size 12.00000 edge_amount 100.00000 smoothing  3.00000 variance  0.60000 threshold  0.50000 using 2\n",
-     22, {"13 Edge Size", "13 Edge Amount", "13 Smoothing", "13 Variance", "13 Threshold", "4 "}},
+     "distress edge_size 12.00000 edge_amount 100.00000 smoothing  3.00000 variance  0.60000 threshold  "
+     "0.50000 using 2\n",
+     22,
+     {"13 Edge Size", "13 Edge Amount", "13 Smoothing", "13 Variance", "13 Threshold", "4 "}},
 };
 
 class ToneScripts : public tone_fixture::ToneDocument {};
@@ -121,12 +134,14 @@ TEST_F(ToneScripts, TheSettingsCommandsStoreTheirValues) {
     EXPECT_EQ(variable_blur_concentration_settings.maximum, 12.5);
     EXPECT_EQ(variable_blur_concentration_settings.minimum, 2.0);
     EXPECT_EQ(variable_blur_concentration_settings.using_source, 3);
-    ASSERT_TRUE(play("distress edge_size 20 edge_amount 0.25 smoothing 4 variance 1.5 threshold 2 using 2\n"));
+    ASSERT_TRUE(
+        play("distress edge_size 20 edge_amount 0.25 smoothing 4 variance 1.5 threshold 2 using 2\n"));
     EXPECT_EQ(distress_settings.edge_size, 20.0f);
     EXPECT_EQ(distress_settings.edge_amount, 0.25f);
     EXPECT_EQ(distress_settings.threshold, 2.0f);
     EXPECT_EQ(distress_settings.using_source, 2);
-    const int16_t id = scripts_.compile("distress edge_size 1 edge_amount 2 smoothing 3 variance 0 threshold 0 using 1\n");
+    const int16_t id =
+        scripts_.compile("distress edge_size 1 edge_amount 2 smoothing 3 variance 0 threshold 0 using 1\n");
     std::vector<uint8_t> token = scripts_.bytes_of(id);
     token.resize(8 + 12);
     stored_scripts::store_raw(scripts_.ref, 901, token);
@@ -141,9 +156,9 @@ TEST_F(ToneScripts, TheSettingsCommandsStoreTheirValues) {
 TEST_F(ToneScripts, TokensCutAtEveryLengthAreRefused) {
     set_primary_and_secondary_colors(0x00FF0000u, 0);
     ASSERT_TRUE(play("opac_fill_3 with 0 opacity 1\n"));
-    const std::vector<std::string> lines = {"equalize black_point 12 white_point 240 gamma 60 gamma_width 178\n",
-                                            "fade 30\n", "variable_blur_concentration maximum 12.5 minimum 2 using 3\n",
-                                            kDistortLine};
+    const std::vector<std::string> lines = {
+        "equalize black_point 12 white_point 240 gamma 60 gamma_width 178\n", "fade 30\n",
+        "variable_blur_concentration maximum 12.5 minimum 2 using 3\n", kDistortLine};
     const std::vector<uint32_t> before = pixels_of(c_, Rect{0, 0, kHeight, kWidth});
     const size_t steps = undo_step_count(c_);
     const variable_blur_concentration_settings_record blur = variable_blur_concentration_settings;
@@ -159,7 +174,8 @@ TEST_F(ToneScripts, TokensCutAtEveryLengthAreRefused) {
         for (size_t n = 1; n < token.size(); ++n) {
             SCOPED_TRACE(n);
             const int16_t id = next++;
-            stored_scripts::store_raw(scripts_.ref, id, std::vector<uint8_t>(token.begin(), token.begin() + long(n)));
+            stored_scripts::store_raw(scripts_.ref, id,
+                                      std::vector<uint8_t>(token.begin(), token.begin() + long(n)));
             // Without a whole header there is no token to play; with one, its values run out.
             EXPECT_EQ(scripts_.play(id), n < size_t(kScriptTokenHeaderSize));
             stored_scripts::remove_stored(scripts_.ref, id);
@@ -182,8 +198,8 @@ std::vector<uint8_t> with_short(std::vector<uint8_t> token, size_t at, int16_t v
 // Played values beyond the compile ranges: held to them where that mends them, refused where it cannot.
 TEST_F(ToneScripts, PlayedValuesTakeTheCompileRanges) {
     const std::vector<uint32_t> start = pixels_of(c_, Rect{0, 0, kHeight, kWidth});
-    const std::vector<uint8_t> equalize =
-        scripts_.bytes_of(scripts_.compile("equalize black_point 12 white_point 240 gamma 60 gamma_width 178\n"));
+    const std::vector<uint8_t> equalize = scripts_.bytes_of(
+        scripts_.compile("equalize black_point 12 white_point 240 gamma 60 gamma_width 178\n"));
     struct played {
         std::vector<uint8_t> token;
         bool plays;
