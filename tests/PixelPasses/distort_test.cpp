@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Selections/layer_context_choices.h"
 #include "Pictures/subpixel_sampling.h"
+#include "SelectionOps/make_shape_command.h"
+#include "Shapes/shape_layer.h"
 #include "tone_fixture.h"
 
 namespace distort_test {
@@ -235,6 +238,40 @@ TEST_F(Distort, APlayedTokenFollowsTheLayer) {
                   old->bounds.top, old->bounds.left, old->bounds.bottom, old->bounds.right, k.quad[0] + 2,
                   k.quad[1] + 3);
     EXPECT_EQ(printed.substr(0, std::strlen(want)), want);
+}
+
+} // namespace distort_test
+
+namespace distort_test {
+
+// A shape layer: its points move by the mapping of the selected layers' bounds onto the quad, in one
+// undo step that gives them back.
+TEST_F(Distort, AShapeLayersPointsMoveByTheMapping) {
+    c_->current_layer->selected = 0;
+    ASSERT_TRUE(make_shape(101, Rect{10, 10, 30, 40}, 0));
+    picture* shape = c_->current_layer;
+    ASSERT_EQ(shape->kind, picture_kind_shape);
+    select_layer(c_, shape, false, false, false);
+    const LongRect before = as_shape(shape)->outline_bounds;
+    // Twice as wide, from the same top-left corner.
+    const Rect b = shape->bounds;
+    const double q[8] = {double(b.left),
+                         double(b.top),
+                         double(b.left + 2 * (b.right - b.left)),
+                         double(b.top),
+                         double(b.left + 2 * (b.right - b.left)),
+                         double(b.bottom),
+                         double(b.left),
+                         double(b.bottom)};
+    const size_t steps = undo_step_count(c_);
+    ASSERT_TRUE(play(line_of(q, b, false)));
+    EXPECT_EQ(undo_step_count(c_), steps + 1);
+    EXPECT_EQ(c_->current_layer, shape) << "a shape is changed in place";
+    const LongRect after = as_shape(shape)->outline_bounds;
+    EXPECT_NEAR((after.right - after.left) / 65536.0, 2 * (before.right - before.left) / 65536.0, 2.0);
+    EXPECT_NEAR(after.top / 65536.0, before.top / 65536.0, 1.0);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(as_shape(shape)->outline_bounds.right, before.right);
 }
 
 } // namespace distort_test

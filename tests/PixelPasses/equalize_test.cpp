@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "DocumentWindows/selection_tools.h"
+#include "Pictures/layer_grouping.h"
 #include "tone_fixture.h"
 
 namespace equalize_test {
@@ -182,6 +184,40 @@ TEST_F(Equalize, TheEntireImageFlagTakesTheWholeCanvas) {
     for (size_t i = 0; i < after.size(); ++i)
         changed += after[i] != before[i];
     EXPECT_EQ(changed, after.size());
+}
+
+} // namespace equalize_test
+
+namespace equalize_test {
+
+// Through an oval selection only the selected pixels change: the corners keep theirs, the middle maps.
+TEST_F(Equalize, AnOvalSelectionLimitsTheCurve) {
+    const Rect oval{8, 8, 32, 40};
+    ASSERT_TRUE(make_oval_selection(&oval));
+    const std::vector<uint32_t> before = pixels_of(c_, Rect{0, 0, kHeight, kWidth});
+    ASSERT_TRUE(play("equalize black_point 0 white_point 128 gamma 89 gamma_width 178\n"));
+    const std::vector<uint32_t> after = pixels_of(c_, Rect{0, 0, kHeight, kWidth});
+    auto at = [&](const std::vector<uint32_t>& v, int x, int y) { return v[size_t(y * kWidth + x)]; };
+    EXPECT_EQ(at(after, 9, 9), at(before, 9, 9)) << "the oval's bounding corner is outside it";
+    EXPECT_EQ(at(after, 2, 2), at(before, 2, 2));
+    const std::vector<int> curve = reference_curve(0, 128, 89, 178);
+    EXPECT_EQ(channel(at(after, 24, 20), 16), curve[size_t(channel(at(before, 24, 20), 16))]);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(pixels_of(c_, Rect{0, 0, kHeight, kWidth}), before);
+}
+
+// A group layer takes no curve.
+TEST_F(Equalize, AGroupIsLeftAlone) {
+    picture* layer = add_layer(Rect{4, 4, 20, 20}, [](int, int) { return grey(40); });
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(group_selected_layers());
+    ASSERT_EQ(c_->current_layer->kind, picture_kind_group);
+    const size_t steps = undo_step_count(c_);
+    const int16_t id = scripts_.compile("equalize black_point 0 white_point 128 gamma 89 gamma_width 178\n");
+    const int16_t recorded = scripts_.recorded([&] { EXPECT_TRUE(scripts_.play(id)); });
+    EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
+    EXPECT_EQ(undo_step_count(c_), steps);
+    EXPECT_EQ(channel(pixel_of(layer, int16_t(10 - layer->origin_h), int16_t(10 - layer->origin_v)), 0), 40);
 }
 
 } // namespace equalize_test
