@@ -17,6 +17,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/group_queries.h"
+#include "Pictures/layer_controls.h"
 #include "Pictures/layer_gather.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_pictures.h"
@@ -39,6 +40,7 @@
 #include "Selections/frisket.h"
 #include "Selections/frisket_editing.h"
 #include "Selections/path_outline.h"
+#include "Selections/selection_command_services.h"
 #include "Shapes/shape_point_transform.h"
 #include "Strokes/impasto_depth.h"
 
@@ -189,6 +191,8 @@ bool distort_pixel_layer(canvas* c, distort_record* record, bool oversampled) {
         return false;
     }
     invalidate_layer_area(c, old);
+    // The layer's tool in hand, as for every change of a layer as a whole.
+    ensure_layer_tool();
     old->content_h = int16_t(old->bounds.left - old->origin_h);
     old->content_v = int16_t(old->bounds.top - old->origin_v);
     IPictureDatabase* old_db = slot_database(old->image_plane);
@@ -232,6 +236,7 @@ bool distort_pixel_layer(canvas* c, distort_record* record, bool oversampled) {
     const Rect whole{0, 0, c->height, c->width};
     invalidate_canvas_rect(c, &whole);
     if (step) commit_undo_record();
+    update_layer_controls(true);
     return true;
 }
 
