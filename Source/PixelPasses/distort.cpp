@@ -27,6 +27,8 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Scripts/param_descriptions.h"
+#include "Scripts/playback_mapping.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_list_commands.h"
 #include "Scripts/script_registry.h"
@@ -43,6 +45,7 @@
 #include "Selections/selection_command_services.h"
 #include "Shapes/shape_point_transform.h"
 #include "Strokes/impasto_depth.h"
+#include "WetMedia/playback_rect_mapping.h"
 
 namespace {
 
@@ -301,9 +304,17 @@ bool print_distort(const script_call& call) {
     return true;
 }
 
+// A script played into a selection maps the recorded bounds and corners onto it first.
 bool execute_distort(const script_call& call) {
     distort_params p{};
     if (!read_distort(call, &p)) return false;
+    if (const playback_node* node = call.node(); node != nullptr && node->map_to_selection != 0) {
+        Rect recorded{p.top, p.left, p.bottom, p.right};
+        map_playback_rect(node, &recorded);
+        p.top = recorded.top, p.left = recorded.left, p.bottom = recorded.bottom, p.right = recorded.right;
+        for (int i = 0; i < 4; ++i)
+            map_playback_real_point(node, p.values + kQuad + 2 * i);
+    }
     (void)run_effect(distort_effect, effect_run::script, &p);
     return true;
 }

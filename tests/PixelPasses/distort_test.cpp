@@ -12,6 +12,7 @@
 
 #include "Selections/layer_context_choices.h"
 #include "Pictures/subpixel_sampling.h"
+#include "Scripts/playback_state.h"
 #include "SelectionOps/make_shape_command.h"
 #include "Shapes/shape_layer.h"
 #include "tone_fixture.h"
@@ -272,6 +273,30 @@ TEST_F(Distort, AShapeLayersPointsMoveByTheMapping) {
     EXPECT_NEAR(after.top / 65536.0, before.top / 65536.0, 1.0);
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(as_shape(shape)->outline_bounds.right, before.right);
+}
+
+// Played into a selection twice the recorded size: the recorded bounds and corners are mapped onto it
+// first, so a token recorded on a layer of half the size distorts this one by the same quad.
+TEST_F(Distort, APlayedTokenIsMappedOntoTheSelectionItPlaysInto) {
+    picture* old = c_->current_layer;
+    const Rect half{int16_t(kLayer.top / 2), int16_t(kLayer.left / 2), int16_t(kLayer.bottom / 2),
+                    int16_t(kLayer.right / 2)};
+    double q[8];
+    for (int i = 0; i < 8; ++i)
+        q[i] = kQuads[3].quad[i] / 2;
+    const int16_t id = scripts_.compile(line_of(q, half, false));
+    playback_node node{};
+    node.map_to_selection = 1;
+    node.scale_h = node.scale_v = 0x20000;
+    const int16_t again = scripts_.recorded([&] { ASSERT_TRUE(scripts_.play(id, &node)); });
+    ASSERT_NE(c_->current_layer, old);
+    char want[256];
+    std::snprintf(want, sizeof want,
+                  "distort top %d left %d bottom %d right %d\nquad1 p0X %8.3f p0Y %8.3f p1X %8.3f",
+                  kLayer.top, kLayer.left, kLayer.bottom, kLayer.right, kQuads[3].quad[0], kQuads[3].quad[1],
+                  kQuads[3].quad[2]);
+    const std::string printed = scripts_.printed(again);
+    EXPECT_EQ(printed.substr(0, std::strlen(want)), want);
 }
 
 } // namespace distort_test
