@@ -1,9 +1,10 @@
 #include "Effects/effects_effects.h"
 
 #include "Effects/drop_shadow.h"
+#include "Effects/express_texture.h"
 
 namespace {
-constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect};
+constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect, &express_texture_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

@@ -24,6 +24,7 @@
 #include "EditOps/resize_dialog.h"
 #include "Effects/drop_shadow.h"
 #include "Effects/effect_runner.h"
+#include "Effects/express_texture.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_gather.h"
@@ -72,6 +73,7 @@ constexpr effect_row kRows[] = {
     {"generate_mask", "generate_mask 4\n", 0xb977b6dfd51eb664ull, true},
     {"canvas_size", "canvas_size add_top 2 add_left 0 add_bottom 0 add_right 3\n", 0x66e7c42c8a6826baull, false},
     {"resize_image", "resize_image scale 0.5\n", 0x470e0fb3b58d4200ull, false},
+    {"express_texture", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n", 0x4ae07e6356d5f9fcull, true},
 };
 
 uint64_t document_hash(canvas* c) {
@@ -83,7 +85,7 @@ class EffectTable : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("effect_table")); }
     void SetUp() override {
         kept_.keep(current_canvas, g_paint_bucket, fill_kept, generate_source, generate_inverted,
-                   drop_shadow_settings, resize_kept, constrain_file_size);
+                   drop_shadow_settings, resize_kept, constrain_file_size, express_texture_kept);
         set_alerts_silenced(true);
         // The dialogs and the names the effects give come from the program's resources.
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
