@@ -95,14 +95,15 @@ bool describe_effect_token(const script_call& call) {
     return read_effect_token(call, &record, true);
 }
 
-// A played token runs the effect with its parameters; one the effect refuses, or a run that failed
-// (memory short, nothing to work from), fails the token, so that the player says so.
+// A played token runs the effect with its parameters; one the effect refuses fails the token, as does a
+// failed run of an effect that says so.
 bool execute_effect_token(const script_call& call) {
     std::vector<unsigned char> record;
     if (!read_effect_token(call, &record, false)) return false;
     const effect_declaration& effect = effect_of(call);
     if (played_values_refused(effect, record.data())) return false;
-    return run_effect(effect, effect_run::script, record.data());
+    const bool ran = run_effect(effect, effect_run::script, record.data());
+    return ran || !effect.failed_run_fails_token;
 }
 
 const std::vector<script_command>& effect_commands() {

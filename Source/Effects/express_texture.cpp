@@ -86,8 +86,10 @@ constexpr effect_field kFields[] = {
      .dialog_item = kUsingItem,
      .control = field_control::popup_menu,
      .popup_menu = kUsingMenu},
-    real_field("thresh1", offsetof(express_texture_params, thresh1), kThresh1Name, kThresh1Title, 1.1, kThresh1Item),
-    real_field("thresh2", offsetof(express_texture_params, thresh2), kThresh2Name, kThresh2Title, 0.8, kThresh2Item),
+    real_field("thresh1", offsetof(express_texture_params, thresh1), kThresh1Name, kThresh1Title, 1.1,
+               kThresh1Item),
+    real_field("thresh2", offsetof(express_texture_params, thresh2), kThresh2Name, kThresh2Title, 0.8,
+               kThresh2Item),
     real_field("contrast", offsetof(express_texture_params, contrast), kContrastName, kContrastTitle, 3.0,
                kContrastItem),
 };
@@ -139,8 +141,8 @@ void read_mask_row(const mask_channel* mask, int32_t cy, int32_t cx, int32_t cou
     if (db == nullptr) return;
     Rect mb{};
     get_mask_bounds(mask, &mb);
-    db->pb_get_mask(static_cast<short>(cy - mb.top), static_cast<short>(cx - mb.left), static_cast<short>(count), out,
-                    0, false);
+    db->pb_get_mask(static_cast<short>(cy - mb.top), static_cast<short>(cx - mb.left),
+                    static_cast<short>(count), out, 0, false);
 }
 
 void write_mask_row(const mask_channel* mask, int32_t cy, int32_t cx, int32_t count, const uint32_t* row) {
@@ -148,8 +150,8 @@ void write_mask_row(const mask_channel* mask, int32_t cy, int32_t cx, int32_t co
     if (db == nullptr) return;
     Rect mb{};
     get_mask_bounds(mask, &mb);
-    db->pb_put_mask(static_cast<short>(cy - mb.top), static_cast<short>(cx - mb.left), static_cast<short>(count), row,
-                    0, false);
+    db->pb_put_mask(static_cast<short>(cy - mb.top), static_cast<short>(cx - mb.left),
+                    static_cast<short>(count), row, 0, false);
 }
 
 // The rows the pass changes: inside the target and, for a layer, inside the canvas.
@@ -182,18 +184,18 @@ express_result apply_express_texture(picture* target, const Rect& area_in, const
     }
     const bool on_canvas = target == static_cast<picture*>(c);
     channel_entry* entry = current_entry(c);
-    const working_plane plane = entry != nullptr && is_mask_channel_kind(entry->kind) && entry->mask != nullptr
-                                    ? working_plane::mask
-                                : entry != nullptr && entry->kind == channel_transparency && !on_canvas
-                                    ? working_plane::top_byte
-                                    : working_plane::colour;
+    const working_plane plane =
+        entry != nullptr && is_mask_channel_kind(entry->kind) && entry->mask != nullptr ? working_plane::mask
+        : entry != nullptr && entry->kind == channel_transparency && !on_canvas ? working_plane::top_byte
+                                                                                : working_plane::colour;
     const Rect r = clipped_area(c, target, area_in);
     if (r.bottom <= r.top || r.right <= r.left) return express_result::done;
     const int32_t width = r.right - r.left;
     const int32_t ov = on_canvas ? 0 : target->origin_v, oh = on_canvas ? 0 : target->origin_h;
     const bool from_channel_mask = source_entry != nullptr && source_entry->kind != channel_transparency;
     const bool from_channel_top = source_entry != nullptr && source_entry->kind == channel_transparency;
-    const bool need_target = plane == working_plane::mask && (source == express_from_luminance || from_channel_top);
+    const bool need_target =
+        plane == working_plane::mask && (source == express_from_luminance || from_channel_top);
 
     pass_rows rows;
     rows.work.reset(new (std::nothrow) uint32_t[size_t(width)]);
@@ -236,7 +238,8 @@ express_result apply_express_texture(picture* target, const Rect& area_in, const
         }
         switch (source) {
         case express_from_grain:
-            get_grain_row(static_cast<int16_t>(cy), static_cast<int16_t>(cx), static_cast<int16_t>(width), texture);
+            get_grain_row(static_cast<int16_t>(cy), static_cast<int16_t>(cx), static_cast<int16_t>(width),
+                          texture);
             break;
         case express_from_luminance:
             for (int32_t i = 0; i < width; ++i)
@@ -244,7 +247,8 @@ express_result apply_express_texture(picture* target, const Rect& area_in, const
             break;
         case express_from_clone:
             for (int32_t i = 0; i < width; ++i)
-                texture[i] = luminance_of(clone_get_lum(Point{static_cast<int16_t>(cy), static_cast<int16_t>(cx + i)}));
+                texture[i] = luminance_of(
+                    clone_get_lum(Point{static_cast<int16_t>(cy), static_cast<int16_t>(cx + i)}));
             break;
         default:
             if (from_channel_top) {
@@ -272,7 +276,8 @@ express_result apply_express_texture(picture* target, const Rect& area_in, const
         case working_plane::colour:
             for (int32_t i = 0; i < width; ++i) {
                 const uint32_t q = work[i];
-                const int32_t L = int32_t((30 * ((q >> 16) & 0xff) + 59 * ((q >> 8) & 0xff) + 11 * (q & 0xff) + 50) / 100);
+                const int32_t L =
+                    int32_t((30 * ((q >> 16) & 0xff) + 59 * ((q >> 8) & 0xff) + 11 * (q & 0xff) + 50) / 100);
                 const uint32_t v = expressed(L, texture[i], w);
                 work[i] = (q & 0xff000000u) | v << 16 | v << 8 | v;
             }
@@ -280,9 +285,11 @@ express_result apply_express_texture(picture* target, const Rect& area_in, const
         }
         if (selection_limited) {
             picture* limited = plane == working_plane::mask ? static_cast<picture*>(c) : target;
-            const int32_t my = plane == working_plane::mask ? cy : y, mx = plane == working_plane::mask ? cx : r.left;
+            const int32_t my = plane == working_plane::mask ? cy : y,
+                          mx = plane == working_plane::mask ? cx : r.left;
             (void)mask_row_by_selection(limited, static_cast<int16_t>(my), static_cast<int16_t>(mx),
-                                        static_cast<int16_t>(width), work, old, plane == working_plane::top_byte);
+                                        static_cast<int16_t>(width), work, old,
+                                        plane == working_plane::top_byte);
         }
         if (preview) {
             if (shown == nullptr) continue;
@@ -301,7 +308,8 @@ express_result apply_express_texture(picture* target, const Rect& area_in, const
         else if (db != nullptr)
             db->pb_put(static_cast<short>(y), r.left, static_cast<short>(width), work);
         const int64_t at = (int64_t(y - r.top) * 65536) / (r.bottom - r.top);
-        if (set_progress(static_cast<uint16_t>(std::min<int64_t>(at, 0xffff)), true)) return express_result::stopped;
+        if (set_progress(static_cast<uint16_t>(std::min<int64_t>(at, 0xffff)), true))
+            return express_result::stopped;
     }
     if (preview && shown != nullptr) composite_effect_preview(shown, shown_rows);
     return express_result::done;
@@ -323,8 +331,8 @@ bool express_target_now(express_target* out) {
     const operation_area_flags flags = compute_operation_area(c, false);
     picture* layer = flags.layer_is_target ? c->current_layer : nullptr;
     if (layer != nullptr && layer->kind != picture_kind_pixel) return false;
-    *out = {c, layer != nullptr ? layer : static_cast<picture*>(c), layer != nullptr ? c->op_rect_layer : c->op_rect,
-            !(flags.is_rectangle || flags.whole_target)};
+    *out = {c, layer != nullptr ? layer : static_cast<picture*>(c),
+            layer != nullptr ? c->op_rect_layer : c->op_rect, !(flags.is_rectangle || flags.whole_target)};
     return true;
 }
 
@@ -358,8 +366,9 @@ bool check_express(void* p) {
 
 void render_express_preview(const effect_declaration&, const void* params, void* context) {
     const auto* t = static_cast<const express_target*>(context);
-    (void)apply_express_texture(t->target, get_preview_rects(), *static_cast<const express_texture_params*>(params),
-                                t->selection_limited, true);
+    (void)apply_express_texture(t->target, get_preview_rects(),
+                                *static_cast<const express_texture_params*>(params), t->selection_limited,
+                                true);
 }
 
 // The document's channels after its first follow the popup's own items, after a separator; the clone
@@ -389,7 +398,8 @@ bool run_express_dialog(void* params) {
     if (!express_target_now(&t)) return false;
     express_texture_params& p = params_of(params);
     // A channel that has gone since the last run gives way to the paper grain.
-    if (p.source >= express_from_nothing && get_channel_entry(static_cast<int16_t>(p.source - 4), false) == nullptr)
+    if (p.source >= express_from_nothing &&
+        get_channel_entry(static_cast<int16_t>(p.source - 4), false) == nullptr)
         p.source = express_from_grain;
     const effect_dialog_target dialog{t.target, t.area, false, render_express_preview, &t};
     return run_effect_dialog(express_texture_effect, params, dialog);
@@ -422,7 +432,8 @@ bool express_apply(const void* params, effect_run) {
         return false;
     }
     set_user_abort_latched(false);
-    if (apply_express_texture(t.target, t.area, p, t.selection_limited, false) != express_result::done) return false;
+    if (apply_express_texture(t.target, t.area, p, t.selection_limited, false) != express_result::done)
+        return false;
     commit_undo_record();
     if (layer) invalidate_layer_area(c, t.target);
     invalidate_canvas_rect(c, &c->op_rect);
@@ -453,6 +464,7 @@ const effect_declaration express_texture_effect{
     .check = check_express,
     .ready = express_ready,
     .hold_range = true,
+    .failed_run_fails_token = true,
 };
 
 void express_texture_dialog(int16_t no_dialog) {

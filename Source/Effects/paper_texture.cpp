@@ -52,8 +52,8 @@ float spot_diagonal(float x, float y) {
     return x + y;
 }
 
-constexpr paper_spot_function kSpots[] = {spot_sines,   spot_euclidean, spot_lines,          spot_diamond,
-                                          spot_cross,   spot_round,     spot_elliptic_sines, spot_diagonal};
+constexpr paper_spot_function kSpots[] = {spot_sines, spot_euclidean, spot_lines,          spot_diamond,
+                                          spot_cross, spot_round,     spot_elliptic_sines, spot_diagonal};
 
 // The header is kept in memory in the machine's order; the resource file's byte order table turns it
 // big-endian as the block is written.

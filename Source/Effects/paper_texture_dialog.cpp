@@ -3,6 +3,8 @@
 // drawn repeated over the preview item 8 as the values change.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -64,7 +66,8 @@ void draw_preview(WindowPtr dialog) {
     const Rect box = dialog_item_box(dialog, kPreviewItem);
     const int16_t rows = int16_t(box.bottom - box.top), columns = int16_t(box.right - box.left);
     if (rows <= 0 || columns <= 0) return;
-    Handle paper = make_paper_texture(float(g_paper.spacing / 65536.0), float(g_paper.angle / 65536.0), g_paper.pattern);
+    Handle paper =
+        make_paper_texture(float(g_paper.spacing / 65536.0), float(g_paper.angle / 65536.0), g_paper.pattern);
     int16_t side = 0;
     const uint8_t* grain = nullptr;
     if (!paper_tile_of(paper, &side, &grain)) {
@@ -97,13 +100,26 @@ void redraw_preview() {
     draw_preview(g_paper.dialog);
 }
 
-// A slider over the item's box, after its title and before room for its value.
-custom_slider* make_paper_slider(WindowPtr dialog, int16_t item, int16_t title_index, int32_t low, int32_t high,
-                                 int32_t* value, slider_value_formatter format, int32_t step) {
-    Str255 title{};
+// A slider over the item's box: after the wider of the two titles, before room for the widest value.
+custom_slider* make_paper_slider(WindowPtr dialog, int16_t item, int16_t title_index, int32_t low,
+                                 int32_t high, int32_t* value, slider_value_formatter format, int32_t step) {
+    constexpr int16_t kTitleFont = 3, kValueFont = 4, kTextSize = 9;
+    static const unsigned char kWidestValue[] = "\x06"
+                                                "100.00";
+    Str255 title{}, spacing{}, angle{};
     get_indexed_pstring(title, kSliderTitles, title_index);
-    std::string text(reinterpret_cast<const char*>(title + 1), title[0]);
-    const Rect box = dialog_item_box(dialog, item);
+    get_indexed_pstring(spacing, kSliderTitles, kSpacingTitle);
+    get_indexed_pstring(angle, kSliderTitles, kAngleTitle);
+    const std::string text(reinterpret_cast<const char*>(title + 1), title[0]);
+    Rect box = dialog_item_box(dialog, item);
+    const int16_t widest = std::max(measure_text_in_font(spacing, kTitleFont, kTextSize),
+                                    measure_text_in_font(angle, kTitleFont, kTextSize));
+    box.left = static_cast<int16_t>(box.left + widest);
+    box.right = static_cast<int16_t>(box.right - measure_text_in_font(kWidestValue, kValueFont, kTextSize));
+    box.top = static_cast<int16_t>(box.top + 1);
+    box.bottom = static_cast<int16_t>(box.bottom - 1);
+    saved_port keep;
+    set_port(dialog);
     return new_slider(&box, low, high, value, dialog, nullptr, text.c_str(), format, step, true);
 }
 
@@ -132,8 +148,8 @@ bool make_paper_dialog(unsigned char* name, float* spacing, float* angle, int16_
     WindowPtr dialog = open_centered_dialog(kPaperDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (dialog == nullptr) return false;
     MenuHandle menu = load_menu(kPatternMenu);
-    g_paper = paper_dialog_state{dialog, int32_t(*spacing * 65536.0f + 0.5f), int32_t(*angle * 65536.0f + 0.5f),
-                                 std::clamp<int16_t>(*pattern, 1, 8)};
+    g_paper = paper_dialog_state{dialog, int32_t(*spacing * 65536.0f + 0.5f),
+                                 int32_t(*angle * 65536.0f + 0.5f), std::clamp<int16_t>(*pattern, 1, 8)};
     g_paper.spacing = std::clamp(g_paper.spacing, kSpacingLow, kSpacingHigh);
     g_paper.angle = std::clamp(g_paper.angle, 0, kAngleHigh);
     g_paper.spacing_slider = make_paper_slider(dialog, kSpacingItem, kSpacingTitle, kSpacingLow, kSpacingHigh,
@@ -177,7 +193,8 @@ bool make_paper_dialog(unsigned char* name, float* spacing, float* angle, int16_
             accepted = true;
             break;
         }
-        if (item == kSpacingItem && event.kind == mouse_down_event) press_slider(g_paper.spacing_slider, event);
+        if (item == kSpacingItem && event.kind == mouse_down_event)
+            press_slider(g_paper.spacing_slider, event);
         if (item == kAngleItem && event.kind == mouse_down_event) press_slider(g_paper.angle_slider, event);
         if (item == kPatternItem) {
             const int16_t chosen = get_dialog_popup_value(dialog, kPatternItem);

@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Brushes/clone_state.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
+#include "Effects/effect_dialog.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Effects/effect_runner.h"
 #include "Effects/express_texture.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -17,11 +22,18 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/channel_entry.h"
 #include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
+#include "Selections/mask_channel_commands.h"
 #include "effect_document_hash.h"
 #include "support/damaged_bytes.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/dialog_layer.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
@@ -51,6 +63,12 @@ class ExpressTexture : public ::testing::Test {
         set_alerts_silenced(true);
         reset_undo_pool_for_testing();
         ASSERT_NO_FATAL_FAILURE(scripts_.start("express_texture"));
+        // The dialog, its menus and the parameters' names come from the program's resources.
+        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                             fsRdPerm);
+        ASSERT_GE(resources_, 0);
+        ASSERT_NO_FATAL_FAILURE(layer_.start());
+        load_standard_dialog_filter();
         c_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
         ASSERT_NE(c_, nullptr);
         current_canvas = c_;
@@ -58,9 +76,12 @@ class ExpressTexture : public ::testing::Test {
         sync_channel_list();
     }
     void TearDown() override {
+        dialog_answers::clear();
         dispose_test_canvas(c_);
         reset_undo_pool_for_testing();
+        layer_.stop();
         scripts_.stop();
+        if (resources_ >= 0) close_resource_file(resources_);
         set_alerts_silenced(false);
         if (grain_ != nullptr) free_handle(grain_);
         kept_.put_back();
@@ -99,7 +120,9 @@ class ExpressTexture : public ::testing::Test {
     canvas* c_ = nullptr;
     Handle grain_ = nullptr;
     pictest::layer_scripts scripts_;
+    dialog_layer layer_;
     saved_globals kept_;
+    int16_t resources_ = -1;
 };
 
 struct reference_case {
@@ -143,6 +166,72 @@ TEST_F(ExpressTexture, WhiteOnTheGrainGivesBlackAndWhite) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             ASSERT_EQ(at(x, y), ((x + y) % 2 == 0 ? 0u : 0x00FFFFFFu)) << x << ", " << y;
+}
+
+uint8_t mask_value(int x, int y) {
+    return uint8_t((x * 11 + y * 17) & 0xff);
+}
+
+// A canvas mask holding mask_value at each canvas position.
+channel_entry* patterned_canvas_mask(canvas* c) {
+    channel_entry* entry = add_canvas_mask(c, 0);
+    if (entry == nullptr || entry->mask == nullptr) return nullptr;
+    Rect mb{};
+    get_mask_bounds(entry->mask, &mb);
+    std::vector<uint8_t> row(kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            row[size_t(x)] = mask_value(x, y);
+        slot_database(entry->mask->plane)
+            ->pb_put_mask_packed(int16_t(y - mb.top), int16_t(-mb.left), kWidth, row.data());
+    }
+    return entry;
+}
+
+uint8_t read_mask(const channel_entry* entry, int x, int y) {
+    Rect mb{};
+    get_mask_bounds(entry->mask, &mb);
+    uint8_t v = 0;
+    slot_database(entry->mask->plane)
+        ->pb_get_mask_packed(int16_t(y - mb.top), int16_t(x - mb.left), 1, &v, false);
+    return v;
+}
+
+int32_t luminance(uint32_t q, int32_t rounding) {
+    return int32_t((30 * ((q >> 16) & 0xff) + 59 * ((q >> 8) & 0xff) + 11 * (q & 0xff) + uint32_t(rounding)) /
+                   100);
+}
+
+// With a mask channel current the mask's values are the working plane: they take the formula, the
+// picture's pixels stay.
+TEST_F(ExpressTexture, AShownMaskIsWhatChanges) {
+    channel_entry* entry = patterned_canvas_mask(c_);
+    ASSERT_NE(entry, nullptr);
+    set_current_channel(c_, entry);
+    const express_texture_params p{express_from_luminance, 0.6, 1.2, 1.5};
+    ASSERT_TRUE(run_effect(express_texture_effect, effect_run::script, &p));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(at(x, y), pixel_at(x, y)) << "the picture stays, at " << x << ", " << y;
+            ASSERT_EQ(read_mask(entry, x, y),
+                      reference(mask_value(x, y), luminance(pixel_at(x, y), 0), 0.6, 1.2, 1.5))
+                << x << ", " << y;
+        }
+}
+
+// A channel as the texture: the document's first channel after the composite is `using` 5.
+TEST_F(ExpressTexture, AChannelIsTheTexture) {
+    channel_entry* entry = patterned_canvas_mask(c_);
+    ASSERT_NE(entry, nullptr);
+    set_current_channel(c_, get_channel_entry_at(c_, 0));
+    ASSERT_EQ(get_channel_entry(1, false), entry);
+    const express_texture_params p{express_from_first_channel, 1.0, 0.5, 2.0};
+    ASSERT_TRUE(run_effect(express_texture_effect, effect_run::script, &p));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t v = reference(luminance(pixel_at(x, y), 50), mask_value(x, y), 1.0, 0.5, 2.0);
+            ASSERT_EQ(at(x, y), v << 16 | v << 8 | v) << x << ", " << y;
+        }
 }
 
 // Runs that have nothing to work from change no pixel, keep no step, record nothing, and fail the token.
@@ -207,11 +296,62 @@ TEST_F(ExpressTexture, LinesCompilePrintAndHoldTheirRanges) {
     }
 }
 
+// Each value is announced at its place: the source as the menu of sources, the three reals by their
+// names over 0..4.
+TEST_F(ExpressTexture, TheTokenDescribesItsFourValues) {
+    const int16_t id =
+        stored_scripts::compile("express_texture using 3 thresh1 1.5 thresh2 0.25 contrast 2\n");
+    ASSERT_GE(id, 0);
+    // The script list describes the values of a token opened in it.
+    std::vector<uint8_t> token = scripts_.bytes_of(id);
+    token[2] |= uint8_t(token_row_opened >> 8);
+    constexpr int16_t kOpenedId = 9100;
+    stored_scripts::store_raw(scripts_.ref, kOpenedId, token);
+    const std::vector<std::string> expected = {
+        "kind 0 at 0 length 46 ref 0 0 low 0 high 0 real 0 0 'Express Texture'",
+        "kind 4 at 8 length 2 ref 123 7 low 0 high 0 real 0 0 ''",
+        "kind 14 at 10 length 12 ref 0 0 low 0 high 0 real 0 4 'Threshold'",
+        "kind 14 at 22 length 12 ref 0 0 low 0 high 0 real 0 4 'Grain'",
+        "kind 14 at 34 length 12 ref 0 0 low 0 high 0 real 0 4 'Contrast'",
+    };
+    EXPECT_EQ(stored_scripts::described_lines(kOpenedId), expected);
+}
+
+// The dialog offers the document's channels after its own sources, the clone source's luminance only
+// with a clone source, and a source that has gone opens as the paper grain. Cancel keeps the settings.
+TEST_F(ExpressTexture, TheDialogOffersTheChannelsAndDimsTheCloneSourceWithoutOne) {
+    channel_entry* entry = patterned_canvas_mask(c_);
+    ASSERT_NE(entry, nullptr);
+    set_current_channel(c_, get_channel_entry_at(c_, 0));
+    canvas* const clone = clone_source_document;
+    clone_source_document = nullptr;
+    express_texture_kept.source = 9; // a channel the document does not have
+    static int16_t items = 0, shown = 0;
+    static bool clone_enabled = true, channel_enabled = false;
+    dialog_answers::when_shown(22, [](WindowPtr dialog) {
+        MenuHandle menu = effect_dialog_popup_menu(0);
+        items = menu ? count_menu_items(menu) : 0;
+        clone_enabled = menu && is_menu_item_enabled(menu, express_from_clone);
+        channel_enabled = menu && is_menu_item_enabled(menu, express_from_first_channel);
+        shown = get_dialog_popup_value(dialog, 8);
+        dialog_input::press_escape();
+    });
+    express_texture_dialog(0);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u) << "the dialog was shown";
+    EXPECT_EQ(items, 5) << "three sources, a separator and the mask";
+    EXPECT_FALSE(clone_enabled);
+    EXPECT_TRUE(channel_enabled);
+    EXPECT_EQ(shown, express_from_grain);
+    EXPECT_EQ(express_texture_kept.source, 9) << "Cancel keeps the settings as they were";
+    clone_source_document = clone;
+}
+
 // A token cut anywhere changes nothing; one changed at seeded places after its opcode is played or
 // refused, and a refused one leaves every pixel as it was.
 TEST_F(ExpressTexture, DamagedTokensArePlayedOrRefusedWithoutHarm) {
     constexpr int16_t kDamagedId = 30000;
-    const int16_t id = stored_scripts::compile("express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n");
+    const int16_t id =
+        stored_scripts::compile("express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n");
     ASSERT_GE(id, 0);
     const std::vector<uint8_t> good = scripts_.bytes_of(id);
     ASSERT_EQ(good.size(), 46u);

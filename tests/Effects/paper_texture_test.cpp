@@ -32,8 +32,8 @@ struct tile_case {
     const char* name;
     float spacing, angle;
     int16_t pattern;
-    int16_t side;     // N = (X^2 + Y^2) / gcd(X, Y)
-    int16_t x, y;     // the lattice vector
+    int16_t side; // N = (X^2 + Y^2) / gcd(X, Y)
+    int16_t x, y; // the lattice vector
 };
 
 constexpr tile_case kTiles[] = {
@@ -138,16 +138,20 @@ class PaperLibrary : public ::testing::Test {
   protected:
     void SetUp() override {
         kept_.keep(current_paper_grain);
+        current_paper_grain = paper_grain_state{};
         set_alerts_silenced(true);
         dir_ = std::filesystem::temp_directory_path() / ("paper_library_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         ASSERT_EQ(path_to_folder(dir_.string(), &volume_, &folder_), noErr);
-        set_paper_library_for_testing(volume_, folder_, reinterpret_cast<const unsigned char*>("\x0a" "Papers.pap"));
+        set_paper_library_for_testing(volume_, folder_,
+                                      reinterpret_cast<const unsigned char*>("\x0a"
+                                                                             "Papers.pap"));
     }
     void TearDown() override {
         set_paper_library_for_testing(0, 0, nullptr);
         std::filesystem::remove_all(dir_);
         set_alerts_silenced(false);
+        free_handle(current_paper_grain.texture);
         kept_.put_back();
     }
     std::filesystem::path dir_;
@@ -157,7 +161,8 @@ class PaperLibrary : public ::testing::Test {
 };
 
 TEST_F(PaperLibrary, APaperIsStoredUnderItsNameAndBecomesCurrent) {
-    const unsigned char name[] = "\x05" "Dots1";
+    const unsigned char name[] = "\x05"
+                                 "Dots1";
     Handle paper = make_paper_texture(6, 0, 6);
     ASSERT_NE(paper, nullptr);
     ASSERT_TRUE(add_paper_to_library(paper, name, true, true));
