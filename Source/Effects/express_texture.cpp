@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
 
 #include "Base/command_guids.h"
@@ -22,6 +21,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "Pictures/row_writes.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -125,11 +125,20 @@ uint32_t expressed(int32_t L, uint32_t t, const express_weights& w) {
 // The working plane of the pass, as the canvas's current channel makes it.
 enum class working_plane : uint8_t { colour, top_byte, mask };
 
+// A fixed block of the window layer, freed when the holder goes.
+struct free_block {
+    void operator()(void* p) const { free_ptr(static_cast<Ptr>(p)); }
+};
+template <typename T> using block = std::unique_ptr<T[], free_block>;
+template <typename T> block<T> take_block(int32_t count) {
+    return block<T>(reinterpret_cast<T*>(alloc_ptr(count * static_cast<int32_t>(sizeof(T)))));
+}
+
 // What the pass needs beside the working row: the target's own pixels (for its luminance, or a
 // transparency channel's values while a mask is the working plane) and a channel's values.
 struct pass_rows {
-    std::unique_ptr<uint32_t[]> work, old, target, channel;
-    std::unique_ptr<uint8_t[]> texture;
+    block<uint32_t> work, old, target, channel;
+    block<uint8_t> texture;
     bool had(bool need_target, bool need_channel) const {
         return work && old && texture && (!need_target || target) && (!need_channel || channel);
     }
@@ -198,11 +207,11 @@ express_result apply_express_texture(picture* target, const Rect& area_in, const
         plane == working_plane::mask && (source == express_from_luminance || from_channel_top);
 
     pass_rows rows;
-    rows.work.reset(new (std::nothrow) uint32_t[size_t(width)]);
-    rows.old.reset(new (std::nothrow) uint32_t[size_t(width)]);
-    rows.texture.reset(new (std::nothrow) uint8_t[size_t(width)]);
-    if (need_target) rows.target.reset(new (std::nothrow) uint32_t[size_t(width)]);
-    if (from_channel_mask) rows.channel.reset(new (std::nothrow) uint32_t[size_t(width)]);
+    rows.work = take_block<uint32_t>(width);
+    rows.old = take_block<uint32_t>(width);
+    rows.texture = take_block<uint8_t>(width);
+    if (need_target) rows.target = take_block<uint32_t>(width);
+    if (from_channel_mask) rows.channel = take_block<uint32_t>(width);
     if (!rows.had(need_target, from_channel_mask)) {
         report_error(message_out_of_memory);
         return express_result::memory;
@@ -416,18 +425,20 @@ bool express_apply(const void* params, effect_run) {
     const bool mask = entry != nullptr && is_mask_channel_kind(entry->kind) && entry->mask != nullptr;
     const bool layer = t.target != static_cast<picture*>(c);
     const bool top_byte = layer && entry != nullptr && entry->kind == channel_transparency;
-    const undo_record* before = newest_undo_record();
+    // The step keeps the area as it was before any row is written; a step that cannot keep it is no step.
+    const auto command = static_cast<int16_t>(kExpressTextureOpcode);
+    bool kept = false;
     if (mask) {
         Rect on_canvas = t.area;
         if (layer) on_canvas = rect_offset(t.area, t.target->origin_h, t.target->origin_v);
-        begin_undo_with_rect(c, &on_canvas, true, static_cast<int16_t>(kExpressTextureOpcode));
+        kept = begin_undo_snapshot(c, true, command, nullptr) && save_undo_rect_of(c, c, &on_canvas, true);
     } else if (layer) {
-        begin_layer_undo(c, &t.area, top_byte, static_cast<int16_t>(kExpressTextureOpcode));
+        kept = begin_layer_undo_snapshot(c, t.target, top_byte, command, nullptr) &&
+               save_undo_rect_of(c, t.target, &t.area, top_byte);
     } else {
-        begin_undo_with_rect(c, &t.area, false, static_cast<int16_t>(kExpressTextureOpcode));
+        kept = begin_undo_snapshot(c, false, command, nullptr) && save_undo_rect_of(c, c, &t.area, false);
     }
-    const undo_record* step = newest_undo_record();
-    if (step == nullptr || step == before || step->command != kExpressTextureOpcode) {
+    if (!kept) {
         report_error(message_no_memory_for_undo);
         return false;
     }

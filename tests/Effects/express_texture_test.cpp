@@ -36,6 +36,7 @@
 #include "support/dialog_layer.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
+#include "support/numbered_messages.h"
 #include "support/saved_globals.h"
 #include "support/undo_lists.h"
 
@@ -294,6 +295,49 @@ TEST_F(ExpressTexture, LinesCompilePrintAndHoldTheirRanges) {
         ASSERT_GE(again, 0);
         EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(id));
     }
+}
+
+// Memory refused at each allocation of a played run in turn: a run short of it either ends whole or says
+// so (message 11 for its row buffers, 249 when its undo step could not be had; the player's own
+// allocations fail the token silently), changes nothing, keeps no step and records nothing.
+TEST_F(ExpressTexture, ARunShortOfMemoryChangesNothingAndSaysSo) {
+    layer_.stop(); // the alerts are counted, not answered
+    const int16_t id =
+        stored_scripts::compile("express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n");
+    ASSERT_GE(id, 0);
+    const uint64_t before = effect_hash::hash_of(c_);
+    bool buffers_refused = false;
+    for (int32_t n = 1; n < 80; ++n) {
+        SCOPED_TRACE(n);
+        const size_t steps = undo_step_count(c_);
+        std::vector<uint8_t> recorded;
+        bool ran = false;
+        const int shown =
+            numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/express_messages.rsr", [&] {
+                const int16_t r = scripts_.recorded([&] {
+                    set_memory_fail_countdown(n);
+                    ran = scripts_.play(id);
+                    set_memory_fail_countdown(0);
+                });
+                recorded = scripts_.bytes_of(r);
+            });
+        if (ran) {
+            EXPECT_EQ(shown, 0);
+            EXPECT_EQ(recorded.size(), 46u);
+            EXPECT_NE(effect_hash::hash_of(c_), before);
+            ASSERT_TRUE(perform_undo(false));
+            discard_undo_lists(c_);
+        } else {
+            EXPECT_TRUE(shown == 0 || shown == message_out_of_memory || shown == message_no_memory_for_undo)
+                << shown;
+            buffers_refused = buffers_refused || shown == message_out_of_memory;
+            EXPECT_TRUE(recorded.empty());
+            EXPECT_EQ(undo_step_count(c_), steps);
+        }
+        ASSERT_EQ(effect_hash::hash_of(c_), before) << "ran " << ran << " shown " << shown << " steps "
+                                                    << undo_step_count(c_) << " recorded " << recorded.size();
+    }
+    EXPECT_TRUE(buffers_refused) << "some run was refused its row buffers";
 }
 
 // Each value is announced at its place: the source as the menu of sources, the three reals by their
