@@ -19,6 +19,7 @@
 #include "Effects/express_texture.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Libraries/paper_grain.h"
+#include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -235,6 +236,40 @@ TEST_F(ExpressTexture, AChannelIsTheTexture) {
         }
 }
 
+// With a layer's transparency the current channel only the top byte changes: every pixel keeps its
+// colour, and its mask value takes the formula of the old one and the texture.
+TEST_F(ExpressTexture, ALayersTransparencyChangesOnlyTheTopByte) {
+    picture* layer = create_layer_in_rect(c_, 2, 3, 14, 7, false, false, 0xFF000000u);
+    ASSERT_NE(layer, nullptr);
+    discard_undo_lists(c_);
+    auto layer_pixel = [](int x, int y) { return uint32_t((x * 19 + y * 7) & 0xff) << 24 | pixel_at(x, y); };
+    std::vector<uint32_t> row(14);
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 14; ++x)
+            row[size_t(x)] = layer_pixel(x, y);
+        slot_database(layer->image_plane)
+            ->pb_put(int16_t(y - layer->origin_v + 3), int16_t(2 - layer->origin_h), 14, row.data());
+    }
+    c_->current_layer = layer;
+    // No operation makes a transparency entry, so the test makes one itself.
+    channel_entry transparency{};
+    transparency.kind = channel_transparency;
+    void* const shown = c_->current_channel;
+    c_->current_channel = &transparency;
+    const express_texture_params p{express_from_luminance, 0.4, 0.9, 1.75};
+    ASSERT_TRUE(run_effect(express_texture_effect, effect_run::script, &p));
+    for (int y = 0; y < 7; ++y) {
+        slot_database(layer->image_plane)
+            ->pb_get(int16_t(y - layer->origin_v + 3), int16_t(2 - layer->origin_h), 14, row.data());
+        for (int x = 0; x < 14; ++x) {
+            const uint32_t was = layer_pixel(x, y);
+            const uint32_t top = reference(int32_t(was >> 24), luminance(was, 0), 0.4, 0.9, 1.75);
+            ASSERT_EQ(row[size_t(x)], top << 24 | (was & 0x00ffffffu)) << x << ", " << y;
+        }
+    }
+    c_->current_channel = shown;
+}
+
 // Runs that have nothing to work from change no pixel, keep no step, record nothing, and fail the token.
 TEST_F(ExpressTexture, ARunWithoutATextureSourceChangesNothingAndFailsTheToken) {
     struct failing {
@@ -408,7 +443,9 @@ TEST_F(ExpressTexture, DamagedTokensArePlayedOrRefusedWithoutHarm) {
         const bool played = scripts_.play(kDamagedId);
         stored_scripts::remove_stored(scripts_.ref, kDamagedId);
         const bool cut = bad.bytes.size() < good.size();
-        if (!played || cut) EXPECT_EQ(effect_hash::hash_of(c_), before);
+        if (!played || cut) {
+            EXPECT_EQ(effect_hash::hash_of(c_), before);
+        }
     }
 }
 
