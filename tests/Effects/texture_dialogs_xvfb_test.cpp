@@ -16,10 +16,13 @@
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "CommandRegistry/guid_commands.h"
+#include "Controls/contents_manager.h"
 #include "Effects/effect_runner.h"
 #include "Effects/express_texture.h"
 #include "Effects/paper_texture.h"
 #include "Libraries/paper_grain.h"
+#include "Libraries/paper_library.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_apply.h"
 #include "support/document_state.h"
 #include "support/effect_dialog_run.h"
@@ -129,18 +132,20 @@ TEST(TextureDialogsXvfb, ExpressTextureCancelledThenApplied) {
     effect_dialog_run::program_on_x("TextureDialogsXvfbScenario", "ExpressTextureCancelledThenApplied");
 }
 
-TEST(TextureDialogsXvfbScenario, DISABLED_PaperTextureMadeAndStored) {
-    effect_dialog_run::started_on_x p;
-    ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
-    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
-    const Handle before = current_paper_grain.texture;
-    // The item sits one submenu deeper than a path on the screen reaches: its menu row's handler runs
-    // from the program's loop, as the row's click runs it.
+// The item sits one submenu deeper than a path on the screen reaches: its menu row's handler runs from
+// the program's loop, as the row's click runs it.
+void make_paper_from_the_loop() {
     SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         menu_item_record record{1, 0, 0, 0};
         if (command_handler h = command_handler_of_guid(kGuidPapersMakePaperTexture)) h(&record);
     });
+}
+
+// Opens Make Paper Texture, types the name, drags the spacing and picks the round dot, the preview
+// following each change; writes the screen when a name is given, then presses the button.
+void make_round_dots(effect_dialog_run::started_on_x& p, int16_t button, const char* png) {
+    make_paper_from_the_loop();
     std::string why;
     effect_dialog_run::awaited_dialog dialog(kPaperDialog);
     ASSERT_TRUE(p.drive(
@@ -160,16 +165,46 @@ TEST(TextureDialogsXvfbScenario, DISABLED_PaperTextureMadeAndStored) {
                 << "the screen has dark places";
             EXPECT_GT(round.share(preview, [](uint32_t c) { return (c & 0xFFFFFF) > 0xC0C0C0; }), 0.05)
                 << "and light ones";
-            return run.write("effects/dialog-paper-texture.png") && run.press(d, effect_dialog_run::kOk);
+            return (!png || run.write(png)) && run.press(d, button);
         },
         &why))
         << why;
+}
+
+TEST(TextureDialogsXvfbScenario, DISABLED_PaperTextureMadeAndStored) {
+    effect_dialog_run::started_on_x p;
+    ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
+    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
+    const Handle before = current_paper_grain.texture;
+    const paper_screen_params kept = paper_screen_kept;
+
+    ASSERT_NO_FATAL_FAILURE(make_round_dots(p, effect_dialog_run::kCancel, nullptr));
+    p.run_until([] { return false; }, 50);
+    EXPECT_EQ(current_paper_grain.texture, before) << "Cancel makes no paper";
+    EXPECT_EQ(paper_screen_kept.pattern, kept.pattern) << "Cancel leaves the parameters";
+    EXPECT_EQ(paper_screen_kept.spacing, kept.spacing);
+
+    ASSERT_NO_FATAL_FAILURE(make_round_dots(p, effect_dialog_run::kOk, "effects/dialog-paper-texture.png"));
     ASSERT_TRUE(p.run_until([&] { return current_paper_grain.texture != before; }))
         << "the paper became current";
     EXPECT_EQ(paper_screen_kept.pattern, 6);
     const int side = int(std::lround(paper_screen_kept.spacing));
     EXPECT_EQ(current_paper_grain.width, side) << paper_screen_kept.spacing;
     EXPECT_GT(side, 5);
+    // The library holds it under its name.
+    int16_t volume = 0;
+    int32_t folder = 0;
+    Str255 file{};
+    paper_library_location(&volume, &folder, file);
+    const int16_t saved = get_current_resource_file();
+    const int16_t ref = open_resource_file_at(volume, folder, file, fsRdPerm);
+    ASSERT_GE(ref, 0);
+    static const unsigned char kName[] = "\x06"
+                                         "Screen";
+    EXPECT_NE(get_current_file_named_resource(four_cc("FSPG"), kName), nullptr);
+    // The program may hold the library open; only a file opened here is closed again.
+    if (ref != ContentsManager::Instance()->paperLibrary.GetRefNum()) close_resource_file(ref);
+    set_current_resource_file(saved);
 }
 
 TEST(TextureDialogsXvfb, PaperTextureMadeAndStored) {
