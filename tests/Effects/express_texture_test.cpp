@@ -270,6 +270,29 @@ TEST_F(ExpressTexture, ALayersTransparencyChangesOnlyTheTopByte) {
     c_->current_channel = shown;
 }
 
+// A selection that is no plain rectangle limits the change to what it selects: selected pixels take the
+// formula, unselected ones keep their colour, and every selection byte stays.
+TEST_F(ExpressTexture, ASelectionLimitsTheChange) {
+    // The canvas's selection byte: 0 selects a pixel, 255 leaves it out.
+    auto selected = [](int x, int y) { return (x + y / 3) % 5 < 3; };
+    fill([&](int x, int y) { return (selected(x, y) ? 0u : 0xFF000000u) | pixel_at(x, y); });
+    c_->selection_active = 1;
+    c_->selection_is_rect = 0;
+    c_->selection_mask_present = 1;
+    c_->selection_bounds = Rect{0, 0, kHeight, kWidth};
+    const express_texture_params p{express_from_luminance, 1.1, 0.8, 3.0};
+    ASSERT_TRUE(run_effect(express_texture_effect, effect_run::script, &p));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t q = pixel_at(x, y);
+            const uint32_t v = reference(luminance(q, 50), luminance(q, 0), 1.1, 0.8, 3.0);
+            const uint32_t want = selected(x, y) ? (v << 16 | v << 8 | v) : (0xFF000000u | q);
+            ASSERT_EQ(at(x, y), want) << x << ", " << y;
+        }
+    c_->selection_active = 0;
+    c_->selection_mask_present = 0;
+}
+
 // Runs that have nothing to work from change no pixel, keep no step, record nothing, and fail the token.
 TEST_F(ExpressTexture, ARunWithoutATextureSourceChangesNothingAndFailsTheToken) {
     struct failing {
