@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -23,12 +22,10 @@
 #include "Pictures/row_writes.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
-#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/clone_mapping.h"
 #include "Scripts/script_list_commands.h"
 #include "Scripts/script_registry.h"
-#include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/channel_entry.h"
@@ -382,7 +379,7 @@ void render_express_preview(const effect_declaration&, const void* params, void*
 
 // The document's channels after its first follow the popup's own items, after a separator; the clone
 // source's luminance is offered only while there is a clone source.
-void express_dialog_opened(void*, void* params) {
+void express_dialog_opened(void*, void*) {
     MenuHandle menu = effect_dialog_popup_menu(0);
     if (menu == nullptr) return;
     if (get_channel_entry(1, false) != nullptr) {
@@ -398,7 +395,6 @@ void express_dialog_opened(void*, void* params) {
         disable_menu_item(menu, express_from_clone);
     else
         enable_menu_item(menu, express_from_clone);
-    (void)params;
     show_effect_field(express_texture_effect, 0);
 }
 
