@@ -189,4 +189,7 @@ struct effect_declaration {
     // commands' lines always were read; a played one then goes to the engine as it was read (the engine
     // or the check refuses what it cannot take).
     bool hold_range = false;
+    // A played token whose run failed (memory short, nothing to work from) fails, so that the player
+    // says so; otherwise a run that changed nothing is no fault of its token.
+    bool failed_run_fails_token = false;
 };

@@ -96,14 +96,15 @@ bool describe_effect_token(const script_call& call) {
     return read_effect_token(call, &record, true);
 }
 
-// A played token runs the effect with its parameters; one the effect refuses fails the token.
+// A played token runs the effect with its parameters; one the effect refuses fails the token, as does a
+// failed run of an effect that says so.
 bool execute_effect_token(const script_call& call) {
     std::vector<unsigned char> record;
     if (!read_effect_token(call, &record, false)) return false;
     const effect_declaration& effect = effect_of(call);
     if (played_values_refused(effect, record.data())) return false;
-    (void)run_effect(effect, effect_run::script, record.data());
-    return true;
+    const bool ran = run_effect(effect, effect_run::script, record.data());
+    return ran || !effect.failed_run_fails_token;
 }
 
 const std::vector<script_command>& effect_commands() {
@@ -165,8 +166,6 @@ constexpr undeclared_effect kUndeclaredEffects[] = {
      [](menu_item_record*) { return apply_lighting_dialog(0), true; }},
     {242, kGuidSurfaceControlApplySurfaceTexture, 22,
      [](menu_item_record*) { return apply_surface_texture_dialog(0), true; }},
-    {248, kGuidSurfaceControlExpressTexture, 130,
-     [](menu_item_record*) { return express_texture_dialog(0), true; }},
     {252, kGuidSurfaceControlWoodcut, 620, [](menu_item_record*) { return woodcut_dialog(0), true; }},
     {255, kGuidSurfaceControlSketch, 644, [](menu_item_record*) { return sketch_dialog(0), true; }},
     {260, kGuidFocusSharpen, 498, [](menu_item_record*) { return sharpen_soften_dialog(1, 0), true; }},

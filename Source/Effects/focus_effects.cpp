@@ -108,9 +108,6 @@ bool check_motion_blur(void* p) {
 bool g_run_failed = false;
 
 // A layer of another kind, or one with a pending transform, is made plain pixels first.
-bool needs_commit(const picture* layer) {
-    return layer->kind != picture_kind_pixel || (layer->tile_aligned && layer->transform_mode > 0);
-}
 
 Rect grown(const Rect& r, int16_t m) {
     return Rect{int16_t(r.top - m), int16_t(r.left - m), int16_t(r.bottom + m), int16_t(r.right + m)};
@@ -155,7 +152,7 @@ bool apply_focus(int16_t mode, int16_t command, float radius, float highlight, f
     if (area_flags.layer_is_target && c->current_layer != nullptr) {
         picture* layer = c->current_layer;
         if (layer->kind == picture_kind_group) return false;
-        if (needs_commit(layer)) {
+        if (effect_layer_needs_commit(layer)) {
             if (!commit_layers(layer) || c->current_layer == nullptr) return false;
             area_flags = compute_operation_area(c, false);
         }

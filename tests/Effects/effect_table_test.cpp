@@ -24,6 +24,7 @@
 #include "EditOps/resize_dialog.h"
 #include "Effects/drop_shadow.h"
 #include "Effects/effect_runner.h"
+#include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
@@ -90,6 +91,8 @@ constexpr effect_row kRows[] = {
      "quad1 p0X 6 p0Y 6 p1X 26 p1Y 6 p2X 24 p2Y 22 p3X 4 p3Y 22\n"
      "quad2 p01X 16 p01Y 6 p12X 25 p12Y 14 p23X 14 p23Y 22 p30X 5 p30Y 14\n",
      0x25c0cd2d0222904eull, false},
+    {"express_texture", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n", 0x4ae07e6356d5f9fcull,
+     true},
 };
 
 uint64_t document_hash(canvas* c) {
@@ -102,7 +105,8 @@ class EffectTable : public ::testing::Test {
     void SetUp() override {
         kept_.keep(current_canvas, g_paint_bucket, fill_kept, generate_source, generate_inverted,
                    drop_shadow_settings, resize_kept, constrain_file_size, soften_settings, highpass_settings,
-                   sharpen_settings, equalize_settings, equalize_gamma_slider_value, fade_kept);
+                   sharpen_settings, equalize_settings, equalize_gamma_slider_value, fade_kept,
+                   express_texture_kept);
         set_alerts_silenced(true);
         // The dialogs and the names the effects give come from the program's resources.
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
