@@ -3,6 +3,7 @@
 #include "PixelPasses/blur_kernel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -63,7 +64,9 @@ bool build_kernel_weights(blur_kernel* kernel) {
     kernel->weights = nullptr;
     const int cells = kernel_cells(kernel);
     if (cells == 0) return true;
-    const int32_t bytes = int32_t(cells) * 4;
+    // A table beyond what one block can hold is refused like one the memory cannot give.
+    if (int64_t{cells} * 4 > INT32_MAX) return false;
+    const int32_t bytes = cells * 4;
     (void)RIP_instance().GetTileManager().memory_prep(uint64_t(bytes));
     kernel->weights = reinterpret_cast<int32_t*>(alloc_ptr(bytes));
     if (kernel->weights == nullptr) return false;
