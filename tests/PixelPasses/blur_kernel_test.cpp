@@ -59,7 +59,8 @@ TEST(BlurKernelWeights, NamedRadii) {
              weight_case{0, 1, {65536}},
              weight_case{0x10000, 3, {0, 0, 0, 0, 65536, 0, 0, 0, 0}},
              weight_case{0x18000, 3, {298, 8189, 298, 8189, 31587, 8189, 298, 8189, 298}},
-             weight_case{0x20000, 5, {0, 0, 0, 0, 0, 0, d, s, d, 0, 0, s, c, s, 0, 0, d, s, d, 0, 0, 0, 0, 0, 0}},
+             weight_case{
+                 0x20000, 5, {0, 0, 0, 0, 0, 0, d, s, d, 0, 0, s, c, s, 0, 0, d, s, d, 0, 0, 0, 0, 0, 0}},
          }) {
         kernel_holder h(w.radius);
         const int n = (1 - w.side) / 2;
@@ -220,7 +221,8 @@ uint32_t reference_reduce(const std::vector<int32_t>& w, const std::vector<uint3
             if (!partial)
                 v = ((sums[k] >> 6) + 0x8000) >> 16;
             else if (total > 128)
-                v = ((int64_t(fixed_mul(Fixed(sums[k]), fixed_div(64 << 16, Fixed(total)))) >> 6) + 0x8000) >> 16;
+                v = ((int64_t(fixed_mul(Fixed(sums[k]), fixed_div(64 << 16, Fixed(total)))) >> 6) + 0x8000) >>
+                    16;
             else
                 v = std::lround(double(sums[k]) / double(total));
             out |= uint32_t(v) << (16 - 8 * k);
@@ -294,13 +296,15 @@ TEST_P(KernelReduce, EveryModeAtEveryPixel) {
             for (const mode& m : {mode{true, false, false, false}, mode{true, true, false, false},
                                   mode{false, false, true, false}, mode{false, false, false, true},
                                   mode{false, false, false, false}, mode{true, false, true, true}}) {
-                const uint32_t got = apply_kernel_weights(&h.k, gathered.data(), m.coverage, m.in_top, m.low, m.top);
+                const uint32_t got =
+                    apply_kernel_weights(&h.k, gathered.data(), m.coverage, m.in_top, m.low, m.top);
                 ASSERT_EQ(got, reference_reduce(w, gathered, m.coverage, m.in_top, m.low, m.top))
                     << std::hex << "at " << std::dec << y << ", " << x << " modes " << m.coverage << m.in_top
                     << m.low << m.top;
                 if (!m.coverage || (got >> 24) == (m.in_top ? 0u : 255u)) continue;
                 for (int shift : {16, 8, 0})
-                    ASSERT_NEAR(double((got >> shift) & 0xFF), exact_channel(w, gathered, m.in_top, shift), 1.0);
+                    ASSERT_NEAR(double((got >> shift) & 0xFF), exact_channel(w, gathered, m.in_top, shift),
+                                1.0);
             }
         }
     dispose_database_ref(pp.pic->image_plane);
@@ -351,7 +355,8 @@ TEST(KernelReduceCoverage, LeftEdge) {
         kernel_holder h(0x28000);
         std::vector<uint32_t> gathered(size_t(h.cells()));
         gather_kernel_pixels(&h.k, pp.pic.get(), nullptr, 4, 0, gathered.data());
-        EXPECT_EQ(gathered[0], wrap ? cells[size_t(2 * kWidth + kWidth - 2)] : cells[size_t(2 * kWidth)] | 0xFF000000u);
+        EXPECT_EQ(gathered[0],
+                  wrap ? cells[size_t(2 * kWidth + kWidth - 2)] : cells[size_t(2 * kWidth)] | 0xFF000000u);
         const uint32_t got = apply_kernel_weights(&h.k, gathered.data(), true, false, false, false);
         if (wrap) {
             EXPECT_EQ(got >> 24, 0u);
@@ -359,7 +364,8 @@ TEST(KernelReduceCoverage, LeftEdge) {
             EXPECT_GT(got >> 24, 0u);
         }
         for (int shift : {16, 8, 0})
-            EXPECT_NEAR(double((got >> shift) & 0xFF), exact_channel(h.weights(), gathered, false, shift), 1.0);
+            EXPECT_NEAR(double((got >> shift) & 0xFF), exact_channel(h.weights(), gathered, false, shift),
+                        1.0);
         dispose_database_ref(pp.pic->image_plane);
     }
 }

@@ -283,6 +283,10 @@ const unchanged_case kUnchangedCases[] = {
     {"area_missing", 8.0f, Rect{2, 3, 18, 21}, 0, "area"},
 };
 
+std::ostream& operator<<(std::ostream& os, const unchanged_case& c) {
+    return os << c.name;
+}
+
 class FloatBlurUnchanged : public ::testing::TestWithParam<unchanged_case> {
   protected:
     static void SetUpTestSuite() { start_pass_tiles(); }

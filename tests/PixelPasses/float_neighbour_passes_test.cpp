@@ -194,6 +194,10 @@ const unchanged_case kUnchanged[] = {
     {"second_window_row_refused", false, false, 1.0f, 4, 11},
 };
 
+std::ostream& operator<<(std::ostream& os, const unchanged_case& c) {
+    return os << c.name;
+}
+
 class FloatNeighbourUnchanged : public ::testing::TestWithParam<unchanged_case> {
   protected:
     static void SetUpTestSuite() { start_pass_tiles(); }
@@ -209,13 +213,14 @@ TEST_P(FloatNeighbourUnchanged, LeavesThePlaneAndReleasesIt) {
         float_plane::put(pp, pp.image, float_plane::sample(8, 9));
         const values before = float_plane::get(pp, pp.image);
         picture_database plane = u.plane_missing ? picture_database{} : pp.image;
-        const int shown =
-            numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/neighbour_messages.rsr", [&] {
-                set_memory_fail_countdown(u.fail_allocation);
-                run_pass({"unchanged", which, pp.whole, 0.9f, 0.1f}, plane,
-                         u.area_missing ? nullptr : &pp.whole, [](float) { return int32_t(0); });
-                set_memory_fail_countdown(0);
-            });
+        // A file of each case's own: the cases may run at once in processes of their own.
+        const std::string strings = std::string(GESSARY_BUILD_DIR) + "/neighbour_messages_" + u.name + ".rsr";
+        const int shown = numbered_messages::shown_by(strings, [&] {
+            set_memory_fail_countdown(u.fail_allocation);
+            run_pass({"unchanged", which, pp.whole, 0.9f, 0.1f}, plane, u.area_missing ? nullptr : &pp.whole,
+                     [](float) { return int32_t(0); });
+            set_memory_fail_countdown(0);
+        });
         EXPECT_EQ(shown, u.message);
         EXPECT_TRUE(float_plane::same_cells(float_plane::get(pp, pp.image), before));
         EXPECT_EQ(refs_of(pp.image), 1);
