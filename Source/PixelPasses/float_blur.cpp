@@ -47,7 +47,7 @@ Rect clipped_to_plane(Rect area, IPictureDatabase* db) {
 
 // One dilated 1-2-1 line: out[k] = (2 p[k] + p[k - s] + p[k + s]) x 0.25, the end cells standing in beyond
 // the line. The middle, where no index is clamped, is a plain loop the compiler vectorises.
-void filter_line(const float* p, float* out, int n, int s) {
+void filter_float_line(const float* p, float* out, int n, int s) {
     const int head = std::min(s, n), tail_from = std::max(head, n - s);
     for (int k = 0; k < head; ++k)
         out[k] = (2.0f * p[k] + p[0] + p[std::min(k + s, n - 1)]) * 0.25f;
@@ -85,14 +85,14 @@ void run_level(blur_context* c, int32_t spacing, bool blended, float fraction, p
     for (int j = 0; j < w; ++j) {
         const auto column = short(a.left + j);
         working->pb_get_column(a.top, column, short(h), cells_of(c->row_buffer));
-        filter_line(c->row_buffer, c->spare_row_buffer, h, spacing);
+        filter_float_line(c->row_buffer, c->spare_row_buffer, h, spacing);
         scratch->pb_put_column(a.top, column, short(h), cells_of(c->spare_row_buffer));
         report();
     }
     for (int r = 0; r < h; ++r) {
         const auto row = short(a.top + r);
         scratch->pb_get(row, a.left, short(w), cells_of(c->row_buffer));
-        filter_line(c->row_buffer, c->spare_row_buffer, w, spacing);
+        filter_float_line(c->row_buffer, c->spare_row_buffer, w, spacing);
         if (blended) {
             working->pb_get(row, a.left, short(w), cells_of(c->row_buffer));
             float* out = c->spare_row_buffer;
@@ -231,23 +231,36 @@ bool blur_levels(float amount, int width, int height, int* levels, float* fracti
     return true;
 }
 
-void blur_picture(blur_context* context, picture_database working, picture_database scratch, const Rect* area,
-                  float amount, pass_progress_proc progress) {
-    held_float_planes planes;
-    planes.working = working;
-    planes.scratch = scratch;
+namespace {
+
+// Both whole blurs: the planes checked, the context set up over the area (cut to the unblurred plane's
+// tiles too for the high pass), the levels run when the amount and the area give any.
+void run_float_blur(blur_context* context, held_float_planes& planes, const Rect* area, float amount,
+                    pass_progress_proc progress, bool high_pass, float strength) {
+    IPictureDatabase* kept = slot_database(planes.unblurred);
     if (area == nullptr || slot_database(planes.working) == nullptr ||
-        slot_database(planes.scratch) == nullptr)
+        slot_database(planes.scratch) == nullptr || (high_pass && kept == nullptr))
         return;
+    const Rect wanted = high_pass ? clipped_to_plane(*area, kept) : *area;
     if (!blur_context_setup(context, acquire_database_ref(planes.working),
-                            acquire_database_ref(planes.scratch), *area))
+                            acquire_database_ref(planes.scratch), wanted))
         return;
     int levels = 0;
     float fraction = 0.0f;
     if (!blur_levels(amount, context->area.right - context->area.left,
                      context->area.bottom - context->area.top, &levels, &fraction))
         return;
-    run_levels(context, levels, fraction, progress, 0, nullptr, 0.0f);
+    run_levels(context, levels, fraction, progress, high_pass ? 2 : 0, high_pass ? kept : nullptr, strength);
+}
+
+} // namespace
+
+void blur_picture(blur_context* context, picture_database working, picture_database scratch, const Rect* area,
+                  float amount, pass_progress_proc progress) {
+    held_float_planes planes;
+    planes.working = working;
+    planes.scratch = scratch;
+    run_float_blur(context, planes, area, amount, progress, false, 0.0f);
 }
 
 void blur_high_pass(blur_context* context, picture_database working, picture_database scratch,
@@ -257,17 +270,5 @@ void blur_high_pass(blur_context* context, picture_database working, picture_dat
     planes.working = working;
     planes.scratch = scratch;
     planes.unblurred = unblurred;
-    IPictureDatabase* kept = slot_database(planes.unblurred);
-    if (area == nullptr || slot_database(planes.working) == nullptr ||
-        slot_database(planes.scratch) == nullptr || kept == nullptr)
-        return;
-    if (!blur_context_setup(context, acquire_database_ref(planes.working),
-                            acquire_database_ref(planes.scratch), clipped_to_plane(*area, kept)))
-        return;
-    int levels = 0;
-    float fraction = 0.0f;
-    if (!blur_levels(amount, context->area.right - context->area.left,
-                     context->area.bottom - context->area.top, &levels, &fraction))
-        return;
-    run_levels(context, levels, fraction, progress, 2, kept, strength);
+    run_float_blur(context, planes, area, amount, progress, true, strength);
 }

@@ -242,16 +242,7 @@ TEST(FloatBlurProgress, EqualShares) {
         const int shares = high_pass ? 5 : 3;
         const size_t per_level = 40, per_copy = 20;
         ASSERT_EQ(heard.size(), (high_pass ? 2 * per_copy : 0) + 3 * per_level);
-        EXPECT_EQ(heard.front(), 0.0f);
-        for (size_t i = 1; i < heard.size(); ++i)
-            ASSERT_GE(heard[i], heard[i - 1]) << i;
-        EXPECT_LT(heard.back(), 1.0f);
-        EXPECT_GT(heard.back(), 1.0f - 1.0f / float(shares));
-        int starts = 0;
-        for (int k = 0; k < shares; ++k)
-            starts += std::any_of(heard.begin(), heard.end(),
-                                  [&](float f) { return std::fabs(f - float(k) / float(shares)) < 1e-6f; });
-        EXPECT_EQ(starts, shares);
+        expect_equal_shares(heard, shares);
         EXPECT_FLOAT_EQ(blur_progress_scale, 1.0f / float(shares));
         EXPECT_NE(blur_progress_callback, nullptr);
     }
