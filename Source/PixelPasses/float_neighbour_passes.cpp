@@ -49,9 +49,11 @@ void run_neighbour_pass(blur_context* context, picture_database plane, const Rec
     } release{held};
     if (area == nullptr || slot_database(held) == nullptr) return;
     if (!blur_context_setup(context, acquire_database_ref(held), picture_database{}, *area)) return;
-    blur_progress_callback = progress;
     const Rect a = context->area;
     const int w = a.right - a.left, h = a.bottom - a.top;
+    // A line of cells has no neighbourhood on one side: as with the blur, such an area is left as it is.
+    if (w < 2 || h < 2) return;
+    blur_progress_callback = progress;
     window_rows rows;
     rows.a = reinterpret_cast<float*>(alloc_ptr(int32_t(w) * 4));
     rows.b = reinterpret_cast<float*>(alloc_ptr(int32_t(w) * 4));

@@ -7,7 +7,8 @@
 // fraction k / (width + height) after row k.
 //
 // The plane goes in by value and is released on every way out. Nothing changes when the plane is empty or
-// has no database, the area is missing or empty, or the context's buffers cannot be had; when the window's
+// has no database, the area is missing or under 2 cells on a side, or the context's buffers cannot be had
+// (the context is then set up all the same when it could be); when the window's
 // two further rows cannot be had, message 11 is reported and the plane is left as it was.
 #include "PixelPasses/float_blur.h"
 

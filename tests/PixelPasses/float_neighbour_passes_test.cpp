@@ -1,8 +1,8 @@
 // The float neighbour passes against plain 3 x 3 filters of the plane's old values (edge rows and columns
 // repeated): the edge measure at several amounts and the whitening at several thresholds, the single-cell
-// cases, planes one cell or one row high, progress through the blur's scale and base, and what changes
-// nothing (an empty plane, no area, amount 0, buffers refused: message 11 for the window's rows), the plane
-// released every time.
+// cases, areas two cells high or wide, progress through the blur's scale and base, and what changes nothing
+// (an empty plane, no area or one under 2 cells on a side, amount 0, buffers refused: message 11 for the
+// window's rows), the plane released every time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,11 +56,11 @@ constexpr int kHeight = 22, kWidth = 26;
 
 const neighbour_case kCases[] = {
     {"edge_whole_amount_one", pass::edge, Rect{0, 0, kHeight, kWidth}, 1.0f, 0},
+    {"edge_two_rows", pass::edge, Rect{6, 0, 8, kWidth}, 1.0f, 0},
+    {"edge_two_columns", pass::edge, Rect{0, 5, kHeight, 7}, 0.8f, 0},
+    {"edge_two_by_two", pass::edge, Rect{4, 4, 6, 6}, 1.0f, 0},
     {"edge_inside_amount_third", pass::edge, Rect{3, 2, 19, 23}, 0.35f, 0},
     {"edge_negative_amount", pass::edge, Rect{1, 1, 21, 25}, -2.0f, 0},
-    {"edge_one_row", pass::edge, Rect{6, 0, 7, kWidth}, 1.0f, 0},
-    {"edge_one_column", pass::edge, Rect{0, 5, kHeight, 6}, 0.8f, 0},
-    {"edge_one_cell", pass::edge, Rect{4, 4, 5, 5}, 1.0f, 0},
     {"whiten_whole", pass::whiten, Rect{0, 0, kHeight, kWidth}, 0.7f, 0.5f},
     {"whiten_inside_high", pass::whiten, Rect{2, 3, 20, 22}, 0.9f, 0.8f},
     {"whiten_low_thresholds", pass::whiten, Rect{0, 0, kHeight, kWidth}, 0.2f, 0.1f},
@@ -180,18 +180,25 @@ TEST(FloatNeighbourProgress, RelaysThroughTheBlursShare) {
 struct unchanged_case {
     const char* name;
     bool plane_missing, area_missing;
-    float amount;
+    Rect area;
     int fail_allocation;
     int message; // shown
 };
 
+constexpr Rect kEight{0, 0, 8, 9};
+
 const unchanged_case kUnchanged[] = {
-    {"plane_missing", true, false, 1.0f, 0, 0},
-    {"area_missing", false, true, 1.0f, 0, 0},
-    {"context_buffer_refused", false, false, 1.0f, 1, 0},
-    {"context_spare_buffer_refused", false, false, 1.0f, 2, 0},
-    {"window_row_refused", false, false, 1.0f, 3, 11},
-    {"second_window_row_refused", false, false, 1.0f, 4, 11},
+    {"plane_missing", true, false, kEight, 0, 0},
+    {"area_missing", false, true, kEight, 0, 0},
+    {"area_one_row", false, false, Rect{3, 0, 4, 9}, 0, 0},
+    {"area_one_column", false, false, Rect{0, 4, 8, 5}, 0, 0},
+    {"area_one_cell", false, false, Rect{2, 2, 3, 3}, 0, 0},
+    {"area_empty", false, false, Rect{4, 4, 4, 9}, 0, 0},
+    {"area_outside_the_plane", false, false, Rect{300, 0, 310, 9}, 0, 0},
+    {"context_buffer_refused", false, false, kEight, 1, 0},
+    {"context_spare_buffer_refused", false, false, kEight, 2, 0},
+    {"window_row_refused", false, false, kEight, 3, 11},
+    {"second_window_row_refused", false, false, kEight, 4, 11},
 };
 
 std::ostream& operator<<(std::ostream& os, const unchanged_case& c) {
@@ -213,15 +220,18 @@ TEST_P(FloatNeighbourUnchanged, LeavesThePlaneAndReleasesIt) {
         float_plane::put(pp, pp.image, float_plane::sample(8, 9));
         const values before = float_plane::get(pp, pp.image);
         picture_database plane = u.plane_missing ? picture_database{} : pp.image;
+        static int calls;
+        calls = 0;
         // A file of each case's own: the cases may run at once in processes of their own.
         const std::string strings = std::string(GESSARY_BUILD_DIR) + "/neighbour_messages_" + u.name + ".rsr";
         const int shown = numbered_messages::shown_by(strings, [&] {
             set_memory_fail_countdown(u.fail_allocation);
-            run_pass({"unchanged", which, pp.whole, 0.9f, 0.1f}, plane, u.area_missing ? nullptr : &pp.whole,
-                     [](float) { return int32_t(0); });
+            run_pass({"unchanged", which, u.area, 0.9f, 0.1f}, plane, u.area_missing ? nullptr : &u.area,
+                     [](float) { return int32_t(++calls); });
             set_memory_fail_countdown(0);
         });
         EXPECT_EQ(shown, u.message);
+        EXPECT_EQ(calls, 0);
         EXPECT_TRUE(float_plane::same_cells(float_plane::get(pp, pp.image), before));
         EXPECT_EQ(refs_of(pp.image), 1);
     }
