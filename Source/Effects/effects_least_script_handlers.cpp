@@ -5,17 +5,12 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {9, script_key_opcode, 0x2, 0x0, {"motion_blur", nullptr}, -1},
     {15, script_key_opcode, 0x2, 0x0, {"apply_screen", nullptr}, -1},
     {16, script_key_opcode, 0x2, 0x0, {"apply_surface_texture", nullptr}, -1},
     {17, script_key_opcode, 0x2, 0x0, {"adjust_dye_concentration", nullptr}, -1},
     {18, script_key_opcode, 0x2, 0x0, {"color_overlay", nullptr}, -1},
-    {20, script_key_opcode, 0x2, 0x0, {"sharpen", nullptr}, -1},
-    {21, script_key_opcode, 0x2, 0x0, {"soften", nullptr}, -1},
-    {22, script_key_opcode, 0x2, 0x0, {"highpass", nullptr}, -1},
     {23, script_key_opcode, 0x2, 0x0, {"posterize", nullptr}, -1},
     {24, script_key_opcode, 0x2, 0x0, {"negative", nullptr}, -1},
-    {50, script_key_opcode, 0x2, 0x0, {"equalize", nullptr}, -1},
     {56, script_key_opcode, 0x2, 0x1, {"clone_open", nullptr}, -1},
     {58, script_key_opcode, 0x2, 0x1, {"clone", nullptr}, -1},
     {60, script_key_opcode, 0x2, 0x0, {"blobs", nullptr}, -1},
@@ -44,7 +39,6 @@ constexpr script_command kRows[] = {
     {223, script_key_opcode, 0x2, 0x0, {"rerender_mosaic", nullptr}, -1},
     {224, script_key_opcode, 0x2, 0x0, {"render_tiles_into_mask", nullptr}, -1},
     {225, script_key_opcode, 0x2, 0x0, {"respect_edge", nullptr}, -1},
-    {257, script_key_opcode, 0x2, 0x0, {"variable_blur_concentration", nullptr}, -1},
     {258, script_key_opcode, 0x2, 0x0, {"zoom_blur", nullptr}, -1},
     {259, script_key_opcode, 0x2, 0x0, {"path_blur", nullptr}, -1},
     {260, script_key_opcode, 0x2, 0x0, {"maze", nullptr}, -1},
@@ -52,7 +46,6 @@ constexpr script_command kRows[] = {
     {276, script_key_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
     {303, script_key_opcode, 0x2, 0x0, {"woodcut", nullptr}, -1},
     {304, script_key_opcode, 0x2, 0x0, {"image_processor", nullptr}, -1},
-    {305, script_key_opcode, 0x2, 0x0, {"distress", nullptr}, -1},
     {326, script_key_opcode, 0x2, 0x0, {"sketch", nullptr}, -1},
     {336, script_key_opcode, 0x2, 0x1, {"quick_clone", nullptr}, -1},
 };
