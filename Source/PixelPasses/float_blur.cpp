@@ -72,22 +72,38 @@ void run_level(blur_context* c, int32_t spacing, bool blended, float fraction, p
     const int w = a.right - a.left, h = a.bottom - a.top;
     const float step = 1.0f / float(w + h);
     float sum = 0.0f;
-    auto report = [&] {
+    auto report = [&](float share) {
         if (progress != nullptr) progress(sum);
-        sum += step;
+        sum += share;
     };
     // A blend by 0 mixes in nothing: the working values stay, only the progress runs on.
     if (blended && fraction == 0.0f) {
         for (int i = 0; i < w + h; ++i)
-            report();
+            report(step);
         return;
     }
-    for (int j = 0; j < w; ++j) {
-        const auto column = short(a.left + j);
-        working->pb_get_column(a.top, column, short(h), cells_of(c->row_buffer));
-        filter_float_line(c->row_buffer, c->spare_row_buffer, h, spacing);
-        scratch->pb_put_column(a.top, column, short(h), cells_of(c->spare_row_buffer));
-        report();
+    // The column half taken a row at a time: each row of the scratch plane adds up the rows spacing above
+    // and below it (the end rows standing in beyond the area) in the order the filter adds a column's cells,
+    // so that every cell is what a column read would give, while every read is a run along the tiles'
+    // rows instead of a walk down one cell of each. Its progress covers the columns' share in h steps.
+    const float column_step = float(w) / float(h) * step;
+    float* line = c->row_buffer;
+    float* sums = c->spare_row_buffer;
+    auto read_row = [&](int r) {
+        working->pb_get(short(a.top + std::clamp(r, 0, h - 1)), a.left, short(w), cells_of(line));
+    };
+    for (int k = 0; k < h; ++k) {
+        read_row(k);
+        for (int i = 0; i < w; ++i)
+            sums[i] = 2.0f * line[i];
+        read_row(k - spacing);
+        for (int i = 0; i < w; ++i)
+            sums[i] = sums[i] + line[i];
+        read_row(k + spacing);
+        for (int i = 0; i < w; ++i)
+            sums[i] = (sums[i] + line[i]) * 0.25f;
+        scratch->pb_put(short(a.top + k), a.left, short(w), cells_of(sums));
+        report(column_step);
     }
     for (int r = 0; r < h; ++r) {
         const auto row = short(a.top + r);
@@ -101,7 +117,7 @@ void run_level(blur_context* c, int32_t spacing, bool blended, float fraction, p
                 out[k] = previous[k] + (out[k] - previous[k]) * fraction;
         }
         working->pb_put(row, a.left, short(w), cells_of(c->spare_row_buffer));
-        report();
+        report(step);
     }
 }
 
