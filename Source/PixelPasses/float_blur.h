@@ -44,7 +44,8 @@ void blur_context_free(blur_context* context);
 // first down the columns into the scratch plane, then along the rows back, the end cells of a line standing
 // in for cells beyond it. The blend mixes the level into the working values: previous + (level - previous)
 // x fraction (0 leaves them as they are). Nothing happens without buffers or both planes, or for a spacing
-// below 1. Progress, when given, hears k / (width + height) after each line, k counting from 0.
+// below 1. Progress, when given, hears the share of the width + height lines done before each step, from
+// 0: the column half in height steps of width / height lines each, then one step a row.
 void blur_pass(blur_context* context, int32_t spacing, pass_progress_proc progress);
 void blur_pass_blend(blur_context* context, int32_t spacing, float fraction, pass_progress_proc progress);
 
