@@ -214,6 +214,7 @@ strings 1 "Messages" {
   603: "The temporary file of the picture store could not be created ^3."
   605: "The colour set file \"^3\" could not be read."
   606: "The current layer or channel cannot be painted on (it may be locked or hidden)."
+  608: "Processing the image..."
   622: "Select an area of the picture to save a look."
   623: "Select an area of the picture first."
   624: "Liquid Ink Layer %d"
@@ -444,6 +445,10 @@ strings 2 "Slider Titles" {
   134: "Flatness"
   150: "Quality"
   151: "Smoothing"
+  # The image processor's sliders.
+  159: "Amount"
+  163: "Highlight"
+  164: "Shadow"
   171: "Threshold"
   172: "Amount"
 }
@@ -1090,6 +1095,14 @@ strings 24 "Parameter Names" {
   409: "antialias"
   426: "sel_style"
   446: "Script Version"
+  459: "Amount"
+  460: "Operation"
+  466: "Highlight"
+  467: "Shadow"
+  472: "Aperture Type"
+  473: "Sharpen Red"
+  474: "Sharpen Green"
+  475: "Sharpen Blue"
 }
 
 # The progress window of long operations: the message (parameter text 3), a hint, and item 3 the track
