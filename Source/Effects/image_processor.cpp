@@ -93,6 +93,25 @@ Rect grown_by(const Rect& r, int32_t m) {
     return Rect{at(r.top - m), at(r.left - m), at(r.bottom + m), at(r.right + m)};
 }
 
+// The rectangle's rows from one plane to another through the run's own row (mask planes by their values).
+void copy_plane_rows(const picture_database& from, const picture_database& to, const Rect& r, bool mask,
+                     uint32_t* row, image_processor_progress progress) {
+    IPictureDatabase* source = slot_database(from);
+    IPictureDatabase* destination = slot_database(to);
+    if (source == nullptr || destination == nullptr) return;
+    const auto width = int16_t(r.right - r.left);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        if (mask) {
+            source->pb_get_mask(int16_t(y), r.left, width, row, 0, false);
+            destination->pb_put_mask(int16_t(y), r.left, width, row, 0, false);
+        } else {
+            source->pb_get(int16_t(y), r.left, width, row);
+            destination->pb_put(int16_t(y), r.left, width, row);
+        }
+        if (progress != nullptr) (void)progress(float(y - r.top) / float(r.bottom - r.top));
+    }
+}
+
 void set_progress_share(float scale, float offset) {
     const image_processor_passes& h = g_image_processor_passes;
     if (h.progress_scale != nullptr) *h.progress_scale = scale;
@@ -111,7 +130,7 @@ bool run_smoothing_passes(const image_processor_values& v, int16_t operation, pi
     const image_processor_target kind = image_processor_target_of(operation, pic);
     const bool mask = kind == image_processor_target::mask;
     const channel_entry* entry = current_channel_entry();
-    if (h.run_driver == nullptr || h.copy_rect == nullptr || c == nullptr) return false;
+    if (h.run_driver == nullptr || c == nullptr) return false;
     if (mask && (entry == nullptr || entry->mask == nullptr || pic != c)) return false;
     if (slot_database(pic->image_plane) == nullptr) return false;
     const float amount = usable_amount(v.amount);
@@ -151,7 +170,7 @@ bool run_smoothing_passes(const image_processor_values& v, int16_t operation, pi
         progress = h.progress;
     }
     set_progress_share(1.0f / 3.0f, 0.0f);
-    h.copy_rect(acquire_database_ref(w.working), acquire_database_ref(w.saved), &grown, progress, mask ? 1 : 0);
+    copy_plane_rows(w.working, w.saved, grown, mask, w.processed, progress);
     add_progress_share(1.0f / 3.0f);
     image_processor_pass pass;
     pass.operation = operation;
@@ -168,7 +187,10 @@ bool run_smoothing_passes(const image_processor_values& v, int16_t operation, pi
     pass.green = v.sharpen_green != 0 ? 1 : 0;
     pass.blue = v.sharpen_blue != 0 ? 1 : 0;
     pass.progress = progress;
-    h.run_driver(pass);
+    if (!h.run_driver(pass)) {
+        report_error(message_out_of_memory);
+        return false;
+    }
     add_progress_share(1.0f / 3.0f);
 
     const bool by_coverage =
@@ -216,7 +238,7 @@ bool run_smoothing_passes(const image_processor_values& v, int16_t operation, pi
         composite_effect_preview(out, int16_t(area.bottom - area.top));
     }
     // The preview leaves the target as it was (a mask was worked in a plane of its own).
-    if (!mask) h.copy_rect(acquire_database_ref(w.saved), acquire_database_ref(w.working), &grown, nullptr, 0);
+    if (!mask) copy_plane_rows(w.saved, w.working, grown, false, w.old, nullptr);
     return out != nullptr;
 }
 

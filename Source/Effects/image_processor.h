@@ -55,10 +55,8 @@ struct image_processor_pass {
     image_processor_progress progress = nullptr;
 };
 struct image_processor_passes {
-    void (*run_driver)(const image_processor_pass& pass) = nullptr;
-    // The rectangle's rows from one plane to another (mask: 8-bit planes); progress may be null.
-    void (*copy_rect)(picture_database from, picture_database to, const Rect* area,
-                      image_processor_progress progress, uint8_t mask) = nullptr;
+    // False when the driver could not have its buffers: the planes are then as they were.
+    bool (*run_driver)(const image_processor_pass& pass) = nullptr;
     // How far a soften spreads past its area: 0 for 0, else floor(1.25 radius) + 1.
     int16_t (*margin)(float radius) = nullptr;
     // The progress bar's relay and its share: fraction x *scale + *offset.

@@ -3,7 +3,7 @@
 #include "PixelPasses/row_passes.h"
 #include "PixelPasses/smoothing_drivers.h"
 
-void run_image_processor_driver(const image_processor_pass& p) {
+bool run_image_processor_driver(const image_processor_pass& p) {
     smoothing_pass_context context;
     smoothing_context_init(&context);
     picture_database working = p.working, scratch = p.scratch, saved = p.saved;
@@ -59,12 +59,14 @@ void run_image_processor_driver(const image_processor_pass& p) {
         }
         break;
     }
+    // A driver holds its buffers from its set-up on, unless they could not be had.
+    const bool had_buffers = context.capacity > 0;
     smoothing_context_free(&context);
+    return had_buffers;
 }
 
 image_processor_passes image_processor_pass_table() {
     return image_processor_passes{.run_driver = run_image_processor_driver,
-                                  .copy_rect = copy_database_rect,
                                   .margin = soften_margin,
                                   .progress = row_pass_progress,
                                   .progress_scale = &row_pass_progress_scale,
