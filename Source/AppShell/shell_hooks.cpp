@@ -28,6 +28,7 @@
 #include "EditOps/edit_ops_script_commands.h"
 #include "Effects/focus_effects.h"
 #include "Effects/image_processor_command.h"
+#include "PixelPasses/pixel_passes_script_commands.h"
 #include "EditOps/layer_transform.h"
 #include "EditOps/rotation_state.h"
 #include "EditOps/scale_dialog.h"
@@ -99,6 +100,7 @@ void install_shell_hooks() {
     add_script_command_owner(effect_script_handlers);
     add_script_command_owner(focus_script_handlers);
     add_script_command_owner(image_processor_script_handlers);
+    add_script_command_owner(pixel_passes_script_handlers);
     add_script_command_owner(curve_drag_script_handlers);
     add_script_command_owner(shape_point_tool_handlers);
     set_canvas_redraw(invalidate_canvas_rect);

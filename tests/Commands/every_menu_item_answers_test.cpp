@@ -149,13 +149,13 @@ const inert_item kInertItems[] = {
      "Commands: Stroke Selection, an entry the command table keeps without work"},
     {"Select > Color Select", "Selections: Color Select"},
     {"Select > Masks > Color Mask", "Selections: Color Mask"},
-    {"Shapes > Set Duplicate Transform", "Commands: Set Duplicate Transform, an entry the command table keeps without work"},
+    {"Shapes > Set Duplicate Transform",
+     "Commands: Set Duplicate Transform, an entry the command table keeps without work"},
     {"Shapes > Shapes...", "Commands: Shapes Prefs, an entry the command table keeps without work"},
     {"Effects > Tonal Control > Adjust Colors", "Effects: Adjust Colors"},
     {"Effects > Tonal Control > Adjust Selected Colors", "Effects: Adjust Selected Colors"},
     {"Effects > Tonal Control > Brightness/Contrast", "Effects: Brightness/Contrast"},
     {"Effects > Tonal Control > Correct Colors", "Effects: Correct Colors"},
-    {"Effects > Tonal Control > Equalize", "Effects: Equalize"},
     {"Effects > Tonal Control > Negative", "Effects: Negative"},
     {"Effects > Tonal Control > Posterize", "Effects: Posterize"},
     {"Effects > Tonal Control > Video Legal Colors", "Effects: Video Legal Colors"},
@@ -578,7 +578,9 @@ std::string choose(const bar_item& item, const std::vector<bar_item>& before_ite
 }
 
 // The states the walk chooses items in, each made on the walk's first document where it does not hold.
-bool as_put_back(canvas*) { return true; }
+bool as_put_back(canvas*) {
+    return true;
+}
 
 bool current_kind_is(const canvas* c, int16_t kind) {
     return c->current_layer != nullptr && c->current_layer->kind == kind;
