@@ -284,7 +284,7 @@ void grey_from_top_byte(uint32_t* row, int32_t count) {
 }
 
 void store_mask_row_clipped(const channel_entry* entry, int32_t row, int32_t first, int32_t count,
-                  const uint32_t* buffer) {
+                            const uint32_t* buffer) {
     mask_channel* mask = entry->mask;
     IPictureDatabase* db = slot_database(mask->plane);
     Rect mb{};

@@ -5,11 +5,13 @@
 #include "Effects/image_processor_command.h"
 
 namespace {
-constexpr const effect_declaration* kEffectsEffects[] = {
-    &drop_shadow_effect,           &soften_effect,
-    &highpass_effect,              &sharpen_effect,
-    &image_processor_soften_effect, &image_processor_sharpen_effect,
-    &image_processor_highpass_effect};
+constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
+                                                         &soften_effect,
+                                                         &highpass_effect,
+                                                         &sharpen_effect,
+                                                         &image_processor_soften_effect,
+                                                         &image_processor_sharpen_effect,
+                                                         &image_processor_highpass_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

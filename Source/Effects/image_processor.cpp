@@ -265,7 +265,8 @@ image_processor_target image_processor_target_of(int16_t operation, const pictur
 bool apply_image_processor(const image_processor_values& values, picture* pic, Rect area, uint8_t restricted,
                            uint8_t preview) {
     if (pic == nullptr) return false;
-    const int16_t operation = std::clamp<int16_t>(values.operation, image_processor_soften, image_processor_highpass);
+    const int16_t operation =
+        std::clamp<int16_t>(values.operation, image_processor_soften, image_processor_highpass);
     if (values.aperture_type == 1) {
         static constexpr int16_t kApertureModes[] = {aperture_soften, aperture_sharpen, aperture_highpass};
         return apply_focus_filter(kApertureModes[operation], pic, area, values.amount, values.highlight,

@@ -51,18 +51,19 @@ void describe_processor_flag(int16_t name, int32_t at) {
     describe_short_param(name, at);
 }
 
-constexpr effect_field processor_short_field(const char* keyword, std::size_t offset, double high, int16_t name,
-                                   field_describer describe, double initial) {
+constexpr effect_field processor_short_field(const char* keyword, std::size_t offset, double high,
+                                             int16_t name, field_describer describe, double initial) {
     effect_field f = token_field(keyword, field_kind::short_value, field_storage::i16, offset, 0, high, "%d",
                                  name, describe);
     f.initial = initial;
     return f;
 }
 
-constexpr effect_field processor_real_field(const char* keyword, std::size_t offset, double high, int16_t name,
-                                  field_describer describe, double initial, int16_t title, int16_t item) {
-    effect_field f = token_field(keyword, field_kind::float_value, field_storage::f32, offset, 0, high, "%8.5f",
-                                 name, describe);
+constexpr effect_field processor_real_field(const char* keyword, std::size_t offset, double high,
+                                            int16_t name, field_describer describe, double initial,
+                                            int16_t title, int16_t item) {
+    effect_field f = token_field(keyword, field_kind::float_value, field_storage::f32, offset, 0, high,
+                                 "%8.5f", name, describe);
     f.initial = initial;
     if (item != 0) {
         f.label_list = kIpSliderTitleList;
@@ -77,22 +78,23 @@ constexpr effect_field processor_real_field(const char* keyword, std::size_t off
 
 // The token's fields in order; the dialogs show the amount, and sharpen's also the two gains.
 constexpr std::array<effect_field, 8> processor_fields(bool gains) {
-    return {processor_short_field("operation", offsetof(image_processor_values, operation), 2, kIpOperationName,
-                        describe_processor_operation, 0),
-            processor_short_field("aperture_type", offsetof(image_processor_values, aperture_type), 1, kIpApertureName,
-                        describe_processor_aperture, 0),
-            processor_real_field("amount", offsetof(image_processor_values, amount), 100, kIpAmountName, describe_processor_amount, 3.0,
-                       kIpAmountTitle, kIpAmountItem),
-            processor_real_field("highlight", offsetof(image_processor_values, highlight), 1, kIpHighlightName,
-                       describe_processor_gain, 1.0, kIpHighlightTitle, gains ? kIpHighlightItem : 0),
-            processor_real_field("shadow", offsetof(image_processor_values, shadow), 1, kIpShadowName, describe_processor_gain, 1.0,
-                       kIpShadowTitle, gains ? kIpShadowItem : 0),
-            processor_short_field("sharpen_red", offsetof(image_processor_values, sharpen_red), 1, kIpRedName, describe_processor_flag,
-                        1),
-            processor_short_field("sharpen_green", offsetof(image_processor_values, sharpen_green), 1, kIpGreenName,
-                        describe_processor_flag, 1),
-            processor_short_field("sharpen_blue", offsetof(image_processor_values, sharpen_blue), 1, kIpBlueName,
-                        describe_processor_flag, 1)};
+    return {processor_short_field("operation", offsetof(image_processor_values, operation), 2,
+                                  kIpOperationName, describe_processor_operation, 0),
+            processor_short_field("aperture_type", offsetof(image_processor_values, aperture_type), 1,
+                                  kIpApertureName, describe_processor_aperture, 0),
+            processor_real_field("amount", offsetof(image_processor_values, amount), 100, kIpAmountName,
+                                 describe_processor_amount, 3.0, kIpAmountTitle, kIpAmountItem),
+            processor_real_field("highlight", offsetof(image_processor_values, highlight), 1,
+                                 kIpHighlightName, describe_processor_gain, 1.0, kIpHighlightTitle,
+                                 gains ? kIpHighlightItem : 0),
+            processor_real_field("shadow", offsetof(image_processor_values, shadow), 1, kIpShadowName,
+                                 describe_processor_gain, 1.0, kIpShadowTitle, gains ? kIpShadowItem : 0),
+            processor_short_field("sharpen_red", offsetof(image_processor_values, sharpen_red), 1, kIpRedName,
+                                  describe_processor_flag, 1),
+            processor_short_field("sharpen_green", offsetof(image_processor_values, sharpen_green), 1,
+                                  kIpGreenName, describe_processor_flag, 1),
+            processor_short_field("sharpen_blue", offsetof(image_processor_values, sharpen_blue), 1,
+                                  kIpBlueName, describe_processor_flag, 1)};
 }
 constexpr std::array<effect_field, 8> kProcessorFields = processor_fields(false);
 constexpr std::array<effect_field, 8> kSharpenDialogFields = processor_fields(true);
@@ -167,7 +169,8 @@ bool processor_dialog_run(void* p) {
     g_preview.restricted = !target.whole;
     // A soften without Preserve Transparency shows the layer composited over the canvas.
     const bool composited = soften && general_prefs.u8(prefs_offset::preserve_transparency) == 0;
-    const effect_dialog_target shown{target.target, target.area, !composited, render_processor_preview, nullptr};
+    const effect_dialog_target shown{target.target, target.area, !composited, render_processor_preview,
+                                     nullptr};
     return run_effect_dialog(image_processor_effect(v.operation), p, shown);
 }
 
@@ -217,8 +220,8 @@ const effect_declaration image_processor_soften_effect =
     processor_declaration(kGuidFocusSoften, kSoftenEntry, kSoftenNamed, kSoftenDialog, kProcessorFields,
                           gather_operation<image_processor_soften>);
 const effect_declaration image_processor_sharpen_effect =
-    processor_declaration(kGuidFocusSharpen, kSharpenEntry, kSharpenNamed, kSharpenDialog, kSharpenDialogFields,
-                          gather_operation<image_processor_sharpen>);
+    processor_declaration(kGuidFocusSharpen, kSharpenEntry, kSharpenNamed, kSharpenDialog,
+                          kSharpenDialogFields, gather_operation<image_processor_sharpen>);
 const effect_declaration image_processor_highpass_effect =
     processor_declaration(kGuidEsotericaHighpass, kHighpassEntry, kHighpassNamed, kHighpassDialog,
                           kProcessorFields, gather_operation<image_processor_highpass>);
@@ -272,13 +275,15 @@ bool read_processor_token(const script_call& call, image_processor_values* v, bo
     *v = image_processor_values{};
     if (!read_token_fields(call.session, kProcessorFields, v, describe)) return false;
     const int32_t pad = token->length - kProcessorFieldsLength;
-    return pad == 0 || session_get_bytes(call.session, nullptr, uint16_t(pad), script_data_raw) == session_read_ok;
+    return pad == 0 ||
+           session_get_bytes(call.session, nullptr, uint16_t(pad), script_data_raw) == session_read_ok;
 }
 
 bool compile_processor(const script_call& call) {
     char** cursor = call.cursor();
     image_processor_values scratch;
-    if (!parse_token_fields(cursor, kProcessorFields, &scratch, true) || !expect_end_of_line(cursor)) return false;
+    if (!parse_token_fields(cursor, kProcessorFields, &scratch, true) || !expect_end_of_line(cursor))
+        return false;
     write_processor_token(call.session, &scratch);
     return true;
 }
@@ -327,7 +332,8 @@ constexpr script_command kProcessorCommand{.number = int16_t(kImageProcessorOpco
 
 bool image_processor_command(int16_t mode, script_session* session, script_token* token, void* context,
                              int32_t alias) {
-    return run_script_command(kProcessorCommand, mode, session, token, context, alias, &image_processor_command);
+    return run_script_command(kProcessorCommand, mode, session, token, context, alias,
+                              &image_processor_command);
 }
 
 std::span<const script_command_handler> image_processor_script_handlers() {

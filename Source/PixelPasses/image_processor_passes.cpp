@@ -39,8 +39,8 @@ bool run_image_processor_driver(const image_processor_pass& p) {
                              p.shadow, p.progress);
             break;
         default:
-            sharpen_pixels(&context, p.picture, working, scratch, saved, area, p.amount, p.highlight, p.shadow,
-                           p.red, p.green, p.blue, p.progress, kTopByteKept);
+            sharpen_pixels(&context, p.picture, working, scratch, saved, area, p.amount, p.highlight,
+                           p.shadow, p.red, p.green, p.blue, p.progress, kTopByteKept);
             break;
         }
         break;

@@ -65,13 +65,15 @@ constexpr command_row kCommands[] = {
      "image_processor operation 1 aperture_type 0 amount  2.50000 highlight  0.50000 shadow  0.25000 "
      "sharpen_red 1 sharpen_green 0 sharpen_blue 1\n",
      {1, 0, 2.5f, 0.5f, 0.25f, 1, 0, 1}},
-    {"image_processor operation 0 aperture_type 0 amount 4 highlight 1 shadow 1 sharpen_red 1 sharpen_green 1 "
+    {"image_processor operation 0 aperture_type 0 amount 4 highlight 1 shadow 1 sharpen_red 1 sharpen_green "
+     "1 "
      "sharpen_blue 1\n",
      "01 30 00 00 00 00 00 20 00 00 00 00 40 80 00 00 3f 80 00 00 3f 80 00 00 00 01 00 01 00 01 00 00",
      "image_processor operation 0 aperture_type 0 amount  4.00000 highlight  1.00000 shadow  1.00000 "
      "sharpen_red 1 sharpen_green 1 sharpen_blue 1\n",
      {0, 0, 4.0f, 1.0f, 1.0f, 1, 1, 1}},
-    {"image_processor operation 2 aperture_type 1 amount 3 highlight 1 shadow 1 sharpen_red 0 sharpen_green 0 "
+    {"image_processor operation 2 aperture_type 1 amount 3 highlight 1 shadow 1 sharpen_red 0 sharpen_green "
+     "0 "
      "sharpen_blue 0\n",
      "01 30 00 00 00 00 00 20 00 02 00 01 40 40 00 00 3f 80 00 00 3f 80 00 00 00 00 00 00 00 00 00 00",
      "image_processor operation 2 aperture_type 1 amount  3.00000 highlight  1.00000 shadow  1.00000 "
@@ -112,7 +114,9 @@ bool same_values(const image_processor_values& a, const image_processor_values& 
 
 class ImageProcessorCommands : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("image_processor_commands")); }
+    static void SetUpTestSuite() {
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("image_processor_commands"));
+    }
     void SetUp() override {
         kept_.keep(current_canvas, image_processor_settings);
         general_prefs.set_u8(prefs_offset::preserve_transparency, 0);
@@ -163,7 +167,8 @@ class ImageProcessorCommands : public ::testing::Test {
             for (int x = 0; x < w; ++x)
                 lrow[size_t(x)] = uint32_t(200 - y * 3) << 16 | uint32_t(x * 9) << 8 | 0x40;
             slot_database(layer->image_plane)
-                ->pb_put(int16_t(y - layer->origin_v), int16_t(kLayerRect.left - layer->origin_h), w, lrow.data());
+                ->pb_put(int16_t(y - layer->origin_v), int16_t(kLayerRect.left - layer->origin_h), w,
+                         lrow.data());
         }
         layer->pick_up_color = 1;
         layer->selected = 1;
@@ -230,8 +235,9 @@ TEST_F(ImageProcessorCommands, CompileHoldsValuesToTheirRanges) {
         "image_processor operation 5 aperture_type 2 amount 200 highlight 3 shadow -1 sharpen_red 7 "
         "sharpen_green -2 sharpen_blue 1\n");
     ASSERT_GE(id, 0);
-    EXPECT_EQ(token_hex(scripts_.bytes_of(id)),
-              "01 30 00 00 00 00 00 20 00 02 00 01 42 c8 00 00 3f 80 00 00 00 00 00 00 00 01 00 00 00 01 00 00");
+    EXPECT_EQ(
+        token_hex(scripts_.bytes_of(id)),
+        "01 30 00 00 00 00 00 20 00 02 00 01 42 c8 00 00 3f 80 00 00 00 00 00 00 00 01 00 00 00 01 00 00");
     for (const char* line :
          {"image_processor operation 5 aperture_type 2 amount 200\n", "image_processor\n",
           "image_processor operation 1 aperture_type 0 amount 3 highlight 1 shadow 1 sharpen_red 1 "
@@ -322,7 +328,8 @@ TEST_F(ImageProcessorCommands, ATokenCutAtAnyLengthIsThePlayersErrorAndChangesNo
             if ((cut == 30 || cut == 32) && told) continue; // the fields alone or whole: tokens that play
             if (cut >= token.size() && !told) continue;
             SCOPED_TRACE("cut at " + std::to_string(cut) + (told ? ", length told" : ""));
-            std::vector<uint8_t> bytes(token.begin(), token.begin() + std::ptrdiff_t(std::min(cut, token.size())));
+            std::vector<uint8_t> bytes(token.begin(),
+                                       token.begin() + std::ptrdiff_t(std::min(cut, token.size())));
             bytes.resize(cut, 0);
             if (told && cut >= 8) bytes[7] = uint8_t(cut);
             const int16_t id = store(bytes);
@@ -349,9 +356,8 @@ TEST_F(ImageProcessorCommands, PlayedValuesTakeTheCompileRangesAndNoNumberIsRefu
         bool real;
         double far, held;
     } rows[] = {
-        {8, false, 9, 2},       {8, false, -4, 0},       {10, false, 7, 1},   {12, true, 1.0e6, 100},
-        {12, true, -5, 0},      {16, true, 3, 1},        {20, true, -2, 0},   {24, false, 9, 1},
-        {26, false, -3, 0},
+        {8, false, 9, 2}, {8, false, -4, 0}, {10, false, 7, 1}, {12, true, 1.0e6, 100}, {12, true, -5, 0},
+        {16, true, 3, 1}, {20, true, -2, 0}, {24, false, 9, 1}, {26, false, -3, 0},
     };
     for (const far_value& row : rows) {
         SCOPED_TRACE("at " + std::to_string(row.at) + " value " + std::to_string(row.far));
@@ -402,7 +408,8 @@ TEST_F(ImageProcessorCommands, ARunShortOfMemoryFailsItsTokenAndLeavesNothing) {
             std::vector<uint8_t> recorded;
             const size_t steps = undo_step_count(c_);
             const int shown = numbered_messages::shown_by(strings, [&] {
-                recorded = scripts_.bytes_of(scripts_.recorded([&] { played = play_short_of_memory(id, n); }));
+                recorded =
+                    scripts_.bytes_of(scripts_.recorded([&] { played = play_short_of_memory(id, n); }));
             });
             if (played) {
                 EXPECT_EQ(shown, 0);
@@ -448,9 +455,9 @@ TEST_F(ImageProcessorCommands, ASoftenOfCoverageGrowsByTheMarginAndUndoTakesItBa
     ASSERT_NE(layer, nullptr);
     const Rect before = layer->bounds;
     const uint64_t start = effect_hash::hash_of(c_);
-    const int16_t id = scripts_.compile(
-        "image_processor operation 0 aperture_type 0 amount 3 highlight 1 shadow 1 sharpen_red 1 sharpen_green 1 "
-        "sharpen_blue 1\n");
+    const int16_t id = scripts_.compile("image_processor operation 0 aperture_type 0 amount 3 highlight 1 "
+                                        "shadow 1 sharpen_red 1 sharpen_green 1 "
+                                        "sharpen_blue 1\n");
     ASSERT_GE(id, 0);
     bool played = false;
     (void)play_recorded(id, &played);
@@ -467,9 +474,9 @@ TEST_F(ImageProcessorCommands, ASoftenOfCoverageGrowsByTheMarginAndUndoTakesItBa
     EXPECT_EQ(effect_hash::hash_of(c_), start);
     EXPECT_EQ(c_->current_layer->bounds.top, before.top);
 
-    const int16_t none = scripts_.compile(
-        "image_processor operation 0 aperture_type 0 amount 0 highlight 1 shadow 1 sharpen_red 1 sharpen_green 1 "
-        "sharpen_blue 1\n");
+    const int16_t none = scripts_.compile("image_processor operation 0 aperture_type 0 amount 0 highlight 1 "
+                                          "shadow 1 sharpen_red 1 sharpen_green 1 "
+                                          "sharpen_blue 1\n");
     (void)play_recorded(none, &played);
     EXPECT_TRUE(played);
     EXPECT_EQ(effect_hash::hash_of(c_), start) << "amount 0 changes nothing";

@@ -93,7 +93,10 @@ std::string first_difference(const plane& got, const plane& want) {
 
 enum class kind { colours, weighted, transparency, mask };
 const char* name_of(kind k) {
-    return k == kind::colours ? "colours" : k == kind::weighted ? "weighted" : k == kind::transparency ? "transparency" : "mask";
+    return k == kind::colours        ? "colours"
+           : k == kind::weighted     ? "weighted"
+           : k == kind::transparency ? "transparency"
+                                     : "mask";
 }
 
 class ImageProcessor : public ::testing::Test {
@@ -145,7 +148,8 @@ class ImageProcessor : public ::testing::Test {
     plane result_of(kind k, picture* pic) { return k == kind::mask ? read_mask(mask_) : read_plane(pic); }
 
     // The driver of the operation and kind run by hand over the area on the kind's plane.
-    plane driver_result(kind k, int16_t operation, float amount, const Rect& area, const image_processor_values& v) {
+    plane driver_result(kind k, int16_t operation, float amount, const Rect& area,
+                        const image_processor_values& v) {
         picture* pic = target_of(k);
         const bool mask = k == kind::mask;
         picture_database working{}, scratch{}, saved{};
@@ -159,19 +163,24 @@ class ImageProcessor : public ::testing::Test {
         switch (operation) {
         case image_processor_soften:
             if (k == kind::colours) soften_pixels(&context, pic, working, scratch, &area, amount, nullptr, 0);
-            if (k == kind::weighted) soften_coverage_weighted(&context, pic, working, scratch, &area, amount, nullptr);
-            if (k == kind::transparency) soften_transparency(&context, pic, working, scratch, &area, amount, nullptr);
+            if (k == kind::weighted)
+                soften_coverage_weighted(&context, pic, working, scratch, &area, amount, nullptr);
+            if (k == kind::transparency)
+                soften_transparency(&context, pic, working, scratch, &area, amount, nullptr);
             if (k == kind::mask) soften_mask(&context, pic, working, scratch, &area, amount, nullptr);
             release_database_ref(saved);
             break;
         case image_processor_sharpen:
             if (k == kind::mask)
-                sharpen_mask(&context, pic, working, scratch, saved, &area, amount, v.highlight, v.shadow, nullptr);
+                sharpen_mask(&context, pic, working, scratch, saved, &area, amount, v.highlight, v.shadow,
+                             nullptr);
             else if (k == kind::transparency)
-                sharpen_top_byte(&context, pic, working, scratch, saved, &area, amount, v.highlight, v.shadow, nullptr);
+                sharpen_top_byte(&context, pic, working, scratch, saved, &area, amount, v.highlight, v.shadow,
+                                 nullptr);
             else
                 sharpen_pixels(&context, pic, working, scratch, saved, &area, amount, v.highlight, v.shadow,
-                               uint8_t(v.sharpen_red), uint8_t(v.sharpen_green), uint8_t(v.sharpen_blue), nullptr, 0);
+                               uint8_t(v.sharpen_red), uint8_t(v.sharpen_green), uint8_t(v.sharpen_blue),
+                               nullptr, 0);
             break;
         default:
             if (k == kind::mask)
@@ -279,11 +288,13 @@ TEST_F(ImageProcessor, TheRunReachesTheAmountBeyondTheAreaAndSharpensOnlyTheChos
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const size_t i = size_t(y * kWidth + x);
-            EXPECT_EQ(got[i] & 0xFF00FFFFu, source_[i] & 0xFF00FFFFu) << "only red changes, at " << x << ", " << y;
+            EXPECT_EQ(got[i] & 0xFF00FFFFu, source_[i] & 0xFF00FFFFu)
+                << "only red changes, at " << x << ", " << y;
             const bool in_reach = y >= reach.top && y < reach.bottom && x >= reach.left && x < reach.right;
             if (!in_reach) {
                 EXPECT_EQ(got[i], source_[i]) << x << ", " << y;
-            } else if (got[i] != source_[i] && (y < inside.top || y >= inside.bottom || x < inside.left || x >= inside.right)) {
+            } else if (got[i] != source_[i] &&
+                       (y < inside.top || y >= inside.bottom || x < inside.left || x >= inside.right)) {
                 ++changed_in_reach;
             }
         }
@@ -312,7 +323,8 @@ TEST_F(ImageProcessor, ASelectionKeepsTheUnselectedPixels) {
         c_->selection_is_rect = 0;
         const plane got = read_plane(c_);
         for (size_t i = 0; i < got.size(); ++i)
-            ASSERT_EQ(got[i], (i % kWidth) < 12 ? free_run[i] : selected[i]) << "at " << i % kWidth << ", " << i / kWidth;
+            ASSERT_EQ(got[i], (i % kWidth) < 12 ? free_run[i] : selected[i])
+                << "at " << i % kWidth << ", " << i / kWidth;
     }
 }
 

@@ -107,10 +107,12 @@ void run_case(const dialog_case& c) {
     ASSERT_TRUE(perform_undo(false));
     EXPECT_TRUE(document_state::pixels_of(p.picture) == before) << "one undo gives every pixel back";
     // The engine by hand with the settings the dialog left: the same pixels.
-    ASSERT_TRUE(apply_image_processor(used, p.picture, Rect{0, 0, p.picture->height, p.picture->width}, 0, 0));
+    ASSERT_TRUE(
+        apply_image_processor(used, p.picture, Rect{0, 0, p.picture->height, p.picture->width}, 0, 0));
     EXPECT_TRUE(document_state::pixels_of(p.picture) == after) << "the dialog's result is the engine's";
     put_pixels(p.picture, after);
-    ASSERT_TRUE(apply_image_processor(used, p.picture, Rect{0, 0, p.picture->height, p.picture->width}, 0, 0));
+    ASSERT_TRUE(
+        apply_image_processor(used, p.picture, Rect{0, 0, p.picture->height, p.picture->width}, 0, 0));
     const std::vector<uint32_t> twice = document_state::pixels_of(p.picture);
     put_pixels(p.picture, before);
     ASSERT_TRUE(perform_redo()) << "the step goes back on";
@@ -121,7 +123,8 @@ void run_case(const dialog_case& c) {
     EXPECT_TRUE(document_state::pixels_of(p.picture) == twice) << "Last Effect repeats the run";
 }
 
-constexpr dialog_case kSoften{"Effects > Focus > Soften", 534, image_processor_soften, "effects/dialog-soften.png"};
+constexpr dialog_case kSoften{"Effects > Focus > Soften", 534, image_processor_soften,
+                              "effects/dialog-soften.png"};
 constexpr dialog_case kSharpen{"Effects > Focus > Sharpen", 535, image_processor_sharpen,
                                "effects/dialog-sharpen.png"};
 
@@ -134,11 +137,13 @@ TEST(ImageProcessorXvfbScenario, DISABLED_SharpenPreviewedCancelledAppliedAndRep
 }
 
 TEST(ImageProcessorXvfb, SoftenPreviewedCancelledAppliedAndRepeated) {
-    effect_dialog_run::program_on_x("ImageProcessorXvfbScenario", "SoftenPreviewedCancelledAppliedAndRepeated");
+    effect_dialog_run::program_on_x("ImageProcessorXvfbScenario",
+                                    "SoftenPreviewedCancelledAppliedAndRepeated");
 }
 
 TEST(ImageProcessorXvfb, SharpenPreviewedCancelledAppliedAndRepeated) {
-    effect_dialog_run::program_on_x("ImageProcessorXvfbScenario", "SharpenPreviewedCancelledAppliedAndRepeated");
+    effect_dialog_run::program_on_x("ImageProcessorXvfbScenario",
+                                    "SharpenPreviewedCancelledAppliedAndRepeated");
 }
 
 } // namespace image_processor_xvfb_test
