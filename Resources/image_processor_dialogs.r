@@ -24,8 +24,8 @@ dialog 535 "Sharpen" {
   text "the amount is the radius." 28 216 40 384 disabled
   user 76 216 96 384
   user 100 216 120 384
-  text "Highlight and Shadow: the gains" 128 216 144 384 disabled
-  text "of lighter and darker detail." 144 216 160 384 disabled
+  text "Highlight: lighter detail." 128 216 144 384 disabled
+  text "Shadow: darker detail." 144 216 160 384 disabled
   text "Drag in the preview to pan." 160 216 176 384 disabled
 }
 

@@ -71,7 +71,8 @@ constexpr effect_field processor_real_field(const char* keyword, std::size_t off
         f.dialog_low = 0;
         f.dialog_high = high;
         f.dialog_item = item;
-        f.control = field_control::percent_slider;
+        // The amount shows as itself (radius 0.00 .. 100.00), the gains as percentages.
+        f.control = high > 1 ? field_control::value_slider : field_control::percent_slider;
     }
     return f;
 }
