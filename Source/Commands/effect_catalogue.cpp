@@ -168,8 +168,6 @@ constexpr undeclared_effect kUndeclaredEffects[] = {
      [](menu_item_record*) { return apply_surface_texture_dialog(0), true; }},
     {252, kGuidSurfaceControlWoodcut, 620, [](menu_item_record*) { return woodcut_dialog(0), true; }},
     {255, kGuidSurfaceControlSketch, 644, [](menu_item_record*) { return sketch_dialog(0), true; }},
-    {260, kGuidFocusSharpen, 498, [](menu_item_record*) { return sharpen_soften_dialog(1, 0), true; }},
-    {261, kGuidFocusSoften, 508, [](menu_item_record*) { return sharpen_soften_dialog(0, 0), true; }},
     {265, kGuidEsotericaAutoBrushwork, 27, [](menu_item_record*) { return auto_brushwork_command(0), true; }},
 };
 

@@ -223,16 +223,6 @@ void row_from_hsl(uint32_t* row, int32_t count) {
         row[i] = (row[i] & 0xFFu) << 24 | hsl_to_rgb(row[i] & 0xFFFFFF00u);
 }
 
-void grey_from_low_byte(uint32_t* row, int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-        row[i] = (row[i] & 0xFFu) * 0x010101u;
-}
-
-void grey_from_top_byte(uint32_t* row, int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-        row[i] = (row[i] >> 24) * 0x010101u;
-}
-
 // ---- masks in canvas coordinates ----
 
 uint32_t mask_outside_value(const channel_entry* entry) {
@@ -254,22 +244,6 @@ void read_mask_span(const channel_entry* entry, int32_t row, int32_t first, int3
     if (to <= from) return;
     db->pb_get_mask(int16_t(row - mb.top), int16_t(from - mb.left), int16_t(to - from),
                     buffer + (from - first), 0, invert);
-}
-
-void put_mask_row(const channel_entry* entry, int32_t row, int32_t first, int32_t count,
-                  const uint32_t* buffer) {
-    mask_channel* mask = entry->mask;
-    IPictureDatabase* db = slot_database(mask->plane);
-    Rect mb{};
-    get_mask_bounds(mask, &mb);
-    canvas* c = current_canvas;
-    if (db == nullptr || c == nullptr || row < mb.top || row >= mb.bottom || row < 0 || row >= c->height)
-        return;
-    const int32_t from = std::max({first, int32_t(mb.left), int32_t(0)});
-    const int32_t to = std::min({first + count, int32_t(mb.right), int32_t(c->width)});
-    if (to <= from) return;
-    db->pb_put_mask(int16_t(row - mb.top), int16_t(from - mb.left), int16_t(to - from),
-                    buffer + (from - first), 0, false);
 }
 
 // ---- the run's blocks ----
@@ -298,6 +272,32 @@ float usable_radius(float radius) {
 }
 
 } // namespace
+
+void grey_from_low_byte(uint32_t* row, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        row[i] = (row[i] & 0xFFu) * 0x010101u;
+}
+
+void grey_from_top_byte(uint32_t* row, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        row[i] = (row[i] >> 24) * 0x010101u;
+}
+
+void store_mask_row_clipped(const channel_entry* entry, int32_t row, int32_t first, int32_t count,
+                            const uint32_t* buffer) {
+    mask_channel* mask = entry->mask;
+    IPictureDatabase* db = slot_database(mask->plane);
+    Rect mb{};
+    get_mask_bounds(mask, &mb);
+    canvas* c = current_canvas;
+    if (db == nullptr || c == nullptr || row < mb.top || row >= mb.bottom || row < 0 || row >= c->height)
+        return;
+    const int32_t from = std::max({first, int32_t(mb.left), int32_t(0)});
+    const int32_t to = std::min({first + count, int32_t(mb.right), int32_t(c->width)});
+    if (to <= from) return;
+    db->pb_put_mask(int16_t(row - mb.top), int16_t(from - mb.left), int16_t(to - from),
+                    buffer + (from - first), 0, false);
+}
 
 aperture_shape aperture_shape_of(float radius, aperture_row* rows) {
     aperture_shape s;
@@ -485,7 +485,7 @@ bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restrict
             if (display != nullptr) display(out, width);
             out += finish_preview_row(out, int16_t(width));
         } else if (mask) {
-            put_mask_row(entry, y + dv, area.left + dh, width, out);
+            store_mask_row_clipped(entry, y + dv, area.left + dh, width, out);
         } else {
             db->pb_put(int16_t(y), area.left, int16_t(width), out);
         }

@@ -70,3 +70,10 @@ void fetch_picture_row_clamped(picture* pic, int32_t row, int32_t first, int32_t
 // layer mask reads its fill value, other masks 0.
 void fetch_mask_row_clamped(const channel_entry* entry, int32_t row, int32_t first, int32_t count,
                             uint32_t* buffer, bool invert);
+// Writes the low bytes of count words as the entry's mask values of a row in canvas coordinates, as far as
+// the row lies inside the mask's bounds and the current document.
+void store_mask_row_clipped(const channel_entry* entry, int32_t row, int32_t first, int32_t count,
+                            const uint32_t* buffer);
+// A row of mask values (low byte) or of top bytes as grey pixels, for the preview.
+void grey_from_low_byte(uint32_t* row, int32_t count);
+void grey_from_top_byte(uint32_t* row, int32_t count);

@@ -44,7 +44,6 @@ constexpr script_command kRows[] = {
     {275, script_key_opcode, 0x2, 0x0, {"pop_art", nullptr}, -1},
     {276, script_key_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
     {303, script_key_opcode, 0x2, 0x0, {"woodcut", nullptr}, -1},
-    {304, script_key_opcode, 0x2, 0x0, {"image_processor", nullptr}, -1},
     {326, script_key_opcode, 0x2, 0x0, {"sketch", nullptr}, -1},
     {336, script_key_opcode, 0x2, 0x1, {"quick_clone", nullptr}, -1},
 };

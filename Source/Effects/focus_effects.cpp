@@ -143,59 +143,23 @@ grown_areas grow_by_margin(canvas* c, picture* layer, Rect* area, int16_t m) {
     return kept;
 }
 
-// The apply engine of the three: the target, the undo step, the filter, and the step committed.
+struct filter_args {
+    int16_t mode;
+    float radius, highlight, shadow;
+};
+
+bool run_filter(const focus_target& target, const void* data) {
+    const auto& a = *static_cast<const filter_args*>(data);
+    return apply_focus_filter(a.mode, target.target, target.area, a.radius, a.highlight, a.shadow,
+                              target.whole ? 0 : 1, 0);
+}
+
+// The apply engine of the three.
 bool apply_focus(int16_t mode, int16_t command, float radius, float highlight, float shadow) {
-    g_run_failed = false;
-    canvas* c = current_canvas;
-    if (c == nullptr) return false;
-    operation_area_flags area_flags = compute_operation_area(c, false);
-    if (area_flags.layer_is_target && c->current_layer != nullptr) {
-        picture* layer = c->current_layer;
-        if (layer->kind == picture_kind_group) return false;
-        if (effect_layer_needs_commit(layer)) {
-            if (!commit_layers(layer) || c->current_layer == nullptr) return false;
-            area_flags = compute_operation_area(c, false);
-        }
-    }
-    const auto* entry = static_cast<const channel_entry*>(c->current_channel);
-    const bool mask = entry != nullptr && is_mask_channel_kind(entry->kind);
-    const bool transparency = entry != nullptr && entry->kind == channel_transparency;
-    const bool whole = area_flags.is_rectangle || area_flags.whole_target;
-    // A mask is worked in the document's coordinates, as its values lie there.
-    picture* layer = area_flags.layer_is_target && !mask ? c->current_layer : nullptr;
-    picture* target = layer != nullptr ? layer : static_cast<picture*>(c);
-    Rect area = layer != nullptr ? c->op_rect_layer : c->op_rect;
-    if (layer != nullptr && layer->kind != picture_kind_pixel) return false;
-    const bool weighted = mode == aperture_soften && layer != nullptr && layer->tile_aligned &&
-                          !transparency && general_prefs.u8(prefs_offset::preserve_transparency) == 0 &&
-                          layer->pick_up_color;
-    const bool grows = mode == aperture_soften && layer != nullptr && (weighted || transparency);
-    set_user_abort_latched(false);
-    const grown_areas kept = grows ? grow_by_margin(c, layer, &area, int16_t(std::ceil(radius)))
-                                   : grown_areas{target, {}, {}, c->op_rect, c->op_rect_layer};
-    const undo_record* before = newest_undo_record();
-    const int32_t failures = undo_failures;
-    if (layer != nullptr)
-        begin_layer_undo_rect(c, &layer->op_rect_layer, command);
-    else
-        begin_undo_with_rect(c, &area, mask, command);
-    // A step that could not keep the pixels could not give them back: the filter does not run.
-    if (newest_undo_record() == nullptr || newest_undo_record() == before || undo_failures != failures) {
-        if (grows) kept.put_back(c);
-        report_error(message_out_of_memory);
-        g_run_failed = true;
-        return false;
-    }
-    if (!apply_focus_filter(mode, target, area, radius, highlight, shadow, whole ? 0 : 1, 0)) {
-        // The engine has put back what it wrote; the runner takes the step away.
-        if (grows) kept.put_back(c);
-        g_run_failed = true;
-        return false;
-    }
-    if (grows) (void)update_layer_bounds(layer, 0);
-    commit_undo_record();
-    invalidate_canvas_rect(c, &c->op_rect);
-    return true;
+    const filter_args args{mode, radius, highlight, shadow};
+    return run_on_focus_target(
+        focus_target_run{command, mode == aperture_soften, int16_t(std::ceil(radius)), run_filter, &args},
+        &g_run_failed);
 }
 
 bool soften_apply(const void* p, effect_run) {
@@ -244,6 +208,82 @@ constexpr effect_declaration focus_declaration(uint16_t opcode, const char* name
 }
 
 } // namespace
+
+bool commit_focus_layer(effect_run how) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    const operation_area_flags area_flags = compute_operation_area(c, false);
+    picture* layer = c->current_layer;
+    if (!area_flags.layer_is_target || layer == nullptr) return true;
+    if (layer->kind == picture_kind_group) return false;
+    if (!effect_layer_needs_commit(layer)) return true;
+    const bool committed = how == effect_run::script ? commit_layers(layer) : confirm_commit_layer(layer);
+    return committed && c->current_layer != nullptr;
+}
+
+bool choose_focus_target(bool soften, focus_target* out) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    operation_area_flags area_flags = compute_operation_area(c, false);
+    if (area_flags.layer_is_target && c->current_layer != nullptr) {
+        picture* layer = c->current_layer;
+        if (layer->kind == picture_kind_group) return false;
+        if (effect_layer_needs_commit(layer)) {
+            if (!commit_layers(layer) || c->current_layer == nullptr) return false;
+            area_flags = compute_operation_area(c, false);
+        }
+    }
+    focus_target t;
+    t.doc = c;
+    const auto* entry = static_cast<const channel_entry*>(c->current_channel);
+    t.mask = entry != nullptr && is_mask_channel_kind(entry->kind);
+    t.transparency = entry != nullptr && entry->kind == channel_transparency;
+    t.whole = area_flags.is_rectangle || area_flags.whole_target;
+    // A mask is worked in the document's coordinates, as its values lie there.
+    t.layer = area_flags.layer_is_target && !t.mask ? c->current_layer : nullptr;
+    t.target = t.layer != nullptr ? t.layer : static_cast<picture*>(c);
+    t.area = t.layer != nullptr ? c->op_rect_layer : c->op_rect;
+    if (t.layer != nullptr && t.layer->kind != picture_kind_pixel) return false;
+    t.weighted = soften && t.layer != nullptr && t.layer->tile_aligned && !t.transparency &&
+                 general_prefs.u8(prefs_offset::preserve_transparency) == 0 && t.layer->pick_up_color;
+    *out = t;
+    return true;
+}
+
+bool run_on_focus_target(const focus_target_run& run, bool* failed) {
+    *failed = false;
+    focus_target t;
+    if (!choose_focus_target(run.soften, &t)) return false;
+    canvas* c = t.doc;
+    picture* layer = t.layer;
+    const bool grows = run.soften && layer != nullptr && (t.weighted || t.transparency);
+    set_user_abort_latched(false);
+    const grown_areas kept = grows ? grow_by_margin(c, layer, &t.area, run.margin)
+                                   : grown_areas{t.target, {}, {}, c->op_rect, c->op_rect_layer};
+    const undo_record* before = newest_undo_record();
+    const int32_t failures = undo_failures;
+    if (layer != nullptr)
+        begin_layer_undo_rect(c, &layer->op_rect_layer, run.command);
+    else
+        begin_undo_with_rect(c, &t.area, t.mask, run.command);
+    // A step that could not keep the pixels could not give them back: the engine does not run.
+    if (newest_undo_record() == nullptr || newest_undo_record() == before || undo_failures != failures) {
+        if (grows) kept.put_back(c);
+        report_error(message_out_of_memory);
+        *failed = true;
+        return false;
+    }
+    if (!run.engine(t, run.data)) {
+        // The engine has put back what it wrote; the runner takes the step away.
+        if (grows) kept.put_back(c);
+        *failed = true;
+        return false;
+    }
+    if (grows) (void)update_layer_bounds(layer, 0);
+    commit_undo_record();
+    invalidate_canvas_rect(c, &c->op_rect);
+    return true;
+}
 
 const effect_declaration soften_effect =
     focus_declaration(kSoftenOpcode, "soften", kSoftenFields, &soften_settings, sizeof(focus_radius_values),

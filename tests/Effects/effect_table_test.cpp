@@ -26,6 +26,7 @@
 #include "Effects/effect_runner.h"
 #include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
+#include "Effects/image_processor.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -83,6 +84,11 @@ constexpr effect_row kRows[] = {
     {"soften", "soften radius 2.5\n", 0x943cb2558d0b3a6dull, true},
     {"highpass", "highpass radius 4\n", 0x2714309b0f612024ull, true},
     {"sharpen", "sharpen radius 2 highlight 0.5 shadow 0.25\n", 0xf1b78e3c5fb7936dull, true},
+    // Soften, Sharpen and Highpass are one token: each row of the three plays it.
+    {"image_processor",
+     "image_processor operation 1 aperture_type 0 amount 2.5 highlight 0.5 shadow 0.25 sharpen_red 1 "
+     "sharpen_green 0 sharpen_blue 1\n",
+     0x6c1897f5cffbc91cull, true},
     {"equalize", "equalize black_point 20 white_point 200 gamma 89 gamma_width 178\n", 0x765e72b431f6aeecull,
      true},
     {"fade", "fade 50\n", 0x2d93e5f11e57d7ceull, false, "opac_fill_3 with 0 opacity 0.5\n"},
@@ -106,7 +112,7 @@ class EffectTable : public ::testing::Test {
         kept_.keep(current_canvas, g_paint_bucket, fill_kept, generate_source, generate_inverted,
                    drop_shadow_settings, resize_kept, constrain_file_size, soften_settings, highpass_settings,
                    sharpen_settings, equalize_settings, equalize_gamma_slider_value, fade_kept,
-                   express_texture_kept);
+                   express_texture_kept, image_processor_settings);
         set_alerts_silenced(true);
         // The dialogs and the names the effects give come from the program's resources.
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
@@ -282,7 +288,14 @@ TEST_F(EffectTable, TheDefaultTokenPrintsAndCompilesBack) {
         const int16_t id = token_script(*effect, record.data());
         ASSERT_GE(id, 0);
         const std::vector<uint8_t> token = scripts_.bytes_of(id);
-        ASSERT_EQ(token.size(), size_t(kScriptTokenHeaderSize + token_fields_payload(effect->fields)));
+        // A command of its own may end its token past the fields (a pad): its header says how long it is.
+        ASSERT_GE(token.size(), size_t(kScriptTokenHeaderSize + token_fields_payload(effect->fields)));
+        if (effect->own_script_command) {
+            ASSERT_EQ(token.size(), size_t(uint32_t(token[4]) << 24 | uint32_t(token[5]) << 16 |
+                                           uint32_t(token[6]) << 8 | token[7]));
+        } else {
+            ASSERT_EQ(token.size(), size_t(kScriptTokenHeaderSize + token_fields_payload(effect->fields)));
+        }
         const std::string line = scripts_.printed(id);
         EXPECT_EQ(line.rfind(effect->script_name, 0), 0u) << line;
         const int16_t again = scripts_.compile(line);
