@@ -110,7 +110,8 @@ class picture_player {
     }
 
     void play() {
-        if (rect_height(frame_) <= 0 || rect_width(frame_) <= 0) return;
+        // An empty frame maps nothing, unless the extended header names the picture's own rectangle (a
+        // picture a pixel across at a fine resolution rounds its frame to nothing).
         // Version 1 pictures have one-byte opcodes until a version opcode says 2.
         uint8_t first[2];
         if (!read(first, 2)) return;
@@ -130,6 +131,17 @@ class picture_player {
   private:
     bool read(uint8_t* out, int32_t n) {
         if (n <= 0) return true;
+        // Bytes a row read ahead and gave back come first.
+        const auto held = static_cast<int32_t>(std::min<size_t>(size_t(n), held_.size() - held_at_));
+        if (held > 0) {
+            std::memcpy(out, held_.data() + held_at_, size_t(held));
+            held_at_ += size_t(held);
+            if (held_at_ == held_.size()) held_.clear(), held_at_ = 0;
+            at_ += held;
+            out += held;
+            n -= held;
+            if (n == 0) return true;
+        }
         if (port_.read) {
             // A procedure that failed has put the end opcode in the buffer; nothing more is read.
             if (!port_.read(port_.read_context, out, n)) {
@@ -148,6 +160,14 @@ class picture_player {
         }
         at_ += n;
         return true;
+    }
+    // Gives back bytes read ahead: the next reads take them first.
+    void give_back(const uint8_t* bytes, int32_t n) {
+        if (n <= 0) return;
+        held_.erase(held_.begin(), held_.begin() + long(held_at_));
+        held_at_ = 0;
+        held_.insert(held_.begin(), bytes, bytes + n);
+        at_ -= n;
     }
     bool skip(int32_t n) {
         uint8_t scratch[256];
@@ -237,53 +257,120 @@ class picture_player {
         return true;
     }
 
-    // One row of a pixel record: packed rows have a byte count before them (two bytes when the rows
-    // hold more than 250 bytes); rows below 8 bytes are never packed. unit 2 packs 16-bit words.
-    bool read_row(uint8_t* out, int32_t row_bytes, bool packed, int32_t unit, std::vector<uint8_t>& packed_row) {
-        if (!packed || row_bytes < 8) return read(out, row_bytes);
+    // One row of a pixel record: packed rows have a byte count before them, two bytes when the record's
+    // row bytes are above 250, else one; rows below 8 row bytes are never packed. The row unpacks to
+    // unpacked bytes; unit 2 packs 16-bit words. Some writers choose the count's size by the unpacked
+    // length instead (200 and below: one byte): a row whose count of the record's size does not unpack
+    // to exactly the row is read with the other size when that one does.
+    bool read_row(uint8_t* out, int32_t row_bytes, int32_t unpacked, bool packed, int32_t unit,
+                  std::vector<uint8_t>& packed_row) {
+        if (!packed || row_bytes < 8) return read(out, unpacked);
+        const bool two = row_bytes > 250;
+        // The most a row of unpacked bytes packs into: a count byte for every 128 bytes at worst, and one
+        // spare. A larger count is not read ahead, so that a count misread cannot run past the picture.
+        const int32_t most = unpacked + (unpacked + 127) / 128 + 2;
         uint8_t c[2];
-        int32_t count = 0;
-        if (row_bytes > 250) {
-            if (!read(c, 2)) return false;
-            count = static_cast<uint16_t>(c[0] << 8 | c[1]);
-        } else {
-            if (!read(c, 1)) return false;
-            count = c[0];
+        if (!read(c, two ? 2 : 1)) return false;
+        const int32_t count = two ? (c[0] << 8 | c[1]) : c[0];
+        packed_row.clear();
+        if (count <= most) {
+            packed_row.resize(static_cast<size_t>(count));
+            if (!read(packed_row.data(), count)) return false;
         }
-        packed_row.resize(static_cast<size_t>(count));
-        if (!read(packed_row.data(), count)) return false;
-        std::memset(out, 0, static_cast<size_t>(row_bytes));
+        if (count > most || !spans_row(packed_row.data(), count, unpacked, unit)) {
+            // The bytes after the first count byte, read as the count of the other size and its row.
+            std::vector<uint8_t> after;
+            if (two) after.push_back(c[1]);
+            after.insert(after.end(), packed_row.begin(), packed_row.end());
+            if (!two && after.empty()) {
+                // A length of 0 read as one byte: the high byte of a two-byte one.
+                uint8_t low = 0;
+                if (!read(&low, 1)) return false;
+                after.push_back(low);
+            }
+            int32_t other = -1;
+            size_t from = 0;
+            if (two)
+                other = c[0];
+            else if (!after.empty())
+                other = c[0] << 8 | after[0], from = 1;
+            if (other > 0 && other <= most) {
+                std::vector<uint8_t> alt(after.begin() + long(from), after.end());
+                const auto have = static_cast<int32_t>(alt.size());
+                if (have < other) {
+                    alt.resize(size_t(other));
+                    if (!read(alt.data() + have, other - have)) return false;
+                }
+                if (spans_row(alt.data(), other, unpacked, unit)) {
+                    if (have > other) give_back(alt.data() + other, have - other);
+                    alt.resize(size_t(other));
+                    packed_row = std::move(alt);
+                } else if (have < other) {
+                    give_back(alt.data() + have, other - have); // neither size fits: the row is damaged
+                }
+            }
+            if (count > most && packed_row.empty()) {
+                packed_row.resize(static_cast<size_t>(count));
+                if (!read(packed_row.data(), count)) return false;
+            }
+        }
+        std::memset(out, 0, static_cast<size_t>(unpacked));
+        unpack_row(packed_row.data(), static_cast<int32_t>(packed_row.size()), out, unpacked, unit);
+        return true;
+    }
+
+    // True when exactly count packed bytes unpack to exactly unpacked bytes.
+    static bool spans_row(const uint8_t* p, int32_t count, int32_t unpacked, int32_t unit) {
+        if (count <= 0) return false;
+        int32_t in = 0, o = 0;
+        while (in < count && o < unpacked) {
+            const auto n = static_cast<int8_t>(p[in++]);
+            if (n == -128) continue;
+            if (n >= 0) {
+                in += (n + 1) * unit;
+                o += (n + 1) * unit;
+            } else {
+                in += unit;
+                o += (1 - n) * unit;
+            }
+        }
+        return in == count && o == unpacked;
+    }
+
+    static void unpack_row(const uint8_t* p, int32_t count, uint8_t* out, int32_t unpacked, int32_t unit) {
         if (unit == 1) {
-            (void)decode_packbits(packed_row.data(), count, out, row_bytes);
-            return true;
+            (void)decode_packbits(p, count, out, unpacked);
+            return;
         }
         // Word runs: the counts count 16-bit values.
         int32_t in = 0, o = 0;
-        while (o < row_bytes && in < count) {
-            const auto n = static_cast<int8_t>(packed_row[in++]);
+        while (o < unpacked && in < count) {
+            const auto n = static_cast<int8_t>(p[in++]);
             if (n >= 0) {
-                for (int32_t k = 0; k < (n + 1) * 2 && in < count && o < row_bytes; ++k) out[o++] = packed_row[in++];
+                for (int32_t k = 0; k < (n + 1) * 2 && in < count && o < unpacked; ++k)
+                    out[o++] = p[in++];
             } else if (n != -128) {
                 if (in + 2 > count) break;
-                for (int32_t k = 0; k < 1 - n && o + 1 < row_bytes; ++k) {
-                    out[o++] = packed_row[in];
-                    out[o++] = packed_row[in + 1];
+                for (int32_t k = 0; k < 1 - n && o + 1 < unpacked; ++k) {
+                    out[o++] = p[in];
+                    out[o++] = p[in + 1];
                 }
                 in += 2;
             }
         }
-        return true;
     }
 
     // Draws source row sy (bounds coordinates) of a record whose pixels colour_of gives.
     template <typename ColourOf>
     void draw_row(int32_t sy, const Rect& bounds, const Rect& src, const Rect& dst, ColourOf colour_of) {
-        const int32_t sh = rect_height(src), sw = rect_width(src), dh = rect_height(dst), dw = rect_width(dst);
+        const int32_t sh = rect_height(src), sw = rect_width(src), dh = rect_height(dst),
+                      dw = rect_width(dst);
         if (sh <= 0 || sw <= 0 || dh <= 0 || dw <= 0) return;
         if (sy < src.top || sy >= src.bottom) return;
         // The picture's coordinates onto the port's: the source rectangle of the picture onto dst_.
         const int32_t ph = rect_height(source_), pw = rect_width(source_);
         const int32_t qh = rect_height(dst_), qw = rect_width(dst_);
+        if (ph <= 0 || pw <= 0) return;
         auto port_v = [&](int64_t v) { return dst_.top + int32_t((v - source_.top) * qh / ph); };
         auto port_h = [&](int64_t h) { return dst_.left + int32_t((h - source_.left) * qw / pw); };
         const Rect clip = intersect(intersect(dst, dst_clip_), Rect{-32768, -32768, 32767, 32767});
@@ -295,8 +382,10 @@ class picture_player {
             const int32_t v0 = port_v(py), v1 = std::max(port_v(py + 1), v0 + 1);
             for (int32_t v = v0; v < v1; ++v) {
                 if (v < port_.bounds.top || v >= port_.bounds.bottom) continue;
-                uint32_t* out = port_.pixels + size_t(v - port_.bounds.top) * size_t(rect_width(port_.bounds));
-                const int32_t left = std::max<int32_t>(port_h(std::max<int32_t>(dst.left, clip.left)), port_.bounds.left);
+                uint32_t* out =
+                    port_.pixels + size_t(v - port_.bounds.top) * size_t(rect_width(port_.bounds));
+                const int32_t left =
+                    std::max<int32_t>(port_h(std::max<int32_t>(dst.left, clip.left)), port_.bounds.left);
                 const int32_t right =
                     std::min<int32_t>(port_h(std::min<int32_t>(dst.right, clip.right)), port_.bounds.right);
                 for (int32_t h = left; h < right; ++h) {
@@ -344,13 +433,14 @@ class picture_player {
         }
         if (depth != 1 && depth != 2 && depth != 4 && depth != 8) return false;
         const int32_t width = rect_width(bounds), height = rect_height(bounds);
-        if (width <= 0 || height <= 0 || row_bytes == 0 || int64_t(width) * depth > int64_t(row_bytes) * 8) return false;
+        if (width <= 0 || height <= 0 || row_bytes == 0 || int64_t(width) * depth > int64_t(row_bytes) * 8)
+            return false;
         Rect src{}, dst{};
         if (!placement(region, &src, &dst)) return false;
         std::vector<uint8_t> row(static_cast<size_t>(row_bytes)), scratch;
         const int32_t mask = (1 << depth) - 1;
         for (int32_t y = 0; y < height; ++y) {
-            if (!read_row(row.data(), row_bytes, packed, 1, scratch)) return false;
+            if (!read_row(row.data(), row_bytes, row_bytes, packed, 1, scratch)) return false;
             draw_row(bounds.top + y, bounds, src, dst, [&](int32_t x) {
                 const int32_t bit = x * depth;
                 const int32_t index = (row[size_t(bit >> 3)] >> (8 - depth - (bit & 7))) & mask;
@@ -391,7 +481,7 @@ class picture_player {
             if (pack_type == 1 || pack_type == 2)
                 ok = read(row.data(), unpacked);
             else
-                ok = read_row(row.data(), unpacked, true, pack_type == 3 ? 2 : 1, scratch);
+                ok = read_row(row.data(), row_bytes, unpacked, true, pack_type == 3 ? 2 : 1, scratch);
             if (!ok) return false;
             const uint8_t* p = row.data();
             draw_row(bounds.top + y, bounds, src, dst, [&](int32_t x) -> uint32_t {
@@ -433,6 +523,8 @@ class picture_player {
     int32_t at_ = 0;
     int version_ = 2;
     bool ended_ = false;
+    std::vector<uint8_t> held_; // bytes read ahead and given back
+    size_t held_at_ = 0;
 };
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/tracing_paper.h"
+#include "PixelPasses/fade.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -219,10 +220,7 @@ int16_t operation_name_index(const undo_record* r, bool redo) {
 }
 
 bool step_can_fade(const undo_record* r, bool layer_fades) {
-    if (!r || r->kind != undo_kind_pixels || r->plane_subset || !layer_fades) return false;
-    if (!r->layer_snapshot || r->fade_any_size) return true;
-    const picture* pic = r->target;
-    return pic && r->rows == pic->height && r->columns == pic->width;
+    return layer_fades && fadeable_step(r);
 }
 
 void update_shell_edit_menu() {

@@ -310,7 +310,7 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
 }
 
 void MainDispatcher::common_tail() {
-    if (g_app.redraw_after_stroke && !is_mouse_button_down()) {
+    if (g_app.thumbnails_refresh_pending && !is_mouse_button_down()) {
         if (g_app.stroke_finished_redraw) {
             refresh_mask_list();
             update_layers_palette();
@@ -319,7 +319,7 @@ void MainDispatcher::common_tail() {
             redraw_element(kElementMaskList, false);
         }
         redraw_element(kElementInfoPreview, false);
-        g_app.redraw_after_stroke = 0;
+        g_app.thumbnails_refresh_pending = 0;
         g_app.stroke_finished_redraw = 0;
     }
     int16_t script = static_cast<int16_t>(get_script_setting(22));

@@ -27,6 +27,9 @@
 #include "DocumentWindows/view_transform.h"
 #include "EditOps/edit_ops_script_commands.h"
 #include "Effects/effects_script_commands.h"
+#include "Effects/focus_effects.h"
+#include "Effects/image_processor_command.h"
+#include "PixelPasses/pixel_passes_script_commands.h"
 #include "EditOps/layer_transform.h"
 #include "EditOps/rotation_state.h"
 #include "EditOps/scale_dialog.h"
@@ -43,6 +46,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "Palettes/tool_selection.h"
+#include "PixelPasses/image_processor_passes.h"
 #include "PixelPasses/row_passes.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
@@ -96,6 +100,9 @@ void install_shell_hooks() {
     add_script_command_owner(edit_ops_script_handlers);
     add_script_command_owner(effect_script_handlers);
     add_script_command_owner(effects_script_handlers);
+    add_script_command_owner(focus_script_handlers);
+    add_script_command_owner(image_processor_script_handlers);
+    add_script_command_owner(pixel_passes_script_handlers);
     add_script_command_owner(curve_drag_script_handlers);
     add_script_command_owner(shape_point_tool_handlers);
     set_canvas_redraw(invalidate_canvas_rect);
@@ -123,6 +130,7 @@ void install_shell_hooks() {
                               .build_palette = build_reduced_palette,
                               .free_histogram = free_color_histogram,
                               .table_seed = get_color_table_seed});
+    set_image_processor_passes(image_processor_pass_table());
     set_shape_group_bounds_proc(compute_group_bounds);
     set_shape_look_changed_proc(invalidate_shape_thumbnails);
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });

@@ -48,7 +48,7 @@ struct app_state {
     // The menu id that menu 149 of the palette definitions stands for; -1 from start-up on.
     int16_t palette_menu_149_id;
     uint8_t help_page_pending;
-    uint8_t redraw_after_stroke;
+    uint8_t thumbnails_refresh_pending; // the thumbnail lists to be redrawn once the mouse is up
     uint8_t stroke_finished_redraw;
     int16_t last_keyboard_script;
     // Set by commands around a layer deselection or selection they make inside a larger operation, so

@@ -36,6 +36,7 @@ enum class field_storage : uint8_t { i16, u16, i32, u32, u8, f32, f64 };
 enum class field_control : uint8_t {
     none,           // the field is not in the dialog (or the dialog's hooks show it)
     percent_slider, // a slider of 0..100 % over the dialog range
+    value_slider,   // a slider of the value itself over a dialog range from 0, shown "%4.2f", a thousandth a step
     radio_group,    // radio buttons from dialog_item on, one per value of the dialog range
     check_box,
     popup_menu,
@@ -189,4 +190,7 @@ struct effect_declaration {
     // commands' lines always were read; a played one then goes to the engine as it was read (the engine
     // or the check refuses what it cannot take).
     bool hold_range = false;
+    // A played token whose run failed (memory short, nothing to work from) fails, so that the player
+    // says so; otherwise a run that changed nothing is no fault of its token.
+    bool failed_run_fails_token = false;
 };

@@ -10,6 +10,7 @@
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
 #include "Effects/effect_dialogs.h"
+#include "Effects/paper_texture.h"
 #include "FileFormats/frame_stack_commands.h"
 #include "Libraries/library_commands.h"
 #include "Pictures/picture.h"
@@ -65,7 +66,7 @@ void capture_texture_command(menu_item_record*) {
 }
 
 void make_paper_texture_menu_command(menu_item_record*) {
-    make_paper_texture_command();
+    make_paper_command();
 }
 
 void paper_invert_command(menu_item_record*) {

@@ -36,7 +36,6 @@
 #include "Pictures/layer_selection.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
-#include "PixelPasses/tone_dialogs.h"
 #include "PlugIns/plugin_floater_menu.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_messages.h"
@@ -159,10 +158,6 @@ void dry_canvas_command(menu_item_record*) {
     }
     if (target->wet_paint) target->wet_paint->DryAll(target, global_dry_value);
     commit_undo_record();
-}
-
-void fade_command(menu_item_record*) {
-    fade_dialog();
 }
 
 void group_floaters_command(menu_item_record*) {
@@ -397,7 +392,6 @@ constexpr catalogue_row kRows[] = {
     {79, {kGuidEditCut, 90, cut_menu_command, condition_rule_state}},
     {80, {kGuidSelectDeselect, 103, deselect_command, condition_rule_state}},
     {81, {kGuidCanvasDry, 117, dry_canvas_command, condition_rule_state}},
-    {84, {kGuidEditFade, 131, fade_command, condition_rule_state}},
     {87, {kGuidLayersGroupLayers, 151, group_floaters_command, condition_rule_state}},
     {88, {kGuidLayersUngroupLayers, 610, ungroup_floaters_command, condition_rule_state}},
     {91, {kGuidLayersNewLayer, 219, new_floater_command, condition_rule_state}},

@@ -830,7 +830,6 @@ constexpr catalogue_row kRows[] = {
     {267, {kGuidEsotericaCustomTile, 87, do_nothing_command, condition_rule_state}},     // Custom Tile
     {268, {kGuidEsotericaGridPaper, 150, do_nothing_command, condition_rule_state}},     // Grid Paper
     {269, {kGuidEsotericaGrowth, 153, do_nothing_command, condition_rule_state}},        // Growth
-    {270, {kGuidEsotericaHighpass, 158, do_nothing_command, condition_rule_state}},      // Highpass
     {271, {kGuidEsotericaMaze, 198, do_nothing_command, condition_rule_state}},          // Maze
     {272, {kGuidEsotericaPlaceElements, 247, do_nothing_command, condition_rule_state}}, // Place Elements
     {273, {kGuidEsotericaPopArtFill, 255, do_nothing_command, condition_rule_state}},    // Pop Art Fill

@@ -11,13 +11,13 @@
 #include "EditOps/layer_rotation.h"
 #include "EditOps/scale_dialog.h"
 #include "Effects/effect_dialogs.h"
-#include "PixelPasses/tone_dialogs.h"
 #include "Base/effect_declaration.h"
 #include "CommandRegistry/last_effect.h"
 #include "Commands/menu_item_states.h"
 #include "EditOps/edit_ops_effects.h"
 #include "Effects/effect_runner.h"
 #include "Effects/effects_effects.h"
+#include "PixelPasses/pixel_passes_effects.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/token_fields.h"
@@ -30,7 +30,7 @@ constexpr std::size_t kMostEffects = kMostDeclaredEffects;
 const std::vector<const effect_declaration*>& all_effects() {
     static const std::vector<const effect_declaration*> effects = [] {
         std::vector<const effect_declaration*> all;
-        for (auto owner : {effects_effects(), edit_ops_effects()})
+        for (auto owner : {effects_effects(), pixel_passes_effects(), edit_ops_effects()})
             all.insert(all.end(), owner.begin(), owner.end());
         return all;
     }();
@@ -80,7 +80,8 @@ bool read_effect_token(const script_call& call, std::vector<unsigned char>* reco
     const effect_declaration& effect = effect_of(call);
     record->assign(effect.params_size + 1, 0);
     set_initial_fields(effect.fields, record->data());
-    return call.session != nullptr && read_token_fields(call.session, effect.fields, record->data(), describe);
+    return call.session != nullptr &&
+           read_token_fields(call.session, effect.fields, record->data(), describe);
 }
 
 bool print_effect_token(const script_call& call) {
@@ -95,14 +96,15 @@ bool describe_effect_token(const script_call& call) {
     return read_effect_token(call, &record, true);
 }
 
-// A played token runs the effect with its parameters; one the effect refuses fails the token.
+// A played token runs the effect with its parameters; one the effect refuses fails the token, as does a
+// failed run of an effect that says so.
 bool execute_effect_token(const script_call& call) {
     std::vector<unsigned char> record;
     if (!read_effect_token(call, &record, false)) return false;
     const effect_declaration& effect = effect_of(call);
     if (played_values_refused(effect, record.data())) return false;
-    (void)run_effect(effect, effect_run::script, record.data());
-    return true;
+    const bool ran = run_effect(effect, effect_run::script, record.data());
+    return ran || !effect.failed_run_fails_token;
 }
 
 const std::vector<script_command>& effect_commands() {
@@ -128,7 +130,8 @@ const std::vector<script_command>& effect_commands() {
 }
 
 template <std::size_t I>
-bool script_handler(int16_t mode, script_session* session, script_token* token, void* context, int32_t alias) {
+bool script_handler(int16_t mode, script_session* session, script_token* token, void* context,
+                    int32_t alias) {
     return run_script_command(effect_commands()[I], mode, session, token, context, alias, &script_handler<I>);
 }
 
@@ -157,17 +160,14 @@ struct undeclared_effect {
 constexpr undeclared_effect kUndeclaredEffects[] = {
     {14, kGuidTonalControlBrightnessContrast, 32, run_brightness_contrast_item},
     {34, kGuidObjectsArtisticEffect, 23, [](menu_item_record* r) { return item_active(r); }},
-    {83, kGuidTonalControlEqualize, 126, [](menu_item_record*) { return equalize_dialog(0), true; }},
     {230, kGuidOrientationRotate, 277, [](menu_item_record*) { return rotate_command(), true; }},
     {231, kGuidOrientationScale, 293, [](menu_item_record*) { return scale_menu_command(), true; }},
-    {240, kGuidSurfaceControlApplyLighting, 18, [](menu_item_record*) { return apply_lighting_dialog(0), true; }},
+    {240, kGuidSurfaceControlApplyLighting, 18,
+     [](menu_item_record*) { return apply_lighting_dialog(0), true; }},
     {242, kGuidSurfaceControlApplySurfaceTexture, 22,
      [](menu_item_record*) { return apply_surface_texture_dialog(0), true; }},
-    {248, kGuidSurfaceControlExpressTexture, 130, [](menu_item_record*) { return express_texture_dialog(0), true; }},
     {252, kGuidSurfaceControlWoodcut, 620, [](menu_item_record*) { return woodcut_dialog(0), true; }},
     {255, kGuidSurfaceControlSketch, 644, [](menu_item_record*) { return sketch_dialog(0), true; }},
-    {260, kGuidFocusSharpen, 498, [](menu_item_record*) { return sharpen_soften_dialog(1, 0), true; }},
-    {261, kGuidFocusSoften, 508, [](menu_item_record*) { return sharpen_soften_dialog(0, 0), true; }},
     {265, kGuidEsotericaAutoBrushwork, 27, [](menu_item_record*) { return auto_brushwork_command(0), true; }},
 };
 
@@ -181,7 +181,8 @@ template <std::size_t... I>
 constexpr std::array<command_handler, sizeof...(I)> make_undeclared_handlers(std::index_sequence<I...>) {
     return {&undeclared_handler<I>...};
 }
-constexpr auto kUndeclaredHandlers = make_undeclared_handlers(std::make_index_sequence<std::size(kUndeclaredEffects)>());
+constexpr auto kUndeclaredHandlers =
+    make_undeclared_handlers(std::make_index_sequence<std::size(kUndeclaredEffects)>());
 
 } // namespace
 
@@ -200,7 +201,8 @@ std::span<const catalogue_row> effect_catalogue() {
         }
         for (std::size_t i = 0; i < std::size(kUndeclaredEffects); ++i) {
             const undeclared_effect& e = kUndeclaredEffects[i];
-            all.push_back({e.position, {e.guid, e.named_command, kUndeclaredHandlers[i], condition_rule_state}});
+            all.push_back(
+                {e.position, {e.guid, e.named_command, kUndeclaredHandlers[i], condition_rule_state}});
         }
         return all;
     }();

@@ -421,7 +421,7 @@ int16_t drag_curve(event_record* event, FixedPoint* from, FixedPoint* to) {
     drop_shape_renditions(hit.layer);
     invalidate_canvas_rect(c, &hit.layer->bounds);
     record_curve_move(*from, *to);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     return 1;
 }

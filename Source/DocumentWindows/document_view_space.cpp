@@ -1,9 +1,11 @@
 #include "DocumentWindows/document_view_space.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Base/current_document.h"
 #include "Controls/window_record.h"
+#include "DocumentWindows/canvas_view_rendering.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/view_transform.h"
@@ -60,25 +62,45 @@ void set_scroll_space(canvas* c) {
 }
 
 void update_picture_window_rect(canvas* c) {
-    const LongRect s = picture_rect_to_scroll_rect(c, nullptr);
-    // The visible part of the scroll space starts at the content rectangle's top-left corner: 0, 0 in an
-    // ordinary window, the frame insets in the brush lab's, (100, 100) for a canvas without a window.
-    const int64_t dv = int64_t{c->content_rect.top} - c->visible_top;
-    const int64_t dh = int64_t{c->content_rect.left} - c->visible_left;
-    Rect r{clamp_short(s.top + dv), clamp_short(s.left + dh), clamp_short(s.bottom + dv),
-           clamp_short(s.right + dh)};
+    // The picture is drawn through the view transform, so its rectangle is taken from there. The scroll
+    // space is no guide to it: it halves the content to whole pixels where the anchor keeps the half pixel
+    // of an odd content size, and its visible part is kept inside it where the view centre is not (a
+    // picture whose scroll space is smaller than the window, a view centre near the picture's edge).
     const Rect& content = c->content_rect;
-    if (!rect_intersect(r, content, &r)) {
-        c->picture_window_rect = Rect{0, 0, 0, 0};
+    c->picture_window_rect = Rect{0, 0, 0, 0};
+    if (rect_is_empty(content) || c->width <= 0 || c->height <= 0) return;
+    const FixedAffine& m = c->view.window_to_picture;
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        // Unturned: the window pixels whose picture position, walked from the content's corner as the
+        // drawing walks it, lies inside the picture.
+        const FixedPoint at = map_window_to_picture(c, Point{content.top, content.left});
+        const sample_walk across = clip_sample_walk(0, content.right - content.left, at.h, 0, m.a, 0, 0, 0,
+                                                    0x10000, int32_t{c->width} << 16);
+        const sample_walk down = clip_sample_walk(0, content.bottom - content.top, at.v, 0, m.d, 0, 0, 0,
+                                                  0x10000, int32_t{c->height} << 16);
+        if (across.count <= 0 || down.count <= 0) return;
+        c->picture_window_rect = Rect{clamp_short(int64_t{content.top} + down.first),
+                                      clamp_short(int64_t{content.left} + across.first),
+                                      clamp_short(int64_t{content.top} + down.first + down.count),
+                                      clamp_short(int64_t{content.left} + across.first + across.count)};
         return;
     }
-    if (c->zoom <= 0x10000 && c->view_angle == 0) {
-        // Rounding in the scroll space can leave the last row or column uncovered when zoomed out.
-        const Point far = map_picture_to_window_short(c, Point{c->height, c->width});
-        r.right = std::clamp(far.h, r.left, content.right);
-        r.bottom = std::clamp(far.v, r.top, content.bottom);
+    // Turned: the bounds of the picture's corners in the window, as the quad bounds round them, worked
+    // out without the 16.16 range so that a large zoomed picture does not wrap.
+    const FixedPoint corners[4] = {{0, 0},
+                                   {int32_t{c->width} << 16, 0},
+                                   {0, int32_t{c->height} << 16},
+                                   {int32_t{c->width} << 16, int32_t{c->height} << 16}};
+    double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+    for (int i = 0; i < 4; ++i) {
+        const DoublePoint p = map_picture_to_window_double(c, corners[i]);
+        min_x = i == 0 ? p.x : std::min(min_x, p.x), max_x = i == 0 ? p.x : std::max(max_x, p.x);
+        min_y = i == 0 ? p.y : std::min(min_y, p.y), max_y = i == 0 ? p.y : std::max(max_y, p.y);
     }
-    c->picture_window_rect = r;
+    const auto pixel = [](double v) { return std::floor((std::clamp(v, -4e9, 4e9) + 15.0) / 65536.0); };
+    const Rect r{clamp_short(int64_t(pixel(min_y))), clamp_short(int64_t(pixel(min_x))),
+                 clamp_short(int64_t(pixel(max_y)) + 1), clamp_short(int64_t(pixel(max_x)) + 1)};
+    rect_intersect(r, content, &c->picture_window_rect);
 }
 
 void get_view_content_rect(const canvas* c, Rect* out) {

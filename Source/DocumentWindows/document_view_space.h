@@ -12,7 +12,8 @@ struct layer_window;
 // Margins of 40 % of the content size around the picture's zoomed and rotated extent; the scroll scale
 // keeps the space within the 16-bit range of the scroll bars.
 void set_scroll_space(canvas* c);
-// The picture's bounds in scroll space, less the visible origin, within content_rect.
+// The part of content_rect where the view transform draws the picture: in an unturned view exactly the
+// window pixels that sample it, in a turned one the bounds of its corners.
 void update_picture_window_rect(canvas* c);
 // content_rect, with top and left 15 pixels in while the rulers are shown; nothing for a null canvas.
 void get_view_content_rect(const canvas* c, Rect* out);

@@ -371,7 +371,7 @@ int16_t add_control_point_at(FixedPoint point) {
     p[hit.segment].flags |= path_point_handles_shown;
     record_control_point_add(point);
     repath_shape(hit.layer);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     return 0;
 }
@@ -391,7 +391,7 @@ int16_t remove_control_point_at(FixedPoint point) {
     (void)delete_selected_points_in_tree(c, 0, 0);
     record_control_point_sub(point);
     make_layer_current_after_delete(c);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     return 0;
 }
 
@@ -458,7 +458,7 @@ int16_t cut_path_at(FixedPoint point) {
         repath_shape(top);
     }
     update_layer_controls(true);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     return 0;
 }
@@ -540,7 +540,7 @@ void change_wing(shape_layer* shape, int16_t n, int16_t part, uint8_t corner, ui
     p[shape->point_count] = p[0];
     unlock_shape_points(shape, locked);
     repath_shape(top);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
 }
 

@@ -344,7 +344,7 @@ int16_t drag_control_point(event_record* event, bool force) {
     (void)rebound_changed_shapes(c);
     p[i].flags &= ~path_point_changed;
     invalidate_canvas_rect(c, &s->bounds);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     return 1;
 }

@@ -51,7 +51,7 @@ void after_text_edit(canvas* doc, bool text_changed) {
         return;
     }
     update_layer_controls(true);
-    mark_thumbnails_dirty(doc, false);
+    mark_thumbnails_dirty(doc, true);
     update_last_effect_items();
 }
 

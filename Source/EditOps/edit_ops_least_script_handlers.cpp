@@ -5,7 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {43, script_key_opcode, 0xa, 0x0, {"distort", nullptr}, -1},
     {292, script_key_opcode, 0x2, 0x0, {"revert_to_original", nullptr}, -1},
 };
 } // namespace

@@ -13,6 +13,7 @@
 #include "Base/menu_state.h"
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"
+#include "Effects/effect_runner.h"
 #include "Effects/elliptic_alpha_blur.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
@@ -64,11 +65,6 @@ void name_group(picture* group, const picture* layer) {
                            ? std::string(pname(layer->name))
                            : pattern.substr(0, at) + std::string(pname(layer->name)) + pattern.substr(at + 2);
     set_pstring(group->name, text, kNameLimit + 1);
-}
-
-// A transformed image layer made with margins counts as not yet committed.
-bool needs_commit(picture* layer) {
-    return layer->kind != picture_kind_pixel || (layer->tile_aligned && layer->transform_mode > 0);
 }
 
 // Keeps the newest undo record from being discarded for memory while the shadow picture is made.
@@ -248,7 +244,7 @@ bool apply_drop_shadow(picture* layer, bool top_level) {
         update_edit_menu();
         return true;
     }
-    if (needs_commit(layer)) {
+    if (effect_layer_needs_commit(layer)) {
         list_node* before = node_of(layer)->prev;
         if (!(top_level ? confirm_commit_layer(layer) : commit_layers(layer))) return false;
         layer = as_picture(as_layer(before->next));
@@ -318,7 +314,8 @@ constexpr effect_field kDropShadowFields[] = {
      .script_high = 6.283185307179586,
      .format = "%7.2f",
      .name_item = 264,
-     .describe = [](int16_t name, int32_t at) { describe_fixed_range_param(name, at, 0.0f, 6.2831855f, 0, 5); }},
+     .describe = [](int16_t name,
+                    int32_t at) { describe_fixed_range_param(name, at, 0.0f, 6.2831855f, 0, 5); }},
     {.keyword = "thinness",
      .kind = field_kind::float_value,
      .storage = field_storage::f32,

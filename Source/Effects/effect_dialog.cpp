@@ -51,8 +51,22 @@ struct open_dialog {
 };
 open_dialog g_open;
 
-// A slider's 0..full position stands for the field's dialog range.
+bool is_slider(const effect_field& f) {
+    return f.control == field_control::percent_slider || f.control == field_control::value_slider;
+}
+
+// The top of a value slider: its dialog range's top in 16.16.
+int32_t value_slider_top(const effect_field& f) {
+    return static_cast<int32_t>(std::clamp(f.dialog_high * kSliderFull + 0.5, 1.0, double(INT32_MAX)));
+}
+
+// A slider's 0..full position stands for the field's dialog range; a value slider's position is the value
+// in 16.16.
 int32_t slider_position(const effect_field& f, double value) {
+    if (f.control == field_control::value_slider) {
+        const double at = value * kSliderFull + 0.5;
+        return static_cast<int32_t>(std::clamp(at, 0.0, double(value_slider_top(f))));
+    }
     const double span = f.dialog_high - f.dialog_low;
     if (!(span > 0)) return 0;
     const double at = (value - f.dialog_low) / span * kSliderFull + 0.5;
@@ -60,6 +74,7 @@ int32_t slider_position(const effect_field& f, double value) {
 }
 
 double slider_field_value(const effect_field& f, int32_t position) {
+    if (f.control == field_control::value_slider) return position / double(kSliderFull);
     return f.dialog_low + (f.dialog_high - f.dialog_low) * (position / double(kSliderFull));
 }
 
@@ -140,6 +155,7 @@ void show_field(const effect_field& f, int index) {
                                  static_cast<int16_t>(std::lround(value - f.dialog_low) + 1));
         break;
     case field_control::percent_slider:
+    case field_control::value_slider:
         for (int i = 0; i < g_open.slider_count; ++i) {
             bound_slider& s = g_open.sliders[static_cast<size_t>(i)];
             if (s.field != index) continue;
@@ -168,16 +184,23 @@ void close_open_dialog() {
 bool make_sliders(const effect_declaration& effect) {
     for (size_t i = 0; i < effect.fields.size(); ++i) {
         const effect_field& f = effect.fields[i];
-        if (f.control != field_control::percent_slider || f.dialog_item == 0) continue;
+        if (!is_slider(f) || f.dialog_item == 0) continue;
         if (g_open.slider_count == kMostBound) return false;
         bound_slider& s = g_open.sliders[static_cast<size_t>(g_open.slider_count++)];
         s.field = static_cast<int>(i);
         s.value = slider_position(f, field_value(f, g_open.params));
         unsigned char title[256] = {};
         if (f.label != 0) get_indexed_pstring(title, f.label_list, f.label);
-        s.slider = new_dialog_percent_slider(g_open.dialog, f.dialog_item, title, kSliderFull, &s.value, slider_moved,
-                                             kSliderFull / 100);
+        const bool by_value = f.control == field_control::value_slider;
+        const int32_t top = by_value ? value_slider_top(f) : kSliderFull;
+        s.slider = new_dialog_percent_slider(g_open.dialog, f.dialog_item, title, top, &s.value, slider_moved,
+                                             by_value ? std::max(1, top / 1000) : kSliderFull / 100);
         if (s.slider == nullptr) return false;
+        // A value slider shows the value itself.
+        if (by_value) {
+            s.slider->formatter = format_slider_two_decimals;
+            set_slider_value(s.slider, s.value);
+        }
         set_dialog_item(g_open.dialog, f.dialog_item, user_item, draw_bound_item, nullptr);
     }
     return true;

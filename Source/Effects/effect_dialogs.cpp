@@ -2,10 +2,7 @@
 
 void apply_lighting_dialog(int16_t) {}
 void apply_surface_texture_dialog(int16_t) {}
-void express_texture_dialog(int16_t) {}
 void woodcut_dialog(int16_t) {}
 void sketch_dialog(int16_t) {}
-void sharpen_soften_dialog(uint8_t, int16_t) {}
 void auto_brushwork_command(int16_t) {}
 void make_fractal_pattern_dialog(int16_t) {}
-void make_paper_texture_command() {}

@@ -5,11 +5,7 @@
 
 void apply_lighting_dialog(int16_t flag);
 void apply_surface_texture_dialog(int16_t flag);
-void express_texture_dialog(int16_t flag);
 void woodcut_dialog(int16_t flag);
 void sketch_dialog(int16_t flag);
-// The Sharpen (sharpen 1) or Soften (0) dialog.
-void sharpen_soften_dialog(uint8_t sharpen, int16_t flag);
 void auto_brushwork_command(int16_t flag);
 void make_fractal_pattern_dialog(int16_t flag);
-void make_paper_texture_command();

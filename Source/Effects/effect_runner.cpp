@@ -47,7 +47,8 @@ bool choose_rows_target(effect_run how, rows_target* out) {
     if (picture* layer = c->current_layer) {
         if (layer->kind == picture_kind_group) return false;
         if (layer->kind != picture_kind_pixel) {
-            const bool committed = how == effect_run::script ? commit_layers(layer) : confirm_commit_layer(layer);
+            const bool committed =
+                how == effect_run::script ? commit_layers(layer) : confirm_commit_layer(layer);
             if (!committed) return false;
             layer = c->current_layer;
             if (layer == nullptr) return false;
@@ -77,7 +78,8 @@ row_blend blend_of(const effect_declaration& effect, const operation_area_flags&
 }
 
 double amount_of(const effect_declaration& effect, const void* params) {
-    if (effect.amount_field < 0 || static_cast<size_t>(effect.amount_field) >= effect.fields.size()) return 1.0;
+    if (effect.amount_field < 0 || static_cast<size_t>(effect.amount_field) >= effect.fields.size())
+        return 1.0;
     return field_value(effect.fields[static_cast<size_t>(effect.amount_field)], params);
 }
 
@@ -109,8 +111,8 @@ bool stop_asked(rows_engine* e) {
     return done % kRowsBetweenStopChecks == kRowsBetweenStopChecks - 1 && check_user_abort();
 }
 
-bool engine_row(void* context, const picture* target, int32_t y, int32_t x, int32_t count, const uint32_t* existing,
-                uint32_t* out) {
+bool engine_row(void* context, const picture* target, int32_t y, int32_t x, int32_t count,
+                const uint32_t* existing, uint32_t* out) {
     auto* e = static_cast<rows_engine*>(context);
     if (stop_asked(e)) return false;
     const int32_t m = e->effect.margin;
@@ -133,10 +135,11 @@ bool engine_row(void* context, const picture* target, int32_t y, int32_t x, int3
             const size_t slot = static_cast<size_t>(((yy % span) + span) % span);
             uint32_t* row = e->margin_rows.data() + slot * static_cast<size_t>(width);
             if (e->kept_row[slot] != yy) {
-                const int32_t from = std::max<int32_t>(x - m, 0), to = std::min<int32_t>(x + count + m, pic->width);
+                const int32_t from = std::max<int32_t>(x - m, 0),
+                              to = std::min<int32_t>(x + count + m, pic->width);
                 if (db != nullptr && to > from)
-                    db->pb_get(static_cast<short>(yy), static_cast<short>(from), static_cast<short>(to - from),
-                               row + (from - (x - m)));
+                    db->pb_get(static_cast<short>(yy), static_cast<short>(from),
+                               static_cast<short>(to - from), row + (from - (x - m)));
                 // Beyond the picture's sides the edge pixels repeat.
                 for (int32_t i = 0; i < from - (x - m); ++i)
                     row[i] = row[from - (x - m)];
@@ -147,7 +150,8 @@ bool engine_row(void* context, const picture* target, int32_t y, int32_t x, int3
             e->row_pointers[static_cast<size_t>(j + m)] = row;
         }
     }
-    const effect_row_call call{e->effect, e->params, pic, e->row_pointers.data(), y, x, count, out, e->state, e->source};
+    const effect_row_call call{e->effect, e->params, pic,      e->row_pointers.data(), y, x, count,
+                               out,       e->state,  e->source};
     return e->effect.rows(call);
 }
 
@@ -159,7 +163,8 @@ bool read_source(picture* target, const Rect& area, std::vector<uint32_t>* pixel
     IPictureDatabase* db = slot_database(target->image_plane);
     if (db != nullptr)
         for (int32_t y = 0; y < height; ++y)
-            db->pb_get(static_cast<short>(area.top + y), static_cast<short>(area.left), static_cast<short>(width),
+            db->pb_get(static_cast<short>(area.top + y), static_cast<short>(area.left),
+                       static_cast<short>(width),
                        pixels->data() + static_cast<size_t>(y) * static_cast<size_t>(width));
     *source = effect_source{pixels->data(), area.top, area.left, width, height};
     return true;
@@ -167,7 +172,8 @@ bool read_source(picture* target, const Rect& area, std::vector<uint32_t>* pixel
 
 // The rows pass over the target into its tiles or into the preview; an area engine reads `whole` (the
 // area of the run, of which the preview shows a window).
-bool run_rows(const effect_declaration& effect, const void* params, const rows_target& t, row_sink sink, const Rect& whole) {
+bool run_rows(const effect_declaration& effect, const void* params, const rows_target& t, row_sink sink,
+              const Rect& whole) {
     void* state = nullptr;
     const effect_area_call area{effect, params, t.target, &whole, nullptr};
     if (effect.prepare && !effect.prepare(area, &state)) return false;
@@ -185,7 +191,11 @@ bool run_rows(const effect_declaration& effect, const void* params, const rows_t
             return false;
         }
     }
-    rows_engine engine{effect, params, state, with_source ? &source : nullptr, sink == row_sink::tiles,
+    rows_engine engine{effect,
+                       params,
+                       state,
+                       with_source ? &source : nullptr,
+                       sink == row_sink::tiles,
                        t.rect.bottom - t.rect.top};
     std::optional<scoped_progress> progress;
     if (sink == row_sink::tiles && effect.progress_title != 0) progress.emplace(effect.progress_title);
@@ -225,7 +235,8 @@ bool run_rows_effect(const effect_declaration& effect, effect_run how, void* wor
     t.blend = blend_of(effect, compute_operation_area(t.doc, false));
     if (how != effect_run::script && effect.dialog != 0) {
         const effect_dialog_target dialog{t.target, t.rect, t.committed, render_rows_preview, &t};
-        const bool accepted = effect.hooks.run ? effect.hooks.run(work) : run_effect_dialog(effect, work, dialog);
+        const bool accepted =
+            effect.hooks.run ? effect.hooks.run(work) : run_effect_dialog(effect, work, dialog);
         if (!accepted) return false;
     }
     if (effect.check && !effect.check(work)) return false;
@@ -249,7 +260,8 @@ bool run_apply_effect(const effect_declaration& effect, effect_run how, void* wo
     if (effect.ready && !effect.ready(how)) return false;
     if (how != effect_run::script && effect.dialog != 0) {
         const effect_dialog_target no_preview{};
-        const bool accepted = effect.hooks.run ? effect.hooks.run(work) : run_effect_dialog(effect, work, no_preview);
+        const bool accepted =
+            effect.hooks.run ? effect.hooks.run(work) : run_effect_dialog(effect, work, no_preview);
         if (!accepted) return false;
     }
     if (effect.check && !effect.check(work)) return false;
@@ -281,18 +293,24 @@ bool run_effect(const effect_declaration& effect, effect_run how, const void* pa
     if (how != effect_run::script && effect.gather) effect.gather(work.data());
     if (how == effect_run::script && played_values_refused(effect, work.data())) return false;
     const bool ok = effect.form == effect_engine_form::apply ? run_apply_effect(effect, how, work.data())
-                                                           : run_rows_effect(effect, how, work.data());
+                                                             : run_rows_effect(effect, how, work.data());
     if (!ok) return false;
-    if (effect.kept != nullptr && effect.params_size != 0) std::memcpy(effect.kept, work.data(), effect.params_size);
+    if (effect.kept != nullptr && effect.params_size != 0)
+        std::memcpy(effect.kept, work.data(), effect.params_size);
     if (effect.keep) effect.keep(work.data());
     if (effect.record)
         effect.record(work.data());
     else if (effect.opcode != 0)
-        write_token_fields(nullptr, token_form{effect.opcode, effect.script_name, effect.fields}, work.data());
+        write_token_fields(nullptr, token_form{effect.opcode, effect.script_name, effect.fields},
+                           work.data());
     if (canvas* c = current_canvas) {
         c->changed = 1;
         mark_thumbnails_dirty(c, true);
     }
     update_last_effect_items();
     return true;
+}
+
+bool effect_layer_needs_commit(const picture* layer) {
+    return layer->kind != picture_kind_pixel || (layer->tile_aligned && layer->transform_mode > 0);
 }

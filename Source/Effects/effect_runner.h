@@ -14,3 +14,7 @@
 
 // True when a played token's values are ones the effect does not take: the token then fails.
 bool played_values_refused(const effect_declaration& effect, const void* params);
+
+// A layer whose pixels an effect cannot change in place until it is committed: one of another kind than
+// pixels, or a transformed image layer made with margins.
+bool effect_layer_needs_commit(const picture* layer);

@@ -1,9 +1,19 @@
 #include "Effects/effects_effects.h"
 
 #include "Effects/drop_shadow.h"
+#include "Effects/express_texture.h"
+#include "Effects/focus_effects.h"
+#include "Effects/image_processor_command.h"
 
 namespace {
-constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect};
+constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
+                                                         &express_texture_effect,
+                                                         &soften_effect,
+                                                         &highpass_effect,
+                                                         &sharpen_effect,
+                                                         &image_processor_soften_effect,
+                                                         &image_processor_sharpen_effect,
+                                                         &image_processor_highpass_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

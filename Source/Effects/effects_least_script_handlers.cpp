@@ -5,13 +5,8 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {9, script_key_opcode, 0x2, 0x0, {"motion_blur", nullptr}, -1},
     {16, script_key_opcode, 0x2, 0x0, {"apply_surface_texture", nullptr}, -1},
     {18, script_key_opcode, 0x2, 0x0, {"color_overlay", nullptr}, -1},
-    {20, script_key_opcode, 0x2, 0x0, {"sharpen", nullptr}, -1},
-    {21, script_key_opcode, 0x2, 0x0, {"soften", nullptr}, -1},
-    {22, script_key_opcode, 0x2, 0x0, {"highpass", nullptr}, -1},
-    {50, script_key_opcode, 0x2, 0x0, {"equalize", nullptr}, -1},
     {61, script_key_opcode, 0x2, 0x0, {"apply_marbling", nullptr}, -1},
     {62, script_key_opcode, 0x2, 0x0, {"apply_lighting", nullptr}, -1},
     {63, script_key_opcode, 0x2, 0x0, {"glass_distortion", nullptr}, -1},
@@ -22,7 +17,6 @@ constexpr script_command kRows[] = {
     {125, script_key_opcode, 0x2, 0x0, {"express_in_image", nullptr}, -1},
     {126, script_key_opcode, 0x2, 0x0, {"posterize_using_color_set", nullptr}, -1},
     {148, script_key_opcode, 0x2, 0x0, {"new_express_in_image", nullptr}, -1},
-    {149, script_key_opcode, 0x2, 0x0, {"express_texture", nullptr}, -1},
     {153, script_key_opcode, 0x2, 0x0, {"diffuse", nullptr}, -1},
     {156, script_key_opcode, 0x2, 0x0, {"new_apply_surface_texture", nullptr}, -1},
     {157, script_key_opcode, 0x2, 0x0, {"lay_tiles", nullptr}, -1},
@@ -36,13 +30,10 @@ constexpr script_command kRows[] = {
     {223, script_key_opcode, 0x2, 0x0, {"rerender_mosaic", nullptr}, -1},
     {224, script_key_opcode, 0x2, 0x0, {"render_tiles_into_mask", nullptr}, -1},
     {225, script_key_opcode, 0x2, 0x0, {"respect_edge", nullptr}, -1},
-    {257, script_key_opcode, 0x2, 0x0, {"variable_blur_concentration", nullptr}, -1},
     {258, script_key_opcode, 0x2, 0x0, {"zoom_blur", nullptr}, -1},
     {259, script_key_opcode, 0x2, 0x0, {"path_blur", nullptr}, -1},
     {276, script_key_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
     {303, script_key_opcode, 0x2, 0x0, {"woodcut", nullptr}, -1},
-    {304, script_key_opcode, 0x2, 0x0, {"image_processor", nullptr}, -1},
-    {305, script_key_opcode, 0x2, 0x0, {"distress", nullptr}, -1},
     {326, script_key_opcode, 0x2, 0x0, {"sketch", nullptr}, -1},
 };
 } // namespace

@@ -32,10 +32,10 @@ namespace {
 
 constexpr OSType kPictType = four_cc("PICT");
 constexpr OSType kPictCreator = four_cc("RUVI");
-constexpr int32_t kPictPreamble = 512;      // the block every PICT file starts with
-constexpr int32_t kPictHeaderBytes = 122;   // from the picture size to the first record's transfer mode
-constexpr int32_t kPictBandBytes = 262144;  // a band's unpacked pixels
-constexpr int32_t kPictPackPiece = 127;     // PackBits input per piece
+constexpr int32_t kPictPreamble = 512;     // the block every PICT file starts with
+constexpr int32_t kPictHeaderBytes = 122;  // from the picture size to the first record's transfer mode
+constexpr int32_t kPictBandBytes = 262144; // a band's unpacked pixels
+constexpr int32_t kPictPackPiece = 127;    // PackBits input per piece
 constexpr int32_t kPictHeaderProbe = 40;
 constexpr int32_t kPictFirstOpcode = kPictPreamble + kPictureBlockBytes;
 constexpr uint32_t kPictWhite = 0x00FFFFFFu;
@@ -58,15 +58,23 @@ struct be_bytes {
     }
 };
 
+// The row bytes a record names: 4 a pixel, except that rows of 201 to 250 bytes name 252. Players choose
+// the size of a row's packed length by the row bytes (two bytes above 250), some readers by the row's
+// own length (two bytes above 200); with 252 both read two bytes.
+int32_t record_row_bytes(int32_t width) {
+    const int32_t bytes = 4 * width;
+    return bytes > 200 && bytes <= 250 ? 252 : bytes;
+}
+
 // The DirectBitsRect record of a band of rows rows starting at row first.
 void direct_bits_record(be_bytes& o, int32_t first, int32_t rows, int32_t width, uint32_t resolution) {
     o.u16(0x009A);
     o.u32(0x000000FF);
-    o.u16(uint32_t(4 * width) | 0x8000);
+    o.u16(uint32_t(record_row_bytes(width)) | 0x8000);
     o.rect(0, 0, rows, width);
-    o.u16(0);  // pixel map version
-    o.u16(4);  // components packed separately
-    o.u32(0);  // pack size
+    o.u16(0); // pixel map version
+    o.u16(4); // components packed separately
+    o.u32(0); // pack size
     o.u32(resolution);
     o.u32(resolution);
     o.u16(16); // direct RGB
@@ -96,9 +104,11 @@ class pict_writer {
         if (w <= 0 || h <= 0) return message_picture_empty;
         if (w > kPictWidestWritten) return message_pict_too_wide;
         std::vector<uint32_t> row(static_cast<size_t>(w));
-        std::vector<uint8_t> planes(static_cast<size_t>(4 * w)), packed(static_cast<size_t>(4 * w + 4 * w / kPictPackPiece + 8));
-        if (const int16_t m = out_.open(c_, static_cast<int32_t>(std::min<int64_t>(int64_t(3) * w * h + 2048, INT32_MAX)),
-                                        kPictType, kPictCreator, -(4 * w + 16)))
+        std::vector<uint8_t> planes(static_cast<size_t>(4 * w)),
+            packed(static_cast<size_t>(4 * w + 4 * w / kPictPackPiece + 8));
+        if (const int16_t m =
+                out_.open(c_, static_cast<int32_t>(std::min<int64_t>(int64_t(3) * w * h + 2048, INT32_MAX)),
+                          kPictType, kPictCreator, -(4 * w + 16)))
             return m;
 
         const double r = c_->canvas_resolution > 0 ? double(c_->canvas_resolution) : 72.0;
@@ -106,7 +116,9 @@ class pict_writer {
         const int32_t band = std::min(h, kPictBandBytes / (4 * w));
         be_bytes head;
         head.u16(0); // the picture size, written last
-        head.rect(0, 0, int32_t(std::lround(h * 72.0 / r)), int32_t(std::lround(w * 72.0 / r)));
+        // A frame of at least a pixel each way: an empty one is no picture to a reader.
+        head.rect(0, 0, std::max<int32_t>(1, int32_t(std::lround(h * 72.0 / r))),
+                  std::max<int32_t>(1, int32_t(std::lround(w * 72.0 / r))));
         head.u16(0x0011);
         head.u16(0x02FF);
         head.u16(0x0C00);
@@ -181,9 +193,10 @@ class pict_writer {
         }
         int32_t size = 0;
         for (int32_t at = 0; at < n; at += kPictPackPiece)
-            size += encode_packbits(planes.data() + at, std::min(kPictPackPiece, n - at), packed.data() + size);
+            size +=
+                encode_packbits(planes.data() + at, std::min(kPictPackPiece, n - at), packed.data() + size);
         uint8_t count[2] = {static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
-        if (n < 251)
+        if (record_row_bytes(n / 4) <= 250)
             stream_write(&file_stream, count + 1, 1);
         else
             stream_write(&file_stream, count, 2);
@@ -242,7 +255,9 @@ bool read_pict_bytes(void* context, uint8_t* buffer, int32_t count) {
     }
     s->done += count;
     const int64_t total = (s->length * s->bands) >> s->shift;
-    if (total > 0) (void)set_progress(static_cast<uint16_t>(std::min<int64_t>(((s->done >> s->shift) * 65535) / total, 65535)), false);
+    if (total > 0)
+        (void)set_progress(
+            static_cast<uint16_t>(std::min<int64_t>(((s->done >> s->shift) * 65535) / total, 65535)), false);
     return true;
 }
 
@@ -254,7 +269,8 @@ canvas* make_pict_canvas(const FSSpec& spec, bool into_current, int32_t height, 
     file.name[0] = static_cast<unsigned char>(n);
     std::memcpy(file.name + 1, spec.name + 1, n);
     const auto h = static_cast<int16_t>(height), w = static_cast<int16_t>(width);
-    return into_current ? rebuild_current_canvas(h, w, &file, true) : new_canvas(h, w, &file, kPictWhite, false);
+    return into_current ? rebuild_current_canvas(h, w, &file, true)
+                        : new_canvas(h, w, &file, kPictWhite, false);
 }
 
 } // namespace
@@ -274,18 +290,25 @@ bool write_pict_file(canvas* c, bool write_document_resources_too) {
     return false;
 }
 
-canvas* read_pict_file(TQXFile* file, const FSSpec& spec, bool into_current, bool* alpha_present, float* resolution) {
+canvas* read_pict_file(TQXFile* file, const FSSpec& spec, bool into_current, bool* alpha_present,
+                       float* resolution) {
     *alpha_present = false;
     *resolution = 72.0f;
     if (!file) return nullptr;
     uint8_t probe[kPictHeaderProbe] = {};
     const int64_t length = file->GetLength();
     if (length < kPictPreamble + kPictHeaderProbe || file->SetPosition(kPictPreamble) != 0 ||
-        file->Read(kPictHeaderProbe, probe) != 0)
+        file->Read(kPictHeaderProbe, probe) != 0) {
+        report_error(message_pict_unreadable);
         return nullptr;
+    }
     pict_header header;
     parse_pict_header(probe, &header);
-    if (header.height < 2 || header.width < 2 || header.height > 32767 || header.width > 32767) return nullptr;
+    // Every size a canvas takes is read, down to a single pixel.
+    if (header.height < 1 || header.width < 1 || header.height > 32767 || header.width > 32767) {
+        report_error(message_pict_unreadable);
+        return nullptr;
+    }
     *resolution = header.resolution;
     const int32_t h = header.height, w = header.width;
     canvas* c = make_pict_canvas(spec, into_current, h, w);
@@ -300,12 +323,17 @@ canvas* read_pict_file(TQXFile* file, const FSSpec& spec, bool into_current, boo
     (void)RIP_instance().GetTileManager().memory_prep(uint64_t(4) * w * h);
     int64_t pixels = int64_t(w) * h;
     uint32_t* band = nullptr;
-    while (pixels >= w && !(band = new (std::nothrow) uint32_t[size_t(pixels)])) pixels = pixels * 6 / 10;
-    if (!band) return give_up();
+    while (pixels >= w && !(band = new (std::nothrow) uint32_t[size_t(pixels)]))
+        pixels = pixels * 6 / 10;
+    if (!band) {
+        report_error(message_out_of_memory);
+        return give_up();
+    }
     const auto band_rows = static_cast<int32_t>(pixels / w);
     IPictureDatabase* image = slot_database(c->image_plane);
     pict_source source{file, length, (h + band_rows - 1) / band_rows};
-    while (((source.length * source.bands) >> source.shift) >= 32768) ++source.shift;
+    while (((source.length * source.bands) >> source.shift) >= 32768)
+        ++source.shift;
     set_cursor_by_id(cursor_watch, false);
     Str255 title{};
     get_indexed_pstring(title, kMessageList, message_pict_reading);
@@ -315,23 +343,28 @@ canvas* read_pict_file(TQXFile* file, const FSSpec& spec, bool into_current, boo
         std::fill(band, band + size_t(rows) * w, kPictWhite);
         picture_port port;
         port.pixels = band;
-        port.bounds = Rect{static_cast<int16_t>(top), 0, static_cast<int16_t>(top + rows), static_cast<int16_t>(w)};
+        port.bounds =
+            Rect{static_cast<int16_t>(top), 0, static_cast<int16_t>(top + rows), static_cast<int16_t>(w)};
         port.read = read_pict_bytes;
         port.read_context = &source;
         // The picture is read again for every band.
         source.failed = file->SetPosition(kPictFirstOpcode) != 0;
-        draw_picture(header.block, kPictureBlockBytes, Rect{0, 0, static_cast<int16_t>(h), static_cast<int16_t>(w)},
-                     port);
+        draw_picture(header.block, kPictureBlockBytes,
+                     Rect{0, 0, static_cast<int16_t>(h), static_cast<int16_t>(w)}, port);
         for (int32_t y = 0; y < rows; ++y) {
             const uint32_t* r = band + size_t(y) * w;
             image->pb_put(static_cast<int16_t>(top + y), 0, static_cast<int16_t>(w), r);
-            if (!*alpha_present) *alpha_present = std::any_of(r, r + w, [](uint32_t p) { return (p >> 24) != 0; });
+            if (!*alpha_present)
+                *alpha_present = std::any_of(r, r + w, [](uint32_t p) { return (p >> 24) != 0; });
         }
     }
     close_progress();
     set_cursor_by_id(cursor_arrow, false);
     delete[] band;
-    if (!image) return give_up();
+    if (!image) {
+        report_error(message_no_memory_for_document);
+        return give_up();
+    }
     return c;
 }
 
@@ -340,10 +373,7 @@ canvas* open_pict_document(TQXFile* file, const FSSpec& spec, bool into_current,
     bool alpha = false;
     float resolution = 72.0f;
     canvas* c = read_pict_file(file, spec, into_current, &alpha, &resolution);
-    if (!c) {
-        report_error(message_out_of_memory);
-        return nullptr;
-    }
+    if (!c) return nullptr; // reported already
     if (alpha) {
         mask_channel* mask = new_mask_channel(c, c, nullptr);
         if (mask && new_channel_entry(c, c, channel_canvas_mask, mask->name, mask)) {
@@ -353,7 +383,8 @@ canvas* open_pict_document(TQXFile* file, const FSSpec& spec, bool into_current,
             for (int16_t y = 0; image && values && y < c->height; ++y) {
                 image->pb_get(y, 0, c->width, row.data());
                 values->pb_put_mask(y, 0, c->width, row.data(), 3, false);
-                for (uint32_t& p : row) p &= 0x00FFFFFFu;
+                for (uint32_t& p : row)
+                    p &= 0x00FFFFFFu;
                 image->pb_put(y, 0, c->width, row.data());
             }
         }

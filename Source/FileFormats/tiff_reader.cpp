@@ -761,12 +761,15 @@ void get_tiff_size(file_param_block* pb, int32_t* height, int32_t* width) {
     tiff_order order;
     std::vector<tiff_entry> entries;
     if (find_tiff_directory(src, &order, &entries) != 0) return;
-    uint32_t h = 0, w = 0;
+    uint32_t h = 0, w = 0, orientation = 1;
     for (const tiff_entry& e : entries) {
         if (e.tag == tag_image_length) h = tiff_first_value(src, order, e, 0);
         if (e.tag == tag_image_width) w = tiff_first_value(src, order, e, 0);
+        if (e.tag == tag_orientation) orientation = tiff_first_value(src, order, e, 0);
     }
     if (h == 0 || w == 0 || h > 32767 || w > 32767) return;
+    // The size the picture opens at, upright.
+    if (orientation_exchanges_sides(static_cast<int>(orientation))) std::swap(h, w);
     *height = static_cast<int32_t>(h);
     *width = static_cast<int32_t>(w);
 }

@@ -63,7 +63,7 @@ void update_bounds(picture* layer) {
 }
 
 void mark_thumbnails(canvas* c) {
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
 }
 
 void record_argumentless(uint16_t opcode) {

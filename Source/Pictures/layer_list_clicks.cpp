@@ -197,7 +197,7 @@ bool CFloThumbList::track_visibility_clicks(picture* item, int16_t row, const Re
             invalidate_layer(c, l);
         }
     }
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     redraw_element(kElementFloaterList, false);
     return true;
 }

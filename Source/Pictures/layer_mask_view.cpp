@@ -78,7 +78,7 @@ void set_layer_mask_view(picture* layer, int16_t value) {
         Rect area;
         get_layer_bounds(layer, &area);
         invalidate_canvas_rect(c, &area);
-        mark_thumbnails_dirty(c, false);
+        mark_thumbnails_dirty(c, true);
     }
 }
 

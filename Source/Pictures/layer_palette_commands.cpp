@@ -77,7 +77,7 @@ void store_method(canvas* c, picture* layer) {
     }
     layer->composite_method = layer_method_setting;
     invalidate_layer(c, layer);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     record_composite_method(layer_method_setting);
 }
 
@@ -105,7 +105,7 @@ void apply_shape_method_to_selection() {
     canvas* c = current_canvas;
     open_step(c, undo_kind_shape_attributes, kShapeMethodCommand);
     for_each_selected_layer_in(c, shape_method_step, false);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     record_composite_method(layer_shape_method_setting);
 }
 
@@ -140,7 +140,7 @@ void set_layer_opacity(picture* layer) {
         layer->opacity = stored_opacity(value);
     }
     invalidate_layer(c, layer);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
 }
 
 // The level of the list that holds the node after which something is inserted: 0 for the document's own.
@@ -338,7 +338,7 @@ void apply_depth_method() {
     }
     l->depth_composite_method = layer_depth_setting;
     invalidate_layer(c, l);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     record_depth_method(layer_depth_setting);
 }
 
@@ -368,7 +368,7 @@ void apply_layer_name_and_position(picture* layer, const unsigned char* name, in
         if (pixel_kind && method >= 0 && method <= kMostCompositeMethod) layer->composite_method = method;
     }
     redraw_element(kElementFloaterList, false);
-    if (c != nullptr) mark_thumbnails_dirty(c, false);
+    if (c != nullptr) mark_thumbnails_dirty(c, true);
 }
 
 bool move_layer_after(picture* layer, list_node* after) {
@@ -396,7 +396,7 @@ bool move_layer_after(picture* layer, list_node* after) {
     get_layer_bounds(new_top ? new_top : layer, &b);
     area = rect_union_of_edges(a, b);
     invalidate_canvas_rect(c, &area);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     return true;
 }
@@ -415,7 +415,7 @@ void set_layer_open_and_visible(picture* layer, bool open, bool visible) {
         invalidate_layer(c, layer);
         redraw_element(kElementFloaterList, false);
     }
-    if (c != nullptr) mark_thumbnails_dirty(c, false);
+    if (c != nullptr) mark_thumbnails_dirty(c, true);
     update_last_effect_items();
 }
 

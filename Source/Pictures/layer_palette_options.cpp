@@ -199,7 +199,7 @@ void apply_line_width_to_selected_layers() {
     if (c == nullptr) return;
     begin_undo_record(c, undo_kind_shape_attributes, kLineWidthCommand, false);
     for_each_selected_layer_in(c, line_width_step, false);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     record_line_width_token(shape_line_width_value);
 }
 

@@ -68,7 +68,7 @@ void set_shape_fill(bool flag) {
     g_fill_to_apply = flag;
     for_each_selected_layer_in(c, fill_selected_shape, false);
     set_element_short_value(kElementShapeFill, flag ? 1 : 0, true);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     record_shape_fill_token(flag);
     update_last_effect_items();
 }

@@ -488,12 +488,14 @@ void free_all_thumbnails() {
 
 namespace {
 
-// The items whose pixels a change of the document concerns: the current channel's mask when one is
-// current, else every selected layer, or the canvas itself while no layer is current.
+// The items whose pixels a change of the document concerns: the current channel's mask when a mask is
+// current, else every selected layer (their masked renditions out of date with them) and the canvas itself
+// while no layer is current. Layers inside groups count: a selected layer in an open group shows its own
+// row.
 void drop_changed_item_thumbnails(canvas* c) {
     thumbnail_cache* cache = c->thumbnails;
     const auto* entry = static_cast<const channel_entry*>(c->current_channel);
-    if (entry != nullptr && entry->mask != nullptr) {
+    if (entry != nullptr && is_mask_channel_kind(entry->kind) && entry->mask != nullptr) {
         drop_item_thumbnails(cache, entry->mask);
         return;
     }
@@ -504,7 +506,10 @@ void drop_changed_item_thumbnails(canvas* c) {
         stack.pop_back();
         for (list_node* n = h->next; n != h; n = n->next) {
             layer_header* l = as_layer(n);
-            if (l->selected) drop_item_thumbnails(cache, l);
+            if (l->selected) {
+                l->masked_copy_dirty = 1;
+                drop_item_thumbnails(cache, l);
+            }
             if (list_node* kids = layer_children(l); kids && kids->next) stack.push_back(kids);
         }
     }
@@ -512,12 +517,15 @@ void drop_changed_item_thumbnails(canvas* c) {
 
 } // namespace
 
-void mark_thumbnails_dirty(canvas* c, bool drop) {
+void mark_thumbnails_dirty(canvas* c, bool value) {
     if (c == nullptr) return;
-    c->thumbnails_dirty = 1;
-    // The Layers and Channels lists are redrawn once the mouse is up, so that their rows show the change.
-    if (c == current_canvas) g_app.redraw_after_stroke = 1;
-    // Whatever changed, the composite did: the document thumbnails go in every case.
+    c->thumbnails_dirty = value ? 1 : 0;
+    if (!value) return;
+    // The Layers and Channels lists and the Info preview show the current canvas: they are redrawn once
+    // the mouse is up.
+    if (c == current_canvas) g_app.thumbnails_refresh_pending = 1;
+    // The caches are c's own, whichever canvas is current: whatever changed, the composite did.
+    if (c->thumbnails == nullptr) return;
     drop_document_thumbnails(c->thumbnails);
-    if (drop && c->thumbnails != nullptr) drop_changed_item_thumbnails(c);
+    drop_changed_item_thumbnails(c);
 }

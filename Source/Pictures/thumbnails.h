@@ -142,8 +142,9 @@ void invalidate_item_thumbnails(const void* item);
 void invalidate_shape_thumbnails(shape_layer* shape);
 void invalidate_document_thumbnails();
 void free_all_thumbnails();
-// Marks the document changed, drops c's document thumbnails and has the Layers and Channels lists redrawn
-// when c is current; with drop, also drops the thumbnails of what the change painted on: the current
-// channel's mask when one is current, else the selected layers, and the canvas's own while no layer is
-// current.
-void mark_thumbnails_dirty(canvas* c, bool drop);
+// Stores value as c's thumbnails-dirty byte (the document changed since it was saved). True also drops c's
+// cached thumbnails of what a change touches: its document thumbnails, and the current mask channel's when a
+// mask is current, else the selected layers' (their masked renditions marked out of date) and the canvas's
+// own while no layer is current; and has the Layers and Channels lists and the Info preview redrawn once
+// the mouse is up when c is current. False only stores the byte.
+void mark_thumbnails_dirty(canvas* c, bool value);

@@ -43,7 +43,7 @@ void free_tables() {
 
 // The owners' lists, at most a few: filled before the program starts (by static initialisers too, so a
 // plain array that needs no construction), read by every registration.
-constexpr int32_t kMostCommandOwners = 8;
+constexpr int32_t kMostCommandOwners = 32;
 script_command_owner g_owners[kMostCommandOwners] = {};
 int32_t g_owner_count = 0;
 

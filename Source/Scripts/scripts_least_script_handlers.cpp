@@ -1,14 +1,6 @@
 #include "Scripts/scripts_least_script_handlers.h"
 
-#include "Scripts/script_command.h"
-
-namespace {
-// number, kind, need flags, play flags, names, which name is the alias
-constexpr script_command kRows[] = {
-    {36, script_key_opcode, 0x42, 0x0, {"fade", nullptr}, -1},
-};
-} // namespace
-
+// Every command of this folder has its handler now; the list stays for the next one not built yet.
 std::span<const script_command_handler> scripts_least_script_handlers() {
-    return script_command_handlers<kRows>::list();
+    return {};
 }

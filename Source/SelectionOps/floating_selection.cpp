@@ -366,7 +366,7 @@ bool float_selection(canvas* c, picture* source, uint8_t rectangular, uint8_t co
         }
         // The hole the lift leaves is in the source's own pixels.
         invalidate_item_thumbnails(source);
-        mark_thumbnails_dirty(c, false);
+        mark_thumbnails_dirty(c, true);
     }
 
     unsigned char base[256] = {};
@@ -660,7 +660,7 @@ bool merge_layer_into_parent(canvas* c, picture* layer, bool keep_layer) {
     update_last_effect_items();
     if (!keep_layer) invalidate_canvas_rect(c, &parent->bounds);
     invalidate_item_thumbnails(parent);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     return true;
 }
 
@@ -700,7 +700,7 @@ void drop_floater_into_canvas(canvas* c, bool masked) {
         }
         commit_undo_record();
         invalidate_item_thumbnails(c);
-        mark_thumbnails_dirty(c, false);
+        mark_thumbnails_dirty(c, true);
     }
     if (rendering != nullptr) dispose_picture(rendering);
     record_drop_token(masked);
@@ -738,5 +738,5 @@ void copy_to_floater_mask() {
     record_command(kCopyToFloaterMaskCommand);
     invalidate_canvas_rect(c, &area);
     invalidate_item_thumbnails(layer);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
 }

@@ -213,7 +213,7 @@ void move_layers_in_step(canvas* c, const std::vector<picture*>& layers, int16_t
     }
     commit_undo_record();
     c->changed = 1;
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     record_move(dh, dv);
     update_layer_controls(false);
     update_last_effect_items();
@@ -240,7 +240,7 @@ void duplicate_layers_command(canvas* c) {
     if (c == nullptr || c->current_layer == nullptr) return;
     duplicate_selected_layers(c);
     commit_undo_record();
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_layer_controls(true);
 }
 
@@ -284,7 +284,7 @@ void delete_floating_selection(canvas* c) {
     if (c->current_layer) c->current_layer->selected = 1;
     commit_undo_record();
     c->changed = 1;
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     record_command(uint16_t(kDeleteFloatingCommand));
     update_layer_controls(true);
     update_last_effect_items();
@@ -329,7 +329,7 @@ void end_shadow_drag(text_layer* t, int16_t dh, int16_t dv) {
     move_shadow_by(t->block, moved);
     refresh_text_layer(t->block);
     record_text_parameter_change(t);
-    if (t->block->document != nullptr) mark_thumbnails_dirty(t->block->document, false);
+    if (t->block->document != nullptr) mark_thumbnails_dirty(t->block->document, true);
 }
 
 } // namespace

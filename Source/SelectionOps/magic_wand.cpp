@@ -232,7 +232,7 @@ bool apply_magic_wand(bool force_contiguous) {
     free_canvas_friskets(c);
     c->selection_active = 1;
     if (selection_undo.commit) selection_undo.commit();
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     set_cursor_by_id(cursor_arrow, false);
     return true;
 }

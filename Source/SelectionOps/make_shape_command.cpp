@@ -119,7 +119,7 @@ bool make_shape(int16_t type, const Rect& rect, int16_t flags) {
     undo_note_layer_added(as_picture(shape), nullptr);
     list_insert_after(c->children.prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(shape)));
     select_layer(c, as_picture(shape), false, false, true);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     update_layer_controls(true);
     if (c->current_layer != nullptr) invalidate_canvas_rect(c, &c->current_layer->bounds);

@@ -203,7 +203,7 @@ bool pen_work(canvas* c, FixedPoint p1, FixedPoint p2) {
         if (curve->point_count == 1) update_layer_controls(true);
     }
     update_shape_bounds(curve);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     select_layer(c, as_picture(curve), false, false, true);
     return true;
 }
@@ -350,7 +350,7 @@ int16_t corner_point_operation(FixedPoint p1, FixedPoint p2) {
     unlock_shape_points(s, locked);
     compute_shape_bounds(s);
     update_shape_bounds(s);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     record_corner_click(p1, p2);
     update_last_effect_items();
     return 1;

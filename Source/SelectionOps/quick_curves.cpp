@@ -307,7 +307,7 @@ shape_layer* finish_quick_curve(shape_layer* fresh, const curve_continuation& co
         apply_curve_look(result, false);
         compute_shape_bounds(result);
     }
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     if (!shape_is_open(result) && current_tool_kind != tool_kind_lasso) {
         if (join) undo_save_shape_attributes(result);
         apply_curve_look(result, true);
@@ -347,7 +347,7 @@ bool close_selected_quick_curves() {
     gathered_curves = nullptr;
     for (shape_layer* s : shapes)
         close_quick_curve(s);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     return true;
 }

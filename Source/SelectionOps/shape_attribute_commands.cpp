@@ -309,7 +309,7 @@ void apply_to(shape_layer* shape, void* data) {
     if (c == nullptr) return;
     invalidate_canvas_rect(c, &before);
     update_shape_bounds(shape);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
 }
 
 bool execute_set_shape_attr(const script_call& call) {
@@ -426,7 +426,7 @@ void give_default_color(int16_t command, int16_t item, uint32_t colour) {
             // A part not drawn needs no redraw.
             if (shown && current_canvas != nullptr) {
                 invalidate_canvas_rect(current_canvas, &shape->bounds);
-                mark_thumbnails_dirty(current_canvas, false);
+                mark_thumbnails_dirty(current_canvas, true);
             }
         },
         &p);

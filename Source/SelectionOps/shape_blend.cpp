@@ -551,7 +551,7 @@ void blend_selected_layers() {
         invalidate_layer_area(c, group);
     }
     invalidate_canvas_rect(c, &w.layers.back()->bounds);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_layer_controls(true);
     update_last_effect_items();
 }

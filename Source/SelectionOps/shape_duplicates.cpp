@@ -117,7 +117,7 @@ void duplicate_shapes() {
     (void)begin_command_undo(kDuplicateShapesCommand);
     for (picture* layer : selected)
         (void)duplicate_layer_with_transform(layer);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_layer_controls(true);
     update_last_effect_items();
     record_command(static_cast<uint16_t>(kDuplicateShapesCommand));

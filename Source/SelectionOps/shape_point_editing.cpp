@@ -281,7 +281,7 @@ Fixed held_fixed(double value) {
 }
 
 void finish_shape_edit(canvas* c) {
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
 }
 
@@ -460,7 +460,7 @@ bool delete_selected_control_points(int16_t sever) {
     }
     const int16_t flag = sever != 0 ? 1 : 0;
     put_short_token(nullptr, kDeleteControlPointsCommand, &flag, 1);
-    if (changed) mark_thumbnails_dirty(c, false);
+    if (changed) mark_thumbnails_dirty(c, true);
     return changed;
 }
 
@@ -491,7 +491,7 @@ bool delete_curve_end_point() {
         (void)set_handle_size(s->points, n * static_cast<int32_t>(sizeof(path_point)));
         reshaped(s);
     }
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     record_command(static_cast<uint16_t>(kDeleteBackCommand));
     return true;
 }

@@ -578,7 +578,7 @@ void nudge_selected_points(const FixedPoint* offset) {
     (void)rebound_changed_shapes(c);
     refresh_shape_area(c, old_area);
     refresh_shape_area(c, compute_changed_area());
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     update_edit_menu();
 }

@@ -177,7 +177,7 @@ void shape_transform_targets::finish() {
     g_transform_groups.clear();
     if (canvas* c = current_canvas) {
         invalidate_selected(c);
-        mark_thumbnails_dirty(c, false);
+        mark_thumbnails_dirty(c, true);
     }
 }
 

@@ -135,7 +135,7 @@ void make_nozzle_from_group(picture* group) {
     free_canvas_friskets(c);
     c->selection_bounds = Rect{0, 0, c->height, c->width};
     c->paper_color = kWhitePaper;
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     ensure_layer_note(c);
     if (c->note) {
         char text[kNoteBytes];

@@ -350,7 +350,7 @@ bool run_place_elements(place_element* list, int32_t count) {
         return false;
     }
     record_place_elements(list, count);
-    mark_thumbnails_dirty(c, false);
+    mark_thumbnails_dirty(c, true);
     update_last_effect_items();
     invalidate_canvas_rect(c, nullptr);
     return true;

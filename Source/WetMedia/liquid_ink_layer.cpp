@@ -288,7 +288,7 @@ bool render_liquid_ink_rect(picture* layer, const Rect* area) {
         const Rect shown = rect_offset(r, layer->origin_h, layer->origin_v);
         invalidate_canvas_rect(c, &shown);
         invalidate_item_thumbnails(layer);
-        mark_thumbnails_dirty(c, false);
+        mark_thumbnails_dirty(c, true);
     }
     return true;
 }

@@ -94,7 +94,7 @@ TEST(DocumentMenusScenario, DISABLED_FileItemsFollowTheDocuments) {
     for (const char* item : {"Close", "Save As..."})
         EXPECT_FALSE(frame_item_greyed(item)) << item;
     EXPECT_TRUE(frame_item_greyed("Save")) << "an unchanged document has nothing to save";
-    mark_thumbnails_dirty(current_canvas, false);
+    mark_thumbnails_dirty(current_canvas, true);
     EXPECT_FALSE(frame_item_greyed("Save")) << "a changed one has";
     ASSERT_TRUE(close_current_document());
     EXPECT_TRUE(frame_item_greyed("Save"));
@@ -362,7 +362,7 @@ TEST(DocumentMenusScenario, DISABLED_ItemsGreyWhereTheyCannotApply) {
         }
         if (g.in != state::no_document) {
             ASSERT_TRUE(create_new_document(40, 30, 72.0, 1, 1, 1, 0xFFFFFF, 0));
-            mark_thumbnails_dirty(current_canvas, false);
+            mark_thumbnails_dirty(current_canvas, true);
         }
         if (g.in == state::top_level_layer_current) {
             ASSERT_TRUE(create_new_layer(false, true, 0));

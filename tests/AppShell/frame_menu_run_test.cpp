@@ -116,7 +116,7 @@ TEST(FrameMenuScenario, DISABLED_NewSaveCloseOpen) {
 
     // The first Save of a changed untitled document asks for its name and folder.
     made->changed = 1;
-    mark_thumbnails_dirty(made, false);
+    mark_thumbnails_dirty(made, true);
     PreparedFileReply reply;
     reply.folder = root;
     reply.name = "Study.RIF";

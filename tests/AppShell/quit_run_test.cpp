@@ -191,7 +191,7 @@ TEST(QuitScenario, DISABLED_CancelInSecondQuestionRefusesAfterFirstClosed) {
 // A document whose layers changed (the mark a layer command leaves) is asked about as well.
 TEST(QuitScenario, DISABLED_ChangedLayersAreAskedAbout) {
     ASSERT_NE(start_with_document(false), nullptr);
-    mark_thumbnails_dirty(current_canvas, false);
+    mark_thumbnails_dirty(current_canvas, true);
     const int alerts = layer_alerts_shown(nullptr);
     quit_by(way::menu);
     dialog_input::press_key('N', 'n');

@@ -87,7 +87,6 @@ const inert_item kInertItems[] = {
     {"File > Scripts > Script Mover...", "Scripts: Script Mover"},
     {"File > Libraries > Papers > Open Library...", "Libraries: Open Library"},
     {"File > Libraries > Papers > Capture Texture", "Libraries: Capture Texture"},
-    {"File > Libraries > Papers > Make Paper Texture", "Libraries: Make Paper Texture"},
     {"File > Libraries > Papers > Invert Paper", "Libraries: Invert Paper"},
     {"File > Libraries > Papers > Paper Mover...", "Libraries: Paper Mover"},
     {"File > Libraries > Gradients > Open Library...", "Libraries: Open Library"},
@@ -149,13 +148,13 @@ const inert_item kInertItems[] = {
      "Commands: Stroke Selection, an entry the command table keeps without work"},
     {"Select > Color Select", "Selections: Color Select"},
     {"Select > Masks > Color Mask", "Selections: Color Mask"},
-    {"Shapes > Set Duplicate Transform", "Commands: Set Duplicate Transform, an entry the command table keeps without work"},
+    {"Shapes > Set Duplicate Transform",
+     "Commands: Set Duplicate Transform, an entry the command table keeps without work"},
     {"Shapes > Shapes...", "Commands: Shapes Prefs, an entry the command table keeps without work"},
     {"Effects > Tonal Control > Adjust Colors", "Effects: Adjust Colors"},
     {"Effects > Tonal Control > Adjust Selected Colors", "Effects: Adjust Selected Colors"},
     {"Effects > Tonal Control > Brightness/Contrast", "Effects: Brightness/Contrast"},
     {"Effects > Tonal Control > Correct Colors", "Effects: Correct Colors"},
-    {"Effects > Tonal Control > Equalize", "Effects: Equalize"},
     {"Effects > Tonal Control > Negative", "Effects: Negative"},
     {"Effects > Tonal Control > Posterize", "Effects: Posterize"},
     {"Effects > Tonal Control > Video Legal Colors", "Effects: Video Legal Colors"},
@@ -166,7 +165,6 @@ const inert_item kInertItems[] = {
     {"Effects > Surface Control > Apply Screen", "Effects: Apply Screen"},
     {"Effects > Surface Control > Apply Surface Texture", "Effects: Apply Surface Texture"},
     {"Effects > Surface Control > Dye Concentration", "Effects: Dye Concentration"},
-    {"Effects > Surface Control > Express Texture", "Effects: Express Texture"},
     {"Effects > Surface Control > Image Warp", "Effects: Image Warp"},
     {"Effects > Surface Control > Quick Warp", "Effects: Quick Warp"},
     {"Effects > Surface Control > Woodcut", "Effects: Woodcut"},
@@ -177,8 +175,6 @@ const inert_item kInertItems[] = {
     {"Effects > Focus > Depth Of Field", "Effects: Depth Of Field"},
     {"Effects > Focus > Glass Distortion", "Effects: Glass Distortion"},
     {"Effects > Focus > Motion Blur", "Effects: Motion Blur"},
-    {"Effects > Focus > Sharpen", "Effects: Sharpen"},
-    {"Effects > Focus > Soften", "Effects: Soften"},
     {"Effects > Focus > Super Soften", "Effects: Super Soften"},
     {"Effects > Focus > Zoom Blur", "Effects: Zoom Blur"},
     {"Effects > Esoterica > Apply Marbling", "Effects: Apply Marbling"},
@@ -186,7 +182,6 @@ const inert_item kInertItems[] = {
     {"Effects > Esoterica > Custom Tile", "Effects: Custom Tile"},
     {"Effects > Esoterica > Grid Paper", "Effects: Grid Paper"},
     {"Effects > Esoterica > Growth", "Effects: Growth"},
-    {"Effects > Esoterica > Highpass", "Effects: Highpass"},
     {"Effects > Esoterica > Maze", "Effects: Maze"},
     {"Effects > Esoterica > Place Elements", "Effects: Place Elements"},
     {"Effects > Esoterica > Pop Art Fill", "Effects: Pop Art Fill"},
@@ -582,7 +577,9 @@ std::string choose(const bar_item& item, const std::vector<bar_item>& before_ite
 }
 
 // The states the walk chooses items in, each made on the walk's first document where it does not hold.
-bool as_put_back(canvas*) { return true; }
+bool as_put_back(canvas*) {
+    return true;
+}
 
 bool current_kind_is(const canvas* c, int16_t kind) {
     return c->current_layer != nullptr && c->current_layer->kind == kind;

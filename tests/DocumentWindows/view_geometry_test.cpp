@@ -181,6 +181,8 @@ TEST_F(ViewGeometry, AScrollSpaceSmallerThanTheWindowGivesNoRange) {
     EXPECT_EQ(get_control_maximum(win_.vertical), 0);
     EXPECT_EQ(get_control_value(win_.vertical), 0);
     EXPECT_EQ(get_control_maximum(win_.horizontal), 0);
+    // The visible part is pushed to the scroll space's end, but the picture shows centred all the same.
+    expect_picture_rect_matches_view(c);
 }
 
 TEST_F(ViewGeometry, LargeScrollSpacesAreScaledIntoTheBarRange) {

@@ -24,6 +24,11 @@
 #include "EditOps/resize_dialog.h"
 #include "Effects/drop_shadow.h"
 #include "Effects/effect_runner.h"
+#include "Effects/express_texture.h"
+#include "Effects/focus_effects.h"
+#include "Effects/image_processor.h"
+#include "PixelPasses/equalize.h"
+#include "PixelPasses/fade.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_gather.h"
@@ -61,17 +66,39 @@ struct effect_row {
     const char* line; // the run's token as its line; null: the default parameters'
     uint64_t after_run;
     bool stops_part_way; // the fixture is large enough for its rows to see Escape before they end
+    // A line played first, whose undo step the effect changes in place (it opens none of its own).
+    const char* before = nullptr;
 };
 
 constexpr effect_row kRows[] = {
-    {"create_drop_shadow", "create_drop_shadow dx 3 dy 2 collapse 0 opacity 0.5 radius 2 angle 0 thinness 1\n",
+    {"create_drop_shadow",
+     "create_drop_shadow dx 3 dy 2 collapse 0 opacity 0.5 radius 2 angle 0 thinness 1\n",
      0xfd5b994b1d22657cull, true},
     {"opac_fill_3", "opac_fill_3 with 0 opacity 0.5\n", 0x05fb8d1bb1fed0c6ull, true},
     {"flip_horizontal", nullptr, 0x417a0391477a45bcull, true},
     {"flip_vertical", nullptr, 0xfe009aa6013e927cull, true},
     {"generate_mask", "generate_mask 4\n", 0xb977b6dfd51eb664ull, true},
-    {"canvas_size", "canvas_size add_top 2 add_left 0 add_bottom 0 add_right 3\n", 0x66e7c42c8a6826baull, false},
+    {"canvas_size", "canvas_size add_top 2 add_left 0 add_bottom 0 add_right 3\n", 0x66e7c42c8a6826baull,
+     false},
     {"resize_image", "resize_image scale 0.5\n", 0x470e0fb3b58d4200ull, false},
+    {"soften", "soften radius 2.5\n", 0x943cb2558d0b3a6dull, true},
+    {"highpass", "highpass radius 4\n", 0x2714309b0f612024ull, true},
+    {"sharpen", "sharpen radius 2 highlight 0.5 shadow 0.25\n", 0xf1b78e3c5fb7936dull, true},
+    // Soften, Sharpen and Highpass are one token: each row of the three plays it.
+    {"image_processor",
+     "image_processor operation 1 aperture_type 0 amount 2.5 highlight 0.5 shadow 0.25 sharpen_red 1 "
+     "sharpen_green 0 sharpen_blue 1\n",
+     0x6c1897f5cffbc91cull, true},
+    {"equalize", "equalize black_point 20 white_point 200 gamma 89 gamma_width 178\n", 0x765e72b431f6aeecull,
+     true},
+    {"fade", "fade 50\n", 0x2d93e5f11e57d7ceull, false, "opac_fill_3 with 0 opacity 0.5\n"},
+    {"distort",
+     "distort top 6 left 4 bottom 22 right 24\n"
+     "quad1 p0X 6 p0Y 6 p1X 26 p1Y 6 p2X 24 p2Y 22 p3X 4 p3Y 22\n"
+     "quad2 p01X 16 p01Y 6 p12X 25 p12Y 14 p23X 14 p23Y 22 p30X 5 p30Y 14\n",
+     0x25c0cd2d0222904eull, false},
+    {"express_texture", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n", 0x4ae07e6356d5f9fcull,
+     true},
 };
 
 uint64_t document_hash(canvas* c) {
@@ -83,7 +110,9 @@ class EffectTable : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("effect_table")); }
     void SetUp() override {
         kept_.keep(current_canvas, g_paint_bucket, fill_kept, generate_source, generate_inverted,
-                   drop_shadow_settings, resize_kept, constrain_file_size);
+                   drop_shadow_settings, resize_kept, constrain_file_size, soften_settings, highpass_settings,
+                   sharpen_settings, equalize_settings, equalize_gamma_slider_value, fade_kept,
+                   express_texture_kept, image_processor_settings);
         set_alerts_silenced(true);
         // The dialogs and the names the effects give come from the program's resources.
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
@@ -107,17 +136,19 @@ class EffectTable : public ::testing::Test {
             slot_database(c_->image_plane)->pb_put(y, 0, kWidth, row.data());
         }
         // A pixel layer, current, half of it transparent: the effects work on it.
-        pixel_layer_ = create_layer_in_rect(c_, kLayerRect.left, kLayerRect.top, kLayerRect.right - kLayerRect.left,
-                                      kLayerRect.bottom - kLayerRect.top, false, false, 0xFF000000u);
+        pixel_layer_ =
+            create_layer_in_rect(c_, kLayerRect.left, kLayerRect.top, kLayerRect.right - kLayerRect.left,
+                                 kLayerRect.bottom - kLayerRect.top, false, false, 0xFF000000u);
         ASSERT_NE(pixel_layer_, nullptr);
         const int16_t lw = int16_t(kLayerRect.right - kLayerRect.left);
         std::vector<uint32_t> lrow(static_cast<size_t>(lw));
         for (int16_t y = 0; y < kLayerRect.bottom - kLayerRect.top; ++y) {
             for (int x = 0; x < lw; ++x)
-                lrow[size_t(x)] = (x < lw / 2 ? 0u : 0x80000000u) | uint32_t(200 - y * 5) << 16 | uint32_t(x * 11);
+                lrow[size_t(x)] =
+                    (x < lw / 2 ? 0u : 0x80000000u) | uint32_t(200 - y * 5) << 16 | uint32_t(x * 11);
             slot_database(pixel_layer_->image_plane)
-                ->pb_put(int16_t(kLayerRect.top + y - pixel_layer_->origin_v), int16_t(kLayerRect.left - pixel_layer_->origin_h),
-                         lw, lrow.data());
+                ->pb_put(int16_t(kLayerRect.top + y - pixel_layer_->origin_v),
+                         int16_t(kLayerRect.left - pixel_layer_->origin_h), lw, lrow.data());
         }
         pixel_layer_->selected = 1;
         c_->current_layer = pixel_layer_;
@@ -145,17 +176,20 @@ class EffectTable : public ::testing::Test {
         if (effect.kept && !bytes.empty()) std::memcpy(effect.kept, bytes.data(), bytes.size());
     }
     // The stored script holding the token of the record, as a run of the effect records it.
-    // The effect's own token of the record: the fields' token, or its own where it writes a header of its own.
+    // The effect's own token of the record: the fields' token, or its own where it writes a header of its
+    // own.
     int16_t token_script(const effect_declaration& effect, const void* record) {
         return scripts_.recorded([&] {
             if (effect.own_script_command)
                 effect.record(record);
             else
-                write_token_fields(nullptr, token_form{effect.opcode, effect.script_name, effect.fields}, record);
+                write_token_fields(nullptr, token_form{effect.opcode, effect.script_name, effect.fields},
+                                   record);
         });
     }
     // The row's run as a stored script, and the parameters it holds read back.
-    int16_t run_script(const effect_declaration& effect, const effect_row& row, std::vector<unsigned char>* record) {
+    int16_t run_script(const effect_declaration& effect, const effect_row& row,
+                       std::vector<unsigned char>* record) {
         // Canvas Size with a layer current sizes that layer (its menu item is greyed then): the table's
         // reference is the canvas's own change, made with the canvas current.
         c_->current_layer = std::string(effect.script_name) == "canvas_size" ? nullptr : pixel_layer_;
@@ -183,6 +217,16 @@ class EffectTable : public ::testing::Test {
     std::vector<uint8_t> play_recorded(int16_t id, bool* played) {
         const int16_t recorded = scripts_.recorded([&] { *played = scripts_.play(id); });
         return scripts_.bytes_of(recorded);
+    }
+    // The row's line played first, for an effect that changes the step that line opens; the document's
+    // hash afterwards (the fixture's when there is none).
+    uint64_t play_before(const effect_row& row) {
+        if (row.before == nullptr) return fixture_hash_;
+        c_->current_layer = pixel_layer_;
+        const int16_t id = scripts_.compile(row.before);
+        EXPECT_GE(id, 0) << row.before;
+        EXPECT_TRUE(scripts_.play(id)) << row.before;
+        return document_hash(c_);
     }
     // Runs the effect's menu command, its dialog (when it has one) answered by answer.
     void run_menu(const effect_declaration& effect, void (*answer)(WindowPtr)) {
@@ -216,7 +260,8 @@ TEST_F(EffectTable, EveryDeclaredEffectHasItsRow) {
     for (const effect_declaration* effect : declared_effects()) {
         SCOPED_TRACE(effect->script_name ? effect->script_name : "(no token)");
         EXPECT_NE(row_of(*effect), nullptr) << "add the effect to kRows";
-        EXPECT_TRUE(effect->form == effect_engine_form::apply ? effect->apply != nullptr : effect->rows != nullptr);
+        EXPECT_TRUE(effect->form == effect_engine_form::apply ? effect->apply != nullptr
+                                                              : effect->rows != nullptr);
         // Kept parameters are the effect's own record, or another owner's through gather and keep.
         if (effect->kept != nullptr) {
             EXPECT_NE(effect->params_size, 0u);
@@ -243,7 +288,14 @@ TEST_F(EffectTable, TheDefaultTokenPrintsAndCompilesBack) {
         const int16_t id = token_script(*effect, record.data());
         ASSERT_GE(id, 0);
         const std::vector<uint8_t> token = scripts_.bytes_of(id);
-        ASSERT_EQ(token.size(), size_t(kScriptTokenHeaderSize + token_fields_payload(effect->fields)));
+        // A command of its own may end its token past the fields (a pad): its header says how long it is.
+        ASSERT_GE(token.size(), size_t(kScriptTokenHeaderSize + token_fields_payload(effect->fields)));
+        if (effect->own_script_command) {
+            ASSERT_EQ(token.size(), size_t(uint32_t(token[4]) << 24 | uint32_t(token[5]) << 16 |
+                                           uint32_t(token[6]) << 8 | token[7]));
+        } else {
+            ASSERT_EQ(token.size(), size_t(kScriptTokenHeaderSize + token_fields_payload(effect->fields)));
+        }
         const std::string line = scripts_.printed(id);
         EXPECT_EQ(line.rfind(effect->script_name, 0), 0u) << line;
         const int16_t again = scripts_.compile(line);
@@ -261,16 +313,19 @@ TEST_F(EffectTable, ARunMatchesItsReferenceAndUndoGivesTheDocumentBack) {
         const effect_row* row = row_of(*effect);
         ASSERT_NE(row, nullptr);
         const std::vector<unsigned char> kept = kept_bytes(*effect);
+        const uint64_t base = play_before(*row);
         std::vector<unsigned char> record;
         const int16_t id = run_script(*effect, *row, &record);
         const size_t steps = undo_step_count(c_);
         bool played = false;
         EXPECT_EQ(play_recorded(id, &played), scripts_.bytes_of(id));
         EXPECT_TRUE(played);
-        EXPECT_EQ(undo_step_count(c_), steps + 1);
+        EXPECT_EQ(undo_step_count(c_), steps + (row->before ? 0 : 1));
         const uint64_t after = document_hash(c_);
-        EXPECT_NE(after, fixture_hash_);
+        EXPECT_NE(after, base);
         EXPECT_EQ(after, row->after_run) << std::hex << "0x" << after;
+        // One undo gives the fixture back: for an effect that changed the step before it, the state before
+        // that step.
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(document_hash(c_), fixture_hash_);
         put_kept(*effect, kept);
@@ -281,13 +336,19 @@ TEST_F(EffectTable, CancelInTheDialogLeavesEverythingAsItWas) {
     for (const effect_declaration* effect : declared_effects()) {
         if (effect->dialog == 0 || effect->guid == nullptr) continue;
         SCOPED_TRACE(effect->script_name);
+        const effect_row* row = row_of(*effect);
+        ASSERT_NE(row, nullptr);
         const std::vector<unsigned char> kept = kept_bytes(*effect);
+        const uint64_t base = play_before(*row);
         const size_t steps = undo_step_count(c_);
         const int16_t recorded = scripts_.recorded([&] { run_menu(*effect, press_cancel); });
         EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
         EXPECT_EQ(undo_step_count(c_), steps);
-        EXPECT_EQ(document_hash(c_), fixture_hash_);
+        EXPECT_EQ(document_hash(c_), base);
         EXPECT_EQ(kept_bytes(*effect), kept);
+        if (row->before != nullptr) {
+            ASSERT_TRUE(perform_undo(false));
+        }
     }
 }
 
@@ -300,18 +361,20 @@ TEST_F(EffectTable, AStopPartWayLeavesNoStepAndNoToken) {
         const effect_row* row = row_of(*effect);
         ASSERT_NE(row, nullptr);
         const std::vector<unsigned char> kept = kept_bytes(*effect);
+        const uint64_t base = play_before(*row);
         std::vector<unsigned char> record;
         (void)run_script(*effect, *row, &record);
         const size_t steps = undo_step_count(c_);
         dialog_input::press_escape();
         bool ran = false;
-        const int16_t recorded = scripts_.recorded([&] { ran = run_effect(*effect, effect_run::script, record.data()); });
+        const int16_t recorded =
+            scripts_.recorded([&] { ran = run_effect(*effect, effect_run::script, record.data()); });
         // A key the run did not take is taken now, so that it stops nothing after it.
         (void)check_user_abort();
         set_user_abort_latched(false);
         EXPECT_EQ(ran, !row->stops_part_way);
         if (ran) {
-            EXPECT_EQ(undo_step_count(c_), steps + 1);
+            EXPECT_EQ(undo_step_count(c_), steps + (row->before ? 0 : 1));
             EXPECT_EQ(document_hash(c_), row->after_run) << std::hex << "0x" << document_hash(c_);
             EXPECT_FALSE(scripts_.bytes_of(recorded).empty());
             ASSERT_TRUE(perform_undo(false));
@@ -320,8 +383,11 @@ TEST_F(EffectTable, AStopPartWayLeavesNoStepAndNoToken) {
         }
         EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
         EXPECT_EQ(undo_step_count(c_), steps);
-        EXPECT_EQ(document_hash(c_), fixture_hash_);
+        EXPECT_EQ(document_hash(c_), base);
         EXPECT_EQ(kept_bytes(*effect), kept);
+        if (row->before != nullptr) {
+            ASSERT_TRUE(perform_undo(false));
+        }
     }
 }
 

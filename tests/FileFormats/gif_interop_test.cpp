@@ -190,11 +190,7 @@ TEST_F(GifInterop, OurFilesAreReadAsWritten) {
         for (const char* again : {"Again.gif", "Again.tif"}) {
             SCOPED_TRACE(again);
             std::vector<uint32_t> back = image_tools::pixels_with_alpha(path(again), &tw, &th, &warnings);
-            // The TIFF file's fourth sample is taken as the alpha it is, with a warning while the
-            // writer gives it no ExtraSamples field.
-            if (std::string(again).ends_with(".gif")) {
-                EXPECT_EQ(warnings, "");
-            }
+            EXPECT_EQ(warnings, "");
             for (uint32_t& p : back)
                 p = seen(p);
             EXPECT_EQ(hex(back), hex(want));

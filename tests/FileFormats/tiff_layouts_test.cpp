@@ -228,6 +228,23 @@ TEST_F(TiffLayouts, DamagedLayoutsNeverCrash) {
         damage_never_crashes(k.file, k.name, random, k.file.size() < 4096 ? 1 : 9973);
 }
 
+// The open dialog's size is the size the picture opens at: sides exchanged where the file turns it.
+TEST_F(TiffLayouts, TheSizeQueryGivesTheUprightSize) {
+    const struct {
+        uint32_t orientation;
+        int32_t height, width;
+    } cases[] = {{1, 1, 3}, {3, 1, 3}, {5, 3, 1}, {6, 3, 1}, {8, 3, 1}, {9, 1, 3}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.orientation);
+        int32_t h = 0, w = 0;
+        size_of(build_tiff(
+                    {{with_fields(basic_fields(3, 1, 8, 1, 1), {{274, 3, {k.orientation}}}), {{1, 2, 3}}}}),
+                &h, &w);
+        EXPECT_EQ(h, k.height);
+        EXPECT_EQ(w, k.width);
+    }
+}
+
 TEST_F(TiffLayouts, AFailedReadNotesNoOrientation) {
     note_file_orientation(6);
     auto f = with_fields(basic_fields(2, 1, 8, 1, 1), {{274, 3, {6}}, {259, 3, {7}}});

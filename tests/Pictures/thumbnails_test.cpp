@@ -112,10 +112,11 @@ TEST_F(Thumbnails, InvalidationRebuildsOnlyTheItem) {
     EXPECT_TRUE(c->thumbnails->items.empty());
 }
 
-// A change marked on the document drops the document thumbnails and, when it painted, those of what it
-// painted on: the current channel's mask, else the selected layers (inside groups too), else the canvas
-// while no layer is current. The Layers list is to be redrawn after it.
-TEST_F(Thumbnails, MarkingAChangeDropsWhatItPaintedOn) {
+// Marking a change stores the byte and drops the document thumbnails and those of what it touched: the
+// current mask channel's, else the selected layers (inside groups too; their masked renditions out of
+// date) and the canvas's own while no layer is current; the Layers list is to be redrawn after it.
+// Clearing the byte touches nothing else.
+TEST_F(Thumbnails, MarkingAChangeDropsWhatItTouched) {
     picture* group = make_group(true);
     append(c, group);
     picture* inner = make_layer(10, 10, 0, 0);
@@ -124,21 +125,26 @@ TEST_F(Thumbnails, MarkingAChangeDropsWhatItPaintedOn) {
     channel_entry mask_entry{};
     mask_entry.kind = channel_canvas_mask;
     mask_entry.mask = &mask;
+    channel_entry transparency_entry{};
+    transparency_entry.kind = channel_transparency;
+    transparency_entry.mask = &mask; // not a mask channel: the layers it belongs to are what changed
     enum : unsigned { kCanvas = 1, kLayer = 2, kInner = 4, kMask = 8 };
     const struct {
         const char* name;
         picture* current;  // null: the canvas
         unsigned selected; // of kLayer, kInner
-        bool mask_is_current;
-        bool drop;
+        channel_entry* channel;
+        bool value;
         unsigned dropped;
     } cases[] = {
-        {"a stroke on the canvas", nullptr, 0, false, true, kCanvas},
-        {"a stroke on a layer", layer, kLayer, false, true, kLayer},
-        {"a stroke on a layer in a group", inner, kInner, false, true, kInner},
-        {"two layers selected", layer, kLayer | kInner, false, true, kLayer | kInner},
-        {"a stroke on a mask", layer, kLayer, true, true, kMask},
-        {"a change that painted nothing", layer, kLayer, false, false, 0},
+        {"a stroke on the canvas", nullptr, 0, nullptr, true, kCanvas},
+        {"the canvas current, a layer selected", nullptr, kLayer, nullptr, true, kCanvas | kLayer},
+        {"a stroke on a layer", layer, kLayer, nullptr, true, kLayer},
+        {"a stroke on a layer in a group", inner, kInner, nullptr, true, kInner},
+        {"two layers selected", layer, kLayer | kInner, nullptr, true, kLayer | kInner},
+        {"a stroke on a mask", layer, kLayer, &mask_entry, true, kMask},
+        {"a change of a layer's transparency", layer, kLayer, &transparency_entry, true, kLayer},
+        {"the byte cleared", layer, kLayer, nullptr, false, 0},
     };
     const std::pair<unsigned, const void*> items[] = {
         {kCanvas, c}, {kLayer, layer}, {kInner, inner}, {kMask, &mask}};
@@ -149,15 +155,20 @@ TEST_F(Thumbnails, MarkingAChangeDropsWhatItPaintedOn) {
             add_thumbnail(new CLayerThumbnail(layer), item, 32);
         ASSERT_NE(get_document_thumbnail(c, 32), nullptr);
         c->current_layer = k.current;
-        c->current_channel = k.mask_is_current ? &mask_entry : nullptr;
+        c->current_channel = k.channel;
         layer->selected = (k.selected & kLayer) != 0;
         inner->selected = (k.selected & kInner) != 0;
-        g_app.redraw_after_stroke = 0;
-        mark_thumbnails_dirty(c, k.drop);
-        EXPECT_TRUE(c->thumbnails->documents.empty());
-        EXPECT_EQ(g_app.redraw_after_stroke, 1);
+        layer->masked_copy_dirty = inner->masked_copy_dirty = 0;
+        c->thumbnails_dirty = k.value ? 0 : 1;
+        g_app.thumbnails_refresh_pending = 0;
+        mark_thumbnails_dirty(c, k.value);
+        EXPECT_EQ(c->thumbnails_dirty, k.value ? 1 : 0);
+        EXPECT_EQ(c->thumbnails->documents.empty(), k.value);
+        EXPECT_EQ(g_app.thumbnails_refresh_pending, k.value ? 1 : 0);
         for (const auto& [bit, item] : items)
             EXPECT_EQ(thumbnail_missing(item, 32), (k.dropped & bit) != 0) << bit;
+        EXPECT_EQ(layer->masked_copy_dirty, (k.dropped & kLayer) != 0);
+        EXPECT_EQ(inner->masked_copy_dirty, (k.dropped & kInner) != 0);
     }
     c->current_layer = nullptr;
     c->current_channel = nullptr;
@@ -166,6 +177,33 @@ TEST_F(Thumbnails, MarkingAChangeDropsWhatItPaintedOn) {
     list_remove(reinterpret_cast<list_node*>(static_cast<layer_header*>(inner)));
     dispose_layer(inner);
     EXPECT_TRUE(thumbnail_missing(inner, 32));
+}
+
+// The marked canvas's own caches go, whichever canvas is current (or none): the current one's stay, and
+// the lists, which show the current canvas, are not asked to redraw.
+TEST_F(Thumbnails, MarkingAnotherCanvasWorksOnItsOwnCaches) {
+    canvas* other = make_canvas(40, 30);
+    thumbnail_cache* own = other->thumbnails;
+    if (own == nullptr) other->thumbnails = own = new_thumbnail_cache();
+    for (canvas* current : {c, static_cast<canvas*>(nullptr)}) {
+        current_canvas = other;
+        ASSERT_NE(get_document_thumbnail(other, 32), nullptr);
+        add_thumbnail(new CLayerThumbnail(layer), other, 32);
+        current_canvas = c;
+        ASSERT_NE(get_document_thumbnail(c, 32), nullptr);
+        current_canvas = current;
+        g_app.thumbnails_refresh_pending = 0;
+        mark_thumbnails_dirty(other, true);
+        EXPECT_EQ(other->thumbnails_dirty, 1);
+        EXPECT_TRUE(own->documents.empty());
+        EXPECT_TRUE(own->items[other].empty());
+        EXPECT_FALSE(c->thumbnails->documents.empty());
+        EXPECT_EQ(g_app.thumbnails_refresh_pending, 0);
+    }
+    current_canvas = other;
+    free_all_thumbnails();
+    current_canvas = c;
+    dispose_layer(other);
 }
 
 TEST_F(Thumbnails, GroupsHaveNoneAndMasksShowAsGrey) {

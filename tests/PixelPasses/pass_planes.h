@@ -3,6 +3,8 @@
 // vectors, row by row, and the tile library started once per test program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -87,4 +89,20 @@ struct pass_picture {
 
 inline int32_t refs_of(const picture_database& slot) {
     return slot.block != nullptr ? slot.block->refs : 0;
+}
+
+// Progress heard over a whole job of `shares` equal shares: from 0, never falling, ending in the last share
+// below 1, with each share starting where the one before ends.
+inline void expect_equal_shares(const std::vector<float>& heard, int shares) {
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), 0.0f);
+    for (size_t i = 1; i < heard.size(); ++i)
+        ASSERT_GE(heard[i], heard[i - 1]) << i;
+    EXPECT_LT(heard.back(), 1.0f);
+    EXPECT_GT(heard.back(), 1.0f - 1.0f / float(shares));
+    int starts = 0;
+    for (int k = 0; k < shares; ++k)
+        starts += std::any_of(heard.begin(), heard.end(),
+                              [&](float f) { return std::fabs(f - float(k) / float(shares)) < 1e-6f; });
+    EXPECT_EQ(starts, shares);
 }

@@ -314,18 +314,7 @@ TEST(SmoothingDriverProgress, RisesInEqualShares) {
             heard.push_back(f);
             return int32_t(0);
         });
-        ASSERT_FALSE(heard.empty());
-        EXPECT_EQ(heard.front(), 0.0f);
-        for (size_t i = 1; i < heard.size(); ++i)
-            ASSERT_GE(heard[i], heard[i - 1]) << i;
-        EXPECT_LT(heard.back(), 1.0f);
-        EXPECT_GT(heard.back(), 1.0f - 1.0f / float(shares));
-        // Each share starts where the one before ends.
-        int starts = 0;
-        for (int k = 0; k < shares; ++k)
-            starts += std::any_of(heard.begin(), heard.end(),
-                                  [&](float f) { return std::fabs(f - float(k) / float(shares)) < 1e-6f; });
-        EXPECT_EQ(starts, shares);
+        expect_equal_shares(heard, shares);
     }
 }
 

@@ -1,0 +1,17 @@
+#include "PixelPasses/pixel_passes_effects.h"
+
+#include "PixelPasses/distort.h"
+#include "PixelPasses/equalize.h"
+#include "PixelPasses/fade.h"
+
+namespace {
+constexpr const effect_declaration* kPixelPassesEffects[] = {
+    &equalize_effect,
+    &fade_effect,
+    &distort_effect,
+};
+} // namespace
+
+std::span<const effect_declaration* const> pixel_passes_effects() {
+    return kPixelPassesEffects;
+}
