@@ -257,9 +257,8 @@ TEST(EffectAreasXvfbScenario, DISABLED_FocusSoftenSharpenHighpass) {
     for (const focus_case& c : cases) {
         SCOPED_TRACE(c.menu);
         image_processor_settings = image_processor_values{};
-        ASSERT_NO_FATAL_FAILURE(drive_focus(p, c, 0.1,
-                                            c.operation == image_processor_highpass ? "effects/focus_xvfb.png"
-                                                                                    : nullptr));
+        ASSERT_NO_FATAL_FAILURE(drive_focus(
+            p, c, 0.1, c.operation == image_processor_highpass ? "effects/focus_xvfb.png" : nullptr));
         ASSERT_TRUE(p.run_until([&] { return p.undo_steps() == steps + 1; })) << "OK applies in one step";
         const std::vector<uint32_t> after = document_state::pixels_of(p.picture);
         const image_processor_values used = image_processor_settings;
@@ -290,35 +289,6 @@ TEST(EffectAreasXvfb, FocusSoftenSharpenHighpass) {
 
 // ---- texture ----
 
-// Chooses title > item > sub > entry through two hanging submenus by clicks on their rows, the rows of the
-// deepest one read from the program's own menu.
-bool choose_four_deep(effect_run& run, const menu_on_screen::bar_layout& bar,
-                      const std::vector<std::string>& path, const std::vector<frame_menu_items::item_row>& deepest,
-                      std::string* why) {
-    const auto pause = effect_dialog_run::pause;
-    const menu_on_screen::menu_entry* menu = nullptr;
-    for (const menu_on_screen::menu_entry& m : bar)
-        if (m.title == path[0]) menu = &m;
-    const int index = menu ? menu_on_screen::row_starting(menu->rows, path[1]) : -1;
-    if (index < 0) return *why = "no " + path[0] + " > " + path[1], false;
-    const std::vector<frame_menu_items::item_row>& rows = menu->submenus[size_t(index)];
-    const int second = menu_on_screen::row_starting(rows, path[2]);
-    const int third = menu_on_screen::row_starting(deepest, path[3]);
-    if (second < 0 || third < 0) return *why = "no " + path[2] + " > " + path[3], false;
-    RECT row{};
-    if (!menu_on_screen::choose(run.hand(), bar, path[0], path[1], pause, why, &row)) return false;
-    x_screen::screen s;
-    RECT sub{};
-    if (!menu_on_screen::wait_hanging_submenu(run.hand(), row, path[1], pause, &s, &sub, why)) return false;
-    const int top = sub.top + rows[size_t(second)].top;
-    const RECT sub_row{sub.left, top, sub.right, top + frame_menu_items::kItemHeight};
-    run.hand().click(sub.left + 30, top + frame_menu_items::kItemHeight / 2);
-    RECT deep{};
-    if (!menu_on_screen::wait_hanging_submenu(run.hand(), sub_row, path[2], pause, &s, &deep, why)) return false;
-    run.hand().click(deep.left + 30, deep.top + deepest[size_t(third)].top + frame_menu_items::kItemHeight / 2);
-    return true;
-}
-
 // The rows of the frame menu at that path of item texts.
 std::vector<frame_menu_items::item_row> rows_at(const std::vector<std::string>& path) {
     HMENU menu = GetMenu(g_shell.frame_window);
@@ -346,12 +316,14 @@ TEST(EffectAreasXvfbScenario, DISABLED_TexturePaperMadeThenExpressed) {
         ASSERT_TRUE(p.drive(
             [&](effect_run& run) {
                 dialog_place d;
-                if (!choose_four_deep(run, p.bar, {"File", "Libraries", "Papers", "Make Paper Texture"},
-                                      papers, &why))
+                if (!menu_on_screen::choose_four_deep(run.hand(), p.bar,
+                                                      {"File", "Libraries", "Papers", "Make Paper Texture"},
+                                                      papers, effect_dialog_run::pause, &why))
                     return false;
                 if (!run.wait_dialog(awaited, &d) || !run.type_into(d, kNameField, "Areas")) return false;
                 const x_screen::screen first = run.settle();
-                if (!run.drag_slider(d, kSpacingSlider, 0.15) || !run.wait_item_changed(d, kPaperPreview, first))
+                if (!run.drag_slider(d, kSpacingSlider, 0.15) ||
+                    !run.wait_item_changed(d, kPaperPreview, first))
                     return false;
                 return run.press(d, effect_dialog_run::kOk);
             },
