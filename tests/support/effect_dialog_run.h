@@ -394,13 +394,13 @@ class effect_run {
         why_ = why;
         return false;
     }
-    // The dialog's content in the face colour over most of it, its OK button drawn inside it, and the
-    // screen settled.
+    // The dialog's content in the face colour over a good part of it (a quarter: a large preview, as
+    // Fade's, leaves less than half), its OK button drawn inside it, and the screen settled.
     bool wait_drawn(const dialog_place& d) {
         const RECT ok = d.on_screen(kOk);
         const auto is_face = [](uint32_t p) { return p == dar_widgets::face; };
         if (!wait_for([&](const x_screen::screen& s) {
-                return s.share(d.content(), is_face) > 0.4 && s.share(ok, is_face) < 0.98;
+                return s.share(d.content(), is_face) > 0.25 && s.share(ok, is_face) < 0.98;
             }))
             return fail("dialog " + std::to_string(d.items.id) + " was not drawn on the screen");
         settle();

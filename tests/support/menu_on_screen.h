@@ -215,8 +215,8 @@ bool choose_submenu_item(x_input::connection& x, const bar_layout& bar, const st
     RECT sub{};
     if (!wait_hanging_submenu(x, row, title + " > " + item, pause, &s, &sub, why)) return false;
     const int first_top = bar.empty() || bar.front().rows.empty() ? 2 : bar.front().rows.front().top;
-    x.click(sub.left + 30, sub.top + first_top + index * frame_menu_items::kItemHeight +
-                               frame_menu_items::kItemHeight / 2);
+    x.click(sub.left + 30,
+            sub.top + first_top + index * frame_menu_items::kItemHeight + frame_menu_items::kItemHeight / 2);
     return true;
 }
 
@@ -269,6 +269,41 @@ bool choose_path(x_input::connection& x, const bar_layout& bar, const std::strin
         return false;
     }
     x.click(sub.left + 30, top + frame_menu_items::kItemHeight / 2);
+    return true;
+}
+
+// Chooses title > item > sub > entry through two hanging submenus by clicks on their rows; the bar holds
+// the first submenu's rows, `deepest` the rows of the second (from the program's own menu, or as its
+// layout gives them); false, with the reason, as choose_path.
+template <typename Pause>
+bool choose_four_deep(x_input::connection& x, const bar_layout& bar, const std::vector<std::string>& path,
+                      const std::vector<frame_menu_items::item_row>& deepest, Pause pause, std::string* why) {
+    const menu_entry* menu = nullptr;
+    for (const menu_entry& m : bar)
+        if (path.size() == 4 && m.title == path[0]) menu = &m;
+    const int index = menu ? row_starting(menu->rows, path[1]) : -1;
+    if (index < 0 || size_t(index) >= menu->submenus.size()) {
+        *why = "no submenu at " + (path.empty() ? std::string() : path[0]);
+        return false;
+    }
+    const std::vector<frame_menu_items::item_row>& rows = menu->submenus[size_t(index)];
+    const int second = row_starting(rows, path[2]), third = row_starting(deepest, path[3]);
+    if (second < 0 || third < 0) {
+        *why = "no " + path[2] + " > " + path[3];
+        return false;
+    }
+    RECT row{};
+    if (!choose(x, bar, path[0], path[1], pause, why, &row)) return false;
+    x_screen::screen s;
+    RECT sub{};
+    if (!wait_hanging_submenu(x, row, path[1], pause, &s, &sub, why)) return false;
+    const int top = sub.top + rows[size_t(second)].top;
+    x.click(sub.left + 30, top + frame_menu_items::kItemHeight / 2);
+    RECT deep{};
+    if (!wait_hanging_submenu(x, RECT{sub.left, top, sub.right, top + frame_menu_items::kItemHeight}, path[2],
+                              pause, &s, &deep, why))
+        return false;
+    x.click(deep.left + 30, deep.top + deepest[size_t(third)].top + frame_menu_items::kItemHeight / 2);
     return true;
 }
 
