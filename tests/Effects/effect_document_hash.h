@@ -41,7 +41,7 @@ class document_hash {
 
 // Each layer in tree order: kind, depth, bounds, layer mask and, for the pixel kinds, the opacity and the
 // pixels with their transparency.
-void hash_layers(list_node* head, int16_t depth, document_hash& h) {
+inline void hash_layers(list_node* head, int16_t depth, document_hash& h) {
     if (head == nullptr || head->next == nullptr) return;
     h.add(list_count(head), 4);
     for (list_node* n = head->next; n != head; n = n->next) {
@@ -60,7 +60,7 @@ void hash_layers(list_node* head, int16_t depth, document_hash& h) {
 
 // The canvas's size and pixels with their selection byte, the layers, and each mask channel's bounds and
 // values.
-uint64_t hash_of(canvas* c) {
+inline uint64_t hash_of(canvas* c) {
     document_hash h;
     h.add(uint16_t(c->height), 2);
     h.add(uint16_t(c->width), 2);
@@ -75,13 +75,13 @@ uint64_t hash_of(canvas* c) {
     return h.value();
 }
 
-std::string hex_of(uint64_t v) {
+inline std::string hex_of(uint64_t v) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
     return text;
 }
 
-std::string hex_of(const std::vector<uint8_t>& bytes) {
+inline std::string hex_of(const std::vector<uint8_t>& bytes) {
     std::string out;
     char two[3];
     for (uint8_t b : bytes) {

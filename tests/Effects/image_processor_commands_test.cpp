@@ -24,6 +24,7 @@
 #include "Effects/image_processor_command.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_creation.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
