@@ -46,6 +46,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "effect_document_hash.h"
+#include "effect_run_fixture.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_layer.h"
 #include "support/dialog_input.h"
@@ -105,66 +106,54 @@ uint64_t document_hash(canvas* c) {
     return effect_hash::hash_of(c);
 }
 
-class EffectTable : public ::testing::Test {
+class EffectTable : public effect_run_fixture {
   protected:
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("effect_table")); }
     void SetUp() override {
-        kept_.keep(current_canvas, g_paint_bucket, fill_kept, generate_source, generate_inverted,
-                   drop_shadow_settings, resize_kept, constrain_file_size, soften_settings, highpass_settings,
-                   sharpen_settings, equalize_settings, equalize_gamma_slider_value, fade_kept,
-                   express_texture_kept, image_processor_settings);
-        set_alerts_silenced(true);
-        // The dialogs and the names the effects give come from the program's resources.
-        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
-                                             fsRdPerm);
-        ASSERT_GE(resources_, 0);
-        reset_undo_pool_for_testing();
-        install_selection_undo_steps();
-        ASSERT_NO_FATAL_FAILURE(scripts_.start("effect_table"));
-        ASSERT_NO_FATAL_FAILURE(layer_.start());
-        // Start-up fetches the filter that turns Return into OK.
-        load_standard_dialog_filter();
-        set_primary_and_secondary_colors(0x00336699u, 0);
-        g_paint_bucket.fill_source = fill_source_color;
-        c_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        ASSERT_NO_FATAL_FAILURE(start_effects("effect_table"));
+        c_ = make_fixture(&pixel_layer_);
         ASSERT_NE(c_, nullptr);
-        current_canvas = c_;
+        ASSERT_NE(pixel_layer_, nullptr);
+        fixture_hash_ = document_hash(c_);
+    }
+    // The fixture's document, made current with its pixel layer: a gradient canvas under a layer half
+    // transparent. Null when it could not be made.
+    static canvas* make_fixture(picture** layer) {
+        canvas* c = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        if (c == nullptr) return nullptr;
+        current_canvas = c;
         std::vector<uint32_t> row(kWidth);
         for (int16_t y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x)
                 row[size_t(x)] = uint32_t(x * 7) << 16 | uint32_t(y * 9) << 8 | uint32_t((x + y) * 3);
-            slot_database(c_->image_plane)->pb_put(y, 0, kWidth, row.data());
+            slot_database(c->image_plane)->pb_put(y, 0, kWidth, row.data());
         }
         // A pixel layer, current, half of it transparent: the effects work on it.
-        pixel_layer_ =
-            create_layer_in_rect(c_, kLayerRect.left, kLayerRect.top, kLayerRect.right - kLayerRect.left,
+        picture* p =
+            create_layer_in_rect(c, kLayerRect.left, kLayerRect.top, kLayerRect.right - kLayerRect.left,
                                  kLayerRect.bottom - kLayerRect.top, false, false, 0xFF000000u);
-        ASSERT_NE(pixel_layer_, nullptr);
+        if (p == nullptr) return c;
         const int16_t lw = int16_t(kLayerRect.right - kLayerRect.left);
         std::vector<uint32_t> lrow(static_cast<size_t>(lw));
         for (int16_t y = 0; y < kLayerRect.bottom - kLayerRect.top; ++y) {
             for (int x = 0; x < lw; ++x)
                 lrow[size_t(x)] =
                     (x < lw / 2 ? 0u : 0x80000000u) | uint32_t(200 - y * 5) << 16 | uint32_t(x * 11);
-            slot_database(pixel_layer_->image_plane)
-                ->pb_put(int16_t(kLayerRect.top + y - pixel_layer_->origin_v),
-                         int16_t(kLayerRect.left - pixel_layer_->origin_h), lw, lrow.data());
+            slot_database(p->image_plane)
+                ->pb_put(int16_t(kLayerRect.top + y - p->origin_v), int16_t(kLayerRect.left - p->origin_h),
+                         lw, lrow.data());
         }
-        pixel_layer_->selected = 1;
-        c_->current_layer = pixel_layer_;
+        p->selected = 1;
+        c->current_layer = p;
         sync_channel_list();
-        set_current_channel(c_, get_channel_entry_at(c_, 0));
-        fixture_hash_ = document_hash(c_);
+        set_current_channel(c, get_channel_entry_at(c, 0));
+        *layer = p;
+        return c;
     }
     void TearDown() override {
         dialog_answers::clear();
         dispose_test_canvas(c_);
-        reset_undo_pool_for_testing();
-        layer_.stop();
-        scripts_.stop();
-        if (resources_ >= 0) close_resource_file(resources_);
-        set_alerts_silenced(false);
-        kept_.put_back();
+        stop_effects();
     }
 
     // The effect's kept parameters as bytes, and put back.
@@ -242,10 +231,6 @@ class EffectTable : public ::testing::Test {
     canvas* c_ = nullptr;
     picture* pixel_layer_ = nullptr;
     uint64_t fixture_hash_ = 0;
-    pictest::layer_scripts scripts_;
-    dialog_layer layer_;
-    saved_globals kept_;
-    int16_t resources_ = -1;
 };
 
 const effect_row* row_of(const effect_declaration& effect) {
@@ -421,6 +406,77 @@ TEST_F(EffectTable, LastEffectRunsItAgainToTheSameResult) {
         EXPECT_EQ(document_hash(c_), twice);
         ASSERT_TRUE(perform_undo(false));
         ASSERT_TRUE(perform_undo(false));
+        put_kept(*effect, kept);
+    }
+}
+
+// The size dialogs start from the document's own size, not from kept parameters: a change is typed.
+void add_three_columns_at_the_right(WindowPtr) {
+    for (int i = 0; i < 3; ++i)
+        dialog_input::press_tab();
+    dialog_input::type_text("3");
+    dialog_input::press_return();
+}
+
+void halve_the_width(WindowPtr dialog) {
+    dialog_input::click_item(dialog, 10); // the width's label selects its field
+    dialog_input::type_text("18");
+    dialog_input::press_return();
+}
+
+void (*menu_answer_of(const effect_declaration& effect))(WindowPtr) {
+    const std::string name = effect.script_name;
+    return name == "canvas_size"    ? add_three_columns_at_the_right
+           : name == "resize_image" ? halve_the_width
+                                    : press_ok;
+}
+
+// A run from the menu with the row's parameters kept, recorded, then played on a copy of the document as it
+// was before the run: the copy ends with the same pixels, though the kept parameters went back to their
+// initial values in between (the token carries the run, not what the program kept).
+TEST_F(EffectTable, ARecordedMenuRunReplaysOnACopyToTheSamePixels) {
+    for (const effect_declaration* effect : declared_effects()) {
+        if (effect->guid == nullptr || effect->opcode == 0) continue;
+        SCOPED_TRACE(effect->script_name);
+        const effect_row* row = row_of(*effect);
+        ASSERT_NE(row, nullptr);
+        const std::vector<unsigned char> kept = kept_bytes(*effect);
+        const size_t steps = undo_step_count(c_);
+        std::vector<unsigned char> record;
+        (void)run_script(*effect, *row, &record);
+        record.resize(effect->params_size);
+        // Parameters another owner keeps come through the effect's gather, not its kept record.
+        if (effect->gather == nullptr) put_kept(*effect, record);
+        const bool layer_current = c_->current_layer != nullptr;
+        const uint64_t base = play_before(*row);
+        const int16_t recorded = scripts_.recorded([&] { run_menu(*effect, menu_answer_of(*effect)); });
+        const bool empty = scripts_.bytes_of(recorded).empty();
+        const uint64_t by_menu = document_hash(c_);
+        EXPECT_FALSE(empty) << "the menu's run changed the document and recorded its token";
+        EXPECT_NE(by_menu, base) << scripts_.printed(recorded);
+        std::vector<unsigned char> initial = default_record(*effect);
+        initial.resize(effect->params_size);
+        put_kept(*effect, initial);
+
+        picture* copy_layer = nullptr;
+        canvas* copy = make_fixture(&copy_layer);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(document_hash(copy), fixture_hash_);
+        (void)play_before(*row);
+        copy->current_layer = layer_current ? copy_layer : nullptr;
+        if (!empty) {
+            EXPECT_TRUE(scripts_.play(recorded)) << scripts_.printed(recorded);
+        }
+        EXPECT_EQ(document_hash(copy), by_menu) << scripts_.printed(recorded);
+        dispose_test_canvas(copy);
+
+        current_canvas = c_;
+        c_->current_layer = pixel_layer_;
+        sync_channel_list();
+        set_current_channel(c_, get_channel_entry_at(c_, 0));
+        while (undo_step_count(c_) > steps && perform_undo(false)) {
+        }
+        EXPECT_EQ(document_hash(c_), fixture_hash_);
         put_kept(*effect, kept);
     }
 }

@@ -1,0 +1,382 @@
+// The effects' sheet, for a person to look at: a made picture (a colour gradient, a grey ramp, hard edges,
+// fine detail and a layer whose transparency runs from none to whole) under every declared pixel effect at
+// two settings, its initial values and a stronger one, each tile labelled, written as effects/sheet-1.png in
+// the build folder. Each run plays the effect's token on a fresh copy of the picture; the stronger setting
+// changes it, and a second run gives the same pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Base/effect_declaration.h"
+#include "Commands/effect_catalogue.h"
+#include "EditOps/canvas_bounds.h"
+#include "EditOps/fill_command.h"
+#include "EditOps/mask_generation.h"
+#include "EditOps/picture_flips.h"
+#include "EditOps/resize_dialog.h"
+#include "Effects/drop_shadow.h"
+#include "Effects/express_texture.h"
+#include "Effects/focus_effects.h"
+#include "Effects/image_processor_command.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "PixelPasses/distort.h"
+#include "PixelPasses/equalize.h"
+#include "PixelPasses/fade.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_creation.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/Display/headless_presenter.h"
+#include "Selections/channel_entry.h"
+#include "Selections/channel_list.h"
+#include "Selections/mask_channel.h"
+#include "effect_document_hash.h"
+#include "effect_run_fixture.h"
+#include "support/engine_test_setup.h"
+#include "support/undo_lists.h"
+
+namespace effect_sheet_test {
+
+constexpr int16_t kWidth = 160, kHeight = 120;
+
+// One setting of an effect: its label on the sheet and the line played.
+struct sheet_setting {
+    const char* label;
+    const char* line; // null: the effect takes no parameters and has one tile
+};
+
+struct sheet_row {
+    const effect_declaration* effect;
+    const char* name;
+    sheet_setting initial, stronger;
+    const char* before = nullptr; // played first: a step the effect changes in place
+    bool canvas_current = false;  // the canvas, not the layer, is the target (it sizes the document)
+};
+
+const sheet_row kSheet[] = {
+    {&fill_effect,
+     "fill",
+     {"opacity 0.3", "opac_fill_3 with 0 opacity 0.3\n"},
+     {"opacity 0.8", "opac_fill_3 with 0 opacity 0.8\n"}},
+    {&flip_horizontal_effect, "flip horizontal", {"", "flip_horizontal\n"}, {nullptr, nullptr}},
+    {&flip_vertical_effect, "flip vertical", {"", "flip_vertical\n"}, {nullptr, nullptr}},
+    {&generate_mask_effect,
+     "generate mask",
+     {"luminance", "generate_mask 4\n"},
+     {"luminance inverted", "generate_mask 4 inverted\n"}},
+    {&canvas_size_effect,
+     "canvas size",
+     {"add 2 3", "canvas_size add_top 2 add_left 0 add_bottom 0 add_right 3\n"},
+     {"add 12 all sides", "canvas_size add_top 12 add_left 12 add_bottom 12 add_right 12\n"},
+     nullptr,
+     true},
+    {&resize_effect,
+     "resize",
+     {"scale 0.5", "resize_image scale 0.5\n"},
+     {"scale 0.25", "resize_image scale 0.25\n"},
+     nullptr,
+     true},
+    {&drop_shadow_effect,
+     "drop shadow",
+     {"dx 3 dy 2 r 2", "create_drop_shadow dx 3 dy 2 collapse 0 opacity 0.5 radius 2 angle 0 thinness 1\n"},
+     {"dx 10 dy 8 r 6",
+      "create_drop_shadow dx 10 dy 8 collapse 0 opacity 0.9 radius 6 angle 0 thinness 1\n"}},
+    {&express_texture_effect,
+     "express texture",
+     {"initial", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n"},
+     {"thresh2 1.6 con 2", "express_texture using 2 thresh1 1.1 thresh2 1.6 contrast 2\n"}},
+    {&soften_effect, "soften token", {"radius 3", "soften radius 3\n"}, {"radius 10", "soften radius 10\n"}},
+    {&highpass_effect,
+     "highpass token",
+     {"radius 3", "highpass radius 3\n"},
+     {"radius 10", "highpass radius 10\n"}},
+    {&sharpen_effect,
+     "sharpen token",
+     {"radius 3", "sharpen radius 3 highlight 1 shadow 1\n"},
+     {"radius 8", "sharpen radius 8 highlight 1 shadow 1\n"}},
+    {&image_processor_soften_effect,
+     "soften",
+     {"gauss 3", "image_processor operation 0 aperture_type 0 amount 3 highlight 1 shadow 1 sharpen_red 1 "
+                 "sharpen_green 1 sharpen_blue 1\n"},
+     {"disc 10", "image_processor operation 0 aperture_type 1 amount 10 highlight 1 shadow 1 sharpen_red 1 "
+                 "sharpen_green 1 sharpen_blue 1\n"}},
+    {&image_processor_sharpen_effect,
+     "sharpen",
+     {"gauss 3", "image_processor operation 1 aperture_type 0 amount 3 highlight 1 shadow 1 sharpen_red 1 "
+                 "sharpen_green 1 sharpen_blue 1\n"},
+     {"disc 8", "image_processor operation 1 aperture_type 1 amount 8 highlight 1 shadow 1 sharpen_red 1 "
+                "sharpen_green 1 sharpen_blue 1\n"}},
+    {&image_processor_highpass_effect,
+     "highpass",
+     {"gauss 3", "image_processor operation 2 aperture_type 0 amount 3 highlight 1 shadow 1 sharpen_red 1 "
+                 "sharpen_green 1 sharpen_blue 1\n"},
+     {"disc 10", "image_processor operation 2 aperture_type 1 amount 10 highlight 1 shadow 1 sharpen_red 1 "
+                 "sharpen_green 1 sharpen_blue 1\n"}},
+    {&equalize_effect,
+     "equalize",
+     {"initial", "equalize black_point 0 white_point 255 gamma 100 gamma_width 200\n"},
+     {"60 to 180 g 60", "equalize black_point 60 white_point 180 gamma 60 gamma_width 178\n"}},
+    {&fade_effect,
+     "fade of a fill",
+     {"fade 50", "fade 50\n"},
+     {"fade 100", "fade 100\n"},
+     "opac_fill_3 with 0 opacity 1\n"},
+    {&distort_effect,
+     "distort",
+     {"slight", "distort top 0 left 0 bottom 120 right 160\n"
+                "quad1 p0X 8 p0Y 4 p1X 156 p1Y 0 p2X 160 p2Y 116 p3X 0 p3Y 120\n"
+                "quad2 p01X 82 p01Y 2 p12X 158 p12Y 58 p23X 80 p23Y 118 p30X 4 p30Y 62\n"},
+     {"strong", "distort top 0 left 0 bottom 120 right 160\n"
+                "quad1 p0X 40 p0Y 10 p1X 150 p1Y 30 p2X 120 p2Y 110 p3X 10 p3Y 90\n"
+                "quad2 p01X 95 p01Y 20 p12X 135 p12Y 70 p23X 65 p23Y 100 p30X 25 p30Y 50\n"}},
+};
+
+// A 5 x 7 capital font for the labels: seven rows of five bits a glyph, the leftmost the highest.
+struct glyph {
+    char c;
+    uint8_t rows[7];
+};
+constexpr glyph kGlyphs[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
+    {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}},
+    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+    {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}},
+    {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}},
+    {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
+    {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
+    {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
+    {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
+    {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}},
+    {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'.', {0, 0, 0, 0, 0, 0x0C, 0x0C}},
+    {'-', {0, 0, 0, 0x1F, 0, 0, 0}},
+    {'_', {0, 0, 0, 0, 0, 0, 0x1F}},
+    {':', {0, 0x0C, 0x0C, 0, 0x0C, 0x0C, 0}},
+};
+
+constexpr int kGlyphAdvance = 6, kLabelHeight = 11, kGap = 6;
+constexpr int kTileWidth = kWidth + 24, kTileHeight = kHeight + 24; // room for a grown canvas
+constexpr int kColumns = 4;                                         // two effects a band
+constexpr uint32_t kSheetBack = 0x00E8E8E8, kInk = 0x00202020, kTileBack = 0x00707070;
+
+class sheet_image {
+  public:
+    sheet_image(int width, int height)
+        : width_(width), height_(height), pixels_(size_t(width * height), kSheetBack) {}
+    void put(int x, int y, uint32_t v) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[size_t(y * width_ + x)] = v & 0xFFFFFF;
+    }
+    void text(int x, int y, const std::string& s) {
+        for (char ch : s) {
+            const char up = char(std::toupper(static_cast<unsigned char>(ch)));
+            for (const glyph& g : kGlyphs) {
+                if (g.c != up) continue;
+                for (int r = 0; r < 7; ++r)
+                    for (int b = 0; b < 5; ++b)
+                        if (g.rows[r] & (0x10 >> b)) put(x + b, y + r, kInk);
+            }
+            x += kGlyphAdvance;
+        }
+    }
+    // A tile: its label above, the picture (clipped to the tile) on a dark ground below.
+    void tile(int x, int y, const std::string& label, const std::vector<uint32_t>& pixels, int w, int h) {
+        text(x + 1, y + 2, label);
+        for (int ty = 0; ty < kTileHeight; ++ty)
+            for (int tx = 0; tx < kTileWidth; ++tx)
+                put(x + tx, y + kLabelHeight + ty,
+                    tx < w && ty < h ? pixels[size_t(ty * w + tx)] : kTileBack);
+    }
+    bool write(const std::string& path) const {
+        return display::write_png_file(path, pixels_.data(), width_, height_, width_);
+    }
+
+  private:
+    int width_, height_;
+    std::vector<uint32_t> pixels_;
+};
+
+// The picture the effects work on, in four bands of a layer over the whole canvas; the canvas under it is
+// a light checkerboard, which shows where the layer is transparent.
+uint32_t picture_pixel(int x, int y) {
+    if (y < 60 && x < 96) // a colour gradient
+        return uint32_t(x * 255 / 95) << 16 | uint32_t(y * 255 / 59) << 8 | uint32_t(255 - x * 255 / 190);
+    if (y < 60) { // hard edges: a checkerboard of 8 pixels and a red bar
+        if (y >= 24 && y < 36) return 0x00E02020;
+        return ((x / 8 + y / 8) & 1) ? 0x00FFFFFF : 0x00000000;
+    }
+    if (y < 75) return uint32_t(x * 255 / 159) * 0x010101u; // a grey ramp
+    if (y < 90) {                                           // fine detail
+        if (x < 53) return (x & 1) ? 0x00FFFFFF : 0x00000000;
+        if (x < 106) return (y & 1) ? 0x00FFFFFF : 0x00203080;
+        return ((x + y) % 5 == 0) ? 0x00000000 : 0x00F0E0A0;
+    }
+    return 0x00E08020; // under the transparency band
+}
+
+// The layer's top byte: opaque above the band, then transparent from the left to its middle, whole in a
+// hole, and none at the right.
+uint32_t picture_transparency(int x, int y) {
+    if (y < 90) return 0;
+    if (x >= 60 && x < 90) return 0xFF;
+    return x < 60 ? uint32_t(255 - x * 255 / 59) : 0;
+}
+
+class EffectSheet : public effect_run_fixture {
+  protected:
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("effect_sheet")); }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(start_effects("effect_sheet"));
+        ASSERT_TRUE(alloc_composite_buffers());
+    }
+    void TearDown() override {
+        dispose_test_canvas(c_);
+        stop_effects();
+    }
+
+    // A fresh document holding the picture, its layer current (or the canvas), made current.
+    void make_document(bool canvas_current) {
+        dispose_test_canvas(c_);
+        c_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(c_, nullptr);
+        // White paper, as a new document has: what a grown canvas shows at its sides.
+        c_->paper_color = 0x00FFFFFF;
+        current_canvas = c_;
+        std::vector<uint32_t> row(kWidth);
+        for (int16_t y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                row[size_t(x)] = ((x / 6 + y / 6) & 1) ? 0x00C8C8C8 : 0x00FFFFFF;
+            slot_database(c_->image_plane)->pb_put(y, 0, kWidth, row.data());
+        }
+        picture* layer = create_layer_in_rect(c_, 0, 0, kWidth, kHeight, false, false, 0xFF000000u);
+        ASSERT_NE(layer, nullptr);
+        for (int16_t y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                row[size_t(x)] = picture_transparency(x, y) << 24 | picture_pixel(x, y);
+            slot_database(layer->image_plane)
+                ->pb_put(int16_t(y - layer->origin_v), int16_t(-layer->origin_h), kWidth, row.data());
+        }
+        layer->selected = 1;
+        c_->current_layer = canvas_current ? nullptr : layer;
+        sync_channel_list();
+        set_current_channel(c_, get_channel_entry_at(c_, 0));
+        // The layer's own step is not what the effects are shown against.
+        discard_undo_lists(c_);
+    }
+    void play(const char* line) {
+        const int16_t id = scripts_.compile(line);
+        ASSERT_GE(id, 0) << line;
+        EXPECT_TRUE(scripts_.play(id)) << line;
+    }
+    // The document's composite; a mask an effect made shows as its grey values instead.
+    std::vector<uint32_t> shown(size_t masks_before, int* w, int* h) {
+        *w = c_->width;
+        *h = c_->height;
+        std::vector<uint32_t> out(size_t(*w) * size_t(*h));
+        if (list_count(&c_->masks) > masks_before) {
+            const auto* m = reinterpret_cast<const mask_channel*>(c_->masks.prev);
+            const std::vector<uint8_t> values = document_state::values_of(m);
+            const int mw = m->bounds.right - m->bounds.left;
+            std::fill(out.begin(), out.end(), 0u);
+            for (size_t i = 0; i < values.size(); ++i) {
+                const int x = m->bounds.left + int(i % size_t(mw)), y = m->bounds.top + int(i / size_t(mw));
+                if (x >= 0 && y >= 0 && x < *w && y < *h) out[size_t(y * *w + x)] = values[i] * 0x010101u;
+            }
+            return out;
+        }
+        const Rect all{0, 0, c_->height, c_->width};
+        reset_composite_cache();
+        composite_canvas_rect(c_, out.data(), c_->height, c_->width, &all);
+        return out;
+    }
+    // The row's setting run on a fresh picture: what it shows and the document's hash.
+    uint64_t run(const sheet_row& row, const sheet_setting& s, std::vector<uint32_t>* pixels, int* w,
+                 int* h) {
+        make_document(row.canvas_current);
+        if (row.before != nullptr) play(row.before);
+        const size_t masks = list_count(&c_->masks);
+        play(s.line);
+        if (pixels != nullptr) *pixels = shown(masks, w, h);
+        return effect_hash::hash_of(c_);
+    }
+
+    canvas* c_ = nullptr;
+};
+
+TEST_F(EffectSheet, EveryDeclaredEffectIsOnTheSheet) {
+    for (const effect_declaration* effect : declared_effects()) {
+        SCOPED_TRACE(effect->script_name ? effect->script_name : "(no token)");
+        EXPECT_TRUE(std::any_of(std::begin(kSheet), std::end(kSheet), [&](const sheet_row& r) {
+            return r.effect == effect;
+        })) << "add the effect to kSheet";
+    }
+}
+
+TEST_F(EffectSheet, EachEffectAtItsStrongerSettingChangesThePictureAlikeEachTime) {
+    const int bands = int(std::size(kSheet) + kColumns / 2 - 1) / (kColumns / 2) + 1;
+    const int band_height = kLabelHeight + kTileHeight + kGap;
+    const int tile_step = kTileWidth + kGap;
+    sheet_image sheet(kColumns * tile_step + kGap, bands * band_height + kGap);
+
+    ASSERT_NO_FATAL_FAILURE(make_document(false));
+    const uint64_t untouched = effect_hash::hash_of(c_);
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels = shown(list_count(&c_->masks), &w, &h);
+    sheet.tile(kGap, kGap, "the picture", pixels, w, h);
+
+    for (size_t i = 0; i < std::size(kSheet); ++i) {
+        const sheet_row& row = kSheet[i];
+        SCOPED_TRACE(row.name);
+        const int x = kGap + int(i % 2) * 2 * tile_step;
+        const int y = kGap + int(i / 2 + 1) * band_height;
+        uint64_t base = untouched;
+        if (row.before != nullptr || row.canvas_current) {
+            make_document(row.canvas_current);
+            if (row.before != nullptr) play(row.before);
+            base = effect_hash::hash_of(c_);
+        }
+        (void)run(row, row.initial, &pixels, &w, &h);
+        sheet.tile(x, y, std::string(row.name) + " " + row.initial.label, pixels, w, h);
+        const sheet_setting& strong = row.stronger.line != nullptr ? row.stronger : row.initial;
+        const uint64_t once = run(row, strong, &pixels, &w, &h);
+        EXPECT_NE(once, base) << strong.line;
+        EXPECT_EQ(run(row, strong, nullptr, nullptr, nullptr), once) << "a second run: " << strong.line;
+        if (row.stronger.line != nullptr)
+            sheet.tile(x + tile_step, y, std::string(row.name) + " " + strong.label, pixels, w, h);
+    }
+    const std::string folder = std::string(GESSARY_BUILD_DIR) + "/effects";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(sheet.write(folder + "/sheet-1.png"));
+}
+
+} // namespace effect_sheet_test
