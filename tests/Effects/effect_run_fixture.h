@@ -23,6 +23,7 @@
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "support/dialog_layer.h"
 #include "support/layer_script_support.h"
