@@ -14,6 +14,7 @@
 #include "Controls/effect_preview.h"
 #include "Controls/progress_display.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_pictures.h"
 #include "Pictures/picture.h"
 #include "Pictures/row_writes.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -271,6 +272,41 @@ float usable_radius(float radius) {
     return radius >= 0.0f ? std::min(radius, kMostApertureRadius) : 0.0f; // not a number counts as 0
 }
 
+// count pixels of the row from first, rows and columns beyond the edges (inside the picture) repeating
+// the nearest pixel within them.
+void fetch_row_within(picture* pic, const Rect& edges, int32_t row, int32_t first, int32_t count,
+                      uint32_t* buffer) {
+    if (count <= 0) return;
+    IPictureDatabase* db = slot_database(pic->image_plane);
+    if (db == nullptr || edges.bottom <= edges.top || edges.right <= edges.left) {
+        std::fill(buffer, buffer + count, 0u);
+        return;
+    }
+    row = std::clamp<int32_t>(row, edges.top, edges.bottom - 1);
+    const int32_t from = std::clamp<int32_t>(first, edges.left, edges.right),
+                  to = std::clamp<int32_t>(first + count, edges.left, edges.right);
+    if (to <= from) {
+        uint32_t edge = 0;
+        db->pb_get(int16_t(row), int16_t(first >= edges.right ? edges.right - 1 : edges.left), 1, &edge);
+        std::fill(buffer, buffer + count, edge);
+        return;
+    }
+    db->pb_get(int16_t(row), int16_t(from), int16_t(to - from), buffer + (from - first));
+    std::fill(buffer, buffer + (from - first), buffer[from - first]);
+    std::fill(buffer + (to - first), buffer + count, buffer[to - first - 1]);
+}
+
+// The pixels of a row outside the edges stay as they are: what was computed there came from repeated edge
+// pixels, the picture's own (transparent) pixels there are kept. old: room for count pixels.
+void keep_beyond_edges(picture* pic, const Rect& edges, int32_t row, int32_t first, int32_t count,
+                       uint32_t* out, uint32_t* old) {
+    const bool row_inside = row >= edges.top && row < edges.bottom;
+    if (row_inside && first >= edges.left && first + count <= edges.right) return;
+    fetch_picture_row_clamped(pic, row, first, count, old);
+    for (int32_t i = 0; i < count; ++i)
+        if (!row_inside || first + i < edges.left || first + i >= edges.right) out[i] = old[i];
+}
+
 } // namespace
 
 void grey_from_low_byte(uint32_t* row, int32_t count) {
@@ -327,24 +363,7 @@ aperture_shape aperture_shape_of(float radius, aperture_row* rows) {
 }
 
 void fetch_picture_row_clamped(picture* pic, int32_t row, int32_t first, int32_t count, uint32_t* buffer) {
-    if (count <= 0) return;
-    IPictureDatabase* db = pic != nullptr ? slot_database(pic->image_plane) : nullptr;
-    if (db == nullptr || pic->height <= 0 || pic->width <= 0) {
-        std::fill(buffer, buffer + count, 0u);
-        return;
-    }
-    row = std::clamp<int32_t>(row, 0, pic->height - 1);
-    const int32_t from = std::clamp<int32_t>(first, 0, pic->width),
-                  to = std::clamp<int32_t>(first + count, 0, pic->width);
-    if (to <= from) {
-        uint32_t edge = 0;
-        db->pb_get(int16_t(row), int16_t(first >= pic->width ? pic->width - 1 : 0), 1, &edge);
-        std::fill(buffer, buffer + count, edge);
-        return;
-    }
-    db->pb_get(int16_t(row), int16_t(from), int16_t(to - from), buffer + (from - first));
-    std::fill(buffer, buffer + (from - first), buffer[from - first]);
-    std::fill(buffer + (to - first), buffer + count, buffer[to - first - 1]);
+    if (pic != nullptr) fetch_row_within(pic, Rect{0, 0, pic->height, pic->width}, row, first, count, buffer);
 }
 
 void fetch_mask_row_clamped(const channel_entry* entry, int32_t row, int32_t first, int32_t count,
@@ -383,6 +402,12 @@ bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restrict
     if (target == focus_target::mask && (entry->mask == nullptr || c == nullptr)) return false;
     IPictureDatabase* db = slot_database(pic->image_plane);
     if (db == nullptr) return false;
+    // Colours alone are averaged from the picture's colour, never from a layer's transparent margin (which
+    // they leave as it is); a mask, the transparency and coverage-weighted colours read the whole picture.
+    const Rect edges = target == focus_target::image && weighted == 0 ? colour_edges_of(pic)
+                                                                      : Rect{0, 0, pic->height, pic->width};
+    const bool narrowed =
+        edges.top > 0 || edges.left > 0 || edges.bottom < pic->height || edges.right < pic->width;
     area.top = std::max<int16_t>(area.top, 0);
     area.left = std::max<int16_t>(area.left, 0);
     area.bottom = std::min(area.bottom, pic->height);
@@ -432,7 +457,7 @@ bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restrict
                 std::fill(row, row + ring_width, 0u);
             fetch_mask_row_clamped(entry, y + dv, ring_left + dh, ring_width, row, false);
         } else {
-            fetch_picture_row_clamped(pic, y, ring_left, ring_width, row);
+            fetch_row_within(pic, edges, y, ring_left, ring_width, row);
         }
         if (input != nullptr) input(row, ring_width);
     };
@@ -470,10 +495,11 @@ bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restrict
         for (int32_t x = 0; x < width; ++x)
             step(blocks.rows, n, out + x, centre[x]);
         if (output != nullptr) output(out, width);
+        if (narrowed) keep_beyond_edges(pic, edges, y, area.left, width, out, blocks.old);
         if (restricted) {
             // The old pixels as they were read, before any conversion; row y is not written yet.
             const uint32_t* old = centre;
-            if (input != nullptr) {
+            if (input != nullptr || narrowed) {
                 fetch_picture_row_clamped(pic, y, area.left, width, blocks.old);
                 old = blocks.old;
             }

@@ -188,6 +188,14 @@ int32_t update_layer_bounds(picture* layer, uint8_t mask_fitted) {
     return 0;
 }
 
+Rect colour_edges_of(const picture* pic) {
+    const Rect whole{0, 0, pic->height, pic->width};
+    if (!pic->tile_aligned || pic->is_canvas) return whole;
+    const Rect own = rect_intersection_of_edges(
+        rect_offset(pic->bounds, int16_t(-pic->origin_h), int16_t(-pic->origin_v)), whole);
+    return own.bottom > own.top && own.right > own.left ? own : whole;
+}
+
 void realign_layer_to_canvas(picture* layer) {
     canvas* c = current_canvas;
     if (c == nullptr) return;

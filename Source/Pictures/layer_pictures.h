@@ -14,6 +14,10 @@ bool find_layer_tile_bounds(picture* pic, int32_t* first_row, int32_t* first_col
                             int32_t* last_column);
 bool trim_to_content(picture_database plane, Rect* rect, uint32_t mask);
 int32_t update_layer_bounds(picture* layer, uint8_t mask_fitted);
+// Where a blur of colours alone finds colour, in the picture's own coordinates: a layer made with margins
+// holds only transparent black beyond its bounds, so its bounds (within its database, the whole database
+// when they are empty); any other picture, all of it. Beyond the rectangle a colour blur repeats its edges.
+Rect colour_edges_of(const picture* pic);
 void realign_layer_to_canvas(picture* layer);
 void realign_layer_tiles(picture* layer, int16_t canvas_height, int16_t canvas_width);
 void fill_picture_rect(picture* pic, Rect rect, uint32_t fill, bool replace_coverage, bool show_progress);

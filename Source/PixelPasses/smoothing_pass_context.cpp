@@ -11,7 +11,9 @@
 #endif
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_pictures.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 
 pass_progress_proc smoothing_progress_callback = nullptr;
 float smoothing_progress_scale = 0.0f;
@@ -60,21 +62,22 @@ int wrapped(int i, int size) {
     return r < 0 ? r + size : r;
 }
 
-// An index brought into 0 .. size - 1: tiled with wrap-around, else the nearest edge.
-int into_picture(int i, int size, bool wrap) {
-    if (i >= 0 && i < size) return i;
-    return wrap ? wrapped(i, size) : std::clamp(i, 0, size - 1);
+// An index brought into lo .. hi - 1: tiled with wrap-around, else the nearest edge.
+int into_range(int i, int lo, int hi, bool wrap) {
+    if (i >= lo && i < hi) return i;
+    return wrap ? lo + wrapped(i - lo, hi - lo) : std::clamp(i, lo, hi - 1);
 }
 
-// count entries of the line at cross index `cross` from position `start`, the line being `length` long
-// and the picture `cross_size` across it. read(cross, position, n, out) reads n entries inside the line.
+// count entries of the line at cross index `cross` from position `start`, the line's entries lying in
+// lo .. hi - 1 and the lines in cross_lo .. cross_hi - 1 (the picture, or the part of it whose edges a
+// colour blur repeats). read(cross, position, n, out) reads n entries inside the line.
 template <class Read>
-void fetch_line(int cross, int cross_size, int start, int count, int length, bool wrap, uint32_t* out,
-                Read read) {
-    if (count <= 0 || length <= 0 || cross_size <= 0) return;
-    cross = into_picture(cross, cross_size, wrap);
+void fetch_line(int cross, int cross_lo, int cross_hi, int start, int count, int lo, int hi, bool wrap,
+                uint32_t* out, Read read) {
+    if (count <= 0 || hi <= lo || cross_hi <= cross_lo) return;
+    cross = into_range(cross, cross_lo, cross_hi, wrap);
     const int end = start + count;
-    const int in_first = std::max(start, 0), in_end = std::min(end, length);
+    const int in_first = std::max(start, lo), in_end = std::min(end, hi);
     if (in_first < in_end) read(cross, in_first, in_end - in_first, out + (in_first - start));
     // The parts beyond either end: tiled runs read in as few calls as the tiling allows, or one edge entry
     // repeated.
@@ -82,8 +85,8 @@ void fetch_line(int cross, int cross_size, int start, int count, int length, boo
         if (from >= to) return;
         if (wrap) {
             for (int p = from; p < to;) {
-                const int at = wrapped(p, length);
-                const int n = std::min(to - p, length - at);
+                const int at = into_range(p, lo, hi, true);
+                const int n = std::min(to - p, hi - at);
                 read(cross, at, n, out + (p - start));
                 p += n;
             }
@@ -91,13 +94,13 @@ void fetch_line(int cross, int cross_size, int start, int count, int length, boo
         }
         uint32_t value;
         if (in_first < in_end)
-            value = out[(edge == 0 ? in_first : in_end - 1) - start];
+            value = out[(edge == lo ? in_first : in_end - 1) - start];
         else
             read(cross, edge, 1, &value);
         std::fill(out + (from - start), out + (to - start), value);
     };
-    outside(start, std::min(end, 0), 0);
-    outside(std::max(start, length), end, length - 1);
+    outside(start, std::min(end, lo), lo);
+    outside(std::max(start, hi), end, hi - 1);
 }
 
 template <class Write>
@@ -109,13 +112,22 @@ void store_line(int cross, int cross_size, int start, int count, int length, con
     write(cross, first, end - first, in + (first - start));
 }
 
-void fetch_row(const picture* p, const plane_lines& lines, int row, int first, int count, uint32_t* out) {
-    fetch_line(row, p->height, first, count, p->width, p->wrap_on != 0, out,
+Rect whole_of(const picture* p) {
+    return Rect{0, 0, p->height, p->width};
+}
+
+// A row from inside the edges (a rectangle of the picture), repeating or tiling what lies beyond them.
+void fetch_row_in(const picture* p, const Rect& edges, const plane_lines& lines, int row, int first,
+                  int count, uint32_t* out) {
+    fetch_line(row, edges.top, edges.bottom, first, count, edges.left, edges.right, p->wrap_on != 0, out,
                [&](int v, int h, int n, uint32_t* b) { lines.get_row(v, h, n, b); });
+}
+void fetch_row(const picture* p, const plane_lines& lines, int row, int first, int count, uint32_t* out) {
+    fetch_row_in(p, whole_of(p), lines, row, first, count, out);
 }
 void fetch_column(const picture* p, const plane_lines& lines, int first, int column, int count,
                   uint32_t* out) {
-    fetch_line(column, p->width, first, count, p->height, p->wrap_on != 0, out,
+    fetch_line(column, 0, p->width, first, count, 0, p->height, p->wrap_on != 0, out,
                [&](int h, int v, int n, uint32_t* b) { lines.get_column(v, h, n, b); });
 }
 void store_row(const picture* p, const plane_lines& lines, int row, int first, int count,
@@ -289,7 +301,11 @@ void run_pass(smoothing_pass_context* c, int32_t spacing, float amount, pass_pro
     if (spacing < 1 || p == nullptr || image == nullptr || scratch == nullptr) return;
     if (Blend && !std::isfinite(amount)) return;
     if (p->height < 1 || p->width < 1) return;
-    const Rect a = c->area;
+    // A blur of colours alone takes none from a layer's transparent margin and leaves it as it is: it
+    // repeats the layer's edge pixels beyond its bounds and works inside them.
+    const bool colours_only = F == pass_family::pixels && !blur_top && p->wrap_on == 0;
+    const Rect edges = colours_only ? colour_edges_of(p) : whole_of(p);
+    const Rect a = colours_only ? rect_intersection_of_edges(c->area, edges) : c->area;
     const int w = a.right - a.left, h = a.bottom - a.top;
     if (w < 1 || h < 1) return;
     // The pixel family's lines carry their margins; a spacing that long is the callers' error, not ours
@@ -332,15 +348,15 @@ void run_pass(smoothing_pass_context* c, int32_t spacing, float amount, pass_pro
             up = has_up ? up : a.top;
             down = has_down ? down : a.bottom - 1;
         }
-        fetch_row(p, from, y, first, n, centre);
+        fetch_row_in(p, edges, from, y, first, n, centre);
         if (F == pass_family::coverage && !has_up)
             std::fill(above, above + n, kAbsent);
         else
-            fetch_row(p, from, up, first, n, above);
+            fetch_row_in(p, edges, from, up, first, n, above);
         if (F == pass_family::coverage && !has_down)
             std::fill(below, below + n, kAbsent);
         else
-            fetch_row(p, from, down, first, n, below);
+            fetch_row_in(p, edges, from, down, first, n, below);
         filter_rows<F>(above, centre, below, n, out, blur_top);
         // A tiled picture's margin columns go where the row half will fetch them from.
         if (wrap && F == pass_family::pixels)
@@ -351,7 +367,7 @@ void run_pass(smoothing_pass_context* c, int32_t spacing, float amount, pass_pro
             report();
     }
     for (int y = a.top; y < a.bottom; ++y) {
-        fetch_row(p, via, y, a.left - margin, w + 2 * margin, line);
+        fetch_row_in(p, edges, via, y, a.left - margin, w + 2 * margin, line);
         filter_line<F>(line, w + 2 * margin, spacing, result, blur_top);
         if constexpr (Blend) {
             fetch_row(p, from, y, a.left, w, line);
