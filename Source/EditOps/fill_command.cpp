@@ -17,6 +17,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_registry.h"
 
 fill_params fill_kept;
@@ -29,6 +30,8 @@ constexpr int16_t kFillUndoCommand = 48;
 constexpr uint16_t kOpacFill3Opcode = 145;
 constexpr int16_t kFillSliderTitles = 2, kFillOpacityTitle = 59;
 constexpr int16_t kFillCatalogueEntry = 85, kFillNamedCommand = 134;
+// The parameter walk's names: the source as a choice of four, whose texts follow its name, and the opacity.
+constexpr int16_t kSourceName = 99, kSourceChoices = 4, kOpacityName = 108;
 
 constexpr effect_field kFillFields[] = {
     {.keyword = "with",
@@ -38,6 +41,8 @@ constexpr effect_field kFillFields[] = {
      .script_low = 0,
      .script_high = 255,
      .format = "%d",
+     .name_item = kSourceName,
+     .describe = [](int16_t name, int32_t at) { describe_choice_param(name, at, kSourceChoices); },
      .dialog_low = fill_source_color,
      .dialog_high = fill_source_clone,
      .dialog_item = kFillFirstSource,
@@ -49,6 +54,8 @@ constexpr effect_field kFillFields[] = {
      .script_low = 0,
      .script_high = 1,
      .format = "%8.5f",
+     .name_item = kOpacityName,
+     .describe = [](int16_t name, int32_t at) { describe_real_range_param(name, at, 0.0, 1.0, 0, 0, 0); },
      .label_list = kFillSliderTitles,
      .label = kFillOpacityTitle,
      .dialog_low = 0,

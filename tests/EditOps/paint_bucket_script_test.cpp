@@ -308,4 +308,23 @@ TEST_F(PaintBucketScript, ThresholdSeedFillDataAndTheOldClearPlay) {
     }
 }
 
+// Opened in the script list, "opac_fill_3" shows its source as a choice of the four sources (their texts
+// follow the source's name in the parameter names) and its opacity as a real of 0..1.
+TEST_F(PaintBucketScript, OpacFillDescribesItsSourceAndOpacity) {
+    const int16_t id = scripts_.compile("opac_fill_3 with 2 opacity 0.5\n");
+    ASSERT_GE(id, 0);
+    std::vector<uint8_t> token = scripts_.bytes_of(id);
+    token[2] |= uint8_t(token_row_opened >> 8);
+    stored_scripts::store_raw(scripts_.ref, int16_t(id + 100), token);
+    const std::vector<param_description> rows = stored_scripts::described_rows(int16_t(id + 100));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].kind, param_kind_choice);
+    EXPECT_EQ(rows[1].ref, 99);
+    EXPECT_EQ(rows[1].ref2, 4);
+    EXPECT_EQ(rows[2].kind, param_kind_real_range);
+    EXPECT_EQ(rows[2].ref, 108);
+    EXPECT_EQ(rows[2].low, 0);
+    EXPECT_EQ(rows[2].high, 0x10000);
+}
+
 } // namespace paint_bucket_script_test

@@ -39,6 +39,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Scripts/token_fields.h"
@@ -53,6 +54,7 @@
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
+#include "support/stored_scripts.h"
 #include "support/undo_lists.h"
 
 namespace effect_table_test {
@@ -69,6 +71,8 @@ struct effect_row {
     bool stops_part_way; // the fixture is large enough for its rows to see Escape before they end
     // A line played first, whose undo step the effect changes in place (it opens none of its own).
     const char* before = nullptr;
+    // The values its token describes to the script list's outline; -1: one for each field.
+    int described = -1;
 };
 
 constexpr effect_row kRows[] = {
@@ -97,7 +101,9 @@ constexpr effect_row kRows[] = {
      "distort top 6 left 4 bottom 22 right 24\n"
      "quad1 p0X 6 p0Y 6 p1X 26 p1Y 6 p2X 24 p2Y 22 p3X 4 p3Y 22\n"
      "quad2 p01X 16 p01Y 6 p12X 25 p12Y 14 p23X 14 p23Y 22 p30X 5 p30Y 14\n",
-     0x25c0cd2d0222904eull, false},
+     0x25c0cd2d0222904eull, false, nullptr,
+     // The corners, the rectangle and the oversampling flag; the other reals are the engine's own.
+     13},
     {"express_texture", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n", 0x4ae07e6356d5f9fcull,
      true},
 };
@@ -287,6 +293,35 @@ TEST_F(EffectTable, TheDefaultTokenPrintsAndCompilesBack) {
         ASSERT_GE(again, 0) << line;
         EXPECT_EQ(scripts_.bytes_of(again), token);
         EXPECT_EQ(scripts_.printed(again), line);
+    }
+}
+
+// The default token opened in the script list describes each of its values under a name a person reads,
+// as many as the command gives.
+TEST_F(EffectTable, TheOpenedTokenDescribesEveryValueByName) {
+    constexpr int16_t kOpenedId = 9300;
+    for (const effect_declaration* effect : declared_effects()) {
+        if (effect->opcode == 0) continue;
+        SCOPED_TRACE(effect->script_name);
+        const effect_row* row = row_of(*effect);
+        ASSERT_NE(row, nullptr);
+        const std::vector<unsigned char> record = default_record(*effect);
+        std::vector<uint8_t> token = scripts_.bytes_of(token_script(*effect, record.data()));
+        ASSERT_GE(token.size(), size_t(kScriptTokenHeaderSize));
+        token[2] |= uint8_t(token_row_opened >> 8);
+        stored_scripts::store_raw(scripts_.ref, kOpenedId, token);
+        const std::vector<param_description> rows = stored_scripts::described_rows(kOpenedId);
+        stored_scripts::remove_stored(scripts_.ref, kOpenedId);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0].kind, param_kind_command);
+        const int expected = row->described >= 0 ? row->described : int(effect->fields.size());
+        EXPECT_EQ(int(rows.size()) - 1, expected);
+        for (size_t i = 1; i < rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rows[i].level, 2);
+            EXPECT_FALSE(stored_scripts::described_name(rows[i]).empty())
+                << stored_scripts::described_line(rows[i]);
+        }
     }
 }
 

@@ -411,7 +411,7 @@ TEST_F(ExpressTexture, TheTokenDescribesItsFourValues) {
     stored_scripts::store_raw(scripts_.ref, kOpenedId, token);
     const std::vector<std::string> expected = {
         "kind 0 at 0 length 46 ref 0 0 low 0 high 0 real 0 0 'Express Texture'",
-        "kind 4 at 8 length 2 ref 123 7 low 0 high 0 real 0 0 ''",
+        "kind 4 at 8 length 2 ref 123 7 low 0 high 0 real 0 0 'Express Texture Sources'",
         "kind 14 at 10 length 12 ref 0 0 low 0 high 0 real 0 4 'Threshold'",
         "kind 14 at 22 length 12 ref 0 0 low 0 high 0 real 0 4 'Grain'",
         "kind 14 at 34 length 12 ref 0 0 low 0 high 0 real 0 4 'Contrast'",

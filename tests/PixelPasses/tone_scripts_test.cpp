@@ -51,7 +51,7 @@ const script_row kRows[] = {
     {"variable_blur_concentration maximum 12.5 minimum 2 using 3\n",
      "variable_blur_concentration maximum   12.500 minimum    2.000 using 3\n",
      10,
-     {"6 Maximum", "6 Minimum", "4 "}},
+     {"6 Maximum", "6 Minimum", "4 Concentration Source"}},
     {"variable_blur_concentration maximum 250 minimum -3 using 0\n",
      "variable_blur_concentration maximum  250.000 minimum   -3.000 using 1\n",
      10,
@@ -64,7 +64,7 @@ const script_row kRows[] = {
      "distress edge_size 12.00000 edge_amount 100.00000 smoothing  3.00000 variance  0.60000 threshold  "
      "0.50000 using 2\n",
      22,
-     {"13 Edge Size", "13 Edge Amount", "13 Smoothing", "13 Variance", "13 Threshold", "4 "}},
+     {"13 Edge Size", "13 Edge Amount", "13 Smoothing", "13 Variance", "13 Threshold", "4 Distress Source"}},
 };
 
 class ToneScripts : public tone_fixture::ToneDocument {};

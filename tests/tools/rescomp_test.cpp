@@ -108,6 +108,9 @@ resource 'DATA' -2 "named" {
     EXPECT_EQ(bytes_of(get_resource(four_cc("MENU"), 5)),
               (std::vector<uint8_t>{0,   5,   5,   'T', 'i', 't', 'l', 'e', 0,   2,  3,  'O',
                                     'n', 'e', 'O', 0,   1,   3,   'T', 'w', 'o', 27, 12, 0}));
+    Str255 title{};
+    get_resource_info(get_resource(four_cc("MENU"), 5), nullptr, nullptr, title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Title");
     Str255 name = {5, 'n', 'a', 'm', 'e', 'd'};
     Handle data = get_named_resource(four_cc("DATA"), name);
     EXPECT_EQ(bytes_of(data),

@@ -424,7 +424,8 @@ class Parser {
         b.pstring(title);
         b.be(uint64_t(count), 2);
         b.v.insert(b.v.end(), items.v.begin(), items.v.end());
-        add(code_value("MENU"), id, "", std::move(b.v), line);
+        // The resource is named after its title: the script list names a menu parameter by it.
+        add(code_value("MENU"), id, title, std::move(b.v), line);
     }
 
     void rect_into(Bytes& b, const char* what) {
