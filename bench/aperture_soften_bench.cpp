@@ -20,6 +20,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "edge_detail_picture.h"
 #include "ratio_reporter.h"
 #include "scratch_tiles.h"
 
@@ -28,22 +29,9 @@ namespace {
 constexpr int kSide = 2048;
 constexpr double kPixels = double(kSide) * kSide;
 
-// Gradients, hard edges and fine detail, fully covered.
-std::vector<uint32_t> generated_picture() {
-    std::vector<uint32_t> cells(size_t(kSide) * kSide);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const uint32_t r = uint32_t(x * 255 / (kSide - 1));
-            const uint32_t g = ((x / 64 + y / 64) % 2) ? 230u : 20u;
-            const uint32_t b = uint32_t(128 + 127 * std::sin(x * 0.3) * std::cos(y * 0.17));
-            cells[size_t(y) * kSide + size_t(x)] = r << 16 | g << 8 | (b & 0xFF);
-        }
-    return cells;
-}
-
 struct aperture_fixture {
     canvas* doc = nullptr;
-    std::vector<uint32_t> source = generated_picture();
+    std::vector<uint32_t> source = edge_detail_picture(kSide);
     bool ready = false;
 
     aperture_fixture() {
