@@ -6,6 +6,7 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 class IPictureDatabase;
+struct canvas;
 struct picture;
 
 class ZizuduvOre {
@@ -31,6 +32,10 @@ class ZizuduvOre {
     void ActivateTransparency(picture* target, IPictureDatabase* working);
     // Forgets the wet area; the paint itself lives in the picture's planes.
     void DryAll(picture* target, uint32_t value);
+    // One step of the wet paint spreading into its neighbours, inside the wet area of target's wet-paint
+    // plane; doc is the document shown (redrawn there). With preserve, paint on a layer does not spread
+    // onto pixels the layer leaves transparent. Nothing while all is dry or the engine has no program.
+    void PostDiffuse(picture* target, canvas* doc, bool preserve);
 
   private:
     picture* owner_;

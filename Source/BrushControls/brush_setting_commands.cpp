@@ -11,7 +11,7 @@
 #include "BrushControls/brush_slider_rows.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
-#include "BrushControls/brush_control_values.h"
+#include "Base/brush_control_values.h"
 #include "Brushes/variant_swap.h"
 #include "Controls/element_ids.h"
 #include "Controls/element_groups.h"

@@ -17,7 +17,6 @@ constexpr script_command kRows[] = {
     {125, script_key_opcode, 0x2, 0x0, {"express_in_image", nullptr}, -1},
     {126, script_key_opcode, 0x2, 0x0, {"posterize_using_color_set", nullptr}, -1},
     {148, script_key_opcode, 0x2, 0x0, {"new_express_in_image", nullptr}, -1},
-    {153, script_key_opcode, 0x2, 0x0, {"diffuse", nullptr}, -1},
     {156, script_key_opcode, 0x2, 0x0, {"new_apply_surface_texture", nullptr}, -1},
     {157, script_key_opcode, 0x2, 0x0, {"lay_tiles", nullptr}, -1},
     {158, script_key_opcode, 0x2, 0x0, {"erase_tiles", nullptr}, -1},
