@@ -124,7 +124,8 @@ void ZizuduvOre::PostDiffuse(picture* target, canvas* doc, bool preserve) {
     EngineDabTarget t;
     if (!f->describe_dab_target(target, nullptr, doc, &t)) return;
     const int left = std::max<int>(wet_rect_.left, 0), top = std::max<int>(wet_rect_.top, 0);
-    const int right = std::min<int>(wet_rect_.right, t.width), bottom = std::min<int>(wet_rect_.bottom, t.height);
+    const int right = std::min<int>(wet_rect_.right, t.width),
+              bottom = std::min<int>(wet_rect_.bottom, t.height);
     if (left >= right || top >= bottom) return;
     const int width = right - left, height = bottom - top;
     std::vector<uint32_t> wet(std::size_t(width) * std::size_t(height));
@@ -138,14 +139,16 @@ void ZizuduvOre::PostDiffuse(picture* target, canvas* doc, bool preserve) {
     for (int y = 0; y < height; ++y) {
         const uint32_t* rows[3] = {wet.data() + std::size_t(std::max(y - 1, 0)) * std::size_t(width),
                                    wet.data() + std::size_t(y) * std::size_t(width),
-                                   wet.data() + std::size_t(std::min(y + 1, height - 1)) * std::size_t(width)};
+                                   wet.data() +
+                                       std::size_t(std::min(y + 1, height - 1)) * std::size_t(width)};
         if (keep_transparency)
             f->get_pixel_run_by_plane(target, kImagePlane, int16_t(top + y), int16_t(left), int16_t(width),
                                       image.data());
         bool changed = false;
         for (int x = 0; x < width; ++x) {
             const uint32_t was = rows[1][x];
-            const bool held = keep_transparency && wet_cover(was) == 0 && (image[std::size_t(x)] >> 24) == 255;
+            const bool held =
+                keep_transparency && wet_cover(was) == 0 && (image[std::size_t(x)] >> 24) == 255;
             out[std::size_t(x)] = held ? was : spread_value(rows, x, width);
             changed |= out[std::size_t(x)] != was;
         }

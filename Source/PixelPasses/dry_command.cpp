@@ -36,21 +36,19 @@ bool execute_diffuse(const script_call&) {
     return true;
 }
 
-constexpr script_command kDryCommand{.number = kDryOpcode,
-                                     .flags = kNeedsDocument,
-                                     .names = {"dry", nullptr},
-                                     .layout = {token_exactly, 0},
-                                     .compile = compile_opcode_at_line_end,
-                                     .print = print_name_alone,
-                                     .execute = execute_dry};
+// A bare token: the opcode alone, its line the name alone.
+constexpr script_command bare_command(uint16_t opcode, const char* name, script_mode_proc execute) {
+    return script_command{.number = static_cast<int16_t>(opcode),
+                          .flags = kNeedsDocument,
+                          .names = {name, nullptr},
+                          .layout = {token_exactly, 0},
+                          .compile = compile_opcode_at_line_end,
+                          .print = print_name_alone,
+                          .execute = execute};
+}
 
-constexpr script_command kDiffuseCommand{.number = kDiffuseOpcode,
-                                         .flags = kNeedsDocument,
-                                         .names = {"diffuse", nullptr},
-                                         .layout = {token_exactly, 0},
-                                         .compile = compile_opcode_at_line_end,
-                                         .print = print_name_alone,
-                                         .execute = execute_diffuse};
+constexpr script_command kDryCommand = bare_command(kDryOpcode, "dry", execute_dry);
+constexpr script_command kDiffuseCommand = bare_command(kDiffuseOpcode, "diffuse", execute_diffuse);
 
 constexpr script_command_handler kHandlers[] = {dry_command, diffuse_command};
 

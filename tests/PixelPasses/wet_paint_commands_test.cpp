@@ -107,11 +107,14 @@ TEST_F(WetPaintCommands, DiffuseSpreadsTheTargetsPaintInsideItsWetArea) {
         uint32_t wet;
     } const cases[] = {
         {10, 10, (255u - 64u) << 24 | 0x336699u}, // 255 x 4 / 16, rounded
-        {9, 10, (255u - 32u) << 24 | 0x336699u},  {11, 10, (255u - 32u) << 24 | 0x336699u},
-        {10, 9, (255u - 32u) << 24 | 0x336699u},  {10, 11, (255u - 32u) << 24 | 0x336699u},
-        {9, 9, (255u - 16u) << 24 | 0x336699u},   {11, 11, (255u - 16u) << 24 | 0x336699u},
-        {8, 10, 0u},                              // two away: nothing reaches it
-        {0, 0, 0x80112233u},                      // outside the wet area
+        {9, 10, (255u - 32u) << 24 | 0x336699u},
+        {11, 10, (255u - 32u) << 24 | 0x336699u},
+        {10, 9, (255u - 32u) << 24 | 0x336699u},
+        {10, 11, (255u - 32u) << 24 | 0x336699u},
+        {9, 9, (255u - 16u) << 24 | 0x336699u},
+        {11, 11, (255u - 16u) << 24 | 0x336699u},
+        {8, 10, 0u},         // two away: nothing reaches it
+        {0, 0, 0x80112233u}, // outside the wet area
     };
     for (const expected_value& k : cases) {
         SCOPED_TRACE(std::to_string(k.x) + "," + std::to_string(k.y));
@@ -157,13 +160,12 @@ TEST_F(WetPaintCommands, PreservedTransparencyKeepsLayerPaintOffTransparentPixel
         SCOPED_TRACE(preserve);
         general_prefs.set_u8(prefs_offset::preserve_transparency, preserve ? 1 : 0);
         // Opaque left of x = 10 (the drop's column), transparent from x = 11 on.
-        picture* layer = add_layer(Rect{0, 0, 20, 20},
-                                   [](int x, int) { return x <= 10 ? 0x00808080u : 0xFF000000u; });
+        picture* layer =
+            add_layer(Rect{0, 0, 20, 20}, [](int x, int) { return x <= 10 ? 0x00808080u : 0xFF000000u; });
         ASSERT_NE(layer, nullptr);
         const int16_t at_h = int16_t(0 - layer->origin_h), at_v = int16_t(0 - layer->origin_v);
-        give_wet_paint(layer, Rect{0, 0, layer->height, layer->width}, [&](int16_t x, int16_t y) {
-            return x == at_h + 10 && y == at_v + 10 ? kDrop : 0u;
-        });
+        give_wet_paint(layer, Rect{0, 0, layer->height, layer->width},
+                       [&](int16_t x, int16_t y) { return x == at_h + 10 && y == at_v + 10 ? kDrop : 0u; });
         ASSERT_TRUE(play("diffuse\n"));
         EXPECT_EQ(wet_at(layer, int16_t(at_h + 9), int16_t(at_v + 10)) >> 24, 255u - 32u);
         EXPECT_EQ(wet_at(layer, int16_t(at_h + 11), int16_t(at_v + 10)) >> 24, preserve ? 0u : 255u - 32u);
