@@ -10,6 +10,7 @@
 #include "Base/general_prefs.h"
 #include "Brushes/engine_handoff.h"
 #include "PixelPasses/dry_command.h"
+#include "Platform/Daubery/engine_records.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Scripts/script_token.h"
 #include "tone_fixture.h"
@@ -196,6 +197,13 @@ TEST_F(WetPaintCommands, TheMenuStepIsOneUndoStepAndRecordsItsToken) {
     EXPECT_EQ(wet_of(c_), before) << "the canvas's paint is not the layer's";
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(wet_of(layer), layer_before);
+}
+
+// The engine records a "dry" of its own through the callback the program hands it.
+TEST_F(WetPaintCommands, TheEnginesDryCallbackRecordsTheDryToken) {
+    void (*record)() = handed_off_functions().record_dry_command;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(recording([&] { record(); }), (bytes{0, 65, 0, 0, 0, 0, 0, 8}));
 }
 
 // The wet-paint object's end: its destructor always, its memory only with bit 0 (the sanitizers see a
