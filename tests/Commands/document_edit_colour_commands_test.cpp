@@ -16,6 +16,7 @@
 #include "AppShell/document_menus.h"
 #include "AppShell/shell_command_services.h"
 #include "Base/command_guids.h"
+#include "Base/brush_control_values.h"
 #include "Base/current_document.h"
 #include "Brushes/engine_handoff.h"
 #include "Brushes/clone_state.h"
@@ -58,6 +59,7 @@
 #include "command_test_support.h"
 #include "support/dialog_input.h"
 #include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
 #include "support/evt_fixture.h"
 #include "support/recording_widget.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -544,6 +546,31 @@ TEST_F(DocumentEditColourCommands, DryCanvasLeavesOneUndoStepAlsoWhenNothingIsWe
     ASSERT_NE(step, nullptr);
     EXPECT_NE(step, before);
     EXPECT_EQ(step->command, 65);
+}
+
+// Dry Canvas keeps the wet paint: it is in the picture as it showed, and Undo gives the picture back.
+TEST_F(DocumentEditColourCommands, DryCanvasKeepsTheWetPaintInThePicture) {
+    canvas* c = open_document();
+    ASSERT_NE(c, nullptr);
+    build_engine_context();
+    ASSERT_TRUE(make_plane_slot(c->aux_plane, c, c->height, c->width, 0, tdt_pixels, 0.0, 0.0));
+    const uint32_t drop = 0x00336699u;
+    slot_database(c->aux_plane)->pb_put(20, 30, 1, &drop);
+    c->wet_paint = new ZizuduvOre(c, 153);
+    c->wet_paint->SetWetRect(Rect{0, 0, c->height, c->width});
+    uint32_t paper = 0;
+    slot_database(c->image_plane)->pb_get(20, 30, 1, &paper);
+    saved_globals fringe(g_wet_fringe_amount);
+    g_wet_fringe_amount = 0x10000; // shown whole
+    run(kGuidCanvasDry);
+    EXPECT_TRUE(c->wet_paint->AllDry());
+    uint32_t dried = 0;
+    slot_database(c->image_plane)->pb_get(20, 30, 1, &dried);
+    EXPECT_EQ(dried & 0xFFFFFFu, drop);
+    ASSERT_TRUE(perform_undo(false));
+    uint32_t back = 0;
+    slot_database(c->image_plane)->pb_get(20, 30, 1, &back);
+    EXPECT_EQ(back, paper);
 }
 
 // Diffuse Digital Watercolor is greyed while the document holds no wet paint and then does nothing; with

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Base/brush_control_values.h"
 #include "Base/general_prefs.h"
 #include "Brushes/engine_handoff.h"
 #include "PixelPasses/dry_command.h"
+#include "Pictures/plane_access.h"
 #include "Platform/Daubery/engine_records.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Scripts/script_token.h"
@@ -25,6 +27,7 @@ class WetPaintCommands : public tone_fixture::ToneDocument {
         ToneDocument::SetUp();
         // The engine reaches the pictures through the program's callbacks.
         build_engine_context();
+        kept_.keep(g_wet_fringe_amount);
         preserve_ = general_prefs.u8(prefs_offset::preserve_transparency);
         general_prefs.set_u8(prefs_offset::preserve_transparency, 0);
     }
@@ -152,6 +155,30 @@ TEST_F(WetPaintCommands, TheCurrentLayersWetPaintIsTheTarget) {
     ASSERT_TRUE(play("dry\n"));
     EXPECT_TRUE(c_->wet_paint->AllDry());
     EXPECT_EQ(wet_paint_target(nullptr), nullptr);
+}
+
+// Dried, the paint is in the picture as it showed at the wet fringe, and the wet-paint plane holds none:
+// the canvas's (its top byte, the selection mask, kept) and a layer's (its coverage grown).
+TEST_F(WetPaintCommands, DryLaysThePaintInAsItShows) {
+    g_wet_fringe_amount = 0x8000;
+    auto paint = [](int16_t x, int16_t y) { return (x + y) % 3 == 0 ? 0x20336699u : 0u; };
+    give_wet_paint(c_, Rect{0, 0, kHeight, kWidth}, paint);
+    picture* layer =
+        add_layer(Rect{4, 4, 30, 30}, [](int x, int) { return x < 10 ? 0x00808080u : 0xFF000000u; });
+    ASSERT_NE(layer, nullptr);
+    give_wet_paint(layer, Rect{0, 0, layer->height, layer->width}, paint);
+    for (picture* target : {layer, static_cast<picture*>(c_)}) {
+        SCOPED_TRACE(target == c_ ? "canvas" : "layer");
+        c_->current_layer = target == c_ ? nullptr : layer;
+        std::vector<uint32_t> shown;
+        for (int16_t y = 0; y < target->height; ++y)
+            for (int16_t x = 0; x < target->width; ++x)
+                shown.push_back(get_wet_pixel(target, x, y));
+        ASSERT_TRUE(play("dry\n"));
+        EXPECT_TRUE(target->wet_paint->AllDry());
+        EXPECT_EQ(tone_fixture::pixels_of(target, Rect{0, 0, target->height, target->width}), shown);
+        EXPECT_EQ(wet_of(target), std::vector<uint32_t>(shown.size(), 0u));
+    }
 }
 
 // Preserve Transparency keeps a layer's paint off the pixels the layer leaves transparent; off, the paint
