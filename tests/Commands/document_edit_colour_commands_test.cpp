@@ -548,16 +548,22 @@ TEST_F(DocumentEditColourCommands, DryCanvasLeavesOneUndoStepAlsoWhenNothingIsWe
     EXPECT_EQ(step->command, 65);
 }
 
+// A drop of wet paint of full coverage at (30, 20) of the canvas, wet over the whole canvas; the engine
+// reaches the planes through the program's callbacks.
+constexpr uint32_t kWetDrop = 0x00336699u;
+void give_wet_drop(canvas* c) {
+    build_engine_context();
+    ASSERT_TRUE(make_plane_slot(c->aux_plane, c, c->height, c->width, 0, tdt_pixels, 0.0, 0.0));
+    slot_database(c->aux_plane)->pb_put(20, 30, 1, &kWetDrop);
+    c->wet_paint = new ZizuduvOre(c, 153);
+    c->wet_paint->SetWetRect(Rect{0, 0, c->height, c->width});
+}
+
 // Dry Canvas keeps the wet paint: it is in the picture as it showed, and Undo gives the picture back.
 TEST_F(DocumentEditColourCommands, DryCanvasKeepsTheWetPaintInThePicture) {
     canvas* c = open_document();
     ASSERT_NE(c, nullptr);
-    build_engine_context();
-    ASSERT_TRUE(make_plane_slot(c->aux_plane, c, c->height, c->width, 0, tdt_pixels, 0.0, 0.0));
-    const uint32_t drop = 0x00336699u;
-    slot_database(c->aux_plane)->pb_put(20, 30, 1, &drop);
-    c->wet_paint = new ZizuduvOre(c, 153);
-    c->wet_paint->SetWetRect(Rect{0, 0, c->height, c->width});
+    ASSERT_NO_FATAL_FAILURE(give_wet_drop(c));
     uint32_t paper = 0;
     slot_database(c->image_plane)->pb_get(20, 30, 1, &paper);
     saved_globals fringe(g_wet_fringe_amount);
@@ -566,7 +572,7 @@ TEST_F(DocumentEditColourCommands, DryCanvasKeepsTheWetPaintInThePicture) {
     EXPECT_TRUE(c->wet_paint->AllDry());
     uint32_t dried = 0;
     slot_database(c->image_plane)->pb_get(20, 30, 1, &dried);
-    EXPECT_EQ(dried & 0xFFFFFFu, drop);
+    EXPECT_EQ(dried & 0xFFFFFFu, kWetDrop);
     ASSERT_TRUE(perform_undo(false));
     uint32_t back = 0;
     slot_database(c->image_plane)->pb_get(20, 30, 1, &back);
@@ -583,12 +589,7 @@ TEST_F(DocumentEditColourCommands, DiffuseDigitalWatercolorIsOneUndoStep) {
     const undo_record* before = newest_undo_record();
     run(kGuidWetLayersDiffuseDigitalWatercolor);
     EXPECT_EQ(newest_undo_record(), before);
-    build_engine_context();
-    ASSERT_TRUE(make_plane_slot(c->aux_plane, c, c->height, c->width, 0, tdt_pixels, 0.0, 0.0));
-    const uint32_t drop = 0x00336699u;
-    slot_database(c->aux_plane)->pb_put(20, 30, 1, &drop);
-    c->wet_paint = new ZizuduvOre(c, 153);
-    c->wet_paint->SetWetRect(Rect{0, 0, c->height, c->width});
+    ASSERT_NO_FATAL_FAILURE(give_wet_drop(c));
     EXPECT_EQ(command_condition(command_group_wet_paint), 1);
     run(kGuidWetLayersDiffuseDigitalWatercolor);
     const undo_record* step = newest_undo_record();
@@ -601,7 +602,7 @@ TEST_F(DocumentEditColourCommands, DiffuseDigitalWatercolorIsOneUndoStep) {
     ASSERT_TRUE(perform_undo(false));
     uint32_t back = 0;
     slot_database(c->aux_plane)->pb_get(20, 30, 1, &back);
-    EXPECT_EQ(back, drop);
+    EXPECT_EQ(back, kWetDrop);
 }
 
 // Each quarter-turn item turns the way its text says: the paper's top-left pixel goes to the top right
