@@ -14,25 +14,22 @@ namespace {
 constexpr uint16_t kDryOpcode = 65, kDiffuseOpcode = 153;
 constexpr uint16_t kNeedsDocument = 2;
 
-// The target's wet-paint object, or null when it holds none.
-ZizuduvOre* target_wet_paint() {
-    picture* target = wet_paint_target(current_canvas);
-    return target ? target->wet_paint : nullptr;
-}
-
 void diffuse_target(picture* target) {
     target->wet_paint->PostDiffuse(target, current_canvas,
                                    general_prefs.u8(prefs_offset::preserve_transparency) != 0);
 }
 
+// Both plays: nothing without a document or wet paint, and success.
 bool execute_dry(const script_call&) {
-    if (ZizuduvOre* wet = target_wet_paint())
-        wet->DryAll(wet_paint_target(current_canvas), static_cast<uint32_t>(g_wet_fringe_amount));
+    picture* target = wet_paint_target(current_canvas);
+    if (target && target->wet_paint)
+        target->wet_paint->DryAll(target, static_cast<uint32_t>(g_wet_fringe_amount));
     return true;
 }
 
 bool execute_diffuse(const script_call&) {
-    if (target_wet_paint()) diffuse_target(wet_paint_target(current_canvas));
+    picture* target = wet_paint_target(current_canvas);
+    if (target && target->wet_paint) diffuse_target(target);
     return true;
 }
 
