@@ -2,6 +2,7 @@
 // Tiles for mosaic tests: outlines given in whole pixels, laid at the end of a canvas's tile list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -27,8 +28,27 @@ inline tile_polygon* polygon(std::initializer_list<LongPoint> corners) {
     for (LongPoint c : corners)
         pts[i++] = LongPoint{c.h * 65536, c.v * 65536};
     pts[i] = pts[0];
-    compute_tile_polygon_bounds(p);
+    update_polygon_bounds(p);
     return p;
+}
+
+// A polygon through corners given in 16.16, closed and with its bounds computed.
+inline tile_polygon* fixed_polygon(std::initializer_list<LongPoint> corners) {
+    tile_polygon* p = new_tile_polygon(static_cast<int16_t>(corners.size()));
+    if (p == nullptr) return nullptr;
+    LongPoint* pts = tile_polygon_points(p);
+    int i = 0;
+    for (LongPoint q : corners)
+        pts[i++] = q;
+    pts[i] = pts[0];
+    update_polygon_bounds(p);
+    return p;
+}
+
+// The corners of a polygon (without the closing point).
+inline std::vector<LongPoint> corners_of(const tile_polygon* p) {
+    const LongPoint* pts = tile_polygon_points(p);
+    return std::vector<LongPoint>(pts, pts + std::max<int>(p->count, 0));
 }
 
 // An axis-aligned square tile from (left, top) with the given side, reserved outline one pixel wider.
