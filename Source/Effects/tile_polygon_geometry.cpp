@@ -57,16 +57,25 @@ Fixed clamp_area(int64_t twice_area) {
     return static_cast<Fixed>(std::min<int64_t>(magnitude, kLargestArea));
 }
 
-// Twice the signed area in square pixels, by the trapezoid sum taken from vertex 0's height.
-double signed_area_pixels(const tile_polygon* polygon) {
-    const LongPoint* p = tile_polygon_points(polygon);
+// Twice the signed area in square pixels of a closed run of n corners, by the trapezoid sum taken from
+// corner 0's height.
+double signed_area_of(const LongPoint* p, int n) {
     double sum = 0.0;
-    for (int i = 0; i < polygon->count; ++i) {
-        const double dx = (static_cast<double>(p[i + 1].h) - p[i].h) / 65536.0;
-        const double ys = (static_cast<double>(p[i].v) + p[i + 1].v - 2.0 * p[0].v) / 65536.0;
+    for (int i = 0; i < n; ++i) {
+        const LongPoint next = p[(i + 1) % n];
+        const double dx = (static_cast<double>(next.h) - p[i].h) / 65536.0;
+        const double ys = (static_cast<double>(p[i].v) + next.v - 2.0 * p[0].v) / 65536.0;
         sum += dx * ys;
     }
     return sum;
+}
+
+double signed_area_pixels(const tile_polygon* polygon) {
+    return polygon->count > 0 ? signed_area_of(tile_polygon_points(polygon), polygon->count) : 0.0;
+}
+
+int sign_of(double v) {
+    return (v > 0) - (v < 0);
 }
 
 // The length of a segment as fast_distance gives it, its components halved until they fit 32 bits.
@@ -714,11 +723,26 @@ tile_polygon* remove_outline_loops(tile_polygon* polygon, const LongRect* bounds
         rest.add(at);
         for (int k = cj + 1; k < n; ++k)
             rest.add(p[k]);
+        // The bounds rule below suits an outline offset inward, whose true part lies within the given
+        // bounds; grown outward, a loop within them would win over the grown outline itself. So first:
+        // offsetting turns the loops it makes inside out, and where only one part winds as the whole
+        // outline does, that part is the outline; then, a part whose bounds hold the given bounds is the
+        // grown outline.
+        const int whole = sign_of(signed_area_of(p, n));
+        const int loop_sign = sign_of(signed_area_of(loop.points, loop.count));
+        const int rest_sign = sign_of(signed_area_of(rest.points, rest.count));
         const LongRect loop_box = loop.bounds();
         const LongRect rest_box = rest.bounds();
-        const bool keep_loop =
-            long_rect_contains_rect(&loop_box, bounds) &&
-            (!long_rect_contains_rect(&rest_box, bounds) || loop.perimeter() >= rest.perimeter());
+        const bool loop_holds = long_rect_contains_rect(bounds, &loop_box);
+        const bool rest_holds = long_rect_contains_rect(bounds, &rest_box);
+        bool keep_loop = false;
+        if (whole != 0 && (loop_sign == whole) != (rest_sign == whole))
+            keep_loop = loop_sign == whole;
+        else if (loop_holds != rest_holds)
+            keep_loop = loop_holds;
+        else
+            keep_loop = long_rect_contains_rect(&loop_box, bounds) &&
+                        (!long_rect_contains_rect(&rest_box, bounds) || loop.perimeter() >= rest.perimeter());
         tile_polygon* kept = polygon_from_part(keep_loop ? loop : rest);
         free_ptr(reinterpret_cast<Ptr>(room));
         free_tile_polygon(polygon);

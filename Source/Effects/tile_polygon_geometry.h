@@ -64,9 +64,11 @@ void reverse_polygon(tile_polygon* polygon);
 // vertices first (it is changed so). Null when the store has no room, or when fewer than 3 corners are
 // left to offset.
 tile_polygon* inset_polygon(tile_polygon* polygon, Fixed d);
-// Cuts self-crossings out of an outline, keeping one part each time: the loop when it lies within bounds
-// and the rest does not or is no longer, else the rest. Takes the record: returns it or its surviving
-// replacement (the input then freed), null when the store had no room (the input freed too).
+// Cuts self-crossings out of an outline, keeping one part each time: the part that alone winds as the
+// whole outline does; else the part that alone holds bounds (an outline grown beyond them); else the
+// loop when it lies within bounds and the rest does not or is no longer, else the rest. Takes the
+// record: returns it or its surviving replacement (the input then freed), null when the store had no
+// room (the input freed too).
 tile_polygon* remove_outline_loops(tile_polygon* polygon, const LongRect* bounds);
 // Removes every corner within 256 units (1/256 pixel) of the next one in both x and y.
 void drop_close_vertices(tile_polygon* polygon);

@@ -560,6 +560,35 @@ TEST_F(TilePolygonKit, GrowingFillsANarrowNotchWithoutLoops) {
     free_tile_polygon(p);
 }
 
+// A tile cut by its neighbour's reserved outline keeps a thin arm; grown by the grout width, the lobe
+// that forms where the arm meets the body lies inside the tile's bounds and winds as the outline does.
+// The grown outline survives, not the lobe.
+TEST_F(TilePolygonKit, GrowingACutTileKeepsTheGrownOutline) {
+    tile_polygon* piece = outline({{27.071, 3.614},
+                                   {27.001, 3.524},
+                                   {17.972, 2.559},
+                                   {18.100, 1.400},
+                                   {40.300, 2.200},
+                                   {38.700, 22.900},
+                                   {24.620, 20.209}});
+    ASSERT_NE(piece, nullptr);
+    orient_polygon(piece, 0);
+    const LongRect before = piece->bounds;
+    tile_polygon* grown = inset_polygon(piece, 2 * kPixel);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_FALSE(crosses_itself(grown));
+    EXPECT_LE(grown->bounds.left, before.left - kPixel);
+    EXPECT_GE(grown->bounds.right, before.right + kPixel);
+    EXPECT_LE(grown->bounds.top, before.top - kPixel);
+    EXPECT_GE(grown->bounds.bottom, before.bottom + kPixel);
+    for (pixel_corner in : {pixel_corner{35, 10}, pixel_corner{30, 18}, pixel_corner{41, 5}})
+        EXPECT_TRUE(point_in_polygon(
+            LongPoint{static_cast<int32_t>(in.x * kPixel), static_cast<int32_t>(in.y * kPixel)}, grown))
+            << in.x << "," << in.y;
+    free_tile_polygon(grown);
+    free_tile_polygon(piece);
+}
+
 TEST_F(TilePolygonKit, LoopRemovalKeepsOnePartOfABowTie) {
     struct row {
         const char* name;
