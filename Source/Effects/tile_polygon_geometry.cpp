@@ -751,30 +751,34 @@ tile_polygon* remove_outline_loops(tile_polygon* polygon, const LongRect* bounds
     }
 }
 
-void scale_polygon(tile_polygon* polygon, Fixed sx, Fixed sy) {
+namespace {
+
+// Every point (the closing one too) and the bounds through fx in x and fy in y.
+template <typename MapX, typename MapY> void map_polygon(tile_polygon* polygon, MapX fx, MapY fy) {
     LongPoint* p = tile_polygon_points(polygon);
     for (int i = 0; i <= polygon->count; ++i) {
-        p[i].h = fixed_mul(p[i].h, sx);
-        p[i].v = fixed_mul(p[i].v, sy);
+        p[i].h = fx(p[i].h);
+        p[i].v = fy(p[i].v);
     }
-    polygon->bounds.left = fixed_mul(polygon->bounds.left, sx);
-    polygon->bounds.right = fixed_mul(polygon->bounds.right, sx);
-    polygon->bounds.top = fixed_mul(polygon->bounds.top, sy);
-    polygon->bounds.bottom = fixed_mul(polygon->bounds.bottom, sy);
+    polygon->bounds.left = fx(polygon->bounds.left);
+    polygon->bounds.right = fx(polygon->bounds.right);
+    polygon->bounds.top = fy(polygon->bounds.top);
+    polygon->bounds.bottom = fy(polygon->bounds.bottom);
+}
+
+} // namespace
+
+void scale_polygon(tile_polygon* polygon, Fixed sx, Fixed sy) {
+    map_polygon(
+        polygon, [sx](int32_t v) { return fixed_mul(v, sx); }, [sy](int32_t v) { return fixed_mul(v, sy); });
 }
 
 void translate_polygon(tile_polygon* polygon, Fixed dx, Fixed dy) {
     // Moves wrap at 32 bits, as the drawing kit's rectangle moves do.
-    auto moved = [](int32_t v, int32_t by) {
-        return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(by));
+    auto by = [](int32_t d) {
+        return [d](int32_t v) {
+            return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
+        };
     };
-    LongPoint* p = tile_polygon_points(polygon);
-    for (int i = 0; i <= polygon->count; ++i) {
-        p[i].h = moved(p[i].h, dx);
-        p[i].v = moved(p[i].v, dy);
-    }
-    polygon->bounds.left = moved(polygon->bounds.left, dx);
-    polygon->bounds.right = moved(polygon->bounds.right, dx);
-    polygon->bounds.top = moved(polygon->bounds.top, dy);
-    polygon->bounds.bottom = moved(polygon->bounds.bottom, dy);
+    map_polygon(polygon, by(dx), by(dy));
 }

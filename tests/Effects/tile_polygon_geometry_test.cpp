@@ -87,22 +87,10 @@ bool crosses_itself(const tile_polygon* p) {
     return false;
 }
 
-struct pixel_corner {
-    double x, y;
-};
+using pixel_corner = pixel_point;
 
 tile_polygon* outline(std::initializer_list<pixel_corner> corners) {
-    std::vector<LongPoint> v;
-    for (pixel_corner c : corners)
-        v.push_back(LongPoint{static_cast<int32_t>(std::lround(c.x * kPixel)),
-                              static_cast<int32_t>(std::lround(c.y * kPixel))});
-    tile_polygon* p = new_tile_polygon(static_cast<int16_t>(v.size()));
-    if (p == nullptr) return nullptr;
-    for (size_t i = 0; i < v.size(); ++i)
-        tile_polygon_points(p)[i] = v[i];
-    tile_polygon_points(p)[v.size()] = v[0];
-    update_polygon_bounds(p);
-    return p;
+    return pixel_polygon(std::vector<pixel_corner>(corners));
 }
 
 tile_polygon* rect(double l, double t, double r, double b) {

@@ -31,20 +31,10 @@ namespace {
 constexpr int16_t kRasterWidth = 64;
 constexpr int16_t kRasterHeight = 24;
 
-struct corner {
-    double x, y;
-};
+using corner = pixel_point;
 
 tile_polygon* outline_of(const std::vector<corner>& corners) {
-    tile_polygon* p = new_tile_polygon(static_cast<int16_t>(corners.size()));
-    if (p == nullptr) return nullptr;
-    LongPoint* pts = tile_polygon_points(p);
-    for (size_t i = 0; i < corners.size(); ++i)
-        pts[i] = LongPoint{static_cast<int32_t>(std::lround(corners[i].x * 65536)),
-                           static_cast<int32_t>(std::lround(corners[i].y * 65536))};
-    pts[corners.size()] = pts[0];
-    update_polygon_bounds(p);
-    return p;
+    return pixel_polygon(corners);
 }
 
 // Sub-samples held of every pixel, -1 where a sample lies too near a slanted edge for the rasteriser's
