@@ -642,7 +642,10 @@ tile_polygon* inset_polygon(tile_polygon* polygon, Fixed d) {
     auto direction = [p](int k) {
         const int64_t length = segment_length(p[k], p[k + 1]);
         if (length == 0) return unit{0, 0};
+        // fixed_div, kept in range for the far-apart corners that do not fit its 32-bit arguments.
         auto part = [length](int64_t delta) {
+            if (length <= INT32_MAX && delta >= INT32_MIN && delta <= INT32_MAX)
+                return fixed_div(static_cast<Fixed>(delta), static_cast<Fixed>(length));
             return clamp_to_fixed(static_cast<int64_t>((static_cast<__int128>(delta) * 65536) / length));
         };
         return unit{part(static_cast<int64_t>(p[k + 1].h) - p[k].h),

@@ -201,7 +201,9 @@ TEST_P(Subtraction, PiecesCoverWhatACoversOutsideB) {
     EXPECT_TRUE(same_corners(b, b_before));
     const std::vector<tile_polygon*> pieces = pieces_of(&out);
     EXPECT_EQ(pieces.size(), k.pieces);
-    if (k.crossed >= 0) EXPECT_EQ(crossed, k.crossed == 1);
+    if (k.crossed >= 0) {
+        EXPECT_EQ(crossed, k.crossed == 1);
+    }
     for (const tile_polygon* p : pieces) {
         EXPECT_LT(signed_twice_area(p), 0.0) << "oriented 0";
         LongRect bounds = p->bounds;
@@ -277,7 +279,9 @@ TEST_F(TilePolygonKit, DegenerateOutlinesSubtractAsEmpty) {
         EXPECT_EQ(subtract_polygon(r.a, r.b, &out, &crossed), 1) << r.name;
         EXPECT_FALSE(crossed) << r.name;
         EXPECT_EQ(pieces_of(&out).size(), r.pieces) << r.name;
-        if (r.pieces == 1) EXPECT_EQ(polygon_area(pieces_of(&out)[0]), 200 * kPixel) << r.name;
+        if (r.pieces == 1) {
+            EXPECT_EQ(polygon_area(pieces_of(&out)[0]), 200 * kPixel) << r.name;
+        }
         free_pieces(&out);
     }
     damaged->count = 4;
@@ -488,7 +492,9 @@ TEST_F(TilePolygonKit, InsetSquaresAreMitredAndSpikesBevelled) {
         ASSERT_NE(q, nullptr);
         EXPECT_EQ(q->count, r.count);
         EXPECT_FALSE(crosses_itself(q));
-        if (r.twice_area >= 0) EXPECT_NEAR(std::fabs(signed_twice_area(q)), r.twice_area, 1e-3);
+        if (r.twice_area >= 0) {
+            EXPECT_NEAR(std::fabs(signed_twice_area(q)), r.twice_area, 1e-3);
+        }
         free_tile_polygon(q);
         free_tile_polygon(p);
     }
@@ -695,7 +701,9 @@ TEST_F(TilePolygonKit, OrientationFollowsTheSignOfTheSum) {
             } else {
                 reverse_polygon(before);
                 EXPECT_TRUE(same_corners(p, before)) << r.name << " " << want;
-                if (signed_twice_area(p) != 0) EXPECT_EQ(signed_twice_area(p) > 0, want == 1) << r.name;
+                if (signed_twice_area(p) != 0) {
+                    EXPECT_EQ(signed_twice_area(p) > 0, want == 1) << r.name;
+                }
             }
             free_tile_polygon(p);
             free_tile_polygon(before);

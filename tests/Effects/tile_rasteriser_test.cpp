@@ -268,8 +268,12 @@ TEST_F(TileRasterCoverage, MoreThanFiftyCrossingsAreCutToFifty) {
     for (int y = 0; y < kRasterHeight; ++y)
         for (int x = 0; x < kRasterWidth; ++x) {
             const size_t i = static_cast<size_t>(y * kRasterWidth + x);
-            if (x == 0 || x >= 62 || y == 0 || y >= 20) EXPECT_EQ(got[i], 255u) << x << "," << y;
-            if (y >= 11 && y < 20 && want[i] >= 0) EXPECT_EQ(got[i], expected_top(want[i])) << x << "," << y;
+            if (x == 0 || x >= 62 || y == 0 || y >= 20) {
+                EXPECT_EQ(got[i], 255u) << x << "," << y;
+            }
+            if (y >= 11 && y < 20 && want[i] >= 0) {
+                EXPECT_EQ(got[i], expected_top(want[i])) << x << "," << y;
+            }
         }
     free_tile_polygon(p);
 }
