@@ -40,9 +40,7 @@ enum class field_control : uint8_t {
     radio_group,    // radio buttons from dialog_item on, one per value of the dialog range
     check_box,
     popup_menu,
-    real_slider,    // a slider of the value itself in 16.16 over the dialog range (which may be negative),
-                    // moved by slider_step, shown by slider_format; the titles of a dialog's real sliders
-                    // are aligned to the widest of them
+    real_slider,    // the value in 16.16 over the dialog range, which may be negative
 };
 
 // Writes a 16.16 slider value as a length-prefixed text (flag non-zero: with its units), as the sliders'
@@ -67,8 +65,10 @@ struct effect_field {
     int16_t dialog_item = 0;          // the dialog item that shows it; 0: not shown
     field_control control = field_control::none;
     int16_t popup_menu = 0;           // a pop-up's menu resource; its items are the values from dialog_low
-    double slider_step = 0;           // a real slider's arrow step, in text units; 0: a hundredth of its range
-    field_value_format slider_format = nullptr; // a real slider's value text; null: the value as a percentage
+    // A real slider's arrow step in text units (0: a hundredth of its range) and its value's text (null: a
+    // percentage). The titles of a dialog's real sliders line up after the widest of them.
+    double slider_step = 0;
+    field_value_format slider_format = nullptr;
 };
 
 // How the runner was asked to run the operation.

@@ -60,8 +60,8 @@ bool is_slider(const effect_field& f) {
 
 // A real slider's ends: its dialog range in 16.16.
 int32_t real_slider_end(double value) {
-    return static_cast<int32_t>(std::clamp(value * kSliderFull + (value < 0 ? -0.5 : 0.5), double(INT32_MIN),
-                                           double(INT32_MAX)));
+    return static_cast<int32_t>(
+        std::clamp(value * kSliderFull + (value < 0 ? -0.5 : 0.5), double(INT32_MIN), double(INT32_MAX)));
 }
 
 // The top of a value slider: its dialog range's top in 16.16.
@@ -221,7 +221,8 @@ int16_t widest_real_title(const effect_declaration& effect) {
 }
 
 // A real slider over its item's box: after the widest title, before room for "99.00".
-custom_slider* make_real_slider(const effect_field& f, ConstStringPtr title, int16_t title_width, int32_t* value) {
+custom_slider* make_real_slider(const effect_field& f, ConstStringPtr title, int16_t title_width,
+                                int32_t* value) {
     constexpr int16_t kValueFont = 4, kTextSize = 9;
     static const unsigned char kWidestValue[] = "\x05"
                                                 "99.00";
@@ -231,8 +232,8 @@ custom_slider* make_real_slider(const effect_field& f, ConstStringPtr title, int
     box.top = static_cast<int16_t>(box.top + 1);
     box.bottom = static_cast<int16_t>(box.bottom - 1);
     const int32_t low = real_slider_end(f.dialog_low), high = real_slider_end(f.dialog_high);
-    const int32_t step = f.slider_step > 0 ? std::max(1, real_slider_end(f.slider_step))
-                                           : std::max(1, (high - low) / 100);
+    const int32_t step =
+        f.slider_step > 0 ? std::max(1, real_slider_end(f.slider_step)) : std::max(1, (high - low) / 100);
     const std::string text(reinterpret_cast<const char*>(title + 1), title[0]);
     saved_port keep;
     set_port(g_open.dialog);

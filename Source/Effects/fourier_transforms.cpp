@@ -84,7 +84,8 @@ bool run_fft(int rank, complex_float* elements, int32_t n, int16_t direction) {
     fftwf_execute_dft(plan, data, data);
     const size_t count = rank == 2 ? size_t(n) * size_t(n) : size_t(n);
     // 1/sqrt(N) along each axis: 1/N in all for the grid.
-    scale_transformed(elements, count, rank == 2 ? float(1.0 / double(n)) : float(1.0 / std::sqrt(double(n))));
+    scale_transformed(elements, count,
+                      rank == 2 ? float(1.0 / double(n)) : float(1.0 / std::sqrt(double(n))));
     return true;
 }
 

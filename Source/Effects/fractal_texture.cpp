@@ -63,8 +63,8 @@ bool fractal_stopped(double fraction) {
 }
 
 // Fills the spectrum; false when the user fractal_stopped.
-bool fill_fractal_spectrum(const fractal_texture_params& p, int32_t n, complex_float* grid, const float* phases,
-                   const float* powers, bool preview) {
+bool fill_fractal_spectrum(const fractal_texture_params& p, int32_t n, complex_float* grid,
+                           const float* phases, const float* powers, bool preview) {
     const fractal_band w = fractal_band_of(p, n);
     const double exponent = double(p.power) - 0.5;
     const float thinness = std::max(p.thinness, kFractalLeastThinness);
@@ -183,8 +183,8 @@ uint32_t fractal_direction_of(float dy, float dx) {
 
 // One row of pixels: 32-bit, top byte 0xFF (the canvas's value outside a selection), then red, green,
 // blue.
-void fractal_pixel_row(int32_t n, const complex_float* grid, int32_t j, int16_t output, const fractal_slope_range& s,
-               uint32_t* out) {
+void fractal_pixel_row(int32_t n, const complex_float* grid, int32_t j, int16_t output,
+                       const fractal_slope_range& s, uint32_t* out) {
     const complex_float* row = grid + size_t(j) * size_t(n);
     const complex_float* above = grid + size_t((j + n - 1) % n) * size_t(n);
     for (int32_t k = 0; k < n; ++k) {
@@ -275,7 +275,8 @@ bool generate_fractal_texture(const fractal_texture_params& p, picture* target, 
         if (!normalise_fractal_field(n, grid.get(), preview)) return false;
     }
     if (!preview && user_abort_latched()) return false;
-    const fractal_slope_range s = p.output == fractal_slopes ? fractal_slopes_of(n, grid.get()) : fractal_slope_range{};
+    const fractal_slope_range s =
+        p.output == fractal_slopes ? fractal_slopes_of(n, grid.get()) : fractal_slope_range{};
     std::optional<scoped_progress> progress;
     if (!preview) progress.emplace(kFractalPixelsTitle);
     for (int32_t y = 0; y < n; ++y) {

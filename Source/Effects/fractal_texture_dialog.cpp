@@ -44,13 +44,15 @@ namespace {
 
 constexpr uint16_t kFractalOpcode = 146;
 constexpr uint16_t kFractalPlayFlags = 0x9;
-constexpr int16_t kFractalDialog = 64, kFractalPreviewItem = 3, kFractalFirstSizeItem = 9, kFractalSizeButtons = 5;
+constexpr int16_t kFractalDialog = 64, kFractalPreviewItem = 3, kFractalFirstSizeItem = 9,
+                  kFractalSizeButtons = 5;
 constexpr int16_t kFractalOutputItem = 15, kFractalOutputMenu = 64, kFractalOutputKinds = 3;
-constexpr int16_t kFractalPowerItem = 4, kFractalFeatureItem = 5, kFractalSoftnessItem = 6, kFractalAngleItem = 7, kFractalThinnessItem = 8;
-constexpr int16_t kFractalSliderTitles = 2, kFractalPowerTitle = 113, kFractalFeatureTitle = 114, kFractalSoftnessTitle = 115,
-                  kFractalAngleTitle = 8, kFractalThinnessTitle = 9;
-constexpr int16_t kFractalEdgeName = 125, kFractalPowerName = 126, kFractalFeatureName = 127, kFractalSoftnessName = 128, kFractalAngleName = 186,
-                  kFractalThinnessName = 187;
+constexpr int16_t kFractalPowerItem = 4, kFractalFeatureItem = 5, kFractalSoftnessItem = 6,
+                  kFractalAngleItem = 7, kFractalThinnessItem = 8;
+constexpr int16_t kFractalSliderTitles = 2, kFractalPowerTitle = 113, kFractalFeatureTitle = 114,
+                  kFractalSoftnessTitle = 115, kFractalAngleTitle = 8, kFractalThinnessTitle = 9;
+constexpr int16_t kFractalEdgeName = 125, kFractalPowerName = 126, kFractalFeatureName = 127,
+                  kFractalSoftnessName = 128, kFractalAngleName = 186, kFractalThinnessName = 187;
 constexpr int16_t kFractalCatalogueEntry = 311, kFractalNamedCommand = 186;
 constexpr int16_t kFractalUntitledItem = 6, kFractalNewDocumentFolder = 2;
 constexpr int16_t kFractalPreviewEdge = 128;
@@ -59,12 +61,13 @@ constexpr double kFractalMostAngle = 0x64880 / 65536.0;
 // The preview keeps away from bands beyond its 128 frequencies.
 constexpr float kFractalLeastPreviewScale = 1.0f / 64.0f;
 // Fewer bytes than these for the program and the size buttons from 2048 down are dimmed.
-constexpr int64_t kFractalMemoryFor2048 = 38600000, kFractalMemoryFor1024 = 9650000, kFractalMemoryFor512 = 2420000;
+constexpr int64_t kFractalMemoryFor2048 = 38600000, kFractalMemoryFor1024 = 9650000,
+                  kFractalMemoryFor512 = 2420000;
 constexpr int64_t kFractalMemoryKeptBack = 150000;
 
 constexpr effect_field fractal_real_field(const char* keyword, std::size_t offset, double low, double high,
-                                  int16_t name, int16_t title, double initial, int16_t item, double step,
-                                  field_value_format format = nullptr) {
+                                          int16_t name, int16_t title, double initial, int16_t item,
+                                          double step, field_value_format format = nullptr) {
     return effect_field{.keyword = keyword,
                         .kind = field_kind::extended_value,
                         .storage = field_storage::f64,
@@ -97,27 +100,29 @@ constexpr effect_field kFractalFields[] = {
      .format = "%d",
      .name_item = kFractalEdgeName,
      .initial = 512},
-    fractal_real_field("power", offsetof(fractal_texture_settings, power), -3.0, 1.0, kFractalPowerName, kFractalPowerTitle, -1.5,
-               kFractalPowerItem, 1.0 / 256),
+    fractal_real_field("power", offsetof(fractal_texture_settings, power), -3.0, 1.0, kFractalPowerName,
+                       kFractalPowerTitle, -1.5, kFractalPowerItem, 1.0 / 256),
     [] {
-        effect_field f = fractal_real_field("feature_size", offsetof(fractal_texture_settings, feature_size), 0.0, 1.0,
-                                    kFractalFeatureName, kFractalFeatureTitle, 1.0, kFractalFeatureItem, 1.0 / 256);
+        effect_field f = fractal_real_field("feature_size", offsetof(fractal_texture_settings, feature_size),
+                                            0.0, 1.0, kFractalFeatureName, kFractalFeatureTitle, 1.0,
+                                            kFractalFeatureItem, 1.0 / 256);
         f.dialog_low = 0.001;
         return f;
     }(),
-    fractal_real_field("softness", offsetof(fractal_texture_settings, softness), 0.0, 1.0, kFractalSoftnessName,
-               kFractalSoftnessTitle, 0.0, kFractalSoftnessItem, 1.0 / 256),
+    fractal_real_field("softness", offsetof(fractal_texture_settings, softness), 0.0, 1.0,
+                       kFractalSoftnessName, kFractalSoftnessTitle, 0.0, kFractalSoftnessItem, 1.0 / 256),
     [] {
-        effect_field f = fractal_real_field("angle", offsetof(fractal_texture_settings, angle), 0.0, kFractalMostAngle,
-                                    kFractalAngleName, kFractalAngleTitle, 0.0, kFractalAngleItem, 0x477 / 65536.0,
-                                    format_slider_degrees);
+        effect_field f = fractal_real_field("angle", offsetof(fractal_texture_settings, angle), 0.0,
+                                            kFractalMostAngle, kFractalAngleName, kFractalAngleTitle, 0.0,
+                                            kFractalAngleItem, 0x477 / 65536.0, format_slider_degrees);
         f.kind = field_kind::fixed_value;
         f.storage = field_storage::i32;
         return f;
     }(),
     [] {
-        effect_field f = fractal_real_field("thinness", offsetof(fractal_texture_settings, thinness), 0.0, 1.0,
-                                    kFractalThinnessName, kFractalThinnessTitle, 1.0, kFractalThinnessItem, 1.0 / 100);
+        effect_field f = fractal_real_field("thinness", offsetof(fractal_texture_settings, thinness), 0.0,
+                                            1.0, kFractalThinnessName, kFractalThinnessTitle, 1.0,
+                                            kFractalThinnessItem, 1.0 / 100);
         f.dialog_low = double(kFractalLeastThinness);
         return f;
     }(),
@@ -146,15 +151,13 @@ struct fractal_dialog_state {
 fractal_dialog_state g_fractal_dialog;
 
 fractal_texture_params fractal_params_of(const fractal_texture_settings& s) {
-    fractal_texture_params p;
-    p.power = float(s.power);
-    p.feature_size = float(s.feature_size);
-    p.angle = float(s.angle / 65536.0);
-    p.thinness = float(s.thinness);
-    p.softness = float(s.softness);
-    p.edge = s.edge;
-    p.output = s.output;
-    return p;
+    return fractal_texture_params{.power = float(s.power),
+                                  .feature_size = float(s.feature_size),
+                                  .angle = float(s.angle / 65536.0),
+                                  .thinness = float(s.thinness),
+                                  .softness = float(s.softness),
+                                  .edge = s.edge,
+                                  .output = s.output};
 }
 
 bool fractal_finite_settings(const fractal_texture_settings& s) {
@@ -183,7 +186,8 @@ void record_fractal(const void* p) {
 }
 
 void render_fractal_preview(const effect_declaration&, const void*, void*) {
-    if (g_fractal_dialog.dialog != nullptr) fractal_dialog_item_proc(g_fractal_dialog.dialog, kFractalPreviewItem);
+    if (g_fractal_dialog.dialog != nullptr)
+        fractal_dialog_item_proc(g_fractal_dialog.dialog, kFractalPreviewItem);
 }
 
 int64_t fractal_memory_for_program() {
@@ -200,8 +204,8 @@ void fractal_show_size_buttons(WindowPtr dialog, fractal_texture_settings& s) {
     } limits[] = {{kFractalMemoryFor2048, 2048}, {kFractalMemoryFor1024, 1024}, {kFractalMemoryFor512, 512}};
     for (const auto& limit : limits) {
         if (memory >= limit.needs) break;
-        set_dialog_item_enabled(dialog, int16_t(kFractalFirstSizeItem + std::countr_zero(uint32_t(limit.edge)) - 7),
-                                false);
+        set_dialog_item_enabled(
+            dialog, int16_t(kFractalFirstSizeItem + std::countr_zero(uint32_t(limit.edge)) - 7), false);
         if (s.edge == limit.edge) s.edge = 256;
     }
     int16_t chosen = -1;
@@ -215,7 +219,8 @@ void fractal_dialog_opened(void* dialog, void* params) {
     fractal_texture_settings& s = fractal_settings_of(params);
     fractal_show_size_buttons(d, s);
     if (s.output < fractal_height || s.output > fractal_slopes) s.output = fractal_height;
-    if (g_fractal_dialog.outputs != nullptr) set_dialog_popup(d, kFractalOutputItem, g_fractal_dialog.outputs, s.output);
+    if (g_fractal_dialog.outputs != nullptr)
+        set_dialog_popup(d, kFractalOutputItem, g_fractal_dialog.outputs, s.output);
 }
 
 // The size buttons set the size (the preview stays 128 x 128, so it is not made again); the output kind
@@ -225,7 +230,8 @@ bool fractal_item_hit(void* dialog, int16_t item, void* params) {
     fractal_texture_settings& s = fractal_settings_of(params);
     if (item >= kFractalFirstSizeItem && item < kFractalFirstSizeItem + kFractalSizeButtons) {
         s.edge = int16_t(1 << (item - 2));
-        choose_dialog_radio(d, kFractalFirstSizeItem, kFractalSizeButtons, int16_t(item - kFractalFirstSizeItem));
+        choose_dialog_radio(d, kFractalFirstSizeItem, kFractalSizeButtons,
+                            int16_t(item - kFractalFirstSizeItem));
         return false;
     }
     if (item == kFractalOutputItem) {
@@ -243,7 +249,8 @@ bool run_fractal_dialog(void* params) {
     set_cursor_by_id(cursor_arrow, false);
     constexpr uint64_t kPreviewBytes = uint64_t(kFractalPreviewEdge) * kFractalPreviewEdge * 4;
     if (!RIP_instance().GetTileManager().memory_prep(kPreviewBytes)) return false;
-    g_fractal_dialog.preview.reset(new (std::nothrow) uint32_t[size_t(kFractalPreviewEdge) * kFractalPreviewEdge]);
+    g_fractal_dialog.preview.reset(new (std::nothrow)
+                                       uint32_t[size_t(kFractalPreviewEdge) * kFractalPreviewEdge]);
     g_fractal_dialog.outputs = load_menu(kFractalOutputMenu);
     g_fractal_dialog.work = &fractal_settings_of(params);
     struct ended {
@@ -306,15 +313,16 @@ bool describe_fractal(const script_call& call) {
     return read_fractal_token(call, &s, true);
 }
 
-const script_command kFractalCommand{.number = int16_t(kFractalOpcode),
-                                     .flags = 0,
-                                     .extra = kFractalPlayFlags,
-                                     .names = {"make_fractal_texture"},
-                                     .layout = {token_at_least, kFractalOlderTokenLength - kScriptTokenHeaderSize},
-                                     .compile = compile_fractal,
-                                     .print = print_fractal,
-                                     .execute = execute_fractal,
-                                     .describe = describe_fractal};
+const script_command kFractalCommand{
+    .number = int16_t(kFractalOpcode),
+    .flags = 0,
+    .extra = kFractalPlayFlags,
+    .names = {"make_fractal_texture"},
+    .layout = {token_at_least, kFractalOlderTokenLength - kScriptTokenHeaderSize},
+    .compile = compile_fractal,
+    .print = print_fractal,
+    .execute = execute_fractal,
+    .describe = describe_fractal};
 
 } // namespace
 
@@ -344,7 +352,8 @@ void fractal_texture_dialog(bool from_script) {
 }
 
 void fractal_dialog_item_proc(WindowPtr dialog, int16_t item) {
-    if (item != kFractalPreviewItem || dialog != g_fractal_dialog.dialog || !g_fractal_dialog.preview || g_fractal_dialog.work == nullptr)
+    if (item != kFractalPreviewItem || dialog != g_fractal_dialog.dialog || !g_fractal_dialog.preview ||
+        g_fractal_dialog.work == nullptr)
         return;
     fractal_texture_params p = fractal_params_of(*g_fractal_dialog.work);
     p.feature_size = std::max(p.feature_size, kFractalLeastPreviewScale);
@@ -360,7 +369,8 @@ void fractal_dialog_item_proc(WindowPtr dialog, int16_t item) {
     // The 128 x 128 texture scaled to the item, nearest pixel.
     std::vector<uint32_t> shown(size_t(rows) * size_t(columns));
     for (int32_t y = 0; y < rows; ++y) {
-        const uint32_t* from = g_fractal_dialog.preview.get() + size_t(y * kFractalPreviewEdge / rows) * kFractalPreviewEdge;
+        const uint32_t* from =
+            g_fractal_dialog.preview.get() + size_t(y * kFractalPreviewEdge / rows) * kFractalPreviewEdge;
         for (int32_t x = 0; x < columns; ++x)
             shown[size_t(y) * size_t(columns) + size_t(x)] = from[x * kFractalPreviewEdge / columns];
     }
@@ -393,15 +403,15 @@ bool make_fractal_document(int16_t edge, float power, float softness, float feat
     }
     canvas* c = new_canvas(edge, edge, &file, 0xFFFFFFFFu, false);
     if (c == nullptr) return false;
-    fractal_texture_params p;
-    p.power = power;
-    p.feature_size = feature_size;
-    p.angle = angle;
-    p.thinness = thinness;
-    p.softness = softness;
-    p.edge = edge;
-    p.output = output;
-    if (!generate_fractal_texture(p, c, false, nullptr) || g_fractal_window_opener == nullptr || !g_fractal_window_opener(c)) {
+    const fractal_texture_params p{.power = power,
+                                   .feature_size = feature_size,
+                                   .angle = angle,
+                                   .thinness = thinness,
+                                   .softness = softness,
+                                   .edge = edge,
+                                   .output = output};
+    if (!generate_fractal_texture(p, c, false, nullptr) || g_fractal_window_opener == nullptr ||
+        !g_fractal_window_opener(c)) {
         dispose_picture(c);
         return false;
     }

@@ -75,7 +75,8 @@ std::vector<cplx> direct_dft_2d(const std::vector<complex_float>& in, int n, int
             for (int y = 0; y < rows; ++y)
                 for (int x = 0; x < n; ++x) {
                     const double t = sign * 2 * pi * (double(u) * x / n + double(v) * y / rows);
-                    sum += cplx(in[size_t(y * n + x)].re, in[size_t(y * n + x)].im) * cplx(std::cos(t), std::sin(t));
+                    sum += cplx(in[size_t(y * n + x)].re, in[size_t(y * n + x)].im) *
+                           cplx(std::cos(t), std::sin(t));
                 }
             out[size_t(v * n + u)] = sum / std::sqrt(double(n) * rows);
         }
@@ -108,10 +109,14 @@ struct transform_case {
 };
 
 constexpr transform_case kTransforms[] = {
-    {"1-D 2 forward", 2, false, 1, true},     {"1-D 8 inverse", 8, false, 0, true},
-    {"1-D 16 forward", 16, false, 1, false},  {"1-D 64 inverse", 64, false, 0, false},
-    {"2-D 2 forward", 2, true, 1, true},      {"2-D 4 inverse", 4, true, 0, true},
-    {"2-D 8 forward", 8, true, 1, false},     {"2-D 16 inverse", 16, true, 0, true},
+    {"1-D 2 forward", 2, false, 1, true},
+    {"1-D 8 inverse", 8, false, 0, true},
+    {"1-D 16 forward", 16, false, 1, false},
+    {"1-D 64 inverse", 64, false, 0, false},
+    {"2-D 2 forward", 2, true, 1, true},
+    {"2-D 4 inverse", 4, true, 0, true},
+    {"2-D 8 forward", 8, true, 1, false},
+    {"2-D 16 inverse", 16, true, 0, true},
     {"2-D 16 inverse, unaligned", 16, true, 0, false},
 };
 
@@ -167,16 +172,14 @@ std::vector<uint32_t> texture(fractal_texture_params p, int32_t state, bool* mad
     return pixels;
 }
 
-fractal_texture_params params(int16_t edge, int16_t output, float fs = 1, float softness = 0, float thinness = 1,
-                              float angle = 0) {
-    fractal_texture_params p;
-    p.edge = edge;
-    p.output = output;
-    p.feature_size = fs;
-    p.softness = softness;
-    p.thinness = thinness;
-    p.angle = angle;
-    return p;
+fractal_texture_params params(int16_t edge, int16_t output, float fs = 1, float softness = 0,
+                              float thinness = 1, float angle = 0) {
+    return fractal_texture_params{.feature_size = fs,
+                                  .angle = angle,
+                                  .thinness = thinness,
+                                  .softness = softness,
+                                  .edge = edge,
+                                  .output = output};
 }
 
 int channel_sum(uint32_t p) {
@@ -268,8 +271,8 @@ TEST_F(FractalTexture, EachOutputKindHasItsChannels) {
     EXPECT_TRUE(red_differs);
     EXPECT_TRUE(blue_differs);
     // The heights are normalised: they reach both ends.
-    const auto [least, most] = std::minmax_element(grey.begin(), grey.end(),
-                                                   [](uint32_t a, uint32_t b) { return (a & 0xff) < (b & 0xff); });
+    const auto [least, most] = std::minmax_element(
+        grey.begin(), grey.end(), [](uint32_t a, uint32_t b) { return (a & 0xff) < (b & 0xff); });
     EXPECT_EQ(*least & 0xff, 0u);
     EXPECT_EQ(*most & 0xff, 255u);
 }
@@ -286,15 +289,17 @@ TEST_F(FractalTexture, ABandBeyondTheGridGivesAFlatTexture) {
 
 // Each size the generator refuses is refused with message 11, before a grid is made.
 TEST_F(FractalTexture, SizesOtherThanPowersOfTwoFrom64To2048AreRefused) {
-    for (int16_t edge : {int16_t(100), int16_t(32), int16_t(4096), int16_t(0), int16_t(-64), int16_t(96), int16_t(63)}) {
+    for (int16_t edge :
+         {int16_t(100), int16_t(32), int16_t(4096), int16_t(0), int16_t(-64), int16_t(96), int16_t(63)}) {
         SCOPED_TRACE(edge);
         EXPECT_FALSE(fractal_edge_valid(edge));
         std::vector<uint32_t> pixels(64);
         fractal_texture_params p = params(edge, fractal_height);
         bool made = true;
-        const int shown = numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/fractal-messages.rsr", [&] {
-            made = generate_fractal_texture(p, nullptr, true, pixels.data());
-        });
+        const int shown =
+            numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/fractal-messages.rsr", [&] {
+                made = generate_fractal_texture(p, nullptr, true, pixels.data());
+            });
         EXPECT_FALSE(made);
         EXPECT_EQ(shown, message_out_of_memory);
         EXPECT_FALSE(alloc_complex_grid(edge == 100 || edge == 96 || edge == 63 ? edge : 3));
@@ -375,14 +380,8 @@ class FractalDocument : public ::testing::Test {
         set_alerts_silenced(false);
         kept_.put_back();
     }
-    // A script of one line played; whether the player took it, and what the run recorded.
     bool play_line(const std::string& line, std::vector<uint8_t>* recorded) {
-        const int16_t id = scripts_.compile(line);
-        EXPECT_GE(id, 0) << line;
-        bool played = false;
-        const int16_t r = scripts_.recorded([&] { played = scripts_.play(id); });
-        *recorded = scripts_.bytes_of(r);
-        return played;
+        return scripts_.play_line(line, recorded);
     }
     bool play_bytes(const std::vector<uint8_t>& bytes, std::vector<uint8_t>* recorded) {
         constexpr int16_t kRawId = 30100;
@@ -424,18 +423,20 @@ TEST_F(FractalDocument, TheNewDocumentHoldsTheEnginesTextureAndTiles) {
 // A size refused, a canvas that cannot be shown, or a stop: no document is left, nothing is recorded.
 TEST_F(FractalDocument, AFailedDocumentLeavesNothingAndRecordsNoToken) {
     std::vector<uint8_t> recorded;
-    const int shown = numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/fractal-doc-messages.rsr", [&] {
-        EXPECT_TRUE(play_line("make_fractal_texture edge 100 power -1.5 feature_size 1 softness 0 angle 0 "
-                              "thinness 1\n",
-                              &recorded));
-    });
+    const int shown =
+        numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/fractal-doc-messages.rsr", [&] {
+            EXPECT_TRUE(
+                play_line("make_fractal_texture edge 100 power -1.5 feature_size 1 softness 0 angle 0 "
+                          "thinness 1\n",
+                          &recorded));
+        });
     EXPECT_EQ(shown, message_out_of_memory);
     EXPECT_TRUE(made_documents().empty());
     EXPECT_TRUE(recorded.empty()) << "no token for a size that is no power of two";
 
     g_opener_refuses = true;
-    EXPECT_TRUE(play_line("make_fractal_texture edge 64 power -1.5 feature_size 1 softness 0 angle 0 thinness 1\n",
-                          &recorded));
+    EXPECT_TRUE(play_line(
+        "make_fractal_texture edge 64 power -1.5 feature_size 1 softness 0 angle 0 thinness 1\n", &recorded));
     EXPECT_TRUE(recorded.empty()) << "no token when the document cannot be shown";
     g_opener_refuses = false;
 
@@ -467,24 +468,35 @@ struct line_case {
 // to the same bytes; values outside what the dialog offers are refused.
 TEST_F(FractalDocument, LinesCompilePrintAndCompileBack) {
     const line_case kLines[] = {
-        {"make_fractal_texture edge 512 power -1.50000 feature_size  1.00000 softness  0.00000 angle  0.00000 "
+        {"make_fractal_texture edge 512 power -1.50000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
          "thinness  1.00000\n",
          true, nullptr},
-        {"make_fractal_texture edge 128 power -2.5 feature_size 0.25 softness 0.5 angle 1.5 thinness 0.3\n", true,
-         "make_fractal_texture edge 128 power -2.50000 feature_size  0.25000 softness  0.50000 angle  1.50000 "
+        {"make_fractal_texture edge 128 power -2.5 feature_size 0.25 softness 0.5 angle 1.5 thinness 0.3\n",
+         true,
+         "make_fractal_texture edge 128 power -2.50000 feature_size  0.25000 softness  0.50000 angle  "
+         "1.50000 "
          "thinness  0.30000\n"},
         {"make_fractal_texture edge 2048 power 1 feature_size 0 softness 1 angle 6.2832 thinness 0\n", true,
-         "make_fractal_texture edge 2048 power  1.00000 feature_size  0.00000 softness  1.00000 angle  6.28320 "
+         "make_fractal_texture edge 2048 power  1.00000 feature_size  0.00000 softness  1.00000 angle  "
+         "6.28320 "
          "thinness  0.00000\n"},
         {"make_fractal_texture edge 100 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", true,
-         "make_fractal_texture edge 100 power -1.00000 feature_size  1.00000 softness  0.00000 angle  0.00000 "
+         "make_fractal_texture edge 100 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
          "thinness  1.00000\n"},
-        {"make_fractal_texture edge 4096 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", false, nullptr},
-        {"make_fractal_texture edge 32 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", false, nullptr},
-        {"make_fractal_texture edge 512 power 1.5 feature_size 1 softness 0 angle 0 thinness 1\n", false, nullptr},
-        {"make_fractal_texture edge 512 power -1 feature_size 2 softness 0 angle 0 thinness 1\n", false, nullptr},
-        {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 7 thinness 1\n", false, nullptr},
-        {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 0 thinness 1.5\n", false, nullptr},
+        {"make_fractal_texture edge 4096 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", false,
+         nullptr},
+        {"make_fractal_texture edge 32 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", false,
+         nullptr},
+        {"make_fractal_texture edge 512 power 1.5 feature_size 1 softness 0 angle 0 thinness 1\n", false,
+         nullptr},
+        {"make_fractal_texture edge 512 power -1 feature_size 2 softness 0 angle 0 thinness 1\n", false,
+         nullptr},
+        {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 7 thinness 1\n", false,
+         nullptr},
+        {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 0 thinness 1.5\n", false,
+         nullptr},
         {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0\n", false, nullptr},
     };
     for (const line_case& c : kLines) {
@@ -514,7 +526,8 @@ TEST_F(FractalDocument, LinesCompilePrintAndCompileBack) {
 // A played line makes its document with the kept output kind, keeps its values and records its token.
 TEST_F(FractalDocument, APlayedLineMakesItsDocumentAndRecordsItself) {
     fractal_texture_kept.output = fractal_slopes;
-    const char* line = "make_fractal_texture edge 64 power -2 feature_size 0.5 softness 0.25 angle 0.5 thinness 0.5\n";
+    const char* line =
+        "make_fractal_texture edge 64 power -2 feature_size 0.5 softness 0.25 angle 0.5 thinness 0.5\n";
     const std::vector<uint8_t> token = scripts_.bytes_of(stored_scripts::compile(line));
     std::vector<uint8_t> recorded;
     random_state = 777;
@@ -526,7 +539,8 @@ TEST_F(FractalDocument, APlayedLineMakesItsDocumentAndRecordsItself) {
     EXPECT_EQ(fractal_texture_kept.angle, int32_t(0.5 * 65536 + 0.5));
     EXPECT_EQ(fractal_texture_kept.thinness, 0.5);
     EXPECT_EQ(fractal_texture_kept.output, fractal_slopes);
-    fractal_texture_params p = params(64, fractal_slopes, 0.5f, 0.25f, 0.5f, float(int32_t(0.5 * 65536 + 0.5) / 65536.0));
+    fractal_texture_params p =
+        params(64, fractal_slopes, 0.5f, 0.25f, 0.5f, float(int32_t(0.5 * 65536 + 0.5) / 65536.0));
     p.power = -2.0f;
     EXPECT_EQ(pixels_of(made_documents()[0]), texture(p, 777));
 }
@@ -540,8 +554,9 @@ TEST_F(FractalDocument, TheOlderTokenWithoutAngleAndThinnessIsRead) {
     token.resize(46);
     token[7] = 46;
     stored_scripts::store_raw(scripts_.ref, 30200, token);
-    EXPECT_EQ(scripts_.printed(30200), "make_fractal_texture edge 64 power -1.00000 feature_size  1.00000 softness  "
-                                       "0.00000 angle  0.00000 thinness  0.00000\n");
+    EXPECT_EQ(scripts_.printed(30200),
+              "make_fractal_texture edge 64 power -1.00000 feature_size  1.00000 softness  "
+              "0.00000 angle  0.00000 thinness  0.00000\n");
     stored_scripts::remove_stored(scripts_.ref, 30200);
     fractal_texture_kept.angle = 0x8000;
     fractal_texture_kept.thinness = 0.25;
@@ -603,8 +618,8 @@ struct dialog_case {
 
 void click_slider_at(WindowPtr d, int16_t item, double fraction) {
     const Rect box = dialog_item_box(d, item);
-    dialog_input::click_at(d, Point{int16_t((box.top + box.bottom) / 2),
-                                    int16_t(box.left + (box.right - box.left) * fraction)});
+    dialog_input::click_at(
+        d, Point{int16_t((box.top + box.bottom) / 2), int16_t(box.left + (box.right - box.left) * fraction)});
 }
 
 TEST_F(FractalDocument, TheDialogPreviewsAndMakesTheDocumentOrNothing) {
@@ -648,7 +663,8 @@ TEST_F(FractalDocument, TheDialogPreviewsAndMakesTheDocumentOrNothing) {
         if (!c.makes_document) {
             EXPECT_TRUE(made_documents().empty());
             EXPECT_TRUE(recorded.empty());
-            EXPECT_EQ(std::memcmp(&before, &fractal_texture_kept, sizeof before), 0) << "Cancel keeps the settings";
+            EXPECT_EQ(std::memcmp(&before, &fractal_texture_kept, sizeof before), 0)
+                << "Cancel keeps the settings";
             ASSERT_EQ(steps % kPreviewSteps, 0);
             const int64_t previews = steps / kPreviewSteps;
             EXPECT_GE(previews, 1);
@@ -704,7 +720,8 @@ TEST_F(FractalDocument, TheDialogAndTheThreeOutputsAreWrittenForAPerson) {
     }
     const std::string folder = std::string(GESSARY_BUILD_DIR) + "/effects";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(display::write_png_file(folder + "/fractal-texture-outputs.png", sheet.data(), width, kEdge + 2 * kGap, width));
+    EXPECT_TRUE(display::write_png_file(folder + "/fractal-texture-outputs.png", sheet.data(), width,
+                                        kEdge + 2 * kGap, width));
 }
 
 } // namespace fractal_texture_test
