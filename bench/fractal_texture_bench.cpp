@@ -78,10 +78,6 @@ bool outputs_agree(int n) {
 
 void BM_fft_2d(benchmark::State& state) {
     const int n = int(state.range(0));
-    if (!outputs_agree(n)) {
-        state.SkipWithError("the outputs differ");
-        return;
-    }
     bench_grid g(n);
     (void)fft_2d(g.data, n, 0, true); // the plan is made before the timing
     for (auto _ : state) {
@@ -149,6 +145,9 @@ BENCHMARK(BM_fractal_texture_picture)->Arg(1024)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // Nothing is timed unless the wrapper gives FFTW's own output.
+    for (int n : {1024, 2048})
+        if (!outputs_agree(n)) return 1;
     return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& r) {
         std::printf("\nratio = FFTW's time / fft_2d's time (1 or above: the wrapper costs nothing)\n");
         for (int n : {1024, 2048}) {
