@@ -138,20 +138,22 @@ TEST(TextureDialogsXvfb, ExpressTextureCancelledThenApplied) {
     effect_dialog_run::program_on_x("TextureDialogsXvfbScenario", "ExpressTextureCancelledThenApplied");
 }
 
-// The item sits one submenu deeper than a path on the screen reaches: its menu row's handler runs from
-// the program's loop, as the row's click runs it.
-void make_paper_from_the_loop() {
+// The items sit one submenu deeper than a path on the screen reaches: the item's menu row's handler runs
+// from the program's loop, as the row's click runs it.
+const char* g_item_guid = nullptr;
+void run_item_from_the_loop(const char* guid) {
+    g_item_guid = guid;
     SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         menu_item_record record{1, 0, 0, 0};
-        if (command_handler h = command_handler_of_guid(kGuidPapersMakePaperTexture)) h(&record);
+        if (command_handler h = command_handler_of_guid(g_item_guid)) h(&record);
     });
 }
 
 // Opens Make Paper Texture, types the name, drags the spacing and picks the round dot, the preview
 // following each change; writes the screen when a name is given, then presses the button.
 void make_round_dots(effect_dialog_run::started_on_x& p, int16_t button, const char* png) {
-    make_paper_from_the_loop();
+    run_item_from_the_loop(kGuidPapersMakePaperTexture);
     std::string why;
     effect_dialog_run::awaited_dialog dialog(kPaperDialog);
     ASSERT_TRUE(p.drive(
@@ -217,19 +219,10 @@ TEST(TextureDialogsXvfb, PaperTextureMadeAndStored) {
     effect_dialog_run::program_on_x("TextureDialogsXvfbScenario", "PaperTextureMadeAndStored");
 }
 
-// Make Fractal Pattern runs from the program's loop as Make Paper Texture does.
-void make_fractal_from_the_loop() {
-    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        menu_item_record record{1, 0, 0, 0};
-        if (command_handler h = command_handler_of_guid(kGuidPatternsMakeFractalPattern)) h(&record);
-    });
-}
-
 // Opens Make Fractal Pattern, chooses 128, drags the power and picks the slopes, the preview following
 // each change; writes the screen when a name is given, then presses the button.
 void make_fractal_slopes(effect_dialog_run::started_on_x& p, int16_t button, const char* png) {
-    make_fractal_from_the_loop();
+    run_item_from_the_loop(kGuidPatternsMakeFractalPattern);
     std::string why;
     effect_dialog_run::awaited_dialog dialog(kFractalDialog);
     ASSERT_TRUE(p.drive(
