@@ -152,6 +152,11 @@ strings 1 "Messages" {
   371: "Layer Size"
   373: "%d\xB0"
   392: "Can't Redo"
+  # The fractal texture's progress titles.
+  399: "Transforming the spectrum..."
+  400: "Transforming the texture back..."
+  401: "Making the spectrum..."
+  402: "Making the texture..."
   # The feather dialog takes at most this radius.
   403: "The feather radius must be from 0 to 50 pixels."
   405: "Saving the GIF file..."
@@ -435,6 +440,9 @@ strings 1003 "Support Names 2" {
 
 # Slider titles of the liquid ink settings.
 strings 2 "Slider Titles" {
+  # Make Fractal Pattern's angle and thinness; its power, feature size and softness are 113 to 115.
+  8: "Angle"
+  9: "Thinness"
   13: "Speed"
   14: "Speed power"
   20: "Pressure"
@@ -452,6 +460,9 @@ strings 2 "Slider Titles" {
   98: "Grain"
   99: "Contrast"
   100: "Transition"
+  113: "Power"
+  114: "Feature size"
+  115: "Softness"
   116: "Transparent at"
   130: "Stroke opacity"
   131: "Stroke width"
@@ -1105,6 +1116,10 @@ strings 24 "Parameter Names" {
   112: "Gamma"
   113: "Gamma Width"
   120: "Feather"
+  125: "Edge"
+  126: "Power"
+  127: "Feature Size"
+  128: "Softness"
   154: "Horizontal Offset"
   155: "Vertical Offset"
   180: "Threshold"

@@ -28,6 +28,7 @@
 #include "EditOps/edit_ops_script_commands.h"
 #include "Effects/effects_script_commands.h"
 #include "Effects/focus_effects.h"
+#include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
 #include "PixelPasses/pixel_passes_script_commands.h"
 #include "EditOps/layer_transform.h"
@@ -121,6 +122,7 @@ void install_shell_hooks() {
          .release = free_text_file});
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);
+    set_fractal_window_opener(open_document_window);
     set_rotation_services({.rotate_angle = &rotate_angle,
                            .record_rotate_token = record_rotate_token,
                            .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); },

@@ -11,6 +11,9 @@ struct picture;
 // Renders the effect into the open preview, with the working copy.
 using effect_preview_render = void (*)(const effect_declaration& effect, const void* params, void* context);
 
+// A target without a picture and with a render has a preview of its own: the render draws the preview
+// item itself (the effect's own picture, made from the parameters alone), whenever the item is drawn and
+// after every change.
 struct effect_dialog_target {
     picture* target = nullptr; // what the preview is cut from
     Rect rect{};               // the area the effect works on, in the target's coordinates

@@ -3,6 +3,7 @@
 #include "Effects/drop_shadow.h"
 #include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
+#include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
 
 namespace {
@@ -13,7 +14,8 @@ constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
                                                          &sharpen_effect,
                                                          &image_processor_soften_effect,
                                                          &image_processor_sharpen_effect,
-                                                         &image_processor_highpass_effect};
+                                                         &image_processor_highpass_effect,
+                                                         &fractal_texture_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

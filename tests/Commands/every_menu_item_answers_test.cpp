@@ -98,7 +98,6 @@ const inert_item kInertItems[] = {
     {"File > Libraries > Patterns > Open Library...", "Libraries: Open Library"},
     {"File > Libraries > Patterns > Capture Pattern", "Libraries: Capture Pattern"},
     {"File > Libraries > Patterns > Define Pattern", "Libraries: Define Pattern"},
-    {"File > Libraries > Patterns > Make Fractal Pattern", "Libraries: Make Fractal Pattern"},
     {"File > Libraries > Patterns > Check Out Pattern", "Libraries: Check Out Pattern"},
     {"File > Libraries > Patterns > Pattern Mover...", "Libraries: Pattern Mover"},
     {"File > Libraries > Weaves > Open Library...", "Libraries: Open Library"},

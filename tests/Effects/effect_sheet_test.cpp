@@ -23,6 +23,7 @@
 #include "Effects/drop_shadow.h"
 #include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
+#include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "PixelPasses/distort.h"
@@ -336,6 +337,8 @@ class EffectSheet : public effect_run_fixture {
 TEST_F(EffectSheet, EveryDeclaredEffectIsOnTheSheet) {
     for (const effect_declaration* effect : declared_effects()) {
         SCOPED_TRACE(effect->script_name ? effect->script_name : "(no token)");
+        // It makes a document of its own: its outputs are in effects/fractal-texture-outputs.png.
+        if (effect == &fractal_texture_effect) continue;
         EXPECT_TRUE(std::any_of(std::begin(kSheet), std::end(kSheet), [&](const sheet_row& r) {
             return r.effect == effect;
         })) << "add the effect to kSheet";
