@@ -15,7 +15,7 @@ lighting_setup_record lighting_setup{{&lighting_setup.lights, &lighting_setup.li
 
 namespace {
 
-constexpr int16_t kLightingProgressTitle = 176;
+constexpr int16_t kShadingProgressTitle = 176;
 
 light_record* as_light(list_node* node) {
     return reinterpret_cast<light_record*>(node);
@@ -195,7 +195,7 @@ bool apply_lighting_to_picture(picture* target, const Rect& rect, bool through_m
     row_block row = take_row(width), unshaded = through_mask ? take_row(width) : nullptr;
     if (row == nullptr || (through_mask && unshaded == nullptr)) return false;
     place_all(rect);
-    scoped_progress progress(kLightingProgressTitle);
+    scoped_progress progress(kShadingProgressTitle);
     float done = 0;
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         db->pb_get(static_cast<short>(y), rect.left, static_cast<short>(width), row.get());
