@@ -498,7 +498,14 @@ void lighting_dialog_item_proc(WindowPtr dialog, int16_t item) {
         draw_lighting_preview(dialog);
         break;
     case kBrightnessItem:
-        if (g.sliders[s_brightness] != nullptr) sync_slider(g.sliders[s_brightness]);
+    case kDistanceItem:
+    case kElevationItem:
+    case kSpreadItem:
+    case kAmbientItem:
+    case kExposureItem:
+        for (int i = 0; i < kSliders; ++i)
+            if (kSliderRows[i].item == item && g.sliders[size_t(i)] != nullptr)
+                sync_slider(g.sliders[size_t(i)]);
         break;
     case kLightColourItem:
     case kAmbientColourItem: {
@@ -568,6 +575,8 @@ void lighting_dialog_opened(void* dialog, void*) {
     g.dialog = static_cast<WindowPtr>(dialog);
     for (int16_t item : {kLightColourItem, kAmbientColourItem, kLightingListItem})
         set_dialog_item(g.dialog, item, user_item, lighting_dialog_item_proc, nullptr);
+    for (const slider_row& row : kSliderRows)
+        set_dialog_item(g.dialog, row.item, user_item, lighting_dialog_item_proc, nullptr);
     g.current = first_light();
     place_grid();
     try {
@@ -585,7 +594,10 @@ void lighting_dialog_opened(void* dialog, void*) {
     ambient_values_of_setup();
     light_values_of(g.current);
     make_sliders();
-    fill_lighting_library_list(g.dialog, nullptr, lighting_library.current_entry_index);
+    // The lights of the last run open again (Last Effect repeats them); without any the remembered entry's
+    // lights are loaded.
+    fill_lighting_library_list(g.dialog, nullptr, lighting_library.current_entry_index,
+                               first_light() == nullptr);
     entry_loaded();
 }
 

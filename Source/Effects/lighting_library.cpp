@@ -146,7 +146,7 @@ void free_lighting_library_list() {
     lighting_library.turn_drawing_on = false;
 }
 
-void fill_lighting_library_list(WindowPtr dialog, ConstStringPtr name, int16_t index) {
+void fill_lighting_library_list(WindowPtr dialog, ConstStringPtr name, int16_t index, bool load) {
     free_lighting_library_list();
     lighting_library.list_definition = make_list_definition(kLightingListDefinition, lighting_list_cell_proc);
     if (lighting_library.file < 0) return;
@@ -166,13 +166,13 @@ void fill_lighting_library_list(WindowPtr dialog, ConstStringPtr name, int16_t i
     set_resource_load(true);
     std::sort(ids.begin(), ids.end());
     lighting_library.entry_count = int16_t(ids.size());
-    const Rect box = library_item_box(dialog, kLibraryListItem);
+    const Rect box = dialog != nullptr ? library_item_box(dialog, kLibraryListItem) : Rect{};
     int16_t width = 0, height = 0;
     lighting_list_cell_size(&width, &height);
     const Rect bounds{0, 0, 1, lighting_library.entry_count};
     lighting_library.list = dialog != nullptr
                                 ? new_list(&box, &bounds, Point{height, width}, kLightingListDefinition,
-                                           reinterpret_cast<layer_window*>(dialog), false, false, true, false)
+                                           reinterpret_cast<layer_window*>(dialog), true, false, true, false)
                                 : nullptr;
     if (lighting_library.list != nullptr) set_list_selection_flags(lighting_library.list, list_only_one);
     for (int16_t i = 0; i < lighting_library.entry_count; ++i) {
@@ -194,8 +194,9 @@ void fill_lighting_library_list(WindowPtr dialog, ConstStringPtr name, int16_t i
     set_current_resource_file(current);
     if (dialog != nullptr && lighting_library.current_entry_name[0] != 0) show_lighting_entry_name(dialog);
     select_lighting_entry_cell();
-    lighting_library.turn_drawing_on = lighting_library.list != nullptr;
-    (void)load_lighting_entry();
+    // The list draws as it is filled: the window layer draws a dialog off screen, so nothing flickers.
+    lighting_library.turn_drawing_on = false;
+    if (load) (void)load_lighting_entry();
 }
 
 void lighting_list_cell_size(int16_t* width, int16_t* height) {

@@ -36,9 +36,9 @@ extern lighting_library_state lighting_library;
 // size holds.
 bool load_lighting_settings(const uint8_t* data, int32_t size);
 
-// Builds the dialog's list of entries in item 13 and loads the entry of that name (or, with none, of that
-// column); the dialog shows the loaded entry afterwards.
-void fill_lighting_library_list(WindowPtr dialog, ConstStringPtr name, int16_t index);
+// Builds the dialog's list of entries in item 13 with the entry of that name (or, with none, of that
+// column) current, and loads it unless load is false; the dialog shows the loaded entry afterwards.
+void fill_lighting_library_list(WindowPtr dialog, ConstStringPtr name, int16_t index, bool load = true);
 // Loads the entry named by the current entry name; false when the library has no 'LITE' of that name or
 // it is damaged (nothing changes then).
 bool load_lighting_entry();
