@@ -108,7 +108,8 @@ constexpr effect_row kRows[] = {
      true},
     // The table reads the header's values; lit tokens are the lighting tests' own.
     {"apply_lighting",
-     "apply_lighting exposure 1.20 ambient red 0.50 green 0.60 blue 0.70 lights 0\nend_lighting\n", 0xe11dac022cc941dcull, true},
+     "apply_lighting exposure 1.20 ambient red 0.50 green 0.60 blue 0.70 lights 0\nend_lighting\n",
+     0xe11dac022cc941dcull, true},
 };
 
 uint64_t document_hash(canvas* c) {
