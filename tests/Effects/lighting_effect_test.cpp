@@ -439,6 +439,35 @@ TEST_F(LightingEffect, CancelLeavesEverythingAsItWas) {
     EXPECT_EQ(light_count(), 0u);
 }
 
+// Through the selection the pass keeps what the canvas's selection byte protects (255) and lights the rest;
+// the top bytes stay.
+TEST_F(LightingEffect, ThroughTheSelectionUnselectedPixelsStay) {
+    std::vector<uint32_t> row(kColumns);
+    for (int16_t y = 0; y < kRows; ++y) {
+        slot_database(c_->image_plane)->pb_get(y, 0, kColumns, row.data());
+        for (int x = 0; x < kColumns; ++x)
+            row[size_t(x)] = (row[size_t(x)] & 0x00ffffffu) | ((x / 8 + y / 8) % 2 == 0 ? 0u : 0xff000000u);
+        slot_database(c_->image_plane)->pb_put(y, 0, kColumns, row.data());
+    }
+    const std::vector<uint32_t> before = pixels(c_);
+    ASSERT_TRUE(lighting_setup_from_params(two_lights()));
+    std::vector<uint32_t> lit(before.size());
+    light_pixel_block(before.data(), lit.data(), kRows, kColumns);
+    ASSERT_TRUE(apply_lighting_to_picture(c_, Rect{0, 0, kRows, kColumns}, true));
+    clear_lights();
+    const std::vector<uint32_t> after = pixels(c_);
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (before[i] >> 24 == 0xff) {
+            ASSERT_EQ(after[i], before[i]) << i;
+        } else {
+            ASSERT_EQ(after[i], lit[i]) << i;
+            changed += after[i] != before[i];
+        }
+    }
+    EXPECT_GT(changed, 0);
+}
+
 TEST_F(LightingEffect, APreviewGridOfOneRowSamplesTheMiddle) {
     // A grid of one row or one column samples without dividing by zero; the first and last of a longer
     // grid land on the rectangle's edges.
