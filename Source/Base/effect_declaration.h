@@ -37,8 +37,7 @@ enum class field_storage : uint8_t { i16, u16, i32, u32, u8, f32, f64 };
 enum class field_control : uint8_t {
     none,           // the field is not in the dialog (or the dialog's hooks show it)
     percent_slider, // a slider of 0..100 % over the dialog range
-    value_slider,   // a slider of the value itself over a dialog range from 0, shown "%4.2f", a thousandth a
-                    // step
+    value_slider,   // a slider of the value itself over a dialog range from 0, shown "%4.2f", a thousandth a step
     radio_group,    // radio buttons from dialog_item on, one per value of the dialog range
     check_box,
     popup_menu,
@@ -51,17 +50,17 @@ struct effect_field {
     const char* keyword = nullptr; // the text line's keyword before the value; null: the value alone
     field_kind kind = field_kind::short_value;
     field_storage storage = field_storage::i16;
-    std::size_t offset = 0;                 // of the member in the parameter record
+    std::size_t offset = 0;           // of the member in the parameter record
     double script_low = 0, script_high = 0; // what compile accepts, in text units
-    const char* format = "%d";              // printf form of the printed value
-    int16_t name_item = 0;                  // the parameter's name in the parameter names list; 0: none
+    const char* format = "%d";        // printf form of the printed value
+    int16_t name_item = 0;            // the parameter's name in the parameter names list; 0: none
     field_describer describe = nullptr;
-    int16_t label_list = 0, label = 0;      // its title in the dialog: string list and index; 0: none
+    int16_t label_list = 0, label = 0; // its title in the dialog: string list and index; 0: none
     double dialog_low = 0, dialog_high = 0; // what the dialog offers, in text units
-    double initial = 0;                     // the value at program start, in text units
-    int16_t dialog_item = 0;                // the dialog item that shows it; 0: not shown
+    double initial = 0;               // the value at program start, in text units
+    int16_t dialog_item = 0;          // the dialog item that shows it; 0: not shown
     field_control control = field_control::none;
-    int16_t popup_menu = 0; // a pop-up's menu resource; its items are the values from dialog_low
+    int16_t popup_menu = 0;           // a pop-up's menu resource; its items are the values from dialog_low
 };
 
 // How the runner was asked to run the operation.
@@ -145,28 +144,28 @@ struct effect_dialog_hooks {
 };
 
 struct effect_declaration {
-    const char* guid = nullptr;     // the GUID command that runs it from the menu
+    const char* guid = nullptr; // the GUID command that runs it from the menu
     int16_t catalogue_position = 0; // its entry of the GUID command table
-    int16_t named_command = 0;      // its named command id, or the catalogue's "none"
-    uint16_t opcode = 0;            // its script token
-    uint16_t opcode_flags = 0;      // the token's need flags
+    int16_t named_command = 0;  // its named command id, or the catalogue's "none"
+    uint16_t opcode = 0;        // its script token
+    uint16_t opcode_flags = 0;  // the token's need flags
     const char* script_name = nullptr;
-    int16_t dialog = 0; // its DLOG; 0: none
+    int16_t dialog = 0;         // its DLOG; 0: none
     int16_t ok_item = 1, cancel_item = 2;
-    int16_t preview_item = 0; // the dialog's preview item; 0: no live preview
+    int16_t preview_item = 0;   // the dialog's preview item; 0: no live preview
     effect_target target = effect_target::layer_pixels;
     // Rows and area engines: the command number of the undo step the runner opens on the target (its
     // name in the Undo item); apply engines open their own.
     int16_t undo_command = 0;
-    int16_t progress_title = 0;  // its progress bar's title in the message list; 0: none
-    bool last_effect = false;    // Last Effect remembers it when it ran from the menu or Last Effect
-    bool needs_active = false;   // the menu road runs it only for an active item
+    int16_t progress_title = 0; // its progress bar's title in the message list; 0: none
+    bool last_effect = false;   // Last Effect remembers it when it ran from the menu or Last Effect
+    bool needs_active = false;  // the menu road runs it only for an active item
     bool needs_document = false; // the menu road runs it only with a current document
     std::span<const effect_field> fields{};
-    void* kept = nullptr;        // the parameters kept from one run to the next
-    std::size_t params_size = 0; // bytes of the parameter record
+    void* kept = nullptr;              // the parameters kept from one run to the next
+    std::size_t params_size = 0;       // bytes of the parameter record
     effect_engine_form form = effect_engine_form::apply;
-    int16_t margin = 0; // rows engines: rows and pixels of source beyond the row
+    int16_t margin = 0;                // rows engines: rows and pixels of source beyond the row
     effect_prepare_proc prepare = nullptr;
     effect_release_proc release = nullptr;
     effect_rows_proc rows = nullptr;

@@ -95,8 +95,7 @@ void render_preview() {
 
 bound_slider* slider_of_item(int16_t item) {
     for (int i = 0; i < g_open.slider_count; ++i)
-        if (g_open.effect->fields[static_cast<size_t>(g_open.sliders[static_cast<size_t>(i)].field)]
-                .dialog_item == item)
+        if (g_open.effect->fields[static_cast<size_t>(g_open.sliders[static_cast<size_t>(i)].field)].dialog_item == item)
             return &g_open.sliders[static_cast<size_t>(i)];
     return nullptr;
 }
@@ -176,8 +175,7 @@ void close_open_dialog() {
     close_effect_preview();
     if (g_open.dialog != nullptr) close_dialog(g_open.dialog);
     for (int i = 0; i < g_open.popup_count; ++i)
-        if (g_open.popups[static_cast<size_t>(i)].menu != nullptr)
-            free_menu(g_open.popups[static_cast<size_t>(i)].menu);
+        if (g_open.popups[static_cast<size_t>(i)].menu != nullptr) free_menu(g_open.popups[static_cast<size_t>(i)].menu);
     g_open = open_dialog{};
     set_modal_menu_state(false);
 }
@@ -223,8 +221,7 @@ bool load_popups(const effect_declaration& effect) {
 
 bound_popup* popup_of_item(int16_t item) {
     for (int i = 0; i < g_open.popup_count; ++i)
-        if (g_open.effect->fields[static_cast<size_t>(g_open.popups[static_cast<size_t>(i)].field)]
-                .dialog_item == item)
+        if (g_open.effect->fields[static_cast<size_t>(g_open.popups[static_cast<size_t>(i)].field)].dialog_item == item)
             return &g_open.popups[static_cast<size_t>(i)];
     return nullptr;
 }
@@ -233,8 +230,7 @@ bound_popup* popup_of_item(int16_t item) {
 int radio_field_of(const effect_declaration& effect, int16_t item) {
     for (size_t i = 0; i < effect.fields.size(); ++i) {
         const effect_field& f = effect.fields[i];
-        if (f.control == field_control::radio_group && item >= f.dialog_item &&
-            item < f.dialog_item + radio_count(f))
+        if (f.control == field_control::radio_group && item >= f.dialog_item && item < f.dialog_item + radio_count(f))
             return static_cast<int>(i);
     }
     return -1;
@@ -252,8 +248,7 @@ void press_slider(bound_slider* s, const event_record& event) {
     set_port(g_open.dialog);
     Point local = event.where;
     global_to_local(&local);
-    if (!point_in_slider(static_cast<uint32_t>(static_cast<uint16_t>(local.v)) << 16 |
-                             static_cast<uint16_t>(local.h),
+    if (!point_in_slider(static_cast<uint32_t>(static_cast<uint16_t>(local.v)) << 16 | static_cast<uint16_t>(local.h),
                          s->slider))
         return;
     track_slider(s->slider, local);
@@ -275,8 +270,8 @@ bool run_effect_dialog(const effect_declaration& effect, void* params, const eff
     if (effect.preview_item != 0) {
         set_dialog_item(dialog, effect.preview_item, user_item, draw_bound_item, nullptr);
         const Rect preview_box = dialog_item_box(dialog, effect.preview_item);
-        if (!open_effect_preview(dialog, target.target, &target.rect, &preview_box,
-                                 target.layer_committed ? 0 : 1, 0)) {
+        if (!open_effect_preview(dialog, target.target, &target.rect, &preview_box, target.layer_committed ? 0 : 1,
+                                 0)) {
             close_dialog(dialog);
             g_open = open_dialog{};
             return false;
@@ -355,7 +350,6 @@ void refresh_effect_preview() {
 
 dar_menu* effect_dialog_popup_menu(int field_index) {
     for (int i = 0; i < g_open.popup_count; ++i)
-        if (g_open.popups[static_cast<size_t>(i)].field == field_index)
-            return g_open.popups[static_cast<size_t>(i)].menu;
+        if (g_open.popups[static_cast<size_t>(i)].field == field_index) return g_open.popups[static_cast<size_t>(i)].menu;
     return nullptr;
 }

@@ -1156,8 +1156,7 @@ class Parser {
     // ('.' transparent: 0xFF; colours opaque: 0). A mask ('P3P8'): the same Rect, then one coverage byte a
     // pixel: '.' 0, '1' to '9' in ninths, any other character 255.
     void picture(int line, bool mask) {
-        const uint32_t type =
-            !mask && tok_.kind == Tok::Code ? code("picture type") : code_value(mask ? "P3P8" : "P3PC");
+        const uint32_t type = !mask && tok_.kind == Tok::Code ? code("picture type") : code_value(mask ? "P3P8" : "P3PC");
         const int64_t id = number(-32768, 32767, mask ? "mask id" : "picture id");
         std::string name = optional_name();
         expect(Tok::LBrace, "'{'");
