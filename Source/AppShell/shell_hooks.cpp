@@ -30,6 +30,7 @@
 #include "Effects/focus_effects.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
+#include "Effects/lighting_effect.h"
 #include "PixelPasses/pixel_passes_script_commands.h"
 #include "EditOps/layer_transform.h"
 #include "EditOps/rotation_state.h"
@@ -103,6 +104,7 @@ void install_shell_hooks() {
     add_script_command_owner(effects_script_handlers);
     add_script_command_owner(focus_script_handlers);
     add_script_command_owner(image_processor_script_handlers);
+    add_script_command_owner(lighting_script_handlers);
     add_script_command_owner(pixel_passes_script_handlers);
     add_script_command_owner(curve_drag_script_handlers);
     add_script_command_owner(shape_point_tool_handlers);

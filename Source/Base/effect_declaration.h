@@ -15,6 +15,7 @@ struct effect_row_call;
 struct effect_area_call;
 struct effect_declaration;
 struct script_session;
+struct event_record;
 
 // How a field is stored in a token and written in a script's text line.
 enum class field_kind : uint8_t {
@@ -143,6 +144,9 @@ struct effect_dialog_hooks {
     void (*opened)(void* dialog, void* params) = nullptr;
     bool (*item_hit)(void* dialog, int16_t item, void* params) = nullptr;
     bool (*accepted)(void* dialog, void* params) = nullptr;
+    // Its own look at each event before the dialog gets it (its keys, a press it follows itself, idle
+    // work): true when it took the event, with the item it answers in *item (0: none).
+    bool (*event)(void* dialog, event_record* event, int16_t* item, void* params) = nullptr;
     // A dialog the runner cannot bind (a dialog of its own, or a preview that no target picture gives:
     // the dialog then has the preview drawn by its render, Effects/effect_dialog.h): runs it on the
     // working copy, true on OK.

@@ -361,7 +361,12 @@ bool run_effect_dialog(const effect_declaration& effect, void* params, const eff
     for (;;) {
         int16_t item = 0;
         event_record event{};
-        const dialog_step step = next_dialog_step(dialog, &item, &event);
+        const dialog_step step =
+            effect.hooks.event == nullptr
+                ? next_dialog_step(dialog, &item, &event)
+                : next_dialog_step(dialog, &item, &event, [&](event_record* e, int16_t* answer) {
+                      return effect.hooks.event(dialog, e, answer, params);
+                  });
         if (step == dialog_step::end) break;
         if (step != dialog_step::item) continue;
         if (item == effect.cancel_item) break;

@@ -3,7 +3,6 @@
 // dialog ends as Cancel and changes no pixels.
 #include <cstdint>
 
-void apply_lighting_dialog(int16_t flag);
 void apply_surface_texture_dialog(int16_t flag);
 void woodcut_dialog(int16_t flag);
 void sketch_dialog(int16_t flag);

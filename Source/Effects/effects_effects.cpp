@@ -5,6 +5,7 @@
 #include "Effects/focus_effects.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
+#include "Effects/lighting_effect.h"
 
 namespace {
 constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
@@ -15,7 +16,8 @@ constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
                                                          &image_processor_soften_effect,
                                                          &image_processor_sharpen_effect,
                                                          &image_processor_highpass_effect,
-                                                         &fractal_texture_effect};
+                                                         &fractal_texture_effect,
+                                                         &lighting_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

@@ -8,7 +8,6 @@ constexpr script_command kRows[] = {
     {16, script_key_opcode, 0x2, 0x0, {"apply_surface_texture", nullptr}, -1},
     {18, script_key_opcode, 0x2, 0x0, {"color_overlay", nullptr}, -1},
     {61, script_key_opcode, 0x2, 0x0, {"apply_marbling", nullptr}, -1},
-    {62, script_key_opcode, 0x2, 0x0, {"apply_lighting", nullptr}, -1},
     {63, script_key_opcode, 0x2, 0x0, {"glass_distortion", nullptr}, -1},
     {67, script_key_opcode, 0x2, 0x0, {"brightness_contrast", nullptr}, -1},
     {110, script_key_opcode, 0x2, 0x0, {"adjust_colors", nullptr}, -1},

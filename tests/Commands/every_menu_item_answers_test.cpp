@@ -160,7 +160,6 @@ const inert_item kInertItems[] = {
     {"Effects > Tonal Control > Posterize Using Color Set", "Effects: Posterize Using Color Set"},
     {"Effects > Tonal Control > Spot Color", "Effects: Spot Color"},
     {"Effects > Tonal Control > Color Overlay", "Effects: Color Overlay"},
-    {"Effects > Surface Control > Apply Lighting", "Effects: Apply Lighting"},
     {"Effects > Surface Control > Apply Screen", "Effects: Apply Screen"},
     {"Effects > Surface Control > Apply Surface Texture", "Effects: Apply Surface Texture"},
     {"Effects > Surface Control > Dye Concentration", "Effects: Dye Concentration"},

@@ -110,6 +110,10 @@ constexpr effect_row kRows[] = {
     {"express_texture", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n", 0x4ae07e6356d5f9fcull,
      true},
     {"make_fractal_texture", nullptr, 0, false, nullptr, -1, true},
+    // The table reads the header's values; lit tokens are the lighting tests' own.
+    {"apply_lighting",
+     "apply_lighting exposure 1.20 ambient red 0.50 green 0.60 blue 0.70 lights 0\nend_lighting\n",
+     0xe11dac022cc941dcull, true},
 };
 
 uint64_t document_hash(canvas* c) {
