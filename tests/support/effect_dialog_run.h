@@ -162,6 +162,11 @@ inline bool items_of_resource(const std::string& path, int16_t id, dialog_items*
     return read;
 }
 
+// The item list of dialog `id` in the built program's resource file.
+inline bool items_of_program(int16_t id, dialog_items* out) {
+    return items_of_resource(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", id, out);
+}
+
 // The next dialog of an id the program shows, its place handed from the program's thread, where the
 // dialog shows, to the thread that drives it. Made and ended on the program's thread while its loop does
 // not run (before and after drive_program), since the answers it joins are the program thread's; ending
