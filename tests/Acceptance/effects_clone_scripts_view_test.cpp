@@ -195,8 +195,9 @@ TEST(Acceptance, ScriptOfDistortAndAnnotationImportedPlayedSavedAndReopened) {
     ASSERT_TRUE(wait_changed(s, before_play, canvas, "not-played")) << "the played script changed nothing";
     // The script ends once the annotation shows beside the stroke, in the paper's top right.
     const RECT label{canvas.left + 290, canvas.top + 30, canvas.left + 400, canvas.top + 100};
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return painted(sc, label) > 40; }))
-        << "no annotation shows";
+    const bool annotated = s.wait_for([&](const x_screen::screen& sc) { return painted(sc, label) > 40; });
+    if (!annotated) s.write("no-annotation");
+    ASSERT_TRUE(annotated) << "no annotation shows";
     const x_screen::screen played = s.settle();
     s.write("played");
     EXPECT_LT(share_same(played, before_play, canvas), 0.99);

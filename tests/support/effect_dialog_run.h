@@ -503,6 +503,12 @@ struct started_on_x {
         return p & 0xFFFFFFu;
     }
     size_t undo_steps() const { return undo_step_count(picture); }
+    // Where the document window shows the picture on the screen, read on the program's thread.
+    static RECT on_screen(const canvas* c) {
+        const Point o = port_global_origin(static_cast<GrafPtr>(c->window));
+        const Rect& r = c->picture_window_rect;
+        return RECT{o.h + r.left, o.v + r.top, o.h + r.right, o.v + r.bottom};
+    }
     // Runs loop passes until done() holds, at most `passes`.
     bool run_until(const std::function<bool()>& done, int passes = 2000) {
         return program_scenario::run_until(state, done, passes);
