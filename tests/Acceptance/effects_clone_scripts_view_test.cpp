@@ -7,9 +7,9 @@
 //   Playback Script... and played from the Scripts card on a picture with a painted layer: the layer is
 //   squeezed into a trapezium and the annotation's line and label show; Canvas > Hide Annotations takes
 //   them away and Show Annotations brings them back;
-// - view: two layers each with a stroke, Layers > Select All Layers, Objects > Align by their left edges;
-//   View > Snap to Grid toggled, its menu mark following; View > Zoom In and the grabber: a drag moves the
-//   view, a quick click centres it again.
+// - view: two layers each with a stroke, Layers > Select All Layers, Effects > Objects > Align by their
+//   left edges; with the grid shown, View > Snap to Grid toggled, its menu mark following; Canvas > Show
+//   Annotations toggled; View > Zoom In and the grabber: a drag moves the view, a quick click centres it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -304,7 +304,7 @@ TEST(Acceptance, ViewAlignSnapAnnotationsAndGrabberSavedAndReopened) {
     s.settle();
     effect_run run(s.hand());
     const x_screen::screen selected = s.settle();
-    ASSERT_TRUE(s.choose("Objects", "Align")) << s.last_error();
+    ASSERT_TRUE(s.choose_path("Effects > Objects > Align")) << s.last_error();
     dialog_place align;
     ASSERT_TRUE(wait_dialog(s, run, selected, 319, "align", &align));
     ASSERT_TRUE(run.click_item(align, 4) && run.click_item(align, 12)) << run.why();
@@ -320,7 +320,12 @@ TEST(Acceptance, ViewAlignSnapAnnotationsAndGrabberSavedAndReopened) {
     s.write("aligned");
     EXPECT_NEAR(first_painted(aligned, upper), upper_left, 2) << "the left-most stroke stays";
 
-    // Snap to Grid: its mark changes with each choice and comes back with the second.
+    // Snap to Grid, offered while the grid shows: its mark changes with each choice and comes back with the
+    // second; the grid hidden again leaves the picture as it was.
+    ASSERT_TRUE(s.choose("View", "Show Grid")) << s.last_error();
+    ASSERT_TRUE(wait_changed(s, aligned, canvas, "no-grid")) << "Show Grid showed no grid";
+    s.settle();
+    s.write("grid");
     std::vector<uint32_t> at_start, toggled, again;
     ASSERT_TRUE(menu_row(s, "View", "Snap to Grid", "snap-start", &at_start)) << "no View menu on the screen";
     ASSERT_TRUE(s.choose("View", "Snap to Grid")) << s.last_error();
@@ -329,6 +334,8 @@ TEST(Acceptance, ViewAlignSnapAnnotationsAndGrabberSavedAndReopened) {
     ASSERT_TRUE(s.choose("View", "Snap to Grid")) << s.last_error();
     ASSERT_TRUE(menu_row(s, "View", "Snap to Grid", "snap-again", &again));
     EXPECT_EQ(again, at_start) << "the second choice did not give the first mark back";
+    ASSERT_TRUE(s.choose("View", "Show Grid")) << s.last_error();
+    ASSERT_TRUE(wait_same(s, aligned, canvas, "grid-left")) << "the grid stayed on the canvas";
 
     // The annotations shown (none here): the canvas keeps what it shows.
     ASSERT_TRUE(toggle_annotations(s)) << s.last_error();
