@@ -223,8 +223,7 @@ TEST(Acceptance, ScriptOfDistortAndAnnotationImportedPlayedSavedAndReopened) {
 // ---- view ----
 
 // The row of a top-level menu as the screen shows it with the menu open (written as the step), then the
-// menu closed with Escape: its pixels, where its mark stands at its left; false when the menu does not
-// open.
+// menu closed with Escape: its pixels, its mark and its text; false when the menu does not open.
 bool menu_row(session& s, const std::string& title, const std::string& item, const char* step,
               std::vector<uint32_t>* pixels) {
     std::string why;
@@ -247,7 +246,7 @@ bool menu_row(session& s, const std::string& title, const std::string& item, con
         const int top = drop.top + m.rows[size_t(index)].top;
         pixels->clear();
         for (int y = top; y < top + frame_menu_items::kItemHeight; ++y)
-            for (int x = drop.left + 2; x < drop.left + 22; ++x)
+            for (int x = drop.left + 2; x < drop.right - 2; ++x)
                 pixels->push_back(shown.at(x, y));
         s.hand().key("Escape");
         return s.wait_for([&](const x_screen::screen& sc) {
@@ -337,8 +336,13 @@ TEST(Acceptance, ViewAlignSnapAnnotationsAndGrabberSavedAndReopened) {
     ASSERT_TRUE(s.choose("View", "Show Grid")) << s.last_error();
     ASSERT_TRUE(wait_same(s, aligned, canvas, "grid-left")) << "the grid stayed on the canvas";
 
-    // The annotations shown (none here): the canvas keeps what it shows.
+    // Canvas > Show Annotations: its text follows the setting, and the canvas (no annotation here) keeps
+    // what it shows. The bar's layout was taken before the text followed the setting.
+    std::vector<uint32_t> shown_row, hidden_row;
+    ASSERT_TRUE(menu_row(s, "Canvas", "Show Annotations", "annotations-shown", &shown_row));
     ASSERT_TRUE(toggle_annotations(s)) << s.last_error();
+    ASSERT_TRUE(menu_row(s, "Canvas", "Show Annotations", "annotations-hidden", &hidden_row));
+    EXPECT_NE(hidden_row, shown_row) << "the item reads the same with the annotations hidden";
     ASSERT_TRUE(toggle_annotations(s)) << s.last_error();
     ASSERT_TRUE(wait_same(s, aligned, canvas, "annotations-toggled"));
 
