@@ -6,7 +6,7 @@
 // - scripts: a text script of "distort" and "annotation" commands imported through File > Scripts >
 //   Playback Script... and played from the Scripts card on a picture with a painted layer: the layer is
 //   squeezed into a trapezium and the annotation's line and label show; Canvas > Hide Annotations takes
-//   them away and Show Annotations brings them back;
+//   them away, and in the picture saved and opened again Show Annotations brings them back;
 // - view: two layers each with a stroke, Layers > Select All Layers, Effects > Objects > Align by their
 //   left edges; with the grid shown, View > Snap to Grid toggled, its menu mark following; Canvas > Show
 //   Annotations toggled; View > Zoom In and the grabber: a drag moves the view, a quick click centres it.
@@ -135,7 +135,8 @@ constexpr const char* kDistortAndAnnotate =
     "quad2 p01X 120 p01Y 30 p12X 240 p12Y 110 p23X 120 p23Y 190 p30X 0 p30Y 110\n"
     "annotation source x 300 y 40 dest x 330 y 80\n";
 
-// Canvas > Show Annotations or Hide Annotations, whichever the menu shows now.
+// Canvas > Hide Annotations or Show Annotations: one row, which the bar's layout names by the text it had
+// when it was taken.
 bool toggle_annotations(session& s) {
     return s.choose("Canvas", "Hide Annotations") || s.choose("Canvas", "Show Annotations");
 }
@@ -200,7 +201,12 @@ TEST(Acceptance, ScriptOfDistortAndAnnotationImportedPlayedSavedAndReopened) {
     ASSERT_TRUE(annotated) << "no annotation shows";
     const x_screen::screen played = s.settle();
     s.write("played");
-    EXPECT_LT(share_same(played, before_play, canvas), 0.99);
+    // The stroke's lower right end has left where it was painted: the layer is in the trapezium now.
+    const int w = canvas.right - canvas.left, h = canvas.bottom - canvas.top;
+    const RECT stroke_end{canvas.left + w * 3 / 4, canvas.top + h * 13 / 20, canvas.left + w * 17 / 20,
+                          canvas.top + h * 3 / 4};
+    EXPECT_GT(painted(before_play, stroke_end), 20);
+    EXPECT_LT(painted(played, stroke_end), 3) << "the layer was not distorted";
 
     ASSERT_TRUE(toggle_annotations(s)) << s.last_error();
     ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return painted(sc, label) < 10; }))
