@@ -44,6 +44,7 @@ struct open_dialog {
     void* params = nullptr;
     WindowPtr dialog = nullptr;
     const effect_dialog_target* target = nullptr;
+    event_record event{}; // the event of the item hit being handled
     std::array<bound_slider, kMostBound> sliders{};
     int slider_count = 0;
     std::array<bound_popup, kMostBound> popups{};
@@ -82,9 +83,15 @@ int16_t radio_count(const effect_field& f) {
     return static_cast<int16_t>(std::lround(f.dialog_high - f.dialog_low) + 1);
 }
 
+// A dialog without a preview item shows the effect elsewhere (the document window): its render is called
+// after every change all the same.
 void render_preview() {
     const open_dialog& o = g_open;
     if (o.dialog == nullptr || o.target == nullptr) return;
+    if (o.effect->preview_item == 0) {
+        if (o.target->render != nullptr) o.target->render(*o.effect, o.params, o.target->context);
+        return;
+    }
     if (effect_preview().source_picture != nullptr && o.target->render != nullptr) {
         set_cursor_by_id(cursor_watch, false);
         o.target->render(*o.effect, o.params, o.target->context);
@@ -262,7 +269,7 @@ bool run_effect_dialog(const effect_declaration& effect, void* params, const eff
     set_cursor_by_id(cursor_arrow, false);
     WindowPtr dialog = open_centered_dialog(effect.dialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (dialog == nullptr) return false;
-    g_open = open_dialog{&effect, params, dialog, &target, {}, 0, {}, 0};
+    g_open = open_dialog{&effect, params, dialog, &target, {}, {}, 0, {}, 0};
     if (!load_popups(effect)) {
         close_open_dialog();
         return false;
@@ -294,6 +301,7 @@ bool run_effect_dialog(const effect_declaration& effect, void* params, const eff
         const dialog_step step = next_dialog_step(dialog, &item, &event);
         if (step == dialog_step::end) break;
         if (step != dialog_step::item) continue;
+        g_open.event = event;
         if (item == effect.cancel_item) break;
         if (item == effect.ok_item) {
             take_bound_values();
@@ -337,6 +345,10 @@ bool run_effect_dialog(const effect_declaration& effect, void* params, const eff
 void show_effect_field(const effect_declaration& effect, int field_index) {
     if (g_open.dialog == nullptr || g_open.effect != &effect) return;
     show_field(effect.fields[static_cast<size_t>(field_index)], field_index);
+}
+
+const event_record& effect_dialog_event() {
+    return g_open.event;
 }
 
 void refresh_effect_preview() {
