@@ -31,6 +31,7 @@
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -348,6 +349,68 @@ TEST(ToneDialogsScenario, DISABLED_EqualizePreviewsOnlyTheSelection) {
 
 TEST(ToneDialogsRun, EqualizePreviewsOnlyTheSelection) {
     program_scenario::run("ToneDialogsScenario", "EqualizePreviewsOnlyTheSelection");
+}
+
+// The same on a layer over the whole canvas: the layer is previewed through the canvas's selection, and
+// Cancel leaves it as it was.
+TEST(ToneDialogsScenario, DISABLED_EqualizeOfALayerPreviewsOnlyTheSelection) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    ASSERT_TRUE(create_new_document(kWidth, kHeight, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    canvas* c = current_canvas;
+    picture* layer = create_layer_in_rect(c, 0, 0, kWidth, kHeight, false, true, 0x00FFFFFF);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(c->current_layer, layer);
+    // The ramp, opaque, in the layer.
+    std::vector<uint32_t> row(static_cast<size_t>(kWidth), 0u);
+    for (int16_t y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t v = uint32_t(80 + x * 80 / (kWidth - 1));
+            row[size_t(x)] = v << 16 | v << 8 | v;
+        }
+        slot_database(layer->image_plane)
+            ->pb_put(int16_t(y - layer->origin_v), int16_t(-layer->origin_h), kWidth, row.data());
+    }
+    const Rect oval{10, 20, 110, 140};
+    ASSERT_TRUE(make_oval_selection(&oval));
+    const Rect all{0, 0, kHeight, kWidth};
+    invalidate_canvas_rect(c, &all);
+    event_loop_state state{};
+    program_scenario::run_until(state, [] { return first_window_needing_update() == nullptr; });
+    const Point inside{60, 80}, outside{12, 22};
+    uint32_t was_in = 0, was_out = 0;
+    draw_view_now(c);
+    ASSERT_TRUE(shown_colour(c, inside, &was_in));
+    ASSERT_TRUE(shown_colour(c, outside, &was_out));
+    ASSERT_EQ(was_in & 0xFF, 120u) << std::hex << was_in << " the layer shows";
+    const size_t steps = undo_step_count(c);
+
+    bool shown = false;
+    dialog_answers::when_shown(kEqualizeDialog, [&](WindowPtr) {
+        shown = true;
+        EXPECT_TRUE(channel_luts.through_selection);
+        draw_view_now(c);
+        uint32_t in = 0, out = 0;
+        ASSERT_TRUE(shown_colour(c, inside, &in));
+        ASSERT_TRUE(shown_colour(c, outside, &out));
+        EXPECT_EQ(in & 0xFF, channel_luts.blue[was_in & 0xFF]) << std::hex << in;
+        EXPECT_NE(in, was_in) << "the selected middle is previewed";
+        EXPECT_EQ(out, was_out) << "outside the oval nothing changes";
+        dialog_input::press_escape();
+    });
+    run_item(kGuidTonalControlEqualize);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(channel_luts.identity);
+    EXPECT_EQ(undo_step_count(c), steps);
+    program_scenario::run_until(state, [] { return first_window_needing_update() == nullptr; });
+    draw_view_now(c);
+    uint32_t in = 0;
+    ASSERT_TRUE(shown_colour(c, inside, &in));
+    EXPECT_EQ(in, was_in) << "Cancel shows the layer as it is";
+}
+
+TEST(ToneDialogsRun, EqualizeOfALayerPreviewsOnlyTheSelection) {
+    program_scenario::run("ToneDialogsScenario", "EqualizeOfALayerPreviewsOnlyTheSelection");
 }
 
 TEST(ToneDialogsScenario, DISABLED_FadeFromItsDialog) {
