@@ -271,7 +271,7 @@ struct equalize_dialog_state {
     equalize_target target{};
     custom_slider* slider = nullptr;
     int32_t shown_black = -1, shown_white = -1;
-    bool whole = false; // the area is the whole canvas
+    bool whole = false;  // the area is the whole canvas
     bool repeat = false; // a Last Effect run: its gamma stays until the slider moves
     equalize_params before{};
     int32_t opened_at = 0; // the slider's value as the dialog opened
@@ -375,7 +375,8 @@ void equalize_item_proc(WindowPtr dialog, int16_t item) {
 // moved.
 equalize_params shown_settings(const equalize_params& p) {
     equalize_params shown = p;
-    if (g_dialog.slider != nullptr && !(g_dialog.repeat && equalize_gamma_slider_value == g_dialog.opened_at)) {
+    if (g_dialog.slider != nullptr &&
+        !(g_dialog.repeat && equalize_gamma_slider_value == g_dialog.opened_at)) {
         shown.gamma = g_dialog.slider->position;
         shown.gamma_width = g_dialog.slider->track_length;
     }
@@ -448,7 +449,8 @@ bool press_gamma(const event_record& event) {
     set_port(g_dialog.dialog);
     Point local = event.where;
     global_to_local(&local);
-    if (!point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), g_dialog.slider)) return false;
+    if (!point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), g_dialog.slider))
+        return false;
     track_slider(g_dialog.slider, local);
     return true;
 }
@@ -471,8 +473,8 @@ void equalize_dialog_opened(void* dialog, void* params) {
     unsigned char title[256] = {};
     get_indexed_pstring(title, kSliderTitles, kGammaTitle);
     equalize_gamma_slider_value = kSliderHalf;
-    g_dialog.slider = new_dialog_percent_slider(d, kGammaItem, title, kSliderFull, &equalize_gamma_slider_value,
-                                                nullptr, kSliderFull / 256);
+    g_dialog.slider = new_dialog_percent_slider(d, kGammaItem, title, kSliderFull,
+                                                &equalize_gamma_slider_value, nullptr, kSliderFull / 256);
     if (g_dialog.slider != nullptr) {
         g_dialog.slider->formatter = equalize_gamma_text;
         set_dialog_item(d, kGammaItem, user_item, equalize_item_proc, nullptr);
@@ -507,7 +509,8 @@ bool equalize_item_hit(void*, int16_t item, void* params) {
         p.entire_image = p.entire_image != 0 ? 0 : 1;
         canvas* c = g_dialog.target.doc;
         c->selection_active = p.entire_image != 0 ? 0 : g_dialog.selection_active;
-        set_dialog_item_checked(static_cast<WindowPtr>(g_dialog.dialog), kEntireImageItem, p.entire_image != 0);
+        set_dialog_item_checked(static_cast<WindowPtr>(g_dialog.dialog), kEntireImageItem,
+                                p.entire_image != 0);
         end_preview();
         return true;
     }
@@ -842,6 +845,7 @@ std::string format_tenths_percent(int32_t v) {
 
 void equalize_gamma_text(int32_t value, unsigned char* out, int16_t) {
     if (out == nullptr) return;
-    const int32_t tenths = int32_t((int64_t(std::clamp<int32_t>(value, 0, kSliderFull)) * 1000 + 0x8000) >> 16);
+    const int32_t tenths =
+        int32_t((int64_t(std::clamp<int32_t>(value, 0, kSliderFull)) * 1000 + 0x8000) >> 16);
     set_pstring(out, format_tenths_percent(tenths).c_str());
 }

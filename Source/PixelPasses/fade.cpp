@@ -133,7 +133,8 @@ void fade_preview_rows(const fade_step& s, double fraction) {
 
 // The bound dialog's preview: the blend by the amount the slider shows.
 void render_fade_preview(const effect_declaration&, const void* params, void* context) {
-    fade_preview_rows(*static_cast<const fade_step*>(context), static_cast<const fade_params*>(params)->amount / 100.0);
+    fade_preview_rows(*static_cast<const fade_step*>(context),
+                      static_cast<const fade_params*>(params)->amount / 100.0);
 }
 
 // ---- the effect ----

@@ -84,8 +84,8 @@ TEST(EqualizeText, TheGammaSlidersValue) {
     const struct {
         int32_t value;
         const char* text;
-    } cases[] = {{0, "  0.0%"},        {0x8000, " 50.0%"}, {0x10000, "100.0%"},
-                 {33024, " 50.4%"},    {0x4000, " 25.0%"}, {66, "  0.1%"}};
+    } cases[] = {{0, "  0.0%"},     {0x8000, " 50.0%"}, {0x10000, "100.0%"},
+                 {33024, " 50.4%"}, {0x4000, " 25.0%"}, {66, "  0.1%"}};
     for (const auto& c : cases) {
         unsigned char text[256] = {};
         equalize_gamma_text(c.value, text, 0);

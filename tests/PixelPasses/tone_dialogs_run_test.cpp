@@ -322,7 +322,6 @@ TEST(ToneDialogsScenario, DISABLED_EqualizePreviewsOnlyTheSelection) {
             draw_view_now(c);
             ASSERT_TRUE(shown_colour(c, inside, &now_in));
 
-
             ASSERT_TRUE(shown_colour(c, outside, &now_out));
             EXPECT_NE(now_in, opened_inside) << "the preview follows the gamma";
             EXPECT_EQ(now_out, at(original, outside) & 0xFFFFFF);
@@ -465,7 +464,8 @@ TEST(ToneDialogsScenario, DISABLED_FadeFromItsDialog) {
     dialog_answers::when_shown(kFadeDialog, [&](WindowPtr dialog) {
         shown = true;
         const Rect box = dialog_item_box(dialog, kAmountItem);
-        const Point on_track{int16_t((box.top + box.bottom) / 2), int16_t(box.left + (box.right - box.left) * 3 / 4)};
+        const Point on_track{int16_t((box.top + box.bottom) / 2),
+                             int16_t(box.left + (box.right - box.left) * 3 / 4)};
         dialog_input::click_at(dialog, on_track);
         between_inputs::then(dialog, on_track, [&, dialog] {
             looked = true;
