@@ -75,6 +75,13 @@ void paint_ramp() {
     invalidate_canvas_rect(c, &all);
 }
 
+// The program started with a new white document of the scenarios' size, in a private user folder.
+void start_with_document() {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    ASSERT_TRUE(create_new_document(kWidth, kHeight, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+}
+
 void run_item(const char* guid) {
     menu_item_record record{1, 0, 0, 0};
     command_handler handler = command_handler_of_guid(guid);
@@ -165,9 +172,7 @@ int toward(int a, int b, uint32_t w) {
 }
 
 TEST(ToneDialogsScenario, DISABLED_EqualizeFromItsDialog) {
-    program_scenario::private_environment();
-    ASSERT_TRUE(program_scenario::start_shell());
-    ASSERT_TRUE(create_new_document(kWidth, kHeight, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    ASSERT_NO_FATAL_FAILURE(start_with_document());
     paint_ramp();
     event_loop_state state{};
     program_scenario::run_until(state, [] { return first_window_needing_update() == nullptr; });
@@ -279,9 +284,7 @@ TEST(ToneDialogsRun, EqualizeFromItsDialog) {
 // Inside an oval selection the preview maps only what the selection lets in, and the gamma slider moves
 // it; OK's result is the engine's, inside the oval only, and one undo takes it back.
 TEST(ToneDialogsScenario, DISABLED_EqualizePreviewsOnlyTheSelection) {
-    program_scenario::private_environment();
-    ASSERT_TRUE(program_scenario::start_shell());
-    ASSERT_TRUE(create_new_document(kWidth, kHeight, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    ASSERT_NO_FATAL_FAILURE(start_with_document());
     paint_ramp();
     const Rect oval{10, 20, 110, 140};
     ASSERT_TRUE(make_oval_selection(&oval));
@@ -353,9 +356,7 @@ TEST(ToneDialogsRun, EqualizePreviewsOnlyTheSelection) {
 // The same on a layer over the whole canvas: the layer is previewed through the canvas's selection, and
 // Cancel leaves it as it was.
 TEST(ToneDialogsScenario, DISABLED_EqualizeOfALayerPreviewsOnlyTheSelection) {
-    program_scenario::private_environment();
-    ASSERT_TRUE(program_scenario::start_shell());
-    ASSERT_TRUE(create_new_document(kWidth, kHeight, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    ASSERT_NO_FATAL_FAILURE(start_with_document());
     canvas* c = current_canvas;
     picture* layer = create_layer_in_rect(c, 0, 0, kWidth, kHeight, false, true, 0x00FFFFFF);
     ASSERT_NE(layer, nullptr);
@@ -413,9 +414,7 @@ TEST(ToneDialogsRun, EqualizeOfALayerPreviewsOnlyTheSelection) {
 }
 
 TEST(ToneDialogsScenario, DISABLED_FadeFromItsDialog) {
-    program_scenario::private_environment();
-    ASSERT_TRUE(program_scenario::start_shell());
-    ASSERT_TRUE(create_new_document(kWidth, kHeight, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    ASSERT_NO_FATAL_FAILURE(start_with_document());
     paint_ramp();
     const std::vector<uint32_t> original = canvas_pixels();
     // Red painted over it in one undo step, as a stroke or a fill leaves it.
