@@ -1,3 +1,122 @@
 # The support file (item 17 of the contents manager): gradients, looks, strokes, lighting and other
 # support resources are added here by the subsystems that own them.
 file type 'rsrc' creator 'RUVI'
+
+# The lighting library's shipped entries: each a 'LITE' (big-endian: a 16-bit field not read, the number of
+# lights, exposure, ambient red, green and blue, 40 bytes not read, then 80 bytes a light: 4 not read, x, y,
+# distance, direction x, y, z, spread, brightness as 32-bit floats, the colour 0x00RRGGBB, 40 not read) and
+# a 'LITP' thumbnail of the same name: a grey plane under the entry's lights.
+resource 'LITE' 128 "Spotlight" {
+    i16 0 i16 1 f32 "1.0" f32 "0.25" f32 "0.25" f32 "0.25" zeros 40
+    u32 0 f32 "0.45" f32 "0.45" f32 "1.2" f32 "-0.5" f32 "-0.5" f32 "0.7" f32 "0.6" f32 "1.2" u32 0xFFFFF0 zeros 40
+}
+pict 'LITP' 128 "Spotlight" {
+    size 16 16
+    color "a" 0x848484
+    color "b" 0xCCCCCC
+    color "c" 0xFCFCE4
+    color "d" 0xFCFCFC
+    color "e" 0xE4E4E4
+    color "f" 0xB4B4B4
+    color "g" 0x9C9C9C
+    color "h" 0x84846C
+    color "i" 0x6C6C6C
+    color "j" 0x545454
+    color "k" 0xE4E4CC
+    color "l" 0xCCCCB4
+    color "m" 0xB4B49C
+    color "n" 0x9C9C84
+    color "o" 0x6C6C54
+    row "abcdddcebfgahijj"
+    row "bdddddddebfgahij"
+    row "cdddddddcklmgaii"
+    row "dddddddddebfgaai"
+    row "dddddddddebfmnai"
+    row "dddddddddebfmgah"
+    row "cdddddddcebfmgah"
+    row "edddddddeklfgnah"
+    row "becdddcekbfmgnah"
+    row "fbkeeeekblfggaai"
+    row "gflbbbblffmgnaai"
+    row "agmfffffmggnaahi"
+    row "haggmmmgggnaahii"
+    row "ihaanggnnaaahiii"
+    row "jiiaaaaaaaahiiio"
+    row "jjiiihhhhiiiiioj"
+}
+resource 'LITE' 129 "Warm and Cool" {
+    i16 0 i16 2 f32 "1.0" f32 "0.2" f32 "0.2" f32 "0.25" zeros 40
+    u32 0 f32 "0.3" f32 "0.4" f32 "1.5" f32 "-0.6" f32 "-0.3" f32 "0.7" f32 "0.9" f32 "1.1" u32 0xFFC080 zeros 40
+    u32 0 f32 "0.75" f32 "0.6" f32 "1.5" f32 "0.6" f32 "0.3" f32 "0.7" f32 "0.9" f32 "1.0" u32 0x80A0FF zeros 40
+}
+pict 'LITP' 129 "Warm and Cool" {
+    size 16 16
+    color "a" 0xFCFCE4
+    color "b" 0xFCFCCC
+    color "c" 0xFCE4CC
+    color "d" 0xFCCCCC
+    color "e" 0xE4CCB4
+    color "f" 0xE4B4B4
+    color "g" 0xCCB4B4
+    color "h" 0xB4B4B4
+    color "i" 0xB49CB4
+    color "j" 0x9C9CB4
+    color "k" 0xE4CCCC
+    color "l" 0xCCB4CC
+    color "m" 0xB4B4CC
+    color "n" 0xB49CCC
+    color "o" 0xFCE4E4
+    color "p" 0xCCCCCC
+    color "q" 0xCCB4E4
+    color "r" 0xB4B4E4
+    color "s" 0xFCCCE4
+    color "t" 0xE4CCE4
+    color "u" 0xCCCCE4
+    color "v" 0xCCCCFC
+    color "w" 0xCCE4FC
+    color "x" 0xB49C9C
+    row "aabcccdefgghiijj"
+    row "aaabccdkklgghiij"
+    row "aaaaccckkkllmmmn"
+    row "aaaaoccdkkpllmmm"
+    row "aaaaoocdkkppqqrr"
+    row "aaaaooostttuuuqr"
+    row "aaaaooostttuuuvv"
+    row "aaaoooottttuvvvv"
+    row "aooooosttttvvvvv"
+    row "cccccsttttuvvvvw"
+    row "cccddkttttvvvvww"
+    row "ddkkkkktuuvvvvww"
+    row "eekkkppuuuvvvvww"
+    row "gggglllluuvvvvww"
+    row "ggggglllqquvvvww"
+    row "xxihhhmmmrrvvvvw"
+}
+resource 'LITE' 130 "Soft Daylight" {
+    i16 0 i16 1 f32 "1.0" f32 "0.5" f32 "0.5" f32 "0.5" zeros 40
+    u32 0 f32 "0.5" f32 "0.3" f32 "2.5" f32 "0.0" f32 "-0.6" f32 "0.8" f32 "1.4" f32 "0.8" u32 0xFFFFFF zeros 40
+}
+pict 'LITP' 130 "Soft Daylight" {
+    size 16 16
+    color "a" 0xE4E4E4
+    color "b" 0xFCFCFC
+    color "c" 0xCCCCCC
+    color "d" 0xB4B4B4
+    color "e" 0x9C9C9C
+    row "abbbbbbbbbbbbbbb"
+    row "aaaabbbbbbbbbaaa"
+    row "aaaaaaaaaaaaaaaa"
+    row "aaaaaaaaaaaaaaaa"
+    row "caaaaaaaaaaaaaaa"
+    row "ccccaaaaaaaaaccc"
+    row "cccccccccccccccc"
+    row "cccccccccccccccc"
+    row "cccccccccccccccc"
+    row "ddcccccccccccccd"
+    row "dddddddddddddddd"
+    row "dddddddddddddddd"
+    row "dddddddddddddddd"
+    row "dddddddddddddddd"
+    row "eddddddddddddddd"
+    row "eeeeeedddddeeeee"
+}

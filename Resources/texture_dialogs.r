@@ -66,3 +66,33 @@ alert 97 "Replace Paper" {
   button "Cancel"
   text "A paper of this name is already in the library. Replace it?"
 }
+
+# Make Fractal Pattern (File > Libraries > Patterns): the preview in item 3 (a new 128 x 128 texture at
+# every drawing), the power, feature size, softness, angle and thinness on sliders the program draws in
+# items 4 to 8, the new document's size in the radio buttons 9 to 13 (128 to 2048), and the output kind in
+# the pop-up of item 15 (menu 64).
+dialog 64 "Make Fractal Pattern" {
+  bounds 90 120 396 620
+  title "Make Fractal Pattern"
+  button "OK" 268 412 292 488
+  button "Cancel" 268 324 292 400
+  user 14 14 242 242
+  user 20 256 40 488
+  user 52 256 72 488
+  user 84 256 104 488
+  user 116 256 136 488
+  user 148 256 168 488
+  radio "128" 204 256 220 310
+  radio "256" 204 312 220 366
+  radio "512" 204 368 220 422
+  radio "1024" 228 256 244 310
+  radio "2048" 228 312 244 366
+  text "Size:" 182 256 198 310 disabled
+  popup 64 248 14 268 242
+}
+
+menu 64 "Fractal Output" {
+  item "Height"
+  item "Height and Slope"
+  item "Slopes"
+}

@@ -103,7 +103,7 @@ void BM_RepaintMosaic(benchmark::State& state) {
             p[2] = LongPoint{left + 0xf0000, top + 18 * 65536};
             p[3] = LongPoint{left, top + 0x100000};
             p[4] = p[0];
-            compute_tile_polygon_bounds(t->visible);
+            update_polygon_bounds(t->visible);
             t->colour = static_cast<uint32_t>(x * 5) << 16 | static_cast<uint32_t>(y * 5) << 8;
             list_insert_after(tiles->prev, as_node(t));
         }

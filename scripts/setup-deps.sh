@@ -18,6 +18,7 @@ packages=(
   librsvg2-dev
   libsane-dev sane-utils
   libavformat-dev libavcodec-dev ffmpeg
+  libfftw3-dev
 )
 
 missing=()

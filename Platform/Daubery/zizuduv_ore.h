@@ -6,6 +6,7 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 class IPictureDatabase;
+struct canvas;
 struct picture;
 
 class ZizuduvOre {
@@ -29,8 +30,13 @@ class ZizuduvOre {
     // Readies a working copy of the picture's wet-paint plane (32-bit, filled 0xff000000 where it holds
     // nothing) for reading as pixels: a value of 0, where no paint lies, reads as no coverage (0xff000000).
     void ActivateTransparency(picture* target, IPictureDatabase* working);
-    // Forgets the wet area; the paint itself lives in the picture's planes.
+    // Dries the wet area's paint into target's image as it shows at value (the wet fringe, 16.16, held to
+    // 1.0), empties the wet-paint plane there and forgets the area; the document shown is redrawn.
     void DryAll(picture* target, uint32_t value);
+    // One step of the wet paint spreading into its neighbours, inside the wet area of target's wet-paint
+    // plane; doc is the document shown (redrawn there). With preserve, paint on a layer does not spread
+    // onto pixels the layer leaves transparent. Nothing while all is dry or the engine has no program.
+    void PostDiffuse(picture* target, canvas* doc, bool preserve);
 
   private:
     picture* owner_;

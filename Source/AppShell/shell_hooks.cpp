@@ -28,7 +28,9 @@
 #include "EditOps/edit_ops_script_commands.h"
 #include "Effects/effects_script_commands.h"
 #include "Effects/focus_effects.h"
+#include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
+#include "Effects/lighting_effect.h"
 #include "PixelPasses/pixel_passes_script_commands.h"
 #include "EditOps/layer_transform.h"
 #include "EditOps/rotation_state.h"
@@ -102,6 +104,7 @@ void install_shell_hooks() {
     add_script_command_owner(effects_script_handlers);
     add_script_command_owner(focus_script_handlers);
     add_script_command_owner(image_processor_script_handlers);
+    add_script_command_owner(lighting_script_handlers);
     add_script_command_owner(pixel_passes_script_handlers);
     add_script_command_owner(curve_drag_script_handlers);
     add_script_command_owner(shape_point_tool_handlers);
@@ -121,6 +124,7 @@ void install_shell_hooks() {
          .release = free_text_file});
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);
+    set_fractal_window_opener(open_document_window);
     set_rotation_services({.rotate_angle = &rotate_angle,
                            .record_rotate_token = record_rotate_token,
                            .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); },

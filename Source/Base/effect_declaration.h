@@ -15,6 +15,7 @@ struct effect_row_call;
 struct effect_area_call;
 struct effect_declaration;
 struct script_session;
+struct event_record;
 
 // How a field is stored in a token and written in a script's text line.
 enum class field_kind : uint8_t {
@@ -40,7 +41,12 @@ enum class field_control : uint8_t {
     radio_group,    // radio buttons from dialog_item on, one per value of the dialog range
     check_box,
     popup_menu,
+    real_slider,    // the value in 16.16 over the dialog range, which may be negative
 };
+
+// Writes a 16.16 slider value as a length-prefixed text (flag non-zero: with its units), as the sliders'
+// formatters do.
+using field_value_format = void (*)(int32_t value, unsigned char* out, int16_t flag);
 
 // Announces a field's place for a script's parameter walk; null takes the kind's usual description.
 using field_describer = void (*)(int16_t name_item, int32_t position);
@@ -60,6 +66,10 @@ struct effect_field {
     int16_t dialog_item = 0;          // the dialog item that shows it; 0: not shown
     field_control control = field_control::none;
     int16_t popup_menu = 0;           // a pop-up's menu resource; its items are the values from dialog_low
+    // A real slider's arrow step in text units (0: a hundredth of its range) and its value's text (null: a
+    // percentage). The titles of a dialog's real sliders line up after the widest of them.
+    double slider_step = 0;
+    field_value_format slider_format = nullptr;
 };
 
 // How the runner was asked to run the operation.
@@ -134,7 +144,11 @@ struct effect_dialog_hooks {
     void (*opened)(void* dialog, void* params) = nullptr;
     bool (*item_hit)(void* dialog, int16_t item, void* params) = nullptr;
     bool (*accepted)(void* dialog, void* params) = nullptr;
-    // A dialog the runner cannot bind (a dialog of its own with a preview of its own): runs it on the
+    // Its own look at each event before the dialog gets it (its keys, a press it follows itself, idle
+    // work): true when it took the event, with the item it answers in *item (0: none).
+    bool (*event)(void* dialog, event_record* event, int16_t* item, void* params) = nullptr;
+    // A dialog the runner cannot bind (a dialog of its own, or a preview that no target picture gives:
+    // the dialog then has the preview drawn by its render, Effects/effect_dialog.h): runs it on the
     // working copy, true on OK.
     bool (*run)(void* params) = nullptr;
 };

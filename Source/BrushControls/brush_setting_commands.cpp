@@ -11,7 +11,8 @@
 #include "BrushControls/brush_slider_rows.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
-#include "BrushControls/brush_control_values.h"
+#include "Base/brush_control_values.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/variant_swap.h"
 #include "Controls/element_ids.h"
 #include "Controls/element_groups.h"
@@ -80,7 +81,10 @@ void commit(BrushSlider s) {
     if (d.flags & slider_commit_sends) show(s, false);
     if (d.flags & slider_commit_builds) build_brush_if_needed();
     if (d.flags & slider_commit_preview) redraw_preview();
-    if (d.flags & slider_commit_store_levels) set_standard_store_level_procs();
+    if (d.flags & slider_commit_store_levels) {
+        hand_variant_to_engine();
+        set_standard_store_level_procs();
+    }
 }
 
 // While the slider is still dragged the value is shown at once and nothing is recorded: the commit of a
@@ -90,11 +94,17 @@ void set(BrushSlider s, int32_t value, bool dragging = false) {
     displayed[s] = value;
     if (d.flags & slider_notifies_dab) notify_dab_change();
     store_float(s);
-    if (d.flags & slider_updates_transform) update_transform();
+    if (d.flags & slider_updates_transform) {
+        hand_variant_to_engine();
+        update_transform();
+    }
     show(s, dragging);
     if (d.flags & slider_setter_preview) redraw_preview();
     if (!dragging && (d.flags & slider_setter_commits)) commit(s);
-    if (d.flags & slider_setter_store_levels) set_standard_store_level_procs();
+    if (d.flags & slider_setter_store_levels) {
+        hand_variant_to_engine();
+        set_standard_store_level_procs();
+    }
 }
 
 // The clamp of a size to what 16.16 holds.
@@ -348,6 +358,7 @@ void set_expression_bleed(int16_t i) {
 void set_expression_color(int16_t i) {
     current_variant.graduation_animator = static_cast<uint8_t>(i + 1);
     enable_element(i == 2, 31, true);
+    hand_variant_to_engine();
     set_standard_store_level_procs();
     record_short_value(23, static_cast<int16_t>(static_cast<int8_t>(i + 1)));
 }
@@ -427,6 +438,7 @@ void set_color_variability_type(int16_t index) {
     // The other types keep the titles and tooltips the sliders had.
     if (hsv_sliders) name_color_variability_sliders(index);
     record_short_value(108, index);
+    hand_variant_to_engine();
     set_standard_store_level_procs();
     notify_dab_change();
 }
@@ -435,6 +447,7 @@ void set_impasto_depth_method(int16_t index) {
     impasto_depth_method = static_cast<int16_t>(index + 1);
     current_variant.z_drawing_type = impasto_depth_method;
     // The engine derives its depth drawing from the variant.
+    hand_variant_to_engine();
     set_pen_type();
     record_short_value(120, impasto_depth_method);
 }
@@ -466,6 +479,7 @@ void set_impasto_draw_to(int16_t index) {
     }
     int16_t& mask = current_variant.z_drawing_mask;
     mask = static_cast<int16_t>((mask & ~(z_mask_draw_color | z_mask_draw_depth)) | bits);
+    hand_variant_to_engine();
     set_pen_type();
     const bool depth = (bits & z_mask_draw_depth) != 0;
     for (int16_t e : {kElementExpressionDepth, kElementExpressionDepthInvert, kElementImpastoDepth})

@@ -8,6 +8,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/dab_method.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/variant_swap.h"
 #include "Platform/Daubery/daubery.h"
 
@@ -32,6 +33,7 @@ int32_t log_shown(float radius) {
 void sync_brush_controls() {
     const BrushVariant& v = current_variant;
     shown_size = log_shown(v.radius);
+    hand_variant_to_engine();
     update_transform();
     load_well_values();
     load_count_values();
@@ -57,6 +59,7 @@ void sync_brush_controls() {
     load_water_values();
     load_wet_fringe_value();
     load_oil_values();
+    hand_variant_to_engine();
     set_pen_type();
     set_standard_store_level_procs();
     select_dab_method();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Platform/Daubery/daubery.h"
 
 StrokePreview::StrokePreview(int16_t width, int16_t height, double, int16_t)
@@ -35,6 +36,7 @@ void StrokePreview::Draw() {
         const double cx = radius + t * (width_ - 2 * radius);
         const double cy = height_ * 0.5 + (height_ * 0.5 - radius) * 0.6 * std::sin(t * 6.28318530717959);
         int16_t rows = 0, columns = 0;
+        hand_variant_to_engine();
         get_brush_dab_size(Fixed(size * 65536.0), angle, &rows, &columns);
         if (rows <= 0 || columns <= 0) continue;
         dab.assign(size_t(rows) * size_t(columns), 0xFFFFFF);

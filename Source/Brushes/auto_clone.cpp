@@ -7,6 +7,7 @@
 #include "Base/random_generator.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "Brushes/engine_handoff.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
@@ -99,6 +100,7 @@ bool clone_in_use() {
 
 bool auto_clone_rect_fits(const Rect* rect, Rect* grown) {
     Rect dab{0, 0, 0, 0};
+    hand_variant_to_engine();
     dab_max_rect(&dab, 0, 0);
     const Rect g{int16_t(rect->top + dab.top - 1), int16_t(rect->left + dab.left - 1),
                  int16_t(rect->bottom + dab.bottom + 1), int16_t(rect->right + dab.right + 1)};
@@ -213,6 +215,7 @@ int32_t run_auto_clone(const Rect* area, Rect* changed, bool, int32_t n) {
     begin_stroke_undo(kAutoCloneCommand);
 
     picture* target = stroke_driver.target;
+    hand_variant_to_engine();
     dab_painter painter{doc, stroke_layer, target->origin_h, target->origin_v};
     const int32_t wanted = std::max<int32_t>(n, 1);
     Rect grown{0, 0, 0, 0};

@@ -1,6 +1,7 @@
 #include "Brushes/brush_build.h"
 
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
@@ -51,6 +52,7 @@ int16_t build_brush_if_needed() {
         enable_element(true, kElementBuiltBrush, true);
         return 0;
     }
+    hand_variant_to_engine();
     int16_t result = build_brush(dab_handle(), true);
     set_cursor_by_id(cursor_arrow, false);
     if (result == 0) record_short_value(kBuildValueSlot, 0);
@@ -59,6 +61,7 @@ int16_t build_brush_if_needed() {
 }
 
 int16_t build_brush_now() {
+    hand_variant_to_engine();
     build_brush(dab_handle(), true);
     set_cursor_by_id(cursor_arrow, false);
     if (brush_needs_build()) return 1;
@@ -86,6 +89,7 @@ bool print_build_token(const script_call& call) {
 
 bool execute_build_token(const script_call& call) {
     if (!read_past_build_value(call)) return false;
+    hand_variant_to_engine();
     build_brush(dab_handle(), true);
     record_short_value(kBuildValueSlot, 0);
     return true;

@@ -6,6 +6,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/dab_preview.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/parameter_values.h"
 #include "Brushes/variant_kinds.h"
 #include "Controls/element_ids.h"
@@ -210,6 +211,7 @@ int16_t refresh_brush_controls() {
     flag_state(kElementMultiColorBrushLoading, b, behavior_multi_color_brush);
     flag_state(kElementTwoDimensionalWell, b, behavior_two_dimensional_well);
     enable(kElementTwoDimensionalWell, c.well);
+    hand_variant_to_engine();
     enable(kElementMultiColorBrushLoading, c.well && use_pixel_well());
 
     if (c.wet) {

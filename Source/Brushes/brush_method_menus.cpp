@@ -6,6 +6,7 @@
 #include "Brushes/brush_method_record.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/variant_kinds.h"
 #include "Controls/element_groups.h"
 #include "Controls/element_ids.h"
@@ -136,6 +137,7 @@ void apply_method_choice() {
     // A choice that names no entry (a pen type no table holds) leaves the pen type as it is.
     const int16_t pen_type = pen_type_of_method(category, get_brush_submethod());
     if (pen_type >= 0) v.pen_type = pen_type;
+    hand_variant_to_engine();
     set_pen_type();
     record_brush_method();
     enable_water_elements(v.wet != 0 || dab_type_is_water_color(v.dab_type), true);

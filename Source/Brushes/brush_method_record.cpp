@@ -4,6 +4,7 @@
 
 #include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
@@ -57,6 +58,7 @@ bool execute_method_token(const script_call& call) {
     if (!pen_type_has_method(pen_type)) return false;
     current_variant.pen_type = pen_type;
     set_method_from_pen_type(pen_type);
+    hand_variant_to_engine();
     set_pen_type();
     // With the method pop-ups made, applying the choice records it already.
     if (!refresh_method_elements()) record_brush_method();

@@ -10,6 +10,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/variant_swap.h"
 #include "CommandRegistry/command_state.h"
 #include "Controls/cursor_manager.h"
@@ -111,6 +112,7 @@ void set_clone_type(int16_t type, int16_t record, int16_t force) {
     current_variant.clone_type = static_cast<uint8_t>(type);
     if (force || changed) {
         clear_offsets();
+        hand_variant_to_engine();
         refigure_clone_mapping();
     }
     redraw_element(kElementPatternPreview, false);
@@ -169,6 +171,7 @@ void refresh_clone_source() {
         next_source_point = 0;
         clear_offsets();
     }
+    hand_variant_to_engine();
     refigure_clone_mapping();
     redraw_element(kElementPatternPreview, false);
 }
@@ -183,6 +186,7 @@ void add_clone_source_point(uint32_t point) {
     const int16_t v = clone_point_v(point), h = clone_point_h(point);
     set_source_point(i, h, v, h, v);
     next_source_point = int16_t(i + 1);
+    hand_variant_to_engine();
     refigure_clone_mapping();
     redraw_element(kElementPatternPreview, false);
 }
@@ -205,6 +209,7 @@ void add_clone_destination_point(uint32_t point) {
         clone_destination_y[i] = v;
     }
     destination_points_pending = int16_t(k - 1);
+    hand_variant_to_engine();
     refigure_clone_mapping();
     redraw_element(kElementPatternPreview, false);
 }
@@ -274,6 +279,7 @@ bool play_clone_move(int16_t is_source, int16_t index, double dx, double dy) {
     ys[index] = int16_t(std::trunc(double(ys[index]) + dy));
     points[index][0] += dx;
     points[index][1] += dy;
+    hand_variant_to_engine();
     refigure_clone_mapping();
     redraw_element(kElementPatternPreview, false);
     invalidate_all_document_windows();

@@ -4,6 +4,7 @@
 
 #include "Base/current_document.h"
 #include "Brushes/brush_build.h"
+#include "Brushes/engine_handoff.h"
 #include "Controls/element_ids.h"
 #include "Controls/element_roles.h"
 #include "Controls/ui_elements.h"
@@ -60,6 +61,7 @@ bool make_dab_picture(pixel_handle* handle) {
     const int32_t size = dab_preview_size(current_dab_zoom());
     const int32_t angle = fixed_of(current_variant.base_angle);
     int16_t rows = 0, columns = 0;
+    hand_variant_to_engine();
     get_brush_dab_size(size, angle, &rows, &columns);
     if (rows <= 0 || columns <= 0) return false;
     pixel_handle block =
@@ -84,6 +86,7 @@ void draw_dab_preview(pixel_handle handle, GrafPtr port, int16_t phase, uint32_t
     for (size_t i = 0; i < count; ++i)
         pixels[i] = background & 0xFFFFFF;
     const int32_t zoom = current_dab_zoom();
+    hand_variant_to_engine();
     if (dab_preview_mode == 1 || current_variant.dab_type == dab_single_pixel)
         display_brush_dab(dab_handle(), dab_preview_size(zoom), fixed_of(current_variant.base_angle), pixels,
                           rows, columns, int32_t(columns) * 4);

@@ -130,7 +130,7 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_stroke_layer] = &stroke_layer;
     s[ctx_undo_saving] = &stroke_driver.undo_open;
     s[ctx_loaded_color] = &stroke_loaded_colour;
-    s[ctx_current_variant] = &current_variant;
+    s[ctx_current_variant] = &engine_variant;
     s[ctx_built_variant] = &built_variant;
     s[ctx_ink_row_a] = &liquid_ink_row_a;
     s[ctx_ink_row_b] = &liquid_ink_row_b;
@@ -215,11 +215,18 @@ void fill_functions(GessaryGlobalFunctions& f) {
 }
 } // namespace
 
+BrushVariant engine_variant;
+
+void hand_variant_to_engine() {
+    engine_variant = current_variant;
+}
+
 void build_engine_context() {
     // Grainy methods read the paper through the context; a default paper stands in until one is chosen.
     ensure_default_paper_grain();
     fill_context(g_context);
     fill_functions(g_functions);
+    hand_variant_to_engine();
     DYInit(g_context, g_functions);
 }
 

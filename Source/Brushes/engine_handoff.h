@@ -3,11 +3,19 @@
 // the engine for the whole run (every global they name stays at its address), and the engine's start on
 // the picture database.
 
+struct BrushVariant;
 struct GessaryGlobalContext;
 struct GessaryGlobalFunctions;
 struct EngineDabTarget;
 struct picture;
 struct canvas;
+
+// The engine's own copy of the current variant, the one its context names: what it builds dabs from and
+// paints with. The brush code hands the current variant over, a copy of the whole record, when a stroke
+// starts and before each call that gives the engine the variant to work with, so a control changing the
+// current variant field by field never shows the engine a variant half changed.
+extern BrushVariant engine_variant;
+void hand_variant_to_engine();
 
 // Fills both records and hands them to DYInit. Called once at start-up, before any brush is built; a
 // second call fills the same records again.

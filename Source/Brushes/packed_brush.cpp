@@ -11,6 +11,7 @@
 #include "Brushes/brush_file.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/current_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/variant_apply.h"
 #include "Color/current_colors.h"
 #include "Controls/alert_runs.h"
@@ -309,6 +310,7 @@ bool unpack_brush(Handle block) {
     dab_set_count = n;
     dab_set_value_a = get16(b + kValueAField);
     dab_set_value_b = get16(b + kValueBField);
+    hand_variant_to_engine();
     set_standard_store_level_procs();
     allocate_brush_buffers();
     if (current_variant.pen_control_flags & pen_control_save_colors)
@@ -349,6 +351,7 @@ bool take_engine_dab() {
     // The sets were the engine's dab, not pictures it reads.
     dab_sets = nullptr;
     dab_set_count = 0;
+    hand_variant_to_engine();
     set_pen_type();
     return true;
 }
@@ -360,6 +363,7 @@ int16_t store_current_brush(const TQXString& path) {
         return 0;
     if (brush_needs_build()) {
         if (run_alert_variant3(kBuildFirstAlert) != 1) return 1;
+        hand_variant_to_engine();
         build_brush(dab_handle(), true);
         build_brush_if_needed();
     }
@@ -405,6 +409,7 @@ int16_t load_prebuilt_brush(const TQXString& path) {
         return 1;
     }
     if (current_variant.dab_type == dab_captured) load_captured_dab_picture();
+    hand_variant_to_engine();
     if (!take_engine_dab()) build_brush(dab_handle(), true);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Brushes/brush_library.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/captured_dab.h"
+#include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Daubery/daubery.h"
@@ -51,6 +52,7 @@ int16_t apply_current_variant(bool full) {
         load_captured_dab_picture();
     else
         clear_captured_dab();
+    hand_variant_to_engine();
     set_clone_type(current_variant.clone_type, 1, 0);
     set_pen_type();
     update_transform();

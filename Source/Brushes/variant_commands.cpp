@@ -18,6 +18,7 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Brushes/current_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/older_variant.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
@@ -133,6 +134,7 @@ bool play_variant(const uint8_t* recorded_library, uint8_t* category, uint8_t* v
             const double scale = node->scale_h / 65536.0;
             set_size_shown(shown_size + int32_t(std::log(scale) * 65536.0), 0);
             brush_size_changed();
+            hand_variant_to_engine();
             build_brush(dab_handle(), true);
         }
     }

@@ -9,7 +9,6 @@
 #include "CommandRegistry/guid_commands.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
-#include "Effects/effect_dialogs.h"
 #include "Effects/paper_texture.h"
 #include "FileFormats/frame_stack_commands.h"
 #include "Libraries/library_commands.h"
@@ -190,10 +189,6 @@ void define_pattern_command(menu_item_record*) {
     define_pattern(0);
 }
 
-void fractal_pattern_command(menu_item_record*) {
-    make_fractal_pattern_dialog(0);
-}
-
 void add_image_command(menu_item_record*) {
     add_image_to_library();
 }
@@ -335,7 +330,6 @@ constexpr catalogue_row kRows[] = {
     {308, {kGuidNozzlesSetNozzleScale, 433, nozzle_scale_command}},
     {309, {kGuidPatternsCapturePattern, 48, capture_pattern_command, condition_rule_state}},
     {310, {kGuidPatternsDefinePattern, 96, define_pattern_command, condition_rule_state}},
-    {311, {kGuidPatternsMakeFractalPattern, 186, fractal_pattern_command, condition_rule_state}},
     {312, {kGuidPatternsAddImageToLibrary, 7, add_image_command, condition_rule_state}},
     {313, {kGuidPatternsCheckOutPattern, 52, check_out_pattern_command, condition_rule_state}},
     {315, {kGuidPatternsOpenLibrary, 232, open_pattern_library_menu_command}},

@@ -1,5 +1,6 @@
 // GUID command handlers of editing, layers, selections, masks, transforms and effects.
 #include "Controls/window_record.h"
+#include "Base/brush_control_values.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Brushes/clone_state.h"
@@ -156,7 +157,7 @@ void dry_canvas_command(menu_item_record*) {
     } else {
         begin_undo_rect(c, &c->bounds, kDryUndoCommand);
     }
-    if (target->wet_paint) target->wet_paint->DryAll(target, global_dry_value);
+    if (target->wet_paint) target->wet_paint->DryAll(target, static_cast<uint32_t>(g_wet_fringe_amount));
     commit_undo_record();
 }
 

@@ -46,6 +46,7 @@
 #include "Palettes/layer_command_recorders.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/tool_selection.h"
+#include "PixelPasses/dry_command.h"
 #include "Pictures/floater_display_options.h"
 #include "Pictures/layer_command_services.h"
 #include "Pictures/layer_conversion.h"
@@ -122,6 +123,11 @@ void smooth_selection_command(menu_item_record*) {
 }
 void border_selection_command(menu_item_record*) {
     selection_edge_command(selection_edge::border);
+}
+// Wet Layers > Diffuse Digital Watercolor: the current target's wet paint spreads, as one undo step; the
+// item is greyed while the target holds none.
+void diffuse_digital_watercolor_command(menu_item_record*) {
+    (void)diffuse_wet_paint_step();
 }
 // The item reads "Stop Recording" while a script records: it starts and ends the recording as the
 // Scripts card's menu item does.
@@ -753,7 +759,7 @@ constexpr catalogue_row kRows[] = {
      {kGuidWetLayersDryWatercolorLayer, 118, do_nothing_command,
       condition_rule_state}}, // Dry Watercolor Layer
     {170,
-     {kGuidWetLayersDiffuseDigitalWatercolor, 719, do_nothing_command,
+     {kGuidWetLayersDiffuseDigitalWatercolor, 719, diffuse_digital_watercolor_command,
       condition_rule_state}},                                       // Diffuse Digital Watercolor
     {183, {kGuidScriptsScriptMover, 294, do_nothing_command}},      // Script Mover
     {184, {kGuidBrushesSaveBuiltVariant, 283, do_nothing_command}}, // Save Built Variant

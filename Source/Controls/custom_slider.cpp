@@ -531,6 +531,12 @@ void format_slider_percent(int32_t value, unsigned char* out, int16_t flag) {
     format_short_pstring(rounded_percent(value), out, flag ? 0 : 1);
 }
 
+void format_slider_degrees(int32_t value, unsigned char* out, int16_t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", std::lround(value / 65536.0 * 180.0 / 3.14159265358979323846));
+    set_pstring(out, text);
+}
+
 void format_slider_pixels(int32_t value, unsigned char* out, int16_t) {
     char text[32];
     std::snprintf(text, sizeof text, "%d px", int((int64_t(value) + 0x8000) >> 16));

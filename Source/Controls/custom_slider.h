@@ -84,3 +84,5 @@ void format_slider_pixels(int32_t value, unsigned char* out, int16_t flag);
 void format_slider_one_decimal(int32_t value, unsigned char* out, int16_t flag);
 void format_slider_two_decimals(int32_t value, unsigned char* out, int16_t flag);
 void format_slider_three_decimals(int32_t value, unsigned char* out, int16_t flag);
+// A 16.16 angle in radians as whole degrees.
+void format_slider_degrees(int32_t value, unsigned char* out, int16_t flag);

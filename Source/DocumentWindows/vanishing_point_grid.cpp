@@ -169,8 +169,7 @@ bool save_named_preset(const unsigned char* name, int16_t file) {
     fill_perspective_preset(block);
     set_current_resource_file(file);
     if (old) delete_resource(old);
-    const int16_t id = get_unused_resource_id(kPresetType);
-    AddResource(block, kPresetType, id, stored);
+    AddResource(block, kPresetType, new_grid_preset_id(), stored);
     if (get_resource_error() != noErr) {
         free_handle(block);
         return false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AppShell/core_utilities.h"
-#include "BrushControls/brush_control_values.h"
+#include "Base/brush_control_values.h"
 #include "Color/channel_luts.h"
 #include "Color/layer_combine.h"
 #include "Controls/pixmap32.h"

@@ -1,6 +1,7 @@
 #include "DocumentWindows/view_command_services.h"
 
 #include "AppShell/window_title.h"
+#include "Base/brush_control_values.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Controls/alerts.h"
@@ -17,7 +18,6 @@
 #include "Platform/Daubery/zizuduv_ore.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/selection_command_services.h"
-#include "WetMedia/mixer_commands.h"
 #include "DocumentWindows/zoom_controls.h"
 
 namespace {
@@ -63,7 +63,7 @@ void clear_canvas(canvas* c) {
     // Clearing throws away the whole picture: it is a step of its own, so that Undo gives it back. Opening
     // the step also closes the one before, whose saved tiles the fill must not write into.
     begin_undo_rect(c, &c->op_rect, kClearUndoCommand);
-    if (c->wet_paint) c->wet_paint->DryAll(c, global_dry_value);
+    if (c->wet_paint) c->wet_paint->DryAll(c, static_cast<uint32_t>(g_wet_fringe_amount));
     fill_picture_rect(c, c->op_rect, c->paper_color, false, true);
     commit_undo_record();
     clear_selection(c);

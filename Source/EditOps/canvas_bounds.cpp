@@ -353,6 +353,8 @@ bool target_takes_bounds(canvas* c, picture* target, bool report) {
 bool change_bounds_in_step(int16_t top, int16_t left, int16_t bottom, int16_t right) {
     canvas* c = current_canvas;
     if (c == nullptr) return false;
+    // Nothing added or cut is no change: no step for Undo to offer, no token, the document untouched.
+    if (top == 0 && left == 0 && bottom == 0 && right == 0) return false;
     picture* target = bounds_target(c);
     if (!target_takes_bounds(c, target, true)) return false;
     int16_t h = 0, w = 0;

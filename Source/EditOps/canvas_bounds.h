@@ -33,10 +33,10 @@ struct canvas_size_params {
 // every side).
 extern const effect_declaration canvas_size_effect;
 // Changes the current canvas, or its current layer or group, by the four additions, one undo step and its
-// token; a shape or text layer current changes nothing. A result outside 1..32767 pixels, or a change that
-// cannot be completed, leaves the document and its undo list as they were. After a cut of the canvas, the
-// top-level layers and the paths it left wholly outside go, in steps of their own. Without given the
-// additions come from the Canvas Size dialog (the effect from the menu).
+// token; a shape or text layer current changes nothing. Four additions of 0, a result outside 1..32767
+// pixels, or a change that cannot be completed, leave the document and its undo list as they were. After a
+// cut of the canvas, the top-level layers and the paths it left wholly outside go, in steps of their own.
+// Without given the additions come from the Canvas Size dialog (the effect from the menu).
 void change_canvas_bounds(uint8_t given, int16_t top, int16_t left, int16_t bottom, int16_t right);
 // "Expand Floater": the Canvas Size dialog for the current layer; nothing without one.
 void run_layer_canvas_size();

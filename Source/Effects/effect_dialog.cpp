@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <string>
 
 #include "Base/menu_state.h"
 #include "Base/ring_list.h"
@@ -44,7 +46,6 @@ struct open_dialog {
     void* params = nullptr;
     WindowPtr dialog = nullptr;
     const effect_dialog_target* target = nullptr;
-    event_record event{}; // the event of the item hit being handled
     std::array<bound_slider, kMostBound> sliders{};
     int slider_count = 0;
     std::array<bound_popup, kMostBound> popups{};
@@ -53,7 +54,14 @@ struct open_dialog {
 open_dialog g_open;
 
 bool is_slider(const effect_field& f) {
-    return f.control == field_control::percent_slider || f.control == field_control::value_slider;
+    return f.control == field_control::percent_slider || f.control == field_control::value_slider ||
+           f.control == field_control::real_slider;
+}
+
+// A real slider's ends: its dialog range in 16.16.
+int32_t real_slider_end(double value) {
+    return static_cast<int32_t>(
+        std::clamp(value * kSliderFull + (value < 0 ? -0.5 : 0.5), double(INT32_MIN), double(INT32_MAX)));
 }
 
 // The top of a value slider: its dialog range's top in 16.16.
@@ -64,6 +72,11 @@ int32_t value_slider_top(const effect_field& f) {
 // A slider's 0..full position stands for the field's dialog range; a value slider's position is the value
 // in 16.16.
 int32_t slider_position(const effect_field& f, double value) {
+    if (f.control == field_control::real_slider) {
+        const int32_t low = real_slider_end(f.dialog_low), high = real_slider_end(f.dialog_high);
+        if (!(value == value)) return low;
+        return std::clamp(real_slider_end(value), low, high);
+    }
     if (f.control == field_control::value_slider) {
         const double at = value * kSliderFull + 0.5;
         return static_cast<int32_t>(std::clamp(at, 0.0, double(value_slider_top(f))));
@@ -75,7 +88,8 @@ int32_t slider_position(const effect_field& f, double value) {
 }
 
 double slider_field_value(const effect_field& f, int32_t position) {
-    if (f.control == field_control::value_slider) return position / double(kSliderFull);
+    if (f.control == field_control::value_slider || f.control == field_control::real_slider)
+        return position / double(kSliderFull);
     return f.dialog_low + (f.dialog_high - f.dialog_low) * (position / double(kSliderFull));
 }
 
@@ -83,13 +97,25 @@ int16_t radio_count(const effect_field& f) {
     return static_cast<int16_t>(std::lround(f.dialog_high - f.dialog_low) + 1);
 }
 
-// A dialog without a preview item shows the effect elsewhere (the document window): its render is called
-// after every change all the same.
+// A preview of the effect's own is drawn by its render alone.
+bool own_preview(const effect_dialog_target& target) {
+    return target.target == nullptr && target.render != nullptr;
+}
+
+// A dialog without a preview item that works on a target picture shows the effect elsewhere (the
+// document window): its render is called after every change all the same.
 void render_preview() {
     const open_dialog& o = g_open;
     if (o.dialog == nullptr || o.target == nullptr) return;
     if (o.effect->preview_item == 0) {
-        if (o.target->render != nullptr) o.target->render(*o.effect, o.params, o.target->context);
+        if (!own_preview(*o.target) && o.target->render != nullptr)
+            o.target->render(*o.effect, o.params, o.target->context);
+        return;
+    }
+    if (own_preview(*o.target)) {
+        saved_port keep;
+        set_port(o.dialog);
+        o.target->render(*o.effect, o.params, o.target->context);
         return;
     }
     if (effect_preview().source_picture != nullptr && o.target->render != nullptr) {
@@ -187,8 +213,43 @@ void close_open_dialog() {
     set_modal_menu_state(false);
 }
 
+// The widest title of the table's real sliders, in the dialog's title font.
+int16_t widest_real_title(const effect_declaration& effect) {
+    constexpr int16_t kTitleFont = 3, kTextSize = 9;
+    int16_t widest = 0;
+    for (const effect_field& f : effect.fields) {
+        if (f.control != field_control::real_slider || f.dialog_item == 0 || f.label == 0) continue;
+        unsigned char title[256] = {};
+        get_indexed_pstring(title, f.label_list, f.label);
+        widest = std::max(widest, measure_text_in_font(title, kTitleFont, kTextSize));
+    }
+    return widest;
+}
+
+// A real slider over its item's box: after the widest title, before room for "99.00".
+custom_slider* make_real_slider(const effect_field& f, ConstStringPtr title, int16_t title_width,
+                                int32_t* value) {
+    constexpr int16_t kValueFont = 4, kTextSize = 9;
+    static const unsigned char kWidestValue[] = "\x05"
+                                                "99.00";
+    Rect box = dialog_item_box(g_open.dialog, f.dialog_item);
+    box.left = static_cast<int16_t>(box.left + title_width);
+    box.right = static_cast<int16_t>(box.right - measure_text_in_font(kWidestValue, kValueFont, kTextSize));
+    box.top = static_cast<int16_t>(box.top + 1);
+    box.bottom = static_cast<int16_t>(box.bottom - 1);
+    const int32_t low = real_slider_end(f.dialog_low), high = real_slider_end(f.dialog_high);
+    const int32_t step =
+        f.slider_step > 0 ? std::max(1, real_slider_end(f.slider_step)) : std::max(1, (high - low) / 100);
+    const std::string text(reinterpret_cast<const char*>(title + 1), title[0]);
+    saved_port keep;
+    set_port(g_open.dialog);
+    return new_slider(&box, low, high, value, g_open.dialog, slider_moved, text.c_str(),
+                      f.slider_format != nullptr ? f.slider_format : format_slider_percent, step, true);
+}
+
 // The sliders of the table, each over its item's box with its title; false when memory is short.
 bool make_sliders(const effect_declaration& effect) {
+    const int16_t real_title_width = widest_real_title(effect);
     for (size_t i = 0; i < effect.fields.size(); ++i) {
         const effect_field& f = effect.fields[i];
         if (!is_slider(f) || f.dialog_item == 0) continue;
@@ -198,6 +259,12 @@ bool make_sliders(const effect_declaration& effect) {
         s.value = slider_position(f, field_value(f, g_open.params));
         unsigned char title[256] = {};
         if (f.label != 0) get_indexed_pstring(title, f.label_list, f.label);
+        if (f.control == field_control::real_slider) {
+            s.slider = make_real_slider(f, title, real_title_width, &s.value);
+            if (s.slider == nullptr) return false;
+            set_dialog_item(g_open.dialog, f.dialog_item, user_item, draw_bound_item, nullptr);
+            continue;
+        }
         const bool by_value = f.control == field_control::value_slider;
         const int32_t top = by_value ? value_slider_top(f) : kSliderFull;
         s.slider = new_dialog_percent_slider(g_open.dialog, f.dialog_item, title, top, &s.value, slider_moved,
@@ -269,12 +336,14 @@ bool run_effect_dialog(const effect_declaration& effect, void* params, const eff
     set_cursor_by_id(cursor_arrow, false);
     WindowPtr dialog = open_centered_dialog(effect.dialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (dialog == nullptr) return false;
-    g_open = open_dialog{&effect, params, dialog, &target, {}, {}, 0, {}, 0};
+    g_open = open_dialog{&effect, params, dialog, &target, {}, 0, {}, 0};
     if (!load_popups(effect)) {
         close_open_dialog();
         return false;
     }
-    if (effect.preview_item != 0) {
+    if (effect.preview_item != 0 && own_preview(target)) {
+        set_dialog_item(dialog, effect.preview_item, user_item, draw_bound_item, nullptr);
+    } else if (effect.preview_item != 0) {
         set_dialog_item(dialog, effect.preview_item, user_item, draw_bound_item, nullptr);
         const Rect preview_box = dialog_item_box(dialog, effect.preview_item);
         if (!open_effect_preview(dialog, target.target, &target.rect, &preview_box, target.layer_committed ? 0 : 1,
@@ -298,10 +367,14 @@ bool run_effect_dialog(const effect_declaration& effect, void* params, const eff
     for (;;) {
         int16_t item = 0;
         event_record event{};
-        const dialog_step step = next_dialog_step(dialog, &item, &event);
+        const dialog_step step =
+            effect.hooks.event == nullptr
+                ? next_dialog_step(dialog, &item, &event)
+                : next_dialog_step(dialog, &item, &event, [&](event_record* e, int16_t* answer) {
+                      return effect.hooks.event(dialog, e, answer, params);
+                  });
         if (step == dialog_step::end) break;
         if (step != dialog_step::item) continue;
-        g_open.event = event;
         if (item == effect.cancel_item) break;
         if (item == effect.ok_item) {
             take_bound_values();
@@ -333,7 +406,7 @@ bool run_effect_dialog(const effect_declaration& effect, void* params, const eff
             continue;
         }
         if (item == effect.preview_item && effect.preview_item != 0) {
-            if (event.kind == mouse_down_event) track_effect_preview(&event);
+            if (event.kind == mouse_down_event && !own_preview(target)) track_effect_preview(&event);
             continue;
         }
         if (effect.hooks.item_hit && effect.hooks.item_hit(dialog, item, params)) render_preview();
@@ -345,10 +418,6 @@ bool run_effect_dialog(const effect_declaration& effect, void* params, const eff
 void show_effect_field(const effect_declaration& effect, int field_index) {
     if (g_open.dialog == nullptr || g_open.effect != &effect) return;
     show_field(effect.fields[static_cast<size_t>(field_index)], field_index);
-}
-
-const event_record& effect_dialog_event() {
-    return g_open.event;
 }
 
 void refresh_effect_preview() {

@@ -7,13 +7,14 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 struct picture;
-struct event_record;
 
 // Renders the effect into the open preview, with the working copy.
 using effect_preview_render = void (*)(const effect_declaration& effect, const void* params, void* context);
 
-// A dialog without a preview item (one that previews in the document window) has its render called after
-// every change, with no preview open.
+// A target without a picture and with a render has a preview of its own: the render draws the preview
+// item itself (the effect's own picture, made from the parameters alone), whenever the item is drawn and
+// after every change. A dialog without a preview item whose target has a picture (one that previews in
+// the document window) has its render called after every change, with no preview open.
 struct effect_dialog_target {
     picture* target = nullptr; // what the preview is cut from
     Rect rect{};               // the area the effect works on, in the target's coordinates
@@ -30,8 +31,6 @@ struct effect_dialog_target {
 // and has the preview made again.
 void show_effect_field(const effect_declaration& effect, int field_index);
 void refresh_effect_preview();
-// The event of the item hit a hook is handling (where a press in a user item landed).
-const event_record& effect_dialog_event();
 // The menu of a bound pop-up while the dialog is up (for hooks that enable its items); null otherwise.
 struct dar_menu;
 dar_menu* effect_dialog_popup_menu(int field_index);

@@ -3,9 +3,7 @@
 // dialog ends as Cancel and changes no pixels.
 #include <cstdint>
 
-void apply_lighting_dialog(int16_t flag);
 void apply_surface_texture_dialog(int16_t flag);
 void woodcut_dialog(int16_t flag);
 void sketch_dialog(int16_t flag);
 void auto_brushwork_command(int16_t flag);
-void make_fractal_pattern_dialog(int16_t flag);

@@ -55,12 +55,22 @@ Rect pass_clip(const row_pass& pass, const picture* pic, Rect r) {
     return r;
 }
 
-void pass_open_step(const row_pass& pass, const picture* pic, const Rect* rect) {
-    if (pass_on_canvas(pass, pic))
+// The step the rows go into; false when the pass requires one that holds the area and none could be had.
+bool pass_open_step(const row_pass& pass, picture* pic, const Rect* rect, bool mask_only) {
+    if (pass.step_required) {
+        if (!begin_kept_undo_rect(pass.doc, pic, rect, mask_only, pass.undo_kind)) return false;
+    } else if (mask_only) {
+        if (pass.doc != nullptr && pic == pass.doc->current_layer)
+            begin_layer_undo(pass.doc, rect, true, pass.undo_kind);
+        else
+            begin_undo_with_rect(pass.doc, rect, true, pass.undo_kind);
+    } else if (pass_on_canvas(pass, pic)) {
         begin_undo_rect(pass.doc, rect, pass.undo_kind);
-    else
+    } else {
         begin_layer_undo_rect(pass.doc, rect, pass.undo_kind);
+    }
     set_user_abort_latched(false);
+    return true;
 }
 
 // The rows written into the preview go there one after another.
@@ -167,7 +177,7 @@ bool pass_rect(const row_pass& pass) {
     if (!rows) return false;
     uint32_t* source = rows.get();
     uint32_t* existing = source + width;
-    if (!preview) pass_open_step(pass, pic, &pass.rect);
+    if (!preview && !pass_open_step(pass, pic, &pass.rect, false)) return false;
     const uint32_t p = fill_opacity_weight(pass.opacity), a = p >> 8;
     preview_rows shown;
     if (preview) shown.begin();
@@ -201,7 +211,7 @@ bool pass_selection(const row_pass& pass, bool invert) {
     uint32_t* existing = rows.get();
     uint32_t* source = existing + width;
     uint32_t* selection = source + width;
-    if (!preview) pass_open_step(pass, pic, &pass.rect);
+    if (!preview && !pass_open_step(pass, pic, &pass.rect, false)) return false;
     const uint32_t p = fill_opacity_weight(pass.opacity);
     preview_rows shown;
     if (preview) shown.begin();
@@ -254,13 +264,7 @@ bool pass_mask(const row_pass& pass, bool through_selection) {
     uint32_t* next = source + width;
     uint32_t* old = next + width;
     uint32_t* target_row = reads ? old + width : nullptr;
-    if (!preview) {
-        if (c != nullptr && pic == c->current_layer)
-            begin_layer_undo(c, &rect, true, pass.undo_kind);
-        else
-            begin_undo_with_rect(c, &rect, true, pass.undo_kind);
-        set_user_abort_latched(false);
-    }
+    if (!preview && !pass_open_step(pass, pic, &rect, true)) return false;
     const uint32_t p = fill_opacity_weight(pass.opacity);
     preview_rows shown;
     if (preview) shown.begin();

@@ -41,13 +41,16 @@ struct row_pass {
     row_blend blend = row_blend::rect;
     row_sink sink = row_sink::tiles;
     int16_t undo_kind = 0; // tiles: the undo step opened before the first row
+    // tiles: a step that cannot be opened or cannot hold the area ends the pass (false) before any row
+    bool step_required = false;
     row_maker maker{};
 };
 
 // Writes count pixels of a row at (y, x) of a plane: the colours alone, keeping the mask byte, or all.
 void write_plane_row(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row, bool colour_only);
 
-// Runs the pass; false, with nothing written, when a buffer is refused. An empty clipped area is true.
+// Runs the pass; false, with nothing written, when a buffer (or a required step) is refused. An empty
+// clipped area is true.
 [[nodiscard]] bool run_row_pass(const row_pass& pass);
 
 // The 16-bit weight of an opacity: 0xffff at 1.0 and above.

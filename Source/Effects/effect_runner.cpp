@@ -207,6 +207,8 @@ bool run_rows(const effect_declaration& effect, const void* params, const rows_t
     pass.blend = t.blend;
     pass.sink = sink;
     pass.undo_kind = effect.undo_command;
+    // An effect never runs without the step that gives its area back.
+    pass.step_required = sink == row_sink::tiles;
     pass.maker = row_maker{engine_row, &engine, effect.margin > 0};
     bool ok = false;
     try {

@@ -1,10 +1,4 @@
-// Least forms: no lighting library to load yet.
+// Least forms: no fractal texture to prepare yet (the lighting library opens in lighting_library.cpp).
 #include "Effects/effect_startup.h"
 
-bool open_lighting_library(ConstStringPtr name, int16_t volume, int32_t folder) {
-    (void)name;
-    (void)volume;
-    (void)folder;
-    return true;
-}
 void init_fractal_texture() {}

@@ -3,7 +3,9 @@
 #include "Effects/drop_shadow.h"
 #include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
+#include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
+#include "Effects/lighting_effect.h"
 
 namespace {
 constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
@@ -13,7 +15,9 @@ constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
                                                          &sharpen_effect,
                                                          &image_processor_soften_effect,
                                                          &image_processor_sharpen_effect,
-                                                         &image_processor_highpass_effect};
+                                                         &image_processor_highpass_effect,
+                                                         &fractal_texture_effect,
+                                                         &lighting_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "Base/current_document.h"
+#include "Base/fixed_point.h"
 #include "Controls/cursor_manager.h"
+#include "Controls/window_record.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/view_scrolling.h"
@@ -11,6 +13,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_windows.h"
 
 namespace {
 
@@ -40,7 +43,40 @@ void follow(Point now) {
     redraw_document_window_now(window);
 }
 
+// A 16.16 window distance to the nearest whole window pixel.
+int32_t nearest_pixel(int64_t distance) {
+    return static_cast<int32_t>((distance + 0x8000) >> 16);
+}
+
 } // namespace
+
+void center_image() {
+    canvas* c = current_canvas;
+    if (!c) return;
+    auto* window = static_cast<layer_window*>(c->window);
+    // The picture's middle and the view's centre where the window shows them: the view moves by the
+    // difference, as far as its scroll limits let it. A view centre that a larger window left outside the
+    // limits takes the scroll only as far as the visible part can go; the next scroll starts inside them
+    // and goes the rest of the way.
+    for (int pass = 0; pass < 2; ++pass) {
+        const FixedPoint middle =
+            map_picture_to_window_fixed(c, FixedPoint{int32_t{c->width} << 15, int32_t{c->height} << 15});
+        const FixedPoint shown =
+            map_picture_to_window_fixed(c, FixedPoint{c->view_centre[0], c->view_centre[1]});
+        const int32_t dh = nearest_pixel(int64_t{middle.h} - shown.h);
+        const int32_t dv = nearest_pixel(int64_t{middle.v} - shown.v);
+        if (dh == 0 && dv == 0) break;
+        scroll_canvas_view(window, c, dh, dv);
+    }
+    if (window) update_scroll_bars(window);
+    WindowPtr front = front_document_window();
+    if (!front) return;
+    saved_port keep;
+    set_port(front);
+    Rect content{};
+    get_window_port_rect(front, &content);
+    invalidate_window_rect(front, &content);
+}
 
 bool grab_is_centring_click(Point start, Point last, uint32_t ticks) {
     return std::abs(int32_t{last.h} - start.h) < kClickPixels &&

@@ -4,6 +4,7 @@
 #include "Controls/window_record.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 
 uint8_t snap_to_grid_on = 1;
@@ -36,6 +37,10 @@ void set_grid_vertical_color(uint32_t color) {
 void set_grid_horizontal_color(uint32_t color) {
     g_horizontal = color & 0xFFFFFF;
     redraw_grid();
+}
+
+int16_t new_grid_preset_id() {
+    return get_unused_resource_id(four_cc("PGPS"));
 }
 
 void toggle_snap_to_grid() {

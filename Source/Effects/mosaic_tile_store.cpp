@@ -14,9 +14,6 @@ vlr_table* mosaic_records = nullptr;
 
 namespace {
 
-// The stored size of a polygon record, 8n + 36 bytes, is a signed 16-bit quantity.
-constexpr int16_t kMaxPolygonCorners = (INT16_MAX - 36) / 8;
-
 list_node* ensure_list(list_node* head) {
     if (head->next == nullptr) list_init(head);
     return head;
@@ -161,7 +158,7 @@ mosaic_tile* find_tile_at_point(LongPoint point) {
         auto* tile = reinterpret_cast<mosaic_tile*>(n);
         const tile_polygon* outline = tile->visible;
         if (outline == nullptr) continue;
-        if (point_in_bounds(point, &outline->bounds) && point_in_tile_polygon(point, outline)) return tile;
+        if (point_in_bounds(point, &outline->bounds) && point_in_polygon(point, outline)) return tile;
     }
     return nullptr;
 }
@@ -182,8 +179,8 @@ void scale_mosaic(canvas* c, int16_t old_height, int16_t old_width, int16_t new_
         auto* tile = reinterpret_cast<mosaic_tile*>(n);
         for (tile_polygon* outline : {tile->visible, tile->reserved}) {
             if (outline == nullptr) continue;
-            scale_tile_polygon(outline, sx, sy);
-            compute_tile_polygon_bounds(outline);
+            scale_polygon(outline, sx, sy);
+            update_polygon_bounds(outline);
         }
     }
 }

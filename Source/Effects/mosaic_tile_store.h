@@ -19,7 +19,7 @@ struct tile_polygon {
     tile_polygon* next; // links used while polygons sit in piece lists during clipping
     tile_polygon* prev;
     int16_t count;
-    LongRect bounds; // of the corners, kept up to date with compute_tile_polygon_bounds
+    LongRect bounds; // of the corners, kept up to date with update_polygon_bounds
 };
 
 inline LongPoint* tile_polygon_points(tile_polygon* p) {
@@ -67,8 +67,10 @@ void init_mosaic_store();
 mosaic_tile* new_mosaic_tile(); // all zero, or null
 // Frees the visible and the reserved polygon (clearing the fields), then the tile.
 void free_mosaic_tile(mosaic_tile* tile);
-// A zeroed polygon of n corners (and its closing point) with count set; null for n outside 0..4091
-// (its stored size, 8n + 36 bytes, is a signed 16-bit quantity) or without memory.
+// The stored size of a polygon record, 8n + 36 bytes, is a signed 16-bit quantity: 4091 corners at most.
+constexpr int16_t kMaxPolygonCorners = (INT16_MAX - 36) / 8;
+// A zeroed polygon of n corners (and its closing point) with count set; null for n outside
+// 0..kMaxPolygonCorners or without memory.
 tile_polygon* new_tile_polygon(int16_t n);
 void free_tile_polygon(tile_polygon* polygon);
 void free_tile_style(tile_style* style);

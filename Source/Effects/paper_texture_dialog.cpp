@@ -55,12 +55,6 @@ void format_spacing(int32_t value, unsigned char* out, int16_t) {
     set_pstring(out, text, 256);
 }
 
-void format_degrees(int32_t value, unsigned char* out, int16_t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld", std::lround(value / 65536.0 * 180.0 / 3.14159265358979323846));
-    set_pstring(out, text, 256);
-}
-
 // The tile, repeated from the item's top-left corner over the whole item; nothing when no tile is made.
 void draw_preview(WindowPtr dialog) {
     const Rect box = dialog_item_box(dialog, kPreviewItem);
@@ -155,7 +149,7 @@ bool make_paper_dialog(unsigned char* name, float* spacing, float* angle, int16_
     g_paper.spacing_slider = make_paper_slider(dialog, kSpacingItem, kSpacingTitle, kSpacingLow, kSpacingHigh,
                                                &g_paper.spacing, format_spacing, kSpacingStep);
     g_paper.angle_slider = make_paper_slider(dialog, kAngleItem, kAngleTitle, 0, kAngleHigh, &g_paper.angle,
-                                             format_degrees, kAngleStep);
+                                             format_slider_degrees, kAngleStep);
     if (g_paper.spacing_slider == nullptr || g_paper.angle_slider == nullptr || menu == nullptr) {
         if (menu != nullptr) free_menu(menu);
         report_error(message_out_of_memory);

@@ -137,9 +137,21 @@ void add_span_coverage(int64_t start, int64_t end) {
     }
 }
 
+// The first and last sub-scanline, first sub-column and pixel columns of the tile's sub-pixel box;
+// the coverage counters of those columns start at 0.
+void clip_tile_raster(int64_t top, int64_t left, int64_t bottom, int64_t right) {
+    const int64_t rows = static_cast<int64_t>(g_raster.height) * 4;
+    g_raster.first_sub = static_cast<int32_t>(std::max<int64_t>(top, 0));
+    g_raster.last_sub = static_cast<int32_t>(std::min(bottom, rows));
+    g_raster.first_subcol = left <= 3 ? 0 : static_cast<int32_t>(left & ~int64_t{3});
+    g_raster.first_col = g_raster.first_subcol / 4;
+    g_raster.columns =
+        static_cast<int32_t>(std::min<int64_t>(g_raster.width, (right + 3) / 4 - g_raster.first_col + 1));
+    std::memset(g_raster.coverage, 0, static_cast<size_t>(g_raster.columns) * sizeof(uint16_t));
+}
+
 // Every non-horizontal edge goes to the bucket of the first sub-scanline at or below its upper end.
-// False when the outline has more edges than the pool holds.
-bool build_edge_buckets(const tile_polygon* polygon) {
+void build_edge_buckets(const tile_polygon* polygon) {
     const LongPoint* p = tile_polygon_points(polygon);
     const int64_t rows = static_cast<int64_t>(g_raster.height) * 4;
     int used = 0;
@@ -158,7 +170,7 @@ bool build_edge_buckets(const tile_polygon* polygon) {
             bucket = 0;
         }
         if (bucket >= rows) continue;
-        if (used == kTileRasterEdges) return false;
+        // The pool has an edge for every corner a record can hold, and render_tile refuses larger counts.
         raster_edge* e = &g_raster.pool[used++];
         e->slope = divide_rounded((x1 - x0) * 65536, y1 - y0);
         e->x = x0 + mul_16(e->slope, (bucket << 16) - y0);
@@ -169,7 +181,6 @@ bool build_edge_buckets(const tile_polygon* polygon) {
         g_raster.bucket_low = std::min(g_raster.bucket_low, static_cast<int32_t>(bucket));
         g_raster.bucket_high = std::max(g_raster.bucket_high, static_cast<int32_t>(bucket));
     }
-    return true;
 }
 
 void empty_buckets() {
@@ -180,11 +191,29 @@ void empty_buckets() {
 }
 
 struct crossing {
-    int64_t x;
+    int64_t x; // whole sub-column
     uint8_t up;
 };
 
-// Walks the sub-scanlines that edges cross, pairing the sorted crossings of each into spans.
+// An insertion sort: a sub-scanline of a tile crosses few edges.
+void sort_crossings(crossing* found, int n) {
+    for (int i = 1; i < n; ++i) {
+        const crossing c = found[i];
+        int j = i;
+        for (; j > 0 && found[j - 1].x > c.x; --j)
+            found[j] = found[j - 1];
+        found[j] = c;
+    }
+}
+
+// The sorted crossings in pairs, first with second, third with fourth: each a span [start, end).
+void pair_span_crossings(const crossing* found, int n) {
+    for (int i = 0; i + 1 < n; i += 2)
+        add_span_coverage(found[i].x, found[i + 1].x);
+}
+
+// Walks the sub-scanlines from the first that an edge starts on (none above it has coverage) while the
+// picture lasts and edges are active.
 void scan_edges() {
     const int64_t rows = static_cast<int64_t>(g_raster.height) * 4;
     raster_edge* active = nullptr;
@@ -209,15 +238,8 @@ void scan_edges() {
         for (raster_edge* e = active; e != nullptr && n < kMaxCrossings; e = e->next)
             found[n++] = crossing{ceil_16(e->x), e->up};
         n &= ~1;
-        for (int i = 1; i < n; ++i) {
-            const crossing c = found[i];
-            int j = i;
-            for (; j > 0 && found[j - 1].x > c.x; --j)
-                found[j] = found[j - 1];
-            found[j] = c;
-        }
-        for (int i = 0; i < n; i += 2)
-            add_span_coverage(found[i].x, found[i + 1].x);
+        sort_crossings(found, n);
+        pair_span_crossings(found, n);
         if ((s & 3) == 3) flush_coverage_row(static_cast<int32_t>(s >> 2));
         for (raster_edge* e = active; e != nullptr; e = e->next)
             e->x += e->slope;
@@ -275,6 +297,8 @@ int render_tile(canvas* c, const tile_polygon* polygon, Rect* out) {
     release_database_ref(g_raster.plane);
     g_raster.plane = acquire_database_ref(c->spare_plane);
     g_raster.written = Rect{0, 0, 0, 0};
+    // Fewer than 3 corners enclose nothing; a count beyond what a record holds is a damaged record.
+    if (polygon->count < 3 || polygon->count > kMaxPolygonCorners) return 0;
 
     const int64_t rows = static_cast<int64_t>(c->height) * 4;
     const int64_t sub_columns = static_cast<int64_t>(c->width) * 4;
@@ -285,19 +309,11 @@ int render_tile(canvas* c, const tile_polygon* polygon, Rect* out) {
     const int64_t right = sub_of(polygon->bounds.right) + 4;
     if (right < 0 || left >= sub_columns || bottom < 0 || top >= rows) return 0;
 
-    g_raster.first_sub = static_cast<int32_t>(std::max<int64_t>(top, 0));
-    g_raster.last_sub = static_cast<int32_t>(std::min(bottom, rows));
-    g_raster.first_subcol = left <= 3 ? 0 : static_cast<int32_t>(left & ~int64_t{3});
-    g_raster.first_col = g_raster.first_subcol / 4;
-    g_raster.columns =
-        static_cast<int32_t>(std::min<int64_t>(c->width, (right + 3) / 4 - g_raster.first_col + 1));
-    std::memset(g_raster.coverage, 0, static_cast<size_t>(g_raster.columns) * sizeof(uint16_t));
-
+    clip_tile_raster(top, left, bottom, right);
     empty_buckets();
-    const bool built = build_edge_buckets(polygon);
-    if (built) scan_edges();
+    build_edge_buckets(polygon);
+    scan_edges();
     empty_buckets();
-    if (!built) return 0;
     if (out != nullptr) *out = g_raster.written;
     return 1;
 }

@@ -5,13 +5,14 @@
 // covers its edges more, never less. One program-wide state, made for one canvas size. Main thread only.
 #include <cstdint>
 
+#include "Effects/mosaic_tile_store.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
-struct tile_polygon;
 
-// A tile outline drawn here has at most this many edges; one with more is refused.
-constexpr int kTileRasterEdges = 100;
+// Room for an edge of every corner a polygon record can hold, so that no tile the store makes is refused.
+// At most 50 edges crossing one sub-scanline take part in it.
+constexpr int kTileRasterEdges = kMaxPolygonCorners;
 
 // True when the state exists and was made for the canvas's width and height.
 bool tile_raster_ready(const canvas* c);
@@ -20,7 +21,7 @@ bool init_tile_raster(canvas* c);
 void free_tile_raster();
 
 // Draws one outline into the canvas's coverage plane (the state must have been made for the canvas).
-// Returns 0 when the outline lies wholly outside the canvas (or has too many edges); otherwise 1 with
+// Returns 0 when the outline lies wholly outside the canvas or has fewer than 3 corners; otherwise 1 with
 // the pixel rectangle written (top, left, bottom, right; bottom and right exclusive, empty when nothing
 // was written) in out.
 int render_tile(canvas* c, const tile_polygon* polygon, Rect* out);

@@ -16,7 +16,6 @@ constexpr script_command kRows[] = {
     {123, script_key_opcode, 0x0, 0x0, {"weaving_draft", nullptr}, -1},
     {128, script_key_opcode, 0xa, 0x0, {"capture_pattern", nullptr}, -1},
     {129, script_key_opcode, 0x2, 0x0, {"define_pattern", nullptr}, -1},
-    {146, script_key_opcode, 0x0, 0x9, {"make_fractal_texture", nullptr}, -1},
     {163, script_key_opcode, 0x0, 0x0, {"pattern_change", nullptr}, -1},
     {165, script_key_opcode, 0x0, 0x0, {"paper_body", nullptr}, -1},
     {166, script_key_opcode, 0x0, 0x0, {"gradation_body", nullptr}, -1},

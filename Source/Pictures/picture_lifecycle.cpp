@@ -230,10 +230,16 @@ int16_t release_picture(picture* pic) {
     free_layer_note(pic);
     delete_layer_mask(pic);
     free_canvas_masks(pic);
-    delete pic->wet_paint;
+    delete_digital_wet(pic->wet_paint, 1);
     pic->wet_paint = nullptr;
     free_ptr(reinterpret_cast<Ptr>(pic));
     return 0;
+}
+
+void delete_digital_wet(ZizuduvOre* object, uint32_t flags) {
+    if (object == nullptr) return;
+    object->~ZizuduvOre();
+    if (flags & 1) ::operator delete(object);
 }
 
 void dispose_picture(picture* pic) {

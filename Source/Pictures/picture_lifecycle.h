@@ -29,6 +29,10 @@ picture* init_picture(picture* pic, int16_t height, int16_t width, uint32_t fill
 // count of 0 or 1 is one holder).
 void retain_picture(picture* pic);
 int16_t release_picture(picture* pic);
+// Ends a picture's wet-paint object: its destructor always, its memory too when bit 0 of flags is set (an
+// object made with new); without the bit its holder keeps the memory. Nothing for null. Every holder that
+// drops a picture's wet paint ends it here, with flags 1.
+void delete_digital_wet(ZizuduvOre* object, uint32_t flags);
 // The pyramid of reduced copies a transformed layer may sample belongs to the edit operations; the
 // pictures share it with copies of the layer, let it go with a released layer and the file reader builds
 // one again, through the procs the shell installs (build_layer_pyramid, transform_source_picture,

@@ -1,6 +1,6 @@
 #include "Pictures/plane_access.h"
 
-#include "BrushControls/brush_control_values.h"
+#include "Base/brush_control_values.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/Daubery/zizuduv_ore.h"
 

@@ -17,7 +17,7 @@
 #include "Controls/cursor_manager.h"
 #include "Controls/custom_slider.h"
 #include "Controls/dialog_items.h"
-#include "Platform/DAR32_14/dar_pstring.h"
+#include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Controls/progress_display.h"
@@ -31,6 +31,7 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
@@ -495,26 +496,37 @@ void equalize_dialog_opened(void* dialog, void* params) {
     update_equalize_preview(p);
 }
 
-// A press in the histogram moves a point, one on the slider the gamma; Entire Image widens a canvas area
-// to the whole canvas, setting the selection aside. The bound dialog then renders the preview.
+// A press in the histogram moves a point, one on the slider the gamma, each followed here until the
+// button is released; the preview then follows.
+bool equalize_event(void* dialog, event_record* event, int16_t* item, void*) {
+    auto* d = static_cast<WindowPtr>(dialog);
+    Point local{};
+    if (event->kind != mouse_down_event || !event_in_window_content(*event, d, &local)) return false;
+    // The histogram's item with its marker strip, a pixel wider on each side.
+    const Rect box = histogram_box();
+    const bool in_histogram =
+        local.v >= box.top && local.v < box.bottom && local.h >= box.left - 1 && local.h < box.right + 1;
+    if (in_histogram) {
+        drag_marker(*event);
+    } else if (!press_gamma(*event)) {
+        return false;
+    }
+    *item = 0;
+    refresh_effect_preview();
+    return true;
+}
+
+// Entire Image widens a canvas area to the whole canvas, setting the selection aside; the bound dialog
+// then renders the preview.
 bool equalize_item_hit(void*, int16_t item, void* params) {
-    const event_record& event = effect_dialog_event();
     equalize_params& p = equalize_params_of(params);
-    if (item == kHistogramItem && event.kind == mouse_down_event) {
-        drag_marker(event);
-        return true;
-    }
-    if (item == kGammaItem && event.kind == mouse_down_event) return press_gamma(event);
-    if (item == kEntireImageItem && !g_dialog.whole && !g_dialog.target.layer) {
-        p.entire_image = p.entire_image != 0 ? 0 : 1;
-        canvas* c = g_dialog.target.doc;
-        c->selection_active = p.entire_image != 0 ? 0 : g_dialog.selection_active;
-        set_dialog_item_checked(static_cast<WindowPtr>(g_dialog.dialog), kEntireImageItem,
-                                p.entire_image != 0);
-        end_preview();
-        return true;
-    }
-    return false;
+    if (item != kEntireImageItem || g_dialog.whole || g_dialog.target.layer) return false;
+    p.entire_image = p.entire_image != 0 ? 0 : 1;
+    canvas* c = g_dialog.target.doc;
+    c->selection_active = p.entire_image != 0 ? 0 : g_dialog.selection_active;
+    set_dialog_item_checked(g_dialog.dialog, kEntireImageItem, p.entire_image != 0);
+    end_preview();
+    return true;
 }
 
 // OK takes the gamma from the slider's thumb.
@@ -635,6 +647,7 @@ const effect_declaration equalize_effect{
     .hooks = {.opened = equalize_dialog_opened,
               .item_hit = equalize_item_hit,
               .accepted = equalize_accepted,
+              .event = equalize_event,
               .run = equalize_dialog_run},
     .check = check_equalize,
     .gather = gather_equalize,

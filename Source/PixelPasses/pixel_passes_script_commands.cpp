@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PixelPasses/distort.h"
+#include "PixelPasses/dry_command.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/stored_settings_commands.h"
 
@@ -10,7 +11,8 @@ std::span<const script_command_handler> pixel_passes_script_handlers() {
     static const std::vector<script_command_handler> all = [] {
         std::vector<script_command_handler> list;
         for (std::span<const script_command_handler> part :
-             {equalize_script_handlers(), distort_script_handlers(), stored_settings_script_handlers()})
+             {equalize_script_handlers(), distort_script_handlers(), stored_settings_script_handlers(),
+              wet_paint_script_handlers()})
             list.insert(list.end(), part.begin(), part.end());
         return list;
     }();

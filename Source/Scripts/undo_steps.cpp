@@ -233,12 +233,29 @@ bool save_undo_rect_of(canvas* c, picture* pic, const Rect* rect, bool mask_only
                            range_of(clip, pic->height, pic->width, kMaskTileColumns));
     }
     const tile_range t = range_of(*rect, pic->height, pic->width, kRipTileSide);
+    // Every plane is saved as far as it can be; one that could not be makes the whole save a failure.
     bool ok = alias_plane(pic->image_plane, r->image_copy, share, t);
-    if (r->wet_saved) ok = alias_plane(pic->wet_plane, r->wet_copy, share, t);
-    if (r->extra_saved) ok = alias_plane(pic->extra_plane, r->extra_copy, share, t);
-    if (r->plane4_saved) ok = alias_plane(pic->aux_plane, r->plane4_copy, share, t);
-    if (r->plane5_saved) ok = alias_plane(pic->spare_plane, r->plane5_copy, share, t);
+    if (r->wet_saved) ok = alias_plane(pic->wet_plane, r->wet_copy, share, t) && ok;
+    if (r->extra_saved) ok = alias_plane(pic->extra_plane, r->extra_copy, share, t) && ok;
+    if (r->plane4_saved) ok = alias_plane(pic->aux_plane, r->plane4_copy, share, t) && ok;
+    if (r->plane5_saved) ok = alias_plane(pic->spare_plane, r->plane5_copy, share, t) && ok;
     return ok;
+}
+
+bool begin_kept_undo_rect(canvas* c, picture* target, const Rect* rect, bool mask_only, int16_t command) {
+    if (c == nullptr || target == nullptr || rect == nullptr) return false;
+    const bool on_canvas = target == c;
+    if (!on_canvas && !is_snapshot_layer_kind(target)) return false;
+    const bool opened = on_canvas ? begin_undo_snapshot(c, mask_only, command, nullptr)
+                                  : begin_layer_undo_snapshot(c, target, mask_only, command, nullptr);
+    if (!opened) return false;
+    // Opening counts the planes it could not make a copy of; the step keeps every plane or is no step.
+    if (undo_failures == 0 && save_undo_rect_of(c, target, rect, mask_only)) return true;
+    // A step that does not hold the area would give back something other than what was there: it goes.
+    undo_record* r = front_record(c);
+    unlink_undo_record(r);
+    free_undo_record(r);
+    return false;
 }
 
 void save_undo_rect(canvas* c, const Rect* rect, bool mask_only) {

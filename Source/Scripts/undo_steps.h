@@ -17,7 +17,13 @@ bool begin_undo_record(canvas* c, int16_t kind, int16_t command, bool with_wet_p
 bool begin_undo_snapshot(canvas* c, bool mask_only, int16_t command, channel_entry* entry);
 bool begin_layer_undo_snapshot(canvas* c, picture* layer, bool mask_only, int16_t command,
                                channel_entry* entry);
+// Saves the rectangle of every plane the open step keeps; false when any of them could not be saved.
 bool save_undo_rect_of(canvas* c, picture* pic, const Rect* rect, bool mask_only);
+// A pixel step over the rectangle of the target (the canvas or one of its pixel layers) that holds the
+// rectangle as it is now. False, and no step left open, when the step could not be opened or could not
+// save the rectangle.
+[[nodiscard]] bool begin_kept_undo_rect(canvas* c, picture* target, const Rect* rect, bool mask_only,
+                                        int16_t command);
 void save_undo_rect(canvas* c, const Rect* rect, bool mask_only);
 void begin_undo_with_rect(canvas* c, const Rect* rect, bool mask_only, int16_t command);
 void begin_undo_rect(canvas* c, const Rect* rect, int16_t command);

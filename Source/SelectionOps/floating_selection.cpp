@@ -230,7 +230,7 @@ void lift_wet_paint(picture* source, picture* layer, const Rect& area) {
     layer->wet_paint = new (std::nothrow) ZizuduvOre(layer, kWetPaintValue);
     if (!layer->wet_paint) return;
     if (!make_plane_slot_like(layer->aux_plane, source->aux_plane, layer, layer->width, layer->height)) {
-        delete layer->wet_paint;
+        delete_digital_wet(layer->wet_paint, 1);
         layer->wet_paint = nullptr;
         return;
     }

@@ -10,6 +10,7 @@
 #include "Base/random_generator.h"
 #include "Base/user_abort.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/variant_apply.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/ui_elements.h"
@@ -180,6 +181,7 @@ void record_auto_playback(int32_t count) {
 void run_auto_playback(bool counted, int32_t count) {
     canvas* c = current_canvas;
     if (c == nullptr) return;
+    hand_variant_to_engine();
     set_pen_type();
     picture* target = c;
     if (c->current_layer != nullptr) {

@@ -6,6 +6,7 @@
 #include "Base/random_generator.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
 #include "ColorManagement/printable_colors.h"
@@ -165,6 +166,7 @@ bool paint_kept_stroke(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t co
     const bool multi = is_multi_stroke();
     if (!multi && current_variant.clone_sample && !clone_source_document) return false;
     BrushSavePnt* pts = kept_stroke.points;
+    hand_variant_to_engine();
     stroke_driver.well = well_init(&pts[0], colour, current_variant.clone_sample && !multi, true);
     init_wells_at(pts[0]);
 

@@ -12,6 +12,7 @@
 #include "Base/menu_state.h"
 #include "Base/random_generator.h"
 #include "Base/user_abort.h"
+#include "Brushes/engine_handoff.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "DrawKit/record_sort.h"
@@ -321,6 +322,7 @@ bool run_place_elements(place_element* list, int32_t count) {
         zmin = i == 0 ? list[i].depth : std::min(zmin, list[i].depth);
         zmax = i == 0 ? list[i].depth : std::max(zmax, list[i].depth);
     }
+    hand_variant_to_engine();
     begin_stroke_undo(int16_t(kPlaceElementsOpcode));
     Str255 title{};
     get_indexed_pstring(title, kProgressList, kProgressTitle);

@@ -8,6 +8,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "Brushes/engine_handoff.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/element_ids.h"
@@ -130,6 +131,7 @@ bool start_played_stroke(playback_node* node) {
     std::memset(played_plugin_brush_record, 0, sizeof played_plugin_brush_record);
 
     if (brush_needs_build()) {
+        hand_variant_to_engine();
         build_brush(current_brush_dab(), true);
         build_brush_if_needed();
         enable_element(false, kElementBuiltBrush, true);
@@ -171,6 +173,7 @@ bool start_played_stroke(playback_node* node) {
     if (is_kind(e, picture_kind_shape) || is_kind(e, picture_kind_text) ||
         (is_kind(e, picture_kind_pixel) && e->transform_mode > 0))
         e = commit_edit_target(e, node);
+    hand_variant_to_engine();
     set_pen_type();
     if (is_kind(e, picture_kind_plugin)) {
         if (!plugin_floater_brush_down(nullptr, &stroke_input.plugin_locked, &stroke_input.plugin_own_picture,

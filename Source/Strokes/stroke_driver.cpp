@@ -9,6 +9,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/clone_source_marker.h"
 #include "Brushes/clone_state.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/variant_swap.h"
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
@@ -312,6 +313,7 @@ bool prepare_stroke_target() {
 
 void stroke_start_point(BrushSavePnt* p) {
     clone_source_scope clone_scope;
+    hand_variant_to_engine();
     g_stroke_refused = !prepare_stroke_target();
     if (g_stroke_refused) return;
     subtract_origin(p);

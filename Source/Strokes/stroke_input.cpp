@@ -8,6 +8,7 @@
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/variant_swap.h"
 #include "Controls/alerts.h"
 #include "Controls/element_ids.h"
@@ -353,6 +354,7 @@ bool start_brush_stroke(event_record* event) {
         if (locked_here) release_plugin(target);
         return false;
     };
+    hand_variant_to_engine();
     set_pen_type();
     if (target && target->kind == picture_kind_plugin) {
         s.plugin_locked = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Base/menu_state.h"
+#include "Brushes/engine_handoff.h"
 #include "Platform/Daubery/daubery.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_mapping.h"
@@ -93,6 +94,7 @@ bool execute_positioned_playback_token(const script_call& call) {
     if (node != nullptr && node->map_to_selection) map_playback_point(node, &mapped);
     FixedPoint p{mapped.x, mapped.y};
     record_positioned_playback(p, flag != 0);
+    hand_variant_to_engine();
     set_pen_type();
     play_kept_stroke_at(&p, flag != 0, true, 1, 0);
     return true;

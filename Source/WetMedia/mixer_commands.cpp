@@ -1,7 +1,5 @@
 #include "WetMedia/mixer_commands.h"
 
-uint32_t global_dry_value = 0;
-
 void toggle_mixer_pickup() {}
 uint8_t mixer_pickup_state() {
     return 0;

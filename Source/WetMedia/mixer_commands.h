@@ -18,5 +18,3 @@ void add_mixer_color_to_set();
 void new_color_set_from_mixer();
 // Returns the current plug-in layer to its first state.
 void revert_plugin_layer();
-// The value the brush engine dries all wet paint with (Dry Canvas, Clear Current Canvas).
-extern uint32_t global_dry_value;

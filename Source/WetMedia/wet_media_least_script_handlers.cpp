@@ -5,7 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {65, script_key_opcode, 0x2, 0x0, {"dry", nullptr}, -1},
     {307, script_key_opcode, 0x2, 0x0, {"create_new_water_color_layer", nullptr}, -1},
     {321, script_key_opcode, 0x2, 0x0, {"dry_water_color_layer", nullptr}, -1},
     {322, script_key_opcode, 0x2, 0x0, {"wet_entire_water_color_layer", nullptr}, -1},

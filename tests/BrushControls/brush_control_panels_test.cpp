@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BrushControls/brush_control_commands.h"
-#include "BrushControls/brush_control_values.h"
+#include "Base/brush_control_values.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"

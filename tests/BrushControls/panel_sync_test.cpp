@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Base/app_globals.h"
-#include "BrushControls/brush_control_values.h"
+#include "Base/brush_control_values.h"
 #include "BrushControls/brush_controls_state.h"
 #include "BrushControls/brush_setting_commands.h"
 #include "BrushControls/brush_size_opacity.h"

@@ -39,10 +39,12 @@ class BuildPreviewTest : public ::testing::Test {
         current_variant.opacity = 1.0f;
         current_variant.dab_type = dab_circular;
         auto_build_brush = 0;
+        hand_variant_to_engine();
         ASSERT_EQ(build_brush(dab_handle(), true), 0);
     }
     void TearDown() override {
         kept_.put_back();
+        hand_variant_to_engine();
         build_brush(dab_handle(), true);
     }
     saved_globals kept_;
@@ -50,6 +52,7 @@ class BuildPreviewTest : public ::testing::Test {
 
 TEST_F(BuildPreviewTest, AnAngleRangeWaitsForTheBuildControlAndBuildingNowRecordsIt) {
     current_variant.delta_angle = 0.5f;
+    hand_variant_to_engine();
     ASSERT_EQ(build_brush(dab_handle(), true), 0);
     element_listener build(kElementBuiltBrush);
     current_variant.radius = 9.0f;
@@ -128,6 +131,7 @@ TEST_F(BuildPreviewTest, TheDabPictureFitsTheDabAndShowsItDark) {
     Rect bounds{};
     ASSERT_TRUE(pixel_block_bounds(handle, &bounds));
     int16_t rows = 0, columns = 0;
+    hand_variant_to_engine();
     get_brush_dab_size(6 << 16, 0, &rows, &columns);
     EXPECT_EQ(bounds.bottom - bounds.top, rows);
     EXPECT_EQ(bounds.right - bounds.left, columns);

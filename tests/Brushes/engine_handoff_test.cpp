@@ -45,7 +45,7 @@ TEST(EngineHandoff, RecordsStayPutAcrossCalls) {
 TEST(EngineHandoff, SlotsNameTheGlobalsTheEngineReadsInPlace) {
     build_engine_context();
     const GessaryGlobalContext& c = handed_off_context();
-    EXPECT_EQ(c.slot[ctx_current_variant], &current_variant);
+    EXPECT_EQ(c.slot[ctx_current_variant], &engine_variant);
     EXPECT_EQ(c.slot[ctx_built_variant], &built_variant);
     EXPECT_EQ(c.slot[ctx_main_color], &main_color);
     EXPECT_EQ(c.slot[ctx_additional_color], &additional_color);
@@ -159,6 +159,23 @@ TEST_F(DabBuildTest, ACheapBuildRunsAtOnce) {
     ASSERT_TRUE(brush_needs_build());
     EXPECT_EQ(build_brush_if_needed(), 0);
     EXPECT_FALSE(brush_needs_build());
+    EXPECT_EQ(built_variant.radius, 24.0f);
+}
+
+// The engine reads the copy handed to it: a variant a control is changing reaches it at the next hand-over
+// (here the build), whole, never field by field.
+TEST_F(DabBuildTest, TheEngineReadsTheVariantHandedToIt) {
+    const saved_globals kept{engine_variant};
+    const auto* engine = static_cast<const BrushVariant*>(handed_off_context().slot[ctx_current_variant]);
+    ASSERT_EQ(engine, &engine_variant);
+    EXPECT_EQ(engine->radius, 10.0f) << "the context's making handed the variant over";
+    current_variant.radius = 24.0f;
+    current_variant.thinness = 0.5f;
+    EXPECT_EQ(engine->radius, 10.0f) << "a change under way is not the engine's yet";
+    EXPECT_EQ(engine->thinness, 1.0f);
+    ASSERT_EQ(build_brush_if_needed(), 0);
+    EXPECT_EQ(engine->radius, 24.0f);
+    EXPECT_EQ(engine->thinness, 0.5f);
     EXPECT_EQ(built_variant.radius, 24.0f);
 }
 

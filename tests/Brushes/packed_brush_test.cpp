@@ -234,6 +234,7 @@ class PrebuiltBrush : public PackedBrush {
 
 TEST_F(PrebuiltBrush, AKeptBrushComesBackAndADamagedOneIsRemoved) {
     add_set(1);
+    hand_variant_to_engine();
     build_brush(nullptr, true);
     ASSERT_EQ(store_current_brush(path_), 0);
     EXPECT_TRUE(prebuilt_brush_exists(path_));
@@ -268,6 +269,7 @@ TEST_F(PrebuiltBrush, AStaticBristleDabComesBackFromTheFileWithoutBeingBuilt) {
     current_variant.feature_size = 2.0f;
     current_variant.bristle_fraction = 0.5f;
     current_variant.scale_size = 1.0f;
+    hand_variant_to_engine();
     ASSERT_EQ(build_brush(nullptr, true), 0);
     const std::vector<float> built = current_brush_dab()->bristles;
     ASSERT_FALSE(built.empty());
@@ -276,6 +278,7 @@ TEST_F(PrebuiltBrush, AStaticBristleDabComesBackFromTheFileWithoutBeingBuilt) {
     // Another dab in hand, then the kept one.
     current_variant.dab_type = dab_circular;
     current_variant.radius = 3.0f;
+    hand_variant_to_engine();
     ASSERT_EQ(build_brush(nullptr, true), 0);
     ASSERT_TRUE(current_brush_dab()->bristles.empty());
     Handle block = prebuilt_brush_load(path_);
@@ -289,6 +292,7 @@ TEST_F(PrebuiltBrush, AStaticBristleDabComesBackFromTheFileWithoutBeingBuilt) {
 
     // A brush built since has left the block it came from: keeping it packs its own dab, not the old one.
     current_variant.radius = 12.0f;
+    hand_variant_to_engine();
     ASSERT_EQ(build_brush(nullptr, true), 0);
     const std::vector<float> rebuilt = current_brush_dab()->bristles;
     ASSERT_NE(rebuilt, built);

@@ -16,7 +16,9 @@
 #include "AppShell/document_menus.h"
 #include "AppShell/shell_command_services.h"
 #include "Base/command_guids.h"
+#include "Base/brush_control_values.h"
 #include "Base/current_document.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/clone_state.h"
 #include "Color/color_set_commands.h"
 #include "Controls/element_binders.h"
@@ -26,6 +28,7 @@
 #include "Color/current_colors.h"
 #include "Base/general_prefs.h"
 #include "CommandRegistry/command_state.h"
+#include "Commands/command_conditions.h"
 #include "CommandRegistry/guid_commands.h"
 #include "CommandRegistry/last_effect.h"
 #include "Controls/alerts.h"
@@ -45,6 +48,8 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/Daubery/zizuduv_ore.h"
+#include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "SelectionOps/make_shape_command.h"
@@ -54,6 +59,7 @@
 #include "command_test_support.h"
 #include "support/dialog_input.h"
 #include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
 #include "support/evt_fixture.h"
 #include "support/recording_widget.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -540,6 +546,63 @@ TEST_F(DocumentEditColourCommands, DryCanvasLeavesOneUndoStepAlsoWhenNothingIsWe
     ASSERT_NE(step, nullptr);
     EXPECT_NE(step, before);
     EXPECT_EQ(step->command, 65);
+}
+
+// A drop of wet paint of full coverage at (30, 20) of the canvas, wet over the whole canvas; the engine
+// reaches the planes through the program's callbacks.
+constexpr uint32_t kWetDrop = 0x00336699u;
+void give_wet_drop(canvas* c) {
+    build_engine_context();
+    ASSERT_TRUE(make_plane_slot(c->aux_plane, c, c->height, c->width, 0, tdt_pixels, 0.0, 0.0));
+    slot_database(c->aux_plane)->pb_put(20, 30, 1, &kWetDrop);
+    c->wet_paint = new ZizuduvOre(c, 153);
+    c->wet_paint->SetWetRect(Rect{0, 0, c->height, c->width});
+}
+
+// Dry Canvas keeps the wet paint: it is in the picture as it showed, and Undo gives the picture back.
+TEST_F(DocumentEditColourCommands, DryCanvasKeepsTheWetPaintInThePicture) {
+    canvas* c = open_document();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NO_FATAL_FAILURE(give_wet_drop(c));
+    uint32_t paper = 0;
+    slot_database(c->image_plane)->pb_get(20, 30, 1, &paper);
+    saved_globals fringe(g_wet_fringe_amount);
+    g_wet_fringe_amount = 0x10000; // shown whole
+    run(kGuidCanvasDry);
+    EXPECT_TRUE(c->wet_paint->AllDry());
+    uint32_t dried = 0;
+    slot_database(c->image_plane)->pb_get(20, 30, 1, &dried);
+    EXPECT_EQ(dried & 0xFFFFFFu, kWetDrop);
+    ASSERT_TRUE(perform_undo(false));
+    uint32_t back = 0;
+    slot_database(c->image_plane)->pb_get(20, 30, 1, &back);
+    EXPECT_EQ(back, paper);
+}
+
+// Diffuse Digital Watercolor is greyed while the document holds no wet paint and then does nothing; with
+// paint it spreads it as one undo step of the "diffuse" command (153), which Undo takes back.
+TEST_F(DocumentEditColourCommands, DiffuseDigitalWatercolorIsOneUndoStep) {
+    run(kGuidWetLayersDiffuseDigitalWatercolor); // no document: nothing
+    canvas* c = open_document();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(command_condition(command_group_wet_paint), 0);
+    const undo_record* before = newest_undo_record();
+    run(kGuidWetLayersDiffuseDigitalWatercolor);
+    EXPECT_EQ(newest_undo_record(), before);
+    ASSERT_NO_FATAL_FAILURE(give_wet_drop(c));
+    EXPECT_EQ(command_condition(command_group_wet_paint), 1);
+    run(kGuidWetLayersDiffuseDigitalWatercolor);
+    const undo_record* step = newest_undo_record();
+    ASSERT_NE(step, nullptr);
+    EXPECT_NE(step, before);
+    EXPECT_EQ(step->command, 153);
+    uint32_t spread = 0;
+    slot_database(c->aux_plane)->pb_get(20, 31, 1, &spread);
+    EXPECT_EQ(spread >> 24, 255u - 32u);
+    ASSERT_TRUE(perform_undo(false));
+    uint32_t back = 0;
+    slot_database(c->aux_plane)->pb_get(20, 30, 1, &back);
+    EXPECT_EQ(back, kWetDrop);
 }
 
 // Each quarter-turn item turns the way its text says: the paper's top-left pixel goes to the top right

@@ -219,7 +219,7 @@ const catalogue_row kCatalogue[] = {
      false}, // 167 Lift Canvas To Watercolor Layer
     {kGuidWetLayersWetEntireWatercolorLayer, 616, outcome::inert, false}, // 168 Wet Entire Watercolor Layer
     {kGuidWetLayersDryWatercolorLayer, 118, outcome::inert, false},       // 169 Dry Watercolor Layer
-    {kGuidWetLayersDiffuseDigitalWatercolor, 719, outcome::inert, false}, // 170 Diffuse Digital Watercolor
+    {kGuidWetLayersDiffuseDigitalWatercolor, 719, outcome::guarded, false}, // 170 Diffuse Digital Watercolor
     {kGuidLayersConvertTextToShapes, 76, outcome::refused, false},        // 171 Convert Text To Shapes
     {kGuidScriptsPlaybackScript, 249, outcome::refused, true},            // 172 Playback Script
     {kGuidScriptsScriptOptions, 295, outcome::refused, true},             // 173 Script Options

@@ -44,6 +44,7 @@ class BrushGhost : public ::testing::Test {
         current_variant.profile = 3;
         current_variant.opacity = 1.0f;
         current_variant.dab_type = dab_circular;
+        hand_variant_to_engine();
         ASSERT_EQ(build_brush(dab_handle(), true), 0);
         c = new_canvas(100, 120, nullptr, 0x00FFFFFF, false);
         ASSERT_NE(c, nullptr);
@@ -71,6 +72,7 @@ class BrushGhost : public ::testing::Test {
         current_canvas = nullptr;
         if (c) dispose_layer(c);
         kept_.put_back();
+        hand_variant_to_engine();
         build_brush(dab_handle(), true);
     }
     uint32_t at(int v, int h) const {
@@ -162,6 +164,7 @@ TEST_F(BrushGhost, SmallDabsShowAsThemselvesLargerOnesAsTheirOutline) {
     };
     for (const row& r : {row{1.5f, false}, row{2.5f, true}, row{8.0f, true}}) {
         current_variant.radius = r.radius;
+        hand_variant_to_engine();
         ASSERT_EQ(build_brush(dab_handle(), true), 0);
         dab_cursor_valid = 0;
         ASSERT_NE(build_brush_ghost(), nullptr) << r.radius;
@@ -207,6 +210,7 @@ TEST_F(BrushGhost, AChangedBrushTakesTheOldGhostOffBeforeTheNewOneIsBuilt) {
     ASSERT_TRUE(draw_brush_ghost(60 << 16, 50 << 16, false));
     // A larger brush: the ghost image is rebuilt for the next move.
     current_variant.radius = 20.0f;
+    hand_variant_to_engine();
     ASSERT_EQ(build_brush(dab_handle(), true), 0);
     dab_cursor_valid = 0;
     ASSERT_TRUE(draw_brush_ghost(61 << 16, 50 << 16, false));

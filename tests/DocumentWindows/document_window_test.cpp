@@ -23,7 +23,9 @@
 #include "DocumentWindows/document_view_space.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/view_scrolling.h"
 #include "DocumentWindows/view_transform.h"
+#include "Effects/center_image.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -491,6 +493,55 @@ TEST_F(DocumentWindows, TheSizeBoxResizesWithinLimitsAndTheFrameFollows) {
         find_document_scroll_bars(window_of(c), &horizontal, &vertical);
         EXPECT_EQ(vertical->bounds.left, after.right - 15) << k.name;
         EXPECT_EQ(horizontal->bounds.top, after.bottom - 15) << k.name;
+    }
+}
+
+// Center Image scrolls the view by whole window pixels so that the picture's middle shows at the view's
+// middle (within half a window pixel); the scroll bars follow and the whole window is drawn again.
+TEST_F(DocumentWindows, CenterImageScrollsThePictureToTheMiddleOfTheView) {
+    canvas* c = open(1200, 1600); // larger than the window, so that there is room to scroll
+    ASSERT_NE(c, nullptr);
+    layer_window* w = window_of(c);
+    struct centre_case {
+        const char* what;
+        Fixed zoom;
+        int32_t dh, dv; // window pixels scrolled off centre first
+        int32_t nudge;  // then picture pixels across, half a window pixel at half size
+    } cases[] = {
+        {"at full size", 0x10000, -120, 45, 0},
+        {"at half size", 0x8000, 37, -61, 1},
+    };
+    for (const centre_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        set_document_zoom(k.zoom, nullptr);
+        scroll_canvas_view(w, c, k.dh, k.dv);
+        c->view_centre[0] += k.nudge << 16;
+        update_view_geometry(c, false);
+        ASSERT_NE(c->view_centre[0], int32_t{c->width} << 15);
+        Rect port{};
+        get_window_port_rect(w, &port);
+        validate_window_rect(w, &port);
+        const int32_t from_h = c->view_centre[0], from_v = c->view_centre[1];
+        center_image();
+        const double pixel = 65536.0 * 0x10000 / k.zoom; // one window pixel in picture units
+        EXPECT_NEAR(c->view_centre[0], int32_t{c->width} << 15, pixel / 2);
+        EXPECT_NEAR(c->view_centre[1], int32_t{c->height} << 15, pixel / 2);
+        // The pixels still shown move with the view, so it moves by whole window pixels.
+        EXPECT_EQ(int64_t{c->view_centre[0] - from_h} * k.zoom % (int64_t{1} << 32), 0);
+        EXPECT_EQ(int64_t{c->view_centre[1] - from_v} * k.zoom % (int64_t{1} << 32), 0);
+        ControlHandle horizontal = nullptr, vertical = nullptr;
+        find_document_scroll_bars(w, &horizontal, &vertical);
+        EXPECT_EQ(get_control_value(horizontal), c->visible_left / c->scroll_scale);
+        EXPECT_EQ(get_control_value(vertical), c->visible_top / c->scroll_scale);
+        RgnHandle update = new_region();
+        ASSERT_NE(update, nullptr);
+        get_window_update_region(w, update);
+        Rect redrawn{};
+        get_region_bounds(update, &redrawn);
+        dispose_region(update);
+        EXPECT_TRUE(redrawn.top == port.top && redrawn.left == port.left && redrawn.bottom == port.bottom &&
+                    redrawn.right == port.right)
+            << "the whole window is drawn again";
     }
 }
 

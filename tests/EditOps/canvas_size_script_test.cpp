@@ -84,6 +84,7 @@ TEST_F(CanvasSizeScript, AChangeRecordsItsTokenAndPlaysBack) {
         {"mixed signs", 10, 0, -5, 0, {0, 135, 0, 0, 0, 0, 0, 16, 0, 10, 0, 0, 0xff, 0xfb, 0, 0}},
         {"a cut", -1, 0, -2, -3, {0x01, 0x09, 0, 0, 0, 0, 0, 16, 0, 1, 0, 0, 0, 2, 0, 3}},
         {"no columns left", 0, -100, 0, 0, {}},
+        {"nothing added", 0, 0, 0, 0, {}},
     };
     for (const record_case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -19,7 +19,9 @@
 #include "Effects/drop_shadow.h"
 #include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
+#include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor.h"
+#include "Effects/lighting_effect.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -36,7 +38,8 @@ class effect_run_fixture : public ::testing::Test {
         kept_.keep(current_canvas, g_paint_bucket, fill_kept, generate_source, generate_inverted,
                    drop_shadow_settings, resize_kept, constrain_file_size, soften_settings, highpass_settings,
                    sharpen_settings, equalize_settings, equalize_gamma_slider_value, fade_kept,
-                   express_texture_kept, image_processor_settings);
+                   express_texture_kept, image_processor_settings, fractal_texture_kept,
+                   fractal_document_counter, lighting_kept);
         set_alerts_silenced(true);
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
                                              fsRdPerm);

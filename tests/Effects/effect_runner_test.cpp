@@ -1,5 +1,6 @@
 // The runner's row loop as an engine sees it: source rows with their margin (edges repeated), the whole
-// area as it was for an area engine, and a run that fails part-way rolled back with nothing kept.
+// area as it was for an area engine, a run that fails part-way rolled back with nothing kept, and no run
+// without the undo step that gives the area back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +14,10 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Scripts/undo_record.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_apply.h"
 #include "support/engine_test_setup.h"
+#include "support/numbered_messages.h"
 #include "support/saved_globals.h"
 #include "support/undo_lists.h"
 
@@ -159,6 +163,39 @@ TEST_F(EffectRunner, ARunThatFailsPartWayIsRolledBack) {
     g_kept.fail_at_row = -1;
     EXPECT_TRUE(run_effect(effect, effect_run::menu, nullptr));
     EXPECT_EQ(undo_step_count(c_), 1u);
+}
+
+// Each block the run asks for refused in turn (the undo step's copy among them): a run that cannot keep
+// its area for Undo does not run and says memory was short; a run that goes ahead is undone to the picture
+// as it was.
+TEST_F(EffectRunner, NoRunWithoutTheStepThatGivesItsAreaBack) {
+    const effect_declaration effect = effect_of(effect_engine_form::rows, box_row, 1);
+    const test_params p{};
+    const std::string strings = std::string(GESSARY_BUILD_DIR) + "/effect_runner_messages.rsr";
+    int refused = 0;
+    for (int32_t n = 1; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        bool ran = false;
+        const int shown = numbered_messages::shown_by(strings, [&] {
+            set_memory_fail_countdown(n);
+            ran = run_effect(effect, effect_run::script, &p);
+            set_memory_fail_countdown(0);
+        });
+        if (!ran) {
+            ++refused;
+            EXPECT_EQ(shown, message_out_of_memory);
+            EXPECT_EQ(pixels(), before_);
+            EXPECT_EQ(undo_step_count(c_), 0u);
+            continue;
+        }
+        EXPECT_EQ(shown, 0);
+        EXPECT_NE(pixels(), before_);
+        ASSERT_EQ(undo_step_count(c_), 1u);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(pixels(), before_) << "the step gave the area back";
+        break;
+    }
+    EXPECT_GE(refused, 1) << "the undo step's copy was refused";
 }
 
 } // namespace effect_runner_test

@@ -22,7 +22,9 @@
 #include "EditOps/resize_dialog.h"
 #include "Effects/drop_shadow.h"
 #include "Effects/express_texture.h"
+#include "Effects/lighting_effect.h"
 #include "Effects/focus_effects.h"
+#include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "PixelPasses/distort.h"
@@ -135,6 +137,16 @@ const sheet_row kSheet[] = {
      {"strong", "distort top 0 left 0 bottom 120 right 160\n"
                 "quad1 p0X 40 p0Y 10 p1X 150 p1Y 30 p2X 120 p2Y 110 p3X 10 p3Y 90\n"
                 "quad2 p01X 95 p01Y 20 p12X 135 p12Y 70 p23X 65 p23Y 100 p30X 25 p30Y 50\n"}},
+    {&lighting_effect,
+     "lighting",
+     {"one spot", "apply_lighting exposure 1 ambient red 0.3 green 0.3 blue 0.3 lights 1\n"
+                  "light x 0.45 y 0.45 dist 1.2 vx -0.5 vy -0.5 vz 0.7 spread 0.6 brightness 1.2 "
+                  "color red 255 green 255 blue 240\nend_lighting\n"},
+     {"warm and cool", "apply_lighting exposure 1 ambient red 0.2 green 0.2 blue 0.25 lights 2\n"
+                       "light x 0.3 y 0.4 dist 1.5 vx -0.6 vy -0.3 vz 0.7 spread 0.9 brightness 1.1 "
+                       "color red 255 green 192 blue 128\n"
+                       "light x 0.75 y 0.6 dist 1.5 vx 0.6 vy 0.3 vz 0.7 spread 0.9 brightness 1 "
+                       "color red 128 green 160 blue 255\nend_lighting\n"}},
 };
 
 // A 5 x 7 capital font for the labels: seven rows of five bits a glyph, the leftmost the highest.
@@ -336,6 +348,8 @@ class EffectSheet : public effect_run_fixture {
 TEST_F(EffectSheet, EveryDeclaredEffectIsOnTheSheet) {
     for (const effect_declaration* effect : declared_effects()) {
         SCOPED_TRACE(effect->script_name ? effect->script_name : "(no token)");
+        // It makes a document of its own: its outputs are in effects/fractal-texture-outputs.png.
+        if (effect == &fractal_texture_effect) continue;
         EXPECT_TRUE(std::any_of(std::begin(kSheet), std::end(kSheet), [&](const sheet_row& r) {
             return r.effect == effect;
         })) << "add the effect to kSheet";

@@ -73,6 +73,9 @@ struct effect_row {
     const char* before = nullptr;
     // The values its token describes to the script list's outline; -1: one for each field.
     int described = -1;
+    // The effect makes a document of its own and leaves the fixture as it was: the rows that run it on the
+    // fixture pass it by (its own tests, fractal_texture_test.cpp, run it).
+    bool new_document = false;
 };
 
 constexpr effect_row kRows[] = {
@@ -106,6 +109,11 @@ constexpr effect_row kRows[] = {
      13},
     {"express_texture", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n", 0x4ae07e6356d5f9fcull,
      true},
+    {"make_fractal_texture", nullptr, 0, false, nullptr, -1, true},
+    // The table reads the header's values; lit tokens are the lighting tests' own.
+    {"apply_lighting",
+     "apply_lighting exposure 1.20 ambient red 0.50 green 0.60 blue 0.70 lights 0\nend_lighting\n",
+     0xe11dac022cc941dcull, true},
 };
 
 uint64_t document_hash(canvas* c) {
@@ -332,6 +340,7 @@ TEST_F(EffectTable, ARunMatchesItsReferenceAndUndoGivesTheDocumentBack) {
         SCOPED_TRACE(effect->script_name);
         const effect_row* row = row_of(*effect);
         ASSERT_NE(row, nullptr);
+        if (row->new_document) continue;
         const std::vector<unsigned char> kept = kept_bytes(*effect);
         const uint64_t base = play_before(*row);
         std::vector<unsigned char> record;
@@ -380,6 +389,7 @@ TEST_F(EffectTable, AStopPartWayLeavesNoStepAndNoToken) {
         SCOPED_TRACE(effect->script_name);
         const effect_row* row = row_of(*effect);
         ASSERT_NE(row, nullptr);
+        if (row->new_document) continue;
         const std::vector<unsigned char> kept = kept_bytes(*effect);
         const uint64_t base = play_before(*row);
         std::vector<unsigned char> record;
@@ -475,6 +485,7 @@ TEST_F(EffectTable, ARecordedMenuRunReplaysOnACopyToTheSamePixels) {
         SCOPED_TRACE(effect->script_name);
         const effect_row* row = row_of(*effect);
         ASSERT_NE(row, nullptr);
+        if (row->new_document) continue;
         const std::vector<unsigned char> kept = kept_bytes(*effect);
         const size_t steps = undo_step_count(c_);
         std::vector<unsigned char> record;

@@ -111,12 +111,7 @@ class ExpressTexture : public ::testing::Test {
     }
     // A script of one line, played; whether the player took it, and what the run recorded.
     bool play_line(const std::string& line, std::vector<uint8_t>* recorded) {
-        const int16_t id = scripts_.compile(line);
-        EXPECT_GE(id, 0) << line;
-        bool played = false;
-        const int16_t r = scripts_.recorded([&] { played = scripts_.play(id); });
-        *recorded = scripts_.bytes_of(r);
-        return played;
+        return scripts_.play_line(line, recorded);
     }
 
     canvas* c_ = nullptr;

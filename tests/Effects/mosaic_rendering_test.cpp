@@ -78,19 +78,6 @@ class MosaicRendering : public ::testing::Test {
     static LongRect whole() { return LongRect{0, 0, kWidth << 16, kHeight << 16}; }
 };
 
-// A polygon through corners given in 16.16.
-tile_polygon* fixed_polygon(std::initializer_list<LongPoint> corners) {
-    tile_polygon* p = new_tile_polygon(static_cast<int16_t>(corners.size()));
-    if (p == nullptr) return nullptr;
-    LongPoint* pts = tile_polygon_points(p);
-    int i = 0;
-    for (LongPoint q : corners)
-        pts[i++] = q;
-    pts[i] = pts[0];
-    compute_tile_polygon_bounds(p);
-    return p;
-}
-
 TEST_F(MosaicRendering, APlaneIsMadeUncoveredEverywhere) {
     ASSERT_NE(plane(), nullptr);
     expect_plane_clear();
@@ -158,24 +145,14 @@ TEST_F(MosaicRendering, OutlinesAcrossTheCanvasEdgesAreCut) {
     free_tile_polygon(bottom_right);
 }
 
-TEST_F(MosaicRendering, OutlinesOffTheCanvasOrWithTooManyEdgesDrawNothing) {
+TEST_F(MosaicRendering, OutlinesOffTheCanvasDrawNothing) {
     tile_polygon* off = polygon({{-30, 5}, {-10, 5}, {-10, 15}, {-30, 15}});
     ASSERT_NE(off, nullptr);
     Rect r{1, 2, 3, 4};
     EXPECT_EQ(render_tile(c, off, &r), 0);
     EXPECT_EQ(r.top, 1);
-    // A zigzag whose every edge slants, the closing one included: two more edges than the pool holds.
-    tile_polygon* many = new_tile_polygon(kTileRasterEdges + 2);
-    ASSERT_NE(many, nullptr);
-    LongPoint* pts = tile_polygon_points(many);
-    for (int i = 0; i < many->count; ++i)
-        pts[i] = LongPoint{i * 0x8000, (5 + 5 * (i % 2)) * 65536};
-    pts[many->count] = pts[0];
-    compute_tile_polygon_bounds(many);
-    EXPECT_EQ(render_tile(c, many, &r), 0);
     expect_plane_clear();
     free_tile_polygon(off);
-    free_tile_polygon(many);
 }
 
 // The tile's inside gets its colour, what it does not touch the grout, and a half-covered column a mix

@@ -153,7 +153,7 @@ TEST_F(MosaicStore, PointsInsideOutlinesFollowTheEvenOddRule) {
         {star, 50, 5, true}, {star, 25, 14, true}, {star, 50, 40, false},
     };
     for (const row& r : rows) {
-        EXPECT_EQ(point_in_tile_polygon(LongPoint{r.x * kOne, r.y * kOne}, r.p), r.in) << r.x << "," << r.y;
+        EXPECT_EQ(point_in_polygon(LongPoint{r.x * kOne, r.y * kOne}, r.p), r.in) << r.x << "," << r.y;
     }
     free_tile_polygon(u);
     free_tile_polygon(star);
@@ -178,7 +178,8 @@ TEST_F(MosaicStore, TheTileUnderAPointIsTheFirstLaidWhoseOutlineHoldsIt) {
     };
     const row rows[] = {
         {12, 12, triangle}, // inside
-        {29, 10, triangle}, // on the bounds' top edge, inside the outline
+        {28, 11, triangle}, // just under the bounds' top edge, inside the outline
+        {29, 10, nullptr},  // on the outline's top edge, which counts as outside
         {10, 29, triangle}, // on the bounds' left edge, inside the outline
         {29, 29, under},    // inside the triangle's bounds but outside its outline
         {30, 30, under},    // the bounds' corner; the overlap of two tiles

@@ -4,11 +4,14 @@
 // list and the settings; OK makes the picture what the engine makes of it with the settings kept, one
 // undo gives the picture back, and Last Effect makes it again. Make Paper Texture: a name typed, the
 // spacing dragged and a pattern picked change the preview; OK stores the paper in the library and makes
-// it the current paper. The screens with the dialogs up are written as effects/dialog-express-texture.png
-// and effects/dialog-paper-texture.png in the build folder for a person to look at. Skipped, with the
-// reason, without Xvfb or an SDL window.
+// it the current paper. Make Fractal Pattern: the power dragged and the output kind picked change the
+// preview, the size chosen; Cancel makes no document, OK makes a new one of that size that tiles. The
+// screens with the dialogs up are written as effects/dialog-express-texture.png,
+// effects/dialog-paper-texture.png and effects/fractal_xvfb.png in the build folder for a person to look
+// at. Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,10 +22,12 @@
 #include "Controls/contents_manager.h"
 #include "Effects/effect_runner.h"
 #include "Effects/express_texture.h"
+#include "Effects/fractal_texture_dialog.h"
 #include "Effects/paper_texture.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Pictures/picture.h"
 #include "Scripts/undo_apply.h"
 #include "support/document_state.h"
 #include "support/effect_dialog_run.h"
@@ -36,6 +41,7 @@ using run_how = ::effect_run;
 constexpr int16_t kExpressDialog = 22, kExpressPreview = 3, kContrastSlider = 6, kUsingPopup = 8;
 constexpr int16_t kPaperDialog = 108, kNameField = 3, kSpacingSlider = 4, kPatternPopup = 7,
                   kPaperPreview = 8;
+constexpr int16_t kFractalDialog = 64, kFractalPreview = 3, kPowerSlider = 4, kSize128 = 9, kOutputPopup = 15;
 constexpr uint32_t kMiddleGrey = 0x808080u;
 
 // A picture of gradients, so that the picture's own luminance is a texture with something to show.
@@ -132,20 +138,22 @@ TEST(TextureDialogsXvfb, ExpressTextureCancelledThenApplied) {
     effect_dialog_run::program_on_x("TextureDialogsXvfbScenario", "ExpressTextureCancelledThenApplied");
 }
 
-// The item sits one submenu deeper than a path on the screen reaches: its menu row's handler runs from
-// the program's loop, as the row's click runs it.
-void make_paper_from_the_loop() {
+// The items sit one submenu deeper than a path on the screen reaches: the item's menu row's handler runs
+// from the program's loop, as the row's click runs it.
+const char* g_item_guid = nullptr;
+void run_item_from_the_loop(const char* guid) {
+    g_item_guid = guid;
     SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         menu_item_record record{1, 0, 0, 0};
-        if (command_handler h = command_handler_of_guid(kGuidPapersMakePaperTexture)) h(&record);
+        if (command_handler h = command_handler_of_guid(g_item_guid)) h(&record);
     });
 }
 
 // Opens Make Paper Texture, types the name, drags the spacing and picks the round dot, the preview
 // following each change; writes the screen when a name is given, then presses the button.
 void make_round_dots(effect_dialog_run::started_on_x& p, int16_t button, const char* png) {
-    make_paper_from_the_loop();
+    run_item_from_the_loop(kGuidPapersMakePaperTexture);
     std::string why;
     effect_dialog_run::awaited_dialog dialog(kPaperDialog);
     ASSERT_TRUE(p.drive(
@@ -209,6 +217,61 @@ TEST(TextureDialogsXvfbScenario, DISABLED_PaperTextureMadeAndStored) {
 
 TEST(TextureDialogsXvfb, PaperTextureMadeAndStored) {
     effect_dialog_run::program_on_x("TextureDialogsXvfbScenario", "PaperTextureMadeAndStored");
+}
+
+// Opens Make Fractal Pattern, chooses 128, drags the power and picks the slopes, the preview following
+// each change; writes the screen when a name is given, then presses the button.
+void make_fractal_slopes(effect_dialog_run::started_on_x& p, int16_t button, const char* png) {
+    run_item_from_the_loop(kGuidPatternsMakeFractalPattern);
+    std::string why;
+    effect_dialog_run::awaited_dialog dialog(kFractalDialog);
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            dialog_place d;
+            if (!run.wait_dialog(dialog, &d)) return false;
+            if (!run.click_item(d, kSize128)) return false;
+            const x_screen::screen first = run.settle();
+            if (!run.drag_slider(d, kPowerSlider, 0.6) || !run.wait_item_changed(d, kFractalPreview, first))
+                return false;
+            const x_screen::screen rougher = run.settle();
+            if (!run.pick_popup_row(d, kOutputPopup, 3) ||
+                !run.wait_item_changed(d, kFractalPreview, rougher))
+                return false;
+            return (!png || run.write(png)) && run.press(d, button);
+        },
+        &why))
+        << why;
+}
+
+TEST(TextureDialogsXvfbScenario, DISABLED_FractalPatternMadeAsANewDocument) {
+    effect_dialog_run::started_on_x p;
+    ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
+    if (!p.skip.empty()) GTEST_SKIP() << p.skip;
+    const fractal_texture_settings kept = fractal_texture_kept;
+
+    ASSERT_NO_FATAL_FAILURE(make_fractal_slopes(p, effect_dialog_run::kCancel, nullptr));
+    p.run_until([] { return false; }, 50);
+    EXPECT_EQ(current_canvas, p.picture) << "Cancel makes no document";
+    EXPECT_EQ(fractal_texture_kept.power, kept.power) << "Cancel leaves the settings";
+    EXPECT_EQ(fractal_texture_kept.output, kept.output);
+
+    ASSERT_NO_FATAL_FAILURE(make_fractal_slopes(p, effect_dialog_run::kOk, "effects/fractal_xvfb.png"));
+    ASSERT_TRUE(p.run_until([&] { return current_canvas != p.picture && current_canvas != nullptr; }))
+        << "the new document became current";
+    canvas* made = current_canvas;
+    EXPECT_EQ(made->width, 128);
+    EXPECT_EQ(made->height, 128);
+    EXPECT_EQ(made->wrap_on, 1) << "painting across its edges continues on the other side";
+    EXPECT_EQ(fractal_texture_kept.output, 3);
+    EXPECT_GT(fractal_texture_kept.power, kept.power);
+    // Slopes: the pixels are not all alike.
+    std::vector<uint32_t> row(128);
+    slot_database(made->image_plane)->pb_get(64, 0, 128, row.data());
+    EXPECT_GT(std::count_if(row.begin(), row.end(), [&](uint32_t c) { return c != row[0]; }), 32);
+}
+
+TEST(TextureDialogsXvfb, FractalPatternMadeAsANewDocument) {
+    effect_dialog_run::program_on_x("TextureDialogsXvfbScenario", "FractalPatternMadeAsANewDocument");
 }
 
 } // namespace texture_dialogs_xvfb_test

@@ -1,11 +1,16 @@
-// The grabber's click that centres, the snap switch and the grid colours.
+// The grabber's click that centres, the snap switch, the grid colours and the id of a new grid preset.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "Base/current_document.h"
 #include "Effects/grabber.h"
 #include "Effects/grid_line_colors.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "support/saved_globals.h"
 
 namespace view_settings_test {
@@ -46,6 +51,27 @@ TEST(GridSettings, SnapTogglesAndColoursStoreWithoutADocument) {
     set_grid_horizontal_color(horizontal);
     set_grid_vertical_color(vertical);
     kept.put_back();
+}
+
+// A new grid preset takes an id that no preset of the current file has; each one stored moves the next on.
+TEST(GridSettings, ANewPresetTakesAnIdNoPresetHas) {
+    const std::string path = std::string(GESSARY_BUILD_DIR) + "/grid_preset_ids.rsr";
+    std::filesystem::remove(path);
+    ASSERT_EQ(create_resource_file_path(path, four_cc("rsrc"), four_cc("GSPL")), noErr);
+    const int16_t saved = get_current_resource_file();
+    const int16_t file = open_resource_file_path(path, fsRdWrPerm);
+    ASSERT_GE(file, 0);
+    set_current_resource_file(file);
+    std::set<int16_t> taken;
+    for (int i = 0; i < 4; ++i) {
+        const int16_t id = new_grid_preset_id();
+        EXPECT_GE(id, 128);
+        EXPECT_TRUE(taken.insert(id).second) << id << " is a preset's already";
+        AddResource(NewHandleClear(36), four_cc("PGPS"), id, nullptr);
+        ASSERT_EQ(get_resource_error(), noErr);
+    }
+    close_resource_file(file);
+    set_current_resource_file(saved);
 }
 
 } // namespace view_settings_test

@@ -1,8 +1,9 @@
-// The script commands of the tone passes, distort and the settings-only commands, as one table: each line
-// compiles to its token, prints as its line, compiles back to the same token and is described as the
-// parameter walk shows it; playing the settings commands stores their settings. Bad input: every token
-// cut at every length is refused with nothing changed, and played values outside the compile ranges are
-// held to them, or refused where no range mends them (black not below white, a real that is no number).
+// The script commands of the tone passes, distort, the wet paint and the settings-only commands, as one
+// table: each line compiles to its token, prints as its line, compiles back to the same token and is
+// described as the parameter walk shows it; playing the settings commands stores their settings. Bad
+// input: every token cut at every length is refused with nothing changed, and played values outside the
+// compile ranges are held to them, or refused where no range mends them (black not below white, a real
+// that is no number).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,6 +66,8 @@ const script_row kRows[] = {
      "0.50000 using 2\n",
      22,
      {"13 Edge Size", "13 Edge Amount", "13 Smoothing", "13 Variance", "13 Threshold", "4 Distress Source"}},
+    {"dry\n", nullptr, 0, {}},
+    {"diffuse\n", nullptr, 0, {}},
 };
 
 class ToneScripts : public tone_fixture::ToneDocument {};
@@ -121,7 +124,7 @@ TEST_F(ToneScripts, BrokenLinesAreRefused) {
                              "fade\n", "fade 20 30\n", "variable_blur_concentration maximum 1 minimum 2\n",
                              "distress edge_size 1 edge_amount 1 smoothing 1 variance 1 threshold 1\n",
                              "distort top 1 left 2 bottom 3 right 4\nquad1 p0X 1\n",
-                             "distort top 1 left 2 bottom 3 right 4\n"}) {
+                             "distort top 1 left 2 bottom 3 right 4\n", "dry extra\n", "diffuse 1\n"}) {
         SCOPED_TRACE(line);
         EXPECT_LT(scripts_.compile(line), 0);
     }

@@ -1,6 +1,6 @@
 // The canvas given new sides: its planes and masks rebuilt at the new size with the shared part in place and
 // new area of the paper colour, one undo step that brings every pixel back; sizes outside 1..32767 change
-// nothing and open no step.
+// nothing and open no step, nor does a change of nothing.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,7 +34,6 @@ TEST_F(CanvasBounds, TheSidesMoveTheShareAndUndoBringsItBack) {
         {"twenty columns at the left", 0, 20, 0, 0},
         {"rows added and columns cut", 10, -5, 3, -7},
         {"a cut on every side", -1, -2, -3, -4},
-        {"nothing added", 0, 0, 0, 0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -82,11 +81,14 @@ TEST_F(CanvasBounds, TheSidesMoveTheShareAndUndoBringsItBack) {
     }
 }
 
-TEST_F(CanvasBounds, ASizeOutsideTheRangeChangesNothing) {
+// A size outside the range, and the size as it was (OK in the dialog with nothing typed): no step, for
+// Undo would offer a change that did not happen.
+TEST_F(CanvasBounds, ASizeOutsideTheRangeOrUnchangedChangesNothing) {
     struct row {
         const char* what;
         int16_t top, left, bottom, right;
     } rows[] = {
+        {"nothing added", 0, 0, 0, 0},
         {"no rows left", -30, 0, -30, 0},
         {"no columns left", 0, -100, 0, 0},
         {"wider than 32767", 0, 32767, 0, 0},

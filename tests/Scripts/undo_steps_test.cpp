@@ -148,6 +148,69 @@ TEST_F(UndoSteps, WholeLayerStepSavesItsPlanes) {
     EXPECT_EQ(slot_database(rec->extra_copy)->GetPixel(10, 300), 0x11u);
 }
 
+// A plane whose copy is gone cannot be saved: the save says so, whichever plane it is, while the other
+// planes are still saved.
+TEST_F(UndoSteps, ASaveThatLosesAPlaneFails) {
+    struct broken_case {
+        const char* what;
+        picture_database undo_record::*copy; // the copy taken away; null none
+        bool saved;
+    } cases[] = {
+        {"every copy there", nullptr, true},
+        {"the image's copy gone, the depth plane's there", &undo_record::image_copy, false},
+        {"the depth plane's copy gone", &undo_record::extra_copy, false},
+    };
+    for (const broken_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        document d(make_document(kSide, kSide));
+        picture* layer = add_layer(d.c, 240, 480);
+        ASSERT_TRUE(make_plane_slot(layer->extra_plane, layer, 240, 480, 0x11, tdt_pixels, 0, 0));
+        ASSERT_TRUE(begin_layer_undo_snapshot(d.c, layer, false, 4, nullptr));
+        undo_record* rec = newest(d.c);
+        ASSERT_EQ(rec->extra_saved, 1);
+        if (k.copy) dispose_database_ref(rec->*k.copy);
+        const Rect r{0, 0, 240, 240};
+        EXPECT_EQ(save_undo_rect_of(d.c, layer, &r, false), k.saved);
+        if (k.copy != &undo_record::extra_copy) {
+            EXPECT_EQ(saved_cells(slot_database(rec->extra_copy)), (std::vector<bool>{1, 0}));
+        }
+    }
+}
+
+// A step that must hold its rectangle, with each block it asks for refused in turn: either the step is
+// there holding the rectangle, or there is no step at all.
+TEST_F(UndoSteps, AKeptStepHoldsItsRectangleOrIsNotThere) {
+    const Rect r{0, 0, 240, 240};
+    int refused = 0;
+    for (int32_t n = 1; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        document d(make_document(kSide, kSide));
+        picture* layer = add_layer(d.c, 240, 480);
+        ASSERT_TRUE(make_plane_slot(layer->extra_plane, layer, 240, 480, 0x11, tdt_pixels, 0, 0));
+        set_memory_fail_countdown(n);
+        const bool kept = begin_kept_undo_rect(d.c, layer, &r, false, 4);
+        set_memory_fail_countdown(0);
+        if (!kept) {
+            ++refused;
+            EXPECT_TRUE(list_is_empty(&d.c->undo_list));
+            continue;
+        }
+        undo_record* rec = newest(d.c);
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(rec->target, layer);
+        EXPECT_EQ(saved_cells(slot_database(rec->image_copy)), (std::vector<bool>{1, 0}));
+        ASSERT_EQ(rec->extra_saved, 1) << "the depth plane is kept too";
+        EXPECT_EQ(saved_cells(slot_database(rec->extra_copy)), (std::vector<bool>{1, 0}));
+        break;
+    }
+    EXPECT_GE(refused, 1) << "no block the step asks for was refused";
+    document d(make_document(kSide, kSide));
+    EXPECT_FALSE(begin_kept_undo_rect(d.c, nullptr, &r, false, 4));
+    d.c->undo_suspended = 1;
+    EXPECT_FALSE(begin_kept_undo_rect(d.c, d.c, &r, false, 4));
+    EXPECT_TRUE(list_is_empty(&d.c->undo_list));
+}
+
 // Opening any step, even one that saves nothing, empties the redo list and commits the previous step.
 TEST_F(UndoSteps, OpeningDropsRedoAndCommitsThePreviousStep) {
     document d(make_document(kSide, kSide));

@@ -87,6 +87,7 @@ void set_round_brush(float radius, float advance) {
 }
 
 void rebuild_brush() {
+    hand_variant_to_engine();
     build_brush(current_brush_dab(), true);
 }
 

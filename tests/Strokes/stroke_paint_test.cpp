@@ -79,6 +79,38 @@ TEST_F(StrokePaintTest, CoverageMatchesARoundDabSweptAlongThePath) {
     EXPECT_EQ(pixel(layer, 30, 50) >> 24, 0xFFu) << "nothing before the start";
 }
 
+// A control that changes the variant while a stroke is being painted changes nothing of that stroke: the
+// engine paints with the variant handed to it as the stroke started; the next stroke takes the change.
+TEST_F(StrokePaintTest, AChangeDuringAStrokeWaitsForTheNextStroke) {
+    document doc(make_document(100, 220));
+    picture* layer = add_layer(doc.c, 100, 220, 0, 0);
+    doc.c->current_layer = layer;
+    const int steps = 400;
+    for (int i = 0; i <= steps; ++i) {
+        BrushSavePnt p = point_at(40 + 100.0 * i / steps, 30, -1);
+        if (i == 0) {
+            stroke_start_point(&p);
+        } else {
+            // Half way, as a size control would: one field, then another.
+            if (i == steps / 2) {
+                current_variant.radius = 12.0f;
+                current_variant.opacity = 0.5f;
+            }
+            stroke_add_point(&p);
+        }
+    }
+    stroke_finish();
+    EXPECT_EQ(pixel(layer, 120, 30), 0x00000000u) << "full cover after the change";
+    EXPECT_EQ(pixel(layer, 120, 37) >> 24, 0xFFu) << "no wider after the change";
+    const double r = 5.0, expected = 2 * r * 100 + kPi * r * r;
+    EXPECT_NEAR(total_coverage(layer), expected, expected * 0.02);
+
+    current_variant.opacity = 1.0f;
+    rebuild_brush();
+    stroke(40, 70, 140, 70);
+    EXPECT_LT(pixel(layer, 90, 81) >> 24, 0xFFu) << "the next stroke is wider";
+}
+
 TEST_F(StrokePaintTest, OpacityScalesOneDab) {
     document doc(make_document(60, 60));
     for (float opacity : {1.0f, 0.5f}) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "EditOps/cubic_weights.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/Daubery/daubery.h"
@@ -76,5 +77,6 @@ inline void make_round_brush(float radius, float advance) {
     set_no_animators(v);
     set_brush_state_opacity(0x10000);
     set_brush_state_grain(0x10000);
+    hand_variant_to_engine();
     build_brush(current_brush_dab(), true);
 }

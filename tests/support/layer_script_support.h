@@ -81,6 +81,15 @@ class layer_scripts {
         EXPECT_EQ(dispose_session(recorder), noErr);
         return id;
     }
+    // A script of one line compiled and played; whether the player took it, and what the run recorded.
+    bool play_line(const std::string& line, Bytes* recorded_bytes) {
+        const int16_t id = compile(line);
+        EXPECT_GE(id, 0) << line;
+        bool played = false;
+        const int16_t r = recorded([&] { played = play(id); });
+        *recorded_bytes = bytes_of(r);
+        return played;
+    }
     std::string dir;
     int16_t ref = -1;
 };

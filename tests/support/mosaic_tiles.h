@@ -2,6 +2,8 @@
 // Tiles for mosaic tests: outlines given in whole pixels, laid at the end of a canvas's tile list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -18,17 +20,44 @@ inline void ensure_store() {
     ASSERT_NE(mosaic_records, nullptr);
 }
 
-// A polygon through the corners (x, y in whole pixels), closed and with its bounds computed.
-inline tile_polygon* polygon(std::initializer_list<LongPoint> corners) {
+// A polygon through corners given in 16.16, closed and with its bounds computed.
+inline tile_polygon* fixed_polygon(const std::vector<LongPoint>& corners) {
     tile_polygon* p = new_tile_polygon(static_cast<int16_t>(corners.size()));
     if (p == nullptr) return nullptr;
     LongPoint* pts = tile_polygon_points(p);
-    int i = 0;
-    for (LongPoint c : corners)
-        pts[i++] = LongPoint{c.h * 65536, c.v * 65536};
-    pts[i] = pts[0];
-    compute_tile_polygon_bounds(p);
+    std::copy(corners.begin(), corners.end(), pts);
+    pts[corners.size()] = corners.empty() ? LongPoint{0, 0} : corners[0];
+    update_polygon_bounds(p);
     return p;
+}
+inline tile_polygon* fixed_polygon(std::initializer_list<LongPoint> corners) {
+    return fixed_polygon(std::vector<LongPoint>(corners));
+}
+
+// A polygon through the corners (x, y in whole pixels).
+inline tile_polygon* polygon(std::initializer_list<LongPoint> corners) {
+    std::vector<LongPoint> v;
+    for (LongPoint c : corners)
+        v.push_back(LongPoint{c.h * 65536, c.v * 65536});
+    return fixed_polygon(v);
+}
+
+// A polygon through corners in pixels with fractions, each rounded to the nearest 16.16 value.
+struct pixel_point {
+    double x, y;
+};
+inline tile_polygon* pixel_polygon(const std::vector<pixel_point>& corners) {
+    std::vector<LongPoint> v;
+    for (pixel_point c : corners)
+        v.push_back(LongPoint{static_cast<int32_t>(std::lround(c.x * 65536)),
+                              static_cast<int32_t>(std::lround(c.y * 65536))});
+    return fixed_polygon(v);
+}
+
+// The corners of a polygon (without the closing point).
+inline std::vector<LongPoint> corners_of(const tile_polygon* p) {
+    const LongPoint* pts = tile_polygon_points(p);
+    return std::vector<LongPoint>(pts, pts + std::max<int>(p->count, 0));
 }
 
 // An axis-aligned square tile from (left, top) with the given side, reserved outline one pixel wider.

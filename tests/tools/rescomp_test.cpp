@@ -14,6 +14,7 @@
 
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_pictures.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 extern char** environ;
@@ -177,6 +178,28 @@ picture 6 { size 1 1 color "k" 0x405060 row "k" }
               (std::vector<uint8_t>{0, 0, 0, 0, 0, 1, 0, 2, 0, 0x10, 0x20, 0x30, 0xFF, 0, 0, 0}));
     EXPECT_EQ(bytes_of(get_resource(four_cc("P3PC"), 6)),
               (std::vector<uint8_t>{0, 0, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x50, 0x60}));
+}
+
+// 32-bit floats big-endian; a recorded picture as the window layer writes one, so its pixels read back.
+TEST_F(RescompTest, FloatsAndRecordedPicturesTakeTheirStoredForms) {
+    const char* source = R"(resource 'DATA' 1 { f32 "1.5" f32 "-0.25" f32 "0" }
+pict 'LITP' 7 "thumb" { size 3 2 color "r" 0xFF0000 color "b" 0x0000FF row "r.b" row "bbr" }
+)";
+    std::string out = dir_ + "/out.rsr";
+    ASSERT_EQ(compile(dir_, source, out), 0);
+    ASSERT_GT(open_resource_file_path(out, fsRdPerm), 0);
+    EXPECT_EQ(bytes_of(get_resource(four_cc("DATA"), 1)),
+              (std::vector<uint8_t>{0x3F, 0xC0, 0, 0, 0xBE, 0x80, 0, 0, 0, 0, 0, 0}));
+    Handle pict = get_resource(four_cc("LITP"), 7);
+    ASSERT_NE(pict, nullptr);
+    const uint32_t pixels[6] = {0xFF0000, 0xFFFFFF, 0x0000FF, 0x0000FF, 0x0000FF, 0xFF0000};
+    Handle same = pixels_to_picture(pixels, 2, 3);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(bytes_of(pict), bytes_of(same));
+    uint32_t back[6] = {};
+    EXPECT_TRUE(picture_to_pixels(pict, back, 2, 3));
+    EXPECT_EQ(std::vector<uint32_t>(back, back + 6), std::vector<uint32_t>(pixels, pixels + 6));
+    free_handle(same);
 }
 
 // Cursors: image and mask bits from the characters, the hot spot in memory order; with colours a colour

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -291,6 +292,9 @@ class Parser {
         } else if (is_word("picture")) {
             advance();
             picture(line, false);
+        } else if (is_word("pict")) {
+            advance();
+            pict(line);
         } else if (is_word("mask")) {
             advance();
             picture(line, true);
@@ -1205,6 +1209,85 @@ class Parser {
         add(type, id, name, std::move(b.v), line);
     }
 
+    // A recorded picture of the window layer (version 2, one direct-pixels record of unpacked 32-bit rows)
+    // under the type given before its id, as Platform/DAR32_14/dar_pictures.cpp writes one: '.' is white.
+    void pict(int line) {
+        const uint32_t type = code("picture type");
+        const int64_t id = number(-32768, 32767, "picture id");
+        std::string name = optional_name();
+        expect(Tok::LBrace, "'{'");
+        int64_t width = 0, height = 0;
+        std::map<char, uint32_t> colors;
+        std::vector<std::string> rows;
+        while (tok_.kind != Tok::RBrace) {
+            if (is_word("size")) {
+                advance();
+                if (!rows.empty()) fail("size comes before the rows");
+                width = number(1, 256, "picture width");
+                height = number(1, 256, "picture height");
+            } else if (is_word("color")) {
+                advance();
+                std::string c = string("colour character");
+                if (c.size() != 1 || c[0] == '.') fail("a colour is named by one character other than '.'");
+                if (colors.count(c[0])) fail("colour character defined twice");
+                colors[c[0]] = uint32_t(number(0, 0xFFFFFF, "colour"));
+            } else if (is_word("row")) {
+                advance();
+                if (width == 0) fail("size comes before the rows");
+                std::string r = string("picture row", 1024);
+                if (int64_t(r.size()) != width) fail("row is not as wide as the picture");
+                for (char c : r)
+                    if (c != '.' && !colors.count(c)) fail(std::string("no colour for '") + c + "'");
+                rows.push_back(r);
+            } else {
+                fail("expected size, color or row");
+            }
+        }
+        if (width == 0) fail("picture without a size");
+        if (int64_t(rows.size()) != height)
+            fail("picture has " + std::to_string(rows.size()) + " rows, not " + std::to_string(height));
+        advance();
+        const uint64_t h = uint64_t(height), w = uint64_t(width);
+        const auto rect = [&](Bytes& b) {
+            b.be(0, 2);
+            b.be(0, 2);
+            b.be(h, 2);
+            b.be(w, 2);
+        };
+        Bytes b;
+        const uint64_t size = 2 + 8 + 4 + 2 + 24 + 2 + 50 + 8 + 8 + 2 + h * w * 4 + 2;
+        b.be(size > 0xFFFF ? 0xFFFF : size, 2);
+        rect(b);
+        for (uint64_t v : {0x0011u, 0x02FFu, 0x0C00u, 0xFFFEu, 0u})
+            b.be(v, 2);
+        b.be(0x00480000u, 4);
+        b.be(0x00480000u, 4);
+        rect(b);
+        b.be(0, 4);
+        b.be(0x009A, 2);
+        b.be(0x000000FFu, 4);
+        b.be(0x8000u | (w * 4), 2);
+        rect(b);
+        b.be(0, 2);
+        b.be(1, 2);
+        b.be(0, 4);
+        b.be(0x00480000u, 4);
+        b.be(0x00480000u, 4);
+        for (uint64_t v : {16u, 32u, 3u, 8u})
+            b.be(v, 2);
+        b.be(0, 4);
+        b.be(0, 4);
+        b.be(0, 4);
+        rect(b);
+        rect(b);
+        b.be(0, 2);
+        for (const std::string& r : rows)
+            for (char c : r)
+                b.be(c == '.' ? 0x00FFFFFFu : colors[c], 4);
+        b.be(0x00FF, 2);
+        add(type, id, name, std::move(b.v), line);
+    }
+
     // 'CURS': 16 rows of image bits, 16 rows of mask bits (two bytes a row, leftmost pixel in the top bit),
     // then the hot spot v and h as i16 in memory order (the type is not converted). '#' black, 'o' white,
     // '^' the screen inverted, '.' transparent; other characters are colours given before the rows, and
@@ -1344,6 +1427,12 @@ class Parser {
                 }
             } else if (w == "ext") {
                 b.extended(decimal(string("ext")));
+            } else if (w == "f32") {
+                // A 32-bit float, big-endian: the stored order of the converted types.
+                const float f = static_cast<float>(decimal(string("f32")));
+                uint32_t bits = 0;
+                std::memcpy(&bits, &f, sizeof bits);
+                b.be(bits, 4);
             } else if (w == "zeros") {
                 b.v.resize(b.v.size() + size_t(number(0, 1 << 24, "zeros")), 0);
             } else if (w == "hex") {

@@ -1,3 +1,0 @@
-#include "BrushControls/brush_control_values.h"
-
-int32_t g_wet_fringe_amount = 0x10000;
