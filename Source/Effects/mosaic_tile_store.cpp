@@ -5,6 +5,7 @@
 
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
+#include "Effects/tile_laying.h"
 #include "Effects/tile_polygon_geometry.h"
 #include "Effects/vlr_allocator.h"
 #include "Pictures/picture.h"
@@ -53,6 +54,8 @@ mosaic_tile* new_mosaic_tile() {
 
 void free_mosaic_tile(mosaic_tile* tile) {
     if (tile == nullptr) return;
+    // An edge tile freed with its canvas (or its undo step) must not stay remembered.
+    edge_tile_freed(tile);
     if (tile->visible != nullptr) {
         free_tile_polygon(tile->visible);
         tile->visible = nullptr;
