@@ -22,7 +22,7 @@ constexpr int32_t kHeaderV2 = 8;
 constexpr int32_t kHeaderV1 = 6;
 constexpr int32_t kStyleBytes = 34;
 constexpr int32_t kTileHeadV2 = 10;
-constexpr int32_t kTileHeadV1 = 44;
+constexpr int32_t kTileHeadV1 = 40; // colour, eight style values, the two corner counts
 constexpr int32_t kStoredPointBytes = 8;
 
 // Reads big-endian values from a block, refusing to pass its end.
