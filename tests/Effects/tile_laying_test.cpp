@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/Display/headless_presenter.h"
 #include "support/engine_test_setup.h"
 #include "support/mosaic_tiles.h"
 #include "support/saved_globals.h"
@@ -242,6 +246,49 @@ TEST_F(TileLaying, EdgeTilesGoWhenTheirCanvasCloses) {
     ASSERT_TRUE(lay_box(10, 30, 16, 24));
     remove_edge_tiles();
     EXPECT_EQ(tiles().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Rows of tiles laid along wavy strokes between edge tiles, each a little different in colour, written
+// as effects/mosaic-laid.png in the build folder for a person to look at.
+TEST_F(TileLaying, ALaidMosaicIsWrittenForAPersonToSee) {
+    dispose_picture(c);
+    c = new_canvas(120, 200, nullptr, 0x00ffffff, false);
+    ASSERT_NE(c, nullptr);
+    current_canvas = c;
+    c->paper_color = 0xff000000u | 0x00303030;
+    const LongRect whole{0, 0, 200 << 16, 120 << 16};
+    rerender_mosaic_rect(c, &whole, false);
+    ASSERT_TRUE(add_edge_tiles());
+    int laid = 0;
+    for (int row = 0; row < 12; ++row) {
+        const double y0 = 5 + row * 10;
+        for (int i = 0; i < 28; ++i) {
+            const double x0 = i * 7.0, x1 = x0 + 6.0;
+            auto wave = [&](double x) { return y0 + 3.0 * std::sin(x / 15.0 + row); };
+            main_color = uint32_t(0x40 + row * 12) << 16 | uint32_t(0x60 + (i * 5) % 120) << 8 | 0xa0;
+            laid += lay_tile(c, px(x0, wave(x0)), {0, kOne}, 9 << 16, px(x1, wave(x1)), {0, kOne}, 9 << 16);
+        }
+    }
+    EXPECT_GT(laid, 200);
+    // Every tile stays a grout width inside the canvas.
+    for (mosaic_tile* t : tiles()) {
+        if (is_edge_tile(t)) continue;
+        EXPECT_GE(t->visible->bounds.left, 2 * kOne);
+        EXPECT_GE(t->visible->bounds.top, 2 * kOne);
+        EXPECT_LE(t->visible->bounds.right, 198 * kOne);
+        EXPECT_LE(t->visible->bounds.bottom, 118 * kOne);
+    }
+    std::vector<uint32_t> pixels(200 * 120);
+    for (int16_t y = 0; y < 120; ++y)
+        slot_database(c->image_plane)->pb_get(y, 0, 200, pixels.data() + y * 200);
+    EXPECT_EQ(pixels[0] & 0x00ffffffu, 0x303030u) << "the grout at the canvas edge";
+    const std::string folder = std::string(GESSARY_BUILD_DIR) + "/effects";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(display::write_png_file(folder + "/mosaic-laid.png", pixels.data(), 200, 120, 200));
 }
 
 } // namespace
