@@ -187,3 +187,38 @@ void scale_mosaic(canvas* c, int16_t old_height, int16_t old_width, int16_t new_
         }
     }
 }
+
+bool copy_mosaic_lists(canvas* c, list_node* tiles, list_node* styles) {
+    if (c == nullptr || tiles == nullptr || styles == nullptr) return false;
+    list_node* own_styles = mosaic_style_list(c);
+    for (list_node* n = own_styles->next; n != own_styles; n = n->next) {
+        tile_style* copy = new_tile_style_record();
+        if (copy == nullptr) {
+            free_mosaic_tile_list(tiles);
+            free_tile_style_list(styles);
+            return false;
+        }
+        *copy = *reinterpret_cast<const tile_style*>(n);
+        list_insert_after(styles->prev, as_node(copy));
+    }
+    list_node* own_tiles = mosaic_tile_list(c);
+    for (list_node* n = own_tiles->next; n != own_tiles; n = n->next) {
+        const auto* tile = reinterpret_cast<const mosaic_tile*>(n);
+        mosaic_tile* copy = new_mosaic_tile();
+        if (copy != nullptr) {
+            copy->colour = tile->colour;
+            copy->style = tile->style;
+            copy->flags = tile->flags;
+            list_insert_after(tiles->prev, as_node(copy));
+            copy->visible = tile->visible != nullptr ? copy_polygon(tile->visible) : nullptr;
+            copy->reserved = tile->reserved != nullptr ? copy_polygon(tile->reserved) : nullptr;
+        }
+        if (copy == nullptr || (tile->visible != nullptr && copy->visible == nullptr) ||
+            (tile->reserved != nullptr && copy->reserved == nullptr)) {
+            free_mosaic_tile_list(tiles);
+            free_tile_style_list(styles);
+            return false;
+        }
+    }
+    return true;
+}

@@ -33,6 +33,7 @@
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
+#include "support/mosaic_tiles.h"
 #include "support/named_test_fonts.h"
 #include "support/painted_document.h"
 #include "support/polygon_shape.h"
@@ -357,6 +358,34 @@ TEST_F(ImageResizeText, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
         }
         dispose_document();
     }
+}
+
+// The mosaic follows the pixels: outlines by the two ratios, style widths, lengths and grout by the width
+// ratio; undo gives the old tiles and styles back, redo the scaled ones.
+TEST_F(ImageResize, TheMosaicFollowsAndOneStepGivesItBack) {
+    ASSERT_NO_FATAL_FAILURE(build());
+    ASSERT_NO_FATAL_FAILURE(mosaictest::ensure_store());
+    const int16_t style = find_or_add_tile_style(doc_, nullptr, 10 << 16, 8 << 16, 0x8000, 2 << 16, 1, 2, 3, 4);
+    mosaic_tile* t = mosaictest::square_tile(4, 6, 10, 0x123456);
+    t->style = style;
+    mosaictest::append(mosaic_tile_list(doc_), t);
+    ASSERT_TRUE(resize_document(2.0, 72.0));
+    auto first_tile = [&] { return reinterpret_cast<const mosaic_tile*>(mosaic_tile_list(doc_)->next); };
+    auto first_style = [&] { return reinterpret_cast<const tile_style*>(mosaic_style_list(doc_)->next); };
+    ASSERT_EQ(list_count(mosaic_tile_list(doc_)), 1u);
+    EXPECT_EQ(mosaictest::corners_of(first_tile()->visible)[2].h, 28 << 16);
+    EXPECT_EQ(mosaictest::corners_of(first_tile()->visible)[2].v, 32 << 16);
+    EXPECT_EQ(first_tile()->visible->bounds.right, 28 << 16);
+    EXPECT_EQ(first_style()->values.width, 20 << 16);
+    EXPECT_EQ(first_style()->values.grout, 4 << 16);
+    EXPECT_EQ(first_style()->values.pressure, 0x8000);
+    ASSERT_TRUE(perform_undo(false));
+    ASSERT_EQ(list_count(mosaic_tile_list(doc_)), 1u);
+    EXPECT_EQ(first_tile()->colour, 0x123456u);
+    EXPECT_EQ(mosaictest::corners_of(first_tile()->visible)[2].h, 14 << 16);
+    EXPECT_EQ(first_style()->values.width, 10 << 16);
+    ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(mosaictest::corners_of(first_tile()->visible)[2].h, 28 << 16);
 }
 
 TEST_F(ImageResize, ASizeOutsideTheRangeOrAShortageChangesNothing) {
