@@ -191,7 +191,8 @@ bool resize_planes(undo_record* r, picture* p, double scale) {
     }
     // The step keeps the mosaic as it was; the canvas's own tiles and styles are scaled below.
     const bool mosaic = has_mosaic(p);
-    if (mosaic && !copy_mosaic_lists(static_cast<canvas*>(p), &g->saved_mosaic_tiles, &g->saved_mosaic_list)) {
+    if (mosaic &&
+        !copy_mosaic_lists(static_cast<canvas*>(p), &g->saved_mosaic_tiles, &g->saved_mosaic_list)) {
         drop_record(g);
         report_error(message_no_memory_for_undo);
         return false;

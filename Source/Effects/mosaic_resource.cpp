@@ -103,7 +103,8 @@ bool resource_whole(mosa_reader r) {
     }
     if (!r.has(4)) return false;
     const int32_t tiles = r.i32();
-    if (tiles < 0 || !r.has(static_cast<int32_t>(std::min<int64_t>(int64_t(styles) * kStyleBytes, INT32_MAX))))
+    if (tiles < 0 ||
+        !r.has(static_cast<int32_t>(std::min<int64_t>(int64_t(styles) * kStyleBytes, INT32_MAX))))
         return false;
     r.at += styles * kStyleBytes;
     const int32_t head = v2 ? kTileHeadV2 : kTileHeadV1;
@@ -111,7 +112,8 @@ bool resource_whole(mosa_reader r) {
         if (!r.has(head)) return false;
         r.at += head - 4;
         const int16_t pn = r.i16(), qn = r.i16();
-        if (!corner_count_in(pn, kStoredVisibleCorners) || !corner_count_in(qn, kStoredReservedCorners)) return false;
+        if (!corner_count_in(pn, kStoredVisibleCorners) || !corner_count_in(qn, kStoredReservedCorners))
+            return false;
         if (!r.has((pn + qn) * kStoredPointBytes)) return false;
         r.at += (pn + qn) * kStoredPointBytes;
     }
@@ -146,7 +148,8 @@ Handle write_mosaic_resource(canvas* c) {
         size += kStyleBytes;
     for (list_node* n = tiles->next; n != tiles; n = n->next, ++tile_count) {
         const auto* t = reinterpret_cast<const mosaic_tile*>(n);
-        size += kTileHeadV2 + kStoredPointBytes * (stored_corners_of(t->visible) + stored_corners_of(t->reserved));
+        size += kTileHeadV2 +
+                kStoredPointBytes * (stored_corners_of(t->visible) + stored_corners_of(t->reserved));
     }
     // The style count is stored in 16 bits; a block past 2 GB cannot be made.
     if (style_count > INT16_MAX || size > INT32_MAX) return nullptr;
@@ -212,8 +215,9 @@ bool read_mosaic_resource(canvas* c, Handle data, int32_t position, double progr
             tile->style = r.i16();
         } else {
             const tile_style_values v = get_style_values(r);
-            tile->style = find_or_add_tile_style(c, tile, v.width, v.length, v.pressure, v.grout, v.random_cut,
-                                                 v.random_width, v.random_length, v.random_grout);
+            tile->style =
+                find_or_add_tile_style(c, tile, v.width, v.length, v.pressure, v.grout, v.random_cut,
+                                       v.random_width, v.random_length, v.random_grout);
         }
         const int16_t pn = r.i16(), qn = r.i16();
         tile->visible = read_stored_polygon(r, pn);

@@ -120,13 +120,16 @@ void put_tiles_token(script_session* s, const std::vector<token_tile>& tiles) {
 // ---- Reading tokens.
 
 bool take_long(const script_call& call, int32_t* v) {
-    return call.session != nullptr && session_get_bytes(call.session, v, 4, script_data_long) == session_read_ok;
+    return call.session != nullptr &&
+           session_get_bytes(call.session, v, 4, script_data_long) == session_read_ok;
 }
 bool take_short(const script_call& call, int16_t* v) {
-    return call.session != nullptr && session_get_bytes(call.session, v, 2, script_data_short) == session_read_ok;
+    return call.session != nullptr &&
+           session_get_bytes(call.session, v, 2, script_data_short) == session_read_ok;
 }
 bool take_fixed(const script_call& call, Fixed* v) {
-    return call.session != nullptr && session_get_bytes(call.session, v, 4, script_data_fixed) == session_read_ok;
+    return call.session != nullptr &&
+           session_get_bytes(call.session, v, 4, script_data_fixed) == session_read_ok;
 }
 int32_t value_position(const script_call& call) {
     return session_get_position(call.session);
@@ -151,7 +154,8 @@ bool get_tile(const script_call& call, token_tile* t, bool describe) {
             // Width, length and grout are pixels up to 32; the others are fractions.
             const bool pixels = i == 0 || i == 1 || i == 3;
             const auto name = static_cast<int16_t>(i < 4 ? kParamWidth + i : kParamRandomCut + i - 4);
-            describe_long_range_param(name, value_position(call), 0, pixels ? 32 << 16 : 1 << 16, 0, pixels ? 2 : 0);
+            describe_long_range_param(name, value_position(call), 0, pixels ? 32 << 16 : 1 << 16, 0,
+                                      pixels ? 2 : 0);
         }
         if (!take_fixed(call, value_slots(t->values, i))) return false;
     }
@@ -236,8 +240,8 @@ bool end_of_form_line(char** cursor, char* line, const char* name) {
 bool compile_lay_tiles(const script_call& call) {
     char** cursor = call.cursor();
     int32_t count = 0, length = 0;
-    if (!parse_long_arg(cursor, "tiles", &count, 0, kMostTokenEntries) || !parse_long_arg(cursor, "length", &length, 1, 0) ||
-        !expect_end_of_line(cursor))
+    if (!parse_long_arg(cursor, "tiles", &count, 0, kMostTokenEntries) ||
+        !parse_long_arg(cursor, "length", &length, 1, 0) || !expect_end_of_line(cursor))
         return false;
     char line[kCompileLineSize];
     std::vector<token_tile> tiles(static_cast<size_t>(count));
@@ -263,7 +267,8 @@ bool compile_lay_tiles(const script_call& call) {
         }
         t.points.resize(size_t(t.visible) + size_t(t.reserved));
         for (LongPoint& p : t.points)
-            if (!parse_point_line(cursor, line, "mosaic_tile_boundary_point", &p) || !expect_end_of_line(cursor))
+            if (!parse_point_line(cursor, line, "mosaic_tile_boundary_point", &p) ||
+                !expect_end_of_line(cursor))
                 return false;
     }
     if (!end_of_form_line(cursor, line, "end_lay_tiles")) return false;
@@ -281,16 +286,17 @@ bool print_lay_tiles(const script_call& call) {
     print_script_line(text);
     for (const token_tile& t : tiles) {
         const tile_style_values& v = t.values;
-        std::snprintf(text, sizeof text,
-                      "  mosaic_tile color %s width %5.2f length %5.2f pressure %5.2f grout %5.2f random_cut "
-                      "%5.2f random_width %5.2f random_length %5.2f random_grout %5.2f n_pts %d n_out_pts %d\n",
-                      colour_words(t.colour).c_str(), fixed_real(v.width), fixed_real(v.length), fixed_real(v.pressure),
-                      fixed_real(v.grout), fixed_real(v.random_cut), fixed_real(v.random_width), fixed_real(v.random_length),
-                      fixed_real(v.random_grout), int(t.visible), int(t.reserved));
+        std::snprintf(
+            text, sizeof text,
+            "  mosaic_tile color %s width %5.2f length %5.2f pressure %5.2f grout %5.2f random_cut "
+            "%5.2f random_width %5.2f random_length %5.2f random_grout %5.2f n_pts %d n_out_pts %d\n",
+            colour_words(t.colour).c_str(), fixed_real(v.width), fixed_real(v.length), fixed_real(v.pressure),
+            fixed_real(v.grout), fixed_real(v.random_cut), fixed_real(v.random_width),
+            fixed_real(v.random_length), fixed_real(v.random_grout), int(t.visible), int(t.reserved));
         print_script_line(text);
         for (const LongPoint& p : t.points) {
-            std::snprintf(text, sizeof text, "    mosaic_tile_boundary_point x %5.2f y %5.2f\n", fixed_real(p.h),
-                          fixed_real(p.v));
+            std::snprintf(text, sizeof text, "    mosaic_tile_boundary_point x %5.2f y %5.2f\n",
+                          fixed_real(p.h), fixed_real(p.v));
             print_script_line(text);
         }
     }
@@ -379,12 +385,14 @@ bool compile_locations(const script_call& call, uint16_t opcode, bool with_colou
     char** cursor = call.cursor();
     const char* end = with_colour ? "end_color_tiles" : "end_erase_tiles";
     int32_t count = 0;
-    if (!parse_long_arg(cursor, "tiles", &count, 0, kMostTokenEntries) || !expect_end_of_line(cursor)) return false;
+    if (!parse_long_arg(cursor, "tiles", &count, 0, kMostTokenEntries) || !expect_end_of_line(cursor))
+        return false;
     char line[kCompileLineSize];
     std::vector<located> entries(static_cast<size_t>(count));
     for (located& l : entries) {
         if (!parse_point_line(cursor, line, "tile_location", &l.at)) return false;
-        if (with_colour && (!expect_keyword(cursor, "color") || !parse_colour(cursor, &l.colour))) return false;
+        if (with_colour && (!expect_keyword(cursor, "color") || !parse_colour(cursor, &l.colour)))
+            return false;
         if (!expect_end_of_line(cursor)) return false;
     }
     if (!end_of_form_line(cursor, line, end)) return false;
@@ -409,7 +417,8 @@ bool print_locations(const script_call& call, const char* name, bool with_colour
             std::snprintf(text, sizeof text, "  tile_location x %5.2f y %5.2f color %s\n", fixed_real(l.at.h),
                           fixed_real(l.at.v), colour_words(l.colour).c_str());
         else
-            std::snprintf(text, sizeof text, "  tile_location x %5.2f y %5.2f\n", fixed_real(l.at.h), fixed_real(l.at.v));
+            std::snprintf(text, sizeof text, "  tile_location x %5.2f y %5.2f\n", fixed_real(l.at.h),
+                          fixed_real(l.at.v));
         print_script_line(text);
     }
     print_script_line(with_colour ? "end_color_tiles\n" : "end_erase_tiles\n");
@@ -477,7 +486,8 @@ bool execute_color_tiles(const script_call& call) {
                 report_error(message_out_of_memory);
                 return false;
             }
-            if (!begin_undo_record(c, undo_kind_mosaic_tiles_coloured, kColorTilesOpcode, false)) return false;
+            if (!begin_undo_record(c, undo_kind_mosaic_tiles_coloured, kColorTilesOpcode, false))
+                return false;
             step = newest_undo_record();
         }
         if (save_mosaic_colour_for_undo(step, tile, tile->colour) == nullptr) continue;
@@ -568,7 +578,8 @@ bool execute_init_mosaic(const script_call& call) {
     set_user_abort_latched(false);
     if (!ready_or_report(c)) return false;
     const Rect whole{0, 0, c->height, c->width};
-    if (begin_undo_record(c, undo_kind_mosaic_started, kInitMosaicOpcode, false)) save_undo_rect(c, &whole, false);
+    if (begin_undo_record(c, undo_kind_mosaic_started, kInitMosaicOpcode, false))
+        save_undo_rect(c, &whole, false);
     c->paper_color = colour;
     fill_mosaic_image(c, colour, true);
     make_port_current(c);
@@ -624,7 +635,8 @@ bool execute_reset_mosaic(const script_call& call) {
 
 bool execute_rerender_mosaic(const script_call& call) {
     canvas* c = current_canvas;
-    if (c == nullptr || (call.token != nullptr && !read_past_payload(call)) || !ready_or_report(c)) return false;
+    if (c == nullptr || (call.token != nullptr && !read_past_payload(call)) || !ready_or_report(c))
+        return false;
     make_port_current(c);
     const LongRect area = whole_canvas(c);
     rerender_mosaic_rect(c, &area, true);
@@ -635,7 +647,8 @@ bool execute_rerender_mosaic(const script_call& call) {
 
 bool execute_render_tiles_into_mask(const script_call& call) {
     canvas* c = current_canvas;
-    if (c == nullptr || (call.token != nullptr && !read_past_payload(call)) || !ready_or_report(c)) return false;
+    if (c == nullptr || (call.token != nullptr && !read_past_payload(call)) || !ready_or_report(c))
+        return false;
     render_all_tiles_into_mask();
     record_command(kRenderTilesIntoMaskOpcode);
     mark_thumbnails_dirty(c, true);
@@ -644,14 +657,16 @@ bool execute_render_tiles_into_mask(const script_call& call) {
 
 bool execute_alloc_fd(const script_call& call) {
     canvas* c = current_canvas;
-    if (c == nullptr || (call.token != nullptr && !read_past_payload(call)) || !ready_or_report(c)) return false;
+    if (c == nullptr || (call.token != nullptr && !read_past_payload(call)) || !ready_or_report(c))
+        return false;
     record_command(kAllocFdOpcode);
     return true;
 }
 
 bool compile_respect_edge(const script_call& call) {
     int16_t on = 0;
-    if (!parse_short_arg(call.cursor(), "is", &on, 0, 255) || !expect_end_of_line(call.cursor())) return false;
+    if (!parse_short_arg(call.cursor(), "is", &on, 0, 255) || !expect_end_of_line(call.cursor()))
+        return false;
     put_mosaic_header(call.session, kRespectEdgeOpcode, kScriptTokenHeaderSize + 2);
     put_mosaic(call.session, &on, 2, script_data_short);
     return true;
@@ -775,7 +790,8 @@ token_tile tile_of(mosaic_tile* tile) {
     t.visible = tile->visible != nullptr ? tile->visible->count : 0;
     t.reserved = tile->reserved != nullptr ? tile->reserved->count : 0;
     for (const tile_polygon* p : {tile->visible, tile->reserved})
-        if (p != nullptr) t.points.insert(t.points.end(), tile_polygon_points(p), tile_polygon_points(p) + p->count);
+        if (p != nullptr)
+            t.points.insert(t.points.end(), tile_polygon_points(p), tile_polygon_points(p) + p->count);
     return t;
 }
 
@@ -786,7 +802,8 @@ void record_init_mosaic() {
 }
 
 void record_grout_color_change() {
-    if (current_canvas != nullptr) put_colour_token(nullptr, kGroutColorChangeOpcode, current_canvas->paper_color);
+    if (current_canvas != nullptr)
+        put_colour_token(nullptr, kGroutColorChangeOpcode, current_canvas->paper_color);
 }
 
 void record_lay_tiles(std::span<mosaic_tile* const> tiles) {

@@ -40,7 +40,8 @@ struct refresh_batch {
 refresh_batch g_refresh{};
 
 bool edges_remembered() {
-    return std::any_of(std::begin(g_edges.side), std::end(g_edges.side), [](auto* t) { return t != nullptr; });
+    return std::any_of(std::begin(g_edges.side), std::end(g_edges.side),
+                       [](auto* t) { return t != nullptr; });
 }
 
 Fixed tile_cross(FixedPoint u, FixedPoint v) {
@@ -82,7 +83,8 @@ bool clip_against_older(canvas* c, mosaic_tile* tile) {
     list_node* head = mosaic_tile_list(c);
     for (list_node* n = head->next; n != head; n = n->next) {
         auto* older = reinterpret_cast<mosaic_tile*>(n);
-        if (older->reserved == nullptr || long_rects_disjoint(&older->reserved->bounds, &tile->visible->bounds))
+        if (older->reserved == nullptr ||
+            long_rects_disjoint(&older->reserved->bounds, &tile->visible->bounds))
             continue;
         if (!clip_tile_against(tile, older)) return false;
         if (tile->visible == nullptr || polygon_area(tile->visible) < kSmallestTileArea2) return false;
@@ -195,7 +197,8 @@ bool lay_tile(canvas* c, FixedPoint a, FixedPoint na, Fixed wa, FixedPoint b, Fi
         if (!same_nonzero_sign(tile_cross(e, tile_minus(corners[2], corners[0])), tile_cross(e, f)) ||
             !same_nonzero_sign(tile_cross(f, tile_minus(corners[2], corners[0])), tile_cross(f, e)))
             return false;
-    } else if (same_corner(corners[0], corners[1]) || same_corner(corners[0], corners[2]) || same_corner(corners[1], corners[2])) {
+    } else if (same_corner(corners[0], corners[1]) || same_corner(corners[0], corners[2]) ||
+               same_corner(corners[1], corners[2])) {
         return false;
     }
 

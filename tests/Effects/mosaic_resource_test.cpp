@@ -102,10 +102,11 @@ TEST_F(MosaicResource, AnEmptyMosaicIsEightBytes) {
 
 TEST_F(MosaicResource, StylesAndTilesComeBackWhole) {
     const tile_style_values& d = mosaic_tile_defaults;
-    const int16_t one = find_or_add_tile_style(c, nullptr, d.width, d.length, d.pressure, d.grout, d.random_cut,
-                                               d.random_width, d.random_length, d.random_grout);
+    const int16_t one = find_or_add_tile_style(c, nullptr, d.width, d.length, d.pressure, d.grout,
+                                               d.random_cut, d.random_width, d.random_length, d.random_grout);
     const int16_t two = find_or_add_tile_style(c, nullptr, 1, 2, 3, 4, 5, 6, 7, -8);
-    add_tile(0x112233, one, {{1, 1}, {9, 1}, {9, 5}, {1, 5}}, {{-1, -1}, {11, -1}, {11, 7}, {-1, 7}})->flags = 1;
+    add_tile(0x112233, one, {{1, 1}, {9, 1}, {9, 5}, {1, 5}}, {{-1, -1}, {11, -1}, {11, 7}, {-1, 7}})->flags =
+        1;
     add_tile(0x445566, two, {{20, 2}, {30, 2}, {25, 9}}, {{18, 0}, {32, 0}, {25, 12}});
     add_tile(0x778899, 77, {{3, 20}, {8, 20}}, {{2, 19}}); // a style that names none stays as it is
     Handle h = write_mosaic_resource(c);

@@ -131,9 +131,9 @@ TEST_F(MosaicScripts, EveryCommandCompilesPrintsAndCompilesBack) {
          "    mosaic_tile_boundary_point x 5 y 6\n"
          "end_lay_tiles\n",
          // A real becomes trunc(v x 65536 + 0.5): -1 is 0xffff0001.
-         lay_tiles_token({0, 1, 2, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0x80, 0, 0xff, 0xff, 0, 1,
-                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1,
-                          0, 1, 0, 0, 0, 2, 0, 0, 0xff, 0xfc, 0x80, 1, 0, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0}),
+         lay_tiles_token({0, 1, 2, 3, 0,    1,    0,    0, 0, 2, 0, 0, 0, 0, 0x80, 0, 0xff, 0xff, 0, 1, 0, 0,
+                          0, 0, 0, 0, 0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,    2, 0,    1,    0, 1, 0, 0,
+                          0, 2, 0, 0, 0xff, 0xfc, 0x80, 1, 0, 4, 0, 0, 0, 5, 0,    0, 0,    6,    0, 0}),
          "lay_tiles tiles 1 length 76\n"
          "  mosaic_tile color red 1 green 2 blue 3 width  1.00 length  2.00 pressure  0.50 grout -1.00 "
          "random_cut  0.00 random_width  0.00 random_length  0.00 random_grout  0.00 n_pts 2 n_out_pts 1\n"
@@ -167,7 +167,8 @@ TEST_F(MosaicScripts, EveryCommandCompilesPrintsAndCompilesBack) {
         {"erase_tiles tiles 1\nend_erase_tiles\n", {}, nullptr},
         {"color_tiles tiles 1\n  tile_location x 3 y 4 color red 5 green 6 blue 7\nend_color_tiles\n",
          {0, 159, 0, 0, 0, 0, 0, 24, 0, 0, 0, 1, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 6, 7},
-         "color_tiles tiles 1\n  tile_location x  3.00 y  4.00 color red 5 green 6 blue 7\nend_color_tiles\n"},
+         "color_tiles tiles 1\n  tile_location x  3.00 y  4.00 color red 5 green 6 blue "
+         "7\nend_color_tiles\n"},
         {"color_tiles tiles 1\n  tile_location x 3 y 4\nend_color_tiles\n", {}, nullptr},
         {"reset_mosaic\n", {0, 222, 0, 0, 0, 0, 0, 8}, "reset_mosaic\n"},
         {"reset_mosaic now\n", {}, nullptr},

@@ -85,7 +85,8 @@ class TileLaying : public ::testing::Test {
     // A horizontal tile from x0 to x1 between y0 and y1.
     bool lay_box(double x0, double x1, double y0, double y1) {
         const double mid = (y0 + y1) / 2, w = y1 - y0;
-        return lay_tile(c, px(x0, mid), {0, kOne}, Fixed(w * 65536), px(x1, mid), {0, kOne}, Fixed(w * 65536));
+        return lay_tile(c, px(x0, mid), {0, kOne}, Fixed(w * 65536), px(x1, mid), {0, kOne},
+                        Fixed(w * 65536));
     }
 };
 
@@ -125,8 +126,7 @@ TEST_F(TileLaying, ShapesAreLaidOrRefused) {
         ASSERT_NE(t->reserved, nullptr);
         // The reserved outline is the visible one grown by the grout width on every side (a rectangle's
         // corners are right angles: its mitres reach no further).
-        if (&k == &cases[0])
-            EXPECT_EQ(t->reserved->bounds.left, t->visible->bounds.left - 2 * kOne);
+        if (&k == &cases[0]) EXPECT_EQ(t->reserved->bounds.left, t->visible->bounds.left - 2 * kOne);
         if (&k == &cases[0]) EXPECT_EQ(t->reserved->bounds.right, t->visible->bounds.right + 2 * kOne);
     }
 }
@@ -158,7 +158,8 @@ TEST_F(TileLaying, TilesDoNotOverlapAndKeepTheGroutBetweenThem) {
     for (int y = 10; y < 30; ++y)
         for (int x = 5; x < 55; ++x) {
             const LongPoint p{x * kOne + kOne / 2, y * kOne + kOne / 2};
-            EXPECT_FALSE(point_in_polygon(p, tiles()[0]->visible) && point_in_polygon(p, cut)) << x << "," << y;
+            EXPECT_FALSE(point_in_polygon(p, tiles()[0]->visible) && point_in_polygon(p, cut))
+                << x << "," << y;
         }
 }
 

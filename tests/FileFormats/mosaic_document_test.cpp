@@ -29,7 +29,8 @@ namespace {
 const char kMosaicScript[] =
     "init_mosaic grout_color red 40 green 40 blue 60\n"
     "lay_tiles tiles 2 length 0\n"
-    "  mosaic_tile color red 200 green 60 blue 20 width 10.00 length 8.00 pressure 0.50 grout 2.00 random_cut "
+    "  mosaic_tile color red 200 green 60 blue 20 width 10.00 length 8.00 pressure 0.50 grout 2.00 "
+    "random_cut "
     "0.25 random_width 0.06 random_length 0.06 random_grout 0.31 n_pts 3 n_out_pts 3\n"
     "    mosaic_tile_boundary_point x 2.50 y 2.00\n"
     "    mosaic_tile_boundary_point x 14.25 y 3.00\n"
@@ -119,9 +120,11 @@ TEST_F(MosaicDocuments, APlayedMosaicIsSavedAndReopenedWhole) {
         SCOPED_TRACE(i);
         EXPECT_EQ(b[i]->colour, a[i]->colour);
         EXPECT_EQ(b[i]->style, a[i]->style);
-        for (auto [x, y] : {std::pair{a[i]->visible, b[i]->visible}, std::pair{a[i]->reserved, b[i]->reserved}}) {
+        for (auto [x, y] :
+             {std::pair{a[i]->visible, b[i]->visible}, std::pair{a[i]->reserved, b[i]->reserved}}) {
             ASSERT_EQ(y->count, x->count);
-            EXPECT_EQ(std::memcmp(tile_polygon_points(y), tile_polygon_points(x), sizeof(LongPoint) * (x->count + 1)),
+            EXPECT_EQ(std::memcmp(tile_polygon_points(y), tile_polygon_points(x),
+                                  sizeof(LongPoint) * (x->count + 1)),
                       0);
             EXPECT_EQ(std::memcmp(&y->bounds, &x->bounds, sizeof(LongRect)), 0);
         }
@@ -135,7 +138,8 @@ TEST_F(MosaicDocuments, APlayedMosaicIsSavedAndReopenedWhole) {
     const int16_t again = scripts.compile("rerender_mosaic\n");
     ASSERT_TRUE(scripts.play(again));
     EXPECT_EQ(image(copy.c), before);
-    const int16_t erase = scripts.compile("erase_tiles tiles 1\n  tile_location x 20 y 10\nend_erase_tiles\n");
+    const int16_t erase =
+        scripts.compile("erase_tiles tiles 1\n  tile_location x 20 y 10\nend_erase_tiles\n");
     ASSERT_TRUE(scripts.play(erase));
     EXPECT_EQ(tiles(copy.c).size(), 1u);
     current_canvas = nullptr;
