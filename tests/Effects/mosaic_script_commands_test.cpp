@@ -17,8 +17,11 @@
 #include "Effects/tile_rasteriser.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/Display/headless_presenter.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/script_registry.h"
 #include "Scripts/undo_apply.h"
 #include "support/mosaic_tiles.h"
+#include "support/numbered_messages.h"
 #include "support/script_canvas.h"
 #include "support/stored_scripts.h"
 #include "support/undo_lists.h"
@@ -351,6 +354,37 @@ TEST_F(MosaicScripts, DamagedTokensChangeNothing) {
     EXPECT_FALSE(play_raw(bad));
     EXPECT_TRUE(tiles().empty());
     EXPECT_EQ(image(), before);
+}
+
+// A command that needs the coverage plane and the rasteriser makes them; when memory runs out it fails,
+// with message 11 where the plane or the rasteriser could not be had, never with another message.
+TEST_F(MosaicScripts, WithoutMemoryForThePlaneACommandFailsWithMessageEleven) {
+    const std::string strings = std::string(GESSARY_BUILD_DIR) + "/mosaic_script_messages.rsr";
+    for (uint8_t opcode : {uint8_t(226), uint8_t(223), uint8_t(224)}) {
+        SCOPED_TRACE(int(opcode));
+        stored_scripts::store_raw(scripts_.ref, 900, {0, opcode, 0, 0, 0, 0, 0, 8});
+        int refused = 0;
+        for (int32_t n = 1; n < 60; ++n) {
+            release_database_ref(doc_->spare_plane);
+            free_tile_raster();
+            bool ok = true;
+            const int shown = numbered_messages::shown_by(strings, [&] {
+                set_memory_fail_countdown(n);
+                ok = scripts_.play(900);
+                set_memory_fail_countdown(0);
+            });
+            if (ok) break;
+            EXPECT_TRUE(shown == 0 || shown == message_out_of_memory) << n << ": " << shown;
+            if (shown == message_out_of_memory) ++refused;
+        }
+        EXPECT_GT(refused, 0);
+        release_database_ref(doc_->spare_plane);
+        free_tile_raster();
+        ASSERT_TRUE(scripts_.play(900));
+        stored_scripts::remove_stored(scripts_.ref, 900);
+        EXPECT_TRUE(database_is_valid(doc_->spare_plane));
+        EXPECT_TRUE(tile_raster_ready(doc_));
+    }
 }
 
 } // namespace
