@@ -10,6 +10,7 @@
 #include "EditOps/image_resample.h"
 #include "EditOps/mask_row_callbacks.h"
 #include "Effects/annotations.h"
+#include "Effects/mosaic_tile_store.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
@@ -104,7 +105,15 @@ void drop_record(bounds_change_record* g) {
     for (picture_database* slot :
          {&g->image_plane, &g->extra_plane, &g->wet_plane, &g->wet_paint_plane, &g->fifth_plane})
         release_database_ref(*slot);
+    free_mosaic_tile_list(&g->saved_mosaic_tiles);
+    free_tile_style_list(&g->saved_mosaic_list);
     free_ptr(reinterpret_cast<Ptr>(g));
+}
+
+bool has_mosaic(picture* p) {
+    if (!p->is_canvas) return false;
+    auto* c = static_cast<canvas*>(p);
+    return !list_is_empty(mosaic_tile_list(c)) || !list_is_empty(mosaic_style_list(c));
 }
 
 // A mask (a canvas channel or a layer mask) resampled by the factor; the record keeps its plane and
@@ -180,6 +189,14 @@ bool resize_planes(undo_record* r, picture* p, double scale) {
         report_error(message_no_memory_for_undo);
         return false;
     }
+    // The step keeps the mosaic as it was; the canvas's own tiles and styles are scaled below.
+    const bool mosaic = has_mosaic(p);
+    if (mosaic &&
+        !copy_mosaic_lists(static_cast<canvas*>(p), &g->saved_mosaic_tiles, &g->saved_mosaic_list)) {
+        drop_record(g);
+        report_error(message_no_memory_for_undo);
+        return false;
+    }
     for (size_t i = 0; i < std::size(planes); ++i) {
         IPictureDatabase* from = slot_database(*planes[i].live);
         IPictureDatabase* to = slot_database(*planes[i].made);
@@ -203,6 +220,7 @@ bool resize_planes(undo_record* r, picture* p, double scale) {
     std::swap(p->width, g->width);
     copy_annotation_list(&g->saved_annotations, &p->annotations);
     scale_annotations(p, h, w, h2, w2);
+    if (mosaic) scale_mosaic(static_cast<canvas*>(p), h, w, h2, w2);
     const Fixed s = real_to_fixed(scale);
     if (p == current_canvas) {
         auto* c = static_cast<canvas*>(p);

@@ -66,21 +66,26 @@ void clear_coverage(IPictureDatabase* plane, const Rect& r, uint32_t* row) {
     }
 }
 
-void paint_tile(canvas* c, mosaic_tile* tile, Rect clip) {
-    if (c == nullptr || tile == nullptr || tile->visible == nullptr) return;
+} // namespace
+
+int paint_mosaic_tile(canvas* c, mosaic_tile* tile, Rect clip, Rect* painted) {
+    if (painted != nullptr) *painted = Rect{};
+    if (c == nullptr || tile == nullptr || tile->visible == nullptr) return 0;
     IPictureDatabase* plane = slot_database(c->spare_plane);
     IPictureDatabase* image = slot_database(c->image_plane);
     // Without the plane or a rasteriser made for this canvas the tile cannot be drawn.
-    if (plane == nullptr || image == nullptr || !tile_raster_ready(c)) return;
+    if (plane == nullptr || image == nullptr || !tile_raster_ready(c)) return 0;
     Rect r{};
-    if (render_tile(c, tile->visible, &r) == 0 || r.top >= r.bottom || r.left >= r.right) return;
+    if (render_tile(c, tile->visible, &r) == 0) return 0;
+    if (painted != nullptr) *painted = r;
+    if (r.top >= r.bottom || r.left >= r.right) return 1;
     row_buffer coverage(r.right - r.left);
     row_buffer pixels(r.right - r.left);
     if (coverage.p == nullptr || pixels.p == nullptr) {
         // The tile is skipped, but the plane must still be clear for the next one.
         uint32_t* spare = coverage.p != nullptr ? coverage.p : pixels.p;
         if (spare != nullptr) clear_coverage(plane, r, spare);
-        return;
+        return -1;
     }
     const Rect in = rect_intersection_of_edges(r, clip);
     if (!rect_is_empty(in)) {
@@ -93,9 +98,14 @@ void paint_tile(canvas* c, mosaic_tile* tile, Rect clip) {
         }
     }
     clear_coverage(plane, r, coverage.p);
+    return 1;
 }
 
-} // namespace
+bool mosaic_ready(canvas* c) {
+    if (c == nullptr) return false;
+    if (!database_is_valid(c->spare_plane) && !ensure_coverage_plane(c)) return false;
+    return tile_raster_ready(c) || init_tile_raster(c);
+}
 
 bool ensure_coverage_plane(canvas* c) {
     if (c == nullptr || c->height <= 0 || c->width <= 0) return false;
@@ -118,7 +128,7 @@ bool ensure_coverage_plane(canvas* c) {
 }
 
 void render_tile(mosaic_tile* tile, Rect clip) {
-    paint_tile(current_canvas, tile, clip);
+    paint_mosaic_tile(current_canvas, tile, clip, nullptr);
 }
 
 bool mosaic_pixel_rect(const canvas* c, const LongRect* area, Rect* out) {
@@ -171,7 +181,7 @@ void rerender_mosaic_rect(canvas* c, const LongRect* area, bool progress) {
     for (list_node* n = head->next; n != head; n = n->next, ++i) {
         auto* tile = reinterpret_cast<mosaic_tile*>(n);
         if (tile->visible == nullptr || long_rects_disjoint(&tile->visible->bounds, &bounds)) continue;
-        paint_tile(c, tile, r);
+        paint_mosaic_tile(c, tile, r, nullptr);
         if (progress) set_progress(mosaic_progress_ratio(i, tiles), false);
     }
     if (progress) close_progress();

@@ -18,6 +18,13 @@ bool ensure_coverage_plane(canvas* c);
 // Paints one tile of the current document inside the clip (pixels: top, left, bottom, right). Skipped
 // when the document has no coverage plane or the rasteriser is not ready for it.
 void render_tile(mosaic_tile* tile, Rect clip);
+// The same for any canvas: 1 with the pixel rectangle the outline covered (also where the clip left
+// nothing of it), 0 when nothing could be drawn (off the canvas, no plane or rasteriser), -1 when the row
+// buffers could not be had (the coverage is still cleared).
+int paint_mosaic_tile(canvas* c, mosaic_tile* tile, Rect clip, Rect* painted);
+// Makes the canvas's coverage plane and the rasteriser for it where either is missing; false when
+// memory is short.
+bool mosaic_ready(canvas* c);
 
 // The pixel rectangle (top, left, bottom, right) of a 16.16 area on the canvas: top and left are the
 // area's whole parts, bottom and right rounded up, all cut to the canvas. False when the area lies

@@ -5,6 +5,7 @@
 
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
+#include "Effects/tile_laying.h"
 #include "Effects/tile_polygon_geometry.h"
 #include "Effects/vlr_allocator.h"
 #include "Pictures/picture.h"
@@ -53,6 +54,8 @@ mosaic_tile* new_mosaic_tile() {
 
 void free_mosaic_tile(mosaic_tile* tile) {
     if (tile == nullptr) return;
+    // An edge tile freed with its canvas (or its undo step) must not stay remembered.
+    edge_tile_freed(tile);
     if (tile->visible != nullptr) {
         free_tile_polygon(tile->visible);
         tile->visible = nullptr;
@@ -183,4 +186,39 @@ void scale_mosaic(canvas* c, int16_t old_height, int16_t old_width, int16_t new_
             update_polygon_bounds(outline);
         }
     }
+}
+
+bool copy_mosaic_lists(canvas* c, list_node* tiles, list_node* styles) {
+    if (c == nullptr || tiles == nullptr || styles == nullptr) return false;
+    list_node* own_styles = mosaic_style_list(c);
+    for (list_node* n = own_styles->next; n != own_styles; n = n->next) {
+        tile_style* copy = new_tile_style_record();
+        if (copy == nullptr) {
+            free_mosaic_tile_list(tiles);
+            free_tile_style_list(styles);
+            return false;
+        }
+        *copy = *reinterpret_cast<const tile_style*>(n);
+        list_insert_after(styles->prev, as_node(copy));
+    }
+    list_node* own_tiles = mosaic_tile_list(c);
+    for (list_node* n = own_tiles->next; n != own_tiles; n = n->next) {
+        const auto* tile = reinterpret_cast<const mosaic_tile*>(n);
+        mosaic_tile* copy = new_mosaic_tile();
+        if (copy != nullptr) {
+            copy->colour = tile->colour;
+            copy->style = tile->style;
+            copy->flags = tile->flags;
+            list_insert_after(tiles->prev, as_node(copy));
+            copy->visible = tile->visible != nullptr ? copy_polygon(tile->visible) : nullptr;
+            copy->reserved = tile->reserved != nullptr ? copy_polygon(tile->reserved) : nullptr;
+        }
+        if (copy == nullptr || (tile->visible != nullptr && copy->visible == nullptr) ||
+            (tile->reserved != nullptr && copy->reserved == nullptr)) {
+            free_mosaic_tile_list(tiles);
+            free_tile_style_list(styles);
+            return false;
+        }
+    }
+    return true;
 }

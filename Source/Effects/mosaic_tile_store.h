@@ -82,6 +82,10 @@ tile_style* new_tile_style_record(); // uninitialised, or null
 void free_mosaic_tile_list(list_node* head);
 void free_tile_style_list(list_node* head);
 
+// Copies of the canvas's tiles (with both outlines) and styles appended to two initialised lists, as an
+// image resize step keeps them; false when memory ran out (the copies made so far freed again).
+bool copy_mosaic_lists(canvas* c, list_node* tiles, list_node* styles);
+
 // The id of the canvas's style with these eight values, added at the end of its list (id: the
 // largest so far plus 1) when there is none; -1 when no record can be had. The tile is not used.
 int16_t find_or_add_tile_style(canvas* c, mosaic_tile* tile, Fixed width, Fixed length, Fixed pressure,

@@ -4,6 +4,8 @@
 
 #include "DocumentWindows/rulers_guides.h"
 #include "Effects/annotations.h"
+#include "Effects/mosaic_resource.h"
+#include "Effects/mosaic_tile_store.h"
 #include "FileFormats/document_thumbnails.h"
 #include "FileFormats/image_record.h"
 #include "FileFormats/native_format.h"
@@ -29,6 +31,7 @@ constexpr uint32_t kRULR = four_cc("RULR");
 constexpr uint32_t kGUID = four_cc("GUID");
 constexpr uint32_t kFSKT = four_cc("FSKT");
 constexpr uint32_t kANNO = four_cc("ANNO");
+constexpr uint32_t kMOSA = four_cc("MOSA");
 
 // Frees a block on every way out.
 struct handle_holder {
@@ -47,6 +50,7 @@ const unsigned char kAnnotationsName[] = "\x0b"
                                          "Annotations";
 const unsigned char kFrisketsName[] = "\x08"
                                       "Friskets";
+const unsigned char kMosaicName[] = ""; // the mosaic's resource has an empty name
 
 // Resource data of unconverted types is kept as it is in memory: little-endian numbers.
 void put_le16(uint8_t* p, uint16_t v) {
@@ -155,6 +159,9 @@ void write_document_resources(canvas* c, image_record* record) {
     write_chunk(record, build_ruler_resource(c), kRULR, nullptr);
     write_chunk(record, build_guide_resource(c), kGUID, nullptr);
     write_chunk(record, lighting_block(c), kEIMP, nullptr);
+    // Documents without a mosaic keep the chunks they always had.
+    if (!list_is_empty(mosaic_tile_list(c)) || !list_is_empty(mosaic_style_list(c)))
+        write_chunk(record, write_mosaic_resource(c), kMOSA, kMosaicName);
 }
 
 bool read_document_resources(canvas* c, const file_spec_record& spec, image_record* record,
@@ -223,6 +230,13 @@ bool read_document_resources(canvas* c, const file_spec_record& spec, image_reco
         if (lighting_record_usable(block.bytes()) && ensure_lighting(c) &&
             lighting_read_record(c->lighting, block.bytes()))
             c->impasto_shown = 1;
+    }
+
+    // A damaged mosaic is reported and left out; the document's pixels still show it.
+    int32_t mosaic_position = 0;
+    if (Handle h = find_record_resource(record, kMOSA, 0, nullptr, &mosaic_position)) {
+        handle_holder block(h);
+        read_mosaic_resource(c, h, mosaic_position);
     }
     return true;
 }

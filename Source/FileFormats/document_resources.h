@@ -1,8 +1,8 @@
 #pragma once
 // Settings that belong to the whole document, kept as resource chunks of the canvas record of a native
 // document: paper colour 'PCOL', annotations 'ANNO', note 'NOTE', wrap-around 'WRAP', rulers 'RULR', guides
-// 'GUID' and surface lighting 'EIMP', and on reading the selection paths 'FSKT' (the mosaic waits for its
-// owner's stored form). Every save also leaves a thumbnail of the document in its folder's thumbnail file.
+// 'GUID', surface lighting 'EIMP' and the mosaic 'MOSA', and on reading the selection paths 'FSKT'. Every
+// save also leaves a thumbnail of the document in its folder's thumbnail file.
 #include <cstdint>
 
 #include "FileFormats/buffered_stream.h"

@@ -600,6 +600,7 @@ bool apply_undo_record(undo_record* r) {
     }
     case undo_kind_mosaic_started:
         restore_undo_planes(r);
+        apply_mosaic_undo(r);
         break;
     case undo_kind_mosaic_tiles_laid:
     case undo_kind_mosaic_tiles_erased:

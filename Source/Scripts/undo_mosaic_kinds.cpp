@@ -130,6 +130,18 @@ void apply_mosaic_undo(undo_record* r) {
         if (list_made(r->mosaic_colours)) exchange_colours(r, &area);
         redraw_mosaic(d, &area, false);
         break;
+    case undo_kind_mosaic_started:
+        // A reset's step: its planes are exchanged by the caller, which shows the tiles as they were;
+        // the tiles only change sides.
+        if (list_made(r->mosaic_tiles)) {
+            if (r->saved_long != 0)
+                put_tiles_back(r, d, &area);
+            else
+                take_tiles_out(r, &area);
+            r->kind = undo_kind_mosaic_started;
+            r->saved_long = r->saved_long != 0 ? 0 : 1;
+        }
+        break;
     case undo_kind_grout_colour: {
         const uint32_t grout = d->paper_color;
         d->paper_color = static_cast<uint32_t>(r->saved_long);
@@ -146,6 +158,12 @@ void apply_mosaic_undo(undo_record* r) {
 
 void free_mosaic_saves(undo_record* r) {
     if (r == nullptr) return;
-    free_saves(r->mosaic_tiles, r->kind == undo_kind_mosaic_tiles_erased);
+    const bool holds_tiles = r->kind == undo_kind_mosaic_tiles_erased ||
+                             (r->kind == undo_kind_mosaic_started && r->saved_long != 0);
+    free_saves(r->mosaic_tiles, holds_tiles);
     free_saves(r->mosaic_colours, false);
+}
+
+void mark_mosaic_tiles_held(undo_record* r, bool held) {
+    if (r != nullptr) r->saved_long = held ? 1 : 0;
 }

@@ -27,6 +27,10 @@ mosaic_save* save_mosaic_tile_for_undo(undo_record* r, mosaic_tile* tile, list_n
 // memory.
 mosaic_save* save_mosaic_colour_for_undo(undo_record* r, mosaic_tile* tile, uint32_t colour);
 
+// A mosaic-started step (a reset's) that also holds the tiles it took out of the canvas: held while they
+// are out of it. Applying the step then moves them across along with its planes.
+void mark_mosaic_tiles_held(undo_record* r, bool held);
+
 // Applies a mosaic or grout colour step to its document.
 void apply_mosaic_undo(undo_record* r);
 

@@ -33,6 +33,7 @@
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
+#include "support/mosaic_tiles.h"
 #include "support/named_test_fonts.h"
 #include "support/painted_document.h"
 #include "support/polygon_shape.h"
@@ -228,8 +229,8 @@ TEST_F(ImageResizeText, TextFollowsThePixelsAndTheResolution) {
                  {0.5, 300.0f, 150.0f, 24.0f},
                  {2.0, 72.0f, 36.0f, 96.0f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("scale " + std::to_string(c.scale) + " resolution " + std::to_string(c.resolution_before) +
-                     " to " + std::to_string(c.resolution_after));
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " resolution " +
+                     std::to_string(c.resolution_before) + " to " + std::to_string(c.resolution_after));
         text_layer* t = nullptr;
         ASSERT_NO_FATAL_FAILURE(build_with_text(c.resolution_before, t));
         float origin[2];
@@ -240,7 +241,8 @@ TEST_F(ImageResizeText, TextFollowsThePixelsAndTheResolution) {
         ASSERT_EQ(undo_step_count(doc_), 1u);
         EXPECT_FLOAT_EQ(doc_->canvas_resolution, c.resolution_after);
         EXPECT_FLOAT_EQ(t->block->point_size, c.points_after);
-        EXPECT_FLOAT_EQ(t->block->layout_size, layout * float(c.scale)) << "the text's pixels follow the pixels";
+        EXPECT_FLOAT_EQ(t->block->layout_size, layout * float(c.scale))
+            << "the text's pixels follow the pixels";
         float moved[2];
         get_text_origin(t->block, moved);
         EXPECT_NEAR(moved[0], origin[0] * c.scale, 1e-3);
@@ -275,11 +277,12 @@ struct text_and_shape_look {
 };
 
 void PrintTo(const text_and_shape_look& k, std::ostream* os) {
-    *os << "resolution " << k.resolution << ", " << k.points << " points, layout " << k.layout_size << ", origin "
-        << k.origin[0] << "," << k.origin[1] << ", text bounds " << k.text_bounds[0] << "," << k.text_bounds[1]
-        << "," << k.text_bounds[2] << "," << k.text_bounds[3] << ", text mask " << k.text_mask_bounds[0] << ","
-        << k.text_mask_bounds[1] << "," << k.text_mask_bounds[2] << "," << k.text_mask_bounds[3] << ", shape anchor " << k.first_anchor.h / 65536.0
-        << "," << k.first_anchor.v / 65536.0 << ", stroke " << k.stroke_width / 65536.0 << ", shape mask "
+    *os << "resolution " << k.resolution << ", " << k.points << " points, layout " << k.layout_size
+        << ", origin " << k.origin[0] << "," << k.origin[1] << ", text bounds " << k.text_bounds[0] << ","
+        << k.text_bounds[1] << "," << k.text_bounds[2] << "," << k.text_bounds[3] << ", text mask "
+        << k.text_mask_bounds[0] << "," << k.text_mask_bounds[1] << "," << k.text_mask_bounds[2] << ","
+        << k.text_mask_bounds[3] << ", shape anchor " << k.first_anchor.h / 65536.0 << ","
+        << k.first_anchor.v / 65536.0 << ", stroke " << k.stroke_width / 65536.0 << ", shape mask "
         << k.shape_mask_bounds[0] << "," << k.shape_mask_bounds[1] << "," << k.shape_mask_bounds[2] << ","
         << k.shape_mask_bounds[3];
 }
@@ -357,6 +360,35 @@ TEST_F(ImageResizeText, UndoAndRedoGiveTextsAndShapesBackOnEveryRoad) {
         }
         dispose_document();
     }
+}
+
+// The mosaic follows the pixels: outlines by the two ratios, style widths, lengths and grout by the width
+// ratio; undo gives the old tiles and styles back, redo the scaled ones.
+TEST_F(ImageResize, TheMosaicFollowsAndOneStepGivesItBack) {
+    ASSERT_NO_FATAL_FAILURE(build());
+    ASSERT_NO_FATAL_FAILURE(mosaictest::ensure_store());
+    const int16_t style =
+        find_or_add_tile_style(doc_, nullptr, 10 << 16, 8 << 16, 0x8000, 2 << 16, 1, 2, 3, 4);
+    mosaic_tile* t = mosaictest::square_tile(4, 6, 10, 0x123456);
+    t->style = style;
+    mosaictest::append(mosaic_tile_list(doc_), t);
+    ASSERT_TRUE(resize_document(2.0, 72.0));
+    auto first_tile = [&] { return reinterpret_cast<const mosaic_tile*>(mosaic_tile_list(doc_)->next); };
+    auto first_style = [&] { return reinterpret_cast<const tile_style*>(mosaic_style_list(doc_)->next); };
+    ASSERT_EQ(list_count(mosaic_tile_list(doc_)), 1u);
+    EXPECT_EQ(mosaictest::corners_of(first_tile()->visible)[2].h, 28 << 16);
+    EXPECT_EQ(mosaictest::corners_of(first_tile()->visible)[2].v, 32 << 16);
+    EXPECT_EQ(first_tile()->visible->bounds.right, 28 << 16);
+    EXPECT_EQ(first_style()->values.width, 20 << 16);
+    EXPECT_EQ(first_style()->values.grout, 4 << 16);
+    EXPECT_EQ(first_style()->values.pressure, 0x8000);
+    ASSERT_TRUE(perform_undo(false));
+    ASSERT_EQ(list_count(mosaic_tile_list(doc_)), 1u);
+    EXPECT_EQ(first_tile()->colour, 0x123456u);
+    EXPECT_EQ(mosaictest::corners_of(first_tile()->visible)[2].h, 14 << 16);
+    EXPECT_EQ(first_style()->values.width, 10 << 16);
+    ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(mosaictest::corners_of(first_tile()->visible)[2].h, 28 << 16);
 }
 
 TEST_F(ImageResize, ASizeOutsideTheRangeOrAShortageChangesNothing) {

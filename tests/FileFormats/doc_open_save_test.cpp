@@ -15,6 +15,7 @@
 #include "native_test_support.h"
 #include "Pictures/picture_lifecycle.h"
 #include "support/layer_frame.h"
+#include "support/mosaic_tiles.h"
 
 #include "AppShell/recent_documents.h"
 #include "Controls/alerts.h"
@@ -401,8 +402,11 @@ TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
         nativetest::document_holder doc(nativetest::make_document(volume, dir, r.name, 6, 6));
         canvas* c = doc.c;
         if (r.layers) nativetest::add_pixel_layer(c, c, Rect{1, 1, 4, 4}, picture_kind_pixel, 3);
-        list_node mosaic_tile{};
-        if (r.mosaic) list_insert_after(&c->mosaic_lists[0], &mosaic_tile);
+        // A real tile: a native save stores the mosaic, and the canvas frees its tiles.
+        if (r.mosaic) {
+            ASSERT_NO_FATAL_FAILURE(mosaictest::ensure_store());
+            mosaictest::append(mosaic_tile_list(c), mosaictest::square_tile(1, 1, 2, 0xff0000));
+        }
         set_canvas_type_index(c, r.type);
         const int before = layer_alerts_shown(nullptr);
         const int16_t result = save_document_in_format(c, true, true);
@@ -412,7 +416,6 @@ TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
         const int writer_messages = has_writer ? 0 : 1;
         EXPECT_EQ(shown - writer_messages, r.warnings) << r.name;
         EXPECT_EQ(result == 0, has_writer) << r.name;
-        if (r.mosaic) list_remove(&mosaic_tile);
     }
     set_alerts_silenced(true);
 }
