@@ -62,12 +62,13 @@ struct staged_progress {
 
 Rect clipped_to(const picture* pic, const Rect& r) {
     return Rect{int16_t(std::max<int32_t>(r.top, 0)), int16_t(std::max<int32_t>(r.left, 0)),
-                int16_t(std::min<int32_t>(r.bottom, pic->height)), int16_t(std::min<int32_t>(r.right, pic->width))};
+                int16_t(std::min<int32_t>(r.bottom, pic->height)),
+                int16_t(std::min<int32_t>(r.right, pic->width))};
 }
 
 bool passes_complete(const woodcut_passes& h) {
-    return h.copy_rect && h.swap_rect && h.soften_colors && h.luminance && h.high_pass && h.blur && h.stretch &&
-           h.threshold;
+    return h.copy_rect && h.swap_rect && h.soften_colors && h.luminance && h.high_pass && h.blur &&
+           h.stretch && h.threshold;
 }
 
 } // namespace
@@ -162,7 +163,8 @@ bool build_woodcut_color_table(woodcut_parameters& p, picture_database plane, co
     }
 }
 
-bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area_in, bool masked, bool preview) {
+bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area_in, bool masked,
+                    bool preview) {
     const woodcut_passes& h = g_passes;
     if (pic == nullptr || !passes_complete(h) || slot_database(pic->image_plane) == nullptr) return false;
     const Rect area = clipped_to(pic, area_in);
@@ -276,7 +278,8 @@ bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area_
     if (preview) {
         if (shown != nullptr) composite_effect_preview(shown, shown_rows);
         // The black passes worked in the picture's own plane.
-        if (black) h.copy_rect(acquire_database_ref(planes.backup), acquire_database_ref(image), &area, nullptr);
+        if (black)
+            h.copy_rect(acquire_database_ref(planes.backup), acquire_database_ref(image), &area, nullptr);
     } else {
         set_cursor_by_id(cursor_arrow, false);
     }

@@ -54,15 +54,15 @@ void describe_flag(int16_t name, int32_t at) {
 
 constexpr effect_field real_field(const char* keyword, std::size_t offset, double high, int16_t name,
                                   field_describer describe, double initial) {
-    effect_field f =
-        token_field(keyword, field_kind::float_value, field_storage::f32, offset, 0, high, "%8.5f", name, describe);
+    effect_field f = token_field(keyword, field_kind::float_value, field_storage::f32, offset, 0, high,
+                                 "%8.5f", name, describe);
     f.initial = initial;
     return f;
 }
 constexpr effect_field short_field(const char* keyword, std::size_t offset, double low, double high,
                                    int16_t name, field_describer describe, double initial) {
-    effect_field f =
-        token_field(keyword, field_kind::short_value, field_storage::i16, offset, low, high, "%d", name, describe);
+    effect_field f = token_field(keyword, field_kind::short_value, field_storage::i16, offset, low, high,
+                                 "%d", name, describe);
     f.initial = initial;
     return f;
 }
@@ -81,20 +81,20 @@ constexpr effect_field kHeaviness = real_field("heaviness", offsetof(woodcut_par
                                                kHeavinessName, describe_heaviness, 0.5);
 constexpr effect_field kColorEdge = real_field("color_edge", offsetof(woodcut_parameters, color_edge), 100,
                                                kColorEdgeName, describe_edge, 3.0);
-constexpr effect_field kErosionTime = short_field("erosion_time", offsetof(woodcut_parameters, erosion_time), 0,
-                                                  20, kErosionTimeName, describe_erosion_time, 4);
+constexpr effect_field kErosionTime = short_field("erosion_time", offsetof(woodcut_parameters, erosion_time),
+                                                  0, 20, kErosionTimeName, describe_erosion_time, 4);
 constexpr effect_field kColors = short_field("n_colors", offsetof(woodcut_parameters, n_colors), 1,
                                              kWoodcutMostColors, kColorsName, describe_colors, 16);
-constexpr effect_field kColorSource = short_field("color_source", offsetof(woodcut_parameters, color_source), 0,
-                                                  2, kColorSourceName, describe_source, 1);
-constexpr effect_field kOutputBlack = flag_field("output_black", offsetof(woodcut_parameters, output_black),
-                                                 kOutputBlackName);
-constexpr effect_field kOutputColor = flag_field("output_color", offsetof(woodcut_parameters, output_color),
-                                                 kOutputColorName);
+constexpr effect_field kColorSource = short_field("color_source", offsetof(woodcut_parameters, color_source),
+                                                  0, 2, kColorSourceName, describe_source, 1);
+constexpr effect_field kOutputBlack =
+    flag_field("output_black", offsetof(woodcut_parameters, output_black), kOutputBlackName);
+constexpr effect_field kOutputColor =
+    flag_field("output_color", offsetof(woodcut_parameters, output_color), kOutputColorName);
 
 // The token's fixed fields in token order, and the same fields in the order of the text line.
-constexpr effect_field kTokenFields[] = {kBlackEdge,   kErosionEdge, kHeaviness,   kColorEdge,  kErosionTime,
-                                         kColors,      kColorSource, kOutputBlack, kOutputColor};
+constexpr effect_field kTokenFields[] = {kBlackEdge, kErosionEdge, kHeaviness,   kColorEdge,  kErosionTime,
+                                         kColors,    kColorSource, kOutputBlack, kOutputColor};
 constexpr effect_field kLineFields[] = {kBlackEdge, kErosionTime, kErosionEdge, kHeaviness,  kColorSource,
                                         kColors,    kColorEdge,   kOutputBlack, kOutputColor};
 
@@ -141,10 +141,10 @@ bool woodcut_apply(const void* params, effect_run) {
     const auto& p = *static_cast<const woodcut_parameters*>(params);
     const bool layer = t.target != static_cast<picture*>(c);
     const auto command = static_cast<int16_t>(kWoodcutOpcode);
-    const bool kept = layer ? begin_layer_undo_snapshot(c, t.target, false, command, nullptr) &&
-                                  save_undo_rect_of(c, t.target, &t.area, false)
-                            : begin_undo_snapshot(c, false, command, nullptr) &&
-                                  save_undo_rect_of(c, c, &t.area, false);
+    const bool kept =
+        layer ? begin_layer_undo_snapshot(c, t.target, false, command, nullptr) &&
+                    save_undo_rect_of(c, t.target, &t.area, false)
+              : begin_undo_snapshot(c, false, command, nullptr) && save_undo_rect_of(c, c, &t.area, false);
     if (!kept) {
         report_error(message_no_memory_for_undo);
         return false;
@@ -187,8 +187,8 @@ bool read_woodcut_token(const script_call& call, woodcut_parameters* p, bool des
         uint32_t* colours = table == 0 ? p->match_colors : p->fill_colors;
         for (int16_t i = 0; i < p->n_colors; ++i) {
             if (describe)
-                describe_long_pair_param(table == 0 ? kMatchColorName : kFillColorName, session_get_position(s), 0,
-                                         0xffffff);
+                describe_long_pair_param(table == 0 ? kMatchColorName : kFillColorName,
+                                         session_get_position(s), 0, 0xffffff);
             if (session_get_bytes(s, &colours[i], 4, script_data_long) != session_read_ok) return false;
             colours[i] &= 0x00ffffffu;
         }
@@ -256,14 +256,15 @@ bool describe_woodcut(const script_call& call) {
     return read_woodcut_token(call, &p, true);
 }
 
-constexpr script_command kWoodcutCommand{.number = int16_t(kWoodcutOpcode),
-                                         .flags = opcode_needs_document,
-                                         .names = {"woodcut"},
-                                         .layout = {token_at_least, kWoodcutFixedLength - kScriptTokenHeaderSize},
-                                         .compile = compile_woodcut,
-                                         .print = print_woodcut,
-                                         .execute = execute_woodcut,
-                                         .describe = describe_woodcut};
+constexpr script_command kWoodcutCommand{
+    .number = int16_t(kWoodcutOpcode),
+    .flags = opcode_needs_document,
+    .names = {"woodcut"},
+    .layout = {token_at_least, kWoodcutFixedLength - kScriptTokenHeaderSize},
+    .compile = compile_woodcut,
+    .print = print_woodcut,
+    .execute = execute_woodcut,
+    .describe = describe_woodcut};
 
 } // namespace
 
@@ -302,8 +303,8 @@ bool woodcut_target_now(woodcut_target* out) {
     const operation_area_flags flags = compute_operation_area(c, false);
     picture* layer = flags.layer_is_target ? c->current_layer : nullptr;
     if (layer != nullptr && layer->kind != picture_kind_pixel) return false;
-    *out = {c, layer != nullptr ? layer : static_cast<picture*>(c), layer != nullptr ? c->op_rect_layer : c->op_rect,
-            !(flags.is_rectangle || flags.whole_target)};
+    *out = {c, layer != nullptr ? layer : static_cast<picture*>(c),
+            layer != nullptr ? c->op_rect_layer : c->op_rect, !(flags.is_rectangle || flags.whole_target)};
     return true;
 }
 

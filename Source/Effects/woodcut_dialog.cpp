@@ -43,7 +43,15 @@ void format_whole(int32_t value, unsigned char* out, int16_t) {
     set_pstring(out, text);
 }
 
-enum slider_index { s_black_edge, s_erosion_time, s_erosion_edge, s_heaviness, s_colors, s_color_edge, kSliders };
+enum slider_index {
+    s_black_edge,
+    s_erosion_time,
+    s_erosion_edge,
+    s_heaviness,
+    s_colors,
+    s_color_edge,
+    kSliders
+};
 
 struct slider_row {
     int16_t item, title;
@@ -56,7 +64,7 @@ const slider_row kSliderRows[kSliders] = {
     {10, 153, 0, 20 * kOne, kOne, format_whole, true},
     {11, 154, kOne, 100 * kOne, kOne / 10, format_slider_two_decimals, false},
     {12, 155, 0, kOne, kOne / 1000, format_slider_percent, false},
-    {15, 157, kOne, kWoodcutMostColors * kOne, kOne, format_whole, true},
+    {15, 157, kOne, kWoodcutMostColors* kOne, kOne, format_whole, true},
     {16, 158, 0, 100 * kOne, kOne / 10, format_slider_two_decimals, false},
 };
 
@@ -152,10 +160,12 @@ void draw_swatches() {
     if (l.pitch <= 0 || l.columns <= 0) return;
     for (int16_t k = 0; k < p.n_colors && k / l.columns < l.rows; ++k) {
         const int16_t row = int16_t(k / l.columns), column = int16_t(k % l.columns);
-        const int16_t top = int16_t(box.top + 1 + row * l.pitch), left = int16_t(box.left + 1 + column * l.pitch);
+        const int16_t top = int16_t(box.top + 1 + row * l.pitch),
+                      left = int16_t(box.left + 1 + column * l.pitch);
         const Rect swatch{top, left, int16_t(top + l.size - 1), int16_t(left + l.size - 1)};
         if (k == p.selected_swatch) {
-            const Rect ring{int16_t(top - 1), int16_t(left - 1), int16_t(swatch.bottom + 1), int16_t(swatch.right + 1)};
+            const Rect ring{int16_t(top - 1), int16_t(left - 1), int16_t(swatch.bottom + 1),
+                            int16_t(swatch.right + 1)};
             set_fore_color24(0xFF0000);
             paint_rect(&ring);
         }
@@ -175,7 +185,8 @@ int16_t swatch_at(Point at) {
     for (int16_t k = 0; k < p.n_colors && k / l.columns < l.rows; ++k) {
         const int16_t top = int16_t(box.top + 1 + (k / l.columns) * l.pitch),
                       left = int16_t(box.left + 1 + (k % l.columns) * l.pitch);
-        if (at.v >= top - 1 && at.v <= top + l.size - 1 && at.h >= left - 1 && at.h <= left + l.size - 1) return k;
+        if (at.v >= top - 1 && at.v <= top + l.size - 1 && at.h >= left - 1 && at.h <= left + l.size - 1)
+            return k;
     }
     return -1;
 }
@@ -191,7 +202,8 @@ void select_swatch(int16_t k) {
 }
 
 void rebuild_table() {
-    (void)build_woodcut_color_table(*g.params, acquire_database_ref(g.target.target->image_plane), g.target.area);
+    (void)build_woodcut_color_table(*g.params, acquire_database_ref(g.target.target->image_plane),
+                                    g.target.area);
     if (g.params->selected_swatch >= g.params->n_colors) g.params->selected_swatch = -1;
 }
 
@@ -392,19 +404,19 @@ bool read_woodcut_preset(const uint8_t* d, int32_t size, woodcut_parameters* p) 
         std::memcpy(&v, d + at, 4);
         return v;
     };
-    woodcut_parameters q = *p;
-    q.output_black = d[0] != 0 ? 1 : 0;
-    q.output_color = d[1] != 0 ? 1 : 0;
-    q.color_source = std::clamp<int16_t>(i16(2), 0, 2);
-    q.n_colors = std::clamp<int16_t>(i16(4), 1, kWoodcutMostColors);
-    q.erosion_time = std::clamp<int16_t>(i16(6), 0, 20);
-    q.black_edge = f32(8);
-    q.erosion_edge = f32(12);
-    q.heaviness = f32(16);
-    q.color_edge = f32(20);
-    for (float v : {q.black_edge, q.erosion_edge, q.heaviness, q.color_edge})
+    const int16_t source = i16(2), colours = i16(4), steps = i16(6);
+    const float black_edge = f32(8), erosion_edge = f32(12), heaviness = f32(16), color_edge = f32(20);
+    for (float v : {black_edge, erosion_edge, heaviness, color_edge})
         if (!std::isfinite(v)) return false;
-    *p = q;
+    p->output_black = d[0] != 0 ? 1 : 0;
+    p->output_color = d[1] != 0 ? 1 : 0;
+    p->color_source = source < 0 ? int16_t(0) : source > 2 ? int16_t(2) : source;
+    p->n_colors = colours < 1 ? int16_t(1) : colours > kWoodcutMostColors ? kWoodcutMostColors : colours;
+    p->erosion_time = steps < 0 ? int16_t(0) : steps > 20 ? int16_t(20) : steps;
+    p->black_edge = black_edge;
+    p->erosion_edge = erosion_edge;
+    p->heaviness = heaviness;
+    p->color_edge = color_edge;
     return true;
 }
 
@@ -430,7 +442,8 @@ bool load_woodcut_preset(ConstStringPtr name, woodcut_parameters* p) {
     set_current_resource_file(previous);
     if (h == nullptr) return false;
     load_resource(h);
-    const bool read = *h != nullptr && read_woodcut_preset(reinterpret_cast<const uint8_t*>(*h), get_handle_size(h), p);
+    const bool read =
+        *h != nullptr && read_woodcut_preset(reinterpret_cast<const uint8_t*>(*h), get_handle_size(h), p);
     release_resource(h);
     return read;
 }
@@ -542,7 +555,8 @@ bool woodcut_dialog_event(void* dialog, event_record* event, int16_t* item, void
     }
     for (int i = 0; i < kSliders; ++i) {
         custom_slider* s = g.sliders[size_t(i)];
-        if (s == nullptr || s->disabled || !point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), s))
+        if (s == nullptr || s->disabled ||
+            !point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), s))
             continue;
         track_slider(s, local);
         take_sliders();
@@ -567,7 +581,8 @@ bool woodcut_dialog_item_hit(void*, int16_t item, void*) {
     switch (item) {
     case kPresetItem: {
         const int16_t chosen = get_dialog_popup_value(g.dialog, kPresetItem);
-        if (g.presets == nullptr || chosen == g_preset_choice || chosen < 1 || chosen > count_menu_items(g.presets))
+        if (g.presets == nullptr || chosen == g_preset_choice || chosen < 1 ||
+            chosen > count_menu_items(g.presets))
             return false;
         g_preset_choice = chosen;
         Str255 name{};

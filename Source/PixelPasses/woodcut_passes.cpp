@@ -33,8 +33,8 @@ bool soften_colors(picture* pic, picture_database working, picture_database scra
     return had;
 }
 
-bool high_pass(picture_database working, picture_database scratch, picture_database unblurred, const Rect* area,
-               float radius, float amount, woodcut_progress progress) {
+bool high_pass(picture_database working, picture_database scratch, picture_database unblurred,
+               const Rect* area, float radius, float amount, woodcut_progress progress) {
     if (area_too_small(area)) {
         release_database_ref(working);
         release_database_ref(scratch);

@@ -128,19 +128,21 @@ std::vector<uint32_t> reference_woodcut(const woodcut_parameters& p, uint32_t (*
     copy_database_rect(acquire_database_ref(c->image_plane), acquire_database_ref(colour), &area, nullptr, 0);
     smoothing_pass_context sc;
     smoothing_context_init(&sc);
-    soften_pixels(&sc, c, acquire_database_ref(colour), acquire_database_ref(scratch), &area, p.color_edge, nullptr, 1);
+    soften_pixels(&sc, c, acquire_database_ref(colour), acquire_database_ref(scratch), &area, p.color_edge,
+                  nullptr, 1);
     smoothing_context_free(&sc);
     picture_database field = acquire_database_ref(c->image_plane);
     pixels_to_luminance_rect(acquire_database_ref(field), &area);
     blur_context bc;
     blur_context_init(&bc);
-    blur_high_pass(&bc, acquire_database_ref(field), acquire_database_ref(scratch), acquire_database_ref(kept), &area,
-                   p.black_edge, 1.0f, nullptr);
+    blur_high_pass(&bc, acquire_database_ref(field), acquire_database_ref(scratch),
+                   acquire_database_ref(kept), &area, p.black_edge, 1.0f, nullptr);
     blur_context_free(&bc);
     const float low = 0.2f * p.heaviness + 0.275f;
     for (int i = 0; i < p.erosion_time; ++i) {
         blur_context_init(&bc);
-        blur_picture(&bc, acquire_database_ref(field), acquire_database_ref(scratch), &area, p.erosion_edge, nullptr);
+        blur_picture(&bc, acquire_database_ref(field), acquire_database_ref(scratch), &area, p.erosion_edge,
+                     nullptr);
         blur_context_free(&bc);
         stretch_float_rect(acquire_database_ref(field), &area, low, low + 0.25f);
     }
@@ -163,7 +165,8 @@ std::vector<uint32_t> reference_woodcut(const woodcut_parameters& p, uint32_t (*
             const uint32_t f = p.fill_colors[best] & 0xffffff, g = black[size_t(x)] & 0xff;
             uint32_t v = 0;
             if (p.output_black && p.output_color)
-                v = ((((f >> 16) & 0xff) * g) >> 8) << 16 | ((((f >> 8) & 0xff) * g) >> 8) << 8 | ((f & 0xff) * g) >> 8;
+                v = ((((f >> 16) & 0xff) * g) >> 8) << 16 | ((((f >> 8) & 0xff) * g) >> 8) << 8 |
+                    ((f & 0xff) * g) >> 8;
             else if (p.output_color)
                 v = f;
             else
@@ -212,13 +215,17 @@ TEST_F(Woodcut, TheEngineMatchesTheStepsMadeDirectlyPerPixel) {
             differing += got[i] != want[i];
         EXPECT_EQ(differing, 0);
         // The canvas's selection bytes are kept on every path.
-        for (int16_t y = 0; y < kRows; ++y)
-            for (int x = 0; x < kColumns; ++x)
+        for (int16_t y = 0; y < kRows; ++y) {
+            for (int x = 0; x < kColumns; ++x) {
                 ASSERT_EQ(got[size_t(y) * kColumns + size_t(x)] >> 24, fixture_pixel(x, y) >> 24);
+            }
+        }
         // Both inks: no channel above 254 (255 x 255 >> 8).
-        if (r.black && r.colour)
-            for (uint32_t v : got)
+        if (r.black && r.colour) {
+            for (uint32_t v : got) {
                 ASSERT_LE((v >> 16) & 0xff, 254u);
+            }
+        }
         dispose_test_canvas(c);
     }
     current_canvas = c_;
@@ -230,8 +237,9 @@ TEST_F(Woodcut, AFlatPictureStaysFlatAndAPreviewChangesNothing) {
     woodcut_parameters p = four_colours(1, 1);
     ASSERT_TRUE(woodcut_render(p, flat, Rect{0, 0, kRows, kColumns}, false, false));
     const std::vector<uint32_t> out = pixels(flat);
-    for (uint32_t v : out)
+    for (uint32_t v : out) {
         ASSERT_EQ(v, out[0]);
+    }
     dispose_test_canvas(flat);
     current_canvas = c_;
     // Without an open preview a preview run renders nowhere and gives the picture back as it was.
@@ -246,7 +254,8 @@ TEST_F(Woodcut, MatchesTakeTheLowerIndexOnTiesAndTheCacheChangesNoResult) {
     woodcut_match_cache cache;
     map_row_to_fill_colors(row, 7, match, fill, 3, cache);
     // 0x080808 lies as near 0 as 0x10: the first wins; the top bytes stay.
-    const uint32_t want[] = {0xFF0000AA, 0x1200BB00, 0x0000BB00, 0x000000AA, 0x0000BB00, 0x00CC0000, 0x00CC0000};
+    const uint32_t want[] = {0xFF0000AA, 0x1200BB00, 0x0000BB00, 0x000000AA,
+                             0x0000BB00, 0x00CC0000, 0x00CC0000};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(row[i], want[i]) << i;
 }
@@ -261,13 +270,14 @@ TEST_F(Woodcut, SwatchesOfAHundredPixelsForSixteenColours) {
     EXPECT_GE(int(one.columns) * one.rows, 256);
 }
 
-const char* const kTwoColours = "woodcut black_edge 12.00000 erosion_time 2 erosion_edge  2.00000 heaviness  0.50000 "
-                                "color_source 2 n_colors 2 color_edge  3.00000 output_black 1 output_color 1\n"
-                                "  match_color red 224 green 128 blue 128\n"
-                                "  match_color red 32 green 64 blue 96\n"
-                                "  fill_color red 255 green 0 blue 0\n"
-                                "  fill_color red 0 green 255 blue 0\n"
-                                "end_woodcut\n";
+const char* const kTwoColours =
+    "woodcut black_edge 12.00000 erosion_time 2 erosion_edge  2.00000 heaviness  0.50000 "
+    "color_source 2 n_colors 2 color_edge  3.00000 output_black 1 output_color 1\n"
+    "  match_color red 224 green 128 blue 128\n"
+    "  match_color red 32 green 64 blue 96\n"
+    "  fill_color red 255 green 0 blue 0\n"
+    "  fill_color red 0 green 255 blue 0\n"
+    "end_woodcut\n";
 
 TEST_F(Woodcut, LinesCompilePrintCompileBackAndDescribe) {
     struct line_case {
@@ -276,32 +286,40 @@ TEST_F(Woodcut, LinesCompilePrintCompileBackAndDescribe) {
         bool compiles;
         std::string printed_part; // what the printed text holds
     };
-    const std::string head = "woodcut black_edge 12 erosion_time 2 erosion_edge 2 heaviness 0.5 color_source 2 ";
+    const std::string head =
+        "woodcut black_edge 12 erosion_time 2 erosion_edge 2 heaviness 0.5 color_source 2 ";
     const line_case cases[] = {
         {"two colours", kTwoColours, true, "n_colors 2"},
-        {"no colours held to one", head + "n_colors 0 color_edge 3 output_black 1 output_color 1\n"
-                                          "  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue 6\n"
-                                          "end_woodcut\n",
+        {"no colours held to one",
+         head + "n_colors 0 color_edge 3 output_black 1 output_color 1\n"
+                "  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue 6\n"
+                "end_woodcut\n",
          true, "n_colors 1"},
         {"heaviness held to 1",
-         "woodcut black_edge 12 erosion_time 2 erosion_edge 2 heaviness 2.5 color_source 2 n_colors 1 color_edge 3 "
-         "output_black 1 output_color 0\n  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue 6\n"
+         "woodcut black_edge 12 erosion_time 2 erosion_edge 2 heaviness 2.5 color_source 2 n_colors 1 "
+         "color_edge 3 "
+         "output_black 1 output_color 0\n  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue "
+         "6\n"
          "end_woodcut\n",
          true, "heaviness  1.00000"},
-        {"a colour line missing", head + "n_colors 2 color_edge 3 output_black 1 output_color 1\n"
-                                          "  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue 6\n"
-                                          "end_woodcut\n",
+        {"a colour line missing",
+         head + "n_colors 2 color_edge 3 output_black 1 output_color 1\n"
+                "  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue 6\n"
+                "end_woodcut\n",
          false, ""},
-        {"no end line", head + "n_colors 1 color_edge 3 output_black 1 output_color 1\n"
-                                "  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue 6\n",
+        {"no end line",
+         head + "n_colors 1 color_edge 3 output_black 1 output_color 1\n"
+                "  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue 6\n",
          false, ""},
-        {"a colour past 255 held to it", head + "n_colors 1 color_edge 3 output_black 1 output_color 1\n"
-                                                 "  match_color red 1 green 256 blue 3\n  fill_color red 4 green 5 "
-                                                 "blue 6\nend_woodcut\n",
+        {"a colour past 255 held to it",
+         head + "n_colors 1 color_edge 3 output_black 1 output_color 1\n"
+                "  match_color red 1 green 256 blue 3\n  fill_color red 4 green 5 "
+                "blue 6\nend_woodcut\n",
          true, "match_color red 1 green 255 blue 3"},
-        {"more on the end line", head + "n_colors 1 color_edge 3 output_black 1 output_color 1\n"
-                                         "  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue 6\n"
-                                         "end_woodcut now\n",
+        {"more on the end line",
+         head + "n_colors 1 color_edge 3 output_black 1 output_color 1\n"
+                "  match_color red 1 green 2 blue 3\n  fill_color red 4 green 5 blue 6\n"
+                "end_woodcut now\n",
          false, ""},
     };
     for (const line_case& c : cases) {
@@ -331,7 +349,8 @@ TEST_F(Woodcut, LinesCompilePrintCompileBackAndDescribe) {
     // Nine fixed values and two of each table.
     ASSERT_EQ(rows.size(), size_t(1 + 9 + 4));
     for (size_t i = 1; i < rows.size(); ++i)
-        EXPECT_FALSE(stored_scripts::described_name(rows[i]).empty()) << stored_scripts::described_line(rows[i]);
+        EXPECT_FALSE(stored_scripts::described_name(rows[i]).empty())
+            << stored_scripts::described_line(rows[i]);
 }
 
 TEST_F(Woodcut, APlayedTokenGivesTheEnginesResultAndUndoesInOneStep) {
@@ -368,7 +387,8 @@ TEST_F(Woodcut, DamagedAndRefusedTokensChangeNothing) {
     };
     std::vector<bad> cases;
     for (size_t n = 8; n < good.size(); ++n)
-        cases.push_back({"cut at " + std::to_string(n), std::vector<uint8_t>(good.begin(), good.begin() + long(n))});
+        cases.push_back(
+            {"cut at " + std::to_string(n), std::vector<uint8_t>(good.begin(), good.begin() + long(n))});
     // The colour count at offset 8 + 16 + 2.
     for (int16_t n : {int16_t(0), int16_t(-1), int16_t(257), int16_t(3)}) {
         std::vector<uint8_t> b = good;
@@ -450,8 +470,8 @@ void click_slider(WindowPtr dialog, int16_t item, int dx) {
 // The first swatch's centre.
 Point first_swatch(WindowPtr dialog) {
     const Rect box = dialog_item_box(dialog, 17);
-    const woodcut_swatch_layout l = woodcut_swatches_for(int16_t(box.right - box.left), int16_t(box.bottom - box.top),
-                                                         woodcut_params.n_colors);
+    const woodcut_swatch_layout l = woodcut_swatches_for(
+        int16_t(box.right - box.left), int16_t(box.bottom - box.top), woodcut_params.n_colors);
     return Point{int16_t(box.top + 1 + l.size / 2), int16_t(box.left + 1 + l.size / 2)};
 }
 
