@@ -35,6 +35,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/undo_apply.h"
@@ -415,6 +416,48 @@ TEST_F(Woodcut, DamagedAndRefusedTokensChangeNothing) {
     }
 }
 
+// A pass that cannot have its buffers fails the run part-way: the command's step goes with what was
+// written, and nothing is recorded or kept.
+TEST_F(Woodcut, ARunWhosePassFailsLeavesNoStepAndNoToken) {
+    const woodcut_passes installed = woodcut_pass_hooks();
+    for (int failing = 0; failing < 3; ++failing) {
+        SCOPED_TRACE(failing);
+        woodcut_passes broken = installed;
+        if (failing == 0)
+            broken.soften_colors = [](picture*, picture_database a, picture_database b, const Rect*, float,
+                                      woodcut_progress) {
+                release_database_ref(a);
+                release_database_ref(b);
+                return false;
+            };
+        if (failing == 1)
+            broken.high_pass = [](picture_database a, picture_database b, picture_database c, const Rect*,
+                                  float, float, woodcut_progress) {
+                release_database_ref(a);
+                release_database_ref(b);
+                release_database_ref(c);
+                return false;
+            };
+        if (failing == 2)
+            broken.blur = [](picture_database a, picture_database b, const Rect*, float, woodcut_progress) {
+                release_database_ref(a);
+                release_database_ref(b);
+                return false;
+            };
+        set_woodcut_passes(broken);
+        const int16_t id = scripts_.compile(kTwoColours);
+        ASSERT_GE(id, 0);
+        const size_t steps = undo_step_count(c_);
+        const woodcut_parameters before = woodcut_params;
+        const int16_t recorded = scripts_.recorded([&] { EXPECT_FALSE(scripts_.play(id)); });
+        set_woodcut_passes(installed);
+        EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
+        EXPECT_EQ(undo_step_count(c_), steps);
+        EXPECT_EQ(effect_hash::hash_of(c_), base_);
+        EXPECT_EQ(std::memcmp(&before, &woodcut_params, sizeof before), 0);
+    }
+}
+
 TEST_F(Woodcut, DamagedPresetsAreRefused) {
     woodcut_parameters p = four_colours(1, 1);
     uint8_t good[kWoodcutPresetSize];
@@ -556,6 +599,22 @@ TEST_F(Woodcut, TheDialogGivesTheEnginesResultAndKeepsPresetsInTheUserSupportFil
                                                                            "Classic Woodcut"),
                                     &loaded));
     EXPECT_FLOAT_EQ(loaded.black_edge, 40.0f);
+
+    // A damaged preset in the support file (short of its 24 bytes) loads as nothing.
+    {
+        const int16_t previous = get_current_resource_file();
+        set_current_resource_file(support);
+        Handle shortened = NewHandleClear(10);
+        ASSERT_NE(shortened, nullptr);
+        AddResource(shortened, kWoodcutPresetType, 4000, reinterpret_cast<const unsigned char*>("\x05short"));
+        write_resource(shortened);
+        detach_resource(shortened);
+        free_handle(shortened);
+        set_current_resource_file(previous);
+        woodcut_parameters untouched = woodcut_params, kept_now = woodcut_params;
+        EXPECT_FALSE(load_woodcut_preset(reinterpret_cast<const unsigned char*>("\x05short"), &untouched));
+        EXPECT_EQ(std::memcmp(&untouched, &kept_now, sizeof untouched), 0);
+    }
 
     // Last Effect opens the dialog on the kept values; OK gives the same picture again.
     remember_last_effect(woodcut_effect.guid);
