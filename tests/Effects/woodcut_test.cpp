@@ -629,9 +629,12 @@ TEST_F(Woodcut, TheDialogGivesTheEnginesResultAndKeepsPresetsInTheUserSupportFil
 
     // A preset chosen from the pop-up sets the sliders; Cancel then puts every value back.
     const woodcut_parameters kept = woodcut_params;
+    set_primary_and_secondary_colors(0x00123456u, 0);
     const int16_t cancelled = scripts_.recorded([&] {
         menu_run([](WindowPtr dialog) {
-            dialog_input::pick_popup_row(dialog, 5, 2); // "Bold Black"
+            dialog_input::pick_popup_row(dialog, 5, 3); // "Colour Print"
+            // Command-click in the preview picks the swatch nearest the pixel there.
+            dialog_input::click_at(dialog, dialog_input::item_centre(dialog, 3), display::modifier_control);
             click_slider(dialog, 12, 20);
             dialog_input::press_escape();
         });
@@ -639,6 +642,11 @@ TEST_F(Woodcut, TheDialogGivesTheEnginesResultAndKeepsPresetsInTheUserSupportFil
     EXPECT_TRUE(scripts_.bytes_of(cancelled).empty());
     EXPECT_EQ(effect_hash::hash_of(c_), base_);
     EXPECT_EQ(std::memcmp(&kept, &woodcut_params, sizeof kept), 0);
+    // The picked swatch's colour stays the primary colour: Cancel puts back the parameters, not the colours.
+    bool a_fill_colour = false;
+    for (int16_t i = 0; i < kept.n_colors; ++i)
+        a_fill_colour = a_fill_colour || primary_color() == kept.fill_colors[i];
+    EXPECT_TRUE(a_fill_colour) << std::hex << primary_color();
 
     ContentsManager::Instance()->supportFile.SetRefNum(-1, false);
     close_resource_file(support);
