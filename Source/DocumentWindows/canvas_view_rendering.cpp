@@ -3,6 +3,7 @@
 #include "Color/layer_combine.h"
 
 #include "Color/channel_luts.h"
+#include "DocumentWindows/view_row_buffers.h"
 
 #include <cmath>
 
@@ -226,7 +227,15 @@ void fill_combined_row(const view_blit& blit, const sample_walk& part, int32_t a
         break;
     case blit_layer_preview:
         sample_run(blit, part, a, b, r);
-        apply_channel_luts_row(r, r, part.count);
+        if (blit.selection != nullptr) {
+            view_blit under = blit;
+            under.source = blit.selection;
+            uint32_t* selection = view_row_buffer(view_row_b);
+            sample_run(under, part, a, b, selection);
+            preview_channel_luts_row(r, selection, part.count);
+        } else {
+            apply_channel_luts_row(r, r, part.count);
+        }
         break;
     case blit_layer_mask:
         mask_run(blit, part.x, part.y, a, b, part.count,
@@ -330,6 +339,8 @@ bool reduce_tile_for_view(const view_blit& blit, view_blit* reduced, tile_walk* 
     if (!(general_prefs.u8(prefs_offset::options) & kPrefsFilterBelow100)) return false;
     if (blit.mode < blit_copy || blit.mode > blit_layer_preview || blit.mode == blit_checkerboard) return false;
     if (blit.source == nullptr || blit.stride != kRipTileSide) return false;
+    // The selection under a layer is sampled where the layer's own pixels are.
+    if (blit.selection != nullptr) return false;
     const bool canvas = blit.mode == blit_copy || blit.mode == blit_copy_preview;
     const uint8_t* mask = blit.mask;
     Fixed zoom = blit.zoom;
@@ -426,7 +437,7 @@ void blit_tile_to_view(const view_blit& given) {
             break;
         case blit_copy_preview:
             sample_run(blit, w, a, b, out);
-            apply_channel_luts_row(out, out, w.count);
+            preview_channel_luts_row(out, nullptr, w.count);
             break;
         case blit_checkerboard: {
             const int32_t wh = blit.destination.left + w.first;

@@ -79,6 +79,9 @@ struct view_blit {
     uint32_t tint = 0;                                // mode 9: the colour (0x00RRGGBB)
     uint16_t opacity = 0;                             // mode 9: 0xFFFF full
     const uint32_t* second_source = nullptr;          // mode 12: the layer's pixels, or null
+    // Mode 4 while the preview is limited to the selection: the canvas's pixels under the source tile, laid
+    // out as it is (their top bytes the selection); null otherwise.
+    const uint32_t* selection = nullptr;
     const struct SurfaceLighting* lighting = nullptr; // mode 13
     Fixed zoom = 0x10000;                             // the canvas's zoom: the smooth zoomed-out display
 };

@@ -266,6 +266,21 @@ const uint8_t* layer_mask_tile(const mask_channel* mask, const Rect& tile_rect, 
     return bytes;
 }
 
+// The canvas's pixels (their top bytes the selection) under a layer tile's part (canvas coordinates),
+// tile-local rows kTile pixels apart, for a preview limited to the selection. Null without memory.
+const uint32_t* selection_tile(canvas* c, const Rect& tile_rect, const Rect& part) {
+    static uint32_t* pixels = nullptr;
+    IPictureDatabase* db = slot_database(c->image_plane);
+    if (db == nullptr) return nullptr;
+    if (pixels == nullptr) pixels = reinterpret_cast<uint32_t*>(alloc_ptr(kTile * kTile * 4));
+    if (pixels == nullptr) return nullptr;
+    const int count = part.right - part.left;
+    for (int row = part.top; row < part.bottom; ++row)
+        db->pb_get_extended(s16(row), part.left, s16(count),
+                            pixels + (row - tile_rect.top) * kTile + (part.left - tile_rect.left));
+    return pixels;
+}
+
 // The mask of the document's current channel, when it is this layer mask.
 bool is_current_channel_mask(const canvas* c, const mask_channel* mask) {
     const auto* entry = static_cast<const channel_entry*>(c->current_channel);
@@ -331,6 +346,12 @@ void pixel_layer_pass(band_job& job, picture* layer, bool preview) {
             if (empty_cells_skip && empty_cell(db, column, row)) continue;
             ITile* t = load_view_tile(db, column, row);
             if (t == nullptr) continue;
+            if (mode == blit_layer_preview && channel_luts.through_selection && c->selection_active) {
+                b.selection = selection_tile(c, tile_rect, part);
+                // Reading the canvas may have reused the tile's buffer.
+                t = load_view_tile(db, column, row);
+                if (t == nullptr) continue;
+            }
             if (masked && mode == blit_layer) {
                 b.mask = layer_mask_tile(l->layer_mask, tile_rect, part);
                 // Reading the mask may have reused the tile's buffer.

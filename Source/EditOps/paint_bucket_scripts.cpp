@@ -23,6 +23,7 @@
 #include "Effects/effect_runner.h"
 #include "Pictures/picture.h"
 #include "Scripts/playback_mapping.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
@@ -75,8 +76,9 @@ bool execute_short_fields(const script_call& call) {
     return true;
 }
 
+// Only a script played into a selection maps its points; any other playback keeps them as recorded.
 void map_point(const script_call& call, int16_t* h, int16_t* v) {
-    if (call.node() == nullptr) return;
+    if (call.node() == nullptr || call.node()->map_to_selection == 0) return;
     Point p{*v, *h};
     map_playback_point_short(call.node(), &p);
     *h = p.h;
@@ -356,7 +358,7 @@ bool execute_clear_rect(const script_call& call) {
     canvas* c = current_canvas;
     if (c == nullptr) return true;
     Rect r{sides[0], sides[1], sides[2], sides[3]};
-    if (call.node() != nullptr) map_playback_rect(call.node(), &r);
+    if (call.node() != nullptr && call.node()->map_to_selection != 0) map_playback_rect(call.node(), &r);
     Rect area{};
     IPictureDatabase* db = slot_database(c->image_plane);
     if (db == nullptr || !rect_intersect(r, Rect{0, 0, c->height, c->width}, &area)) return true;

@@ -18,6 +18,7 @@
 #include "Platform/DAR32_14/dar_text.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/playback_mapping.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
@@ -205,16 +206,17 @@ bool describe_annotation(const script_call& call) {
     return true;
 }
 
-// Recorded points are mapped to the document playing them and held to its picture.
+// The recorded points, held to the picture playing them.
 bool execute_annotation(const script_call& call) {
     int16_t v[4] = {};
     if (!read_points(call, v)) return false;
     canvas* c = current_canvas;
     if (!c) return false;
     Point source{v[1], v[0]}, dest{v[3], v[2]};
-    if (call.node()) {
-        map_playback_point_short(call.node(), &source);
-        map_playback_point_short(call.node(), &dest);
+    // Only a script played into a selection maps its points; any other playback keeps them as recorded.
+    if (const playback_node* node = call.node(); node != nullptr && node->map_to_selection != 0) {
+        map_playback_point_short(node, &source);
+        map_playback_point_short(node, &dest);
     }
     for (Point* p : {&source, &dest}) {
         p->h = held(p->h, 0, c->width - 1);

@@ -5,6 +5,10 @@
 #include <new>
 #include <optional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "Base/current_document.h"
 #include "Base/general_prefs.h"
 #include "Base/user_abort.h"
@@ -82,23 +86,30 @@ void sum_colours(aperture_row* r) {
     r->sum3 = blue;
 }
 
-template <bool Direct> uint32_t weight_of(uint32_t p) {
-    return Direct ? p >> 24 : 255u - (p >> 24);
+// A pixel's weight, its coverage: 255 minus its top byte, or the top byte itself with direct coverage. Rows
+// converted to hue, saturation and lightness keep the top byte in the low byte and weigh the lightness
+// (byte 1) alone; the others weigh red, green and blue.
+template <bool Direct, bool Lightness> uint32_t weight_of(uint32_t p) {
+    const uint32_t top = Lightness ? p & 0xFFu : p >> 24;
+    return Direct ? top : 255u - top;
 }
 
-template <bool Direct> void sum_weights(aperture_row* r) {
-    uint32_t w = 0, red = 0, green = 0, blue = 0;
-    for (int16_t i = 0; i < r->count; ++i) {
-        const uint32_t p = r->current[i], k = weight_of<Direct>(p);
-        w += k;
-        red += k * byte_at(p, 16);
-        green += k * byte_at(p, 8);
-        blue += k * byte_at(p, 0);
+template <bool Direct, bool Lightness> void add_weighted(aperture_row& r, uint32_t p, int sign) {
+    const uint32_t k = weight_of<Direct, Lightness>(p) * uint32_t(sign);
+    r.weight_sum += k;
+    if constexpr (Lightness) {
+        r.sum1 += k * byte_at(p, 8);
+    } else {
+        r.sum1 += k * byte_at(p, 16);
+        r.sum2 += k * byte_at(p, 8);
+        r.sum3 += k * byte_at(p, 0);
     }
-    r->weight_sum = w;
-    r->sum1 = red;
-    r->sum2 = green;
-    r->sum3 = blue;
+}
+
+template <bool Direct, bool Lightness = false> void sum_weights(aperture_row* r) {
+    r->weight_sum = r->sum1 = r->sum2 = r->sum3 = 0;
+    for (int16_t i = 0; i < r->count; ++i)
+        add_weighted<Direct, Lightness>(*r, r->current[i], 1);
 }
 
 // ---- sliding one pixel on ----
@@ -118,32 +129,13 @@ template <int Shift> bool slide_byte(aperture_row* rows, int16_t n) {
     return changed;
 }
 
-bool slide_colours(aperture_row* rows, int16_t n) {
-    bool changed = false;
-    for (int16_t i = 0; i < n; ++i) {
-        aperture_row& r = rows[i];
-        const uint32_t leave = r.current[0], enter = r.current[r.count];
-        if (((leave ^ enter) & 0x00FFFFFFu) != 0) {
-            r.sum1 += byte_at(enter, 16) - byte_at(leave, 16);
-            r.sum2 += byte_at(enter, 8) - byte_at(leave, 8);
-            r.sum3 += byte_at(enter, 0) - byte_at(leave, 0);
-            changed = true;
-        }
-        ++r.current;
-    }
-    return changed;
-}
-
-template <bool Direct> void slide_weights(aperture_row* rows, int16_t n) {
+template <bool Direct, bool Lightness = false> void slide_weights(aperture_row* rows, int16_t n) {
     for (int16_t i = 0; i < n; ++i) {
         aperture_row& r = rows[i];
         const uint32_t leave = r.current[0], enter = r.current[r.count];
         if (leave != enter) {
-            const uint32_t wl = weight_of<Direct>(leave), we = weight_of<Direct>(enter);
-            r.weight_sum += we - wl;
-            r.sum1 += we * byte_at(enter, 16) - wl * byte_at(leave, 16);
-            r.sum2 += we * byte_at(enter, 8) - wl * byte_at(leave, 8);
-            r.sum3 += we * byte_at(enter, 0) - wl * byte_at(leave, 0);
+            add_weighted<Direct, Lightness>(r, enter, 1);
+            add_weighted<Direct, Lightness>(r, leave, -1);
         }
         ++r.current;
     }
@@ -164,51 +156,169 @@ template <int Shift> void mean_cached(aperture_row* rows, int16_t n, uint32_t* o
     g_sums_changed = slide_byte<Shift>(rows, n);
 }
 
-void colour_mean_cached(aperture_row* rows, int16_t n, uint32_t* out, uint32_t a) {
-    if (g_sums_changed) {
-        uint64_t red = 0, green = 0, blue = 0;
+// The weights and weighted colours of the whole disc.
+struct weighted_totals {
+    uint64_t w = 0, red = 0, green = 0, blue = 0;
+    weighted_totals(const aperture_row* rows, int16_t n) {
         for (int16_t i = 0; i < n; ++i) {
+            w += rows[i].weight_sum;
             red += rows[i].sum1;
             green += rows[i].sum2;
             blue += rows[i].sum3;
         }
-        g_cached = mean_of(red) << 16 | mean_of(green) << 8 | mean_of(blue);
     }
-    *out = (a & 0xFF000000u) + g_cached;
-    g_sums_changed = slide_colours(rows, n);
-}
+    uint32_t colour() const {
+        const auto part = [this](uint64_t s) { return uint32_t((s + w / 2) / w); };
+        return part(red) << 16 | part(green) << 8 | part(blue);
+    }
+};
 
 template <bool Direct> void weighted_mean(aperture_row* rows, int16_t n, uint32_t* out, uint32_t a) {
-    uint64_t w = 0, red = 0, green = 0, blue = 0;
-    for (int16_t i = 0; i < n; ++i) {
-        w += rows[i].weight_sum;
-        red += rows[i].sum1;
-        green += rows[i].sum2;
-        blue += rows[i].sum3;
-    }
+    const weighted_totals t(rows, n);
     uint32_t result = Direct ? 0u : 0xFF000000u;
-    if (w != 0) {
-        const auto part = [w](uint64_t s) { return uint32_t((s + w / 2) / w); };
-        const uint32_t coverage = mean_of(w);
-        result =
-            (Direct ? coverage : 255u - coverage) << 24 | part(red) << 16 | part(green) << 8 | part(blue);
+    if (t.w != 0) {
+        const uint32_t coverage = mean_of(t.w);
+        result = (Direct ? coverage : 255u - coverage) << 24 | t.colour();
     }
     *out = g_keep_top ? (a & 0xFF000000u) | (result & 0x00FFFFFFu) : result;
     slide_weights<Direct>(rows, n);
 }
 
+// A layer's colours averaged by coverage, so that its clear (black) pixels lend a soft edge no darkness;
+// the top byte stays, and a pixel with nothing covered round it stays as it is.
+template <bool Direct> void covered_colour_mean(aperture_row* rows, int16_t n, uint32_t* out, uint32_t a) {
+    const weighted_totals t(rows, n);
+    *out = t.w == 0 ? a : (a & 0xFF000000u) | t.colour();
+    slide_weights<Direct>(rows, n);
+}
+
+uint32_t highpassed(uint32_t a, int shift, int32_t mean) {
+    const int32_t v = int32_t(byte_at(a, shift));
+    return with_byte(a, shift, uint32_t(std::clamp(v - mean + 128, 0, 255)));
+}
+
+uint32_t sharpened(uint32_t a, int shift, int32_t mean) {
+    const int32_t v = int32_t(byte_at(a, shift)), d = v - mean;
+    const int32_t g = d > 0 ? g_highlight_gain : g_shadow_gain;
+    // The shift rounds toward minus infinity: a difference of -1 at half gain still lowers the value.
+    return with_byte(a, shift, uint32_t(std::clamp(v + ((d * g) >> 8), 0, 255)));
+}
+
 template <int Shift> void highpass_step(aperture_row* rows, int16_t n, uint32_t* out, uint32_t a) {
-    const int32_t v = int32_t(byte_at(a, Shift)), mean = int32_t(mean_of(total_sum1(rows, n)));
-    *out = with_byte(a, Shift, uint32_t(std::clamp(v - mean + 128, 0, 255)));
+    *out = highpassed(a, Shift, int32_t(mean_of(total_sum1(rows, n))));
     (void)slide_byte<Shift>(rows, n);
 }
 
 template <int Shift> void sharpen_step(aperture_row* rows, int16_t n, uint32_t* out, uint32_t a) {
-    const int32_t v = int32_t(byte_at(a, Shift)), d = v - int32_t(mean_of(total_sum1(rows, n)));
-    const int32_t g = d > 0 ? g_highlight_gain : g_shadow_gain;
-    // The shift rounds toward minus infinity: a difference of -1 at half gain still lowers the value.
-    *out = with_byte(a, Shift, uint32_t(std::clamp(v + ((d * g) >> 8), 0, 255)));
+    *out = sharpened(a, Shift, int32_t(mean_of(total_sum1(rows, n))));
     (void)slide_byte<Shift>(rows, n);
+}
+
+// A layer's lightness (byte 1 of its converted pixels) averaged by coverage: its clear pixels lend an edge
+// neither darkness nor a light halo. With nothing covered round it a pixel stays as it is.
+template <bool Direct, uint32_t (*Combine)(uint32_t, int, int32_t)>
+void covered_lightness_step(aperture_row* rows, int16_t n, uint32_t* out, uint32_t a) {
+    uint64_t w = 0, s = 0;
+    for (int16_t i = 0; i < n; ++i) {
+        w += rows[i].weight_sum;
+        s += rows[i].sum1;
+    }
+    *out = w == 0 ? a : Combine(a, 8, int32_t((s + w / 2) / w));
+    slide_weights<Direct, true>(rows, n);
+}
+
+// ---- whole output rows ----
+
+// Makes the output row's width pixels from the rows (centre: the row's source pixels), sliding every
+// aperture row along.
+using aperture_row_step = void (*)(aperture_row* rows, int16_t n, uint32_t* out, const uint32_t* centre,
+                                   int32_t width);
+
+template <aperture_pixel_step Step>
+void each_pixel(aperture_row* rows, int16_t n, uint32_t* out, const uint32_t* centre, int32_t width) {
+    for (int32_t x = 0; x < width; ++x)
+        Step(rows, n, out + x, centre[x]);
+}
+
+// The step a caller of run_aperture_filter hands in, taken pixel by pixel.
+aperture_pixel_step g_pixel_step = nullptr;
+void through_pixel_step(aperture_row* rows, int16_t n, uint32_t* out, const uint32_t* centre, int32_t width) {
+    for (int32_t x = 0; x < width; ++x)
+        g_pixel_step(rows, n, out + x, centre[x]);
+}
+
+// (s + A/2) / A for the aperture's total A as a multiply and a shift. With m = ceil(2^40 / A) = (2^40 + e) /
+// A, e < A, the product x m / 2^40 exceeds x / A by x e / (A 2^40), under 1 / A while x e < 2^40: so for
+// every x below 2^24 (A is below 2^16) it rounds down to the quotient. A disc's sum of one byte stays below
+// 2^23.
+struct mean_divider {
+    uint64_t m;
+    uint32_t half;
+    explicit mean_divider(uint32_t total) : m(((uint64_t(1) << 40) + total - 1) / total), half(total / 2) {}
+    uint32_t operator()(uint32_t sum) const { return uint32_t((uint64_t(sum + half) * m) >> 40); }
+};
+
+// The colour mean of the canvas, the hot case: the disc's three sums move on by what enters each row on
+// the right and leaves it on the left. Per-row sums are not kept: only their total matters, so the
+// entering and leaving pixels of all rows are added up together, with SSE2 four output columns at a time
+// in 16-bit lanes (201 rows of 255 stay below 65536), then applied column by column. The result equals
+// the mean worked out afresh at every pixel.
+void colour_mean_row(aperture_row* rows, int16_t n, uint32_t* out, const uint32_t* centre, int32_t width) {
+    const uint32_t* leave[kMostApertureRows];
+    const uint32_t* enter[kMostApertureRows];
+    uint32_t red = 0, green = 0, blue = 0;
+    for (int16_t i = 0; i < n; ++i) {
+        red += rows[i].sum1;
+        green += rows[i].sum2;
+        blue += rows[i].sum3;
+        leave[i] = rows[i].current;
+        enter[i] = rows[i].current + rows[i].count;
+    }
+    const mean_divider mean(g_total);
+    const auto put = [&](int32_t x) {
+        out[x] = (centre[x] & 0xFF000000u) | mean(red) << 16 | mean(green) << 8 | mean(blue);
+    };
+    int32_t x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    alignas(16) int32_t delta[16];
+    for (; x + 4 <= width; x += 4) {
+        __m128i in_low = zero, in_high = zero, out_low = zero, out_high = zero;
+        for (int16_t i = 0; i < n; ++i) {
+            const __m128i e = load(enter[i] + x), l = load(leave[i] + x);
+            in_low = _mm_add_epi16(in_low, _mm_unpacklo_epi8(e, zero));
+            in_high = _mm_add_epi16(in_high, _mm_unpackhi_epi8(e, zero));
+            out_low = _mm_add_epi16(out_low, _mm_unpacklo_epi8(l, zero));
+            out_high = _mm_add_epi16(out_high, _mm_unpackhi_epi8(l, zero));
+        }
+        const auto store = [&](int k, __m128i a, __m128i b) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(delta + 4 * k), _mm_sub_epi32(a, b));
+        };
+        store(0, _mm_unpacklo_epi16(in_low, zero), _mm_unpacklo_epi16(out_low, zero));
+        store(1, _mm_unpackhi_epi16(in_low, zero), _mm_unpackhi_epi16(out_low, zero));
+        store(2, _mm_unpacklo_epi16(in_high, zero), _mm_unpacklo_epi16(out_high, zero));
+        store(3, _mm_unpackhi_epi16(in_high, zero), _mm_unpackhi_epi16(out_high, zero));
+        for (int k = 0; k < 4; ++k) {
+            put(x + k);
+            // Lanes blue, green, red, top of column x + k.
+            blue += uint32_t(delta[4 * k]);
+            green += uint32_t(delta[4 * k + 1]);
+            red += uint32_t(delta[4 * k + 2]);
+        }
+    }
+#endif
+    for (; x < width; ++x) {
+        put(x);
+        for (int16_t i = 0; i < n; ++i) {
+            const uint32_t e = enter[i][x], l = leave[i][x];
+            red += byte_at(e, 16) - byte_at(l, 16);
+            green += byte_at(e, 8) - byte_at(l, 8);
+            blue += byte_at(e, 0) - byte_at(l, 0);
+        }
+    }
+    for (int16_t i = 0; i < n; ++i)
+        rows[i].current += width;
 }
 
 // ---- converters ----
@@ -391,10 +501,12 @@ void fetch_mask_row_clamped(const channel_entry* entry, int32_t row, int32_t fir
         buffer[i] = (buffer[i] & 0xFFFFFF00u) | right;
 }
 
-bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restricted, uint8_t weighted,
-                         uint8_t preview, int16_t progress_title, aperture_row_sum row_sum,
-                         aperture_pixel_step step, aperture_row_converter input,
-                         aperture_row_converter output, aperture_row_converter display) {
+namespace {
+
+bool run_aperture_rows(picture* pic, Rect area, float radius, uint8_t restricted, uint8_t weighted,
+                       uint8_t preview, int16_t progress_title, aperture_row_sum row_sum,
+                       aperture_row_step step, aperture_row_converter input, aperture_row_converter output,
+                       aperture_row_converter display) {
     if (pic == nullptr || row_sum == nullptr || step == nullptr) return false;
     canvas* c = current_canvas;
     const channel_entry* entry = current_entry();
@@ -492,8 +604,7 @@ bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restrict
         }
         g_sums_changed = true;
         const uint32_t* centre = blocks.ring[(start - shape.top) % n] - shape.x_min;
-        for (int32_t x = 0; x < width; ++x)
-            step(blocks.rows, n, out + x, centre[x]);
+        step(blocks.rows, n, out, centre, width);
         if (output != nullptr) output(out, width);
         if (narrowed) keep_beyond_edges(pic, edges, y, area.left, width, out, blocks.old);
         if (restricted) {
@@ -525,6 +636,23 @@ bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restrict
     return true;
 }
 
+// Only layers hold coverage in their top byte; the canvas's is its selection.
+bool is_layer(const picture* pic) {
+    return pic != current_canvas && pic->is_canvas == 0;
+}
+
+} // namespace
+
+bool run_aperture_filter(picture* pic, Rect area, float radius, uint8_t restricted, uint8_t weighted,
+                         uint8_t preview, int16_t progress_title, aperture_row_sum row_sum,
+                         aperture_pixel_step step, aperture_row_converter input,
+                         aperture_row_converter output, aperture_row_converter display) {
+    if (step == nullptr) return false;
+    g_pixel_step = step;
+    return run_aperture_rows(pic, area, radius, restricted, weighted, preview, progress_title, row_sum,
+                             through_pixel_step, input, output, display);
+}
+
 bool apply_focus_filter(int16_t mode, picture* pic, Rect area, float radius, float second, float third,
                         uint8_t restricted, uint8_t preview) {
     if (pic == nullptr || mode < aperture_soften || mode > aperture_sharpen) return false;
@@ -537,13 +665,15 @@ bool apply_focus_filter(int16_t mode, picture* pic, Rect area, float radius, flo
                           : mode == aperture_highpass ? kHighpassTitle
                                                       : kSharpenTitle;
     const focus_target target = target_of(current_entry());
-    const auto run = [&](aperture_row_sum sum, aperture_pixel_step step, aperture_row_converter input,
+    const auto run = [&](aperture_row_sum sum, aperture_row_step step, aperture_row_converter input,
                          aperture_row_converter output, aperture_row_converter display, bool weighted) {
-        return run_aperture_filter(pic, area, radius, restricted, weighted ? 1 : 0, preview, title, sum, step,
-                                   input, output, display);
+        return run_aperture_rows(pic, area, radius, restricted, weighted ? 1 : 0, preview, title, sum, step,
+                                 input, output, display);
     };
-    static constexpr aperture_pixel_step kLowSteps[] = {mean_cached<0>, highpass_step<0>, sharpen_step<0>};
-    static constexpr aperture_pixel_step kTopSteps[] = {mean_cached<24>, highpass_step<24>, sharpen_step<24>};
+    static constexpr aperture_row_step kLowSteps[] = {
+        each_pixel<mean_cached<0>>, each_pixel<highpass_step<0>>, each_pixel<sharpen_step<0>>};
+    static constexpr aperture_row_step kTopSteps[] = {
+        each_pixel<mean_cached<24>>, each_pixel<highpass_step<24>>, each_pixel<sharpen_step<24>>};
     switch (target) {
     case focus_target::mask:
         return run(sum_byte<0>, kLowSteps[mode], nullptr, nullptr, grey_from_low_byte, false);
@@ -552,15 +682,34 @@ bool apply_focus_filter(int16_t mode, picture* pic, Rect area, float radius, flo
     case focus_target::image:
         break;
     }
-    if (mode == aperture_highpass)
-        return run(sum_byte<8>, highpass_step<8>, row_to_hsl, row_from_hsl, nullptr, false);
-    if (mode == aperture_sharpen)
-        return run(sum_byte<8>, sharpen_step<8>, row_to_hsl, row_from_hsl, nullptr, false);
-    // A layer made with margins that keeps its coverage softens each colour by it.
-    if (pic != current_canvas && pic->tile_aligned && pic->pick_up_color) {
-        if (pic->preserve_transparency)
-            return run(sum_weights<true>, weighted_mean<true>, nullptr, nullptr, nullptr, true);
-        return run(sum_weights<false>, weighted_mean<false>, nullptr, nullptr, nullptr, true);
+    // A layer's colours are averaged by its coverage (255 minus the top byte, or the top byte itself with
+    // direct coverage); the canvas's plainly.
+    const bool layer = is_layer(pic), direct = pic->preserve_transparency != 0;
+    if (mode != aperture_soften) {
+        static constexpr aperture_row_step kLightness[] = {each_pixel<highpass_step<8>>,
+                                                           each_pixel<sharpen_step<8>>};
+        static constexpr aperture_row_step kCovered[2][2] = {
+            {each_pixel<covered_lightness_step<false, highpassed>>,
+             each_pixel<covered_lightness_step<false, sharpened>>},
+            {each_pixel<covered_lightness_step<true, highpassed>>,
+             each_pixel<covered_lightness_step<true, sharpened>>}};
+        const int k = mode == aperture_highpass ? 0 : 1;
+        if (!layer) return run(sum_byte<8>, kLightness[k], row_to_hsl, row_from_hsl, nullptr, false);
+        return run(direct ? sum_weights<true, true> : sum_weights<false, true>, kCovered[direct][k],
+                   row_to_hsl, row_from_hsl, nullptr, false);
     }
-    return run(sum_colours, colour_mean_cached, nullptr, nullptr, nullptr, false);
+    // A layer made with margins that keeps its coverage softens it with its colours.
+    if (layer && pic->tile_aligned && pic->pick_up_color) {
+        if (direct)
+            return run(sum_weights<true>, each_pixel<weighted_mean<true>>, nullptr, nullptr, nullptr, true);
+        return run(sum_weights<false>, each_pixel<weighted_mean<false>>, nullptr, nullptr, nullptr, true);
+    }
+    if (layer) {
+        if (direct)
+            return run(sum_weights<true>, each_pixel<covered_colour_mean<true>>, nullptr, nullptr, nullptr,
+                       false);
+        return run(sum_weights<false>, each_pixel<covered_colour_mean<false>>, nullptr, nullptr, nullptr,
+                   false);
+    }
+    return run(sum_colours, colour_mean_row, nullptr, nullptr, nullptr, false);
 }

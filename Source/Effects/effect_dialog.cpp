@@ -102,11 +102,17 @@ bool own_preview(const effect_dialog_target& target) {
     return target.target == nullptr && target.render != nullptr;
 }
 
+// A dialog without a preview item that works on a target picture shows the effect elsewhere (the
+// document window): its render is called after every change all the same.
 void render_preview() {
     const open_dialog& o = g_open;
     if (o.dialog == nullptr || o.target == nullptr) return;
+    if (o.effect->preview_item == 0) {
+        if (!own_preview(*o.target) && o.target->render != nullptr)
+            o.target->render(*o.effect, o.params, o.target->context);
+        return;
+    }
     if (own_preview(*o.target)) {
-        if (o.effect->preview_item == 0) return;
         saved_port keep;
         set_port(o.dialog);
         o.target->render(*o.effect, o.params, o.target->context);

@@ -13,7 +13,8 @@ using effect_preview_render = void (*)(const effect_declaration& effect, const v
 
 // A target without a picture and with a render has a preview of its own: the render draws the preview
 // item itself (the effect's own picture, made from the parameters alone), whenever the item is drawn and
-// after every change.
+// after every change. A dialog without a preview item whose target has a picture (one that previews in
+// the document window) has its render called after every change, with no preview open.
 struct effect_dialog_target {
     picture* target = nullptr; // what the preview is cut from
     Rect rect{};               // the area the effect works on, in the target's coordinates

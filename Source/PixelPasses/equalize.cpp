@@ -9,7 +9,7 @@
 
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
-#include "Base/menu_state.h"
+#include "Base/number_text.h"
 #include "Base/ring_list.h"
 #include "Color/channel_luts.h"
 #include "Color/colour_startup.h"
@@ -21,6 +21,7 @@
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Controls/progress_display.h"
+#include "Effects/effect_dialog.h"
 #include "Effects/effect_runner.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
@@ -30,6 +31,7 @@
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
@@ -261,13 +263,20 @@ bool equalize_apply(const void* p, effect_run) {
 
 // ---- the dialog ----
 
+// The dialog's own parts beside what the bound dialog keeps: the gamma slider (its value is not a token
+// field: the token keeps the thumb's place and the track's length), the histogram's markers and the
+// document's selection byte, which Entire Image sets aside while it is checked.
 struct equalize_dialog_state {
     WindowPtr dialog = nullptr;
     equalize_params* params = nullptr;
     equalize_target target{};
     custom_slider* slider = nullptr;
     int32_t shown_black = -1, shown_white = -1;
-    bool whole = false; // the area is the whole canvas
+    bool whole = false;  // the area is the whole canvas
+    bool repeat = false; // a Last Effect run: its gamma stays until the slider moves
+    equalize_params before{};
+    int32_t opened_at = 0; // the slider's value as the dialog opened
+    uint8_t selection_active = 0;
 };
 equalize_dialog_state g_dialog;
 
@@ -363,19 +372,39 @@ void equalize_item_proc(WindowPtr dialog, int16_t item) {
     }
 }
 
-// The tables carry the curve and the document window shows the area through them.
-void update_equalize_preview() {
-    equalize_params& p = *g_dialog.params;
-    if (g_dialog.slider != nullptr) {
-        p.gamma = g_dialog.slider->position;
-        p.gamma_width = g_dialog.slider->track_length;
+// The settings the dialog shows: the gamma from the slider's thumb, unless a repeated run's slider has not
+// moved.
+equalize_params shown_settings(const equalize_params& p) {
+    equalize_params shown = p;
+    if (g_dialog.slider != nullptr &&
+        !(g_dialog.repeat && equalize_gamma_slider_value == g_dialog.opened_at)) {
+        shown.gamma = g_dialog.slider->position;
+        shown.gamma_width = g_dialog.slider->track_length;
     }
+    return shown;
+}
+
+// Whether the engine limits the curve to the selection: a selection that is no plain rectangle, without
+// Entire Image.
+bool limited_by_selection(const equalize_target& t, bool entire) {
+    return !(t.flags.is_rectangle || entire) && !t.flags.whole_target;
+}
+
+// The tables carry the curve and the document window shows the area through them, as far as the
+// selection lets the engine change it.
+void update_equalize_preview(const equalize_params& params) {
+    const equalize_params p = shown_settings(params);
     curve_into_tables(p);
     channel_luts.identity =
         p.black_point == 0 && p.white_point == 255 && equalize_gamma_slider_value == kSliderHalf;
+    channel_luts.through_selection = limited_by_selection(g_dialog.target, p.entire_image != 0);
     canvas* c = g_dialog.target.doc;
     const Rect whole{0, 0, c->height, c->width};
     invalidate_canvas_rect(c, p.entire_image != 0 || g_dialog.whole ? &whole : &c->op_rect);
+}
+
+void render_equalize_preview(const effect_declaration&, const void* params, void*) {
+    update_equalize_preview(*static_cast<const equalize_params*>(params));
 }
 
 // Follows a press in the histogram: the nearer point (the white one on a tie) goes with the mouse.
@@ -391,9 +420,14 @@ void drag_marker(const event_record& event) {
     const bool white = std::abs(x - p.white_point) <= std::abs(x - p.black_point);
     set_cursor_by_id(kMarkerCursor, false);
     int32_t last = INT32_MIN;
+    bool first = true;
     do {
-        get_mouse(&at);
-        x = at.h - left;
+        // The press itself places the point; the mouse then moves it while the button is held.
+        if (!first) {
+            get_mouse(&at);
+            x = at.h - left;
+        }
+        first = false;
         if (x != last) {
             last = x;
             if (white)
@@ -408,17 +442,18 @@ void drag_marker(const event_record& event) {
         }
     } while (is_mouse_still_down());
     set_cursor_by_id(cursor_arrow, false);
-    update_equalize_preview();
 }
 
-void press_gamma(const event_record& event) {
+bool press_gamma(const event_record& event) {
+    if (g_dialog.slider == nullptr) return false;
     saved_port keep;
     set_port(g_dialog.dialog);
     Point local = event.where;
     global_to_local(&local);
-    if (!point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), g_dialog.slider)) return;
+    if (!point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), g_dialog.slider))
+        return false;
     track_slider(g_dialog.slider, local);
-    update_equalize_preview();
+    return true;
 }
 
 // The tables back to identity and the area shown as it is.
@@ -429,16 +464,81 @@ void end_preview() {
     invalidate_canvas_rect(c, &whole);
 }
 
-void close_equalize_dialog() {
-    if (g_dialog.slider != nullptr) list_remove_and_free(as_node(g_dialog.slider));
-    if (g_dialog.dialog != nullptr) close_dialog(g_dialog.dialog);
-    set_modal_menu_state(false);
-    end_preview();
-    g_dialog = equalize_dialog_state{};
+// The dialog's own items once the bound dialog has shown the fields: the histogram, the gamma slider
+// (whose thumb a repeated run puts back where its gamma was), Entire Image, and the preview.
+void equalize_dialog_opened(void* dialog, void* params) {
+    auto* d = static_cast<WindowPtr>(dialog);
+    equalize_params& p = equalize_params_of(params);
+    g_dialog.dialog = d;
+    set_dialog_item(d, kHistogramItem, user_item, equalize_item_proc, nullptr);
+    unsigned char title[256] = {};
+    get_indexed_pstring(title, kSliderTitles, kGammaTitle);
+    equalize_gamma_slider_value = kSliderHalf;
+    g_dialog.slider = new_dialog_percent_slider(d, kGammaItem, title, kSliderFull,
+                                                &equalize_gamma_slider_value, nullptr, kSliderFull / 256);
+    if (g_dialog.slider != nullptr) {
+        g_dialog.slider->formatter = equalize_gamma_text;
+        set_dialog_item(d, kGammaItem, user_item, equalize_item_proc, nullptr);
+        const int16_t track = g_dialog.slider->track_length;
+        if (g_dialog.repeat && track > 1 && g_dialog.before.gamma_width > 1)
+            set_slider_value_silently(g_dialog.slider, int32_t(int64_t(g_dialog.before.gamma) * kSliderFull /
+                                                               (g_dialog.before.gamma_width - 1)));
+        else
+            set_slider_value_silently(g_dialog.slider, kSliderHalf);
+    } else {
+        // Without memory for the slider the gamma stays as it is.
+        report_error(message_out_of_memory);
+    }
+    g_dialog.opened_at = equalize_gamma_slider_value;
+    p.entire_image = g_dialog.whole ? 1 : 0;
+    set_dialog_item_checked(d, kEntireImageItem, g_dialog.whole);
+    set_dialog_item_enabled(d, kEntireImageItem, !g_dialog.whole && !g_dialog.target.layer);
+    update_equalize_preview(p);
 }
 
-// The dialog over the working copy: the histogram sets the points (a Last Effect run keeps its own), the
-// markers and the gamma slider move them, Entire Image widens a canvas area to the whole canvas.
+// A press in the histogram moves a point, one on the slider the gamma, each followed here until the
+// button is released; the preview then follows.
+bool equalize_event(void* dialog, event_record* event, int16_t* item, void*) {
+    auto* d = static_cast<WindowPtr>(dialog);
+    Point local{};
+    if (event->kind != mouse_down_event || !event_in_window_content(*event, d, &local)) return false;
+    // The histogram's item with its marker strip, a pixel wider on each side.
+    const Rect box = histogram_box();
+    const bool in_histogram =
+        local.v >= box.top && local.v < box.bottom && local.h >= box.left - 1 && local.h < box.right + 1;
+    if (in_histogram) {
+        drag_marker(*event);
+    } else if (!press_gamma(*event)) {
+        return false;
+    }
+    *item = 0;
+    refresh_effect_preview();
+    return true;
+}
+
+// Entire Image widens a canvas area to the whole canvas, setting the selection aside; the bound dialog
+// then renders the preview.
+bool equalize_item_hit(void*, int16_t item, void* params) {
+    equalize_params& p = equalize_params_of(params);
+    if (item != kEntireImageItem || g_dialog.whole || g_dialog.target.layer) return false;
+    p.entire_image = p.entire_image != 0 ? 0 : 1;
+    canvas* c = g_dialog.target.doc;
+    c->selection_active = p.entire_image != 0 ? 0 : g_dialog.selection_active;
+    set_dialog_item_checked(g_dialog.dialog, kEntireImageItem, p.entire_image != 0);
+    end_preview();
+    return true;
+}
+
+// OK takes the gamma from the slider's thumb.
+bool equalize_accepted(void*, void* params) {
+    equalize_params& p = equalize_params_of(params);
+    p = shown_settings(p);
+    return true;
+}
+
+// The histogram of the area sets the points (a Last Effect run keeps its own), then the bound dialog runs
+// over the working copy with the hooks above, previewing in the document window. Every way out gives the
+// tables back as identity and the selection byte back; Cancel also the histogram and the slider's value.
 bool equalize_dialog_run(void* params) {
     canvas* c = current_canvas;
     if (c == nullptr) return false;
@@ -452,81 +552,24 @@ bool equalize_dialog_run(void* params) {
         equalize_histogram = kept_histogram;
         return false;
     }
-    const bool repeat = g_run_kind == effect_run::last_effect;
-    if (repeat) {
+    g_dialog = equalize_dialog_state{};
+    g_dialog.params = &p;
+    g_dialog.target = t;
+    g_dialog.repeat = g_run_kind == effect_run::last_effect;
+    g_dialog.before = before;
+    g_dialog.selection_active = c->selection_active;
+    g_dialog.whole = !t.layer && t.flags.is_rectangle && c->op_rect.top == 0 && c->op_rect.left == 0 &&
+                     c->op_rect.bottom == c->height && c->op_rect.right == c->width;
+    if (g_dialog.repeat) {
         p.black_point = before.black_point;
         p.white_point = before.white_point;
     }
-    set_cursor_by_id(cursor_arrow, false);
-    WindowPtr dialog = open_centered_dialog(kEqualizeDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
-    if (dialog == nullptr) {
-        equalize_histogram = kept_histogram;
-        return false;
-    }
-    g_dialog = equalize_dialog_state{dialog, &p, t, nullptr, -1, -1, false};
-    g_dialog.whole = !t.layer && t.flags.is_rectangle && c->op_rect.top == 0 && c->op_rect.left == 0 &&
-                     c->op_rect.bottom == c->height && c->op_rect.right == c->width;
-    set_dialog_item(dialog, kHistogramItem, user_item, equalize_item_proc, nullptr);
-    unsigned char title[256] = {};
-    get_indexed_pstring(title, kSliderTitles, kGammaTitle);
-    equalize_gamma_slider_value = kSliderHalf;
-    g_dialog.slider = new_dialog_percent_slider(dialog, kGammaItem, title, kSliderFull,
-                                                &equalize_gamma_slider_value, nullptr, kSliderFull / 256);
-    if (g_dialog.slider == nullptr) {
-        report_error(message_out_of_memory);
-        close_equalize_dialog();
-        equalize_histogram = kept_histogram;
-        equalize_gamma_slider_value = kept_slider;
-        return false;
-    }
-    set_dialog_item(dialog, kGammaItem, user_item, equalize_item_proc, nullptr);
-    // A repeated run keeps its gamma unless the slider moves; otherwise the thumb's place is the gamma.
-    const int16_t track = g_dialog.slider->track_length;
-    if (repeat && track > 1 && before.gamma_width > 1)
-        set_slider_value_silently(g_dialog.slider,
-                                  int32_t(int64_t(before.gamma) * kSliderFull / (before.gamma_width - 1)));
-    const int32_t opened_at = equalize_gamma_slider_value;
-    p.entire_image = g_dialog.whole ? 1 : 0;
-    update_equalize_preview();
-    if (repeat && equalize_gamma_slider_value == opened_at) {
-        p.gamma = before.gamma;
-        p.gamma_width = before.gamma_width;
-    }
-    set_dialog_item_checked(dialog, kEntireImageItem, g_dialog.whole);
-    set_dialog_item_enabled(dialog, kEntireImageItem, !g_dialog.whole && !t.layer);
-    show_modal_dialog(dialog);
-    set_modal_menu_state(true);
-    bool accepted = false;
-    const uint8_t selection_active = c->selection_active;
-    for (;;) {
-        int16_t item = 0;
-        event_record event{};
-        const dialog_step step = next_dialog_step(dialog, &item, &event);
-        if (step == dialog_step::end) break;
-        if (step != dialog_step::item) continue;
-        if (item == 2) break;
-        if (item == 1) {
-            if (!(repeat && equalize_gamma_slider_value == opened_at)) {
-                p.gamma = g_dialog.slider->position;
-                p.gamma_width = g_dialog.slider->track_length;
-            }
-            accepted = true;
-            break;
-        }
-        if (item == kHistogramItem && event.kind == mouse_down_event) {
-            drag_marker(event);
-        } else if (item == kGammaItem && event.kind == mouse_down_event) {
-            press_gamma(event);
-        } else if (item == kEntireImageItem && !g_dialog.whole && !t.layer) {
-            p.entire_image = p.entire_image != 0 ? 0 : 1;
-            c->selection_active = p.entire_image != 0 ? 0 : selection_active;
-            set_dialog_item_checked(dialog, kEntireImageItem, p.entire_image != 0);
-            end_preview();
-            update_equalize_preview();
-        }
-    }
-    c->selection_active = selection_active;
-    close_equalize_dialog();
+    const effect_dialog_target shown{t.pic, t.area, true, render_equalize_preview, nullptr};
+    const bool accepted = run_effect_dialog(equalize_effect, params, shown);
+    if (g_dialog.slider != nullptr) list_remove_and_free(as_node(g_dialog.slider));
+    c->selection_active = g_dialog.selection_active;
+    end_preview();
+    g_dialog = equalize_dialog_state{};
     if (!accepted) {
         equalize_histogram = kept_histogram;
         equalize_gamma_slider_value = kept_slider;
@@ -601,7 +644,11 @@ const effect_declaration equalize_effect{
     .params_size = sizeof(equalize_params),
     .form = effect_engine_form::apply,
     .apply = equalize_apply,
-    .hooks = {.run = equalize_dialog_run},
+    .hooks = {.opened = equalize_dialog_opened,
+              .item_hit = equalize_item_hit,
+              .accepted = equalize_accepted,
+              .event = equalize_event,
+              .run = equalize_dialog_run},
     .check = check_equalize,
     .gather = gather_equalize,
     .keep = keep_equalize,
@@ -806,5 +853,12 @@ std::string format_tenths_percent(int32_t v) {
         std::snprintf(text, sizeof text, " %d%d", v / 100, v / 10 % 10);
     else
         std::snprintf(text, sizeof text, "  %d", v / 10);
-    return std::string(text) + "." + std::to_string(v % 10) + "%";
+    return std::string(text) + decimal_separator() + std::to_string(v % 10) + "%";
+}
+
+void equalize_gamma_text(int32_t value, unsigned char* out, int16_t) {
+    if (out == nullptr) return;
+    const int32_t tenths =
+        int32_t((int64_t(std::clamp<int32_t>(value, 0, kSliderFull)) * 1000 + 0x8000) >> 16);
+    set_pstring(out, format_tenths_percent(tenths).c_str());
 }

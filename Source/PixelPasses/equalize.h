@@ -47,8 +47,12 @@ void build_equalize_curve(uint8_t table[256], const equalize_params& params);
 bool apply_equalize(const equalize_params& params);
 // The 18-byte token of the settings, to every recorder.
 void record_equalize_token(const equalize_params& params);
-// v tenths of a percent as six characters: "100.0%", " 50.0%", "  5.0%".
+// v tenths of a percent as six characters: "100.0%", " 50.0%", "  5.0%", with the system's decimal
+// separator.
 std::string format_tenths_percent(int32_t v);
+// The gamma slider's text: its value (16.16, 0 to 1.0) as round(value x 1000) tenths of a percent,
+// length-prefixed ("50.0%" at the middle); a slider value formatter.
+void equalize_gamma_text(int32_t value, unsigned char* out, int16_t flag);
 
 // "equalize", its line's optional keyword and 16-byte tokens of its own.
 std::span<const script_command_handler> equalize_script_handlers();

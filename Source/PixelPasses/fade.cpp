@@ -10,26 +10,17 @@
 
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
-#include "Base/menu_state.h"
-#include "Base/ring_list.h"
 #include "Color/layer_combine.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
-#include "Controls/custom_slider.h"
-#include "Controls/dialog_items.h"
-#include "Controls/dialog_step.h"
-#include "Controls/dialog_utilities.h"
-#include "Controls/dialog_values.h"
 #include "Controls/effect_preview.h"
 #include "Controls/progress_display.h"
+#include "Effects/effect_dialog.h"
 #include "Effects/effect_runner.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
-#include "Platform/DAR32_14/dar_dialogs.h"
-#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
-#include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_list_commands.h"
 #include "Scripts/script_registry.h"
@@ -49,9 +40,9 @@ constexpr int16_t kFadeCatalogueEntry = 84, kFadeNamedCommand = 131;
 constexpr int16_t kFadeProgressTitle = 99;
 constexpr int16_t kFadeSliderTitles = 2, kFadeAmountTitle = 64;
 constexpr int16_t kFadeAmountName = 104;
-constexpr int32_t kFadeSliderFull = 0x10000;
 constexpr uint32_t kDryWetPixel = 0x00FFFFFFu;
 
+// The dialog's slider shows the amount as a percentage, a hundredth of its track a step.
 constexpr effect_field kFadeFields[] = {
     {.kind = field_kind::short_value,
      .storage = field_storage::i16,
@@ -61,7 +52,13 @@ constexpr effect_field kFadeFields[] = {
      .format = "%d",
      .name_item = kFadeAmountName,
      .describe = [](int16_t name, int32_t at) { describe_short_range_param(name, at, 1, 0); },
-     .initial = 50},
+     .label_list = kFadeSliderTitles,
+     .label = kFadeAmountTitle,
+     .dialog_low = 0,
+     .dialog_high = 100,
+     .initial = 50,
+     .dialog_item = kFadeSliderItem,
+     .control = field_control::percent_slider},
 };
 
 // What a fade of the newest step works on.
@@ -103,21 +100,8 @@ uint32_t fade_pixel(const fade_step& s, uint32_t present, uint32_t saved, uint32
 
 // ---- the dialog ----
 
-struct fade_dialog_state {
-    WindowPtr dialog = nullptr;
-    custom_slider* slider = nullptr;
-    int32_t value = 0;
-    int16_t* amount = nullptr;
-    fade_step step{};
-};
-fade_dialog_state g_fade;
-
-int16_t amount_of_slider(int32_t value) {
-    return int16_t(std::clamp<int32_t>((value * 100 + 0x8000) >> 16, 0, 100));
-}
-
 // The preview's window of the area, each present pixel blended toward the step's saved one.
-void fade_preview_rows(double fraction) {
+void fade_preview_rows(const fade_step& s, double fraction) {
     const effect_preview_record& p = effect_preview();
     if (p.source_picture == nullptr) return;
     const Rect area = get_preview_rects();
@@ -132,7 +116,6 @@ void fade_preview_rows(double fraction) {
     }
     set_cursor_by_id(cursor_watch, false);
     const uint32_t weight = fade_weight(fraction);
-    const fade_step& s = g_fade.step;
     uint32_t* at = row;
     int16_t rows = 0;
     for (int16_t v = area.top; v < area.bottom; ++v, ++rows) {
@@ -148,32 +131,10 @@ void fade_preview_rows(double fraction) {
     set_cursor_by_id(cursor_arrow, false);
 }
 
-void render_fade_preview() {
-    if (g_fade.amount != nullptr) fade_preview_rows(*g_fade.amount / 100.0);
-    draw_effect_preview();
-}
-
-void fade_amount_changed() {
-    if (g_fade.amount == nullptr) return;
-    *g_fade.amount = amount_of_slider(g_fade.value);
-    render_fade_preview();
-}
-
-void fade_item_proc(WindowPtr dialog, int16_t item) {
-    if (dialog != g_fade.dialog) return;
-    saved_port keep;
-    set_port(dialog);
-    if (item == kFadeSliderItem && g_fade.slider != nullptr) sync_slider(g_fade.slider);
-    if (item == kFadePreviewItem) render_fade_preview();
-}
-
-void close_fade_dialog() {
-    if (g_fade.slider != nullptr) list_remove_and_free(as_node(g_fade.slider));
-    close_effect_preview();
-    if (g_fade.dialog != nullptr) close_dialog(g_fade.dialog);
-    set_modal_menu_state(false);
-    update_last_effect_items();
-    g_fade = fade_dialog_state{};
+// The bound dialog's preview: the blend by the amount the slider shows.
+void render_fade_preview(const effect_declaration&, const void* params, void* context) {
+    fade_preview_rows(*static_cast<const fade_step*>(context),
+                      static_cast<const fade_params*>(params)->amount / 100.0);
 }
 
 // ---- the effect ----
@@ -257,61 +218,11 @@ bool fade_area(Rect* out) {
 bool fade_dialog(picture* pic, const Rect& area, int16_t* amount) {
     fade_step s;
     if (pic == nullptr || amount == nullptr || !newest_fade_step(&s)) return false;
-    set_cursor_by_id(cursor_arrow, false);
-    WindowPtr dialog = open_centered_dialog(kFadeDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
-    if (dialog == nullptr) return false;
-    g_fade = fade_dialog_state{dialog, nullptr, 0, amount, s};
-    set_dialog_item(dialog, kFadePreviewItem, user_item, fade_item_proc, nullptr);
-    const Rect box = dialog_item_box(dialog, kFadePreviewItem);
-    if (!open_effect_preview(dialog, pic, &area, &box, 1, 0)) {
-        close_dialog(dialog);
-        g_fade = fade_dialog_state{};
-        return false;
-    }
-    g_fade.value = int32_t((int64_t(*amount) * kFadeSliderFull) / 100);
-    unsigned char title[256] = {};
-    get_indexed_pstring(title, kFadeSliderTitles, kFadeAmountTitle);
-    g_fade.slider = new_dialog_percent_slider(dialog, kFadeSliderItem, title, kFadeSliderFull, &g_fade.value,
-                                              fade_amount_changed, kFadeSliderFull / 100);
-    if (g_fade.slider == nullptr) {
-        report_error(message_out_of_memory);
-        close_fade_dialog();
-        return false;
-    }
-    set_dialog_item(dialog, kFadeSliderItem, user_item, fade_item_proc, nullptr);
-    const int16_t remembered = *amount;
-    show_modal_dialog(dialog);
-    set_modal_menu_state(true);
-    bool accepted = false;
-    for (;;) {
-        int16_t item = 0;
-        event_record event{};
-        const dialog_step step = next_dialog_step(dialog, &item, &event);
-        if (step == dialog_step::end) break;
-        if (step != dialog_step::item) continue;
-        if (item == fade_effect.cancel_item) break;
-        if (item == fade_effect.ok_item) {
-            *amount = amount_of_slider(g_fade.value);
-            accepted = true;
-            break;
-        }
-        if (item == kFadeSliderItem && event.kind == mouse_down_event) {
-            saved_port keep;
-            set_port(dialog);
-            Point local = event.where;
-            global_to_local(&local);
-            if (!point_in_slider(uint32_t(uint16_t(local.v)) << 16 | uint16_t(local.h), g_fade.slider))
-                continue;
-            track_slider(g_fade.slider, local);
-            *amount = amount_of_slider(g_fade.value);
-            render_fade_preview();
-        } else if (item == kFadePreviewItem && event.kind == mouse_down_event) {
-            track_effect_preview(&event);
-        }
-    }
-    if (!accepted) *amount = remembered;
-    close_fade_dialog();
-    return accepted;
+    fade_params work{*amount};
+    const effect_dialog_target target{pic, area, false, render_fade_preview, &s};
+    if (!run_effect_dialog(fade_effect, &work, target)) return false;
+    *amount = std::clamp<int16_t>(work.amount, 0, 100);
+    return true;
 }
 
 uint32_t fade_weight(double fraction) {

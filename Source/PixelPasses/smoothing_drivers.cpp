@@ -8,10 +8,12 @@
 
 #include "DrawKit/float_rounding.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
 
 namespace {
 
-enum class combine_kind { none, highpass, sharpen };
+// colour: the smoothed colour bytes over the unsmoothed top byte (a layer's soften by coverage).
+enum class combine_kind { none, highpass, sharpen, colour };
 
 // The full and blended pass of one family, in one shape; the top-byte flag reaches the pixel family only.
 struct pass_pair {
@@ -45,7 +47,8 @@ struct driver_job {
     combine_kind combine;
     uint32_t combined_bytes; // the bytes the combine changes; the others keep their unsmoothed values
     float highlight, shadow;
-    uint8_t top_byte; // handed to the passes
+    uint8_t top_byte;        // handed to the passes
+    bool keep_clear = false; // a layer's wholly clear pixels (top byte 255) stay as they were
 };
 
 // The by-value planes are the driver's: released whichever way it leaves.
@@ -79,13 +82,19 @@ void combine_row(const driver_job& job, uint32_t* smoothed, const uint32_t* unsm
                  int64_t gs) {
     for (int i = 0; i < n; ++i) {
         const uint32_t s = smoothed[i], o = unsmoothed[i];
+        if (job.keep_clear && (o >> 24) == 0xFFu) {
+            smoothed[i] = o;
+            continue;
+        }
         uint32_t out = 0;
         for (int shift = 0; shift < 32; shift += 8) {
             const uint32_t ob = (o >> shift) & 0xFFu;
             uint32_t v = ob;
             if ((job.combined_bytes >> shift) & 0xFFu) {
                 const int64_t d = int64_t(ob) - int64_t((s >> shift) & 0xFFu);
-                if (job.combine == combine_kind::highpass)
+                if (job.combine == combine_kind::colour)
+                    v = (s >> shift) & 0xFFu;
+                else if (job.combine == combine_kind::highpass)
                     v = clamp_byte(d + 128);
                 else
                     v = clamp_byte(int64_t(ob) + ((d * (d > 0 ? gh : gs)) >> 16));
@@ -177,6 +186,20 @@ void drive(smoothing_pass_context* c, picture* pic, picture_database working, pi
     run_driver(c, pic, planes, area, radius, job, progress);
 }
 
+// A layer's top byte is its coverage (255 minus it): its colours are smoothed by it, so that its clear
+// pixels (black, no coverage) lend a soft edge no darkness. The canvas's top byte is its selection.
+bool colours_by_coverage(const picture* pic) {
+    return pic != nullptr && pic->is_canvas == 0 && pic->preserve_transparency == 0;
+}
+
+// The pixel drivers' job for the picture: on a layer the coverage passes, whose colours the combine
+// takes over the unsmoothed top byte unless that is smoothed too, a clear pixel kept.
+driver_job colour_job(const picture* pic, combine_kind combine, uint32_t bytes, float highlight, float shadow,
+                      uint8_t top_byte) {
+    if (!colours_by_coverage(pic)) return {&pixel_passes, combine, bytes, highlight, shadow, top_byte};
+    return {&coverage_passes, combine, bytes, highlight, shadow, top_byte, true};
+}
+
 } // namespace
 
 int16_t soften_margin(float radius) {
@@ -188,7 +211,23 @@ int16_t soften_margin(float radius) {
 void soften_pixels(smoothing_pass_context* c, picture* pic, picture_database working,
                    picture_database scratch, const Rect* area, float radius, pass_progress_proc progress,
                    uint8_t top_byte) {
-    drive(c, pic, working, scratch, {}, area, radius, {&pixel_passes, combine_kind::none, 0, 0, 0, top_byte},
+    if (!colours_by_coverage(pic)) {
+        drive(c, pic, working, scratch, {}, area, radius,
+              {&pixel_passes, combine_kind::none, 0, 0, 0, top_byte}, progress);
+        return;
+    }
+    // The coverage passes smooth the top byte too: with it kept, the untouched area is kept in a plane of
+    // its own to take it back from.
+    picture_database unblurred{};
+    if (!top_byte &&
+        (slot_database(working) == nullptr ||
+         !make_plane_slot(unblurred, pic, pic->height, pic->width, 0xFF000000u, tdt_pixels, 0, 0))) {
+        release_database_ref(working);
+        release_database_ref(scratch);
+        return;
+    }
+    drive(c, pic, working, scratch, unblurred, area, radius,
+          colour_job(pic, top_byte ? combine_kind::none : combine_kind::colour, kColourBytes, 0, 0, top_byte),
           progress);
 }
 void soften_mask(smoothing_pass_context* c, picture* pic, picture_database working, picture_database scratch,
@@ -213,7 +252,7 @@ void highpass_pixels(smoothing_pass_context* c, picture* pic, picture_database w
                      picture_database scratch, picture_database unblurred, const Rect* area, float radius,
                      pass_progress_proc progress, uint8_t top_byte) {
     drive(c, pic, working, scratch, unblurred, area, radius,
-          {&pixel_passes, combine_kind::highpass, kColourBytes | top_if(top_byte), 0, 0, top_byte}, progress);
+          colour_job(pic, combine_kind::highpass, kColourBytes | top_if(top_byte), 0, 0, top_byte), progress);
 }
 void highpass_mask(smoothing_pass_context* c, picture* pic, picture_database working,
                    picture_database scratch, picture_database unblurred, const Rect* area, float radius,
@@ -235,7 +274,7 @@ void sharpen_pixels(smoothing_pass_context* c, picture* pic, picture_database wo
     const uint32_t bytes =
         (red ? 0x00FF0000u : 0u) | (green ? 0x0000FF00u : 0u) | (blue ? 0x000000FFu : 0u) | top_if(top_byte);
     drive(c, pic, working, scratch, unblurred, area, radius,
-          {&pixel_passes, combine_kind::sharpen, bytes, highlight, shadow, top_byte}, progress);
+          colour_job(pic, combine_kind::sharpen, bytes, highlight, shadow, top_byte), progress);
 }
 void sharpen_mask(smoothing_pass_context* c, picture* pic, picture_database working, picture_database scratch,
                   picture_database unblurred, const Rect* area, float radius, float highlight, float shadow,

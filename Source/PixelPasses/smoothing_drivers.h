@@ -12,6 +12,11 @@
 // buffers that cannot be had. Progress reaches the callback through scaled_pass_progress in equal shares:
 // one per pass for soften (1 / (n + 1)), and the copy and the combine besides for the others (1 / (n + 3)).
 // The mask drivers take the canvas as the picture and an 8-bit mask plane as working and unblurred plane.
+// On a layer (not the canvas, whose top byte is its selection) the pixel drivers smooth the colours by
+// coverage (255 minus the top byte) with the coverage passes, so that clear black pixels lend a soft edge
+// no darkness; the top byte keeps its unsmoothed value unless the top-byte flag is set, and a wholly clear
+// pixel of high pass, sharpen or soften with the top byte kept stays as it was. soften_pixels then keeps
+// the untouched area in a plane of its own (nothing changes when it cannot be had).
 #include <cstdint>
 
 #include "PixelPasses/smoothing_pass_context.h"

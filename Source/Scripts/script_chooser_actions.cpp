@@ -122,21 +122,6 @@ void discard_resource_chain(int16_t id) {
     set_current_resource_file(saved);
 }
 
-void name_resource_script(int16_t id, const unsigned char* name) {
-    int16_t file = -1;
-    ResType first_type = 0, continuation_type = 0;
-    chain_kind_storage(chain_kind_script, &file, &first_type, &continuation_type);
-    if (file < 0) return;
-    const int16_t saved = get_current_resource_file();
-    set_current_resource_file(file);
-    if (Handle h = get_current_file_resource(first_type, id)) {
-        set_resource_info(h, id, name);
-        release_resource(h);
-    }
-    update_resource_file(file);
-    set_current_resource_file(saved);
-}
-
 // The new script's name from dialog 58: false when the user cancelled. A name in use is replaced only
 // when the user answers the question with its first button; otherwise the name is asked again.
 bool ask_new_script_name(Str255 name) {

@@ -187,6 +187,21 @@ void chain_kind_storage(int16_t chain_kind, int16_t* resource_file, ResType* fir
     }
 }
 
+void name_resource_script(int16_t id, const unsigned char* name) {
+    int16_t file = -1;
+    ResType first_type = 0, continuation_type = 0;
+    chain_kind_storage(chain_kind_script, &file, &first_type, &continuation_type);
+    if (file < 0) return;
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(file);
+    if (Handle h = get_current_file_resource(first_type, id)) {
+        set_resource_info(h, id, name);
+        release_resource(h);
+    }
+    update_resource_file(file);
+    set_current_resource_file(saved);
+}
+
 // A library script session of the current script library: a new script for writing, or entry id for
 // reading (id and chain kind -1: the live library recording, which nothing in this system starts).
 static script_session* create_library_session(int16_t id, int16_t chain_kind, bool writing,

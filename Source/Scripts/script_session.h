@@ -119,3 +119,5 @@ int16_t session_read_raw(script_session* session, uint8_t* dst, int32_t n);
 // The resource file and chunk types a chain kind uses.
 void chain_kind_storage(int16_t chain_kind, int16_t* resource_file, ResType* first_type,
                         ResType* continuation_type);
+// Gives the stored script chain that starts at the id that name (its first resource's name).
+void name_resource_script(int16_t id, const unsigned char* name);

@@ -36,11 +36,6 @@ struct effect_step {
     const char* step; // the screen's name with the dialog up
 };
 
-bool dialog_items_of(int16_t id, dialog_items* out) {
-    return effect_dialog_run::items_of_resource(
-        std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", id, out);
-}
-
 // Runs one effect through its dialog: the menu chosen (or, with `four_deep`, the rows given), the dialog
 // found on the screen, the slider dragged, the preview followed, the screen written, OK or Return; true
 // once the canvas shows a change.
@@ -48,7 +43,7 @@ bool run_effect_dialog(session& s, effect_run& run, const RECT& canvas, const ef
                        const std::vector<frame_menu_items::item_row>* four_deep = nullptr,
                        const char* name = nullptr) {
     dialog_items items;
-    if (!dialog_items_of(e.dialog, &items)) {
+    if (!effect_dialog_run::items_of_program(e.dialog, &items)) {
         ADD_FAILURE() << "no dialog " << e.dialog << " in the program's resources";
         return false;
     }

@@ -26,7 +26,7 @@ struct tool_place {
     int top, left;
 };
 constexpr tool_place kBrush{4, 2}, kText{4, 28}, kRectangleSelection{32, 2}, kCrop{88, 2},
-    kPaintBucket{172, 2};
+    kPaintBucket{172, 2}, kGrabber{200, 2};
 
 // Chooses a tool by a click on its toolbox button.
 inline void choose_tool(session& s, const tool_place& t) {
@@ -115,10 +115,11 @@ inline long ink(const x_screen::screen& s, const RECT& r) {
     return n;
 }
 
-// A stroke across the middle of the canvas, waited for until it shows.
-inline bool paint_stroke(session& s, const RECT& canvas, double y0, double y1) {
+// A stroke across the middle of the canvas (or from x0 to x1 of its width), waited for until it shows.
+inline bool paint_stroke(session& s, const RECT& canvas, double y0, double y1, double x0 = 0.2,
+                         double x1 = 0.8) {
     const x_screen::screen before = s.settle();
-    drag_on(s, canvas, 0.2, y0, 0.8, y1);
+    drag_on(s, canvas, x0, y0, x1, y1);
     const bool shown = s.wait_for(
         [&](const x_screen::screen& sc) { return painted(sc, canvas) > painted(before, canvas) + 100; });
     s.settle();
@@ -195,6 +196,64 @@ inline bool new_layer(session& s, const card_bar& layers) {
     return false;
 }
 
+// The Scripts card's buttons, at the middle of each in the card's page; its script selector, and the
+// first row of the list it opens below itself.
+constexpr int kScriptButtonsRow = 515, kScriptStop = 21, kScriptPlay = 47, kScriptRecord = 125;
+constexpr int kScriptSelectorH = 30, kScriptSelectorV = 486, kScriptSelectorBottom = 496, kFirstScriptH = 30,
+              kFirstScriptV = 504;
+
+// Window > Scripts: the Scripts card's title bar once it shows open where no open card was; false (with a
+// failure and the screen written) when it does not.
+inline bool show_scripts_card(session& s, card_bar* scripts) {
+    const x_screen::screen before = s.settle();
+    if (!s.choose("Window", "Scripts")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    const std::vector<card_bar> old = card_bars(before);
+    const bool shown = s.wait_for([&](const x_screen::screen& sc) {
+        for (const card_bar& b : card_bars(sc)) {
+            const bool was = std::any_of(old.begin(), old.end(), [&](const card_bar& o) {
+                return o.r.left == b.r.left && o.r.top == b.r.top && o.open == b.open;
+            });
+            if (b.open && !was) {
+                *scripts = b;
+                return true;
+            }
+        }
+        return false;
+    });
+    s.settle();
+    s.write("card");
+    if (!shown) ADD_FAILURE() << "Window > Scripts showed no Scripts card";
+    return shown;
+}
+
+// A press of one of the Scripts card's buttons.
+inline void press_script_button(session& s, const card_bar& scripts, int h) {
+    const POINT p = on_card(scripts, h, kScriptButtonsRow);
+    s.hand().click(p.x, p.y);
+}
+
+// The first script of the card's selector chosen (a click opens its list, a click on its first row
+// chooses it) and Play pressed; false (with a failure) when the list does not open.
+inline bool play_first_script(session& s, const card_bar& scripts) {
+    const x_screen::screen unlisted = s.settle();
+    const POINT selector = on_card(scripts, kScriptSelectorH, kScriptSelectorV);
+    s.hand().click(selector.x, selector.y);
+    const POINT below = on_card(scripts, 0, kScriptSelectorBottom);
+    if (!wait_changed(s, unlisted, RECT{below.x, below.y, below.x + 200, below.y + 40}, "no-script-list")) {
+        ADD_FAILURE() << "the card's script selector opened no list";
+        return false;
+    }
+    const POINT first_script = on_card(scripts, kFirstScriptH, kFirstScriptV);
+    s.hand().click(first_script.x, first_script.y);
+    s.settle();
+    s.write("chosen");
+    press_script_button(s, scripts, kScriptPlay);
+    return true;
+}
+
 // Waits until the canvas shows what it showed on `then`.
 inline bool wait_same(session& s, const x_screen::screen& then, const RECT& canvas, const char* step) {
     if (s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, then, canvas) > 0.999; }))
@@ -206,7 +265,8 @@ inline bool wait_same(session& s, const x_screen::screen& then, const RECT& canv
 // Whether the canvas found on `now` shows what `then` showed in `canvas`, the two laid by their top left
 // corners: a window that opens elsewhere, or smaller, shows the same picture from its corner. The part both
 // show must hold most of what `then` showed.
-inline bool same_picture_elsewhere(const x_screen::screen& now, const x_screen::screen& then, const RECT& canvas) {
+inline bool same_picture_elsewhere(const x_screen::screen& now, const x_screen::screen& then,
+                                   const RECT& canvas) {
     RECT found{};
     if (!find_canvas(now, &found)) return false;
     const int w = std::min(found.right - found.left, canvas.right - canvas.left);

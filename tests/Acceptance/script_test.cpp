@@ -13,12 +13,6 @@ namespace {
 
 using namespace acceptance;
 
-// The Scripts card's buttons, at the middle of each in the card's page; its script selector, and the
-// first row of the list it opens below itself.
-constexpr int kButtonsRow = 515, kStop = 21, kPlay = 47, kRecord = 125;
-constexpr int kSelectorH = 30, kSelectorV = 486, kSelectorBottom = 496, kFirstScriptH = 30,
-              kFirstScriptV = 504;
-
 // The share of the canvas's pixels that are the same on both screens, each canvas from its own corner.
 double share_same_canvas(const x_screen::screen& a, const RECT& ca, const x_screen::screen& b,
                          const RECT& cb) {
@@ -37,36 +31,15 @@ TEST(Acceptance, ARecordedScriptPlaysTheSamePixelsOnANewPicture) {
     ASSERT_TRUE(start_to_palettes(s));
     RECT first{};
     ASSERT_TRUE(new_picture(s, &first));
-    const x_screen::screen before = s.settle();
-    ASSERT_TRUE(s.choose("Window", "Scripts")) << s.last_error();
     card_bar scripts{};
-    const bool shown = s.wait_for([&](const x_screen::screen& sc) {
-        const std::vector<card_bar> old = card_bars(before);
-        for (const card_bar& b : card_bars(sc)) {
-            const bool was = std::any_of(old.begin(), old.end(), [&](const card_bar& o) {
-                return o.r.left == b.r.left && o.r.top == b.r.top && o.open == b.open;
-            });
-            if (b.open && !was) {
-                scripts = b;
-                return true;
-            }
-        }
-        return false;
-    });
-    s.settle();
-    s.write("card");
-    ASSERT_TRUE(shown) << "Window > Scripts showed no Scripts card";
+    ASSERT_TRUE(show_scripts_card(s, &scripts));
 
-    auto press = [&](int h) {
-        const POINT p = on_card(scripts, h, kButtonsRow);
-        s.hand().click(p.x, p.y);
-    };
-    press(kRecord);
+    press_script_button(s, scripts, kScriptRecord);
     x_input::pause_ms(200);
     ASSERT_TRUE(paint_stroke(s, first, 0.3, 0.6)) << "the recorded stroke does not show";
     const x_screen::screen recorded = s.settle();
     s.write("recorded");
-    press(kStop);
+    press_script_button(s, scripts, kScriptStop);
     RECT dialog{};
     const bool named =
         s.wait_for([&](const x_screen::screen& sc) { return new_caption(recorded, sc, &dialog); });
@@ -79,18 +52,7 @@ TEST(Acceptance, ARecordedScriptPlaysTheSamePixelsOnANewPicture) {
 
     RECT second{};
     ASSERT_TRUE(new_picture(s, &second));
-    const x_screen::screen unlisted = s.settle();
-    const POINT selector = on_card(scripts, kSelectorH, kSelectorV);
-    s.hand().click(selector.x, selector.y);
-    const POINT below = on_card(scripts, 0, kSelectorBottom);
-    ASSERT_TRUE(
-        wait_changed(s, unlisted, RECT{below.x, below.y, below.x + 200, below.y + 40}, "no-script-list"))
-        << "the card's script selector opened no list";
-    const POINT first_script = on_card(scripts, kFirstScriptH, kFirstScriptV);
-    s.hand().click(first_script.x, first_script.y);
-    s.settle();
-    s.write("chosen");
-    press(kPlay);
+    ASSERT_TRUE(play_first_script(s, scripts));
     const bool same = s.wait_for(
         [&](const x_screen::screen& sc) { return share_same_canvas(sc, second, recorded, first) > 0.999; });
     s.settle();

@@ -19,6 +19,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Scripts/playback_state.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "support/engine_test_setup.h"
@@ -244,6 +245,28 @@ TEST_F(PaintBucketScript, PlayedTokensKeepTheirRangesAndUnknownSourcesFillWithTh
         }
         EXPECT_EQ(pixel(3, 3) >> 24, 0xFFu) << "the selection byte stays";
         EXPECT_EQ(undo_step_count(c_), 1u);
+    }
+}
+
+// A click played by the script player fills where it was recorded, unless the script plays into a selection,
+// which maps it onto it: here twice as far, into the other side of a dark line.
+TEST_F(PaintBucketScript, APlayedClickIsMappedOnlyIntoASelection) {
+    const int16_t id = scripts_.compile("paint_bucket_options_5 layer 0 with 0 tolerance 0 feather 0 "
+                                        "antialias 0\npaint_bucket_click_3 x 6 y 3\n");
+    ASSERT_GE(id, 0);
+    for (const uint8_t map : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(map));
+        discard_undo_lists(c_);
+        std::vector<uint32_t> row(kWidth, 0xFFFFFFFFu);
+        row[10] = 0xFF000000u;
+        for (int16_t y = 0; y < kHeight; ++y)
+            slot_database(c_->image_plane)->pb_put(y, 0, kWidth, row.data());
+        playback_node node{};
+        node.map_to_selection = map;
+        node.scale_h = node.scale_v = 2 << 16;
+        ASSERT_TRUE(scripts_.play(id, &node));
+        EXPECT_EQ(pixel(map ? 30 : 3, 3) & 0x00FFFFFFu, 0x00336699u) << "the side clicked is filled";
+        EXPECT_EQ(pixel(map ? 3 : 30, 3) & 0x00FFFFFFu, 0x00FFFFFFu) << "the other side is not";
     }
 }
 

@@ -1,8 +1,9 @@
-// The aperture filter against a brute-force disc: for every target (the colours, the colours weighted by
-// coverage, the lightness, a layer's transparency, a mask channel), every mode and the radii 0, 0.5, 1, 3
-// and 7.5, each output pixel is worked out here from the pixels whose offsets lie in the disc, with the
-// picture's edges repeated; pixels outside the area stay. Then the disc's own sizes, the selection's
-// say where new pixels go, and a shortage changes nothing and says so.
+// The aperture filter against a brute-force disc: for every target (the canvas's colours, a layer's colours
+// and lightness averaged by coverage, the colours weighted by coverage, the lightness, a layer's
+// transparency, a mask channel), every mode and the radii 0, 0.5, 1, 3 and 7.5, each output pixel is worked
+// out here from the pixels whose offsets lie in the disc, with the picture's edges repeated; pixels outside
+// the area stay. Then the disc's own sizes, the selection's say where new pixels go, and a shortage changes
+// nothing and says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,8 +144,9 @@ plane colour_mean_reference(const plane& src, double r) {
 }
 
 // Colours weighted by coverage (255 - top byte, or the top byte itself when direct); the coverage is the
-// mean.
-plane weighted_reference(const plane& src, double r, bool direct, bool keep_top) {
+// mean. A layer's plain colours (covered_only) take the colours alone, and with nothing covered in the disc
+// the pixel stays.
+plane weighted_reference(const plane& src, double r, bool direct, bool keep_top, bool covered_only = false) {
     const disc_offsets disc(r);
     plane out = src;
     for (int y = 0; y < kHeight; ++y)
@@ -157,14 +159,41 @@ plane weighted_reference(const plane& src, double r, bool direct, bool keep_top)
                 for (int c = 0; c < 3; ++c)
                     s[c] += k * byte_of(p, 16 - 8 * c);
             }
+            const uint32_t a = src[size_t(y * kWidth + x)];
             uint32_t v = direct ? 0u : 0xFF000000u;
             if (w != 0) {
                 const uint32_t coverage = rounded_mean(w, disc.at.size());
                 v = (direct ? coverage : 255 - coverage) << 24 | rounded_mean(s[0], w) << 16 |
                     rounded_mean(s[1], w) << 8 | rounded_mean(s[2], w);
+            } else if (covered_only) {
+                v = a;
             }
-            const uint32_t a = src[size_t(y * kWidth + x)];
-            out[size_t(y * kWidth + x)] = keep_top ? (a & 0xFF000000u) | (v & 0x00FFFFFFu) : v;
+            out[size_t(y * kWidth + x)] =
+                keep_top || covered_only ? (a & 0xFF000000u) | (v & 0x00FFFFFFu) : v;
+        }
+    return out;
+}
+
+// A layer's lightness filtered with the disc's mean lightness weighted by coverage, in hue, saturation and
+// lightness; with nothing covered in the disc the pixel stays as the conversion gives it back.
+plane covered_lightness_reference(const plane& src, int16_t mode, double r, bool direct) {
+    const disc_offsets disc(r);
+    plane hsl(src.size());
+    for (size_t i = 0; i < src.size(); ++i)
+        hsl[i] = rgb_to_hsl(src[i] & 0x00FFFFFFu) | src[i] >> 24;
+    plane out(src.size());
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint64_t w = 0, s = 0;
+            for (auto [dx, dy] : disc.at) {
+                const uint32_t p = at_clamped(hsl, x + dx, y + dy);
+                const uint32_t k = direct ? p & 0xFF : 255 - (p & 0xFF);
+                w += k;
+                s += k * byte_of(p, 8);
+            }
+            uint32_t v = hsl[size_t(y * kWidth + x)];
+            if (w != 0) v = with_byte(v, 8, filtered(mode, byte_of(v, 8), rounded_mean(s, w)));
+            out[size_t(y * kWidth + x)] = (v & 0xFF) << 24 | hsl_to_rgb(v & 0xFFFFFF00u);
         }
     return out;
 }
@@ -328,6 +357,20 @@ TEST_F(ApertureFilter, EveryTargetMatchesTheBruteForceDisc) {
                 }
             }
             for (bool direct : {false, true})
+                for (int16_t mode : {aperture_soften, aperture_highpass, aperture_sharpen}) {
+                    SCOPED_TRACE(std::string("layer colours, mode ") + std::to_string(mode) +
+                                 (direct ? ", direct coverage" : ", inverted coverage"));
+                    picture* layer = coverage_layer(direct);
+                    layer->pick_up_color = 0;
+                    ASSERT_TRUE(apply_focus_filter(mode, layer, area, r, kHighlight, kShadow, 0, 0));
+                    const plane want = mode == aperture_soften
+                                           ? weighted_reference(source_, r, direct, true, true)
+                                           : covered_lightness_reference(source_, mode, r, direct);
+                    const plane got = read_plane(layer);
+                    EXPECT_EQ(got, inside_area(source_, want, area))
+                        << first_difference(got, inside_area(source_, want, area));
+                }
+            for (bool direct : {false, true})
                 for (bool keep_top : {false, true}) {
                     SCOPED_TRACE(std::string("weighted soften, radius ") + std::to_string(r) +
                                  (direct ? ", direct coverage" : ", inverted coverage") +
@@ -343,6 +386,21 @@ TEST_F(ApertureFilter, EveryTargetMatchesTheBruteForceDisc) {
                 }
         }
     }
+}
+
+// The canvas's colour mean moves on four columns at a time: areas of every width round a multiple of four
+// give the brute-force disc's means to their last column.
+TEST_F(ApertureFilter, EveryAreaWidthMatchesTheBruteForceDisc) {
+    for (float r : {1.0f, 3.0f})
+        for (int16_t width : {1, 2, 3, 4, 5, 7, 8, 9, 12, 13}) {
+            SCOPED_TRACE("radius " + std::to_string(r) + " width " + std::to_string(width));
+            const Rect area{2, 3, 12, int16_t(3 + width)};
+            write_plane(c_, source_);
+            ASSERT_TRUE(apply_focus_filter(aperture_soften, c_, area, r, 1, 1, 0, 0));
+            const plane want = inside_area(source_, colour_mean_reference(source_, r), area);
+            const plane got = read_plane(c_);
+            EXPECT_EQ(got, want) << first_difference(got, want);
+        }
 }
 
 // The edge cases the filter promises outright.

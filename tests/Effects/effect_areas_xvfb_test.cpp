@@ -45,13 +45,6 @@ constexpr int16_t kProcessorPreview = 3, kAmountSlider = 4;
 constexpr int16_t kExpressDialog = 22, kExpressPreview = 3, kContrastSlider = 6, kUsingPopup = 8;
 constexpr int16_t kPaperDialog = 108, kNameField = 3, kSpacingSlider = 4, kPaperPreview = 8;
 
-// Where the document window shows the picture on the screen, read on the program's thread.
-RECT canvas_on_screen(const canvas* c) {
-    const Point o = port_global_origin(current_document_window);
-    const Rect& r = c->picture_window_rect;
-    return RECT{o.h + r.left, o.v + r.top, o.h + r.right, o.v + r.bottom};
-}
-
 // How many pixels of the canvas outside the dialog (its content and a frame's width around it) differ
 // between the two screens: what the document window's preview changed.
 long changed_beside(const x_screen::screen& a, const x_screen::screen& b, const RECT& canvas,
@@ -133,7 +126,7 @@ TEST(EffectAreasXvfbScenario, DISABLED_TonalEqualizedThenFaded) {
     paint_ramp(p);
     const std::vector<uint32_t> ramp = document_state::pixels_of(p.picture);
     const size_t steps = p.undo_steps();
-    const RECT canvas = canvas_on_screen(p.picture);
+    const RECT canvas = started_on_x::on_screen(p.picture);
 
     std::string why;
     {

@@ -92,14 +92,14 @@ constexpr effect_row kRows[] = {
     {"canvas_size", "canvas_size add_top 2 add_left 0 add_bottom 0 add_right 3\n", 0x66e7c42c8a6826baull,
      false},
     {"resize_image", "resize_image scale 0.5\n", 0x470e0fb3b58d4200ull, false},
-    {"soften", "soften radius 2.5\n", 0x16b56cdf4049d35cull, true},
-    {"highpass", "highpass radius 4\n", 0x57f1e0692b6f55a1ull, true},
-    {"sharpen", "sharpen radius 2 highlight 0.5 shadow 0.25\n", 0x4bacc7fd66564923ull, true},
+    {"soften", "soften radius 2.5\n", 0xb3a608e596f5957cull, true},
+    {"highpass", "highpass radius 4\n", 0x7cc6b885a9dfda1dull, true},
+    {"sharpen", "sharpen radius 2 highlight 0.5 shadow 0.25\n", 0x38d927e4220c6e63ull, true},
     // Soften, Sharpen and Highpass are one token: each row of the three plays it.
     {"image_processor",
      "image_processor operation 1 aperture_type 0 amount 2.5 highlight 0.5 shadow 0.25 sharpen_red 1 "
      "sharpen_green 0 sharpen_blue 1\n",
-     0x3acf2d5305fd5b1cull, true},
+     0x21d134dfeb7f80fcull, true},
     {"equalize", "equalize black_point 20 white_point 200 gamma 89 gamma_width 178\n", 0x765e72b431f6aeecull,
      true},
     {"fade", "fade 50\n", 0x2d93e5f11e57d7ceull, false, "opac_fill_3 with 0 opacity 0.5\n"},

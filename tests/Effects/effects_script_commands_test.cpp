@@ -18,6 +18,7 @@
 #include "Effects/clone_commands.h"
 #include "Effects/screen_commands.h"
 #include "Effects/settings_only_commands.h"
+#include "Scripts/playback_state.h"
 #include "support/painted_document.h"
 #include "support/script_canvas.h"
 #include "support/stored_scripts.h"
@@ -327,6 +328,28 @@ TEST_F(EffectsScripts, PlayedAnnotationsAndAlignChangeTheDocument) {
     EXPECT_EQ(a->source_y, 99);
     EXPECT_EQ(a->dest_x, 20);
     EXPECT_EQ(a->dest_y, 30);
+
+    // Played by the script player, the points stay as recorded unless the script plays into a selection,
+    // which maps them onto it.
+    const bytes token{0, 87, 0, 0, 0, 0, 0, 16, 0, 40, 0, 10, 0, 60, 0, 30};
+    struct mapped_case {
+        uint8_t map_to_selection;
+        int16_t source_x, source_y, dest_x, dest_y;
+    } mapped[] = {{0, 40, 10, 60, 30}, {1, 80, 20, 120, 60}};
+    for (const mapped_case& m : mapped) {
+        SCOPED_TRACE(int(m.map_to_selection));
+        playback_node node{};
+        node.map_to_selection = m.map_to_selection;
+        node.scale_h = node.scale_v = 2 << 16;
+        stored_scripts::store_raw(scripts_.ref, 900, token);
+        ASSERT_TRUE(scripts_.play(900, &node));
+        stored_scripts::remove_stored(scripts_.ref, 900);
+        const auto* last = reinterpret_cast<const annotation*>(doc_->annotations.prev);
+        EXPECT_EQ(last->source_x, m.source_x);
+        EXPECT_EQ(last->source_y, m.source_y);
+        EXPECT_EQ(last->dest_x, m.dest_x);
+        EXPECT_EQ(last->dest_y, m.dest_y);
+    }
 
     picture* layer = nullptr;
     painted_document::add_layer(

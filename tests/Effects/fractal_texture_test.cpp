@@ -205,6 +205,8 @@ seam_measure seams_of(const std::vector<uint32_t>& t, int width, int n) {
 class FractalTexture : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("fractal_texture")); }
+    // A state set by the test is used as it is, never reseeded from the clock on first use.
+    void SetUp() override { random_seeded = 1; }
 };
 
 struct tiling_case {
@@ -358,6 +360,7 @@ class FractalDocument : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("fractal_document")); }
     void SetUp() override {
+        random_seeded = 1;
         kept_.keep(current_canvas, fractal_texture_kept, fractal_document_counter);
         set_alerts_silenced(true);
         ASSERT_NO_FATAL_FAILURE(scripts_.start("fractal_texture"));

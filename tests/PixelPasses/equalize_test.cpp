@@ -79,6 +79,20 @@ TEST(EqualizeText, TenthsOfAPercent) {
     EXPECT_EQ(format_tenths_percent(0), "  0.0%");
 }
 
+// The gamma slider's text: its 16.16 value as rounded tenths of a percent, length-prefixed.
+TEST(EqualizeText, TheGammaSlidersValue) {
+    const struct {
+        int32_t value;
+        const char* text;
+    } cases[] = {{0, "  0.0%"},     {0x8000, " 50.0%"}, {0x10000, "100.0%"},
+                 {33024, " 50.4%"}, {0x4000, " 25.0%"}, {66, "  0.1%"}};
+    for (const auto& c : cases) {
+        unsigned char text[256] = {};
+        equalize_gamma_text(c.value, text, 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), c.text) << c.value;
+    }
+}
+
 class Equalize : public tone_fixture::ToneDocument {
   protected:
     void fill_canvas(uint32_t (*f)(int x, int y)) {

@@ -40,6 +40,9 @@ struct pass_picture {
         pic->height = int16_t(h);
         pic->width = int16_t(w);
         pic->wrap_on = wrap ? 1 : 0;
+        // The canvas: its top byte is the selection, so its colours are smoothed plainly (a layer's by
+        // their coverage).
+        pic->is_canvas = 1;
     }
     ~pass_picture() {
         for (picture_database* slot : {&image, &scratch, &saved})

@@ -2,7 +2,7 @@
 // radii that give no whole pass, whole passes only, whole passes and a blended one, and a blend past 1
 // (the area, not the radius, limiting the passes); the channel enables; the unblurred copy; what nothing
 // changes (radius 0, an area under 2 pixels on a side, missing planes or buffers); progress in equal
-// shares; the soften margin.
+// shares; the soften margin; a layer's colours smoothed by coverage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,6 +220,46 @@ TEST_P(SmoothingDriver, MatchesThePlainSchedule) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SmoothingDriver, ::testing::ValuesIn(kDriverCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a layer (its top byte 255 minus its coverage) the pixel drivers smooth the colours by coverage, so
+// that clear black pixels lend them no darkness: the coverage passes, the top byte then taken back from
+// the unsmoothed area unless it is smoothed too, and wholly clear pixels kept as they were.
+TEST(SmoothingDriverLayers, ColoursAreSmoothedByCoverage) {
+    const driver_case cases[] = {
+        {"soften", which::soften_pixels, 3.0f, kInside},
+        {"soften_top", which::soften_pixels, 8.0f, kInside, false, true},
+        {"highpass", which::highpass_pixels, 5.0f, kInside},
+        {"sharpen", which::sharpen_pixels, 3.0f, kThin, false, false, 0.5f, 0.25f, 1, 0, 1},
+    };
+    start_pass_tiles();
+    for (const driver_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pass_picture pp(kHeight, kWidth, false);
+        pp.pic->is_canvas = 0;
+        ASSERT_NO_FATAL_FAILURE(make_planes(pp, false));
+        const std::vector<uint32_t> before = cells_of(pp, pp.image, false);
+        ref::plane work{kHeight, kWidth, before};
+        ref::plane scratch{kHeight, kWidth, cells_of(pp, pp.scratch, false)};
+        ref::plane unblurred{kHeight, kWidth, cells_of(pp, pp.saved, false)};
+        ref::driver d = reference_of(c);
+        d.fam = family::coverage;
+        ref::run(d, work, scratch, unblurred, c.area, c.radius, false);
+        run_driver(c, pp);
+        const auto got = cells_of(pp, pp.image, false);
+        // Soften with the top byte kept takes the smoothed colours over the unsmoothed top byte.
+        const bool colours = c.driver == which::soften_pixels && !c.top;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t o = before[size_t(y * kWidth + x)];
+                uint32_t want = work.at(y, x);
+                if (colours) want = (o & 0xFF000000u) | (want & 0x00FFFFFFu);
+                if (!c.top && (o >> 24) == 0xFFu) want = o;
+                ASSERT_EQ(got[size_t(y * kWidth + x)], want)
+                    << std::hex << o << std::dec << " at " << x << ", " << y;
+            }
+        EXPECT_NE(got, before);
+    }
+}
 
 // Radii below 1 run one pass at spacing 1 with weight 0: the smoothed picture is the picture, so high
 // pass gives 128 in every processed byte and sharpen the picture itself.

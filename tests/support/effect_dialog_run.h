@@ -162,6 +162,11 @@ inline bool items_of_resource(const std::string& path, int16_t id, dialog_items*
     return read;
 }
 
+// The item list of dialog `id` in the built program's resource file.
+inline bool items_of_program(int16_t id, dialog_items* out) {
+    return items_of_resource(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", id, out);
+}
+
 // The next dialog of an id the program shows, its place handed from the program's thread, where the
 // dialog shows, to the thread that drives it. Made and ended on the program's thread while its loop does
 // not run (before and after drive_program), since the answers it joins are the program thread's; ending
@@ -498,6 +503,12 @@ struct started_on_x {
         return p & 0xFFFFFFu;
     }
     size_t undo_steps() const { return undo_step_count(picture); }
+    // Where the document window shows the picture on the screen, read on the program's thread.
+    static RECT on_screen(const canvas* c) {
+        const Point o = port_global_origin(static_cast<GrafPtr>(c->window));
+        const Rect& r = c->picture_window_rect;
+        return RECT{o.h + r.left, o.v + r.top, o.h + r.right, o.v + r.bottom};
+    }
     // Runs loop passes until done() holds, at most `passes`.
     bool run_until(const std::function<bool()>& done, int passes = 2000) {
         return program_scenario::run_until(state, done, passes);
