@@ -122,7 +122,7 @@ constexpr effect_row kRows[] = {
      "woodcut black_edge 12 erosion_time 2 erosion_edge 2 heaviness 0.5 color_source 2 n_colors 2 color_edge 3 "
      "output_black 1 output_color 1\n  match_color red 224 green 128 blue 128\n  match_color red 32 green 64 blue "
      "96\n  fill_color red 255 green 0 blue 0\n  fill_color red 0 green 255 blue 0\nend_woodcut\n",
-     0xe5b0ae6727a46374ull, true, nullptr, 9 + 2 * 16, false, true},
+     0x2bb7a73cf40eeeb6ull, true, nullptr, 9 + 2 * 16, false, true},
 };
 
 uint64_t document_hash(canvas* c) {
