@@ -120,3 +120,16 @@ pict 'LITP' 130 "Soft Daylight" {
     row "eddddddddddddddd"
     row "eeeeeedddddeeeee"
 }
+
+# The woodcut's shipped presets: each a 'WCPS' of 24 bytes (big-endian): the black and colour flags, the
+# colour source, the number of colours, the erosion steps, then black edge, erosion edge, heaviness and
+# colour edge as 32-bit floats. Presets the user saves are added beside them.
+resource 'WCPS' 128 "Classic Woodcut" {
+    u8 1 u8 1 i16 1 i16 16 i16 4 f32 "40.0" f32 "2.0" f32 "0.5" f32 "3.0"
+}
+resource 'WCPS' 129 "Bold Black" {
+    u8 1 u8 0 i16 1 i16 16 i16 8 f32 "60.0" f32 "3.0" f32 "0.75" f32 "3.0"
+}
+resource 'WCPS' 130 "Colour Print" {
+    u8 0 u8 1 i16 1 i16 8 i16 4 f32 "40.0" f32 "2.0" f32 "0.5" f32 "6.0"
+}

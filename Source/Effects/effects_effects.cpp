@@ -6,6 +6,7 @@
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
 #include "Effects/lighting_effect.h"
+#include "Effects/woodcut_command.h"
 
 namespace {
 constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
@@ -17,7 +18,8 @@ constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
                                                          &image_processor_sharpen_effect,
                                                          &image_processor_highpass_effect,
                                                          &fractal_texture_effect,
-                                                         &lighting_effect};
+                                                         &lighting_effect,
+                                                         &woodcut_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

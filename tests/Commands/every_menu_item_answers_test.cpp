@@ -165,7 +165,6 @@ const inert_item kInertItems[] = {
     {"Effects > Surface Control > Dye Concentration", "Effects: Dye Concentration"},
     {"Effects > Surface Control > Image Warp", "Effects: Image Warp"},
     {"Effects > Surface Control > Quick Warp", "Effects: Quick Warp"},
-    {"Effects > Surface Control > Woodcut", "Effects: Woodcut"},
     {"Effects > Surface Control > Distress", "Effects: Distress"},
     {"Effects > Surface Control > Sketch", "Effects: Sketch"},
     {"Effects > Surface Control > Express In Image", "Effects: Express In Image"},

@@ -23,6 +23,7 @@
 #include "Effects/drop_shadow.h"
 #include "Effects/express_texture.h"
 #include "Effects/lighting_effect.h"
+#include "Effects/woodcut_command.h"
 #include "Effects/focus_effects.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
@@ -147,6 +148,21 @@ const sheet_row kSheet[] = {
                        "color red 255 green 192 blue 128\n"
                        "light x 0.75 y 0.6 dist 1.5 vx 0.6 vy 0.3 vz 0.7 spread 0.9 brightness 1 "
                        "color red 128 green 160 blue 255\nend_lighting\n"}},
+    // Both inks with four colours taken from the picture (the lines' colours are read afresh), and the
+    // black ink alone.
+    {&woodcut_effect,
+     "woodcut",
+     {"both inks",
+      "woodcut black_edge 40 erosion_time 4 erosion_edge 2 heaviness 0.5 color_source 1 n_colors 4 "
+      "color_edge 3 output_black 1 output_color 1\n"
+      "match_color red 0 green 0 blue 0\nmatch_color red 0 green 0 blue 0\n"
+      "match_color red 0 green 0 blue 0\nmatch_color red 0 green 0 blue 0\n"
+      "fill_color red 0 green 0 blue 0\nfill_color red 0 green 0 blue 0\n"
+      "fill_color red 0 green 0 blue 0\nfill_color red 0 green 0 blue 0\nend_woodcut\n"},
+     {"black only",
+      "woodcut black_edge 20 erosion_time 6 erosion_edge 3 heaviness 0.6 color_source 2 n_colors 1 "
+      "color_edge 3 output_black 1 output_color 0\n"
+      "match_color red 0 green 0 blue 0\nfill_color red 0 green 0 blue 0\nend_woodcut\n"}},
 };
 
 // A 5 x 7 capital font for the labels: seven rows of five bits a glyph, the leftmost the highest.

@@ -76,6 +76,9 @@ struct effect_row {
     // The effect makes a document of its own and leaves the fixture as it was: the rows that run it on the
     // fixture pass it by (its own tests, fractal_texture_test.cpp, run it).
     bool new_document = false;
+    // Its menu runs start from the row's parameters, for an effect whose menu run otherwise reads part of
+    // them afresh from the picture (the woodcut's colour table).
+    bool menu_from_row = false;
 };
 
 constexpr effect_row kRows[] = {
@@ -114,6 +117,12 @@ constexpr effect_row kRows[] = {
     {"apply_lighting",
      "apply_lighting exposure 1.20 ambient red 0.50 green 0.60 blue 0.70 lights 0\nend_lighting\n",
      0xe11dac022cc941dcull, true},
+    // Played with its recorded tables (colour source 2), as a live run records it.
+    {"woodcut",
+     "woodcut black_edge 12 erosion_time 2 erosion_edge 2 heaviness 0.5 color_source 2 n_colors 2 color_edge 3 "
+     "output_black 1 output_color 1\n  match_color red 224 green 128 blue 128\n  match_color red 32 green 64 blue "
+     "96\n  fill_color red 255 green 0 blue 0\n  fill_color red 0 green 255 blue 0\nend_woodcut\n",
+     0x2bb7a73cf40eeeb6ull, true, nullptr, 9 + 2 * 16, false, true},
 };
 
 uint64_t document_hash(canvas* c) {
@@ -428,6 +437,12 @@ TEST_F(EffectTable, LastEffectRunsItAgainToTheSameResult) {
         if (!effect->last_effect || effect->guid == nullptr) continue;
         SCOPED_TRACE(effect->script_name);
         const std::vector<unsigned char> kept = kept_bytes(*effect);
+        if (const effect_row* row = row_of(*effect); row != nullptr && row->menu_from_row) {
+            std::vector<unsigned char> record;
+            (void)run_script(*effect, *row, &record);
+            record.resize(effect->params_size);
+            put_kept(*effect, record);
+        }
         const size_t steps = undo_step_count(c_);
         run_menu(*effect, press_ok);
         EXPECT_EQ(undo_step_count(c_), steps + 1) << "the menu's run";

@@ -1,0 +1,96 @@
+#pragma once
+// The woodcut: a print of two inks over an area of a picture. The black ink is solid shapes found from the
+// picture's light and dark regions (a luminance field high-passed, eroded by blur and stretch steps, then
+// thresholded with smooth edges); the colour ink gives every region one colour of a small table matched
+// against the blurred picture. Either ink can be left out. A run changes the picture (progress bar) or
+// renders into the open effect preview and leaves the picture as it was.
+//
+// The float and colour passes lie in PixelPasses, above this folder: the shell's hooks hand them in
+// (set_woodcut_passes); without them a run changes nothing and fails.
+#include <cstdint>
+
+#include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_types.h"
+
+constexpr int16_t kWoodcutMostColors = 256;
+
+// The parameters, for the whole run of the program: the dialog edits a copy, a played token sets them.
+struct woodcut_parameters {
+    float black_edge = 40.0f;  // radius of the high pass that finds the black shapes
+    float erosion_edge = 2.0f; // blur radius of each erosion step
+    float heaviness = 0.5f;    // 0..1: more of the field falls to black
+    float color_edge = 3.0f;   // blur radius of the colours before they are matched
+    int16_t erosion_time = 4;  // erosion steps, 0..20
+    int16_t n_colors = 16;     // entries in use in both tables, 1..256
+    // Where the table comes from: 0 the current colour set, 1 the picture, 2 the tables as they are.
+    int16_t color_source = 1;
+    uint8_t output_black = 1, output_color = 1;
+    uint32_t match_colors[kWoodcutMostColors]{}; // 0x00RRGGBB the blurred colours are matched against
+    uint32_t fill_colors[kWoodcutMostColors]{};  // what a match with the entry of the same index writes
+    int16_t selected_swatch = -1;                // the dialog's selected swatch; -1 none
+};
+extern woodcut_parameters woodcut_params;
+
+enum woodcut_color_source : int16_t {
+    woodcut_from_color_set = 0,
+    woodcut_from_picture = 1,
+    woodcut_keep_tables = 2,
+};
+
+// A short memory of recent matches, emptied before every row pass.
+struct woodcut_match_cache {
+    struct slot {
+        uint32_t key, result;
+        int32_t hits;
+    };
+    slot slots[4]{};
+    int16_t count = 0;
+};
+
+// Rewrites count pixels in place: each takes the fill colour of the nearest match colour (the smallest
+// sum of squared channel differences, the lower index on ties) over its own top byte. n is at least 1.
+void map_row_to_fill_colors(uint32_t* row, int32_t count, const uint32_t* match, const uint32_t* fill,
+                            int16_t n, woodcut_match_cache& cache);
+
+// Builds the tables by color_source: 1 from the area's colours (n_colors of them, progress titled by
+// message 610), 0 from the current colour set (n_colors becomes its count, at most 256; false with the
+// tables unchanged when there is none), any other value leaves them. After a build both tables hold the
+// same colours.
+bool build_woodcut_color_table(woodcut_parameters& p, picture_database plane, const Rect& area);
+
+// Runs the effect over the area (the picture's coordinates). masked combines every result row with the
+// old one through the selection. A live run keeps every pixel's top byte (a layer's coverage, the canvas's
+// selection). False when its scratch planes or buffers could not be had (nothing changed); a stop asked
+// for during the run is left in the user-abort latch for the caller, the passes having run to their end.
+[[nodiscard]] bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area, bool masked,
+                                  bool preview);
+
+// The passes the engine chains, as PixelPasses gives them. Every plane arrives with a reference of its
+// own, which the pass releases. The blur forms answer false when they could not have their buffers.
+using woodcut_progress = int32_t (*)(float fraction);
+struct woodcut_passes {
+    void (*copy_rect)(picture_database from, picture_database to, const Rect* area,
+                      woodcut_progress progress) = nullptr;
+    void (*swap_rect)(picture_database a, picture_database b, const Rect* area,
+                      woodcut_progress progress) = nullptr;
+    // The colours (top byte too) blurred in place by the radius.
+    bool (*soften_colors)(picture* pic, picture_database working, picture_database scratch, const Rect* area,
+                          float radius, woodcut_progress progress) = nullptr;
+    void (*luminance)(picture_database plane, const Rect* area, woodcut_progress progress) = nullptr;
+    bool (*high_pass)(picture_database working, picture_database scratch, picture_database unblurred,
+                      const Rect* area, float radius, float amount, woodcut_progress progress) = nullptr;
+    bool (*blur)(picture_database working, picture_database scratch, const Rect* area, float radius,
+                 woodcut_progress progress) = nullptr;
+    void (*stretch)(picture_database field, const Rect* area, float low, float high,
+                    woodcut_progress progress) = nullptr;
+    void (*threshold)(picture_database field, const Rect* area, float threshold,
+                      woodcut_progress progress) = nullptr;
+    void (*color_table)(picture_database plane, const Rect* area, int16_t n, uint32_t* colours,
+                        woodcut_progress progress) = nullptr;
+    // The progress bar's relay and its share: fraction x *scale + *offset.
+    woodcut_progress progress = nullptr;
+    float* progress_scale = nullptr;
+    float* progress_offset = nullptr;
+};
+void set_woodcut_passes(const woodcut_passes& passes);
+const woodcut_passes& woodcut_pass_hooks();
