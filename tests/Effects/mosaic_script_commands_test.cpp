@@ -342,7 +342,9 @@ TEST_F(MosaicScripts, DamagedTokensChangeNothing) {
         cut[7] = uint8_t(length);
         // The stream refuses an odd token length before the command sees it; either way nothing is laid.
         const bool played = play_raw(cut);
-        if (n % 2 == 0) EXPECT_FALSE(played);
+        if (n % 2 == 0) {
+            EXPECT_FALSE(played);
+        }
         EXPECT_TRUE(tiles().empty());
         EXPECT_EQ(list_count(mosaic_style_list(doc_)), styles);
     }

@@ -16,7 +16,7 @@ using namespace mosaictest;
 
 namespace {
 
-constexpr Fixed kOne = 65536;
+using mosaictest::kOne;
 
 // A canvas made current, with the store ready; disposed at the end.
 class MosaicStore : public ::testing::Test {

@@ -36,7 +36,7 @@ constexpr int16_t kHeight = 60;
 constexpr int16_t kWidth = 80;
 constexpr uint32_t kGrout = 0x00203040;
 constexpr uint32_t kColour = 0x00e0a060;
-constexpr Fixed kOne = 1 << 16;
+using mosaictest::kOne;
 
 FixedPoint px(double x, double y) {
     return {Fixed(x * 65536), Fixed(y * 65536)};

@@ -15,6 +15,9 @@
 
 namespace mosaictest {
 
+// One in 16.16.
+inline constexpr Fixed kOne = 65536;
+
 inline void ensure_store() {
     if (mosaic_records == nullptr) init_mosaic_store();
     ASSERT_NE(mosaic_records, nullptr);
