@@ -6,6 +6,5 @@
 void apply_lighting_dialog(int16_t flag);
 void apply_surface_texture_dialog(int16_t flag);
 void woodcut_dialog(int16_t flag);
-void sketch_dialog(int16_t flag);
 void auto_brushwork_command(int16_t flag);
 void make_fractal_pattern_dialog(int16_t flag);

@@ -4,6 +4,7 @@
 #include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
 #include "Effects/image_processor_command.h"
+#include "Effects/sketch.h"
 
 namespace {
 constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
@@ -13,7 +14,8 @@ constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
                                                          &sharpen_effect,
                                                          &image_processor_soften_effect,
                                                          &image_processor_sharpen_effect,
-                                                         &image_processor_highpass_effect};
+                                                         &image_processor_highpass_effect,
+                                                         &sketch_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

@@ -33,7 +33,6 @@ constexpr script_command kRows[] = {
     {259, script_key_opcode, 0x2, 0x0, {"path_blur", nullptr}, -1},
     {276, script_key_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
     {303, script_key_opcode, 0x2, 0x0, {"woodcut", nullptr}, -1},
-    {326, script_key_opcode, 0x2, 0x0, {"sketch", nullptr}, -1},
 };
 } // namespace
 
