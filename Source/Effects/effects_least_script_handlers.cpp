@@ -29,7 +29,6 @@ constexpr script_command kRows[] = {
     {223, script_key_opcode, 0x2, 0x0, {"rerender_mosaic", nullptr}, -1},
     {224, script_key_opcode, 0x2, 0x0, {"render_tiles_into_mask", nullptr}, -1},
     {225, script_key_opcode, 0x2, 0x0, {"respect_edge", nullptr}, -1},
-    {258, script_key_opcode, 0x2, 0x0, {"zoom_blur", nullptr}, -1},
     {259, script_key_opcode, 0x2, 0x0, {"path_blur", nullptr}, -1},
     {276, script_key_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
     {303, script_key_opcode, 0x2, 0x0, {"woodcut", nullptr}, -1},

@@ -43,17 +43,17 @@ uint8_t sketch_masked = 0;
 namespace {
 
 constexpr uint16_t kSketchOpcode = 326;
-constexpr int16_t kSketchDialog = 544, kPreviewItem = 3, kPresetPopupItem = 10, kSavePresetItem = 11;
-constexpr int16_t kPresetMenu = 534, kPresetNameDialog = 539, kPresetNameItem = 3, kReplacePresetAlert = 538;
-constexpr int16_t kSliderTitles = 2, kMessageList = 1, kProposedPresetName = 6;
+constexpr int16_t kSketchDialog = 544, kSketchPreviewItem = 3, kPresetPopupItem = 10, kSavePresetItem = 11;
+constexpr int16_t kSketchPresetMenu = 534, kPresetNameDialog = 539, kPresetNameItem = 3, kReplacePresetAlert = 538;
+constexpr int16_t kSketchSliderTitles = 2, kSketchMessageList = 1, kProposedPresetName = 6;
 constexpr int16_t kSketchProgressTitle = 159;
-constexpr int16_t kCatalogueEntry = 255, kNamedCommand = 644;
-constexpr ResType kPresetType = 0x534B5053; // 'SKPS'
-constexpr uint32_t kScratchFill = 0xff000000u;
-constexpr float kPassShare = 0.125f; // eight passes, an eighth of the bar each
+constexpr int16_t kSketchCatalogueEntry = 255, kSketchNamedCommand = 644;
+constexpr ResType kSketchPresetType = 0x534B5053; // 'SKPS'
+constexpr uint32_t kSketchPlaneFill = 0xff000000u;
+constexpr float kSketchPassShare = 0.125f; // eight passes, an eighth of the bar each
 // The grain roughens the darker values only; the paper stays white.
-constexpr float kGrainCeiling = 0.9f;
-constexpr int32_t kGrainMiddle = 100;
+constexpr float kSketchGrainCeiling = 0.9f;
+constexpr int32_t kSketchGrainMiddle = 100;
 
 constexpr effect_field sketch_field(const char* keyword, std::size_t offset, double low, double high,
                                     int16_t name, int16_t title, double initial, int16_t item,
@@ -66,7 +66,7 @@ constexpr effect_field sketch_field(const char* keyword, std::size_t offset, dou
                         .script_high = high,
                         .format = "%8.5f",
                         .name_item = name,
-                        .label_list = kSliderTitles,
+                        .label_list = kSketchSliderTitles,
                         .label = title,
                         .dialog_low = low,
                         .dialog_high = high,
@@ -77,7 +77,7 @@ constexpr effect_field sketch_field(const char* keyword, std::size_t offset, dou
 
 // The token's fields in order, each on its slider: the gain, blur and grain show their values, the two
 // thresholds percentages.
-constexpr effect_field kFields[] = {
+constexpr effect_field kSketchFields[] = {
     sketch_field("sensitivity", offsetof(sketch_params, sensitivity), 1, 4, 476, 178, 1.0, 4,
                  field_control::value_slider),
     sketch_field("smoothing", offsetof(sketch_params, smoothing), 1, 6, 477, 179, 1.2, 5,
@@ -89,50 +89,50 @@ constexpr effect_field kFields[] = {
                  field_control::percent_slider),
 };
 
-sketch_params& params_of(void* p) {
+sketch_params& sketch_params_of(void* p) {
     return *static_cast<sketch_params*>(p);
 }
 
 // A fixed block of the window layer, freed when the holder goes.
-struct free_block {
+struct sketch_block_free {
     void operator()(void* p) const { free_ptr(static_cast<Ptr>(p)); }
 };
-template <typename T> using block = std::unique_ptr<T[], free_block>;
-template <typename T> block<T> take_block(int32_t count) {
-    return block<T>(reinterpret_cast<T*>(alloc_ptr(count * static_cast<int32_t>(sizeof(T)))));
+template <typename T> using sketch_block = std::unique_ptr<T[], sketch_block_free>;
+template <typename T> sketch_block<T> take_sketch_block(int32_t count) {
+    return sketch_block<T>(reinterpret_cast<T*>(alloc_ptr(count * static_cast<int32_t>(sizeof(T)))));
 }
 
 // The run's two scratch planes, disposed on every way out.
-struct scratch_planes {
+struct sketch_planes {
     picture_database a{}, b{};
-    ~scratch_planes() {
+    ~sketch_planes() {
         dispose_database_ref(a);
         dispose_database_ref(b);
     }
 };
 
-float float_of(uint32_t bits) {
+float sketch_float(uint32_t bits) {
     float v;
     std::memcpy(&v, &bits, sizeof v);
     return v;
 }
-uint32_t bits_of(float v) {
+uint32_t sketch_bits(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     return bits;
 }
 
 // The progress bar's share for the next pass.
-struct pass_progress {
+struct sketch_pass_progress {
     const float_field_passes& passes;
     field_pass_progress relay;
     void start() const {
         if (relay == nullptr) return;
-        *passes.progress_scale = kPassShare;
+        *passes.progress_scale = kSketchPassShare;
         *passes.progress_offset = 0.0f;
     }
     void next() const {
-        if (relay != nullptr) *passes.progress_offset += kPassShare;
+        if (relay != nullptr) *passes.progress_offset += kSketchPassShare;
     }
     void row(int32_t y, const Rect& r) const {
         if (relay != nullptr) (void)relay(float(y - r.top) / float(r.bottom - r.top));
@@ -141,16 +141,16 @@ struct pass_progress {
 
 // Working values below the paper's white move by the grain byte's distance from its middle.
 void add_grain(IPictureDatabase* field, const Rect& r, float strength, uint32_t* row, uint8_t* grain,
-               const pass_progress& progress) {
+               const sketch_pass_progress& progress) {
     const int32_t width = r.right - r.left;
     const float g = strength / 255.0f;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         field->pb_get(int16_t(y), r.left, int16_t(width), row);
         get_grain_row(int16_t(y), r.left, int16_t(width), grain);
         for (int32_t i = 0; i < width; ++i) {
-            const float v = float_of(row[i]);
-            if (v < kGrainCeiling)
-                row[i] = bits_of(std::clamp(v + g * float(int32_t(grain[i]) - kGrainMiddle), 0.0f, 1.0f));
+            const float v = sketch_float(row[i]);
+            if (v < kSketchGrainCeiling)
+                row[i] = sketch_bits(std::clamp(v + g * float(int32_t(grain[i]) - kSketchGrainMiddle), 0.0f, 1.0f));
         }
         field->pb_put(int16_t(y), r.left, int16_t(width), row);
         progress.row(y, r);
@@ -171,12 +171,12 @@ sketch_result sketch_render(picture* pic, const Rect& area_in, bool masked, bool
     if (!float_field_passes_present()) return sketch_result::memory;
     const int32_t width = r.right - r.left;
 
-    scratch_planes planes;
-    const bool made = make_plane_slot(planes.a, pic, pic->height, pic->width, kScratchFill, tdt_pixels, 0, 0) &&
-                      make_plane_slot(planes.b, pic, pic->height, pic->width, kScratchFill, tdt_pixels, 0, 0);
-    block<uint8_t> grain = made ? take_block<uint8_t>(width) : nullptr;
-    block<uint32_t> fresh = made ? take_block<uint32_t>(width) : nullptr;
-    block<uint32_t> old = made ? take_block<uint32_t>(width) : nullptr;
+    sketch_planes planes;
+    const bool made = make_plane_slot(planes.a, pic, pic->height, pic->width, kSketchPlaneFill, tdt_pixels, 0, 0) &&
+                      make_plane_slot(planes.b, pic, pic->height, pic->width, kSketchPlaneFill, tdt_pixels, 0, 0);
+    sketch_block<uint8_t> grain = made ? take_sketch_block<uint8_t>(width) : nullptr;
+    sketch_block<uint32_t> fresh = made ? take_sketch_block<uint32_t>(width) : nullptr;
+    sketch_block<uint32_t> old = made ? take_sketch_block<uint32_t>(width) : nullptr;
     if (!grain || !fresh || !old) {
         report_error(message_out_of_memory);
         return sketch_result::memory;
@@ -191,7 +191,7 @@ sketch_result sketch_render(picture* pic, const Rect& area_in, bool masked, bool
         set_user_abort_latched(false);
         bar.emplace(kSketchProgressTitle);
     }
-    const pass_progress progress{passes, preview ? nullptr : passes.progress};
+    const sketch_pass_progress progress{passes, preview ? nullptr : passes.progress};
     field_pass_progress relay = progress.relay;
     progress.start();
     passes.copy_rect(acquire_database_ref(pic->image_plane), acquire_database_ref(planes.a), &r, relay);
@@ -252,7 +252,7 @@ bool read_sketch_preset(const uint8_t* bytes, int32_t size, sketch_params* out) 
     if (bytes == nullptr || size < kSketchPresetSize) return false;
     float v[5];
     for (int i = 0; i < 5; ++i) {
-        v[i] = float_of(be_get32(bytes + 4 * i));
+        v[i] = sketch_float(be_get32(bytes + 4 * i));
         if (!std::isfinite(v[i])) return false;
     }
     *out = sketch_params{v[0], v[1], v[2], v[3], v[4]};
@@ -262,7 +262,7 @@ bool read_sketch_preset(const uint8_t* bytes, int32_t size, sketch_params* out) 
 void write_sketch_preset(const sketch_params& p, uint8_t* bytes) {
     const float v[5] = {p.sensitivity, p.smoothing, p.grain, p.threshold_high, p.threshold_low};
     for (int i = 0; i < 5; ++i)
-        be_put32(bytes + 4 * i, bits_of(v[i]));
+        be_put32(bytes + 4 * i, sketch_bits(v[i]));
 }
 
 namespace {
@@ -285,14 +285,14 @@ bool sketch_target_now(sketch_target* out) {
 
 // A real that is no number is refused; the others are held to the sliders' ranges.
 bool check_sketch(void* p) {
-    const sketch_params& v = params_of(p);
+    const sketch_params& v = sketch_params_of(p);
     for (float f : {v.sensitivity, v.smoothing, v.grain, v.threshold_high, v.threshold_low})
         if (std::isnan(f)) return false;
-    hold_token_fields_in_range(kFields, p);
+    hold_token_fields_in_range(kSketchFields, p);
     return true;
 }
 
-int16_t support_file() {
+int16_t sketch_support_file() {
     ContentsManager* contents = ContentsManager::Instance();
     return contents != nullptr ? contents->supportFile.GetRefNum() : int16_t(-1);
 }
@@ -305,9 +305,9 @@ MenuHandle g_preset_menu = nullptr;
 
 void build_preset_menu() {
     static const unsigned char title[] = "\x0eSketch Presets";
-    g_preset_menu = create_menu(kPresetMenu, title);
+    g_preset_menu = create_menu(kSketchPresetMenu, title);
     if (g_preset_menu == nullptr) return;
-    fill_menu_with_resource_names(g_preset_menu, kPresetType, support_file());
+    fill_menu_with_resource_names(g_preset_menu, kSketchPresetType, sketch_support_file());
     insert_menu(g_preset_menu, kHierarchicalMenu);
 }
 
@@ -329,13 +329,13 @@ void show_preset_popup(WindowPtr dialog) {
 // it is damaged (the values stay).
 bool load_sketch_preset(ConstStringPtr name, sketch_params* p) {
     sketch_params read{};
-    if (!with_named_resource(kPresetType, name, support_file(), [&](const uint8_t* bytes, int32_t size) {
+    if (!with_named_resource(kSketchPresetType, name, sketch_support_file(), [&](const uint8_t* bytes, int32_t size) {
             return read_sketch_preset(bytes, size, &read);
         }))
         return false;
     *p = read;
-    for (std::size_t i = 0; i < std::size(kFields); ++i) {
-        const effect_field& f = kFields[i];
+    for (std::size_t i = 0; i < std::size(kSketchFields); ++i) {
+        const effect_field& f = kSketchFields[i];
         set_field_value(f, p, std::clamp(field_value(f, p), f.dialog_low, f.dialog_high));
         show_effect_field(sketch_effect, int(i));
     }
@@ -345,10 +345,10 @@ bool load_sketch_preset(ConstStringPtr name, sketch_params* p) {
 // Asks for a name (at most 31 characters are kept) and stores the values under it.
 bool save_sketch_preset(const sketch_params& p) {
     Str255 name{};
-    get_indexed_pstring(name, kMessageList, kProposedPresetName);
+    get_indexed_pstring(name, kSketchMessageList, kProposedPresetName);
     if (!run_name_dialog(kPresetNameDialog, kPresetNameItem, name, 255)) return false;
     return save_named_resource(
-        kPresetType, name, support_file(), kSketchPresetSize, [&](uint8_t* bytes) { write_sketch_preset(p, bytes); },
+        kSketchPresetType, name, sketch_support_file(), kSketchPresetSize, [&](uint8_t* bytes) { write_sketch_preset(p, bytes); },
         kReplacePresetAlert);
 }
 
@@ -364,12 +364,12 @@ bool sketch_item_hit(void* dialog_ptr, int16_t item, void* params) {
         g_preset_choice = chosen;
         Str255 name{};
         get_menu_item_text(g_preset_menu, chosen, name);
-        return load_sketch_preset(name, &params_of(params));
+        return load_sketch_preset(name, &sketch_params_of(params));
     }
     if (item == kSavePresetItem) {
-        (void)save_sketch_preset(params_of(params));
+        (void)save_sketch_preset(sketch_params_of(params));
         // The menu is read again also when nothing was stored: it shows what the file holds.
-        fill_menu_with_resource_names(g_preset_menu, kPresetType, support_file());
+        fill_menu_with_resource_names(g_preset_menu, kSketchPresetType, sketch_support_file());
         show_preset_popup(dialog);
     }
     return false;
@@ -415,18 +415,18 @@ bool sketch_apply(const void* params, effect_run) {
 
 const effect_declaration sketch_effect{
     .guid = kGuidSurfaceControlSketch,
-    .catalogue_position = kCatalogueEntry,
-    .named_command = kNamedCommand,
+    .catalogue_position = kSketchCatalogueEntry,
+    .named_command = kSketchNamedCommand,
     .opcode = kSketchOpcode,
     .opcode_flags = opcode_needs_document,
     .script_name = "sketch",
     .dialog = kSketchDialog,
-    .preview_item = kPreviewItem,
+    .preview_item = kSketchPreviewItem,
     .target = effect_target::layer_pixels,
     .undo_command = static_cast<int16_t>(kSketchOpcode),
     .progress_title = kSketchProgressTitle,
     .last_effect = true,
-    .fields = kFields,
+    .fields = kSketchFields,
     .kept = &sketch_settings,
     .params_size = sizeof(sketch_params),
     .form = effect_engine_form::apply,
