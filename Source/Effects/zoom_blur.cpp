@@ -105,10 +105,8 @@ ray_samples sample_ray(picture* pic, zoom_mode mode, int32_t x, int32_t y, int32
     for (int32_t i = 0; i < n; ++i) {
         uint16_t c[4] = {0, 0, 0, 0};
         const int32_t at_x = fixed_of(nx + i * sx), at_y = fixed_of(ny + i * sy);
-        if (mode == zoom_mode::coverage)
-            sample_picture_covered_fine(pic, at_x, at_y, c);
-        else
-            sample_picture_argb_fine(pic, at_x, at_y, c);
+        // Raw samples in every mode: the coverage mode weighs the colours by coverage itself.
+        sample_picture_argb_fine(pic, at_x, at_y, c);
         s.red += c[0];
         s.green += c[1];
         s.blue += c[2];
