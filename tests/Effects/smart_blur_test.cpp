@@ -183,7 +183,9 @@ TEST_F(SmartBlur, EachPixelIsTheReferenceFlow) {
             for (int x = 0; x < kWidth; ++x) {
                 const bool inside = y >= k.area.top && y < k.area.bottom && x >= k.area.left && x < k.area.right;
                 const size_t i = size_t(y * kWidth + x);
-                if (!inside) ASSERT_EQ(whole[i], whole_before[i]);
+                if (!inside) {
+                    ASSERT_EQ(whole[i], whole_before[i]);
+                }
                 ASSERT_EQ(whole[i] >> 24, whole_before[i] >> 24) << "the top byte stays";
             }
     }
