@@ -72,7 +72,8 @@ template <typename Run> void timed(benchmark::State& state, Run run) {
 void BM_sketch(benchmark::State& state) {
     sketch_params p;
     p.smoothing = 2.0f;
-    timed(state, [&](fixture& f) { return sketch_render(&f.pic, kAll, false, false, p) == sketch_result::done; });
+    timed(state,
+          [&](fixture& f) { return sketch_render(&f.pic, kAll, false, false, p) == sketch_result::done; });
 }
 
 void BM_smart_blur(benchmark::State& state) {
@@ -83,8 +84,10 @@ void BM_smart_blur(benchmark::State& state) {
 
 void BM_zoom_blur(benchmark::State& state) {
     const bool in = state.range(0) != 0;
-    zoom_blur_settings = zoom_blur_params{in ? 0.1 : 0.5, uint8_t(in ? 1 : 0), (kSide / 2) << 16, (kSide / 2) << 16};
-    timed(state, [](fixture& f) { return zoom_blur_render(&f.pic, kAll, false, false) == zoom_blur_result::done; });
+    zoom_blur_settings =
+        zoom_blur_params{in ? 0.1 : 0.5, uint8_t(in ? 1 : 0), (kSide / 2) << 16, (kSide / 2) << 16};
+    timed(state,
+          [](fixture& f) { return zoom_blur_render(&f.pic, kAll, false, false) == zoom_blur_result::done; });
 }
 
 } // namespace

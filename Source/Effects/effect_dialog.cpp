@@ -62,7 +62,8 @@ int32_t value_slider_top(const effect_field& f) {
 
 // Its bottom: the dialog range's bottom in 16.16 (a range from 0 for most).
 int32_t value_slider_bottom(const effect_field& f) {
-    return static_cast<int32_t>(std::clamp(f.dialog_low * kSliderFull + 0.5, 0.0, double(value_slider_top(f))));
+    return static_cast<int32_t>(
+        std::clamp(f.dialog_low * kSliderFull + 0.5, 0.0, double(value_slider_top(f))));
 }
 
 // A slider's 0..full position stands for the field's dialog range; a value slider's position is the value
@@ -70,7 +71,8 @@ int32_t value_slider_bottom(const effect_field& f) {
 int32_t slider_position(const effect_field& f, double value) {
     if (f.control == field_control::value_slider) {
         const double at = value * kSliderFull + 0.5;
-        return static_cast<int32_t>(std::clamp(at, double(value_slider_bottom(f)), double(value_slider_top(f))));
+        return static_cast<int32_t>(
+            std::clamp(at, double(value_slider_bottom(f)), double(value_slider_top(f))));
     }
     const double span = f.dialog_high - f.dialog_low;
     if (!(span > 0)) return 0;

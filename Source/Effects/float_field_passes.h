@@ -26,7 +26,8 @@ struct float_field_passes {
                  field_pass_progress progress) = nullptr;
     // The 3 x 3 edge measure on a white ground, (8 v - the neighbours) x gain, raised by 1 where it is not
     // above 0.62, held to 0..1; false when its buffers could not be had.
-    bool (*edges)(picture_database field, const Rect* area, float gain, field_pass_progress progress) = nullptr;
+    bool (*edges)(picture_database field, const Rect* area, float gain,
+                  field_pass_progress progress) = nullptr;
     // A value above high whose eight neighbours are all above low becomes 1; false as edges.
     bool (*whiten)(picture_database field, const Rect* area, float high, float low,
                    field_pass_progress progress) = nullptr;

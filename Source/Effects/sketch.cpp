@@ -44,7 +44,8 @@ namespace {
 
 constexpr uint16_t kSketchOpcode = 326;
 constexpr int16_t kSketchDialog = 544, kSketchPreviewItem = 3, kPresetPopupItem = 10, kSavePresetItem = 11;
-constexpr int16_t kSketchPresetMenu = 534, kPresetNameDialog = 539, kPresetNameItem = 3, kReplacePresetAlert = 538;
+constexpr int16_t kSketchPresetMenu = 534, kPresetNameDialog = 539, kPresetNameItem = 3,
+                  kReplacePresetAlert = 538;
 constexpr int16_t kSketchSliderTitles = 2, kSketchMessageList = 1, kProposedPresetName = 6;
 constexpr int16_t kSketchProgressTitle = 159;
 constexpr int16_t kSketchCatalogueEntry = 255, kSketchNamedCommand = 644;
@@ -82,7 +83,8 @@ constexpr effect_field kSketchFields[] = {
                  field_control::value_slider),
     sketch_field("smoothing", offsetof(sketch_params, smoothing), 1, 6, 477, 179, 1.2, 5,
                  field_control::value_slider),
-    sketch_field("grain", offsetof(sketch_params, grain), 0, 2, 461, 180, 0.0, 6, field_control::value_slider),
+    sketch_field("grain", offsetof(sketch_params, grain), 0, 2, 461, 180, 0.0, 6,
+                 field_control::value_slider),
     sketch_field("threshold_high", offsetof(sketch_params, threshold_high), 0, 1, 462, 181, 0.4, 7,
                  field_control::percent_slider),
     sketch_field("threshold_low", offsetof(sketch_params, threshold_low), 0, 1, 463, 182, 0.1, 8,
@@ -150,7 +152,8 @@ void add_grain(IPictureDatabase* field, const Rect& r, float strength, uint32_t*
         for (int32_t i = 0; i < width; ++i) {
             const float v = sketch_float(row[i]);
             if (v < kSketchGrainCeiling)
-                row[i] = sketch_bits(std::clamp(v + g * float(int32_t(grain[i]) - kSketchGrainMiddle), 0.0f, 1.0f));
+                row[i] = sketch_bits(
+                    std::clamp(v + g * float(int32_t(grain[i]) - kSketchGrainMiddle), 0.0f, 1.0f));
         }
         field->pb_put(int16_t(y), r.left, int16_t(width), row);
         progress.row(y, r);
@@ -161,7 +164,8 @@ void add_grain(IPictureDatabase* field, const Rect& r, float strength, uint32_t*
 
 // Pixels are 32-bit: top byte (a layer's coverage, the canvas's selection byte), then red, green, blue;
 // the working plane holds one single-precision float a pixel, 0 black .. 1 white, until it is grey again.
-sketch_result sketch_render(picture* pic, const Rect& area_in, bool masked, bool preview, const sketch_params& p) {
+sketch_result sketch_render(picture* pic, const Rect& area_in, bool masked, bool preview,
+                            const sketch_params& p) {
     if (pic == nullptr) return sketch_result::done;
     IPictureDatabase* image = slot_database(pic->image_plane);
     const Rect r{std::max<int16_t>(area_in.top, 0), std::max<int16_t>(area_in.left, 0),
@@ -172,8 +176,9 @@ sketch_result sketch_render(picture* pic, const Rect& area_in, bool masked, bool
     const int32_t width = r.right - r.left;
 
     sketch_planes planes;
-    const bool made = make_plane_slot(planes.a, pic, pic->height, pic->width, kSketchPlaneFill, tdt_pixels, 0, 0) &&
-                      make_plane_slot(planes.b, pic, pic->height, pic->width, kSketchPlaneFill, tdt_pixels, 0, 0);
+    const bool made =
+        make_plane_slot(planes.a, pic, pic->height, pic->width, kSketchPlaneFill, tdt_pixels, 0, 0) &&
+        make_plane_slot(planes.b, pic, pic->height, pic->width, kSketchPlaneFill, tdt_pixels, 0, 0);
     sketch_block<uint8_t> grain = made ? take_sketch_block<uint8_t>(width) : nullptr;
     sketch_block<uint32_t> fresh = made ? take_sketch_block<uint32_t>(width) : nullptr;
     sketch_block<uint32_t> old = made ? take_sketch_block<uint32_t>(width) : nullptr;
@@ -198,7 +203,8 @@ sketch_result sketch_render(picture* pic, const Rect& area_in, bool masked, bool
     progress.next();
     passes.to_luminance(acquire_database_ref(planes.a), &r, relay);
     progress.next();
-    if (!passes.blur(acquire_database_ref(planes.a), acquire_database_ref(planes.b), &r, p.smoothing, relay)) {
+    if (!passes.blur(acquire_database_ref(planes.a), acquire_database_ref(planes.b), &r, p.smoothing,
+                     relay)) {
         report_error(message_out_of_memory);
         return sketch_result::memory;
     }
@@ -228,7 +234,8 @@ sketch_result sketch_render(picture* pic, const Rect& area_in, bool masked, bool
         field->pb_get(int16_t(y), r.left, int16_t(width), fresh.get());
         if (masked || !on_canvas) image->pb_get(int16_t(y), r.left, int16_t(width), old.get());
         if (masked)
-            (void)mask_row_by_selection(pic, int16_t(y), r.left, int16_t(width), fresh.get(), old.get(), false);
+            (void)mask_row_by_selection(pic, int16_t(y), r.left, int16_t(width), fresh.get(), old.get(),
+                                        false);
         if (preview) {
             if (shown == nullptr) continue;
             std::copy_n(fresh.get(), width, shown);
@@ -329,9 +336,9 @@ void show_preset_popup(WindowPtr dialog) {
 // it is damaged (the values stay).
 bool load_sketch_preset(ConstStringPtr name, sketch_params* p) {
     sketch_params read{};
-    if (!with_named_resource(kSketchPresetType, name, sketch_support_file(), [&](const uint8_t* bytes, int32_t size) {
-            return read_sketch_preset(bytes, size, &read);
-        }))
+    if (!with_named_resource(
+            kSketchPresetType, name, sketch_support_file(),
+            [&](const uint8_t* bytes, int32_t size) { return read_sketch_preset(bytes, size, &read); }))
         return false;
     *p = read;
     for (std::size_t i = 0; i < std::size(kSketchFields); ++i) {
@@ -348,8 +355,8 @@ bool save_sketch_preset(const sketch_params& p) {
     get_indexed_pstring(name, kSketchMessageList, kProposedPresetName);
     if (!run_name_dialog(kPresetNameDialog, kPresetNameItem, name, 255)) return false;
     return save_named_resource(
-        kSketchPresetType, name, sketch_support_file(), kSketchPresetSize, [&](uint8_t* bytes) { write_sketch_preset(p, bytes); },
-        kReplacePresetAlert);
+        kSketchPresetType, name, sketch_support_file(), kSketchPresetSize,
+        [&](uint8_t* bytes) { write_sketch_preset(p, bytes); }, kReplacePresetAlert);
 }
 
 void sketch_dialog_opened(void* dialog, void*) {

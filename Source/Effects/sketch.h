@@ -33,7 +33,8 @@ enum class sketch_result : uint8_t {
 // preview and leaves the picture as it was; otherwise the picture's pixels are written under a progress
 // bar, a layer keeping each pixel's top byte. The run always goes to its end; a stop asked for shows in
 // the result. It opens no undo step and takes none back.
-sketch_result sketch_render(picture* pic, const Rect& area, bool masked, bool preview, const sketch_params& p);
+sketch_result sketch_render(picture* pic, const Rect& area, bool masked, bool preview,
+                            const sketch_params& p);
 
 extern const effect_declaration sketch_effect;
 

@@ -75,7 +75,8 @@ bool flow_planes_ready(IPictureDatabase* a, IPictureDatabase* b, const Rect& r) 
 void smart_blur_steps(float amount, int32_t* steps, float* size) {
     const float h = kSmartFlowLength * amount;
     const float up = std::ceil(h);
-    const int32_t n = std::max<int32_t>(kSmartFewestSteps, up > 0.0f && up < float(INT32_MAX) ? int32_t(up) : 0);
+    const int32_t n =
+        std::max<int32_t>(kSmartFewestSteps, up > 0.0f && up < float(INT32_MAX) ? int32_t(up) : 0);
     *steps = n;
     *size = h / float(n);
 }
@@ -249,7 +250,8 @@ bool write_smart_blur_rows(picture_database result, picture* pic, uint32_t* show
         from->pb_get(int16_t(y), r.left, int16_t(width), fresh.get());
         if (masked) {
             image->pb_get(int16_t(y), r.left, int16_t(width), old.get());
-            (void)mask_row_by_selection(pic, int16_t(y), r.left, int16_t(width), fresh.get(), old.get(), false);
+            (void)mask_row_by_selection(pic, int16_t(y), r.left, int16_t(width), fresh.get(), old.get(),
+                                        false);
         }
         if (shown != nullptr) {
             std::copy_n(fresh.get(), width, shown);
@@ -269,8 +271,8 @@ bool write_smart_blur_rows(picture_database result, picture* pic, uint32_t* show
 smart_blur_result smart_blur_picture(picture* pic, const Rect& area, bool masked, bool preview, bool progress,
                                      float amount) {
     if (pic == nullptr || slot_database(pic->image_plane) == nullptr) return smart_blur_result::done;
-    const Rect r{std::max<int16_t>(area.top, 0), std::max<int16_t>(area.left, 0), std::min(area.bottom, pic->height),
-                 std::min(area.right, pic->width)};
+    const Rect r{std::max<int16_t>(area.top, 0), std::max<int16_t>(area.left, 0),
+                 std::min(area.bottom, pic->height), std::min(area.right, pic->width)};
     if (r.bottom <= r.top || r.right <= r.left) return smart_blur_result::done;
     int32_t steps = 0;
     float size = 0.0f;
@@ -285,7 +287,8 @@ smart_blur_result smart_blur_picture(picture* pic, const Rect& area, bool masked
     if (!preview && progress) {
         set_cursor_by_id(cursor_watch, false);
         bar.emplace(kSmartBlurProgressTitle);
-        if (hooks.progress != nullptr && hooks.progress_scale != nullptr && hooks.progress_offset != nullptr) {
+        if (hooks.progress != nullptr && hooks.progress_scale != nullptr &&
+            hooks.progress_offset != nullptr) {
             share = flow_progress{hooks.progress, hooks.progress_offset, 1.0f / float(6 * steps + 3)};
             *hooks.progress_scale = share.share;
             *hooks.progress_offset = 0.0f;

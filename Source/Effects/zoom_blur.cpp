@@ -66,7 +66,8 @@ const channel_entry* current_zoom_channel() {
 }
 
 zoom_mode mode_of(const picture* pic, const channel_entry* entry) {
-    if (entry != nullptr && is_mask_channel_kind(entry->kind) && entry->mask != nullptr) return zoom_mode::channel;
+    if (entry != nullptr && is_mask_channel_kind(entry->kind) && entry->mask != nullptr)
+        return zoom_mode::channel;
     if (entry != nullptr && entry->kind == channel_transparency) return zoom_mode::transparency;
     const bool layer = pic != static_cast<const picture*>(current_canvas);
     if (layer && pic->tile_aligned && general_prefs.u8(prefs_offset::preserve_transparency) == 0 &&
@@ -88,14 +89,16 @@ struct ray_samples {
     int64_t weight = 0, w_red = 0, w_green = 0, w_blue = 0;
 };
 
-ray_samples sample_ray(picture* pic, zoom_mode mode, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t near,
-                       int32_t far, bool weight_by_top) {
+ray_samples sample_ray(picture* pic, zoom_mode mode, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                       int32_t near, int32_t far, bool weight_by_top) {
     // Pixel centres: a smear of length 0 samples the pixel itself.
     const int32_t px = x * 65536 + 0x8000, py = y * 65536 + 0x8000;
     const int64_t dx = int64_t(px) - cx, dy = int64_t(py) - cy;
     const auto fixed_of = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    const int64_t nx = cx + int64_t(fixed_mul(fixed_of(dx), near)), ny = cy + int64_t(fixed_mul(fixed_of(dy), near));
-    const int64_t fx = cx + int64_t(fixed_mul(fixed_of(dx), far)), fy = cy + int64_t(fixed_mul(fixed_of(dy), far));
+    const int64_t nx = cx + int64_t(fixed_mul(fixed_of(dx), near)),
+                  ny = cy + int64_t(fixed_mul(fixed_of(dy), near));
+    const int64_t fx = cx + int64_t(fixed_mul(fixed_of(dx), far)),
+                  fy = cy + int64_t(fixed_mul(fixed_of(dy), far));
     int32_t n = int32_t((int64_t(fast_distance(fixed_of(nx - fx), fixed_of(ny - fy))) + 0x8000) >> 16);
     n = std::min(n, kMostSamples);
     if (n <= kFewestSamples) n = kFewestSamples;
@@ -125,7 +128,8 @@ ray_samples sample_ray(picture* pic, zoom_mode mode, int32_t x, int32_t y, int32
 uint32_t zoom_pixel(const ray_samples& s, zoom_mode mode, uint32_t own, bool weight_by_top) {
     switch (mode) {
     case zoom_mode::plain:
-        return (own & 0xff000000u) | mean_of(s.red, s.n) << 16 | mean_of(s.green, s.n) << 8 | mean_of(s.blue, s.n);
+        return (own & 0xff000000u) | mean_of(s.red, s.n) << 16 | mean_of(s.green, s.n) << 8 |
+               mean_of(s.blue, s.n);
     case zoom_mode::transparency:
         return mean_of(s.top, s.n) << 24;
     case zoom_mode::channel:
@@ -179,8 +183,8 @@ void zoom_blur_scales(const zoom_blur_params& p, int32_t* near, int32_t* far) {
 // blue; a mask channel's values in byte 0. Samples are 12-bit channels (8 bits x 16).
 zoom_blur_result zoom_blur_render(picture* pic, const Rect& area, bool masked, bool preview) {
     if (pic == nullptr || slot_database(pic->image_plane) == nullptr) return zoom_blur_result::done;
-    const Rect r{std::max<int16_t>(area.top, 0), std::max<int16_t>(area.left, 0), std::min(area.bottom, pic->height),
-                 std::min(area.right, pic->width)};
+    const Rect r{std::max<int16_t>(area.top, 0), std::max<int16_t>(area.left, 0),
+                 std::min(area.bottom, pic->height), std::min(area.right, pic->width)};
     if (r.bottom <= r.top || r.right <= r.left) return zoom_blur_result::done;
     const zoom_blur_params p = zoom_blur_settings;
     if (!std::isfinite(p.amount)) return zoom_blur_result::done;
@@ -192,11 +196,13 @@ zoom_blur_result zoom_blur_render(picture* pic, const Rect& area, bool masked, b
     IPictureDatabase* image = slot_database(pic->image_plane);
 
     zoom_plane plane;
-    const bool made = mode == zoom_mode::channel
-                          ? make_plane_slot(plane.d, pic, pic->height, int16_t((pic->width + 3) / 4),
-                                            kMaskPlaneFill, tdt_pixels, 0, 0)
-                          : make_plane_slot(plane.d, pic, pic->height, pic->width, kPixelPlaneFill, tdt_pixels, 0, 0);
-    const bool room = made && RIP_instance().GetTileManager().memory_prep(uint64_t(kTileBytesPerPixel) * width);
+    const bool made =
+        mode == zoom_mode::channel
+            ? make_plane_slot(plane.d, pic, pic->height, int16_t((pic->width + 3) / 4), kMaskPlaneFill,
+                              tdt_pixels, 0, 0)
+            : make_plane_slot(plane.d, pic, pic->height, pic->width, kPixelPlaneFill, tdt_pixels, 0, 0);
+    const bool room =
+        made && RIP_instance().GetTileManager().memory_prep(uint64_t(kTileBytesPerPixel) * width);
     zoom_row fresh(room ? reinterpret_cast<uint32_t*>(alloc_ptr(width * 4)) : nullptr);
     zoom_row old(room ? reinterpret_cast<uint32_t*>(alloc_ptr(width * 4)) : nullptr);
     if (!fresh || !old) {
@@ -214,7 +220,8 @@ zoom_blur_result zoom_blur_render(picture* pic, const Rect& area, bool masked, b
         set_cursor_by_id(cursor_watch, false);
         bar.emplace(kZoomProgressTitle);
     }
-    const int32_t cx = p.cen_x - (int32_t(pic->origin_h) << 16), cy = p.cen_y - (int32_t(pic->origin_v) << 16);
+    const int32_t cx = p.cen_x - (int32_t(pic->origin_h) << 16),
+                  cy = p.cen_y - (int32_t(pic->origin_v) << 16);
     int32_t near = 0, far = 0;
     zoom_blur_scales(p, &near, &far);
     const bool whole_pixels = mode == zoom_mode::coverage || mode == zoom_mode::transparency;
@@ -292,8 +299,8 @@ void describe_zoom_centre(int16_t name, int32_t at) {
 }
 
 constexpr effect_field kZoomFields[] = {
-    token_field("amount", field_kind::extended_value, field_storage::f64, offsetof(zoom_blur_token, amount), 0, 1,
-                "%8.5f", kAmountName, describe_zoom_amount),
+    token_field("amount", field_kind::extended_value, field_storage::f64, offsetof(zoom_blur_token, amount),
+                0, 1, "%8.5f", kAmountName, describe_zoom_amount),
     token_field("in", field_kind::short_value, field_storage::i16, offsetof(zoom_blur_token, in), 0, 1, "%d",
                 kInName, describe_zoom_in),
     token_field("cen_x", field_kind::fixed_value, field_storage::i32, offsetof(zoom_blur_token, cen_x),
@@ -316,4 +323,5 @@ bool store_zoom_blur(const void* values, const script_call&) {
 } // namespace
 
 // Compile holds the amount and the direction to their ranges, as the line was always read.
-constinit const field_token_row zoom_blur_row{{kZoomBlurOpcode, "zoom_blur", kZoomFields, true}, store_zoom_blur};
+constinit const field_token_row zoom_blur_row{{kZoomBlurOpcode, "zoom_blur", kZoomFields, true},
+                                              store_zoom_blur};

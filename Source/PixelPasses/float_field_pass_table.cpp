@@ -39,7 +39,8 @@ bool edge_field(picture_database field, const Rect* area, float gain, field_pass
     return small || held.had_buffers();
 }
 
-bool whiten_field(picture_database field, const Rect* area, float high, float low, field_pass_progress progress) {
+bool whiten_field(picture_database field, const Rect* area, float high, float low,
+                  field_pass_progress progress) {
     const bool small = too_small(area);
     held_blur_context held;
     neighbour_whiten_pass(&held.context, field, area, high, low, progress);

@@ -107,7 +107,8 @@ constexpr effect_row kRows[] = {
     {"express_texture", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n", 0x4ae07e6356d5f9fcull,
      true},
     {"sketch",
-     "sketch sensitivity 2.00000 smoothing 1.50000 grain 0.00000 threshold_high 0.40000 threshold_low 0.10000\n",
+     "sketch sensitivity 2.00000 smoothing 1.50000 grain 0.00000 threshold_high 0.40000 threshold_low "
+     "0.10000\n",
      0xdec93bc2dbca4bfcull, true},
 };
 

@@ -76,9 +76,9 @@ field blur_level(const field& f, int w, int h, int s) {
                 (2.0f * at(f, w, h, x, y) + at(f, w, h, x, y - s) + at(f, w, h, x, y + s)) * 0.25f;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            rows[size_t(y * w + x)] = (2.0f * at(columns, w, h, x, y) + at(columns, w, h, x - s, y) +
-                                       at(columns, w, h, x + s, y)) *
-                                      0.25f;
+            rows[size_t(y * w + x)] =
+                (2.0f * at(columns, w, h, x, y) + at(columns, w, h, x - s, y) + at(columns, w, h, x + s, y)) *
+                0.25f;
     return rows;
 }
 
@@ -95,7 +95,8 @@ std::vector<uint32_t> reference(const std::vector<uint32_t>& pixels, int w, int 
     field f(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i) {
         const uint32_t q = pixels[i];
-        f[i] = float(double((q >> 16) & 0xff) * double(0.0011764707f) + double((q >> 8) & 0xff) * double(0.0023137254f) +
+        f[i] = float(double((q >> 16) & 0xff) * double(0.0011764707f) +
+                     double((q >> 8) & 0xff) * double(0.0023137254f) +
                      double(q & 0xff) * double(0.00043137255f));
     }
     const int levels = p.smoothing >= 4.0f ? 2 : p.smoothing >= 2.0f ? 1 : 0;
@@ -165,7 +166,9 @@ class Sketch : public ::testing::Test {
         if (grain_ != nullptr) free_handle(grain_);
         kept_.put_back();
     }
-    static std::string main_file() { return std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr"; }
+    static std::string main_file() {
+        return std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr";
+    }
     template <typename F> static void fill(picture* p, F f) {
         std::vector<uint32_t> row(size_t(p->width));
         for (int16_t y = 0; y < p->height; ++y) {
@@ -243,7 +246,8 @@ TEST_F(Sketch, EachPixelIsTheReferenceDrawing) {
     for (const reference_case& k : kReferenceCases) {
         SCOPED_TRACE(k.name);
         fill(c_, [](int x, int y) { return pixel_at(x, y); });
-        const std::vector<uint8_t> grain = k.grain ? checker_grain() : std::vector<uint8_t>(source.size(), 100);
+        const std::vector<uint8_t> grain =
+            k.grain ? checker_grain() : std::vector<uint8_t>(source.size(), 100);
         const Rect whole{0, 0, kHeight, kWidth};
         ASSERT_EQ(sketch_render(c_, whole, false, false, k.p), sketch_result::done);
         const std::vector<uint32_t> want = reference(source, kWidth, kHeight, k.p, grain);
@@ -290,9 +294,11 @@ TEST_F(Sketch, LinesHoldTheirRangesAndPlayIntoTheKeptValues) {
     };
     const line_case kCases[] = {
         {"sketch sensitivity 0.5 smoothing 1.2 grain 3 threshold_high 0.4 threshold_low 0.1\n",
-         "sketch sensitivity  1.00000 smoothing  1.20000 grain  2.00000 threshold_high  0.40000 threshold_low  0.10000\n"},
+         "sketch sensitivity  1.00000 smoothing  1.20000 grain  2.00000 threshold_high  0.40000 "
+         "threshold_low  0.10000\n"},
         {"sketch sensitivity 9 smoothing 0 grain -1 threshold_high 2 threshold_low -3\n",
-         "sketch sensitivity  4.00000 smoothing  1.00000 grain  0.00000 threshold_high  1.00000 threshold_low  0.00000\n"},
+         "sketch sensitivity  4.00000 smoothing  1.00000 grain  0.00000 threshold_high  1.00000 "
+         "threshold_low  0.00000\n"},
         {"sketch sensitivity 2 smoothing 1.2 grain 0 threshold_high 0.4\n", nullptr},
         {"sketch sensitivity 2 smoothing 1.2 grain 0 threshold_high 0.4 threshold_low 0.1 more\n", nullptr},
         {"sketch sensitive 2 smoothing 1.2 grain 0 threshold_high 0.4 threshold_low 0.1\n", nullptr},
@@ -312,7 +318,8 @@ TEST_F(Sketch, LinesHoldTheirRangesAndPlayIntoTheKeptValues) {
         EXPECT_EQ(scripts_.bytes_of(again), scripts_.bytes_of(id));
     }
     const size_t steps = undo_step_count(c_);
-    ASSERT_TRUE(play_line("sketch sensitivity 2.5 smoothing 3 grain 0.5 threshold_high 0.6 threshold_low 0.2\n"));
+    ASSERT_TRUE(
+        play_line("sketch sensitivity 2.5 smoothing 3 grain 0.5 threshold_high 0.6 threshold_low 0.2\n"));
     EXPECT_EQ(undo_step_count(c_), steps + 1);
     EXPECT_FLOAT_EQ(sketch_settings.sensitivity, 2.5f);
     EXPECT_FLOAT_EQ(sketch_settings.smoothing, 3.0f);
@@ -325,7 +332,8 @@ TEST_F(Sketch, LinesHoldTheirRangesAndPlayIntoTheKeptValues) {
 // kept values stay as they were.
 TEST_F(Sketch, CutAndBrokenTokensChangeNothing) {
     constexpr int16_t kDamagedId = 30000;
-    const int16_t id = scripts_.compile("sketch sensitivity 2 smoothing 2 grain 0 threshold_high 0.4 threshold_low 0.1\n");
+    const int16_t id =
+        scripts_.compile("sketch sensitivity 2 smoothing 2 grain 0 threshold_high 0.4 threshold_low 0.1\n");
     ASSERT_GE(id, 0);
     const std::vector<uint8_t> good = scripts_.bytes_of(id);
     ASSERT_EQ(good.size(), 28u);
@@ -354,7 +362,8 @@ TEST_F(Sketch, CutAndBrokenTokensChangeNothing) {
 // keeps no step and records nothing.
 TEST_F(Sketch, ARunShortOfMemoryChangesNothing) {
     layer_.stop();
-    const int16_t id = scripts_.compile("sketch sensitivity 2 smoothing 2 grain 0 threshold_high 0.4 threshold_low 0.1\n");
+    const int16_t id =
+        scripts_.compile("sketch sensitivity 2 smoothing 2 grain 0 threshold_high 0.4 threshold_low 0.1\n");
     ASSERT_GE(id, 0);
     const uint64_t before = effect_hash::hash_of(c_);
     int refused = 0;
@@ -408,7 +417,8 @@ TEST_F(Sketch, PresetBytesReadBackAndDamagedOnesAreRefused) {
         EXPECT_FALSE(read_sketch_preset(broken, kSketchPresetSize, &read)) << field;
     }
     // The shipped presets: each readable, within the sliders' ranges.
-    const int16_t shipped = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Support.rsr", fsRdPerm);
+    const int16_t shipped =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Support.rsr", fsRdPerm);
     ASSERT_GE(shipped, 0);
     MenuHandle menu = create_menu(900, reinterpret_cast<const unsigned char*>("\x04test"));
     fill_menu_with_resource_names(menu, kSketchPresets, shipped);
@@ -529,8 +539,9 @@ TEST_F(Sketch, TheDialogStoresAPresetReloadsItAndRunsTheEngine) {
 
     // The preset stored in the test's support file holds the values the run used.
     sketch_params stored{};
-    ASSERT_TRUE(with_named_resource(kSketchPresets, reinterpret_cast<const unsigned char*>("\x09My Sketch"), support_,
-                                    [&](const uint8_t* b, int32_t size) { return read_sketch_preset(b, size, &stored); }));
+    ASSERT_TRUE(with_named_resource(
+        kSketchPresets, reinterpret_cast<const unsigned char*>("\x09My Sketch"), support_,
+        [&](const uint8_t* b, int32_t size) { return read_sketch_preset(b, size, &stored); }));
     EXPECT_EQ(std::memcmp(&stored, &sketch_settings, sizeof stored), 0);
     EXPECT_GT(sketch_settings.sensitivity, 1.5f);
     EXPECT_LT(sketch_settings.sensitivity, 3.5f);

@@ -52,10 +52,10 @@ std::vector<uint32_t> reference(const std::vector<uint32_t>& pixels, int w, int 
         for (int row = 0; row < h; ++row)
             for (int x = 0; x < w; ++x) {
                 const auto v = [&](int k) { return f[size_t(row * w + k)]; };
-                out[size_t(row * w + x)] = w == 1        ? 0.0f
-                                           : x == 0      ? v(1) - v(0)
+                out[size_t(row * w + x)] = w == 1       ? 0.0f
+                                           : x == 0     ? v(1) - v(0)
                                            : x == w - 1 ? v(w - 1) - v(w - 2)
-                                                         : (v(x + 1) - v(x - 1)) * 0.5f;
+                                                        : (v(x + 1) - v(x - 1)) * 0.5f;
             }
         return out;
     };
@@ -64,7 +64,7 @@ std::vector<uint32_t> reference(const std::vector<uint32_t>& pixels, int w, int 
         for (int row = 0; row < h; ++row)
             for (int x = 0; x < w; ++x) {
                 const auto v = [&](int k) { return f[size_t(k * w + x)]; };
-                out[size_t(row * w + x)] = h == 1        ? 0.0f
+                out[size_t(row * w + x)] = h == 1         ? 0.0f
                                            : row == 0     ? v(1) - v(0)
                                            : row == h - 1 ? v(h - 1) - v(h - 2)
                                                           : (v(row + 1) - v(row - 1)) * 0.5f;
@@ -126,7 +126,8 @@ class SmartBlur : public ::testing::Test {
         std::vector<uint32_t> out(size_t(r.right - r.left) * size_t(r.bottom - r.top));
         for (int16_t y = r.top; y < r.bottom; ++y)
             slot_database(c_->image_plane)
-                ->pb_get(y, r.left, int16_t(r.right - r.left), out.data() + size_t(y - r.top) * size_t(r.right - r.left));
+                ->pb_get(y, r.left, int16_t(r.right - r.left),
+                         out.data() + size_t(y - r.top) * size_t(r.right - r.left));
         return out;
     }
 
@@ -140,7 +141,8 @@ TEST(SmartBlurSteps, TheFlowIsThirtyTwoTimesTheAmountInAtLeastFourSteps) {
         int32_t steps;
         float size;
     };
-    const steps_case kCases[] = {{0.0f, 4, 0.0f}, {0.05f, 4, 0.4f}, {0.5f, 16, 1.0f}, {1.0f, 32, 1.0f}, {0.2f, 7, 6.4f / 7.0f}};
+    const steps_case kCases[] = {
+        {0.0f, 4, 0.0f}, {0.05f, 4, 0.4f}, {0.5f, 16, 1.0f}, {1.0f, 32, 1.0f}, {0.2f, 7, 6.4f / 7.0f}};
     for (const steps_case& k : kCases) {
         SCOPED_TRACE(k.amount);
         int32_t n = 0;
@@ -181,7 +183,8 @@ TEST_F(SmartBlur, EachPixelIsTheReferenceFlow) {
         const std::vector<uint32_t> whole = pixels(Rect{0, 0, kHeight, kWidth});
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const bool inside = y >= k.area.top && y < k.area.bottom && x >= k.area.left && x < k.area.right;
+                const bool inside =
+                    y >= k.area.top && y < k.area.bottom && x >= k.area.left && x < k.area.right;
                 const size_t i = size_t(y * kWidth + x);
                 if (!inside) {
                     ASSERT_EQ(whole[i], whole_before[i]);
@@ -196,7 +199,8 @@ TEST_F(SmartBlur, AFlatAreaKeepsItsColour) {
     for (uint32_t colour : {0x00000000u, 0x80ffffffu, 0x00336699u, 0xff10e040u}) {
         SCOPED_TRACE(colour);
         fill([=](int, int) { return colour; });
-        ASSERT_EQ(smart_blur_picture(c_, Rect{0, 0, kHeight, kWidth}, false, false, false, 1.0f), smart_blur_result::done);
+        ASSERT_EQ(smart_blur_picture(c_, Rect{0, 0, kHeight, kWidth}, false, false, false, 1.0f),
+                  smart_blur_result::done);
         for (uint32_t p : pixels(Rect{0, 0, kHeight, kWidth}))
             for (int shift : {0, 8, 16, 24})
                 ASSERT_NEAR(int((p >> shift) & 0xff), int((colour >> shift) & 0xff), shift == 24 ? 0 : 1)
@@ -214,7 +218,8 @@ TEST_F(SmartBlur, ARunShortOfMemoryLeavesThePicture) {
         SCOPED_TRACE(n);
         fill([](int x, int y) { return pixel_at(x, y); });
         set_memory_fail_countdown(n);
-        const smart_blur_result r = smart_blur_picture(c_, Rect{0, 0, kHeight, kWidth}, false, false, false, 0.1f);
+        const smart_blur_result r =
+            smart_blur_picture(c_, Rect{0, 0, kHeight, kWidth}, false, false, false, 0.1f);
         set_memory_fail_countdown(0);
         if (r == smart_blur_result::memory) {
             ++refused;

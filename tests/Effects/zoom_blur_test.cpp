@@ -40,8 +40,8 @@ namespace zoom_blur_test {
 constexpr int16_t kHeight = 12, kWidth = 16;
 
 uint32_t pixel_at(int x, int y) {
-    return uint32_t((x * 3 + y) & 0xff) << 24 | uint32_t((x * 17) & 0xff) << 16 | uint32_t((y * 21) & 0xff) << 8 |
-           uint32_t((x * y * 5) & 0xff);
+    return uint32_t((x * 3 + y) & 0xff) << 24 | uint32_t((x * 17) & 0xff) << 16 |
+           uint32_t((y * 21) & 0xff) << 8 | uint32_t((x * y * 5) & 0xff);
 }
 
 // The ray of pixel (x, y) as the settings make it, sampled with the pictures' 12-bit sampler; the plain
@@ -120,8 +120,8 @@ TEST(ZoomBlurScales, NearAndFarOfTheAmountAndDirection) {
         int32_t near, far;
     };
     const scale_case kCases[] = {
-        {0.0, true, 0x10000, 0x10000},  {0.25, true, 0xC000, 0x10000}, {1.0, true, 0, 0x10000},
-        {0.0, false, 0x10000, 0x10000}, {0.5, false, 0x10000, 0x20000}, {0.9, false, 0x10000, 655360},
+        {0.0, true, 0x10000, 0x10000},   {0.25, true, 0xC000, 0x10000},  {1.0, true, 0, 0x10000},
+        {0.0, false, 0x10000, 0x10000},  {0.5, false, 0x10000, 0x20000}, {0.9, false, 0x10000, 655360},
         {0.95, false, 0x10000, 0xA0000}, {1.0, false, 0x10000, 0xA0000},
     };
     for (const scale_case& k : kCases) {
@@ -244,14 +244,14 @@ TEST_F(ZoomBlur, TheScriptCommandStoresItsSettingsOnly) {
 
     // Cut at every length: refused, the settings as they were.
     constexpr int16_t kCutId = 30000;
-    const std::vector<uint8_t> good = scripts_.bytes_of(
-        scripts_.compile("zoom_blur amount 0.25 in 0 cen_x 3 cen_y 4\n"));
+    const std::vector<uint8_t> good =
+        scripts_.bytes_of(scripts_.compile("zoom_blur amount 0.25 in 0 cen_x 3 cen_y 4\n"));
     ASSERT_EQ(good.size(), 30u);
     const zoom_blur_params kept = zoom_blur_settings;
     for (size_t n = 0; n < good.size(); ++n) {
         SCOPED_TRACE(n);
-        ASSERT_NO_FATAL_FAILURE(stored_scripts::store_raw(scripts_.ref, kCutId,
-                                                          std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(n))));
+        ASSERT_NO_FATAL_FAILURE(stored_scripts::store_raw(
+            scripts_.ref, kCutId, std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(n))));
         (void)scripts_.play(kCutId);
         stored_scripts::remove_stored(scripts_.ref, kCutId);
         EXPECT_EQ(std::memcmp(&zoom_blur_settings, &kept, sizeof kept), 0);
