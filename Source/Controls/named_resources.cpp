@@ -64,7 +64,7 @@ void fill_menu_with_resource_names(dar_menu* menu, ResType type, int16_t file) {
 }
 
 bool save_named_resource(ResType type, ConstStringPtr name, int16_t file, int32_t size,
-                         const std::function<void(uint8_t* bytes)>& fill, int16_t alert) {
+                         const std::function<void(Handle block)>& fill, int16_t alert, int16_t (*new_id)()) {
     if (file < 0 || name == nullptr || name[0] == 0 || size <= 0) return false;
     unsigned char stored[kLongestPresetName + 1];
     copy_pstring(stored, name, sizeof stored);
@@ -79,9 +79,9 @@ bool save_named_resource(ResType type, ConstStringPtr name, int16_t file, int32_
         if (old != nullptr) release_resource(old);
         return false;
     }
-    fill(reinterpret_cast<uint8_t*>(*block));
+    fill(block);
     if (old != nullptr) delete_resource(old);
-    AddResource(block, type, get_unused_resource_id(type), stored);
+    AddResource(block, type, new_id != nullptr ? new_id() : get_unused_resource_id(type), stored);
     if (get_resource_error() != noErr) {
         free_handle(block);
         return false;

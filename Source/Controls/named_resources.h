@@ -20,9 +20,11 @@ bool with_named_resource(ResType type, ConstStringPtr name, int16_t file,
 // resource without a name is passed over). The current resource file is left as it was.
 void fill_menu_with_resource_names(dar_menu* menu, ResType type, int16_t file);
 
-// Stores size bytes, zeroed and then written by fill, as the resource of that type and name (cut to 31
-// characters) in the file and writes the file to disk. When one of that name exists the alert asks first:
-// its answer 2 keeps the old one and stores nothing. False when nothing was stored (kept, memory short,
-// the file refused it). The current resource file is left as it was.
+// Stores a block of size bytes, zeroed and then written by fill, as the resource of that type and name
+// (cut to 31 characters) in the file under the id new_id gives (a free one of the file without it), and
+// writes the file to disk. When one of that name exists the alert asks first: its answer 2 keeps the old
+// one and stores nothing. False when nothing was stored (kept, memory short, the file refused it). The
+// current resource file is left as it was.
 bool save_named_resource(ResType type, ConstStringPtr name, int16_t file, int32_t size,
-                         const std::function<void(uint8_t* bytes)>& fill, int16_t alert);
+                         const std::function<void(Handle block)>& fill, int16_t alert,
+                         int16_t (*new_id)() = nullptr);

@@ -41,6 +41,7 @@
 #include "support/damaged_bytes.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
+#include "support/document_state.h"
 #include "support/dialog_layer.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
@@ -169,20 +170,8 @@ class Sketch : public ::testing::Test {
     static std::string main_file() {
         return std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr";
     }
-    template <typename F> static void fill(picture* p, F f) {
-        std::vector<uint32_t> row(size_t(p->width));
-        for (int16_t y = 0; y < p->height; ++y) {
-            for (int x = 0; x < p->width; ++x)
-                row[size_t(x)] = f(x, y);
-            slot_database(p->image_plane)->pb_put(y, 0, p->width, row.data());
-        }
-    }
-    static std::vector<uint32_t> pixels_of(picture* p) {
-        std::vector<uint32_t> out(size_t(p->width) * size_t(p->height));
-        for (int16_t y = 0; y < p->height; ++y)
-            slot_database(p->image_plane)->pb_get(y, 0, p->width, out.data() + size_t(y) * size_t(p->width));
-        return out;
-    }
+    template <typename F> static void fill(picture* p, F f) { document_state::set_pixels(p, f); }
+    static std::vector<uint32_t> pixels_of(picture* p) { return document_state::pixels_of(p); }
     // A 2 x 2 grain of 0 and 255 in a checkerboard, current for the test; its rows over the canvas.
     std::vector<uint8_t> checker_grain() {
         grain_ = NewHandle(4);

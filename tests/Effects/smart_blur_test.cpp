@@ -15,6 +15,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/saved_globals.h"
 #include "support/undo_lists.h"
@@ -114,14 +115,7 @@ class SmartBlur : public ::testing::Test {
         dispose_test_canvas(c_);
         kept_.put_back();
     }
-    template <typename F> void fill(F f) {
-        std::vector<uint32_t> row(kWidth);
-        for (int16_t y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x)
-                row[size_t(x)] = f(x, y);
-            slot_database(c_->image_plane)->pb_put(y, 0, kWidth, row.data());
-        }
-    }
+    template <typename F> void fill(F f) { document_state::set_pixels(c_, f); }
     std::vector<uint32_t> pixels(const Rect& r) {
         std::vector<uint32_t> out(size_t(r.right - r.left) * size_t(r.bottom - r.top));
         for (int16_t y = r.top; y < r.bottom; ++y)

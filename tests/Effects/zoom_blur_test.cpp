@@ -29,6 +29,7 @@
 #include "Selections/channel_list.h"
 #include "effect_document_hash.h"
 #include "support/dialog_input.h"
+#include "support/document_state.h"
 #include "support/dialog_layer.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
@@ -91,20 +92,8 @@ class ZoomBlur : public ::testing::Test {
         set_alerts_silenced(false);
         kept_.put_back();
     }
-    template <typename F> static void fill(picture* p, F f) {
-        std::vector<uint32_t> row(size_t(p->width));
-        for (int16_t y = 0; y < p->height; ++y) {
-            for (int x = 0; x < p->width; ++x)
-                row[size_t(x)] = f(x, y);
-            slot_database(p->image_plane)->pb_put(y, 0, p->width, row.data());
-        }
-    }
-    static std::vector<uint32_t> pixels_of(picture* p) {
-        std::vector<uint32_t> out(size_t(p->width) * size_t(p->height));
-        for (int16_t y = 0; y < p->height; ++y)
-            slot_database(p->image_plane)->pb_get(y, 0, p->width, out.data() + size_t(y) * size_t(p->width));
-        return out;
-    }
+    template <typename F> static void fill(picture* p, F f) { document_state::set_pixels(p, f); }
+    static std::vector<uint32_t> pixels_of(picture* p) { return document_state::pixels_of(p); }
 
     canvas* c_ = nullptr;
     pictest::layer_scripts scripts_;
