@@ -356,7 +356,8 @@ bool save_sketch_preset(const sketch_params& p) {
     if (!run_name_dialog(kPresetNameDialog, kPresetNameItem, name, 255)) return false;
     return save_named_resource(
         kSketchPresetType, name, sketch_support_file(), kSketchPresetSize,
-        [&](Handle block) { write_sketch_preset(p, reinterpret_cast<uint8_t*>(*block)); }, kReplacePresetAlert);
+        [&](Handle block) { write_sketch_preset(p, reinterpret_cast<uint8_t*>(*block)); },
+        kReplacePresetAlert);
 }
 
 void sketch_dialog_opened(void* dialog, void*) {

@@ -94,8 +94,8 @@ unit_rgb unit_rgb_of(uint32_t p) {
 // A pass that makes each row of the destination from the same row of the source (and, when asked, the
 // destination's row as it was): the planes held, the two rows had, each row reported.
 template <typename Row>
-bool row_to_row(picture_database source, picture_database destination, const Rect& r, smart_blur_progress progress,
-                bool read_destination, Row make) {
+bool row_to_row(picture_database source, picture_database destination, const Rect& r,
+                smart_blur_progress progress, bool read_destination, Row make) {
     held_flow_planes held{source, destination};
     IPictureDatabase* from = slot_database(held.a);
     IPictureDatabase* to = slot_database(held.b);
@@ -118,27 +118,29 @@ bool row_to_row(picture_database source, picture_database destination, const Rec
 // Pixels are 32-bit: top byte, red, green, blue.
 bool luma_to_float(picture_database source, picture_database destination, const Rect& r,
                    smart_blur_progress progress) {
-    return row_to_row(source, destination, r, progress, false, [](const uint32_t* in, uint32_t* out, int32_t width) {
-        for (int32_t i = 0; i < width; ++i) {
-            const unit_rgb c = unit_rgb_of(in[i]);
-            out[i] = flow_bits(65.481f * c.red + 128.553f * c.green + 24.966f * c.blue);
-        }
-    });
+    return row_to_row(source, destination, r, progress, false,
+                      [](const uint32_t* in, uint32_t* out, int32_t width) {
+                          for (int32_t i = 0; i < width; ++i) {
+                              const unit_rgb c = unit_rgb_of(in[i]);
+                              out[i] = flow_bits(65.481f * c.red + 128.553f * c.green + 24.966f * c.blue);
+                          }
+                      });
 }
 
 bool float_gradient_x(picture_database source, picture_database destination, const Rect& r,
                       smart_blur_progress progress) {
-    return row_to_row(source, destination, r, progress, false, [](const uint32_t* in, uint32_t* out, int32_t width) {
-        const auto v = [&](int32_t i) { return flow_float(in[i]); };
-        if (width == 1) {
-            out[0] = flow_bits(0.0f);
-            return;
-        }
-        out[0] = flow_bits(v(1) - v(0));
-        for (int32_t i = 1; i < width - 1; ++i)
-            out[i] = flow_bits((v(i + 1) - v(i - 1)) * 0.5f);
-        out[width - 1] = flow_bits(v(width - 1) - v(width - 2));
-    });
+    return row_to_row(source, destination, r, progress, false,
+                      [](const uint32_t* in, uint32_t* out, int32_t width) {
+                          const auto v = [&](int32_t i) { return flow_float(in[i]); };
+                          if (width == 1) {
+                              out[0] = flow_bits(0.0f);
+                              return;
+                          }
+                          out[0] = flow_bits(v(1) - v(0));
+                          for (int32_t i = 1; i < width - 1; ++i)
+                              out[i] = flow_bits((v(i + 1) - v(i - 1)) * 0.5f);
+                          out[width - 1] = flow_bits(v(width - 1) - v(width - 2));
+                      });
 }
 
 bool float_gradient_y(picture_database source, picture_database destination, const Rect& r,
@@ -168,16 +170,18 @@ bool float_gradient_y(picture_database source, picture_database destination, con
 
 bool recombine_luma(picture_database source, picture_database luminance, const Rect& r,
                     smart_blur_progress progress) {
-    return row_to_row(source, luminance, r, progress, true, [](const uint32_t* pixels, uint32_t* field, int32_t width) {
-        for (int32_t i = 0; i < width; ++i) {
-            const unit_rgb c = unit_rgb_of(pixels[i]);
-            const float cb = -37.797f * c.red - 74.203f * c.green + 112.0f * c.blue;
-            const float cr = 112.0f * c.red - 93.786f * c.green - 18.214f * c.blue;
-            const float k = flow_float(field[i]) / 219.0f;
-            field[i] = (pixels[i] & 0xff000000u) | flow_channel(k + 0.00625893f * cr) << 16 |
-                       flow_channel(k - 0.00153632f * cb - 0.00318811f * cr) << 8 | flow_channel(k + 0.00791071f * cb);
-        }
-    });
+    return row_to_row(
+        source, luminance, r, progress, true, [](const uint32_t* pixels, uint32_t* field, int32_t width) {
+            for (int32_t i = 0; i < width; ++i) {
+                const unit_rgb c = unit_rgb_of(pixels[i]);
+                const float cb = -37.797f * c.red - 74.203f * c.green + 112.0f * c.blue;
+                const float cr = 112.0f * c.red - 93.786f * c.green - 18.214f * c.blue;
+                const float k = flow_float(field[i]) / 219.0f;
+                field[i] = (pixels[i] & 0xff000000u) | flow_channel(k + 0.00625893f * cr) << 16 |
+                           flow_channel(k - 0.00153632f * cb - 0.00318811f * cr) << 8 |
+                           flow_channel(k + 0.00791071f * cb);
+            }
+        });
 }
 
 namespace {
