@@ -5,4 +5,3 @@
 
 void apply_surface_texture_dialog(int16_t flag);
 void sketch_dialog(int16_t flag);
-void auto_brushwork_command(int16_t flag);

@@ -1,5 +1,6 @@
 #include "Effects/effects_effects.h"
 
+#include "Effects/auto_brushwork.h"
 #include "Effects/drop_shadow.h"
 #include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
@@ -19,7 +20,8 @@ constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
                                                          &image_processor_highpass_effect,
                                                          &fractal_texture_effect,
                                                          &lighting_effect,
-                                                         &woodcut_effect};
+                                                         &woodcut_effect,
+                                                         &auto_brushwork_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {
