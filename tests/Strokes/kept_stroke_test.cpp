@@ -92,11 +92,11 @@ TEST_F(KeptStrokeTest, AllocKeepsOneBlockAndResetEmptiesIt) {
     BrushSavePnt* const block = kept_stroke.points;
     struct Case {
         const char* name;
-        int kept;         // points kept before the step
-        bool realloc;     // alloc_kept_points again
-        bool reset;       // reset_kept_points
-        int16_t count;    // count after the step
-        int32_t first_x;  // x of point 0 after keeping one more point at 99
+        int kept;        // points kept before the step
+        bool realloc;    // alloc_kept_points again
+        bool reset;      // reset_kept_points
+        int16_t count;   // count after the step
+        int32_t first_x; // x of point 0 after keeping one more point at 99
     };
     const Case cases[] = {
         {"reset of an empty list", 0, false, true, 0, 99 << 16},
