@@ -6,6 +6,8 @@ file type 'rsrc' creator 'RUVI'
 strings 1 "Messages" {
   1: "Opening the document..."
   2: "Saving the document..."
+  3: "Smoothing the clone source..."
+  4: "Auto Brushwork..."
   5: "%s Clone"
   6: "Untitled"
   7: "Name the new file:"
@@ -95,6 +97,7 @@ strings 1 "Messages" {
   208: "Photoshop document"
   210: "The document stores its pixels in a form that cannot be read."
   211: "The TIFF file uses a colour model that cannot be read."
+  215: "Auto Brushwork cannot paint with a water brush: choose another variant."
   219: "A group of layers takes no paint: choose one of its layers."
   228: "Generating the mask..."
   230: "Storing the layer..."
@@ -216,6 +219,7 @@ strings 1 "Messages" {
   555: "Default Shape Attributes"
   556: "Shape Attributes"
   557: "A script may play at most twelve scripts nested inside one another."
+  558: "A resource of the program is damaged and cannot be read."
   559: "The only variant of a category cannot be deleted."
   562: "The paper could not be written into the paper library."
   563: "The file's path is too long or not allowed."
@@ -3308,4 +3312,26 @@ strings 3002 "Font Menu" {
 strings 3006 "Fonts Never Default" {
   1: "Symbol"
   2: "Dingbats"
+}
+
+# Auto Brushwork's stroke positions: i16 the count, then per position u32 x and u32 y as fractions of 2^32
+# of one tile of the dab grid, and a word not read. A jittered 4 x 4 grid, visited in a scattered order.
+resource 'PST2' 1 "Auto Brushwork" {
+    i16 16
+    u32 0x1F20AE00 u32 0x26656CB8 u32 0
+    u32 0xAAC9BDD5 u32 0xA21E79A6 u32 0
+    u32 0x4B5839CA u32 0x62D992B1 u32 0
+    u32 0xE4D2ABFD u32 0xD5D05C9E u32 0
+    u32 0x90A3131F u32 0x187864C0 u32 0
+    u32 0x355F6DBB u32 0xA9B80E10 u32 0
+    u32 0xDB0EE431 u32 0x612ADC75 u32 0
+    u32 0x5D8B7A5B u32 0xDA9E3CF2 u32 0
+    u32 0x693CB93D u32 0x1A50AD43 u32 0
+    u32 0xEB00139D u32 0x9F63E809 u32 0
+    u32 0x337B9C36 u32 0x6BEC3393 u32 0
+    u32 0xB23CEFC7 u32 0xE0CE24A9 u32 0
+    u32 0xD5079925 u32 0x312CC941 u32 0
+    u32 0x50DEDE73 u32 0xA75828C8 u32 0
+    u32 0xB27ECE6B u32 0x4AC518B0 u32 0
+    u32 0x3473D193 u32 0xD141D99C u32 0
 }

@@ -43,7 +43,7 @@ struct ProgramWorld {
         RIP_instance().SetSystemPreferences(prefixed.c_str(), true);
         if (!RIP_instance().init()) return;
         build_engine_context();
-        if (!start_brush_engine() || !allocate_kept_points()) return;
+        if (!start_brush_engine() || !alloc_kept_points()) return;
         doc = new_canvas(kSide, kSide, nullptr, 0x00FFFFFF, false);
         if (!doc) return;
         current_canvas = doc;

@@ -8,6 +8,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/brush_dab.h"
+#include "Platform/Daubery/clone_mapping.h"
 #include "Platform/Daubery/dab_engine.h"
 #include "Platform/Daubery/dab_methods.h"
 #include "Platform/Daubery/depth_dabs.h"
@@ -369,6 +370,11 @@ void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed
     d.grain = brush_state_grain();
     d.feature_size = v->feature_size;
     d.colour = engine_value<uint32_t>(ctx_main_color, 0) & 0xFFFFFF;
+    // A single dab of a clone-colour variant takes the clone source's colour under it, as a stroke's dabs do.
+    uint32_t cloned = 0;
+    if (v->clone_sample &&
+        clone_sample_colour(d.x, d.y, static_cast<int32_t>(std::max(1.0f, d.radius)), &cloned))
+        d.colour = cloned;
     d.seed = (static_cast<uint32_t>(rand_a) << 16) ^ (static_cast<uint32_t>(rand_b) << 8) ^ rand_c;
     if (v->stroke_type == stroke_image_hose) {
         if (!hose_nozzle_usable(nozzle)) return;

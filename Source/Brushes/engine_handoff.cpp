@@ -232,7 +232,7 @@ void build_engine_context() {
 
 bool start_brush_engine() {
     if (!Daubery_brush_init(RIP_instance())) return false;
-    if (!allocate_stroke_point_list()) return false;
+    if (!alloc_kept_points()) return false;
     // The strokes saved in earlier runs are listed, and the next one is offered the name "Untitled".
     reset_stroke_menu();
     return true;

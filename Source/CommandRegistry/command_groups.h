@@ -5,7 +5,7 @@
 // no verdict.
 #include <cstdint>
 
-constexpr int16_t kCommandGroupCount = 173;
+constexpr int16_t kCommandGroupCount = 174;
 
 enum CommandGroup : int16_t {
     command_group_fpu_or_shared_session = 0, // a floating-point unit, or a shared networked session
@@ -147,4 +147,5 @@ enum CommandGroup : int16_t {
     command_group_layer_mask = 170,
     command_group_layer_mask_channel_current = 171, // the current channel is the layer mask
     command_group_delete_variant = 172,
+    command_group_clone_source = 173, // a clone source picture is set
 };

@@ -8,6 +8,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_source_use.h"
+#include "Brushes/clone_state.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_options.h"
 #include "DocumentWindows/grid_overlay.h"
@@ -361,6 +362,8 @@ int16_t command_condition(int16_t group) {
     case command_group_variant_flag:
         // The variant's brush state and its flag byte are not kept yet.
         return 0;
+    case command_group_clone_source:
+        return yes(clone_source != nullptr);
     case command_group_clone_method_or_colour:
         return yes(get_brush_method() == 5 || current_variant.clone_sample);
     case command_group_static_bristle_dab:

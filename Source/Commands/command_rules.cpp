@@ -90,7 +90,7 @@ constexpr command_rule kRules[] = {
      command_group_mask_channel_current,
      {needs(command_group_layer_editable), barred(command_group_mask_channel_current),
       barred(command_group_current_layer), needs(command_group_clone_method_or_colour),
-      barred(command_group_stored_dab)}},
+      barred(command_group_stored_dab), needs(command_group_clone_source)}},
     {"Auto Mask", kGuidObjectsAutoMask, command_group_several_selected, kLayerEffect},
     {"Auto Playback",
      kGuidStrokesAutoPlayback,

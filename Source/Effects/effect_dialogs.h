@@ -4,4 +4,3 @@
 #include <cstdint>
 
 void apply_surface_texture_dialog(int16_t flag);
-void auto_brushwork_command(int16_t flag);

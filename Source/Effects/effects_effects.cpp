@@ -1,5 +1,6 @@
 #include "Effects/effects_effects.h"
 
+#include "Effects/auto_brushwork.h"
 #include "Effects/drop_shadow.h"
 #include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
@@ -21,7 +22,8 @@ constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
                                                          &fractal_texture_effect,
                                                          &lighting_effect,
                                                          &woodcut_effect,
-                                                         &sketch_effect};
+                                                         &sketch_effect,
+                                                         &auto_brushwork_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

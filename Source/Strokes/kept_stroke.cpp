@@ -64,7 +64,7 @@ void sample_clone_at(const FixedPoint& p) {
 
 } // namespace
 
-bool allocate_kept_points() {
+bool alloc_kept_points() {
     if (kept_stroke.points) return true;
     kept_stroke.points =
         reinterpret_cast<BrushSavePnt*>(alloc_ptr_clear(int32_t(kKeptStrokeCapacity * sizeof(BrushSavePnt))));
@@ -72,7 +72,7 @@ bool allocate_kept_points() {
     return kept_stroke.points != nullptr;
 }
 
-void clear_kept_points() {
+void reset_kept_points() {
     kept_stroke.count = 0;
 }
 

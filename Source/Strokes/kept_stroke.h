@@ -22,12 +22,9 @@ struct kept_stroke_record {
 extern kept_stroke_record kept_stroke;
 
 // Allocates the point list once; false when memory is short (the engine start then fails).
-bool allocate_kept_points();
-inline bool allocate_stroke_point_list() {
-    return allocate_kept_points();
-}
-// Empties the list.
-void clear_kept_points();
+bool alloc_kept_points();
+// Empties the list (at a stroke's first point and at its end).
+void reset_kept_points();
 // Appends a copy of the point; nothing once the list is full.
 void keep_stroke_point(const BrushSavePnt* p);
 // Re-expresses the points around the centre of their bounds.

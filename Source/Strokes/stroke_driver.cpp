@@ -340,7 +340,7 @@ void stroke_start_point(BrushSavePnt* p) {
     }
     if (general_prefs.u8(prefs_offset::options) & kPrefsCloneSourceTracking) forget_clone_source_marker();
     if (stroke_driver.keep_points) {
-        clear_kept_points();
+        reset_kept_points();
         keep_stroke_point(p);
     }
     if (stroke_driver.defer_painting) return;
@@ -406,7 +406,7 @@ void stroke_finish() {
         normalise_kept_stroke();
         stroke_driver.record_next_stroke = 0;
     } else if (kept && deferred) {
-        clear_kept_points();
+        reset_kept_points();
     }
     if (undo_failures > 0) report_error(message_no_memory_for_undo);
     commit_undo_record();

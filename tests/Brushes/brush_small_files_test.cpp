@@ -249,7 +249,7 @@ class SavedStrokeFileTest : public BrushFilesTest {
   protected:
     void SetUp() override {
         BrushFilesTest::SetUp();
-        ASSERT_TRUE(allocate_kept_points());
+        ASSERT_TRUE(alloc_kept_points());
         const std::string path = dir_ + "/Support.rsr";
         ASSERT_EQ(create_resource_file_path(path, 0x72737263, 0x4753504C), noErr);
         saved_support_ = support_resource_file;
@@ -426,7 +426,7 @@ class SaveStrokeDialog : public DialogFixture {
         DialogFixture::SetUp();
         load_standard_dialog_filter();
         ASSERT_NO_FATAL_FAILURE(open_program_resources());
-        ASSERT_TRUE(allocate_kept_points());
+        ASSERT_TRUE(alloc_kept_points());
         std::string pattern = std::filesystem::temp_directory_path().string() + "/savestroke-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;

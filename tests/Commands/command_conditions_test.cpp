@@ -10,11 +10,13 @@
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
+#include "Brushes/clone_state.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_options.h"
 #include "Libraries/weave_state.h"
 #include "Network/session_flags.h"
 #include "Palettes/info_palette_modes.h"
+#include "CommandRegistry/command_groups.h"
 #include "Commands/command_conditions.h"
 #include "Pictures/picture.h"
 #include "PlugIns/plugin_layer.h"
@@ -300,7 +302,8 @@ TEST_F(CommandConditions, FadeFollowsTheNewestUndoStep) {
 
 // Settings that the commands of their owners change, each read by its group as it stands.
 TEST_F(CommandConditions, SettingsOfOtherSubsystems) {
-    const saved_globals kept{g_app.fpu_flag};
+    const saved_globals kept{g_app.fpu_flag, clone_source};
+    picture source{};
     layer_window palette{};
     struct row {
         const char* what;
@@ -311,6 +314,8 @@ TEST_F(CommandConditions, SettingsOfOtherSubsystems) {
         {"start",
          [] {},
          {{12, 0}, {66, 0}, {97, 0}, {165, 0}, {166, 0}, {65, 2}, {119, 1}, {120, 0}, {122, 1}}},
+        {"no clone source", [] { clone_source = nullptr; }, {{command_group_clone_source, 0}}},
+        {"a clone source", [&] { clone_source = &source; }, {{command_group_clone_source, 1}}},
         {"no floating-point unit, no session", [] { g_app.fpu_flag = 0; }, {{0, 0}}},
         {"a shared flag outside a session", [] { session_shared = 1; }, {{0, 0}}},
         {"a floating-point unit", [] { g_app.fpu_flag = 1; }, {{0, 1}}},

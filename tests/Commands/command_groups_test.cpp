@@ -122,11 +122,11 @@ TEST_F(CommandGroups, ControlLinksAreDisabledWithoutRedrawAndNeverEnabled) {
 }
 
 TEST_F(CommandGroups, GroupsOutsideTheTableAnswerNoVerdictAndTakeNoState) {
-    for (int16_t group : {-32768, -1, 172, 173, 500, 32767}) {
+    for (int16_t group : {-32768, -1, 172, 174, 500, 32767}) {
         SCOPED_TRACE(group);
         EXPECT_EQ(command_condition(group), kNoVerdict);
     }
-    for (int16_t group : {-32768, -1, 173, 500, 32767}) {
+    for (int16_t group : {-32768, -1, 174, 500, 32767}) {
         SCOPED_TRACE(group);
         set_command_enabled(group, 0); // nothing to act on, nothing breaks
         EXPECT_EQ(command_enabled_status(group), 1);

@@ -186,7 +186,6 @@ const inert_item kInertItems[] = {
     {"Effects > Objects > Create Drop Shadow",
      "Strokes: Create Drop Shadow, a menu command the script command leaves without work"},
     {"Effects > Objects > Artistic Effect", "Effects: Artistic Effect"},
-    {"Effects > Esoterica > Auto Brushwork", "Effects: Auto Brushwork"},
     {"Effects > Orientation > Distort", "EditOps: Distort"},
     {"Color > Add Current Color To Color Set", "Color: Add Current Color To Color Set"},
     {"Color > Standard Colors", "Color: Standard Colors"},

@@ -341,11 +341,11 @@ TEST_F(MenuRegistry, GroupListsGrowByDoublingAndReuseHoles) {
     add_command_link(command_group_fade, new_command_link(entry, 6, 0, 2, nullptr));
     EXPECT_EQ(command_group_link(command_group_fade, 2)->item, 6);
     EXPECT_EQ(command_group_slot_count(command_group_fade), 8);
-    // Groups outside 0 to 172 take nothing.
+    // Groups outside 0 to 173 take nothing.
     command_link* stray = new_command_link(entry, 1, 0, 2, nullptr);
-    add_command_link(173, stray);
+    add_command_link(174, stray);
     add_command_link(-1, stray);
-    EXPECT_EQ(command_group_slot_count(173), 0);
+    EXPECT_EQ(command_group_slot_count(174), 0);
     free_ptr(reinterpret_cast<Ptr>(stray));
 }
 

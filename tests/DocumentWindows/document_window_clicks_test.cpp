@@ -168,7 +168,7 @@ class DocumentWindowClicks : public evt_test::LayerFixture {
         ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
         build_engine_context();
         ASSERT_TRUE(start_brush_engine());
-        ASSERT_TRUE(allocate_kept_points());
+        ASSERT_TRUE(alloc_kept_points());
         started = true;
     }
     // One script line compiled and played on the current document.

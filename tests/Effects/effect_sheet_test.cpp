@@ -20,6 +20,7 @@
 #include "EditOps/mask_generation.h"
 #include "EditOps/picture_flips.h"
 #include "EditOps/resize_dialog.h"
+#include "Effects/auto_brushwork.h"
 #include "Effects/drop_shadow.h"
 #include "Effects/express_texture.h"
 #include "Effects/lighting_effect.h"
@@ -372,6 +373,8 @@ TEST_F(EffectSheet, EveryDeclaredEffectIsOnTheSheet) {
         SCOPED_TRACE(effect->script_name ? effect->script_name : "(no token)");
         // It makes a document of its own: its outputs are in effects/fractal-texture-outputs.png.
         if (effect == &fractal_texture_effect) continue;
+        // It paints from a clone source with the current brush: its result is effects/auto-brushwork.png.
+        if (effect == &auto_brushwork_effect) continue;
         EXPECT_TRUE(std::any_of(std::begin(kSheet), std::end(kSheet), [&](const sheet_row& r) {
             return r.effect == effect;
         })) << "add the effect to kSheet";

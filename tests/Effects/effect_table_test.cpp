@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/resource_byte_order.h"
 #include "Base/current_document.h"
 #include "Base/user_abort.h"
 #include "Base/effect_declaration.h"
+#include "Base/random_generator.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/clone_state.h"
+#include "Brushes/engine_handoff.h"
+#include "Effects/stroke_services.h"
 #include "Color/current_colors.h"
 #include "Commands/effect_catalogue.h"
 #include "CommandRegistry/guid_commands.h"
@@ -79,7 +85,38 @@ struct effect_row {
     // Its menu runs start from the row's parameters, for an effect whose menu run otherwise reads part of
     // them afresh from the picture (the woodcut's colour table).
     bool menu_from_row = false;
+    // The effect's own conditions made on the fixture before it runs (a clone source, the canvas
+    // current); put back by the table's tear-down.
+    void (*arrange)(canvas* c) = nullptr;
 };
+
+// Auto Brushwork paints the canvas itself with dabs of a cloning brush, from a fixed generator state.
+void arrange_brushwork(canvas* c) {
+    static bool started = false;
+    if (!started) {
+        build_engine_context();
+        started = start_brush_engine();
+    }
+    static picture* source = [] {
+        picture* p = new_picture(kHeight, kWidth, 0);
+        std::vector<uint32_t> row(kWidth);
+        for (int16_t y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                row[size_t(x)] = (x - 18) * (x - 18) + (y - 14) * (y - 14) < 64 ? 0x00203080u : 0x00E0C040u;
+            slot_database(p->image_plane)->pb_put(y, 0, kWidth, row.data());
+        }
+        return p;
+    }();
+    // The shipped stroke positions are big-endian in the file, as the program's start-up reads them.
+    set_resource_converter(swap_resource_by_type, resource_type_table);
+    clone_source = source;
+    c->current_layer = nullptr;
+    make_round_brush(2.0f, 0.1f);
+    current_variant.clone_sample = 1;
+    hand_variant_to_engine();
+    random_state = 4242;
+    random_seeded = 1;
+}
 
 constexpr effect_row kRows[] = {
     {"create_drop_shadow",
@@ -127,6 +164,7 @@ constexpr effect_row kRows[] = {
      "sketch sensitivity 2.00000 smoothing 1.50000 grain 0.00000 threshold_high 0.40000 threshold_low "
      "0.10000\n",
      0xdec93bc2dbca4bfcull, true},
+    {"auto_brushwork", nullptr, 0x7583b83919750835ull, true, nullptr, -1, false, false, arrange_brushwork},
 };
 
 uint64_t document_hash(canvas* c) {
@@ -178,6 +216,10 @@ class EffectTable : public effect_run_fixture {
         return c;
     }
     void TearDown() override {
+        clear_stroke_target();
+        clone_source = nullptr;
+        current_variant = variant_;
+        set_resource_converter(nullptr, nullptr);
         dialog_answers::clear();
         dispose_test_canvas(c_);
         stop_effects();
@@ -209,6 +251,7 @@ class EffectTable : public effect_run_fixture {
         // Canvas Size with a layer current sizes that layer (its menu item is greyed then): the table's
         // reference is the canvas's own change, made with the canvas current.
         c_->current_layer = std::string(effect.script_name) == "canvas_size" ? nullptr : pixel_layer_;
+        if (row.arrange) row.arrange(c_);
         *record = default_record(effect);
         if (row.line == nullptr) return token_script(effect, record->data());
         const int16_t id = scripts_.compile(row.line);
@@ -258,6 +301,7 @@ class EffectTable : public effect_run_fixture {
     canvas* c_ = nullptr;
     picture* pixel_layer_ = nullptr;
     uint64_t fixture_hash_ = 0;
+    BrushVariant variant_ = current_variant;
 };
 
 const effect_row* row_of(const effect_declaration& effect) {
@@ -447,6 +491,8 @@ TEST_F(EffectTable, LastEffectRunsItAgainToTheSameResult) {
             record.resize(effect->params_size);
             put_kept(*effect, record);
         }
+        const effect_row* arranged = row_of(*effect);
+        if (arranged != nullptr && arranged->arrange) arranged->arrange(c_);
         const size_t steps = undo_step_count(c_);
         run_menu(*effect, press_ok);
         EXPECT_EQ(undo_step_count(c_), steps + 1) << "the menu's run";
@@ -463,6 +509,7 @@ TEST_F(EffectTable, LastEffectRunsItAgainToTheSameResult) {
         ASSERT_TRUE(perform_undo(false));
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(document_hash(c_), fixture_hash_);
+        if (arranged != nullptr && arranged->arrange) arranged->arrange(c_);
         const int16_t id = token_script(*effect, used.empty() ? nullptr : used.data());
         bool played = false;
         (void)play_recorded(id, &played);
@@ -529,6 +576,7 @@ TEST_F(EffectTable, ARecordedMenuRunReplaysOnACopyToTheSamePixels) {
         EXPECT_EQ(document_hash(copy), fixture_hash_);
         (void)play_before(*row);
         copy->current_layer = layer_current ? copy_layer : nullptr;
+        if (row->arrange) row->arrange(copy);
         if (!empty) {
             EXPECT_TRUE(scripts_.play(recorded)) << scripts_.printed(recorded);
         }

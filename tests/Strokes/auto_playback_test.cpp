@@ -95,7 +95,7 @@ class AutoPlayback : public ::testing::Test {
         ASSERT_TRUE(register_script_commands());
         set_round_brush(2.0f, 0.05f);
         set_primary_and_secondary_colors(0x000000FF, 0x00FFFFFF);
-        clear_kept_points();
+        reset_kept_points();
         for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {20, 6}, {30, 12}}) {
             BrushSavePnt p = kept_point(x, y, 0x10000);
             keep_stroke_point(&p);
@@ -106,7 +106,7 @@ class AutoPlayback : public ::testing::Test {
     }
     void TearDown() override {
         dar_input::clear_queue();
-        clear_kept_points();
+        reset_kept_points();
         set_alerts_silenced(false);
     }
     script_file lib;

@@ -88,7 +88,7 @@ TEST(AutoPaintControls, TheStrokePopupShowsTheStrokesMenuWithTheChosenStroke) {
 // Choosing a stroke in the pop-up loads it as the kept stroke that auto-painting paints, checked in the
 // strokes menu.
 TEST(AutoPaintControls, ChoosingAStrokeLoadsIt) {
-    ASSERT_TRUE(allocate_kept_points());
+    ASSERT_TRUE(alloc_kept_points());
     char pattern[] = "/tmp/autopaint_strokes_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string path = std::string(pattern) + "/Support.rsr";

@@ -34,7 +34,7 @@ void ensure_engine() {
     ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
     build_engine_context();
     ASSERT_TRUE(start_brush_engine());
-    ASSERT_TRUE(allocate_kept_points());
+    ASSERT_TRUE(alloc_kept_points());
     ASSERT_TRUE(register_script_commands());
     started = true;
 }

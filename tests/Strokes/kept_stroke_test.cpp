@@ -22,13 +22,13 @@ class KeptStrokeTest : public ::testing::Test {
     void SetUp() override {
         set_round_brush(2.0f, 0.01f);
         set_primary_and_secondary_colors(0x000000FF, 0x00FFFFFF);
-        clear_kept_points();
+        reset_kept_points();
         stroke_driver.playback_running = 0;
     }
-    void TearDown() override { clear_kept_points(); }
+    void TearDown() override { reset_kept_points(); }
 
     static void keep(const std::vector<std::pair<double, double>>& pts) {
-        clear_kept_points();
+        reset_kept_points();
         for (auto [x, y] : pts) {
             BrushSavePnt p = point_at(x, y);
             keep_stroke_point(&p);
@@ -50,7 +50,7 @@ TEST_F(KeptStrokeTest, NormaliseCentresOnTheBounds) {
     EXPECT_EQ(kept_stroke.start_offset_y, 15 << 16);
 
     // The centre is truncated toward zero: -3 + 0 halves to -1, not -2.
-    clear_kept_points();
+    reset_kept_points();
     for (int32_t x : {-3, 0}) {
         BrushSavePnt p{};
         p.x = x;
@@ -83,6 +83,43 @@ TEST_F(KeptStrokeTest, TheListHoldsTwelveHundredPoints) {
     }
     EXPECT_EQ(kept_stroke.count, kKeptStrokeCapacity);
     EXPECT_EQ(kept_stroke.points[kKeptStrokeCapacity - 1].x, (kKeptStrokeCapacity - 1) << 16);
+}
+
+// Allocation happens once at engine start; a second call keeps the block (and its points), and a reset
+// only forgets the count, so the next stroke fills the same block from its start.
+TEST_F(KeptStrokeTest, AllocKeepsOneBlockAndResetEmptiesIt) {
+    ASSERT_TRUE(alloc_kept_points());
+    BrushSavePnt* const block = kept_stroke.points;
+    struct Case {
+        const char* name;
+        int kept;        // points kept before the step
+        bool realloc;    // alloc_kept_points again
+        bool reset;      // reset_kept_points
+        int16_t count;   // count after the step
+        int32_t first_x; // x of point 0 after keeping one more point at 99
+    };
+    const Case cases[] = {
+        {"reset of an empty list", 0, false, true, 0, 99 << 16},
+        {"reset after three points", 3, false, true, 0, 99 << 16},
+        {"reset of a full list", 1250, false, true, 0, 99 << 16},
+        {"alloc again keeps the points", 3, true, false, 3, 0},
+        {"alloc again then reset", 5, true, true, 0, 99 << 16},
+    };
+    for (const Case& c : cases) {
+        reset_kept_points();
+        for (int i = 0; i < c.kept; ++i) {
+            BrushSavePnt p = point_at(i, 0);
+            keep_stroke_point(&p);
+        }
+        if (c.realloc) EXPECT_TRUE(alloc_kept_points()) << c.name;
+        if (c.reset) reset_kept_points();
+        EXPECT_EQ(kept_stroke.points, block) << c.name;
+        EXPECT_EQ(kept_stroke.count, c.count) << c.name;
+        BrushSavePnt p = point_at(99, 0);
+        keep_stroke_point(&p);
+        EXPECT_EQ(kept_stroke.count, std::min<int>(c.count + 1, kKeptStrokeCapacity)) << c.name;
+        EXPECT_EQ(kept_stroke.points[0].x, c.first_x) << c.name;
+    }
 }
 
 // Points of a zigzag lie far from the straight line between the points around them, so a point that the

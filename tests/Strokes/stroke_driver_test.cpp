@@ -43,7 +43,7 @@ class StrokeDriverTest : public ::testing::Test {
         set_round_brush(3.0f);
         set_primary_and_secondary_colors(0x00FF0000, 0x00FFFFFF);
         current_tool_kind = tool_kind_brush;
-        clear_kept_points();
+        reset_kept_points();
         use_stroke_data = 0;
         stroke_driver.record_next_stroke = 0;
     }
@@ -292,7 +292,7 @@ TEST_F(StrokeDriverTest, CloneToolUsesTheCurrentDocumentOnlyDuringEachCall) {
 
 TEST_F(StrokeDriverTest, EscapeCutsAReplayedStrokeOff) {
     document doc(make_document(40, 100));
-    clear_kept_points();
+    reset_kept_points();
     for (int i = 0; i < 10; ++i) {
         BrushSavePnt p = point_at(10 + 8 * i, 20);
         keep_stroke_point(&p);
@@ -339,7 +339,7 @@ TEST_F(StrokeDriverTest, UseStrokeDataTakesThePenValuesOfTheKeptStroke) {
     current_variant.advance = 0.01f; // dabs at the smallest spacing, so one lies on every point
     rebuild_brush();
     // A recorded stroke of three points with growing pressure.
-    clear_kept_points();
+    reset_kept_points();
     for (int32_t pressure : {0x4000, 0x8000, 0xC000}) {
         BrushSavePnt k = point_at(0, 0, 0, pressure);
         keep_stroke_point(&k);

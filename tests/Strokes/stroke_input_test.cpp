@@ -578,7 +578,7 @@ TEST_F(StrokeInputTest, WritesASheetOfStrokesFromRecordedPackets) {
     dispose_layer(as_picture(square));
 
     // A counted automatic playback of a short kept stroke over the lower left.
-    clear_kept_points();
+    reset_kept_points();
     for (int i = 0; i <= 10; ++i) {
         BrushSavePnt k{};
         k.x = (i * 2) << 16;
@@ -589,7 +589,7 @@ TEST_F(StrokeInputTest, WritesASheetOfStrokesFromRecordedPackets) {
     normalise_kept_stroke();
     sheet.c->op_rect = Rect{365, 20, 390, 160};
     run_auto_playback(true, 12);
-    clear_kept_points();
+    reset_kept_points();
 
     const std::vector<uint32_t> pixels = read_plane(sheet.c);
     EXPECT_NE(pixels[size_t(30) * 320 + 290], 0x00FFFFFFu) << "the pressure stroke reached its end";
