@@ -30,7 +30,7 @@
 
 using namespace mosaictest;
 
-namespace {
+namespace tile_laying_test {
 
 constexpr int16_t kHeight = 60;
 constexpr int16_t kWidth = 80;
@@ -249,9 +249,9 @@ TEST_F(TileLaying, EdgeTilesGoWhenTheirCanvasCloses) {
     EXPECT_EQ(tiles().size(), 1u);
 }
 
-} // namespace
+} // namespace tile_laying_test
 
-namespace {
+namespace tile_laying_test {
 
 // Rows of tiles laid along wavy strokes between edge tiles, each a little different in colour, written
 // as effects/mosaic-laid.png in the build folder for a person to look at.
@@ -292,4 +292,4 @@ TEST_F(TileLaying, ALaidMosaicIsWrittenForAPersonToSee) {
     EXPECT_TRUE(display::write_png_file(folder + "/mosaic-laid.png", pixels.data(), 200, 120, 200));
 }
 
-} // namespace
+} // namespace tile_laying_test
