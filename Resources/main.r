@@ -74,6 +74,8 @@ strings 1 "Messages" {
   147: "The bitmap has a kind of pixels this program cannot read: only one plane of 1, 4, 8, 16, 24 or 32 bits a pixel is read (run-length rows of 4 and 8 bits, channel masks of 16 and 32 bits)."
   152: "A folder of the brush library could not be made."
   155: "Distorting..."
+  159: "Sketching..."
+  160: "Zoom blurring..."
   165: "Saving the frame..."
   166: "Equalizing..."
   167: "Measuring the tones..."
@@ -97,6 +99,7 @@ strings 1 "Messages" {
   228: "Generating the mask..."
   230: "Storing the layer..."
   231: "Save the script as text:"
+  234: "Smoothing the picture..."
   239: "Layer %d"
   240: "Choose the text file of the script to import:"
   241: "Printing the script..."
@@ -494,6 +497,12 @@ strings 2 "Slider Titles" {
   164: "Shadow"
   171: "Threshold"
   172: "Amount"
+  # The sketch sliders.
+  178: "Sensitivity"
+  179: "Smoothing"
+  180: "Grain"
+  181: "Threshold High"
+  182: "Threshold Low"
 }
 
 # The start of the hue range slider's tooltip while the colour variability is hue, saturation and value.

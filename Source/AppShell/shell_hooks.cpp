@@ -48,6 +48,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "Palettes/tool_selection.h"
+#include "PixelPasses/float_field_pass_table.h"
 #include "PixelPasses/image_processor_passes.h"
 #include "PixelPasses/woodcut_passes.h"
 #include "PixelPasses/row_passes.h"
@@ -137,6 +138,7 @@ void install_shell_hooks() {
                               .table_seed = get_color_table_seed});
     set_image_processor_passes(image_processor_pass_table());
     set_woodcut_passes(woodcut_pass_table());
+    set_float_field_passes(float_field_pass_table());
     set_shape_group_bounds_proc(compute_group_bounds);
     set_shape_look_changed_proc(invalidate_shape_thumbnails);
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });

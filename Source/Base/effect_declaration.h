@@ -37,7 +37,7 @@ enum class field_storage : uint8_t { i16, u16, i32, u32, u8, f32, f64 };
 enum class field_control : uint8_t {
     none,           // the field is not in the dialog (or the dialog's hooks show it)
     percent_slider, // a slider of 0..100 % over the dialog range
-    value_slider,   // a slider of the value itself over a dialog range from 0, shown "%4.2f", a thousandth a step
+    value_slider,   // a slider of the value itself over the dialog range, shown "%4.2f", a thousandth a step
     radio_group,    // radio buttons from dialog_item on, one per value of the dialog range
     check_box,
     popup_menu,

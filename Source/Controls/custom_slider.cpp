@@ -276,7 +276,8 @@ template <typename ToPosition> void follow_press(custom_slider* s, ToPosition to
         int16_t result = 0;
         wait_mouse_change(s->window, &mouse, &result);
         if (result != 5) {
-            get_mouse(&mouse);
+            // The release's own point: the pointer may have moved on since (input queued behind it).
+            if (result != 2) get_mouse(&mouse);
             move_thumb(s, to_position(mouse.h));
             return;
         }

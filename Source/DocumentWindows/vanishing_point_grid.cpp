@@ -4,11 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Controls/alert_runs.h"
+#include "Controls/named_resources.h"
 #include "Effects/grid_line_colors.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
-#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 perspective_grid_settings g_perspective{100, 400, 400, 100, 1, 1, 100, 1};
@@ -150,36 +149,8 @@ bool load_named_preset(const unsigned char* name, int16_t file) {
 }
 
 bool save_named_preset(const unsigned char* name, int16_t file) {
-    unsigned char stored[32];
-    copy_pstring(stored, name, sizeof stored);
-    Handle old;
-    {
-        current_file use(file);
-        old = get_current_file_named_resource(kPresetType, stored);
-    }
-    if (old && run_alert_variant3(kReplaceAlert) == 2) {
-        release_resource(old);
-        return false;
-    }
-    Handle block = NewHandleClear(perspective_preset_size);
-    if (!block) {
-        if (old) release_resource(old);
-        return false;
-    }
-    fill_perspective_preset(block);
-    set_current_resource_file(file);
-    if (old) delete_resource(old);
-    AddResource(block, kPresetType, new_grid_preset_id(), stored);
-    if (get_resource_error() != noErr) {
-        free_handle(block);
-        return false;
-    }
-    write_resource(block);
-    if (get_resource_error() != noErr) return false;
-    detach_resource(block);
-    free_handle(block);
-    update_resource_file(file);
-    return true;
+    return save_named_resource(kPresetType, name, file, perspective_preset_size, fill_perspective_preset,
+                               kReplaceAlert, new_grid_preset_id);
 }
 
 bool delete_named_preset(const unsigned char* name, int16_t file) {

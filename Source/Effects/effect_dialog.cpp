@@ -69,6 +69,12 @@ int32_t value_slider_top(const effect_field& f) {
     return static_cast<int32_t>(std::clamp(f.dialog_high * kSliderFull + 0.5, 1.0, double(INT32_MAX)));
 }
 
+// Its bottom: the dialog range's bottom in 16.16 (a range from 0 for most).
+int32_t value_slider_bottom(const effect_field& f) {
+    return static_cast<int32_t>(
+        std::clamp(f.dialog_low * kSliderFull + 0.5, 0.0, double(value_slider_top(f))));
+}
+
 // A slider's 0..full position stands for the field's dialog range; a value slider's position is the value
 // in 16.16.
 int32_t slider_position(const effect_field& f, double value) {
@@ -79,7 +85,8 @@ int32_t slider_position(const effect_field& f, double value) {
     }
     if (f.control == field_control::value_slider) {
         const double at = value * kSliderFull + 0.5;
-        return static_cast<int32_t>(std::clamp(at, 0.0, double(value_slider_top(f))));
+        return static_cast<int32_t>(
+            std::clamp(at, double(value_slider_bottom(f)), double(value_slider_top(f))));
     }
     const double span = f.dialog_high - f.dialog_low;
     if (!(span > 0)) return 0;
@@ -270,8 +277,10 @@ bool make_sliders(const effect_declaration& effect) {
         s.slider = new_dialog_percent_slider(g_open.dialog, f.dialog_item, title, top, &s.value, slider_moved,
                                              by_value ? std::max(1, top / 1000) : kSliderFull / 100);
         if (s.slider == nullptr) return false;
-        // A value slider shows the value itself.
+        // A value slider shows the value itself, from the bottom of its range.
         if (by_value) {
+            s.slider->minimum = value_slider_bottom(f);
+            s.slider->range = top - s.slider->minimum;
             s.slider->formatter = format_slider_two_decimals;
             set_slider_value(s.slider, s.value);
         }

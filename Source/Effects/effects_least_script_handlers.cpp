@@ -19,10 +19,8 @@ constexpr script_command kRows[] = {
     {156, script_key_opcode, 0x2, 0x0, {"new_apply_surface_texture", nullptr}, -1},
     {220, script_key_opcode, 0x2, 0x0, {"correct_colors", nullptr}, -1},
     {221, script_key_opcode, 0x2, 0x0, {"quick_warp", nullptr}, -1},
-    {258, script_key_opcode, 0x2, 0x0, {"zoom_blur", nullptr}, -1},
     {259, script_key_opcode, 0x2, 0x0, {"path_blur", nullptr}, -1},
     {276, script_key_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
-    {326, script_key_opcode, 0x2, 0x0, {"sketch", nullptr}, -1},
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Effects/field_token_commands.h"
+#include "Effects/zoom_blur.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_session.h"
@@ -139,6 +140,7 @@ bool execute_maze(const script_call& call) {
 const script_command kSettingsCommands[] = {
     field_token_command(kDyeRow, opcode_needs_document),
     field_token_command(kPosterizeRow, opcode_needs_document),
+    field_token_command(zoom_blur_row, opcode_needs_document),
     {.number = 24,
      .flags = opcode_needs_document,
      .names = {"negative"},

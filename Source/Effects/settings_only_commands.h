@@ -1,6 +1,7 @@
 #pragma once
 // Script commands of effects that keep their settings only (no engine applies them yet): playing one
-// stores its values. "adjust_dye_concentration", "posterize", "negative" and "maze".
+// stores its values. "adjust_dye_concentration", "posterize", "negative", "maze" and "zoom_blur"
+// (Effects/zoom_blur.h).
 #include <cstdint>
 #include <span>
 

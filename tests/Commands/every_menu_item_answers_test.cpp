@@ -166,7 +166,6 @@ const inert_item kInertItems[] = {
     {"Effects > Surface Control > Image Warp", "Effects: Image Warp"},
     {"Effects > Surface Control > Quick Warp", "Effects: Quick Warp"},
     {"Effects > Surface Control > Distress", "Effects: Distress"},
-    {"Effects > Surface Control > Sketch", "Effects: Sketch"},
     {"Effects > Surface Control > Express In Image", "Effects: Express In Image"},
     {"Effects > Focus > Camera Motion Blur", "Effects: Camera Motion Blur"},
     {"Effects > Focus > Depth Of Field", "Effects: Depth Of Field"},

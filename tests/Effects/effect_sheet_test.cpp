@@ -24,6 +24,7 @@
 #include "Effects/express_texture.h"
 #include "Effects/lighting_effect.h"
 #include "Effects/woodcut_command.h"
+#include "Effects/sketch.h"
 #include "Effects/focus_effects.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
@@ -94,6 +95,11 @@ const sheet_row kSheet[] = {
      "express texture",
      {"initial", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n"},
      {"thresh2 1.6 con 2", "express_texture using 2 thresh1 1.1 thresh2 1.6 contrast 2\n"}},
+    {&sketch_effect,
+     "sketch",
+     {"initial", "sketch sensitivity 1 smoothing 1.2 grain 0 threshold_high 0.4 threshold_low 0.1\n"},
+     {"sens 3 smooth 2.5",
+      "sketch sensitivity 3 smoothing 2.5 grain 0 threshold_high 0.6 threshold_low 0.2\n"}},
     {&soften_effect, "soften token", {"radius 3", "soften radius 3\n"}, {"radius 10", "soften radius 10\n"}},
     {&highpass_effect,
      "highpass token",

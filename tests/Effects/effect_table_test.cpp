@@ -123,6 +123,10 @@ constexpr effect_row kRows[] = {
      "output_black 1 output_color 1\n  match_color red 224 green 128 blue 128\n  match_color red 32 green 64 blue "
      "96\n  fill_color red 255 green 0 blue 0\n  fill_color red 0 green 255 blue 0\nend_woodcut\n",
      0x2bb7a73cf40eeeb6ull, true, nullptr, 9 + 2 * 16, false, true},
+    {"sketch",
+     "sketch sensitivity 2.00000 smoothing 1.50000 grain 0.00000 threshold_high 0.40000 threshold_low "
+     "0.10000\n",
+     0xdec93bc2dbca4bfcull, true},
 };
 
 uint64_t document_hash(canvas* c) {

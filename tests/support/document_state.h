@@ -24,6 +24,18 @@ inline std::vector<uint32_t> pixels_of(const picture* p) {
     return out;
 }
 
+// Writes f(x, y) into every pixel of the picture's plane, row by row.
+template <typename F> void set_pixels(picture* p, F f) {
+    IPictureDatabase* db = slot_database(p->image_plane);
+    if (db == nullptr || p->width <= 0) return;
+    std::vector<uint32_t> row(size_t(p->width));
+    for (int16_t y = 0; y < p->height; ++y) {
+        for (int x = 0; x < p->width; ++x)
+            row[size_t(x)] = f(x, y);
+        db->pb_put(y, 0, p->width, row.data());
+    }
+}
+
 inline std::vector<uint8_t> values_of(const mask_channel* m) {
     std::vector<uint8_t> out;
     IPictureDatabase* db = m != nullptr ? slot_database(m->plane) : nullptr;
