@@ -326,6 +326,11 @@ void apply_loaded(const woodcut_parameters& loaded) {
     }
     set_dialog_item_checked(g.dialog, kBlackItem, p.output_black != 0);
     set_dialog_item_checked(g.dialog, kColorItem, p.output_color != 0);
+    // The preset's inks decide, as their check boxes do, which sliders work and whether the swatches show;
+    // its number of colours makes the table again.
+    if (p.output_color != 0) rebuild_table();
+    enable_sliders();
+    draw_swatches();
     refresh_effect_preview();
 }
 

@@ -155,14 +155,8 @@ TEST(Acceptance, FocusSoftenSharpenHighpassSavedAndReopened) {
 }
 
 TEST(Acceptance, TexturePaperMadeAndExpressedSavedAndReopened) {
-    // File > Libraries > Papers as the program lays it out: Open Library..., a separator, Capture
-    // Texture, Make Paper Texture.
-    using frame_menu_items::kFirstItem, frame_menu_items::kItemHeight, frame_menu_items::kSeparatorHeight;
-    std::vector<frame_menu_items::item_row> papers(4);
-    papers[0].text = "Open Library...", papers[0].top = kFirstItem;
-    papers[1].separator = true, papers[1].top = kFirstItem + kItemHeight;
-    papers[2].text = "Capture Texture", papers[2].top = kFirstItem + kItemHeight + kSeparatorHeight;
-    papers[3].text = "Make Paper Texture", papers[3].top = papers[2].top + kItemHeight;
+    const std::vector<frame_menu_items::item_row> papers =
+        library_submenu_rows({"Capture Texture", "Make Paper Texture"});
     run_area("effects-texture",
              {{"File > Libraries > Papers > Make Paper Texture", 108, 4, 0.15, 8, false, "paper"},
               {"Effects > Surface Control > Express Texture", 22, 6, 0.3, 3, true, "express"}},

@@ -25,24 +25,8 @@
 namespace effects_more_areas_test {
 
 using namespace acceptance;
-using effect_dialog_run::dialog_items;
 using effect_dialog_run::dialog_place;
 using effect_dialog_run::effect_run;
-
-// Waits for a dialog of that id to come up over `before` and to be drawn; false (with a failure and the
-// screen written) when it does not.
-bool wait_dialog(session& s, effect_run& run, const x_screen::screen& before, int16_t id, const char* step,
-                 dialog_place* d) {
-    dialog_items items;
-    if (!effect_dialog_run::items_of_program(id, &items)) {
-        ADD_FAILURE() << "no dialog " << id << " in the program's resources";
-        return false;
-    }
-    if (run.wait_dialog_on_screen(before, items, d)) return true;
-    s.write(std::string(step) + "-missing");
-    ADD_FAILURE() << step << ": " << run.why();
-    return false;
-}
 
 TEST(Acceptance, CloneOfALayeredPicturePaintedSavedReopenedAndQuickCloned) {
     session s("effects-clone");
@@ -158,37 +142,7 @@ TEST(Acceptance, ScriptOfDistortAndAnnotationImportedPlayedSavedAndReopened) {
     s.write("painted");
 
     // The text script imported through the script chooser under a name of its own.
-    effect_run run(s.hand());
-    ASSERT_TRUE(s.choose_path("File > Scripts > Playback Script...")) << s.last_error();
-    dialog_place chooser;
-    ASSERT_TRUE(wait_dialog(s, run, before_play, 57, "chooser", &chooser));
-    s.write("chooser");
-    const x_screen::screen with_chooser = s.settle();
-    ASSERT_TRUE(run.click_item(chooser, 8)) << run.why();
-    RECT open_dialog{};
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
-        return new_caption(with_chooser, sc, &open_dialog);
-    })) << "Import showed no file dialog";
-    s.settle();
-    s.write("import-dialog");
-    const x_screen::screen with_import = s.settle();
-    s.hand().type("areas.txt");
-    s.hand().key("Return");
-    RECT name_dialog{};
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
-        return share_same(sc, with_import, open_dialog) < 0.9 &&
-               new_caption(with_chooser, sc, &name_dialog) && name_dialog.top != open_dialog.top;
-    })) << "the import asked no name for the script";
-    s.settle();
-    s.write("name-dialog");
-    s.hand().type("Areas");
-    s.hand().key("Return");
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
-        return share_same(sc, with_chooser, chooser.content()) > 0.8;
-    })) << "the chooser did not come back after the import";
-    s.settle();
-    s.write("imported");
-    ASSERT_TRUE(run.press(chooser, effect_dialog_run::kCancel)) << run.why();
+    ASSERT_TRUE(import_script(s, before_play, "areas.txt", "Areas"));
 
     // Played from the card: the layer's stroke squeezed, the annotation drawn.
     ASSERT_TRUE(wait_same(s, before_play, canvas, "chooser-left")) << "the chooser left the canvas changed";

@@ -1,13 +1,18 @@
 #pragma once
 // Steps the scenarios share, each as a person makes it and each waiting for its answer on the screen:
 // the start up to the palettes (the welcome screen closed with Escape), a new picture through File > New
-// and its dialog, a stroke dragged on the canvas, and the end with Ctrl+Q.
+// and its dialog, a stroke dragged on the canvas, a dialog waited for, a text script imported, and the end
+// with Ctrl+Q.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "acceptance_session.h"
 #include "screen_finds.h"
+#include "support/effect_dialog_run.h"
+#include "support/frame_menu_items.h"
 
 namespace acceptance {
 
@@ -200,7 +205,7 @@ inline bool new_layer(session& s, const card_bar& layers) {
 // first row of the list it opens below itself.
 constexpr int kScriptButtonsRow = 515, kScriptStop = 21, kScriptPlay = 47, kScriptRecord = 125;
 constexpr int kScriptSelectorH = 30, kScriptSelectorV = 486, kScriptSelectorBottom = 496, kFirstScriptH = 30,
-              kFirstScriptV = 504;
+              kFirstScriptV = 504, kScriptRowHeight = 21;
 
 // Window > Scripts: the Scripts card's title bar once it shows open where no open card was; false (with a
 // failure and the screen written) when it does not.
@@ -235,9 +240,9 @@ inline void press_script_button(session& s, const card_bar& scripts, int h) {
     s.hand().click(p.x, p.y);
 }
 
-// The first script of the card's selector chosen (a click opens its list, a click on its first row
+// The script at that row (from 0) of the card's selector chosen (a click opens its list, a click on its row
 // chooses it) and Play pressed; false (with a failure) when the list does not open.
-inline bool play_first_script(session& s, const card_bar& scripts) {
+inline bool play_script(session& s, const card_bar& scripts, int row) {
     const x_screen::screen unlisted = s.settle();
     const POINT selector = on_card(scripts, kScriptSelectorH, kScriptSelectorV);
     s.hand().click(selector.x, selector.y);
@@ -246,12 +251,17 @@ inline bool play_first_script(session& s, const card_bar& scripts) {
         ADD_FAILURE() << "the card's script selector opened no list";
         return false;
     }
-    const POINT first_script = on_card(scripts, kFirstScriptH, kFirstScriptV);
-    s.hand().click(first_script.x, first_script.y);
+    const POINT chosen = on_card(scripts, kFirstScriptH, kFirstScriptV + row * kScriptRowHeight);
+    s.hand().click(chosen.x, chosen.y);
     s.settle();
     s.write("chosen");
     press_script_button(s, scripts, kScriptPlay);
     return true;
+}
+
+// The first script of the card's selector chosen and played.
+inline bool play_first_script(session& s, const card_bar& scripts) {
+    return play_script(s, scripts, 0);
 }
 
 // Waits until the canvas shows what it showed on `then`.
@@ -363,6 +373,93 @@ inline bool dont_save_and_end(session& s, const x_screen::screen& before) {
     }
     EXPECT_TRUE(s.ended_cleanly()) << s.last_error();
     return asked_once;
+}
+
+// Waits for a dialog of that id to come up over `before` and to be drawn; false (with a failure and the
+// screen written) when it does not.
+inline bool wait_dialog(session& s, effect_dialog_run::effect_run& run, const x_screen::screen& before,
+                        int16_t id, const char* step, effect_dialog_run::dialog_place* d) {
+    effect_dialog_run::dialog_items items;
+    if (!effect_dialog_run::items_of_program(id, &items)) {
+        ADD_FAILURE() << "no dialog " << id << " in the program's resources";
+        return false;
+    }
+    if (run.wait_dialog_on_screen(before, items, d)) return true;
+    s.write(std::string(step) + "-missing");
+    ADD_FAILURE() << step << ": " << run.why();
+    return false;
+}
+
+// A text script of the user folder imported through File > Scripts > Playback Script...: the chooser's
+// Import, the file's name typed in the file dialog, the script's name typed in the name dialog, and the
+// chooser closed with Cancel; `before` is the screen before. False (with a failure) when a step does not
+// answer.
+inline bool import_script(session& s, const x_screen::screen& before, const char* file, const char* name) {
+    effect_dialog_run::effect_run run(s.hand());
+    if (!s.choose_path("File > Scripts > Playback Script...")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    effect_dialog_run::dialog_place chooser;
+    if (!wait_dialog(s, run, before, 57, "chooser", &chooser)) return false;
+    s.write("chooser");
+    const x_screen::screen with_chooser = s.settle();
+    if (!run.click_item(chooser, 8)) {
+        ADD_FAILURE() << run.why();
+        return false;
+    }
+    RECT open_dialog{};
+    if (!s.wait_for(
+            [&](const x_screen::screen& sc) { return new_caption(with_chooser, sc, &open_dialog); })) {
+        ADD_FAILURE() << "Import showed no file dialog";
+        return false;
+    }
+    s.settle();
+    s.write("import-dialog");
+    const x_screen::screen with_import = s.settle();
+    s.hand().type(file);
+    s.hand().key("Return");
+    RECT name_dialog{};
+    if (!s.wait_for([&](const x_screen::screen& sc) {
+            return share_same(sc, with_import, open_dialog) < 0.9 &&
+                   new_caption(with_chooser, sc, &name_dialog) && name_dialog.top != open_dialog.top;
+        })) {
+        ADD_FAILURE() << "the import asked no name for the script";
+        return false;
+    }
+    s.settle();
+    s.write("name-dialog");
+    s.hand().type(name);
+    s.hand().key("Return");
+    if (!s.wait_for([&](const x_screen::screen& sc) {
+            return share_same(sc, with_chooser, chooser.content()) > 0.8;
+        })) {
+        ADD_FAILURE() << "the chooser did not come back after the import";
+        return false;
+    }
+    s.settle();
+    s.write("imported");
+    if (!run.press(chooser, effect_dialog_run::kCancel)) {
+        ADD_FAILURE() << run.why();
+        return false;
+    }
+    return true;
+}
+
+// The rows of a File > Libraries submenu as the program lays them out: Open Library..., a separator, then
+// the library's own items, for menu_on_screen::choose_four_deep.
+inline std::vector<frame_menu_items::item_row> library_submenu_rows(const std::vector<std::string>& items) {
+    using frame_menu_items::kFirstItem, frame_menu_items::kItemHeight, frame_menu_items::kSeparatorHeight;
+    std::vector<frame_menu_items::item_row> rows(2);
+    rows[0].text = "Open Library...", rows[0].top = kFirstItem;
+    rows[1].separator = true, rows[1].top = kFirstItem + kItemHeight;
+    int top = kFirstItem + kItemHeight + kSeparatorHeight;
+    for (const std::string& item : items) {
+        rows.emplace_back();
+        rows.back().text = item, rows.back().top = top;
+        top += kItemHeight;
+    }
+    return rows;
 }
 
 // File > Quit with unsaved work, not saved.

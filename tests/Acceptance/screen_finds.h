@@ -96,9 +96,9 @@ inline bool find_canvas(const x_screen::screen& s, RECT* out) {
 }
 
 // Title bars in the active caption colour below the frame's own (dialogs, the front document): each run
-// of it at least 350 pixels wide (a menu's highlighted row, in the same colour, is narrower), taken once at
-// its top row.
-inline std::vector<RECT> caption_bars(const x_screen::screen& s) {
+// of it at least `least` pixels wide (a menu's highlighted row, in the same colour, is narrower than 350),
+// taken once at its top row.
+inline std::vector<RECT> caption_bars(const x_screen::screen& s, int least = 350) {
     const uint32_t caption = x_screen::rgb_of(COLOR_ACTIVECAPTION);
     std::vector<RECT> out;
     for (int y = 30; y < s.height; ++y)
@@ -110,7 +110,7 @@ inline std::vector<RECT> caption_bars(const x_screen::screen& s) {
             int end = x;
             while (end < s.width && s.at(end, y) == caption)
                 ++end;
-            if (end - x >= 350) {
+            if (end - x >= least) {
                 int bottom = y;
                 while (bottom < s.height && s.at(x, bottom) == caption)
                     ++bottom;
@@ -121,10 +121,11 @@ inline std::vector<RECT> caption_bars(const x_screen::screen& s) {
     return out;
 }
 // A caption bar of `after` that `before` did not have (a window that came up); false when none did.
-inline bool new_caption(const x_screen::screen& before, const x_screen::screen& after, RECT* out) {
-    for (const RECT& a : caption_bars(after)) {
+inline bool new_caption(const x_screen::screen& before, const x_screen::screen& after, RECT* out,
+                        int least = 350) {
+    for (const RECT& a : caption_bars(after, least)) {
         bool old = false;
-        for (const RECT& b : caption_bars(before))
+        for (const RECT& b : caption_bars(before, least))
             old = old || (a.left == b.left && a.top == b.top && a.right == b.right);
         if (!old) {
             *out = a;

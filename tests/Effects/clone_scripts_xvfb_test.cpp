@@ -10,7 +10,6 @@
 // person to look at. Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,7 @@
 #include "support/document_state.h"
 #include "support/effect_dialog_run.h"
 #include "support/painted_document.h"
-#include "support/palette_presses.h"
 #include "support/scripts_card.h"
-#include "support/stored_scripts.h"
 
 namespace clone_scripts_xvfb_test {
 
@@ -144,19 +141,6 @@ constexpr const char* kDistortAndAnnotate =
     "quad2 p01X 200 p01Y 80 p12X 300 p12Y 120 p23X 200 p23Y 160 p30X 100 p30Y 120\n"
     "annotation source x 330 y 40 dest x 350 y 90\n";
 
-// The text compiled into a new stored script of that name, and the card's selector told; false when it does
-// not compile.
-bool store_script(const char* text, const char* name) {
-    const int16_t id = stored_scripts::compile(text);
-    if (id < 0) return false;
-    Str255 title{};
-    title[0] = uint8_t(std::strlen(name));
-    std::memcpy(title + 1, name, title[0]);
-    name_resource_script(id, title);
-    refresh_script_selector();
-    return true;
-}
-
 size_t annotation_count(const picture* owner) {
     size_t n = 0;
     if (owner->annotations.next)
@@ -173,41 +157,23 @@ TEST(CloneScriptsXvfbScenario, DISABLED_ScriptDistortsTheLayerAndAnnotates) {
     picture* layer = nullptr;
     ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc, Rect{60, 100, 160, 300}, covered_red, layer));
     p.paint(Rect{0, 0, 1, 1}, 0xFFFFFFFFu);
-    ASSERT_TRUE(store_script(kDistortAndAnnotate, "Areas"));
+    ASSERT_TRUE(scripts_card::store(kDistortAndAnnotate, "Areas"));
 
     score_card_object* card = card_by_number(kScriptsCard);
     ASSERT_NE(card, nullptr);
     palette_obj* list = find_element_quickdraw_rect(kElementScriptList);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(scripts_card::show(card, list));
-    button_2_state_object* play = palette_presses::card_button(card, "Play Script");
-    ASSERT_NE(play, nullptr);
     p.run_until([] { return first_window_needing_update() == nullptr; });
-    const Point o = port_global_origin(static_cast<GrafPtr>(play->palette->window));
-    const POINT play_at{o.h + (play->bounds.left + play->bounds.right) / 2,
-                        o.v + (play->bounds.top + play->bounds.bottom) / 2};
+    POINT play_at{};
+    ASSERT_TRUE(scripts_card::play_button(card, &play_at));
     const RECT canvas_rect = started_on_x::on_screen(doc);
     ASSERT_EQ(annotations_shown, 1) << "annotations show from the start";
 
     std::string why;
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
-            // The card's script selector stands above its Play button, its list opening below it: a
-            // click opens it, a click on its first row chooses the script.
-            const x_screen::screen unlisted = run.settle();
-            run.hand().click(play_at.x - 17, play_at.y - 29);
-            const RECT below{play_at.x - 47, play_at.y - 19, play_at.x + 153, play_at.y + 21};
-            if (!run.wait_for([&](const x_screen::screen& s) {
-                    return x_screen::share_same(s, unlisted, below) < 0.99;
-                }))
-                return false;
-            run.hand().click(play_at.x - 17, play_at.y - 11);
-            const x_screen::screen before = run.settle();
-            run.hand().click(play_at.x, play_at.y);
-            if (run.wait_for([&](const x_screen::screen& s) {
-                    return x_screen::share_same(s, before, canvas_rect) < 0.99;
-                }))
-                return true;
+            if (effect_dialog_run::play_first_card_script(run, play_at, canvas_rect)) return true;
             run.write("effects/scripts_xvfb-not-played.png");
             return false;
         },

@@ -636,7 +636,8 @@ TEST_F(Woodcut, TheDialogGivesTheEnginesResultAndKeepsPresetsInTheUserSupportFil
             // Command-click in the preview picks the swatch nearest the pixel there.
             dialog_input::click_at(dialog, dialog_input::item_centre(dialog, 3), display::modifier_control);
             click_slider(dialog, 12, 20);
-            dialog_input::press_escape();
+            // Cancel by its button: an Escape typed ahead would stop the colour table the preset makes.
+            dialog_input::click_item(dialog, 2);
         });
     });
     EXPECT_TRUE(scripts_.bytes_of(cancelled).empty());

@@ -417,6 +417,23 @@ class effect_run {
     std::string why_;
 };
 
+// The Scripts card's first script chosen and played by clicks: its script selector stands above its Play
+// button (at play_at on the screen), its list opening below it; a click opens it, a click on its first row
+// chooses the script, and Play is clicked. True once the `watched` rectangle of the screen changes.
+inline bool play_first_card_script(effect_run& run, POINT play_at, const RECT& watched) {
+    const x_screen::screen unlisted = run.settle();
+    run.hand().click(play_at.x - 17, play_at.y - 29);
+    const RECT below{play_at.x - 47, play_at.y - 19, play_at.x + 153, play_at.y + 21};
+    if (!run.wait_for(
+            [&](const x_screen::screen& s) { return x_screen::share_same(s, unlisted, below) < 0.99; }))
+        return false;
+    run.hand().click(play_at.x - 17, play_at.y - 11);
+    const x_screen::screen before = run.settle();
+    run.hand().click(play_at.x, play_at.y);
+    return run.wait_for(
+        [&](const x_screen::screen& s) { return x_screen::share_same(s, before, watched) < 0.99; });
+}
+
 // Runs the program's event loop on this thread, waking at least every 2 ms, while drive(run) runs on a
 // thread of its own with its own connection to the X server; drive's answer, with the reason in *why
 // when it is false.
