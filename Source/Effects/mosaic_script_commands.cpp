@@ -611,7 +611,7 @@ bool execute_reset_mosaic(const script_call& call) {
     if (c == nullptr || (call.token != nullptr && !read_past_payload(call))) return false;
     const Rect whole{0, 0, c->height, c->width};
     undo_record* step = nullptr;
-    if (begin_undo_record(c, undo_kind_mosaic_started, kEraseTilesOpcode, false)) {
+    if (begin_undo_record(c, undo_kind_mosaic_started, kResetMosaicOpcode, false)) {
         save_undo_rect(c, &whole, false);
         step = newest_undo_record();
     }
