@@ -293,6 +293,16 @@ TEST_F(StoredEffectSettings, MarblingHoldsItsRealsInSixteenSixteen) {
 }
 
 TEST_F(StoredEffectSettings, EveryValueIsDescribedUnderItsOwnName) {
+    const std::vector<std::string> glass_rows = {
+        "kind 6 at 8 length 4 ref 19 3 low -65536 high 262144 real 0 0 'Distortion Amount'",
+        "kind 4 at 12 length 2 ref 111 6 low 0 high 0 real 0 0 'Height Source'",
+        "kind 8 at 18 length 2 ref 608 1 low 65536 high 1310720 real 0 0 'Samples'",
+        "kind 2 at 20 length 2 ref 0 0 low 0 high 0 real 0 0 'Inverted'",
+        "kind 6 at 22 length 4 ref 320 5 low 0 high 411776 real 0 0 'Direction'",
+        "kind 4 at 26 length 2 ref 11 2 low 0 high 0 real 0 0 'Glass Quality'",
+        "kind 6 at 28 length 4 ref 318 2 low 0 high 3276800 real 0 0 'Softness'",
+        "kind 4 at 32 length 2 ref 10 2 low 0 high 0 real 0 0 'Glass Map'",
+        "kind 2 at 34 length 2 ref 0 0 low 0 high 0 real 0 0 'Behind'"};
     struct describe_case {
         bytes token;
         std::vector<std::string> rows;
@@ -311,31 +321,12 @@ TEST_F(StoredEffectSettings, EveryValueIsDescribedUnderItsOwnName) {
          {"kind 3 at 8 length 2 ref 601 5 low 0 high 0 real 0 0 'Warp type 0'",
           "kind 6 at 10 length 4 ref 606 3 low 65536 high 0 real 0 0 'Warp Power'",
           "kind 6 at 14 length 4 ref 607 3 low 65536 high 0 real 0 0 'Angle Factor'"}},
-        // Normalize (at 14) is read but not described.
-        {kGlassToken,
-         {"kind 6 at 8 length 4 ref 19 3 low -65536 high 262144 real 0 0 'Distortion Amount'",
-          "kind 4 at 12 length 2 ref 111 6 low 0 high 0 real 0 0 'Height Source'",
-          "kind 8 at 18 length 2 ref 608 1 low 65536 high 1310720 real 0 0 'Samples'",
-          "kind 2 at 20 length 2 ref 0 0 low 0 high 0 real 0 0 'Inverted'",
-          "kind 6 at 22 length 4 ref 320 5 low 0 high 411776 real 0 0 'Direction'",
-          "kind 4 at 26 length 2 ref 11 2 low 0 high 0 real 0 0 'Glass Quality'",
-          "kind 6 at 28 length 4 ref 318 2 low 0 high 3276800 real 0 0 'Softness'",
-          "kind 4 at 32 length 2 ref 10 2 low 0 high 0 real 0 0 'Glass Map'",
-          "kind 2 at 34 length 2 ref 0 0 low 0 high 0 real 0 0 'Behind'"}},
-        // The shorter forms describe what they hold.
+        // Normalize (at 14) is read but not described; the shorter forms describe what they hold.
+        {kGlassToken, glass_rows},
         {head(63, 34) + bytes(kGlassToken.begin() + 8, kGlassToken.end() - 2),
-         {"kind 6 at 8 length 4 ref 19 3 low -65536 high 262144 real 0 0 'Distortion Amount'",
-          "kind 4 at 12 length 2 ref 111 6 low 0 high 0 real 0 0 'Height Source'",
-          "kind 8 at 18 length 2 ref 608 1 low 65536 high 1310720 real 0 0 'Samples'",
-          "kind 2 at 20 length 2 ref 0 0 low 0 high 0 real 0 0 'Inverted'",
-          "kind 6 at 22 length 4 ref 320 5 low 0 high 411776 real 0 0 'Direction'",
-          "kind 4 at 26 length 2 ref 11 2 low 0 high 0 real 0 0 'Glass Quality'",
-          "kind 6 at 28 length 4 ref 318 2 low 0 high 3276800 real 0 0 'Softness'",
-          "kind 4 at 32 length 2 ref 10 2 low 0 high 0 real 0 0 'Glass Map'"}},
+         std::vector<std::string>(glass_rows.begin(), glass_rows.end() - 1)},
         {head(63, 20) + bytes(kGlassToken.begin() + 8, kGlassToken.begin() + 20),
-         {"kind 6 at 8 length 4 ref 19 3 low -65536 high 262144 real 0 0 'Distortion Amount'",
-          "kind 4 at 12 length 2 ref 111 6 low 0 high 0 real 0 0 'Height Source'",
-          "kind 8 at 18 length 2 ref 608 1 low 65536 high 1310720 real 0 0 'Samples'"}},
+         std::vector<std::string>(glass_rows.begin(), glass_rows.begin() + 3)},
         {kCustomTileToken,
          {"kind 4 at 8 length 2 ref 527 5 low 0 high 0 real 0 0 'Tile Lines'",
           "kind 15 at 10 length 4 ref 414 0 low 0 high 0 real 0 0 'Grout Color'",
