@@ -105,12 +105,6 @@ class StoredEffectSettings : public script_canvas_test {
         set_alerts_silenced(false);
         script_canvas_test::TearDown();
     }
-    bool play_raw(const bytes& b) {
-        stored_scripts::store_raw(scripts_.ref, 900, b);
-        const bool ok = scripts_.play(900);
-        stored_scripts::remove_stored(scripts_.ref, 900);
-        return ok;
-    }
     bytes compiled(const std::string& text) {
         const int16_t id = scripts_.compile(text);
         EXPECT_GE(id, 0) << text;
