@@ -28,6 +28,7 @@ enum class field_kind : uint8_t {
     menu,           // 16-bit index into a menu of choices
     colour,         // 32-bit 0x00rrggbb, written "red r green g blue b"
     flag,           // 16-bit 0 or 1
+    fraction_value, // 32-bit 2.30, written as a real
 };
 
 // The C type of the field's member in the parameter record.

@@ -7,20 +7,14 @@ namespace {
 constexpr script_command kRows[] = {
     {16, script_key_opcode, 0x2, 0x0, {"apply_surface_texture", nullptr}, -1},
     {18, script_key_opcode, 0x2, 0x0, {"color_overlay", nullptr}, -1},
-    {61, script_key_opcode, 0x2, 0x0, {"apply_marbling", nullptr}, -1},
-    {63, script_key_opcode, 0x2, 0x0, {"glass_distortion", nullptr}, -1},
     {67, script_key_opcode, 0x2, 0x0, {"brightness_contrast", nullptr}, -1},
     {110, script_key_opcode, 0x2, 0x0, {"adjust_colors", nullptr}, -1},
     {111, script_key_opcode, 0x2, 0x0, {"adjust_selected_colors", nullptr}, -1},
-    {113, script_key_opcode, 0x2, 0x0, {"image_warp", nullptr}, -1},
     {125, script_key_opcode, 0x2, 0x0, {"express_in_image", nullptr}, -1},
     {126, script_key_opcode, 0x2, 0x0, {"posterize_using_color_set", nullptr}, -1},
     {148, script_key_opcode, 0x2, 0x0, {"new_express_in_image", nullptr}, -1},
     {156, script_key_opcode, 0x2, 0x0, {"new_apply_surface_texture", nullptr}, -1},
     {220, script_key_opcode, 0x2, 0x0, {"correct_colors", nullptr}, -1},
-    {221, script_key_opcode, 0x2, 0x0, {"quick_warp", nullptr}, -1},
-    {259, script_key_opcode, 0x2, 0x0, {"path_blur", nullptr}, -1},
-    {276, script_key_opcode, 0x2, 0x0, {"custom_tile", nullptr}, -1},
 };
 } // namespace
 

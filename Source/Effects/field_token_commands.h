@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
 #include "Scripts/token_fields.h"
 
@@ -17,6 +18,12 @@ struct field_token_row {
     // Plays the values read (a record of the form's own type); false tells the player it failed.
     bool (*play)(const void* values, const script_call& call);
 };
+
+// Announces a 16.16 field as the range Min..Max (16.16 too) with a display code, whatever range compile
+// gives it: the ranges the script list offers for editing are the effect's own.
+template <int32_t Min, int32_t Max, int16_t Display> void describe_fixed_range(int16_t name, int32_t at) {
+    describe_long_range_param(name, at, Min, Max, 0, Display);
+}
 
 script_command field_token_command(const field_token_row& row, uint16_t flags, uint16_t extra = 0);
 

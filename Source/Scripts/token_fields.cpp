@@ -16,7 +16,8 @@ namespace {
 
 // Fields are worked on as their stored form held in a double, which carries every 16-bit and 32-bit
 // value, float and double exactly: the whole number of a short, long, menu, flag or colour (a colour
-// unsigned), the 16.16 of a fixed, the 0..0xffff of a word fraction, the value of a float or extended.
+// unsigned), the 16.16 of a fixed, the 2.30 of a fraction, the 0..0xffff of a word fraction, the value of a
+// float or extended.
 
 bool has_range(const effect_field& f) {
     return f.script_low <= f.script_high;
@@ -46,6 +47,9 @@ double unheld_stored(field_kind kind, double v) {
         return std::round(v);
     case field_kind::fixed_value:
         return real_to_fixed(v);
+    // Truncated toward zero, as the warp field's values have always been written.
+    case field_kind::fraction_value:
+        return std::trunc(v * 1073741824.0);
     // As the drop shadow has always stored its opacity: one is the largest word.
     case field_kind::word_fraction:
         return std::floor(v * 65536.0 + 0.5);
@@ -69,6 +73,8 @@ double held_to_width(field_kind kind, double s) {
     case field_kind::flag:
         return within(s, INT16_MIN, INT16_MAX);
     case field_kind::long_value:
+    // A fraction of 2.0 or more is held to the largest one the 2.30 form has.
+    case field_kind::fraction_value:
         return within(s, INT32_MIN, INT32_MAX);
     case field_kind::colour:
         return within(s, 0, UINT32_MAX);
@@ -87,6 +93,7 @@ double stored_of_text(field_kind kind, double v) {
 }
 
 double text_of_stored(field_kind kind, double stored) {
+    if (kind == field_kind::fraction_value) return stored / 1073741824.0;
     return kind == field_kind::fixed_value || kind == field_kind::word_fraction ? stored / 65536.0 : stored;
 }
 
@@ -149,6 +156,7 @@ int32_t stored_size(field_kind kind) {
     case field_kind::long_value:
     case field_kind::colour:
     case field_kind::fixed_value:
+    case field_kind::fraction_value:
     case field_kind::float_value:
         return 4;
     case field_kind::extended_value:
@@ -173,7 +181,8 @@ void put_field(script_session* session, const effect_field& f, double stored) {
         put_token_bytes(session, &v, 4, script_data_long);
         return;
     }
-    case field_kind::fixed_value: {
+    case field_kind::fixed_value:
+    case field_kind::fraction_value: {
         const auto v = static_cast<int32_t>(integer_of(stored));
         put_token_bytes(session, &v, 4, script_data_fixed);
         return;
@@ -202,9 +211,12 @@ bool get_field(script_session* session, const effect_field& f, double* stored) {
     }
     case field_kind::long_value:
     case field_kind::colour:
-    case field_kind::fixed_value: {
+    case field_kind::fixed_value:
+    case field_kind::fraction_value: {
         int32_t v = 0;
-        const int16_t type = f.kind == field_kind::fixed_value ? script_data_fixed : script_data_long;
+        const int16_t type = f.kind == field_kind::long_value || f.kind == field_kind::colour
+                                 ? script_data_long
+                                 : script_data_fixed;
         if (session_get_bytes(session, &v, 4, type) != session_read_ok) return false;
         *stored = f.kind == field_kind::colour ? double(static_cast<uint32_t>(v)) : double(v);
         return true;
@@ -248,6 +260,10 @@ void describe_field(const effect_field& f, int32_t at) {
         return;
     case field_kind::fixed_value:
         describe_long_range_param(f.name_item, at, real_to_fixed(low), real_to_fixed(high), 0, 0);
+        return;
+    case field_kind::fraction_value:
+        describe_fraction_range_param(f.name_item, at, static_cast<int32_t>(stored_of_text(f.kind, low)),
+                                      static_cast<int32_t>(stored_of_text(f.kind, high)));
         return;
     case field_kind::float_value:
         describe_float_range_param(f.name_item, at, low, high);
@@ -303,6 +319,7 @@ bool parse_field_text(char** cursor, const effect_field& f, bool hold, double* t
         return true;
     }
     case field_kind::fixed_value:
+    case field_kind::fraction_value:
     case field_kind::float_value:
     case field_kind::extended_value:
     case field_kind::word_fraction:
@@ -364,6 +381,7 @@ std::string value_text(const effect_field& f, double stored) {
     case field_kind::flag:
         return formatted(f.format, static_cast<int>(integer_of(stored)));
     case field_kind::fixed_value:
+    case field_kind::fraction_value:
     case field_kind::float_value:
     case field_kind::extended_value:
     case field_kind::word_fraction:

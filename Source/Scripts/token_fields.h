@@ -4,13 +4,14 @@
 // The token is the header and the fields in row order, each in its kind's stored form; the text line
 // is the name, then " keyword value" for each row (the value alone where a row has no keyword).
 //
-// A member of integer storage holds the stored form itself (a fixed's 16.16, a word fraction's 0..0xffff);
-// a member of float or double storage holds the value in text units. A row whose script_low lies above its
-// script_high has no range, as with the parse_*_arg calls. A row's format is given an int for the whole
-// kinds (short, long, menu, flag) and a double for the reals; a colour is always "red r green g blue b".
-// With describe null a row is announced as its kind usually is: a short by its script range, a flag as a
-// check box, a menu as the menu whose id is its name_item, a long as a pair, a fixed as a 16.16 range, a
-// float or an extended by its range, a word fraction as 0..0xffff, a colour as a colour.
+// A member of integer storage holds the stored form itself (a fixed's 16.16, a fraction's 2.30, a word
+// fraction's 0..0xffff); a member of float or double storage holds the value in text units. A row whose
+// script_low lies above its script_high has no range, as with the parse_*_arg calls. A row's format is given
+// an int for the whole kinds (short, long, menu, flag) and a double for the reals; a colour is always
+// "red r green g blue b". With describe null a row is announced as its kind usually is: a short by its script
+// range, a flag as a check box, a menu as the menu whose id is its name_item, a long as a pair, a fixed as a
+// 16.16 range, a fraction as a 2.30 range, a float or an extended by its range, a word fraction as 0..0xffff,
+// a colour as a colour.
 #include <cstdint>
 #include <span>
 #include <string>

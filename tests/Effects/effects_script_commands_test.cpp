@@ -43,13 +43,6 @@ class EffectsScripts : public script_canvas_test {
         discard_undo_lists(doc_);
         script_canvas_test::TearDown();
     }
-    // Plays the bytes stored as a script of their own.
-    bool play_raw(const bytes& b) {
-        stored_scripts::store_raw(scripts_.ref, 900, b);
-        const bool ok = scripts_.play(900);
-        stored_scripts::remove_stored(scripts_.ref, 900);
-        return ok;
-    }
     size_t annotation_count() { return doc_->annotations.next ? list_count(&doc_->annotations) : 0; }
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Base/current_document.h"
 #include "Pictures/picture.h"
@@ -13,6 +14,7 @@
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
+#include "support/stored_scripts.h"
 
 class script_canvas_test : public ::testing::Test {
   protected:
@@ -32,6 +34,13 @@ class script_canvas_test : public ::testing::Test {
         current_canvas = nullptr;
         dispose_picture(doc_);
         kept_.put_back();
+    }
+    // Plays bytes stored as a script of their own, damaged or not; false at the first refused token.
+    bool play_raw(const std::vector<uint8_t>& b) {
+        stored_scripts::store_raw(scripts_.ref, 900, b);
+        const bool ok = scripts_.play(900);
+        stored_scripts::remove_stored(scripts_.ref, 900);
+        return ok;
     }
     canvas* doc_ = nullptr;
     pictest::layer_scripts scripts_;
