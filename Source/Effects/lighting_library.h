@@ -7,6 +7,7 @@
 
 #include "Platform/DAR32_14/dar_lists.h"
 #include "Platform/DAR32_14/dar_types.h"
+#include "Platform/DAR32_14/dar_windows.h"
 
 constexpr int16_t kLightingEntriesShown = 3;
 constexpr int32_t kLightingHeaderBytes = 60, kLightingRecordBytes = 80;
