@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"
+#include "Platform/DAR32_14/dar_windows.h"
 
 struct event_record;
 struct picture;
