@@ -1,7 +1,7 @@
 #pragma once
 // The Fill Selector widget (element 380): what the bucket and the Fill command fill with, by the fill
 // source. With the current colour it is the main colour selector, whose list sets the current colour;
-// with a gradient or a weave the swatch of that source; with the clone source nothing.
+// with a gradient or a weave it shows what the bucket's swatch shows; with the clone source nothing.
 #include "Controls/element_roles.h"
 
 class palette_obj;
