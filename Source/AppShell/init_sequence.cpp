@@ -33,6 +33,7 @@
 #include "EditOps/cubic_weights.h"
 #include "EditOps/mask_feather.h"
 #include "Effects/effect_startup.h"
+#include "Effects/text_tool_accessors.h"
 #include "Libraries/material_library_startup.h"
 #include "Network/network_startup.h"
 #include "Palettes/element_proc_owners.h"
@@ -488,6 +489,7 @@ bool init_application() {
     if (!create_palettes(g_app.main_resource_file)) return fail_with_error(kPalettesError);
     // The text page's controls show the text tool's settings before any text layer gives them its own.
     show_text_tool_settings();
+    text_startup_hook();
 
     // 53. The colour set named in the preferences.
     if (!open_preferred_color_set()) return false;

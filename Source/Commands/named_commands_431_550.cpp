@@ -24,6 +24,7 @@
 #include "Selections/selection_tool_settings.h"
 #include "SelectionOps/shape_attributes_dialog.h"
 #include "Shapes/shape_tool_settings.h"
+#include "Effects/text_tool_accessors.h"
 #include "Text/font_menu.h"
 #include "Text/text_tool_commands.h"
 
@@ -53,7 +54,8 @@ const named_case_row kCases[] = {
     {448, [](call_t c) { value_case(c, set_paper_scale, commit_paper_scale); }},
     {449, [](call_t c) { index_case(c, select_pattern_by_index); }},
     {451, [](call_t c) { value_case(c, set_pattern_scale, commit_pattern_scale); }},
-    {459, [](call_t c) { drag_value_case(c, set_red_component, track_rgb_components, apply_rgb_components); }},
+    {459,
+     [](call_t c) { drag_value_case(c, set_red_component, track_rgb_components, apply_rgb_components); }},
     {461, [](call_t c) { index_case(c, set_selection_style); }},
     {463, [](call_t) { (void)shape_attributes_dialog(1); }},
     {464, [](call_t) { edit_current_shape_attributes(); }},
@@ -64,32 +66,30 @@ const named_case_row kCases[] = {
          int16_t index;
          if (control_index(c.control, &index)) set_text_align(static_cast<int16_t>(2 - index));
      }},
-    {471, [](call_t c) { drag_value_case(c, set_text_tool_blur, track_text_blur, commit_text_blur); }},
+    {471, [](call_t c) { drag_value_case(c, set_text_blur, track_text_blur, commit_text_blur); }},
     {472,
      [](call_t c) {
-         drag_value_case(c, set_text_tool_blur_direction, track_text_blur_direction, commit_text_blur_direction);
+         drag_value_case(c, set_text_blur_direction, track_text_blur_direction, commit_text_blur_direction);
      }},
     {473, [](call_t c) { index_case(c, set_text_composite_method); }},
     {474,
      [](call_t c) {
-         drag_value_case(c, set_text_tool_curve_centering, track_text_curve_centering,
-                          commit_text_curve_centering);
+         drag_value_case(c, set_text_curve_centering, track_text_curve_centering,
+                         commit_text_curve_centering);
      }},
     {475, [](call_t c) { index_case(c, set_text_curve_style); }},
     {476,
      [](call_t c) {
          int16_t index;
          if (!control_index(c.control, &index)) return;
-         set_text_tool_font(static_cast<int16_t>(index + 1));
+         set_text_font_index(static_cast<int16_t>(index + 1));
          font_menu_choice();
      }},
-    {477,
-     [](call_t c) { drag_value_case(c, set_text_tool_leading, track_text_leading, commit_text_leading); }},
-    {478,
-     [](call_t c) { drag_value_case(c, set_text_tool_opacity, track_text_opacity, commit_text_opacity); }},
+    {477, [](call_t c) { drag_value_case(c, set_text_leading, track_text_leading, commit_text_leading); }},
+    {478, [](call_t c) { drag_value_case(c, set_text_opacity, track_text_opacity, commit_text_opacity); }},
     {479,
      [](call_t c) {
-         drag_value_case(c, set_text_tool_point_size, track_text_point_size, commit_text_point_size);
+         drag_value_case(c, set_text_point_size, track_text_point_size, commit_text_point_size);
      }},
     {480,
      [](call_t c) {
@@ -101,10 +101,7 @@ const named_case_row kCases[] = {
          int16_t index;
          if (control_index(c.control, &index)) set_text_shadow_state(static_cast<int16_t>(2 - index));
      }},
-    {482,
-     [](call_t c) {
-         drag_value_case(c, set_text_tool_tracking, track_text_tracking, commit_text_tracking);
-     }},
+    {482, [](call_t c) { drag_value_case(c, set_text_tracking, track_text_tracking, commit_text_tracking); }},
     {483, [](call_t c) { index_case(c, select_tool_by_index); }},
     {485, [](call_t c) { value_case(c, set_wand_feather); }},
     {487, [](call_t c) { value_case(c, set_wand_tolerance); }},

@@ -24,6 +24,7 @@
 #include "Effects/grid_line_colors.h"
 #include "EditOps/fill_tool_settings.h"
 #include "Effects/center_image.h"
+#include "Effects/text_tool_accessors.h"
 #include "Libraries/material_choices.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/palette_control_commands.h"

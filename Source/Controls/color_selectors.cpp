@@ -200,7 +200,7 @@ void CTextColorSelector::ItemChosen() {
 }
 
 void CShapeStrokeColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
-    color = selected_shapes_stroke_color();
+    color = current_shape_stroke_color();
     CColorSelector::DrawAt(port, rect);
 }
 void CShapeStrokeColorSelector::ItemChosen() {
@@ -209,7 +209,7 @@ void CShapeStrokeColorSelector::ItemChosen() {
 }
 
 void CShapeFillColorSelector::DrawAt(GrafPtr* port, const Rect* rect) {
-    color = selected_shapes_fill_color();
+    color = current_shape_fill_color();
     CColorSelector::DrawAt(port, rect);
 }
 void CShapeFillColorSelector::ItemChosen() {

@@ -308,6 +308,9 @@ menu_setup_fn popup_menu_setup_proc(const palette_obj* widget) {
 menu_setup_fn picture_menu_setup_proc(const palette_obj* widget) {
     return element_menu_setup_proc(element_of(widget));
 }
+popup_setup_fn popup_item_setup_proc(const palette_obj* widget) {
+    return look_up(&element_procs::popup_setups, element_of(widget));
+}
 menu_choice_fn popup_menu_choice_proc(const palette_obj* widget) {
     return look_up(&element_procs::menu_choices, element_of(widget));
 }
@@ -327,6 +330,7 @@ slider_change_fn slider_change_proc_for(ConstStringPtr command) {
     return i < 0 ? nullptr : kSliderChanges[size_t(i)];
 }
 slider_attach_fn slider_attach_proc(ConstStringPtr command) {
+    if (slider_attach_fn own = look_up(&element_procs::slider_binds, command_of(command))) return own;
     const int i = slider_index(command);
     return i < 0 ? nullptr : kSliderAttaches[size_t(i)];
 }

@@ -26,6 +26,7 @@ scroll_state_fn scroll_state_proc(const palette_obj* widget);
 menu_setup_fn element_menu_setup_proc(int16_t id);
 menu_setup_fn popup_menu_setup_proc(const palette_obj* widget);
 menu_setup_fn picture_menu_setup_proc(const palette_obj* widget);
+popup_setup_fn popup_item_setup_proc(const palette_obj* widget);
 // What choosing another item of a pop-up does, by its element name; null for the elements whose pop-ups only
 // run their command.
 menu_choice_fn popup_menu_choice_proc(const palette_obj* widget);
@@ -36,7 +37,8 @@ bool is_mixer_pad_element(const palette_obj* widget);
 program_rect_click_fn program_rect_click_proc(ConstStringPtr command);
 program_rect_double_click_fn program_rect_double_click_proc(ConstStringPtr command);
 // Sliders' procedures, for the 112 setting commands: the change procedure stores the value the slider
-// moved through the setting's command; the attach procedure binds the slider to the value it shows.
+// moved through the setting's command; the attach procedure binds the slider to the value it shows (the
+// owner's own binding where it registered one for the command).
 slider_change_fn slider_change_proc_for(ConstStringPtr command);
 slider_attach_fn slider_attach_proc(ConstStringPtr command);
 // Number of commands that have slider procedures.

@@ -13,6 +13,7 @@
 
 class CPalettedBuddy;
 class palette_obj;
+struct popup_item;
 
 // A program rectangle draws into its target in phases 2 and 3.
 using program_rect_draw_fn = void (*)(GrafPtr target, const Rect* area, int16_t phase);
@@ -37,6 +38,8 @@ using value_text_fn = slider_value_formatter;
 using slider_change_fn = slider_change_proc;
 using slider_attach_fn = custom_slider* (*)(custom_slider* slider);
 using menu_setup_fn = void (*)(ControlHandle popup);
+// The set-up of a palette pop-up whose menu its owner keeps: the pop-up's item record, made with the widget.
+using popup_setup_fn = void (*)(popup_item* popup);
 // What a pop-up's choice does beyond its command: index is the chosen item - 1.
 using menu_choice_fn = void (*)(int16_t index);
 using tool_double_click_fn = void (*)(int16_t value);
@@ -70,6 +73,7 @@ struct element_procs {
     std::span<const element_binding<scroll_bar_click_fn>> scroll_clicks = {};
     std::span<const element_binding<scroll_state_fn>> scroll_states = {};
     std::span<const element_binding<menu_setup_fn>> menu_setups = {};
+    std::span<const element_binding<popup_setup_fn>> popup_setups = {};
     std::span<const element_binding<menu_choice_fn>> menu_choices = {};
     std::span<const element_binding<element_buddy_fn>> buddies = {};
     std::span<const element_binding<element_cursor_fn>> cursors = {};
@@ -77,6 +81,8 @@ struct element_procs {
     std::span<const element_binding<program_rect_double_click_fn>> program_rect_double_clicks = {};
     std::span<const element_binding<value_text_fn>> value_texts = {};
     std::span<const element_binding<tool_double_click_fn>> tool_double_clicks = {};
+    // A slider's binding by its command's id, where the owner binds it itself.
+    std::span<const element_binding<slider_attach_fn>> slider_binds = {};
     slider_setting_fn slider_setting = nullptr;
     slider_command_fn slider_command = nullptr;
     slider_changed_fn slider_changed = nullptr;

@@ -70,6 +70,10 @@ void reset_element_registry() {
         slot = element_slot{0, nullptr};
 }
 
+Rect element_widget_bounds(const palette_obj* widget) {
+    return widget ? widget->bounds : Rect{};
+}
+
 void register_element_by_name(bool add, ConstStringPtr name, palette_obj* widget) {
     if (name == nullptr) return;
     // No element name is longer than 63 characters; a longer one is not cut to a name that might match.

@@ -27,6 +27,8 @@ void reset_element_registry();
 // Registration. IDs outside 0 to 430 are ignored, as is a widget whose element's array cannot be had
 // or grown (it then gets no broadcasts).
 void register_element_by_name(bool add, ConstStringPtr name, palette_obj* widget);
+// A widget's rectangle in its palette window's coordinates, for the procedures its element's owner gives it.
+Rect element_widget_bounds(const palette_obj* widget);
 void set_element_registration(bool add, int16_t id, palette_obj* widget);
 void add_element_instance(int16_t id, palette_obj* widget);
 void remove_element_instance(int16_t id, palette_obj* widget);

@@ -7,8 +7,9 @@
 #include "ColorManagement/gradient_element_procs.h"
 #include "CommandRegistry/named_command_dispatcher.h"
 #include "DocumentWindows/zoom_menu_procs.h"
+#include "EditOps/fill_selector_procs.h"
 #include "EditOps/fill_with_procs.h"
-#include "Effects/fill_selector_procs.h"
+#include "Effects/text_tool_accessors.h"
 #include "Libraries/material_element_procs.h"
 #include "Network/network_element_procs.h"
 #include "Palettes/info_element_procs.h"
@@ -21,7 +22,6 @@
 #include "Selections/selection_element_procs.h"
 #include "SelectionOps/shape_color_procs.h"
 #include "Strokes/autopaint_menu_procs.h"
-#include "Text/text_element_procs.h"
 #include "WetMedia/mixer_element_procs.h"
 
 void register_element_procedures() {
@@ -49,5 +49,5 @@ void register_element_procedures() {
     register_mask_list_element_procs();
     register_shape_color_procs();
     register_tracker_element_procs();
-    register_text_element_procs();
+    register_text_tool_procs();
 }

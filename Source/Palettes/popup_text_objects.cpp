@@ -146,7 +146,8 @@ popup_object::popup_object(record_cursor* cursor) : palette_obj(cursor) {
     }
     register_element_by_name(true, element_name, this);
     flags |= kObjRollover | kObjTakesClicks;
-    if (designed_menu_id == kFontMenuId) register_font_popup(&item_record, true);
+    // A pop-up whose menu its element's owner keeps (the text tool's fonts) is handed to that owner.
+    if (popup_setup_fn setup = popup_item_setup_proc(this)) setup(&item_record);
 }
 
 void popup_object::write_definition(record_cursor* cursor, int16_t write_kind) const {
@@ -169,7 +170,7 @@ void popup_object::write_definition(record_cursor* cursor, int16_t write_kind) c
 }
 
 popup_object::~popup_object() {
-    register_font_popup(&item_record, false);
+    remove_font_popup(&item_record);
     if (from_record && popup) dispose_control(popup);
 }
 

@@ -35,6 +35,7 @@
 #include "Shapes/shape_colors.h"
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_tool_prefs.h"
+#include "Shapes/shape_tool_settings.h"
 
 namespace {
 
@@ -376,9 +377,8 @@ void load_defaults() {
     stage_shape_attrs_of(&d);
     // The tools that make quick curves show the look of new curves.
     if (current_tool_kind == tool_kind_shape_maker || current_tool_kind == tool_kind_shape_maker_second) {
-        const uint32_t curves = shape_tool_prefs.curve_flags;
-        stage_shape_attr(shape_attr_fill, (curves & 0x5) != 0 ? 1 : 0, nullptr);
-        stage_shape_attr(shape_attr_stroke, (curves & 0xa) != 0 ? 1 : 0, nullptr);
+        stage_shape_attr(shape_attr_fill, default_fill_on() ? 1 : 0, nullptr);
+        stage_shape_attr(shape_attr_stroke, default_stroke_on() ? 1 : 0, nullptr);
     }
     std::fill(std::begin(g_open.uniform), std::end(g_open.uniform), true);
 }

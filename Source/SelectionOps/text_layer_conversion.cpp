@@ -4,6 +4,7 @@
 
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
+#include "Effects/text_tool_accessors.h"
 #include "Pictures/layer_buffer_ops.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_conversion.h"
@@ -102,7 +103,7 @@ bool convert_text_layer_to_layers(text_layer* layer, bool as_command) {
     // Inside a layer operation the operation records itself: a text_to_layers token too would play the
     // conversion twice.
     if (as_command) {
-        record_text_conversion(kTextToLayersCommand);
+        record_text_to_layers_token();
         begin_command_undo(kTextToLayersCommand);
     }
     const bool was_selected = text_pic->selected != 0;
@@ -157,7 +158,7 @@ bool convert_text_layer_to_shapes() {
     picture* group = new_layer_group();
     if (group == nullptr) return false;
     std::memcpy(group->name, name, name[0] + 1u);
-    record_text_conversion(kTextToShapesCommand);
+    record_text_to_shapes_token();
     invalidate_layer_area(as_picture(doc), text_pic);
     begin_command_undo(kTextToShapesCommand);
     const bool was_selected = text_pic->selected != 0;

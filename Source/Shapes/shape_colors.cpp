@@ -47,10 +47,10 @@ void set_selected_shapes_color_proc(selected_shapes_color_proc give) {
     g_give = give;
 }
 
-uint32_t selected_shapes_stroke_color() {
+uint32_t current_shape_stroke_color() {
     return shape_attr_values.stroke_color & 0xFFFFFF;
 }
-uint32_t selected_shapes_fill_color() {
+uint32_t current_shape_fill_color() {
     return shape_attr_values.fill_color & 0xFFFFFF;
 }
 void set_selected_shapes_stroke_color(uint32_t color) {

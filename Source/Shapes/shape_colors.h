@@ -10,8 +10,8 @@ using selected_shapes_color_proc = void (*)(bool stroke, uint32_t color, bool li
 void set_selected_shapes_color_proc(selected_shapes_color_proc give);
 
 // The selected shapes' colours are the staged ones, which the property bar's refresh gathers from them.
-uint32_t selected_shapes_stroke_color();
-uint32_t selected_shapes_fill_color();
+uint32_t current_shape_stroke_color();
+uint32_t current_shape_fill_color();
 // Gives the colour to the selected shapes (the selector that chose it redraws its element).
 void set_selected_shapes_stroke_color(uint32_t color);
 void set_selected_shapes_fill_color(uint32_t color);

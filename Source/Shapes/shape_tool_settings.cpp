@@ -40,3 +40,16 @@ void set_default_filled(uint8_t on) {
     set_default_part(0x5, shape_flag_filled, on);
     set_element_state(kElementPBDefaultShapeFill, on != 0, false);
 }
+
+bool default_fill_on() {
+    return (shape_tool_prefs.curve_flags & 0x5) != 0;
+}
+bool default_stroke_on() {
+    return (shape_tool_prefs.curve_flags & 0xa) != 0;
+}
+bool default_fill_on_alt() {
+    return (default_shape_attributes.flags & shape_flag_filled) != 0;
+}
+bool default_stroke_on_alt() {
+    return (default_shape_attributes.flags & shape_flag_stroked) != 0;
+}

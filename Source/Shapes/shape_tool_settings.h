@@ -16,3 +16,10 @@ void set_selection_style(int16_t style);
 // (stroked 0x4, filled 0x2). Elements 386 and 387 show it.
 void set_default_stroked(uint8_t on);
 void set_default_filled(uint8_t on);
+// The same switches as they stand: the look of new quick curves (tool kinds 12 and 13: fill bits 0x5,
+// stroke bits 0xa of the curve flags), and the default layer flags the other shape tools (kinds 14 and
+// 15) take (filled 0x2, stroked 0x4).
+bool default_fill_on();
+bool default_stroke_on();
+bool default_fill_on_alt();
+bool default_stroke_on_alt();

@@ -112,11 +112,6 @@ void reset_font_menu() {
     g_text_tool.font_entry = 0;
 }
 
-CFont* current_text_tool_font() {
-    if (font_menu() == nullptr) return nullptr;
-    return font_menu_font(g_text_tool.font_entry == 0 ? 1 : g_text_tool.font_entry);
-}
-
 void copy_font_name(const CFont* font, unsigned char* name) {
     if (font == nullptr || font->core_font == nullptr || name == nullptr) return;
     char text[256] = {};
@@ -184,20 +179,26 @@ void build_font_menu() {
     if (rebuilt) apply_menu_font();
 }
 
-void register_font_popup(popup_item* record, bool add) {
-    if (record == nullptr) return;
+namespace {
+int16_t popup_slot(const popup_item* record) {
     int16_t at = 0;
     while (at < g_popup_count && g_popups[at] != record)
         ++at;
-    if (!add) {
-        if (at == g_popup_count) return;
-        for (int16_t i = at; i + 1 < g_popup_count; ++i)
-            g_popups[i] = g_popups[i + 1];
-        g_popups[--g_popup_count] = nullptr;
-        return;
-    }
-    if (at == g_popup_count && g_popup_count < kFontMenuFonts) g_popups[g_popup_count++] = record;
-    build_font_menu();
+    return at;
+}
+} // namespace
+
+void add_font_popup(popup_item* record) {
+    if (record == nullptr || popup_slot(record) < g_popup_count || g_popup_count == kFontMenuFonts) return;
+    g_popups[g_popup_count++] = record;
+}
+
+void remove_font_popup(popup_item* record) {
+    const int16_t at = popup_slot(record);
+    if (record == nullptr || at == g_popup_count) return;
+    for (int16_t i = at; i + 1 < g_popup_count; ++i)
+        g_popups[i] = g_popups[i + 1];
+    g_popups[--g_popup_count] = nullptr;
 }
 
 void select_font_in_menu(CFont* font) {
@@ -273,7 +274,7 @@ void apply_menu_font() {
     text_layer* layer = nullptr;
     if (!get_current_text_layer(doc, layer) || layer->block == nullptr) return;
     save_text_parameter_step(layer);
-    const int32_t result = set_font(layer->block, current_text_tool_font());
+    const int32_t result = set_font(layer->block, font_menu_font(g_text_tool.font_entry));
     if (result == -1)
         report_error(kFontMenuError);
     else if (result == 1)

@@ -17,9 +17,10 @@ constexpr int16_t kExcludedFontStrings = 3006; // fonts never taken as the defau
 // Makes the menu exist and fit the keyboard's script: a changed script empties and refills it and applies
 // the new default entry's font to the current text layer. Shows the current entry on element 331.
 void build_font_menu();
-// Adds a font pop-up control (at most five; its menu and value are bound to the font menu and the current
-// entry by the rebuild that follows) or takes it away.
-void register_font_popup(popup_item* record, bool add);
+// The font pop-up controls (at most five; again changes nothing), whose menu and value the next
+// build_font_menu binds to the font menu and the current entry; a pop-up that goes is taken away.
+void add_font_popup(popup_item* record);
+void remove_font_popup(popup_item* record);
 // Makes the font the current and marked entry, putting it at the top when the menu lacks it.
 void select_font_in_menu(CFont* font);
 // Acts on the current entry after a control or command changed it: a font entry is applied, the

@@ -16,6 +16,7 @@
 #include "Platform/Tollix/tollix_string.h"
 #include "Text/text_layer.h"
 #include "Text/text_placement.h"
+#include "Text/font_menu.h"
 #include "Text/text_tool_settings.h"
 
 namespace {
@@ -151,7 +152,8 @@ int32_t set_font_by_name(text_block* b, const char* name) {
 }
 
 void choose_initial_font(text_block* b) {
-    CFont* f = current_text_tool_font();
+    // The font of the tool's font menu entry; entry 0 (no menu built yet) counts as entry 1.
+    CFont* f = font_menu_font(g_text_tool.font_entry == 0 ? int16_t{1} : g_text_tool.font_entry);
     if (f != nullptr && set_font(b, f) != -1) return;
     Str255 stored;
     get_indexed_pstring(stored, kFontNameList, 1);
@@ -207,7 +209,7 @@ int32_t set_layout_size(text_block* b, float size) {
 }
 
 int32_t take_tool_point_size(text_block* b) {
-    b->point_size = current_text_tool_point_size();
+    b->point_size = static_cast<float>(g_text_tool.point_size) / 65536.0f;
     b->layout_size = b->point_size * points_to_layout(b);
     return 1;
 }

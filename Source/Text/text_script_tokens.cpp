@@ -139,10 +139,6 @@ void record_text_create(int32_t x, int32_t y, script_session* session) {
     put_text_bytes(session, point, sizeof point, script_data_fixed);
 }
 
-void record_text_conversion(int16_t opcode, script_session* session) {
-    put_text_header(session, opcode, kScriptTokenHeaderSize);
-}
-
 void record_text_parameter_change(text_layer* layer) {
     if (layer == nullptr || layer->block == nullptr) return;
     text_parameter_snapshot s{};

@@ -51,8 +51,6 @@ void record_text_clear(int16_t start, int16_t end);
 bool record_text_paste(int16_t start, int16_t end, const char* text, script_session* session = nullptr);
 // The 16.16 point of a new text layer.
 void record_text_create(int32_t x, int32_t y, script_session* session = nullptr);
-// The header-only tokens of the two conversions.
-void record_text_conversion(int16_t opcode, script_session* session = nullptr);
 // Every parameter of the layer's text block, its font by name.
 void record_text_parameter_change(text_layer* layer);
 // The layer's origin and frame curve; nothing when the curve cannot be copied.

@@ -19,11 +19,6 @@ namespace {
 constexpr int16_t kShellTexts = 400;
 constexpr int16_t kTextAngleFormat = 106; // one whole number of degrees
 
-void keep(int32_t* setting, int32_t value, int16_t element) {
-    *setting = value;
-    set_element_value(element, value, false);
-}
-
 text_layer* current_text() {
     canvas* doc = nullptr;
     text_layer* layer = nullptr;
@@ -120,31 +115,10 @@ void show_target_values() {
 
 } // namespace
 
-void set_text_tool_point_size(int32_t v) {
-    keep(&g_text_tool.point_size, v, kElementTextPointSize);
-}
-void set_text_tool_leading(int32_t v) {
-    keep(&g_text_tool.leading, v, kElementTextLeading);
-}
-void set_text_tool_tracking(int32_t v) {
-    keep(&g_text_tool.tracking, v, kElementTextTracking);
-}
-void set_text_tool_opacity(int32_t v) {
-    keep(&g_text_tool.opacity, v, kElementTextOpacity);
-}
-void set_text_tool_blur(int32_t v) {
-    keep(&g_text_tool.blur, v, kElementTextBlur);
-}
-void set_text_tool_blur_direction(int32_t v) {
-    keep(&g_text_tool.blur_direction, v, kElementTextBlurDirection);
-}
-void set_text_tool_curve_centering(int32_t v) {
-    keep(&g_text_tool.curve_centering, v, kElementTextCurveCentering);
-}
-
-void set_text_tool_font(int16_t item) {
-    g_text_tool.font_entry = item;
-    set_element_short_value(kElementTextFont, static_cast<int16_t>(item - 1), false);
+void clear_text_change_open(const int32_t* setting) {
+    for (text_slider* s :
+         {&g_point_size, &g_tracking, &g_leading, &g_opacity, &g_blur, &g_blur_direction, &g_centering})
+        if (s->setting == setting) s->change_open = false;
 }
 
 void track_text_point_size() {
@@ -191,7 +165,6 @@ void commit_text_curve_centering() {
     commit_slider(g_centering);
 }
 
-// The font menu is not built yet: the chosen entry stays a setting.
 void set_text_align(int16_t alignment) {
     g_text_tool.align = alignment;
     set_element_short_value(kElementTextAlign, static_cast<int16_t>(2 - alignment), false);
@@ -367,30 +340,4 @@ void save_text_parameter_step(text_layer* layer) {
     begin_command_undo(kTextParameterChangeCommand);
     undo_save_text_layer(layer);
     commit_undo_record();
-}
-
-void reset_text_tool() {
-    constexpr int32_t one = 1 << 16;
-    set_text_shadow_state(0);
-    set_text_settings_target(0);
-    set_text_align(0);
-    set_text_tool_blur(0);
-    commit_text_blur();
-    set_text_tool_blur_direction(0);
-    commit_text_blur_direction();
-    set_text_composite_method(0);
-    set_text_curve_style(0);
-    set_text_tool_curve_centering(0);
-    commit_text_curve_centering();
-    set_text_tool_font(1);
-    font_menu_choice();
-    set_text_tool_leading(one);
-    commit_text_leading();
-    set_text_tool_opacity(one);
-    commit_text_opacity();
-    set_text_tool_point_size(24 * one);
-    commit_text_point_size();
-    // Tracking goes to none, not to the 0.0625 the program starts with.
-    set_text_tool_tracking(0);
-    commit_text_tracking();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Setting the text tool's settings from its property bar controls, and applying them to the current
-// text layer. The value setters store a slider's setting in g_text_tool and show it on its element (no
-// redraw); the commit operations then apply the setting to the current text layer as one undo step of
-// the text parameter command, recorded as that command's token. The choice setters store, show and
-// apply in one call. Without a current text layer only the settings and their elements change.
+// text layer. The value setters (Effects/text_tool_accessors.h) store a slider's setting in g_text_tool and
+// show it on its element; the commit operations here then apply the setting to the current text layer as
+// one undo step of the text parameter command, recorded as that command's token. The choice setters store,
+// show and apply in one call. Without a current text layer only the settings and their elements change.
 #include <cstdint>
 
 struct canvas;
@@ -12,15 +12,9 @@ struct text_layer;
 // One undo step of the text parameter command holding the layer as it is now.
 void save_text_parameter_step(text_layer* layer);
 
-void set_text_tool_point_size(int32_t value);      // element 334 "Text Point Size"
-void set_text_tool_leading(int32_t value);         // element 332 "Text Leading"
-void set_text_tool_tracking(int32_t value);        // element 337 "Text Tracking"
-void set_text_tool_opacity(int32_t value);         // element 333 "Text Opacity"
-void set_text_tool_blur(int32_t value);            // element 325 "Text Blur"
-void set_text_tool_blur_direction(int32_t value);  // element 326 "Text Blur Direction"
-void set_text_tool_curve_centering(int32_t value); // element 328 "Text Curve Centering"
-// Stores the item of the text font menu (from 1) and shows item - 1 on element 331 "Text Font".
-void set_text_tool_font(int16_t item);
+// A slider was bound to the setting (one of g_text_tool's seven 16.16 values): the next change of the
+// setting opens an undo step of its own.
+void clear_text_change_open(const int32_t* setting);
 
 // While a slider is dragged: the setting shown with redraw and handed to the current text layer at once;
 // the first value of a drag makes the undo step holding the layer as it was, the commit that ends the drag
@@ -55,10 +49,6 @@ void set_text_directional_blur(bool on);
 // 0 the text, 1 its shadow; shows 1 - target on element 335 "Text Settings For". A change with a text
 // layer current loads the target's values into the shared controls.
 void set_text_settings_target(int16_t target);
-
-// "Reset Text Tool": every setting back to its default through its setter or commit, so that a current
-// text layer takes each as its own undo step and token; the font only when entry 1 is not the chosen one.
-void reset_text_tool();
 
 // Shows a text layer's values in every control, its font in the font menu and its angle; nothing for none.
 void load_text_tool_controls(text_layer* layer);

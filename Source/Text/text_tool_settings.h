@@ -1,9 +1,8 @@
 #pragma once
 // The text tool's current settings, one set per program. Sliders keep 16.16 values, choices 16-bit
-// values; new text layers take their point size and font from here.
+// values; new text layers take their point size and font from here. The rest of the program reads and
+// sets them through Effects/text_tool_accessors.h.
 #include <cstdint>
-
-class CFont;
 
 struct text_tool_settings {
     int32_t point_size;
@@ -27,8 +26,3 @@ constexpr text_tool_settings initial_text_tool_settings{24 << 16, 0x1000, 1 << 1
                                                         0,        0,      0,       0,       0, 0, 0};
 
 extern text_tool_settings g_text_tool;
-
-// The point size setting in points.
-float current_text_tool_point_size();
-// The font of the current font menu entry; null while there is no font menu (it is not built yet).
-CFont* current_text_tool_font();

@@ -1,7 +1,8 @@
 // The point size on the text page of the property bar in a started program under an X server of its own
 // (Xvfb), with the server's real pointer: text typed with the text tool, then the size slider's thumb
 // dragged to the right. The drag is one undo step and one recorded text parameter change carrying the new
-// size; Edit > Undo gives the text and the slider the size before the drag. The screen is written to
+// size; Edit > Undo gives the text and the slider the size before the drag. The font pop-up is set up with
+// the font menu. The screen is written to
 // text/property_bar_xvfb.png in the build folder. Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
@@ -19,14 +20,18 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
+#include "Effects/text_tool_accessors.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_slider.h"
+#include "Palettes/program_widgets.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/picture.h"
+#include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
+#include "Text/font_menu.h"
 #include "Text/text_block.h"
 #include "Text/text_layer.h"
 #include "Text/text_script_tokens.h"
@@ -68,6 +73,15 @@ TEST(TextPropertyBar, DISABLED_APointSizeDragIsOneUndoStepAndOneTokenUnderXvfb) 
     ASSERT_TRUE(run_until(state, [&] { return current_layer_text(c) == "Hi"; })) << current_layer_text(c);
     text_block* b = as_text(static_cast<layer_header*>(c->current_layer))->block;
     ASSERT_FLOAT_EQ(b->point_size, 24.0f);
+
+    // The text page's font pop-up was set up with the font menu, which lists the installed fonts.
+    auto* font = static_cast<popup_object*>(find_element_popup(kElementTextFont));
+    ASSERT_NE(font, nullptr) << "the text page shows the font";
+    ASSERT_NE(font_menu(), nullptr);
+    EXPECT_EQ(font->item_record.menu, font_menu());
+    EXPECT_EQ(font->item_record.value, &g_text_tool.font_entry);
+    EXPECT_GT(count_menu_items(font_menu()), 0) << "the menu lists fonts";
+    EXPECT_EQ(b->font, get_text_tool_font()) << "the new text took the tool's font";
 
     auto* size = static_cast<slider_object*>(find_element_slider(kElementTextPointSize));
     ASSERT_NE(size, nullptr) << "the text page shows the point size";

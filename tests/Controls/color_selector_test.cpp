@@ -141,8 +141,8 @@ TEST_F(ColorSelectorTest, WidgetSelectorsShowAndApplyTheColourTheyStandFor) {
         void (*set)(uint32_t);
     };
     const row rows[] = {
-        {"PB Shape Stroke Color", selected_shapes_stroke_color, set_selected_shapes_stroke_color},
-        {"PB Shape Fill Color", selected_shapes_fill_color, set_selected_shapes_fill_color},
+        {"PB Shape Stroke Color", current_shape_stroke_color, set_selected_shapes_stroke_color},
+        {"PB Shape Fill Color", current_shape_fill_color, set_selected_shapes_fill_color},
         {"PB Default Shape Stroke Color", default_shape_stroke_color, set_default_shape_stroke_color},
         {"PB Default Shape Fill Color", default_shape_fill_color, set_default_shape_fill_color},
         {"Grid Vertical Color", grid_vertical_color, set_grid_vertical_color},

@@ -11,6 +11,7 @@
 
 #include "Base/current_document.h"
 #include "DrawKit/scan_converter.h"
+#include "Effects/text_tool_accessors.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -124,7 +125,7 @@ TEST_F(FontMenu, AnExcludedFirstFontMakesTheSecondTheDefaultEntry) {
     EXPECT_EQ(g_text_tool.font_entry, 2);
     EXPECT_EQ(font_menu_marked_entry(), 2);
     EXPECT_NE(get_menu_item_mark(font_menu(), 2), 0);
-    EXPECT_EQ(current_text_tool_font(), font_menu_font(2));
+    EXPECT_EQ(get_text_tool_font(), font_menu_font(2));
 }
 
 TEST_F(FontMenu, ChoosingTheMarkedEntryDoesNothingAndAnotherAppliesItsFontAsOneStepAndOneToken) {
@@ -187,7 +188,7 @@ TEST_F(FontMenu, AFontChosenElsewhereGoesToTheTopUnlessTheMenuHasItAndAShortMenu
         const int16_t last = c.items < 5 ? c.items : 5;
         EXPECT_EQ(entry_text(last), c.last);
         EXPECT_EQ(font_menu_font(c.entry), chosen);
-        EXPECT_EQ(current_text_tool_font(), chosen);
+        EXPECT_EQ(get_text_tool_font(), chosen);
     }
 }
 

@@ -588,7 +588,7 @@ TEST_F(ShapeAttributeCommands, PaletteColoursGoToTheShapesOfTheToolInHand) {
         set_primary_and_secondary_colors(0x666666, 0x555555);
         EXPECT_EQ(undo_step_count(doc_), steps);
         EXPECT_EQ(s->stroke_color, 0x333333u);
-        EXPECT_EQ(selected_shapes_stroke_color(), 0x666666u);
+        EXPECT_EQ(current_shape_stroke_color(), 0x666666u);
     }
 }
 
@@ -632,8 +632,8 @@ TEST_F(ShapeAttributeCommands, ThePropertyBarFollowsTheSelectedShapesAndUndo) {
     EXPECT_TRUE(fill_box.heard().enabled);
     EXPECT_FALSE(fill_box.heard().on);
     EXPECT_GT(stroke_colour.heard().redraw_requests, 0);
-    EXPECT_EQ(selected_shapes_stroke_color(), 0x0F1E2Du);
-    EXPECT_EQ(selected_shapes_fill_color(), 0x3C4B5Au);
+    EXPECT_EQ(current_shape_stroke_color(), 0x0F1E2Du);
+    EXPECT_EQ(current_shape_fill_color(), 0x3C4B5Au);
 
     stored_scripts::store_raw(scripts_.ref, --id_, attr_token({{0, 0}}));
     ASSERT_TRUE(scripts_.play(id_));

@@ -18,6 +18,7 @@
 #include "Color/current_colors.h"
 #include "CommandRegistry/guid_commands.h"
 #include "Controls/element_ids.h"
+#include "Effects/text_tool_accessors.h"
 #include "Palettes/element_proc_owners.h"
 #include "DrawKit/scan_converter.h"
 #include "Pictures/layer_controls.h"
@@ -732,11 +733,11 @@ TEST_F(TextScripts, ASliderCommittedOnATextLayerIsOneUndoStepAndOneParameterToke
         float value;
     };
     const Case cases[] = {
-        {"point size", set_text_tool_point_size, commit_text_point_size, &text_block::point_size, 48.0f},
-        {"tracking", set_text_tool_tracking, commit_text_tracking, &text_block::tracking, 0.5f},
-        {"leading", set_text_tool_leading, commit_text_leading, &text_block::leading, 2.0f},
-        {"opacity", set_text_tool_opacity, commit_text_opacity, &text_block::opacity, 0.25f},
-        {"blur", set_text_tool_blur, commit_text_blur, &text_block::blur, 3.0f},
+        {"point size", set_text_point_size, commit_text_point_size, &text_block::point_size, 48.0f},
+        {"tracking", set_text_tracking, commit_text_tracking, &text_block::tracking, 0.5f},
+        {"leading", set_text_leading, commit_text_leading, &text_block::leading, 2.0f},
+        {"opacity", set_text_opacity, commit_text_opacity, &text_block::opacity, 0.25f},
+        {"blur", set_text_blur, commit_text_blur, &text_block::blur, 3.0f},
     };
     text_layer* l = typed("Hi");
     ASSERT_NE(l, nullptr);
@@ -761,7 +762,7 @@ TEST_F(TextScripts, ASliderCommittedOnATextLayerIsOneUndoStepAndOneParameterToke
         EXPECT_STREQ(l->block->text, "Hi");
     }
     EXPECT_FLOAT_EQ(token_point_size(scripts_.bytes_of(scripts_.recorded([&] {
-                        set_text_tool_point_size(48 << 16);
+                        set_text_point_size(48 << 16);
                         commit_text_point_size();
                     }))),
                     48.0f);
@@ -775,7 +776,7 @@ TEST_F(TextScripts, ADraggedSliderIsOneUndoStepToTheSizeBeforeTheDragAndOneToken
     const size_t steps = undo_step_count(doc_);
     const int16_t id = scripts_.recorded([&] {
         for (int32_t points : {30, 40, 48}) {
-            set_text_tool_point_size(points << 16);
+            set_text_point_size(points << 16);
             track_text_point_size();
             EXPECT_FLOAT_EQ(l->block->point_size, static_cast<float>(points)) << "the text follows the drag";
         }
@@ -796,7 +797,7 @@ TEST_F(TextScripts, TheShadowAsTargetTakesOpacityAndTheTextKeepsItsOwn) {
     set_text_shadow_state(1);
     EXPECT_EQ(l->block->shadow_method, 1);
     EXPECT_EQ(g_text_tool.settings_target, 1) << "turning the shadow on points the controls at it";
-    set_text_tool_opacity(1 << 15);
+    set_text_opacity(1 << 15);
     commit_text_opacity();
     EXPECT_FLOAT_EQ(l->block->shadow_opacity, 0.5f);
     EXPECT_FLOAT_EQ(l->block->opacity, opacity);
@@ -809,7 +810,7 @@ TEST_F(TextScripts, WithoutATextLayerTheToolOptionsOnlyChangeTheSettingsAndTheir
     element_listener align(kElementTextAlign), size(kElementTextPointSize);
     const size_t steps = undo_step_count(doc_);
     const int16_t id = scripts_.recorded([&] {
-        set_text_tool_point_size(48 << 16);
+        set_text_point_size(48 << 16);
         commit_text_point_size();
         set_text_align(0);
     });
@@ -884,10 +885,10 @@ TEST_F(TextScripts, UndoneAndRedoneParameterChangesAreShownInTheControls) {
     const int16_t other = first == 1 ? 2 : 1;
     ASSERT_NE(font_menu_font(other), nullptr) << "two fonts in the menu";
     element_listener font(kElementTextFont), size(kElementTextPointSize);
-    set_text_tool_font(other);
+    set_text_font_index(other);
     font_menu_choice();
     ASSERT_EQ(l->block->font, font_menu_font(other));
-    set_text_tool_point_size(40 << 16);
+    set_text_point_size(40 << 16);
     commit_text_point_size();
     ASSERT_FLOAT_EQ(l->block->point_size, 40.0f);
     // As Edit > Undo and Edit > Redo run them.
