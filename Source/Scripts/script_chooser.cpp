@@ -131,7 +131,7 @@ struct chooser_state {
     }
     // The list in item 6, one cell per script; nothing is selected.
     void rebuild() {
-        scripts = stored_scripts();
+        scripts = stored_script_choices();
         if (list) dispose_list(list);
         const Rect box = dialog_item_box(dialog, kChooserList);
         const Rect view{int16_t(box.top + 1), int16_t(box.left + 1), int16_t(box.bottom - 1),
@@ -210,7 +210,7 @@ bool script_name_before(const unsigned char* a, const unsigned char* b) {
     return std::lexicographical_compare(sa, sa + a[0], sb, sb + b[0]);
 }
 
-std::vector<script_choice> stored_scripts() {
+std::vector<script_choice> stored_script_choices() {
     std::vector<script_choice> out = scripts_in_storage_order();
     std::stable_sort(out.begin(), out.end(), [](const script_choice& a, const script_choice& b) {
         return script_name_before(a.name, b.name);

@@ -30,7 +30,7 @@ constexpr int16_t kChooserDoubleClick = 20;
 bool script_name_before(const unsigned char* a, const unsigned char* b);
 // The scripts of the current storage, sorted by name. The script being recorded into the library is
 // listed under string 533 of string list 1.
-std::vector<script_choice> stored_scripts();
+std::vector<script_choice> stored_script_choices();
 
 // The same, in storage order: library directory order, or the file order of the 'RECS' resources.
 std::vector<script_choice> scripts_in_storage_order();

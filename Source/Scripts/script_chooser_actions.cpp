@@ -86,7 +86,7 @@ bool read_script_info(int16_t number, Str255 artist, DateTimeRec* when) {
 
 // The number of the stored script of that name, -1 when there is none.
 int16_t number_of(const unsigned char* name) {
-    for (const script_choice& c : stored_scripts())
+    for (const script_choice& c : stored_script_choices())
         if (c.name[0] == name[0] && std::memcmp(c.name + 1, name + 1, name[0]) == 0) return c.number;
     if (script_storage_kind != session_kind_resource_chain) {
         script_library* library = get_current_script_library();

@@ -48,7 +48,7 @@ void play_script_command() {
 }
 
 void play_default_script() {
-    if (stored_scripts().size() >= 2) {
+    if (stored_script_choices().size() >= 2) {
         play_chosen(choose_script(-1, -1));
         return;
     }

@@ -109,7 +109,7 @@ class ChooserLibrary : public ScriptLibraryTest {
     }
     static std::vector<std::string> listed_names() {
         std::vector<std::string> out;
-        for (const auto& c : stored_scripts())
+        for (const auto& c : stored_script_choices())
             out.push_back(pstring_text(c.name));
         return out;
     }

@@ -58,7 +58,7 @@ TEST_F(ScriptChooser, NamesSortBySignedBytesWithPrefixesFirst) {
     store_raw_script(304, {}, "\xC0z"); // a byte above 0x7F counts as negative
     std::vector<std::string> names;
     std::vector<int16_t> numbers;
-    for (const auto& c : stored_scripts()) {
+    for (const auto& c : stored_script_choices()) {
         names.push_back(name_of(c));
         numbers.push_back(c.number);
     }
@@ -134,7 +134,7 @@ TEST_F(ScriptChooser, PlayCommandsStartTheChosenOrOnlyScript) {
     EXPECT_EQ(dialogs_shown(), 1);
     EXPECT_EQ(playback_stack, nullptr);
 
-    const auto scripts = stored_scripts();
+    const auto scripts = stored_script_choices();
     ASSERT_EQ(scripts.size(), 2u);
     answer_chooser({"@@" + name_of(scripts[1])});
     play_script_command();
@@ -270,7 +270,7 @@ TEST_F(ScriptChooser, ExportWritesTheTextScript) {
     bool ok = false;
     compile_text("clear\n", &ok);
     ASSERT_TRUE(ok);
-    const std::string name = name_of(stored_scripts().at(0));
+    const std::string name = name_of(stored_script_choices().at(0));
     std::ofstream(path("out.txt")) << "old contents that are longer than the script\n";
     clear_file_dialog_replies();
     queue_file_dialog_reply(PreparedFileReply{false, dir_, "out.txt", four_cc("TEXT")});
@@ -289,7 +289,7 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
     store_raw_script(300, {}, "taken");
     auto names = [] {
         std::vector<std::string> out;
-        for (const auto& c : stored_scripts())
+        for (const auto& c : stored_script_choices())
             out.push_back(name_of(c));
         return out;
     };
@@ -343,7 +343,7 @@ TEST_F(ScriptChooser, ImportCompilesUnderTheGivenName) {
         }
     }
     // The replaced script is the compiled one now: it holds tokens, the old one held none.
-    for (const auto& c : stored_scripts())
+    for (const auto& c : stored_script_choices())
         if (name_of(c) == "taken") {
             EXPECT_NE(c.number, 300);
             EXPECT_FALSE(read_all(c.number).empty());
@@ -379,8 +379,8 @@ TEST_F(ScriptChooser, ImportThatCannotBeStoredIsReportedOnceAndLeavesNothing) {
         EXPECT_EQ(choose_script(-1, 158), -1);
         fail_resource_write_for_testing(0, noErr);
         EXPECT_EQ(message_boxes() - boxes, 1);
-        ASSERT_EQ(stored_scripts().size(), 1u);
-        EXPECT_EQ(name_of(stored_scripts()[0]), "kept");
+        ASSERT_EQ(stored_script_choices().size(), 1u);
+        EXPECT_EQ(name_of(stored_script_choices()[0]), "kept");
         EXPECT_FALSE(has_resource("RECS", 301));
         EXPECT_FALSE(has_resource("RECC", 302));
         if (r.read_only) {
@@ -443,7 +443,7 @@ TEST_F(LibraryChooser, ListsSizesDimsAndDeletes) {
     script_session* open = nullptr;
     const int16_t c = add_script("c", "clear\n", &open);
     std::vector<std::string> names;
-    for (const auto& s : stored_scripts())
+    for (const auto& s : stored_script_choices())
         names.push_back(name_of(s));
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0], "a");
@@ -474,7 +474,7 @@ TEST_F(LibraryChooser, ListsSizesDimsAndDeletes) {
 
     answer_chooser({"@#2", "#1", "#3"}); // both dimmed: the chooser then runs out of input and cancels
     EXPECT_EQ(choose_script(-1, 158), -1);
-    EXPECT_EQ(stored_scripts().size(), 3u);
+    EXPECT_EQ(stored_script_choices().size(), 3u);
     answer_chooser({"@@#2"});
     EXPECT_EQ(choose_script(-1, 158), c);
     (void)recording;
@@ -531,8 +531,8 @@ TEST_F(LibraryChooser, ImportIntoALibraryThatCannotBeWrittenIsReportedOnce) {
     const int boxes = message_boxes();
     EXPECT_EQ(choose_script(-1, 158), -1);
     EXPECT_EQ(message_boxes() - boxes, 1);
-    ASSERT_EQ(stored_scripts().size(), 1u);
-    EXPECT_EQ(name_of(stored_scripts()[0]), "kept");
+    ASSERT_EQ(stored_script_choices().size(), 1u);
+    EXPECT_EQ(name_of(stored_script_choices()[0]), "kept");
 }
 
 } // namespace

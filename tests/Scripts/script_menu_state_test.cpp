@@ -33,8 +33,8 @@ class ScriptMenuState : public ScriptLibraryTest {
         bool ok = false;
         compile_text("label \"a\"\nlabel \"b\"\n", &ok);
         ASSERT_TRUE(ok);
-        name_ = std::string(reinterpret_cast<const char*>(stored_scripts().at(0).name + 1),
-                            stored_scripts().at(0).name[0]);
+        name_ = std::string(reinterpret_cast<const char*>(stored_script_choices().at(0).name + 1),
+                            stored_script_choices().at(0).name[0]);
     }
     void TearDown() override {
         set_memory_fail_countdown(0);

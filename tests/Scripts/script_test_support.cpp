@@ -251,7 +251,7 @@ int chooser_row(const std::string& name) {
     wanted[0] = uint8_t(std::min<size_t>(name.size(), 255));
     std::memcpy(wanted + 1, name.data(), wanted[0]);
     int row = 0;
-    for (const script_choice& c : stored_scripts()) {
+    for (const script_choice& c : stored_script_choices()) {
         if (c.name[0] == wanted[0] && std::memcmp(c.name + 1, wanted + 1, wanted[0]) == 0) return row;
         if (script_name_before(wanted, c.name)) return row;
         ++row;
