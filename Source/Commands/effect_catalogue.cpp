@@ -162,8 +162,6 @@ constexpr undeclared_effect kUndeclaredEffects[] = {
     {34, kGuidObjectsArtisticEffect, 23, [](menu_item_record* r) { return item_active(r); }},
     {230, kGuidOrientationRotate, 277, [](menu_item_record*) { return rotate_command(), true; }},
     {231, kGuidOrientationScale, 293, [](menu_item_record*) { return scale_menu_command(), true; }},
-    {242, kGuidSurfaceControlApplySurfaceTexture, 22,
-     [](menu_item_record*) { return apply_surface_texture_dialog(0), true; }},
     {255, kGuidSurfaceControlSketch, 644, [](menu_item_record*) { return sketch_dialog(0), true; }},
     {265, kGuidEsotericaAutoBrushwork, 27, [](menu_item_record*) { return auto_brushwork_command(0), true; }},
 };

@@ -3,6 +3,5 @@
 // dialog ends as Cancel and changes no pixels.
 #include <cstdint>
 
-void apply_surface_texture_dialog(int16_t flag);
 void sketch_dialog(int16_t flag);
 void auto_brushwork_command(int16_t flag);

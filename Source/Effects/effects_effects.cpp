@@ -6,6 +6,7 @@
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
 #include "Effects/lighting_effect.h"
+#include "Effects/surface_texture_command.h"
 #include "Effects/woodcut_command.h"
 
 namespace {
@@ -19,7 +20,8 @@ constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
                                                          &image_processor_highpass_effect,
                                                          &fractal_texture_effect,
                                                          &lighting_effect,
-                                                         &woodcut_effect};
+                                                         &woodcut_effect,
+                                                         &surface_texture_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

@@ -5,7 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {16, script_key_opcode, 0x2, 0x0, {"apply_surface_texture", nullptr}, -1},
     {18, script_key_opcode, 0x2, 0x0, {"color_overlay", nullptr}, -1},
     {61, script_key_opcode, 0x2, 0x0, {"apply_marbling", nullptr}, -1},
     {63, script_key_opcode, 0x2, 0x0, {"glass_distortion", nullptr}, -1},
@@ -16,7 +15,6 @@ constexpr script_command kRows[] = {
     {125, script_key_opcode, 0x2, 0x0, {"express_in_image", nullptr}, -1},
     {126, script_key_opcode, 0x2, 0x0, {"posterize_using_color_set", nullptr}, -1},
     {148, script_key_opcode, 0x2, 0x0, {"new_express_in_image", nullptr}, -1},
-    {156, script_key_opcode, 0x2, 0x0, {"new_apply_surface_texture", nullptr}, -1},
     {220, script_key_opcode, 0x2, 0x0, {"correct_colors", nullptr}, -1},
     {221, script_key_opcode, 0x2, 0x0, {"quick_warp", nullptr}, -1},
     {258, script_key_opcode, 0x2, 0x0, {"zoom_blur", nullptr}, -1},

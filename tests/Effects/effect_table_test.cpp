@@ -123,6 +123,12 @@ constexpr effect_row kRows[] = {
      "output_black 1 output_color 1\n  match_color red 224 green 128 blue 128\n  match_color red 32 green 64 blue "
      "96\n  fill_color red 255 green 0 blue 0\n  fill_color red 0 green 255 blue 0\nend_woodcut\n",
      0x2bb7a73cf40eeeb6ull, true, nullptr, 9 + 2 * 16, false, true},
+    // Luminance relief under one light; zscale and nlights are read without a description.
+    {"new_apply_surface_texture",
+     "new_apply_surface_texture using 2 amount 120 picture 1638 shine 2457 zscale  0.00000 exposure  1.000 "
+     "nlights 1 refl 0 soften  0.0 inv 0\nlight brightness  1.200 conc 5 dir_x -0.577 dir_y  0.577 dir_z  0.577 "
+     "red  1.000 green  0.900 blue  0.800\nend_apply_surface_texture\n",
+     0x787378da8c396593ull, true, nullptr, 8 + 8},
 };
 
 uint64_t document_hash(canvas* c) {
