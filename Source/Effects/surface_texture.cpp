@@ -367,41 +367,53 @@ struct st_plane_runs {
 
     int32_t wrapped(int32_t i, int32_t n) const { return ((i % n) + n) % n; }
 
+    // count samples along a row (across) or a column from first, the other index fixed and within the
+    // plane; read in runs of the plane, wrapping or repeating (255 for a channel) past its ends.
+    void read_run(bool across, int32_t fixed, int32_t first, int32_t count, int32_t* out) const {
+        const int32_t n = across ? width : height;
+        auto get = [&](int32_t from, int32_t length, int32_t* to) {
+            auto* values = reinterpret_cast<uint32_t*>(to);
+            if (across)
+                plane->pb_get(short(fixed), short(from), short(length), values);
+            else
+                plane->pb_get_column(short(from), short(fixed), short(length), values);
+        };
+        if (wrap) {
+            for (int32_t done = 0; done < count;) {
+                const int32_t at = wrapped(first + done, n), length = std::min(count - done, n - at);
+                get(at, length, out + done);
+                done += length;
+            }
+            return;
+        }
+        const int32_t from = std::clamp(first, 0, n), to = std::clamp(first + count, 0, n);
+        if (to > from) get(from, to - from, out + (from - first));
+        int32_t before = 255, after = 255;
+        if (!channel) {
+            if (to > from) {
+                before = out[from - first];
+                after = out[to - first - 1];
+            } else {
+                get(first < 0 ? 0 : n - 1, 1, &before);
+                after = before;
+            }
+        }
+        std::fill(out, out + std::max(0, std::min(count, from - first)), before);
+        if (to - first < count) std::fill(out + std::max(0, to - first), out + count, after);
+    }
     void read_row(int32_t row, int32_t first, int32_t count, int32_t* out) const {
         if (!wrap && channel && (row < 0 || row >= height)) {
             std::fill(out, out + count, 255);
             return;
         }
-        row = wrap ? wrapped(row, height) : std::clamp(row, 0, height - 1);
-        for (int32_t i = 0; i < count; ++i) {
-            int32_t x = first + i;
-            if (!wrap && (x < 0 || x >= width)) {
-                if (channel) {
-                    out[i] = 255;
-                    continue;
-                }
-                x = std::clamp(x, 0, width - 1);
-            }
-            out[i] = int32_t(plane->GetPixel(short(row), short(wrap ? wrapped(x, width) : x)));
-        }
+        read_run(true, wrap ? wrapped(row, height) : std::clamp(row, 0, height - 1), first, count, out);
     }
     void read_column(int32_t column, int32_t first, int32_t count, int32_t* out) const {
         if (!wrap && channel && (column < 0 || column >= width)) {
             std::fill(out, out + count, 255);
             return;
         }
-        column = wrap ? wrapped(column, width) : std::clamp(column, 0, width - 1);
-        for (int32_t i = 0; i < count; ++i) {
-            int32_t y = first + i;
-            if (!wrap && (y < 0 || y >= height)) {
-                if (channel) {
-                    out[i] = 255;
-                    continue;
-                }
-                y = std::clamp(y, 0, height - 1);
-            }
-            out[i] = int32_t(plane->GetPixel(short(wrap ? wrapped(y, height) : y), short(column)));
-        }
+        read_run(false, wrap ? wrapped(column, width) : std::clamp(column, 0, width - 1), first, count, out);
     }
     void write_row(int32_t row, int32_t first, int32_t count, const int32_t* in) const {
         if (row < 0 || row >= height) return;

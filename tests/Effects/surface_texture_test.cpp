@@ -268,38 +268,75 @@ TEST_F(SurfaceTexture, AFlatSourceOrAmountZeroGivesTheFlatLightingWithTopBytesKe
     }
 }
 
-// The softened heights made directly: times 64 over the read region, one row and one column box pass
-// (radius 1, window 3) with the edge samples repeated, then the plain steps over those heights.
-TEST_F(SurfaceTexture, TheSoftenedEngineMatchesADirectBoxBlur) {
-    ASSERT_NO_FATAL_FAILURE(make_document(fixture_pixel, false));
-    const Rect area{4, 5, 14, 18};
-    const std::vector<uint32_t> before = pixels();
-    const grid raw = heights_of(before, kSurfaceFromLuminance, false, false);
-    // The read region is the area grown by the margin 2 (radius 1).
-    grid h(raw.size(), 0);
-    for (int y = area.top - 2; y < area.bottom + 2; ++y)
-        for (int x = area.left - 2; x < area.right + 2; ++x)
-            h[size_t(y * kStride + x)] = int16_t(raw[size_t(y * kStride + x)] * 64);
-    auto sample = [&](const grid& g, int x, int y) {
-        x = std::clamp(x, 0, kColumns - 1);
-        y = std::clamp(y, 0, kRows - 1);
-        return g[size_t(y * kStride + x)];
+// The softened heights made directly: times 64 over the read region, a row and a column box pass (two
+// pairs of radius 0.71 g from radius 3 on) with the plane's edge samples repeated, then the plain steps
+// over those heights.
+grid softened_heights(const grid& raw, const Rect& area, int g) {
+    const int h = g < 3 ? g : 71 * g / 100, pairs = g < 3 ? 1 : 2, n = 2 * h + 1;
+    const int e = std::max(g <= 2 ? 2 * g : g + 2 * (71 * g / 100), 1);
+    grid plane(raw.size(), 0);
+    for (int y = std::max(0, area.top - e); y < std::min<int>(kRows, area.bottom + e); ++y)
+        for (int x = std::max(0, area.left - e); x < std::min<int>(kColumns, area.right + e); ++x)
+            plane[size_t(y * kStride + x)] = int16_t(raw[size_t(y * kStride + x)] * 64);
+    auto sample = [](const grid& g2, int x, int y) {
+        return g2[size_t(std::clamp(y, 0, kRows - 1) * kStride + std::clamp(x, 0, kColumns - 1))];
     };
-    grid rows = h;
-    for (int y = area.top - 1; y < area.bottom + 1; ++y)
-        for (int x = area.left - 1; x < area.right + 1; ++x)
-            rows[size_t(y * kStride + x)] = (sample(h, x - 1, y) + sample(h, x, y) + sample(h, x + 1, y)) / 3;
-    grid both = rows;
-    for (int x = area.left - 2; x < area.right + 2; ++x)
-        for (int y = area.top - 1; y < area.bottom + 1; ++y)
-            both[size_t(y * kStride + x)] =
-                (sample(rows, x, y - 1) + sample(rows, x, y) + sample(rows, x, y + 1)) / 3;
-    float wanted_mean = 0;
-    const std::vector<uint32_t> wanted = reference(before, both, area, 100, false, &wanted_mean);
-    EXPECT_EQ(soft_surface_texture_render(c_, area, 100, kSurfaceFromLuminance, false, false, nullptr,
-                                          0x10000, false),
-              wanted_mean);
-    EXPECT_EQ(pixels(), wanted);
+    auto grow = [](Rect r, int by) {
+        return Rect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
+    };
+    const Rect r0 = grow(area, g), r1 = grow(r0, h), r2 = grow(r1, h);
+    for (int pass = 0; pass < pairs; ++pass) {
+        const Rect rows = pass == 0 ? r0 : r1, columns = pass == 0 ? r1 : r2;
+        grid across = plane;
+        for (int y = std::max<int>(rows.top, 0); y < std::min<int>(rows.bottom, kRows); ++y)
+            for (int x = std::max<int>(rows.left, 0); x < std::min<int>(rows.right, kColumns); ++x) {
+                int64_t sum = 0;
+                for (int k = -h; k <= h; ++k)
+                    sum += sample(plane, x + k, y);
+                across[size_t(y * kStride + x)] = int32_t(sum / n);
+            }
+        plane = across;
+        for (int x = std::max<int>(columns.left, 0); x < std::min<int>(columns.right, kColumns); ++x)
+            for (int y = std::max<int>(rows.top, 0); y < std::min<int>(rows.bottom, kRows); ++y) {
+                int64_t sum = 0;
+                for (int k = -h; k <= h; ++k)
+                    sum += sample(across, x, y + k);
+                plane[size_t(y * kStride + x)] = int32_t(sum / n);
+            }
+    }
+    // The column after the plane repeats its last.
+    for (int y = 0; y < kRows; ++y)
+        plane[size_t(y * kStride + kColumns)] = plane[size_t(y * kStride + kColumns - 1)];
+    return plane;
+}
+
+TEST_F(SurfaceTexture, TheSoftenedEngineMatchesADirectBoxBlur) {
+    struct soft_case {
+        const char* name;
+        Rect area;
+        int32_t soften; // 16.16
+    };
+    const soft_case cases[] = {
+        {"radius 1 inside", {4, 5, 14, 18}, 0x10000},
+        {"radius 1 at the top left corner", {0, 0, 9, 11}, 0x18000},
+        {"radius 3 (two pairs) to the bottom right", {7, 9, kRows, kColumns}, 0x30000},
+        {"radius 5 over the whole picture", {0, 0, kRows, kColumns}, 0x50000},
+        {"radius under 1: the heights only pass through", {3, 3, 12, 12}, 0x8000},
+    };
+    for (const soft_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        dispose_test_canvas(c_);
+        ASSERT_NO_FATAL_FAILURE(make_document(fixture_pixel, false));
+        const std::vector<uint32_t> before = pixels();
+        const grid soft =
+            softened_heights(heights_of(before, kSurfaceFromLuminance, false, false), k.area, k.soften >> 16);
+        float wanted_mean = 0;
+        const std::vector<uint32_t> wanted = reference(before, soft, k.area, 100, false, &wanted_mean);
+        EXPECT_EQ(soft_surface_texture_render(c_, k.area, 100, kSurfaceFromLuminance, false, false, nullptr,
+                                              k.soften, false),
+                  wanted_mean);
+        EXPECT_EQ(pixels(), wanted);
+    }
 }
 
 TEST_F(SurfaceTexture, BoxFilterRunsLeaveTheEdgesUnfiltered) {
