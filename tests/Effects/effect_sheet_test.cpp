@@ -167,12 +167,14 @@ const sheet_row kSheet[] = {
     // The picture's own relief under one light, and softened under two coloured ones.
     {&surface_texture_effect,
      "surface texture",
-     {"luminance", "new_apply_surface_texture using 2 amount 100 picture 1638 shine 2457 zscale 0 exposure 1.2 "
-                   "nlights 1 refl 0 soften 0 inv 0\nlight brightness 1.1 conc 5 dir_x -0.5 dir_y 0.5 dir_z 0.707 "
-                   "red 1 green 1 blue 1\nend_apply_surface_texture\n"},
+     {"luminance",
+      "new_apply_surface_texture using 2 amount 100 picture 1638 shine 2457 zscale 0 exposure 1.2 "
+      "nlights 1 refl 0 soften 0 inv 0\nlight brightness 1.1 conc 5 dir_x -0.5 dir_y 0.5 dir_z 0.707 "
+      "red 1 green 1 blue 1\nend_apply_surface_texture\n"},
      {"soft two lights",
       "new_apply_surface_texture using 2 amount 200 picture 2500 shine 2457 zscale 0 exposure 1.2 nlights 2 "
-      "refl 0 soften 3 inv 0\nlight brightness 1 conc 5 dir_x -0.5 dir_y 0.5 dir_z 0.707 red 1 green 0.8 blue "
+      "refl 0 soften 3 inv 0\nlight brightness 1 conc 5 dir_x -0.5 dir_y 0.5 dir_z 0.707 red 1 green 0.8 "
+      "blue "
       "0.6\nlight brightness 0.6 conc 9 dir_x 0.6 dir_y -0.3 dir_z 0.742 red 0.4 green 0.6 blue 1\n"
       "end_apply_surface_texture\n"}},
 };

@@ -126,8 +126,10 @@ constexpr effect_row kRows[] = {
     // Luminance relief under one light; zscale and nlights are read without a description.
     {"new_apply_surface_texture",
      "new_apply_surface_texture using 2 amount 120 picture 1638 shine 2457 zscale  0.00000 exposure  1.000 "
-     "nlights 1 refl 0 soften  0.0 inv 0\nlight brightness  1.200 conc 5 dir_x -0.577 dir_y  0.577 dir_z  0.577 "
-     "red  1.000 green  0.900 blue  0.800\nend_apply_surface_texture\n",
+     "nlights 1 refl 0 soften  0.0 inv 0\n"
+     "light brightness  1.200 conc 5 dir_x -0.577 dir_y  0.577 dir_z  0.577 "
+     "red  1.000 green  0.900 blue  0.800\n"
+     "end_apply_surface_texture\n",
      0x787378da8c396593ull, true, nullptr, 8 + 8},
 };
 
