@@ -339,6 +339,45 @@ TEST_F(SurfaceTexture, TheSoftenedEngineMatchesADirectBoxBlur) {
     }
 }
 
+// The canvas's top byte is its selection (255 unselected): a masked run keeps the unselected pixels and
+// gives the selected ones the unmasked run's result.
+uint32_t blocks_selected(int x, int y) {
+    return (fixture_pixel(x, y) & 0x00ffffffu) | ((x / 5 + y / 4) % 2 == 0 ? 0u : 0xff000000u);
+}
+
+TEST_F(SurfaceTexture, AMaskedRunChangesOnlyTheSelectedPixels) {
+    for (const bool soft : {false, true}) {
+        SCOPED_TRACE(soft ? "softened" : "plain");
+        dispose_test_canvas(c_);
+        ASSERT_NO_FATAL_FAILURE(make_document(blocks_selected, false));
+        const std::vector<uint32_t> before = pixels();
+        const Rect area{2, 3, 16, 20};
+        const float mean = 7.5f; // the same normalisation for both runs
+        auto run = [&](bool masked) {
+            return soft ? soft_surface_texture_render(c_, area, 100, kSurfaceFromLuminance, masked, false,
+                                                      &mean, 0x20000, false)
+                        : surface_texture_render(c_, area, 100, kSurfaceFromLuminance, masked, false, &mean,
+                                                 false);
+        };
+        EXPECT_EQ(run(false), mean);
+        const std::vector<uint32_t> unmasked = pixels();
+        dispose_test_canvas(c_);
+        ASSERT_NO_FATAL_FAILURE(make_document(blocks_selected, false));
+        EXPECT_EQ(run(true), mean);
+        const std::vector<uint32_t> after = pixels();
+        int changed = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (before[i] >> 24 == 0xff) {
+                ASSERT_EQ(after[i], before[i]) << i;
+            } else {
+                ASSERT_EQ(after[i], unmasked[i]) << i;
+                changed += after[i] != before[i];
+            }
+        }
+        EXPECT_GT(changed, 0);
+    }
+}
+
 TEST_F(SurfaceTexture, BoxFilterRunsLeaveTheEdgesUnfiltered) {
     const int32_t source[] = {3, 6, 9, 12, 100, 0, 7};
     int32_t out[] = {-1, -1, -1, -1, -1, -1, -1};
