@@ -162,8 +162,6 @@ constexpr undeclared_effect kUndeclaredEffects[] = {
     {34, kGuidObjectsArtisticEffect, 23, [](menu_item_record* r) { return item_active(r); }},
     {230, kGuidOrientationRotate, 277, [](menu_item_record*) { return rotate_command(), true; }},
     {231, kGuidOrientationScale, 293, [](menu_item_record*) { return scale_menu_command(), true; }},
-    {242, kGuidSurfaceControlApplySurfaceTexture, 22,
-     [](menu_item_record*) { return apply_surface_texture_dialog(0), true; }},
 };
 
 // Remembered after the operation returned, whatever it did.

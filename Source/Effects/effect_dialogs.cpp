@@ -1,3 +1,2 @@
 #include "Effects/effect_dialogs.h"
 
-void apply_surface_texture_dialog(int16_t) {}

@@ -3,4 +3,3 @@
 // dialog ends as Cancel and changes no pixels.
 #include <cstdint>
 
-void apply_surface_texture_dialog(int16_t flag);

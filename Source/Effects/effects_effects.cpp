@@ -7,6 +7,7 @@
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
 #include "Effects/lighting_effect.h"
+#include "Effects/surface_texture_command.h"
 #include "Effects/woodcut_command.h"
 #include "Effects/sketch.h"
 
@@ -23,7 +24,8 @@ constexpr const effect_declaration* kEffectsEffects[] = {&drop_shadow_effect,
                                                          &lighting_effect,
                                                          &woodcut_effect,
                                                          &sketch_effect,
-                                                         &auto_brushwork_effect};
+                                                         &auto_brushwork_effect,
+                                                         &surface_texture_effect};
 } // namespace
 
 std::span<const effect_declaration* const> effects_effects() {

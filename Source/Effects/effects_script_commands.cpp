@@ -16,6 +16,7 @@
 #include "Effects/screen_commands.h"
 #include "Effects/settings_only_commands.h"
 #include "Effects/video_legal_command.h"
+#include "Effects/surface_texture_command.h"
 #include "Effects/woodcut_command.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::span<const script_command_handler> effects_script_handlers() {
         for (auto list : {clone_script_handlers, annotation_script_handlers, align_script_handlers,
                           settings_only_script_handlers, stored_settings_handlers, screen_script_handlers,
                           blobs_script_handlers, fractal_script_handlers, mosaic_script_handlers,
-                          woodcut_script_handlers})
+                          woodcut_script_handlers, surface_texture_script_handlers})
             for (script_command_handler h : list())
                 all.push_back(h);
         return all;

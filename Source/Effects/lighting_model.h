@@ -3,7 +3,8 @@
 // exposure. Light positions and distances are fractions of the rectangle (the distance of its width), so
 // the same lights shade the dialog's preview grid and the full area alike. Everything is single precision
 // when stored; each step is computed in double before it is stored, so results are the same to the bit
-// on every build. The lighting effect, its dialog and the surface texture use these functions.
+// on every build. The lighting effect and its dialog use these functions (the surface texture, which
+// lights surface normals, uses the surface lighting model of Strokes/surface_lighting.h).
 #include <cstdint>
 
 #include "Base/ring_list.h"

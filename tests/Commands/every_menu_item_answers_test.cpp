@@ -161,7 +161,6 @@ const inert_item kInertItems[] = {
     {"Effects > Tonal Control > Spot Color", "Effects: Spot Color"},
     {"Effects > Tonal Control > Color Overlay", "Effects: Color Overlay"},
     {"Effects > Surface Control > Apply Screen", "Effects: Apply Screen"},
-    {"Effects > Surface Control > Apply Surface Texture", "Effects: Apply Surface Texture"},
     {"Effects > Surface Control > Dye Concentration", "Effects: Dye Concentration"},
     {"Effects > Surface Control > Image Warp", "Effects: Image Warp"},
     {"Effects > Surface Control > Quick Warp", "Effects: Quick Warp"},

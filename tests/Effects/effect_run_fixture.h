@@ -22,6 +22,7 @@
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor.h"
 #include "Effects/lighting_effect.h"
+#include "Effects/surface_texture.h"
 #include "Effects/woodcut.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
@@ -40,7 +41,7 @@ class effect_run_fixture : public ::testing::Test {
                    drop_shadow_settings, resize_kept, constrain_file_size, soften_settings, highpass_settings,
                    sharpen_settings, equalize_settings, equalize_gamma_slider_value, fade_kept,
                    express_texture_kept, image_processor_settings, fractal_texture_kept,
-                   fractal_document_counter, lighting_kept, woodcut_params);
+                   fractal_document_counter, lighting_kept, woodcut_params, surface_texture_kept);
         set_alerts_silenced(true);
         resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
                                              fsRdPerm);

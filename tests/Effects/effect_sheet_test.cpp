@@ -26,6 +26,7 @@
 #include "Effects/lighting_effect.h"
 #include "Effects/woodcut_command.h"
 #include "Effects/sketch.h"
+#include "Effects/surface_texture_command.h"
 #include "Effects/focus_effects.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
@@ -170,6 +171,19 @@ const sheet_row kSheet[] = {
       "woodcut black_edge 20 erosion_time 6 erosion_edge 3 heaviness 0.6 color_source 2 n_colors 1 "
       "color_edge 3 output_black 1 output_color 0\n"
       "match_color red 0 green 0 blue 0\nfill_color red 0 green 0 blue 0\nend_woodcut\n"}},
+    // The picture's own relief under one light, and softened under two coloured ones.
+    {&surface_texture_effect,
+     "surface texture",
+     {"luminance",
+      "new_apply_surface_texture using 2 amount 100 picture 1638 shine 2457 zscale 0 exposure 1.2 "
+      "nlights 1 refl 0 soften 0 inv 0\nlight brightness 1.1 conc 5 dir_x -0.5 dir_y 0.5 dir_z 0.707 "
+      "red 1 green 1 blue 1\nend_apply_surface_texture\n"},
+     {"soft two lights",
+      "new_apply_surface_texture using 2 amount 200 picture 2500 shine 2457 zscale 0 exposure 1.2 nlights 2 "
+      "refl 0 soften 3 inv 0\nlight brightness 1 conc 5 dir_x -0.5 dir_y 0.5 dir_z 0.707 red 1 green 0.8 "
+      "blue "
+      "0.6\nlight brightness 0.6 conc 9 dir_x 0.6 dir_y -0.3 dir_z 0.742 red 0.4 green 0.6 blue 1\n"
+      "end_apply_surface_texture\n"}},
 };
 
 // A 5 x 7 capital font for the labels: seven rows of five bits a glyph, the leftmost the highest.

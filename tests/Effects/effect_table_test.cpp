@@ -165,6 +165,14 @@ constexpr effect_row kRows[] = {
      "0.10000\n",
      0xdec93bc2dbca4bfcull, true},
     {"auto_brushwork", nullptr, 0x7583b83919750835ull, true, nullptr, -1, false, false, arrange_brushwork},
+    // Luminance relief under one light; zscale and nlights are read without a description.
+    {"new_apply_surface_texture",
+     "new_apply_surface_texture using 2 amount 120 picture 1638 shine 2457 zscale  0.00000 exposure  1.000 "
+     "nlights 1 refl 0 soften  0.0 inv 0\n"
+     "light brightness  1.200 conc 5 dir_x -0.577 dir_y  0.577 dir_z  0.577 "
+     "red  1.000 green  0.900 blue  0.800\n"
+     "end_apply_surface_texture\n",
+     0x787378da8c396593ull, true, nullptr, 8 + 8},
 };
 
 uint64_t document_hash(canvas* c) {
