@@ -10,7 +10,7 @@
 #include "Controls/alerts.h"
 #include "Effects/woodcut.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
-#include "PixelPasses/woodcut_passes.h"
+#include "PixelPasses/float_field_pass_table.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "edge_detail_picture.h"
@@ -28,7 +28,7 @@ struct woodcut_fixture {
 
     woodcut_fixture() {
         set_alerts_silenced(true);
-        set_woodcut_passes(woodcut_pass_table());
+        set_float_field_passes(float_field_pass_table());
         if (!start_scratch_tiles("woodcut-bench")) return;
         doc = new_canvas(kSide, kSide, nullptr, 0x00FFFFFF, false);
         current_canvas = doc;

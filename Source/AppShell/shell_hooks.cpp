@@ -50,7 +50,6 @@
 #include "Palettes/tool_selection.h"
 #include "PixelPasses/float_field_pass_table.h"
 #include "PixelPasses/image_processor_passes.h"
-#include "PixelPasses/woodcut_passes.h"
 #include "PixelPasses/row_passes.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
@@ -137,7 +136,6 @@ void install_shell_hooks() {
                               .free_histogram = free_color_histogram,
                               .table_seed = get_color_table_seed});
     set_image_processor_passes(image_processor_pass_table());
-    set_woodcut_passes(woodcut_pass_table());
     set_float_field_passes(float_field_pass_table());
     set_shape_group_bounds_proc(compute_group_bounds);
     set_shape_look_changed_proc(invalidate_shape_thumbnails);

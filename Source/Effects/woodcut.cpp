@@ -21,8 +21,6 @@ constexpr int16_t kWoodcutProgressTitle = 607, kColorTableProgressTitle = 610;
 // Scratch planes start as opaque black pixels, as every picture plane does.
 constexpr uint32_t kScratchFill = 0xff000000u;
 
-woodcut_passes g_passes;
-
 int32_t distance_squared(uint32_t a, uint32_t b) {
     const int32_t dr = int32_t((a >> 16) & 0xff) - int32_t((b >> 16) & 0xff);
     const int32_t dg = int32_t((a >> 8) & 0xff) - int32_t((b >> 8) & 0xff);
@@ -51,9 +49,9 @@ row_block take_row(int32_t count) {
 
 // The stages of a live run share one bar.
 struct staged_progress {
-    const woodcut_passes& passes;
+    const float_field_passes& passes;
     bool live;
-    woodcut_progress relay() const { return live ? passes.progress : nullptr; }
+    field_pass_progress relay() const { return live ? passes.progress : nullptr; }
     void next() const {
         if (live && passes.progress_offset != nullptr && passes.progress_scale != nullptr)
             *passes.progress_offset += *passes.progress_scale;
@@ -66,20 +64,7 @@ Rect clipped_to(const picture* pic, const Rect& r) {
                 int16_t(std::min<int32_t>(r.right, pic->width))};
 }
 
-bool passes_complete(const woodcut_passes& h) {
-    return h.copy_rect && h.swap_rect && h.soften_colors && h.luminance && h.high_pass && h.blur &&
-           h.stretch && h.threshold;
-}
-
 } // namespace
-
-void set_woodcut_passes(const woodcut_passes& passes) {
-    g_passes = passes;
-}
-
-const woodcut_passes& woodcut_pass_hooks() {
-    return g_passes;
-}
 
 void map_row_to_fill_colors(uint32_t* row, int32_t count, const uint32_t* match, const uint32_t* fill,
                             int16_t n, woodcut_match_cache& cache) {
@@ -124,7 +109,7 @@ void map_row_to_fill_colors(uint32_t* row, int32_t count, const uint32_t* match,
 bool build_woodcut_color_table(woodcut_parameters& p, picture_database plane, const Rect& area) {
     switch (p.color_source) {
     case woodcut_from_picture: {
-        const woodcut_passes& h = g_passes;
+        const float_field_passes& h = float_field_pass_hooks();
         if (h.color_table == nullptr) {
             release_database_ref(plane);
             return true;
@@ -165,8 +150,9 @@ bool build_woodcut_color_table(woodcut_parameters& p, picture_database plane, co
 
 bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area_in, bool masked,
                     bool preview) {
-    const woodcut_passes& h = g_passes;
-    if (pic == nullptr || !passes_complete(h) || slot_database(pic->image_plane) == nullptr) return false;
+    const float_field_passes& h = float_field_pass_hooks();
+    if (pic == nullptr || !float_field_passes_present() || slot_database(pic->image_plane) == nullptr)
+        return false;
     const Rect area = clipped_to(pic, area_in);
     const int32_t width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return true;
@@ -197,7 +183,7 @@ bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area_
         if (h.progress_offset) *h.progress_offset = 0.0f;
     }
     const staged_progress stage{h, !preview};
-    const woodcut_progress progress = stage.relay();
+    const field_pass_progress progress = stage.relay();
     const picture_database& image = pic->image_plane;
 
     if (colour) {
@@ -216,7 +202,7 @@ bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area_
         stage.next();
     }
     if (had && black) {
-        h.luminance(acquire_database_ref(image), &area, progress);
+        h.to_luminance(acquire_database_ref(image), &area, progress);
         stage.next();
         had = h.high_pass(acquire_database_ref(image), acquire_database_ref(planes.scratch),
                           acquire_database_ref(planes.high_pass), &area, p.black_edge, 1.0f, progress);

@@ -6,9 +6,10 @@
 // renders into the open effect preview and leaves the picture as it was.
 //
 // The float and colour passes lie in PixelPasses, above this folder: the shell's hooks hand them in
-// (set_woodcut_passes); without them a run changes nothing and fails.
+// (set_float_field_passes); without them a run changes nothing and fails.
 #include <cstdint>
 
+#include "Effects/float_field_passes.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_types.h"
 
@@ -65,32 +66,12 @@ bool build_woodcut_color_table(woodcut_parameters& p, picture_database plane, co
 [[nodiscard]] bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area, bool masked,
                                   bool preview);
 
-// The passes the engine chains, as PixelPasses gives them. Every plane arrives with a reference of its
-// own, which the pass releases. The blur forms answer false when they could not have their buffers.
-using woodcut_progress = int32_t (*)(float fraction);
-struct woodcut_passes {
-    void (*copy_rect)(picture_database from, picture_database to, const Rect* area,
-                      woodcut_progress progress) = nullptr;
-    void (*swap_rect)(picture_database a, picture_database b, const Rect* area,
-                      woodcut_progress progress) = nullptr;
-    // The colours (top byte too) blurred in place by the radius.
-    bool (*soften_colors)(picture* pic, picture_database working, picture_database scratch, const Rect* area,
-                          float radius, woodcut_progress progress) = nullptr;
-    void (*luminance)(picture_database plane, const Rect* area, woodcut_progress progress) = nullptr;
-    bool (*high_pass)(picture_database working, picture_database scratch, picture_database unblurred,
-                      const Rect* area, float radius, float amount, woodcut_progress progress) = nullptr;
-    bool (*blur)(picture_database working, picture_database scratch, const Rect* area, float radius,
-                 woodcut_progress progress) = nullptr;
-    void (*stretch)(picture_database field, const Rect* area, float low, float high,
-                    woodcut_progress progress) = nullptr;
-    void (*threshold)(picture_database field, const Rect* area, float threshold,
-                      woodcut_progress progress) = nullptr;
-    void (*color_table)(picture_database plane, const Rect* area, int16_t n, uint32_t* colours,
-                        woodcut_progress progress) = nullptr;
-    // The progress bar's relay and its share: fraction x *scale + *offset.
-    woodcut_progress progress = nullptr;
-    float* progress_scale = nullptr;
-    float* progress_offset = nullptr;
-};
-void set_woodcut_passes(const woodcut_passes& passes);
-const woodcut_passes& woodcut_pass_hooks();
+// The engine chains the float field and colour passes of the shared table; these are its names for it.
+using woodcut_passes = float_field_passes;
+using woodcut_progress = field_pass_progress;
+inline void set_woodcut_passes(const woodcut_passes& passes) {
+    set_float_field_passes(passes);
+}
+inline const woodcut_passes& woodcut_pass_hooks() {
+    return float_field_pass_hooks();
+}
