@@ -24,6 +24,7 @@
 #include "CommandRegistry/last_effect.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"
+#include "DocumentWindows/document_window_open.h"
 #include "EditOps/fill_command.h"
 #include "EditOps/fill_tool_settings.h"
 #include "EditOps/mask_generation.h"
@@ -32,6 +33,7 @@
 #include "Effects/effect_runner.h"
 #include "Effects/express_texture.h"
 #include "Effects/focus_effects.h"
+#include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
@@ -80,7 +82,8 @@ struct effect_row {
     // The values its token describes to the script list's outline; -1: one for each field.
     int described = -1;
     // The effect makes a document of its own and leaves the fixture as it was: the rows that run it on the
-    // fixture pass it by (its own tests, fractal_texture_test.cpp, run it).
+    // fixture pass it by (its own tests, fractal_texture_test.cpp, run it); its recorded menu run is
+    // replayed into a second new document.
     bool new_document = false;
     // Its menu runs start from the row's parameters, for an effect whose menu run otherwise reads part of
     // them afresh from the picture (the woodcut's colour table).
@@ -149,15 +152,20 @@ constexpr effect_row kRows[] = {
      13},
     {"express_texture", "express_texture using 2 thresh1 1.1 thresh2 0.8 contrast 3\n", 0x4ae07e6356d5f9fcull,
      true},
-    {"make_fractal_texture", nullptr, 0, false, nullptr, -1, true},
+    // Small, so that its menu run and replay are quick.
+    {"make_fractal_texture",
+     "make_fractal_texture edge 64 power -1.5 feature_size 1 softness 0 angle 0 thinness 1\n", 0, false,
+     nullptr, -1, true},
     // The table reads the header's values; lit tokens are the lighting tests' own.
     {"apply_lighting",
      "apply_lighting exposure 1.20 ambient red 0.50 green 0.60 blue 0.70 lights 0\nend_lighting\n",
      0xe11dac022cc941dcull, true},
     // Played with its recorded tables (colour source 2), as a live run records it.
     {"woodcut",
-     "woodcut black_edge 12 erosion_time 2 erosion_edge 2 heaviness 0.5 color_source 2 n_colors 2 color_edge 3 "
-     "output_black 1 output_color 1\n  match_color red 224 green 128 blue 128\n  match_color red 32 green 64 blue "
+     "woodcut black_edge 12 erosion_time 2 erosion_edge 2 heaviness 0.5 color_source 2 n_colors 2 color_edge "
+     "3 "
+     "output_black 1 output_color 1\n  match_color red 224 green 128 blue 128\n  match_color red 32 green 64 "
+     "blue "
      "96\n  fill_color red 255 green 0 blue 0\n  fill_color red 0 green 255 blue 0\nend_woodcut\n",
      0x2bb7a73cf40eeeb6ull, true, nullptr, 9 + 2 * 16, false, true},
     {"sketch",
@@ -304,6 +312,69 @@ class EffectTable : public effect_run_fixture {
         handler(&record);
         EXPECT_EQ(dialog_answers::unanswered(), 0u) << "the dialog was shown";
         dialog_answers::clear();
+    }
+
+    // The documents an effect made of its own, kept without windows; the newest is current.
+    static std::vector<canvas*>& made_documents() {
+        static std::vector<canvas*> made;
+        return made;
+    }
+    static bool keep_made_document(canvas* c) {
+        made_documents().push_back(c);
+        current_canvas = c;
+        return true;
+    }
+    // An effect that makes a document of its own from the generator: the menu's run with the row's
+    // parameters kept, recorded, and its token played with the kept parameters back at their initial
+    // values, from the generator state the menu run's engine started at (the dialog's previews draw from
+    // the generator first, the document one step a pixel last), make documents of the same pixels and
+    // leave the fixture as it was.
+    void replay_new_document(const effect_declaration& effect, const effect_row& row) {
+        const int16_t counter = fractal_document_counter;
+        set_fractal_window_opener(keep_made_document);
+        std::vector<unsigned char> record;
+        (void)run_script(effect, row, &record);
+        record.resize(effect.params_size);
+        put_kept(effect, record);
+        constexpr int32_t kStart = 4242;
+        random_state = kStart;
+        random_seeded = 1;
+        const int16_t recorded =
+            scripts_.recorded([&] { run_menu(effect, [](WindowPtr) { dialog_input::press_return(); }); });
+        const int32_t end = random_state;
+        std::vector<unsigned char> initial = default_record(effect);
+        initial.resize(effect.params_size);
+        put_kept(effect, initial);
+        EXPECT_FALSE(scripts_.bytes_of(recorded).empty()) << "the menu's run recorded its token";
+        EXPECT_EQ(document_hash(c_), fixture_hash_);
+        if (made_documents().size() == 1) {
+            const canvas* by_menu = made_documents()[0];
+            EXPECT_NE(by_menu, c_);
+            // The states from the start to where the run left the generator; the engine began one step a
+            // pixel before the end.
+            std::vector<int32_t> states{kStart};
+            while (states.back() != end && states.size() < 4'000'000)
+                states.push_back(random_step(states.back()));
+            const size_t drawn = size_t(by_menu->width) * size_t(by_menu->height);
+            ASSERT_EQ(states.back(), end);
+            ASSERT_GE(states.size(), drawn + 1);
+            random_state = states[states.size() - 1 - drawn];
+            EXPECT_TRUE(scripts_.play(recorded)) << scripts_.printed(recorded);
+            EXPECT_EQ(random_state, end);
+            ASSERT_EQ(made_documents().size(), 2u);
+            EXPECT_EQ(made_documents()[1]->width, by_menu->width);
+            EXPECT_EQ(document_hash(made_documents()[1]), document_hash(made_documents()[0]))
+                << scripts_.printed(recorded);
+        } else {
+            ADD_FAILURE() << "the menu's run made " << made_documents().size() << " documents";
+        }
+        for (canvas* made : made_documents())
+            dispose_test_canvas(made);
+        made_documents().clear();
+        set_fractal_window_opener(open_document_window);
+        fractal_document_counter = counter;
+        current_canvas = c_;
+        EXPECT_EQ(document_hash(c_), fixture_hash_);
     }
 
     canvas* c_ = nullptr;
@@ -552,15 +623,21 @@ void (*menu_answer_of(const effect_declaration& effect))(WindowPtr) {
 
 // A run from the menu with the row's parameters kept, recorded, then played on a copy of the document as it
 // was before the run: the copy ends with the same pixels, though the kept parameters went back to their
-// initial values in between (the token carries the run, not what the program kept).
+// initial values in between (the token carries the run, not what the program kept). Runs drawing from the
+// generator (Auto Brushwork) start from the same state both times; an effect making a document of its own
+// compares the two new documents.
 TEST_F(EffectTable, ARecordedMenuRunReplaysOnACopyToTheSamePixels) {
     for (const effect_declaration* effect : declared_effects()) {
         if (effect->guid == nullptr || effect->opcode == 0) continue;
         SCOPED_TRACE(effect->script_name);
         const effect_row* row = row_of(*effect);
         ASSERT_NE(row, nullptr);
-        if (row->new_document) continue;
         const std::vector<unsigned char> kept = kept_bytes(*effect);
+        if (row->new_document) {
+            replay_new_document(*effect, *row);
+            put_kept(*effect, kept);
+            continue;
+        }
         const size_t steps = undo_step_count(c_);
         std::vector<unsigned char> record;
         (void)run_script(*effect, *row, &record);
