@@ -51,8 +51,13 @@ void forward_draw_document_view(canvas* doc, const Rect* r, void*) {
 
 Rect take_pending_canvas_redraw(canvas* doc) {
     if (doc != g_pending_canvas) return Rect{0, 0, 0, 0};
-    Rect out = g_pending;
+    const Rect out = g_pending;
+    forget_pending_canvas_redraw(doc);
+    return out;
+}
+
+void forget_pending_canvas_redraw(const canvas* doc) {
+    if (doc != g_pending_canvas) return;
     g_pending = Rect{0, 0, 0, 0};
     g_pending_canvas = nullptr;
-    return out;
 }

@@ -15,3 +15,6 @@ void forward_draw_document_view(canvas* doc, const Rect* r, void* unused);
 // The union of the areas marked for a canvas since the last take, clipped to the picture; empty (top >=
 // bottom) when none. Taking it clears it.
 Rect take_pending_canvas_redraw(canvas* doc);
+// Drops what is marked for the canvas, as it goes: a canvas made later at the same address starts with
+// nothing marked.
+void forget_pending_canvas_redraw(const canvas* doc);

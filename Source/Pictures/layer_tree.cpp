@@ -5,6 +5,7 @@
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_buffer_ops.h"
 #include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_pictures.h"
@@ -203,6 +204,7 @@ void dispose_layer(picture* layer) {
             auto* c = static_cast<canvas*>(layer);
             delete_thumbnail_cache(c->thumbnails);
             c->thumbnails = nullptr;
+            forget_pending_canvas_redraw(c);
         }
         release_picture(layer);
     } else if (is_group(layer)) {

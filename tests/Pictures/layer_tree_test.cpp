@@ -6,6 +6,7 @@
 #include "pictures_test_support.h"
 
 #include "Base/current_document.h"
+#include "Pictures/canvas_invalidation.h"
 #include "Pictures/group_queries.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -297,6 +298,29 @@ TEST(LayerWalkDepth, GroupAtSixteenEndsTheWalk) {
     start_reverse_layer_walk(&t.c->children, 0);
     EXPECT_EQ(next_layer_in_reverse_walk(), t.after);
     EXPECT_EQ(next_layer_in_reverse_walk(), nullptr);
+}
+
+// A canvas that goes takes its marked redraw with it: the next canvas, wherever it is made, starts with
+// nothing marked.
+TEST(CanvasDisposal, ADisposedCanvasLeavesNoRedrawMarked) {
+    canvas* gone = make_canvas(30, 40);
+    ASSERT_NE(gone, nullptr);
+    invalidate_canvas_rect(gone, nullptr);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(gone);
+    dispose_layer(gone);
+    // The address alone is compared: nothing of the disposed canvas is read.
+    const Rect left = take_pending_canvas_redraw(reinterpret_cast<canvas*>(address));
+    EXPECT_GE(left.top, left.bottom);
+    canvas* next = make_canvas(10, 12);
+    ASSERT_NE(next, nullptr);
+    const Rect fresh = take_pending_canvas_redraw(next);
+    EXPECT_GE(fresh.top, fresh.bottom);
+    invalidate_canvas_rect(next, nullptr);
+    const Rect marked = take_pending_canvas_redraw(next);
+    EXPECT_EQ(marked.bottom, 10);
+    EXPECT_EQ(marked.right, 12);
+    dispose_layer(next);
+    current_canvas = nullptr;
 }
 
 } // namespace
