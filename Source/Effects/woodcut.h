@@ -65,13 +65,3 @@ bool build_woodcut_color_table(woodcut_parameters& p, picture_database plane, co
 // for during the run is left in the user-abort latch for the caller, the passes having run to their end.
 [[nodiscard]] bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area, bool masked,
                                   bool preview);
-
-// The engine chains the float field and colour passes of the shared table; these are its names for it.
-using woodcut_passes = float_field_passes;
-using woodcut_progress = field_pass_progress;
-inline void set_woodcut_passes(const woodcut_passes& passes) {
-    set_float_field_passes(passes);
-}
-inline const woodcut_passes& woodcut_pass_hooks() {
-    return float_field_pass_hooks();
-}

@@ -419,38 +419,39 @@ TEST_F(Woodcut, DamagedAndRefusedTokensChangeNothing) {
 // A pass that cannot have its buffers fails the run part-way: the command's step goes with what was
 // written, and nothing is recorded or kept.
 TEST_F(Woodcut, ARunWhosePassFailsLeavesNoStepAndNoToken) {
-    const woodcut_passes installed = woodcut_pass_hooks();
+    const float_field_passes installed = float_field_pass_hooks();
     for (int failing = 0; failing < 3; ++failing) {
         SCOPED_TRACE(failing);
-        woodcut_passes broken = installed;
+        float_field_passes broken = installed;
         if (failing == 0)
             broken.soften_colors = [](picture*, picture_database a, picture_database b, const Rect*, float,
-                                      woodcut_progress) {
+                                      field_pass_progress) {
                 release_database_ref(a);
                 release_database_ref(b);
                 return false;
             };
         if (failing == 1)
             broken.high_pass = [](picture_database a, picture_database b, picture_database c, const Rect*,
-                                  float, float, woodcut_progress) {
+                                  float, float, field_pass_progress) {
                 release_database_ref(a);
                 release_database_ref(b);
                 release_database_ref(c);
                 return false;
             };
         if (failing == 2)
-            broken.blur = [](picture_database a, picture_database b, const Rect*, float, woodcut_progress) {
+            broken.blur = [](picture_database a, picture_database b, const Rect*, float,
+                             field_pass_progress) {
                 release_database_ref(a);
                 release_database_ref(b);
                 return false;
             };
-        set_woodcut_passes(broken);
+        set_float_field_passes(broken);
         const int16_t id = scripts_.compile(kTwoColours);
         ASSERT_GE(id, 0);
         const size_t steps = undo_step_count(c_);
         const woodcut_parameters before = woodcut_params;
         const int16_t recorded = scripts_.recorded([&] { EXPECT_FALSE(scripts_.play(id)); });
-        set_woodcut_passes(installed);
+        set_float_field_passes(installed);
         EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
         EXPECT_EQ(undo_step_count(c_), steps);
         EXPECT_EQ(effect_hash::hash_of(c_), base_);
