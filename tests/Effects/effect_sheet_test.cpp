@@ -488,12 +488,16 @@ TEST_F(EffectSheet, TheSecondSheetShowsTheLightingTextureAndPatternEffects) {
         bool canvas_current; // the canvas is the target and shown alone: the layer would cover its result
         std::function<void()> apply;
     };
-    const Rect whole{0, 0, kHeight, kWidth};
     const auto line = [this](const char* l) { return [this, l] { play(l); }; };
+    // The layer has margins of its own: its whole plane, in its own coordinates, is the area.
+    const auto whole = [] {
+        const picture* layer = current_canvas->current_layer;
+        return Rect{0, 0, layer->height, layer->width};
+    };
     const auto zoom = [whole](bool in) {
         return [whole, in] {
             zoom_blur_settings = zoom_blur_params{0.3, uint8_t(in ? 1 : 0), 80 << 16, 60 << 16};
-            EXPECT_EQ(zoom_blur_render(current_canvas->current_layer, whole, false, false),
+            EXPECT_EQ(zoom_blur_render(current_canvas->current_layer, whole(), false, false),
                       zoom_blur_result::done);
         };
     };
@@ -509,7 +513,7 @@ TEST_F(EffectSheet, TheSecondSheetShowsTheLightingTextureAndPatternEffects) {
         {"woodcut both", false, line(woodcut.initial.line)},
         {"smart blur 0.5", false,
          [whole] {
-             EXPECT_EQ(smart_blur_picture(current_canvas->current_layer, whole, false, false, false, 0.5f),
+             EXPECT_EQ(smart_blur_picture(current_canvas->current_layer, whole(), false, false, false, 0.5f),
                        smart_blur_result::done);
          }},
         {"zoom blur in", false, zoom(true)},
