@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 
-#include "Base/byte_fields.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/user_abort.h"
@@ -259,7 +258,9 @@ bool read_sketch_preset(const uint8_t* bytes, int32_t size, sketch_params* out) 
     if (bytes == nullptr || size < kSketchPresetSize) return false;
     float v[5];
     for (int i = 0; i < 5; ++i) {
-        v[i] = sketch_float(be_get32(bytes + 4 * i));
+        uint32_t bits = 0;
+        std::memcpy(&bits, bytes + 4 * i, 4);
+        v[i] = sketch_float(bits);
         if (!std::isfinite(v[i])) return false;
     }
     *out = sketch_params{v[0], v[1], v[2], v[3], v[4]};
@@ -268,8 +269,10 @@ bool read_sketch_preset(const uint8_t* bytes, int32_t size, sketch_params* out) 
 
 void write_sketch_preset(const sketch_params& p, uint8_t* bytes) {
     const float v[5] = {p.sensitivity, p.smoothing, p.grain, p.threshold_high, p.threshold_low};
-    for (int i = 0; i < 5; ++i)
-        be_put32(bytes + 4 * i, sketch_bits(v[i]));
+    for (int i = 0; i < 5; ++i) {
+        const uint32_t bits = sketch_bits(v[i]);
+        std::memcpy(bytes + 4 * i, &bits, 4);
+    }
 }
 
 namespace {

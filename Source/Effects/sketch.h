@@ -41,8 +41,9 @@ extern const effect_declaration sketch_effect;
 // Runs the effect: the dialog unless played back, then one undo step over the area, the token recorded.
 void sketch_command(bool played_back);
 
-// The SKPS preset's 20 bytes (five big-endian floats in field order) and back; false when the block is
-// shorter or a value is not a finite number (the values are then left as they were).
+// The SKPS preset's 20 bytes (five floats in field order, in memory order: the resource layer converts the
+// file's big-endian block on reading and writing) and back; false when the block is shorter or a value is
+// not a finite number (the values are then left as they were).
 constexpr int32_t kSketchPresetSize = 20;
 bool read_sketch_preset(const uint8_t* bytes, int32_t size, sketch_params* out);
 void write_sketch_preset(const sketch_params& p, uint8_t* bytes);

@@ -1,8 +1,8 @@
 #pragma once
 // Steps the scenarios share, each as a person makes it and each waiting for its answer on the screen:
 // the start up to the palettes (the welcome screen closed with Escape), a new picture through File > New
-// and its dialog, a stroke dragged on the canvas, a dialog waited for, a text script imported, and the end
-// with Ctrl+Q.
+// and its dialog, a stroke dragged on the canvas (on a new picture, with a broad brush), a dialog waited for
+// and an effect's dialog run from its menu path, a text script imported, and the end with Ctrl+Q.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -460,6 +460,68 @@ inline std::vector<frame_menu_items::item_row> library_submenu_rows(const std::v
         top += kItemHeight;
     }
     return rows;
+}
+
+// Runs `step` with the dialog of that id up, opened through the menu path: the screen written as the
+// step's name before OK is clicked; true once the dialog has gone.
+template <typename Step>
+inline bool in_dialog(session& s, const char* path, int16_t id, const char* name, Step step) {
+    effect_dialog_run::effect_run run(s.hand());
+    const x_screen::screen before = s.settle();
+    if (!s.choose_path(path)) {
+        ADD_FAILURE() << path << ": " << s.last_error();
+        return false;
+    }
+    effect_dialog_run::dialog_place d;
+    if (!wait_dialog(s, run, before, id, name, &d)) return false;
+    if (!step(run, d)) {
+        s.write(std::string(name) + "-failed");
+        ADD_FAILURE() << path << ": " << run.why();
+        return false;
+    }
+    run.settle();
+    s.settle();
+    s.write(name);
+    if (run.press(d, effect_dialog_run::kOk)) return true;
+    ADD_FAILURE() << path << ": " << run.why();
+    return false;
+}
+
+// The property bar's brush size slider in the default layout: its track's row, its thumb at the start's
+// size, where a drag leaves a broad brush, and its left end.
+constexpr int kSizeSliderY = 82, kSizeThumbX = 96, kBroadSizeX = 150, kNarrowSizeX = 85;
+
+// A new picture with a stroke across it (with a broad brush: its size dragged up in the property bar
+// first): its canvas, and the screen showing it.
+inline bool painted_picture(session& s, RECT* canvas, x_screen::screen* painted, bool broad = false) {
+    if (!start_to_palettes(s) || !new_picture(s, canvas)) return false;
+    if (broad) {
+        const x_screen::screen before = s.settle();
+        s.hand().drag(kSizeThumbX, kSizeSliderY, kBroadSizeX, kSizeSliderY, 8);
+        const RECT bar{0, kSizeSliderY - 10, 400, kSizeSliderY + 10};
+        if (!wait_changed(s, before, bar, "size-unchanged")) {
+            ADD_FAILURE() << "the brush size slider did not move";
+            return false;
+        }
+    }
+    if (!paint_stroke(s, *canvas, 0.3, 0.7)) {
+        ADD_FAILURE() << "the stroke on the canvas does not show";
+        return false;
+    }
+    *painted = s.settle();
+    s.write("painted");
+    return true;
+}
+
+// The broad brush of painted_picture made narrow again: the pointer, left over the canvas by the menus of
+// a save, shows the brush's outline there, which a broad brush would draw across the picture compared.
+inline bool narrow_brush(session& s) {
+    const x_screen::screen broad = s.settle();
+    s.hand().drag(kBroadSizeX, kSizeSliderY, kNarrowSizeX, kSizeSliderY, 8);
+    if (wait_changed(s, broad, RECT{0, kSizeSliderY - 10, 400, kSizeSliderY + 10}, "size-unchanged"))
+        return true;
+    ADD_FAILURE() << "the brush size slider did not move back";
+    return false;
 }
 
 // File > Quit with unsaved work, not saved.

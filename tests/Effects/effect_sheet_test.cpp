@@ -1,18 +1,22 @@
-// The effects' sheet, for a person to look at: a made picture (a colour gradient, a grey ramp, hard edges,
+// The effects' sheets, for a person to look at: a made picture (a colour gradient, a grey ramp, hard edges,
 // fine detail and a layer whose transparency runs from none to whole) under every declared pixel effect at
 // two settings, its initial values and a stronger one, each tile labelled, written as effects/sheet-1.png in
 // the build folder. Each run plays the effect's token on a fresh copy of the picture; the stronger setting
-// changes it, and a second run gives the same pixels.
+// changes it, and a second run gives the same pixels. effects/sheet-2.png shows the same picture under the
+// lighting and texture effects, the three woodcut inks, smart blur and zoom blur both ways (engines no
+// command runs), a mosaic script, and the fractal texture's three outputs beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/random_generator.h"
 #include "Base/effect_declaration.h"
 #include "Commands/effect_catalogue.h"
 #include "EditOps/canvas_bounds.h"
@@ -28,8 +32,13 @@
 #include "Effects/sketch.h"
 #include "Effects/surface_texture_command.h"
 #include "Effects/focus_effects.h"
+#include "Effects/fractal_texture.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
+#include "Effects/smart_blur.h"
+#include "Effects/tile_laying.h"
+#include "Effects/tile_rasteriser.h"
+#include "Effects/zoom_blur.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "PixelPasses/distort.h"
 #include "PixelPasses/equalize.h"
@@ -45,6 +54,7 @@
 #include "effect_document_hash.h"
 #include "effect_run_fixture.h"
 #include "support/engine_test_setup.h"
+#include "support/mosaic_tiles.h"
 #include "support/undo_lists.h"
 
 namespace effect_sheet_test {
@@ -430,6 +440,135 @@ TEST_F(EffectSheet, EachEffectAtItsStrongerSettingChangesThePictureAlikeEachTime
     const std::string folder = std::string(GESSARY_BUILD_DIR) + "/effects";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(sheet.write(folder + "/sheet-1.png"));
+}
+
+// ---- the second sheet ----
+
+const sheet_row& row_of(const effect_declaration* effect) {
+    for (const sheet_row& r : kSheet)
+        if (r.effect == effect) return r;
+    ADD_FAILURE() << "no row of that effect";
+    return kSheet[0];
+}
+
+constexpr const char* kColourWoodcut =
+    "woodcut black_edge 40 erosion_time 4 erosion_edge 2 heaviness 0.5 color_source 1 n_colors 4 "
+    "color_edge 3 output_black 0 output_color 1\n"
+    "match_color red 0 green 0 blue 0\nmatch_color red 0 green 0 blue 0\n"
+    "match_color red 0 green 0 blue 0\nmatch_color red 0 green 0 blue 0\n"
+    "fill_color red 0 green 0 blue 0\nfill_color red 0 green 0 blue 0\n"
+    "fill_color red 0 green 0 blue 0\nfill_color red 0 green 0 blue 0\nend_woodcut\n";
+
+// Grout over the canvas, then three tiles: a square, a triangle and a long one across the bands.
+constexpr const char* kSheetMosaic =
+    "init_mosaic grout_color red 50 green 45 blue 40\n"
+    "lay_tiles tiles 3 length 0\n"
+    "  mosaic_tile color red 230 green 140 blue 30 width 30.00 length 30.00 pressure 1.00 grout 2.00 "
+    "random_cut 0.00 random_width 0.00 random_length 0.00 random_grout 0.00 n_pts 4 n_out_pts 4\n"
+    "    mosaic_tile_boundary_point x 10.00 y 10.00\n    mosaic_tile_boundary_point x 50.00 y 10.00\n"
+    "    mosaic_tile_boundary_point x 50.00 y 50.00\n    mosaic_tile_boundary_point x 10.00 y 50.00\n"
+    "    mosaic_tile_boundary_point x 8.00 y 8.00\n    mosaic_tile_boundary_point x 52.00 y 8.00\n"
+    "    mosaic_tile_boundary_point x 52.00 y 52.00\n    mosaic_tile_boundary_point x 8.00 y 52.00\n"
+    "  mosaic_tile color red 40 green 170 blue 60 width 30.00 length 30.00 pressure 1.00 grout 2.00 "
+    "random_cut 0.00 random_width 0.00 random_length 0.00 random_grout 0.00 n_pts 3 n_out_pts 3\n"
+    "    mosaic_tile_boundary_point x 70.00 y 10.00\n    mosaic_tile_boundary_point x 150.00 y 20.00\n"
+    "    mosaic_tile_boundary_point x 90.00 y 55.00\n    mosaic_tile_boundary_point x 67.00 y 7.00\n"
+    "    mosaic_tile_boundary_point x 154.00 y 18.00\n    mosaic_tile_boundary_point x 89.00 y 59.00\n"
+    "  mosaic_tile color red 30 green 80 blue 220 width 30.00 length 30.00 pressure 1.00 grout 2.00 "
+    "random_cut 0.00 random_width 0.00 random_length 0.00 random_grout 0.00 n_pts 4 n_out_pts 4\n"
+    "    mosaic_tile_boundary_point x 20.00 y 70.00\n    mosaic_tile_boundary_point x 140.00 y 70.00\n"
+    "    mosaic_tile_boundary_point x 140.00 y 105.00\n    mosaic_tile_boundary_point x 20.00 y 105.00\n"
+    "    mosaic_tile_boundary_point x 18.00 y 68.00\n    mosaic_tile_boundary_point x 142.00 y 68.00\n"
+    "    mosaic_tile_boundary_point x 142.00 y 107.00\n    mosaic_tile_boundary_point x 18.00 y 107.00\n"
+    "end_lay_tiles\n";
+
+TEST_F(EffectSheet, TheSecondSheetShowsTheLightingTextureAndPatternEffects) {
+    struct sheet_run {
+        std::string label;
+        bool canvas_current; // the canvas is the target and shown alone: the layer would cover its result
+        std::function<void()> apply;
+    };
+    const auto line = [this](const char* l) { return [this, l] { play(l); }; };
+    // The layer has margins of its own: its whole plane, in its own coordinates, is the area.
+    const auto whole = [] {
+        const picture* layer = current_canvas->current_layer;
+        return Rect{0, 0, layer->height, layer->width};
+    };
+    const auto zoom = [whole](bool in) {
+        return [whole, in] {
+            zoom_blur_settings = zoom_blur_params{0.3, uint8_t(in ? 1 : 0), 80 << 16, 60 << 16};
+            EXPECT_EQ(zoom_blur_render(current_canvas->current_layer, whole(), false, false),
+                      zoom_blur_result::done);
+        };
+    };
+    const sheet_row &lighting = row_of(&lighting_effect), &surface = row_of(&surface_texture_effect),
+                    &sketch = row_of(&sketch_effect), &woodcut = row_of(&woodcut_effect);
+    const std::vector<sheet_run> runs = {
+        {"lighting two lights", false, line(lighting.stronger.line)},
+        {"surface texture", false, line(surface.initial.line)},
+        {"surface texture soft", false, line(surface.stronger.line)},
+        {"sketch", false, line(sketch.stronger.line)},
+        {"woodcut black", false, line(woodcut.stronger.line)},
+        {"woodcut colour", false, line(kColourWoodcut)},
+        {"woodcut both", false, line(woodcut.initial.line)},
+        {"smart blur 0.5", false,
+         [whole] {
+             EXPECT_EQ(smart_blur_picture(current_canvas->current_layer, whole(), false, false, false, 0.5f),
+                       smart_blur_result::done);
+         }},
+        {"zoom blur in", false, zoom(true)},
+        {"zoom blur out", false, zoom(false)},
+        {"mosaic", true,
+         [this] {
+             mosaictest::ensure_store();
+             play(kSheetMosaic);
+             // The laid tiles' edges and raster belong to this document, which the next run disposes of.
+             forget_edge_tiles();
+             free_tile_raster();
+         }},
+    };
+    constexpr int16_t kFractalEdge = 128;
+    constexpr int16_t kOutputs[] = {fractal_height, fractal_height_and_slope, fractal_slopes};
+    constexpr const char* kOutputNames[] = {"fractal height", "fractal height slope", "fractal slopes"};
+
+    const int tiles = 1 + int(runs.size()) + 3;
+    const int band_height = kLabelHeight + kTileHeight + kGap;
+    const int tile_step = kTileWidth + kGap;
+    sheet_image sheet(kColumns * tile_step + kGap, (tiles + kColumns - 1) / kColumns * band_height + kGap);
+    const auto place = [&](int i, const std::string& label, const std::vector<uint32_t>& px, int w, int h) {
+        sheet.tile(kGap + i % kColumns * tile_step, kGap + i / kColumns * band_height, label, px, w, h);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(make_document(false));
+    int w = 0, h = 0;
+    const std::vector<uint32_t> picture = shown(list_count(&c_->masks), &w, &h);
+    place(0, "the picture", picture, w, h);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(runs[i].label);
+        ASSERT_NO_FATAL_FAILURE(make_document(runs[i].canvas_current));
+        runs[i].apply();
+        w = c_->width;
+        h = c_->height;
+        const std::vector<uint32_t> px =
+            runs[i].canvas_current ? document_state::pixels_of(c_) : shown(list_count(&c_->masks), &w, &h);
+        EXPECT_NE(px, picture) << "the run changed nothing";
+        place(int(i) + 1, runs[i].label, px, w, h);
+    }
+    for (int k = 0; k < 3; ++k) {
+        std::vector<uint32_t> px(size_t(kFractalEdge) * kFractalEdge);
+        random_state = 2026;
+        const fractal_texture_params p{.feature_size = 1,
+                                       .angle = 0,
+                                       .thinness = 1,
+                                       .softness = 0,
+                                       .edge = kFractalEdge,
+                                       .output = kOutputs[k]};
+        ASSERT_TRUE(generate_fractal_texture(p, nullptr, true, px.data()));
+        place(1 + int(runs.size()) + k, kOutputNames[k], px, kFractalEdge, kFractalEdge);
+    }
+    const std::string folder = std::string(GESSARY_BUILD_DIR) + "/effects";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(sheet.write(folder + "/sheet-2.png"));
 }
 
 } // namespace effect_sheet_test

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/resource_byte_order.h"
 #include "Base/current_document.h"
 #include "CommandRegistry/guid_commands.h"
 #include "CommandRegistry/last_effect.h"
@@ -385,8 +386,10 @@ TEST_F(Sketch, PresetBytesReadBackAndDamagedOnesAreRefused) {
     const sketch_params p{2.5f, 3.0f, 0.75f, 0.6f, 0.2f};
     uint8_t bytes[kSketchPresetSize] = {};
     write_sketch_preset(p, bytes);
-    EXPECT_EQ(bytes[0], 0x40);
-    EXPECT_EQ(bytes[1], 0x20); // 2.5 big-endian
+    // Memory order: the resource layer turns the block to the file's big-endian order and back.
+    float first = 0;
+    std::memcpy(&first, bytes, 4);
+    EXPECT_EQ(first, 2.5f);
     sketch_params read{};
     ASSERT_TRUE(read_sketch_preset(bytes, kSketchPresetSize, &read));
     EXPECT_EQ(std::memcmp(&read, &p, sizeof p), 0);
@@ -399,13 +402,13 @@ TEST_F(Sketch, PresetBytesReadBackAndDamagedOnesAreRefused) {
     for (int field = 0; field < 5; ++field) {
         uint8_t broken[kSketchPresetSize];
         std::memcpy(broken, bytes, sizeof broken);
-        broken[4 * field] = 0x7f;
-        broken[4 * field + 1] = 0x80; // infinity
-        broken[4 * field + 2] = 0;
-        broken[4 * field + 3] = 0;
+        const float infinity = HUGE_VALF;
+        std::memcpy(broken + 4 * field, &infinity, 4);
         EXPECT_FALSE(read_sketch_preset(broken, kSketchPresetSize, &read)) << field;
     }
-    // The shipped presets: each readable, within the sliders' ranges.
+    // The shipped presets, read as the program reads them (the file's blocks turned to memory order):
+    // each readable, within the sliders' ranges, Bold Lines with its values.
+    set_resource_converter(swap_resource_by_type, resource_type_table);
     const int16_t shipped =
         open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Support.rsr", fsRdPerm);
     ASSERT_GE(shipped, 0);
@@ -420,10 +423,19 @@ TEST_F(Sketch, PresetBytesReadBackAndDamagedOnesAreRefused) {
             return read_sketch_preset(b, size, &v);
         })) << i;
         EXPECT_GE(v.sensitivity, 1.0f);
+        EXPECT_LE(v.sensitivity, 4.0f);
+        EXPECT_GE(v.smoothing, 1.0f);
         EXPECT_LE(v.smoothing, 6.0f);
+        EXPECT_GT(v.threshold_high, 0.0f);
+        EXPECT_LE(v.threshold_high, 1.0f);
+        if (i == 2) {
+            const sketch_params bold{2.5f, 2.0f, 0.0f, 0.6f, 0.2f};
+            EXPECT_EQ(std::memcmp(&v, &bold, sizeof v), 0) << "Bold Lines";
+        }
     }
     free_menu(menu);
     close_resource_file(shipped);
+    set_resource_converter(nullptr, nullptr);
 }
 
 std::vector<char> file_bytes(const std::string& path) {
