@@ -10,6 +10,7 @@
 #include "Base/user_abort.h"
 #include "Controls/alerts.h"
 #include "Effects/effect_runner.h"
+#include "Effects/focus_effects.h"
 #include "Effects/woodcut_dialog.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
@@ -118,18 +119,6 @@ bool check_woodcut(void* p) {
     w.output_black = w.output_black != 0 ? 1 : 0;
     w.output_color = w.output_color != 0 ? 1 : 0;
     return true;
-}
-
-// A group takes no woodcut; a layer of another kind is made pixels first, asked about from the menu.
-bool woodcut_ready(effect_run how) {
-    canvas* c = current_canvas;
-    if (c == nullptr) return false;
-    (void)compute_operation_area(c, false);
-    picture* layer = c->current_layer;
-    if (layer == nullptr) return true;
-    if (layer->kind == picture_kind_group) return false;
-    if (!effect_layer_needs_commit(layer)) return true;
-    return how == effect_run::script ? commit_layers(layer) : confirm_commit_layer(layer);
 }
 
 // The engine's run as one undo step: a refused buffer or a stop leaves the step for the runner to take
@@ -290,7 +279,7 @@ const effect_declaration woodcut_effect{
               .event = woodcut_dialog_event,
               .run = woodcut_dialog_run},
     .check = check_woodcut,
-    .ready = woodcut_ready,
+    .ready = commit_focus_layer,
     .record = record_woodcut,
     .own_script_command = true,
     .hold_range = true,
@@ -313,7 +302,7 @@ bool woodcut_command(bool played_back, const woodcut_parameters* played) {
     if (!played_back) return run_effect(woodcut_effect, effect_run::menu, nullptr);
     woodcut_parameters p = played != nullptr ? *played : woodcut_params;
     // The layer is made pixels before the table is read from it.
-    if (!woodcut_ready(effect_run::script)) return false;
+    if (!commit_focus_layer(effect_run::script)) return false;
     woodcut_target t;
     if (!woodcut_target_now(&t)) return false;
     // Without a colour set the played tables stay.
