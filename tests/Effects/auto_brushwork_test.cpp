@@ -203,7 +203,8 @@ TEST_F(AutoBrushwork, ARunThatPaintsNothingRecordsNothing) {
         {"a dab of no area", [](AutoBrushwork*) { current_variant.radius = 0.0f; }, 0},
         {"a dab of no thickness", [](AutoBrushwork*) { current_variant.thinness = 0.0f; }, 0},
     };
-    const std::string strings = std::string(GESSARY_BUILD_DIR) + "/auto_brushwork_messages.rsr";
+    // Each test makes its own file: ctest runs them side by side.
+    const std::string strings = std::string(GESSARY_BUILD_DIR) + "/auto_brushwork_nothing_messages.rsr";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const BrushVariant kept = current_variant;
@@ -247,7 +248,7 @@ TEST_F(AutoBrushwork, DamagedStrokePositionsPaintNothingWithAClearMessage) {
     EXPECT_DOUBLE_EQ(stroke_positions.y[1], 0x70000000 / 4294967296.0);
     free_stroke_positions();
 
-    const std::string strings = std::string(GESSARY_BUILD_DIR) + "/auto_brushwork_messages.rsr";
+    const std::string strings = std::string(GESSARY_BUILD_DIR) + "/auto_brushwork_damaged_messages.rsr";
     struct Case {
         std::string name;
         std::vector<uint8_t> bytes;
