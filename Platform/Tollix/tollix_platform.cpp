@@ -19,11 +19,19 @@ uint8_t TWIN_QXGlobals::gbExtendedMMX = 0;
 
 namespace {
 
-std::mutex g_opener_lock;
-std::string g_opener = "xdg-open";
-// Guarded by g_opener_lock: the URLs whose opener failed, oldest first, and who hears of them.
-std::deque<std::string> g_unopened;
-void (*g_unopened_notice)() = nullptr;
+// The opener's state outlives the program's statics: a reaper thread may still be waiting on an opener
+// while the process ends, and it must not touch a destroyed lock or list.
+struct opener_state {
+    std::mutex lock;
+    std::string program = "xdg-open";
+    // Guarded by lock: the URLs whose opener failed, oldest first, and who hears of them.
+    std::deque<std::string> unopened;
+    void (*unopened_notice)() = nullptr;
+};
+opener_state& opener() {
+    static opener_state* const state = new opener_state;
+    return *state;
+}
 
 bool starts_with_scheme(const char* url, const char* scheme) {
     return strncasecmp(url, scheme, std::strlen(scheme)) == 0;
@@ -52,8 +60,8 @@ uint32_t TQXPlatformUtilities::TickCount() {
 }
 
 void TQXPlatformUtilities::SetURLOpener(const char* program) {
-    std::lock_guard<std::mutex> guard(g_opener_lock);
-    g_opener = program && *program ? program : "xdg-open";
+    std::lock_guard<std::mutex> guard(opener().lock);
+    opener().program = program && *program ? program : "xdg-open";
 }
 
 int32_t TQXPlatformUtilities::OpenURLInBrowser(const char* url) {
@@ -67,8 +75,8 @@ int32_t TQXPlatformUtilities::OpenURLInBrowser(const char* url) {
         if (static_cast<unsigned char>(url[i]) < 0x20 || url[i] == 0x7F) return EINVAL;
     std::string program;
     {
-        std::lock_guard<std::mutex> guard(g_opener_lock);
-        program = g_opener;
+        std::lock_guard<std::mutex> guard(opener().lock);
+        program = opener().program;
     }
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -85,9 +93,9 @@ int32_t TQXPlatformUtilities::OpenURLInBrowser(const char* url) {
         if (done != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
         void (*notice)() = nullptr;
         {
-            std::lock_guard<std::mutex> guard(g_opener_lock);
-            g_unopened.push_back(argument);
-            notice = g_unopened_notice;
+            std::lock_guard<std::mutex> guard(opener().lock);
+            opener().unopened.push_back(argument);
+            notice = opener().unopened_notice;
         }
         if (notice) notice();
     }).detach();
@@ -95,14 +103,14 @@ int32_t TQXPlatformUtilities::OpenURLInBrowser(const char* url) {
 }
 
 void TQXPlatformUtilities::SetUnopenedURLNotice(void (*notice)()) {
-    std::lock_guard<std::mutex> guard(g_opener_lock);
-    g_unopened_notice = notice;
+    std::lock_guard<std::mutex> guard(opener().lock);
+    opener().unopened_notice = notice;
 }
 
 bool TQXPlatformUtilities::TakeUnopenedURL(std::string* url) {
-    std::lock_guard<std::mutex> guard(g_opener_lock);
-    if (g_unopened.empty()) return false;
-    if (url) *url = g_unopened.front();
-    g_unopened.pop_front();
+    std::lock_guard<std::mutex> guard(opener().lock);
+    if (opener().unopened.empty()) return false;
+    if (url) *url = opener().unopened.front();
+    opener().unopened.pop_front();
     return true;
 }

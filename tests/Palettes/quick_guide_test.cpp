@@ -144,6 +144,9 @@ TEST_F(QuickGuide, ThePanelFollowsCardsAndPalettes) {
         {"after the full help, a card only re-arms",
          [&] {
              guide.open_full_help();
+             // The full help went to the desktop's opener; it is waited for, so it never finds its
+             // folder gone after the test.
+             EXPECT_EQ(opened(1).size(), 1u);
              guide.follow_click(&seven.card, 9);
          },
          "layers.html"},
