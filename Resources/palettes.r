@@ -92,6 +92,7 @@ palette 130 "Property Bar" {
         object 2 8 bounds 11 304 25 424 alt 9 428 27 472 extent 9 234 27 472 flags 0x8000A00 name "Feather" range 0 16711680 65536 format 6 command "Set Bucket Color Feather" element "Bucket Color Feather"
         object 3 23 bounds 8 490 28 590 flags 0x8000A00 name "Anti-Alias" command "Toggle Bucket Antialias" element "Bucket Antialias"
         object 4 7 bounds 6 606 30 630 flags 0x8000A00 name "Fill With" element "Fill Preview" draw "Fill With" help "What the bucket fills with"
+        object 5 20 bounds 6 640 30 676 flags 0x8000A00 name "Fill Color" element "Fill Selector" help "The colour the bucket fills with; click to choose it"
     }
     # The text tool's page, laid out to fit the bar docked beside the colours on a 1280-pixel screen: the
     # font, point size, tracking and leading of new text and of the current text layer, its alignment

@@ -31,6 +31,7 @@
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
 #include "Effects/lighting_effect.h"
+#include "Effects/text_tool_accessors.h"
 #include "PixelPasses/pixel_passes_script_commands.h"
 #include "EditOps/layer_transform.h"
 #include "EditOps/rotation_state.h"
@@ -53,6 +54,7 @@
 #include "PixelPasses/row_passes.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
+#include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 #include "SelectionOps/selection_ops_script_commands.h"
 #include "SelectionOps/shape_attribute_commands.h"
@@ -137,6 +139,7 @@ void install_shell_hooks() {
                               .table_seed = get_color_table_seed});
     set_image_processor_passes(image_processor_pass_table());
     set_float_field_passes(float_field_pass_table());
+    set_undo_event_hook(text_undo_hook);
     set_shape_group_bounds_proc(compute_group_bounds);
     set_shape_look_changed_proc(invalidate_shape_thumbnails);
     set_text_layer_controls_proc([](layer_header* layer) { load_text_tool_controls(as_text(layer)); });

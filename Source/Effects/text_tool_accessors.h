@@ -47,7 +47,8 @@ void register_text_font_popup(popup_item* popup);
 void record_text_to_shapes_token();
 void record_text_to_layers_token();
 
-// Fixed points of the undo code and of start-up that the text settings take no part in.
+// Fixed points of the undo code (a step opened, undone or redone: installed as its event hook) and of
+// start-up that the text settings take no part in.
 void text_undo_hook();
 void text_startup_hook();
 

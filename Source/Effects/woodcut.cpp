@@ -1,6 +1,7 @@
 #include "Effects/woodcut.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -14,6 +15,13 @@
 #include "Platform/DAR32_14/dar_memory.h"
 
 woodcut_parameters woodcut_params;
+
+bool woodcut_pixel_is_light(uint32_t pixel) {
+    const float l = (0.3f * float((pixel >> 16) & 0xff) + 0.59f * float((pixel >> 8) & 0xff) +
+                     0.11f * float(pixel & 0xff)) /
+                    255.0f;
+    return l >= kWoodcutThreshold;
+}
 
 namespace {
 
@@ -45,6 +53,29 @@ struct free_block {
 using row_block = std::unique_ptr<uint32_t[], free_block>;
 row_block take_row(int32_t count) {
     return row_block(reinterpret_cast<uint32_t*>(alloc_ptr(count * int32_t(sizeof(uint32_t)))));
+}
+
+// The high pass keeps nothing of a flat area: the field lies there at the threshold itself, which would
+// print it as ink whatever its tone (white paper far from any shape came out black). Such a cell takes
+// the side of its own tone instead: light paper stays paper, a dark flat prints as ink.
+void settle_flat_field(IPictureDatabase* field, IPictureDatabase* original, const Rect& area, uint32_t* cells,
+                       uint32_t* pixels) {
+    const auto width = short(area.right - area.left);
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const auto v = short(y);
+        field->pb_get(v, area.left, width, cells);
+        original->pb_get(v, area.left, width, pixels);
+        bool changed = false;
+        for (short i = 0; i < width; ++i) {
+            float f;
+            std::memcpy(&f, &cells[i], sizeof f);
+            if (!(std::fabs(f - kWoodcutThreshold) <= kWoodcutFlatTolerance)) continue;
+            f = woodcut_pixel_is_light(pixels[i]) ? 1.0f : 0.0f;
+            std::memcpy(&cells[i], &f, sizeof f);
+            changed = true;
+        }
+        if (changed) field->pb_put(v, area.left, width, cells);
+    }
 }
 
 // The stages of a live run share one bar.
@@ -215,7 +246,10 @@ bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area_
             h.stretch(acquire_database_ref(image), &area, low, high, progress);
             stage.next();
         }
-        if (had) h.threshold(acquire_database_ref(image), &area, 0.5f, progress);
+        if (had) {
+            settle_flat_field(slot_database(image), slot_database(planes.backup), area, row1, row2);
+            h.threshold(acquire_database_ref(image), &area, kWoodcutThreshold, progress);
+        }
         stage.next();
     }
     if (!had) {

@@ -59,6 +59,13 @@ void map_row_to_fill_colors(uint32_t* row, int32_t count, const uint32_t* match,
 // same colours.
 bool build_woodcut_color_table(woodcut_parameters& p, picture_database plane, const Rect& area);
 
+// The black layer's field is cut at this value; a cell of the field within the tolerance of it (a flat
+// area, where the high pass kept nothing) prints by its own tone: light (0.3 R + 0.59 G + 0.11 B at least
+// half of 255) as paper, dark as ink.
+constexpr float kWoodcutThreshold = 0.5f;
+constexpr float kWoodcutFlatTolerance = 1.0f / 4096.0f;
+bool woodcut_pixel_is_light(uint32_t pixel);
+
 // Runs the effect over the area (the picture's coordinates). masked combines every result row with the
 // old one through the selection. A live run keeps every pixel's top byte (a layer's coverage, the canvas's
 // selection). False when its scratch planes or buffers could not be had (nothing changed); a stop asked

@@ -298,6 +298,7 @@ bool perform_undo(bool discard) {
     }
     redraw_after_apply(r, d);
     update_last_effect_items();
+    notify_undo_event();
     record_command(kUndoOpcode);
     if (d->redo_list.next == nullptr) list_init(&d->redo_list);
     list_insert_after(&d->redo_list, as_node(r));
@@ -324,6 +325,7 @@ bool perform_redo() {
     }
     redraw_after_apply(r, d);
     update_last_effect_items();
+    notify_undo_event();
     update_edit_menu();
     record_command(kRedoOpcode);
     return true;

@@ -19,6 +19,8 @@
 
 namespace {
 
+void (*g_undo_event_hook)() = nullptr;
+
 constexpr int kMaskTileColumns = kRipMaskTileBytesAcross;
 
 bool slot_is_live(const picture_database& slot) {
@@ -58,6 +60,7 @@ undo_record* open_record(canvas* c, int16_t kind, int16_t command) {
     for (list_node* head : {&r->floaters, &r->layer_moves, &r->geometry, &r->mosaic_tiles, &r->mosaic_colours,
                             &r->shape_points, &r->steps, &r->shape_attributes})
         list_init(head);
+    notify_undo_event();
     return r;
 }
 
@@ -165,6 +168,14 @@ bool is_snapshot_layer_kind(const picture* layer) {
 }
 
 } // namespace
+
+void set_undo_event_hook(void (*hook)()) {
+    g_undo_event_hook = hook;
+}
+
+void notify_undo_event() {
+    if (g_undo_event_hook != nullptr) g_undo_event_hook();
+}
 
 undo_record* newest_undo_record() {
     return front_record(current_canvas);

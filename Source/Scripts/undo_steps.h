@@ -10,6 +10,12 @@ class IPictureDatabase;
 struct undo_record;
 struct channel_entry;
 
+// Told whenever a step opens, is undone or is redone (the text tools keep their settings in step with
+// the document through it); installed once before the program starts, null for none.
+void set_undo_event_hook(void (*hook)());
+// Calls the installed hook, if any.
+void notify_undo_event();
+
 // The open step of the current document, or null when its undo list is empty.
 undo_record* newest_undo_record();
 

@@ -147,6 +147,19 @@ std::vector<uint32_t> reference_woodcut(const woodcut_parameters& p, uint32_t (*
         blur_context_free(&bc);
         stretch_float_rect(acquire_database_ref(field), &area, low, low + 0.25f);
     }
+    // Cells the high pass left at the threshold (flat areas) print by their own tone.
+    std::vector<uint32_t> cells(kColumns);
+    for (int16_t y = 0; y < kRows; ++y) {
+        slot_database(field)->pb_get(y, 0, kColumns, cells.data());
+        for (int x = 0; x < kColumns; ++x) {
+            float f;
+            std::memcpy(&f, &cells[size_t(x)], sizeof f);
+            if (std::fabs(f - 0.5f) > 1.0f / 4096.0f) continue;
+            f = woodcut_pixel_is_light(pixel(x, y)) ? 1.0f : 0.0f;
+            std::memcpy(&cells[size_t(x)], &f, sizeof f);
+        }
+        slot_database(field)->pb_put(y, 0, kColumns, cells.data());
+    }
     threshold_coverage_to_grey_rect(acquire_database_ref(field), &area, 0.5f);
     std::vector<uint32_t> out(size_t(kRows) * kColumns), blurred(kColumns), black(kColumns);
     for (int16_t y = 0; y < kRows; ++y) {
@@ -246,6 +259,34 @@ TEST_F(Woodcut, AFlatPictureStaysFlatAndAPreviewChangesNothing) {
     // Without an open preview a preview run renders nowhere and gives the picture back as it was.
     ASSERT_TRUE(woodcut_render(p, c_, Rect{0, 0, kRows, kColumns}, false, true));
     EXPECT_EQ(effect_hash::hash_of(c_), base_);
+}
+
+// The black ink alone: a dark bar on white paper prints as ink, the paper near it and far from it as
+// paper; pictures of one tone print by that tone, light ones as paper, dark ones as ink.
+TEST_F(Woodcut, PaperFarFromAnyShapeStaysWhiteAndDarkFlatsPrintAsInk) {
+    woodcut_parameters p = four_colours(1, 0);
+    const struct {
+        const char* what;
+        uint32_t (*pixel)(int, int);
+        int x, y;
+        uint32_t want; // the printed grey there
+    } rows[] = {
+        {"the bar", [](int x, int) { return x >= 20 && x < 30 ? 0x00202020u : 0x00FFFFFFu; }, 25, 10, 0x000000},
+        {"paper far from the bar", [](int x, int) { return x >= 20 && x < 30 ? 0x00202020u : 0x00FFFFFFu; },
+         kColumns - 2, kRows - 2, 0xFFFFFF},
+        {"a light flat", [](int, int) { return 0x00C0C0C0u; }, 10, 10, 0xFFFFFF},
+        {"a dark flat", [](int, int) { return 0x00303030u; }, 10, 10, 0x000000},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        canvas* c = make_document(r.pixel);
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(woodcut_render(p, c, Rect{0, 0, kRows, kColumns}, false, false));
+        const std::vector<uint32_t> got = pixels(c);
+        EXPECT_EQ(got[size_t(r.y) * kColumns + size_t(r.x)] & 0xFFFFFFu, r.want);
+        dispose_test_canvas(c);
+    }
+    current_canvas = c_;
 }
 
 TEST_F(Woodcut, MatchesTakeTheLowerIndexOnTiesAndTheCacheChangesNoResult) {

@@ -34,6 +34,7 @@
 #include "Palettes/radio_group.h"
 #include "CommandRegistry/named_command_dispatcher.h"
 #include "Palettes/tool_selection.h"
+#include "Palettes/element_proc_owners.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_window_drawing.h"
@@ -1373,9 +1374,11 @@ TEST_F(PaletteWindows, ThePropertyBarDocksAcrossTheFrameTopWhenItLiesThere) {
 }
 
 // The property bar's check boxes show their labels, each with room for the whole of it (a press on it
-// toggles), and the shape and text pages' colour selectors show their drop-down arrows beside their swatches.
+// toggles), and the shape, bucket and text pages' colour selectors show their drop-down arrows beside their
+// swatches.
 TEST_F(PaletteWindows, ThePropertyBarsCheckBoxesShowTheirLabelsAndTheColourSelectorsTheirArrows) {
     saved_globals kept{current_tool_kind};
+    register_element_procedures(); // as start-up does: the bucket's Fill Selector draws through them
     file =
         open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
     ASSERT_GE(file, 0);
@@ -1401,7 +1404,7 @@ TEST_F(PaletteWindows, ThePropertyBarsCheckBoxesShowTheirLabelsAndTheColourSelec
     } pages[] = {
         {"shapes", tool_kind_shape_selection, {"Stroke", "Fill"}, {"Stroke Color", "Fill Color"}},
         {"selections", tool_kind_rectangular_selection, {"Anti-Alias", "Contiguous"}, {}},
-        {"paint bucket", tool_kind_paint_bucket, {"Anti-Alias"}, {}},
+        {"paint bucket", tool_kind_paint_bucket, {"Anti-Alias"}, {"Fill Color"}}, // the Fill Selector
         {"text", tool_kind_text, {""}, {"Text Color"}}, // the directional blur box has no label
     };
     for (const auto& page : pages) {

@@ -137,6 +137,35 @@ TEST_F(UndoRedo, ChangedAreaIsTheStrokesTiles) {
     EXPECT_EQ(changed_area.right, 480 + 30);
 }
 
+// The undo event hook hears each step opened, each undo and each redo once; a discarding undo (a
+// command rolling itself back) and an undo or redo with nothing to do are not events.
+int undo_events = 0;
+void count_undo_event() {
+    ++undo_events;
+}
+
+TEST_F(UndoRedo, TheEventHookHearsOpeningsUndosAndRedos) {
+    layered_document d(make_document(kRedoSide, kRedoSide));
+    canvas* c = d.doc.c;
+    undo_events = 0;
+    set_undo_event_hook(count_undo_event);
+    const Rect area{10, 10, 40, 40};
+    begin_undo_rect(c, &area, 20);
+    EXPECT_EQ(undo_events, 1) << "opened";
+    perform_undo(false);
+    EXPECT_EQ(undo_events, 2) << "undone";
+    perform_redo();
+    EXPECT_EQ(undo_events, 3) << "redone";
+    perform_redo();
+    EXPECT_EQ(undo_events, 3) << "nothing to redo";
+    begin_undo_rect(c, &area, 21);
+    perform_undo(true);
+    EXPECT_EQ(undo_events, 4) << "the second opening; its discard is no event";
+    set_undo_event_hook(nullptr);
+    begin_undo_rect(c, &area, 22);
+    EXPECT_EQ(undo_events, 4) << "no hook";
+}
+
 // With the depth set to 3, five changes leave the last three to undo, evicted oldest first.
 TEST_F(UndoRedo, UndoReachesBackOnlyAsFarAsTheDepth) {
     set_undo_depth(3);
