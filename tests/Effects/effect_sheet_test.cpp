@@ -4,7 +4,8 @@
 // the build folder. Each run plays the effect's token on a fresh copy of the picture; the stronger setting
 // changes it, and a second run gives the same pixels. effects/sheet-2.png shows the same picture under the
 // lighting and texture effects, the three woodcut inks, smart blur and zoom blur both ways (engines no
-// command runs), a mosaic script, and the fractal texture's three outputs beside it.
+// command runs), a mosaic script, Auto Brushwork from the picture as its clone source, and the fractal
+// texture's three outputs beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/resource_byte_order.h"
 #include "Base/current_document.h"
 #include "Base/random_generator.h"
 #include "Base/effect_declaration.h"
+#include "Brushes/brush_build.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/clone_state.h"
+#include "Brushes/engine_handoff.h"
 #include "Commands/effect_catalogue.h"
 #include "EditOps/canvas_bounds.h"
 #include "EditOps/fill_command.h"
@@ -30,6 +36,7 @@
 #include "Effects/lighting_effect.h"
 #include "Effects/woodcut_command.h"
 #include "Effects/sketch.h"
+#include "Effects/stroke_services.h"
 #include "Effects/surface_texture_command.h"
 #include "Effects/focus_effects.h"
 #include "Effects/fractal_texture.h"
@@ -313,7 +320,16 @@ uint32_t picture_transparency(int x, int y) {
 
 class EffectSheet : public effect_run_fixture {
   protected:
-    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("effect_sheet")); }
+    static void SetUpTestSuite() {
+        static bool started = false;
+        if (started) return;
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("effect_sheet"));
+        // Auto Brushwork paints with the brush engine.
+        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+        build_engine_context();
+        ASSERT_TRUE(start_brush_engine());
+        started = true;
+    }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(start_effects("effect_sheet"));
         ASSERT_TRUE(alloc_composite_buffers());
@@ -503,7 +519,7 @@ TEST_F(EffectSheet, TheSecondSheetShowsTheLightingTextureAndPatternEffects) {
     };
     const sheet_row &lighting = row_of(&lighting_effect), &surface = row_of(&surface_texture_effect),
                     &sketch = row_of(&sketch_effect), &woodcut = row_of(&woodcut_effect);
-    const std::vector<sheet_run> runs = {
+    std::vector<sheet_run> runs = {
         {"lighting two lights", false, line(lighting.stronger.line)},
         {"surface texture", false, line(surface.initial.line)},
         {"surface texture soft", false, line(surface.stronger.line)},
@@ -527,6 +543,38 @@ TEST_F(EffectSheet, TheSecondSheetShowsTheLightingTextureAndPatternEffects) {
              free_tile_raster();
          }},
     };
+    // Auto Brushwork paints the canvas with dabs from a clone source: the picture itself, on its own
+    // picture, with a small long dab, from a fixed generator state.
+    const auto brushwork = [this] {
+        picture* source = new_picture(kHeight, kWidth, 0);
+        ASSERT_NE(source, nullptr);
+        std::vector<uint32_t> row(kWidth);
+        for (int16_t y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                row[size_t(x)] = picture_pixel(x, y);
+            slot_database(source->image_plane)->pb_put(y, 0, kWidth, row.data());
+        }
+        const BrushVariant kept = current_variant;
+        clone_source = source;
+        make_round_brush(3.0f, 0.1f);
+        current_variant.thinness = 0.4f;
+        current_variant.clone_sample = 1;
+        current_variant.clone_type = 0;
+        hand_variant_to_engine();
+        build_brush(current_brush_dab(), true);
+        random_state = 12345;
+        random_seeded = 1;
+        // Its stroke positions are big-endian in the file, as the program's start-up reads them.
+        set_resource_converter(swap_resource_by_type, resource_type_table);
+        EXPECT_TRUE(auto_brushwork_command(false));
+        set_resource_converter(nullptr, nullptr);
+        clear_stroke_target();
+        clone_source = nullptr;
+        dispose_picture(source);
+        current_variant = kept;
+        hand_variant_to_engine();
+    };
+    runs.push_back({"auto brushwork", true, brushwork});
     constexpr int16_t kFractalEdge = 128;
     constexpr int16_t kOutputs[] = {fractal_height, fractal_height_and_slope, fractal_slopes};
     constexpr const char* kOutputNames[] = {"fractal height", "fractal height slope", "fractal slopes"};
@@ -557,6 +605,7 @@ TEST_F(EffectSheet, TheSecondSheetShowsTheLightingTextureAndPatternEffects) {
     for (int k = 0; k < 3; ++k) {
         std::vector<uint32_t> px(size_t(kFractalEdge) * kFractalEdge);
         random_state = 2026;
+        random_seeded = 1;
         const fractal_texture_params p{.feature_size = 1,
                                        .angle = 0,
                                        .thinness = 1,
