@@ -50,6 +50,9 @@ strings 1 "Messages" {
   86: "Choose the paper colour:"
   87: "Please enter a number; only digits, a sign, the decimal separator and an exponent are allowed."
   88: "The printer could not be prepared."
+  # The surface texture's progress titles: measuring the relief, then shading it.
+  94: "Measuring the surface..."
+  95: "Applying the surface texture..."
   99: "Fading..."
   100: "Rotating..."
   # The progress title of a feather.

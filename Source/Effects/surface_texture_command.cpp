@@ -33,6 +33,8 @@
 namespace {
 
 constexpr int16_t st_kSurfaceTextureEntry = 242, st_kSurfaceTextureNamed = 22;
+// The undo step is the older command's (16), whichever token played.
+constexpr int16_t st_kSurfaceTextureUndo = 16;
 constexpr int16_t st_kUsingMenu = 111;
 // Bytes after the header: the fixed fields of the older short form, the three the newer form added, a
 // light's.
@@ -246,7 +248,7 @@ bool st_surface_texture_apply(const void* params, effect_run) {
     }
     if (area.bottom <= area.top || area.right <= area.left) return false;
     masked = masked || (layer && c->selection_active);
-    const auto command = static_cast<int16_t>(kNewSurfaceTextureOpcode);
+    const int16_t command = st_kSurfaceTextureUndo;
     const bool kept =
         layer ? begin_layer_undo_snapshot(c, target, false, command, nullptr) &&
                     save_undo_rect_of(c, target, &area, false)
@@ -281,7 +283,7 @@ const effect_declaration surface_texture_effect{
     .dialog = kSurfaceTextureDialog,
     .preview_item = kSurfaceTexturePreviewItem,
     .target = effect_target::layer_pixels,
-    .undo_command = static_cast<int16_t>(kNewSurfaceTextureOpcode),
+    .undo_command = st_kSurfaceTextureUndo,
     .last_effect = true,
     .needs_document = true,
     .fields = st_kTokenFields,

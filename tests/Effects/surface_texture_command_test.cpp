@@ -26,10 +26,13 @@
 #include "Libraries/paper_grain.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_token.h"
 #include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
 #include "effect_document_hash.h"
 #include "effect_run_fixture.h"
 #include "support/dialog_answers.h"
@@ -299,6 +302,9 @@ TEST_F(SurfaceTextureCommand, PlayedTokensGiveTheEnginesResultInOneUndoStep) {
         const int16_t recorded = scripts_.recorded([&] { played = scripts_.play(id); });
         EXPECT_TRUE(played);
         EXPECT_EQ(undo_step_count(c_), steps + 1);
+        // The step is the surface texture's (16), whichever of the two tokens played.
+        ASSERT_NE(newest_undo_record(), nullptr);
+        EXPECT_EQ(newest_undo_record()->command, 16);
         EXPECT_EQ(pixels(c_), engine_result(*k.as));
         // What was recorded is the newer command with every value the run used.
         const std::string printed = scripts_.printed(recorded);
@@ -311,6 +317,16 @@ TEST_F(SurfaceTextureCommand, PlayedTokensGiveTheEnginesResultInOneUndoStep) {
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(effect_hash::hash_of(c_), base_);
         if (k.line.empty()) stored_scripts::remove_stored(scripts_.ref, kRaw);
+    }
+}
+
+// A live run's progress bars, measuring the relief, shading it and softening the heights, are titled from
+// the message list.
+TEST_F(SurfaceTextureCommand, TheLiveRunsProgressBarsHaveTitles) {
+    for (int16_t title : {94, 95, 101}) {
+        Str255 text{};
+        get_indexed_pstring(text, 1, title);
+        EXPECT_GT(text[0], 0) << "message " << title;
     }
 }
 
