@@ -116,9 +116,9 @@ constexpr effect_field kFractalFields[] = {
                        kFractalPowerTitle, -1.5, kFractalPowerItem, 1.0 / 256,
                        describe_fractal_real<-3000, 1000, 0x100>),
     [] {
-        effect_field f = fractal_real_field("feature_size", offsetof(fractal_texture_settings, feature_size),
-                                            0.0, 1.0, kFractalFeatureName, kFractalFeatureTitle, 1.0,
-                                            kFractalFeatureItem, 1.0 / 256, describe_fractal_real<1, 1000, 66>);
+        effect_field f = fractal_real_field(
+            "feature_size", offsetof(fractal_texture_settings, feature_size), 0.0, 1.0, kFractalFeatureName,
+            kFractalFeatureTitle, 1.0, kFractalFeatureItem, 1.0 / 256, describe_fractal_real<1, 1000, 66>);
         f.dialog_low = 0.001;
         return f;
     }(),
@@ -126,18 +126,18 @@ constexpr effect_field kFractalFields[] = {
                        kFractalSoftnessName, kFractalSoftnessTitle, 0.0, kFractalSoftnessItem, 1.0 / 256,
                        describe_fractal_real<0, 1000, 0x100>),
     [] {
-        effect_field f = fractal_real_field("angle", offsetof(fractal_texture_settings, angle), 0.0,
-                                            kFractalMostAngle, kFractalAngleName, kFractalAngleTitle, 0.0,
-                                            kFractalAngleItem, 0x477 / 65536.0, describe_fractal_angle,
-                                            format_slider_degrees);
+        effect_field f =
+            fractal_real_field("angle", offsetof(fractal_texture_settings, angle), 0.0, kFractalMostAngle,
+                               kFractalAngleName, kFractalAngleTitle, 0.0, kFractalAngleItem, 0x477 / 65536.0,
+                               describe_fractal_angle, format_slider_degrees);
         f.kind = field_kind::fixed_value;
         f.storage = field_storage::i32;
         return f;
     }(),
     [] {
-        effect_field f = fractal_real_field("thinness", offsetof(fractal_texture_settings, thinness), 0.0,
-                                            1.0, kFractalThinnessName, kFractalThinnessTitle, 1.0,
-                                            kFractalThinnessItem, 1.0 / 100, describe_fractal_real<0, 1000, 655>);
+        effect_field f = fractal_real_field(
+            "thinness", offsetof(fractal_texture_settings, thinness), 0.0, 1.0, kFractalThinnessName,
+            kFractalThinnessTitle, 1.0, kFractalThinnessItem, 1.0 / 100, describe_fractal_real<0, 1000, 655>);
         f.dialog_low = double(kFractalLeastThinness);
         return f;
     }(),

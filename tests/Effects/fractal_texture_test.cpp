@@ -28,6 +28,7 @@
 #include "Effects/fourier_transforms.h"
 #include "Effects/fractal_texture.h"
 #include "Effects/fractal_texture_dialog.h"
+#include "FileFormats/document_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -421,14 +422,17 @@ TEST_F(FractalDocument, TheNewDocumentHoldsTheEnginesTextureAndTiles) {
         EXPECT_EQ(c->wrap_on, 1);
         EXPECT_EQ(c->wrap_kind, 1);
         EXPECT_EQ(c->selection_active, 0);
-        EXPECT_EQ(c->paper_color, 0x00FFFFFFu) << "without the program's reader the base colour is white";
+        EXPECT_EQ(c->paper_color, new_picture_paper_color());
         EXPECT_EQ(pixels_of(c), texture(params(64, output), 4242));
     }
-    // The base colour is the program's default for new documents.
+    // The base colour is the program's default for new documents, whatever it is; white without one.
     set_fractal_base_colour_proc([] { return uint32_t(0x00C0B0A0); });
     ASSERT_TRUE(make_fractal_document(64, -1.5f, 0.0f, 1.0f, 0.0f, 1.0f, fractal_height));
-    set_fractal_base_colour_proc(nullptr);
     EXPECT_EQ(made_documents().back()->paper_color, 0x00C0B0A0u);
+    set_fractal_base_colour_proc(nullptr);
+    ASSERT_TRUE(make_fractal_document(64, -1.5f, 0.0f, 1.0f, 0.0f, 1.0f, fractal_height));
+    EXPECT_EQ(made_documents().back()->paper_color, 0x00FFFFFFu);
+    set_fractal_base_colour_proc(new_picture_paper_color);
 }
 
 // A size refused, a canvas that cannot be shown, or a stop: no document is left, nothing is recorded.
@@ -498,22 +502,27 @@ TEST_F(FractalDocument, LinesCompilePrintAndCompileBack) {
          "0.00000 "
          "thinness  1.00000\n"},
         {"make_fractal_texture edge 4096 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", true,
-         "make_fractal_texture edge 2048 power -1.00000 feature_size  1.00000 softness  0.00000 angle  0.00000 "
+         "make_fractal_texture edge 2048 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
          "thinness  1.00000\n"},
         {"make_fractal_texture edge 32 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", true,
          "make_fractal_texture edge 64 power -1.00000 feature_size  1.00000 softness  0.00000 angle  0.00000 "
          "thinness  1.00000\n"},
         {"make_fractal_texture edge 512 power 1.5 feature_size 1 softness 0 angle 0 thinness 1\n", true,
-         "make_fractal_texture edge 512 power  1.00000 feature_size  1.00000 softness  0.00000 angle  0.00000 "
+         "make_fractal_texture edge 512 power  1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
          "thinness  1.00000\n"},
         {"make_fractal_texture edge 512 power -1 feature_size 2 softness 0 angle 0 thinness 1\n", true,
-         "make_fractal_texture edge 512 power -1.00000 feature_size  1.00000 softness  0.00000 angle  0.00000 "
+         "make_fractal_texture edge 512 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
          "thinness  1.00000\n"},
         {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 7 thinness 1\n", true,
-         "make_fractal_texture edge 512 power -1.00000 feature_size  1.00000 softness  0.00000 angle  6.28320 "
+         "make_fractal_texture edge 512 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "6.28320 "
          "thinness  1.00000\n"},
         {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 0 thinness 1.5\n", true,
-         "make_fractal_texture edge 512 power -1.00000 feature_size  1.00000 softness  0.00000 angle  0.00000 "
+         "make_fractal_texture edge 512 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
          "thinness  1.00000\n"},
         {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0\n", false, nullptr},
     };
@@ -567,10 +576,8 @@ TEST_F(FractalDocument, TheTokenRegistersAndDescribesItsValues) {
         int16_t name, kind, display;
         int32_t low, high;
     } kExpected[] = {
-        {126, param_kind_real_range, 0, -3 * 65536, 65536},
-        {127, param_kind_real_range, 0, 66, 65536},
-        {128, param_kind_real_range, 0, 0, 65536},
-        {186, param_kind_long_range, 5, 0, 0x64880},
+        {126, param_kind_real_range, 0, -3 * 65536, 65536}, {127, param_kind_real_range, 0, 66, 65536},
+        {128, param_kind_real_range, 0, 0, 65536},          {186, param_kind_long_range, 5, 0, 0x64880},
         {187, param_kind_real_range, 0, 0, 65536},
     };
     for (size_t i = 0; i < std::size(kExpected); ++i) {
