@@ -40,6 +40,7 @@
 #include "FileFormats/acquired_image.h"
 #include "FileFormats/color_histogram.h"
 #include "FileFormats/color_reduction.h"
+#include "FileFormats/document_open.h"
 #include "FileFormats/rotation_routines.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
@@ -128,6 +129,7 @@ void install_shell_hooks() {
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);
     set_fractal_window_opener(open_document_window);
+    set_fractal_base_colour_proc(new_picture_paper_color);
     set_rotation_services({.rotate_angle = &rotate_angle,
                            .record_rotate_token = record_rotate_token,
                            .draw_rotate_outline = [](canvas* c) { draw_rotate_outline(c, rotate_outline); },

@@ -33,6 +33,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_token.h"
 #include "Scripts/token_fields.h"
@@ -43,7 +44,7 @@ int16_t fractal_document_counter = 1;
 namespace {
 
 constexpr uint16_t kFractalOpcode = 146;
-constexpr uint16_t kFractalPlayFlags = 0x9;
+constexpr uint16_t kFractalOpcodeFlags = 0x1, kFractalPlayFlags = 0x9;
 constexpr int16_t kFractalDialog = 64, kFractalPreviewItem = 3, kFractalFirstSizeItem = 9,
                   kFractalSizeButtons = 5;
 constexpr int16_t kFractalOutputItem = 15, kFractalOutputMenu = 64, kFractalOutputKinds = 3;
@@ -65,9 +66,19 @@ constexpr int64_t kFractalMemoryFor2048 = 38600000, kFractalMemoryFor1024 = 9650
                   kFractalMemoryFor512 = 2420000;
 constexpr int64_t kFractalMemoryKeptBack = 150000;
 
+// The reals are announced as real ranges with their steps, the angle as a 32-bit range shown in degrees.
+template <int Low1000, int High1000, int Step16> void describe_fractal_real(int16_t name, int32_t at) {
+    describe_real_range_param(name, at, Low1000 / 1000.0, High1000 / 1000.0, Step16, 0, 0);
+}
+constexpr int16_t kFractalDegreesDisplay = 5;
+void describe_fractal_angle(int16_t name, int32_t at) {
+    describe_long_range_param(name, at, 0, 0x64880, 0x477, kFractalDegreesDisplay);
+}
+
 constexpr effect_field fractal_real_field(const char* keyword, std::size_t offset, double low, double high,
                                           int16_t name, int16_t title, double initial, int16_t item,
-                                          double step, field_value_format format = nullptr) {
+                                          double step, field_describer describe,
+                                          field_value_format format = nullptr) {
     return effect_field{.keyword = keyword,
                         .kind = field_kind::extended_value,
                         .storage = field_storage::f64,
@@ -76,6 +87,7 @@ constexpr effect_field fractal_real_field(const char* keyword, std::size_t offse
                         .script_high = high,
                         .format = "%8.5f",
                         .name_item = name,
+                        .describe = describe,
                         .label_list = kFractalSliderTitles,
                         .label = title,
                         .dialog_low = low,
@@ -101,28 +113,31 @@ constexpr effect_field kFractalFields[] = {
      .name_item = kFractalEdgeName,
      .initial = 512},
     fractal_real_field("power", offsetof(fractal_texture_settings, power), -3.0, 1.0, kFractalPowerName,
-                       kFractalPowerTitle, -1.5, kFractalPowerItem, 1.0 / 256),
+                       kFractalPowerTitle, -1.5, kFractalPowerItem, 1.0 / 256,
+                       describe_fractal_real<-3000, 1000, 0x100>),
     [] {
-        effect_field f = fractal_real_field("feature_size", offsetof(fractal_texture_settings, feature_size),
-                                            0.0, 1.0, kFractalFeatureName, kFractalFeatureTitle, 1.0,
-                                            kFractalFeatureItem, 1.0 / 256);
+        effect_field f = fractal_real_field(
+            "feature_size", offsetof(fractal_texture_settings, feature_size), 0.0, 1.0, kFractalFeatureName,
+            kFractalFeatureTitle, 1.0, kFractalFeatureItem, 1.0 / 256, describe_fractal_real<1, 1000, 66>);
         f.dialog_low = 0.001;
         return f;
     }(),
     fractal_real_field("softness", offsetof(fractal_texture_settings, softness), 0.0, 1.0,
-                       kFractalSoftnessName, kFractalSoftnessTitle, 0.0, kFractalSoftnessItem, 1.0 / 256),
+                       kFractalSoftnessName, kFractalSoftnessTitle, 0.0, kFractalSoftnessItem, 1.0 / 256,
+                       describe_fractal_real<0, 1000, 0x100>),
     [] {
-        effect_field f = fractal_real_field("angle", offsetof(fractal_texture_settings, angle), 0.0,
-                                            kFractalMostAngle, kFractalAngleName, kFractalAngleTitle, 0.0,
-                                            kFractalAngleItem, 0x477 / 65536.0, format_slider_degrees);
+        effect_field f =
+            fractal_real_field("angle", offsetof(fractal_texture_settings, angle), 0.0, kFractalMostAngle,
+                               kFractalAngleName, kFractalAngleTitle, 0.0, kFractalAngleItem, 0x477 / 65536.0,
+                               describe_fractal_angle, format_slider_degrees);
         f.kind = field_kind::fixed_value;
         f.storage = field_storage::i32;
         return f;
     }(),
     [] {
-        effect_field f = fractal_real_field("thinness", offsetof(fractal_texture_settings, thinness), 0.0,
-                                            1.0, kFractalThinnessName, kFractalThinnessTitle, 1.0,
-                                            kFractalThinnessItem, 1.0 / 100);
+        effect_field f = fractal_real_field(
+            "thinness", offsetof(fractal_texture_settings, thinness), 0.0, 1.0, kFractalThinnessName,
+            kFractalThinnessTitle, 1.0, kFractalThinnessItem, 1.0 / 100, describe_fractal_real<0, 1000, 655>);
         f.dialog_low = double(kFractalLeastThinness);
         return f;
     }(),
@@ -133,9 +148,11 @@ constexpr int32_t kFractalTokenLength = kScriptTokenHeaderSize + 2 + 4 * kExtend
 constexpr int32_t kFractalOlderTokenLength = kScriptTokenHeaderSize + 2 + 3 * kExtendedRealSize;
 static_assert(kFractalTokenLength == 62 && kFractalOlderTokenLength == 46);
 
-const token_form kFractalForm{kFractalOpcode, "make_fractal_texture", kFractalFields};
+// A line's value outside its range is held to the nearer end, as the command always read its lines.
+const token_form kFractalForm{kFractalOpcode, "make_fractal_texture", kFractalFields, true};
 
 fractal_window_proc g_fractal_window_opener = nullptr;
+fractal_base_colour_proc g_fractal_base_colour = nullptr;
 
 fractal_texture_settings& fractal_settings_of(void* p) {
     return *static_cast<fractal_texture_settings*>(p);
@@ -315,7 +332,7 @@ bool describe_fractal(const script_call& call) {
 
 const script_command kFractalCommand{
     .number = int16_t(kFractalOpcode),
-    .flags = 0,
+    .flags = kFractalOpcodeFlags,
     .extra = kFractalPlayFlags,
     .names = {"make_fractal_texture"},
     .layout = {token_at_least, kFractalOlderTokenLength - kScriptTokenHeaderSize},
@@ -331,7 +348,7 @@ const effect_declaration fractal_texture_effect{
     .catalogue_position = kFractalCatalogueEntry,
     .named_command = kFractalNamedCommand,
     .opcode = kFractalOpcode,
-    .opcode_flags = 0,
+    .opcode_flags = kFractalOpcodeFlags,
     .script_name = "make_fractal_texture",
     .dialog = kFractalDialog,
     .preview_item = kFractalPreviewItem,
@@ -420,6 +437,7 @@ bool make_fractal_document(int16_t edge, float power, float softness, float feat
     c->drawing_limited = 0;
     c->selection_bounds = Rect{0, 0, edge, edge};
     c->selection_active = 0;
+    c->paper_color = g_fractal_base_colour != nullptr ? g_fractal_base_colour() : 0x00FFFFFFu;
     // Painting across an edge goes on at the opposite one: the texture tiles.
     c->wrap_on = 1;
     c->wrap_kind = 1;
@@ -443,4 +461,8 @@ std::span<const script_command_handler> fractal_script_handlers() {
 
 void set_fractal_window_opener(fractal_window_proc proc) {
     g_fractal_window_opener = proc;
+}
+
+void set_fractal_base_colour_proc(fractal_base_colour_proc proc) {
+    g_fractal_base_colour = proc;
 }

@@ -50,3 +50,7 @@ std::span<const script_command_handler> fractal_script_handlers();
 // The document windows live above this folder: the shell's hooks install open_document_window.
 using fractal_window_proc = bool (*)(canvas* c);
 void set_fractal_window_opener(fractal_window_proc proc);
+// So is the program's default base colour a new document takes: the shell installs its reader. Without
+// one the base colour is white.
+using fractal_base_colour_proc = uint32_t (*)();
+void set_fractal_base_colour_proc(fractal_base_colour_proc proc);

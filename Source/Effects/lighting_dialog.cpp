@@ -630,8 +630,10 @@ bool lighting_dialog_event(void* dialog, event_record* event, int16_t* item, voi
     Point local{};
     if (!event_in_window_content(*event, d, &local)) return false;
     const Rect list_box = item_rect(kLightingListItem);
-    if (local.h >= g.image.left - 1 && local.h <= g.image.right && local.v >= g.image.top - 1 &&
-        local.v <= g.image.bottom) {
+    // The whole preview item takes the press: a handle may stand in the frame around the image.
+    const Rect preview = item_rect(kLightingPreviewItem);
+    if (local.h >= preview.left && local.h < preview.right && local.v >= preview.top &&
+        local.v < preview.bottom) {
         click_preview(local);
     } else if (lighting_library.list != nullptr && local.h >= list_box.left && local.h < list_box.right &&
                local.v >= list_box.top && local.v < list_box.bottom + 15) {

@@ -28,11 +28,14 @@
 #include "Effects/fourier_transforms.h"
 #include "Effects/fractal_texture.h"
 #include "Effects/fractal_texture_dialog.h"
+#include "FileFormats/document_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Display/headless_presenter.h"
+#include "Scripts/param_descriptions.h"
+#include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
 #include "support/damaged_bytes.h"
 #include "support/dialog_answers.h"
@@ -419,8 +422,17 @@ TEST_F(FractalDocument, TheNewDocumentHoldsTheEnginesTextureAndTiles) {
         EXPECT_EQ(c->wrap_on, 1);
         EXPECT_EQ(c->wrap_kind, 1);
         EXPECT_EQ(c->selection_active, 0);
+        EXPECT_EQ(c->paper_color, new_picture_paper_color());
         EXPECT_EQ(pixels_of(c), texture(params(64, output), 4242));
     }
+    // The base colour is the program's default for new documents, whatever it is; white without one.
+    set_fractal_base_colour_proc([] { return uint32_t(0x00C0B0A0); });
+    ASSERT_TRUE(make_fractal_document(64, -1.5f, 0.0f, 1.0f, 0.0f, 1.0f, fractal_height));
+    EXPECT_EQ(made_documents().back()->paper_color, 0x00C0B0A0u);
+    set_fractal_base_colour_proc(nullptr);
+    ASSERT_TRUE(make_fractal_document(64, -1.5f, 0.0f, 1.0f, 0.0f, 1.0f, fractal_height));
+    EXPECT_EQ(made_documents().back()->paper_color, 0x00FFFFFFu);
+    set_fractal_base_colour_proc(new_picture_paper_color);
 }
 
 // A size refused, a canvas that cannot be shown, or a stop: no document is left, nothing is recorded.
@@ -468,7 +480,8 @@ struct line_case {
 };
 
 // Lines compile to the 62-byte token, print with the angle in radians as they are read, and compile back
-// to the same bytes; values outside what the dialog offers are refused.
+// to the same bytes; values outside what the dialog offers are held to the nearer end; a line without the
+// angle and thinness is refused.
 TEST_F(FractalDocument, LinesCompilePrintAndCompileBack) {
     const line_case kLines[] = {
         {"make_fractal_texture edge 512 power -1.50000 feature_size  1.00000 softness  0.00000 angle  "
@@ -488,18 +501,29 @@ TEST_F(FractalDocument, LinesCompilePrintAndCompileBack) {
          "make_fractal_texture edge 100 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
          "0.00000 "
          "thinness  1.00000\n"},
-        {"make_fractal_texture edge 4096 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", false,
-         nullptr},
-        {"make_fractal_texture edge 32 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", false,
-         nullptr},
-        {"make_fractal_texture edge 512 power 1.5 feature_size 1 softness 0 angle 0 thinness 1\n", false,
-         nullptr},
-        {"make_fractal_texture edge 512 power -1 feature_size 2 softness 0 angle 0 thinness 1\n", false,
-         nullptr},
-        {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 7 thinness 1\n", false,
-         nullptr},
-        {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 0 thinness 1.5\n", false,
-         nullptr},
+        {"make_fractal_texture edge 4096 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", true,
+         "make_fractal_texture edge 2048 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
+         "thinness  1.00000\n"},
+        {"make_fractal_texture edge 32 power -1 feature_size 1 softness 0 angle 0 thinness 1\n", true,
+         "make_fractal_texture edge 64 power -1.00000 feature_size  1.00000 softness  0.00000 angle  0.00000 "
+         "thinness  1.00000\n"},
+        {"make_fractal_texture edge 512 power 1.5 feature_size 1 softness 0 angle 0 thinness 1\n", true,
+         "make_fractal_texture edge 512 power  1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
+         "thinness  1.00000\n"},
+        {"make_fractal_texture edge 512 power -1 feature_size 2 softness 0 angle 0 thinness 1\n", true,
+         "make_fractal_texture edge 512 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
+         "thinness  1.00000\n"},
+        {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 7 thinness 1\n", true,
+         "make_fractal_texture edge 512 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "6.28320 "
+         "thinness  1.00000\n"},
+        {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0 angle 0 thinness 1.5\n", true,
+         "make_fractal_texture edge 512 power -1.00000 feature_size  1.00000 softness  0.00000 angle  "
+         "0.00000 "
+         "thinness  1.00000\n"},
         {"make_fractal_texture edge 512 power -1 feature_size 1 softness 0\n", false, nullptr},
     };
     for (const line_case& c : kLines) {
@@ -524,6 +548,47 @@ TEST_F(FractalDocument, LinesCompilePrintAndCompileBack) {
     ASSERT_EQ(token.size(), 62u);
     EXPECT_EQ(uint32_t(token[46]) << 24 | uint32_t(token[47]) << 16 | uint32_t(token[48]) << 8 | token[49],
               uint32_t(1.5 * 65536 + 0.5));
+}
+
+// The token registers with flags 1 and play flags 9, and describes its values as the script list shows
+// them: the edge as a 16-bit range, the reals as real ranges, the angle as a 32-bit range shown in degrees.
+TEST_F(FractalDocument, TheTokenRegistersAndDescribesItsValues) {
+    const script_opcode_entry* entry = script_opcode_entry_of(146);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->flags, 1);
+    EXPECT_EQ(entry->extra_flags, 9);
+    const int16_t id = stored_scripts::compile(
+        "make_fractal_texture edge 256 power -1.5 feature_size 0.5 softness 0.25 angle 1 thinness 0.5\n");
+    ASSERT_GE(id, 0);
+    std::vector<uint8_t> token = scripts_.bytes_of(id);
+    ASSERT_EQ(token.size(), 62u);
+    token[2] |= uint8_t(token_row_opened >> 8);
+    constexpr int16_t kOpened = 9311;
+    stored_scripts::store_raw(scripts_.ref, kOpened, token);
+    const std::vector<param_description> rows = stored_scripts::described_rows(kOpened);
+    stored_scripts::remove_stored(scripts_.ref, kOpened);
+    ASSERT_EQ(rows.size(), 7u);
+    // A 16-bit range carries its ends where the others carry their name and display.
+    EXPECT_EQ(rows[1].kind, param_kind_short_range);
+    EXPECT_EQ(rows[1].ref, 64);
+    EXPECT_EQ(rows[1].ref2, 2048);
+    const struct {
+        int16_t name, kind, display;
+        int32_t low, high;
+    } kExpected[] = {
+        {126, param_kind_real_range, 0, -3 * 65536, 65536}, {127, param_kind_real_range, 0, 66, 65536},
+        {128, param_kind_real_range, 0, 0, 65536},          {186, param_kind_long_range, 5, 0, 0x64880},
+        {187, param_kind_real_range, 0, 0, 65536},
+    };
+    for (size_t i = 0; i < std::size(kExpected); ++i) {
+        SCOPED_TRACE(i);
+        const param_description& row = rows[i + 2];
+        EXPECT_EQ(row.ref, kExpected[i].name);
+        EXPECT_EQ(row.kind, kExpected[i].kind);
+        EXPECT_EQ(row.ref2, kExpected[i].display);
+        EXPECT_NEAR(row.low, kExpected[i].low, 1);
+        EXPECT_EQ(row.high, kExpected[i].high);
+    }
 }
 
 // A played line makes its document with the kept output kind, keeps its values and records its token.

@@ -439,6 +439,24 @@ TEST_F(LightingEffect, CancelLeavesEverythingAsItWas) {
     EXPECT_EQ(light_count(), 0u);
 }
 
+// A light on the image's right edge aimed outwards has its handle in the frame around the image: a drag
+// from there aims it back across the picture.
+TEST_F(LightingEffect, AHandleInThePreviewsFrameIsAimed) {
+    lighting_kept = lighting_params{};
+    lighting_kept.light_count = 1;
+    lighting_kept.lights[0] = {1.0f, 0.5f, 2.0f, 0.8f, 0.0f, 0.6f, 1.0f, 1.0f, 0xffffff};
+    menu_run([](WindowPtr dialog) {
+        const Rect image = lighting_dialog_shown().image;
+        const Point handle{int16_t((image.top + image.bottom) / 2), int16_t(image.right + 16)};
+        drag(dialog, handle, at_fraction(image, 0.25, 0.5));
+        dialog_input::press_return();
+    });
+    ASSERT_EQ(lighting_kept.light_count, 1);
+    EXPECT_LT(lighting_kept.lights[0].direction_x, -0.7f);
+    EXPECT_NEAR(lighting_kept.lights[0].direction_y, 0.0f, 0.05f);
+    EXPECT_FLOAT_EQ(lighting_kept.lights[0].direction_z, 0.6f);
+}
+
 // Through the selection the pass keeps what the canvas's selection byte protects (255) and lights the rest;
 // the top bytes stay.
 TEST_F(LightingEffect, ThroughTheSelectionUnselectedPixelsStay) {
