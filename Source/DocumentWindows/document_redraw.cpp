@@ -20,7 +20,6 @@
 #include "Effects/annotation_display.h"
 #include "Effects/annotation_drawing.h"
 #include "Effects/grabber.h"
-#include "Effects/mosaic_display.h"
 #include "Effects/mosaic_rendering.h"
 #include "Pictures/group_queries.h"
 #include "Pictures/layer_tree.h"
@@ -189,11 +188,12 @@ void redraw_document_window(canvas* c) {
         if (c->current_layer && current_tool_kind == tool_kind_layer_adjuster) draw_layer_adjuster_marks(c);
         // The picture was drawn over the handles.
         frisket_handles_painted_over();
-        if (c->selection_active && current_tool_kind == tool_kind_selection_adjuster) show_frisket_handles(true);
+        if (c->selection_active && current_tool_kind == tool_kind_selection_adjuster)
+            show_frisket_handles(true);
         if (is_shape_edit_tool(current_tool_kind) || is_shape_point_tool(current_tool_kind))
             draw_canvas_shape_overlays(c);
     }
-    if (mosaic_outlines_shown) draw_selected_tile_outlines(c);
+    draw_selected_tile_outlines(c);
     if (annotations_shown) draw_annotations(c, c);
     const auto* rulers = static_cast<const ruler_record*>(c->rulers);
     if (rulers && rulers->shown) draw_rulers(c);

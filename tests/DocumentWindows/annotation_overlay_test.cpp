@@ -1,6 +1,7 @@
 // Annotations drawn over a document window: the label's place by the direction of its line, and the
 // line in black from the sampled point to the label with the colour name beside it, for the canvas's own
-// annotations and those of a pixel layer (kept in the layer's coordinates).
+// annotations and those of a pixel layer (kept in the layer's coordinates). The window's redraw also
+// outlines the selected mosaic tiles.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "DocumentWindows/document_redraw.h"
 #include "DocumentWindows/view_transform.h"
 #include "CommandRegistry/guid_commands.h"
 #include "CommandRegistry/menu_item_record.h"
@@ -15,6 +17,7 @@
 #include "Effects/annotation_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Effects/annotations.h"
+#include "Effects/mosaic_tile_store.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -22,6 +25,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/Win32/win32.h"
+#include "support/mosaic_tiles.h"
 #include "view_test_support.h"
 
 namespace {
@@ -60,11 +64,13 @@ Handle one_annotation(int16_t sy, int16_t sx, int16_t dy, int16_t dx, const char
     return h;
 }
 
-TEST(AnnotationOverlay, LinesAndLabelsOfTheCanvasAndItsLayers) {
+// A white 160 x 100 picture in a 240 x 200 window, shown unrotated at 100 % with its centre at the
+// window's (120, 100).
+void open_white_picture(viewtest::document_window& win, canvas** out) {
     ASSERT_NO_FATAL_FAILURE(viewtest::ensure_library());
     canvas* c = new_canvas(100, 160, nullptr, 0x00FFFFFF, false);
     ASSERT_NE(c, nullptr);
-    viewtest::document_window win;
+    *out = c;
     ASSERT_NO_FATAL_FAILURE(win.open(c, 200, 240));
     c->zoom = 0x10000;
     c->view_rotation[0] = c->view_rotation[3] = 0x10000;
@@ -73,6 +79,19 @@ TEST(AnnotationOverlay, LinesAndLabelsOfTheCanvasAndItsLayers) {
     c->view_centre[0] = 80 << 16;
     c->view_centre[1] = 50 << 16;
     rebuild_canvas_view(c);
+}
+
+// The colour the window shows at a point of its content.
+uint32_t window_pixel(const viewtest::document_window& win, Point p) {
+    win32_surface s{};
+    if (!win32_get_surface(win.window->native, &s)) return 0xDEADu;
+    return s.pixels[size_t(s.client_y + p.v) * size_t(s.stride) + size_t(s.client_x + p.h)] & 0xFFFFFF;
+}
+
+TEST(AnnotationOverlay, LinesAndLabelsOfTheCanvasAndItsLayers) {
+    viewtest::document_window win;
+    canvas* c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open_white_picture(win, &c));
     picture* l = new_picture(40, 50, 0xff000000u);
     ASSERT_NE(l, nullptr);
     l->origin_h = 100;
@@ -95,11 +114,7 @@ TEST(AnnotationOverlay, LinesAndLabelsOfTheCanvasAndItsLayers) {
     set_fore_color24(0xFFFFFF);
     paint_rect(&port);
     draw_annotations(c, c);
-    auto at = [&](Point p) {
-        win32_surface s{};
-        if (!win32_get_surface(win.window->native, &s)) return 0xDEADu;
-        return s.pixels[size_t(s.client_y + p.v) * size_t(s.stride) + size_t(s.client_x + p.h)] & 0xFFFFFF;
-    };
+    auto at = [&](Point p) { return window_pixel(win, p); };
     auto window_of = [&](int y, int x) {
         return map_picture_to_window_short(c, Point{int16_t(y), int16_t(x)});
     };
@@ -131,6 +146,39 @@ TEST(AnnotationOverlay, LinesAndLabelsOfTheCanvasAndItsLayers) {
                 if (at(Point{int16_t(v), int16_t(h)}) < 0x808080u) ++dark;
         EXPECT_GT(dark, 3) << k.name << ": its label is drawn";
     }
+    win.close();
+    current_canvas = nullptr;
+    dispose_layer(c);
+}
+
+// Redrawing the window outlines a selected tile in red over the picture; a tile not selected is not.
+TEST(AnnotationOverlay, TheRedrawOutlinesSelectedMosaicTiles) {
+    viewtest::document_window win;
+    canvas* c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open_white_picture(win, &c));
+    ASSERT_NO_FATAL_FAILURE(mosaictest::ensure_store());
+    mosaic_tile* selected = mosaictest::square_tile(20, 20, 30, 0x00FFFFFF);
+    mosaic_tile* plain = mosaictest::square_tile(100, 20, 30, 0x00FFFFFF);
+    ASSERT_TRUE(selected != nullptr && plain != nullptr);
+    selected->flags = kTileSelected;
+    mosaictest::append(mosaic_tile_list(c), selected);
+    mosaictest::append(mosaic_tile_list(c), plain);
+
+    redraw_document_window(c);
+    auto at = [&](int y, int x) {
+        return window_pixel(win, map_picture_to_window_short(c, Point{int16_t(y), int16_t(x)}));
+    };
+    struct pixel_case {
+        const char* name;
+        int y, x;
+        uint32_t colour;
+    };
+    const pixel_case cases[] = {{"the selected tile's top edge", 20, 35, 0xFF0000},
+                                {"its closing edge, back to the first corner", 35, 20, 0xFF0000},
+                                {"inside it", 35, 35, 0xFFFFFF},
+                                {"the other tile's top edge", 20, 115, 0xFFFFFF}};
+    for (const pixel_case& k : cases)
+        EXPECT_EQ(at(k.y, k.x), k.colour) << k.name;
     win.close();
     current_canvas = nullptr;
     dispose_layer(c);
