@@ -76,7 +76,7 @@ struct dialog_state {
     std::array<int32_t, kSliders> values{};
     MenuHandle presets = nullptr;
     uint32_t primary = 0;
-    bool failed = false; // a slider could not be made: the dialog ends as Cancel
+    bool failed = false; // a slider could not be made (message 11): the dialog ends as Cancel
 };
 dialog_state g;
 
@@ -243,6 +243,7 @@ void make_sliders() {
         g.sliders[size_t(i)] = new_slider(&r, row.minimum, row.maximum, &g.values[size_t(i)], g.dialog,
                                           slider_changed, title, row.formatter, row.step, true);
         if (g.sliders[size_t(i)] == nullptr) {
+            report_error(message_out_of_memory);
             g.failed = true;
             return;
         }
