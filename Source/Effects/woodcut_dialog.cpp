@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "Base/ring_list.h"
@@ -37,12 +36,6 @@ constexpr int16_t kPresetMenu = 531, kNameDialog = 539, kNameItem = 3, kReplaceA
 constexpr int16_t kSliderTitles = 2, kMessageList = 1, kDefaultPresetName = 6, kLongestPresetName = 31;
 constexpr int32_t kOne = 0x10000;
 
-void format_whole(int32_t value, unsigned char* out, int16_t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", int((int64_t(value) + 0x8000) >> 16));
-    set_pstring(out, text);
-}
-
 enum slider_index {
     s_black_edge,
     s_erosion_time,
@@ -61,10 +54,10 @@ struct slider_row {
 };
 const slider_row kSliderRows[kSliders] = {
     {9, 152, kOne, 100 * kOne, kOne / 10, format_slider_two_decimals, false},
-    {10, 153, 0, 20 * kOne, kOne, format_whole, true},
+    {10, 153, 0, 20 * kOne, kOne, format_slider_int, true},
     {11, 154, kOne, 100 * kOne, kOne / 10, format_slider_two_decimals, false},
     {12, 155, 0, kOne, kOne / 1000, format_slider_percent, false},
-    {15, 157, kOne, kWoodcutMostColors* kOne, kOne, format_whole, true},
+    {15, 157, kOne, kWoodcutMostColors* kOne, kOne, format_slider_int, true},
     {16, 158, 0, 100 * kOne, kOne / 10, format_slider_two_decimals, false},
 };
 
