@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Base/ring_list.h"
+#include "Base/user_abort.h"
 #include "Color/current_colors.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
@@ -374,6 +375,18 @@ void pick_from_preview(Point at) {
     select_swatch(best);
 }
 
+// Picks at the press and at every place the held button reaches, the release's too.
+template <class Pick> void follow_press(WindowPtr dialog, Point at, Pick pick) {
+    pick(at);
+    for (;;) {
+        int16_t result = 0;
+        Point now = at;
+        wait_mouse_change(dialog, &now, &result); // 2: released, now where it went up
+        pick(now);
+        if (result != 5) return;
+    }
+}
+
 bool in_rect(Point p, const Rect& r) {
     return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
@@ -547,7 +560,7 @@ bool woodcut_dialog_event(void* dialog, event_record* event, int16_t* item, void
         if ((event->modifiers & command_key) == 0) return false; // the runner pans it
         if (g.params->output_color == 0) return false;
         set_cursor_by_id(kPreviewCommandCursor, false);
-        pick_from_preview(local);
+        follow_press(d, local, pick_from_preview);
         set_cursor_by_id(cursor_arrow, false);
         *item = 0;
         return true;
@@ -568,7 +581,8 @@ bool woodcut_dialog_event(void* dialog, event_record* event, int16_t* item, void
         return true;
     }
     if (in_rect(local, item_rect(kSwatchItem))) {
-        if (g.params->output_color != 0) select_swatch(swatch_at(local));
+        if (g.params->output_color != 0)
+            follow_press(d, local, [](Point at) { select_swatch(swatch_at(at)); });
         *item = 0;
         return true;
     }

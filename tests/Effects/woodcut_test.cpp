@@ -644,6 +644,31 @@ Point first_swatch(WindowPtr dialog) {
     return Point{int16_t(box.top + 1 + l.size / 2), int16_t(box.left + 1 + l.size / 2)};
 }
 
+// A press on one swatch dragged to another selects each on the way: the one it is released on gives the
+// primary colour its fill colour.
+TEST_F(Woodcut, ADragOverTheSwatchesSelectsTheOneItEndsOn) {
+    woodcut_params = four_colours(1, 1);
+    set_primary_and_secondary_colors(0x00123456u, 0);
+    menu_run([](WindowPtr dialog) {
+        const Rect box = dialog_item_box(dialog, 17);
+        const woodcut_swatch_layout l =
+            woodcut_swatches_for(int16_t(box.right - box.left), int16_t(box.bottom - box.top), 4);
+        auto centre = [&](int k) {
+            return Point{int16_t(box.top + 1 + (k / l.columns) * l.pitch + l.size / 2),
+                         int16_t(box.left + 1 + (k % l.columns) * l.pitch + l.size / 2)};
+        };
+        const POINT a = dialog_input::screen_point(dialog, centre(0));
+        const POINT b = dialog_input::screen_point(dialog, centre(2));
+        display::inject_mouse_move(a.x, a.y, 0, 0);
+        display::inject_mouse_down(a.x, a.y, display::button_left, 0);
+        display::inject_mouse_move((a.x + b.x) / 2, (a.y + b.y) / 2, display::button_left, 0);
+        display::inject_mouse_move(b.x, b.y, display::button_left, 0);
+        display::inject_mouse_up(b.x, b.y, display::button_left, 0);
+        dialog_input::click_item(dialog, 2);
+    });
+    EXPECT_EQ(primary_color(), 0x0000FFu) << std::hex << primary_color();
+}
+
 TEST_F(Woodcut, TheDialogGivesTheEnginesResultAndKeepsPresetsInTheUserSupportFile) {
     set_resource_converter(swap_resource_by_type, resource_type_table);
     // The user folder's support file: a copy of the shipped one, opened for writing.
