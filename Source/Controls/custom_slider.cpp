@@ -544,6 +544,12 @@ void format_slider_pixels(int32_t value, unsigned char* out, int16_t) {
     set_pstring(out, text);
 }
 
+void format_slider_int(int32_t value, unsigned char* out, int16_t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", int((int64_t(value) + 0x8000) >> 16));
+    set_pstring(out, text);
+}
+
 void format_slider_one_decimal(int32_t value, unsigned char* out, int16_t) {
     format_decimals(value, out, "%4.1f");
 }

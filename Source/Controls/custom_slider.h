@@ -81,6 +81,8 @@ list_node* live_slider_list();
 void format_slider_percent_padded(int32_t value, unsigned char* out, int16_t flag);
 void format_slider_percent(int32_t value, unsigned char* out, int16_t flag);
 void format_slider_pixels(int32_t value, unsigned char* out, int16_t flag);
+// The nearest whole number.
+void format_slider_int(int32_t value, unsigned char* out, int16_t flag);
 void format_slider_one_decimal(int32_t value, unsigned char* out, int16_t flag);
 void format_slider_two_decimals(int32_t value, unsigned char* out, int16_t flag);
 void format_slider_three_decimals(int32_t value, unsigned char* out, int16_t flag);

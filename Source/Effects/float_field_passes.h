@@ -16,17 +16,18 @@
 using field_pass_progress = int32_t (*)(float fraction);
 
 struct float_field_passes {
-    // The rectangle's pixels from source to destination.
-    void (*copy_rect)(picture_database source, picture_database destination, const Rect* area,
+    // The rectangle's pixels from source to destination. Each pass below answers false when its buffers
+    // (or its planes) could not be had, the planes then left as they were.
+    bool (*copy_rect)(picture_database source, picture_database destination, const Rect* area,
                       field_pass_progress progress) = nullptr;
     // The rectangle's pixels of the two planes exchanged.
-    void (*swap_rect)(picture_database a, picture_database b, const Rect* area,
+    bool (*swap_rect)(picture_database a, picture_database b, const Rect* area,
                       field_pass_progress progress) = nullptr;
     // The colours (top byte too) blurred in place by the radius; false when the buffers could not be had.
     bool (*soften_colors)(picture* pic, picture_database working, picture_database scratch, const Rect* area,
                           float radius, field_pass_progress progress) = nullptr;
     // Each pixel becomes (0.3 R + 0.59 G + 0.11 B) / 255 as a float.
-    void (*to_luminance)(picture_database field, const Rect* area, field_pass_progress progress) = nullptr;
+    bool (*to_luminance)(picture_database field, const Rect* area, field_pass_progress progress) = nullptr;
     // The pyramid blur by the amount (scratch: the columns' half of each level); false when its buffers
     // could not be had (nothing changed).
     bool (*blur)(picture_database field, picture_database scratch, const Rect* area, float amount,
@@ -36,10 +37,10 @@ struct float_field_passes {
     bool (*high_pass)(picture_database field, picture_database scratch, picture_database unblurred,
                       const Rect* area, float radius, float amount, field_pass_progress progress) = nullptr;
     // Each float mapped from low..high onto 0..1 and held there.
-    void (*stretch)(picture_database field, const Rect* area, float low, float high,
+    bool (*stretch)(picture_database field, const Rect* area, float low, float high,
                     field_pass_progress progress) = nullptr;
     // Each pixel becomes the grey of the part of its cell above the threshold (top byte 0): smooth edges.
-    void (*threshold)(picture_database field, const Rect* area, float threshold,
+    bool (*threshold)(picture_database field, const Rect* area, float threshold,
                       field_pass_progress progress) = nullptr;
     // The 3 x 3 edge measure on a white ground, (8 v - the neighbours) x gain, raised by 1 where it is not
     // above 0.62, held to 0..1; false when its buffers could not be had.
@@ -49,7 +50,7 @@ struct float_field_passes {
     bool (*whiten)(picture_database field, const Rect* area, float high, float low,
                    field_pass_progress progress) = nullptr;
     // Each float becomes the grey pixel of 255 x the value, to the nearest (top byte 0).
-    void (*to_grey)(picture_database field, const Rect* area, field_pass_progress progress) = nullptr;
+    bool (*to_grey)(picture_database field, const Rect* area, field_pass_progress progress) = nullptr;
     // The n colours (0x00RRGGBB) that best stand for the rectangle's pixels.
     void (*color_table)(picture_database plane, const Rect* area, int16_t n, uint32_t* colours,
                         field_pass_progress progress) = nullptr;

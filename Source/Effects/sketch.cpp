@@ -198,9 +198,16 @@ sketch_result sketch_render(picture* pic, const Rect& area_in, bool masked, bool
     const sketch_pass_progress progress{passes, preview ? nullptr : passes.progress};
     field_pass_progress relay = progress.relay;
     progress.start();
-    passes.copy_rect(acquire_database_ref(pic->image_plane), acquire_database_ref(planes.a), &r, relay);
+    if (!passes.copy_rect(acquire_database_ref(pic->image_plane), acquire_database_ref(planes.a), &r,
+                          relay)) {
+        report_error(message_out_of_memory);
+        return sketch_result::memory;
+    }
     progress.next();
-    passes.to_luminance(acquire_database_ref(planes.a), &r, relay);
+    if (!passes.to_luminance(acquire_database_ref(planes.a), &r, relay)) {
+        report_error(message_out_of_memory);
+        return sketch_result::memory;
+    }
     progress.next();
     if (!passes.blur(acquire_database_ref(planes.a), acquire_database_ref(planes.b), &r, p.smoothing,
                      relay)) {
@@ -224,7 +231,10 @@ sketch_result sketch_render(picture* pic, const Rect& area_in, bool masked, bool
         return sketch_result::memory;
     }
     progress.next();
-    passes.to_grey(acquire_database_ref(planes.a), &r, relay);
+    if (!passes.to_grey(acquire_database_ref(planes.a), &r, relay)) {
+        report_error(message_out_of_memory);
+        return sketch_result::memory;
+    }
     progress.next();
 
     const bool on_canvas = pic == static_cast<picture*>(current_canvas);

@@ -78,6 +78,16 @@ void settle_flat_field(IPictureDatabase* field, IPictureDatabase* original, cons
     }
 }
 
+// The backup's area back into the picture through a row the run already holds: putting the picture back
+// asks for no memory, so it cannot fail.
+void put_back_area(IPictureDatabase* backup, IPictureDatabase* image, const Rect& area, uint32_t* row) {
+    const auto width = short(area.right - area.left);
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        backup->pb_get(short(y), area.left, width, row);
+        image->pb_put(short(y), area.left, width, row);
+    }
+}
+
 // The stages of a live run share one bar.
 struct staged_progress {
     const float_field_passes& passes;
@@ -217,44 +227,49 @@ bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area_
     const field_pass_progress progress = stage.relay();
     const picture_database& image = pic->image_plane;
 
+    // Every pass answers whether it had its buffers: a run goes no further than the first that did not, and
+    // the picture gets its pixels back from the backup (a preview as much as a live run).
+    bool had = true;
     if (colour) {
-        h.copy_rect(acquire_database_ref(image), acquire_database_ref(planes.colour), &area, progress);
+        had = h.copy_rect(acquire_database_ref(image), acquire_database_ref(planes.colour), &area, progress);
         stage.next();
     }
-    h.copy_rect(acquire_database_ref(image), acquire_database_ref(planes.backup), &area, progress);
+    // Nothing has touched the picture before its backup is whole.
+    if (!had ||
+        !h.copy_rect(acquire_database_ref(image), acquire_database_ref(planes.backup), &area, progress))
+        return false;
     stage.next();
-    bool had = true;
     if (colour) {
         had = h.soften_colors(pic, acquire_database_ref(image), acquire_database_ref(planes.scratch), &area,
                               p.color_edge, progress);
         stage.next();
         // The image plane gets its own pixels back; the colour copy keeps the blurred ones.
-        h.swap_rect(acquire_database_ref(image), acquire_database_ref(planes.colour), &area, progress);
+        had = had &&
+              h.swap_rect(acquire_database_ref(image), acquire_database_ref(planes.colour), &area, progress);
         stage.next();
     }
     if (had && black) {
-        h.to_luminance(acquire_database_ref(image), &area, progress);
+        had = h.to_luminance(acquire_database_ref(image), &area, progress);
         stage.next();
-        had = h.high_pass(acquire_database_ref(image), acquire_database_ref(planes.scratch),
-                          acquire_database_ref(planes.high_pass), &area, p.black_edge, 1.0f, progress);
+        had = had && h.high_pass(acquire_database_ref(image), acquire_database_ref(planes.scratch),
+                                 acquire_database_ref(planes.high_pass), &area, p.black_edge, 1.0f, progress);
         stage.next();
         const float low = 0.2f * p.heaviness + 0.275f, high = low + 0.25f;
         for (int16_t step = 0; had && step < p.erosion_time; ++step) {
             had = h.blur(acquire_database_ref(image), acquire_database_ref(planes.scratch), &area,
                          p.erosion_edge, progress);
             stage.next();
-            h.stretch(acquire_database_ref(image), &area, low, high, progress);
+            had = had && h.stretch(acquire_database_ref(image), &area, low, high, progress);
             stage.next();
         }
         if (had) {
             settle_flat_field(slot_database(image), slot_database(planes.backup), area, row1, row2);
-            h.threshold(acquire_database_ref(image), &area, kWoodcutThreshold, progress);
+            had = h.threshold(acquire_database_ref(image), &area, kWoodcutThreshold, progress);
         }
         stage.next();
     }
     if (!had) {
-        // A pass that could not have its buffers: the picture gets its pixels back.
-        h.copy_rect(acquire_database_ref(planes.backup), acquire_database_ref(image), &area, nullptr);
+        put_back_area(slot_database(planes.backup), slot_database(image), area, row1);
         return false;
     }
 
@@ -298,8 +313,7 @@ bool woodcut_render(const woodcut_parameters& p, picture* pic, const Rect& area_
     if (preview) {
         if (shown != nullptr) composite_effect_preview(shown, shown_rows);
         // The black passes worked in the picture's own plane.
-        if (black)
-            h.copy_rect(acquire_database_ref(planes.backup), acquire_database_ref(image), &area, nullptr);
+        if (black) put_back_area(backup, db, area, row1);
     } else {
         set_cursor_by_id(cursor_arrow, false);
     }

@@ -176,8 +176,7 @@ bool read_woodcut_token(const script_call& call, woodcut_parameters* p, bool des
         uint32_t* colours = table == 0 ? p->match_colors : p->fill_colors;
         for (int16_t i = 0; i < p->n_colors; ++i) {
             if (describe)
-                describe_long_pair_param(table == 0 ? kMatchColorName : kFillColorName,
-                                         session_get_position(s), 0, 0xffffff);
+                describe_color_param(table == 0 ? kMatchColorName : kFillColorName, session_get_position(s));
             if (session_get_bytes(s, &colours[i], 4, script_data_long) != session_read_ok) return false;
             colours[i] &= 0x00ffffffu;
         }

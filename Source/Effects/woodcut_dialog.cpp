@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "Base/ring_list.h"
+#include "Base/user_abort.h"
 #include "Color/current_colors.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
@@ -37,12 +37,6 @@ constexpr int16_t kPresetMenu = 531, kNameDialog = 539, kNameItem = 3, kReplaceA
 constexpr int16_t kSliderTitles = 2, kMessageList = 1, kDefaultPresetName = 6, kLongestPresetName = 31;
 constexpr int32_t kOne = 0x10000;
 
-void format_whole(int32_t value, unsigned char* out, int16_t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", int((int64_t(value) + 0x8000) >> 16));
-    set_pstring(out, text);
-}
-
 enum slider_index {
     s_black_edge,
     s_erosion_time,
@@ -61,10 +55,10 @@ struct slider_row {
 };
 const slider_row kSliderRows[kSliders] = {
     {9, 152, kOne, 100 * kOne, kOne / 10, format_slider_two_decimals, false},
-    {10, 153, 0, 20 * kOne, kOne, format_whole, true},
+    {10, 153, 0, 20 * kOne, kOne, format_slider_int, true},
     {11, 154, kOne, 100 * kOne, kOne / 10, format_slider_two_decimals, false},
     {12, 155, 0, kOne, kOne / 1000, format_slider_percent, false},
-    {15, 157, kOne, kWoodcutMostColors* kOne, kOne, format_whole, true},
+    {15, 157, kOne, kWoodcutMostColors* kOne, kOne, format_slider_int, true},
     {16, 158, 0, 100 * kOne, kOne / 10, format_slider_two_decimals, false},
 };
 
@@ -76,7 +70,7 @@ struct dialog_state {
     std::array<int32_t, kSliders> values{};
     MenuHandle presets = nullptr;
     uint32_t primary = 0;
-    bool failed = false; // a slider could not be made: the dialog ends as Cancel
+    bool failed = false; // a slider could not be made (message 11): the dialog ends as Cancel
 };
 dialog_state g;
 
@@ -243,6 +237,7 @@ void make_sliders() {
         g.sliders[size_t(i)] = new_slider(&r, row.minimum, row.maximum, &g.values[size_t(i)], g.dialog,
                                           slider_changed, title, row.formatter, row.step, true);
         if (g.sliders[size_t(i)] == nullptr) {
+            report_error(message_out_of_memory);
             g.failed = true;
             return;
         }
@@ -378,6 +373,18 @@ void pick_from_preview(Point at) {
         }
     }
     select_swatch(best);
+}
+
+// Picks at the press and at every place the held button reaches, the release's too.
+template <class Pick> void follow_press(WindowPtr dialog, Point at, Pick pick) {
+    pick(at);
+    for (;;) {
+        int16_t result = 0;
+        Point now = at;
+        wait_mouse_change(dialog, &now, &result); // 2: released, now where it went up
+        pick(now);
+        if (result != 5) return;
+    }
 }
 
 bool in_rect(Point p, const Rect& r) {
@@ -553,7 +560,7 @@ bool woodcut_dialog_event(void* dialog, event_record* event, int16_t* item, void
         if ((event->modifiers & command_key) == 0) return false; // the runner pans it
         if (g.params->output_color == 0) return false;
         set_cursor_by_id(kPreviewCommandCursor, false);
-        pick_from_preview(local);
+        follow_press(d, local, pick_from_preview);
         set_cursor_by_id(cursor_arrow, false);
         *item = 0;
         return true;
@@ -574,7 +581,8 @@ bool woodcut_dialog_event(void* dialog, event_record* event, int16_t* item, void
         return true;
     }
     if (in_rect(local, item_rect(kSwatchItem))) {
-        if (g.params->output_color != 0) select_swatch(swatch_at(local));
+        if (g.params->output_color != 0)
+            follow_press(d, local, [](Point at) { select_swatch(swatch_at(at)); });
         *item = 0;
         return true;
     }

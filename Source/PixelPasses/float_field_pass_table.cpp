@@ -22,9 +22,9 @@ bool too_small(const Rect* area) {
     return area == nullptr || area->right - area->left < 2 || area->bottom - area->top < 2;
 }
 
-void copy_pixels(picture_database source, picture_database destination, const Rect* area,
+bool copy_pixels(picture_database source, picture_database destination, const Rect* area,
                  field_pass_progress progress) {
-    copy_database_rect(source, destination, area, progress, 0);
+    return copy_database_rect(source, destination, area, progress, 0);
 }
 
 bool blur_field(picture_database field, picture_database scratch, const Rect* area, float amount,
@@ -75,12 +75,12 @@ bool whiten_field(picture_database field, const Rect* area, float high, float lo
     return small || held.had_buffers();
 }
 
-void luminance_field(picture_database field, const Rect* area, field_pass_progress progress) {
-    pixels_to_luminance_rect(field, area, progress);
+bool luminance_field(picture_database field, const Rect* area, field_pass_progress progress) {
+    return pixels_to_luminance_rect(field, area, progress);
 }
 
-void grey_field(picture_database field, const Rect* area, field_pass_progress progress) {
-    float_to_grey_rect(field, area, progress);
+bool grey_field(picture_database field, const Rect* area, field_pass_progress progress) {
+    return float_to_grey_rect(field, area, progress);
 }
 
 } // namespace

@@ -60,17 +60,20 @@ Rect inside_planes(const Rect* area, IPictureDatabase* a, IPictureDatabase* b, i
 }
 
 // What a pass walks: its planes' databases and the area inside them. False when a plane or the area is
-// missing or nothing of the area is left.
+// missing or nothing of the area is left; *missing tells which (a pass without its planes has failed).
 struct walked_rows {
     IPictureDatabase* a;
     IPictureDatabase* b;
     Rect r;
     int w;
 };
-bool open_rows(const row_pass_planes& held, bool two_planes, const Rect* area, int unit, walked_rows* out) {
+bool open_rows(const row_pass_planes& held, bool two_planes, const Rect* area, int unit, walked_rows* out,
+               bool* missing = nullptr) {
     out->a = slot_database(held.a);
     out->b = two_planes ? slot_database(held.b) : nullptr;
-    if (out->a == nullptr || (two_planes && out->b == nullptr) || area == nullptr) return false;
+    const bool absent = out->a == nullptr || (two_planes && out->b == nullptr) || area == nullptr;
+    if (missing != nullptr) *missing = absent;
+    if (absent) return false;
     out->r = inside_planes(area, out->a, out->b, unit);
     out->w = out->r.right - out->r.left;
     return out->r.bottom > out->r.top && out->w > 0;
@@ -94,13 +97,14 @@ uint32_t grey_pixel(int32_t g) {
 
 // Each cell of one float field's rows becomes what per_cell makes of it.
 template <class PerCell>
-void rewrite_rows(picture_database plane, const Rect* area, pass_progress_proc progress, PerCell per_cell) {
+bool rewrite_rows(picture_database plane, const Rect* area, pass_progress_proc progress, PerCell per_cell) {
     row_pass_planes held{plane, {}};
     walked_rows rows;
-    if (!open_rows(held, false, area, kRipTileSide, &rows)) return;
+    bool missing = false;
+    if (!open_rows(held, false, area, kRipTileSide, &rows, &missing)) return !missing;
     const auto& [db, no_second, r, w] = rows;
     row_buffer row(w);
-    if (row.cells == nullptr) return;
+    if (row.cells == nullptr) return false;
     for (int y = r.top; y < r.bottom; ++y) {
         db->pb_get(short(y), r.left, short(w), row.cells);
         for (int i = 0; i < w; ++i)
@@ -108,6 +112,7 @@ void rewrite_rows(picture_database plane, const Rect* area, pass_progress_proc p
         db->pb_put(short(y), r.left, short(w), row.cells);
         report(progress, y, r);
     }
+    return true;
 }
 
 // The part of a cell with corners P Q (top) U V (bottom) where the values, taken linearly along the
@@ -163,8 +168,8 @@ void thresholded_row(IPictureDatabase* db, int y, const Rect& r, float threshold
 
 } // namespace
 
-void pixels_to_luminance_rect(picture_database plane, const Rect* area, pass_progress_proc progress) {
-    rewrite_rows(plane, area, progress, [](uint32_t p) {
+bool pixels_to_luminance_rect(picture_database plane, const Rect* area, pass_progress_proc progress) {
+    return rewrite_rows(plane, area, progress, [](uint32_t p) {
         const double l = double((p >> 16) & 0xFFu) * double(0.0011764707f) +
                          double((p >> 8) & 0xFFu) * double(0.0023137254f) +
                          double(p & 0xFFu) * double(0.00043137255f);
@@ -172,8 +177,8 @@ void pixels_to_luminance_rect(picture_database plane, const Rect* area, pass_pro
     });
 }
 
-void float_to_grey_rect(picture_database field, const Rect* area, pass_progress_proc progress) {
-    rewrite_rows(field, area, progress, [](uint32_t cell) {
+bool float_to_grey_rect(picture_database field, const Rect* area, pass_progress_proc progress) {
+    return rewrite_rows(field, area, progress, [](uint32_t cell) {
         const float v = as_float(cell);
         // Outside 0 .. 1 (or not a number) there is no grey to give; the nearest one is.
         const float held = v > 1.0f ? 1.0f : (v > 0.0f ? v : 0.0f);
@@ -181,23 +186,24 @@ void float_to_grey_rect(picture_database field, const Rect* area, pass_progress_
     });
 }
 
-void stretch_float_rect(picture_database field, const Rect* area, float low, float high,
+bool stretch_float_rect(picture_database field, const Rect* area, float low, float high,
                         pass_progress_proc progress) {
     const float scale = 1.0f / (high - low);
-    rewrite_rows(field, area, progress, [low, scale](uint32_t cell) {
+    return rewrite_rows(field, area, progress, [low, scale](uint32_t cell) {
         const float v = (as_float(cell) - low) * scale;
         return as_cell(v > 1.0f ? 1.0f : (v > 0.0f ? v : 0.0f));
     });
 }
 
-void threshold_coverage_to_grey_rect(picture_database field, const Rect* area, float threshold,
+bool threshold_coverage_to_grey_rect(picture_database field, const Rect* area, float threshold,
                                      pass_progress_proc progress) {
     row_pass_planes held{field, {}};
     walked_rows rows;
-    if (!open_rows(held, false, area, kRipTileSide, &rows)) return;
+    bool missing = false;
+    if (!open_rows(held, false, area, kRipTileSide, &rows, &missing)) return !missing;
     const auto& [db, no_second, r, w] = rows;
     row_buffer first(w + 1), second(w + 1), out(w);
-    if (first.cells == nullptr || second.cells == nullptr || out.cells == nullptr) return;
+    if (first.cells == nullptr || second.cells == nullptr || out.cells == nullptr) return false;
     auto* current = reinterpret_cast<float*>(first.cells);
     auto* next = reinterpret_cast<float*>(second.cells);
     thresholded_row(db, r.top, r, threshold, current);
@@ -214,16 +220,19 @@ void threshold_coverage_to_grey_rect(picture_database field, const Rect* area, f
         db->pb_put(short(y), r.left, short(w), out.cells);
         report(progress, y, r);
     }
+    return true;
 }
 
-void copy_database_rect(picture_database source, picture_database destination, const Rect* area,
+bool copy_database_rect(picture_database source, picture_database destination, const Rect* area,
                         pass_progress_proc progress, uint8_t mask) {
     row_pass_planes held{source, destination};
     walked_rows rows;
-    if (!open_rows(held, true, area, mask ? kRipMaskTileBytesAcross : kRipTileSide, &rows)) return;
+    bool missing = false;
+    if (!open_rows(held, true, area, mask ? kRipMaskTileBytesAcross : kRipTileSide, &rows, &missing))
+        return !missing;
     const auto& [from, to, r, w] = rows;
     row_buffer row(w);
-    if (row.cells == nullptr) return;
+    if (row.cells == nullptr) return false;
     for (int y = r.top; y < r.bottom; ++y) {
         if (mask) {
             from->pb_get_mask(short(y), r.left, short(w), row.cells, 0, false);
@@ -234,16 +243,18 @@ void copy_database_rect(picture_database source, picture_database destination, c
         }
         report(progress, y, r);
     }
+    return true;
 }
 
-void swap_database_rect(picture_database a, picture_database b, const Rect* area,
+bool swap_database_rect(picture_database a, picture_database b, const Rect* area,
                         pass_progress_proc progress) {
     row_pass_planes held{a, b};
     walked_rows rows;
-    if (!open_rows(held, true, area, kRipTileSide, &rows)) return;
+    bool missing = false;
+    if (!open_rows(held, true, area, kRipTileSide, &rows, &missing)) return !missing;
     const auto& [first, second, r, w] = rows;
     row_buffer one(w), other(w);
-    if (one.cells == nullptr || other.cells == nullptr) return;
+    if (one.cells == nullptr || other.cells == nullptr) return false;
     for (int y = r.top; y < r.bottom; ++y) {
         first->pb_get(short(y), r.left, short(w), one.cells);
         second->pb_get(short(y), r.left, short(w), other.cells);
@@ -251,6 +262,7 @@ void swap_database_rect(picture_database a, picture_database b, const Rect* area
         second->pb_put(short(y), r.left, short(w), one.cells);
         report(progress, y, r);
     }
+    return true;
 }
 
 void set_color_table_services(const color_table_services& services) {

@@ -8,8 +8,9 @@
 // single-precision floats, written and read in place. Each pass holds the plane references it receives
 // (by value) for its run and drops them on every way out; the rectangle's rows top .. bottom - 1 and
 // columns left .. right - 1 are processed, as far as they lie inside the plane. A row buffer that cannot
-// be had leaves the planes unchanged. After each row the progress function, when given, hears
-// (row - top) / height; its result is ignored.
+// be had leaves the planes unchanged, and the pass answers false (as it does without its planes); an area
+// with nothing inside the plane is done at once (true). After each row the progress function, when given,
+// hears (row - top) / height; its result is ignored.
 #include <cstdint>
 
 #include "PixelPasses/smoothing_pass_context.h"
@@ -24,24 +25,24 @@ extern float row_pass_progress_offset;
 int32_t row_pass_progress(float fraction);
 
 // Each pixel becomes L = 0.30 R / 255 + 0.59 G / 255 + 0.11 B / 255 as a float (0 .. 1).
-void pixels_to_luminance_rect(picture_database plane, const Rect* area,
+bool pixels_to_luminance_rect(picture_database plane, const Rect* area,
                               pass_progress_proc progress = nullptr);
 // Grey pixels (top byte 0) of 255 x the part of each cell of four neighbouring values that lies above the
 // threshold, the values taken linearly along the cell's edges; the last row and column see themselves as
 // their neighbours.
-void threshold_coverage_to_grey_rect(picture_database field, const Rect* area, float threshold,
+bool threshold_coverage_to_grey_rect(picture_database field, const Rect* area, float threshold,
                                      pass_progress_proc progress = nullptr);
 // Grey pixels of 255 x the value, to the nearest (top byte 0); values outside 0 .. 1 are held to it.
-void float_to_grey_rect(picture_database field, const Rect* area, pass_progress_proc progress = nullptr);
+bool float_to_grey_rect(picture_database field, const Rect* area, pass_progress_proc progress = nullptr);
 // (v - low) / (high - low) held to 0 .. 1 (not a number gives 0).
-void stretch_float_rect(picture_database field, const Rect* area, float low, float high,
+bool stretch_float_rect(picture_database field, const Rect* area, float low, float high,
                         pass_progress_proc progress = nullptr);
 // The rectangle's rows from source to destination; with mask set both are 8-bit mask planes and only
 // their values move.
-void copy_database_rect(picture_database source, picture_database destination, const Rect* area,
+bool copy_database_rect(picture_database source, picture_database destination, const Rect* area,
                         pass_progress_proc progress, uint8_t mask);
 // Exchanges the rectangle's pixels between the two planes.
-void swap_database_rect(picture_database a, picture_database b, const Rect* area,
+bool swap_database_rect(picture_database a, picture_database b, const Rect* area,
                         pass_progress_proc progress = nullptr);
 
 // How the colour table is chosen: the file formats' colour reduction, which lies above this folder and

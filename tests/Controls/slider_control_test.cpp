@@ -97,7 +97,7 @@ TEST(SliderGeometry, ValuesPlaceTheThumbAndAreKeptWithinTheRange) {
     EXPECT_TRUE(list_is_empty(live_slider_list()));
 }
 
-TEST(SliderFormatters, ValuesAreWrittenAsPercentPixelsOrDecimals) {
+TEST(SliderFormatters, ValuesAreWrittenAsPercentPixelsWholeNumbersOrDecimals) {
     struct row {
         slider_value_formatter format;
         int32_t value;
@@ -117,6 +117,9 @@ TEST(SliderFormatters, ValuesAreWrittenAsPercentPixelsOrDecimals) {
         {format_slider_pixels, 0x18000, 1, "2 px"},
         {format_slider_pixels, 0x17FFF, 1, "1 px"},
         {format_slider_pixels, -0x10000, 1, "-1 px"},
+        {format_slider_int, 0x18000, 1, "2"},
+        {format_slider_int, 0x17FFF, 1, "1"},
+        {format_slider_int, 256 << 16, 1, "256"},
         {format_slider_one_decimal, 0x18000, 1, "1.5"},
         {format_slider_one_decimal, 0x120000, 1, "18.0"},
         {format_slider_two_decimals, 0x18000, 1, "1.50"},

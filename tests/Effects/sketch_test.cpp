@@ -46,6 +46,7 @@
 #include "support/dialog_layer.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
+#include "support/numbered_messages.h"
 #include "support/saved_globals.h"
 #include "support/undo_lists.h"
 #include "support/window_png.h"
@@ -350,25 +351,35 @@ TEST_F(Sketch, CutAndBrokenTokensChangeNothing) {
 
 // Memory refused at each allocation of a played run in turn: the run ends whole, or changes nothing,
 // keeps no step and records nothing.
-TEST_F(Sketch, ARunShortOfMemoryChangesNothing) {
+TEST_F(Sketch, ARunShortOfMemoryChangesNothingAndOneThatGoesOnSilentlyDrawsItAll) {
     layer_.stop();
     const int16_t id =
         scripts_.compile("sketch sensitivity 2 smoothing 2 grain 0 threshold_high 0.4 threshold_low 0.1\n");
     ASSERT_GE(id, 0);
     const uint64_t before = effect_hash::hash_of(c_);
+    ASSERT_TRUE(scripts_.play(id));
+    const uint64_t drawn = effect_hash::hash_of(c_);
+    ASSERT_TRUE(perform_undo(false));
+    discard_undo_lists(c_);
+    const std::string strings = std::string(GESSARY_BUILD_DIR) + "/sketch_memory_messages.rsr";
     int refused = 0;
     for (int32_t n = 1; n < 60; ++n) {
         SCOPED_TRACE(n);
         const size_t steps = undo_step_count(c_);
         bool ran = false;
+        int shown = 0;
         const int16_t r = scripts_.recorded([&] {
-            set_memory_fail_countdown(n);
-            ran = scripts_.play(id);
-            set_memory_fail_countdown(0);
+            shown = numbered_messages::shown_by(strings, [&] {
+                set_memory_fail_countdown(n);
+                ran = scripts_.play(id);
+                set_memory_fail_countdown(0);
+            });
         });
         const bool recorded = !scripts_.bytes_of(r).empty();
         if (undo_step_count(c_) > steps) {
             EXPECT_TRUE(recorded);
+            // A run that went on without a word drew the whole sketch.
+            if (shown == 0) EXPECT_EQ(effect_hash::hash_of(c_), drawn);
             ASSERT_TRUE(perform_undo(false));
             discard_undo_lists(c_);
         } else {

@@ -44,6 +44,7 @@
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/engine_test_setup.h"
+#include "support/numbered_messages.h"
 #include "support/stored_scripts.h"
 #include "support/undo_lists.h"
 #include "support/window_png.h"
@@ -245,6 +246,34 @@ TEST_F(Woodcut, TheEngineMatchesTheStepsMadeDirectlyPerPixel) {
     current_canvas = c_;
 }
 
+// Each block a run asks for refused in turn, on every path: a run that cannot have one fails and leaves
+// the picture as it was (a preview leaves it so in any case); one that goes on gives the whole result.
+TEST_F(Woodcut, ARefusedBlockFailsTheRunAndLeavesThePicture) {
+    const Rect whole{0, 0, kRows, kColumns};
+    for (const auto& [black, colour] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+        const woodcut_parameters p = four_colours(uint8_t(black), uint8_t(colour));
+        const std::vector<uint32_t> before = pixels(c_);
+        const std::vector<uint32_t> want = reference_woodcut(p, fixture_pixel);
+        for (const bool preview : {false, true}) {
+            int failed = 0;
+            for (int32_t n = 1; n < 40; ++n) {
+                SCOPED_TRACE(std::to_string(black) + std::to_string(colour) + (preview ? " preview " : " ") +
+                             std::to_string(n));
+                canvas* c = make_document();
+                ASSERT_NE(c, nullptr);
+                set_memory_fail_countdown(n);
+                const bool ran = woodcut_render(p, c, whole, false, preview);
+                set_memory_fail_countdown(0);
+                failed += ran ? 0 : 1;
+                EXPECT_EQ(pixels(c), ran && !preview ? want : before);
+                dispose_test_canvas(c);
+            }
+            EXPECT_GE(failed, 5);
+        }
+    }
+    current_canvas = c_;
+}
+
 TEST_F(Woodcut, AFlatPictureStaysFlatAndAPreviewChangesNothing) {
     canvas* flat = make_document([](int, int) { return 0x00708090u; });
     ASSERT_NE(flat, nullptr);
@@ -271,7 +300,8 @@ TEST_F(Woodcut, PaperFarFromAnyShapeStaysWhiteAndDarkFlatsPrintAsInk) {
         int x, y;
         uint32_t want; // the printed grey there
     } rows[] = {
-        {"the bar", [](int x, int) { return x >= 20 && x < 30 ? 0x00202020u : 0x00FFFFFFu; }, 25, 10, 0x000000},
+        {"the bar", [](int x, int) { return x >= 20 && x < 30 ? 0x00202020u : 0x00FFFFFFu; }, 25, 10,
+         0x000000},
         {"paper far from the bar", [](int x, int) { return x >= 20 && x < 30 ? 0x00202020u : 0x00FFFFFFu; },
          kColumns - 2, kRows - 2, 0xFFFFFF},
         {"a light flat", [](int, int) { return 0x00C0C0C0u; }, 10, 10, 0xFFFFFF},
@@ -388,11 +418,18 @@ TEST_F(Woodcut, LinesCompilePrintCompileBackAndDescribe) {
     stored_scripts::store_raw(scripts_.ref, kOpened, token);
     const std::vector<param_description> rows = stored_scripts::described_rows(kOpened);
     stored_scripts::remove_stored(scripts_.ref, kOpened);
-    // Nine fixed values and two of each table.
+    // Nine fixed values and two of each table, each colour a 32-bit value without limits.
     ASSERT_EQ(rows.size(), size_t(1 + 9 + 4));
-    for (size_t i = 1; i < rows.size(); ++i)
+    const int16_t kinds[] = {param_kind_fixed_range, param_kind_fixed_range, param_kind_fixed_range,
+                             param_kind_fixed_range, param_kind_int_range,   param_kind_int_range,
+                             param_kind_choice,      param_kind_short,       param_kind_short,
+                             param_kind_color,       param_kind_color,       param_kind_color,
+                             param_kind_color};
+    for (size_t i = 1; i < rows.size(); ++i) {
         EXPECT_FALSE(stored_scripts::described_name(rows[i]).empty())
             << stored_scripts::described_line(rows[i]);
+        EXPECT_EQ(rows[i].kind, kinds[i - 1]) << stored_scripts::described_line(rows[i]);
+    }
 }
 
 TEST_F(Woodcut, APlayedTokenGivesTheEnginesResultAndUndoesInOneStep) {
@@ -500,6 +537,53 @@ TEST_F(Woodcut, ARunWhosePassFailsLeavesNoStepAndNoToken) {
     }
 }
 
+// Each block the menu run asks for refused in turn until the dialog shows all six sliders again after
+// having shown without some, the dialog cancelled whenever it shows: a slider that cannot be made says memory
+// was short and ends the dialog as Cancel; no refusal changes the picture or leaves a step.
+struct slider_check {
+    bool shown = false, all_sliders = false;
+};
+slider_check g_slider_check;
+
+TEST_F(Woodcut, ASliderThatCannotBeMadeSaysMemoryIsShortAndCancels) {
+    const std::string strings = std::string(GESSARY_BUILD_DIR) + "/woodcut_messages.rsr";
+    command_handler handler = command_handler_of_guid(woodcut_effect.guid);
+    ASSERT_NE(handler, nullptr);
+    const size_t steps = undo_step_count(c_);
+    int short_of_sliders = 0;
+    for (int32_t n = 1; n < 300 && !(short_of_sliders > 0 && g_slider_check.all_sliders); ++n) {
+        SCOPED_TRACE(n);
+        g_slider_check = slider_check{};
+        const int shown = numbered_messages::shown_by(strings, [&] {
+            dialog_answers::when_shown(530, [](WindowPtr dialog) {
+                // A made slider's item is drawn by the same procedure as the swatches' item 17.
+                int16_t count = 0;
+                const dialog_item_entry* items = get_dialog_item_list(dialog, &count);
+                g_slider_check.shown = true;
+                g_slider_check.all_sliders = items != nullptr && count >= 17;
+                for (int16_t item : {9, 10, 11, 12, 15, 16})
+                    g_slider_check.all_sliders =
+                        g_slider_check.all_sliders && items[item - 1].procedure == items[16].procedure;
+                dialog_input::click_item(dialog, 2);
+            });
+            menu_item_record record{1, 0, 0, 0};
+            set_memory_fail_countdown(n);
+            handler(&record);
+            set_memory_fail_countdown(0);
+            dialog_answers::clear();
+        });
+        EXPECT_TRUE(shown == 0 || shown == message_out_of_memory) << shown;
+        if (g_slider_check.shown && !g_slider_check.all_sliders) {
+            ++short_of_sliders;
+            EXPECT_EQ(shown, message_out_of_memory);
+        }
+        EXPECT_EQ(undo_step_count(c_), steps);
+        EXPECT_EQ(effect_hash::hash_of(c_), base_);
+    }
+    EXPECT_TRUE(g_slider_check.all_sliders);
+    EXPECT_GE(short_of_sliders, 6);
+}
+
 TEST_F(Woodcut, DamagedPresetsAreRefused) {
     woodcut_parameters p = four_colours(1, 1);
     uint8_t good[kWoodcutPresetSize];
@@ -558,6 +642,31 @@ Point first_swatch(WindowPtr dialog) {
     const woodcut_swatch_layout l = woodcut_swatches_for(
         int16_t(box.right - box.left), int16_t(box.bottom - box.top), woodcut_params.n_colors);
     return Point{int16_t(box.top + 1 + l.size / 2), int16_t(box.left + 1 + l.size / 2)};
+}
+
+// A press on one swatch dragged to another selects each on the way: the one it is released on gives the
+// primary colour its fill colour.
+TEST_F(Woodcut, ADragOverTheSwatchesSelectsTheOneItEndsOn) {
+    woodcut_params = four_colours(1, 1);
+    set_primary_and_secondary_colors(0x00123456u, 0);
+    menu_run([](WindowPtr dialog) {
+        const Rect box = dialog_item_box(dialog, 17);
+        const woodcut_swatch_layout l =
+            woodcut_swatches_for(int16_t(box.right - box.left), int16_t(box.bottom - box.top), 4);
+        auto centre = [&](int k) {
+            return Point{int16_t(box.top + 1 + (k / l.columns) * l.pitch + l.size / 2),
+                         int16_t(box.left + 1 + (k % l.columns) * l.pitch + l.size / 2)};
+        };
+        const POINT a = dialog_input::screen_point(dialog, centre(0));
+        const POINT b = dialog_input::screen_point(dialog, centre(2));
+        display::inject_mouse_move(a.x, a.y, 0, 0);
+        display::inject_mouse_down(a.x, a.y, display::button_left, 0);
+        display::inject_mouse_move((a.x + b.x) / 2, (a.y + b.y) / 2, display::button_left, 0);
+        display::inject_mouse_move(b.x, b.y, display::button_left, 0);
+        display::inject_mouse_up(b.x, b.y, display::button_left, 0);
+        dialog_input::click_item(dialog, 2);
+    });
+    EXPECT_EQ(primary_color(), 0x0000FFu) << std::hex << primary_color();
 }
 
 TEST_F(Woodcut, TheDialogGivesTheEnginesResultAndKeepsPresetsInTheUserSupportFile) {

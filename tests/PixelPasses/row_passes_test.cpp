@@ -237,7 +237,7 @@ TEST_F(RowPasses, RectangleBeyondThePlaneIsHeldToIt) {
     EXPECT_EQ(refs_of(pp.image), 1);
 }
 
-TEST_F(RowPasses, RefusedBufferLeavesThePlanes) {
+TEST_F(RowPasses, RefusedBufferLeavesThePlanesAndFailsThePass) {
     pass_picture pp(4, 5, false);
     ASSERT_NO_FATAL_FAILURE(pp.make(pp.image, 0));
     ASSERT_NO_FATAL_FAILURE(pp.make(pp.saved, 0x01020304u));
@@ -246,33 +246,40 @@ TEST_F(RowPasses, RefusedBufferLeavesThePlanes) {
     const struct {
         const char* name;
         int buffers;
-        std::function<void()> run;
+        std::function<bool()> run;
     } passes[] = {
-        {"luminance", 1, [&] { pixels_to_luminance_rect(acquire_database_ref(pp.image), &pp.whole); }},
+        {"luminance", 1, [&] { return pixels_to_luminance_rect(acquire_database_ref(pp.image), &pp.whole); }},
         {"threshold", 3,
-         [&] { threshold_coverage_to_grey_rect(acquire_database_ref(pp.image), &pp.whole, 0.5f); }},
-        {"grey", 1, [&] { float_to_grey_rect(acquire_database_ref(pp.image), &pp.whole); }},
-        {"stretch", 1, [&] { stretch_float_rect(acquire_database_ref(pp.image), &pp.whole, 0, 1); }},
+         [&] { return threshold_coverage_to_grey_rect(acquire_database_ref(pp.image), &pp.whole, 0.5f); }},
+        {"grey", 1, [&] { return float_to_grey_rect(acquire_database_ref(pp.image), &pp.whole); }},
+        {"stretch", 1, [&] { return stretch_float_rect(acquire_database_ref(pp.image), &pp.whole, 0, 1); }},
         {"copy", 1,
          [&] {
-             copy_database_rect(acquire_database_ref(pp.image), acquire_database_ref(pp.saved), &pp.whole,
-                                nullptr, 0);
+             return copy_database_rect(acquire_database_ref(pp.image), acquire_database_ref(pp.saved),
+                                       &pp.whole, nullptr, 0);
          }},
         {"swap", 2,
          [&] {
-             swap_database_rect(acquire_database_ref(pp.image), acquire_database_ref(pp.saved), &pp.whole);
+             return swap_database_rect(acquire_database_ref(pp.image), acquire_database_ref(pp.saved),
+                                       &pp.whole);
          }},
     };
     for (const auto& p : passes)
         for (int refused = 1; refused <= p.buffers; ++refused) {
             set_memory_fail_countdown(refused);
-            p.run();
+            EXPECT_FALSE(p.run()) << p.name << " " << refused << ": a refused buffer fails the pass";
             set_memory_fail_countdown(0);
             EXPECT_EQ(pp.get(pp.image), image) << p.name << " " << refused;
             EXPECT_EQ(pp.get(pp.saved), saved) << p.name << " " << refused;
             EXPECT_EQ(refs_of(pp.image), 1) << p.name;
             EXPECT_EQ(refs_of(pp.saved), 1) << p.name;
         }
+    // With its buffers a pass answers true, as it does with nothing of the area inside the plane.
+    const Rect outside{100, 100, 110, 110};
+    EXPECT_TRUE(stretch_float_rect(acquire_database_ref(pp.image), &outside, 0, 1));
+    EXPECT_FALSE(stretch_float_rect(picture_database{}, &pp.whole, 0, 1)) << "no plane";
+    for (const auto& p : passes)
+        EXPECT_TRUE(p.run()) << p.name;
 }
 
 // The colours are the reduction's choice from 5-bit cells: a colour comes back as the centre of its
