@@ -61,18 +61,14 @@ bool soften_colors(picture* pic, picture_database working, picture_database scra
 }
 
 bool edge_field(picture_database field, const Rect* area, float gain, field_pass_progress progress) {
-    const bool small = too_small(area);
     held_blur_context held;
-    neighbour_edge_pass(&held.context, field, area, gain, progress);
-    return small || held.had_buffers();
+    return neighbour_edge_pass(&held.context, field, area, gain, progress);
 }
 
 bool whiten_field(picture_database field, const Rect* area, float high, float low,
                   field_pass_progress progress) {
-    const bool small = too_small(area);
     held_blur_context held;
-    neighbour_whiten_pass(&held.context, field, area, high, low, progress);
-    return small || held.had_buffers();
+    return neighbour_whiten_pass(&held.context, field, area, high, low, progress);
 }
 
 bool luminance_field(picture_database field, const Rect* area, field_pass_progress progress) {

@@ -40,27 +40,28 @@ struct window_rows {
 
 // The frame both passes share; cell(neighbourhood, k) gives the output of column k.
 template <class Cell>
-void run_neighbour_pass(blur_context* context, picture_database plane, const Rect* area,
+bool run_neighbour_pass(blur_context* context, picture_database plane, const Rect* area,
                         pass_progress_proc progress, Cell cell) {
     picture_database held = plane;
     struct release_on_exit {
         picture_database& slot;
         ~release_on_exit() { release_database_ref(slot); }
     } release{held};
-    if (area == nullptr || slot_database(held) == nullptr) return;
-    if (!blur_context_setup(context, acquire_database_ref(held), picture_database{}, *area)) return;
+    if (area == nullptr || slot_database(held) == nullptr) return true;
+    if (!blur_context_setup(context, acquire_database_ref(held), picture_database{}, *area)) {
+        // An area that misses the plane has nothing to do; one that is there lacked memory.
+        const Rect& c = context->area;
+        return c.right <= c.left || c.bottom <= c.top;
+    }
     const Rect a = context->area;
     const int w = a.right - a.left, h = a.bottom - a.top;
     // A line of cells has no neighbourhood on one side: as with the blur, such an area is left as it is.
-    if (w < 2 || h < 2) return;
+    if (w < 2 || h < 2) return true;
     blur_progress_callback = progress;
     window_rows rows;
     rows.a = reinterpret_cast<float*>(alloc_ptr(int32_t(w) * 4));
     rows.b = reinterpret_cast<float*>(alloc_ptr(int32_t(w) * 4));
-    if (rows.a == nullptr || rows.b == nullptr) {
-        report_error(message_out_of_memory);
-        return;
-    }
+    if (rows.a == nullptr || rows.b == nullptr) return false;
     IPictureDatabase* db = slot_database(context->working);
     auto read = [&](int r, float* into) {
         db->pb_get(short(a.top + r), a.left, short(w), reinterpret_cast<uint32_t*>(into));
@@ -87,17 +88,18 @@ void run_neighbour_pass(blur_context* context, picture_database plane, const Rec
         blur_progress(f);
         f += step;
     }
+    return true;
 }
 
 } // namespace
 
-void neighbour_edge_pass(blur_context* context, picture_database plane, const Rect* area, float amount,
+bool neighbour_edge_pass(blur_context* context, picture_database plane, const Rect* area, float amount,
                          pass_progress_proc progress) {
     if (amount == 0.0f) {
         release_database_ref(plane);
-        return;
+        return true;
     }
-    run_neighbour_pass(context, plane, area, progress, [amount](const neighbourhood& n, int k) {
+    return run_neighbour_pass(context, plane, area, progress, [amount](const neighbourhood& n, int k) {
         float around = 0.0f;
         n.each_neighbour(k, [&](float v) { around += v; });
         float v = (8.0f * n.centre(k) - around) * amount;
@@ -106,9 +108,9 @@ void neighbour_edge_pass(blur_context* context, picture_database plane, const Re
     });
 }
 
-void neighbour_whiten_pass(blur_context* context, picture_database plane, const Rect* area,
+bool neighbour_whiten_pass(blur_context* context, picture_database plane, const Rect* area,
                            float cell_threshold, float neighbour_threshold, pass_progress_proc progress) {
-    run_neighbour_pass(context, plane, area, progress, [=](const neighbourhood& n, int k) {
+    return run_neighbour_pass(context, plane, area, progress, [=](const neighbourhood& n, int k) {
         const float centre = n.centre(k);
         if (!(centre > cell_threshold)) return centre;
         bool light = true;

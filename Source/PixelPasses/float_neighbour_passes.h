@@ -7,16 +7,16 @@
 // fraction k / (width + height) after row k.
 //
 // The plane goes in by value and is released on every way out. Nothing changes when the plane is empty or
-// has no database, the area is missing or under 2 cells on a side, or the context's buffers cannot be had
-// (the context is then set up all the same when it could be); when the window's
-// two further rows cannot be had, message 11 is reported and the plane is left as it was.
+// has no database, the area is missing, misses the plane or is under 2 cells on a side (true: nothing to
+// do), or when the context's buffers or the window's two further rows cannot be had (false, no message:
+// the caller tells the user).
 #include "PixelPasses/float_blur.h"
 
 // The edge measure on a white ground: v = (8 centre - the eight neighbours) x amount, raised by 1 where it
 // is not above 0.62, held to 0 .. 1. A flat neighbourhood gives 1; an amount of 0 changes nothing.
-void neighbour_edge_pass(blur_context* context, picture_database plane, const Rect* area, float amount,
+bool neighbour_edge_pass(blur_context* context, picture_database plane, const Rect* area, float amount,
                          pass_progress_proc progress);
 // A cell above cell_threshold whose eight neighbours are all above neighbour_threshold becomes 1; every
 // other cell stays.
-void neighbour_whiten_pass(blur_context* context, picture_database plane, const Rect* area,
+bool neighbour_whiten_pass(blur_context* context, picture_database plane, const Rect* area,
                            float cell_threshold, float neighbour_threshold, pass_progress_proc progress);

@@ -1,8 +1,8 @@
 // The float neighbour passes against plain 3 x 3 filters of the plane's old values (edge rows and columns
 // repeated): the edge measure at several amounts and the whitening at several thresholds, the single-cell
 // cases, areas two cells high or wide, progress through the blur's scale and base, and what changes nothing
-// (an empty plane, no area or one under 2 cells on a side, amount 0, buffers refused: message 11 for the
-// window's rows), the plane released every time.
+// (an empty plane, no area or one under 2 cells on a side, amount 0: done; buffers refused: not done, and
+// no message, which the caller gives), the plane released every time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,15 +70,16 @@ std::ostream& operator<<(std::ostream& os, const neighbour_case& c) {
     return os << c.name;
 }
 
-void run_pass(const neighbour_case& c, const picture_database& plane, const Rect* area,
+bool run_pass(const neighbour_case& c, const picture_database& plane, const Rect* area,
               pass_progress_proc progress = nullptr) {
     blur_context ctx;
     blur_context_init(&ctx);
-    if (c.which == pass::edge)
-        neighbour_edge_pass(&ctx, acquire_database_ref(plane), area, c.a, progress);
-    else
-        neighbour_whiten_pass(&ctx, acquire_database_ref(plane), area, c.a, c.b, progress);
+    const bool done =
+        c.which == pass::edge
+            ? neighbour_edge_pass(&ctx, acquire_database_ref(plane), area, c.a, progress)
+            : neighbour_whiten_pass(&ctx, acquire_database_ref(plane), area, c.a, c.b, progress);
     blur_context_free(&ctx);
+    return done;
 }
 
 class FloatNeighbourPass : public ::testing::TestWithParam<neighbour_case> {
@@ -182,23 +183,23 @@ struct unchanged_case {
     bool plane_missing, area_missing;
     Rect area;
     int fail_allocation;
-    int message; // shown
+    bool done; // what the pass answers: true with nothing to do, false for memory refused
 };
 
 constexpr Rect kEight{0, 0, 8, 9};
 
 const unchanged_case kUnchanged[] = {
-    {"plane_missing", true, false, kEight, 0, 0},
-    {"area_missing", false, true, kEight, 0, 0},
-    {"area_one_row", false, false, Rect{3, 0, 4, 9}, 0, 0},
-    {"area_one_column", false, false, Rect{0, 4, 8, 5}, 0, 0},
-    {"area_one_cell", false, false, Rect{2, 2, 3, 3}, 0, 0},
-    {"area_empty", false, false, Rect{4, 4, 4, 9}, 0, 0},
-    {"area_outside_the_plane", false, false, Rect{300, 0, 310, 9}, 0, 0},
-    {"context_buffer_refused", false, false, kEight, 1, 0},
-    {"context_spare_buffer_refused", false, false, kEight, 2, 0},
-    {"window_row_refused", false, false, kEight, 3, 11},
-    {"second_window_row_refused", false, false, kEight, 4, 11},
+    {"plane_missing", true, false, kEight, 0, true},
+    {"area_missing", false, true, kEight, 0, true},
+    {"area_one_row", false, false, Rect{3, 0, 4, 9}, 0, true},
+    {"area_one_column", false, false, Rect{0, 4, 8, 5}, 0, true},
+    {"area_one_cell", false, false, Rect{2, 2, 3, 3}, 0, true},
+    {"area_empty", false, false, Rect{4, 4, 4, 9}, 0, true},
+    {"area_outside_the_plane", false, false, Rect{300, 0, 310, 9}, 0, true},
+    {"context_buffer_refused", false, false, kEight, 1, false},
+    {"context_spare_buffer_refused", false, false, kEight, 2, false},
+    {"window_row_refused", false, false, kEight, 3, false},
+    {"second_window_row_refused", false, false, kEight, 4, false},
 };
 
 std::ostream& operator<<(std::ostream& os, const unchanged_case& c) {
@@ -224,13 +225,15 @@ TEST_P(FloatNeighbourUnchanged, LeavesThePlaneAndReleasesIt) {
         calls = 0;
         // A file of each case's own: the cases may run at once in processes of their own.
         const std::string strings = std::string(GESSARY_BUILD_DIR) + "/neighbour_messages_" + u.name + ".rsr";
+        bool done = false;
         const int shown = numbered_messages::shown_by(strings, [&] {
             set_memory_fail_countdown(u.fail_allocation);
-            run_pass({"unchanged", which, u.area, 0.9f, 0.1f}, plane, u.area_missing ? nullptr : &u.area,
-                     [](float) { return int32_t(++calls); });
+            done = run_pass({"unchanged", which, u.area, 0.9f, 0.1f}, plane,
+                            u.area_missing ? nullptr : &u.area, [](float) { return int32_t(++calls); });
             set_memory_fail_countdown(0);
         });
-        EXPECT_EQ(shown, u.message);
+        EXPECT_EQ(shown, 0) << "the caller tells the user";
+        EXPECT_EQ(done, u.done);
         EXPECT_EQ(calls, 0);
         EXPECT_TRUE(float_plane::same_cells(float_plane::get(pp, pp.image), before));
         EXPECT_EQ(refs_of(pp.image), 1);
