@@ -9,9 +9,11 @@
 #include "Base/menu_state.h"
 #include "Platform/Tollix/tollix_platform.h"
 #include "Color/color_set_file.h"
+#include "Color/colour_formula_engine.h"
 #include "Color/current_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
+#include "Libraries/paper_grain.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
@@ -25,6 +27,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/view_transform.h"
+#include "EditOps/formula_document.h"
 #include "EditOps/edit_ops_script_commands.h"
 #include "Effects/effects_script_commands.h"
 #include "Effects/focus_effects.h"
@@ -168,6 +171,8 @@ void install_shell_hooks() {
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});
     set_color_plugin_pixels(send_color_plugin_pixels);
+    set_formula_grain_row(get_grain_row);
+    set_formula_document_steps(formula_document_steps_of_pictures());
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

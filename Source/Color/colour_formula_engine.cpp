@@ -11,6 +11,7 @@
 #include "Base/random_generator.h"
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
+#include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
 #include "DrawKit/fast_distance.h"
@@ -21,7 +22,7 @@
 
 namespace formula_running {
 
-formula_engine_services services;
+formula_grain_row_proc grain_row_proc = nullptr;
 
 constexpr int16_t kProgressMessage = 298; // "Applying ..." of string list 1
 
@@ -114,13 +115,10 @@ int16_t* load_formula_operand(formula_context* c, const formula_operand& op) {
         if (!pixels) {
             fill(row, n, 0);
         } else if (op.kind >= 11) {
-            if (services.separate_run && c->separation_row) {
-                services.separate_run(pixels, n, int16_t(op.kind - 11), c->separation_row);
-                for (int16_t i = 0; i < n; ++i)
-                    row[i] = c->byte_table[c->separation_row[i]];
-            } else {
-                fill(row, n, 0);
-            }
+            rgb_to_cmyk_pixels(pixels, c->separation_row, n);
+            const int shift = 24 - 8 * (op.kind - 11); // plate 0 (cyan) is the top byte
+            for (int16_t i = 0; i < n; ++i)
+                row[i] = c->byte_table[(c->separation_row[i] >> shift) & 0xFF];
         } else {
             for (int16_t i = 0; i < n; ++i)
                 row[i] = c->byte_table[channel_of(pixels[i], op.kind)];
@@ -332,8 +330,11 @@ struct run_block {
 
 using namespace formula_running;
 
-void set_formula_engine_services(const formula_engine_services& s) {
-    services = s;
+void set_formula_grain_row(formula_grain_row_proc proc) {
+    grain_row_proc = proc;
+}
+formula_grain_row_proc formula_grain_row() {
+    return grain_row_proc;
 }
 
 formula_area make_formula_area(IPictureDatabase* picture, int16_t top, int16_t left, int16_t bottom,
@@ -514,11 +515,10 @@ bool run_formula(const formula_area* target, const formula_area* second, const f
     if (width <= 0 || target->height <= 0) return false;
     const formula_needs needs = scan_code(code, count);
 
-    bool loaded_separations = false;
+    uint8_t loaded_separations = 0;
     if (needs.separations) {
         static const unsigned char kStandard[] = "\x08Standard";
-        if (!services.load_separations || services.load_separations(kStandard) != 0) return false;
-        loaded_separations = true;
+        if (!ensure_separation_tables(kStandard, &loaded_separations)) return false;
     }
     const bool with_second = needs.read_second;
     if (with_second && (!second || !second->picture)) {
@@ -537,17 +537,17 @@ bool run_formula(const formula_area* target, const formula_area* second, const f
     };
     const int32_t at_target = reserve(needs.read_target, 4 * n);
     const int32_t at_second = reserve(with_second, 4 * n);
+    const int32_t at_separation = reserve(needs.separations, 4 * n);
     const int32_t at_x = reserve(true, 2 * n);
     const int32_t at_angle = reserve(needs.angle, 2 * n);
     const int32_t at_distance = reserve(needs.distance, 2 * n);
     const int32_t at_noise = reserve(true, 2 * n);
     const int32_t at_registers = reserve(true, 2 * n * slots);
-    const int32_t at_separation = reserve(needs.separations, n);
     const int32_t at_grain = reserve(needs.grain, n);
     run_block block;
     block.p = alloc_ptr(size);
     if (!block.p) {
-        if (loaded_separations && services.free_separations) services.free_separations();
+        if (loaded_separations) free_color_tables();
         report_error(message_out_of_memory);
         return false;
     }
@@ -566,7 +566,7 @@ bool run_formula(const formula_area* target, const formula_area* second, const f
     c->column_noise_row = reinterpret_cast<int16_t*>(at(at_noise));
     for (int32_t s = 0; s < slots; ++s)
         c->register_rows[s] = reinterpret_cast<int16_t*>(at(at_registers)) + s * n;
-    c->separation_row = at(at_separation);
+    c->separation_row = reinterpret_cast<uint32_t*>(at(at_separation));
     c->grain_row = at(at_grain);
     c->current_color = primary_color();
     c->background_color = secondary_color();
@@ -599,7 +599,7 @@ bool run_formula(const formula_area* target, const formula_area* second, const f
             if (second_inside && second_width > 0)
                 second->picture->pb_get(int16_t(second_v), second->left, second_width, c->second_row);
         }
-        if (needs.grain && services.grain_row) services.grain_row(row, target->left, width, c->grain_row);
+        if (needs.grain && grain_row_proc) grain_row_proc(row, target->left, width, c->grain_row);
         for (int32_t i = 0; i < n; ++i) {
             const int32_t dh = target->left + i - centre_h, dv = row - centre_v;
             if (needs.angle) {

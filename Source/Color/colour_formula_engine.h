@@ -25,7 +25,7 @@ struct formula_context {
     uint32_t* target_row = nullptr;
     uint32_t* second_row = nullptr;
     int16_t* x_row = nullptr;
-    uint8_t* separation_row = nullptr;
+    uint32_t* separation_row = nullptr; // the row as CMYK values, cyan in the top byte
     int16_t* column_noise_row = nullptr;
     int16_t* register_rows[kFormulaMaxSlots] = {};
     uint8_t defined[kFormulaMaxSlots] = {};
@@ -36,17 +36,11 @@ struct formula_context {
     uint32_t current_color = 0, background_color = 0;
 };
 
-// What the engine needs of the folders above it: the separation tables and the paper grain. Installed once
-// before the program starts; without them a formula that needs separations fails and grain reads 0.
-struct formula_engine_services {
-    // Loads the separation tables of the given name; 0 on success.
-    int16_t (*load_separations)(const unsigned char* name) = nullptr;
-    void (*free_separations)() = nullptr;
-    // Separation channel `plate` (0..3) of count pixels into out.
-    void (*separate_run)(const uint32_t* pixels, int16_t count, int16_t plate, uint8_t* out) = nullptr;
-    void (*grain_row)(int16_t row, int16_t column, int16_t count, uint8_t* out) = nullptr;
-};
-void set_formula_engine_services(const formula_engine_services& services);
+// The paper grain, which lives above this folder: installed once before the program starts; without it
+// grain reads 0.
+using formula_grain_row_proc = void (*)(int16_t row, int16_t column, int16_t count, uint8_t* out);
+void set_formula_grain_row(formula_grain_row_proc proc);
+formula_grain_row_proc formula_grain_row();
 
 // Runs the code over every row of the target area: true when every row was done, false on a failure
 // (error 13 or 14, message 11) or a user abort.

@@ -1,0 +1,166 @@
+// A formula applied to the current document: the operation area of the canvas (or of the current layer,
+// with the canvas beneath as the second picture) changes in one undo step that gives every pixel back; a
+// failed run and a user abort take their step back, leaving every pixel as it was and no step.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Base/user_abort.h"
+#include "Color/colour_formula_apply.h"
+#include "Color/colour_formula_engine.h"
+#include "Controls/alerts.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_creation.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Selections/selection_commands.h"
+#include "formula_token_lists.h"
+#include "support/engine_test_setup.h"
+
+namespace {
+
+using namespace formula_test;
+
+constexpr int16_t kHeight = 70, kWidth = 90;
+
+uint32_t canvas_colour(int x, int y) {
+    return uint32_t(x * 2) << 16 | uint32_t(y * 3) << 8 | uint32_t(x + y);
+}
+uint32_t layer_colour(int x, int y) {
+    return 0xFF000000u | uint32_t(200 - x) << 16 | uint32_t(y) << 8 | 9u;
+}
+
+class FormulaApply : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static bool started = false;
+        if (!started) {
+            ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("formula_apply"));
+        }
+        started = true;
+    }
+    void SetUp() override {
+        silenced_ = alerts_silenced();
+        set_alerts_silenced(true);
+        doc_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(doc_, nullptr);
+        current_canvas = doc_;
+        std::vector<uint32_t> row(kWidth);
+        for (int16_t y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                row[size_t(x)] = canvas_colour(x, y);
+            slot_database(doc_->image_plane)->pb_put(y, 0, kWidth, row.data());
+        }
+    }
+    void TearDown() override {
+        for (list_node* head : {&doc_->undo_list, &doc_->redo_list})
+            while (head->next != nullptr && !list_is_empty(head)) {
+                auto* r = reinterpret_cast<undo_record*>(head->next);
+                unlink_undo_record(r);
+                free_undo_record(r);
+            }
+        dispose_layer(doc_);
+        current_canvas = nullptr;
+        reset_undo_pool_for_testing();
+        set_user_abort_latched(false);
+        set_alerts_silenced(silenced_);
+    }
+    std::vector<uint32_t> pixels_of(picture* pic) {
+        std::vector<uint32_t> all(size_t(pic->width) * size_t(pic->height));
+        for (int16_t y = 0; y < pic->height; ++y)
+            slot_database(pic->image_plane)
+                ->pb_get(y, 0, pic->width, all.data() + size_t(y) * size_t(pic->width));
+        return all;
+    }
+    bool apply(token_list& list) {
+        const formula_instruction* code = nullptr;
+        int16_t count = 0;
+        if (!compile_formula(list.head(), &code, &count)) return false;
+        return apply_formula_code(current_canvas, code, count);
+    }
+    size_t undo_steps() { return list_count(&doc_->undo_list); }
+    canvas* doc_ = nullptr;
+    bool silenced_ = false;
+};
+
+TEST_F(FormulaApply, TheSelectedAreaChangesInOneStepThatUndoes) {
+    const Rect selected{10, 20, 40, 60};
+    ASSERT_TRUE(make_rectangle_selection(&selected, 0, false));
+    const std::vector<uint32_t> before = pixels_of(doc_);
+    const size_t steps = undo_steps();
+    token_list list{{kBlue}, {formula_assign}, num(4096)};
+    ASSERT_TRUE(apply(list));
+    EXPECT_EQ(undo_steps(), steps + 1);
+    EXPECT_TRUE(newest_undo_step_is(newest_undo_record()->kind, kFormulaUndoCommand));
+    const std::vector<uint32_t> after = pixels_of(doc_);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = size_t(y) * kWidth + size_t(x);
+            const bool inside = y >= 10 && y < 40 && x >= 20 && x < 60;
+            EXPECT_EQ(after[i], inside ? (before[i] | 0xFF) : before[i]) << x << "," << y;
+        }
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(pixels_of(doc_), before);
+}
+
+TEST_F(FormulaApply, OnALayerTheCanvasBeneathIsTheSecondPicture) {
+    picture* layer = create_layer_in_rect(doc_, 30, 5, 40, 50, false, false, 0xFF000000u);
+    ASSERT_NE(layer, nullptr);
+    std::vector<uint32_t> row(40);
+    for (int16_t y = 0; y < 50; ++y) {
+        for (int x = 0; x < 40; ++x)
+            row[size_t(x)] = layer_colour(x, y);
+        slot_database(layer->image_plane)
+            ->pb_put(int16_t(y + 5 - layer->origin_v), int16_t(30 - layer->origin_h), 40, row.data());
+    }
+    layer->selected = 1;
+    doc_->current_layer = layer;
+    const std::vector<uint32_t> canvas_before = pixels_of(doc_);
+    const std::vector<uint32_t> layer_before = pixels_of(layer);
+
+    // The layer's green takes the canvas's green beneath it; the canvas is only read.
+    token_list list{{kGreen}, {formula_assign}, {formula_second_channels + 1}};
+    ASSERT_TRUE(apply(list));
+    EXPECT_EQ(pixels_of(doc_), canvas_before);
+    for (int16_t y = 0; y < 50; ++y)
+        for (int16_t x = 0; x < 40; ++x) {
+            uint32_t p = 0;
+            slot_database(layer->image_plane)
+                ->pb_get(int16_t(y + 5 - layer->origin_v), int16_t(x + 30 - layer->origin_h), 1, &p);
+            const uint32_t beneath = canvas_colour(x + 30, y + 5);
+            EXPECT_EQ(p, (layer_colour(x, y) & 0xFFFF00FFu) | (beneath & 0x0000FF00u)) << x << "," << y;
+        }
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(pixels_of(layer), layer_before);
+}
+
+TEST_F(FormulaApply, AFailedRunLeavesNoStepAndNoChange) {
+    const std::vector<uint32_t> before = pixels_of(doc_);
+    const size_t steps = undo_steps();
+    token_list list{{kRed}, {formula_assign}, var("never set")};
+    EXPECT_FALSE(apply(list));
+    EXPECT_EQ(undo_steps(), steps);
+    EXPECT_EQ(pixels_of(doc_), before);
+}
+
+TEST_F(FormulaApply, AUserAbortTakesTheStepBack) {
+    const std::vector<uint32_t> before = pixels_of(doc_);
+    const size_t steps = undo_steps();
+    // Escape waits in the queue: the first progress step sees it after the first row was written.
+    ASSERT_EQ(post_event(key_down_event, uintptr_t(0x1B) | (uintptr_t(0x35) << 8)), noErr);
+    token_list list{{kRed}, {formula_assign}, num(0)};
+    EXPECT_FALSE(apply(list));
+    EXPECT_FALSE(user_abort_latched());
+    EXPECT_EQ(undo_steps(), steps);
+    EXPECT_EQ(pixels_of(doc_), before);
+    flush_events(every_event);
+}
+
+} // namespace
