@@ -1,4 +1,4 @@
-# The colour formula language: its messages, palette titles and hints (string list 12). A message names
+# The colour formula language: its dialogs, messages, palette titles and hints (string list 12). A message names
 # the token it was found at with item 36 ("^0" is the token's number, from 1).
 strings 12 "Formula Messages" {
   4: "Too many values are waiting in one part of the formula."
@@ -32,4 +32,34 @@ strings 12 "Formula Messages" {
   34: "Parentheses and functions are nested too deeply (at most 31)."
   35: "The formula needs more than 256 working rows."
   36: "(at token ^0)"
+}
+
+# Saving a formula: its name in item 3, preset with item 6 of string list 1 and selected.
+dialog 187 "Save Formula" {
+  bounds 160 200 270 520
+  title "Save Formula"
+  button "OK" 74 230 98 310
+  button "Cancel" 74 140 98 220
+  edit "" 40 16 56 310
+  text "Name of the formula:" 12 16 30 310 disabled
+}
+
+alert 188 "Replace Formula" {
+  kind caution
+  default 2
+  button "Replace"
+  button "Cancel"
+  text "A formula of this name already exists. Replace it?"
+}
+
+# Loading a formula: the stored names in the list of user item 4 (sorted); Load (1) and Close (3) wait
+# for a name to be selected.
+dialog 189 "Load Formula" {
+  bounds 120 200 400 480
+  title "Load Formula"
+  button "Load" 244 190 268 270
+  button "Cancel" 244 100 268 180
+  button "Close" 244 10 268 90
+  user 32 12 232 268
+  text "Stored formulas:" 10 12 28 268 disabled
 }
