@@ -63,3 +63,6 @@ dialog 189 "Load Formula" {
   user 32 12 232 268
   text "Stored formulas:" 10 12 28 268 disabled
 }
+
+# The load dialog's list definition: the program's procedure draws each stored name.
+resource 'LDEF' 189 { zeros 6 }

@@ -18,6 +18,7 @@
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "AppShell/resource_byte_order.h"
+#include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -313,6 +314,42 @@ TEST_F(StoredFormulas, NamesListInAscendingByteOrder) {
         if (n.size() <= 3) ours.push_back(n);
     // Bytes compare as they are (capitals before small letters); a name follows its prefixes.
     EXPECT_EQ(ours, (std::vector<std::string>{"B", "a", "a b", "ab", "b"}));
+}
+
+TEST_F(StoredFormulas, TheLoadDialogLoadsTheChosenName) {
+    // The names sort as "Fade in from White", "Gray", "Swap Red and Blue": the second row is Gray.
+    static auto row_point = [](WindowPtr d, int row) {
+        const Rect box = dialog_item_box(d, 4);
+        return Point{int16_t(box.top + 1 + 16 * row + 8), int16_t(box.left + 20)};
+    };
+    fill_current({{kRed, 0, "Red"}});
+    dialog_answers::when_shown(189, [](WindowPtr d) {
+        dialog_input::click_at(d, row_point(d, 1));
+        dialog_input::click_item(d, 1);
+    });
+    choose_formula_to_load();
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    ASSERT_EQ(tokens_of(current_formula()).size(), 3u);
+    EXPECT_EQ(tokens_of(current_formula())[0].code, kSat);
+
+    // Cancel loads nothing.
+    fill_current({{kRed, 0, "Red"}});
+    dialog_answers::when_shown(189, [](WindowPtr d) {
+        dialog_input::click_at(d, row_point(d, 2));
+        dialog_input::click_item(d, 2);
+    });
+    choose_formula_to_load();
+    EXPECT_EQ(tokens_of(current_formula()).size(), 1u);
+
+    // A double click loads at once.
+    dialog_answers::when_shown(189, [](WindowPtr d) {
+        dialog_input::click_at(d, row_point(d, 2));
+        dialog_input::click_at(d, row_point(d, 2));
+    });
+    choose_formula_to_load();
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    ASSERT_EQ(tokens_of(current_formula()).size(), 6u);
+    EXPECT_EQ(tokens_of(current_formula())[0].code, formula_swap);
 }
 
 } // namespace
