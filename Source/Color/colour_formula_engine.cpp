@@ -13,6 +13,7 @@
 #include "Color/hsl_colors.h"
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
+#include "Controls/pixmap32.h"
 #include "Controls/progress_display.h"
 #include "DrawKit/fast_distance.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -507,8 +508,19 @@ bool execute_formula_instruction(formula_context* c, const formula_instruction* 
     return true;
 }
 
-bool run_formula(const formula_area* target, const formula_area* second, const formula_instruction* code,
-                 int16_t count) {
+namespace formula_running {
+
+// Copies count pixels into row v of the map from column 0, as much as the map holds.
+void copy_row_into(pixmap32* map, int32_t v, const uint32_t* pixels, int32_t count) {
+    const int32_t rows = pixmap32_rows(map), columns = pixmap32_columns(map);
+    uint32_t* base = pixmap32_pixels(map);
+    if (!base || v < 0 || v >= rows) return;
+    std::copy_n(pixels, std::min(count, columns), base + size_t(v) * size_t(columns));
+}
+
+// The run: rows written back to their pictures, or with a preview map given, into the map instead.
+bool run_formula_rows(const formula_area* target, const formula_area* second, const formula_instruction* code,
+                      int16_t count, pixmap32* preview) {
     if (!target || !target->picture || !code || count <= 0) return false;
     count = std::min(count, kFormulaMaxInstructions);
     const int16_t width = target->width;
@@ -620,9 +632,16 @@ bool run_formula(const formula_area* target, const formula_area* second, const f
                 break;
             }
         if (!done) break;
-        if (needs.write_target) target->picture->pb_put(row, target->left, width, c->target_row);
-        if (needs.write_second && second_inside && second_width > 0)
-            second->picture->pb_put(int16_t(second_v), second->left, second_width, c->second_row);
+        if (preview) {
+            // The rows land from column 0 at the area's row; the map clips them.
+            if (needs.write_target) copy_row_into(preview, row, c->target_row, width);
+            if (needs.write_second && second_inside)
+                copy_row_into(preview, second_v, c->second_row, second_width);
+        } else {
+            if (needs.write_target) target->picture->pb_put(row, target->left, width, c->target_row);
+            if (needs.write_second && second_inside && second_width > 0)
+                second->picture->pb_put(int16_t(second_v), second->left, second_width, c->second_row);
+        }
         if (set_progress(uint16_t(fixed_ratio(int16_t(row - target->top), target->height)), true)) {
             done = false;
             break;
@@ -630,4 +649,16 @@ bool run_formula(const formula_area* target, const formula_area* second, const f
     }
     close_progress();
     return done;
+}
+
+} // namespace formula_running
+
+bool run_formula(const formula_area* target, const formula_area* second, const formula_instruction* code,
+                 int16_t count) {
+    return run_formula_rows(target, second, code, count, nullptr);
+}
+
+bool run_formula_preview(const formula_area* target, const formula_area* second,
+                         const formula_instruction* code, int16_t count, pixmap32* map) {
+    return map && run_formula_rows(target, second, code, count, map);
 }

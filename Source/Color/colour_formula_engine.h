@@ -46,5 +46,10 @@ formula_grain_row_proc formula_grain_row();
 // (error 13 or 14, message 11) or a user abort.
 bool run_formula(const formula_area* target, const formula_area* second, const formula_instruction* code,
                  int16_t count);
+// The same run with nothing written to any picture: each row the formula writes lands in the map instead,
+// from column 0 at the row it came from (the second picture's at its own row), clipped to the map.
+struct pixmap32;
+bool run_formula_preview(const formula_area* target, const formula_area* second,
+                         const formula_instruction* code, int16_t count, pixmap32* map);
 // Runs one instruction over the context's rows; false when an operand fails to load (error 14).
 bool execute_formula_instruction(formula_context* context, const formula_instruction* instruction);

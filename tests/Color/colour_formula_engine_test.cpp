@@ -12,6 +12,7 @@
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
 #include "Controls/alerts.h"
+#include "Controls/pixmap32.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/layer_tree.h"
@@ -338,6 +339,43 @@ TEST_F(FormulaRun, ASeparationFormulaWithoutTablesFails) {
     token_list list{{kRed}, {formula_assign}, {formula_target_channels + 10}};
     EXPECT_FALSE(run(list));
     EXPECT_EQ(at(1, 1), start(1, 1));
+}
+
+TEST_F(FormulaRun, APreviewWritesOnlyItsMapClippedToIt) {
+    // A map smaller than the picture, marked so that untouched pixels show.
+    pixmap32* map = new_pixmap32(4, 6);
+    ASSERT_NE(map, nullptr);
+    uint32_t* pixels = pixmap32_pixels(map);
+    std::fill(pixels, pixels + 24, 0x12345678u);
+    token_list list{{kRed}, {formula_assign}, num(4096)};
+    const formula_instruction* code = nullptr;
+    int16_t count = 0;
+    ASSERT_TRUE(compile_formula(list.head(), &code, &count));
+    // An area from row 2, column 3, five rows by six columns: its rows land at rows 2 and 3 of the map
+    // from column 0; the rest of the area lies past the map.
+    const formula_area area = make_formula_area(target_, 2, 3, 7, 9);
+    ASSERT_TRUE(run_formula_preview(&area, nullptr, code, count, map));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_EQ(at(x, y), start(x, y)) << "the picture is not changed";
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const uint32_t p = pixels[y * 6 + x];
+            if (y < 2)
+                EXPECT_EQ(p, 0x12345678u) << x << "," << y;
+            else
+                EXPECT_EQ(p, start(x + 3, y) | 0x00FF0000u) << x << "," << y;
+        }
+
+    // A formula that only reads and assigns user variables changes no row of the map.
+    std::fill(pixels, pixels + 24, 0x12345678u);
+    token_list reads{var("a"), {formula_assign}, {kRed}, {formula_add}, {kGreen}};
+    ASSERT_TRUE(compile_formula(reads.head(), &code, &count));
+    const formula_area whole = make_formula_area(target_, 0, 0, kHeight, kWidth);
+    ASSERT_TRUE(run_formula_preview(&whole, nullptr, code, count, map));
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(pixels[i], 0x12345678u);
+    free_offscreen_pixmap(map);
 }
 
 } // namespace
