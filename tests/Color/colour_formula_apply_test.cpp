@@ -11,6 +11,8 @@
 #include "Color/colour_formula_apply.h"
 #include "Color/colour_formula_engine.h"
 #include "Controls/alerts.h"
+#include "Controls/pixmap32.h"
+#include "FileFormats/hueprose_preview_control.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_creation.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -161,6 +163,35 @@ TEST_F(FormulaApply, AUserAbortTakesTheStepBack) {
     EXPECT_EQ(undo_steps(), steps);
     EXPECT_EQ(pixels_of(doc_), before);
     flush_events(every_event);
+}
+
+TEST_F(FormulaApply, ThePreviewChangesNoPixelAndOpensNoStep) {
+    CHueprosePreviewCtrl& preview = hueprose_preview();
+    preview.SetPicture(doc_);
+    const std::vector<uint32_t> before = pixels_of(doc_);
+    const size_t steps = undo_steps();
+    token_list list{{kRed}, {formula_assign}, {kGreen}};
+    const formula_instruction* code = nullptr;
+    int16_t count = 0;
+    ASSERT_TRUE(compile_formula(list.head(), &code, &count));
+    const formula_area target = make_formula_area(slot_database(doc_->image_plane), 0, 0, kHeight, kWidth);
+    preview.SetFormula(&target, nullptr, code, count);
+    EXPECT_EQ(pixels_of(doc_), before);
+    EXPECT_EQ(undo_steps(), steps);
+    pixmap32* map = preview.PreviewMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(pixmap32_rows(map), kHeight);
+    ASSERT_EQ(pixmap32_columns(map), kWidth);
+    const uint32_t p = pixmap32_pixels(map)[5 * kWidth + 7];
+    const uint32_t was = canvas_colour(7, 5);
+    EXPECT_EQ(p & 0x00FFFFFFu, (was & 0x0000FFFFu) | ((was >> 8) & 0xFF) << 16);
+    // A missing target or no code renders nothing; the map stays until it is released.
+    preview.SetFormula(nullptr, nullptr, code, count);
+    EXPECT_EQ(preview.PreviewMap(), map);
+    preview.Reset();
+    EXPECT_EQ(preview.PreviewMap(), nullptr);
+    preview.ReleasePicture();
+    EXPECT_EQ(preview.Picture(), nullptr);
 }
 
 } // namespace
