@@ -66,3 +66,40 @@ dialog 189 "Load Formula" {
 
 # The load dialog's list definition: the program's procedure draws each stored name.
 resource 'LDEF' 189 { zeros 6 }
+
+# The formula dialog: OK, Cancel, Help, Save, Load and Apply (1-6), the formula line (7, its lower part the
+# message line), the five palettes (8, 11, 14, 17, 20) each with its scroll bar in the next item and its
+# title in the one after (items 15 to 18 and 20 of string list 12), the formula line's title (24, item 19),
+# the preview (25) and Preview (28). Items 23, 26 and 27 show nothing.
+dialog 185 "Color Formula" {
+  bounds 60 40 530 700
+  title "Color Formula"
+  button "OK" 432 568 456 648
+  button "Cancel" 432 480 456 560
+  button "Help" 432 12 456 84
+  button "Save..." 432 92 456 164
+  button "Load..." 432 172 456 244
+  button "Apply" 432 392 456 472
+  user 22 12 58 648
+  user 84 12 264 132
+  user 84 132 264 147
+  user 66 12 82 147
+  user 84 156 264 236
+  user 84 236 264 251
+  user 66 156 82 251
+  user 84 260 264 380
+  user 84 380 264 395
+  user 66 260 82 395
+  user 84 404 264 464
+  user 84 464 264 479
+  user 66 404 82 479
+  user 84 488 264 568
+  user 84 568 264 583
+  user 66 488 82 583
+  user 0 0 0 0
+  user 4 12 20 200
+  user 272 12 422 300
+  user 0 0 0 0
+  user 0 0 0 0
+  button "Preview" 432 304 456 384
+}

@@ -20,6 +20,7 @@ struct formula_document_steps {
     void (*end)(canvas* c, bool commit) = nullptr;
 };
 void set_formula_document_steps(const formula_document_steps& steps);
+const formula_document_steps& installed_formula_document_steps();
 
 // The undo command of a formula's application.
 constexpr int16_t kFormulaUndoCommand = 131;
@@ -27,3 +28,7 @@ constexpr int16_t kFormulaUndoCommand = 131;
 // Runs compiled code over the document's operation area in one undo step: true when it was committed. A
 // failed run and a user abort (the abort latch is cleared) take the step back, so nothing changes.
 bool apply_formula_code(canvas* c, const formula_instruction* code, int16_t count);
+
+// The whole operation on the current document: the formula dialog, then on OK the formula compiled,
+// remembered in the history, cleared and applied. Reports nothing to its caller.
+void apply_formula_to_picture();

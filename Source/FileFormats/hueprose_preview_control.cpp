@@ -11,6 +11,10 @@ CHueprosePreviewCtrl::~CHueprosePreviewCtrl() {
 
 void CHueprosePreviewCtrl::SetFormula(const formula_area* target, const formula_area* second,
                                       const formula_instruction* code, int16_t count) {
+    // A map of another picture's size (a dialog opened over another document) is made again.
+    if (map_ && Picture() &&
+        (pixmap32_rows(map_) != Picture()->height || pixmap32_columns(map_) != Picture()->width))
+        Reset();
     if (!map_ && Picture()) map_ = new_pixmap32(Picture()->height, Picture()->width);
     target_ = target ? *target : formula_area{};
     has_second_ = second != nullptr;

@@ -24,6 +24,12 @@ class CHueprosePreviewCtrl : public CPreviewCtrl {
     // The previewed picture is the current document: it is forgotten, never disposed.
     void ReleasePicture() override { SetPicture(nullptr); }
     pixmap32* PreviewMap() const { return map_; }
+    // The dialog closed: nothing is drawn until the control is attached again.
+    void Detach() {
+        dialog_ = nullptr;
+        item_ = -1;
+        SetPicture(nullptr);
+    }
 
   private:
     formula_area target_{}, second_{};

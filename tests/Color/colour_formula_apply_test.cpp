@@ -23,7 +23,16 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/selection_commands.h"
+#include "Color/colour_formula_dialog.h"
+#include "Color/colour_formula_history.h"
+#include "Controls/dialog_items.h"
+#include "Controls/dialog_utilities.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "formula_token_lists.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/dialog_layer.h"
+#include "support/window_png.h"
 #include "support/engine_test_setup.h"
 
 namespace {
@@ -192,6 +201,157 @@ TEST_F(FormulaApply, ThePreviewChangesNoPixelAndOpensNoStep) {
     EXPECT_EQ(preview.PreviewMap(), nullptr);
     preview.ReleasePicture();
     EXPECT_EQ(preview.Picture(), nullptr);
+}
+
+// The formula dialog driven as a user drives it: the main resource file open, the window layer started.
+class FormulaDialog : public FormulaApply {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FormulaApply::SetUp());
+        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                             fsRdPerm);
+        ASSERT_GE(resources_, 0);
+        ASSERT_NO_FATAL_FAILURE(layer_.start());
+        load_standard_dialog_filter();
+        clear_formula();
+        clear_formula_history();
+    }
+    void TearDown() override {
+        dialog_answers::clear();
+        clear_formula();
+        clear_formula_history();
+        layer_.stop();
+        if (resources_ >= 0) close_resource_file(resources_);
+        FormulaApply::TearDown();
+    }
+    // Row r (from 0) of palette k: the option key appends its token to the formula.
+    static void option_click(WindowPtr d, int16_t k, int16_t r) {
+        const Rect box = dialog_item_box(d, int16_t(8 + 3 * k));
+        // The option key is held around the click, as a user holds it.
+        display::inject_key_down(VK_MENU, 0, display::modifier_alt);
+        dialog_input::click_at(d, Point{int16_t(box.top + 12 * r + 6), int16_t(box.left + 20)},
+                               display::modifier_alt);
+        display::inject_key_up(VK_MENU);
+    }
+    // Red = Green from the palettes.
+    static void build_red_from_green(WindowPtr d) {
+        option_click(d, 0, 0);
+        option_click(d, 1, 0);
+        option_click(d, 0, 1);
+    }
+    int16_t resources_ = -1;
+    dialog_layer layer_;
+};
+
+TEST_F(FormulaDialog, OkAppliesTheFormulaBuiltFromThePalettes) {
+    const std::vector<uint32_t> before = pixels_of(doc_);
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        build_red_from_green(d);
+        dialog_input::click_item(d, 1);
+    });
+    apply_formula_to_picture();
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_EQ(open_formula_dialog(), nullptr);
+    EXPECT_FALSE(formula_in_dialog_mode()) << "OK forgets the open dialog";
+    EXPECT_TRUE(list_is_empty(current_formula())) << "the formula goes to the history";
+    EXPECT_EQ(formula_history_count(), 1);
+    const std::vector<uint32_t> after = pixels_of(doc_);
+    for (size_t i = 0; i < after.size(); ++i)
+        ASSERT_EQ(after[i], (before[i] & 0xFF00FFFFu) | ((before[i] >> 8) & 0xFF) << 16) << i;
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(pixels_of(doc_), before);
+}
+
+TEST_F(FormulaDialog, CancelEscapeAndAnEmptyOkChangeNothing) {
+    const std::vector<uint32_t> before = pixels_of(doc_);
+    const size_t steps = undo_steps();
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        build_red_from_green(d);
+        dialog_input::click_item(d, 2);
+    });
+    apply_formula_to_picture();
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        build_red_from_green(d);
+        dialog_input::press_escape();
+    });
+    apply_formula_to_picture();
+    EXPECT_FALSE(formula_in_dialog_mode());
+    // OK on an empty formula: one end-of-formula token, nothing applied.
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) { dialog_input::click_item(d, 1); });
+    EXPECT_TRUE(run_formula_dialog());
+    ASSERT_EQ(list_count(current_formula()), 1u);
+    EXPECT_EQ(reinterpret_cast<formula_token*>(current_formula()->next)->code, formula_end);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_EQ(pixels_of(doc_), before);
+    EXPECT_EQ(undo_steps(), steps);
+    EXPECT_EQ(open_formula_dialog(), nullptr);
+}
+
+TEST_F(FormulaDialog, PreviewChangesNothingApplyStaysInTheDialog) {
+    const std::vector<uint32_t> before = pixels_of(doc_);
+    const size_t steps = undo_steps();
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        build_red_from_green(d);
+        dialog_input::click_item(d, 28);
+        dialog_input::click_item(d, 6);
+        dialog_input::click_item(d, 2);
+    });
+    // The clicks are all queued at once: the checks between them run after the dialog.
+    EXPECT_FALSE(run_formula_dialog());
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    // Apply changed the picture in one step; Cancel afterwards keeps it.
+    EXPECT_EQ(undo_steps(), steps + 1);
+    EXPECT_NE(pixels_of(doc_), before);
+    EXPECT_EQ(formula_history_count(), 2) << "Preview and Apply each remember the formula";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(pixels_of(doc_), before);
+}
+
+TEST_F(FormulaDialog, TokensAreSelectedDeletedAndRecalled) {
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        build_red_from_green(d);
+        const Rect line = dialog_item_box(d, 7);
+        // The first token's box starts 4 pixels in; a click selects it alone, Backspace deletes it.
+        dialog_input::click_at(d, Point{int16_t(line.top + 6), int16_t(line.left + 7)});
+        dialog_input::press_key(VK_BACK, 8);
+        dialog_input::click_item(d, 1);
+    });
+    EXPECT_TRUE(run_formula_dialog());
+    // "= Green" and the end token.
+    EXPECT_EQ(list_count(current_formula()), 3u);
+    push_formula_history();
+    clear_formula();
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        dialog_input::press_tab();
+        dialog_input::click_item(d, 1);
+    });
+    EXPECT_TRUE(run_formula_dialog());
+    // The recalled formula loses its end token and gains a new one at OK.
+    EXPECT_EQ(list_count(current_formula()), 3u);
+}
+
+TEST_F(FormulaDialog, TheDialogAsItShows) {
+    // The picture is taken while Save's name dialog is up (hidden for the picture), when the formula line
+    // holds the tokens and the preview shows them.
+    static WindowPtr formula_dialog = nullptr;
+    static std::string png;
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        formula_dialog = d;
+        build_red_from_green(d);
+        dialog_input::click_item(d, 28);
+        dialog_input::click_item(d, 4);
+    });
+    dialog_answers::when_shown(187, [](WindowPtr name_dialog) {
+        hide_window(name_dialog);
+        dialog_input::draw_pending_updates();
+        png = window_png::write_window(formula_dialog, "color", "formula_dialog.png");
+        show_window(name_dialog);
+        dialog_input::press_escape();
+        dialog_input::click_item(formula_dialog, 2);
+    });
+    EXPECT_FALSE(run_formula_dialog());
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_FALSE(png.empty());
 }
 
 } // namespace
