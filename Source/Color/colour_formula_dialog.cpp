@@ -182,6 +182,43 @@ void draw_palette(WindowPtr dialog, int16_t item) {
     set_fore_color24(0x000000);
 }
 
+int16_t visible_rows(int16_t k) {
+    const Rect box = item_box(int16_t(item_first_palette + 3 * k));
+    return int16_t((box.bottom - box.top - 1) / kRowHeight);
+}
+
+// The scroll bar's range: 0 to the rows that do not fit; the first visible row is pulled back within it.
+int16_t scroll_maximum(int16_t k) {
+    const int16_t count = int16_t(list_count(&g_open->palettes[k]));
+    return std::max<int16_t>(0, int16_t(count - visible_rows(k)));
+}
+
+constexpr int16_t kArrowHeight = 15;
+
+// A palette's scroll bar: arrows at both ends and a thumb at the first visible row; grey when inactive.
+void draw_scroll_bar(WindowPtr dialog, int16_t item) {
+    if (!g_open || g_open->dialog != dialog) return;
+    const int16_t k = int16_t((item - item_first_palette - 1) / 3);
+    const Rect box = item_box(item);
+    const int16_t maximum = scroll_maximum(k);
+    g_open->first_row[k] = std::min(g_open->first_row[k], maximum);
+    set_fore_color24(maximum > 0 ? 0xF0F0F0 : 0xD0D0D0);
+    paint_rect(&box);
+    set_fore_color24(0x000000);
+    frame_rect(&box);
+    if (maximum <= 0) return;
+    const Rect up{box.top, box.left, int16_t(box.top + kArrowHeight), box.right};
+    const Rect down{int16_t(box.bottom - kArrowHeight), box.left, box.bottom, box.right};
+    frame_rect(&up);
+    frame_rect(&down);
+    const int16_t track = int16_t(down.top - up.bottom - kArrowHeight);
+    const int16_t at = int16_t(up.bottom + track * g_open->first_row[k] / maximum);
+    const Rect thumb{at, int16_t(box.left + 2), int16_t(at + kArrowHeight), int16_t(box.right - 2)};
+    set_fore_color24(0x909090);
+    paint_rect(&thumb);
+    set_fore_color24(0x000000);
+}
+
 // The palettes' and formula line's titles, centred over their items with the baseline 2 above the bottom.
 void draw_title(WindowPtr dialog, int16_t item) {
     static const int16_t kTitleOf[][2] = {{10, 15}, {13, 16}, {16, 17}, {19, 18}, {22, 20}, {24, 19}};
@@ -211,6 +248,28 @@ void redraw_formula_line() {
     redraw_item(item_formula_line);
 }
 
+// A press on a palette's scroll bar: the arrows scroll by one row, the areas beside the thumb by two.
+void scroll_bar_click(int16_t k, Point local) {
+    const int16_t item = int16_t(item_first_palette + 3 * k + 1);
+    const Rect box = item_box(item);
+    const int16_t maximum = scroll_maximum(k);
+    if (maximum <= 0) return;
+    const int16_t track = int16_t(box.bottom - box.top - 3 * kArrowHeight);
+    const int16_t thumb = int16_t(box.top + kArrowHeight + track * g_open->first_row[k] / maximum);
+    int16_t step = 0;
+    if (local.v < box.top + kArrowHeight)
+        step = -1;
+    else if (local.v >= box.bottom - kArrowHeight)
+        step = 1;
+    else if (local.v < thumb)
+        step = -2;
+    else if (local.v >= thumb + kArrowHeight)
+        step = 2;
+    g_open->first_row[k] = std::clamp<int16_t>(int16_t(g_open->first_row[k] + step), 0, maximum);
+    redraw_item(item);
+    redraw_item(int16_t(item - 1));
+}
+
 // Inserts a copy of the token after `after`, selected alone.
 void insert_token_copy(list_node* after, const formula_token* t) {
     formula_token* copy = copy_formula_token(t);
@@ -232,6 +291,32 @@ list_node* insertion_point(int16_t x) {
         left = box.right;
     }
     return formula->prev;
+}
+
+// The hint after an argument separator or opening parenthesis, by the code of the token before it.
+int16_t hint_after(int16_t code) {
+    switch (code) {
+    case formula_close_paren:
+        return 21;
+    case formula_assign:
+        return 25;
+    case formula_add:
+        return 22;
+    case formula_multiply:
+        return 23;
+    case formula_divide:
+        return 24;
+    case formula_add_assign:
+        return 26;
+    case formula_subtract_assign:
+        return 27;
+    case formula_multiply_assign:
+        return 28;
+    case formula_divide_assign:
+        return 29;
+    default:
+        return 0;
+    }
 }
 
 bool inside(const Rect& r, Point p) {
@@ -280,7 +365,13 @@ void palette_click(int16_t k, const event_record& event, Point local) {
     }
     // A drag: released over the formula line, a copy goes in at the nearest boundary.
     const Point up = track_to_release();
-    if (inside(item_box(item_formula_line), up)) insert_token_copy(insertion_point(up.h), t);
+    if (!inside(item_box(item_formula_line), up)) return;
+    insert_token_copy(insertion_point(up.h), t);
+    // The line is drawn at once so that the hints stand on it.
+    saved_port keep;
+    set_port(g_open->dialog);
+    draw_formula_line(g_open->dialog, item_formula_line);
+    draw_formula_hints();
 }
 
 void formula_line_click(const event_record& event, Point local) {
@@ -321,11 +412,16 @@ bool look(event_record* event, int16_t* item) {
     if (event->kind == mouse_down_event) {
         Point local{};
         if (!event_in_window_content(*event, g_open->dialog, &local)) return false;
-        for (int16_t k = 0; k < kFormulaPalettes; ++k)
+        for (int16_t k = 0; k < kFormulaPalettes; ++k) {
             if (inside(item_box(int16_t(item_first_palette + 3 * k)), local)) {
                 palette_click(k, *event, local);
                 return true;
             }
+            if (inside(item_box(int16_t(item_first_palette + 3 * k + 1)), local)) {
+                scroll_bar_click(k, local);
+                return true;
+            }
+        }
         if (inside(item_box(item_formula_line), local)) {
             formula_line_click(*event, local);
             return true;
@@ -391,9 +487,48 @@ void end_formula_with_end_token() {
     (void)append_formula_token(formula, &end);
 }
 
+// The drawing procedure of the dialog's user items 7 to 25 (none for 23).
+user_item_proc item_drawer(int16_t item) {
+    if (item == item_formula_line) return draw_formula_line;
+    if (item == item_preview) return draw_preview_item;
+    if (item == item_formula_title) return draw_title;
+    if (item < item_first_palette || item > item_first_palette + 3 * kFormulaPalettes - 1) return nullptr;
+    switch ((item - item_first_palette) % 3) {
+    case 0:
+        return draw_palette;
+    case 1:
+        return draw_scroll_bar;
+    default:
+        return draw_title;
+    }
+}
+
 } // namespace formula_dialog_parts
 
 using namespace formula_dialog_parts;
+
+void draw_formula_hints() {
+    if (!g_open) return;
+    const Rect line = item_box(item_formula_line);
+    int16_t left = int16_t(line.left + 4);
+    list_node* formula = current_formula();
+    for (list_node* n = formula->next; n != formula; n = n->next) {
+        const formula_token* t = token_of(n);
+        if (t->code == formula_end) return;
+        const int16_t after = int16_t(left + name_width(t->name) + 1);
+        if (t->code == formula_argument_separator || t->code == formula_open_paren) {
+            if (n->prev == formula) {
+                if (t->code == formula_open_paren)
+                    draw_formula_hint(30, left);
+                else
+                    draw_formula_hint(32, after);
+            } else if (const int16_t hint = hint_after(token_of(n->prev)->code)) {
+                draw_formula_hint(hint, after);
+            }
+        }
+        left = after;
+    }
+}
 
 void set_formula_preview_hooks(const formula_preview_hooks& hooks) {
     preview_hooks = hooks;
@@ -459,12 +594,7 @@ bool run_formula_dialog() {
     for (int16_t item = item_formula_line; item <= item_preview; ++item) {
         if (item == 23) continue;
         const Rect box = dialog_item_box(dialog, item);
-        user_item_proc proc = item == item_formula_line    ? draw_formula_line
-                              : palette_of_item(item) >= 0 ? draw_palette
-                              : item == item_preview       ? draw_preview_item
-                              : (item - item_first_palette) % 3 == 2 || item == item_formula_title
-                                  ? draw_title
-                                  : nullptr;
+        const user_item_proc proc = item_drawer(item);
         if (proc) set_dialog_item(dialog, item, user_item, proc, &box);
     }
     for (int16_t k = 0; k < kFormulaPalettes; ++k)

@@ -18,6 +18,11 @@ bool run_formula_dialog();
 // The open formula dialog, null while none is open.
 WindowPtr open_formula_dialog();
 
+// The hint pass over the formula line, after tokens were inserted or moved: a hint of string list 12 after
+// each argument separator or opening parenthesis that follows an operator or a closing parenthesis, or
+// starts the formula. Only while the dialog is open.
+void draw_formula_hints();
+
 // The tokens palette k (0..4) offers, in order, with their names from string list 13, none selected.
 // False when memory is short (the tokens made so far stay in the list).
 bool build_formula_palette(int16_t k, list_node* into);

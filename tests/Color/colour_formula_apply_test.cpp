@@ -330,6 +330,53 @@ TEST_F(FormulaDialog, TokensAreSelectedDeletedAndRecalled) {
     EXPECT_EQ(list_count(current_formula()), 3u);
 }
 
+TEST_F(FormulaDialog, ScrollBarsReachEveryPaletteToken) {
+    // The variables hold more tokens than rows: three presses on the down arrow show them from the fourth
+    // (Alpha), a press below the thumb two more (Saturation, the sixth).
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        const Rect bar = dialog_item_box(d, 9);
+        const Point down{int16_t(bar.bottom - 5), int16_t(bar.left + 7)};
+        for (int i = 0; i < 3; ++i)
+            dialog_input::click_at(d, down);
+        option_click(d, 0, 0);
+        dialog_input::click_at(d, Point{int16_t(bar.bottom - 30), int16_t(bar.left + 7)});
+        option_click(d, 0, 0);
+        dialog_input::click_item(d, 1);
+    });
+    EXPECT_TRUE(run_formula_dialog());
+    std::vector<int16_t> codes;
+    for (list_node* n = current_formula()->next; n != current_formula(); n = n->next)
+        codes.push_back(reinterpret_cast<formula_token*>(n)->code);
+    EXPECT_EQ(codes, (std::vector<int16_t>{kTop, kSat, formula_end}));
+}
+
+TEST_F(FormulaDialog, ADraggedTokenGoesWhereItIsDroppedAndHintsFollow) {
+    // Red + then "(" dragged to the end of the line: the hint after an addition (22) is drawn there.
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        option_click(d, 0, 0);
+        option_click(d, 1, 1);
+        const Rect palette = dialog_item_box(d, 11);
+        const Rect line = dialog_item_box(d, 7);
+        const POINT from = dialog_input::screen_point(
+            d, Point{int16_t(palette.top + 12 * 11 + 6), int16_t(palette.left + 20)});
+        const POINT to =
+            dialog_input::screen_point(d, Point{int16_t(line.top + 8), int16_t(line.right - 20)});
+        display::inject_mouse_move(from.x, from.y, 0, 0);
+        display::inject_mouse_down(from.x, from.y, display::button_left, 0);
+        display::inject_mouse_move((from.x + to.x) / 2, (from.y + to.y) / 2, display::button_left, 0);
+        display::inject_mouse_move(to.x, to.y, display::button_left, 0);
+        display::inject_mouse_up(to.x, to.y, display::button_left, 0);
+        dialog_input::click_item(d, 2);
+    });
+    EXPECT_FALSE(run_formula_dialog());
+    std::vector<int16_t> codes;
+    for (list_node* n = current_formula()->next; n != current_formula(); n = n->next)
+        codes.push_back(reinterpret_cast<formula_token*>(n)->code);
+    EXPECT_EQ(codes, (std::vector<int16_t>{kRed, formula_add, formula_open_paren}));
+    ASSERT_GE(formula_error_count(), 1);
+    EXPECT_EQ(formula_errors()[formula_error_count() - 1].error, 22);
+}
+
 TEST_F(FormulaDialog, TheDialogAsItShows) {
     // The picture is taken while Save's name dialog is up (hidden for the picture), when the formula line
     // holds the tokens and the preview shows them.
