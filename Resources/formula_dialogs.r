@@ -103,3 +103,16 @@ dialog 185 "Color Formula" {
   user 0 0 0 0
   button "Preview" 432 304 456 384
 }
+
+# Help on a formula token: its name (item 2), what it does (3) and more (4), items n of string lists 13 to
+# 15; Previous (5) and Next (6) step through the tokens, Done (1) closes.
+dialog 186 "Formula Help" {
+  bounds 120 160 380 560
+  title "Formula Help"
+  button "Done" 224 312 248 392
+  text "" 12 12 30 388 disabled
+  text "" 38 12 130 388 disabled
+  text "" 136 12 214 388 disabled
+  button "Previous" 224 12 248 92
+  button "Next" 224 100 248 180
+}

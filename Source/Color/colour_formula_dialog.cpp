@@ -293,6 +293,35 @@ list_node* insertion_point(int16_t x) {
     return formula->prev;
 }
 
+constexpr int16_t kHelpDialog = 186;
+constexpr int16_t kLastHelpName = 103;
+
+// Help on a token (dialog 186): items 2 to 4 show item n of string lists 13 to 15; 5 steps down (not
+// below 1), 6 up (not above 103); 1 closes.
+void show_token_help(int16_t n) {
+    WindowPtr help = open_centered_dialog(kHelpDialog, nullptr, window_in_front());
+    if (!help) return;
+    auto show = [&] {
+        for (int16_t i = 0; i < 3; ++i) {
+            Str255 text{};
+            if (n > 0) get_indexed_pstring(text, int16_t(kFormulaNameList + i), n);
+            set_dialog_item_text(help, int16_t(2 + i), text);
+        }
+    };
+    show();
+    show_modal_dialog(help);
+    for (;;) {
+        int16_t item = 0;
+        const dialog_step step = next_dialog_step(help, &item);
+        if (step == dialog_step::end || (step == dialog_step::item && (item == 1 || item == 2))) break;
+        if (step != dialog_step::item) continue;
+        if (item == 5) n = std::max<int16_t>(1, int16_t(n - 1));
+        if (item == 6) n = std::min<int16_t>(kLastHelpName, int16_t(n + 1));
+        show();
+    }
+    close_dialog(help);
+}
+
 // The hint after an argument separator or opening parenthesis, by the code of the token before it.
 int16_t hint_after(int16_t code) {
     switch (code) {
@@ -358,7 +387,10 @@ void palette_click(int16_t k, const event_record& event, Point local) {
     g_open->last_click_row = row;
     g_open->last_selected = t;
     g_open->last_item = int16_t(item_first_palette + 3 * k);
-    if (twice) return; // the token's help (dialog 186) is not offered yet
+    if (twice) {
+        show_token_help(formula_name_index(t->code));
+        return;
+    }
     if (event.modifiers & kOption) {
         insert_token_copy(current_formula()->prev, t);
         return;
@@ -530,6 +562,16 @@ void draw_formula_hints() {
     }
 }
 
+int16_t formula_name_index(int16_t code) {
+    for (size_t i = 0; i < std::size(kVariableCodes); ++i)
+        if (kVariableCodes[i] == code) return int16_t(i + 1);
+    for (const palette_entry& e : kOperatorEntries)
+        if (e.code == code) return e.name;
+    for (const palette_entry& e : kFunctionEntries)
+        if (e.code == code) return e.name;
+    return 0;
+}
+
 void set_formula_preview_hooks(const formula_preview_hooks& hooks) {
     preview_hooks = hooks;
 }
@@ -615,6 +657,8 @@ bool run_formula_dialog() {
             break;
         }
         if (item == item_cancel) break;
+        if (item == item_help && state.last_selected)
+            show_token_help(formula_name_index(state.last_selected->code));
         if (item == item_save) (void)save_formula();
         if (item == item_load) choose_formula_to_load();
         if ((item == item_apply || item == item_preview_button) &&

@@ -23,6 +23,10 @@ WindowPtr open_formula_dialog();
 // starts the formula. Only while the dialog is open.
 void draw_formula_hints();
 
+// The item of string list 13 that names a token code (0 for the end token, numbers, user variables and the
+// complement channels, which no palette offers); the help dialog steps from it.
+int16_t formula_name_index(int16_t code);
+
 // The tokens palette k (0..4) offers, in order, with their names from string list 13, none selected.
 // False when memory is short (the tokens made so far stay in the list).
 bool build_formula_palette(int16_t k, list_node* into);

@@ -27,6 +27,7 @@
 #include "Color/colour_formula_history.h"
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "formula_token_lists.h"
 #include "support/dialog_answers.h"
@@ -375,6 +376,48 @@ TEST_F(FormulaDialog, ADraggedTokenGoesWhereItIsDroppedAndHintsFollow) {
     EXPECT_EQ(codes, (std::vector<int16_t>{kRed, formula_add, formula_open_paren}));
     ASSERT_GE(formula_error_count(), 1);
     EXPECT_EQ(formula_errors()[formula_error_count() - 1].error, 22);
+}
+
+TEST(FormulaNames, EveryCodeHasItsNameIndex) {
+    const struct {
+        int16_t code, name;
+    } cases[] = {{formula_end, 0},
+                 {formula_user_variable, 0},
+                 {formula_number, 0},
+                 {kRed, 1},
+                 {kHue, 5},
+                 {20, 0},
+                 {formula_color_components + 19, 36},
+                 {formula_assign, 38},
+                 {formula_close_paren, 50},
+                 {formula_column_position, 51},
+                 {formula_paper_grain, 89},
+                 {formula_fraction, 104}};
+    for (const auto& c : cases)
+        EXPECT_EQ(formula_name_index(c.code), c.name) << c.code;
+}
+
+TEST_F(FormulaDialog, HelpShowsTheSelectedTokenAndStepsWithinTheNames) {
+    static std::vector<std::string> shown;
+    shown.clear();
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        const Rect palette = dialog_item_box(d, 8);
+        dialog_input::click_at(d, Point{int16_t(palette.top + 6), int16_t(palette.left + 20)});
+        dialog_input::click_item(d, 3);
+    });
+    dialog_answers::when_shown(186, [](WindowPtr help) {
+        shown.push_back(dialog_item_string(help, 2));
+        // Previous stops at the first name; Next goes on.
+        dialog_input::click_item(help, 5);
+        dialog_input::click_item(help, 6);
+        dialog_input::click_item(help, 1);
+    });
+    // With no more input the dialog ends as Cancel does.
+    EXPECT_FALSE(run_formula_dialog());
+    EXPECT_EQ(open_formula_dialog(), nullptr);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Red");
 }
 
 TEST_F(FormulaDialog, TheDialogAsItShows) {
