@@ -362,6 +362,14 @@ Point track_to_release() {
     }
 }
 
+// Redraws the formula line at once and runs the hint pass over it.
+void draw_line_and_hints() {
+    saved_port keep;
+    set_port(g_open->dialog);
+    draw_formula_line(g_open->dialog, item_formula_line);
+    draw_formula_hints();
+}
+
 void palette_click(int16_t k, const event_record& event, Point local) {
     const Rect box = item_box(int16_t(item_first_palette + 3 * k));
     const int16_t row = int16_t(g_open->first_row[k] + (local.v - box.top) / kRowHeight);
@@ -400,10 +408,7 @@ void palette_click(int16_t k, const event_record& event, Point local) {
     if (!inside(item_box(item_formula_line), up)) return;
     insert_token_copy(insertion_point(up.h), t);
     // The line is drawn at once so that the hints stand on it.
-    saved_port keep;
-    set_port(g_open->dialog);
-    draw_formula_line(g_open->dialog, item_formula_line);
-    draw_formula_hints();
+    draw_line_and_hints();
 }
 
 void formula_line_click(const event_record& event, Point local) {
@@ -412,15 +417,30 @@ void formula_line_click(const event_record& event, Point local) {
     if (!shift) deselect_all(formula);
     const Rect line = item_box(item_formula_line);
     int16_t left = int16_t(line.left + 4);
+    list_node* hit = nullptr;
     for (list_node* n = formula->next; n != formula; n = n->next) {
         const Rect box = token_box(line, left, token_of(n));
         if (inside(box, local)) {
             token_of(n)->selected = shift ? uint8_t(!token_of(n)->selected) : uint8_t(1);
+            hit = n;
             break;
         }
         left = box.right;
     }
     redraw_item(item_formula_line);
+    if (shift || !hit) return;
+    // A drag: released over the line, the token moves to the nearest boundary (with the option key a copy
+    // goes there); dropped right before or after itself, nothing moves.
+    const Point up = track_to_release();
+    if (!inside(line, up)) return;
+    list_node* mark = insertion_point(up.h);
+    if (event.modifiers & kOption) {
+        insert_token_copy(mark, token_of(hit));
+    } else if (mark != hit && mark != hit->prev) {
+        list_remove(hit);
+        list_insert_after(mark, hit);
+    }
+    draw_line_and_hints();
 }
 
 void delete_selected_tokens() {

@@ -28,7 +28,9 @@
 #include "Controls/dialog_items.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_text.h"
 #include "formula_token_lists.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
@@ -376,6 +378,43 @@ TEST_F(FormulaDialog, ADraggedTokenGoesWhereItIsDroppedAndHintsFollow) {
     EXPECT_EQ(codes, (std::vector<int16_t>{kRed, formula_add, formula_open_paren}));
     ASSERT_GE(formula_error_count(), 1);
     EXPECT_EQ(formula_errors()[formula_error_count() - 1].error, 22);
+}
+
+TEST_F(FormulaDialog, FormulaTokensMoveAndCopyByDragging) {
+    // Red = Green: Green dragged to the front moves it; a drop on its own place moves nothing; with the
+    // option key a copy of the first token goes to the end.
+    static auto drag = [](WindowPtr d, Point from, Point to, uint32_t modifiers) {
+        const POINT a = dialog_input::screen_point(d, from), b = dialog_input::screen_point(d, to);
+        if (modifiers) display::inject_key_down(VK_MENU, 0, modifiers);
+        display::inject_mouse_move(a.x, a.y, 0, modifiers);
+        display::inject_mouse_down(a.x, a.y, display::button_left, modifiers);
+        display::inject_mouse_move(b.x, b.y, display::button_left, modifiers);
+        display::inject_mouse_up(b.x, b.y, display::button_left, modifiers);
+        if (modifiers) display::inject_key_up(VK_MENU);
+    };
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        build_red_from_green(d);
+        const Rect line = dialog_item_box(d, 7);
+        const int16_t v = int16_t(line.top + 6);
+        // Boxes: Red from left + 4, then "=", then Green; the line's end lies far to the right.
+        set_port(d);
+        set_dialog_font();
+        const unsigned char red[] = "\x03Red", equals[] = "\x01=";
+        const int16_t red_w = int16_t(get_pstring_width(red) + 1),
+                      eq_w = int16_t(get_pstring_width(equals) + 1);
+        const int16_t green_at = int16_t(line.left + 4 + red_w + eq_w + 3);
+        drag(d, Point{v, green_at}, Point{v, int16_t(line.left + 3)}, 0);
+        drag(d, Point{v, int16_t(line.left + 6)}, Point{v, int16_t(line.left + 7)}, 0);
+        drag(d, Point{v, int16_t(line.left + 4 + 20 + 3)}, Point{v, int16_t(line.right - 10)},
+             display::modifier_alt);
+        dialog_input::click_item(d, 2);
+    });
+    EXPECT_FALSE(run_formula_dialog());
+    std::vector<int16_t> codes;
+    for (list_node* n = current_formula()->next; n != current_formula(); n = n->next)
+        codes.push_back(reinterpret_cast<formula_token*>(n)->code);
+    // Green Red =, then the copy of the first token (Green, now under the third drag's start) at the end.
+    EXPECT_EQ(codes, (std::vector<int16_t>{kGreen, kRed, formula_assign, kGreen}));
 }
 
 TEST(FormulaNames, EveryCodeHasItsNameIndex) {
