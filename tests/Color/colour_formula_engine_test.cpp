@@ -334,6 +334,24 @@ TEST_F(FormulaRun, NoiseRowsAndPositions) {
     EXPECT_NEAR(double((at(2, 3) >> 8) & 0xFF), 255.0 * 3 / 9, 1.0);
 }
 
+TEST_F(FormulaRun, PaperGrainReadsTheInstalledRows) {
+    // The grain the shell installs (the paper's rows) reads through the byte table; none reads 0.
+    const formula_grain_row_proc installed = formula_grain_row();
+    set_formula_grain_row([](int16_t, int16_t column, int16_t count, uint8_t* out) {
+        for (int16_t i = 0; i < count; ++i)
+            out[i] = uint8_t((column + i) * 20);
+    });
+    token_list list{{kRed}, {formula_assign}, {formula_paper_grain}};
+    ASSERT_TRUE(run(list, make_formula_area(target_, 0, 2, kHeight, kWidth)));
+    EXPECT_EQ((at(2, 3) >> 16) & 0xFF, 40u);
+    EXPECT_EQ((at(5, 0) >> 16) & 0xFF, 100u);
+    set_formula_grain_row(nullptr);
+    token_list again{{kRed}, {formula_assign}, {formula_paper_grain}};
+    ASSERT_TRUE(run(again));
+    EXPECT_EQ((at(5, 0) >> 16) & 0xFF, 0u);
+    set_formula_grain_row(installed);
+}
+
 TEST_F(FormulaRun, ASeparationFormulaWithoutTablesFails) {
     // Separation channels need the separation tables; with none to load the run ends with nothing changed.
     token_list list{{kRed}, {formula_assign}, {formula_target_channels + 10}};
