@@ -475,6 +475,10 @@ bool compile_formula(list_node* formula, const formula_instruction** code, int16
         close_formula_frame();
     }
     state.variables.clear();
+    // Errors of the runs that follow (13, 14) belong to no token; in the dialog they stand at the line's
+    // start.
+    state.token_index = -1;
+    state.token_x = state.dialog ? state.dialog->first_left : int16_t(0);
     *code = state.emitted > 0 ? state.code.data() : nullptr;
     *count = state.emitted;
     return state.errors == 0;

@@ -220,6 +220,8 @@ TEST_F(FormulaRun, ReadingAnUnassignedVariableFailsAndChangesNothing) {
     token_list list{{kRed}, {formula_assign}, var("a")};
     EXPECT_FALSE(run(list));
     EXPECT_EQ(formula_errors()[formula_error_count() - 1].error, formula_error_undefined_variable);
+    EXPECT_EQ(formula_errors()[formula_error_count() - 1].token_index, -1)
+        << "a run error belongs to no token";
     EXPECT_EQ(at(0, 0), start(0, 0));
     EXPECT_EQ(at(4, 4), start(4, 4));
 }
