@@ -3,6 +3,7 @@
 // failed run and a user abort take their step back, leaving every pixel as it was and no step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,8 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text.h"
+#include "Color/colour_formula_store.h"
+#include "formula_support_file.h"
 #include "formula_token_lists.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
@@ -415,6 +418,42 @@ TEST_F(FormulaDialog, FormulaTokensMoveAndCopyByDragging) {
         codes.push_back(reinterpret_cast<formula_token*>(n)->code);
     // Green Red =, then the copy of the first token (Green, now under the third drag's start) at the end.
     EXPECT_EQ(codes, (std::vector<int16_t>{kGreen, kRed, formula_assign, kGreen}));
+}
+
+TEST_F(FormulaDialog, SaveAndLoadFromTheDialogUseTheUserSupportFile) {
+    std::string path;
+    ASSERT_GE(open_own_support_copy("formula_dialog_support", &path), 0);
+    // Red = Green saved as "Mine" from the dialog; then, in a new dialog, loaded back and applied.
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        build_red_from_green(d);
+        dialog_input::click_item(d, 4);
+    });
+    dialog_answers::when_shown(187, [](WindowPtr) {
+        dialog_input::type_text("Mine");
+        dialog_input::press_return();
+        dialog_input::press_escape();
+    });
+    EXPECT_FALSE(run_formula_dialog());
+    const std::vector<std::string> names = stored_formula_names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Mine"), names.end());
+
+    const std::vector<uint32_t> before = pixels_of(doc_);
+    static int16_t mine_row = 0;
+    mine_row = int16_t(std::find(names.begin(), names.end(), "Mine") - names.begin());
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) { dialog_input::click_item(d, 5); });
+    dialog_answers::when_shown(189, [](WindowPtr load) {
+        const Rect box = dialog_item_box(load, 4);
+        const Point row{int16_t(box.top + 1 + 16 * mine_row + 8), int16_t(box.left + 20)};
+        dialog_input::click_at(load, row);
+        dialog_input::click_at(load, row);
+        dialog_input::click_item(open_formula_dialog(), 1);
+    });
+    apply_formula_to_picture();
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    const std::vector<uint32_t> after = pixels_of(doc_);
+    EXPECT_EQ(after[size_t(3 * kWidth + 4)], (before[size_t(3 * kWidth + 4)] & 0xFF00FFFFu) |
+                                                 ((before[size_t(3 * kWidth + 4)] >> 8) & 0xFF) << 16);
+    close_own_support_copy();
 }
 
 TEST(FormulaNames, EveryCodeHasItsNameIndex) {

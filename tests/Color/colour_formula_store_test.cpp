@@ -23,6 +23,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "formula_support_file.h"
 #include "formula_token_lists.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
@@ -182,18 +183,8 @@ class StoredFormulas : public ::testing::Test {
         main_before_ = file_bytes(main_file());
         ASSERT_NO_FATAL_FAILURE(layer_.start());
         load_standard_dialog_filter();
-        const std::string folder = std::string(GESSARY_BUILD_DIR) + "/formula_support";
-        std::system(("mkdir -p '" + folder + "'").c_str());
-        support_path_ = folder + "/Support.rsr";
-        std::ifstream from(std::string(GESSARY_BUILD_DIR) + "/Support/Support.rsr", std::ios::binary);
-        std::ofstream to(support_path_, std::ios::binary | std::ios::trunc);
-        to << from.rdbuf();
-        to.close();
-        // The blocks are turned to memory order as the program's resource layer turns them.
-        set_resource_converter(swap_resource_by_type, resource_type_table);
-        support_ = open_resource_file_path(support_path_, fsRdWrPerm);
+        support_ = open_own_support_copy("formula_support", &support_path_);
         ASSERT_GE(support_, 0);
-        ContentsManager::Instance()->supportFile.SetRefNum(support_, false);
         clear_formula();
         clear_formula_history();
     }
@@ -201,8 +192,7 @@ class StoredFormulas : public ::testing::Test {
         dialog_answers::clear();
         clear_formula();
         clear_formula_history();
-        if (support_ >= 0) ContentsManager::Instance()->supportFile.SetRefNum(-1, true);
-        set_resource_converter(nullptr, nullptr);
+        close_own_support_copy();
         layer_.stop();
         EXPECT_EQ(file_bytes(main_file()), main_before_) << "the main resource file is never written";
         if (main_ >= 0) close_resource_file(main_);
