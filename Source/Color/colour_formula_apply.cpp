@@ -46,3 +46,17 @@ void apply_formula_to_picture() {
     clear_formula();
     if (apply_formula_code(c, code, count)) set_cursor_by_id(-1, false);
 }
+
+void apply_formula_to_movie() {
+    if (!current_canvas || !document_steps.movie_current || !document_steps.run_over_frames ||
+        !document_steps.movie_current() || !run_formula_dialog())
+        return;
+    set_cursor_by_id(cursor_watch, false);
+    const formula_instruction* code = nullptr;
+    int16_t count = 0;
+    if (!compile_formula(current_formula(), &code, &count)) return;
+    push_formula_history();
+    clear_formula();
+    document_steps.run_over_frames(code, count);
+    set_cursor_by_id(-1, false);
+}

@@ -18,6 +18,11 @@ struct formula_document_steps {
     // After the run: commits the step, marks the thumbnails dirty and has the canvas redrawn; or, when the
     // run stopped, takes the step back with everything it wrote.
     void (*end)(canvas* c, bool commit) = nullptr;
+    // Whether the current document is a frame stack whose frames a formula can be run over.
+    bool (*movie_current)() = nullptr;
+    // Runs the code over every frame of the current stack (with the clone source's frames as the second
+    // picture when it follows), storing each; back on the frame it started from unless the user stopped.
+    void (*run_over_frames)(const formula_instruction* code, int16_t count) = nullptr;
 };
 void set_formula_document_steps(const formula_document_steps& steps);
 const formula_document_steps& installed_formula_document_steps();
@@ -32,3 +37,5 @@ bool apply_formula_code(canvas* c, const formula_instruction* code, int16_t coun
 // The whole operation on the current document: the formula dialog, then on OK the formula compiled,
 // remembered in the history, cleared and applied. Reports nothing to its caller.
 void apply_formula_to_picture();
+// The same for every frame of the current movie; no undo step (each frame is stored as it is done).
+void apply_formula_to_movie();
