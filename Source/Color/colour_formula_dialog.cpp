@@ -353,12 +353,52 @@ bool inside(const Rect& r, Point p) {
 }
 
 // Follows the mouse until it is released; the point where it went up.
-Point track_to_release() {
+// The left edge of the boundary insertion_point gives, for the insertion mark.
+int16_t boundary_left(list_node* mark) {
+    const Rect line = item_box(item_formula_line);
+    int16_t left = int16_t(line.left + 4);
+    list_node* formula = current_formula();
+    for (list_node* n = formula->next; n != formula; n = n->next) {
+        if (n->prev == mark) return left;
+        left = token_box(line, left, token_of(n)).right;
+    }
+    return left;
+}
+
+// The drag's feedback, drawn and taken away again in pen mode 10: a grey outline as wide as the token's name
+// plus 1 and 13 high centred on the mouse, and over the formula line the insertion mark.
+void draw_drag_feedback(Point at, int16_t width) {
+    pen_mode(pen_mode_xor);
+    pen_pattern_grey(true);
+    const Rect outline{int16_t(at.v - 6), int16_t(at.h - width / 2), int16_t(at.v + 7),
+                       int16_t(at.h + (width + 1) / 2)};
+    frame_rect(&outline);
+    const Rect line = item_box(item_formula_line);
+    if (inside(line, at)) {
+        const int16_t x = boundary_left(insertion_point(at.h));
+        move_to(x, int16_t(line.top + 1));
+        line_to(x, int16_t(line.bottom - 6));
+    }
+    pen_normal();
+}
+
+// Follows the mouse with the drag's feedback until it is released; the point where it went up.
+Point track_to_release(const formula_token* dragged) {
+    saved_port keep;
+    set_port(g_open->dialog);
+    set_dialog_font();
+    const int16_t width = int16_t(get_pstring_width(dragged->name) + 1);
     Point now{};
+    get_mouse(&now);
+    draw_drag_feedback(now, width);
     for (;;) {
         int16_t result = 0;
-        wait_mouse_change(reinterpret_cast<layer_port*>(g_open->dialog), &now, &result);
+        Point next{};
+        wait_mouse_change(reinterpret_cast<layer_port*>(g_open->dialog), &next, &result);
+        draw_drag_feedback(now, width);
+        now = next;
         if (result != 5) return now;
+        draw_drag_feedback(now, width);
     }
 }
 
@@ -404,7 +444,7 @@ void palette_click(int16_t k, const event_record& event, Point local) {
         return;
     }
     // A drag: released over the formula line, a copy goes in at the nearest boundary.
-    const Point up = track_to_release();
+    const Point up = track_to_release(t);
     if (!inside(item_box(item_formula_line), up)) return;
     insert_token_copy(insertion_point(up.h), t);
     // The line is drawn at once so that the hints stand on it.
@@ -431,7 +471,7 @@ void formula_line_click(const event_record& event, Point local) {
     if (shift || !hit) return;
     // A drag: released over the line, the token moves to the nearest boundary (with the option key a copy
     // goes there); dropped right before or after itself, nothing moves.
-    const Point up = track_to_release();
+    const Point up = track_to_release(token_of(hit));
     if (!inside(line, up)) return;
     list_node* mark = insertion_point(up.h);
     if (event.modifiers & kOption) {
