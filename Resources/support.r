@@ -147,3 +147,35 @@ resource 'SKPS' 130 "Grainy Pencil" {
 resource 'SKPS' 131 "Fine Detail" {
   u32 0x40800000  u32 0x3f800000  u32 0x00000000  u32 0x3f000000  u32 0x3dcccccd  # 4.0 1.0 0 0.5 0.1
 }
+
+# The colour formulas that ship: each an 'FSCM' (big-endian): the number of tokens, then 46 bytes a token:
+# two link words (not read), the selected flag, the palette it came from, its code and value (16 bits
+# each) and its name as a length-prefixed text in a 32-byte field. Formulas the user saves go beside them.
+resource 'FSCM' 128 "Swap Red and Blue" {
+  i16 6
+  u32 0 u32 0 u8 0 u8 2 i16 74 i16 0 pfield 32 "Swap"
+  u32 0 u32 0 u8 0 u8 1 i16 3 i16 0 pfield 32 "("
+  u32 0 u32 0 u8 0 u8 0 i16 16 i16 0 pfield 32 "Red"
+  u32 0 u32 0 u8 0 u8 1 i16 2 i16 0 pfield 32 ","
+  u32 0 u32 0 u8 0 u8 0 i16 18 i16 0 pfield 32 "Blue"
+  u32 0 u32 0 u8 0 u8 1 i16 4 i16 0 pfield 32 ")"
+}
+resource 'FSCM' 129 "Gray" {
+  i16 3
+  u32 0 u32 0 u8 0 u8 0 i16 24 i16 0 pfield 32 "Saturation"
+  u32 0 u32 0 u8 0 u8 1 i16 7 i16 0 pfield 32 "="
+  u32 0 u32 0 u8 0 u8 3 i16 6 i16 0 pfield 32 "0"
+}
+resource 'FSCM' 130 "Fade in from White" {
+  i16 10
+  u32 0 u32 0 u8 0 u8 0 i16 25 i16 0 pfield 32 "Lightness"
+  u32 0 u32 0 u8 0 u8 1 i16 7 i16 0 pfield 32 "="
+  u32 0 u32 0 u8 0 u8 2 i16 73 i16 0 pfield 32 "Mix"
+  u32 0 u32 0 u8 0 u8 1 i16 3 i16 0 pfield 32 "("
+  u32 0 u32 0 u8 0 u8 0 i16 25 i16 0 pfield 32 "Lightness"
+  u32 0 u32 0 u8 0 u8 1 i16 2 i16 0 pfield 32 ","
+  u32 0 u32 0 u8 0 u8 3 i16 6 i16 4096 pfield 32 "1"
+  u32 0 u32 0 u8 0 u8 1 i16 2 i16 0 pfield 32 ","
+  u32 0 u32 0 u8 0 u8 2 i16 64 i16 0 pfield 32 "x"
+  u32 0 u32 0 u8 0 u8 1 i16 4 i16 0 pfield 32 ")"
+}

@@ -9,14 +9,18 @@
 #include "Base/menu_state.h"
 #include "Platform/Tollix/tollix_platform.h"
 #include "Color/color_set_file.h"
+#include "Color/colour_formula_dialog.h"
+#include "Color/colour_formula_engine.h"
 #include "Color/current_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
+#include "Libraries/paper_grain.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Controls/dialog_step.h"
 #include "Controls/window_record.h"
+#include "FileFormats/hueprose_preview_control.h"
 #include "FileFormats/text_file_reader.h"
 #include "DocumentWindows/curve_drag.h"
 #include "DocumentWindows/shape_point_tools.h"
@@ -25,6 +29,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/view_transform.h"
+#include "EditOps/formula_document.h"
 #include "EditOps/edit_ops_script_commands.h"
 #include "Effects/effects_script_commands.h"
 #include "Effects/focus_effects.h"
@@ -170,6 +175,19 @@ void install_shell_hooks() {
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});
     set_color_plugin_pixels(send_color_plugin_pixels);
+    set_formula_grain_row(get_grain_row);
+    set_formula_document_steps(formula_document_steps_of_pictures());
+    set_formula_preview_hooks(
+        {.attach =
+             [](WindowPtr dialog, int16_t item, canvas* picture) {
+                 hueprose_preview().Attach(dialog, item);
+                 hueprose_preview().SetPicture(picture);
+             },
+         .render = [](const formula_area* target, const formula_area* second, const formula_instruction* code,
+                      int16_t count) { hueprose_preview().SetFormula(target, second, code, count); },
+         .draw = [] { hueprose_preview().Redraw(); },
+         .click = [](const event_record& event) { return hueprose_preview().TrackClick(event); },
+         .detach = [] { hueprose_preview().Detach(); }});
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });
