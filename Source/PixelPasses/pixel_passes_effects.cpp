@@ -1,5 +1,6 @@
 #include "PixelPasses/pixel_passes_effects.h"
 
+#include "PixelPasses/brightness_contrast.h"
 #include "PixelPasses/distort.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
@@ -9,6 +10,7 @@ constexpr const effect_declaration* kPixelPassesEffects[] = {
     &equalize_effect,
     &fade_effect,
     &distort_effect,
+    &brightness_contrast_effect,
 };
 } // namespace
 
