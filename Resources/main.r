@@ -1127,6 +1127,8 @@ strings 24 "Parameter Names" {
   19: "Distortion Amount"
   21: "variability"
   55: "Angle"
+  71: "Brightness"
+  72: "Contrast"
   74: "p0X"
   75: "p0Y"
   76: "p1X"
