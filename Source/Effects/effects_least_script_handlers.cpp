@@ -11,7 +11,6 @@ constexpr script_command kRows[] = {
     {125, script_key_opcode, 0x2, 0x0, {"express_in_image", nullptr}, -1},
     {126, script_key_opcode, 0x2, 0x0, {"posterize_using_color_set", nullptr}, -1},
     {148, script_key_opcode, 0x2, 0x0, {"new_express_in_image", nullptr}, -1},
-    {220, script_key_opcode, 0x2, 0x0, {"correct_colors", nullptr}, -1},
 };
 } // namespace
 

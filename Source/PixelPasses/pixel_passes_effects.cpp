@@ -1,6 +1,7 @@
 #include "PixelPasses/pixel_passes_effects.h"
 
 #include "PixelPasses/brightness_contrast.h"
+#include "PixelPasses/correct_colors.h"
 #include "PixelPasses/distort.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
@@ -11,6 +12,7 @@ constexpr const effect_declaration* kPixelPassesEffects[] = {
     &fade_effect,
     &distort_effect,
     &brightness_contrast_effect,
+    &correct_colors_effect,
 };
 } // namespace
 

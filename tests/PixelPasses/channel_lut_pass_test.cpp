@@ -147,18 +147,23 @@ TEST_P(ChannelLutPass, EveryPixelAsItsReferenceAndUndoGivesAllBack) {
                 const size_t i = size_t(y * target->width + x);
                 const uint32_t was = before[i];
                 uint32_t want = was;
-                if (in_selection(x, y))
+                if (in_selection(x, y)) {
                     want = k.kind == target_kind::transparency
                                ? (was & 0x00FFFFFFu) | uint32_t(channel_luts.top[was >> 24]) << 24
                                : mapped_colour(was);
+                }
                 ASSERT_EQ(after[i], want) << std::hex << x << "," << y << " was " << was;
             }
     }
-    if (layer != nullptr) EXPECT_EQ(pixels_of(c_, kAll), canvas_before) << "the canvas under the layer stays";
+    if (layer != nullptr) {
+        EXPECT_EQ(pixels_of(c_, kAll), canvas_before) << "the canvas under the layer stays";
+    }
     if (k.command != 0) {
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(pixels_of(target, own), before);
-        if (mask != nullptr) EXPECT_EQ(mask_values(mask), mask_before);
+        if (mask != nullptr) {
+            EXPECT_EQ(mask_values(mask), mask_before);
+        }
     }
 }
 
