@@ -58,3 +58,14 @@ dialog 2 "Brightness/Contrast" {
   text "Contrast" 30 14 46 86 disabled
   text "Brightness" 66 14 82 86 disabled
 }
+
+# The sources an adjust colours run weighs its change by ("adjust_colors using"), from 1.
+menu 121 "Adjust Using" {
+  item "Uniform Color"
+  item "Paper Grain"
+  item "Image Luminance"
+  item "Original Luminance"
+  item "Selection"
+  item "First Channel"
+  item "Second Channel"
+}

@@ -1,5 +1,6 @@
 #include "PixelPasses/pixel_passes_effects.h"
 
+#include "PixelPasses/adjust_colors.h"
 #include "PixelPasses/brightness_contrast.h"
 #include "PixelPasses/correct_colors.h"
 #include "PixelPasses/distort.h"
@@ -13,6 +14,7 @@ constexpr const effect_declaration* kPixelPassesEffects[] = {
     &distort_effect,
     &brightness_contrast_effect,
     &correct_colors_effect,
+    &adjust_colors_effect,
 };
 } // namespace
 
