@@ -47,7 +47,8 @@ void build_tone_curve(tone_curve* curve) {
     double x = 0.0;
     for (int i = 0; i < 256; ++i) {
         const double a = std::pow(x, bias);
-        const double y = a < 0.5 ? 0.5 * std::pow(2.0 * a, gain) : 1.0 - 0.5 * std::pow(2.0 * (1.0 - a), gain);
+        const double y =
+            a < 0.5 ? 0.5 * std::pow(2.0 * a, gain) : 1.0 - 0.5 * std::pow(2.0 * (1.0 - a), gain);
         curve->curve[i] = static_cast<int32_t>(y * 65536.0 + 0.5);
         curve->byte_curve[i] = static_cast<int16_t>(y * 255.0 + 0.5);
         x += kInputStep;
@@ -59,7 +60,9 @@ void build_channel_luts_from_curves(int first, int last) {
     for (const tone_curve* curve : tone_curves)
         if (curve == nullptr) return;
     // The byte curves are bytes whatever a record was given: an index never leaves its table.
-    auto at = [](const tone_curve* curve, int k) { return static_cast<uint8_t>(curve->byte_curve[k & 0xFF]); };
+    auto at = [](const tone_curve* curve, int k) {
+        return static_cast<uint8_t>(curve->byte_curve[k & 0xFF]);
+    };
     const tone_curve* master = tone_curves[tone_curve_master];
     for (int k = first < 0 ? 0 : first; k <= last && k < 256; ++k) {
         channel_luts.red[k] = at(master, at(tone_curves[tone_curve_red], k));

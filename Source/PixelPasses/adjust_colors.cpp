@@ -151,7 +151,7 @@ weight_source source_of(canvas* c, int16_t using_source) {
         return w;
     case adjust_by_selection:
         w.kind = c != nullptr && (c->selection_active || has_selected_friskets(c)) ? weight_kind::selection
-                                                                                    : weight_kind::none;
+                                                                                   : weight_kind::none;
         return w;
     default:
         break;
@@ -258,8 +258,8 @@ bool find_adjust_target(adjust_target* t) {
 }
 
 // The pass itself, with the given settings.
-bool adjust_pass(picture* target, const Rect& area, const adjust_colors_params& p, bool merge, bool undo_on_cancel,
-                 bool progress) {
+bool adjust_pass(picture* target, const Rect& area, const adjust_colors_params& p, bool merge,
+                 bool undo_on_cancel, bool progress) {
     canvas* c = current_canvas;
     if (c == nullptr || target == nullptr) return false;
     IPictureDatabase* db = slot_database(target->image_plane);
@@ -295,7 +295,8 @@ bool adjust_pass(picture* target, const Rect& area, const adjust_colors_params& 
             }
             if (merge) saved = row;
             adjust_colors_row(*tables, row.data(), w, width);
-            if (merge && !mask_row_by_selection(target, v, area.left, int16_t(width), row.data(), saved.data(), false)) {
+            if (merge && !mask_row_by_selection(target, v, area.left, int16_t(width), row.data(),
+                                                saved.data(), false)) {
                 report_error(message_out_of_memory);
                 stopped = true;
                 break;
@@ -314,7 +315,8 @@ bool adjust_pass(picture* target, const Rect& area, const adjust_colors_params& 
 }
 
 void record_adjust_params(const void* params) {
-    write_token_fields(nullptr, token_form{kAdjustColorsOpcode, "adjust_colors", kAdjustColorsFields}, params);
+    write_token_fields(nullptr, token_form{kAdjustColorsOpcode, "adjust_colors", kAdjustColorsFields},
+                       params);
 }
 
 // A layer of another kind is committed unasked, as every run of this command is a played one.
@@ -349,7 +351,8 @@ bool compile_adjust_colors(const script_call& call) {
     adjust_colors_params scratch{};
     if (!parse_token_fields(cursor, kAdjustColorsLine, &scratch, true)) return false;
     if (!expect_end_of_line(cursor)) return false;
-    write_token_fields(call.session, token_form{kAdjustColorsOpcode, "adjust_colors", kAdjustColorsFields}, &scratch);
+    write_token_fields(call.session, token_form{kAdjustColorsOpcode, "adjust_colors", kAdjustColorsFields},
+                       &scratch);
     return true;
 }
 
@@ -454,12 +457,14 @@ int32_t widen(uint32_t v8) {
 }
 } // namespace
 
-void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights, int32_t count) {
+void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights,
+                       int32_t count) {
     const int32_t uniform_turn = (t.hue_unsigned & 0xFFF0) >> 4;
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
         const uint32_t packed = rgb_to_hsl(p & 0x00FFFFFFu);
-        int32_t hue = widen(packed >> 24), sat = widen((packed >> 16) & 0xFF), light = widen((packed >> 8) & 0xFF);
+        int32_t hue = widen(packed >> 24), sat = widen((packed >> 16) & 0xFF),
+                light = widen((packed >> 8) & 0xFF);
         if (weights == nullptr) {
             hue = (hue + uniform_turn) & 0xFFF;
             sat = t.saturation[sat];
@@ -477,8 +482,8 @@ void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const ui
     }
 }
 
-bool adjust_colors_rows(picture* target, const Rect& area, int16_t using_source, bool merge, bool undo_on_cancel,
-                        bool progress) {
+bool adjust_colors_rows(picture* target, const Rect& area, int16_t using_source, bool merge,
+                        bool undo_on_cancel, bool progress) {
     adjust_colors_params p = adjust_colors_settings;
     p.using_source = using_source;
     return adjust_pass(target, area, p, merge, undo_on_cancel, progress);

@@ -49,14 +49,15 @@ struct adjust_colors_tables {
 };
 void make_adjust_colors_tables(const adjust_colors_params& p, adjust_colors_tables* t);
 // count pixels in place, the top byte kept; weights (0..255 a pixel) null: the change in full.
-void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights, int32_t count);
+void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights,
+                       int32_t count);
 
 // The pass over a picture's image plane (area in its coordinates) with the settings, no undo step of its
 // own: merge blends through the canvas selection; progress shows a bar whose stop ends the pass (with
 // undo_on_cancel, taking back the open step). False when a buffer was refused (message 11), the source
 // cannot be had or the pass was stopped.
-bool adjust_colors_rows(picture* target, const Rect& area, int16_t using_source, bool merge, bool undo_on_cancel,
-                        bool progress);
+bool adjust_colors_rows(picture* target, const Rect& area, int16_t using_source, bool merge,
+                        bool undo_on_cancel, bool progress);
 // The operation on the current target with the settings: with undo as one undoable step that records its
 // token, else (the underpainting's) the pass alone. False when nothing changed.
 bool run_adjust_colors(bool undo, bool progress);

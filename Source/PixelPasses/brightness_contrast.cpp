@@ -136,8 +136,8 @@ bool brightness_contrast_dialog_run(void* params) {
     }
     const operation_area_flags flags = compute_operation_area(c, false);
     const bool layer = c->current_layer != nullptr && flags.layer_is_target;
-    const effect_dialog_target shown{layer ? c->current_layer : c, layer ? c->op_rect_layer : c->op_rect, true,
-                                     bc_render_in_document, nullptr};
+    const effect_dialog_target shown{layer ? c->current_layer : c, layer ? c->op_rect_layer : c->op_rect,
+                                     true, bc_render_in_document, nullptr};
     g_bc_open = &p;
     brightness_contrast_values = p;
     build_brightness_contrast_luts();
@@ -193,13 +193,14 @@ void run_brightness_contrast(bool from_script, const int32_t* brightness, const 
         (void)run_effect(brightness_contrast_effect, effect_run::script, &p);
         return;
     }
-    (void)run_effect(brightness_contrast_effect, running_last_effect() ? effect_run::last_effect : effect_run::menu,
-                     nullptr);
+    (void)run_effect(brightness_contrast_effect,
+                     running_last_effect() ? effect_run::last_effect : effect_run::menu, nullptr);
 }
 
 void build_brightness_contrast_luts() {
     brightness_contrast_luts(brightness_contrast_values.brightness, brightness_contrast_values.contrast);
-    if (canvas* c = current_canvas) channel_luts.through_selection = !channel_luts.identity && bc_through_selection(c);
+    if (canvas* c = current_canvas)
+        channel_luts.through_selection = !channel_luts.identity && bc_through_selection(c);
     bc_redraw_operation_area();
 }
 
@@ -215,5 +216,6 @@ void reset_brightness_contrast() {
 
 void record_brightness_contrast(int32_t brightness, int32_t contrast) {
     const brightness_contrast_params p{brightness, contrast};
-    write_token_fields(nullptr, token_form{kBrightnessContrastOpcode, "brightness_contrast", kBrightnessContrastFields}, &p);
+    write_token_fields(
+        nullptr, token_form{kBrightnessContrastOpcode, "brightness_contrast", kBrightnessContrastFields}, &p);
 }

@@ -37,10 +37,8 @@ struct curve_case {
 
 TEST(ToneCurve, ByteCurvesOfTheFourExtremes) {
     const curve_case cases[] = {
-        {100, 50, {0, 180, 215, 238, 255}},
-        {0, 50, {0, 1, 16, 82, 255}},
-        {50, 100, {0, 8, 129, 247, 255}},
-        {50, 0, {0, 107, 128, 148, 255}},
+        {100, 50, {0, 180, 215, 238, 255}}, {0, 50, {0, 1, 16, 82, 255}},
+        {50, 100, {0, 8, 129, 247, 255}},   {50, 0, {0, 107, 128, 148, 255}},
         {50, 50, {0, 64, 128, 192, 255}},
     };
     const int inputs[] = {0, 64, 128, 192, 255};
@@ -85,7 +83,8 @@ TEST(ToneCurve, TheTwoFormsAgree) {
             curve.contrast = int16_t(c);
             build_tone_curve(&curve);
             for (int i = 0; i < 256; ++i)
-                ASSERT_NEAR(curve.curve[i] / 65536.0 * 255.0, curve.byte_curve[i], 0.5 + 255.0 / 65536) << b << " " << c << " " << i;
+                ASSERT_NEAR(curve.curve[i] / 65536.0 * 255.0, curve.byte_curve[i], 0.5 + 255.0 / 65536)
+                    << b << " " << c << " " << i;
         }
 }
 

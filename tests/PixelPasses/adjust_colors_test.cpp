@@ -73,7 +73,8 @@ TEST(AdjustColorsRow, TurnsGreysAndWeights) {
     const std::vector<uint32_t> colours = {0x7FE01020, 0x00C04080, 0xFF2090D0, 0x40808000, 0x12345678};
     adjust_colors_tables t;
     for (double h : {0.5, -0.5}) {
-        make_adjust_colors_tables(adjust_colors_params{int32_t(h * 65536 + (h < 0 ? 0.5 : 0.5)), 0, 0, 1}, &t);
+        make_adjust_colors_tables(adjust_colors_params{int32_t(h * 65536 + (h < 0 ? 0.5 : 0.5)), 0, 0, 1},
+                                  &t);
         std::vector<uint32_t> row = colours;
         adjust_colors_row(t, row.data(), nullptr, int32_t(row.size()));
         for (size_t i = 0; i < row.size(); ++i) {
@@ -138,8 +139,8 @@ TEST_P(AdjustColorsSources, EveryPixelAsItsReference) {
     picture* layer = nullptr;
     if (k.layer)
         layer = add_layer(Rect{4, 3, 36, 44}, [](int x, int y) {
-            return uint32_t((x * 11 + y) & 0xFF) << 24 | uint32_t(200 - x * 3) << 16 | uint32_t(50 + y * 4) << 8 |
-                   uint32_t((x * y) & 0xFF);
+            return uint32_t((x * 11 + y) & 0xFF) << 24 | uint32_t(200 - x * 3) << 16 |
+                   uint32_t(50 + y * 4) << 8 | uint32_t((x * y) & 0xFF);
         });
     mask_channel* mask = nullptr;
     if (k.using_source == adjust_by_first_channel) {
@@ -163,7 +164,8 @@ TEST_P(AdjustColorsSources, EveryPixelAsItsReference) {
     const int16_t ov = layer != nullptr ? layer->origin_v : int16_t(0),
                   oh = layer != nullptr ? layer->origin_h : int16_t(0);
     const size_t steps = undo_step_count(c_);
-    const std::string line = "adjust_colors using " + std::to_string(k.using_source) + " h 0.25 s 0.5 v -0.25\n";
+    const std::string line =
+        "adjust_colors using " + std::to_string(k.using_source) + " h 0.25 s 0.5 v -0.25\n";
     const int16_t id = scripts_.compile(line);
     ASSERT_GE(id, 0);
     const int16_t recorded = scripts_.recorded([&] { EXPECT_TRUE(scripts_.play(id)); });
@@ -178,8 +180,8 @@ TEST_P(AdjustColorsSources, EveryPixelAsItsReference) {
             const size_t i = size_t(y * target->width + x);
             const int cx = x + oh, cy = y + ov;
             uint32_t want = before[i];
-            const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom && cx >= 0 &&
-                                cy >= 0 && cx < kWidth && cy < kHeight;
+            const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom &&
+                                cx >= 0 && cy >= 0 && cx < kWidth && cy < kHeight;
             if (inside) {
                 uint8_t w = 255;
                 switch (k.using_source) {
@@ -187,7 +189,8 @@ TEST_P(AdjustColorsSources, EveryPixelAsItsReference) {
                     get_grain_row(int16_t(cy), int16_t(cx), 1, &w);
                     break;
                 case adjust_by_luminance:
-                    w = uint8_t((30 * ((want >> 16) & 0xFF) + 59 * ((want >> 8) & 0xFF) + 11 * (want & 0xFF)) / 100);
+                    w = uint8_t(
+                        (30 * ((want >> 16) & 0xFF) + 59 * ((want >> 8) & 0xFF) + 11 * (want & 0xFF)) / 100);
                     break;
                 case adjust_by_selection:
                     w = selected_at(cx, cy) ? 255 : 0;
@@ -198,7 +201,8 @@ TEST_P(AdjustColorsSources, EveryPixelAsItsReference) {
                 default:
                     break;
                 }
-                const bool weighted = k.using_source != adjust_uniform && k.using_source != adjust_by_clone_luminance;
+                const bool weighted =
+                    k.using_source != adjust_uniform && k.using_source != adjust_by_clone_luminance;
                 adjust_colors_row(t, &want, weighted ? &w : nullptr, 1);
                 // The selection also limits the change: outside it the pixel stays.
                 if (k.using_source == adjust_by_selection && !selected_at(cx, cy)) want = before[i];
@@ -222,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Using, AdjustColorsSources,
                                          source_case{"Mask", adjust_by_first_channel, false},
                                          source_case{"LayerUniform", adjust_uniform, true},
                                          source_case{"LayerLuminance", adjust_by_luminance, true}),
-                         [](const testing::TestParamInfo<source_case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<source_case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(AdjustColors, TheLineGivesTheSourceFirstAndIsHeldToItsRanges) {
     const int16_t id = scripts_.compile("adjust_colors using 3 h 0.25 s 0.5 v -0.25\n");
@@ -242,7 +248,8 @@ TEST_F(AdjustColors, AMissingSourceCountsAsUniform) {
     ASSERT_TRUE(play("adjust_colors using 1 h 0.1 s 0.2 v 0.1\n"));
     const std::vector<uint32_t> uniform = pixels_of(c_, kAll);
     EXPECT_NE(uniform, before);
-    for (const char* line : {"adjust_colors using 7 h 0.1 s 0.2 v 0.1\n", "adjust_colors using 5 h 0.1 s 0.2 v 0.1\n"}) {
+    for (const char* line :
+         {"adjust_colors using 7 h 0.1 s 0.2 v 0.1\n", "adjust_colors using 5 h 0.1 s 0.2 v 0.1\n"}) {
         SCOPED_TRACE(line);
         ASSERT_TRUE(perform_undo(false));
         ASSERT_TRUE(play(line));

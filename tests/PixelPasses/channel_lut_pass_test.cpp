@@ -100,8 +100,8 @@ TEST_P(ChannelLutPass, EveryPixelAsItsReferenceAndUndoGivesAllBack) {
     picture* layer = nullptr;
     if (k.kind == target_kind::layer || k.kind == target_kind::transparency)
         layer = add_layer(kLayerRect, [](int x, int y) {
-            return uint32_t((x * 9 + y) & 0xFF) << 24 | uint32_t(20 + x * 4) << 16 | uint32_t(200 - y * 3) << 8 |
-                   uint32_t(x * y & 0xFF);
+            return uint32_t((x * 9 + y) & 0xFF) << 24 | uint32_t(20 + x * 4) << 16 |
+                   uint32_t(200 - y * 3) << 8 | uint32_t(x * y & 0xFF);
         });
     mask_channel* mask = k.kind == target_kind::mask ? add_mask() : nullptr;
     if (k.selection) painted_document::select_where(c_, selected_at);
@@ -123,7 +123,8 @@ TEST_P(ChannelLutPass, EveryPixelAsItsReferenceAndUndoGivesAllBack) {
     EXPECT_EQ(undo_step_count(c_), steps + (k.command != 0 ? 1 : 0));
 
     const std::vector<uint32_t> after = pixels_of(target, own);
-    const int16_t ov = layer != nullptr ? layer->origin_v : int16_t(0), oh = layer != nullptr ? layer->origin_h : int16_t(0);
+    const int16_t ov = layer != nullptr ? layer->origin_v : int16_t(0),
+                  oh = layer != nullptr ? layer->origin_h : int16_t(0);
     // A layer changes only within its operation area and where it lies over the canvas.
     (void)compute_operation_area(c_, false);
     const Rect area = layer != nullptr ? c_->op_rect_layer : kAll;
@@ -276,7 +277,8 @@ TEST_F(ChannelLuts, AStoppedBrightnessContrastRecordsNothing) {
 // A point on the brightness slider's track, a fraction of the way along its item.
 Point on_brightness(WindowPtr dialog, double along) {
     const Rect box = dialog_item_box(dialog, 4);
-    return Point{int16_t((box.top + box.bottom) / 2), int16_t(box.left + 4 + (box.right - box.left - 60) * along)};
+    return Point{int16_t((box.top + box.bottom) / 2),
+                 int16_t(box.left + 4 + (box.right - box.left - 60) * along)};
 }
 
 // The dialog previews through the tables as a slider moves; Cancel leaves the tables identity, the

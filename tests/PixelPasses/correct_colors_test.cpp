@@ -42,7 +42,8 @@ std::string hex_of(uint8_t b) {
 }
 
 // A table as lines of the given numbers of bytes, each pair followed by `gap`, lines ended by end.
-std::string table_lines(uint8_t (*f)(int), std::vector<int> per_line, const std::string& gap, const char* end) {
+std::string table_lines(uint8_t (*f)(int), std::vector<int> per_line, const std::string& gap,
+                        const char* end) {
     std::string text;
     int i = 0;
     for (int n : per_line) {
@@ -113,10 +114,12 @@ TEST_F(CorrectColors, RefusedTexts) {
     bad_pair.replace(bad_pair.find("hex_data  ") + 10 + 6, 2, "G1");
     const refused_case cases[] = {
         // A line that brings a table past its 256 bytes is refused, nothing written past the table.
-        {"a line past the table's end", "correct_colors\n" + table_lines(red_of, {32, 32, 32, 32, 32, 32, 32, 40}, "", "\n") + rest, 0},
+        {"a line past the table's end",
+         "correct_colors\n" + table_lines(red_of, {32, 32, 32, 32, 32, 32, 32, 40}, "", "\n") + rest, 0},
         {"300 bytes", "correct_colors\n" + table_lines(red_of, {120, 120, 60}, "", "\n") + rest, 0},
         {"a pair that is not hexadecimal", "correct_colors\n" + bad_pair + rest, kCompileBadHexPair},
-        {"a table short of lines", "correct_colors\n" + table_lines(red_of, std::vector<int>(7, 32), "", "\n"), 0},
+        {"a table short of lines",
+         "correct_colors\n" + table_lines(red_of, std::vector<int>(7, 32), "", "\n"), 0},
         {"text after the name", "correct_colors now\n" + red + rest, 0},
         {"another command where a table line goes", "correct_colors\n" + red + "  hex_date  00\n" + rest, 0},
     };
@@ -132,8 +135,8 @@ TEST_F(CorrectColors, RefusedTexts) {
 std::vector<uint32_t> mapped(const std::vector<uint32_t>& before) {
     std::vector<uint32_t> out = before;
     for (uint32_t& p : out)
-        p = (p & 0xFF000000u) | uint32_t(red_of((p >> 16) & 0xFF)) << 16 | uint32_t(green_of((p >> 8) & 0xFF)) << 8 |
-            blue_of(p & 0xFF);
+        p = (p & 0xFF000000u) | uint32_t(red_of((p >> 16) & 0xFF)) << 16 |
+            uint32_t(green_of((p >> 8) & 0xFF)) << 8 | blue_of(p & 0xFF);
     return out;
 }
 
@@ -181,7 +184,8 @@ TEST_F(CorrectColors, TheMasterCurveIsWrittenWithNoStep) {
     for (size_t i = 0; i < after.size(); ++i) {
         const uint32_t p = before[i];
         const uint32_t want = (p & 0xFF000000u) | uint32_t(curve.byte_curve[(p >> 16) & 0xFF]) << 16 |
-                              uint32_t(curve.byte_curve[(p >> 8) & 0xFF]) << 8 | uint32_t(curve.byte_curve[p & 0xFF]);
+                              uint32_t(curve.byte_curve[(p >> 8) & 0xFF]) << 8 |
+                              uint32_t(curve.byte_curve[p & 0xFF]);
         ASSERT_EQ(after[i], want) << i;
     }
     EXPECT_TRUE(channel_luts.identity);
