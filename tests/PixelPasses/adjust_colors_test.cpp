@@ -261,10 +261,7 @@ TEST_F(AdjustColors, AStopRecordsNothing) {
     const std::vector<uint32_t> before = pixels_of(c_, kAll);
     const size_t steps = undo_step_count(c_);
     const int16_t id = scripts_.compile("adjust_colors using 1 h 0.1 s 0.2 v 0.1\n");
-    const int16_t recorded = scripts_.recorded([&] {
-        dialog_input::press_escape();
-        (void)scripts_.play(id);
-    });
+    const int16_t recorded = play_stopped(id);
     EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
     EXPECT_EQ(undo_step_count(c_), steps);
     EXPECT_EQ(pixels_of(c_, kAll), before);

@@ -159,10 +159,7 @@ TEST_F(CorrectColors, AStopRecordsNothingAndShowsThePictureAsItIs) {
     const int16_t id = scripts_.compile(printed_form());
     ASSERT_GE(id, 0);
     const size_t steps = undo_step_count(c_);
-    const int16_t recorded = scripts_.recorded([&] {
-        dialog_input::press_escape();
-        (void)scripts_.play(id);
-    });
+    const int16_t recorded = play_stopped(id);
     EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
     EXPECT_EQ(undo_step_count(c_), steps);
     EXPECT_EQ(pixels_of(c_, kAll), before);
