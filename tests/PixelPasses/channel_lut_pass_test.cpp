@@ -339,4 +339,42 @@ TEST_F(ChannelLuts, BrightnessContrastDialogOkAppliesTheSliders) {
     EXPECT_EQ(pixels_of(c_, kAll), before);
 }
 
+// With a stored mask current the dialog shows the mask alone, and every way out shows the document as it
+// was; OK writes the curve into the mask's values.
+TEST_F(ChannelLuts, AStoredMaskShowsWhileTheDialogIsUp) {
+    mask_channel* mask = new_mask_channel(c_, c_, nullptr);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(new_channel_entry(c_, c_, channel_canvas_mask, mask->name, mask), nullptr);
+    set_current_channel(c_, find_channel_entry_of_mask(mask));
+    std::vector<uint32_t> row(static_cast<size_t>(kWidth));
+    for (int16_t y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            row[size_t(x)] = uint32_t(x * 5) << 24;
+        slot_database(mask->plane)->pb_put_mask(y, 0, kWidth, row.data(), 3, false);
+    }
+    const std::vector<uint8_t> before = mask_values(mask);
+    const uint8_t alone = c_->mask_alone;
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        bool shown = false;
+        dialog_answers::when_shown(2, [&](WindowPtr dialog) {
+            shown = true;
+            EXPECT_EQ(c_->mask_alone, 1) << "the mask shows alone";
+            dialog_input::click_at(dialog, on_brightness(dialog, 0.8));
+            if (ok)
+                dialog_input::press_return();
+            else
+                dialog_input::press_escape();
+        });
+        run_brightness_contrast(false, nullptr, nullptr);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(c_->mask_alone, alone);
+        EXPECT_TRUE(channel_luts.identity);
+    }
+    const std::vector<uint8_t> after = mask_values(mask);
+    brightness_contrast_luts(brightness_contrast_kept.brightness, 0);
+    for (size_t i = 0; i < after.size(); ++i)
+        ASSERT_EQ(after[i], channel_luts.blue[before[i]]) << i;
+}
+
 } // namespace channel_lut_pass_test
