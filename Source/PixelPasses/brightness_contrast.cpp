@@ -9,6 +9,7 @@
 #include "Color/channel_luts.h"
 #include "Color/colour_startup.h"
 #include "Color/tone_curves.h"
+#include "Controls/custom_slider.h"
 #include "CommandRegistry/last_effect.h"
 #include "Effects/effect_dialog.h"
 #include "Effects/effect_runner.h"
@@ -54,7 +55,8 @@ constexpr effect_field kBrightnessContrastFields[] = {
      .dialog_high = kBcSliderReal,
      .dialog_item = kBrightnessItem,
      .control = field_control::real_slider,
-     .slider_step = 1.0 / 50},
+     .slider_step = 1.0 / 50,
+     .slider_format = format_slider_two_decimals},
     {.keyword = "contrast",
      .kind = field_kind::fixed_value,
      .storage = field_storage::i32,
@@ -68,7 +70,8 @@ constexpr effect_field kBrightnessContrastFields[] = {
      .dialog_high = kBcSliderReal,
      .dialog_item = kContrastItem,
      .control = field_control::real_slider,
-     .slider_step = 1.0 / 50},
+     .slider_step = 1.0 / 50,
+     .slider_format = format_slider_two_decimals},
 };
 
 brightness_contrast_params& bc_params_of(void* p) {
