@@ -220,13 +220,18 @@ bool turns_compared(std::string& why) {
     return true;
 }
 
-void BM_apply_channel_luts_row(benchmark::State& state) {
+// The fixture once the outputs have been compared; null (the run skipped with the reason) otherwise.
+fixture* compared(benchmark::State& state, bool (*compare)(std::string&)) {
     std::string why;
-    if (!maps_compared(why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    fixture& f = the_fixture();
+    if (compare(why)) return &the_fixture();
+    state.SkipWithError(why.c_str());
+    return nullptr;
+}
+
+void BM_apply_channel_luts_row(benchmark::State& state) {
+    fixture* ready = compared(state, maps_compared);
+    if (ready == nullptr) return;
+    fixture& f = *ready;
     for (auto _ : state) {
         f.map_rows();
         benchmark::DoNotOptimize(f.mapped.data());
@@ -234,12 +239,9 @@ void BM_apply_channel_luts_row(benchmark::State& state) {
 }
 
 void BM_apply_channel_luts(benchmark::State& state) {
-    std::string why;
-    if (!maps_compared(why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    fixture& f = the_fixture();
+    fixture* ready = compared(state, maps_compared);
+    if (ready == nullptr) return;
+    fixture& f = *ready;
     for (auto _ : state) {
         state.PauseTiming();
         f.reset();
@@ -251,12 +253,9 @@ void BM_apply_channel_luts(benchmark::State& state) {
 }
 
 void BM_vips_maplut(benchmark::State& state) {
-    std::string why;
-    if (!maps_compared(why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    fixture& f = the_fixture();
+    fixture* ready = compared(state, maps_compared);
+    if (ready == nullptr) return;
+    fixture& f = *ready;
     for (auto _ : state)
         if (!vips_map(f.source, nullptr)) {
             state.SkipWithError(vips_error_buffer());
@@ -265,12 +264,9 @@ void BM_vips_maplut(benchmark::State& state) {
 }
 
 void BM_adjust_colors_rows(benchmark::State& state) {
-    std::string why;
-    if (!turns_compared(why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    fixture& f = the_fixture();
+    fixture* ready = compared(state, turns_compared);
+    if (ready == nullptr) return;
+    fixture& f = *ready;
     const Rect all{0, 0, kSide, kSide};
     adjust_colors_settings = adjust_colors_params{0x4000, 0x8000, -0x4000, adjust_uniform};
     for (auto _ : state) {
@@ -282,12 +278,9 @@ void BM_adjust_colors_rows(benchmark::State& state) {
 }
 
 void BM_vips_hsv_turn(benchmark::State& state) {
-    std::string why;
-    if (!turns_compared(why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    fixture& f = the_fixture();
+    fixture* ready = compared(state, turns_compared);
+    if (ready == nullptr) return;
+    fixture& f = *ready;
     for (auto _ : state)
         if (!vips_turn(f.rgb, 0.25, std::exp(0.5), std::exp(-0.25), nullptr)) {
             state.SkipWithError(vips_error_buffer());
