@@ -81,7 +81,8 @@ struct fixture {
     }
     void map_rows() {
         for (int y = 0; y < kSide; ++y)
-            apply_channel_luts_row(source.data() + size_t(y) * kSide, mapped.data() + size_t(y) * kSide, kSide);
+            apply_channel_luts_row(source.data() + size_t(y) * kSide, mapped.data() + size_t(y) * kSide,
+                                   kSide);
     }
 };
 
@@ -170,9 +171,10 @@ bool maps_compared(std::string& why) {
     static bool said = false;
     if (!said) {
         said = true;
-        std::printf("maplut against apply_channel_luts_row: %zu of %zu pixels differ; the tile pass against the "
-                    "rows: %zu\n",
-                    differ, peer.size(), pass_differ);
+        std::printf(
+            "maplut against apply_channel_luts_row: %zu of %zu pixels differ; the tile pass against the "
+            "rows: %zu\n",
+            differ, peer.size(), pass_differ);
     }
     if (differ != 0 || pass_differ != 0) {
         why = "the outputs differ";
@@ -213,9 +215,10 @@ bool turns_compared(std::string& why) {
     static bool said = false;
     if (!said) {
         said = true;
-        std::printf("hue turned by 0.25 alone, ours against libvips: largest difference %d levels, mean %.3f, "
-                    "%zu bytes beyond 4\n",
-                    most, sum / double(ours.size() * 3), beyond);
+        std::printf(
+            "hue turned by 0.25 alone, ours against libvips: largest difference %d levels, mean %.3f, "
+            "%zu bytes beyond 4\n",
+            most, sum / double(ours.size() * 3), beyond);
     }
     return true;
 }
@@ -301,8 +304,9 @@ int main(int argc, char** argv) {
     vips_concurrency_set(1);
     vips_cache_set_max(0);
     const int code = run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& r) {
-        std::printf("\nMpixel/s of the 4096 x 4096 picture; ratio = libvips time / our time (above 1: ours is "
-                    "faster)\n");
+        std::printf(
+            "\nMpixel/s of the 4096 x 4096 picture; ratio = libvips time / our time (above 1: ours is "
+            "faster)\n");
         const struct {
             const char *label, *ours, *peer;
         } rows[] = {{"apply_channel_luts_row", "BM_apply_channel_luts_row", "BM_vips_maplut"},
