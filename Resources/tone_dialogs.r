@@ -44,3 +44,28 @@ menu 530 "Distress Source" {
   item "Paper Grain"
   item "Image Luminance"
 }
+
+# Effects > Tonal Control > Brightness/Contrast: the contrast (item 3) and brightness (4) sliders the
+# program draws, Reset (5) putting both back to 0. The document window previews the curve.
+dialog 2 "Brightness/Contrast" {
+  bounds 100 150 240 470
+  title "Brightness/Contrast"
+  button "OK" 104 226 126 306
+  button "Cancel" 104 136 126 216
+  user 30 90 46 306
+  user 66 90 82 306
+  button "Reset" 104 14 126 94
+  text "Contrast" 30 14 46 86 disabled
+  text "Brightness" 66 14 82 86 disabled
+}
+
+# The sources an adjust colours run weighs its change by ("adjust_colors using"), from 1.
+menu 121 "Adjust Using" {
+  item "Uniform Color"
+  item "Paper Grain"
+  item "Image Luminance"
+  item "Original Luminance"
+  item "Selection"
+  item "First Channel"
+  item "Second Channel"
+}

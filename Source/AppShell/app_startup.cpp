@@ -142,7 +142,7 @@ void init_application_globals() {
     for (int i = 0; i < 10; ++i)
         more_master_pointers();
 
-    if (!create_global_allocation_tables()) {
+    if (!alloc_channel_luts()) {
         show_text_alert("Error creating global allocation tables.");
         exit_program();
     }

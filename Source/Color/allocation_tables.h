@@ -1,6 +1,7 @@
 #pragma once
-// The global allocation tables of the colour code: one 1024-byte block split into four 256-byte tables.
+// Start-up's readying of the channel look-up tables (channel_luts.h): they live in the program's data for
+// the whole run, so readying them is setting them to identity.
 #include <cstdint>
 
-bool create_global_allocation_tables();
-uint8_t* global_allocation_table(int index); // 0..3; null before creation
+// The four tables identity and their flag set; true (the tables need no memory of their own).
+bool alloc_channel_luts();

@@ -9,7 +9,6 @@
 int16_t swatch_width = 16;
 int16_t swatch_height = 16;
 
-void brightness_contrast_dialog(int16_t, int16_t, int16_t) {}
 void color_mask_dialog(int16_t, int16_t) {}
 
 void swap_main_colors(int16_t, int16_t) {

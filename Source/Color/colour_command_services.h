@@ -4,7 +4,6 @@
 // so those end as Cancel and change nothing.
 #include <cstdint>
 
-void brightness_contrast_dialog(int16_t a, int16_t b, int16_t c);
 void color_mask_dialog(int16_t a, int16_t b);
 // Exchanges the main and additional colours.
 void swap_main_colors(int16_t a, int16_t b);

@@ -5,6 +5,7 @@
 #include "Base/current_document.h"
 #include "Brushes/clone_state.h"
 #include "Color/colour_command_services.h"
+#include "PixelPasses/brightness_contrast.h"
 #include "CommandRegistry/command_state.h"
 #include "Commands/guid_catalogue.h"
 #include "CommandRegistry/guid_commands.h"
@@ -458,7 +459,7 @@ bool run_brightness_contrast_item(menu_item_record* record) {
             set_port(saved);
         }
     }
-    brightness_contrast_dialog(0, 0, 0);
+    run_brightness_contrast(false, nullptr, nullptr);
     return true;
 }
 

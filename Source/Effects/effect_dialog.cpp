@@ -196,6 +196,7 @@ void show_field(const effect_field& f, int index) {
         break;
     case field_control::percent_slider:
     case field_control::value_slider:
+    case field_control::real_slider:
         for (int i = 0; i < g_open.slider_count; ++i) {
             bound_slider& s = g_open.sliders[static_cast<size_t>(i)];
             if (s.field != index) continue;

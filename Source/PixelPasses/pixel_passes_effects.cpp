@@ -1,5 +1,8 @@
 #include "PixelPasses/pixel_passes_effects.h"
 
+#include "PixelPasses/adjust_colors.h"
+#include "PixelPasses/brightness_contrast.h"
+#include "PixelPasses/correct_colors.h"
 #include "PixelPasses/distort.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
@@ -9,6 +12,9 @@ constexpr const effect_declaration* kPixelPassesEffects[] = {
     &equalize_effect,
     &fade_effect,
     &distort_effect,
+    &brightness_contrast_effect,
+    &correct_colors_effect,
+    &adjust_colors_effect,
 };
 } // namespace
 

@@ -152,7 +152,6 @@ const inert_item kInertItems[] = {
     {"Shapes > Shapes...", "Commands: Shapes Prefs, an entry the command table keeps without work"},
     {"Effects > Tonal Control > Adjust Colors", "Effects: Adjust Colors"},
     {"Effects > Tonal Control > Adjust Selected Colors", "Effects: Adjust Selected Colors"},
-    {"Effects > Tonal Control > Brightness/Contrast", "Effects: Brightness/Contrast"},
     {"Effects > Tonal Control > Correct Colors", "Effects: Correct Colors"},
     {"Effects > Tonal Control > Negative", "Effects: Negative"},
     {"Effects > Tonal Control > Posterize", "Effects: Posterize"},

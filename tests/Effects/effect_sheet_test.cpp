@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -47,6 +49,9 @@
 #include "Effects/tile_rasteriser.h"
 #include "Effects/zoom_blur.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "PixelPasses/adjust_colors.h"
+#include "PixelPasses/brightness_contrast.h"
+#include "PixelPasses/correct_colors.h"
 #include "PixelPasses/distort.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
@@ -81,6 +86,26 @@ struct sheet_row {
     const char* before = nullptr; // played first: a step the effect changes in place
     bool canvas_current = false;  // the canvas, not the layer, is the target (it sizes the document)
 };
+
+// A correct_colors text of four tables: each colour's table a gamma of the given power, the top byte's
+// the identity.
+const char* correct_colors_line(double red, double green, double blue) {
+    static std::deque<std::string> made; // keeps each text where it is
+    std::string text = "correct_colors\n";
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (double power : {red, green, blue, 1.0})
+        for (int line = 0; line < 8; ++line) {
+            text += "  hex_data  ";
+            for (int i = line * 32; i < line * 32 + 32; ++i) {
+                const int v = int(std::pow(i / 255.0, power) * 255 + 0.5);
+                text += kDigits[v >> 4];
+                text += kDigits[v & 0xF];
+            }
+            text += "\n";
+        }
+    made.push_back(text);
+    return made.back().c_str();
+}
 
 const sheet_row kSheet[] = {
     {&fill_effect,
@@ -150,6 +175,18 @@ const sheet_row kSheet[] = {
      "equalize",
      {"initial", "equalize black_point 0 white_point 255 gamma 100 gamma_width 200\n"},
      {"60 to 180 g 60", "equalize black_point 60 white_point 180 gamma 60 gamma_width 178\n"}},
+    {&brightness_contrast_effect,
+     "brightness/contrast",
+     {"b 0.3 c 0.2", "brightness_contrast brightness 0.3 contrast 0.2\n"},
+     {"b -0.6 c 1", "brightness_contrast brightness -0.6 contrast 1\n"}},
+    {&correct_colors_effect,
+     "correct colors",
+     {"warmer", correct_colors_line(0.8, 1.0, 1.25)},
+     {"cooler", correct_colors_line(1.6, 1.0, 0.6)}},
+    {&adjust_colors_effect,
+     "adjust colors",
+     {"h .25 s .5", "adjust_colors using 1 h 0.25 s 0.5 v 0\n"},
+     {"lum h-.4 s-1 v.5", "adjust_colors using 3 h -0.4 s -1 v 0.5\n"}},
     {&fade_effect,
      "fade of a fill",
      {"fade 50", "fade 50\n"},

@@ -142,6 +142,11 @@ constexpr effect_row kRows[] = {
      0x21d134dfeb7f80fcull, true},
     {"equalize", "equalize black_point 20 white_point 200 gamma 89 gamma_width 178\n", 0x765e72b431f6aeecull,
      true},
+    {"brightness_contrast", "brightness_contrast brightness 0.5 contrast 0.25\n", 0x53535b33ac7ff0ccull,
+     true},
+    // Its tables are no fields: the table's record holds them all 0, which maps every colour to black.
+    {"correct_colors", nullptr, 0x4ae07e6356d5f9fcull, true},
+    {"adjust_colors", "adjust_colors using 1 h 0.25 s 0.5 v -0.25\n", 0x3e3a98ccbc302b74ull, true},
     {"fade", "fade 50\n", 0x2d93e5f11e57d7ceull, false, "opac_fill_3 with 0 opacity 0.5\n"},
     {"distort",
      "distort top 6 left 4 bottom 22 right 24\n"

@@ -38,6 +38,7 @@
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/undo_apply.h"
+#include "support/between_inputs.h"
 #include "Scripts/undo_steps.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
@@ -108,45 +109,6 @@ uint32_t screen_pixel(WindowPtr w, int16_t h, int16_t v) {
     if (frame == nullptr || x < 0 || y < 0 || x >= width || y >= height) return 0;
     return frame[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF;
 }
-
-// A look at the program once the input injected before it has been taken, while a modal dialog runs: a
-// click outside the dialog goes to the dialog loops' filter, here the look's, which runs the look on the
-// click's release (no input waiting, so that a window's drawing is not cut short) and takes the click.
-// Every other event goes to the shell's filter; the look injects what comes after it; the shell's filter
-// comes back with restore().
-struct between_inputs {
-    static std::function<void()>& look() {
-        static std::function<void()> f;
-        return f;
-    }
-    static bool filter(event_record* e, WindowPtr dialog) {
-        if (e->kind == mouse_up_event && look()) {
-            const std::function<void()> f = std::move(look());
-            look() = nullptr;
-            f();
-            return true;
-        }
-        if (e->kind == mouse_down_event || e->kind == mouse_up_event) return true;
-        return modal_dialog_filter(e, dialog, 1, nullptr) != 0;
-    }
-    // Queues the click that runs f after the click at `last` (the dialog's local point) was taken; the
-    // mouse then stands at `last` again, where a slider or marker being followed reads it.
-    static void then(WindowPtr dialog, Point last, std::function<void()> f) {
-        look() = std::move(f);
-        set_dialog_event_filter(filter);
-        int width = 0, height = 0;
-        (void)display::frame(&width, &height);
-        display::inject_mouse_move(2, height - 3);
-        display::inject_mouse_down(2, height - 3);
-        display::inject_mouse_up(2, height - 3);
-        const POINT back = dialog_input::screen_point(dialog, last);
-        display::inject_mouse_move(back.x, back.y);
-    }
-    static void restore() {
-        look() = nullptr;
-        install_shell_hooks();
-    }
-};
 
 // The document's view drawn at once, whatever input waits (a window's update gives way to waiting input).
 void draw_view_now(canvas* c) {

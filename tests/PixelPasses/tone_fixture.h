@@ -25,6 +25,7 @@
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_list.h"
 #include "support/dialog_answers.h"
+#include "support/dialog_input.h"
 #include "support/dialog_layer.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
@@ -117,6 +118,13 @@ class ToneDocument : public ::testing::Test {
         const int16_t id = scripts_.compile(text);
         if (id < 0) return false;
         return scripts_.play(id);
+    }
+    // Plays the stored script with Escape waiting, as a stop from the progress bar; what the run recorded.
+    int16_t play_stopped(int16_t id) {
+        return scripts_.recorded([&] {
+            dialog_input::press_escape();
+            (void)scripts_.play(id);
+        });
     }
     canvas* c_ = nullptr;
     pictest::layer_scripts scripts_;
