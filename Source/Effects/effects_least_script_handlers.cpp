@@ -10,7 +10,6 @@ constexpr script_command kRows[] = {
     {110, script_key_opcode, 0x2, 0x0, {"adjust_colors", nullptr}, -1},
     {111, script_key_opcode, 0x2, 0x0, {"adjust_selected_colors", nullptr}, -1},
     {125, script_key_opcode, 0x2, 0x0, {"express_in_image", nullptr}, -1},
-    {126, script_key_opcode, 0x2, 0x0, {"posterize_using_color_set", nullptr}, -1},
     {148, script_key_opcode, 0x2, 0x0, {"new_express_in_image", nullptr}, -1},
     {220, script_key_opcode, 0x2, 0x0, {"correct_colors", nullptr}, -1},
 };
