@@ -27,6 +27,7 @@
 #include "Color/underpainting.h"
 #include "CommandRegistry/command_groups.h"
 #include "CommandRegistry/command_state.h"
+#include "Commands/color_set_from_picture.h"
 #include "Commands/catalogue_tools_brushes.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
@@ -119,6 +120,18 @@ void add_current_color_command(menu_item_record*) {
 
 void new_color_set_command(menu_item_record*) {
     (void)new_color_set();
+}
+
+void image_color_set_command(menu_item_record*) {
+    (void)make_color_set_from_picture(current_canvas, color_set_source::image);
+}
+
+void layer_color_set_command(menu_item_record*) {
+    (void)make_color_set_from_picture(current_canvas, color_set_source::layer);
+}
+
+void selection_color_set_command(menu_item_record*) {
+    (void)make_color_set_from_picture(current_canvas, color_set_source::selection);
 }
 
 void widen_selection_command(menu_item_record*) {
@@ -959,13 +972,13 @@ constexpr catalogue_row kRows[] = {
     {377, {kGuidBrushTrackerSaveVariant, 605, do_nothing_command}},    // Tracker Save Variant
     {378, {kGuidColorSetsNewEmptySwatchSet, 217, new_color_set_command}}, // New Color Set / New Empty Swatch Set
     {379,
-     {kGuidColorSetsMakeImageColorSet, 187, do_nothing_command,
+     {kGuidColorSetsMakeImageColorSet, 187, image_color_set_command,
       condition_rule_state}}, // New Swatch Set from Image / Make Image Color Set
     {380,
-     {kGuidColorSetsMakeLayerColorSet, 188, do_nothing_command,
+     {kGuidColorSetsMakeLayerColorSet, 188, layer_color_set_command,
       condition_rule_state}}, // New Swatch Set from Layer / Make Layer Color Set
     {381,
-     {kGuidColorSetsMakeSelectionColorSet, 195, do_nothing_command,
+     {kGuidColorSetsMakeSelectionColorSet, 195, selection_color_set_command,
       float_selection_state}}, // New Swatch Set from Selection / Make Selection Color Set
     {386, {kGuidLaunchGradients, 714, do_nothing_command}},                        // Launch Gradients
     {387, {kGuidLaunchPapers, 715, do_nothing_command}},                           // Launch Papers
