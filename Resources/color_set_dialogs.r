@@ -1,0 +1,20 @@
+# The colour set's own dialogs: the name of a swatch, the question before a changed colour set is
+# replaced by another file. Compiled into the main resource file.
+
+dialog 115 "Swatch Name" {
+  bounds 160 200 270 520
+  title "Rename Swatch"
+  button "OK" 74 230 98 310
+  button "Cancel" 74 140 98 220
+  edit "" 40 16 56 310
+  text "Name of the swatch:" 12 16 30 310 disabled
+}
+
+alert 545 "Replace Color Set" {
+  kind caution
+  default 1
+  button "Replace"
+  button "Cancel"
+  button "Append"
+  text "^0: the colour set \"^1\" has been changed. Replace it with the file's colours, or append them to it?"
+}
