@@ -18,3 +18,16 @@ alert 545 "Replace Color Set" {
   button "Append"
   text "^0: the colour set \"^1\" has been changed. Replace it with the file's colours, or append them to it?"
 }
+
+dialog 23 "Swatch Size" {
+  bounds 140 180 290 560
+  title "Swatch Size"
+  button "OK" 112 290 136 370
+  button "Cancel" 112 200 136 280
+  text "Width:" 18 16 34 80 disabled
+  text "Height:" 60 16 76 80 disabled
+  user 16 84 36 300
+  edit "" 18 312 34 360
+  user 58 84 78 300
+  edit "" 60 312 76 360
+}

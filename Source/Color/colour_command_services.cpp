@@ -11,4 +11,3 @@ void swap_main_colors(int16_t, int16_t) {
 
 void record_paper_color(uint32_t) {}
 void find_color_dialog() {}
-void swatch_size_dialog() {}

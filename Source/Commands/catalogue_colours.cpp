@@ -5,6 +5,7 @@
 #include "Color/color_set_commands.h"
 #include "Color/color_set_edit.h"
 #include "Color/color_set_file.h"
+#include "Color/color_set_square_size_dialog.h"
 #include "Color/colour_command_services.h"
 #include "Color/current_colors.h"
 #include "ColorManagement/gradient_print_commands.h"
@@ -293,7 +294,7 @@ template <int16_t Width, int16_t Height> void swatch_size_command(menu_item_reco
 }
 
 void custom_swatch_size_command(menu_item_record*) {
-    swatch_size_dialog();
+    square_size_dialog();
 }
 
 constexpr catalogue_row kRows[] = {
