@@ -113,7 +113,8 @@ void set_brush_color_variability(const color_variability& v) {
     current_variant.h_jitter = v.hue;
     current_variant.s_jitter = v.saturation;
     current_variant.v_jitter = v.value;
-    for (int16_t e : {kElementColorVariabilityHue, kElementColorVariabilitySaturation, kElementColorVariabilityValue})
+    for (int16_t e :
+         {kElementColorVariabilityHue, kElementColorVariabilitySaturation, kElementColorVariabilityValue})
         redraw_element(e, false);
 }
 

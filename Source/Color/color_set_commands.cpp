@@ -24,7 +24,6 @@ int32_t byte_of(int32_t value) {
     return v < 0 ? 0 : v > 255 ? 255 : v;
 }
 
-
 // A colour set is open and may be changed; a locked one says so.
 bool color_set_editable() {
     if (!g_color_set.entries) return false;
@@ -84,9 +83,11 @@ void step_columns(step how) {
 }
 void step_square(step how, bool width) {
     if (width)
-        step_value(&g_color_set.square_width, kElementColorSetSquareWidth, how, kColorSetLargestSquare, false);
+        step_value(&g_color_set.square_width, kElementColorSetSquareWidth, how, kColorSetLargestSquare,
+                   false);
     else
-        step_value(&g_color_set.square_height, kElementColorSetSquareHeight, how, kColorSetLargestSquare, true);
+        step_value(&g_color_set.square_height, kElementColorSetSquareHeight, how, kColorSetLargestSquare,
+                   true);
 }
 
 // Names and grid: off keeps the value to bring back; on brings it back.

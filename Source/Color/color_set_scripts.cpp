@@ -177,5 +177,6 @@ bool color_set_file_in_folder(const unsigned char* name, int16_t volume, int32_t
 
 bool color_set_script_file(const unsigned char* name, int16_t* volume, int32_t* folder) {
     unsigned char working[256];
-    return color_set_working_copy(working, volume, folder) && color_set_file_in_folder(name, *volume, *folder);
+    return color_set_working_copy(working, volume, folder) &&
+           color_set_file_in_folder(name, *volume, *folder);
 }

@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int16_t kSquareSizeDialog = 23;
-constexpr int16_t kOk = 1, kCancel = 2, kWidthSlider = 5, kWidthField = 6, kHeightSlider = 7, kHeightField = 8;
+constexpr int16_t kOk = 1, kCancel = 2, kWidthSlider = 5, kWidthField = 6, kHeightSlider = 7,
+                  kHeightField = 8;
 constexpr int32_t kSmallest = 4, kLargest = 64;
 
 // What the sliders' change callback reaches: it has no argument of its own.

@@ -2,7 +2,8 @@
 // The one current colour set: its entry block, count, layout, flags and the order last applied. The entry
 // block is one movable block: count entries of kColorSetEntrySize bytes from the block's start, then the
 // pool of their zero-terminated names. The brush engine is handed the addresses of the block and the count
-// (Brushes/engine_handoff.cpp), so the entry layout is fixed: seven 32-bit words, each in the machine's order.
+// (Brushes/engine_handoff.cpp), so the entry layout is fixed: seven 32-bit words, each in the machine's
+// order.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,8 +21,8 @@ struct color_set {
     int16_t square_height = 16;
     int16_t text_height = 0;
     int16_t spacing = 0;
-    uint8_t modified = 0; // changed since it was read; written to its file as MODIFIED
-    uint8_t locked = 0;   // refuses the interactive changes
+    uint8_t modified = 0;  // changed since it was read; written to its file as MODIFIED
+    uint8_t locked = 0;    // refuses the interactive changes
     int16_t sort_type = 0; // 0..3: the order last applied (0 the file's)
 };
 extern color_set g_color_set;

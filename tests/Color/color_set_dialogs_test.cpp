@@ -27,7 +27,8 @@ class ColorSetDialogs : public ::testing::Test {
     void SetUp() override {
         kept_.keep(g_color_set, color_set_display_names, color_set_show_grid);
         g_color_set = color_set{};
-        folder_ = (std::filesystem::temp_directory_path() / ("color_set_dialogs_" + std::to_string(getpid()))).string();
+        folder_ = (std::filesystem::temp_directory_path() / ("color_set_dialogs_" + std::to_string(getpid())))
+                      .string();
         std::filesystem::create_directories(folder_);
         frame_.start();
         set_alerts_silenced(true);
@@ -63,7 +64,8 @@ TEST_F(ColorSetDialogs, SaveThenOpenThroughTheDialogs) {
     ASSERT_TRUE(write_color_set(false));
     std::ifstream in(folder_ + "/saved.pcs", std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(in), {});
-    EXPECT_NE(text.find("R: 016, G:032, B:048 HV:0.00, SV:0.00, VV:0.00 Slate\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("R: 016, G:032, B:048 HV:0.00, SV:0.00, VV:0.00 Slate\r\n"), std::string::npos)
+        << text;
 
     // Cancelled: nothing is read, the set stays.
     ASSERT_TRUE(new_color_set());

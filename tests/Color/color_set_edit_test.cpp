@@ -32,8 +32,9 @@ class ColorSetEdit : public ::testing::Test {
         kept_.keep(g_color_set, color_set_display_names, color_set_show_grid, main_color, current_variant);
         g_color_set = color_set{};
         ASSERT_TRUE(new_color_set());
-        strings_ = (std::filesystem::temp_directory_path() / ("color_set_edit_" + std::to_string(getpid()) + ".rsr"))
-                       .string();
+        strings_ =
+            (std::filesystem::temp_directory_path() / ("color_set_edit_" + std::to_string(getpid()) + ".rsr"))
+                .string();
     }
     void TearDown() override {
         free_handle(g_color_set.entries);
@@ -164,7 +165,8 @@ TEST_F(ColorSetEdit, TheLayoutIsFittedToTheCount) {
         int count_after;
         int16_t rows_after, columns_after;
     } cases[] = {
-        {1, 2, 3, 1, 3}, {1, 10, 3, 1, 3}, {2, 5, 11, 3, 5}, {4, 1, 5, 5, 1}, {3, 3, 9, 3, 3}, {2, 2, 7, 4, 2},
+        {1, 2, 3, 1, 3}, {1, 10, 3, 1, 3}, {2, 5, 11, 3, 5},
+        {4, 1, 5, 5, 1}, {3, 3, 9, 3, 3},  {2, 2, 7, 4, 2},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.rows << "x" << k.columns << " +" << k.count_after);
@@ -206,7 +208,8 @@ TEST_F(ColorSetEdit, ASetFromATableKeepsItsDistinctColours) {
 // Each order sorts by its keys; order 0 puts back the file's order, where added colours (position 0)
 // come first.
 TEST_F(ColorSetEdit, SortsFollowTheirKeys) {
-    const std::vector<uint32_t> start = {0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0xFFFF00, 0x202020, 0xC08040};
+    const std::vector<uint32_t> start = {0xFF0000, 0x00FF00, 0x0000FF, 0x808080,
+                                         0xFFFF00, 0x202020, 0xC08040};
     for (uint32_t c : start)
         add_color_to_color_set(c);
     // Positions as a file gives them: 6, 5, ... so that order 0 reverses the list.
@@ -214,16 +217,24 @@ TEST_F(ColorSetEdit, SortsFollowTheirKeys) {
         const int32_t position = g_color_set.count - 1 - i;
         std::memcpy(*g_color_set.entries + i * kColorSetEntrySize + kColorSetEntryPosition, &position, 4);
     }
-    auto luminance = [](uint32_t c) { return 30 * ((c >> 16) & 0xFF) + 59 * ((c >> 8) & 0xFF) + 11 * (c & 0xFF); };
+    auto luminance = [](uint32_t c) {
+        return 30 * ((c >> 16) & 0xFF) + 59 * ((c >> 8) & 0xFF) + 11 * (c & 0xFF);
+    };
     auto hue = [](uint32_t c) { return rgb_to_hsl(c) >> 24; };
     auto saturation = [](uint32_t c) { return (rgb_to_hsl(c) >> 16) & 0xFF; };
     auto lightness = [](uint32_t c) { return (rgb_to_hsl(c) >> 8) & 0xFF; };
     using key = std::array<uint32_t, 3>;
     const std::function<key(uint32_t)> keys[] = {
         nullptr,
-        [&](uint32_t c) { return key{hue(c), luminance(c), lightness(c)}; },
-        [&](uint32_t c) { return key{luminance(c), hue(c), saturation(c)}; },
-        [&](uint32_t c) { return key{saturation(c), hue(c), luminance(c)}; },
+        [&](uint32_t c) {
+            return key{hue(c), luminance(c), lightness(c)};
+        },
+        [&](uint32_t c) {
+            return key{luminance(c), hue(c), saturation(c)};
+        },
+        [&](uint32_t c) {
+            return key{saturation(c), hue(c), luminance(c)};
+        },
     };
     for (int16_t type = 1; type <= 3; ++type) {
         SCOPED_TRACE(type);

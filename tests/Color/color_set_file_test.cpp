@@ -260,7 +260,6 @@ TEST_F(ColorSetFile, TheShippedDefaultSetReads) {
     EXPECT_EQ(int32_t(got.size()), int32_t(g_color_set.rows) * g_color_set.columns);
 }
 
-
 // What the writer writes, read back and written again, is the same file byte for byte: CR LF line ends,
 // the layout first, every colour in the writer's form with its variability to two decimals.
 TEST_F(ColorSetFile, WrittenReadAndWrittenAgainGivesTheSameBytes) {
@@ -270,11 +269,12 @@ TEST_F(ColorSetFile, WrittenReadAndWrittenAgainGivesTheSameBytes) {
                      "R:4,G:5,B:6 hv:-0.5,sv:1,vv:0.333 Two  \n"));
     g_color_set.sort_type = 2;
     ASSERT_TRUE(write_color_set_file(volume_, folder_, P("out.pcs")));
-    const std::string expected = "ROWS 2\r\nCOLS 3\r\nWIDTH 20\r\nHEIGHT 18\r\nTEXTHEIGHT 12\r\nMODIFIED 0\r\n"
-                                 "SPACING 1\r\n"
-                                 "R: 255, G:000, B:010 HV:0.25, SV:0.00, VV:0.10 Cadmium Red\r\n"
-                                 "R: 001, G:002, B:003 HV:0.00, SV:0.00, VV:0.00 \r\n"
-                                 "R: 004, G:005, B:006 HV:-0.50, SV:1.00, VV:0.33 Two  \r\n";
+    const std::string expected =
+        "ROWS 2\r\nCOLS 3\r\nWIDTH 20\r\nHEIGHT 18\r\nTEXTHEIGHT 12\r\nMODIFIED 0\r\n"
+        "SPACING 1\r\n"
+        "R: 255, G:000, B:010 HV:0.25, SV:0.00, VV:0.10 Cadmium Red\r\n"
+        "R: 001, G:002, B:003 HV:0.00, SV:0.00, VV:0.00 \r\n"
+        "R: 004, G:005, B:006 HV:-0.50, SV:1.00, VV:0.33 Two  \r\n";
     EXPECT_EQ(file_text("out.pcs"), expected);
     FileInfo info{};
     if (get_file_info_pb(volume_, folder_, P("out.pcs"), &info) == noErr && info.creator == four_cc("RUVI"))
@@ -301,11 +301,11 @@ TEST_F(ColorSetFile, WrittenReadAndWrittenAgainGivesTheSameBytes) {
 TEST_F(ColorSetFile, AppendingAddsTheColoursOfAFile) {
     ASSERT_TRUE(read("ROWS 1\nCOLS 2\nR:9,G:9,B:9 kept\n"));
     std::ofstream(dir_ + "/more.pcs", std::ios::binary)
-        << "# a comment\r\nROWS 7\r\n12 colours\r\nR:1,G:2,B:3 HV:0.25,SV:0,VV:0 a\r\nr:4,g:5,b:6 AR:7,AG:8,AB:9 b\r\n";
+        << "# a comment\r\nROWS 7\r\n12 colours\r\nR:1,G:2,B:3 HV:0.25,SV:0,VV:0 a\r\nr:4,g:5,b:6 "
+           "AR:7,AG:8,AB:9 b\r\n";
     bool appended = false;
-    const int message = numbered_messages::shown_by(dir_ + "/strings.rsr", [&] {
-        appended = append_color_set(P("more.pcs"), volume_, folder_);
-    });
+    const int message = numbered_messages::shown_by(
+        dir_ + "/strings.rsr", [&] { appended = append_color_set(P("more.pcs"), volume_, folder_); });
     EXPECT_TRUE(appended);
     EXPECT_EQ(message, 0);
     const std::vector<entry> got = entries();
@@ -337,9 +337,8 @@ TEST_F(ColorSetFile, AppendingAddsTheColoursOfAFile) {
 
     // Locked: nothing, and no message.
     g_color_set.locked = 1;
-    const int locked = numbered_messages::shown_by(dir_ + "/strings.rsr", [&] {
-        appended = append_color_set(P("more.pcs"), volume_, folder_);
-    });
+    const int locked = numbered_messages::shown_by(
+        dir_ + "/strings.rsr", [&] { appended = append_color_set(P("more.pcs"), volume_, folder_); });
     EXPECT_FALSE(appended);
     EXPECT_EQ(locked, 0);
     EXPECT_EQ(entries().size(), 4u);
@@ -366,9 +365,10 @@ TEST_F(ColorSetFile, MoreColoursThanTheCountHoldsAreRefused) {
 // reads, or answers 294 or 605; a refused file leaves the set (or, for a layout too large, the new set)
 // whole, every entry's name inside the block and at most 63 characters long.
 TEST_F(ColorSetFile, DamagedFilesAreReadOrRefusedWithTheSetKept) {
-    const std::string good = "ROWS 3\r\nCOLS 4\r\nWIDTH 16\r\nHEIGHT 16\r\nTEXTHEIGHT 0\r\nMODIFIED 0\r\nSPACING 1\r\n"
-                             "R: 255, G:000, B:000 AR: 1, AG: 2, AB: 3 HV:0.25, SV:0.00, VV:0.10 Red\r\n"
-                             "R: 000, G:255, B:000 HV:0.00, SV:0.00, VV:0.00 Green\r\n";
+    const std::string good =
+        "ROWS 3\r\nCOLS 4\r\nWIDTH 16\r\nHEIGHT 16\r\nTEXTHEIGHT 0\r\nMODIFIED 0\r\nSPACING 1\r\n"
+        "R: 255, G:000, B:000 AR: 1, AG: 2, AB: 3 HV:0.25, SV:0.00, VV:0.10 Red\r\n"
+        "R: 000, G:255, B:000 HV:0.00, SV:0.00, VV:0.00 Green\r\n";
     std::vector<std::string> texts;
     for (size_t n = 0; n < good.size(); ++n)
         texts.push_back(good.substr(0, n));

@@ -55,8 +55,11 @@ TEST_F(ColorSetScripts, LinesCompilePrintAndCompileBack) {
         {"posterize_using_color_set\n", {0, 126, 0, 0, 0, 0, 0, 8}, "posterize_using_color_set\n"},
         {"new_color_set\n", {0, 118, 0, 0, 0, 0, 0, 8}, "new_color_set\n"},
         {"add_color\n", {0, 119, 0, 0, 0, 0, 0, 8}, "add_color\n"},
-        {"color_set_square_store index 7\n", {0, 133, 0, 0, 0, 0, 0, 10, 0, 7}, "color_set_square_store index 7\n"},
-        {"color_set_square_store index 300\n", {0, 133, 0, 0, 0, 0, 0, 10, 0, 255},
+        {"color_set_square_store index 7\n",
+         {0, 133, 0, 0, 0, 0, 0, 10, 0, 7},
+         "color_set_square_store index 7\n"},
+        {"color_set_square_store index 300\n",
+         {0, 133, 0, 0, 0, 0, 0, 10, 0, 255},
          "color_set_square_store index 255\n"},
         {"open_color_set \"Colors.txt\"\n",
          {0, 122, 0, 0, 0, 0, 0, 20, 10, 'C', 'o', 'l', 'o', 'r', 's', '.', 't', 'x', 't', 0},
@@ -79,13 +82,14 @@ TEST_F(ColorSetScripts, PlayedCommandsChangeTheSet) {
     ASSERT_TRUE(scripts_.play_line("add_color\nadd_color\n", &recorded));
     ASSERT_EQ(g_color_set.count, 1);
     EXPECT_EQ(recorded, (Bytes{0, 119, 0, 0, 0, 0, 0, 8})); // the add records itself once
-    g_color_set.locked = 1; // while a script plays, the lock is ignored
+    g_color_set.locked = 1;                                 // while a script plays, the lock is ignored
     playing = 1;
     main_color = 0x445566;
     ASSERT_TRUE(scripts_.play_line("add_color\n", &recorded));
     ASSERT_EQ(g_color_set.count, 2);
     main_color = 0x778899;
-    ASSERT_TRUE(scripts_.play_line("color_set_square_store index 0\ncolor_set_square_store index 9\n", &recorded));
+    ASSERT_TRUE(
+        scripts_.play_line("color_set_square_store index 0\ncolor_set_square_store index 9\n", &recorded));
     color_set_entry e;
     ASSERT_TRUE(color_set_entry_at(0, &e));
     EXPECT_EQ(e.color, 0x778899u);

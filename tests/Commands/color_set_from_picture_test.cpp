@@ -58,7 +58,8 @@ uint32_t quarters(int x, int y) {
 }
 
 TEST_F(ColorSetFromPicture, TheImageTheSelectionAndTheLayerGiveTheirColours) {
-    ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(12, 20, quarters, Rect{0, 0, 12, 20}, doc_, mask_));
+    ASSERT_NO_FATAL_FAILURE(
+        painted_document::build_canvas(12, 20, quarters, Rect{0, 0, 12, 20}, doc_, mask_));
     ASSERT_TRUE(make_color_set_from_picture(doc_, color_set_source::image));
     EXPECT_EQ(colors(), (std::vector<uint32_t>{0x100001, 0x100002, 0x200001, 0x200002}));
     EXPECT_EQ(g_color_set.rows, 1);
@@ -81,7 +82,8 @@ TEST_F(ColorSetFromPicture, TheImageTheSelectionAndTheLayerGiveTheirColours) {
 // More than 256 colours: the reduction chooses at most 256 of them.
 TEST_F(ColorSetFromPicture, ManyColoursAreReducedTo256) {
     ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(
-        64, 64, [](int x, int y) { return uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | uint32_t((x + y) & 0xFF); },
+        64, 64,
+        [](int x, int y) { return uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | uint32_t((x + y) & 0xFF); },
         Rect{0, 0, 64, 64}, doc_, mask_));
     ASSERT_TRUE(make_color_set_from_picture(doc_, color_set_source::image));
     EXPECT_GT(g_color_set.count, 16);

@@ -721,7 +721,7 @@ TEST_F(NamedCases, ColourSetLayoutStepsKeepTheirLimits) {
     const color_set kept = g_color_set;
     set_current_color_set(nullptr, 0);
     g_color_set.rows = 600;
-        g_color_set.columns = 600;
+    g_color_set.columns = 600;
     run("Double Color Set Cols", nullptr);
     EXPECT_EQ(g_color_set.columns, 600); // no colour set open
 
@@ -763,7 +763,7 @@ TEST_F(NamedCases, ColourSetLayoutStepsKeepTheirLimits) {
     // Locked: the dimensions and the sort type stay, and the sort type pop-up shows the kept type again.
     g_color_set.locked = 1;
     g_color_set.rows = 3;
-        g_color_set.columns = 4;
+    g_color_set.columns = 4;
     g_color_set.sort_type = 1;
     element_listener sort(kElementColorSetSortType), grid(kElementColorSetDisplayGrid);
     run("Increment Color Set Rows By One", nullptr);
