@@ -204,11 +204,15 @@ void enable_color_set_controls() {
         enable_element(!locked, e, true);
 }
 
-void show_color_set_layout() {
+void show_color_set_sizes() {
     set_element_short_value(kElementColorSetSquareHeight, g_color_set.square_height, false);
     set_element_short_value(kElementColorSetSquareWidth, g_color_set.square_width, false);
     set_element_short_value(kElementColorSetRows, g_color_set.rows, false);
     set_element_short_value(kElementColorSetColumns, g_color_set.columns, false);
+}
+
+void show_color_set_layout() {
+    show_color_set_sizes();
     set_element_state(kElementColorSetDisplayText, g_color_set.text_height != 0, false);
     set_element_state(kElementColorSetDisplayGrid, g_color_set.spacing != 0, false);
     set_element_short_value(kElementColorSetSortType, g_color_set.sort_type, false);

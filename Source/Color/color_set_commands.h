@@ -49,6 +49,8 @@ bool color_set_grid_shown();
 // 122), enables its editing elements while unlocked, shows the grid from its first row and redraws
 // element 113 "Color Set List".
 void show_color_set_layout();
+// Elements 123 and 124 <- the square height and width, 121 and 116 <- the rows and columns.
+void show_color_set_sizes();
 // State 119 <- locked; the editing elements (116-118, 121-124) enabled exactly while unlocked.
 void enable_color_set_controls();
 // Flips the lock of the colour set against editing and enables the editing elements to match.

@@ -251,10 +251,7 @@ bool new_color_set() {
     rebuild_color_set_list();
     g_color_set.modified = 1;
     g_color_set.locked = 0;
-    set_element_short_value(kElementColorSetSquareHeight, g_color_set.square_height, false);
-    set_element_short_value(kElementColorSetSquareWidth, g_color_set.square_width, false);
-    set_element_short_value(kElementColorSetRows, g_color_set.rows, false);
-    set_element_short_value(kElementColorSetColumns, g_color_set.columns, false);
+    show_color_set_sizes();
     set_element_short_value(kElementColorSetSortType, g_color_set.sort_type, false);
     set_element_state(kElementColorSetLock, false, false);
     color_set_first_visible_row = 0;
@@ -301,10 +298,7 @@ void set_color_set_from_table(const uint32_t colors[256]) {
         g_color_set.rows = 1;
         g_color_set.columns = int16_t(std::max<int32_t>(n, 1));
     }
-    set_element_short_value(kElementColorSetRows, g_color_set.rows, false);
-    set_element_short_value(kElementColorSetColumns, g_color_set.columns, false);
-    set_element_short_value(kElementColorSetSquareHeight, g_color_set.square_height, false);
-    set_element_short_value(kElementColorSetSquareWidth, g_color_set.square_width, false);
+    show_color_set_sizes();
     redraw_element(kElementColorSetList, false);
     g_color_set.modified = 1;
     select_last_entry();

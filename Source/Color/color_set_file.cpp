@@ -432,10 +432,7 @@ bool write_color_set(bool to_working_copy) {
         if (!write_color_set_file(spec.vRefNum, spec.parID, spec.name)) return false;
     }
     g_color_set.sort_type = 0;
-    set_element_short_value(kElementColorSetSquareHeight, g_color_set.square_height, false);
-    set_element_short_value(kElementColorSetSquareWidth, g_color_set.square_width, false);
-    set_element_short_value(kElementColorSetRows, g_color_set.rows, false);
-    set_element_short_value(kElementColorSetColumns, g_color_set.columns, false);
+    show_color_set_sizes();
     set_element_short_value(kElementColorSetSortType, 0, false);
     redraw_element(kElementColorSetList, false);
     return true;
