@@ -9,6 +9,8 @@
 #include "Effects/woodcut.h"
 #include "Platform/DAR32_14/dar_types.h"
 
+struct event_record;
+
 // Runs the dialog on the working copy; true on OK.
 bool woodcut_dialog_run(void* params);
 // The runner's hooks of the bound dialog.
