@@ -102,6 +102,8 @@ strings 1 "Messages" {
   211: "The TIFF file uses a colour model that cannot be read."
   215: "Auto Brushwork cannot paint with a water brush: choose another variant."
   219: "A group of layers takes no paint: choose one of its layers."
+  226: "Save the colour set as:"
+  227: "Open a colour set:"
   228: "Generating the mask..."
   230: "Storing the layer..."
   231: "Save the script as text:"

@@ -27,6 +27,7 @@
 #include "Base/command_guids.h"
 #include "BrushLab/brush_lab_startup.h"
 #include "Brushes/brush_library_startup.h"
+#include "Color/color_set_file.h"
 #include "Color/colour_startup.h"
 #include "ColorManagement/colour_management_startup.h"
 #include "Controls/dialog_startup.h"
@@ -234,7 +235,7 @@ bool open_preferred_color_set() {
     Str255 name{};
     library_name_of(prefs_offset::color_set, name);
     (void)contents->colorSetFile.Open(name, 2, 0);
-    return open_color_set(name, contents->colorSetFile.GetVRefNum(), contents->colorSetFile.GetDirID());
+    return read_color_set(name, contents->colorSetFile.GetVRefNum(), contents->colorSetFile.GetDirID());
 }
 
 void queue_command_line_document() {

@@ -200,7 +200,7 @@ bool request_quit() {
         return true;
     }
     if (g_app.movie_operation || display_mode_flag) return false;
-    if (!may_leave_color_set()) return false;
+    if (!save_color_set_if_modified()) return false;
     save_color_mixer_if_changed();
     // A modal dialog holds the menus: it has to end first.
     if (g_app.menus_modal) return false;

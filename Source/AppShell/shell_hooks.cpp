@@ -7,10 +7,12 @@
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
 #include "Base/menu_state.h"
-#include "Platform/Tollix/tollix_platform.h"
+#include "Brushes/brush_variant.h"
+#include "Color/color_set_edit.h"
 #include "Color/color_set_file.h"
 #include "Color/colour_formula_dialog.h"
 #include "Color/colour_formula_engine.h"
+#include "Color/color_set_scripts.h"
 #include "Color/current_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
@@ -19,45 +21,49 @@
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Controls/dialog_step.h"
+#include "Controls/element_ids.h"
+#include "Controls/ui_elements.h"
 #include "Controls/window_record.h"
 #include "FileFormats/hueprose_preview_control.h"
-#include "FileFormats/text_file_reader.h"
 #include "DocumentWindows/curve_drag.h"
-#include "DocumentWindows/shape_point_tools.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/selection_adjuster.h"
+#include "DocumentWindows/shape_point_tools.h"
 #include "DocumentWindows/view_transform.h"
 #include "EditOps/formula_document.h"
 #include "EditOps/edit_ops_script_commands.h"
+#include "EditOps/layer_transform.h"
+#include "EditOps/rotation_state.h"
+#include "EditOps/scale_dialog.h"
+#include "EditOps/transform_commands.h"
 #include "Effects/effects_script_commands.h"
 #include "Effects/focus_effects.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
 #include "Effects/lighting_effect.h"
 #include "Effects/text_tool_accessors.h"
-#include "PixelPasses/pixel_passes_script_commands.h"
-#include "EditOps/layer_transform.h"
-#include "EditOps/rotation_state.h"
-#include "EditOps/scale_dialog.h"
-#include "EditOps/transform_commands.h"
 #include "FileFormats/acquired_image.h"
 #include "FileFormats/color_histogram.h"
 #include "FileFormats/color_reduction.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/rotation_routines.h"
+#include "FileFormats/saved_sf_state.h"
+#include "FileFormats/text_file_reader.h"
+#include "Palettes/tool_selection.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
-#include "Pictures/layer_copies.h"
 #include "Pictures/layer_conversion.h"
+#include "Pictures/layer_copies.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
-#include "Palettes/tool_selection.h"
 #include "PixelPasses/float_field_pass_table.h"
 #include "PixelPasses/image_processor_passes.h"
+#include "PixelPasses/pixel_passes_script_commands.h"
 #include "PixelPasses/row_passes.h"
+#include "Platform/Tollix/tollix_platform.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/undo_steps.h"
@@ -65,14 +71,14 @@
 #include "SelectionOps/selection_ops_script_commands.h"
 #include "SelectionOps/shape_attribute_commands.h"
 #include "SelectionOps/text_layer_conversion.h"
-#include "Shapes/shape_colors.h"
-#include "Shapes/shape_layer.h"
-#include "Shapes/shape_point_transform.h"
-#include "Shapes/shape_tool_prefs.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
+#include "Shapes/shape_colors.h"
+#include "Shapes/shape_layer.h"
+#include "Shapes/shape_point_transform.h"
+#include "Shapes/shape_tool_prefs.h"
 #include "Strokes/autopaint_playback.h"
 #include "Text/text_colors.h"
 #include "Text/text_layer.h"
@@ -96,6 +102,26 @@ int16_t open_print_resources() {
 
 void close_print_resources() {
     ContentsManager::Instance()->printResources.Close();
+}
+
+// The save dialog of colour set files, starting where the last colour set was chosen.
+bool ask_color_set_file(FSSpec* spec, ConstStringPtr prompt, ConstStringPtr default_name) {
+    OSType type = four_cc("PCST");
+    return ask_save_file(spec, &type, prompt, default_name, nullptr, nullptr, type,
+                         SavedSFState::Instance().Slot(sf_slot_color_sets));
+}
+
+// The colour set entries carry the current brush's colour variability.
+color_variability brush_color_variability() {
+    return {current_variant.h_jitter, current_variant.s_jitter, current_variant.v_jitter};
+}
+void set_brush_color_variability(const color_variability& v) {
+    current_variant.h_jitter = v.hue;
+    current_variant.s_jitter = v.saturation;
+    current_variant.v_jitter = v.value;
+    for (int16_t e :
+         {kElementColorVariabilityHue, kElementColorVariabilitySaturation, kElementColorVariabilityValue})
+        redraw_element(e, false);
 }
 
 } // namespace
@@ -125,12 +151,15 @@ void install_shell_hooks() {
     set_text_file_dialog(ask_open_file);
     set_color_set_text_reader(
         {.read =
-             [](unsigned char* name, int16_t* volume, int32_t* folder) {
-                 return int16_t(read_text_file_pcst(name, volume, folder, nullptr, sf_slot_color_sets));
+             [](unsigned char* name, int16_t* volume, int32_t* folder, ConstStringPtr prompt) {
+                 return int16_t(read_text_file_pcst(name, volume, folder, prompt, sf_slot_color_sets));
              },
          .next_line = next_text_line,
          .rewind = rewind_text,
-         .release = free_text_file});
+         .release = free_text_file,
+         .ask_save = ask_color_set_file});
+    set_color_variability_access({.get = brush_color_variability, .set = set_brush_color_variability});
+    add_script_command_owner(color_set_script_handlers);
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);
     set_fractal_window_opener(open_document_window);

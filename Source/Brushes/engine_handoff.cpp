@@ -14,6 +14,7 @@
 #include "Brushes/clone_state.h"
 #include "Brushes/stroke_menu.h"
 #include "Color/color_set_state.h"
+#include "Color/current_color_set.h"
 #include "Color/combine_proc_forwards.h"
 #include "Color/current_colors.h"
 #include "Color/layer_combine.h"
@@ -68,8 +69,8 @@ template <typename Slot, typename Fn> void bind(Slot& slot, Fn fn) {
 
 void fill_context(GessaryGlobalContext& c) {
     void** s = c.slot;
-    s[ctx_color_set_colors] = &color_set_colors;
-    s[ctx_color_set_count] = &color_set_count;
+    s[ctx_color_set_colors] = &g_color_set.entries;
+    s[ctx_color_set_count] = &g_color_set.count;
     s[ctx_clone_source_points] = &clone_source_points;
     s[ctx_clone_dest_points] = &clone_destination_points;
     s[ctx_clone_dest_points_left] = &destination_points_pending;

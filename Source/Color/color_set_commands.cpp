@@ -4,17 +4,15 @@
 #include <string>
 
 #include "Color/color_set_options.h"
-#include "Color/colour_command_services.h"
 #include "Color/current_color_set.h"
-#include "Controls/alerts.h"
 #include "Color/current_colors.h"
+#include "CommandRegistry/command_groups.h"
+#include "CommandRegistry/command_state.h"
+#include "Controls/alerts.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 
 rgb_components color_slider_components;
-color_set_layout g_color_set_layout;
-uint8_t color_set_changed;
-int16_t color_set_sort_type;
 
 namespace {
 
@@ -25,19 +23,12 @@ int32_t byte_of(int32_t value) {
     const int32_t v = whole(value);
     return v < 0 ? 0 : v > 255 ? 255 : v;
 }
-} // namespace
-
-namespace {
-
-constexpr int16_t kLocked = 287;
-constexpr int16_t kMostRowsOrColumns = 1024;
-constexpr int16_t kLargestSquare = 256;
 
 // A colour set is open and may be changed; a locked one says so.
 bool color_set_editable() {
-    if (!current_color_set(0).block) return false;
-    if (color_set_locked) {
-        report_error(kLocked);
+    if (!g_color_set.entries) return false;
+    if (g_color_set.locked) {
+        report_error(kColorSetLocked);
         return false;
     }
     return true;
@@ -45,17 +36,21 @@ bool color_set_editable() {
 
 enum class step { increment, decrement, twice, half };
 
-int16_t stepped(int16_t value, step how, int16_t most) {
+// The stepped value, or -1 when the step changes nothing at all: an increment at the limit. A height is
+// not doubled at the limit either.
+int16_t stepped(int16_t value, step how, int16_t most, bool height) {
     int32_t v = value;
     switch (how) {
     case step::increment:
+        if (v >= most) return -1;
         v += 1;
         break;
     case step::decrement:
         v -= 1;
         break;
     case step::twice:
-        v *= 2;
+        if (height && v >= most) return -1;
+        v = int16_t(v * 2); // doubled as a 16-bit value
         break;
     case step::half:
         v /= 2;
@@ -65,48 +60,50 @@ int16_t stepped(int16_t value, step how, int16_t most) {
 }
 
 void laid_out_again() {
+    rebuild_color_set_list();
+    color_set_first_visible_row = 0;
     redraw_element(kElementColorSetList, false);
-    color_set_changed = 1;
+    g_color_set.modified = 1;
+}
+
+void step_value(int16_t* value, int16_t element, step how, int16_t most, bool height) {
+    if (!color_set_editable()) return;
+    const int16_t v = stepped(*value, how, most, height);
+    if (v < 0) return;
+    *value = v;
+    set_element_short_value(element, v, false);
+    laid_out_again();
 }
 
 void step_rows(step how) {
-    if (!color_set_editable()) return;
-    g_color_set_layout.rows = stepped(g_color_set_layout.rows, how, kMostRowsOrColumns);
-    set_element_short_value(kElementColorSetRows, g_color_set_layout.rows, false);
-    laid_out_again();
+    step_value(&g_color_set.rows, kElementColorSetRows, how, kColorSetMostRowsOrColumns, false);
 }
-
 void step_columns(step how) {
-    if (!color_set_editable()) return;
-    g_color_set_layout.columns = stepped(g_color_set_layout.columns, how, kMostRowsOrColumns);
-    set_element_short_value(kElementColorSetColumns, g_color_set_layout.columns, false);
-    laid_out_again();
+    step_value(&g_color_set.columns, kElementColorSetColumns, how, kColorSetMostRowsOrColumns, false);
 }
-
 void step_square(step how, bool width) {
-    if (!color_set_editable()) return;
     if (width)
-        set_swatch_size(stepped(swatch_width, how, kLargestSquare), swatch_height);
+        step_value(&g_color_set.square_width, kElementColorSetSquareWidth, how, kColorSetLargestSquare,
+                   false);
     else
-        set_swatch_size(swatch_width, stepped(swatch_height, how, kLargestSquare));
-    color_set_changed = 1;
+        step_value(&g_color_set.square_height, kElementColorSetSquareHeight, how, kColorSetLargestSquare,
+                   true);
 }
 
-// The editing elements (116-118, 121-124) are enabled exactly while the set is unlocked.
-void enable_color_set_controls() {
-    set_element_state(kElementColorSetLock, color_set_locked != 0, false);
-    for (int16_t e : {116, 117, 118, 121, 122, 123, 124})
-        enable_element(color_set_locked == 0, e, true);
-}
-
-void display_option(uint8_t* option, int16_t element, uint8_t on) {
-    if (!current_color_set(0).block) return;
-    if (color_set_locked) {
+// Names and grid: off keeps the value to bring back; on brings it back.
+void display_option(int16_t* value, int16_t* saved, int16_t element, uint8_t on) {
+    if (!g_color_set.entries) return;
+    if (g_color_set.locked) {
         set_element_state(element, !on, true);
-        report_error(kLocked);
+        report_error(kColorSetLocked);
         return;
     }
-    *option = on ? 1 : 0;
+    if (on) {
+        *value = *saved;
+    } else {
+        *saved = *value;
+        *value = 0;
+    }
     laid_out_again();
 }
 
@@ -161,46 +158,79 @@ void halve_color_square_height() {
     step_square(step::half, false);
 }
 
-void delete_color_from_color_set() {}
-
-void set_color_set_sort_type(int16_t index) {
-    if (!current_color_set(0).block) return;
-    if (color_set_locked) {
-        set_element_short_value(kElementColorSetSortType, color_set_sort_type, true);
-        report_error(kLocked);
-        return;
-    }
-    color_set_sort_type = index;
-    set_element_short_value(kElementColorSetSortType, index, false);
+void set_color_set_square_size(int16_t width, int16_t height) {
+    g_color_set.square_width = width;
+    g_color_set.square_height = height;
+    set_element_short_value(kElementColorSetSquareWidth, width, false);
+    set_element_short_value(kElementColorSetSquareHeight, height, false);
     laid_out_again();
 }
 
-void set_color_set_display_grid(uint8_t on) {
-    display_option(&color_set_show_grid, kElementColorSetDisplayGrid, on);
+void delete_color_from_color_set() {}
+
+void set_color_set_text_display(uint8_t on) {
+    display_option(&g_color_set.text_height, &color_set_saved_text_height, kElementColorSetDisplayText, on);
 }
 
-void set_color_set_display_text(uint8_t on) {
-    display_option(&color_set_display_names, kElementColorSetDisplayText, on);
+void set_color_set_grid_display(uint8_t on) {
+    display_option(&g_color_set.spacing, &color_set_saved_spacing, kElementColorSetDisplayGrid, on);
+}
+
+void toggle_color_set_text() {
+    color_set_display_names = color_set_display_names ? 0 : 1;
+    set_color_set_text_display(color_set_display_names);
+    set_command_enabled(command_group_color_set_names, color_set_display_names);
+}
+
+void toggle_color_set_grid() {
+    color_set_show_grid = color_set_show_grid ? 0 : 1;
+    set_color_set_grid_display(color_set_show_grid);
+    set_command_enabled(command_group_color_set_grid, color_set_show_grid);
+}
+
+bool color_set_text_shown() {
+    return color_set_display_names != 0;
+}
+bool color_set_grid_shown() {
+    return color_set_show_grid != 0;
+}
+
+void enable_color_set_controls() {
+    const bool locked = g_color_set.locked != 0;
+    set_element_state(kElementColorSetLock, locked, false);
+    for (int16_t e : {kElementColorSetColumns, kElementColorSetDisplayGrid, kElementColorSetDisplayText,
+                      kElementColorSetRows, kElementColorSetSortType, kElementColorSetSquareHeight,
+                      kElementColorSetSquareWidth})
+        enable_element(!locked, e, true);
+}
+
+void show_color_set_sizes() {
+    set_element_short_value(kElementColorSetSquareHeight, g_color_set.square_height, false);
+    set_element_short_value(kElementColorSetSquareWidth, g_color_set.square_width, false);
+    set_element_short_value(kElementColorSetRows, g_color_set.rows, false);
+    set_element_short_value(kElementColorSetColumns, g_color_set.columns, false);
 }
 
 void show_color_set_layout() {
-    set_element_short_value(kElementColorSetSquareHeight, swatch_height, false);
-    set_element_short_value(kElementColorSetSquareWidth, swatch_width, false);
-    set_element_short_value(kElementColorSetRows, g_color_set_layout.rows, false);
-    set_element_short_value(kElementColorSetColumns, g_color_set_layout.columns, false);
-    set_element_state(kElementColorSetDisplayText, g_color_set_layout.text_height != 0, false);
-    set_element_state(kElementColorSetDisplayGrid, g_color_set_layout.spacing != 0, false);
-    set_element_short_value(kElementColorSetSortType, color_set_sort_type, false);
+    show_color_set_sizes();
+    set_element_state(kElementColorSetDisplayText, g_color_set.text_height != 0, false);
+    set_element_state(kElementColorSetDisplayGrid, g_color_set.spacing != 0, false);
+    set_element_short_value(kElementColorSetSortType, g_color_set.sort_type, false);
     enable_color_set_controls();
+    color_set_first_visible_row = 0;
     redraw_element(kElementColorSetList, false);
 }
 
 void toggle_color_set_lock() {
-    color_set_locked = color_set_locked ? 0 : 1;
+    g_color_set.locked = g_color_set.locked ? 0 : 1;
     enable_color_set_controls();
 }
 
 void toggle_color_set_palette() {}
+
+void rebuild_color_set_list() {
+    redraw_element(kElementColorSetList, false);
+}
 
 void set_red_component(int32_t value) {
     color_slider_components.red = value;

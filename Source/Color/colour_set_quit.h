@@ -1,6 +1,7 @@
 #pragma once
-// The colour set at quit: whether the program may leave a changed colour set.
+// The colour set at quit and before it is replaced: a modified set is saved into its working copy.
 #include <cstdint>
 
-// Asks to save a changed colour set; false when the user cancels, which refuses the quit.
-bool may_leave_color_set();
+// Writes a modified colour set into the working copy; true when it was not modified or was written.
+// False refuses the quit.
+bool save_color_set_if_modified();

@@ -3,6 +3,9 @@
 #include "Base/current_document.h"
 #include "Brushes/colour_layout.h"
 #include "Color/color_set_commands.h"
+#include "Color/color_set_edit.h"
+#include "Color/color_set_file.h"
+#include "Color/color_set_square_size_dialog.h"
 #include "Color/colour_command_services.h"
 #include "Color/current_colors.h"
 #include "ColorManagement/gradient_print_commands.h"
@@ -218,15 +221,15 @@ void color_set_from_mixer_command(menu_item_record*) {
 }
 
 void open_color_set_menu_command(menu_item_record*) {
-    open_color_set_command();
+    (void)open_color_set_with_dialog();
 }
 
 void append_color_set_command(menu_item_record*) {
-    append_color_set();
+    (void)append_color_set_from_dialog();
 }
 
 void save_color_set_command(menu_item_record*) {
-    save_color_set(0);
+    (void)write_color_set(false);
 }
 
 void open_nozzle_library_menu_command(menu_item_record*) {
@@ -274,7 +277,7 @@ void color_set_grid_command(menu_item_record*) {
 }
 
 void color_set_names_command(menu_item_record*) {
-    toggle_color_set_names();
+    toggle_color_set_text();
 }
 
 void find_color_command(menu_item_record*) {
@@ -283,15 +286,15 @@ void find_color_command(menu_item_record*) {
 
 // Sort orders 0 saved, 1 HLS, 2 LHS, 3 SHL.
 template <int16_t Order> void sort_color_set_command(menu_item_record*) {
-    set_color_set_sort_type(Order);
+    sort_color_set(Order);
 }
 
 template <int16_t Width, int16_t Height> void swatch_size_command(menu_item_record*) {
-    set_swatch_size(Width, Height);
+    set_color_set_square_size(Width, Height);
 }
 
 void custom_swatch_size_command(menu_item_record*) {
-    swatch_size_dialog();
+    square_size_dialog();
 }
 
 constexpr catalogue_row kRows[] = {

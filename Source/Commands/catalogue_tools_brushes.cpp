@@ -23,9 +23,11 @@
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/variant_swap.h"
+#include "Color/color_set_edit.h"
 #include "Color/underpainting.h"
 #include "CommandRegistry/command_groups.h"
 #include "CommandRegistry/command_state.h"
+#include "Commands/color_set_from_picture.h"
 #include "Commands/catalogue_tools_brushes.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
@@ -111,6 +113,26 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+void add_current_color_command(menu_item_record*) {
+    add_current_color_to_color_set();
+}
+
+void new_color_set_command(menu_item_record*) {
+    (void)new_color_set();
+}
+
+void image_color_set_command(menu_item_record*) {
+    (void)make_color_set_from_picture(current_canvas, color_set_source::image);
+}
+
+void layer_color_set_command(menu_item_record*) {
+    (void)make_color_set_from_picture(current_canvas, color_set_source::layer);
+}
+
+void selection_color_set_command(menu_item_record*) {
+    (void)make_color_set_from_picture(current_canvas, color_set_source::selection);
+}
 
 void widen_selection_command(menu_item_record*) {
     selection_edge_command(selection_edge::widen);
@@ -687,7 +709,7 @@ constexpr catalogue_row kRows[] = {
     {20, {kGuidReserved1, kNoNamedCommand, do_nothing_command}},
     {25, {kGuidSelectShapeMarquee, 585, toggle_shape_marquee_command, condition_rule_state}}, // Toggle Shape Marquee
     {26,
-     {kGuidColorAddCurrentColorToColorSet, 5, do_nothing_command,
+     {kGuidColorAddCurrentColorToColorSet, 5, add_current_color_command,
       condition_rule_state}}, // Add Current Color To Color Set
     {27, {kGuidMasksClearMask, 58, clear_mask_menu_command, condition_rule_state}}, // Clear Mask
     {29, {kGuidEditPasteInPlace, 698, do_nothing_command, condition_rule_state}}, // Paste In Place
@@ -948,15 +970,15 @@ constexpr catalogue_row kRows[] = {
     {375, {kGuidBrushTrackerClearSelected, 604, do_nothing_command}},  // Tracker Clear Selected
     {376, {kGuidBrushTrackerClearAll, 603, do_nothing_command}},       // Tracker Clear All
     {377, {kGuidBrushTrackerSaveVariant, 605, do_nothing_command}},    // Tracker Save Variant
-    {378, {kGuidColorSetsNewEmptySwatchSet, 217, do_nothing_command}}, // New Color Set / New Empty Swatch Set
+    {378, {kGuidColorSetsNewEmptySwatchSet, 217, new_color_set_command}}, // New Color Set / New Empty Swatch Set
     {379,
-     {kGuidColorSetsMakeImageColorSet, 187, do_nothing_command,
+     {kGuidColorSetsMakeImageColorSet, 187, image_color_set_command,
       condition_rule_state}}, // New Swatch Set from Image / Make Image Color Set
     {380,
-     {kGuidColorSetsMakeLayerColorSet, 188, do_nothing_command,
+     {kGuidColorSetsMakeLayerColorSet, 188, layer_color_set_command,
       condition_rule_state}}, // New Swatch Set from Layer / Make Layer Color Set
     {381,
-     {kGuidColorSetsMakeSelectionColorSet, 195, do_nothing_command,
+     {kGuidColorSetsMakeSelectionColorSet, 195, selection_color_set_command,
       float_selection_state}}, // New Swatch Set from Selection / Make Selection Color Set
     {386, {kGuidLaunchGradients, 714, do_nothing_command}},                        // Launch Gradients
     {387, {kGuidLaunchPapers, 715, do_nothing_command}},                           // Launch Papers

@@ -11,6 +11,7 @@
 #include "Brushes/clone_state.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_options.h"
+#include "Color/current_color_set.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/screen_mode.h"
@@ -351,7 +352,7 @@ int16_t command_condition(int16_t group) {
     case command_group_color_set_palette_shown:
         return color_set_palette_window ? yes(color_set_palette_window->visible) : kNoVerdict;
     case command_group_color_set_locked:
-        return yes(color_set_locked);
+        return yes(g_color_set.locked);
     case command_group_palettes_shown:
         return yes(!g_app.floating_windows_hidden);
     case command_group_brush_built:

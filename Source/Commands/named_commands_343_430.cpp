@@ -7,6 +7,7 @@
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_method_menus.h"
 #include "Color/color_set_commands.h"
+#include "Color/color_set_edit.h"
 #include "ColorManagement/gradient_choices.h"
 #include "CommandRegistry/named_command_shapes.h"
 #include "Controls/tool_property_bar.h"
@@ -72,7 +73,7 @@ const named_case_row kCases[] = {
          int16_t index;
          if (control_index(c.control, &index)) set_clone_type(index, 0, 1);
      }},
-    {358, [](call_t c) { index_case(c, set_color_set_sort_type); }},
+    {358, [](call_t c) { index_case(c, sort_color_set); }},
     {361, [](call_t c) { index_case(c, set_color_variability_type); }},
     {363, [](call_t c) { value_case(c, set_crop_ratio_width); }},
     {364, [](call_t c) { value_case(c, set_crop_ratio_height); }},

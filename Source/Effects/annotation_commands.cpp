@@ -7,7 +7,7 @@
 
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
-#include "Color/color_set_names.h"
+#include "Color/color_set_edit.h"
 #include "Controls/dialog_utilities.h"
 #include "Effects/annotation_drawing.h"
 #include "Effects/annotations.h"
@@ -67,7 +67,9 @@ const picture* current_annotation_owner() {
 
 void annotation_text_for(uint32_t color, char out[34]) {
     bool exact = false;
-    std::string name = find_color_set_name(color, &exact);
+    uint32_t nearest = 0;
+    std::string name;
+    (void)find_nearest_named_color(color, &exact, &nearest, &name);
     if (name.size() > kLongestName) name.resize(kLongestName);
     if (!exact && !name.empty()) name += '*';
     std::memset(out, 0, 34);

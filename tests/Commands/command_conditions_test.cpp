@@ -11,6 +11,7 @@
 #include "Base/current_document.h"
 #include "Base/ring_list.h"
 #include "Brushes/clone_state.h"
+#include "Color/current_color_set.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_options.h"
 #include "Libraries/weave_state.h"
@@ -320,7 +321,7 @@ TEST_F(CommandConditions, SettingsOfOtherSubsystems) {
         {"a shared flag outside a session", [] { session_shared = 1; }, {{0, 0}}},
         {"a floating-point unit", [] { g_app.fpu_flag = 1; }, {{0, 1}}},
         {"joined", [] { session_joined = 1; }, {{12, 1}}},
-        {"colour set locked", [] { color_set_locked = 1; }, {{66, 1}}},
+        {"colour set locked", [] { g_color_set.locked = 1; }, {{66, 1}}},
         {"colour set grid and names",
          [] {
              color_set_show_grid = 1;
@@ -343,7 +344,7 @@ TEST_F(CommandConditions, SettingsOfOtherSubsystems) {
         expect_all(r.answers);
     }
     session_shared = session_joined = 0;
-    color_set_locked = color_set_show_grid = color_set_display_names = 0;
+    g_color_set.locked = color_set_show_grid = color_set_display_names = 0;
     color_set_palette_window = nullptr;
     weave_made = 0;
     info_unit_mode = info_preview_mode = 0;

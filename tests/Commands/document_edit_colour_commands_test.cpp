@@ -20,6 +20,7 @@
 #include "Base/current_document.h"
 #include "Brushes/engine_handoff.h"
 #include "Brushes/clone_state.h"
+#include "Color/current_color_set.h"
 #include "Color/color_set_commands.h"
 #include "Controls/element_binders.h"
 #include "Controls/custom_slider.h"
@@ -752,8 +753,8 @@ TEST_F(DocumentEditColourCommands, SwatchSizesGoToTheirElements) {
         EXPECT_EQ(width.heard().value16, r.width);
         EXPECT_EQ(height.heard().value16, r.height);
         EXPECT_GE(colour_set.heard().redraw_requests, 1);
-        EXPECT_EQ(swatch_width, r.width);
-        EXPECT_EQ(swatch_height, r.height);
+        EXPECT_EQ(g_color_set.square_width, r.width);
+        EXPECT_EQ(g_color_set.square_height, r.height);
     }
 }
 

@@ -32,6 +32,7 @@
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "Brushes/brush_variant.h"
+#include "Color/current_color_set.h"
 #include "Color/current_colors.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_overlay.h"
@@ -44,6 +45,7 @@
 #include "Pictures/plane_access.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -185,7 +187,6 @@ const inert_item kInertItems[] = {
      "Strokes: Create Drop Shadow, a menu command the script command leaves without work"},
     {"Effects > Objects > Artistic Effect", "Effects: Artistic Effect"},
     {"Effects > Orientation > Distort", "EditOps: Distort"},
-    {"Color > Add Current Color To Color Set", "Color: Add Current Color To Color Set"},
     {"Color > Standard Colors", "Color: Standard Colors"},
     {"Color > Show Color Info as RGB", "Color: Show Color Info as RGB"},
     {"Window > Arrange Palettes > Save Layout...", "Palettes: Save Palette Layout, kept without work"},
@@ -413,6 +414,9 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
     s["current"] = std::to_string(reinterpret_cast<uintptr_t>(current_canvas));
     s["tool"] = std::to_string(current_tool_kind) + " " + std::to_string(get_brush_draw_style());
     s["colours"] = std::to_string(main_color) + " " + std::to_string(additional_color);
+    s["colour set"] = std::to_string(g_color_set.count) + " modified " +
+                      std::to_string(g_color_set.modified) + " locked " + std::to_string(g_color_set.locked);
+    s["beeps"] = std::to_string(beep_count()); // a refusal a person hears
     s["brush"] = std::string(reinterpret_cast<const char*>(current_variant.variant_name + 1),
                              std::min<size_t>(current_variant.variant_name[0], 63)) +
                  " " + std::to_string(current_variant.radius) + " " +

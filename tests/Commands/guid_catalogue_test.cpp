@@ -19,6 +19,7 @@
 #include "Commands/catalogue_tools_brushes.h"
 #include "CommandRegistry/guid_commands.h"
 #include "CommandRegistry/last_effect.h"
+#include "Color/current_color_set.h"
 #include "Color/color_set_options.h"
 #include "Color/colour_command_services.h"
 #include "Color/current_colors.h"
@@ -550,7 +551,7 @@ class GuidCatalogue : public CommandTest {
         kept_.keep(current_variant, general_prefs, tool_key_mode, align_to_path_toggle, auto_build_brush,
                    use_stroke_data, brush_draw_style, current_tool_kind, floater_show_marquee,
                    color_set_show_grid, color_set_display_names, snap_to_grid_on, info_unit_mode,
-                   info_preview_mode, swatch_width, swatch_height);
+                   info_preview_mode, g_color_set.square_width, g_color_set.square_height);
         current_tool_kind = tool_kind_none;
         saved_last_ = last_effect_guid();
         saved_second_ = second_last_effect_guid();

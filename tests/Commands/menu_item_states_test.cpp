@@ -6,6 +6,7 @@
 
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Color/current_color_set.h"
 #include "Color/color_set_options.h"
 #include "CommandRegistry/guid_commands.h"
 #include "CommandRegistry/last_effect.h"
@@ -92,7 +93,7 @@ class MenuItemStates : public CommandTest {
     void SetUp() override {
         CommandTest::SetUp();
         effect_calls().clear();
-        kept_.keep(current_canvas, color_set_locked, listed_script, info_unit_mode, annotations_shown,
+        kept_.keep(current_canvas, g_color_set.locked, listed_script, info_unit_mode, annotations_shown,
                    current_tool_kind);
         saved_last_ = last_effect_guid();
         saved_second_ = second_last_effect_guid();
@@ -162,7 +163,7 @@ TEST_F(MenuItemStates, ConditionRulesSetEnabledStateAndMark) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        color_set_locked = r.locked;
+        g_color_set.locked = r.locked;
         listed_script = r.script;
         info_unit_mode = r.unit;
         g_app.menus_modal = r.modal ? 1 : 0;

@@ -127,7 +127,7 @@ class NamedCases : public CommandTest {
         g_shape_tool = shapes_;
         *get_playback_settings() = autopaint_;
         color_slider_components = rgb_;
-        color_set_locked = locked_;
+        g_color_set.locked = locked_;
         set_primary_and_secondary_colors(primary_, secondary_);
         layer_opacity_value = opacity_;
         set_palette_layout_index(layout_);
@@ -172,7 +172,7 @@ class NamedCases : public CommandTest {
     shape_tool_settings shapes_ = g_shape_tool;
     autopaint_playback_settings autopaint_ = *get_playback_settings();
     rgb_components rgb_ = color_slider_components;
-    uint8_t locked_ = color_set_locked;
+    uint8_t locked_ = g_color_set.locked;
     uint32_t primary_ = primary_color();
     uint32_t secondary_ = secondary_color();
     int32_t opacity_ = layer_opacity_value;
@@ -703,14 +703,14 @@ TEST_F(NamedCases, ColourSlidersMakeTheRoundedColourCurrent) {
 }
 
 TEST_F(NamedCases, ColourSetLockFlipsAndGatesTheEditingElements) {
-    color_set_locked = 0;
+    g_color_set.locked = 0;
     element_listener lock(kElementColorSetLock), sort(kElementColorSetSortType);
     run("Toggle Color Set Lock", nullptr);
-    EXPECT_EQ(color_set_locked, 1);
+    EXPECT_EQ(g_color_set.locked, 1);
     EXPECT_TRUE(lock.heard().on);
     EXPECT_FALSE(sort.heard().enabled);
     run("Toggle Color Set Lock", nullptr);
-    EXPECT_EQ(color_set_locked, 0);
+    EXPECT_EQ(g_color_set.locked, 0);
     EXPECT_TRUE(sort.heard().enabled);
 }
 
@@ -718,17 +718,17 @@ TEST_F(NamedCases, ColourSetLockFlipsAndGatesTheEditingElements) {
 // dimension kept within its limits.
 TEST_F(NamedCases, ColourSetLayoutStepsKeepTheirLimits) {
     const color_set_block before = current_color_set(0);
-    const color_set_layout layout = g_color_set_layout;
-    const int16_t width = swatch_width, height = swatch_height;
+    const color_set kept = g_color_set;
     set_current_color_set(nullptr, 0);
-    g_color_set_layout = {600, 600};
+    g_color_set.rows = 600;
+    g_color_set.columns = 600;
     run("Double Color Set Cols", nullptr);
-    EXPECT_EQ(g_color_set_layout.columns, 600); // no colour set open
+    EXPECT_EQ(g_color_set.columns, 600); // no colour set open
 
     Handle block = NewHandleClear(kColorSetEntrySize);
     ASSERT_NE(block, nullptr);
     set_current_color_set(block, 1);
-    color_set_locked = 0;
+    g_color_set.locked = 0;
     struct row {
         const char* name;
         int16_t rows, columns, width, height; // the dimensions before
@@ -748,46 +748,51 @@ TEST_F(NamedCases, ColourSetLayoutStepsKeepTheirLimits) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        g_color_set_layout = {r.rows, r.columns};
-        set_swatch_size(r.width, r.height);
+        g_color_set.rows = r.rows;
+        g_color_set.columns = r.columns;
+        set_color_set_square_size(r.width, r.height);
         run(r.name, nullptr);
         const std::string name = r.name;
-        const int16_t after = name.find("Cols") != std::string::npos    ? g_color_set_layout.columns
-                              : name.find("Rows") != std::string::npos  ? g_color_set_layout.rows
-                              : name.find("Width") != std::string::npos ? swatch_width
-                                                                        : swatch_height;
+        const int16_t after = name.find("Cols") != std::string::npos    ? g_color_set.columns
+                              : name.find("Rows") != std::string::npos  ? g_color_set.rows
+                              : name.find("Width") != std::string::npos ? g_color_set.square_width
+                                                                        : g_color_set.square_height;
         EXPECT_EQ(after, r.expected);
     }
 
     // Locked: the dimensions and the sort type stay, and the sort type pop-up shows the kept type again.
-    color_set_locked = 1;
-    g_color_set_layout = {3, 4};
-    color_set_sort_type = 1;
+    g_color_set.locked = 1;
+    g_color_set.rows = 3;
+    g_color_set.columns = 4;
+    g_color_set.sort_type = 1;
     element_listener sort(kElementColorSetSortType), grid(kElementColorSetDisplayGrid);
     run("Increment Color Set Rows By One", nullptr);
-    EXPECT_EQ(g_color_set_layout.rows, 3);
+    EXPECT_EQ(g_color_set.rows, 3);
     test_control by_name = popup(2);
     run("Set Color Set Sort Type", &by_name);
-    EXPECT_EQ(color_set_sort_type, 1);
+    EXPECT_EQ(g_color_set.sort_type, 1);
     EXPECT_EQ(sort.heard().value16, 1);
-    const uint8_t shown = color_set_show_grid;
+    g_color_set.spacing = 0;
+    color_set_saved_spacing = 3;
     test_control on = check_box(true);
     run("Toggle Display Color Set Grid", &on);
-    EXPECT_EQ(color_set_show_grid, shown);
+    EXPECT_EQ(g_color_set.spacing, 0);
     EXPECT_FALSE(grid.heard().on);
-    color_set_locked = 0;
+    g_color_set.locked = 0;
     run("Set Color Set Sort Type", &by_name);
-    EXPECT_EQ(color_set_sort_type, 2);
+    EXPECT_EQ(g_color_set.sort_type, 2);
+    // Showing the grid again brings back the spacing it had; hiding it keeps that spacing.
     run("Toggle Display Color Set Grid", &on);
-    EXPECT_EQ(color_set_show_grid, 1);
-    color_set_show_grid = shown;
+    EXPECT_EQ(g_color_set.spacing, 3);
+    test_control off = check_box(false);
+    run("Toggle Display Color Set Grid", &off);
+    EXPECT_EQ(g_color_set.spacing, 0);
+    EXPECT_EQ(color_set_saved_spacing, 3);
+    color_set_saved_spacing = 1;
 
     set_current_color_set(before.block, before.count);
     free_handle(block);
-    g_color_set_layout = layout;
-    set_swatch_size(width, height);
-    color_set_sort_type = 0;
-    color_set_changed = 0;
+    g_color_set = kept;
 }
 
 // Set Palette Layout moves the mark to the chosen item of the layouts menu and keeps item - 1; from a

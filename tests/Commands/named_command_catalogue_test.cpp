@@ -19,6 +19,7 @@
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "Color/current_color_set.h"
 #include "Color/color_set_commands.h"
 #include "Color/color_set_options.h"
 #include "Color/current_colors.h"
@@ -101,7 +102,7 @@ std::vector<uint8_t> settings_bytes() {
     for (uint8_t x : {a.pressure_random, a.length_random, a.direction_random})
         append_bytes(&out, x);
     append_bytes(&out, color_slider_components);
-    for (uint8_t x : {color_set_locked, floater_show_marquee, drop_with_mask, align_to_path_toggle,
+    for (uint8_t x : {g_color_set.locked, floater_show_marquee, drop_with_mask, align_to_path_toggle,
                       auto_select_layer_option, rubber_stamp_mode(), eraser_mode(), grid_recentre_pending,
                       g_app.help_page_pending, playback_paused, single_step})
         append_bytes(&out, x);
@@ -228,7 +229,7 @@ class NamedCommandCatalogue : public CommandTest {
         default_shape_attributes = shape_defaults_;
         *get_playback_settings() = autopaint_;
         color_slider_components = rgb_;
-        color_set_locked = locked_;
+        g_color_set.locked = locked_;
         floater_show_marquee = marquee_;
         drop_with_mask = drop_with_mask_;
         align_to_path_toggle = align_;
@@ -268,7 +269,7 @@ class NamedCommandCatalogue : public CommandTest {
     shape_layer shape_defaults_ = default_shape_attributes;
     autopaint_playback_settings autopaint_ = *get_playback_settings();
     rgb_components rgb_ = color_slider_components;
-    uint8_t locked_ = color_set_locked, marquee_ = floater_show_marquee, drop_with_mask_ = drop_with_mask,
+    uint8_t locked_ = g_color_set.locked, marquee_ = floater_show_marquee, drop_with_mask_ = drop_with_mask,
             align_ = align_to_path_toggle, auto_select_ = auto_select_layer_option, paused_ = playback_paused,
             single_step_ = single_step, stamp_ = rubber_stamp_mode(), eraser_ = eraser_mode();
     int32_t layer_opacity_ = layer_opacity_value, line_width_ = shape_line_width_value;
