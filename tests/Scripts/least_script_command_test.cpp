@@ -27,8 +27,8 @@ using LeastScriptCompile = ScriptLibraryTest;
 
 // A line naming such a command stops the compile where it stands; the lines before it are kept.
 TEST_F(LeastScriptCompile, ALineOfACommandNotBuiltStopsTheCompile) {
-    const char* const lines[] = {"revert_to_original",        "spot_color 10 20 30", "enforce_printables",
-                                 "mixer_brush_size_slider 2", "new_color_set",       "plugin_filter"};
+    const char* const lines[] = {"revert_to_original",        "toggle_pattern",      "enforce_printables",
+                                 "mixer_brush_size_slider 2", "check_out_nozzle",    "plugin_filter"};
     for (const char* line : lines) {
         bool ok = true;
         const int16_t id = compile_text(std::string("label \"a\"\r") + line + "\rlabel \"b\"\r", &ok);
