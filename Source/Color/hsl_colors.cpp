@@ -103,7 +103,8 @@ void rgb_to_hsl12(uint32_t rgb, hsl12_color* out) {
 
 uint32_t hsl12_to_rgb(const hsl12_color& hsl) {
     const int32_t h = hsl.hue & 4095;
-    const int32_t s = std::clamp<int32_t>(hsl.saturation, 0, 4095), l = std::clamp<int32_t>(hsl.lightness, 0, 4095);
+    const int32_t s = std::clamp<int32_t>(hsl.saturation, 0, 4095),
+                  l = std::clamp<int32_t>(hsl.lightness, 0, 4095);
     int32_t m2 = l <= 2048 ? ((s + 4096) * l) >> 12 : s + l - ((s * l) >> 12);
     int32_t m1 = 2 * l - m2;
     const int32_t d6 = 6 * (m2 - m1);

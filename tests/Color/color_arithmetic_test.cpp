@@ -108,7 +108,8 @@ TEST(PackedHsl, BackToRgb) {
         EXPECT_EQ(hex(hsl_to_rgb(c.hsl)), hex(c.argb)) << c.what;
     for (uint32_t h = 0; h < 256; h += 5)
         for (uint32_t l = 0; l < 256; ++l)
-            ASSERT_EQ(hex(hsl_to_rgb(packed(h, 0, l))), hex(grey_rgb(uint8_t(l)))) << "saturation 0, hue " << h;
+            ASSERT_EQ(hex(hsl_to_rgb(packed(h, 0, l))), hex(grey_rgb(uint8_t(l))))
+                << "saturation 0, hue " << h;
 }
 
 // Hue on 256 steps with blue at 0 and red at 256 / 3; saturation on 256 steps, held at 255, measured
@@ -124,8 +125,10 @@ TEST(PackedHsl, DenseGridWithinOneStepOfTheReference) {
                 const hsl_double ref = reference_hsl(r, g, b);
                 const double hi = std::max({r, g, b}), lo = std::min({r, g, b}), sum = hi + lo;
                 const double l = sum / 2;
-                const double s = hi == lo ? 0 : std::min(255.0, 256 * (hi - lo) / (sum <= 256 ? sum : 511 - sum));
-                if (ref.s > 0) worst_h = std::max(worst_h, circle_distance(p >> 24, ref.h * 256 + 256.0 / 3, 256));
+                const double s =
+                    hi == lo ? 0 : std::min(255.0, 256 * (hi - lo) / (sum <= 256 ? sum : 511 - sum));
+                if (ref.s > 0)
+                    worst_h = std::max(worst_h, circle_distance(p >> 24, ref.h * 256 + 256.0 / 3, 256));
                 worst_s = std::max(worst_s, std::fabs(double((p >> 16) & 0xFF) - s));
                 worst_l = std::max(worst_l, std::fabs(double((p >> 8) & 0xFF) - l));
             }
@@ -146,7 +149,8 @@ TEST(PackedHsl, DenseGridBackWithinOneStepOfTheReference) {
                 // lightness, saturation and the channels on 256 steps, each channel at most 255.
                 reference_rgb({h / 255.0 + 2.0 / 3, s / 256.0, l / 256.0}, ref);
                 for (int k = 0; k < 3; ++k) {
-                    const double e = std::fabs(double((rgb >> (16 - 8 * k)) & 0xFF) - std::min(255.0, ref[k] * 256));
+                    const double e =
+                        std::fabs(double((rgb >> (16 - 8 * k)) & 0xFF) - std::min(255.0, ref[k] * 256));
                     if (e > worst) worst = e, at = packed(h, s, l);
                 }
             }
@@ -201,12 +205,14 @@ TEST(Hsl12, DenseGridWithinOneStepOfTheReference) {
                 const uint32_t rgb = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
                 rgb_to_hsl12(rgb, &c);
                 const hsl_double ref = reference_hsl(r, g, b);
-                if (ref.s > 0) worst_h = std::max(worst_h, circle_distance(c.hue, hue12_from_turn(ref.h), 4096));
+                if (ref.s > 0)
+                    worst_h = std::max(worst_h, circle_distance(c.hue, hue12_from_turn(ref.h), 4096));
                 worst_s = std::max(worst_s, std::fabs(c.saturation - std::min(4095.0, ref.s * 4096)));
                 worst_l = std::max(worst_l, std::fabs(c.lightness - ref.l * 4095));
                 const uint32_t back = hsl12_to_rgb(c);
                 for (int k = 16; k >= 0; k -= 8)
-                    worst_back = std::max(worst_back, std::fabs(double((back >> k) & 0xFF) - ((rgb >> k) & 0xFF)));
+                    worst_back =
+                        std::max(worst_back, std::fabs(double((back >> k) & 0xFF) - ((rgb >> k) & 0xFF)));
             }
     // Where two channels tie for the largest the hue is taken from the first primary; the other places
     // its point a third of a step away.
@@ -226,8 +232,8 @@ TEST(Hsl12, DenseGridBackWithinOneStepOfTheReference) {
                 // Lightness and saturation on 4096 steps, the channels 256 times the textbook's.
                 reference_rgb({turn_from_hue12(h), s / 4096.0, l / 4096.0}, ref);
                 for (int k = 0; k < 3; ++k)
-                    worst = std::max(worst,
-                                     std::fabs(double((rgb >> (16 - 8 * k)) & 0xFF) - std::min(255.0, ref[k] * 256)));
+                    worst = std::max(worst, std::fabs(double((rgb >> (16 - 8 * k)) & 0xFF) -
+                                                      std::min(255.0, ref[k] * 256)));
             }
     // One step, and the sixteenth of one that the 12-bit truncations add before the shift to 8 bits.
     EXPECT_LE(worst, 1.0625);
@@ -278,7 +284,8 @@ TEST_F(BlendPaths, LanePathAgainstItsArithmeticAndThePlainPath) {
     for (uint32_t x = 0; x < 256; ++x)
         for (uint32_t y = 0; y < 256; ++y) {
             // Four different pairs in the four bytes, so that lanes cannot leak into one another.
-            const uint32_t a = x << 24 | (255 - x) << 16 | y << 8 | x, b = y << 24 | x << 16 | (255 - y) << 8 | y;
+            const uint32_t a = x << 24 | (255 - x) << 16 | y << 8 | x,
+                           b = y << 24 | x << 16 | (255 - y) << 8 | y;
             for (uint32_t w = 0; w < 65536; w += (w < 16 || w > 65520) ? 1 : 4093) {
                 const uint32_t lanes = blend_argb_lanes(a, b, w), plain = blend_argb_plain(a, b, w);
                 ASSERT_EQ(hex(lanes), hex(lanes_model(a, b, w))) << hex(a) << " " << hex(b) << " w " << w;

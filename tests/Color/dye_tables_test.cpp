@@ -33,7 +33,8 @@ TEST(DyeTables, TheShippedTablesAreLoadedIntoOneBlock) {
     const unsigned char* d = engine_color_state.density;
     ASSERT_NE(a, nullptr);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(reinterpret_cast<const unsigned char*>(a), d + 10240) << "the absorbances follow the density room";
+    EXPECT_EQ(reinterpret_cast<const unsigned char*>(a), d + 10240)
+        << "the absorbances follow the density room";
     for (int v = 0; v < 256; ++v)
         ASSERT_EQ(a[v], expected_absorbance(v)) << "channel value " << v;
     EXPECT_EQ(a[0], kMaxAbsorbance);

@@ -14,7 +14,8 @@ namespace {
 
 combine_proc library_choice(unsigned short opacity, bool view, short method, bool use_mask, bool invert_mask,
                             bool dest_mask, bool invert_dest, bool flag) {
-    RIP_instance().float_combine_setup(opacity, view, method, use_mask, invert_mask, dest_mask, invert_dest, flag);
+    RIP_instance().float_combine_setup(opacity, view, method, use_mask, invert_mask, dest_mask, invert_dest,
+                                       flag);
     return RIP_instance().GetFloatCombineProc();
 }
 
@@ -45,8 +46,8 @@ TEST(LayerFloatCombine, TheLayersSettingsReachTheLibraryInItsOrder) {
         layer.transparency_inverted = c.inverted;
         layer.drawing_limited = c.limited;
         layer.drawing_outside_selection = c.outside;
-        const combine_proc want = library_choice(c.opacity, c.view, c.method, c.on, c.inverted, c.limited,
-                                                 c.outside, c.flag);
+        const combine_proc want =
+            library_choice(c.opacity, c.view, c.method, c.on, c.inverted, c.limited, c.outside, c.flag);
         RIP_instance().SetFloatCombineProc(nullptr);
         setup_layer_float_combine(&layer, c.flag);
         EXPECT_EQ(RIP_instance().GetFloatCombineProc(), want) << c.what;
@@ -66,7 +67,8 @@ TEST(LayerFloatCombine, OpacityZeroPicksTheNoOperationProc) {
             layer.drawing_limited = (bits >> 3) & 1;
             layer.drawing_outside_selection = (bits >> 4) & 1;
             setup_layer_float_combine(&layer, (bits >> 5) & 1);
-            ASSERT_EQ(RIP_instance().GetFloatCombineProc(), none) << "method " << method << ", bits " << int(bits);
+            ASSERT_EQ(RIP_instance().GetFloatCombineProc(), none)
+                << "method " << method << ", bits " << int(bits);
         }
 }
 

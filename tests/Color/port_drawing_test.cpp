@@ -44,7 +44,8 @@ TEST_F(PortDrawing, HalfAlphaBlitLiesHalfwayToTheFullOne) {
         alpha_blit(window_, pixels, &area, &clip, true);
         const uint32_t half = at(15, 15);
         for (int k = 0; k < 24; k += 8) {
-            const int b = int((background >> k) & 0xFF), f = int((full >> k) & 0xFF), h = int((half >> k) & 0xFF);
+            const int b = int((background >> k) & 0xFF), f = int((full >> k) & 0xFF),
+                      h = int((half >> k) & 0xFF);
             EXPECT_LE(std::abs(2 * h - (b + f)), 2) << "top " << top << ", channel at bit " << k;
         }
         EXPECT_EQ(at(25, 25), background) << "outside the area nothing changes";

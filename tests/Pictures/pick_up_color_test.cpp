@@ -103,7 +103,9 @@ TEST_F(PickUp, SelectionLimitedDrawingCountsOnlyAllowedPoints) {
     // Only the centre counts: its colour through both tables, with the rounding term (n + 1) / 2 = 1.
     uint32_t centre = 0;
     for (int s = 0; s <= 16; s += 8)
-        centre |= uint32_t{engine_color_state.density[engine_color_state.absorbance[(0x123456u >> s) & 0xFF] + 1]} << s;
+        centre |=
+            uint32_t{engine_color_state.density[engine_color_state.absorbance[(0x123456u >> s) & 0xFF] + 1]}
+            << s;
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 20, 20, 0x30000), centre);
     // In mode 2 the excluded byte is 255: all five count.
     c->drawing_outside_selection = 1;

@@ -17,6 +17,7 @@ inline bool load_shipped_dye_tables() {
     const bool loaded = file != -1 && load_dye_tables();
     if (file != -1) close_resource_file(file);
     set_resource_converter(nullptr, nullptr);
-    if (loaded) RIP_instance().SetAbsorbtionDensityTables(engine_color_state.absorbance, engine_color_state.density);
+    if (loaded)
+        RIP_instance().SetAbsorbtionDensityTables(engine_color_state.absorbance, engine_color_state.density);
     return loaded;
 }
