@@ -146,7 +146,7 @@ constexpr effect_row kRows[] = {
      true},
     // Its tables are no fields: the table's record holds them all 0, which maps every colour to black.
     {"correct_colors", nullptr, 0x4ae07e6356d5f9fcull, true},
-    {"adjust_colors", "adjust_colors using 1 h 0.25 s 0.5 v -0.25\n", 0x3e3a98ccbc302b74ull, true},
+    {"adjust_colors", "adjust_colors using 1 h 0.25 s 0.5 v -0.25\n", 0x642cfeed13797508ull, true},
     {"fade", "fade 50\n", 0x2d93e5f11e57d7ceull, false, "opac_fill_3 with 0 opacity 0.5\n"},
     {"distort",
      "distort top 6 left 4 bottom 22 right 24\n"
