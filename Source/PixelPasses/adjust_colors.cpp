@@ -450,21 +450,14 @@ void make_adjust_colors_tables(const adjust_colors_params& p, adjust_colors_tabl
     }
 }
 
-namespace {
-// The packed 8-bit form widened to 12 bits a component (255 to 4095) and back.
-int32_t widen(uint32_t v8) {
-    return int32_t((v8 << 4) | (v8 >> 4));
-}
-} // namespace
-
 void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights,
                        int32_t count) {
     const int32_t uniform_turn = (t.hue_unsigned & 0xFFF0) >> 4;
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
-        const uint32_t packed = rgb_to_hsl(p & 0x00FFFFFFu);
-        int32_t hue = widen(packed >> 24), sat = widen((packed >> 16) & 0xFF),
-                light = widen((packed >> 8) & 0xFF);
+        hsl12_color c{};
+        rgb_to_hsl12(p, &c);
+        int32_t hue = c.hue, sat = c.saturation, light = c.lightness;
         if (weights == nullptr) {
             hue = (hue + uniform_turn) & 0xFFF;
             sat = t.saturation[sat];
@@ -476,9 +469,9 @@ void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const ui
             sat += ((t.saturation[sat] - sat) * w * 257) >> 16;
             light += ((t.lightness[light] - light) * w * 257) >> 16;
         }
-        const uint32_t back = uint32_t(hue >> 4) << 24 | uint32_t(std::clamp(sat, 0, kTableTop) >> 4) << 16 |
-                              uint32_t(std::clamp(light, 0, kTableTop) >> 4) << 8;
-        pixels[i] = (p & 0xFF000000u) | (hsl_to_rgb(back) & 0x00FFFFFFu);
+        const hsl12_color back{int16_t(hue), int16_t(std::clamp(sat, 0, kTableTop)),
+                               int16_t(std::clamp(light, 0, kTableTop))};
+        pixels[i] = (p & 0xFF000000u) | (hsl12_to_rgb(back) & 0x00FFFFFFu);
     }
 }
 

@@ -133,8 +133,8 @@ constexpr effect_row kRows[] = {
      false},
     {"resize_image", "resize_image scale 0.5\n", 0x470e0fb3b58d4200ull, false},
     {"soften", "soften radius 2.5\n", 0xb3a608e596f5957cull, true},
-    {"highpass", "highpass radius 4\n", 0x7cc6b885a9dfda1dull, true},
-    {"sharpen", "sharpen radius 2 highlight 0.5 shadow 0.25\n", 0x38d927e4220c6e63ull, true},
+    {"highpass", "highpass radius 4\n", 0xa4c475cf86a3d744ull, true},
+    {"sharpen", "sharpen radius 2 highlight 0.5 shadow 0.25\n", 0x20ebf663b7d78f80ull, true},
     // Soften, Sharpen and Highpass are one token: each row of the three plays it.
     {"image_processor",
      "image_processor operation 1 aperture_type 0 amount 2.5 highlight 0.5 shadow 0.25 sharpen_red 1 "
@@ -146,7 +146,7 @@ constexpr effect_row kRows[] = {
      true},
     // Its tables are no fields: the table's record holds them all 0, which maps every colour to black.
     {"correct_colors", nullptr, 0x4ae07e6356d5f9fcull, true},
-    {"adjust_colors", "adjust_colors using 1 h 0.25 s 0.5 v -0.25\n", 0x3e3a98ccbc302b74ull, true},
+    {"adjust_colors", "adjust_colors using 1 h 0.25 s 0.5 v -0.25\n", 0x642cfeed13797508ull, true},
     {"fade", "fade 50\n", 0x2d93e5f11e57d7ceull, false, "opac_fill_3 with 0 opacity 0.5\n"},
     {"distort",
      "distort top 6 left 4 bottom 22 right 24\n"
