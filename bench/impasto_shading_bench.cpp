@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "Color/layer_combine.h"
+#include "Color/color_blend.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Strokes/impasto_depth.h"

@@ -29,6 +29,8 @@
 #include "Brushes/brush_library_startup.h"
 #include "Color/color_set_file.h"
 #include "Color/colour_startup.h"
+#include "Color/dye_tables.h"
+#include "Color/engine_color_state.h"
 #include "ColorManagement/colour_management_startup.h"
 #include "Controls/dialog_startup.h"
 #include "EditOps/cubic_weights.h"
@@ -82,7 +84,6 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/DAR32_14/dar_volumes.h"
-#include "Platform/Daubery/color_converter.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/script_playback.h"
@@ -474,8 +475,8 @@ bool init_application() {
     free_palette_scratch();
     psts_settings psts{};
     load_psts_settings(prefs_ref, &psts);
-    if (!load_dtab_resources()) return false;
-    rip.SetAbsorbtionDensityTables(ColorConverter::m_atab, ColorConverter::m_dtab);
+    if (!load_dye_tables()) return false;
+    rip.SetAbsorbtionDensityTables(engine_color_state.absorbance, engine_color_state.density);
     reset_channel_luts();
 
     // 50.

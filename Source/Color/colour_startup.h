@@ -1,8 +1,7 @@
 #pragma once
-// Start-up of the colour tables, channel look-up tables and the colour set.
+// Start-up of the channel look-up tables (the dye tables: dye_tables.h).
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"
 
-[[nodiscard]] bool load_dtab_resources();
 void reset_channel_luts();

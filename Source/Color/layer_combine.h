@@ -2,6 +2,9 @@
 // Selecting the float-combine proc with which a layer is laid over what lies below it.
 #include <cstdint>
 
+// The colour mix the compositors use beside the combine setup.
+#include "Color/color_blend.h"
+
 struct picture;
 
 // IRIP::float_combine_setup with the layer's opacity, channel view, composite method, transparency
@@ -10,7 +13,3 @@ void setup_layer_float_combine(const picture* layer, bool flag);
 // The same with the channel view given in place of the layer's own byte (compositors that combine a
 // layer as if its view were clear).
 void setup_layer_float_combine_with_view(const picture* layer, bool flag, bool channel_view);
-// Mixes two 0RGB colours by w (weight of b = w / 65536); top byte cleared.
-uint32_t blend_rgb(uint32_t a, uint32_t b, uint32_t w);
-// The same over all four channels.
-uint32_t blend_argb(uint32_t a, uint32_t b, uint32_t w);

@@ -1,6 +1,6 @@
 #include "DocumentWindows/canvas_view_rendering.h"
 
-#include "Color/layer_combine.h"
+#include "Color/color_blend.h"
 
 #include "Color/channel_luts.h"
 #include "DocumentWindows/view_row_buffers.h"

@@ -11,7 +11,7 @@
 #include "Base/user_abort.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"
-#include "Color/layer_combine.h"
+#include "Color/color_blend.h"
 #include "ColorManagement/gradient_fill.h"
 #include "EditOps/fill_region.h"
 #include "EditOps/fill_tool_settings.h"

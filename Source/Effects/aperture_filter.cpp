@@ -326,12 +326,12 @@ void colour_mean_row(aperture_row* rows, int16_t n, uint32_t* out, const uint32_
 // Hue, saturation and lightness (lightness in byte 1) with the top byte kept in the low byte.
 void row_to_hsl(uint32_t* row, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
-        row[i] = rgb_to_hsl(row[i] & 0x00FFFFFFu) | row[i] >> 24;
+        row[i] = rgb_to_hsl(row[i]);
 }
 
 void row_from_hsl(uint32_t* row, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
-        row[i] = (row[i] & 0xFFu) << 24 | hsl_to_rgb(row[i] & 0xFFFFFF00u);
+        row[i] = hsl_to_rgb(row[i]);
 }
 
 // ---- masks in canvas coordinates ----

@@ -7,7 +7,7 @@
 
 #include "Base/general_prefs.h"
 #include "Base/user_abort.h"
-#include "Color/layer_combine.h"
+#include "Color/color_blend.h"
 #include "Controls/effect_preview.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_pictures.h"

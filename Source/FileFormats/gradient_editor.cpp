@@ -10,7 +10,7 @@
 #include "Base/ring_list.h"
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
-#include "Color/layer_combine.h"
+#include "Color/color_blend.h"
 #include "ColorManagement/gradient_record.h"
 #include "Controls/alerts.h"
 #include "Controls/custom_slider.h"

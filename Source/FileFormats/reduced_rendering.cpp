@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Color/layer_combine.h"
+#include "Color/color_blend.h"
 #include "Controls/pixmap32.h"
 #include "DocumentWindows/view_row_buffers.h"
 #include "Pictures/layer_compositing.h"

@@ -7,6 +7,7 @@
 #include "AppShell/menu_choice.h"
 #include "Base/app_globals.h"
 #include "CommandRegistry/menu_item_links.h"
+#include "Color/port_drawing.h"
 #include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/command_names.h"
@@ -181,7 +182,7 @@ bool rect_picture_object::draw(void*, const Rect& area, int16_t phase) {
     if (flags & kObjTakesClicks) draw_theme_element(1, theme_state(), 1, &bounds);
     Rect clip{};
     if (picture && rect_intersect(bounds, area, &clip))
-        AlphaBlit(palette->window, picture, &bounds, &clip, disabled ? 0x8000 : 0);
+        alpha_blit(palette->window, picture, &bounds, &clip, disabled);
     return true;
 }
 
@@ -303,7 +304,7 @@ bool rect_picture_menu_object::draw(void*, const Rect& area, int16_t phase) {
     draw_theme_element(1, state, 1, &bounds);
     Rect clip{};
     if (picture && rect_intersect(bounds, area, &clip))
-        AlphaBlit(palette->window, picture, &bounds, &clip, pressed ? 0x8000 : 0);
+        alpha_blit(palette->window, picture, &bounds, &clip, pressed);
     return true;
 }
 

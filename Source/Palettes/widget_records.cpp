@@ -6,6 +6,7 @@
 
 #include "Base/byte_fields.h"
 #include "Base/user_abort.h"
+#include "Color/port_drawing.h"
 #include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Palettes/palette_definitions.h"
@@ -87,7 +88,7 @@ void release_widget_picture(pixel_handle picture) {
 
 void blit_widget_picture(const palette_obj& widget, pixel_handle picture, const Rect& r, const Rect& clip) {
     if (!picture || !widget.palette || !widget.palette->window) return;
-    AlphaBlit(widget.palette->window, picture, &r, &clip, 0);
+    alpha_blit(widget.palette->window, picture, &r, &clip, false);
 }
 
 void redraw_widget_now(palette_obj& widget) {

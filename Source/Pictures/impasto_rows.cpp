@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "Color/layer_combine.h"
+#include "Color/color_blend.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"

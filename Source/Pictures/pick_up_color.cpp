@@ -1,8 +1,8 @@
 #include "Pictures/pick_up_color.h"
 
+#include "Color/engine_color_state.h"
 #include "Pictures/composite_sampling.h"
 #include "Pictures/plane_access.h"
-#include "Platform/Daubery/color_converter.h"
 #include "Selections/channel_entry.h"
 #include "Strokes/stroke_target.h"
 
@@ -44,15 +44,15 @@ uint32_t under_composite(picture* pic, uint32_t p, int32_t cx, int32_t cy) {
 }
 
 void add_absorbances(int32_t* sum, uint32_t p) {
-    sum[0] += ColorConverter::m_atab[(p >> 16) & 0xFF];
-    sum[1] += ColorConverter::m_atab[(p >> 8) & 0xFF];
-    sum[2] += ColorConverter::m_atab[p & 0xFF];
+    sum[0] += engine_color_state.absorbance[(p >> 16) & 0xFF];
+    sum[1] += engine_color_state.absorbance[(p >> 8) & 0xFF];
+    sum[2] += engine_color_state.absorbance[p & 0xFF];
 }
 
 uint32_t density(int32_t absorbance) {
     if (absorbance < 0) absorbance = 0;
-    if (absorbance >= ColorConverter::kDensityEntries) absorbance = ColorConverter::kDensityEntries - 1;
-    return ColorConverter::m_dtab[absorbance];
+    if (absorbance >= kDensitySums) absorbance = kDensitySums - 1;
+    return engine_color_state.density[absorbance];
 }
 
 uint32_t from_sums(const int32_t* sum, int32_t round, int32_t n) {
@@ -116,7 +116,7 @@ uint32_t get_pickup_pixel_averaged(picture* pic, int16_t kind, int16_t x, int16_
         if (mask_edit) {
             int32_t s = 0;
             for (int i = 0; i < 5; ++i)
-                if (counts[i]) s += ColorConverter::m_atab[mask_value(pic, pts[i][0], pts[i][1])];
+                if (counts[i]) s += engine_color_state.absorbance[mask_value(pic, pts[i][0], pts[i][1])];
             return density((s + round) / n) * 0x010101u;
         }
         for (int i = 0; i < 5; ++i) {
@@ -130,7 +130,7 @@ uint32_t get_pickup_pixel_averaged(picture* pic, int16_t kind, int16_t x, int16_
     if (mask_edit) {
         int32_t s = 0;
         for (const auto& p : pts)
-            s += ColorConverter::m_atab[mask_value(pic, p[0], p[1])];
+            s += engine_color_state.absorbance[mask_value(pic, p[0], p[1])];
         return density((s + 3) / 5) * 0x010101u;
     }
     for (int i = 0; i < 5; ++i)

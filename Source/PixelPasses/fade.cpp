@@ -10,7 +10,7 @@
 
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
-#include "Color/layer_combine.h"
+#include "Color/color_blend.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/effect_preview.h"

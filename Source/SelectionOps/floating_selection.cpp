@@ -9,6 +9,7 @@
 
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
+#include "Color/color_blend.h"
 #include "Color/layer_combine.h"
 #include "Color/log_exp_tables.h"
 #include "Controls/alerts.h"

@@ -130,6 +130,13 @@ int16_t shape_stroke_method(const shape_layer* shape) {
     return static_cast<int16_t>((shape->flags >> kShapeStrokeMethodShift) & 0x3F);
 }
 
+void setup_shape_float_combine(const shape_layer* shape, bool stroke) {
+    if (stroke)
+        RIP_instance().float_combine_setup_shapes(shape->stroke_opacity, shape_stroke_method(shape));
+    else
+        RIP_instance().float_combine_setup_shapes(shape->fill_opacity, shape_fill_method(shape));
+}
+
 namespace {
 
 // Kind 2, depth 1, filled, a free path, cap and join 1, width 3.0, miter 7.0, flatness 1, full opacities;

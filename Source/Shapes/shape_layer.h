@@ -83,6 +83,9 @@ bool lock_shape_points(shape_layer* shape);
 void unlock_shape_points(shape_layer* shape, bool locked_here);
 int16_t shape_fill_method(const shape_layer* shape);
 int16_t shape_stroke_method(const shape_layer* shape);
+// Has the tile library choose the float-combine proc of the stroke's rendition (stroke opacity, the method in
+// bits 26-31 of the flags) or the fill's (fill opacity, bits 20-25).
+void setup_shape_float_combine(const shape_layer* shape, bool stroke);
 
 // The image every new shape is copied from.
 extern shape_layer default_shape_attributes;

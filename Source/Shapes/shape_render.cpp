@@ -212,8 +212,7 @@ void render_part(shape_layer* shape, const FixedMatrix& matrix, uint32_t* pixels
                                  g_render_buffer, 0,
                                  method,        opacity,
                                  first_row,     row_bytes};
-        if (buffered)
-            RIP_instance().float_combine_setup_shapes(stroke ? shape->stroke_opacity : shape->fill_opacity, method);
+        if (buffered) setup_shape_float_combine(shape, stroke);
         static_cast<void>(sc->Render(&record, shape_span_writer));
     }
     delete image;

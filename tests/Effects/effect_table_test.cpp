@@ -133,8 +133,8 @@ constexpr effect_row kRows[] = {
      false},
     {"resize_image", "resize_image scale 0.5\n", 0x470e0fb3b58d4200ull, false},
     {"soften", "soften radius 2.5\n", 0xb3a608e596f5957cull, true},
-    {"highpass", "highpass radius 4\n", 0x7cc6b885a9dfda1dull, true},
-    {"sharpen", "sharpen radius 2 highlight 0.5 shadow 0.25\n", 0x38d927e4220c6e63ull, true},
+    {"highpass", "highpass radius 4\n", 0xa4c475cf86a3d744ull, true},
+    {"sharpen", "sharpen radius 2 highlight 0.5 shadow 0.25\n", 0x20ebf663b7d78f80ull, true},
     // Soften, Sharpen and Highpass are one token: each row of the three plays it.
     {"image_processor",
      "image_processor operation 1 aperture_type 0 amount 2.5 highlight 0.5 shadow 0.25 sharpen_red 1 "

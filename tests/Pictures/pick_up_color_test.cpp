@@ -7,10 +7,10 @@
 #include "Pictures/pick_up_color.h"
 #include "Pictures/plane_access.h"
 #include "Platform/DAR32_14/dar_memory.h"
-#include "Platform/Daubery/color_converter.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
 #include "Strokes/stroke_target.h"
+#include "support/dye_tables.h"
 
 using namespace pictest;
 
@@ -19,13 +19,14 @@ namespace {
 uint32_t through_tables(uint32_t p) {
     uint32_t out = 0;
     for (int s = 0; s <= 16; s += 8)
-        out |= uint32_t{ColorConverter::m_dtab[ColorConverter::m_atab[(p >> s) & 0xFF]]} << s;
+        out |= uint32_t{engine_color_state.density[engine_color_state.absorbance[(p >> s) & 0xFF]]} << s;
     return out;
 }
 
 class PickUp : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(load_shipped_dye_tables());
         c = make_canvas(40, 40);
         paint(slot_database(c->image_plane), 40, 40, [](int, int) { return 0x00204060u; });
         layer = make_layer(40, 40, 0, 0);
@@ -80,7 +81,7 @@ TEST_F(PickUp, MaskEditsPickUpTheMaskAsGrey) {
 }
 
 TEST_F(PickUp, FivePointsAverageThroughAbsorbance) {
-    ASSERT_EQ(ColorConverter::m_dtab[ColorConverter::m_atab[0x40]], 0x40);
+    ASSERT_EQ(engine_color_state.density[engine_color_state.absorbance[0x40]], 0x40);
     paint(slot_database(layer->image_plane), 40, 40, [](int, int) { return 0x00404040u; });
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 20, 20, 0x50000), 0x00404040u);
     // Mixing white and black like paint comes out darker than the mean of the values.
@@ -102,7 +103,9 @@ TEST_F(PickUp, SelectionLimitedDrawingCountsOnlyAllowedPoints) {
     // Only the centre counts: its colour through both tables, with the rounding term (n + 1) / 2 = 1.
     uint32_t centre = 0;
     for (int s = 0; s <= 16; s += 8)
-        centre |= uint32_t{ColorConverter::m_dtab[ColorConverter::m_atab[(0x123456u >> s) & 0xFF] + 1]} << s;
+        centre |=
+            uint32_t{engine_color_state.density[engine_color_state.absorbance[(0x123456u >> s) & 0xFF] + 1]}
+            << s;
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 20, 20, 0x30000), centre);
     // In mode 2 the excluded byte is 255: all five count.
     c->drawing_outside_selection = 1;
@@ -110,10 +113,10 @@ TEST_F(PickUp, SelectionLimitedDrawingCountsOnlyAllowedPoints) {
     const uint32_t vals[5] = {0x00FEDCBAu, 0x00FEDCBAu, 0x00123456u, 0x00123456u, 0x00123456u};
     for (uint32_t v : vals)
         for (int s = 0, i = 0; s <= 16; s += 8, ++i)
-            sum[i] += ColorConverter::m_atab[(v >> s) & 0xFF];
+            sum[i] += engine_color_state.absorbance[(v >> s) & 0xFF];
     uint32_t want = 0;
     for (int s = 0, i = 0; s <= 16; s += 8, ++i)
-        want |= uint32_t{ColorConverter::m_dtab[(sum[i] + 3) / 5]} << s;
+        want |= uint32_t{engine_color_state.density[(sum[i] + 3) / 5]} << s;
     EXPECT_EQ(get_pickup_pixel_averaged(layer, plane_image, 20, 20, 0x30000), want);
 }
 

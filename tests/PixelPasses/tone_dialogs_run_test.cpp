@@ -14,7 +14,9 @@
 
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
+#include "Base/app_globals.h"
 #include "Color/channel_luts.h"
+#include "Color/color_blend.h"
 #include "CommandRegistry/guid_commands.h"
 #include "CommandRegistry/last_effect.h"
 #include "Controls/dialog_items.h"
@@ -129,8 +131,10 @@ bool shown_colour(canvas* c, Point at, uint32_t* out) {
     return true;
 }
 
+// One channel mixed as the program mixes it, on the path start-up chose for the processor.
 int toward(int a, int b, uint32_t w) {
-    return (a + ((int(w >> 1) * (b - a) + 0x3FFF) >> 15)) & 0xFF;
+    const uint32_t x = uint32_t(a), y = uint32_t(b);
+    return int((g_app.mmx_flag ? blend_argb_lanes(x, y, w) : blend_argb_plain(x, y, w)) & 0xFF);
 }
 
 TEST(ToneDialogsScenario, DISABLED_EqualizeFromItsDialog) {

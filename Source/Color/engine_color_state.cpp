@@ -1,0 +1,3 @@
+#include "Color/engine_color_state.h"
+
+engine_color_values engine_color_state{};
