@@ -50,7 +50,7 @@ bool alloc_membership_tables() {
 
 void free_membership_tables() {
     for (int32_t** t : {&color_membership.hue, &color_membership.saturation, &color_membership.lightness}) {
-        delete[] *t;
+        delete[] * t;
         *t = nullptr;
     }
 }
@@ -80,16 +80,22 @@ void rebuild_color_mask_tables(const color_mask_params& p) {
     const auto steps = [](int32_t w) { return int32_t((int64_t(w) * 4095) >> 16); };
     const int32_t w1 = color_mask_fixed(p.hf), w2 = color_mask_fixed(p.he), w3 = color_mask_fixed(p.sf),
                   w4 = color_mask_fixed(p.se), w5 = color_mask_fixed(p.vf), w6 = color_mask_fixed(p.ve);
-    build_membership_tables(p.colour, steps(w1), steps(fixed_mul(w2, w1)), steps(w3), steps(fixed_mul(w4, w3)),
-                            steps(w5), steps(fixed_mul(w6, w5)));
+    build_membership_tables(p.colour, steps(w1), steps(fixed_mul(w2, w1)), steps(w3),
+                            steps(fixed_mul(w4, w3)), steps(w5), steps(fixed_mul(w6, w5)));
 }
 
 uint8_t color_mask_byte(uint32_t pixel, bool invert) {
+    if (color_membership.hue == nullptr || color_membership.saturation == nullptr ||
+        color_membership.lightness == nullptr)
+        return 255;
     hsl12_color hsl{};
     rgb_to_hsl12(pixel & 0xFFFFFFu, &hsl);
-    const auto at = [](const int32_t* table, int16_t i) { return table[std::clamp<int32_t>(i, 0, kSteps - 1)]; };
-    const int32_t w = fixed_mul(fixed_mul(at(color_membership.hue, hsl.hue), at(color_membership.saturation, hsl.saturation)),
-                                at(color_membership.lightness, hsl.lightness));
+    const auto at = [](const int32_t* table, int16_t i) {
+        return table[std::clamp<int32_t>(i, 0, kSteps - 1)];
+    };
+    const int32_t w = fixed_mul(
+        fixed_mul(at(color_membership.hue, hsl.hue), at(color_membership.saturation, hsl.saturation)),
+        at(color_membership.lightness, hsl.lightness));
     const int32_t n = std::min(invert ? w : kOne - w, 0xFFFF);
     return uint8_t(std::max(n, 0) >> 8);
 }

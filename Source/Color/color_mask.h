@@ -40,7 +40,8 @@ void build_membership_tables(uint32_t colour, int32_t hue_width, int32_t hue_sof
 // The tables from the settings' 16.16 forms (value x 65536 + 0.5, truncated).
 void rebuild_color_mask_tables(const color_mask_params& p);
 
-// A pixel's mask byte by the built tables: 0 fully selected (inside the mask), 255 fully outside.
+// A pixel's mask byte by the built tables: 0 fully selected (inside the mask), 255 fully outside (also
+// without tables).
 uint8_t color_mask_byte(uint32_t pixel, bool invert);
 // A row's bytes; with keep_transparent set (a layer's pixels) a byte is never below the pixel's top byte,
 // so that a layer's transparent parts stay outside.

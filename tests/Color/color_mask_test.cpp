@@ -58,11 +58,11 @@ TEST_F(ColorMask, TablesFollowTheReferenceAtEveryStep) {
                 int hd = (i - ref.hue) & 0xFFF;
                 if (hd > 2048) hd -= 4096;
                 ASSERT_NEAR(color_membership.hue[i] / 65536.0, reference_weight(hd, w.e, w.f), 1e-3) << i;
-                ASSERT_NEAR(color_membership.saturation[i] / 65536.0, reference_weight(i - ref.saturation, w.e, w.f),
-                            1e-3)
+                ASSERT_NEAR(color_membership.saturation[i] / 65536.0,
+                            reference_weight(i - ref.saturation, w.e, w.f), 1e-3)
                     << i;
-                ASSERT_NEAR(color_membership.lightness[i] / 65536.0, reference_weight(i - ref.lightness, w.e, w.f),
-                            1e-3)
+                ASSERT_NEAR(color_membership.lightness[i] / 65536.0,
+                            reference_weight(i - ref.lightness, w.e, w.f), 1e-3)
                     << i;
             }
         }
@@ -129,7 +129,8 @@ TEST_F(ColorMask, RowBytesMatchTheProductOfTheWeights) {
     for (size_t i = 0; i < row.size(); ++i) {
         hsl12_color h{};
         rgb_to_hsl12(row[i] & 0xFFFFFFu, &h);
-        const double w = color_membership.hue[h.hue] / 65536.0 * (color_membership.saturation[h.saturation] / 65536.0) *
+        const double w = color_membership.hue[h.hue] / 65536.0 *
+                         (color_membership.saturation[h.saturation] / 65536.0) *
                          (color_membership.lightness[h.lightness] / 65536.0);
         const double expected = std::min(65535.0, (1 - w) * 65536) / 256;
         ASSERT_NEAR(plain[i], expected, 1.0) << i;
