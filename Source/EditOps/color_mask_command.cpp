@@ -10,14 +10,17 @@
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/user_abort.h"
+#include "Color/apply_current_color.h"
 #include "Color/color_blend.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_step.h"
 #include "Controls/effect_preview.h"
 #include "Controls/progress_display.h"
 #include "Effects/effect_dialog.h"
 #include "Effects/effect_runner.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/composite_sampling.h"
 #include "Pictures/picture.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -53,6 +56,7 @@ constexpr int32_t kColorMaskTokenLength = kScriptTokenHeaderSize + 6 * 4 + 4 + 2
 
 // Which of the two the running effect makes: the declaration is one, its engine asks.
 bool g_select = false;
+color_mask_window_mapper g_window_mapper = nullptr;
 
 void describe_width(int16_t name, int32_t at) {
     describe_long_range_param(name, at, 0, 0x10000, 256, 0);
@@ -183,6 +187,24 @@ void render_color_mask_preview(const effect_declaration&, const void* p, void* c
     composite_effect_preview(row, int16_t(r.bottom - r.top));
 }
 
+// A press in the document window's picture takes the colour shown there as the reference colour and the
+// current colour; the preview follows.
+bool color_mask_dialog_event(void*, event_record* event, int16_t* item, void* p) {
+    canvas* c = current_canvas;
+    if (g_window_mapper == nullptr || c == nullptr || c->window == nullptr || event->kind != mouse_down_event)
+        return false;
+    Point local{};
+    if (!event_in_window_content(*event, static_cast<WindowPtr>(c->window), &local)) return false;
+    const Point at = g_window_mapper(c, local);
+    *item = 0;
+    if (at.h < 0 || at.v < 0 || at.h >= c->width || at.v >= c->height) return true;
+    const uint32_t colour = get_composite_pixel(c, at.h, at.v) & 0xFFFFFFu;
+    params_of(p).colour = colour;
+    apply_current_color(colour, false);
+    refresh_effect_preview();
+    return true;
+}
+
 // Dialog 139 over the target, previewing in item 3; colour select has no dialog.
 bool run_color_mask_dialog(void* p) {
     if (g_select) return true;
@@ -191,7 +213,7 @@ bool run_color_mask_dialog(void* p) {
     Rect area{};
     picture* target = mask_target(c, &area);
     preview_context context{target != c};
-    // The dialog starts from the current colour.
+    // The dialog starts from the current colour; a click in the document picks another.
     params_of(p).colour = primary_color() & 0xFFFFFFu;
     if (!alloc_membership_tables()) {
         report_error(message_out_of_memory);
@@ -293,7 +315,7 @@ const effect_declaration color_mask_effect{
     .params_size = sizeof(color_mask_params),
     .form = effect_engine_form::apply,
     .apply = color_mask_apply,
-    .hooks = {.run = run_color_mask_dialog},
+    .hooks = {.event = color_mask_dialog_event, .run = run_color_mask_dialog},
     .gather = gather_color_mask,
     .keep = keep_color_mask,
     .ready = color_mask_ready,
@@ -365,6 +387,10 @@ void run_color_mask(bool from_script, bool select) {
     (void)run_effect(color_mask_effect, from_script ? effect_run::script : effect_run::menu,
                      from_script ? &kept : nullptr);
     g_select = false;
+}
+
+void set_color_mask_window_mapper(color_mask_window_mapper mapper) {
+    g_window_mapper = mapper;
 }
 
 void record_color_mask(bool select, const color_mask_params& p) {

@@ -9,6 +9,7 @@
 #include "Platform/DAR32_14/dar_types.h"
 #include "Scripts/script_registry.h"
 
+struct canvas;
 struct picture;
 
 // Apply engine with its own dialog and its token of two names; the kept settings are color_mask_settings.
@@ -25,6 +26,12 @@ bool color_mask_rows(picture* target, const Rect& area, bool select, bool previe
 
 // The token (opcode 109; extra 1 for "color_mask", 0 for "color_select") to every recording session.
 void record_color_mask(bool select, const color_mask_params& p);
+
+// Maps a point of the document window (local) to the picture, for the dialog's pick of the reference
+// colour by a click in the document; the document windows lie above this folder: the shell installs it
+// (install_shell_hooks). Until then a click in the document picks nothing.
+using color_mask_window_mapper = Point (*)(const canvas* c, Point window);
+void set_color_mask_window_mapper(color_mask_window_mapper mapper);
 
 // "color_mask" and "color_select".
 std::span<const script_command_handler> color_mask_script_handlers();
