@@ -125,3 +125,21 @@ dialog 192 "Selection Edge" {
   text "By:" 20 16 36 112
   text "pixels" 20 208 36 264
 }
+
+# Color Mask (Select > Masks): the preview in item 3 (a drag pans it; the colours taken in show in the mask
+# colour), the widths and softnesses of hue, saturation and value on sliders the program draws in items 4
+# to 9, and whether the matching colours are kept out.
+dialog 139 "Color Mask" {
+  bounds 100 120 352 660
+  title "Color Mask"
+  button "OK" 216 444 240 524
+  button "Cancel" 216 354 240 434
+  user 12 16 212 216
+  user 16 228 36 524
+  user 44 228 64 524
+  user 72 228 92 524
+  user 100 228 120 524
+  user 128 228 148 524
+  user 156 228 176 524
+  checkbox "Invert" 184 228 200 400
+}

@@ -32,6 +32,7 @@
 #include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/shape_point_tools.h"
 #include "DocumentWindows/view_transform.h"
+#include "EditOps/color_mask_command.h"
 #include "EditOps/formula_document.h"
 #include "EditOps/edit_ops_script_commands.h"
 #include "EditOps/layer_transform.h"
@@ -217,6 +218,7 @@ void install_shell_hooks() {
          .draw = [] { hueprose_preview().Redraw(); },
          .click = [](const event_record& event) { return hueprose_preview().TrackClick(event); },
          .detach = [] { hueprose_preview().Detach(); }});
+    set_color_mask_window_mapper(map_window_to_picture_short);
     set_dialog_event_filter([](event_record* event, WindowPtr dialog) {
         return modal_dialog_filter(event, dialog, 1, nullptr) != 0;
     });

@@ -2,8 +2,6 @@
 
 #include "Color/current_colors.h"
 
-void color_mask_dialog(int16_t, int16_t) {}
-
 void swap_main_colors(int16_t, int16_t) {
     set_primary_and_secondary_colors(secondary_color(), primary_color());
 }

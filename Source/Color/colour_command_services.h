@@ -1,9 +1,8 @@
 #pragma once
-// Colour commands that the command tables call. Swapping the two main colours is real; the dialogs are
-// not built yet, so those end as Cancel and change nothing.
+// Colour commands that the command tables call. Swapping the two main colours is real; the Find Swatch
+// dialog and the paper-colour token are not built yet, so they change nothing.
 #include <cstdint>
 
-void color_mask_dialog(int16_t a, int16_t b);
 // Exchanges the main and additional colours.
 void swap_main_colors(int16_t a, int16_t b);
 // Records the paper-colour script token with the colour.

@@ -294,10 +294,6 @@ void new_mask_menu_command(menu_item_record*) {
     new_mask_operation();
 }
 
-void color_mask_command(menu_item_record*) {
-    color_mask_dialog(0, 0);
-}
-
 void duplicate_mask_command(menu_item_record*) {
     run_copy_mask_dialog();
 }
@@ -414,7 +410,6 @@ constexpr catalogue_row kRows[] = {
     {284, {kGuidSelectFloat, 138, float_command, float_selection_state}},
     {286, {kGuidSelectFeatherSelect, 133, feather_select_command, condition_rule_state}},
     {292, {kGuidMasksNewMask, 222, new_mask_menu_command, condition_rule_state}},
-    {293, {kGuidMasksColorMask, 67, color_mask_command, condition_rule_state}},
     {294, {kGuidMasksDuplicateMask, 120, duplicate_mask_command, condition_rule_state}},
     {295, {kGuidMasksDeleteMask, 100, delete_mask_menu_command, condition_rule_state}},
     {296, {kGuidMasksInvertMask, 169, invert_mask_command, condition_rule_state}},

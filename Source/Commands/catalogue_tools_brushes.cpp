@@ -40,6 +40,7 @@
 #include "DocumentWindows/grid_options_dialog.h"
 #include "DocumentWindows/rulers_view.h"
 #include "EditOps/channel_clear_invert.h"
+#include "EditOps/color_mask_command.h"
 #include "EditOps/mask_generation.h"
 #include "EditOps/transform_commands.h"
 #include "Effects/annotation_display.h"
@@ -132,6 +133,11 @@ void layer_color_set_command(menu_item_record*) {
 
 void selection_color_set_command(menu_item_record*) {
     (void)make_color_set_from_picture(current_canvas, color_set_source::selection);
+}
+
+// Colour select runs at once, with the settings colour mask's dialog left.
+void color_select_command(menu_item_record*) {
+    run_color_mask(false, true);
 }
 
 void widen_selection_command(menu_item_record*) {
@@ -872,7 +878,7 @@ constexpr catalogue_row kRows[] = {
       condition_rule_state}}, // Output Preview Options
     {285, {kGuidSelectStrokeSelection, 514, do_nothing_command, condition_rule_state}}, // Stroke Selection
     {287, {kGuidSelectAutoSelect, 25, do_nothing_command, condition_rule_state}},       // Auto Select
-    {288, {kGuidSelectColorSelect, 69, do_nothing_command, condition_rule_state}},      // Color Select
+    {288, {kGuidSelectColorSelect, 69, color_select_command, condition_rule_state}},    // Color Select
     {289,
      {kGuidSelectConvertSelectionToPath, 74, convert_selection_to_path_item,
       condition_rule_state}}, // Convert Selection to Path

@@ -5,8 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {18, script_key_opcode, 0x2, 0x0, {"color_overlay", nullptr}, -1},
-    {111, script_key_opcode, 0x2, 0x0, {"adjust_selected_colors", nullptr}, -1},
     {125, script_key_opcode, 0x2, 0x0, {"express_in_image", nullptr}, -1},
     {148, script_key_opcode, 0x2, 0x0, {"new_express_in_image", nullptr}, -1},
 };

@@ -6,6 +6,7 @@
 #include "Effects/annotation_commands.h"
 #include "Effects/blobs_command.h"
 #include "Effects/clone_commands.h"
+#include "Effects/colour_setting_commands.h"
 #include "Effects/custom_tile_command.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/glass_distortion_command.h"
@@ -39,10 +40,11 @@ std::span<const script_command_handler> stored_settings_handlers() {
 std::span<const script_command_handler> effects_script_handlers() {
     static const std::vector<script_command_handler> handlers = [] {
         std::vector<script_command_handler> all;
-        for (auto list : {clone_script_handlers, annotation_script_handlers, align_script_handlers,
-                          settings_only_script_handlers, stored_settings_handlers, screen_script_handlers,
-                          blobs_script_handlers, fractal_script_handlers, mosaic_script_handlers,
-                          woodcut_script_handlers, surface_texture_script_handlers})
+        for (auto list :
+             {clone_script_handlers, annotation_script_handlers, align_script_handlers,
+              settings_only_script_handlers, stored_settings_handlers, screen_script_handlers,
+              blobs_script_handlers, fractal_script_handlers, mosaic_script_handlers, woodcut_script_handlers,
+              surface_texture_script_handlers, colour_setting_script_handlers})
             for (script_command_handler h : list())
                 all.push_back(h);
         return all;

@@ -9,7 +9,6 @@
 #include "Libraries/libraries_least_script_handlers.h"
 #include "PlugIns/plugin_least_script_handlers.h"
 #include "Scripts/scripts_least_script_handlers.h"
-#include "Selections/selections_least_script_handlers.h"
 #include "Strokes/strokes_least_script_handlers.h"
 #include "WetMedia/wet_media_least_script_handlers.h"
 
@@ -20,8 +19,8 @@ std::span<const script_command_handler> least_script_command_list() {
             brush_controls_least_script_handlers, color_least_script_handlers,
             edit_ops_least_script_handlers,       effects_least_script_handlers,
             libraries_least_script_handlers,      plugin_least_script_handlers,
-            scripts_least_script_handlers,        selections_least_script_handlers,
-            strokes_least_script_handlers,        wet_media_least_script_handlers,
+            scripts_least_script_handlers,        strokes_least_script_handlers,
+            wet_media_least_script_handlers,
         };
         std::vector<script_command_handler> all;
         for (owner_list owner : owners)

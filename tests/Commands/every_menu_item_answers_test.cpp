@@ -147,8 +147,6 @@ const inert_item kInertItems[] = {
     {"Select > Auto Select", "Commands: Auto Select, an entry the command table keeps without work"},
     {"Select > Stroke Selection",
      "Commands: Stroke Selection, an entry the command table keeps without work"},
-    {"Select > Color Select", "Selections: Color Select"},
-    {"Select > Masks > Color Mask", "Selections: Color Mask"},
     {"Shapes > Set Duplicate Transform",
      "Commands: Set Duplicate Transform, an entry the command table keeps without work"},
     {"Shapes > Shapes...", "Commands: Shapes Prefs, an entry the command table keeps without work"},

@@ -28,6 +28,7 @@
 #include "Brushes/engine_handoff.h"
 #include "Commands/effect_catalogue.h"
 #include "EditOps/canvas_bounds.h"
+#include "EditOps/color_mask_command.h"
 #include "EditOps/fill_command.h"
 #include "EditOps/mask_generation.h"
 #include "EditOps/picture_flips.h"
@@ -118,6 +119,10 @@ const sheet_row kSheet[] = {
      "generate mask",
      {"luminance", "generate_mask 4\n"},
      {"luminance inverted", "generate_mask 4 inverted\n"}},
+    {&color_mask_effect,
+     "color mask",
+     {"near red", "color_mask hf 0.2 he 1 sf 1 se 1 vf 1 ve 1 red 200 green 40 blue 20 inv 0\n"},
+     {"near blue, hard", "color_mask hf 0.1 he 0 sf 0.5 se 0 vf 0.5 ve 0 red 40 green 60 blue 220 inv 0\n"}},
     {&canvas_size_effect,
      "canvas size",
      {"add 2 3", "canvas_size add_top 2 add_left 0 add_bottom 0 add_right 3\n"},

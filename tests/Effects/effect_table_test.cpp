@@ -186,6 +186,11 @@ constexpr effect_row kRows[] = {
      "red  1.000 green  0.900 blue  0.800\n"
      "end_apply_surface_texture\n",
      0x787378da8c396593ull, true, nullptr, 8 + 8},
+    // A new mask of the layer's colours near a red; its transparent half stays outside.
+    {"color_mask",
+     "color_mask hf    0.30000 he    0.50000 sf    1.00000 se    1.00000 vf    1.00000 ve    1.00000 red 200 "
+     "green 40 blue 20 inv 0\n",
+     0xc62c7eab1f965530ull, true},
 };
 
 uint64_t document_hash(canvas* c) {
