@@ -20,6 +20,8 @@
 namespace {
 
 void (*g_undo_event_hook)() = nullptr;
+void (*g_end_pending_change)() = nullptr;
+void (*g_cancel_pending_change)() = nullptr;
 
 constexpr int kMaskTileColumns = kRipMaskTileBytesAcross;
 
@@ -177,6 +179,19 @@ void notify_undo_event() {
     if (g_undo_event_hook != nullptr) g_undo_event_hook();
 }
 
+void set_pending_change_hooks(void (*end)(), void (*cancel)()) {
+    g_end_pending_change = end;
+    g_cancel_pending_change = cancel;
+}
+
+void end_pending_change() {
+    if (g_end_pending_change != nullptr) g_end_pending_change();
+}
+
+void cancel_pending_change() {
+    if (g_cancel_pending_change != nullptr) g_cancel_pending_change();
+}
+
 undo_record* newest_undo_record() {
     return front_record(current_canvas);
 }
@@ -309,6 +324,7 @@ bool newest_undo_step_is(int16_t kind, int16_t command) {
 }
 
 void commit_undo_record() {
+    end_pending_change();
     undo_failures = 0;
     undo_record* r = newest_undo_record();
     if (r == nullptr || !r->tiles_shared) return;

@@ -1,0 +1,249 @@
+// The underpainting: its style table and percent rounding, the palette commands that run the chain only
+// when the result would change, the pending result over the unprocessed pixels (each run starts again
+// from them), Apply as one undo step holding them, Reset and an undo while pending putting them back, an
+// index outside the styles ignored, and a backup that cannot be had reported with nothing pending.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Base/current_document.h"
+#include "Color/underpainting.h"
+#include "Color/underpainting_settings.h"
+#include "Effects/smart_blur.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "support/document_state.h"
+#include "support/engine_test_setup.h"
+#include "support/saved_globals.h"
+#include "support/undo_lists.h"
+
+namespace underpainting_test {
+
+constexpr int16_t kHeight = 12, kWidth = 16;
+
+uint32_t pixel_at(int x, int y) {
+    return 0xff000000u | uint32_t((x * 29 + y * 7) & 0xff) << 16 | uint32_t((y * 23 + x * x) & 0xff) << 8 |
+           uint32_t(90 + x * 9);
+}
+
+// The installed services, each pass counted.
+underpainting_services g_real;
+int g_blurs = 0;
+int g_edges = 0;
+bool g_refuse_backup = false;
+
+void counted_blur(picture* target, const Rect& rect, bool masked, float amount) {
+    ++g_blurs;
+    g_real.smart_blur(target, rect, masked, amount);
+}
+void counted_edge(bool, bool) {
+    ++g_edges;
+}
+underpainting_backup* maybe_save(picture* target, const Rect& rect) {
+    return g_refuse_backup ? nullptr : g_real.save_pixels(target, rect);
+}
+
+class Underpainting : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("underpainting")); }
+    void SetUp() override {
+        kept_.keep(current_canvas);
+        saved_state_ = underpainting();
+        g_real = installed_underpainting_services();
+        underpainting_services counted = g_real;
+        counted.smart_blur = counted_blur;
+        counted.edge_effect = counted_edge;
+        counted.save_pixels = maybe_save;
+        // The palette is enabled whenever a document is current here.
+        counted.controls_disabled = [] { return current_canvas == nullptr; };
+        set_underpainting_services(counted);
+        g_blurs = g_edges = 0;
+        g_refuse_backup = false;
+        c_ = new_canvas(kHeight, kWidth, nullptr, 0x00FFFFFF, false);
+        ASSERT_NE(c_, nullptr);
+        current_canvas = c_;
+        document_state::set_pixels(c_, [](int x, int y) { return pixel_at(x, y); });
+        original_ = pixels();
+    }
+    void TearDown() override {
+        reset_underpainting();
+        set_underpainting_services(g_real);
+        underpainting() = saved_state_;
+        dispose_test_canvas(c_);
+        kept_.put_back();
+    }
+    std::vector<uint32_t> pixels() {
+        std::vector<uint32_t> out(size_t(kWidth) * size_t(kHeight));
+        for (int16_t y = 0; y < kHeight; ++y)
+            slot_database(c_->image_plane)->pb_get(y, 0, kWidth, out.data() + size_t(y) * size_t(kWidth));
+        return out;
+    }
+    // What a smart blur of the given amount makes of the original pixels.
+    std::vector<uint32_t> blurred(float amount) {
+        const std::vector<uint32_t> now = pixels();
+        document_state::set_pixels(c_, [](int x, int y) { return pixel_at(x, y); });
+        EXPECT_EQ(smart_blur_picture(c_, Rect{0, 0, kHeight, kWidth}, false, false, false, amount),
+                  smart_blur_result::done);
+        const std::vector<uint32_t> out = pixels();
+        document_state::set_pixels(c_, [&](int x, int y) { return now[size_t(y * kWidth + x)]; });
+        return out;
+    }
+
+    canvas* c_ = nullptr;
+    saved_globals kept_;
+    underpainting_state saved_state_;
+    std::vector<uint32_t> original_;
+};
+
+TEST(UnderpaintingTable, StylesAndDefaults) {
+    const underpainting_style kWant[kUnderpaintingStyleCount] = {
+        {50, 50, 0, 0, 0},    {50, 50, 0, 0, 0.25},  {50, 50, 0, 0, -0.25}, {50, 37, 0, 0, 0}, {50, 62, 0, 0, 0},
+        {50, 100, 0, 0, 0},   {100, 62, 0, 0, 0},    {50, 50, -0.05, 0, 0}, {50, 50, 0.1, 0, 0},
+        {50, 50, 0, -0.45, 0}, {50, 50, 0, 0.45, 0}, {50, 50, 0, 1.39, 0},  {50, 50, 0, -1.39, 0}};
+    const underpainting_state fresh;
+    for (int i = 0; i < kUnderpaintingStyleCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fresh.styles[i].brightness, kWant[i].brightness);
+        EXPECT_EQ(fresh.styles[i].contrast, kWant[i].contrast);
+        EXPECT_EQ(fresh.styles[i].hue, kWant[i].hue);
+        EXPECT_EQ(fresh.styles[i].saturation, kWant[i].saturation);
+        EXPECT_EQ(fresh.styles[i].value, kWant[i].value);
+    }
+    EXPECT_EQ(fresh.edge_amount, 0x4000);
+    EXPECT_EQ(fresh.edge_fraction, 0.25);
+    EXPECT_EQ(fresh.smart_blur, 0);
+    EXPECT_EQ(fresh.area_from_operation, 1);
+    EXPECT_EQ(fresh.active, 0);
+}
+
+TEST(UnderpaintingTable, FixedToPercentRoundsToTheNearest) {
+    const struct {
+        int32_t value, percent;
+    } kCases[] = {{0, 0}, {327, 0}, {328, 1}, {0x4000, 25}, {0x8000, 50}, {65536, 100}, {-328, -1}, {983, 1},
+                  {984, 2}};
+    for (const auto& k : kCases) EXPECT_EQ(fixed_to_percent(k.value), k.percent) << k.value;
+}
+
+TEST_F(Underpainting, ASliderRunsOnlyWhenItsWholePercentChanges) {
+    set_underpainting_smart_blur(0x8000);
+    EXPECT_EQ(g_blurs, 1);
+    EXPECT_EQ(underpainting().active, 1);
+    set_underpainting_smart_blur(0x8000 + 200); // still 50 %
+    EXPECT_EQ(g_blurs, 1);
+    EXPECT_EQ(underpainting().smart_blur, 0x8000 + 200) << "the value is kept all the same";
+    // The Edge slider with no edge type only keeps its amount; the first type chosen runs with it.
+    set_underpainting_edge_amount(0x8000);
+    EXPECT_EQ(g_edges, 0);
+    EXPECT_EQ(g_blurs, 1);
+    set_underpainting_edge_type(2);
+    EXPECT_EQ(g_edges, 1);
+    EXPECT_EQ(underpainting().edge_fraction, 0.5);
+    set_underpainting_edge_type(2);
+    EXPECT_EQ(g_edges, 1) << "the type already chosen runs nothing";
+    // The jagged edge's generator is seeded from the amount.
+    EXPECT_EQ(underpainting().jagged_random[0], 32768u);
+    EXPECT_EQ(underpainting().jagged_random[1], 0u);
+}
+
+TEST_F(Underpainting, AStyleOutsideTheTableOrAlreadyChosenRunsNothing) {
+    for (int16_t bad : {int16_t(-1), int16_t(13), int16_t(200)}) {
+        set_underpainting_style(bad);
+        EXPECT_EQ(underpainting().style, 0) << bad;
+        EXPECT_EQ(underpainting().active, 0) << bad;
+    }
+    set_underpainting_edge_type(4);
+    EXPECT_EQ(underpainting().edge_type, 0);
+    set_underpainting_style(0);
+    EXPECT_EQ(underpainting().active, 0) << "style 0 is the one chosen";
+    set_underpainting_style(5);
+    EXPECT_EQ(underpainting().style, 5);
+    EXPECT_EQ(underpainting().style_previous, 5);
+    EXPECT_EQ(underpainting().contrast, 100);
+    EXPECT_EQ(underpainting().active, 1);
+}
+
+// Each run starts again from the unprocessed pixels: a second amount gives what that amount alone gives.
+TEST_F(Underpainting, RunsDoNotAccumulate) {
+    const std::vector<uint32_t> want = blurred(0.3f);
+    set_underpainting_smart_blur(0x8000);
+    EXPECT_NE(pixels(), original_);
+    set_underpainting_smart_blur(19661); // 0.3
+    EXPECT_EQ(pixels(), want);
+}
+
+TEST_F(Underpainting, ApplyMakesOneUndoStepOfTheUnprocessedPixels) {
+    const size_t steps = undo_step_count(c_);
+    set_underpainting_smart_blur(0x8000);
+    const std::vector<uint32_t> result = pixels();
+    EXPECT_EQ(undo_step_count(c_), steps) << "a pending result is in no step";
+    commit_underpainting();
+    EXPECT_EQ(pixels(), result);
+    EXPECT_EQ(underpainting().active, 0);
+    EXPECT_EQ(underpainting().smart_blur, 0) << "the palette is reset";
+    EXPECT_EQ(underpainting().edge_amount, 0x4000);
+    ASSERT_EQ(undo_step_count(c_), steps + 1);
+    ASSERT_NE(newest_undo_record(), nullptr);
+    EXPECT_EQ(newest_undo_record()->command, kUnderpaintingUndoCommand);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(pixels(), original_);
+}
+
+TEST_F(Underpainting, ResetAndUndoWhilePendingPutTheUnprocessedPixelsBack) {
+    set_underpainting_style(2);
+    set_underpainting_smart_blur(0x8000);
+    reset_underpainting();
+    EXPECT_EQ(pixels(), original_);
+    EXPECT_EQ(underpainting().active, 0);
+    EXPECT_EQ(underpainting().style, 0);
+    EXPECT_EQ(underpainting().value, 0.0);
+
+    const size_t steps = undo_step_count(c_);
+    set_underpainting_smart_blur(0x8000);
+    ASSERT_EQ(underpainting().active, 1);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(pixels(), original_);
+    EXPECT_EQ(underpainting().active, 0);
+    EXPECT_EQ(underpainting().smart_blur, 0);
+    EXPECT_EQ(undo_step_count(c_), steps) << "the undo neither kept nor took a step of it";
+}
+
+// Another step opened while a result is pending keeps the result as a step of its own first.
+TEST_F(Underpainting, AnotherStepCommitsThePendingResult) {
+    const size_t steps = undo_step_count(c_);
+    set_underpainting_smart_blur(0x8000);
+    const std::vector<uint32_t> result = pixels();
+    end_underpainting();
+    EXPECT_EQ(underpainting().active, 0);
+    EXPECT_EQ(pixels(), result);
+    EXPECT_EQ(undo_step_count(c_), steps + 1);
+}
+
+TEST_F(Underpainting, NoBackupIsReportedAndNothingIsPending) {
+    g_refuse_backup = true;
+    // Alerts are silenced in tests: a message then sounds the beep.
+    const auto told = [] { return layer_alerts_shown(nullptr) + int(beep_count()); };
+    const int before = told();
+    set_underpainting_smart_blur(0x8000);
+    EXPECT_EQ(told(), before + 1);
+    EXPECT_EQ(underpainting().active, 0);
+    EXPECT_EQ(g_blurs, 0);
+    EXPECT_EQ(pixels(), original_);
+}
+
+TEST_F(Underpainting, WithoutADocumentTheValueIsKeptAndNothingRuns) {
+    current_canvas = nullptr;
+    set_underpainting_smart_blur(0x8000);
+    EXPECT_EQ(underpainting().smart_blur, 0x8000);
+    EXPECT_EQ(g_blurs, 0);
+    EXPECT_EQ(underpainting().active, 0);
+    current_canvas = c_;
+}
+
+} // namespace underpainting_test
