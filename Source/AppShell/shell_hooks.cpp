@@ -1,9 +1,9 @@
 #include "AppShell/shell_hooks.h"
 
+#include "Base/pending_change.h"
 #include "Color/underpainting.h"
 #include "Commands/command_conditions.h"
 #include "Palettes/palette_window_events.h"
-#include "Scripts/undo_steps.h"
 #include "SelectionOps/underpainting_services.h"
 
 #include "AppShell/document_menus.h"

@@ -14,9 +14,9 @@ namespace {
 underpainting_services g_services;
 
 constexpr underpainting_style kStyles[kUnderpaintingStyleCount] = {
-    {50, 50, 0, 0, 0},     {50, 50, 0, 0, 0.25}, {50, 50, 0, 0, -0.25}, {50, 37, 0, 0, 0},
-    {50, 62, 0, 0, 0},     {50, 100, 0, 0, 0},   {100, 62, 0, 0, 0},    {50, 50, -0.05, 0, 0},
-    {50, 50, 0.1, 0, 0},   {50, 50, 0, -0.45, 0}, {50, 50, 0, 0.45, 0}, {50, 50, 0, 1.39, 0},
+    {50, 50, 0, 0, 0},     {50, 50, 0, 0, 0.25},  {50, 50, 0, 0, -0.25}, {50, 37, 0, 0, 0},
+    {50, 62, 0, 0, 0},     {50, 100, 0, 0, 0},    {100, 62, 0, 0, 0},    {50, 50, -0.05, 0, 0},
+    {50, 50, 0.1, 0, 0},   {50, 50, 0, -0.45, 0}, {50, 50, 0, 0.45, 0},  {50, 50, 0, 1.39, 0},
     {50, 50, 0, -1.39, 0},
 };
 
@@ -52,7 +52,8 @@ void show_popup_item(ControlHandle popup, int16_t item) {
 
 underpainting_state::underpainting_state() {
     // The other fields start at the values reset_underpainting_values gives.
-    for (int i = 0; i < kUnderpaintingStyleCount; ++i) styles[i] = kStyles[i];
+    for (int i = 0; i < kUnderpaintingStyleCount; ++i)
+        styles[i] = kStyles[i];
 }
 
 underpainting_state& underpainting() {
@@ -118,7 +119,8 @@ bool prepare_underpainting(canvas* c) {
     choose_underpainting_area(c, area.target, area.width, area.height);
     if (!s.active) {
         drop_underpainting_backup();
-        s.backup = g_services.save_pixels != nullptr ? g_services.save_pixels(s.target, s.work_rect) : nullptr;
+        s.backup =
+            g_services.save_pixels != nullptr ? g_services.save_pixels(s.target, s.work_rect) : nullptr;
         if (s.backup == nullptr) {
             // Without the unprocessed pixels nothing could be put back: the chain does not run.
             report_error(11);
@@ -192,16 +194,17 @@ void update_underpainting_controls() {
     enable_element(!disabled, kElementUnderpaintingStyle, false);
     enable_element(!disabled, kElementEdgeEffectType, false);
     enable_element(!disabled && s.edge_type != 0, kElementEdgeSlider, false);
-    enable_element(g_services.document_open != nullptr && g_services.document_open(), kElementUnderpaintingPalette,
-                   false);
+    enable_element(g_services.document_open != nullptr && g_services.document_open(),
+                   kElementUnderpaintingPalette, false);
     enable_element(s.active != 0, kElementUnderpaintingLimbo, false);
 }
 
 void commit_underpainting_if_stale(bool disabled) {
     const underpainting_state& s = underpainting();
     if (current_canvas == nullptr || !s.active) return;
-    picture* now = g_services.current_target != nullptr ? g_services.current_target(current_canvas, s.on_layer)
-                                                         : nullptr;
+    picture* now = g_services.current_target != nullptr
+                       ? g_services.current_target(current_canvas, s.on_layer)
+                       : nullptr;
     if (disabled || now != s.target) commit_underpainting();
 }
 
@@ -236,12 +239,13 @@ void reset_underpainting() {
     reset_underpainting_controls(false);
 }
 
+// Both are called around every undo step: with nothing pending they leave the palette alone.
 void end_underpainting() {
-    commit_underpainting();
+    if (underpainting().active) commit_underpainting();
 }
 
 void cancel_underpainting() {
-    reset_underpainting();
+    if (underpainting().active) reset_underpainting();
 }
 
 void reset_underpainting_controls(bool redraw) {

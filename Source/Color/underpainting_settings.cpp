@@ -1,7 +1,10 @@
 #include "Color/underpainting_settings.h"
 
+#include <cstring>
+
 #include "Color/underpainting.h"
 #include "Controls/element_ids.h"
+#include "Controls/element_roles.h"
 #include "Controls/ui_elements.h"
 
 void set_underpainting_smart_blur(int32_t value) {
@@ -45,4 +48,24 @@ void set_underpainting_edge_type(int16_t index) {
     s.edge_type = index;
     run_underpainting();
     s.edge_type_previous = s.edge_type_chosen;
+}
+
+namespace {
+
+int32_t* underpainting_slider_value_for(const unsigned char* command) {
+    if (command == nullptr) return nullptr;
+    const auto named = [&](const char* name) {
+        return command[0] == std::strlen(name) && std::memcmp(command + 1, name, command[0]) == 0;
+    };
+    if (named("Set Smart Blur")) return &underpainting().smart_blur;
+    if (named("Set Edge Amount")) return &underpainting().edge_amount;
+    return nullptr;
+}
+
+const element_procs kUnderpaintingProcs{.slider_setting = underpainting_slider_value_for};
+
+} // namespace
+
+void register_underpainting_element_procs() {
+    register_element_procs(kUnderpaintingProcs);
 }

@@ -11,3 +11,7 @@ void set_underpainting_edge_amount(int32_t value);
 void set_underpainting_style(int16_t index);
 // 0 none, 1 rectangle, 2 oval, 3 jagged; another index is ignored, the type already chosen runs nothing.
 void set_underpainting_edge_type(int16_t index);
+
+// Registers the palette's sliders with the element binders: they show and move the record's smart blur
+// and edge amount.
+void register_underpainting_element_procs();

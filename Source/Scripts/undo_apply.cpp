@@ -6,6 +6,7 @@
 
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
+#include "Base/pending_change.h"
 #include "Controls/alerts.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"

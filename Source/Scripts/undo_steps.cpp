@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Base/current_document.h"
+#include "Base/pending_change.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -20,8 +21,6 @@
 namespace {
 
 void (*g_undo_event_hook)() = nullptr;
-void (*g_end_pending_change)() = nullptr;
-void (*g_cancel_pending_change)() = nullptr;
 
 constexpr int kMaskTileColumns = kRipMaskTileBytesAcross;
 
@@ -177,19 +176,6 @@ void set_undo_event_hook(void (*hook)()) {
 
 void notify_undo_event() {
     if (g_undo_event_hook != nullptr) g_undo_event_hook();
-}
-
-void set_pending_change_hooks(void (*end)(), void (*cancel)()) {
-    g_end_pending_change = end;
-    g_cancel_pending_change = cancel;
-}
-
-void end_pending_change() {
-    if (g_end_pending_change != nullptr) g_end_pending_change();
-}
-
-void cancel_pending_change() {
-    if (g_cancel_pending_change != nullptr) g_cancel_pending_change();
 }
 
 undo_record* newest_undo_record() {

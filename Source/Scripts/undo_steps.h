@@ -16,13 +16,6 @@ void set_undo_event_hook(void (*hook)());
 // Calls the installed hook, if any.
 void notify_undo_event();
 
-// A change shown on the document but not yet in its undo list (the underpainting's result): end keeps it
-// as a step of its own and is called before any step is committed or opened; cancel takes it back and is
-// called before an undo. Installed once before the program starts, null for none.
-void set_pending_change_hooks(void (*end)(), void (*cancel)());
-void end_pending_change();
-void cancel_pending_change();
-
 // The open step of the current document, or null when its undo list is empty.
 undo_record* newest_undo_record();
 

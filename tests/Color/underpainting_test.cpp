@@ -4,14 +4,17 @@
 // index outside the styles ignored, and a backup that cannot be had reported with nothing pending.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "Base/current_document.h"
 #include "Color/underpainting.h"
+#include "Color/underpainting_edge.h"
 #include "Color/underpainting_settings.h"
 #include "Effects/smart_blur.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -19,6 +22,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
+#include "Selections/canvas_selection.h"
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
 #include "support/saved_globals.h"
@@ -85,6 +89,11 @@ class Underpainting : public ::testing::Test {
             slot_database(c_->image_plane)->pb_get(y, 0, kWidth, out.data() + size_t(y) * size_t(kWidth));
         return out;
     }
+    void use_real_edge() {
+        underpainting_services s = installed_underpainting_services();
+        s.edge_effect = g_real.edge_effect;
+        set_underpainting_services(s);
+    }
     // What a smart blur of the given amount makes of the original pixels.
     std::vector<uint32_t> blurred(float amount) {
         const std::vector<uint32_t> now = pixels();
@@ -104,9 +113,10 @@ class Underpainting : public ::testing::Test {
 
 TEST(UnderpaintingTable, StylesAndDefaults) {
     const underpainting_style kWant[kUnderpaintingStyleCount] = {
-        {50, 50, 0, 0, 0},    {50, 50, 0, 0, 0.25},  {50, 50, 0, 0, -0.25}, {50, 37, 0, 0, 0}, {50, 62, 0, 0, 0},
-        {50, 100, 0, 0, 0},   {100, 62, 0, 0, 0},    {50, 50, -0.05, 0, 0}, {50, 50, 0.1, 0, 0},
-        {50, 50, 0, -0.45, 0}, {50, 50, 0, 0.45, 0}, {50, 50, 0, 1.39, 0},  {50, 50, 0, -1.39, 0}};
+        {50, 50, 0, 0, 0},    {50, 50, 0, 0, 0.25},  {50, 50, 0, 0, -0.25}, {50, 37, 0, 0, 0},
+        {50, 62, 0, 0, 0},    {50, 100, 0, 0, 0},    {100, 62, 0, 0, 0},    {50, 50, -0.05, 0, 0},
+        {50, 50, 0.1, 0, 0},  {50, 50, 0, -0.45, 0}, {50, 50, 0, 0.45, 0},  {50, 50, 0, 1.39, 0},
+        {50, 50, 0, -1.39, 0}};
     const underpainting_state fresh;
     for (int i = 0; i < kUnderpaintingStyleCount; ++i) {
         SCOPED_TRACE(i);
@@ -126,9 +136,10 @@ TEST(UnderpaintingTable, StylesAndDefaults) {
 TEST(UnderpaintingTable, FixedToPercentRoundsToTheNearest) {
     const struct {
         int32_t value, percent;
-    } kCases[] = {{0, 0}, {327, 0}, {328, 1}, {0x4000, 25}, {0x8000, 50}, {65536, 100}, {-328, -1}, {983, 1},
-                  {984, 2}};
-    for (const auto& k : kCases) EXPECT_EQ(fixed_to_percent(k.value), k.percent) << k.value;
+    } kCases[] = {{0, 0},       {327, 0},   {328, 1}, {0x4000, 25}, {0x8000, 50},
+                  {65536, 100}, {-328, -1}, {983, 1}, {984, 2}};
+    for (const auto& k : kCases)
+        EXPECT_EQ(fixed_to_percent(k.value), k.percent) << k.value;
 }
 
 TEST_F(Underpainting, ASliderRunsOnlyWhenItsWholePercentChanges) {
@@ -244,6 +255,134 @@ TEST_F(Underpainting, WithoutADocumentTheValueIsKeptAndNothingRuns) {
     EXPECT_EQ(g_blurs, 0);
     EXPECT_EQ(underpainting().active, 0);
     current_canvas = c_;
+}
+
+TEST(UnderpaintingEdge, BorderWidthFollowsTheAmountAndTheShorterSide) {
+    const struct {
+        double fraction;
+        int16_t width, height;
+        int32_t border;
+    } kCases[] = {{0.25, 400, 300, 19}, {1.0, 400, 300, 75}, {0.0, 400, 300, 0},
+                  {0.5, 10, 1000, 1},   {0.5, 12, 1000, 2},  {1.0, 16000, 9000, 2250}};
+    for (const auto& k : kCases)
+        EXPECT_EQ(edge_border_width(k.fraction, k.width, k.height), k.border) << k.fraction << " " << k.width;
+}
+
+// The jagged polygon: 45 points, closed on its first corner, each side's ten points in order along it and
+// moved across it by at most half the border; the same seed gives the same polygon.
+TEST(UnderpaintingEdge, TheJaggedPolygonIsSeededFromTheAmount) {
+    const Rect inset{20, 30, 80, 130};
+    const int32_t border = 20;
+    const auto seeded = [&](uint32_t seed) {
+        underpainting().jagged_random[0] = seed;
+        underpainting().jagged_random[1] = 0;
+        return jagged_border_polygon(inset, border);
+    };
+    const std::vector<edge_point> p = seeded(16384);
+    ASSERT_EQ(p.size(), size_t(kJaggedPolygonPoints));
+    const edge_point corners[] = {{30, 20}, {30, 80}, {130, 80}, {130, 20}, {30, 20}};
+    for (int side = 0; side < 5; ++side) {
+        EXPECT_EQ(p[size_t(side * 11)].x, corners[side].x) << side;
+        EXPECT_EQ(p[size_t(side * 11)].y, corners[side].y) << side;
+    }
+    for (int side = 0; side < 4; ++side) {
+        const edge_point a = corners[side], b = corners[side + 1];
+        for (int k = 1; k <= 10; ++k) {
+            const edge_point q = p[size_t(side * 11 + k)];
+            const double along = a.x + k / 11.0 * (b.x - a.x), along_y = a.y + k / 11.0 * (b.y - a.y);
+            // Vertical sides move horizontally, horizontal sides vertically.
+            if (a.x == b.x) {
+                EXPECT_DOUBLE_EQ(q.y, along_y);
+                EXPECT_LE(std::abs(q.x - a.x), border / 2.0);
+            } else {
+                EXPECT_DOUBLE_EQ(q.x, along);
+                EXPECT_LE(std::abs(q.y - a.y), border / 2.0);
+            }
+        }
+    }
+    const std::vector<edge_point> again = seeded(16384);
+    const std::vector<edge_point> other = seeded(16385);
+    bool same = true, differs = false;
+    for (size_t i = 0; i < p.size(); ++i) {
+        same = same && again[i].x == p[i].x && again[i].y == p[i].y;
+        differs = differs || other[i].x != p[i].x || other[i].y != p[i].y;
+    }
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(differs);
+}
+
+TEST(UnderpaintingEdge, InnerShapes) {
+    const Rect inset{2, 3, 8, 13};
+    const int16_t w = 16, h = 10;
+    const std::vector<uint8_t> rect = inner_shape_coverage(1, inset, 2, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            EXPECT_EQ(rect[size_t(y * w + x)], (y >= 2 && y < 8 && x >= 3 && x < 13) ? 255 : 0)
+                << x << "," << y;
+    const std::vector<uint8_t> oval = inner_shape_coverage(2, inset, 2, w, h);
+    int inside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t v = oval[size_t(y * w + x)];
+            inside += v != 0;
+            EXPECT_LE(v, rect[size_t(y * w + x)]) << "the oval lies in its rectangle";
+            EXPECT_EQ(v, oval[size_t((h - 1 - y) * w + (w - 1 - x))]) << "and is symmetric";
+        }
+    EXPECT_GT(inside, 30);
+    EXPECT_LT(inside, 60);
+    for (int32_t none : {0, 4, -1})
+        for (uint8_t v : inner_shape_coverage(none, inset, 2, w, h))
+            EXPECT_EQ(v, 0);
+}
+
+// The edge effect on the canvas: outside the feathered rectangle the canvas takes its paper colour, its
+// middle stays, every top byte (the canvas's selection bytes) is kept.
+TEST_F(Underpainting, TheEdgeFadesTheCanvasToItsPaper) {
+    use_real_edge();
+    c_->paper_color = 0x00FFFFFF;
+    set_underpainting_edge_amount(0x8000); // border 0.5 x 0.25 x 12, 2 pixels
+    set_underpainting_edge_type(1);
+    ASSERT_EQ(underpainting().active, 1);
+    const std::vector<uint32_t> got = pixels();
+    // The corner, two pixels outside the feathered rectangle, is all but the paper.
+    for (int shift : {0, 8, 16})
+        EXPECT_GE((got[0] >> shift) & 0xFFu, 0xF0u) << shift;
+    const size_t middle = size_t(6 * kWidth + 8);
+    EXPECT_EQ(got[middle], original_[middle]);
+    for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i] >> 24, original_[i] >> 24) << i;
+    // A reset puts every pixel back.
+    reset_underpainting();
+    EXPECT_EQ(pixels(), original_);
+}
+
+// On a current layer the border loses its coverage and the canvas is left alone; the undo step of Apply
+// gives the layer back.
+TEST_F(Underpainting, TheEdgeClearsTheCurrentLayersBorder) {
+    use_real_edge();
+    picture* layer = create_layer_in_rect(c_, 0, 0, kWidth, kHeight, false, false, 0xFF336699u);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(c_->current_layer, layer);
+    (void)compute_operation_area(c_, true);
+    const int dh = c_->op_rect_layer.left - c_->op_rect.left, dv = c_->op_rect_layer.top - c_->op_rect.top;
+    const auto at = [&](int x, int y) {
+        uint32_t p = 0;
+        slot_database(layer->image_plane)->pb_get(int16_t(y + dv), int16_t(x + dh), 1, &p);
+        return p;
+    };
+    const uint32_t corner = at(0, 0), middle = at(8, 6);
+    ASSERT_NE(corner >> 24, 0u);
+    set_underpainting_edge_amount(0x8000);
+    set_underpainting_edge_type(2);
+    ASSERT_EQ(underpainting().active, 1);
+    EXPECT_EQ(underpainting().target, layer);
+    EXPECT_EQ(at(0, 0) >> 24, 0u) << "the corner is clear";
+    EXPECT_EQ(at(0, 0) & 0x00FFFFFFu, corner & 0x00FFFFFFu) << "its colour stays";
+    EXPECT_EQ(at(8, 6), middle);
+    EXPECT_EQ(pixels(), original_) << "the canvas is not the target";
+    commit_underpainting();
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(at(0, 0), corner) << "the undo step restores the layer";
 }
 
 } // namespace underpainting_test
