@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Base/current_document.h"
-#include "Color/color_element_procs.h"
 #include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
@@ -42,10 +41,11 @@ void invalidate(const Rect& rect) {
     if (g_services.invalidate != nullptr) g_services.invalidate(current_canvas, rect);
 }
 
-void show_popup_item(ControlHandle popup, int16_t item) {
-    if (popup == nullptr) return;
-    set_control_value(popup, item);
-    draw_control(popup);
+// The pop-ups show the choices in force (items counted from 0 here); redrawn only when that changes.
+void show_popup_choices() {
+    const underpainting_state& s = underpainting();
+    set_element_short_value(kElementUnderpaintingStyle, s.style, true);
+    set_element_short_value(kElementEdgeEffectType, s.edge_type_chosen, true);
 }
 
 } // namespace
@@ -197,6 +197,7 @@ void update_underpainting_controls() {
     enable_element(g_services.document_open != nullptr && g_services.document_open(),
                    kElementUnderpaintingPalette, false);
     enable_element(s.active != 0, kElementUnderpaintingLimbo, false);
+    show_popup_choices();
 }
 
 void commit_underpainting_if_stale(bool disabled) {
@@ -254,8 +255,6 @@ void reset_underpainting_controls(bool redraw) {
     const underpainting_state& s = underpainting();
     set_element_value(kElementSmartBlurSlider, s.smart_blur, redraw);
     set_element_value(kElementEdgeSlider, s.edge_amount, redraw);
-    show_popup_item(underpainting_style_popup, static_cast<int16_t>(s.style + 1));
-    show_popup_item(edge_effect_type_popup, static_cast<int16_t>(s.edge_type_chosen + 1));
     update_underpainting_controls();
 }
 

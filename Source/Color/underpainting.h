@@ -59,8 +59,7 @@ struct underpainting_state {
     underpainting_state();
 };
 
-// The program's one record. Its two pop-ups are the ones the palette hands over when it builds them
-// (underpainting_style_popup, edge_effect_type_popup of color_element_procs.h).
+// The program's one record. Its two pop-ups are reached by their elements (429 and 430).
 underpainting_state& underpainting();
 
 // What the current target is when the chain is prepared.

@@ -29,7 +29,7 @@ void toggle_selections_palette();
 constexpr int16_t kChannelsPaletteId = 8;
 void toggle_channels_palette();
 // The Underpainting palette, shown and hidden the same way.
-constexpr int16_t kUnderpaintingPaletteId = 7;
+constexpr int16_t kUnderpaintingPaletteId = 40;
 void toggle_underpainting_palette();
 // The brush controls palette: a page for each panel of controls.
 constexpr int16_t kBrushControlsPaletteId = 5;
