@@ -15,6 +15,8 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
+#include "PixelPasses/adjust_colors.h"
+#include "PixelPasses/correct_colors.h"
 #include "PixelPasses/row_passes.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/undo_steps.h"
@@ -108,6 +110,16 @@ bool record_step(canvas* c, picture* target, bool on_layer, underpainting_backup
     dispose_database_ref(result);
     if (!kept) report_error(11);
     return kept;
+}
+
+// The style's two passes work on the current target, the one the chain was prepared on, with no step or
+// token of their own.
+void adjust_colors(canvas*, double hue, double saturation, double value) {
+    (void)adjust_colors_with_values(hue, saturation, value, false, false);
+}
+
+void brightness_contrast(canvas*, int32_t brightness, int32_t contrast) {
+    apply_brightness_contrast(int16_t(brightness), int16_t(contrast));
 }
 
 void smart_blur(picture* target, const Rect& rect, bool masked, float amount) {
@@ -276,6 +288,8 @@ underpainting_services underpainting_picture_services() {
     s.invalidate = invalidate;
     s.refresh = refresh;
     s.record_step = record_step;
+    s.adjust_colors = adjust_colors;
+    s.brightness_contrast = brightness_contrast;
     s.smart_blur = smart_blur;
     s.edge_effect = apply_edge_effect;
     return s;

@@ -17,6 +17,8 @@
 #include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "PixelPasses/adjust_colors.h"
+#include "PixelPasses/correct_colors.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Scripts/undo_apply.h"
@@ -65,6 +67,8 @@ class Underpainting : public ::testing::Test {
         counted.smart_blur = counted_blur;
         counted.edge_effect = counted_edge;
         counted.save_pixels = maybe_save;
+        counted.adjust_colors = nullptr;
+        counted.brightness_contrast = nullptr;
         // The palette is enabled whenever a document is current here.
         counted.controls_disabled = [] { return current_canvas == nullptr; };
         set_underpainting_services(counted);
@@ -88,6 +92,12 @@ class Underpainting : public ::testing::Test {
         for (int16_t y = 0; y < kHeight; ++y)
             slot_database(c_->image_plane)->pb_get(y, 0, kWidth, out.data() + size_t(y) * size_t(kWidth));
         return out;
+    }
+    void use_real_passes() {
+        underpainting_services s = installed_underpainting_services();
+        s.adjust_colors = g_real.adjust_colors;
+        s.brightness_contrast = g_real.brightness_contrast;
+        set_underpainting_services(s);
     }
     void use_real_edge() {
         underpainting_services s = installed_underpainting_services();
@@ -178,6 +188,33 @@ TEST_F(Underpainting, AStyleOutsideTheTableOrAlreadyChosenRunsNothing) {
     EXPECT_EQ(underpainting().style_previous, 5);
     EXPECT_EQ(underpainting().contrast, 100);
     EXPECT_EQ(underpainting().active, 1);
+}
+
+// A style runs its adjust-colours shift or its brightness and contrast curve over the unprocessed pixels:
+// the picture is what that pass alone makes of them, whichever style ran before.
+TEST_F(Underpainting, AStyleIsItsPassOverTheUnprocessedPixels) {
+    use_real_passes();
+    const auto by_pass = [&](int16_t style) {
+        const std::vector<uint32_t> shown = pixels();
+        document_state::set_pixels(c_, [&](int x, int y) { return original_[size_t(y * kWidth + x)]; });
+        const underpainting_style& k = underpainting().styles[style];
+        if (k.hue != 0 || k.saturation != 0 || k.value != 0)
+            EXPECT_TRUE(adjust_colors_with_values(k.hue, k.saturation, k.value, false, false));
+        if (k.brightness != 50 || k.contrast != 50)
+            apply_brightness_contrast(int16_t(k.brightness), int16_t(k.contrast));
+        const std::vector<uint32_t> out = pixels();
+        document_state::set_pixels(c_, [&](int x, int y) { return shown[size_t(y * kWidth + x)]; });
+        return out;
+    };
+    for (int16_t style : {int16_t(1), int16_t(5), int16_t(6), int16_t(10), int16_t(12), int16_t(2)}) {
+        SCOPED_TRACE(style);
+        const std::vector<uint32_t> want = by_pass(style);
+        EXPECT_NE(want, original_);
+        set_underpainting_style(style);
+        EXPECT_EQ(pixels(), want);
+    }
+    reset_underpainting();
+    EXPECT_EQ(pixels(), original_);
 }
 
 // Each run starts again from the unprocessed pixels: a second amount gives what that amount alone gives.
