@@ -37,8 +37,13 @@ void put_back(underpainting_state& s, const Rect& rect) {
         g_services.restore_pixels(s.backup, s.target, rect);
 }
 
+canvas* document_of_target() {
+    canvas* d = underpainting().document;
+    return d != nullptr ? d : current_canvas;
+}
+
 void invalidate(const Rect& rect) {
-    if (g_services.invalidate != nullptr) g_services.invalidate(current_canvas, rect);
+    if (g_services.invalidate != nullptr) g_services.invalidate(document_of_target(), rect);
 }
 
 // The pop-ups show the choices in force (items counted from 0 here); redrawn only when that changes.
@@ -111,6 +116,7 @@ bool prepare_underpainting(canvas* c) {
     }
     s.on_layer = area.on_layer;
     s.target = area.target;
+    s.document = c;
     s.work_rect = area.work_rect;
     s.blur_rect = s.work_rect;
     s.canvas_rect = area.canvas_rect;
@@ -182,8 +188,8 @@ void apply_underpainting_settings() {
 
 void refresh_underpainting_target() {
     const underpainting_state& s = underpainting();
-    if (g_services.refresh != nullptr && current_canvas != nullptr)
-        g_services.refresh(current_canvas, s.on_layer != 0, s.canvas_rect);
+    if (g_services.refresh != nullptr && document_of_target() != nullptr)
+        g_services.refresh(document_of_target(), s.on_layer != 0, s.canvas_rect);
 }
 
 void update_underpainting_controls() {
@@ -219,7 +225,7 @@ void commit_underpainting() {
     // Cleared first: the commit of the undo step ends the underpainting, and must find nothing pending.
     s.active = 0;
     if (g_services.record_step == nullptr ||
-        !g_services.record_step(current_canvas, s.target, s.on_layer != 0, s.backup, s.work_rect)) {
+        !g_services.record_step(document_of_target(), s.target, s.on_layer != 0, s.backup, s.work_rect)) {
         // No step could hold the change: the unprocessed pixels stay, so nothing changes beyond undo.
         put_back(s, s.work_rect);
     }
@@ -275,6 +281,7 @@ void reset_underpainting_values() {
     s.style_previous = s.style = s.edge_type_previous = s.edge_type_chosen = 0;
     s.active = s.on_layer = s.through_selection = s.selection_active = 0;
     s.target = nullptr;
+    s.document = nullptr;
     s.edge_type = 0;
 }
 

@@ -44,6 +44,8 @@ struct underpainting_state {
     Rect canvas_rect{}; // the same in canvas coordinates, for redraw
     Rect blur_rect{};
     picture* target = nullptr;
+    // The document of target: a result kept after another document became current goes to its own.
+    canvas* document = nullptr;
     underpainting_backup* backup = nullptr;
     int32_t brightness = 50;
     int32_t contrast = 50;

@@ -100,12 +100,16 @@ bool record_step(canvas* c, picture* target, bool on_layer, underpainting_backup
     bool kept =
         copy_rect(target->image_plane, result, rect) && copy_rect(backup->pixels, target->image_plane, rect);
     if (kept) {
+        // The step goes to the target's document, also when another one became current meanwhile.
+        canvas* const was_current = current_canvas;
+        current_canvas = c;
         if (on_layer)
             begin_layer_undo_for_rect(c, target, &rect, kUnderpaintingUndoCommand);
         else
             begin_undo_rect(c, &rect, kUnderpaintingUndoCommand);
         kept = copy_rect(result, target->image_plane, rect);
         commit_undo_record();
+        current_canvas = was_current;
     }
     dispose_database_ref(result);
     if (!kept) report_error(11);

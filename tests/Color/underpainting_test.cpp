@@ -273,6 +273,27 @@ TEST_F(Underpainting, AnotherStepCommitsThePendingResult) {
     EXPECT_EQ(undo_step_count(c_), steps + 1);
 }
 
+// A result whose document is no longer current is kept there, as that document's step, when the palette's
+// controls are brought up to date.
+TEST_F(Underpainting, AStaleResultIsKeptOnItsOwnDocument) {
+    const size_t steps = undo_step_count(c_);
+    set_underpainting_smart_blur(0x8000);
+    const std::vector<uint32_t> result = pixels();
+    canvas* other = new_canvas(8, 8, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(other, nullptr);
+    current_canvas = other;
+    update_underpainting_controls();
+    EXPECT_EQ(underpainting().active, 0);
+    EXPECT_EQ(undo_step_count(other), 0u) << "nothing on the other document";
+    current_canvas = c_;
+    EXPECT_EQ(pixels(), result);
+    EXPECT_EQ(undo_step_count(c_), steps + 1);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(pixels(), original_);
+    dispose_test_canvas(other);
+    current_canvas = c_;
+}
+
 TEST_F(Underpainting, NoBackupIsReportedAndNothingIsPending) {
     g_refuse_backup = true;
     // Alerts are silenced in tests: a message then sounds the beep.
