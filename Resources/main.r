@@ -444,6 +444,8 @@ strings 400 "Shell Texts" {
   230: "Rate"
   231: "%d fps"
   232: "Welcome"
+  # The underpainting's edge effect.
+  235: "Fading the edge..."
   236: "QVF picture"
   237: "Reading the QVF picture..."
   240: "Show Vanishing Point Guides"

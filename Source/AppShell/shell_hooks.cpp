@@ -1,5 +1,11 @@
 #include "AppShell/shell_hooks.h"
 
+#include "Base/pending_change.h"
+#include "Color/underpainting.h"
+#include "Commands/command_conditions.h"
+#include "Palettes/palette_window_events.h"
+#include "SelectionOps/underpainting_services.h"
+
 #include "AppShell/document_menus.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/floating_windows.h"
@@ -127,7 +133,32 @@ void set_brush_color_variability(const color_variability& v) {
 
 } // namespace
 
+namespace {
+
+// The underpainting's controls are off without a pixel target to restyle, or while another operation
+// holds the document.
+bool underpainting_controls_disabled() {
+    if (command_condition(0) == 0 || command_condition(3) == 0 || command_condition(17) != 0) return true;
+    for (int16_t group : {33, 25, 171, 40}) {
+        const int16_t answer = command_condition(group);
+        if (answer != kNoVerdict && answer != 0) return true;
+    }
+    return false;
+}
+
+void install_underpainting_services() {
+    underpainting_services services = underpainting_picture_services();
+    services.controls_disabled = underpainting_controls_disabled;
+    services.document_open = [] { return command_condition(2) == 1; };
+    services.clear_focus = clear_palette_focus;
+    set_underpainting_services(services);
+    set_pending_change_hooks(end_underpainting, cancel_underpainting);
+}
+
+} // namespace
+
 void install_shell_hooks() {
+    install_underpainting_services();
     set_menu_state_hooks({.refresh = refresh_shell_menus,
                           .set_modal = set_shell_menus_modal,
                           .update_edit = update_shell_edit_menu});

@@ -1,21 +1,17 @@
 #pragma once
-// The underpainting palette's settings that its sliders and pop-ups set. The preview they re-run is not
-// built yet, so a change is kept and shown and nothing is drawn.
+// The underpainting palette's commands: its two sliders (16.16 values) and two pop-ups (items counted
+// from 0). Each keeps the value, shows it, and runs the underpainting again when the result would change.
 #include <cstdint>
 
-struct underpainting_settings {
-    int32_t smart_blur;  // 16.16
-    int32_t edge_amount; // 16.16
-    int16_t style;       // colour scheme
-    int16_t edge_effect_type;
-};
-extern underpainting_settings g_underpainting_settings;
+// Element 413 "Smart Blur Slider"; runs when the whole percent differs from the one last run.
+void set_underpainting_smart_blur(int32_t value);
+// Element 428 "Edge Slider"; runs as above, and only while an edge effect type is chosen.
+void set_underpainting_edge_amount(int32_t value);
+// One of the 13 colour styles; an index outside them is ignored, the style already chosen runs nothing.
+void set_underpainting_style(int16_t index);
+// 0 none, 1 rectangle, 2 oval, 3 jagged; another index is ignored, the type already chosen runs nothing.
+void set_underpainting_edge_type(int16_t index);
 
-// Keeps the amount and shows it on element 413 "Smart Blur Slider" (redrawn).
-void set_smart_blur(int32_t value);
-// Keeps the amount and shows it on element 428 "Edge Slider" (redrawn).
-void set_edge_amount(int32_t value);
-// Makes the colour scheme current; nothing when it is already.
-void set_underpainting_style(int16_t style);
-// Makes the edge effect type current; nothing when it is already.
-void set_edge_effect_type(int16_t type);
+// Registers the palette's sliders with the element binders: they show and move the record's smart blur
+// and edge amount.
+void register_underpainting_element_procs();

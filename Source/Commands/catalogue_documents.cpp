@@ -218,6 +218,11 @@ template <int16_t Palette> void toggle_palette_command(menu_item_record*) {
     toggle_palette_by_index(Palette);
 }
 
+// Window > Underpainting shows or hides the Underpainting palette.
+void toggle_underpainting_command(menu_item_record*) {
+    toggle_underpainting_palette();
+}
+
 template <int16_t Size> void layer_thumbnails_command(menu_item_record*) {
     get_thumb_list_settings().SetLayerSize(Size);
 }
@@ -580,7 +585,7 @@ constexpr catalogue_row kRows[] = {
     {108, {kGuidViewScreenMode, 581, toggle_screen_mode_command, condition_rule_state}},
     {110, {kGuidColorPalettesColorWheel, 653, toggle_palette_command<1>, condition_rule_state}},
     {113, {kGuidWindowLayers, 659, toggle_palette_command<4>, condition_rule_state}},
-    {114, {kGuidWindowUnderpainting, 736, toggle_palette_command<5>, condition_rule_state}},
+    {114, {kGuidWindowUnderpainting, 736, toggle_underpainting_command, condition_rule_state}},
     {115, {kGuidWindowAutoPainting, 741, toggle_palette_command<8>, condition_rule_state}},
     {121, {kGuidWindowQuickGuide, 564, toggle_palette_command<7>, condition_rule_state}},
     {154, {kGuidThumbnailsNoThumbnails, 690, layer_thumbnails_command<0>, layer_thumbnails_none_state}},

@@ -497,11 +497,11 @@ void quick_clone_menu_command(menu_item_record*) {
 }
 
 void reset_underpainting_command(menu_item_record*) {
-    reset_underpainting(underpainting());
+    reset_underpainting();
 }
 
 void apply_underpainting_command(menu_item_record*) {
-    apply_underpainting(underpainting());
+    commit_underpainting();
 }
 
 void align_menu_command(menu_item_record*) {

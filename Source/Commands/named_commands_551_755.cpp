@@ -285,7 +285,7 @@ const named_case_row kCases[] = {
      }},
     {734, [](call_t) { restore_default_rubber_stamp_variant(); }},
     {735, [](call_t) { restore_default_eraser_variant(); }},
-    {737, [](call_t c) { value_case(c, set_smart_blur); }},
+    {737, [](call_t c) { value_case(c, set_underpainting_smart_blur); }},
     {742, [](call_t) { play_autopaint_script(get_playback_settings()); }},
     {743, [](call_t) { stop_autopaint_script(get_playback_settings()); }},
     {744, [](call_t c) { index_case(c, autopaint_stroke); }},
@@ -297,9 +297,9 @@ const named_case_row kCases[] = {
     {750, [](call_t c) { state_case(c, set_autopaint_direction_random); }},
     {751, [](call_t c) { value_case(c, set_autopaint_direction); }},
     {752, [](call_t c) { value_case(c, set_autopaint_size); }},
-    {753, [](call_t c) { value_case(c, set_edge_amount); }},
+    {753, [](call_t c) { value_case(c, set_underpainting_edge_amount); }},
     {754, [](call_t c) { index_case(c, set_underpainting_style); }},
-    {755, [](call_t c) { index_case(c, set_edge_effect_type); }},
+    {755, [](call_t c) { index_case(c, set_underpainting_edge_type); }},
 };
 
 } // namespace

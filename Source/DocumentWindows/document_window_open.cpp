@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Base/pending_change.h"
 #include "Base/menu_state.h"
 #include "Controls/contents_manager.h"
 #include "AppShell/document_zoom.h"
@@ -390,6 +391,7 @@ bool open_document_window(canvas* c) {
 
 void close_document_window(canvas* c) {
     if (!c) return;
+    end_pending_change();
     // A movie keeps its last frame and lets go of its file before its canvas can go.
     close_frame_stack(c);
     auto& list = documents();
@@ -465,6 +467,7 @@ const std::vector<canvas*>& open_document_list() {
 
 void activate_document(canvas* c) {
     if (!c || c == current_canvas) return;
+    end_pending_change();
     if (screen_mode_on) leave_screen_mode();
     if (is_brush_tool_current()) erase_stroke_marker();
     if (current_document_window) set_window_active(current_document_window, false);

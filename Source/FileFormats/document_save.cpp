@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Base/pending_change.h"
 #include "AppShell/file_types.h"
 #include "AppShell/recent_documents.h"
 #include "Controls/alert_runs.h"
@@ -319,6 +320,8 @@ bool type_keeps_document(const canvas* c) {
 int16_t save_document_in_format(canvas* c, bool extra_channel_option, bool interactive) {
     (void)extra_channel_option;
     if (!c) return -1;
+    // What the file gets is the document as shown.
+    end_pending_change();
     const int16_t type = canvas_type_index(c);
     // A name that identified none of the save types has been reported already; no warning before it.
     if (type < kFirstSaveType || type > kLastSaveType) return -1;

@@ -4,6 +4,7 @@
 #include "BrushLab/tracker_element_procs.h"
 #include "Brushes/brush_element_procs.h"
 #include "Color/color_element_procs.h"
+#include "Color/underpainting_settings.h"
 #include "ColorManagement/gradient_element_procs.h"
 #include "CommandRegistry/named_command_dispatcher.h"
 #include "DocumentWindows/zoom_menu_procs.h"
@@ -30,6 +31,7 @@ void register_element_procedures() {
     register_brush_control_element_procs();
     register_autopaint_menu_procs();
     register_color_element_procs();
+    register_underpainting_element_procs();
     register_floater_element_procs();
     register_zoom_menu_procs();
     register_brush_element_procs();

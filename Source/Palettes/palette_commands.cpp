@@ -65,6 +65,10 @@ void toggle_channels_palette() {
     toggle_palette_of_id(kChannelsPaletteId);
 }
 
+void toggle_underpainting_palette() {
+    toggle_palette_of_id(kUnderpaintingPaletteId);
+}
+
 void toggle_brush_controls_page(int16_t page) {
     palette_record* p = palette_by_id(kBrushControlsPaletteId);
     if (!p || !p->window) return;

@@ -28,6 +28,9 @@ void toggle_selections_palette();
 // The Channels palette: the Mask List of the front document, shown and hidden the same way.
 constexpr int16_t kChannelsPaletteId = 8;
 void toggle_channels_palette();
+// The Underpainting palette, shown and hidden the same way.
+constexpr int16_t kUnderpaintingPaletteId = 40;
+void toggle_underpainting_palette();
 // The brush controls palette: a page for each panel of controls.
 constexpr int16_t kBrushControlsPaletteId = 5;
 // Page 0 shows the brush controls palette at the page it holds, or hides it while it shows. Another page

@@ -1,6 +1,7 @@
 #include "Pictures/layer_controls.h"
 
 #include "Base/current_document.h"
+#include "Color/underpainting.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Effects/stroke_services.h"
@@ -58,6 +59,8 @@ void update_layer_controls(bool refresh_list) {
     // The auto-painting controls follow every refresh, also one that a click in the Layers list holds off.
     if (g_auto_paint_controls != nullptr) g_auto_paint_controls();
     if (layer_list_busy) return;
+    // A pending underpainting of a layer no longer current is kept on it.
+    update_underpainting_controls();
     refresh_shape_property_bar(nullptr);
     canvas* c = current_canvas;
     picture* l = c != nullptr ? c->current_layer : nullptr;

@@ -6,6 +6,7 @@
 
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
+#include "Base/pending_change.h"
 #include "Controls/alerts.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
@@ -282,6 +283,8 @@ void apply_command_tail(undo_record* r, bool backward) {
 bool perform_undo(bool discard) {
     canvas* d = current_canvas;
     if (d == nullptr) return true;
+    // A pending change is taken back, not kept, before the step it would have followed is undone.
+    cancel_pending_change();
     commit_undo_record();
     undo_record* r = newest_undo_record();
     if (r == nullptr) return true;

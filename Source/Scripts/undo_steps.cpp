@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Base/current_document.h"
+#include "Base/pending_change.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -309,6 +310,7 @@ bool newest_undo_step_is(int16_t kind, int16_t command) {
 }
 
 void commit_undo_record() {
+    end_pending_change();
     undo_failures = 0;
     undo_record* r = newest_undo_record();
     if (r == nullptr || !r->tiles_shared) return;

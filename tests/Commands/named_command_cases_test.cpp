@@ -21,7 +21,7 @@
 #include "Color/colour_command_services.h"
 #include "Color/current_color_set.h"
 #include "Color/current_colors.h"
-#include "Color/underpainting_settings.h"
+#include "Color/underpainting.h"
 #include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
 #include "Controls/command_names.h"
@@ -121,7 +121,7 @@ class NamedCases : public CommandTest {
         g_crop_tool = crop_;
         g_magic_wand = wand_;
         g_perspective = grid_;
-        g_underpainting_settings = underpainting_;
+        underpainting() = underpainting_;
         g_material_scales = scales_;
         g_mixer_tool = mixer_;
         g_shape_tool = shapes_;
@@ -166,7 +166,7 @@ class NamedCases : public CommandTest {
     crop_tool_settings crop_ = g_crop_tool;
     magic_wand_settings wand_ = g_magic_wand;
     perspective_grid_settings grid_ = g_perspective;
-    underpainting_settings underpainting_ = g_underpainting_settings;
+    underpainting_state underpainting_ = underpainting();
     material_scales scales_ = g_material_scales;
     mixer_tool_settings mixer_ = g_mixer_tool;
     shape_tool_settings shapes_ = g_shape_tool;

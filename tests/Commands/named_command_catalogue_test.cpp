@@ -23,7 +23,7 @@
 #include "Color/color_set_commands.h"
 #include "Color/color_set_options.h"
 #include "Color/current_colors.h"
-#include "Color/underpainting_settings.h"
+#include "Color/underpainting.h"
 #include "CommandRegistry/guid_commands.h"
 #include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
@@ -92,7 +92,9 @@ std::vector<uint8_t> settings_bytes() {
     append_bytes(&out, g_crop_tool);
     append_bytes(&out, g_magic_wand);
     append_bytes(&out, g_perspective);
-    append_bytes(&out, g_underpainting_settings);
+    const underpainting_state& up = underpainting();
+    for (int32_t x : {up.smart_blur, up.edge_amount, int32_t(up.style), int32_t(up.edge_type_chosen)})
+        append_bytes(&out, x);
     append_bytes(&out, g_material_scales);
     append_bytes(&out, g_mixer_tool);
     append_bytes(&out, g_shape_tool);
@@ -221,7 +223,7 @@ class NamedCommandCatalogue : public CommandTest {
         g_crop_tool = crop_;
         g_magic_wand = wand_;
         g_perspective = grid_;
-        g_underpainting_settings = underpainting_;
+        underpainting() = underpainting_;
         g_material_scales = scales_;
         g_mixer_tool = mixer_;
         g_shape_tool = shapes_;
@@ -261,7 +263,7 @@ class NamedCommandCatalogue : public CommandTest {
     crop_tool_settings crop_ = g_crop_tool;
     magic_wand_settings wand_ = g_magic_wand;
     perspective_grid_settings grid_ = g_perspective;
-    underpainting_settings underpainting_ = g_underpainting_settings;
+    underpainting_state underpainting_ = underpainting();
     material_scales scales_ = g_material_scales;
     mixer_tool_settings mixer_ = g_mixer_tool;
     shape_tool_settings shapes_ = g_shape_tool;
