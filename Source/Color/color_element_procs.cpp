@@ -70,31 +70,32 @@ void horizontal_hue_picker_marker(palette_obj*) {}
 bool click_swap_colors(palette_obj* widget, event_record* event) {
     (void)widget;
     (void)event;
-    set_primary_and_secondary_colors(secondary_color(), primary_color());
-    redraw_element(kElementCurrentColor, false);
-    redraw_element(kElementBackgroundColor, false);
-    return true;
+    return swap_colors();
 }
 
 bool click_set_background_color(palette_obj*, event_record*) {
-    return false;
+    return select_secondary_color();
 }
 
 bool click_set_current_color(palette_obj*, event_record*) {
-    return false;
+    return select_primary_color();
 }
 
 bool click_show_color_palette(palette_obj*, event_record*) {
-    return false;
+    return true;
 }
 
 bool click_toggle_hsv_rgb_square(palette_obj*, event_record*) {
     return false;
 }
 
-void double_click_set_background_color() {}
+void double_click_set_background_color() {
+    pick_secondary_color();
+}
 
-void double_click_set_current_color() {}
+void double_click_set_current_color() {
+    pick_primary_color();
+}
 
 void setup_underpainting_style_menu(ControlHandle popup) {
     underpainting_style_popup = popup;

@@ -13,7 +13,7 @@ void brightness_contrast_dialog(int16_t, int16_t, int16_t) {}
 void color_mask_dialog(int16_t, int16_t) {}
 
 void swap_main_colors(int16_t, int16_t) {
-    set_primary_and_secondary_colors(secondary_color(), primary_color());
+    swap_colors();
 }
 
 void record_paper_color(uint32_t) {}

@@ -413,7 +413,7 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
     }
     s["current"] = std::to_string(reinterpret_cast<uintptr_t>(current_canvas));
     s["tool"] = std::to_string(current_tool_kind) + " " + std::to_string(get_brush_draw_style());
-    s["colours"] = std::to_string(main_color) + " " + std::to_string(additional_color);
+    s["colours"] = std::to_string(paint_colors.primary) + " " + std::to_string(paint_colors.secondary);
     s["brush"] = std::string(reinterpret_cast<const char*>(current_variant.variant_name + 1),
                              std::min<size_t>(current_variant.variant_name[0], 63)) +
                  " " + std::to_string(current_variant.radius) + " " +

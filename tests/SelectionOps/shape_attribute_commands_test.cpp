@@ -505,7 +505,7 @@ TEST_F(ShapeAttributeCommands, SetDefShapeAttrSavesTheDefaultsWithTheShapeToolPr
 // Reset Shape Tool: the current colour strokes and the background colour fills new shapes; the tool in
 // hand decides whether they are stroked or filled.
 TEST_F(ShapeAttributeCommands, ResetShapeToolTakesThePaletteColoursAndTheToolsLook) {
-    saved_globals kept(current_tool_kind, main_color, additional_color);
+    saved_globals kept(current_tool_kind, paint_colors, engine_color_state);
     set_primary_and_secondary_colors(0x123456, 0x654321);
     struct Case {
         const char* what;
@@ -535,7 +535,7 @@ TEST_F(ShapeAttributeCommands, ResetShapeToolTakesThePaletteColoursAndTheToolsLo
 // the stroke, the background colour to the fill; of new shapes with a tool that makes them, of the
 // selected shapes (one undo step) with a tool that selects them, and nowhere with other tools.
 TEST_F(ShapeAttributeCommands, PaletteColoursGoToTheShapesOfTheToolInHand) {
-    saved_globals kept(current_tool_kind, main_color, additional_color);
+    saved_globals kept(current_tool_kind, paint_colors, engine_color_state);
     set_selected_shapes_color_proc(give_selected_shapes_color);
     shape_layer* s = add_shape(5);
     set_primary_and_secondary_colors(0x000000, 0xFFFFFF);
@@ -596,7 +596,7 @@ TEST_F(ShapeAttributeCommands, PaletteColoursGoToTheShapesOfTheToolInHand) {
 // shape's stroke follows the drag, which is one undo step and one set_shape_attr token with the colour it
 // was let go at (the undo list holds five steps: a step per value would push out the older ones).
 TEST_F(ShapeAttributeCommands, AColourSliderDraggedOverTheSelectedShapesIsOneUndoStepAndOneToken) {
-    saved_globals kept(current_tool_kind, main_color, additional_color);
+    saved_globals kept(current_tool_kind, paint_colors, engine_color_state);
     register_element_procedures();
     set_selected_shapes_color_proc(give_selected_shapes_color);
     shape_layer* s = add_shape(5);
