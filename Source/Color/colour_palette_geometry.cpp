@@ -99,7 +99,9 @@ void triangle_saturation_lightness(int16_t rows, int16_t columns, int32_t x, int
     }
     if (x <= 0) {
         *saturation = 0;
-        *lightness = y <= 0 ? 255 : y >= rows - 1 ? 0 : clamp_byte(255 - fixed_ratio(int16_t(y), rows - 1) / 257);
+        *lightness = y <= 0          ? 255
+                     : y >= rows - 1 ? 0
+                                     : clamp_byte(255 - fixed_ratio(int16_t(y), rows - 1) / 257);
         return;
     }
     const bool lower = y > half;

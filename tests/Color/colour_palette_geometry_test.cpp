@@ -23,7 +23,8 @@ TEST(ColourPaletteGeometry, TheRingPutsYellowAtTheTopAndBlueAtTheBottom) {
     // Against the geometry: hue falls as the angle turns counter-clockwise from the right (192).
     for (int deg = 0; deg < 360; deg += 7) {
         const double a = deg * M_PI / 180;
-        const Point p{int16_t(std::lround(50 - 40 * std::sin(a))), int16_t(std::lround(50 + 40 * std::cos(a)))};
+        const Point p{int16_t(std::lround(50 - 40 * std::sin(a))),
+                      int16_t(std::lround(50 + 40 * std::cos(a)))};
         const double turn = std::atan2(50.0 - p.v, p.h - 50.0) / (2 * M_PI);
         const int want = ((192 - int(std::lround((turn < 0 ? turn + 1 : turn) * 256))) % 256 + 256) % 256;
         const int got = hue_at_ring_point(kRing, p);
