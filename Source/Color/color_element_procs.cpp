@@ -67,14 +67,14 @@ bool primary_color_dragged() {
     return g_primary_dragged;
 }
 
-void draw_background_color_swatch(GrafPtr target, const Rect* area, int16_t phase) {
-    if (!target || !area || phase != 2) return;
+void draw_background_color_swatch(GrafPtr target, const Rect* area, int16_t) {
+    if (!target || !area) return;
     draw_framed_swatch(target, *area, !primary_color_edited(), shown(engine_color_state.background_color),
                        false, 0);
 }
 
-void draw_current_color_swatch(GrafPtr target, const Rect* area, int16_t phase) {
-    if (!target || !area || phase != 2) return;
+void draw_current_color_swatch(GrafPtr target, const Rect* area, int16_t) {
+    if (!target || !area) return;
     const uint32_t colour = shown(engine_color_state.current_color);
     if (area->bottom - area->top < 20) {
         paint_program_rect(target, area, colour);
@@ -83,8 +83,8 @@ void draw_current_color_swatch(GrafPtr target, const Rect* area, int16_t phase) 
     draw_framed_swatch(target, *area, primary_color_edited(), colour, g_primary_dragged, g_drag_start_color);
 }
 
-void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t phase) {
-    if (!target || !area || phase != 2) return;
+void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t) {
+    if (!target || !area) return;
     paint_program_rect(target, area, shown(engine_color_state.current_color));
 }
 

@@ -10,9 +10,7 @@ constexpr script_command kRows[] = {
     {119, script_key_opcode, 0x0, 0x0, {"add_color", nullptr}, -1},
     {122, script_key_opcode, 0x0, 0x0, {"open_color_set", nullptr}, -1},
     {133, script_key_opcode, 0x0, 0x0, {"color_set_square_store", nullptr}, -1},
-    {294, script_key_opcode, 0x2, 0x0, {"set_paper_color", nullptr}, -1},
     {306, script_key_opcode, 0x2, 0x0, {"spot_color", nullptr}, -1},
-    {77, script_key_short_slot, 0, 0, {"printable_colors_only", nullptr}, -1},
 };
 } // namespace
 

@@ -16,7 +16,6 @@ void swap_main_colors(int16_t, int16_t) {
     swap_colors();
 }
 
-void record_paper_color(uint32_t) {}
 void find_color_dialog() {}
 void open_color_set_command() {}
 void append_color_set() {}

@@ -6,9 +6,9 @@
 #include "Color/hsl_colors.h"
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/view_transform.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/composite_sampling.h"
 #include "Pictures/picture.h"
-#include "Pictures/plane_access.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -71,7 +71,11 @@ uint32_t pick_color_at(Point point) {
     const channel_entry* entry = current_entry(doc);
     uint32_t byte = present >> 24;
     if (entry && entry->kind == channel_transparency && entry->layer) {
-        byte = get_picture_pixel_wrapped(entry->layer, point.h, point.v) >> 24;
+        uint32_t pixel = 0;
+        IPictureDatabase* db = slot_database(entry->layer->image_plane);
+        if (db && point.h < entry->layer->width && point.v < entry->layer->height)
+            db->pb_get(point.v, point.h, 1, &pixel);
+        byte = pixel >> 24;
     } else if (entry && is_mask_channel_kind(entry->kind)) {
         // Every mask kind is the mask's own value, whoever owns the mask.
         picture* owner = entry->layer ? entry->layer : static_cast<picture*>(doc);

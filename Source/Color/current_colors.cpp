@@ -22,6 +22,9 @@ primary_color_follower g_follower = nullptr;
 // Set from a control's first live value to its release: the release ends the drag even when it leaves
 // the colour where the last value put it.
 bool g_control_drag_open = false;
+// Off while a caller sets both colours as data (a variant, a dialog, the preferences): the selected text
+// keeps its colour then.
+bool g_text_follows = true;
 
 void point_edited_at(bool primary) {
     paint_colors.edited = primary ? &paint_colors.primary : &paint_colors.secondary;
@@ -107,7 +110,7 @@ void set_current_color(uint32_t color, bool redraw) {
     }
     redraw_color_elements(primary, redraw);
     brush_color_change();
-    apply_color_to_text(redraw);
+    if (g_text_follows) apply_color_to_text(redraw);
     record_edited();
     sync_color_sliders();
     update_color_value_elements(redraw);
@@ -138,8 +141,11 @@ void set_secondary_color(uint32_t color, bool redraw) {
 }
 
 void set_primary_and_secondary_colors(uint32_t primary, uint32_t secondary) {
+    const bool follows = g_text_follows;
+    g_text_follows = false;
     set_secondary_color(secondary, false);
     set_primary_color(primary, false);
+    g_text_follows = follows;
 }
 
 bool select_primary_color() {

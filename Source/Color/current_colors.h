@@ -43,7 +43,8 @@ void set_current_color(uint32_t color, bool redraw);
 void set_primary_color(uint32_t color, bool redraw);
 void set_secondary_color(uint32_t color, bool redraw);
 // The secondary, then the primary colour, each through set_current_color (two tokens, secondary first);
-// the edited colour stays the one it was.
+// the edited colour stays the one it was. The colours come as data (a variant, a dialog, the preferences):
+// the selected text keeps its colour.
 void set_primary_and_secondary_colors(uint32_t primary, uint32_t secondary);
 // A single click on "Set Current Color" / "Set Background Color": that colour becomes the edited one.
 bool select_primary_color();

@@ -4,6 +4,7 @@
 #include "Brushes/colour_layout.h"
 #include "Color/color_set_commands.h"
 #include "Color/colour_command_services.h"
+#include "Color/printable_colors.h"
 #include "Color/current_colors.h"
 #include "ColorManagement/gradient_print_commands.h"
 #include "CommandRegistry/guid_commands.h"
