@@ -41,3 +41,10 @@ void redraw_color_elements(bool primary, bool redraw) {
     // What the bucket fills with shows the current colour too.
     redraw_element(kElementFillSelector, redraw);
 }
+
+void take_edited_color(uint32_t color) {
+    if (!paint_colors.edited || !paint_colors.edited_hsl) reset_colors();
+    *paint_colors.edited = color;
+    *paint_colors.edited_hsl = rgb_to_hsl(color);
+    apply_current_color(0);
+}

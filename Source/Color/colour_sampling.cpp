@@ -50,8 +50,8 @@ bool picture_point(Point window, Point* out) {
 }
 
 void take_pick(Point at) {
-    if (!paint_colors.edited) reset_colors();
     const uint32_t colour = pick_color_at(at);
+    if (!paint_colors.edited) reset_colors();
     *paint_colors.edited = colour;
     *paint_colors.edited_hsl = rgb_to_hsl(colour);
     apply_current_color(color_pick_apply_type());

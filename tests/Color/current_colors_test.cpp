@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Color/apply_current_color.h"
+#include "Color/color_display_modes.h"
+#include "Color/color_element_procs.h"
 #include "Color/color_set_commands.h"
 #include "color_token_bytes.h"
 #include "Color/colour_sampling.h"
@@ -232,6 +234,30 @@ TEST_F(Dropper, TheMaskViewSamplesTheChannel) {
     doc_->channel_view = 1;
     pick(0);
     EXPECT_EQ(primary_color(), kMaskValue * 0x01010101u);
+}
+
+} // namespace
+
+namespace {
+
+// The colour info square's mode: a plain click goes 0 -> 1 -> 0 (2 -> 0), Shift goes to 2 and back to 0.
+TEST(ColorInfoMode, PlainAndShiftClicksStepTheMode) {
+    const struct {
+        int16_t before;
+        uint16_t modifiers;
+        int16_t after;
+    } cases[] = {{0, 0, 1}, {1, 0, 0}, {2, 0, 0}, {0, 0x200, 2}, {1, 0x200, 2}, {2, 0x200, 0}};
+    for (const auto& c : cases) {
+        set_color_info_mode(c.before);
+        event_record e{};
+        e.modifiers = c.modifiers;
+        EXPECT_TRUE(click_toggle_hsv_rgb_square(nullptr, &e));
+        EXPECT_EQ(color_info_mode(), c.after) << c.before << " " << c.modifiers;
+    }
+    set_color_info_mode(0);
+    EXPECT_TRUE(click_toggle_hsv_rgb_square(nullptr, nullptr));
+    EXPECT_EQ(color_info_mode(), 1) << "no event is a plain click";
+    set_color_info_mode(0);
 }
 
 } // namespace
