@@ -93,6 +93,7 @@ strings 1 "Messages" {
   179: "Choose the script library:"
   187: "Choose the colour masks are shown in:"
   188: "Blurring the shadow..."
+  190: "Standard"
   193: "Hide Palettes"
   194: "Show Palettes"
   198: "The brush library could not be opened."

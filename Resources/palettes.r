@@ -189,11 +189,15 @@ palette 131 "Cards" {
     # The pages below are the standard cards: each shows as a card of a card palette, its widgets below the
     # palette's own height (470) as many pixels as the card's content takes.
     state 1 "Colors" {
-        size 240 594
+        size 240 630
         object 40 8 bounds 482 60 496 164 alt 480 168 498 212 extent 480 -10 498 212 flags 0x8000A00 name "Red" range 0 16711680 65536 format 6 command "Set Red" element "Red"
         object 99 8 bounds 508 60 522 164 alt 506 168 524 212 extent 506 -10 524 212 flags 0x8000A00 name "Green" range 0 16711680 65536 format 6 command "Set Green" element "Green"
         object 100 8 bounds 534 60 548 164 alt 532 168 550 212 extent 532 -10 550 212 flags 0x8000A00 name "Blue" range 0 16711680 65536 format 6 command "Set Blue" element "Blue"
         object 41 23 bounds 562 10 582 150 flags 0x8000A00 name "Use Clone Color" command "Toggle Use Clone Color" element "Use Clone Color" help "Paint with the clone colour"
+        # The two colours: a click makes one the edited colour (its frame is two pixels wide), a double
+        # click opens the colour picker on it.
+        object 101 7 bounds 592 10 622 40 flags 0x8000A00 name "Current Swatch" command "Set Current Color" element "Current Color" draw "Current Color" help "Current colour"
+        object 102 7 bounds 592 48 622 78 flags 0x8000A00 name "Background Swatch" command "Set Background Color" element "Background Color" draw "Background Color" help "Background colour"
     }
     # The Scripts card: the script the Play button plays, the stop, play, pause, step and record buttons
     # (pressed while a recording or playback is in that state), and the listed script with its scroll bar.

@@ -330,7 +330,7 @@ bool init_application() {
     register_clipboard_picture_ops();
     register_clipboard_selection_ops();
     register_clipboard_window_ops();
-    reset_brush_colours();
+    reset_colors();
 
     // 9 to 11.
     if (!load_palette_definitions()) return fail_with_message(1);
@@ -503,6 +503,7 @@ bool init_application() {
     open_custom_palettes();
     fit_palettes_to_frame();
     refresh_all_palettes();
+    reset_and_apply_colors();
     finish_palette_setup();
 
     // 59.

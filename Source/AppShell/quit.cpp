@@ -173,8 +173,7 @@ void shut_down() {
     if (clipboard_has_own_content()) export_clipboard_picture();
     TQXResourceFile::ShutDown();
     // The shell regions stay until the main loop has ended: its wait may still be using one.
-    general_prefs.set_u32(prefs_offset::primary_color, primary_color());
-    general_prefs.set_u32(prefs_offset::secondary_color, secondary_color());
+    save_colors_to_prefs();
     const int16_t prefs_file = ContentsManager::Instance()->prefsFile.GetRefNum();
     // The custom palettes go with the layout that places them at the next start; a failed write keeps
     // the file of the last quit.

@@ -20,6 +20,7 @@
 #include "Color/colour_formula_engine.h"
 #include "Color/color_set_scripts.h"
 #include "Color/current_colors.h"
+#include "Color/printable_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
 #include "Libraries/paper_grain.h"
@@ -214,6 +215,9 @@ void install_shell_hooks() {
     set_auto_paint_controls_proc(refresh_auto_paint_controls);
     set_selected_shapes_color_proc(give_selected_shapes_color);
     set_primary_color_follower(text_color_changed);
+    set_paper_color_store([](uint32_t color) {
+        if (current_canvas) current_canvas->paper_color = color;
+    });
     set_text_layer_copier([](picture* layer) -> picture* {
         text_layer* copy = duplicate_text_layer(as_text(static_cast<layer_header*>(layer)));
         return copy ? as_picture(static_cast<layer_header*>(copy)) : nullptr;

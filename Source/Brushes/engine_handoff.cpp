@@ -102,8 +102,8 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_dab_set_value_a] = &dab_set_value_a;
     s[ctx_dab_set_value_b] = &dab_set_value_b;
     s[ctx_color_command_color] = &color_command_color;
-    s[ctx_main_color] = &main_color;
-    s[ctx_additional_color] = &additional_color;
+    s[ctx_main_color] = &engine_color_state.current_color;
+    s[ctx_additional_color] = &engine_color_state.background_color;
     s[ctx_dab_set_count] = &dab_set_count;
     s[ctx_stroke_tick] = &stroke_update.last_update_tick;
     s[ctx_sampling_option] = &sampling_option;

@@ -172,13 +172,13 @@ void write_stroke_thumbnail(const uint8_t* name) {
     StrokePreview preview(kStrokeColumns, kStrokeRows, 72.0, -1);
     preview.SetColors(0xE6E6E6, 0xCCCCCC, 11);
     preview.SetCount(preview.Count() / 40 > 1 ? preview.Count() / 4 : preview.Count());
-    const uint32_t colour = main_color;
+    const uint32_t colour = engine_color_state.current_color;
     const float radius = current_variant.radius;
-    main_color = 0;
+    engine_color_state.current_color = 0;
     current_variant.radius = kStrokeRadius;
     apply_current_variant(false);
     preview.Draw();
-    main_color = colour;
+    engine_color_state.current_color = colour;
     current_variant.radius = radius;
     apply_current_variant(false);
     TQXString1023 path;

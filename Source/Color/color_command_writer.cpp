@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "Base/user_abort.h"
+#include "Color/apply_current_color.h"
 #include "Color/current_colors.h"
+#include "Color/hsl_colors.h"
 #include "Network/network_script_streams.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_command.h"
@@ -27,11 +29,17 @@ bool network_stream(const script_session* session) {
 
 void apply_color(uint16_t extra, uint32_t color) {
     color &= 0xFFFFFF;
-    if (extra & 1)
-        set_primary_and_secondary_colors(color, secondary_color());
-    else
-        set_primary_and_secondary_colors(primary_color(), color);
+    if (extra & 1) {
+        paint_colors.primary = color;
+        paint_colors.primary_hsl = rgb_to_hsl(color);
+        set_brush_state_cur_color(color);
+    } else {
+        paint_colors.secondary = color;
+        paint_colors.secondary_hsl = rgb_to_hsl(color);
+        set_brush_state_bkg_color(color);
+    }
     record_color_to_all(int16_t(extra & 1), color);
+    apply_current_color(0);
 }
 
 // Reads the played colour and those of the colour tokens of the same kind that follow it; false when the

@@ -1,8 +1,9 @@
 #include "Color/color_display_modes.h"
 
+#include "Color/current_colors.h"
+
 namespace {
 int16_t g_info_mode = 0;
-bool g_sliders_hsv = false;
 } // namespace
 
 int16_t color_info_mode() {
@@ -14,9 +15,9 @@ void set_color_info_mode(int16_t mode) {
 }
 
 bool color_sliders_hsv() {
-    return g_sliders_hsv;
+    return paint_colors.hsv_sliders != 0;
 }
 
 void set_color_sliders_hsv(bool hsv) {
-    g_sliders_hsv = hsv;
+    paint_colors.hsv_sliders = hsv ? 1 : 0;
 }

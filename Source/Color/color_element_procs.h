@@ -7,16 +7,19 @@
 
 class palette_obj;
 
-// The swatches and Swap Colors work on the current colours; the hue ring, the triangle, the colour set list
-// and the colour choice change nothing until the colour palette is built.
-// The background colour filling the area.
+// The swatches show the brush engine's two colours, the edited one's with a two-pixel black frame and the
+// other's with a one-pixel frame; in mask display (a mask channel current) every swatch is the grey of its
+// colour's low byte. The hue ring, hue strip and triangle drag the edited colour's HSL and record it once
+// at the release; the colour set list and the colour choice change nothing until their palette is built.
 void draw_background_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
-// The current colour filling the area.
+// Below 20 rows a plain fill; while the primary colour is dragged, the drag-start colour on the right.
 void draw_current_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
-// The current colour flat, without its variability.
 void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
-// The current colour; its variability is not shown yet.
 void draw_variable_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
+// True when the current canvas's current channel is a mask (kinds 2 to 4).
+bool mask_channel_is_current();
+// True while a hue or triangle drag changes the primary colour.
+bool primary_color_dragged();
 void draw_color_set_list(palette_obj* widget, RgnHandle update);
 bool click_color_set_list(palette_obj* widget, event_record* event);
 void resize_color_set_list(int16_t dh, int16_t dv);

@@ -6,8 +6,6 @@ namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
     {10, script_key_opcode, 0x2, 0x0, {"enforce_printables", nullptr}, -1},
-    {294, script_key_opcode, 0x2, 0x0, {"set_paper_color", nullptr}, -1},
-    {77, script_key_short_slot, 0, 0, {"printable_colors_only", nullptr}, -1},
 };
 } // namespace
 

@@ -6,5 +6,4 @@
 // Exchanges the main and additional colours.
 void swap_main_colors(int16_t a, int16_t b);
 // Records the paper-colour script token with the colour.
-void record_paper_color(uint32_t color);
 void find_color_dialog();

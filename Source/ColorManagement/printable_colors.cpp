@@ -2,12 +2,12 @@
 
 #include "ColorManagement/separation_tables.h"
 
-uint8_t limit_to_printable_on = 0;
+uint8_t printable_colors_on = 0;
 
 void limit_to_printable(uint32_t* pixel) {
     // To inks and back is the nearest colour the inks can print; without tables both steps leave the
     // pixel as it is.
-    if (!limit_to_printable_on || !separation_tables_held()) return;
+    if (!printable_colors_on || !separation_tables_held()) return;
     rgb_to_cmyk_pixels(pixel, pixel, 1);
     cmyk_to_rgb_pixels(pixel, pixel, 1);
 }

@@ -2,8 +2,8 @@
 // Keeping painted colours inside the printable gamut while that option is on.
 #include <cstdint>
 
-// Off at start; the colour management settings turn it on.
-extern uint8_t limit_to_printable_on;
+// Off at start; set_printable_colors_only (Color/printable_colors.h) switches it with the tables.
+extern uint8_t printable_colors_on;
 // Brings a 0x00RRGGBB pixel into the printable gamut of the loaded separation tables when the option is on
 // (the top byte becomes 0); unchanged otherwise or without tables.
 void limit_to_printable(uint32_t* pixel);

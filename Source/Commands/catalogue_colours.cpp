@@ -7,6 +7,7 @@
 #include "Color/color_set_file.h"
 #include "Color/color_set_square_size_dialog.h"
 #include "Color/colour_command_services.h"
+#include "Color/printable_colors.h"
 #include "Color/current_colors.h"
 #include "ColorManagement/gradient_print_commands.h"
 #include "CommandRegistry/guid_commands.h"

@@ -5,7 +5,6 @@
 #include <new>
 #include <string>
 
-#include "Color/apply_current_color.h"
 #include "Color/current_colors.h"
 #include "Controls/element_names.h"
 #include "Controls/ui_elements.h"
@@ -167,7 +166,7 @@ bool CColorSelector::GetItemText(const Rect*, Point, StringPtr) {
 void CMainColorSelector::ItemChosen() {
     CColorSelector::ItemChosen();
     open = false;
-    apply_current_color(color, false);
+    set_primary_color(color, false);
 }
 
 CMainColorSelector* get_main_color_selector() {

@@ -74,6 +74,14 @@ Rect element_widget_bounds(const palette_obj* widget) {
     return widget ? widget->bounds : Rect{};
 }
 
+Rect element_widget_marker(const palette_obj* widget) {
+    return widget ? widget->aux_rect : Rect{};
+}
+
+void set_element_widget_marker(palette_obj* widget, const Rect& marker) {
+    if (widget) widget->aux_rect = marker;
+}
+
 void register_element_by_name(bool add, ConstStringPtr name, palette_obj* widget) {
     if (name == nullptr) return;
     // No element name is longer than 63 characters; a longer one is not cut to a name that might match.
@@ -196,7 +204,8 @@ void refresh_custom_palette_buttons() {
             if (child->kind == palette_kind_push_btn) {
                 unsigned char name[kNameBufferSize];
                 copy_short_name(static_cast<push_btn_object*>(child)->command_name, name);
-                child->SetEnabled(is_command_enabled_by_guid(reinterpret_cast<const char*>(name)) != 0, false);
+                child->SetEnabled(is_command_enabled_by_guid(reinterpret_cast<const char*>(name)) != 0,
+                                  false);
             }
             child = child->next;
             if (child == first) break;

@@ -29,6 +29,9 @@ void reset_element_registry();
 void register_element_by_name(bool add, ConstStringPtr name, palette_obj* widget);
 // A widget's rectangle in its palette window's coordinates, for the procedures its element's owner gives it.
 Rect element_widget_bounds(const palette_obj* widget);
+// The rectangle a picture widget draws its marker at, and its marker procedure's way to move it.
+Rect element_widget_marker(const palette_obj* widget);
+void set_element_widget_marker(palette_obj* widget, const Rect& marker);
 void set_element_registration(bool add, int16_t id, palette_obj* widget);
 void add_element_instance(int16_t id, palette_obj* widget);
 void remove_element_instance(int16_t id, palette_obj* widget);

@@ -97,7 +97,7 @@ void brush_press(window_record* self, canvas* c, event_record* event) {
     if (current_tool_kind == tool_kind_eraser) set_eraser_alternate(d == 7 ? 1 : 0);
     if (current_tool_kind != tool_kind_eraser) {
         if (d == 2) {
-            colour_sample_press(event, c, true);
+            start_color_pick(event, c, false);
             self->wants_idle = 1;
         }
         if (d == 4) {
@@ -155,7 +155,7 @@ void selection_tool_press(window_record* self, canvas* c, event_record* event) {
     int16_t style = static_cast<int16_t>(2 - std::clamp<int16_t>(selection_mode(), 0, 2));
     if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1) {
         if (m == (kShiftBit | kAltBit)) {
-            colour_sample_press(event, c, false);
+            start_color_pick(event, c, false);
             self->wants_idle = 1;
             return;
         }
@@ -312,8 +312,8 @@ int16_t document_window_idle(window_record* self, event_record* event) {
             end_grab_scroll(event);
             self->wants_idle = 0;
         }
-    } else if (colour_sampling_active()) {
-        colour_sample_continue(event, true);
+    } else if (color_pick_active()) {
+        track_color_pick(event, false);
     } else if (stroke_input.stroke_active) {
         continue_brush_stroke(event);
     } else if (source_drag_active) {
@@ -452,7 +452,7 @@ void document_window_click(window_record* self, event_record* event) {
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1 &&
             layer_adjuster_chord(m))
             break;
-        colour_sample_press(event, c, false);
+        start_color_pick(event, c, false);
         self->wants_idle = 1;
         break;
     }
@@ -516,7 +516,7 @@ void document_window_click(window_record* self, event_record* event) {
         const uint16_t m = event->modifiers & 0x1B00;
         if (general_prefs.u8(prefs_offset::modifier_tool_cursors) == 1) {
             if (m == kAltBit) {
-                colour_sample_press(event, c, false);
+                start_color_pick(event, c, false);
                 self->wants_idle = 1;
                 break;
             }
@@ -525,7 +525,7 @@ void document_window_click(window_record* self, event_record* event) {
                 break;
             }
         } else if (m == kCtrlBit) {
-            colour_sample_press(event, c, false);
+            start_color_pick(event, c, false);
             self->wants_idle = 1;
             break;
         }
@@ -570,8 +570,8 @@ void document_window_click(window_record* self, event_record* event) {
 void document_window_mouse_up(window_record* self, event_record* event) {
     if (is_grab_scrolling())
         end_grab_scroll(event);
-    else if (colour_sampling_active())
-        colour_sample_end(event, true);
+    else if (color_pick_active())
+        end_color_pick(event, false);
     else if (stroke_input.stroke_active)
         end_brush_stroke(event);
     else if (source_drag_active)
@@ -653,7 +653,7 @@ void document_window_zoom(window_record* self, event_record* event) {
 }
 
 bool is_tool_tracking() {
-    return g_tool_tracking || stroke_input.stroke_active || colour_sampling_active() || source_drag_active ||
+    return g_tool_tracking || stroke_input.stroke_active || color_pick_active() || source_drag_active ||
            destination_drag_active;
 }
 

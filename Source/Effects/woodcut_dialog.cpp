@@ -7,6 +7,7 @@
 
 #include "Base/ring_list.h"
 #include "Base/user_abort.h"
+#include "Color/apply_current_color.h"
 #include "Color/current_colors.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
@@ -191,7 +192,8 @@ void select_swatch(int16_t k) {
     if (k < 0 || k >= p.n_colors || k == p.selected_swatch) return;
     p.selected_swatch = k;
     draw_swatches();
-    set_primary_and_secondary_colors(p.fill_colors[k] & 0x00ffffffu, secondary_color());
+    // The edited colour takes it without a token: a cancelled dialog records nothing.
+    take_edited_color(p.fill_colors[k] & 0x00ffffffu);
     g.primary = primary_color();
 }
 

@@ -148,6 +148,8 @@ constexpr script_command_handler kCommandHandlers[] = {
     add_to_mask_command,
     place_elements_command,
     color_command,
+    printable_colors_only_command,
+    set_paper_color_command,
 };
 
 // The fixed list followed by the brush controls' commands, which come as a table of their own.

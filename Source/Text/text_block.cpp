@@ -66,7 +66,7 @@ void init_text_block(text_block* b, text_layer* layer, canvas* document) {
     b->text[0] = 0;
     b->curve_mode = 0;
     b->font = font_manager != nullptr ? font_manager->default_font : nullptr;
-    b->color = main_color;
+    b->color = primary_color();
     b->shadow_color = 0;
     b->placement = nullptr;
     if (!create_text_placement(b)) {

@@ -1,7 +1,6 @@
 #include "Text/text_colors.h"
 
 #include "Base/current_document.h"
-#include "Color/apply_current_color.h"
 #include "Color/current_colors.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
@@ -57,8 +56,9 @@ void text_selector_color_chosen(uint32_t color) {
         shadow_color_changed(color);
         return;
     }
-    apply_current_color(color, false);
-    text_color_changed(false);
+    set_primary_color(color, false);
+    // Installed as the current colour's follower, it has had the colour already.
+    if (installed_primary_color_follower() != text_color_changed) text_color_changed(false);
 }
 
 void text_color_changed(bool live) {

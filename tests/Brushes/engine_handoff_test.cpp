@@ -47,13 +47,13 @@ TEST(EngineHandoff, SlotsNameTheGlobalsTheEngineReadsInPlace) {
     const GessaryGlobalContext& c = handed_off_context();
     EXPECT_EQ(c.slot[ctx_current_variant], &engine_variant);
     EXPECT_EQ(c.slot[ctx_built_variant], &built_variant);
-    EXPECT_EQ(c.slot[ctx_main_color], &main_color);
-    EXPECT_EQ(c.slot[ctx_additional_color], &additional_color);
+    EXPECT_EQ(c.slot[ctx_main_color], &engine_color_state.current_color);
+    EXPECT_EQ(c.slot[ctx_additional_color], &engine_color_state.background_color);
     EXPECT_EQ(c.slot[ctx_clone_source_picture], &clone_source);
     EXPECT_EQ(c.slot[ctx_grain_bytes], &current_paper_grain.texture);
 
     // A colour set through the colour code is what the engine sees through its slot.
-    const uint32_t saved_main = main_color, saved_additional = additional_color;
+    const uint32_t saved_main = primary_color(), saved_additional = secondary_color();
     set_primary_and_secondary_colors(0x123456, 0xABCDEF);
     EXPECT_EQ(*static_cast<uint32_t*>(c.slot[ctx_main_color]), 0x123456u);
     set_primary_and_secondary_colors(saved_main, saved_additional);

@@ -10,6 +10,7 @@
 
 #include "Color/color_command_writer.h"
 #include "Color/current_colors.h"
+#include "color_token_bytes.h"
 #include "support/layer_script_support.h"
 #include "Scripts/script_session.h"
 
@@ -29,12 +30,6 @@ class ColorCommand : public ::testing::Test {
     pictest::layer_scripts scripts_;
     uint32_t saved_primary_ = 0, saved_secondary_ = 0;
 };
-
-// The bytes of one colour token: opcode 7, extra 1 for the primary colour, length 12, then the colour.
-std::vector<uint8_t> color_token(uint8_t primary, uint32_t color) {
-    return {0, 7, 0, primary, 0, 0, 0, 12, uint8_t(color >> 24), uint8_t(color >> 16), uint8_t(color >> 8),
-            uint8_t(color)};
-}
 
 TEST_F(ColorCommand, LinesCompileAndPrintBack) {
     const std::string text = "color red 1 green 2 blue 3\nbackground_color red 250 green 251 blue 252\n";

@@ -411,7 +411,7 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
     }
     s["current"] = std::to_string(reinterpret_cast<uintptr_t>(current_canvas));
     s["tool"] = std::to_string(current_tool_kind) + " " + std::to_string(get_brush_draw_style());
-    s["colours"] = std::to_string(main_color) + " " + std::to_string(additional_color);
+    s["colours"] = std::to_string(paint_colors.primary) + " " + std::to_string(paint_colors.secondary);
     s["colour set"] = std::to_string(g_color_set.count) + " modified " +
                       std::to_string(g_color_set.modified) + " locked " + std::to_string(g_color_set.locked);
     s["beeps"] = std::to_string(beep_count()); // a refusal a person hears

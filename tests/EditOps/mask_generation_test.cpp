@@ -81,7 +81,7 @@ uint8_t stored(uint8_t value, bool inverted) {
 class MaskGeneration : public ::testing::Test {
   protected:
     void SetUp() override {
-        kept_.keep(current_canvas, generate_source, generate_inverted, main_color);
+        kept_.keep(current_canvas, generate_source, generate_inverted, paint_colors.primary);
         set_alerts_silenced(true);
         ASSERT_NE(open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
                                           fsRdPerm),
@@ -92,7 +92,7 @@ class MaskGeneration : public ::testing::Test {
         install_selection_undo_steps();
         ASSERT_TRUE(ensure_default_paper_grain());
         ASSERT_NO_FATAL_FAILURE(scripts_.start("mask_generation"));
-        main_color = kCurrentColour;
+        paint_colors.primary = kCurrentColour;
     }
     void TearDown() override {
         dispose_document();

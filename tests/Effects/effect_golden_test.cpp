@@ -235,7 +235,7 @@ const golden_row kRows[] = {
 class EffectGolden : public ::testing::TestWithParam<golden_row> {
   protected:
     void SetUp() override {
-        kept_.keep(current_canvas, main_color, additional_color, g_paint_bucket, fill_kept,
+        kept_.keep(current_canvas, paint_colors, engine_color_state, g_paint_bucket, fill_kept,
                    generate_source, generate_inverted, drop_shadow_settings, constrain_file_size,
                    general_prefs);
         set_alerts_silenced(true);

@@ -53,11 +53,11 @@ class TileLaying : public ::testing::Test {
             library = true;
         }
         ASSERT_NO_FATAL_FAILURE(ensure_store());
-        kept.keep(current_canvas, main_color, current_variant.clone_sample, clone_source_document);
+        kept.keep(current_canvas, paint_colors.primary, current_variant.clone_sample, clone_source_document);
         c = new_canvas(kHeight, kWidth, nullptr, 0x00ffffff, false);
         ASSERT_NE(c, nullptr);
         current_canvas = c;
-        main_color = kColour;
+        paint_colors.primary = kColour;
         current_variant.clone_sample = 0;
         clone_source_document = nullptr;
         c->paper_color = 0xff000000u | kGrout;
@@ -144,7 +144,7 @@ TEST_F(TileLaying, ATilePaintsItsColourAndKeepsTheSelectionByte) {
 // A tile laid over an older one is cut back to a grout width from it; the grout between them stays.
 TEST_F(TileLaying, TilesDoNotOverlapAndKeepTheGroutBetweenThem) {
     ASSERT_TRUE(lay_box(10, 30, 16, 24));
-    main_color = 0x000000ff;
+    paint_colors.primary = 0x000000ff;
     ASSERT_TRUE(lay_box(20, 50, 16, 24));
     ASSERT_EQ(tiles().size(), 2u);
     const tile_polygon* cut = tiles()[1]->visible;
@@ -270,7 +270,7 @@ TEST_F(TileLaying, ALaidMosaicIsWrittenForAPersonToSee) {
         for (int i = 0; i < 28; ++i) {
             const double x0 = i * 7.0, x1 = x0 + 6.0;
             auto wave = [&](double x) { return y0 + 3.0 * std::sin(x / 15.0 + row); };
-            main_color = uint32_t(0x40 + row * 12) << 16 | uint32_t(0x60 + (i * 5) % 120) << 8 | 0xa0;
+            paint_colors.primary = uint32_t(0x40 + row * 12) << 16 | uint32_t(0x60 + (i * 5) % 120) << 8 | 0xa0;
             laid += lay_tile(c, px(x0, wave(x0)), {0, kOne}, 9 << 16, px(x1, wave(x1)), {0, kOne}, 9 << 16);
         }
     }

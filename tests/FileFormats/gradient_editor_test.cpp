@@ -80,7 +80,7 @@ class GradientEditor : public ::testing::Test {
     }
     void TearDown() override {
         current_gradient = kept;
-        reset_brush_colours();
+        set_primary_and_secondary_colors(0x000000, 0xFFFFFF);
     }
     void use(std::vector<uint8_t> record) {
         current_gradient.record = record;

@@ -219,10 +219,10 @@ TEST_F(SeparationTableLoads, PrintableColoursGoThroughTheInks) {
         if (k.tables) {
             ASSERT_TRUE(load_separation_tables(kStandardSeparations));
         }
-        limit_to_printable_on = k.on;
+        printable_colors_on = k.on;
         uint32_t colour = k.colour;
         limit_to_printable(&colour);
-        limit_to_printable_on = 0;
+        printable_colors_on = 0;
         EXPECT_EQ(colour >> 24, k.limited >> 24);
         for (int shift = 0; shift <= 16; shift += 8)
             EXPECT_NEAR(int((colour >> shift) & 0xFF), int((k.limited >> shift) & 0xFF), 2)

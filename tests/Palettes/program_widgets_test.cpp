@@ -87,9 +87,12 @@ TEST_F(ProgramWidgetsTest, ASecondPressSoonAndNearIsADoubleClick) {
         int16_t dh, dv;
         ProgramRectPress second;
     } cases[] = {
-        {15, 0, 0, program_press_double},    {10, 2, -2, program_press_double},
-        {16, 0, 0, program_press_not_taken}, {5, 3, 0, program_press_not_taken},
-        {5, 0, 3, program_press_not_taken},
+        {15, 0, 0, program_press_double},
+        {10, 2, -2, program_press_double},
+        // Set Current Color takes a single press: it makes the primary colour the edited one.
+        {16, 0, 0, program_press_single},
+        {5, 3, 0, program_press_single},
+        {5, 0, 3, program_press_single},
     };
     for (const auto& c : cases) {
         rect_program_object w;

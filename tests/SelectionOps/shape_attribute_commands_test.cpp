@@ -118,7 +118,8 @@ class ShapeAttributeCommands : public script_canvas_test {
 
 TEST_F(ShapeAttributeCommands, TheTextCompilesPrintsAndCompilesBackToTheSameToken) {
     const std::string even = "Ab", odd = "Abc", quoted = "say \"hi\"\\";
-    const int32_t defaults[12] = {1, 0x102030, 0x28000, 0xFFFF, 1, 2, 0x70000, 0, 0xA0B0C, 0x8000, 1, 0x30000};
+    const int32_t defaults[12] = {1,       0x102030, 0x28000, 0xFFFF, 1, 2,
+                                  0x70000, 0,        0xA0B0C, 0x8000, 1, 0x30000};
     struct Case {
         std::string line;
         Bytes token;
@@ -130,21 +131,33 @@ TEST_F(ShapeAttributeCommands, TheTextCompilesPrintsAndCompilesBackToTheSameToke
         // Values outside their ranges are held to them.
         {flags_line("0 0 1 0 1 1 0 0 0 0 0 0 0") + "stroke_width 75\ncap 5\njoin -1\nend_shape_attributes\n",
          attr_token({{2, 50 << 16}, {4, 2}, {5, 0}}),
-         flags_line("0 0 1 0 1 1 0 0 0 0 0 0 0") + "stroke_width 50.0\ncap 2\njoin 0\nend_shape_attributes\n"},
+         flags_line("0 0 1 0 1 1 0 0 0 0 0 0 0") +
+             "stroke_width 50.0\ncap 2\njoin 0\nend_shape_attributes\n"},
         {flags_line("1 1 0 1 0 0 1 1 1 1 1 1 0") +
              "stroke 1\nstroke_color red 255 green 16 blue 300\nstroke_opacity 1.0\nmiter_limit 7\nfill 0\n"
-             "fill_color red 1 green 2 blue 3\nfill_opacity 0.5\neven_odd_fill 1\nflatness 4\nend_shape_attributes\n",
-         attr_token({{0, 1}, {1, 0xFF10FF}, {3, 0xFFFF}, {6, 7 << 16}, {7, 0}, {8, 0x010203}, {9, 0x8000},
-                     {10, 1}, {11, 4 << 16}}),
+             "fill_color red 1 green 2 blue 3\nfill_opacity 0.5\neven_odd_fill 1\nflatness "
+             "4\nend_shape_attributes\n",
+         attr_token({{0, 1},
+                     {1, 0xFF10FF},
+                     {3, 0xFFFF},
+                     {6, 7 << 16},
+                     {7, 0},
+                     {8, 0x010203},
+                     {9, 0x8000},
+                     {10, 1},
+                     {11, 4 << 16}}),
          flags_line("1 1 0 1 0 0 1 1 1 1 1 1 0") +
-             "stroke 1\nstroke_color red 255 green 16 blue 255\nstroke_opacity 1.000\nmiter_limit  7.0\nfill 0\n"
+             "stroke 1\nstroke_color red 255 green 16 blue 255\nstroke_opacity 1.000\nmiter_limit  7.0\nfill "
+             "0\n"
              "fill_color red 1 green 2 blue 3\nfill_opacity 0.500\neven_odd_fill 1\nflatness  4.0\n"
              "end_shape_attributes\n"},
         // A name of even length takes a pad byte; quotes and backslashes come back as they were.
         {flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Ab\"\nend_shape_attributes\n",
-         attr_token({}, &even), flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Ab\"\nend_shape_attributes\n"},
+         attr_token({}, &even),
+         flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Ab\"\nend_shape_attributes\n"},
         {flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Abc\"\nend_shape_attributes\n",
-         attr_token({}, &odd), flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Abc\"\nend_shape_attributes\n"},
+         attr_token({}, &odd),
+         flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"Abc\"\nend_shape_attributes\n"},
         {flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"say \"\"hi\"\"\\\"\nend_shape_attributes\n",
          attr_token({}, &quoted),
          flags_line("0 0 0 0 0 0 0 0 0 0 0 0 1") + "shape_name \"say \"\"hi\"\"\\\"\nend_shape_attributes\n"},
@@ -239,8 +252,16 @@ TEST_F(ShapeAttributeCommands, PlayingChangesTheSelectedShapesInOneUndoStepAndRe
     as_picture(b)->selected = 1;
     as_picture(other)->selected = 0;
     const std::string name = "Outline";
-    const Bytes token = attr_token({{0, 1}, {1, 0x112233}, {2, 6 << 16}, {4, 2}, {5, 1}, {6, 3 << 16}, {8, 0x445566},
-                                    {9, 0x8000}, {10, 1}, {11, 9 << 16}},
+    const Bytes token = attr_token({{0, 1},
+                                    {1, 0x112233},
+                                    {2, 6 << 16},
+                                    {4, 2},
+                                    {5, 1},
+                                    {6, 3 << 16},
+                                    {8, 0x445566},
+                                    {9, 0x8000},
+                                    {10, 1},
+                                    {11, 9 << 16}},
                                    &name);
     stored_scripts::store_raw(scripts_.ref, id_, token);
     const shape_layer before = *other;
@@ -505,7 +526,7 @@ TEST_F(ShapeAttributeCommands, SetDefShapeAttrSavesTheDefaultsWithTheShapeToolPr
 // Reset Shape Tool: the current colour strokes and the background colour fills new shapes; the tool in
 // hand decides whether they are stroked or filled.
 TEST_F(ShapeAttributeCommands, ResetShapeToolTakesThePaletteColoursAndTheToolsLook) {
-    saved_globals kept(current_tool_kind, main_color, additional_color);
+    saved_globals kept(current_tool_kind, paint_colors, engine_color_state);
     set_primary_and_secondary_colors(0x123456, 0x654321);
     struct Case {
         const char* what;
@@ -535,7 +556,7 @@ TEST_F(ShapeAttributeCommands, ResetShapeToolTakesThePaletteColoursAndTheToolsLo
 // the stroke, the background colour to the fill; of new shapes with a tool that makes them, of the
 // selected shapes (one undo step) with a tool that selects them, and nowhere with other tools.
 TEST_F(ShapeAttributeCommands, PaletteColoursGoToTheShapesOfTheToolInHand) {
-    saved_globals kept(current_tool_kind, main_color, additional_color);
+    saved_globals kept(current_tool_kind, paint_colors, engine_color_state);
     set_selected_shapes_color_proc(give_selected_shapes_color);
     shape_layer* s = add_shape(5);
     set_primary_and_secondary_colors(0x000000, 0xFFFFFF);
@@ -554,8 +575,8 @@ TEST_F(ShapeAttributeCommands, PaletteColoursGoToTheShapesOfTheToolInHand) {
         {"brush: nothing", tool_kind_brush, 0x111111, 0xEEEEEE, 0x010101, 0x020202, 0x030303, 0x040404, 0},
         {"shape maker: new shapes' stroke", tool_kind_shape_maker, 0x222222, 0xEEEEEE, 0x222222, 0x020202,
          0x030303, 0x040404, 0},
-        {"shape mover: new shapes' fill", tool_kind_shape_mover_second, 0x222222, 0xDDDDDD, 0x222222, 0xDDDDDD,
-         0x030303, 0x040404, 0},
+        {"shape mover: new shapes' fill", tool_kind_shape_mover_second, 0x222222, 0xDDDDDD, 0x222222,
+         0xDDDDDD, 0x030303, 0x040404, 0},
         {"control point tool: the selected shape's stroke", tool_kind_shape_selection, 0x333333, 0xDDDDDD,
          0x222222, 0xDDDDDD, 0x333333, 0x040404, 1},
         {"shape selection with Ctrl: its fill", tool_kind_shape_selection_ctrl, 0x333333, 0xCCCCCC, 0x222222,
@@ -596,7 +617,7 @@ TEST_F(ShapeAttributeCommands, PaletteColoursGoToTheShapesOfTheToolInHand) {
 // shape's stroke follows the drag, which is one undo step and one set_shape_attr token with the colour it
 // was let go at (the undo list holds five steps: a step per value would push out the older ones).
 TEST_F(ShapeAttributeCommands, AColourSliderDraggedOverTheSelectedShapesIsOneUndoStepAndOneToken) {
-    saved_globals kept(current_tool_kind, main_color, additional_color);
+    saved_globals kept(current_tool_kind, paint_colors, engine_color_state);
     register_element_procedures();
     set_selected_shapes_color_proc(give_selected_shapes_color);
     shape_layer* s = add_shape(5);
@@ -610,7 +631,11 @@ TEST_F(ShapeAttributeCommands, AColourSliderDraggedOverTheSelectedShapesIsOneUnd
     colour_slider_drag::drag_red({0x10, 0x20, 0x30, 0x40, 0x50, 0x60},
                                  [&](int red) { EXPECT_EQ(s->stroke_color, uint32_t(red) << 16); });
     EXPECT_EQ(dispose_session(recorder), noErr);
-    EXPECT_EQ(scripts_.bytes_of(recorded), attr_token({{1, 0x600000}}));
+    // The shapes' one token, then the current colour's at the release.
+    std::vector<uint8_t> expected = attr_token({{1, 0x600000}});
+    for (const uint8_t b : {0, 7, 0, 1, 0, 0, 0, 12, 0, 0x60, 0, 0})
+        expected.push_back(b);
+    EXPECT_EQ(scripts_.bytes_of(recorded), expected);
     EXPECT_EQ(undo_step_count(doc_), 1u);
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(s->stroke_color, 0x030303u) << "one undo gives the colour from before the drag";
@@ -623,8 +648,9 @@ TEST_F(ShapeAttributeCommands, ThePropertyBarFollowsTheSelectedShapesAndUndo) {
     s->flags = (s->flags | shape_flag_stroked) & ~shape_flag_filled;
     s->stroke_color = 0x0F1E2D;
     s->fill_color = 0x3C4B5A;
-    element_listener stroke(kElementPBShapeStroke), fill(kElementShapeFill), stroke_colour(kElementPBShapeStrokeColor),
-        fill_colour(kElementPBShapeFillColor), fill_box(kElementPBShapeFill);
+    element_listener stroke(kElementPBShapeStroke), fill(kElementShapeFill),
+        stroke_colour(kElementPBShapeStrokeColor), fill_colour(kElementPBShapeFillColor),
+        fill_box(kElementPBShapeFill);
     update_layer_controls(false);
     EXPECT_TRUE(stroke.heard().enabled);
     EXPECT_TRUE(stroke.heard().on);
@@ -670,9 +696,9 @@ TEST_F(ShapeAttributeCommands, ASelectedGroupStandsForTheShapesInsideItAtAnyDept
         bool shapes_in_it; // false: the group holds an empty group and the shapes lie beside it
     };
     const Case cases[] = {
-        {"shapes selected directly", 0, false, true},  {"a closed group of shapes", 1, false, true},
-        {"an open group of shapes", 1, true, true},    {"shapes two groups deep", 2, false, true},
-        {"an open group two deep", 2, true, true},     {"a group holding no shape", 2, false, false},
+        {"shapes selected directly", 0, false, true}, {"a closed group of shapes", 1, false, true},
+        {"an open group of shapes", 1, true, true},   {"shapes two groups deep", 2, false, true},
+        {"an open group two deep", 2, true, true},    {"a group holding no shape", 2, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -700,7 +726,8 @@ TEST_F(ShapeAttributeCommands, ASelectedGroupStandsForTheShapesInsideItAtAnyDept
             groups.push_back(g);
         }
         if (!groups.empty()) {
-            list_insert_after(doc_->children.prev, reinterpret_cast<list_node*>(static_cast<layer_header*>(groups.back())));
+            list_insert_after(doc_->children.prev,
+                              reinterpret_cast<list_node*>(static_cast<layer_header*>(groups.back())));
             groups.back()->selected = 1;
             groups.back()->group_open = c.open ? 1 : 0;
             doc_->current_layer = groups.back();

@@ -220,11 +220,15 @@ TEST_F(TextScripts, EveryCommandCompilesPrintsAndCompilesBackToTheSameToken) {
         {"text_char start 3 end 5 ch 65\n", token_bytes{}.header(310, 16).u16(3).u16(5).u32(65).b,
          "text_char start 3 end 5 ch 65\n"},
         // Positions are held to 0..1024 and characters to 0..65535.
-        {"text_char start 2000 end -4 ch 70000\n", token_bytes{}.header(310, 16).u16(1024).u16(0).u32(65535).b,
+        {"text_char start 2000 end -4 ch 70000\n",
+         token_bytes{}.header(310, 16).u16(1024).u16(0).u32(65535).b,
          "text_char start 1024 end 0 ch 65535\n"},
-        {"text_delete start 0 end 0\n", token_bytes{}.header(311, 12).u16(0).u16(0).b, "text_delete start 0 end 0\n"},
-        {"text_cut start 1 end 3\n", token_bytes{}.header(316, 12).u16(1).u16(3).b, "text_cut start 1 end 3\n"},
-        {"text_clear start 0 end 2\n", token_bytes{}.header(318, 12).u16(0).u16(2).b, "text_clear start 0 end 2\n"},
+        {"text_delete start 0 end 0\n", token_bytes{}.header(311, 12).u16(0).u16(0).b,
+         "text_delete start 0 end 0\n"},
+        {"text_cut start 1 end 3\n", token_bytes{}.header(316, 12).u16(1).u16(3).b,
+         "text_cut start 1 end 3\n"},
+        {"text_clear start 0 end 2\n", token_bytes{}.header(318, 12).u16(0).u16(2).b,
+         "text_clear start 0 end 2\n"},
         // The text, its zero and a pad to an even count.
         {"text_paste start 1 end 1 text \"abcd\"\n",
          token_bytes{}.header(317, 20).u16(1).u16(1).u16(4).raw({'a', 'b', 'c', 'd', 0, 0}).b,
@@ -232,9 +236,11 @@ TEST_F(TextScripts, EveryCommandCompilesPrintsAndCompilesBackToTheSameToken) {
         {"text_paste start 0 end 2 text \"abcde\"\n",
          token_bytes{}.header(317, 20).u16(0).u16(2).u16(5).raw({'a', 'b', 'c', 'd', 'e', 0}).b,
          "text_paste start 0 end 2 text \"abcde\"\n"},
-        {"text_paste start 0 end 0 text \"\"\n", token_bytes{}.header(317, 16).u16(0).u16(0).u16(0).raw({0, 0}).b,
+        {"text_paste start 0 end 0 text \"\"\n",
+         token_bytes{}.header(317, 16).u16(0).u16(0).u16(0).raw({0, 0}).b,
          "text_paste start 0 end 0 text \"\"\n"},
-        {"text_create x 100.5 y 40.5\n", token_bytes{}.header(309, 16).u32(100 * 65536 + 32768).u32(40 * 65536 + 32768).b,
+        {"text_create x 100.5 y 40.5\n",
+         token_bytes{}.header(309, 16).u32(100 * 65536 + 32768).u32(40 * 65536 + 32768).b,
          "text_create x 100.5 y 40.5\n"},
         {kParameterText, parameter_token(36.0f), kParameterText},
         {"text_curve_change origin x 7 y 8 n_beziers 2 angle 0.5 centering 0.25\n"
@@ -242,8 +248,10 @@ TEST_F(TextScripts, EveryCommandCompilesPrintsAndCompilesBackToTheSameToken) {
          " control_point_1 x 2.5 y 2 control_point_2 x 3 y 4 end_point x 5 y 6 bezier_type 2\n",
          curve_token(2, 68, 88),
          "text_curve_change origin x  7.00 y  8.00 n_beziers 2 angle  0.50 centering  0.25\n"
-         " control_point_1 x  1.50 y  2.00 control_point_2 x  3.00 y  4.00 end_point x  5.00 y  6.00 bezier_type 1\n"
-         " control_point_1 x  2.50 y  2.00 control_point_2 x  3.00 y  4.00 end_point x  5.00 y  6.00 bezier_type 2\n"},
+         " control_point_1 x  1.50 y  2.00 control_point_2 x  3.00 y  4.00 end_point x  5.00 y  6.00 "
+         "bezier_type 1\n"
+         " control_point_1 x  2.50 y  2.00 control_point_2 x  3.00 y  4.00 end_point x  5.00 y  6.00 "
+         "bezier_type 2\n"},
         {"text_curve_change origin x 7 y 8 n_beziers 0 angle 0.5 centering 0.25\n", curve_token(0, 12, 32),
          "text_curve_change origin x  7.00 y  8.00 n_beziers 0 angle  0.50 centering  0.25\n"},
         {"delete_text_character n_shapes 5\n", token_bytes{}.header(177, 10).u16(1).b,
@@ -254,7 +262,8 @@ TEST_F(TextScripts, EveryCommandCompilesPrintsAndCompilesBackToTheSameToken) {
          token_bytes{}.header(178, 142).u32(130).raw(shapes).b,
          "type_text_character size 130\n" + hex_line(shapes, 0, 64) + hex_line(shapes, 64, 128) +
              hex_line(shapes, 128, 130)},
-        {"type_text_character size 0\n", token_bytes{}.header(178, 12).u32(0).b, "type_text_character size 0\n"},
+        {"type_text_character size 0\n", token_bytes{}.header(178, 12).u32(0).b,
+         "type_text_character size 0\n"},
     };
     for (const Case& c : cases)
         stored_scripts::expect_text_round_trip(c.line, c.token, c.printed);
@@ -348,7 +357,8 @@ TEST_F(TextScripts, PlayedTokensWithBadLengthsRangesOrRealsAreRefusedAndChangeNo
         {"curve point not a number", curve_token(1, 40, 60, nan)},
         {"pasted text longer than a text holds",
          token_bytes{}.header(317, 14 + 1026).u16(0).u16(0).u16(1024).raw(Bytes(1026, 'a')).b},
-        {"pasted length against the token's", token_bytes{}.header(317, 20).u16(0).u16(0).u16(2).raw(Bytes(6, 'a')).b},
+        {"pasted length against the token's",
+         token_bytes{}.header(317, 20).u16(0).u16(0).u16(2).raw(Bytes(6, 'a')).b},
         {"negative pasted length", token_bytes{}.header(317, 16).u16(0).u16(0).u16(0xFFFF).raw({0, 0}).b},
         {"shape bytes past the token", token_bytes{}.header(178, 14).u32(100).u16(0).b},
         {"negative shape bytes", token_bytes{}.header(178, 12).u32(-4).b},
@@ -408,8 +418,8 @@ TEST_F(TextScripts, TypingRecordsOneTokenPerEditOnceTheEditCouldBeMade) {
         {"backspace on an empty text", [](text_block* t) { text_delete_back(t, 1); }, {}},
         {"a letter", [](text_block* t) { text_insert_char(t, 'A', 1); },
          token_bytes{}.header(310, 16).u16(0).u16(0).u32('A').b},
-        {"a line break typed as a character",
-         [](text_block* t) { text_insert_char(t, 13, 1); }, token_bytes{}.header(310, 16).u16(1).u16(1).u32(13).b},
+        {"a line break typed as a character", [](text_block* t) { text_insert_char(t, 13, 1); },
+         token_bytes{}.header(310, 16).u16(1).u16(1).u32(13).b},
         {"a line break", [](text_block* t) { text_insert_line_break(t, 1); },
          token_bytes{}.header(310, 16).u16(2).u16(2).u32(13).b},
         {"over a selection",
@@ -418,12 +428,14 @@ TEST_F(TextScripts, TypingRecordsOneTokenPerEditOnceTheEditCouldBeMade) {
              text_insert_char(t, 'V', 1);
          },
          token_bytes{}.header(310, 16).u16(0).u16(2).u32('V').b},
-        {"backspace at the start", [](text_block* t) {
+        {"backspace at the start",
+         [](text_block* t) {
              text_set_caret(t, 0);
              text_delete_back(t, 1);
          },
          token_bytes{}.header(311, 12).u16(0).u16(0).b},
-        {"a character the text has no room for", [](text_block* t) {
+        {"a character the text has no room for",
+         [](text_block* t) {
              set_text(t, std::string(text_buffer_size - 1, 'a').c_str());
              text_insert_char(t, 'Q', 1);
          },
@@ -449,20 +461,23 @@ TEST_F(TextScripts, ClipboardEditsRecordTheirSelectionAndTextOnlyWhenTheyEdit) {
         const char* text;
     };
     const Step steps[] = {
-        {"a cut", [](text_block* t) {
+        {"a cut",
+         [](text_block* t) {
              text_set_selection(t, 0, 2);
              text_cut_selection(t);
          },
          token_bytes{}.header(316, 12).u16(0).u16(2).b, "llo"},
         {"a clear of nothing", [](text_block* t) { text_clear_selection(t); }, {}, "llo"},
-        {"a clear", [](text_block* t) {
+        {"a clear",
+         [](text_block* t) {
              text_set_selection(t, 1, 3);
              text_clear_selection(t);
          },
          token_bytes{}.header(318, 12).u16(1).u16(3).b, "l"},
         {"a paste over nothing selected", [](text_block* t) { text_paste_text(t, "ab"); },
          token_bytes{}.header(317, 18).u16(1).u16(1).u16(2).raw({'a', 'b', 0, 0}).b, "lab"},
-        {"a paste over a selection", [](text_block* t) {
+        {"a paste over a selection",
+         [](text_block* t) {
              text_set_selection(t, 0, 1);
              text_paste_text(t, "xyz");
          },
@@ -573,7 +588,8 @@ TEST_F(TextScripts, ShapeCharactersArePlacedOnTopAndTakenAwayInAnUndoStep) {
     const Bytes shape_bytes(data, data + get_handle_size(block));
     free_handle(block);
     dispose_picture(as_picture(made));
-    const Bytes token = token_bytes{}.header(178, 12 + static_cast<int>(shape_bytes.size()))
+    const Bytes token = token_bytes{}
+                            .header(178, 12 + static_cast<int>(shape_bytes.size()))
                             .u32(static_cast<int64_t>(shape_bytes.size()))
                             .raw(shape_bytes)
                             .b;
@@ -636,7 +652,7 @@ TEST_F(TextScripts, TextToLayersAndToShapesReplaceTheTextLayerInOneUndoStep) {
         const char* what;
         const char* line;
         void (*style)(text_block* b);
-        int children;            // of the layer that takes the text layer's place; -1: a pixel layer
+        int children; // of the layer that takes the text layer's place; -1: a pixel layer
         bool converts;
     };
     const Case cases[] = {
@@ -647,9 +663,11 @@ TEST_F(TextScripts, TextToLayersAndToShapesReplaceTheTextLayerInOneUndoStep) {
              set_shadow_opacity(b, 1.0f);
          },
          2, true},
-        {"invisible text to nothing", "text_to_layers\n", [](text_block* b) { set_opacity(b, 0.0f); }, 0, false},
+        {"invisible text to nothing", "text_to_layers\n", [](text_block* b) { set_opacity(b, 0.0f); }, 0,
+         false},
         {"outlines to a group of shapes", "text_to_shapes\n", [](text_block*) {}, 1, true},
-        {"blurred text not to shapes", "text_to_shapes\n", [](text_block* b) { set_blur(b, 3.0f); }, 0, false},
+        {"blurred text not to shapes", "text_to_shapes\n", [](text_block* b) { set_blur(b, 3.0f); }, 0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -678,10 +696,12 @@ TEST_F(TextScripts, TextToLayersAndToShapesReplaceTheTextLayerInOneUndoStep) {
             EXPECT_EQ(made->kind, picture_kind_pixel);
         } else {
             ASSERT_NE(layer_children(as_layer(doc_->children.prev)), nullptr);
-            EXPECT_GE(static_cast<int>(list_count(layer_children(as_layer(doc_->children.prev)))), c.children);
+            EXPECT_GE(static_cast<int>(list_count(layer_children(as_layer(doc_->children.prev)))),
+                      c.children);
         }
         ASSERT_TRUE(perform_undo(false));
-        EXPECT_EQ(as_layer(doc_->children.prev), static_cast<layer_header*>(l)) << "undo puts the text layer back";
+        EXPECT_EQ(as_layer(doc_->children.prev), static_cast<layer_header*>(l))
+            << "undo puts the text layer back";
         EXPECT_EQ(layer_count(doc_), before);
     }
 }
@@ -719,7 +739,8 @@ TEST_F(TextScripts, ALayerOperationMakesOnePixelLayerOfATextInTheOperationsStepA
         EXPECT_EQ(doc_->current_layer, made);
         EXPECT_EQ(made->layer_mask, mask) << "the mask goes on, not baked into the pixels";
         ASSERT_TRUE(perform_undo(false));
-        EXPECT_EQ(as_layer(doc_->children.prev), static_cast<layer_header*>(l)) << "undo puts the text layer back";
+        EXPECT_EQ(as_layer(doc_->children.prev), static_cast<layer_header*>(l))
+            << "undo puts the text layer back";
         EXPECT_EQ(l->layer_mask, mask) << "with its mask";
     }
 }
@@ -803,7 +824,8 @@ TEST_F(TextScripts, TheShadowAsTargetTakesOpacityAndTheTextKeepsItsOwn) {
     EXPECT_FLOAT_EQ(l->block->opacity, opacity);
     set_text_shadow_state(0);
     EXPECT_EQ(g_text_tool.settings_target, 0) << "turning it off points them back at the text";
-    EXPECT_EQ(g_text_tool.opacity, static_cast<int32_t>(opacity * 65536.0f + 0.5f)) << "the text's own opacity is shown";
+    EXPECT_EQ(g_text_tool.opacity, static_cast<int32_t>(opacity * 65536.0f + 0.5f))
+        << "the text's own opacity is shown";
 }
 
 TEST_F(TextScripts, WithoutATextLayerTheToolOptionsOnlyChangeTheSettingsAndTheirElements) {
@@ -859,8 +881,8 @@ TEST_F(TextScripts, TheAngleIsShownInWholeDegreesWithinZeroTo359) {
         float radians;
         int16_t degrees;
     } cases[] = {
-        {-0.2f, 0}, {0.0f, 0}, {0.5236f, 30}, {1.5708f, 90}, {0.00873f, 1} /* half a degree, up */,
-        {3.1416f, 180}, {6.2657f, 359}, {6.28f, 359}, {7.0f, 359},
+        {-0.2f, 0},     {0.0f, 0},      {0.5236f, 30}, {1.5708f, 90}, {0.00873f, 1} /* half a degree, up */,
+        {3.1416f, 180}, {6.2657f, 359}, {6.28f, 359},  {7.0f, 359},
     };
     for (const auto& c : cases)
         EXPECT_EQ(text_angle_degrees(c.radians), c.degrees) << c.radians;
@@ -987,7 +1009,9 @@ TEST_F(TextScripts, AColourChosenOnTheTextPageColoursTheTextOrItsShadow) {
         EXPECT_EQ(b->shadow_color, c.shadow);
         EXPECT_EQ(primary_color(), 0x112233u) << "only the text's colour is the current colour";
         EXPECT_EQ(undo_step_count(doc_), steps + 1);
-        EXPECT_EQ(scripts_.bytes_of(id).size(), static_cast<size_t>(kTextParameterChangeLength));
+        // The text's token, and for the text's colour the current colour's (12 bytes).
+        EXPECT_EQ(scripts_.bytes_of(id).size(),
+                  static_cast<size_t>(kTextParameterChangeLength) + (c.target ? 0 : 12));
         ASSERT_TRUE(text_selector_color(&shown));
         EXPECT_EQ(shown, c.chosen) << "the selector shows the target's colour";
     }
@@ -1005,7 +1029,8 @@ TEST_F(TextScripts, AColourChosenOnTheTextPageColoursTheTextOrItsShadow) {
     });
     EXPECT_EQ(b->color, 0x030303u);
     EXPECT_EQ(undo_step_count(doc_), steps + 1);
-    EXPECT_EQ(scripts_.bytes_of(id).size(), static_cast<size_t>(kTextParameterChangeLength));
+    // One text token beside the two colour tokens (12 bytes each) of each of the three settings.
+    EXPECT_EQ(scripts_.bytes_of(id).size(), static_cast<size_t>(kTextParameterChangeLength) + 3 * 2 * 12);
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(b->color, 0x112233u) << "undo gives the colour before the drag";
     // The layer's own mask being edited: the text keeps its colour.
@@ -1041,11 +1066,18 @@ TEST_F(TextScripts, TheColourSlidersColourTheTextOneStepAndOneTokenADrag) {
         uint32_t colour;
         size_t steps;
     } cases[] = {
-        {"a drag", [&] { drag_red({0x10, 0x20, 0x30}, [&](int red) { EXPECT_EQ(b->color, uint32_t(red) << 16); }); },
+        {"a drag",
+         [&] {
+             drag_red({0x10, 0x20, 0x30}, [&](int red) { EXPECT_EQ(b->color, uint32_t(red) << 16); });
+         },
          0x300000, 1},
         {"a click", [] { click_red(0x40); }, 0x400000, 1},
         {"a click where the slider is", [] { click_red(0x40); }, 0x400000, 0},
-        {"a drag back to where it began", [] { drag_red({0x50, 0x40}); }, 0x400000, 1},
+        {"a drag back to where it began",
+         [] {
+             drag_red({0x50, 0x40});
+         },
+         0x400000, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1055,7 +1087,9 @@ TEST_F(TextScripts, TheColourSlidersColourTheTextOneStepAndOneTokenADrag) {
         EXPECT_EQ(primary_color(), c.colour);
         EXPECT_EQ(b->color, c.steps != 0 ? c.colour : before);
         EXPECT_EQ(undo_step_count(doc_), c.steps);
-        EXPECT_EQ(scripts_.bytes_of(id).size(), c.steps * static_cast<size_t>(kTextParameterChangeLength));
+        // The text's token and the current colour's (12 bytes), recorded at the release.
+        EXPECT_EQ(scripts_.bytes_of(id).size(),
+                  c.steps * (static_cast<size_t>(kTextParameterChangeLength) + 12));
         if (c.steps == 0) continue;
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(b->color, before) << "one undo gives the colour from before";

@@ -88,7 +88,7 @@ TEST_F(TextBlock, NewLayerHoldsTheDefaults) {
     EXPECT_EQ(b->shadow_composite_method, 0);
     EXPECT_EQ(b->shadow_offset.v, 4);
     EXPECT_EQ(b->shadow_offset.h, 4);
-    EXPECT_EQ(b->color, main_color);
+    EXPECT_EQ(b->color, primary_color());
     EXPECT_EQ(b->shadow_color, 0u);
     EXPECT_EQ(b->kept_flag_b, 1);
     EXPECT_EQ(b->kept_flag_a, 0);
