@@ -200,7 +200,7 @@ bool color_mask_dialog_event(void*, event_record* event, int16_t* item, void* p)
     if (at.h < 0 || at.v < 0 || at.h >= c->width || at.v >= c->height) return true;
     const uint32_t colour = get_composite_pixel(c, at.h, at.v) & 0xFFFFFFu;
     params_of(p).colour = colour;
-    apply_current_color(colour, false);
+    take_edited_color(colour);
     refresh_effect_preview();
     return true;
 }

@@ -32,7 +32,7 @@ TEST(ColorMaskXvfbScenario, DISABLED_ThePreviewTintsTheBandCancelLeavesNoChannel
     ASSERT_NO_FATAL_FAILURE(p.start(kWidth, kHeight, kGrey));
     if (!p.skip.empty()) GTEST_SKIP() << p.skip;
     p.paint(kBand, kRed);
-    main_color = kBlue;
+    paint_colors.primary = kBlue;
     const RECT shown = effect_dialog_run::started_on_x::on_screen(p.picture);
     const size_t steps = p.undo_steps();
     const int16_t entries = count_channel_entries(p.picture);
@@ -71,7 +71,7 @@ TEST(ColorMaskXvfbScenario, DISABLED_ThePreviewTintsTheBandCancelLeavesNoChannel
     ASSERT_EQ(count_channel_entries(p.picture), entries + 1);
     EXPECT_LT(color_mask_settings.hf, 0.2) << "the hue range was dragged narrower";
     EXPECT_EQ(color_mask_settings.colour, kRed) << "the colour clicked is the reference";
-    EXPECT_EQ(main_color, kRed) << "and the current colour";
+    EXPECT_EQ(paint_colors.primary, kRed) << "and the current colour";
     const auto* made = static_cast<const channel_entry*>(p.picture->current_channel);
     ASSERT_NE(made, nullptr);
     ASSERT_NE(made->mask, nullptr);

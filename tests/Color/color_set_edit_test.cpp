@@ -29,7 +29,7 @@ namespace color_set_edit_test {
 class ColorSetEdit : public ::testing::Test {
   protected:
     void SetUp() override {
-        kept_.keep(g_color_set, color_set_display_names, color_set_show_grid, main_color, current_variant);
+        kept_.keep(g_color_set, color_set_display_names, color_set_show_grid, paint_colors, current_variant);
         g_color_set = color_set{};
         ASSERT_TRUE(new_color_set());
         strings_ =
@@ -89,7 +89,7 @@ TEST_F(ColorSetEdit, ANewSetIsEmptyWithTheEmptyLayout) {
 // A colour already in the set is not added again; the current colour goes with the brush's colour
 // variability, a named colour without it.
 TEST_F(ColorSetEdit, ColoursAreAddedOnce) {
-    main_color = 0xFF8040;
+    paint_colors.primary = 0xFF8040;
     current_variant.h_jitter = 0.25f;
     current_variant.s_jitter = 0.5f;
     current_variant.v_jitter = 0.1f;
@@ -261,7 +261,7 @@ TEST_F(ColorSetEdit, SortsFollowTheirKeys) {
 // is passed over; the interactive store is refused while locked.
 TEST_F(ColorSetEdit, StoringTheCurrentColourInAnEntry) {
     add({0x111111, 0x222222});
-    main_color = 0xABCDEF;
+    paint_colors.primary = 0xABCDEF;
     current_variant.h_jitter = 0.5f;
     current_variant.s_jitter = 0;
     current_variant.v_jitter = 0;
@@ -275,7 +275,7 @@ TEST_F(ColorSetEdit, StoringTheCurrentColourInAnEntry) {
     EXPECT_EQ(e.hue, 32768);
     EXPECT_EQ(g_color_set.modified, 1);
     g_color_set.locked = 1;
-    main_color = 0x010203;
+    paint_colors.primary = 0x010203;
     EXPECT_EQ(shown([] { store_current_color_in_entry_by_click(0); }), 287);
     store_current_color_in_entry(0); // the played-back store ignores the lock
     EXPECT_EQ(colors().front(), 0x010203u);

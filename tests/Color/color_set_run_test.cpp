@@ -46,7 +46,7 @@ TEST(ColorSetScenario, DISABLED_WorkingCopyDialogsAndScripts) {
     ASSERT_GE(shipped, 8);
     EXPECT_EQ(g_color_set.modified, 0);
 
-    main_color = 0x123457;
+    paint_colors.primary = 0x123457;
     add_current_color_to_color_set();
     ASSERT_EQ(g_color_set.count, shipped + 1);
     ASSERT_TRUE(save_color_set_if_modified());

@@ -32,7 +32,7 @@ using Bytes = std::vector<uint8_t>;
 class ColorSetScripts : public ::testing::Test {
   protected:
     void SetUp() override {
-        kept_.keep(g_color_set, color_set_display_names, color_set_show_grid, main_color, playing);
+        kept_.keep(g_color_set, color_set_display_names, color_set_show_grid, paint_colors, playing);
         ASSERT_NO_FATAL_FAILURE(scripts_.start("color_set_scripts"));
         g_color_set = color_set{};
         ASSERT_TRUE(new_color_set());
@@ -77,17 +77,17 @@ TEST_F(ColorSetScripts, LinesCompilePrintAndCompileBack) {
 // "add_color" adds the current colour, once; "color_set_square_store" stores it into the entry, out of
 // range passed over; "new_color_set" and "posterize_using_color_set" leave the set as it is.
 TEST_F(ColorSetScripts, PlayedCommandsChangeTheSet) {
-    main_color = 0x112233;
+    paint_colors.primary = 0x112233;
     Bytes recorded;
     ASSERT_TRUE(scripts_.play_line("add_color\nadd_color\n", &recorded));
     ASSERT_EQ(g_color_set.count, 1);
     EXPECT_EQ(recorded, (Bytes{0, 119, 0, 0, 0, 0, 0, 8})); // the add records itself once
     g_color_set.locked = 1;                                 // while a script plays, the lock is ignored
     playing = 1;
-    main_color = 0x445566;
+    paint_colors.primary = 0x445566;
     ASSERT_TRUE(scripts_.play_line("add_color\n", &recorded));
     ASSERT_EQ(g_color_set.count, 2);
-    main_color = 0x778899;
+    paint_colors.primary = 0x778899;
     ASSERT_TRUE(
         scripts_.play_line("color_set_square_store index 0\ncolor_set_square_store index 9\n", &recorded));
     color_set_entry e;

@@ -97,7 +97,7 @@ TEST_F(CurrentColors, SwappingTwiceRestoresEveryField) {
     set_primary_and_secondary_colors(0x123456, 0xFEDCBA);
     engine_color_state.current_color = 0x00101010; // as the printable limit may have left it
     const paint_color_state before = paint_colors;
-    const engine_color_record engine_before = engine_color_state;
+    const engine_color_values engine_before = engine_color_state;
     EXPECT_EQ(recorded([] { ASSERT_TRUE(swap_colors()); }),
               tokens({color_token(1, 0xFEDCBA), color_token(0, 0x123456)}));
     EXPECT_EQ(primary_color(), 0xFEDCBAu);

@@ -84,7 +84,7 @@ std::vector<uint32_t> canvas_pixels(canvas* c) {
 class ColorMaskCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        kept_.keep(current_canvas, color_mask_settings, main_color, selection_drawing_mode);
+        kept_.keep(current_canvas, color_mask_settings, paint_colors, selection_drawing_mode);
         set_alerts_silenced(true);
         ASSERT_NE(open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
                                           fsRdPerm),
@@ -272,7 +272,7 @@ TEST_F(ColorMaskCommand, AStopLeavesNothingBehind) {
 // makes the mask of the current colour and records it.
 TEST_F(ColorMaskCommand, TheDialogsCancelLeavesNoChannelAndOkUsesTheCurrentColour) {
     ASSERT_NO_FATAL_FAILURE(build(false));
-    main_color = kReference;
+    paint_colors.primary = kReference;
     color_mask_settings = test_settings(false);
     color_mask_settings.colour = 0x000000FF;
     const auto before = document_state::read(doc_);
