@@ -20,6 +20,7 @@
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/layout_records.h"
+#include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
@@ -760,7 +761,8 @@ void card_menu_item_text(int16_t command, StringPtr out) {
         number = 4;
         break;
     case 159:
-        number = 5;
+        // The underpainting is a palette of its own, not a card.
+        number = -1;
         break;
     case 160:
         number = 6;
@@ -774,9 +776,16 @@ void card_menu_item_text(int16_t command, StringPtr out) {
     default:
         return;
     }
-    score_card_object* k = card_by_number(number);
-    if (!k || !out) return;
-    const bool shown = !card_hidden(k) && k->palette && k->palette->window && k->palette->window->visible;
+    bool shown = false;
+    if (number < 0) {
+        const palette_record* p = palette_by_id(kUnderpaintingPaletteId);
+        shown = p && p->window && p->window->visible;
+    } else {
+        score_card_object* k = card_by_number(number);
+        if (!k) return;
+        shown = !card_hidden(k) && k->palette && k->palette->window && k->palette->window->visible;
+    }
+    if (!out) return;
     Str255 text{};
     get_indexed_pstring(text, kCardTextList, int16_t(2 * command - (shown ? 246 : 247)));
     if (text[0] == 0) return;

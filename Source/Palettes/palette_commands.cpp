@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Color/underpainting.h"
+#include "CommandRegistry/command_groups.h"
 #include "CommandRegistry/command_state.h"
 #include "Controls/window_record.h"
 #include "Controls/element_ids.h"
@@ -67,6 +69,10 @@ void toggle_channels_palette() {
 
 void toggle_underpainting_palette() {
     toggle_palette_of_id(kUnderpaintingPaletteId);
+    // Shown, its controls say at once whether they can act on the current document; its Window item names
+    // what a choice would do now.
+    update_underpainting_controls();
+    set_command_enabled(command_group_underpainting, 0);
 }
 
 void toggle_brush_controls_page(int16_t page) {

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "AppShell/main_loop.h"
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Color/underpainting.h"
+#include "CommandRegistry/command_groups.h"
+#include "CommandRegistry/command_state.h"
 #include "Color/underpainting_settings.h"
 #include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -111,8 +114,16 @@ TEST(UnderpaintingPaletteProgram, DISABLED_WindowUnderpaintingShowsThePaletteAnd
     EXPECT_EQ(canvas_pixels(c), result);
     EXPECT_EQ(undo_step_count(c), steps + 1);
 
+    // The item's text names what it does now: it hides the palette (it had named the Brushes card).
+    const auto item_text = [] {
+        Str63 text{};
+        command_group_text(command_group_underpainting, text);
+        return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    };
+    EXPECT_EQ(item_text(), "Hide Underpainting");
     SendMessageA(g_shell.frame_window, WM_COMMAND, item, 0);
     EXPECT_TRUE(run_until(loop, [&] { return !palette->window->visible; }));
+    EXPECT_EQ(item_text(), "Underpainting");
 }
 
 TEST(UnderpaintingPaletteProgram, WindowUnderpaintingShowsThePaletteAndItsButtonsApplyAndReset) {
