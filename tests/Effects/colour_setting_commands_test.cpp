@@ -18,35 +18,11 @@
 #include "support/document_state.h"
 #include "support/script_canvas.h"
 #include "support/stored_scripts.h"
+#include "support/token_bytes.h"
 
 namespace colour_setting_commands_test {
 
-using bytes = std::vector<uint8_t>;
-
-bytes operator+(bytes a, const bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-bytes be16(int32_t v) {
-    return {uint8_t(v >> 8), uint8_t(v)};
-}
-bytes be32(int64_t v) {
-    const auto u = uint32_t(v);
-    return {uint8_t(u >> 24), uint8_t(u >> 16), uint8_t(u >> 8), uint8_t(u)};
-}
-bytes f32(float v) {
-    uint32_t u = 0;
-    std::memcpy(&u, &v, 4);
-    return be32(u);
-}
-bytes ext(double v) {
-    uint8_t stored[kExtendedRealSize];
-    double_to_extended(v, stored);
-    return bytes(stored, stored + kExtendedRealSize);
-}
-bytes head(uint16_t opcode, int32_t length) {
-    return be16(opcode) + be16(0) + be32(length);
-}
+using namespace token_bytes;
 
 class ColourSettingCommands : public script_canvas_test {
   protected:

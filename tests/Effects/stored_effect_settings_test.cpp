@@ -29,36 +29,12 @@
 #include "support/numbered_messages.h"
 #include "support/script_canvas.h"
 #include "support/stored_scripts.h"
+#include "support/token_bytes.h"
 #include "support/token_hex.h"
 
 namespace stored_effect_settings_test {
 
-using bytes = std::vector<uint8_t>;
-
-bytes operator+(bytes a, const bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-bytes be16(int32_t v) {
-    return {uint8_t(v >> 8), uint8_t(v)};
-}
-bytes be32(int64_t v) {
-    const auto u = uint32_t(v);
-    return {uint8_t(u >> 24), uint8_t(u >> 16), uint8_t(u >> 8), uint8_t(u)};
-}
-bytes f32(float v) {
-    uint32_t u = 0;
-    std::memcpy(&u, &v, 4);
-    return be32(u);
-}
-bytes ext(double v) {
-    uint8_t stored[kExtendedRealSize];
-    double_to_extended(v, stored);
-    return bytes(stored, stored + kExtendedRealSize);
-}
-bytes head(uint16_t opcode, int32_t length) {
-    return be16(opcode) + be16(0) + be32(length);
-}
+using namespace token_bytes;
 
 // "  hex_data  " lines of the bytes 0, 1, 2 ... (mod 256), 64 a line.
 std::string hex_lines(int32_t n) {
