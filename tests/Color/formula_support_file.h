@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "AppShell/resource_byte_order.h"
 #include "Controls/contents_manager.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -14,7 +16,9 @@ namespace formula_test {
 
 // The reference of the opened copy (-1 when it could not be opened); its path in *path.
 inline int16_t open_own_support_copy(const std::string& folder_name, std::string* path) {
-    const std::string folder = std::string(GESSARY_BUILD_DIR) + "/" + folder_name;
+    // A folder of the process's own: the tests of a fixture run at the same time in processes of their own.
+    const std::string folder =
+        std::string(GESSARY_BUILD_DIR) + "/" + folder_name + "/" + std::to_string(getpid());
     if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) return -1;
     *path = folder + "/Support.rsr";
     std::ifstream from(std::string(GESSARY_BUILD_DIR) + "/Support/Support.rsr", std::ios::binary);
