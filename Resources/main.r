@@ -27,7 +27,10 @@ strings 1 "Messages" {
   28: "Writing the TIFF file..."
   29: "Reading the PICT file..."
   30: "Writing the PICT file..."
+  31: "The Photoshop document could not be read: it is damaged."
   32: "The QVF file could not be read."
+  33: "The Photoshop document uses a colour mode that cannot be read."
+  34: "Reading the Photoshop document..."
   36: "The TIFF file holds no image that can be read."
   37: "The TIFF file is compressed in a way that cannot be read."
   38: "The TIFF file has a number of bits per sample that cannot be read."
@@ -99,6 +102,7 @@ strings 1 "Messages" {
   198: "The brush library could not be opened."
   199: "The brush category could not be found."
   208: "Photoshop document"
+  209: "The Photoshop document is compressed in a way that cannot be read."
   210: "The document stores its pixels in a form that cannot be read."
   211: "The TIFF file uses a colour model that cannot be read."
   215: "Auto Brushwork cannot paint with a water brush: choose another variant."
@@ -258,6 +262,8 @@ strings 1 "Messages" {
   632: "This menu is not available here."
   635: "Text"
   636: "%s"
+  639: "\"^3\" has more than 8 bits per channel. Only documents of 8 bits per channel can be opened."
+  642: "The document's layers use features this version does not read; they are left out."
   643: "Wet paint cannot be painted on a mask."
   644: "The brush's wet paint method lays no paint in this version. Choose another method for the brush, or another brush."
   650: "The name \"^0\" is too long: a document's name can have at most 63 characters. Please choose a shorter name."
@@ -268,6 +274,7 @@ strings 1 "Messages" {
   682: "The bitmap is compressed in a way this program cannot read (JPEG or PNG inside, or an unknown kind)."
   683: "The bitmap cannot be opened: its width or height is 0, or more than 32,767 pixels."
   690: "No scanner or camera was found. Connect one, and check that it is set up for scanning on this computer."
+  777: "The layer mask could not be made."
 }
 
 # Names of support items and files (the contents manager's item table).

@@ -36,6 +36,8 @@
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
 #include "DocumentWindows/document_window_open.h"
+#include "DocumentWindows/grid_overlay.h"
+#include "DocumentWindows/rulers_guides.h"
 #include "DocumentWindows/selection_adjuster.h"
 #include "DocumentWindows/shape_point_tools.h"
 #include "DocumentWindows/view_transform.h"
@@ -56,6 +58,7 @@
 #include "FileFormats/color_histogram.h"
 #include "FileFormats/color_reduction.h"
 #include "FileFormats/document_open.h"
+#include "FileFormats/psd_reader.h"
 #include "FileFormats/rotation_routines.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/text_file_reader.h"
@@ -240,6 +243,20 @@ void install_shell_hooks() {
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});
     set_color_plugin_pixels(send_color_plugin_pixels);
+    set_psd_view_hooks({.add_guide =
+                            [](canvas* c, int32_t position, bool vertical) {
+                                if (ensure_guide_set(c)) add_guide(c, position, vertical);
+                            },
+                        .grid_spacing =
+                            [](float* h, float* v) {
+                                *h = g_grid.spacing_h;
+                                *v = g_grid.spacing_v;
+                            },
+                        .set_grid_spacing =
+                            [](float h, float v) {
+                                g_grid.spacing_h = h;
+                                g_grid.spacing_v = v;
+                            }});
     set_formula_grain_row(get_grain_row);
     set_formula_document_steps(formula_document_steps_of_pictures());
     set_formula_preview_hooks(

@@ -18,6 +18,7 @@
 #include "FileFormats/native_reader.h"
 #include "FileFormats/open_preview.h"
 #include "FileFormats/pict_files.h"
+#include "FileFormats/psd_reader.h"
 #include "FileFormats/qvf_files.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/tiff_reader.h"
@@ -222,7 +223,7 @@ bool read_document_file(const FSSpec& spec, bool into_current, bool read_resourc
     int16_t index = file_type_index(type);
     if (type_index) *type_index = index;
     const file_object_reader object_reader = file_object_reader_of(index);
-    if (!object_reader && !reads_through_stream(index)) {
+    if (!object_reader && index != kTypePhotoshop && !reads_through_stream(index)) {
         report_unreadable_kind(spec, type);
         return false;
     }
@@ -230,12 +231,22 @@ bool read_document_file(const FSSpec& spec, bool into_current, bool read_resourc
     canvas* c = nullptr;
     // Whatever an earlier read noted is no concern of this file.
     (void)take_file_orientation();
-    if (object_reader) {
+    if (object_reader || index == kTypePhotoshop) {
         TQXFile* file = open_file_object(spec, report_errors);
         if (!file) return false;
         {
             cursor_scope busy;
-            c = object_reader(file, spec, into_current, layer_pixels);
+            if (object_reader) {
+                c = object_reader(file, spec, into_current, layer_pixels);
+            } else {
+                psd_open_flags flags;
+                flags.into_current = into_current;
+                flags.paths_answer_given = scripted_answer;
+                flags.ask_about_paths = with_path_question;
+                flags.composite_selected = layer_pixels;
+                flags.report_errors = report_errors;
+                c = read_photoshop_file(file, spec, flags);
+            }
         }
         file->Close();
         file->Release();
