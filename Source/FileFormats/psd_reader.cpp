@@ -207,7 +207,8 @@ class psd_reader {
         list_init(&paths_);
         int16_t message = read();
         if (message > 0 && flags_.report_errors) {
-            if (message == message_psd_depth) set_param_texts(nullptr, nullptr, nullptr, spec_.name);
+            // The messages name the file; the depth message has its name as the fourth text.
+            set_param_texts(spec_.name, nullptr, nullptr, spec_.name);
             report_error(message);
         }
         if (message != 0) return nullptr;

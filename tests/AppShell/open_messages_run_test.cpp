@@ -1,6 +1,6 @@
 // What File > Open... and File > Place... say about a file they do not read, in a fresh started program
-// driven by injected input: a file named as a Photoshop document (a kind the program knows, whose reader
-// is not built) is named as such; a text file, whatever its name, is no picture of a known kind.
+// driven by injected input: a file named as a Photoshop document that is none is a damaged Photoshop
+// document; a text file, whatever its name, is no picture of a known kind.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -55,7 +55,7 @@ TEST(OpenMessagesScenario, DISABLED_FilesThatAreNotReadSayWhy) {
     std::ofstream(root + "/x.rif") << "Not a picture: a few lines of text.\nThe second line.\n";
     std::ofstream(root + "/notes.txt") << "Some notes.\n";
 
-    const std::string kind = "of a kind this version cannot open yet";
+    const std::string kind = "could not be read: it is damaged";
     const std::string unknown = "is not a picture of a kind this program knows";
     const struct {
         const char* item;

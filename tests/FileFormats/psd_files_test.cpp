@@ -10,6 +10,8 @@
 #include "Controls/alerts.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "FileFormats/document_open.h"
+#include "FileFormats/document_types.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "FileFormats/psd_layers.h"
 #include "FileFormats/psd_reader.h"
 #include "FileFormats/psd_records.h"
@@ -831,6 +833,25 @@ TEST_F(PsdFiles, FilesImageMagickWritesOpenAsItReadsThem) {
     EXPECT_NE(shown_text.find("deep.psd"), std::string::npos)
         << "the file name is the fourth text: " << shown_text;
     EXPECT_EQ(c, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// File > Open's dispatcher hands a file named .psd to the Photoshop reader.
+TEST_F(PsdFiles, TheOpenDispatcherReadsPhotoshopFiles) {
+    write_file_bytes("opened.psd", build(layered_document()));
+    FSSpec spec{};
+    ASSERT_EQ(path_to_fsspec(path("opened.psd"), &spec), noErr);
+    canvas* c = nullptr;
+    int16_t index = 0;
+    ASSERT_TRUE(read_document_file(spec, false, true, &c, &index, false, false, false, true));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(index, kTypePhotoshop);
+    EXPECT_EQ(list_count(&c->children), 2u);
+    EXPECT_EQ(pstring_text(c->file_name), "opened.psd");
+    dispose_picture(c);
 }
 
 } // namespace

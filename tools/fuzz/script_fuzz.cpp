@@ -1,7 +1,7 @@
 // libFuzzer target for the script engine: the token reader and the text printer, the text compiler, the
 // player, script library files (directory names, previews and scripts read as streams), stored
-// previews, and the brush library's files (brush definitions, category data, the pre-built brush file),
-// each fed the fuzzer's bytes. The first byte chooses the road; the rest is the input.
+// previews, the brush library's files (brush definitions, category data, the pre-built brush file) and
+// Photoshop documents, each fed the fuzzer's bytes. The first byte chooses the road; the rest is the input.
 //
 // It builds only with clang, behind the CMake option GESSARY_FUZZ (off by default). By hand:
 //
@@ -27,6 +27,8 @@
 #include "Brushes/category_data.h"
 #include "Brushes/look_library.h"
 #include "Controls/alerts.h"
+#include "FileFormats/document_open.h"
+#include "FileFormats/psd_reader.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
@@ -254,12 +256,30 @@ void read_brush_file(const uint8_t* data, size_t size) {
     close_brush_file(file);
 }
 
+// The bytes as a Photoshop document: a canvas, or a refusal; saved paths become shapes.
+void read_photoshop(const uint8_t* data, size_t size) {
+    const std::string path = scratch_file("fuzz.psd", data, size);
+    FSSpec spec{};
+    if (path_to_fsspec(path, &spec) != noErr) std::abort();
+    TQXFile* file = TQXFile::Create();
+    if (file == nullptr || file->SetPath(path.c_str()) != 0) std::abort();
+    file->SetPermission(fsRdPerm);
+    if (file->Open() != 0) std::abort();
+    convert_paths_answer = 1;
+    psd_open_flags flags;
+    flags.paths_answer_given = true;
+    canvas* c = read_photoshop_file(file, spec, flags);
+    file->Close();
+    file->Release();
+    if (c != nullptr) dispose_picture(c);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state();
     if (size == 0) return 0;
-    const uint8_t road = data[0] % 8;
+    const uint8_t road = data[0] % 9;
     ++data;
     --size;
     switch (road) {
@@ -283,6 +303,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     case 7:
         read_brush_file(data, size);
+        break;
+    case 8:
+        read_photoshop(data, size);
         break;
     default:
         convert_preview(data, size);
