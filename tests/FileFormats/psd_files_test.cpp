@@ -12,7 +12,9 @@
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_types.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "FileFormats/buffered_stream.h"
 #include "FileFormats/psd_layers.h"
+#include "FileFormats/psd_length_table.h"
 #include "FileFormats/psd_reader.h"
 #include "FileFormats/psd_records.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -852,6 +854,62 @@ TEST_F(PsdFiles, TheOpenDispatcherReadsPhotoshopFiles) {
     EXPECT_EQ(list_count(&c->children), 2u);
     EXPECT_EQ(pstring_text(c->file_name), "opened.psd");
     dispose_picture(c);
+}
+
+} // namespace
+
+namespace {
+
+// A layer far larger than its document, with no pixels stored, opens without taking the memory of its
+// rectangle.
+TEST_F(PsdFiles, AHugeEmptyLayerOpens) {
+    document d;
+    d.layered = true;
+    layer big;
+    big.top = -16000, big.left = -16000, big.bottom = 16000, big.right = 16000;
+    big.name = "Huge";
+    d.layers = {layer{}, big};
+    d.layers[0].bottom = 2, d.layers[0].right = 2;
+    d.layers[0].channels = {{0, raw_channel(plane(4, 1))}};
+    canvas* c = read_bytes(build(d));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(list_count(&c->children), 1u);
+    dispose_picture(c);
+}
+
+} // namespace
+
+namespace {
+
+// The writer's length table: lengths and row-count tables reserved where the writer reaches them, both
+// through the stream and by positioned writes, come out big-endian at their places once filled in.
+TEST_F(PsdFiles, TheLengthTableFillsInReservedLengths) {
+    ASSERT_TRUE(alloc_stream_buffer(-1024));
+    buffered_stream s{};
+    ASSERT_TRUE(open_into(&s, "lengths.bin", fsRdWrPerm));
+    open_write_stream(&s, 0, 1);
+    psd_length_table t;
+    t.reset();
+    EXPECT_FALSE(t.write_lengths()) << "no entries yet";
+    ASSERT_TRUE(t.prepare_layers(2, &s));
+    ASSERT_TRUE(t.prepare_channels(1, 3, 2));
+    EXPECT_FALSE(t.prepare_channels(2, 3, 2)) << "a layer outside the table";
+    const uint8_t head[2] = {0xAA, 0xBB};
+    stream_write(&s, head, 2);
+    t.add_section_length(0, true);                    // 4 bytes at 2
+    ASSERT_TRUE(t.reserve_row_counts(1, 1, 0, true)); // 3 rows at 6
+    EXPECT_FALSE(t.reserve_row_counts(5, 0, 0, true));
+    for (int32_t row = 0; row < 3; ++row)
+        t.set_row_count(1, 1, row, uint16_t(0x0100 + row)); // the channel's length: 4 bytes at 12
+    t.add_channel_length(1, 1, 2, true);
+    t.add_section_length(0x12345, true);
+    stream_flush(&s);
+    ASSERT_TRUE(t.write_lengths());
+    close_stream(&s);
+    t.release();
+    const Bytes want = {0xAA, 0xBB, 0x00, 0x01, 0x23, 0x45, 0x01, 0x00,
+                        0x01, 0x01, 0x01, 0x02, 0x00, 0x00, 0x03, 0x05};
+    EXPECT_EQ(read_file_bytes("lengths.bin"), want);
 }
 
 } // namespace
