@@ -13,6 +13,7 @@
 #include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_reader.h"
 #include "FileFormats/pict_files.h"
+#include "FileFormats/psd_reader.h"
 #include "FileFormats/qvf_files.h"
 #include "FileFormats/tiff_reader.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -35,7 +36,7 @@ open_selection_record& drawn_selection() {
 void query_size(const open_selection_record& s, int16_t index, int32_t* rows, int32_t* columns) {
     *rows = *columns = 0;
     if (index != kTypeNative && index != kTypeTIFF && index != kTypePICT && index != kTypeBMP &&
-        index != kTypeGIF && index != kTypeJPEG && index != kTypeQVF)
+        index != kTypeGIF && index != kTypeJPEG && index != kTypeQVF && index != kTypePhotoshop)
         return;
     file_spec_record spec{s.volume, s.folder, {}};
     std::memcpy(spec.name, s.name, size_t(s.name[0]) + 1);
@@ -50,6 +51,8 @@ void query_size(const open_selection_record& s, int16_t index, int32_t* rows, in
         get_bmp_size(block, rows, columns);
     } else if (index == kTypeGIF) {
         gif_image_size(block, rows, columns);
+    } else if (index == kTypePhotoshop) {
+        get_photoshop_size(block, rows, columns);
     } else if (index == kTypeJPEG) {
         // The JPEG size query reads the file again by its path through the JPEG bridge.
         FSSpec file{s.volume, s.folder, {}};
@@ -190,8 +193,10 @@ void draw_open_preview(layer_window* dialog, const Rect& box, const FileReply* s
     constexpr int16_t kLine = 18;
     const unsigned char* texts[2] = {shown.size_text, shown.memory_text};
     for (int i = 0; i < 2; ++i) {
-        const Rect line{int16_t(item.bottom + 6 + i * kLine), box.left, int16_t(item.bottom + 6 + (i + 1) * kLine),
-                        box.right};
-        if (texts[i][0]) dar_widgets::draw_text(texts[i], line.left, dar_widgets::centred_baseline(line), dar_widgets::text);
+        const Rect line{int16_t(item.bottom + 6 + i * kLine), box.left,
+                        int16_t(item.bottom + 6 + (i + 1) * kLine), box.right};
+        if (texts[i][0])
+            dar_widgets::draw_text(texts[i], line.left, dar_widgets::centred_baseline(line),
+                                   dar_widgets::text);
     }
 }

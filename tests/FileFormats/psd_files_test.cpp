@@ -11,6 +11,7 @@
 #include "DocumentWindows/rulers_guides.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_types.h"
+#include "FileFormats/open_preview.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/psd_layers.h"
@@ -910,6 +911,26 @@ TEST_F(PsdFiles, TheLengthTableFillsInReservedLengths) {
     const Bytes want = {0xAA, 0xBB, 0x00, 0x01, 0x23, 0x45, 0x01, 0x00,
                         0x01, 0x01, 0x01, 0x02, 0x00, 0x00, 0x03, 0x05};
     EXPECT_EQ(read_file_bytes("lengths.bin"), want);
+}
+
+} // namespace
+
+namespace {
+
+// The open dialog's preview tells a Photoshop document's size from its header.
+TEST_F(PsdFiles, TheOpenPreviewShowsTheSize) {
+    document d = layered_document();
+    d.rows = 30;
+    d.columns = 170;
+    write_file_bytes("Wide.psd", build(d));
+    reset_open_preview();
+    open_selection_record s{four_cc("8BPS"), volume_, folder_, {}};
+    const Bytes name = pstr("Wide.psd");
+    std::memcpy(s.name, name.data(), name.size());
+    const open_preview p = update_open_preview(s);
+    EXPECT_EQ(p.rows, 30);
+    EXPECT_EQ(p.columns, 170);
+    EXPECT_EQ(pstring_text(p.size_text), "30 x 170");
 }
 
 } // namespace
