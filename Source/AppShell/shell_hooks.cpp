@@ -247,11 +247,6 @@ void install_shell_hooks() {
                             [](canvas* c, int32_t position, bool vertical) {
                                 if (ensure_guide_set(c)) add_guide(c, position, vertical);
                             },
-                        .grid_spacing =
-                            [](float* h, float* v) {
-                                *h = g_grid.spacing_h;
-                                *v = g_grid.spacing_v;
-                            },
                         .set_grid_spacing =
                             [](float h, float v) {
                                 g_grid.spacing_h = h;

@@ -193,10 +193,8 @@ void draw_open_preview(layer_window* dialog, const Rect& box, const FileReply* s
     constexpr int16_t kLine = 18;
     const unsigned char* texts[2] = {shown.size_text, shown.memory_text};
     for (int i = 0; i < 2; ++i) {
-        const Rect line{int16_t(item.bottom + 6 + i * kLine), box.left,
-                        int16_t(item.bottom + 6 + (i + 1) * kLine), box.right};
-        if (texts[i][0])
-            dar_widgets::draw_text(texts[i], line.left, dar_widgets::centred_baseline(line),
-                                   dar_widgets::text);
+        const Rect line{int16_t(item.bottom + 6 + i * kLine), box.left, int16_t(item.bottom + 6 + (i + 1) * kLine),
+                        box.right};
+        if (texts[i][0]) dar_widgets::draw_text(texts[i], line.left, dar_widgets::centred_baseline(line), dar_widgets::text);
     }
 }

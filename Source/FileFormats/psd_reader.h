@@ -43,7 +43,6 @@ void get_photoshop_size(file_param_block* pb, int32_t* height, int32_t* width);
 // shell installs them; without them the document's guides and grid are passed over.
 struct psd_view_hooks {
     void (*add_guide)(canvas* c, int32_t position, bool vertical); // 16.16 picture position
-    void (*grid_spacing)(float* h, float* v);
     void (*set_grid_spacing)(float h, float v);
 };
 void set_psd_view_hooks(const psd_view_hooks& hooks);
