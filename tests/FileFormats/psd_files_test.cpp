@@ -8,6 +8,7 @@
 #include <random>
 
 #include "Controls/alerts.h"
+#include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_guides.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_types.h"
@@ -414,6 +415,7 @@ TEST_F(PsdFiles, AlphaChannelsResolutionGuidesAndGrid) {
                    resource(psd_resource_display_info, "", display.b),
                    resource(psd_resource_grid_guides, "", grid.b)};
     d.composite = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const grid_settings kept_grid = g_grid;
     canvas* c = read_bytes(build(d));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(hex(pixels_of(c)), hex({0xFF010305, 0xFF020406}));
@@ -432,6 +434,9 @@ TEST_F(PsdFiles, AlphaChannelsResolutionGuidesAndGrid) {
     uint8_t row[2] = {};
     slot_database(first->plane)->pb_get_mask_packed(0, 0, 2, row, false);
     EXPECT_EQ(Bytes(row, row + 2), (Bytes{7, 8}));
+    EXPECT_FLOAT_EQ(g_grid.spacing_h, 16.0f) << "grid cycles in 1/32 pixel, rounded toward zero";
+    EXPECT_FLOAT_EQ(g_grid.spacing_v, 8.0f);
+    g_grid = kept_grid;
     auto* guides = static_cast<guide_set*>(c->guides);
     ASSERT_NE(guides, nullptr);
     ASSERT_FALSE(list_is_empty(&guides->vertical));
