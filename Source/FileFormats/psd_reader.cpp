@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "ColorManagement/color_plugin_choice.h"
@@ -226,7 +227,8 @@ class psd_reader {
         if (int16_t m = read_layer_section_start()) return m;
         if (int16_t m = check()) return m;
         // The tables are loaded for CMYK rows (and freed again when they were loaded here).
-        const separations_for_reading separations;
+        std::optional<separations_for_reading> separations;
+        if (w_.mode == psd_mode_cmyk) separations.emplace();
         w_.prepare_plugin(w_.mode == psd_mode_rgb ? 3 : w_.mode == psd_mode_cmyk ? 4 : 1);
         Str255 title{};
         get_indexed_pstring(title, kMessageList, message_psd_reading);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_guides.h"
@@ -19,6 +20,7 @@
 #include "FileFormats/psd_length_table.h"
 #include "FileFormats/psd_reader.h"
 #include "FileFormats/psd_records.h"
+#include "FileFormats/separation_table_use.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -33,6 +35,7 @@
 #include "psd_builder.h"
 #include "support/image_tools.h"
 #include "support/numbered_messages.h"
+#include "support/print_resources.h"
 
 using namespace imagefiles;
 using namespace psdbuild;
@@ -632,6 +635,20 @@ TEST_F(PsdFiles, CmykOpensAsRgb) {
     EXPECT_EQ(hex(pixels_of(c)), hex({0xFFFFFFFF, 0xFF23EBEB}));
     dispose_picture(c);
 
+    {
+        // With the standard separation tables the rows go through them, as every CMYK file's do.
+        print_resources::scope tables(print_resources::shipped_path());
+        ASSERT_TRUE(load_separation_tables(kStandardSeparations));
+        const uint32_t inks[2] = {0x00000000u, 0xC8000014u};
+        uint32_t want[2] = {};
+        ASSERT_TRUE(cmyk_to_rgb_pixels(inks, want, 2));
+        c = read_bytes(build(d));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(hex(pixels_of(c)), hex({0xFF000000u | want[0], 0xFF000000u | want[1]}));
+        EXPECT_TRUE(separation_tables_loaded()) << "tables loaded before stay loaded";
+        dispose_picture(c);
+    }
+
     d.layered = true;
     layer l;
     l.bottom = 1, l.right = 2;
@@ -936,6 +953,29 @@ TEST_F(PsdFiles, TheOpenPreviewShowsTheSize) {
     EXPECT_EQ(p.rows, 30);
     EXPECT_EQ(p.columns, 170);
     EXPECT_EQ(pstring_text(p.size_text), "30 x 170");
+}
+
+} // namespace
+
+namespace {
+
+// Of 40 alpha channels only the first 32 become mask channels; the colour is read all the same.
+TEST_F(PsdFiles, AtMost32AlphaChannelsAreRead) {
+    document d;
+    d.rows = 1;
+    d.columns = 1;
+    d.channels = 43;
+    for (int k = 0; k < 43; ++k)
+        d.composite.push_back(uint8_t(k));
+    canvas* c = read_bytes(build(d));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(pixels_of(c)[0], 0xFF000102u);
+    EXPECT_EQ(count_mask_channels(c), 32);
+    auto* last = reinterpret_cast<mask_channel*>(c->masks.prev);
+    uint8_t v = 0;
+    slot_database(last->plane)->pb_get_mask_packed(0, 0, 1, &v, false);
+    EXPECT_EQ(v, 34) << "the 32nd alpha channel is channel 34";
+    dispose_picture(c);
 }
 
 } // namespace
