@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "ColorManagement/color_plugin_choice.h"
@@ -197,6 +196,7 @@ class psd_reader {
     }
     ~psd_reader() {
         if (progress_) close_progress();
+        release_separation_tables(tables_loaded_here_);
         if (pending_) free_frisket(pending_);
         free_frisket_list(&paths_);
         if (w_.c && made_canvas_) dispose_picture(w_.c);
@@ -226,9 +226,10 @@ class psd_reader {
         if (int16_t m = read_resources()) return m;
         if (int16_t m = read_layer_section_start()) return m;
         if (int16_t m = check()) return m;
-        // The tables are loaded for CMYK rows (and freed again when they were loaded here).
-        std::optional<separations_for_reading> separations;
-        if (w_.mode == psd_mode_cmyk) separations.emplace();
+        // CMYK rows the plug-in does not take go through the standard tables, loaded for this open when
+        // none are (and freed again at its end).
+        if (w_.mode == psd_mode_cmyk && !separation_tables_loaded())
+            tables_loaded_here_ = load_separation_tables(kStandardSeparations) ? 1 : 0;
         w_.prepare_plugin(w_.mode == psd_mode_rgb ? 3 : w_.mode == psd_mode_cmyk ? 4 : 1);
         Str255 title{};
         get_indexed_pstring(title, kMessageList, message_psd_reading);
@@ -663,8 +664,11 @@ class psd_reader {
             const uint8_t* b = bytes.data();
             if (w_.mode == psd_mode_rgb) {
                 for (int32_t x = 0; x < columns; ++x)
-                    row[x] = top | uint32_t(b[x]) << 16 | uint32_t(b[columns + x]) << 8 | b[2 * columns + x];
+                    row[x] = uint32_t(b[x]) << 16 | uint32_t(b[columns + x]) << 8 | b[2 * columns + x];
                 w_.rgb_row(row.data(), columns);
+                // The plug-in gives colour only; the top byte is the composite's.
+                for (uint32_t& p : row)
+                    p = (p & 0x00FFFFFFu) | top;
                 db->pb_put(static_cast<int16_t>(y), 0, static_cast<int16_t>(columns), row.data());
             } else if (w_.mode == psd_mode_cmyk) {
                 for (int32_t x = 0; x < columns; ++x)
@@ -759,6 +763,7 @@ class psd_reader {
     psd_file_header header_{};
     bool made_canvas_ = false;
     bool progress_ = false;
+    uint8_t tables_loaded_here_ = 0;
     int64_t position_ = 0;
     int64_t image_data_ = 0;
     int64_t layer_info_start_ = 0;

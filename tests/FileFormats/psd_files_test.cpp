@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/grid_overlay.h"
@@ -15,6 +16,9 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/open_preview.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/PlugInHost/plugin_modules.h"
+#include "PlugIns/output_preview_plugin.h"
+#include "PlugIns/suite_plugins.h"
 #include "FileFormats/buffered_stream.h"
 #include "FileFormats/psd_layers.h"
 #include "FileFormats/psd_length_table.h"
@@ -976,6 +980,126 @@ TEST_F(PsdFiles, AtMost32AlphaChannelsAreRead) {
     slot_database(last->plane)->pb_get_mask_packed(0, 0, 1, &v, false);
     EXPECT_EQ(v, 34) << "the 32nd alpha channel is channel 34";
     dispose_picture(c);
+}
+
+} // namespace
+
+namespace {
+
+// A colour plug-in that notes what it is sent: the profile's bytes, the channels it is prepared for, and
+// the rows it converts (every pixel becomes 0x123456).
+struct import_plugin_log {
+    std::vector<std::string> selectors;
+    std::string profile;
+    int32_t channels = 0;
+    int32_t prepare_answer = 0;
+};
+import_plugin_log& import_plugin() {
+    static import_plugin_log log;
+    return log;
+}
+struct profile_block {
+    suite_message header;
+    void* reserved;
+    const uint8_t* profile;
+};
+struct prepare_block {
+    suite_message header;
+    void* reserved;
+    int32_t channels, zero;
+};
+struct descriptor {
+    void* pixels;
+    int32_t channels, row_bytes, pixel_bytes, zero[2];
+};
+struct transform_block {
+    suite_message header;
+    void* reserved;
+    int32_t count;
+    descriptor source, destination;
+};
+int32_t import_plugin_entry(const char* selector, void* message) {
+    import_plugin_log& log = import_plugin();
+    const std::string s = selector;
+    if (s.rfind("AI ", 0) != 0) log.selectors.push_back(s);
+    if (s == "Set Import Profile") {
+        log.profile.assign(reinterpret_cast<const char*>(static_cast<profile_block*>(message)->profile), 7);
+    } else if (s == "Prepare IE Transforms") {
+        log.channels = static_cast<prepare_block*>(message)->channels;
+        return log.prepare_answer;
+    } else if (s == "Do Import Transform") {
+        auto* m = static_cast<transform_block*>(message);
+        auto* out = static_cast<uint32_t*>(m->destination.pixels);
+        for (int32_t i = 0; i < m->count; ++i)
+            out[i] = 0x123456;
+    }
+    return 0;
+}
+
+// The embedded profile goes to the colour plug-in, which is prepared for the file's channels and then
+// converts each row; a plug-in that declines leaves the rows to the program's own conversion.
+TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
+    constexpr char kModule[] = "import test module";
+    ASSERT_TRUE(register_plugin_module(kModule, import_plugin_entry));
+    suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
+    ASSERT_NE(plugin, nullptr);
+    add_layer_plugin(plugin);
+    int16_t number = 1;
+    while (nth_suite_plugin(number) && nth_suite_plugin(number) != plugin)
+        ++number;
+    ASSERT_EQ(nth_suite_plugin(number), plugin);
+    document rgb;
+    rgb.rows = 2;
+    rgb.columns = 1;
+    rgb.composite = {1, 2, 3, 4, 5, 6};
+    const std::string profile = "PROFILE";
+    rgb.resources = {resource(psd_resource_icc_profile, "", Bytes(profile.begin(), profile.end()))};
+    document cmyk = rgb;
+    cmyk.mode = psd_mode_cmyk;
+    cmyk.channels = 4;
+    cmyk.composite = plane(8, 255);
+    const std::vector<std::string> converted = {"Set Import Profile", "Prepare IE Transforms",
+                                                "Do Import Transform", "Do Import Transform"};
+    const std::vector<std::string> declined = {"Set Import Profile", "Prepare IE Transforms"};
+    struct plugin_case {
+        const char* what;
+        const document* doc;
+        int32_t prepare_answer;
+        int32_t channels;
+        std::vector<std::string> selectors;
+        std::vector<uint32_t> pixels;
+    } cases[] = {
+        {"RGB", &rgb, 0, 3, converted, {0xFF123456, 0xFF123456}},
+        {"CMYK", &cmyk, 0, 4, converted, {0xFF123456, 0xFF123456}},
+        {"declined", &rgb, 1, 3, declined, {0xFF010305, 0xFF020406}},
+    };
+    for (const plugin_case& k : cases) {
+        import_plugin() = import_plugin_log{};
+        import_plugin().prepare_answer = k.prepare_answer;
+        color_plugin_index = number;
+        canvas* c = read_bytes(build(*k.doc));
+        color_plugin_index = 0;
+        ASSERT_NE(c, nullptr) << k.what;
+        EXPECT_EQ(import_plugin().selectors, k.selectors) << k.what;
+        EXPECT_EQ(import_plugin().profile, profile) << k.what;
+        EXPECT_EQ(import_plugin().channels, k.channels) << k.what;
+        EXPECT_EQ(hex(pixels_of(c)), hex(k.pixels)) << k.what;
+        dispose_picture(c);
+    }
+    // Layers' rows go through it too, keeping their transparency.
+    import_plugin() = import_plugin_log{};
+    color_plugin_index = number;
+    canvas* c = read_bytes(build(layered_document()));
+    color_plugin_index = 0;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(pixels_of(c)[0], 0xFF123456u);
+    const std::vector<picture*> layers = children(&c->children);
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(hex(layer_pixels(layers[0])),
+              hex({0x00123456, 0x7F123456, 0xFF123456, 0x00123456, 0x00123456, 0x00123456}));
+    dispose_picture(c);
+    dispose_suite_plugin(plugin);
+    unregister_plugin_module(kModule);
 }
 
 } // namespace
