@@ -3343,6 +3343,15 @@ dialog 158 "Paths to Shapes" {
   text "The document holds selection paths. Shall they become shape layers?" 14 16 62 410 disabled
 }
 
+# Opening a Photoshop document whose layers carry layer masks: OK opens it, Cancel does not.
+dialog 2270 "Layer Masks" {
+  bounds 160 200 290 620
+  title "Layer Masks"
+  button "OK" 90 330 114 410
+  button "Cancel" 90 240 114 320
+  text "Layers of this Photoshop document have layer masks, which open as the layers' masks. Open the document?" 14 16 78 410 disabled
+}
+
 # Before a pixel operation on a layer that is not plain pixels: ^0 names the layer's kind.
 dialog 155 "Commit Layer" {
   bounds 160 200 300 620

@@ -10,6 +10,7 @@
 #include "Controls/monitor_manager.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
+#include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -346,4 +347,16 @@ void draw_group_box(WindowPtr dialog, const Rect* r, int16_t item, bool with_tit
         draw_string(title);
     }
     set_fore_color24(fore);
+}
+
+bool confirm_in_dialog(int16_t dialog_id) {
+    WindowPtr d = show_centered_dialog(dialog_id, nullptr, window_in_front());
+    if (d == nullptr) return true;
+    int16_t item = 0;
+    // Item 0: the dialog went without an answer, as a cancel.
+    do
+        item = wait_dialog_item(d);
+    while (item != 1 && item != 2 && item != 0);
+    close_dialog(d);
+    return item == 1;
 }

@@ -20,6 +20,9 @@ WindowPtr open_centered_dialog(int16_t dialog_id, void* storage, WindowPtr behin
 // open_centered_dialog, then the normal cursor, the window shown and the default button outlined.
 WindowPtr show_centered_dialog(int16_t dialog_id, void* storage, WindowPtr behind);
 void center_window_on_monitor(WindowPtr window);
+// Runs the dialog until item 1 (OK, true) or item 2 (Cancel, false, as is a dialog that goes without an
+// answer); true when it cannot be made.
+bool confirm_in_dialog(int16_t dialog_id);
 // Puts the content's top-left at (h, v) from the screen's origin, kept on the screen: h not below 0, v not
 // above the menu bar's height, and the content not past the screen's right or bottom edge.
 void move_window_clamped(WindowPtr window, int16_t h, int16_t v);

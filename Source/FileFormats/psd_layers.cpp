@@ -6,6 +6,7 @@
 
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
 #include "FileFormats/psd_reader.h"
 #include "FileFormats/psd_records.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int16_t kQuiet = -1;
 constexpr int16_t kUnsupportedFeaturesAlert = 146;
+constexpr int16_t kLayerMaskDialog = 2270;
 constexpr int32_t kLayerNameMax = 32;
 // The smallest record: bounds, a channel count, signature, blend key, four bytes and the extra length.
 constexpr int64_t kSmallestRecord = 16 + 2 + 4 + 4 + 4 + 4;
@@ -201,6 +203,11 @@ class layer_reader {
                 !e.u8(&rec.mask_default) || !e.u8(&rec.mask_flags))
                 return message_psd_damaged;
             rec.has_mask = true;
+            // The first layer mask of the open asks whether the document is to be opened with them.
+            if (!mask_asked_) {
+                mask_asked_ = true;
+                if (!confirm_in_dialog(kLayerMaskDialog)) return kQuiet;
+            }
             if (!e.skip(mask_end - e.position())) return message_psd_damaged;
         }
         uint32_t ranges = 0;
@@ -528,6 +535,7 @@ class layer_reader {
     std::vector<picture*> groups_;
     uint32_t last_divider_ = 0;
     bool unsupported_ = false;
+    bool mask_asked_ = false;
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "FileFormats/document_types.h"
 #include "FileFormats/open_preview.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/PlugInHost/plugin_modules.h"
 #include "PlugIns/output_preview_plugin.h"
 #include "PlugIns/suite_plugins.h"
@@ -37,6 +38,9 @@
 #include "Selections/mask_channel.h"
 #include "image_file_fixture.h"
 #include "psd_builder.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/dialog_layer.h"
 #include "support/image_tools.h"
 #include "support/numbered_messages.h"
 #include "support/print_resources.h"
@@ -1100,6 +1104,44 @@ TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
     dispose_picture(c);
     dispose_suite_plugin(plugin);
     unregister_plugin_module(kModule);
+}
+
+} // namespace
+
+namespace {
+
+// The first layer mask of a document asks once whether to open it: Cancel ends the open without a
+// message, OK opens it with its masks.
+TEST_F(PsdFiles, LayerMasksAskOnceBeforeTheyOpen) {
+    const std::string dialogs = path("Dialogs.rsr");
+    ASSERT_TRUE(
+        dialog_input::compile_resources(std::string(GESSARY_TEST_DATA) + "/../../Resources/main.r", dialogs));
+    const int16_t resources = open_resource_file_path(dialogs, fsRdPerm);
+    ASSERT_GE(resources, 0);
+    dialog_layer layer;
+    ASSERT_NO_FATAL_FAILURE(layer.start());
+    document d = layered_document();
+    d.layers.push_back(d.layers[2]); // a second masked layer
+    const Bytes file = build(d);
+    for (int16_t answer : {2, 1}) {
+        int asked = 0;
+        dialog_answers::when_shown(2270, [&](WindowPtr dialog) {
+            ++asked;
+            dialog_input::click_item(dialog, answer);
+        });
+        const uint32_t beeps = beep_count();
+        canvas* c = read_bytes(file);
+        EXPECT_EQ(beep_count(), beeps) << "no message";
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(c != nullptr, answer == 1);
+        if (c) {
+            EXPECT_EQ(list_count(&c->children), 3u);
+            dispose_picture(c);
+        }
+        dialog_answers::clear();
+    }
+    layer.stop();
+    close_resource_file(resources);
 }
 
 } // namespace
