@@ -263,7 +263,7 @@ strings 1 "Messages" {
   635: "Text"
   636: "%s"
   639: "\"^3\" has more than 8 bits per channel. Only documents of 8 bits per channel can be opened."
-  642: "The document's layers use features this version does not read; they are left out."
+  642: "The document's layers use features this version does not read, such as layer effects or adjustment layers. Open it without them?"
   643: "Wet paint cannot be painted on a mask."
   644: "The brush's wet paint method lays no paint in this version. Choose another method for the brush, or another brush."
   650: "The name \"^0\" is too long: a document's name can have at most 63 characters. Please choose a shorter name."
@@ -3341,6 +3341,14 @@ dialog 158 "Paths to Shapes" {
   button "Keep Paths" 90 230 114 320
   button "Cancel" 90 140 114 220
   text "The document holds selection paths. Shall they become shape layers?" 14 16 62 410 disabled
+}
+
+# Opening a Photoshop document whose layers use features the reader passes over: ^0 is message 642.
+alert 2271 "Layer Features" {
+  kind caution
+  button "Open"
+  button "Cancel"
+  text "^0"
 }
 
 # Opening a Photoshop document whose layers carry layer masks: OK opens it, Cancel does not.

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int16_t kQuiet = -1;
-constexpr int16_t kUnsupportedFeaturesAlert = 146;
+// Alert 146 is the file-replacing question: this one has buttons of its own.
+constexpr int16_t kUnsupportedFeaturesAlert = 2271;
 constexpr int16_t kLayerMaskDialog = 2270;
 constexpr int32_t kLayerNameMax = 32;
 // The smallest record: bounds, a channel count, signature, blend key, four bytes and the extra length.
@@ -237,7 +238,7 @@ class layer_reader {
         return 0;
     }
 
-    // Alert 146 tells of layer features the program does not read; its second button ends the open.
+    // The alert tells of layer features the program does not read; its second button ends the open.
     bool ask_unsupported() {
         Str255 text{};
         get_indexed_pstring(text, kMessageList, message_psd_layer_features);

@@ -77,9 +77,10 @@ struct layer {
     int32_t mask_rect[4] = {};
     uint8_t mask_default = 0, mask_flags = 0;
     std::string name;
-    uint32_t divider = 0;    // an 'lsct' block after a 'luni' one
-    Bytes extra_blocks;      // further additional information blocks, as they stand
-    int32_t extra_slack = 0; // bytes added to the extra data's length
+    uint32_t divider = 0;             // an 'lsct' block after a 'luni' one
+    Bytes extra_blocks;               // further additional information blocks, as they stand
+    const char* first_block = "luni"; // the key of the first block
+    int32_t extra_slack = 0;          // bytes added to the extra data's length
 };
 
 inline Bytes layer_record(const layer& l) {
@@ -104,8 +105,8 @@ inline Bytes layer_record(const layer& l) {
         e.u8(uint8_t(ch));
     for (size_t pad = (4 - (l.name.size() + 1) % 4) % 4; pad > 0; --pad)
         e.u8(0);
-    // A Unicode name block first, as writers put it.
-    e.key("8BIM").key("luni").u32(4).u32(0);
+    // A Unicode name block first, as writers put it (or the block the test names).
+    e.key("8BIM").key(l.first_block).u32(4).u32(0);
     if (l.divider) e.key("8BIM").key("lsct").u32(4).u32(l.divider);
     e.bytes(l.extra_blocks);
     r.u32(uint32_t(int64_t(e.b.size()) + l.extra_slack)).bytes(e.b);

@@ -1110,9 +1110,9 @@ TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
 
 namespace {
 
-// The first layer mask of a document asks once whether to open it: Cancel ends the open without a
-// message, OK opens it with its masks.
-TEST_F(PsdFiles, LayerMasksAskOnceBeforeTheyOpen) {
+// The first layer mask of a document asks once whether to open it (dialog 2270), and layer features the
+// reader passes over are told of once (alert 2271): Cancel ends the open without a message, OK opens it.
+TEST_F(PsdFiles, LayerMasksAndUnreadFeaturesAskOnce) {
     const std::string dialogs = path("Dialogs.rsr");
     ASSERT_TRUE(
         dialog_input::compile_resources(std::string(GESSARY_TEST_DATA) + "/../../Resources/main.r", dialogs));
@@ -1120,26 +1120,56 @@ TEST_F(PsdFiles, LayerMasksAskOnceBeforeTheyOpen) {
     ASSERT_GE(resources, 0);
     dialog_layer layer;
     ASSERT_NO_FATAL_FAILURE(layer.start());
-    document d = layered_document();
-    d.layers.push_back(d.layers[2]); // a second masked layer
-    const Bytes file = build(d);
-    for (int16_t answer : {2, 1}) {
-        int asked = 0;
-        dialog_answers::when_shown(2270, [&](WindowPtr dialog) {
-            ++asked;
-            dialog_input::click_item(dialog, answer);
-        });
-        const uint32_t beeps = beep_count();
-        canvas* c = read_bytes(file);
-        EXPECT_EQ(beep_count(), beeps) << "no message";
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(c != nullptr, answer == 1);
-        if (c) {
-            EXPECT_EQ(list_count(&c->children), 3u);
-            dispose_picture(c);
-        }
-        dialog_answers::clear();
+    document masks = layered_document();
+    masks.layers.push_back(masks.layers[2]); // a second masked layer
+    document features = layered_document();
+    features.layers.resize(2);
+    for (size_t i : {0, 1}) {
+        be effects;
+        effects.key("8BIM").key("lfx2").u32(0);
+        features.layers[i].extra_blocks = effects.b;
+        features.layers[i].first_block = "lfx2"; // before the Unicode name
     }
+    struct ask_case {
+        const char* what;
+        int16_t id;
+        Bytes file;
+        size_t layers;
+    } cases[] = {{"layer masks", 2270, build(masks), 3}, {"unread features", 2271, build(features), 1}};
+    set_alerts_silenced(false);
+    for (const ask_case& k : cases)
+        for (int16_t answer : {2, 1}) {
+            SCOPED_TRACE(std::string(k.what) + (answer == 1 ? ", OK" : ", Cancel"));
+            int asked = 0;
+            const int alerts = layer_alerts_shown(nullptr);
+            if (k.id == 2270) {
+                dialog_answers::when_shown(k.id, [&](WindowPtr dialog) {
+                    ++asked;
+                    dialog_input::click_item(dialog, answer);
+                });
+            } else if (answer == 1) {
+                // An alert takes the keys waiting for it: Return its first button, Escape its second.
+                dialog_input::press_return();
+            } else {
+                dialog_input::press_escape();
+            }
+            canvas* c = read_bytes(k.file);
+            if (k.id != 2270) {
+                layer_alert_record last;
+                asked = layer_alerts_shown(&last) - alerts;
+                EXPECT_NE(std::string(last.text).find("features this version does not read"),
+                          std::string::npos)
+                    << last.text;
+            }
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(c != nullptr, answer == 1);
+            if (c) {
+                EXPECT_EQ(list_count(&c->children), k.layers);
+                dispose_picture(c);
+            }
+            dialog_answers::clear();
+        }
+    set_alerts_silenced(true);
     layer.stop();
     close_resource_file(resources);
 }
