@@ -389,6 +389,9 @@ class psd_reader {
                 knots = int32_t(uint32_t(r.points[0]) >> 16);
                 // A subpath without knots is damage, as a knot outside a subpath is.
                 if (knots == 0) return message_psd_damaged;
+                // It holds no more knots than the block has records left.
+                knots = std::min<int32_t>({knots, int32_t(records - k - 1), INT16_MAX});
+                if (knots == 0) break;
                 closed = s == psd_path_closed_length;
                 path = start_path(knots, closed);
                 if (!path) return message_out_of_memory;
@@ -401,10 +404,12 @@ class psd_reader {
         // A subpath the block ends inside keeps the knots it has.
         if (path) {
             path->cpoint_count = static_cast<int16_t>(knot);
-            if (knot > 0)
+            if (knot > 0) {
                 finish_path(path, closed);
-            else
+            } else {
+                pending_ = nullptr;
                 free_frisket(path);
+            }
         }
         return 0;
     }

@@ -179,7 +179,9 @@ class PsdFiles : public ImageFileFixture {
         return c ? 0 : shown;
     }
     // Every truncation and 80 rounds of three seeded byte changes: a canvas, or a refusal that says why.
-    void damage_never_crashes(const Bytes& good, const std::string& name, std::mt19937& random) {
+    // places: the bytes the seeded changes fall on (empty: any byte of the file).
+    void damage_never_crashes(const Bytes& good, const std::string& name, std::mt19937& random,
+                              const std::vector<size_t>& places = {}) {
         psd_open_flags flags;
         flags.paths_answer_given = true;
         convert_paths_answer = 1;
@@ -191,12 +193,14 @@ class PsdFiles : public ImageFileFixture {
             else
                 EXPECT_GT(beep_count(), beeps) << what << ": a refusal says why";
         };
-        for (size_t n = 0; n < good.size(); ++n)
-            check(Bytes(good.begin(), good.begin() + long(n)), name + ", cut at " + std::to_string(n));
+        if (places.empty())
+            for (size_t n = 0; n < good.size(); ++n)
+                check(Bytes(good.begin(), good.begin() + long(n)), name + ", cut at " + std::to_string(n));
         for (int round = 0; round < 80; ++round) {
             Bytes changed = good;
             for (int k = 0; k < 3; ++k)
-                changed[random() % changed.size()] = uint8_t(random());
+                changed[places.empty() ? random() % changed.size() : places[random() % places.size()]] =
+                    uint8_t(random());
             check(changed, name + ", changed in round " + std::to_string(round));
         }
     }
@@ -674,6 +678,37 @@ TEST_F(PsdFiles, CmykOpensAsRgb) {
     dispose_picture(c);
 }
 
+// Where each part of a built document lies in its file.
+struct sections {
+    std::vector<size_t> resources, records, channel_lengths, packed_rows;
+};
+sections sections_of(const document& d) {
+    sections s;
+    size_t res = 0;
+    for (const Bytes& r : d.resources)
+        res += r.size();
+    for (size_t i = 0; i < res; ++i)
+        s.resources.push_back(34 + i);
+    size_t at = 34 + res + 4 + 4 + 2; // the layer section's length, the layer info's length and the count
+    for (const layer& l : d.layers) {
+        const size_t size = layer_record(l).size();
+        for (size_t i = 0; i < size; ++i)
+            s.records.push_back(at + i);
+        for (size_t k = 0; k < l.channels.size(); ++k)
+            for (size_t i = 0; i < 4; ++i)
+                s.channel_lengths.push_back(at + 18 + k * 6 + 2 + i);
+        at += size;
+    }
+    for (const layer& l : d.layers)
+        for (const channel& c : l.channels) {
+            if (c.data.size() > 2 && c.data[1] == 1)
+                for (size_t i = 2; i < c.data.size(); ++i)
+                    s.packed_rows.push_back(at + i);
+            at += c.data.size();
+        }
+    return s;
+}
+
 TEST_F(PsdFiles, DamagedDocumentsNeverCrash) {
     std::mt19937 random(6464);
     document paths;
@@ -687,13 +722,23 @@ TEST_F(PsdFiles, DamagedDocumentsNeverCrash) {
     cmyk.channels = 5;
     for (layer& l : cmyk.layers)
         l.channels.push_back({3, raw_channel(plane((l.bottom - l.top) * (l.right - l.left), 200))});
-    cmyk.layers[0].channels[3] = {3, raw_channel(plane(16, 200))};
+    cmyk.layers[0].channels[3] = {3, packed_channel(plane(16, 200), 4, 4)};
     const std::pair<const char*, Bytes> kinds[] = {{"flat packed", flat_rgb(1)},
                                                    {"layered", build(layered_document())},
                                                    {"paths", build(paths)},
                                                    {"cmyk layered", build(cmyk)}};
     for (const auto& [name, bytes] : kinds)
         damage_never_crashes(bytes, name, random);
+    // Changes aimed at one part at a time: the resources, the layer records, the channel lengths and the
+    // packed rows (their counts and their bytes).
+    for (const document* d : {&paths, &cmyk}) {
+        const sections p = sections_of(*d);
+        const Bytes file = build(*d);
+        for (const auto& [name, bytes] :
+             {std::pair{"resources", p.resources}, std::pair{"layer records", p.records},
+              std::pair{"channel lengths", p.channel_lengths}, std::pair{"packed rows", p.packed_rows}})
+            if (!bytes.empty()) damage_never_crashes(file, name, random, bytes);
+    }
 }
 
 // ---- Files ImageMagick writes ----
