@@ -1,8 +1,8 @@
 // The Underpainting palette with real X input on the program under the sdl presenter, on an X server of
 // the test's own (Xvfb): Window > Underpainting chosen on the bar shows the palette; a style chosen from
-// its pop-up by clicks (the list opens over the pop-up, moved up to stay on the screen); with it and a
-// smart blur pending on the picture, a click on its Apply button keeps them as one undo step, and with
-// another pending a click on Reset puts the picture back as Apply left it. The screen is written as
+// its pop-up by clicks (the list opens over the pop-up, moved up to stay on the screen) and the Smart Blur
+// slider dragged; with both pending on the picture, a click on its Apply button keeps them as one undo step,
+// and with another pending a click on Reset puts the picture back as Apply left it. The screen is written as
 // color/underpainting_xvfb.png in the build folder. Skipped, with the reason, without Xvfb or an SDL
 // window.
 #include <gtest/gtest.h>
@@ -66,7 +66,19 @@ TEST(UnderpaintingXvfbScenario, DISABLED_ApplyAndResetByClicks) {
     ASSERT_TRUE(p.drive([&](effect_run& run) { return run.pick_palette_popup_row(style, 7); }, &why)) << why;
     ASSERT_TRUE(p.run_until([] { return underpainting().style == 6; }))
         << "the pop-up chose " << underpainting().style;
-    set_underpainting_smart_blur(0x8000);
+    // The Smart Blur slider's thumb dragged from its left end along the track.
+    RECT blur{};
+    ASSERT_TRUE(object_on_screen(palette, palette_kind_slider, "Smart Blur", &blur));
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            const int v = (blur.top + blur.bottom) / 2;
+            run.hand().drag(blur.left + 9, v, blur.left + 9 + 50, v, 10);
+            return true;
+        },
+        &why))
+        << why;
+    ASSERT_TRUE(p.run_until([] { return underpainting().smart_blur > 0x4000; }))
+        << "the drag set no smart blur";
     ASSERT_EQ(underpainting().active, 1);
     const uint32_t restyled = p.colour(10, 10);
     EXPECT_NE(restyled, kGrey);
