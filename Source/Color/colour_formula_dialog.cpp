@@ -74,12 +74,16 @@ struct dialog_state {
     formula_token* last_selected = nullptr;
     int16_t last_item = 0;
     formula_dialog_mode mode;
-    // The double-click memory of the palettes.
-    uint32_t last_click_ticks = 0;
-    Point last_click{};
-    int16_t last_click_row = -1;
+    // The double-click memory of the palettes: the time, point and row of the last press. It lives with
+    // the open dialog, so that a press never pairs with one made before the dialog last closed.
+    struct click_memory {
+        uint32_t ticks = 0;
+        Point at{};
+        int16_t row = -1;
+    } last_click;
 };
 dialog_state* g_open = nullptr;
+
 formula_preview_hooks preview_hooks;
 
 formula_token* token_of(list_node* n) {
@@ -523,13 +527,12 @@ void palette_click(int16_t k, const event_record& event, Point local) {
         for (int16_t i = 0; i < kFormulaPalettes; ++i)
             redraw_item(int16_t(item_first_palette + 3 * i));
     }
-    const uint32_t now = get_ticks();
-    const bool twice =
-        row == g_open->last_click_row && now - g_open->last_click_ticks <= get_double_click_time() &&
-        std::abs(local.h - g_open->last_click.h) <= 3 && std::abs(local.v - g_open->last_click.v) <= 3;
-    g_open->last_click_ticks = now;
-    g_open->last_click = local;
-    g_open->last_click_row = row;
+    const uint32_t now = event.when;
+    const bool twice = row == g_open->last_click.row && ticks_between(g_open->last_click.ticks, now) >= 0 &&
+                       ticks_between(g_open->last_click.ticks, now) <= int32_t(get_double_click_time()) &&
+                       std::abs(local.h - g_open->last_click.at.h) <= 3 &&
+                       std::abs(local.v - g_open->last_click.at.v) <= 3;
+    g_open->last_click = dialog_state::click_memory{now, local, row};
     g_open->last_selected = t;
     g_open->last_item = int16_t(item_first_palette + 3 * k);
     if (twice) {

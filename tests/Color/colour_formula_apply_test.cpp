@@ -426,6 +426,27 @@ TEST_F(FormulaDialog, AHeldArrowRepeatsUntilReleased) {
     EXPECT_EQ(dialog_formula_codes(), expected);
 }
 
+TEST_F(FormulaDialog, ASecondPressSoonOnTheSameRowShowsTheTokensHelp) {
+    // Two presses on Green 40 ticks apart are two clicks; two 10 ticks apart a double click, which shows
+    // the help of Green. With no more input the dialog then ends as Cancel does.
+    static std::vector<std::string> shown;
+    shown.clear();
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        const Rect palette = dialog_item_box(d, 8);
+        const Point green{int16_t(palette.top + 12 + 6), int16_t(palette.left + 20)};
+        held_press(d, green, green, 0, 1000);
+        held_press(d, green, green, 0, 1040);
+        held_press(d, green, green, 0, 1050);
+    });
+    dialog_answers::when_shown(186, [](WindowPtr help) {
+        shown.push_back(dialog_item_string(help, 2));
+        dialog_input::click_item(help, 1);
+    });
+    EXPECT_FALSE(run_formula_dialog());
+    dar_input::reset_ticks_for_testing();
+    EXPECT_EQ(shown, std::vector<std::string>{"Green"});
+}
+
 TEST_F(FormulaDialog, TheDraggedThumbSetsTheFirstVisibleRow) {
     // The variables: 36 tokens, 14 rows shown, so rows 0 to 22 over the 135 pixels the thumb travels. Down
     // 62 pixels is 10 rows; past the bar's end the last; up 31 pixels 5 rows back.
