@@ -83,7 +83,6 @@ struct dialog_state {
     } last_click;
 };
 dialog_state* g_open = nullptr;
-
 formula_preview_hooks preview_hooks;
 
 formula_token* token_of(list_node* n) {
@@ -295,8 +294,8 @@ void show_first_row(int16_t k, int16_t first) {
     win32_present();
 }
 
-// Where the mouse is now, local to the dialog; with `up` set when the button has gone up, the release's
-// own point and time (the mouse-up stays queued for the dialog loop to drop).
+// Where the mouse is now, local to the dialog, and the time; once the button has gone up (`released`),
+// the release's own point and time (the mouse-up stays queued for the dialog loop to drop).
 Point mouse_while_held(bool* released, uint32_t* when) {
     *released = !is_mouse_still_down();
     *when = get_ticks();
