@@ -138,8 +138,8 @@ struct adjust_definition {
 // every weight, long enough for the row's fast form and with ragged ends, against the definition.
 TEST(AdjustColorsRow, ADenseGridAsTheDefinition) {
     const adjust_colors_params settings[] = {
-        {0x4000, 0x8000, -16383, 1}, {-0x8000, -90832, 91750, 1}, {0x8000, 91750, 0, 1},
-        {0, 0, 0, 1},                {-0x1234, -20000, 30000, 1}, {0x10000, 1000, -1000, 1},
+        {0x4000, 0x8000, -16383, 1}, {-0x8000, -90832, 91750, 1}, {0x8000, 91750, 0, 1}, {0, 0, 0, 1},
+        {-0x1234, -20000, 30000, 1}, {0x10000, 1000, -1000, 1},
     };
     std::vector<int> blues;
     for (int b = 0; b < 256; b += 17)
