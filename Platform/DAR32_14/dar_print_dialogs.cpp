@@ -174,8 +174,12 @@ bool usable_file_name(const std::string& name) {
 } // namespace
 
 int16_t print_dialog_item(const print_dialog_record* dialog, int32_t control) {
-    if (!dialog || !dialog->window) return 0;
-    auto it = controls_of().find(dialog->window);
+    return dialog ? print_dialog_window_item(dialog->window, control) : 0;
+}
+
+int16_t print_dialog_window_item(WindowPtr window, int32_t control) {
+    if (!window) return 0;
+    auto it = controls_of().find(window);
     if (it == controls_of().end()) return 0;
     for (size_t i = 0; i < it->second.size(); ++i)
         if (it->second[i] == control) return int16_t(i + 1);

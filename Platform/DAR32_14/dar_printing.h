@@ -93,6 +93,8 @@ void print_dialog_show(print_dialog_record* dialog, int32_t control, bool shown)
 void print_dialog_enable(print_dialog_record* dialog, int32_t control, bool enabled);
 // The dialog's item number of a control, 0 when it has none.
 int16_t print_dialog_item(const print_dialog_record* dialog, int32_t control);
+// The same for a print or page setup dialog window that is up (as a user's clicks find it).
+int16_t print_dialog_window_item(WindowPtr dialog, int32_t control);
 
 // Runs the page setup dialog (paper, orientation); true when confirmed (the record changed).
 bool show_page_setup_dialog(Handle record);
