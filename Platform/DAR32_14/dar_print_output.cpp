@@ -1,4 +1,5 @@
 #include "Platform/DAR32_14/dar_print_output.h"
+#include "Platform/DAR32_14/dar_printing.h"
 
 #include <cups/cups.h>
 #include <cups/raster.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,19 +35,27 @@ std::string comment_text(const std::string& text) {
     return out;
 }
 
-// Whether a scheduler's queue takes PostScript documents.
+// Whether a scheduler's queue is a PostScript printer: its make and model says so, or it takes PostScript
+// documents and no PWG raster (a queue without a driver takes every format and gets raster pages).
 bool queue_takes_postscript(cups_dest_t* dest) {
+    if (const char* model = cupsGetOption("printer-make-and-model", dest->num_options, dest->options)) {
+        std::string m(model);
+        for (char& ch : m)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (m.find("postscript") != std::string::npos) return true;
+    }
     cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     if (!info) return false;
-    bool ps = false;
+    bool ps = false, raster = false;
     if (ipp_attribute_t* formats = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "document-format")) {
         for (int i = 0; i < ippGetCount(formats); ++i) {
             const char* f = ippGetString(formats, i, nullptr);
             if (f && std::strcmp(f, "application/postscript") == 0) ps = true;
+            if (f && std::strcmp(f, "image/pwg-raster") == 0) raster = true;
         }
     }
     cupsFreeDestInfo(info);
-    return ps;
+    return ps && !raster;
 }
 
 struct point_size {
@@ -332,4 +342,11 @@ bool finish_print_output(print_document_output* output, bool keep, std::string* 
     if (o->raster_fd >= 0) close(o->raster_fd);
     if (!o->raster_file.empty()) std::remove(o->raster_file.c_str());
     return ok;
+}
+
+std::vector<std::string> print_destination_names() {
+    std::vector<std::string> names;
+    for (const print_destination& d : print_destinations())
+        names.push_back(d.name);
+    return names;
 }

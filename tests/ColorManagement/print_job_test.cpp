@@ -5,6 +5,12 @@
 // a mode without a PostScript printer and of a picture too large for the page.
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+#include <cups/raster.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -421,6 +427,149 @@ TEST_F(PrintJob, TheDialogShowsThePrintOptions) {
     EXPECT_EQ(print_job(true), 0) << "a cancelled dialog prints nothing and reports nothing";
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
     EXPECT_FALSE(fs::exists(printed(".pdf")));
+}
+
+} // namespace
+
+namespace {
+
+// A print scheduler of the test's own, listening on a socket in a folder of its own, with two queues that
+// write files there: a PostScript printer and a PWG raster printer, each with a driver that passes its
+// documents through to its file unchanged.
+class private_scheduler {
+  public:
+    explicit private_scheduler(const std::string& root) : root_(root) {
+        for (const char* sub : {"spool", "tmp", "cache", "state", "log", "out", "ppd"})
+            fs::create_directories(root_ + "/" + sub);
+        write(root_ + "/cupsd.conf", "Listen " + socket() +
+                                         "\nLogLevel warn\nDefaultAuthType None\nWebInterface No\n"
+                                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                         "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                                         "  </Limit>\n</Policy>\n");
+        write(root_ + "/cups-files.conf", "FileDevice Yes\nServerRoot " + root_ + "\nRequestRoot " + root_ +
+                                              "/spool\nTempDir " + root_ + "/tmp\nCacheDir " + root_ +
+                                              "/cache\nStateDir " + root_ + "/state\nAccessLog " + root_ +
+                                              "/log/access_log\nErrorLog " + root_ + "/log/error_log\nPageLog " +
+                                              root_ + "/log/page_log\nServerBin " + root_ + "/bin\n");
+        write(root_ + "/printers.conf", "<Printer gessary_ps>\nDeviceURI file://" + output("ps") +
+                                            "\nState Idle\nAccepting Yes\n</Printer>\n<Printer gessary_raster>\n"
+                                            "DeviceURI file://" + output("raster") +
+                                            "\nState Idle\nAccepting Yes\n</Printer>\n");
+        write(root_ + "/ppd/gessary_ps.ppd", driver("PostScript", "application/postscript"));
+        write(root_ + "/ppd/gessary_raster.ppd", driver("Raster", "image/pwg-raster"));
+        // The scheduler's programs: its own starter, and a filter that passes each job through unchanged.
+        fs::create_directories(root_ + "/bin/filter");
+        fs::create_directories(root_ + "/bin/daemon");
+        fs::create_symlink("/usr/lib/cups/daemon/cups-exec", root_ + "/bin/daemon/cups-exec");
+        write(root_ + "/bin/filter/passthrough", "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n");
+        fs::permissions(root_ + "/bin/filter/passthrough", fs::perms::owner_all | fs::perms::group_read |
+                                                              fs::perms::group_exec | fs::perms::others_read |
+                                                              fs::perms::others_exec);
+        const std::string conf = root_ + "/cupsd.conf", files = root_ + "/cups-files.conf";
+        std::vector<char*> argv = {const_cast<char*>("cupsd"), const_cast<char*>("-f"), const_cast<char*>("-c"),
+                                   const_cast<char*>(conf.c_str()), const_cast<char*>("-s"),
+                                   const_cast<char*>(files.c_str()), nullptr};
+        if (posix_spawn(&pid_, kDaemon, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        for (int i = 0; i < 100 && pid_ && !fs::exists(socket()); ++i)
+            usleep(50000);
+        if (fs::exists(socket())) cupsSetServer(socket().c_str());
+    }
+    ~private_scheduler() {
+        cupsSetServer(nullptr);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    static bool present() { return fs::exists(kDaemon); }
+    bool running() const { return pid_ > 0 && fs::exists(socket()); }
+    std::string socket() const { return root_ + "/cups.sock"; }
+    std::string output(const std::string& queue) const { return root_ + "/out/" + queue + ".out"; }
+    std::string error_log() const { return read_printed_file(root_ + "/log/error_log"); }
+    // Waits until the queue's file is written and no job is left.
+    bool wait_for(const std::string& queue) const {
+        for (int i = 0; i < 200; ++i) {
+            cups_job_t* jobs = nullptr;
+            const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue == "ps" ? "gessary_ps" : "gessary_raster", 0,
+                                       CUPS_WHICHJOBS_ACTIVE);
+            cupsFreeJobs(n, jobs);
+            if (n == 0 && fs::exists(output(queue)) && fs::file_size(output(queue)) > 0) return true;
+            usleep(50000);
+        }
+        return false;
+    }
+
+  private:
+    static constexpr const char* kDaemon = "/usr/sbin/cupsd";
+    static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    // A driver that takes documents of one format and hands them on as they are.
+    static std::string driver(const std::string& kind, const std::string& format) {
+        return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+               "*LanguageEncoding: ISOLatin1\n*PCFileName: \"GESSARY.PPD\"\n*Manufacturer: \"Gessary\"\n"
+               "*Product: \"(" + kind + " File Printer)\"\n*ModelName: \"Gessary " + kind + " File Printer\"\n"
+               "*NickName: \"Gessary " + kind + " File Printer\"\n*PSVersion: \"(3010.000) 0\"\n"
+               "*LanguageLevel: \"3\"\n*ColorDevice: True\n*DefaultColorSpace: RGB\n*cupsFilter2: \"" + format +
+               " " + format + " 0 passthrough\"\n*OpenUI *PageSize/Page Size: PickOne\n*DefaultPageSize: Letter\n"
+               "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+               "*DefaultImageableArea: Letter\n*ImageableArea Letter: \"0 0 612 792\"\n"
+               "*DefaultPaperDimension: Letter\n*PaperDimension Letter: \"612 792\"\n";
+    }
+    std::string root_;
+    pid_t pid_ = 0;
+};
+
+TEST_F(PrintJob, ToAPrintSchedulerRasterPagesGoAsPwgRasterAndPostScriptAsOneDocument) {
+    if (!private_scheduler::present()) GTEST_SKIP() << "cupsd (cups-daemon) is not installed: no print scheduler to start";
+    private_scheduler scheduler(folder + "/cups");
+    ASSERT_TRUE(scheduler.running()) << scheduler.error_log();
+    open_printing();
+    const std::vector<std::string> names = print_destination_names();
+    close_printing();
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[2], "gessary_ps");
+    EXPECT_EQ(names[3], "gessary_raster");
+
+    answer_print(4, kPrintRaster, true);
+    ASSERT_EQ(print_job(true), 0);
+    ASSERT_TRUE(scheduler.wait_for("raster")) << scheduler.error_log();
+    const int fd = open(scheduler.output("raster").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
+    ASSERT_NE(raster, nullptr);
+    cups_page_header2_t header;
+    ASSERT_TRUE(cupsRasterReadHeader2(raster, &header));
+    EXPECT_EQ(header.cupsWidth, 612u);
+    EXPECT_EQ(header.cupsHeight, 792u);
+    EXPECT_EQ(header.cupsBitsPerPixel, 24u);
+    EXPECT_EQ(header.HWResolution[0], 72u);
+    std::vector<uint8_t> line(header.cupsBytesPerLine);
+    const std::vector<uint32_t> want = composite();
+    const int x0 = (612 - kWidth) / 2, y0 = (792 - kHeight) / 2;
+    int wrong = 0;
+    for (unsigned y = 0; y < header.cupsHeight; ++y) {
+        ASSERT_EQ(cupsRasterReadPixels(raster, line.data(), header.cupsBytesPerLine), header.cupsBytesPerLine);
+        const int py = int(y) - y0;
+        if (py < 0 || py >= kHeight) continue;
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = line.data() + size_t(x + x0) * 3;
+            const uint32_t got = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            if (got != want[size_t(py) * kWidth + x]) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "the raster page is the composite";
+    cupsRasterClose(raster);
+    close(fd);
+
+    if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed: the PostScript cannot be rendered";
+    answer_print(3, kPrintPostScriptColour, false);
+    ASSERT_EQ(print_job(true), 0);
+    ASSERT_TRUE(scheduler.wait_for("ps")) << scheduler.error_log();
+    EXPECT_EQ(read_printed_file(scheduler.output("ps")).rfind("%!PS-Adobe-3.0", 0), 0u);
+    const std::vector<std::string> pages = render(scheduler.output("ps"), folder + "/queue", false);
+    ASSERT_EQ(pages.size(), 1u);
+    const difference d = compare(pages[0], want, same);
+    EXPECT_LE(d.most, 2) << "mean " << d.mean;
 }
 
 } // namespace
