@@ -57,8 +57,10 @@ bool template_items(int16_t id, std::vector<template_item>* items, int16_t* widt
     HMODULE intl = layer_intl_module();
     if (!intl) intl = LoadLibraryA("GessaryIntl.dll");
     if (!intl) return false;
-    using get_proc = const gessary_intl_dialog_item* (*)(const char*, int32_t*, int16_t*, int16_t*, const char**);
-    auto get = reinterpret_cast<get_proc>(reinterpret_cast<void*>(GetProcAddress(intl, "gessary_intl_dialog")));
+    using get_proc =
+        const gessary_intl_dialog_item* (*)(const char*, int32_t*, int16_t*, int16_t*, const char**);
+    auto get =
+        reinterpret_cast<get_proc>(reinterpret_cast<void*>(GetProcAddress(intl, "gessary_intl_dialog")));
     if (!get) return false;
     int32_t count = 0;
     const char* name = nullptr;
@@ -67,7 +69,8 @@ bool template_items(int16_t id, std::vector<template_item>* items, int16_t* widt
     if (!list || count <= 0 || count > 64) return false;
     items->clear();
     for (int32_t i = 0; i < count; ++i)
-        items->push_back({list[i].kind, list[i].control, Rect{list[i].top, list[i].left, list[i].bottom, list[i].right},
+        items->push_back({list[i].kind, list[i].control,
+                          Rect{list[i].top, list[i].left, list[i].bottom, list[i].right},
                           list[i].text ? list[i].text : ""});
     *title = name ? name : "Print";
     return true;
@@ -89,7 +92,8 @@ WindowPtr make_dialog(const std::vector<template_item>& items, int16_t width, in
     Handle h = to_handle(list);
     if (!h) return nullptr;
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    const int16_t top = int16_t(sh > height ? (sh - height) / 3 : 40), left = int16_t(sw > width ? (sw - width) / 2 : 40);
+    const int16_t top = int16_t(sh > height ? (sh - height) / 3 : 40),
+                  left = int16_t(sw > width ? (sw - width) / 2 : 40);
     const Rect bounds{top, left, int16_t(top + height), int16_t(left + width)};
     Str255 name{};
     set_pstring(name, title);
@@ -206,7 +210,8 @@ void print_dialog_show(print_dialog_record* dialog, int32_t control, bool shown)
 }
 
 void print_dialog_enable(print_dialog_record* dialog, int32_t control, bool enabled) {
-    if (int16_t item = print_dialog_item(dialog, control)) set_dialog_item_enabled(dialog->window, item, enabled);
+    if (int16_t item = print_dialog_item(dialog, control))
+        set_dialog_item_enabled(dialog->window, item, enabled);
 }
 
 bool show_print_job_dialog(Handle record) {
@@ -310,14 +315,15 @@ bool show_page_setup_dialog(Handle record) {
     print_dialog_setup_proc setup = layer_page_setup_dialog_setup();
     if (setup) setup(true, 0, 0, &dr);
     constexpr int32_t kLetter = 1101, kA4 = 1102, kPortrait = 1103, kLandscape = 1104;
-    const std::vector<template_item> items = {{push_button_item, print_control_ok, {150, 216, 172, 296}, "OK"},
-                                              {push_button_item, print_control_cancel, {150, 126, 172, 206}, "Cancel"},
-                                              {static_text_item, 1100, {12, 12, 28, 200}, "Paper:"},
-                                              {radio_button_item, kLetter, {32, 24, 50, 200}, "Letter"},
-                                              {radio_button_item, kA4, {54, 24, 72, 200}, "A4"},
-                                              {static_text_item, 1105, {80, 12, 96, 200}, "Orientation:"},
-                                              {radio_button_item, kPortrait, {100, 24, 118, 200}, "Portrait"},
-                                              {radio_button_item, kLandscape, {122, 24, 140, 200}, "Landscape"}};
+    const std::vector<template_item> items = {
+        {push_button_item, print_control_ok, {150, 216, 172, 296}, "OK"},
+        {push_button_item, print_control_cancel, {150, 126, 172, 206}, "Cancel"},
+        {static_text_item, 1100, {12, 12, 28, 200}, "Paper:"},
+        {radio_button_item, kLetter, {32, 24, 50, 200}, "Letter"},
+        {radio_button_item, kA4, {54, 24, 72, 200}, "A4"},
+        {static_text_item, 1105, {80, 12, 96, 200}, "Orientation:"},
+        {radio_button_item, kPortrait, {100, 24, 118, 200}, "Portrait"},
+        {radio_button_item, kLandscape, {122, 24, 140, 200}, "Landscape"}};
     dr.window = make_dialog(items, 308, 184, "Page Setup");
     if (!dr.window) {
         if (setup) setup(false, 0, 0, &dr);

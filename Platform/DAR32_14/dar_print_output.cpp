@@ -90,7 +90,8 @@ bool send_to_queue(const std::string& queue, const std::string& title, const cha
                    const std::string& bytes) {
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), 0, nullptr);
     if (job <= 0) return false;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE)
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title.c_str(), format, 1) !=
+        HTTP_STATUS_CONTINUE)
         return false;
     if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
         cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str());
@@ -125,10 +126,10 @@ std::string hex_rgb_page(const print_page_image& page) {
 struct print_document_output {
     print_document_setup setup;
     int pages = 0;
-    std::string body;                     // PostScript pages
-    std::vector<std::string> pdf_pages;   // deflated RGB pages
+    std::string body;                   // PostScript pages
+    std::vector<std::string> pdf_pages; // deflated RGB pages
     std::vector<std::pair<int, int>> pdf_sizes;
-    std::string raster_file;              // PWG raster for a queue
+    std::string raster_file; // PWG raster for a queue
     int raster_fd = -1;
     cups_raster_t* raster = nullptr;
 };
@@ -223,7 +224,8 @@ bool add_print_page_raster(print_document_output* output, const print_page_image
         if (!cupsRasterWriteHeader2(output->raster, &h)) return false;
         for (int y = 0; y < page.height; ++y)
             if (cupsRasterWritePixels(output->raster,
-                                      reinterpret_cast<unsigned char*>(rgb.data()) + size_t(y) * h.cupsBytesPerLine,
+                                      reinterpret_cast<unsigned char*>(rgb.data()) +
+                                          size_t(y) * h.cupsBytesPerLine,
                                       h.cupsBytesPerLine) != h.cupsBytesPerLine)
                 return false;
         return true;
@@ -285,16 +287,18 @@ std::string pdf_document(const print_document_output& o) {
     object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
     for (size_t i = 0; i < n; ++i) {
         const auto [w, h] = o.pdf_sizes[i];
-        const double pw = double(w) * 72.0 / s.horizontal_resolution, ph = double(h) * 72.0 / s.vertical_resolution;
+        const double pw = double(w) * 72.0 / s.horizontal_resolution,
+                     ph = double(h) * 72.0 / s.vertical_resolution;
         char box[64], matrix[96];
         std::snprintf(box, sizeof box, "%.4f %.4f", pw, ph);
         std::snprintf(matrix, sizeof matrix, "%.4f 0 0 %.4f 0 0", pw, ph);
         object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::string(box) + "] /Contents " +
-               std::to_string(4 + i * 3) + " 0 R /Resources << /XObject << /Im0 " + std::to_string(5 + i * 3) +
-               " 0 R >> >> >>");
+               std::to_string(4 + i * 3) + " 0 R /Resources << /XObject << /Im0 " +
+               std::to_string(5 + i * 3) + " 0 R >> >> >>");
         const std::string content = "q " + std::string(matrix) + " cm /Im0 Do Q";
         object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-        object("<< /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
+        object("<< /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " +
+               std::to_string(h) +
                " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
                std::to_string(o.pdf_pages[i].size()) + " >>\nstream\n" + o.pdf_pages[i] + "\nendstream");
     }
@@ -322,7 +326,8 @@ bool finish_print_output(print_document_output* output, bool keep, std::string* 
     if (keep && o->pages > 0) {
         if (!s.destination.queue.empty()) {
             if (s.destination.kind == 3) {
-                ok = send_to_queue(s.destination.queue, s.title, "application/postscript", postscript_document(*o));
+                ok = send_to_queue(s.destination.queue, s.title, "application/postscript",
+                                   postscript_document(*o));
             } else {
                 std::string bytes;
                 if (o->raster_fd >= 0) {
@@ -335,7 +340,8 @@ bool finish_print_output(print_document_output* output, bool keep, std::string* 
                 ok = !bytes.empty() && send_to_queue(s.destination.queue, s.title, "image/pwg-raster", bytes);
             }
         } else {
-            ok = write_file_whole(s.file, s.destination.kind == 3 ? postscript_document(*o) : pdf_document(*o));
+            ok = write_file_whole(s.file,
+                                  s.destination.kind == 3 ? postscript_document(*o) : pdf_document(*o));
             if (ok && written) *written = s.file;
         }
     }

@@ -9,10 +9,10 @@
 
 struct print_destination {
     std::string name;
-    uint8_t kind = 2;         // printer kind: 3 PostScript
-    bool to_file = false;     // writes the file named in the print dialog
-    std::string extension;    // of that file
-    std::string queue;        // a scheduler's queue
+    uint8_t kind = 2;      // printer kind: 3 PostScript
+    bool to_file = false;  // writes the file named in the print dialog
+    std::string extension; // of that file
+    std::string queue;     // a scheduler's queue
 };
 // The file destinations, then the queues of the print scheduler when one answers.
 const std::vector<print_destination>& print_destinations();

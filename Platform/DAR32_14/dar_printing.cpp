@@ -305,12 +305,15 @@ void copy_pixels(const pixel_map* source, print_port* port, const Rect* source_r
     // Only the page's part, and while banded only the band's.
     Rect clip = s.port.port_rect;
     if (s.page_banded) clip = s.band;
-    const int top = std::max<int>(dest_rect->top, clip.top), bottom = std::min<int>(dest_rect->bottom, clip.bottom);
-    const int left = std::max<int>(dest_rect->left, clip.left), right = std::min<int>(dest_rect->right, clip.right);
+    const int top = std::max<int>(dest_rect->top, clip.top),
+              bottom = std::min<int>(dest_rect->bottom, clip.bottom);
+    const int left = std::max<int>(dest_rect->left, clip.left),
+              right = std::min<int>(dest_rect->right, clip.right);
     const Rect& page = s.port.port_rect;
     for (int y = top; y < bottom; ++y) {
         const int sy = source_rect->top - b.top + int(int64_t(y - dest_rect->top) * sh / dh);
-        const auto* row = reinterpret_cast<const uint8_t*>(source->base_address) + size_t(sy) * size_t(row_bytes);
+        const auto* row =
+            reinterpret_cast<const uint8_t*>(source->base_address) + size_t(sy) * size_t(row_bytes);
         uint32_t* out = s.page.pixels.data() + size_t(y - page.top) * size_t(s.page.width);
         for (int x = left; x < right; ++x) {
             const int sx = source_rect->left - b.left + int(int64_t(x - dest_rect->left) * sw / dw);

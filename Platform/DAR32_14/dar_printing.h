@@ -57,7 +57,7 @@ bool validate_print_record(Handle record);
 
 // The system's print dialog record, handed to the program's setup procedure before and after the dialog
 // (dar_start.h: print_dialog_hook, page_setup_hook) and to the hook it installs.
-constexpr uint32_t print_dialog_page_setup = 0x40;      // a page setup request
+constexpr uint32_t print_dialog_page_setup = 0x40;       // a page setup request
 constexpr uint32_t print_dialog_return_defaults = 0x400; // defaults wanted, no dialog
 constexpr uint32_t print_dialog_no_selection = 0x4;
 constexpr uint32_t print_dialog_enable_hook = 0x1000;

@@ -18,7 +18,7 @@ char g_item[256];
 constexpr int32_t kLongestText = 32767;
 constexpr int32_t kBlockPiece = 1024;
 constexpr int32_t kHexLineBytes = 32;
-constexpr ResType kTextType = 0x54455854; // 'TEXT'
+constexpr ResType kTextType = 0x54455854;   // 'TEXT'
 constexpr ResType kScreenType = 0x53435245; // 'SCRE'
 
 bool carry(const char* bytes, int32_t length) {
@@ -225,7 +225,8 @@ void emit_plate_bar(int16_t p, double x, double y, double w, double h, ps_sink s
     emit_ps_item2(4, sink, h, 0);
     emit_ps_item(5, sink);
     emit_ps_item(6, sink);
-    const double steps[][2] = {{0, s}, {0, s + w}, {0.95, s + 2 * w}, {0.75, s + 3 * w}, {0.5, s + 4 * w}, {0.25, s + 5 * w}};
+    const double steps[][2] = {{0, s},           {0, s + w},       {0.95, s + 2 * w}, {0.75, s + 3 * w},
+                               {0.5, s + 4 * w}, {0.25, s + 5 * w}};
     for (const auto& step : steps)
         emit_ps_item3(7, sink, step[0], step[1], y);
     emit_ps_item(43, sink);
@@ -244,7 +245,9 @@ void emit_plate_bar(int16_t p, double x, double y, double w, double h, ps_sink s
     const std::string label = ps_string(int16_t(52 + p));
     emit_ps_item2(45, sink, c1, y - 2 * h);
     emit_ps_item2(45, sink, c3, y - 2 * h);
-    const double labels[][2] = {{x + 0.2 * w, y - 2.7 * h}, {c1 + 0.2 * w, y - 2.7 * h}, {c2 + 0.2 * w, y - 2.7 * h},
+    const double labels[][2] = {{x + 0.2 * w, y - 2.7 * h},
+                                {c1 + 0.2 * w, y - 2.7 * h},
+                                {c2 + 0.2 * w, y - 2.7 * h},
                                 {c3 + 0.2 * w, y - 2.7 * h}};
     for (int i = 0; i < 4; ++i)
         emit_ps_item2(int16_t(56 + i), sink, labels[i][0], labels[i][1]);

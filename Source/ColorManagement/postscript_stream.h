@@ -8,8 +8,8 @@
 
 using ps_sink = void (*)(const char* text);
 
-constexpr int16_t kPostScriptItems = 5;       // string list of the PostScript procedures and page items
-constexpr int16_t kShapeProcedures = 1001;    // 'TEXT': the procedures shape paths use
+constexpr int16_t kPostScriptItems = 5;        // string list of the PostScript procedures and page items
+constexpr int16_t kShapeProcedures = 1001;     // 'TEXT': the procedures shape paths use
 constexpr int16_t kDefaultScreenResource = -1; // 'SCRE': the spot function of screen kind 1
 
 // The page's carrier block, made for each page and freed at its end; false when it cannot be made. While

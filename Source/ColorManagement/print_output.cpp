@@ -17,9 +17,11 @@ namespace {
 
 Handle g_print_record = nullptr;
 
-constexpr uint32_t kDialogFlagsAdded = print_dialog_custom_template | print_dialog_enable_hook | print_dialog_no_selection;
+constexpr uint32_t kDialogFlagsAdded =
+    print_dialog_custom_template | print_dialog_enable_hook | print_dialog_no_selection;
 constexpr uint32_t kDialogFlagsRemoved = kDialogFlagsAdded | 0x8;
-constexpr int32_t kPageRangeControls[] = {print_control_page_range, print_control_from, print_control_to, 1089, 1090};
+constexpr int32_t kPageRangeControls[] = {print_control_page_range, print_control_from, print_control_to,
+                                          1089, 1090};
 
 int16_t trunc_dots(double v) {
     return int16_t(std::trunc(v + 0.5));

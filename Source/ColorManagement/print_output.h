@@ -9,9 +9,9 @@
 
 // Print modes.
 enum PrintMode : int16_t {
-    kPrintRaster = 1,          // raster pages, any printer
+    kPrintRaster = 1, // raster pages, any printer
     kPrintPostScriptColour = 2,
-    kPrintSeparations = 3,     // four plates: cyan, magenta, yellow, black
+    kPrintSeparations = 3, // four plates: cyan, magenta, yellow, black
     kPrintPostScriptGrey = 4,
 };
 
@@ -19,11 +19,11 @@ enum PrintMode : int16_t {
 struct print_settings_record {
     int16_t print_mode = kPrintRaster;
     uint8_t fit_to_page = 1;
-    uint8_t print_in_grey = 0;   // mode 1 only
-    int16_t printer_kind = 0;    // high byte of the record's device word, read at each job
-    print_port* port = nullptr;  // of the open print document
-    uint8_t cancel = 0;          // the user cancelled or a page was refused
-    double dots_per_pixel = 1.0; // vertical printer dots per picture pixel of the page
+    uint8_t print_in_grey = 0;               // mode 1 only
+    int16_t printer_kind = 0;                // high byte of the record's device word, read at each job
+    print_port* port = nullptr;              // of the open print document
+    uint8_t cancel = 0;                      // the user cancelled or a page was refused
+    double dots_per_pixel = 1.0;             // vertical printer dots per picture pixel of the page
     int16_t page_width = 0, page_height = 0; // of the page, in dots
     int16_t working_mode = kPrintRaster;     // the mode chosen in the print dialog while it is up
 };
@@ -33,10 +33,10 @@ extern print_settings_record print_settings;
 void init_print_tables();
 
 // Messages of string list 1 that printing shows.
-constexpr int16_t kPrintLayerMessage = 88;   // the printing layer cannot be opened
+constexpr int16_t kPrintLayerMessage = 88;    // the printing layer cannot be opened
 constexpr int16_t kPrintDocumentMessage = 89; // the document cannot be opened or a page failed
-constexpr int16_t kPrintMarksMessage = 213;  // the plate's marks do not fit (printing goes on)
-constexpr int16_t kPrintFitMessage = 214;    // the picture does not fit the page
+constexpr int16_t kPrintMarksMessage = 213;   // the plate's marks do not fit (printing goes on)
+constexpr int16_t kPrintFitMessage = 214;     // the picture does not fit the page
 constexpr int16_t kPrintNotPostScriptMessage = 599;
 
 // The print record kept from the first Page Setup or Print to the end of the run: validated, or made
@@ -64,11 +64,11 @@ struct print_layout_request {
     int16_t horizontal_resolution = 300, vertical_resolution = 300;
 };
 struct print_layout {
-    double kx = 0, ky = 0;     // printer dots per pixel, horizontally and vertically
-    int32_t pw = 0, ph = 0;    // printed width and height in dots
-    int32_t x = 0, y = 0;      // top-left of the picture on the page
-    bool fits = true;          // false: the picture does not fit (message 214, the page is not printed)
-    bool marks_fit = true;     // mode 3, first plate: false when the marks do not fit (message 213)
+    double kx = 0, ky = 0;  // printer dots per pixel, horizontally and vertically
+    int32_t pw = 0, ph = 0; // printed width and height in dots
+    int32_t x = 0, y = 0;   // top-left of the picture on the page
+    bool fits = true;       // false: the picture does not fit (message 214, the page is not printed)
+    bool marks_fit = true;  // mode 3, first plate: false when the marks do not fit (message 213)
 };
 print_layout layout_print_page(const print_layout_request& request);
 

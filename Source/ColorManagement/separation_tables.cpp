@@ -428,7 +428,8 @@ void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t c
 }
 
 bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
-    if (count > 0 && convert_pixels_through_color_plugin(kSelectorCmykToRgbPixels, source, destination, count))
+    if (count > 0 &&
+        convert_pixels_through_color_plugin(kSelectorCmykToRgbPixels, source, destination, count))
         return true;
     if (!separation_tables_held()) return false;
     const built_tables& t = g_tables;

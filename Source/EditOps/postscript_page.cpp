@@ -56,7 +56,8 @@ void emit_vector_layers(const print_page_values& v) {
         } else if (layer->kind == picture_kind_text) {
             picture* group = new_layer_group();
             if (!group) continue;
-            if (convert_text_layer_to_shapes(layer, group)) emit_shape_tree(group, v.kx, v.ky, v.x, v.y, v.plate);
+            if (convert_text_layer_to_shapes(layer, group))
+                emit_shape_tree(group, v.kx, v.ky, v.x, v.y, v.plate);
             dispose_layer(group);
         }
     }
@@ -70,7 +71,8 @@ void emit_plate_marks(const print_page_values& v) {
     emit_ps_item(16, sink);
     const double mh = 0.375 * hres, mv = 0.375 * vres;
     const double L = std::max<double>(v.page_left, v.x), T = std::max<double>(v.page_top, v.y);
-    const double R = std::min<double>(v.x + v.pw, v.page_right), B = std::min<double>(v.y + v.ph, v.page_bottom);
+    const double R = std::min<double>(v.x + v.pw, v.page_right),
+                 B = std::min<double>(v.y + v.ph, v.page_bottom);
     const double hc = (L + R) / 2, vc = (T + B) / 2;
     emit_registration_mark(R + mh, vc, mh, mv, sink);
     emit_registration_mark(L - mh, vc, mh, mv, sink);
@@ -80,7 +82,8 @@ void emit_plate_marks(const print_page_values& v) {
         copy_pstring(name, v.document->file_name);
     else
         get_indexed_pstring(name, kMessageList, kUntitledPlateMessage);
-    emit_plate_bar(v.plate, hc - 2.25 * hres, B + 0.75 * vres, 0.1875 * hres, 0.1875 * vres, sink, pstring_text(name));
+    emit_plate_bar(v.plate, hc - 2.25 * hres, B + 0.75 * vres, 0.1875 * hres, 0.1875 * vres, sink,
+                   pstring_text(name));
     emit_registration_mark(hc - 2.625 * hres, B + mv, mh, mv, sink);
     emit_registration_mark(hc + 2.625 * hres, B + mv, mh, mv, sink);
     emit_ps_item(24, sink);
@@ -146,7 +149,8 @@ bool write_postscript_page(const print_page_values& v) {
     if (scaled[0]) emit_ps_text(scaled);
     if (v.horizontal_resolution != 72) {
         char line[96];
-        std::snprintf(line, sizeof line, "currentfont %f scalefont setfont\r", v.horizontal_resolution / 72.0);
+        std::snprintf(line, sizeof line, "currentfont %f scalefont setfont\r",
+                      v.horizontal_resolution / 72.0);
         emit_ps_text(line);
     }
     if (annotations_shown) {

@@ -38,8 +38,8 @@ void emit_shape_path(shape_layer* shape, double kx, double ky) {
          Y(p[0].control1.v), X(p[0].control2.h), Y(p[0].control2.v));
     const int32_t through = open ? n - 2 : n - 1;
     for (int32_t i = 1; i <= through; ++i)
-        emit(" %6.4f %6.4f c\r  %6.4f %6.4f %6.4f %6.4f", X(p[i].anchor.h), Y(p[i].anchor.v), X(p[i].control1.h),
-             Y(p[i].control1.v), X(p[i].control2.h), Y(p[i].control2.v));
+        emit(" %6.4f %6.4f c\r  %6.4f %6.4f %6.4f %6.4f", X(p[i].anchor.h), Y(p[i].anchor.v),
+             X(p[i].control1.h), Y(p[i].control1.v), X(p[i].control2.h), Y(p[i].control2.v));
     const int32_t end = n == 1 ? 1 : (open ? n - 1 : n);
     emit(" %6.4f %6.4f c\r", X(p[end].anchor.h), Y(p[end].anchor.v));
     if (!open) emit_ps_text("  cp\r");
@@ -62,7 +62,8 @@ void emit_shape_paint(shape_layer* shape, int16_t plate) {
         invert_bytes(grey, 2);
         const double gf = grey[0] / 255.0, gs = grey[1] / 255.0;
         if (filled && stroked)
-            emit("  gsave\r    %f setgray %s\r  grestore\r  %f setgray %d %d %f s\r", gf, fill_op, gs, lo, hi, w);
+            emit("  gsave\r    %f setgray %s\r  grestore\r  %f setgray %d %d %f s\r", gf, fill_op, gs, lo, hi,
+                 w);
         else if (filled)
             emit("  %f setgray %s\r", gf, fill_op);
         else
@@ -72,8 +73,8 @@ void emit_shape_paint(shape_layer* shape, int16_t plate) {
     auto c = [](uint32_t v, int shift) { return ((v >> shift) & 0xFF) / 255.0; };
     const uint32_t f = shape->fill_color, s = shape->stroke_color;
     if (filled && stroked)
-        emit("  gsave\r    %f %f %f rgb %s\r  grestore\r  %f %f %f rgb %d %d %f s\r", c(f, 16), c(f, 8), c(f, 0), fill_op,
-             c(s, 16), c(s, 8), c(s, 0), lo, hi, w);
+        emit("  gsave\r    %f %f %f rgb %s\r  grestore\r  %f %f %f rgb %d %d %f s\r", c(f, 16), c(f, 8),
+             c(f, 0), fill_op, c(s, 16), c(s, 8), c(s, 0), lo, hi, w);
     else if (filled)
         emit("  %f %f %f rgb %s\r", c(f, 16), c(f, 8), c(f, 0), fill_op);
     else

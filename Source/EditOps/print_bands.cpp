@@ -37,7 +37,7 @@ struct band_writer {
 
 struct band_reader {
     bool rotated = false;
-    int32_t first = 0;     // first picture row (column when rotated)
+    int32_t first = 0; // first picture row (column when rotated)
     int32_t span_start = 0, span_length = 0;
     int32_t index = 0;
     canvas* document = nullptr;
@@ -244,7 +244,8 @@ void print_image_bands(const print_page_values& page, bool rotated) {
     int32_t per_chunk = grey ? (65536 / line_length) & ~1 : 32768 / (4 * line_length);
     // A line longer than a chunk still goes one line at a time.
     per_chunk = std::clamp<int32_t>(std::min<int32_t>(per_chunk, other), 1, kMostLinesPerChunk);
-    const int16_t map_rows = int16_t(rotated ? ph : per_chunk), map_columns = int16_t(rotated ? per_chunk : pw);
+    const int16_t map_rows = int16_t(rotated ? ph : per_chunk),
+                  map_columns = int16_t(rotated ? per_chunk : pw);
     pixel_map* chunk = grey ? new_grey_pixmap_data(map_rows, map_columns)
                             : static_cast<pixel_map*>(new_pixmap32(map_rows, map_columns));
     set_print_band_mode(0);
@@ -276,7 +277,8 @@ void print_image_bands(const print_page_values& page, bool rotated) {
             while (!rect_intersect(dest, print_band_rect, &meet)) {
                 if (!next_band(f)) goto done;
             }
-            const bool across = (print_band_rect.bottom - print_band_rect.top) < (print_band_rect.right - print_band_rect.left);
+            const bool across = (print_band_rect.bottom - print_band_rect.top) <
+                                (print_band_rect.right - print_band_rect.left);
             if (across != rotated) goto done;
         }
         clear_chunk(w);
@@ -304,7 +306,8 @@ void print_image_bands(const print_page_values& page, bool rotated) {
             if (!next_band(f)) break;
         }
         ++print_band_counter;
-        if (print_band_counter >= print_expected_bands) print_expected_bands = uint16_t(print_band_counter + 1);
+        if (print_band_counter >= print_expected_bands)
+            print_expected_bands = uint16_t(print_band_counter + 1);
     }
 done:
     grey ? free_offscreen_pixmap(chunk) : free_offscreen_pixmap(static_cast<pixmap32*>(chunk));

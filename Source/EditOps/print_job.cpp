@@ -127,8 +127,9 @@ int16_t print_job(bool show) {
     int16_t last = print_record_i16(record, print_last_page_at);
     (void)RIP_instance().GetTileManager().memory_prep(uint64_t(c->width) * 4);
     print_request_block pages;
-    pages.operation = print_settings.print_mode == kPrintRaster && !single_pass_printing() ? print_request_banded
-                                                                                            : print_request_whole_pages;
+    pages.operation = print_settings.print_mode == kPrintRaster && !single_pass_printing()
+                          ? print_request_banded
+                          : print_request_whole_pages;
     pages.record = record;
     send_print_request(&pages);
     if (first < 1) first = 1;
@@ -266,8 +267,10 @@ bool print_page(int16_t plate, bool first_plate, int16_t title) {
     bool rotated = orientation.rotated != 0;
     if (mode == kPrintRaster) {
         print_image_bands(v, rotated);
-        while (!single_pass_printing() && !print_settings.cancel && print_band_rect.bottom > print_band_rect.top) {
-            const bool across = (print_band_rect.bottom - print_band_rect.top) < (print_band_rect.right - print_band_rect.left);
+        while (!single_pass_printing() && !print_settings.cancel &&
+               print_band_rect.bottom > print_band_rect.top) {
+            const bool across = (print_band_rect.bottom - print_band_rect.top) <
+                                (print_band_rect.right - print_band_rect.left);
             if (rotated == across) break;
             rotated = !rotated;
             print_image_bands(v, rotated);

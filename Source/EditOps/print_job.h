@@ -18,9 +18,9 @@ bool print_page(int16_t plate, bool first_plate, int16_t title);
 struct print_page_values {
     canvas* document = nullptr;
     int32_t image_width = 0, image_height = 0;
-    int32_t x = 0, y = 0;    // printed position in dots
-    double kx = 1, ky = 1;   // dots per pixel
-    int32_t pw = 0, ph = 0;  // printed size in dots
+    int32_t x = 0, y = 0;   // printed position in dots
+    double kx = 1, ky = 1;  // dots per pixel
+    int32_t pw = 0, ph = 0; // printed size in dots
     int16_t page_width = 0, page_height = 0;
     int16_t horizontal_resolution = 300, vertical_resolution = 300;
     int16_t page_top = 0, page_left = 0, page_bottom = 0, page_right = 0;

@@ -33,7 +33,8 @@ std::string read_stream_file(const std::string& path) {
 // What body sends through the carrier on one page of a "PostScript File" document.
 std::string page_text(const std::function<void()>& body) {
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("postscript_stream_" + std::to_string(getpid()) + ".ps")).string();
+        (std::filesystem::temp_directory_path() / ("postscript_stream_" + std::to_string(getpid()) + ".ps"))
+            .string();
     open_printing();
     Handle record = NewHandle(print_record_size);
     set_print_defaults(record);
@@ -88,8 +89,8 @@ TEST(PostScriptStream, HexLinesHoldThirtyTwoBytes) {
 TEST(PostScriptStream, BlocksGoAsTheyAre) {
     std::string bytes(2500, 'a');
     bytes[1024] = '\r';
-    const std::string text =
-        page_text([&] { emit_ps_block(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size())); });
+    const std::string text = page_text(
+        [&] { emit_ps_block(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size())); });
     EXPECT_EQ(text, bytes);
 }
 
@@ -122,9 +123,9 @@ TEST(PostScriptStream, ItemsAreFormattedOnlyWithTheNumbersTheyAskFor) {
         {"%f %f moveto\r", 2, "1.500000 2.000000 moveto\r"},
         {"%6.4f 100%% %g", 2, "1.5000 100% 2"},
         {"no numbers", 0, "no numbers"},
-        {"%f %f %f %f", 3, ""},   // more than given
-        {"%s show", 2, ""},       // a text where a number stands
-        {"%d %n", 2, ""},         // other conversions
+        {"%f %f %f %f", 3, ""}, // more than given
+        {"%s show", 2, ""},     // a text where a number stands
+        {"%d %n", 2, ""},       // other conversions
         {"%", 2, ""},
     };
     for (const row& r : rows)
@@ -144,7 +145,9 @@ struct shape_page : ::testing::Test {
         init_print_tables();
     }
     std::string emitted(double k = 1) {
-        return page_text([&] { emit_shape_layer(reinterpret_cast<picture*>(static_cast<layer_header*>(shape)), k, k, 0, 0, -1); });
+        return page_text([&] {
+            emit_shape_layer(reinterpret_cast<picture*>(static_cast<layer_header*>(shape)), k, k, 0, 0, -1);
+        });
     }
     shape_layer* shape = nullptr;
 };
@@ -164,7 +167,8 @@ TEST_F(shape_page, ATriangleClosedHasThreeCurvesAndOpenTwo) {
     EXPECT_EQ(count_of(text, " m\r\n"), 1u);
     EXPECT_EQ(count_of(text, " c\r\n"), 3u);
     EXPECT_NE(text.find("  cp\r\n"), std::string::npos);
-    EXPECT_NE(text.find("0.0000 0.0000 c\r\n  cp"), std::string::npos) << "the last curve ends at the first point";
+    EXPECT_NE(text.find("0.0000 0.0000 c\r\n  cp"), std::string::npos)
+        << "the last curve ends at the first point";
     EXPECT_NE(text.find("  1.000000 0.000000 0.000000 rgb fill\r\n"), std::string::npos);
     shape->flags |= shape_flag_open;
     text = emitted();

@@ -70,8 +70,9 @@ bool have_ghostscript() {
 std::vector<std::string> render(const std::string& file, const std::string& stem, bool grey) {
     const std::string pattern = stem + "-%d.png";
     std::string err;
-    if (!image_tools::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", grey ? "-sDEVICE=pnggray" : "-sDEVICE=png16m",
-                           "-r72", "-dInterpolateControl=0", "-sOutputFile=" + pattern, file},
+    if (!image_tools::run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                           grey ? "-sDEVICE=pnggray" : "-sDEVICE=png16m", "-r72", "-dInterpolateControl=0",
+                           "-sOutputFile=" + pattern, file},
                           nullptr, &err)) {
         ADD_FAILURE() << "Ghostscript refused " << file << ": " << err;
         return {};
@@ -145,13 +146,15 @@ class PrintJob : public DialogFixture {
                       bool grey = false) {
         dialog_answers::when_titled("Print", [=](WindowPtr d) {
             using namespace dialog_input;
-            if (destination > 1) pick_popup_row(d, print_dialog_window_item(d, print_control_destination), destination);
+            if (destination > 1)
+                pick_popup_row(d, print_dialog_window_item(d, print_control_destination), destination);
             click_item(d, print_dialog_window_item(d, kPrintModeRadio + mode - 1));
             if (fit_off) click_item(d, print_dialog_window_item(d, kFitToPageBox));
             if (grey) click_item(d, print_dialog_window_item(d, kPrintInGreyBox));
             if (from > 0) {
                 click_item(d, print_dialog_window_item(d, print_control_page_range));
-                for (auto [control, value] : {std::pair{print_control_from, from}, std::pair{print_control_to, to}}) {
+                for (auto [control, value] :
+                     {std::pair{print_control_from, from}, std::pair{print_control_to, to}}) {
                     click_item(d, print_dialog_window_item(d, control));
                     press_key(VK_END, 0x04);
                     press_key(VK_BACK, 8);
@@ -233,7 +236,8 @@ uint32_t postscript_grey_of(uint32_t v) {
 }
 
 TEST_F(PrintJob, RasterPagesToPdfAreTheCompositeInColourAndGrey) {
-    if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed: the PDF pages cannot be rendered";
+    if (!have_ghostscript())
+        GTEST_SKIP() << "Ghostscript (gs) is not installed: the PDF pages cannot be rendered";
     for (bool grey : {false, true}) {
         SCOPED_TRACE(grey ? "grey" : "colour");
         init_print_tables();
@@ -255,7 +259,8 @@ TEST_F(PrintJob, RasterPagesToPdfAreTheCompositeInColourAndGrey) {
 }
 
 TEST_F(PrintJob, RasterPagesFitToThePageAreTheResampledComposite) {
-    if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed: the PDF pages cannot be rendered";
+    if (!have_ghostscript())
+        GTEST_SKIP() << "Ghostscript (gs) is not installed: the PDF pages cannot be rendered";
     set_print_band_height(100); // the page comes in bands, as many printers ask for it
     answer_print(1, kPrintRaster, false);
     ASSERT_EQ(print_job(true), 0);
@@ -293,7 +298,8 @@ TEST_F(PrintJob, RasterPagesFitToThePageAreTheResampledComposite) {
 }
 
 TEST_F(PrintJob, PostScriptColourAndGreyRenderAsTheComposite) {
-    if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed: the PostScript cannot be rendered";
+    if (!have_ghostscript())
+        GTEST_SKIP() << "Ghostscript (gs) is not installed: the PostScript cannot be rendered";
     for (int16_t mode : {kPrintPostScriptColour, kPrintPostScriptGrey}) {
         SCOPED_TRACE(mode);
         init_print_tables();
@@ -303,19 +309,22 @@ TEST_F(PrintJob, PostScriptColourAndGreyRenderAsTheComposite) {
         ASSERT_TRUE(fs::exists(ps));
         const std::string text = read_printed_file(ps);
         EXPECT_EQ(text.rfind("%!PS-Adobe-3.0", 0), 0u);
-        const std::string keep = output_folder() + (mode == kPrintPostScriptColour ? "/page_mode2" : "/page_mode4");
+        const std::string keep =
+            output_folder() + (mode == kPrintPostScriptColour ? "/page_mode2" : "/page_mode4");
         fs::copy_file(ps, keep + ".ps", fs::copy_options::overwrite_existing);
         const std::vector<std::string> pages = render(ps, keep, false);
         ASSERT_EQ(pages.size(), 1u);
         // Image samples at one dot a pixel: Ghostscript keeps them but for its rounding of the page.
-        const difference d = compare(pages[0], composite(), mode == kPrintPostScriptColour ? same : postscript_grey_of);
+        const difference d =
+            compare(pages[0], composite(), mode == kPrintPostScriptColour ? same : postscript_grey_of);
         EXPECT_LE(d.most, 2) << "mean " << d.mean;
         fs::remove(ps);
     }
 }
 
 TEST_F(PrintJob, SeparationPagesTwoToThreeAreTheMagentaAndYellowPlates) {
-    if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed: the plates cannot be rendered";
+    if (!have_ghostscript())
+        GTEST_SKIP() << "Ghostscript (gs) is not installed: the plates cannot be rendered";
     print_resources::scope tables(print_resources::shipped_path());
     answer_print(2, kPrintSeparations, true, 2, 3);
     ASSERT_EQ(print_job(true), 0);
@@ -349,7 +358,8 @@ TEST_F(PrintJob, SeparationPagesTwoToThreeAreTheMagentaAndYellowPlates) {
 }
 
 TEST_F(PrintJob, AShapeLayerPrintsAsAPathThatMatchesItsRendering) {
-    if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed: the pages cannot be rendered";
+    if (!have_ghostscript())
+        GTEST_SKIP() << "Ghostscript (gs) is not installed: the pages cannot be rendered";
     shape = make_polygon_shape({{10, 8}, {50, 8}, {50, 32}, {10, 32}}, 0x00D02030u, 0x00000000u);
     ASSERT_NE(shape, nullptr);
     list_insert_after(doc->children.prev, as_node(static_cast<layer_header*>(shape)));
@@ -368,9 +378,11 @@ TEST_F(PrintJob, AShapeLayerPrintsAsAPathThatMatchesItsRendering) {
     ASSERT_EQ(raster.size(), 1u);
     ASSERT_EQ(vector.size(), 1u);
     int w = 0, h = 0, w2 = 0, h2 = 0;
-    const std::vector<uint32_t> a = image_tools::pixels(raster[0], &w, &h), b = image_tools::pixels(vector[0], &w2, &h2);
+    const std::vector<uint32_t> a = image_tools::pixels(raster[0], &w, &h),
+                                b = image_tools::pixels(vector[0], &w2, &h2);
     ASSERT_EQ(a.size(), b.size());
-    // The two agree but on the shape's edge pixels, where coverage is anti-aliased one way and filled the other.
+    // The two agree but on the shape's edge pixels, where coverage is anti-aliased one way and filled the
+    // other.
     int differing = 0;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) {
@@ -382,7 +394,8 @@ TEST_F(PrintJob, AShapeLayerPrintsAsAPathThatMatchesItsRendering) {
     // The outline is (40 + 24) x 2 = 128 pixels long.
     EXPECT_LT(differing, 260);
     const int x0 = (612 - kWidth) / 2, y0 = (792 - kHeight) / 2;
-    EXPECT_EQ(b[size_t(y0 + 20) * w2 + size_t(x0 + 30)], 0x00D02030u) << "the path is filled with the shape's colour";
+    EXPECT_EQ(b[size_t(y0 + 20) * w2 + size_t(x0 + 30)], 0x00D02030u)
+        << "the path is filled with the shape's colour";
 }
 
 TEST_F(PrintJob, PostScriptModesOnARasterPrinterAndPicturesTooLargeAreRefused) {
@@ -441,34 +454,41 @@ class private_scheduler {
     explicit private_scheduler(const std::string& root) : root_(root) {
         for (const char* sub : {"spool", "tmp", "cache", "state", "log", "out", "ppd"})
             fs::create_directories(root_ + "/" + sub);
-        write(root_ + "/cupsd.conf", "Listen " + socket() +
-                                         "\nLogLevel warn\nDefaultAuthType None\nWebInterface No\n"
-                                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                         "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
-                                         "  </Limit>\n</Policy>\n");
-        write(root_ + "/cups-files.conf", "FileDevice Yes\nServerRoot " + root_ + "\nRequestRoot " + root_ +
-                                              "/spool\nTempDir " + root_ + "/tmp\nCacheDir " + root_ +
-                                              "/cache\nStateDir " + root_ + "/state\nAccessLog " + root_ +
-                                              "/log/access_log\nErrorLog " + root_ + "/log/error_log\nPageLog " +
-                                              root_ + "/log/page_log\nServerBin " + root_ + "/bin\n");
-        write(root_ + "/printers.conf", "<Printer gessary_ps>\nDeviceURI file://" + output("ps") +
-                                            "\nState Idle\nAccepting Yes\n</Printer>\n<Printer gessary_raster>\n"
-                                            "DeviceURI file://" + output("raster") +
-                                            "\nState Idle\nAccepting Yes\n</Printer>\n");
+        write(root_ + "/cupsd.conf",
+              "Listen " + socket() +
+                  "\nLogLevel warn\nDefaultAuthType None\nWebInterface No\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+                  "  </Limit>\n</Policy>\n");
+        write(root_ + "/cups-files.conf",
+              "FileDevice Yes\nServerRoot " + root_ + "\nRequestRoot " + root_ + "/spool\nTempDir " + root_ +
+                  "/tmp\nCacheDir " + root_ + "/cache\nStateDir " + root_ + "/state\nAccessLog " + root_ +
+                  "/log/access_log\nErrorLog " + root_ + "/log/error_log\nPageLog " + root_ +
+                  "/log/page_log\nServerBin " + root_ + "/bin\n");
+        write(root_ + "/printers.conf",
+              "<Printer gessary_ps>\nDeviceURI file://" + output("ps") +
+                  "\nState Idle\nAccepting Yes\n</Printer>\n<Printer gessary_raster>\n"
+                  "DeviceURI file://" +
+                  output("raster") + "\nState Idle\nAccepting Yes\n</Printer>\n");
         write(root_ + "/ppd/gessary_ps.ppd", driver("PostScript", "application/postscript"));
         write(root_ + "/ppd/gessary_raster.ppd", driver("Raster", "image/pwg-raster"));
         // The scheduler's programs: its own starter, and a filter that passes each job through unchanged.
         fs::create_directories(root_ + "/bin/filter");
         fs::create_directories(root_ + "/bin/daemon");
         fs::create_symlink("/usr/lib/cups/daemon/cups-exec", root_ + "/bin/daemon/cups-exec");
-        write(root_ + "/bin/filter/passthrough", "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n");
-        fs::permissions(root_ + "/bin/filter/passthrough", fs::perms::owner_all | fs::perms::group_read |
-                                                              fs::perms::group_exec | fs::perms::others_read |
-                                                              fs::perms::others_exec);
+        write(root_ + "/bin/filter/passthrough",
+              "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n");
+        fs::permissions(root_ + "/bin/filter/passthrough",
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
         const std::string conf = root_ + "/cupsd.conf", files = root_ + "/cups-files.conf";
-        std::vector<char*> argv = {const_cast<char*>("cupsd"), const_cast<char*>("-f"), const_cast<char*>("-c"),
-                                   const_cast<char*>(conf.c_str()), const_cast<char*>("-s"),
-                                   const_cast<char*>(files.c_str()), nullptr};
+        std::vector<char*> argv = {const_cast<char*>("cupsd"),
+                                   const_cast<char*>("-f"),
+                                   const_cast<char*>("-c"),
+                                   const_cast<char*>(conf.c_str()),
+                                   const_cast<char*>("-s"),
+                                   const_cast<char*>(files.c_str()),
+                                   nullptr};
         if (posix_spawn(&pid_, kDaemon, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
         for (int i = 0; i < 100 && pid_ && !fs::exists(socket()); ++i)
             usleep(50000);
@@ -491,8 +511,9 @@ class private_scheduler {
     bool wait_for(const std::string& queue) const {
         for (int i = 0; i < 200; ++i) {
             cups_job_t* jobs = nullptr;
-            const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue == "ps" ? "gessary_ps" : "gessary_raster", 0,
-                                       CUPS_WHICHJOBS_ACTIVE);
+            const int n =
+                cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue == "ps" ? "gessary_ps" : "gessary_raster", 0,
+                             CUPS_WHICHJOBS_ACTIVE);
             cupsFreeJobs(n, jobs);
             if (n == 0 && fs::exists(output(queue)) && fs::file_size(output(queue)) > 0) return true;
             usleep(50000);
@@ -505,12 +526,18 @@ class private_scheduler {
     static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
     // A driver that takes documents of one format and hands them on as they are.
     static std::string driver(const std::string& kind, const std::string& format) {
-        return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+        return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: "
+               "English\n"
                "*LanguageEncoding: ISOLatin1\n*PCFileName: \"GESSARY.PPD\"\n*Manufacturer: \"Gessary\"\n"
-               "*Product: \"(" + kind + " File Printer)\"\n*ModelName: \"Gessary " + kind + " File Printer\"\n"
-               "*NickName: \"Gessary " + kind + " File Printer\"\n*PSVersion: \"(3010.000) 0\"\n"
-               "*LanguageLevel: \"3\"\n*ColorDevice: True\n*DefaultColorSpace: RGB\n*cupsFilter2: \"" + format +
-               " " + format + " 0 passthrough\"\n*OpenUI *PageSize/Page Size: PickOne\n*DefaultPageSize: Letter\n"
+               "*Product: \"(" +
+               kind + " File Printer)\"\n*ModelName: \"Gessary " + kind +
+               " File Printer\"\n"
+               "*NickName: \"Gessary " +
+               kind +
+               " File Printer\"\n*PSVersion: \"(3010.000) 0\"\n"
+               "*LanguageLevel: \"3\"\n*ColorDevice: True\n*DefaultColorSpace: RGB\n*cupsFilter2: \"" +
+               format + " " + format +
+               " 0 passthrough\"\n*OpenUI *PageSize/Page Size: PickOne\n*DefaultPageSize: Letter\n"
                "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n*CloseUI: *PageSize\n"
                "*DefaultImageableArea: Letter\n*ImageableArea Letter: \"0 0 612 792\"\n"
                "*DefaultPaperDimension: Letter\n*PaperDimension Letter: \"612 792\"\n";
@@ -520,7 +547,8 @@ class private_scheduler {
 };
 
 TEST_F(PrintJob, ToAPrintSchedulerRasterPagesGoAsPwgRasterAndPostScriptAsOneDocument) {
-    if (!private_scheduler::present()) GTEST_SKIP() << "cupsd (cups-daemon) is not installed: no print scheduler to start";
+    if (!private_scheduler::present())
+        GTEST_SKIP() << "cupsd (cups-daemon) is not installed: no print scheduler to start";
     private_scheduler scheduler(folder + "/cups");
     ASSERT_TRUE(scheduler.running()) << scheduler.error_log();
     open_printing();
@@ -548,7 +576,8 @@ TEST_F(PrintJob, ToAPrintSchedulerRasterPagesGoAsPwgRasterAndPostScriptAsOneDocu
     const int x0 = (612 - kWidth) / 2, y0 = (792 - kHeight) / 2;
     int wrong = 0;
     for (unsigned y = 0; y < header.cupsHeight; ++y) {
-        ASSERT_EQ(cupsRasterReadPixels(raster, line.data(), header.cupsBytesPerLine), header.cupsBytesPerLine);
+        ASSERT_EQ(cupsRasterReadPixels(raster, line.data(), header.cupsBytesPerLine),
+                  header.cupsBytesPerLine);
         const int py = int(y) - y0;
         if (py < 0 || py >= kHeight) continue;
         for (int x = 0; x < kWidth; ++x) {
@@ -561,7 +590,8 @@ TEST_F(PrintJob, ToAPrintSchedulerRasterPagesGoAsPwgRasterAndPostScriptAsOneDocu
     cupsRasterClose(raster);
     close(fd);
 
-    if (!have_ghostscript()) GTEST_SKIP() << "Ghostscript (gs) is not installed: the PostScript cannot be rendered";
+    if (!have_ghostscript())
+        GTEST_SKIP() << "Ghostscript (gs) is not installed: the PostScript cannot be rendered";
     answer_print(3, kPrintPostScriptColour, false);
     ASSERT_EQ(print_job(true), 0);
     ASSERT_TRUE(scheduler.wait_for("ps")) << scheduler.error_log();

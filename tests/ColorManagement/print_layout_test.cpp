@@ -33,7 +33,8 @@ TEST(PrinterResolution, FirstSquareAtLeastTheDocumentsElseTheLast) {
         EXPECT_EQ(choose_printer_resolution(r.dpi, &r.offered), r.chosen) << r.name;
 }
 
-print_layout_request request(int16_t mode, bool fit, int32_t w, int32_t h, double dpi, Rect page, int16_t res) {
+print_layout_request request(int16_t mode, bool fit, int32_t w, int32_t h, double dpi, Rect page,
+                             int16_t res) {
     print_layout_request r;
     r.mode = mode;
     r.fit_to_page = fit;
@@ -55,20 +56,22 @@ TEST(PageLayout, ScalesPlacesAndTestsTheFit) {
     };
     const row rows[] = {
         // 720 pixels at 72 dpi print 10 inches square without fit to page.
-        {"10 inches on a 12 inch page", request(kPrintRaster, false, 720, 720, 72, square12, 72), 720, 720, 72, 72,
-         true, true},
-        {"10 inches on Letter does not fit", request(kPrintRaster, false, 720, 720, 72, letter72, 72), 720, 720, 1,
-         36, false, true},
+        {"10 inches on a 12 inch page", request(kPrintRaster, false, 720, 720, 72, square12, 72), 720, 720,
+         72, 72, true, true},
+        {"10 inches on Letter does not fit", request(kPrintRaster, false, 720, 720, 72, letter72, 72), 720,
+         720, 1, 36, false, true},
         // Fit to page fills 99.5% of the limiting side (8.5 inches across).
-        {"fit to Letter", request(kPrintRaster, true, 720, 720, 72, letter72, 72), 609, 609, 1, 91, true, true},
-        {"fit at 300 dpi", request(kPrintPostScriptColour, true, 100, 50, 72, Rect{0, 0, 3300, 2550}, 300), 2537, 1269,
-         6, 1015, true, true},
+        {"fit to Letter", request(kPrintRaster, true, 720, 720, 72, letter72, 72), 609, 609, 1, 91, true,
+         true},
+        {"fit at 300 dpi", request(kPrintPostScriptColour, true, 100, 50, 72, Rect{0, 0, 3300, 2550}, 300),
+         2537, 1269, 6, 1015, true, true},
         // Plates keep room for their marks: 1.5 inches across, 2 inches down less.
-        {"plates fit", request(kPrintSeparations, true, 100, 100, 72, letter72, 72), 501, 501, 55, 145, true, true},
-        {"plates: marks do not fit", request(kPrintSeparations, false, 540, 600, 72, letter72, 72), 540, 600, 43, 96,
-         true, false},
-        {"plates: the picture does not fit", request(kPrintSeparations, false, 600, 600, 72, letter72, 72), 600, 600,
-         43, 96, false, true},
+        {"plates fit", request(kPrintSeparations, true, 100, 100, 72, letter72, 72), 501, 501, 55, 145, true,
+         true},
+        {"plates: marks do not fit", request(kPrintSeparations, false, 540, 600, 72, letter72, 72), 540, 600,
+         43, 96, true, false},
+        {"plates: the picture does not fit", request(kPrintSeparations, false, 600, 600, 72, letter72, 72),
+         600, 600, 43, 96, false, true},
     };
     for (const row& r : rows) {
         const print_layout l = layout_print_page(r.in);
@@ -83,7 +86,8 @@ TEST(PageLayout, ScalesPlacesAndTestsTheFit) {
 
 TEST(PageLayout, DotsPerPixelFollowTheResolutions) {
     // A 72 dpi picture on a 600 dpi printer: 8.33 dots a pixel.
-    const print_layout l = layout_print_page(request(kPrintRaster, false, 72, 72, 72, Rect{0, 0, 6600, 5100}, 600));
+    const print_layout l =
+        layout_print_page(request(kPrintRaster, false, 72, 72, 72, Rect{0, 0, 6600, 5100}, 600));
     EXPECT_NEAR(l.ky, 600.0 / 72.0, 1e-9);
     EXPECT_NEAR(l.kx, 600.0 / 72.0, 1e-9);
     EXPECT_EQ(l.pw, 600);
