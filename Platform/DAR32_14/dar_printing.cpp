@@ -199,6 +199,14 @@ print_port* open_print_document(Handle record, void*, void*) {
     setup.destination = list[size_t(index)];
     setup.title = s.job_name;
     setup.file = print_dialog_file_path();
+    if (setup.destination.to_file && setup.file.empty()) {
+        // Printed without the dialog: the job's name in the print file folder, as the dialog offers it.
+        std::string name;
+        for (unsigned char c : s.job_name)
+            name += (c < 32 || c == '/' || c == 127) ? '_' : char(c);
+        if (name.empty() || name == "." || name == "..") name = "Untitled";
+        setup.file = print_file_folder() + "/" + name + setup.destination.extension;
+    }
     setup.horizontal_resolution = print_record_i16(record, print_horizontal_resolution_at);
     setup.vertical_resolution = print_record_i16(record, print_vertical_resolution_at);
     setup.page = print_record_page_rect(record);
