@@ -201,6 +201,13 @@ int16_t band_row_reader(void* context, uint32_t* buffer) {
 
 } // namespace
 
+int32_t print_lines_per_chunk(int32_t line_length, int32_t lines, bool grey) {
+    if (line_length <= 0) return 1;
+    const int32_t fit = grey ? (65536 / line_length) & ~1 : 32768 / (4 * line_length);
+    // A line longer than a chunk still goes, one line at a time.
+    return std::clamp<int32_t>(std::min<int32_t>(fit, lines), 1, kMostLinesPerChunk);
+}
+
 void print_image_bands(const print_page_values& page, bool rotated) {
     int16_t f = 1;
     int32_t pw = page.pw, ph = page.ph;
@@ -241,9 +248,7 @@ void print_image_bands(const print_page_values& page, bool rotated) {
     const bool grey = print_settings.print_in_grey != 0;
     const int32_t line_length = rotated ? ph : pw;
     const int32_t other = rotated ? pw : ph;
-    int32_t per_chunk = grey ? (65536 / line_length) & ~1 : 32768 / (4 * line_length);
-    // A line longer than a chunk still goes one line at a time.
-    per_chunk = std::clamp<int32_t>(std::min<int32_t>(per_chunk, other), 1, kMostLinesPerChunk);
+    const int32_t per_chunk = print_lines_per_chunk(line_length, other, grey);
     const int16_t map_rows = int16_t(rotated ? ph : per_chunk),
                   map_columns = int16_t(rotated ? per_chunk : pw);
     pixel_map* chunk = grey ? new_grey_pixmap_data(map_rows, map_columns)

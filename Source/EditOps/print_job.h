@@ -29,6 +29,9 @@ struct print_page_values {
     uint32_t* row = nullptr;   // a row buffer of the canvas width x 4 + 16 bytes
 };
 
+// Output lines a chunk of a raster page holds: lines of line_length pixels (8-bit grey or 32-bit), at most
+// the lines there are and 8, and at least one however long the line.
+int32_t print_lines_per_chunk(int32_t line_length, int32_t lines, bool grey);
 // Mode 1: the picture through the printer's bands into the print port, scaled to its printed size.
 void print_image_bands(const print_page_values& page, bool rotated);
 // Modes 2 to 4 on a PostScript printer: the page's PostScript; false when the page stopped.

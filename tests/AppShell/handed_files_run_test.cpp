@@ -108,7 +108,7 @@ TEST(HandedFilesScenario, DISABLED_PrintRequestPrintsTheDocument) {
     EXPECT_EQ(layer_alerts_shown(nullptr), alerts) << "nothing went wrong";
     EXPECT_TRUE(open_document_list().empty()) << "the printed document is closed again";
     EXPECT_EQ(first_print, 0) << "the set-up is made";
-    struct stat printed{};
+    struct stat printed {};
     ASSERT_EQ(stat((root + "/Print me.RIF.pdf").c_str(), &printed), 0);
     EXPECT_GT(printed.st_size, 100);
 }

@@ -32,6 +32,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Pictures/vector_layers.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_printing.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "support/dialog_answers.h"
@@ -418,6 +419,27 @@ TEST_F(PrintJob, PostScriptModesOnARasterPrinterAndPicturesTooLargeAreRefused) {
     EXPECT_EQ(layer_alerts_shown(&last), before + 2);
     EXPECT_NE(std::string(last.text).find("does not fit"), std::string::npos) << last.text;
     EXPECT_FALSE(fs::exists(printed(".pdf"))) << "nothing is printed";
+}
+
+TEST_F(PrintJob, ARefusedRowBufferCancelsThePage) {
+    layer_alert_record last;
+    const int before = layer_alerts_shown(nullptr);
+    open_printing();
+    print_settings.port = open_print_document(kept_print_record(), nullptr, nullptr);
+    ASSERT_NE(print_settings.port, nullptr);
+    open_print_page();
+    set_memory_fail_countdown(1); // the page's row buffer
+    EXPECT_FALSE(print_page(-1, true, 90));
+    set_memory_fail_countdown(0);
+    EXPECT_EQ(print_settings.cancel, 1) << "the job ends with the page";
+    close_print_page();
+    set_print_error(print_aborted);
+    close_print_document(print_settings.port);
+    print_settings.port = nullptr;
+    close_printing();
+    EXPECT_EQ(layer_alerts_shown(&last), before + 1);
+    EXPECT_NE(std::string(last.text).find("not enough memory"), std::string::npos) << last.text;
+    EXPECT_FALSE(fs::exists(printed(".pdf")));
 }
 
 TEST_F(PrintJob, TheDialogShowsThePrintOptions) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ColorManagement/print_output.h"
+#include "EditOps/print_job.h"
 
 namespace {
 
@@ -126,6 +127,27 @@ TEST(PrintDialogOptions, SetupInstallsTheHookAndKeepsTheModeOnlyWhenConfirmed) {
     EXPECT_EQ(print_dialog_hook(&d, print_dialog_message_command, kUnusedPrintBox), 1);
     EXPECT_EQ(print_dialog_hook(&d, print_dialog_message_command, print_control_ok), 0);
     init_print_tables();
+}
+
+} // namespace
+
+namespace {
+
+TEST(RasterChunks, HoldAtMostEightLinesAndAtLeastOne) {
+    struct row {
+        int32_t line_length, lines;
+        bool grey;
+        int32_t expected;
+    };
+    const row rows[] = {
+        {5000, 100, false, 1},                      // 32768 / 20000
+        {5000, 100, true, 8},                       // 65536 / 5000 = 13, less its lowest bit: 12, at most 8
+        {20000, 100, false, 1},                     // longer than a chunk: still one line
+        {40000, 100, true, 1},  {100, 3, false, 3}, // no more than the lines there are
+        {100, 100, false, 8},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(print_lines_per_chunk(r.line_length, r.lines, r.grey), r.expected) << r.line_length;
 }
 
 } // namespace
