@@ -67,7 +67,8 @@ bool have_ghostscript() {
     return !image_tools::find_program("gs").empty();
 }
 
-// Ghostscript's pictures of every page of the file at 72 dpi, one PNG a page.
+// Ghostscript's pictures of every page of the file at 72 dpi, one PNG a page (stem-<page>.png, or stem.png
+// for a single page).
 std::vector<std::string> render(const std::string& file, const std::string& stem, bool grey) {
     const std::string pattern = stem + "-%d.png";
     std::string err;
@@ -81,6 +82,11 @@ std::vector<std::string> render(const std::string& file, const std::string& stem
     std::vector<std::string> pages;
     for (int i = 1; fs::exists(stem + "-" + std::to_string(i) + ".png"); ++i)
         pages.push_back(stem + "-" + std::to_string(i) + ".png");
+    // A document of one page: its picture takes the document's own name.
+    if (pages.size() == 1) {
+        fs::rename(pages[0], stem + ".png");
+        pages[0] = stem + ".png";
+    }
     return pages;
 }
 
