@@ -82,8 +82,6 @@ struct inert_item {
 };
 const inert_item kInertItems[] = {
     {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},
-    {"File > Page Setup...", "ColorManagement: Page Setup"},
-    {"File > Print...", "ColorManagement: Print"},
     {"File > Clone Source > Set Clone Source",
      "Libraries: Set Clone Source, the current pattern as the source"},
     {"File > Scripts > Script Mover...", "Scripts: Script Mover"},
