@@ -199,6 +199,17 @@ palette 131 "Cards" {
         object 101 7 bounds 592 10 622 40 flags 0x8000A00 name "Current Swatch" command "Set Current Color" element "Current Color" draw "Current Color" help "Current colour"
         object 102 7 bounds 592 48 622 78 flags 0x8000A00 name "Background Swatch" command "Set Background Color" element "Background Color" draw "Background Color" help "Background colour"
     }
+    # The Color Sets card: the current colour set's swatches (a click picks one, Ctrl-click stores the
+    # current colour into it, a double click renames it) with their scroll bar, and the set's lock, grid
+    # and names.
+    state 3 "Color Sets" {
+        size 240 674
+        object 103 20 bounds 476 6 636 218 flags 0x8000A00 name "Color Set" element "Color Set List" help "The colour set: click a swatch to paint with its colour"
+        object 104 21 bounds 476 218 636 229 flags 0x8000A00 element "Color Set List"
+        object 105 23 bounds 646 10 666 76 flags 0x8000A00 name "Lock" command "Toggle Color Set Lock" element "Color Set Lock" help "Lock the colour set against changes"
+        object 106 23 bounds 646 80 666 146 flags 0x8000A00 name "Grid" command "Toggle Display Color Set Grid" element "Color Set Display Grid" help "Lines between the swatches"
+        object 107 23 bounds 646 150 666 230 flags 0x8000A00 name "Names" command "Toggle Display Color Set Text" element "Color Set Display Text" help "The swatches' names"
+    }
     # The Scripts card: the script the Play button plays, the stop, play, pause, step and record buttons
     # (pressed while a recording or playback is in that state), and the listed script with its scroll bar.
     state 2 "Scripts" {

@@ -69,12 +69,12 @@ Rect content_of(const palette_record* p) {
     return r;
 }
 
-// The cards of the default layout; a 0 ends each card palette. The Scripts card waits hidden (and open)
-// until the Window menu shows it.
+// The cards of the default layout; a 0 ends each card palette. The Scripts and Color Sets cards wait
+// hidden (and open) until the Window menu shows them.
 constexpr card_description kDefaultCards[] = {
     {7, 1, 1, -1, 0}, {1, 1, 1, -1, 0}, {4, 0, 1, -1, 0}, {0, 0, 0, 0, 0},
     {5, 1, 1, -1, 0}, {8, 1, 1, -1, 0}, {6, 1, 1, -1, 0}, {kScriptsCard, 1, 0, -1, 0},
-    {0, 0, 0, 0, 0},
+    {3, 1, 0, -1, 0}, {0, 0, 0, 0, 0},
 };
 
 // Calls visit(id, name) for each named layout of the current resource file that a menu lists (alias ids
