@@ -1,0 +1,154 @@
+// The colour set in a started program, under the headless presenter, by a user's clicks and keys: Window >
+// Color Palettes > Color Sets shows the Color Sets card with the set's swatch grid; a click on a swatch
+// picks its colour, a Ctrl-click stores the current colour into it, a double click renames it through
+// dialog 115; Find Swatch... (dialog 133) finds the renamed swatch by part of its name and makes its colour
+// current; the colour set window (dialog 117) shows the set, a click in it picks, an Alt-click stores. The
+// card, the window and the dialog are written to color/ in the build folder. Runs in a child process of
+// its own, since start-up fills process-wide state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AppShell/main_loop.h"
+#include "Base/app_globals.h"
+#include "Color/color_set_edit.h"
+#include "Color/color_set_grid.h"
+#include "Color/color_set_window.h"
+#include "Color/current_color_set.h"
+#include "Color/current_colors.h"
+#include "Controls/element_ids.h"
+#include "Controls/ui_elements.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Platform/Display/display.h"
+#include "Platform/Win32/win32.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/frame_menu_items.h"
+#include "support/program_scenario.h"
+#include "support/window_png.h"
+
+namespace color_set_card_program_test {
+
+using program_scenario::run_until;
+
+uint32_t colour_of(int32_t i) {
+    color_set_entry e;
+    return color_set_entry_at(i, &e) ? e.color : 0xFFFFFFFFu;
+}
+
+// A click at the middle of a rectangle of a window, the modifier keys (display's bits) held around it.
+void click_in(GrafPtr window, const Rect& r, uint32_t modifiers = 0) {
+    const Point o = port_global_origin(window);
+    const int h = o.h + (r.left + r.right) / 2, v = o.v + (r.top + r.bottom) / 2;
+    if (modifiers & display::modifier_control) display::inject_key_down(VK_CONTROL, 0, modifiers);
+    if (modifiers & display::modifier_alt) display::inject_key_down(VK_MENU, 0, modifiers);
+    display::inject_mouse_move(h, v, 0, modifiers);
+    display::inject_mouse_down(h, v, display::button_left, modifiers);
+    display::inject_mouse_up(h, v, display::button_left, modifiers);
+    if (modifiers & display::modifier_alt) display::inject_key_up(VK_MENU, 0);
+    if (modifiers & display::modifier_control) display::inject_key_up(VK_CONTROL, 0);
+}
+
+TEST(ColorSetCardProgram, DISABLED_GridWindowAndFindSwatchByAUsersInput) {
+    program_scenario::private_environment();
+    ASSERT_TRUE(program_scenario::start_shell());
+    ASSERT_GE(g_color_set.count, 8) << "start-up read the shipped set";
+    std::filesystem::create_directories("color");
+    event_loop_state loop{};
+
+    const UINT item = frame_menu_items::command_at({"Window", "Color Palettes", "Color Sets"});
+    ASSERT_NE(item, 0u);
+    SendMessageA(g_shell.frame_window, WM_COMMAND, item, 0);
+    palette_obj* grid = nullptr;
+    ASSERT_TRUE(run_until(loop, [&] {
+        grid = find_element_quickdraw_rect(kElementColorSetList);
+        return grid && grid->palette && grid->palette->window && grid->palette->window->visible &&
+               grid->display_state == 0;
+    })) << "the Color Sets card shows";
+    WindowPtr palette = grid->palette->window;
+    program_scenario::run_passes(loop, 5);
+
+    // A click picks; the swatch shows selected.
+    click_in(palette, swatch_cell_rect(grid->bounds, 2));
+    EXPECT_TRUE(run_until(loop, [] { return primary_color() == (colour_of(2) & 0xFFFFFF); }));
+    EXPECT_EQ(color_set_current_swatch, 2);
+    program_scenario::run_passes(loop, 5);
+    draw_palette_rect(grid->palette, nullptr, 0);
+    EXPECT_FALSE(window_png::write_window(palette, "color", "color_set_card.png").empty());
+
+    // Ctrl-click stores the current colour.
+    set_primary_color(0x123456, false);
+    click_in(palette, swatch_cell_rect(grid->bounds, 3), display::modifier_control);
+    EXPECT_TRUE(run_until(loop, [] { return colour_of(3) == 0x123456u; }));
+    EXPECT_EQ(g_color_set.modified, 1);
+
+    // A double click renames.
+    dialog_answers::when_shown(115, [](WindowPtr) {
+        dialog_input::type_text("Sea Green");
+        dialog_input::press_return();
+    });
+    click_in(palette, swatch_cell_rect(grid->bounds, 4));
+    click_in(palette, swatch_cell_rect(grid->bounds, 4));
+    EXPECT_TRUE(run_until(loop, [] { return color_set_entry_name(4) == "Sea Green"; }));
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+
+    // Find Swatch by part of the name: the renamed swatch's colour becomes current, the grid selects it.
+    set_primary_color(0x000001, false);
+    dialog_answers::when_shown(133, [](WindowPtr d) {
+        dialog_input::draw_pending_updates();
+        window_png::write_window(d, "color", "find_swatch_dialog.png");
+        dialog_input::click_item(d, 3);
+        dialog_input::type_text("a Gr");
+        dialog_input::click_item(d, 6);
+        dialog_input::press_return();
+    });
+    color_set_current_swatch = -1;
+    find_swatch_dialog();
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_EQ(primary_color(), colour_of(4) & 0xFFFFFF);
+    EXPECT_EQ(color_set_current_swatch, 4);
+    // By colour (the default), the nearest swatch to the current colour.
+    set_primary_color(colour_of(6) ^ 0x010001, false);
+    dialog_answers::when_shown(133, [](WindowPtr d) {
+        dialog_input::click_item(d, 6);
+        dialog_input::press_return();
+    });
+    find_swatch_dialog();
+    EXPECT_EQ(color_set_current_swatch, 6);
+    EXPECT_EQ(primary_color(), colour_of(6) & 0xFFFFFF);
+    // Cancel changes nothing.
+    dialog_answers::when_shown(133, [](WindowPtr d) {
+        dialog_input::click_item(d, 6);
+        dialog_input::press_escape();
+    });
+    set_primary_color(0x000001, false);
+    find_swatch_dialog();
+    EXPECT_EQ(primary_color(), 0x000001u);
+
+    // The colour set window: shown, a click picks, an Alt-click stores.
+    show_color_set_window();
+    WindowPtr window = color_set_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->visible);
+    program_scenario::run_passes(loop, 5);
+    click_in(window, color_set_window_cell_rect(1));
+    EXPECT_TRUE(run_until(loop, [] { return primary_color() == (colour_of(1) & 0xFFFFFF); }));
+    EXPECT_EQ(color_set_window_selection(), 1);
+    program_scenario::run_passes(loop, 5);
+    dialog_input::draw_pending_updates();
+    EXPECT_FALSE(window_png::write_window(window, "color", "color_set_window.png").empty());
+    set_primary_color(0x654321, false);
+    click_in(window, color_set_window_cell_rect(0), display::modifier_alt);
+    EXPECT_TRUE(run_until(loop, [] { return colour_of(0) == 0x654321u; }));
+    close_color_set_window();
+    EXPECT_FALSE(window->visible);
+}
+
+TEST(ColorSetCardProgram, GridWindowAndFindSwatchByAUsersInput) {
+    program_scenario::run("ColorSetCardProgram", "GridWindowAndFindSwatchByAUsersInput");
+}
+
+} // namespace color_set_card_program_test
