@@ -85,11 +85,19 @@ TEST(ColorSetCardProgram, DISABLED_GridWindowAndFindSwatchByAUsersInput) {
     EXPECT_TRUE(run_until(loop, [] { return colour_of(3) == 0x123456u; }));
     EXPECT_EQ(g_color_set.modified, 1);
 
-    // A double click renames.
+    // Two quick clicks on neighbouring swatches pick twice and rename nothing; a double click renames.
     dialog_answers::when_shown(115, [](WindowPtr) {
         dialog_input::type_text("Sea Green");
         dialog_input::press_return();
     });
+    const std::string fifth = color_set_entry_name(5), sixth = color_set_entry_name(6);
+    click_in(palette, swatch_cell_rect(grid->bounds, 5));
+    click_in(palette, swatch_cell_rect(grid->bounds, 6));
+    EXPECT_TRUE(run_until(loop, [] { return primary_color() == (colour_of(6) & 0xFFFFFF); }));
+    program_scenario::run_passes(loop, 10);
+    EXPECT_EQ(dialog_answers::unanswered(), 1u) << "no rename dialog";
+    EXPECT_EQ(color_set_entry_name(5), fifth);
+    EXPECT_EQ(color_set_entry_name(6), sixth);
     click_in(palette, swatch_cell_rect(grid->bounds, 4));
     click_in(palette, swatch_cell_rect(grid->bounds, 4));
     EXPECT_TRUE(run_until(loop, [] { return color_set_entry_name(4) == "Sea Green"; }));

@@ -211,6 +211,26 @@ TEST_F(SwatchGridPort, ScrollRangeAndSelectionFollowTheLastDrawnRectangle) {
     }
 }
 
+TEST_F(SwatchGridPort, ScrollingStopsAtTheBarsMaximum) {
+    make_set(100, 20, 10);
+    widget_.bounds = Rect{0, 0, 101, 101}; // twenty rows of five, ten show: the bar goes to 10
+    draw();
+    const Rect r{0, 101, 101, 117};
+    ControlHandle bar = new_control(window_, &r, nullptr, true, 0, 0, 10, scroll_bar_definition, 0);
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        int16_t part, value;
+    } steps[] = {{in_down_button, 1}, {in_page_down, 3}, {in_page_down, 5}, {in_up_button, 4},
+                 {in_page_down, 6}, {in_page_down, 8}, {in_page_down, 10}, {in_down_button, 10},
+                 {in_page_down, 10}, {0, 10}, {in_page_up, 8}};
+    for (const auto& step : steps) {
+        scroll_palette_grid(bar, step.part);
+        EXPECT_EQ(get_control_value(bar), step.value) << step.part;
+        EXPECT_EQ(color_set_first_visible_row, step.value) << step.part;
+    }
+    dispose_control(bar);
+}
+
 TEST_F(SwatchGridPort, DrawsSwatchesGridLinesAndTheSelectedFrame) {
     make_set(7, 20, 20, 0, 1);
     color_set_current_swatch = 1;
