@@ -280,7 +280,8 @@ const element_binding<program_rect_draw_fn> kColorProgramRectDraws[] = {{4, draw
                                                                         {342, draw_variable_color_swatch}};
 const element_binding<quickdraw_rect_draw_fn> kColorQuickdrawDraws[] = {{113, draw_palette_swatch_grid}};
 const element_binding<quickdraw_rect_click_fn> kColorQuickdrawClicks[] = {{113, click_palette_swatch_grid}};
-const element_binding<quickdraw_rect_resize_fn> kColorQuickdrawResizes[] = {{113, resize_palette_swatch_grid}};
+const element_binding<quickdraw_rect_resize_fn> kColorQuickdrawResizes[] = {
+    {113, resize_palette_swatch_grid}};
 const element_binding<masked_picture_click_fn> kColorMaskedClicks[] = {{107, click_hue_ring},
                                                                        {110, click_color_triangle},
                                                                        {212, click_horizontal_hue_picker},

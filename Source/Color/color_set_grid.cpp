@@ -214,7 +214,8 @@ void draw_palette_swatch(int32_t index, const Rect& cell, const Rect& clip) {
             draw_grid_line(area.left, area.bottom - 1, area.right - 1, area.bottom - 1);
         }
         if (index == color_set_current_swatch) {
-            frame_swatch(Rect{cell.top, cell.left, int16_t(cell.bottom - 1), int16_t(cell.right - 1)}, kGridNameFrame);
+            frame_swatch(Rect{cell.top, cell.left, int16_t(cell.bottom - 1), int16_t(cell.right - 1)},
+                         kGridNameFrame);
             if (!grid) {
                 set_fore_color24(kGridNameFrame);
                 draw_grid_line(swatch.left, swatch.bottom - 1, swatch.right - 1, swatch.bottom - 1);
@@ -245,7 +246,8 @@ void draw_palette_swatch_grid(palette_obj* widget, RgnHandle update) {
             for (int32_t j = first_column; j <= last_column; ++j) {
                 const int64_t index = int64_t{color_set_first_visible_row + k} * g.columns + j;
                 if (index < 0 || index > 0x7FFF) continue;
-                const int32_t top = grid.top + 1 + k * g.row_height, left = grid.left + 1 + j * g.column_width;
+                const int32_t top = grid.top + 1 + k * g.row_height,
+                              left = grid.left + 1 + j * g.column_width;
                 if (top >= grid.bottom || left >= grid.right) continue;
                 const Rect cell{int16_t(top), int16_t(left), int16_t(std::min(top + g.row_height, 32767)),
                                 int16_t(std::min(left + g.column_width, 32767))};
@@ -282,7 +284,8 @@ bool click_palette_swatch_grid(palette_obj* widget, event_record* event) {
 
     const bool twice = hit && g_last_click.index == index &&
                        ticks_between(g_last_click.when, event->when) <= int32_t(get_double_click_time()) &&
-                       std::abs(local.h - g_last_click.where.h) < 3 && std::abs(local.v - g_last_click.where.v) < 3;
+                       std::abs(local.h - g_last_click.where.h) < 3 &&
+                       std::abs(local.v - g_last_click.where.v) < 3;
     g_last_click = grid_last_click{event->when, local, hit ? index : kGridNoSwatch};
 
     if (hit) {
@@ -356,8 +359,8 @@ void scroll_palette_grid(ControlHandle bar, int16_t part) {
     default:
         return; // off the part being tracked
     }
-    const int16_t value =
-        int16_t(std::clamp<int32_t>(get_control_value(bar) + step, 0, std::max<int16_t>(get_control_maximum(bar), 0)));
+    const int16_t value = int16_t(std::clamp<int32_t>(get_control_value(bar) + step, 0,
+                                                      std::max<int16_t>(get_control_maximum(bar), 0)));
     if (value == g_scroll_before) return;
     set_control_value(bar, value);
     color_set_first_visible_row = value;

@@ -135,11 +135,20 @@ void list_scroll_action(ControlHandle bar, int16_t part) {
     const int16_t page = int16_t(std::max(1, visible_list_rows() - 1));
     int32_t step = 0;
     switch (part) {
-    case in_up_button: step = -1; break;
-    case in_down_button: step = 1; break;
-    case in_page_up: step = -page; break;
-    case in_page_down: step = page; break;
-    default: return;
+    case in_up_button:
+        step = -1;
+        break;
+    case in_down_button:
+        step = 1;
+        break;
+    case in_page_up:
+        step = -page;
+        break;
+    case in_page_down:
+        step = page;
+        break;
+    default:
+        return;
     }
     scroll_to(int16_t(std::clamp<int32_t>(get_control_value(bar) + step, 0, 0x7FFF)));
 }
@@ -184,10 +193,12 @@ void forget_window_if_gone() {
 // The entry of the cell at a local point of the list, or -1.
 int32_t cell_at(Point local) {
     const Rect view = view_rect();
-    if (local.v < view.top || local.v >= view.bottom || local.h < view.left || local.h >= view.right) return -1;
+    if (local.v < view.top || local.v >= view.bottom || local.h < view.left || local.h >= view.right)
+        return -1;
     const int32_t column = (local.h - view.left) / std::max<int16_t>(g_list.layout.cell_width, 1);
     if (column >= g_list.layout.columns) return -1;
-    const int32_t row = (local.v - view.top) / std::max<int16_t>(g_list.layout.cell_height, 1) + g_list.first_row;
+    const int32_t row =
+        (local.v - view.top) / std::max<int16_t>(g_list.layout.cell_height, 1) + g_list.first_row;
     const int64_t index = int64_t{row} * g_list.layout.columns + column;
     return index < g_color_set.count ? int32_t(index) : -1;
 }
@@ -196,7 +207,8 @@ int32_t cell_at(Point local) {
 
 color_set_list_layout color_set_list_layout_for(int32_t width) {
     color_set_list_layout l;
-    l.cell_width = int16_t(std::clamp<int32_t>(int32_t{g_color_set.square_width} + g_color_set.spacing, 1, 0x7FFF));
+    l.cell_width =
+        int16_t(std::clamp<int32_t>(int32_t{g_color_set.square_width} + g_color_set.spacing, 1, 0x7FFF));
     l.cell_height = int16_t(std::clamp<int32_t>(
         int32_t{g_color_set.spacing} + g_color_set.square_height + g_color_set.text_height, 1, 0x7FFF));
     const int32_t fit = (width - kScrollBarWidth) / l.cell_width;
@@ -273,7 +285,8 @@ Rect color_set_window_cell_rect(int32_t index) {
     const Rect view = view_rect();
     const int32_t columns = std::max<int16_t>(g_list.layout.columns, 1);
     const int32_t row = index / columns - g_list.first_row, column = index % columns;
-    const int32_t top = view.top + row * g_list.layout.cell_height, left = view.left + column * g_list.layout.cell_width;
+    const int32_t top = view.top + row * g_list.layout.cell_height,
+                  left = view.left + column * g_list.layout.cell_width;
     auto at = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, -32767, 32767)); };
     return Rect{at(top), at(left), at(top + g_list.layout.cell_height), at(left + g_list.layout.cell_width)};
 }
@@ -318,11 +331,13 @@ uint32_t varied_swatch_color(uint32_t color, int32_t hue, int32_t saturation, in
 
 void draw_color_set_cell(int32_t index, const Rect& cell, bool selected) {
     color_set_entry e;
-    if (!color_set_entry_at(index, &e) || int64_t{e.name_offset} >= int64_t{get_handle_size(g_color_set.entries)})
+    if (!color_set_entry_at(index, &e) ||
+        int64_t{e.name_offset} >= int64_t{get_handle_size(g_color_set.entries)})
         return;
     set_back_color24(0xFFFFFF);
     erase_rect(&cell);
-    const int16_t sw = std::max<int16_t>(g_color_set.square_width, 1), sh = std::max<int16_t>(g_color_set.square_height, 1);
+    const int16_t sw = std::max<int16_t>(g_color_set.square_width, 1),
+                  sh = std::max<int16_t>(g_color_set.square_height, 1);
     const Rect swatch{cell.top, cell.left, int16_t(std::min(cell.top + sh, 32767)),
                       int16_t(std::min(cell.left + sw, 32767))};
     const bool varied = e.hue != 0 || e.saturation != 0 || e.value != 0;
@@ -341,8 +356,8 @@ void draw_color_set_cell(int32_t index, const Rect& cell, bool selected) {
         pen_size(1, 1);
     }
     if (g_color_set.text_height >= 7 && g_color_set.square_width >= 5) {
-        const Rect name{swatch.bottom, swatch.left, int16_t(std::min(swatch.bottom + g_color_set.text_height, 32767)),
-                        swatch.right};
+        const Rect name{swatch.bottom, swatch.left,
+                        int16_t(std::min(swatch.bottom + g_color_set.text_height, 32767)), swatch.right};
         set_dialog_font();
         const int16_t descent = window_name_descent();
         const std::string text = color_set_entry_name(index);
@@ -374,7 +389,8 @@ void click_color_set_window(event_record* event) {
     set_port(g_list.window);
     const Point local = event->where;
     const Rect bar = bar_rect();
-    if (g_list.bar && local.h >= bar.left && local.h < bar.right && local.v >= bar.top && local.v < bar.bottom) {
+    if (g_list.bar && local.h >= bar.left && local.h < bar.right && local.v >= bar.top &&
+        local.v < bar.bottom) {
         const int16_t part = track_scroll_bar(g_list.bar, local, list_scroll_action);
         if (part == in_thumb) scroll_to(get_control_value(g_list.bar));
         return;
@@ -467,7 +483,8 @@ void find_swatch_dialog() {
             bool exact = false;
             found = by_name ? find_swatch_by_name(dialog_item_string(dialog, kFindText))
                             : find_nearest_color_index(edited_color(), &exact);
-            set_dialog_item_string(dialog, kFoundName, found < 0 ? std::string() : color_set_entry_name(found));
+            set_dialog_item_string(dialog, kFoundName,
+                                   found < 0 ? std::string() : color_set_entry_name(found));
             set_dialog_item_enabled(dialog, kFindOk, found >= 0);
         }
     }

@@ -71,14 +71,16 @@ TEST(Acceptance, AColourAddedToTheColourSetIsKeptOverARestart) {
     ASSERT_TRUE(s.choose_path("Window > Color Palettes > Color Sets")) << s.last_error();
     const auto red = [](uint32_t p) { return near(p, 0xC80A0A, 4); };
     RECT swatch{};
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& shown) { return find_area(shown, red, 1, 12, 12, &swatch); }))
-        << "the card's grid shows the red swatch";
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& shown) {
+        return find_area(shown, red, 1, 12, 12, &swatch);
+    })) << "the card's grid shows the red swatch";
     s.write("card");
     EXPECT_LT(swatch.right - swatch.left, 24) << "only the grid's swatch is red before the click";
     s.hand().click((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2);
     RECT current{};
-    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& shown) { return find_area(shown, red, 1, 24, 16, &current); }))
-        << "the current colour's swatches show the picked red";
+    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& shown) {
+        return find_area(shown, red, 1, 24, 16, &current);
+    })) << "the current colour's swatches show the picked red";
     s.write("picked");
     quit_without_saving(s);
     EXPECT_EQ(text_of(copy), kept);

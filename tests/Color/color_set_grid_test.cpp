@@ -39,7 +39,8 @@ void make_set(int count, int16_t width, int16_t height, int16_t text_height = 0,
     g_color_set = color_set{};
     ASSERT_TRUE(new_color_set());
     for (int i = 0; i < count; ++i)
-        add_named_color_to_color_set(uint32_t(0x101010 + i * 0x0A0B0C) & 0xFFFFFF, P("c" + std::to_string(i)));
+        add_named_color_to_color_set(uint32_t(0x101010 + i * 0x0A0B0C) & 0xFFFFFF,
+                                     P("c" + std::to_string(i)));
     g_color_set.square_width = width;
     g_color_set.square_height = height;
     g_color_set.text_height = text_height;
@@ -61,8 +62,8 @@ class SwatchGrid : public ::testing::Test {
                    color_set_current_swatch, paint_colors);
         g_color_set = color_set{};
         set_alerts_silenced(true);
-        set_color_variability_access({[] { return g_variability; },
-                                      [](const color_variability& v) { g_variability = v; }});
+        set_color_variability_access(
+            {[] { return g_variability; }, [](const color_variability& v) { g_variability = v; }});
     }
     void TearDown() override {
         set_color_variability_access({});
@@ -79,15 +80,14 @@ TEST_F(SwatchGrid, LayoutOfTheGridFromTheSetAndTheWidth) {
         int16_t width, height, text_height;
         int16_t row_height, column_width, columns;
     } cases[] = {
-        {100, 20, 10, 0, 10, 20, 5},   // 101 pixels wide, squares of 20: 5 columns
-        {100, 20, 10, 5, 10, 20, 5},   // a text height of 5 still lays out squares
-        {100, 20, 10, 6, 16, 100, 1},  // names: one column of rows 16 high
-        {100, 0, 0, 0, 1, 1, 100},     // a layout without its checks: sizes count as 1
-        {100, -7, -3, 0, 1, 1, 100},   // negative sizes too
+        {100, 20, 10, 0, 10, 20, 5},     // 101 pixels wide, squares of 20: 5 columns
+        {100, 20, 10, 5, 10, 20, 5},     // a text height of 5 still lays out squares
+        {100, 20, 10, 6, 16, 100, 1},    // names: one column of rows 16 high
+        {100, 0, 0, 0, 1, 1, 100},       // a layout without its checks: sizes count as 1
+        {100, -7, -3, 0, 1, 1, 100},     // negative sizes too
         {100, 256, 256, 0, 256, 256, 1}, // wider than the grid: still one column
-        {0, 20, 10, 0, 10, 20, 1},     // no width at all
-        {-1, 20, 10, 0, 10, 20, 1},
-        {100, 32767, 32767, 0, 32767, 32767, 1},
+        {0, 20, 10, 0, 10, 20, 1},       // no width at all
+        {-1, 20, 10, 0, 10, 20, 1},      {100, 32767, 32767, 0, 32767, 32767, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
@@ -112,15 +112,14 @@ TEST_F(SwatchGrid, PointsFallOnTheSwatchOfTheirCell) {
         int16_t first_row, v, h;
         int32_t index;
     } cases[] = {
-        {0, 11, 21, 0},  {0, 11, 40, 0},  {0, 11, 41, 1},   {0, 20, 21, 0},  {0, 21, 21, 5},
-        {0, 11, 120, 4}, {0, 11, 121, 25}, {0, 60, 125, 25}, // right of the last column: no swatch
-        {0, 110, 21, 45},                                   // below the set: an index past it
-        {2, 11, 21, 10}, {2, 31, 61, 22},
+        {0, 11, 21, 0},   {0, 11, 40, 0},   {0, 11, 41, 1},   {0, 20, 21, 0}, {0, 21, 21, 5},
+        {0, 11, 120, 4},  {0, 11, 121, 25}, {0, 60, 125, 25}, // right of the last column: no swatch
+        {0, 110, 21, 45},                                     // below the set: an index past it
+        {2, 11, 21, 10},  {2, 31, 61, 22},
     };
     for (const auto& c : cases) {
         color_set_first_visible_row = c.first_row;
-        EXPECT_EQ(swatch_index_at(grid, Point{c.v, c.h}), c.index)
-            << c.first_row << " " << c.v << "," << c.h;
+        EXPECT_EQ(swatch_index_at(grid, Point{c.v, c.h}), c.index) << c.first_row << " " << c.v << "," << c.h;
     }
     color_set_first_visible_row = 2;
     const Rect cell = swatch_cell_rect(grid, 22);
@@ -155,8 +154,8 @@ class SwatchGridPort : public PortWindowTest {
                    color_set_current_swatch, paint_colors);
         g_color_set = color_set{};
         set_alerts_silenced(true);
-        set_color_variability_access({[] { return g_variability; },
-                                      [](const color_variability& v) { g_variability = v; }});
+        set_color_variability_access(
+            {[] { return g_variability; }, [](const color_variability& v) { g_variability = v; }});
         g_variability = color_variability{};
         reset_colors();
         widget_.bounds = Rect{0, 0, 41, 101}; // w 100, h 40
@@ -220,9 +219,9 @@ TEST_F(SwatchGridPort, ScrollingStopsAtTheBarsMaximum) {
     ASSERT_NE(bar, nullptr);
     const struct {
         int16_t part, value;
-    } steps[] = {{in_down_button, 1}, {in_page_down, 3}, {in_page_down, 5}, {in_up_button, 4},
-                 {in_page_down, 6}, {in_page_down, 8}, {in_page_down, 10}, {in_down_button, 10},
-                 {in_page_down, 10}, {0, 10}, {in_page_up, 8}};
+    } steps[] = {{in_down_button, 1}, {in_page_down, 3}, {in_page_down, 5},  {in_up_button, 4},
+                 {in_page_down, 6},   {in_page_down, 8}, {in_page_down, 10}, {in_down_button, 10},
+                 {in_page_down, 10},  {0, 10},           {in_page_up, 8}};
     for (const auto& step : steps) {
         scroll_palette_grid(bar, step.part);
         EXPECT_EQ(get_control_value(bar), step.value) << step.part;
@@ -235,19 +234,19 @@ TEST_F(SwatchGridPort, DrawsSwatchesGridLinesAndTheSelectedFrame) {
     make_set(7, 20, 20, 0, 1);
     color_set_current_swatch = 1;
     draw();
-    EXPECT_EQ(at(0, 0), 0u);               // the grid's black frame
+    EXPECT_EQ(at(0, 0), 0u); // the grid's black frame
     EXPECT_EQ(at(100, 40), 0u);
-    EXPECT_EQ(at(5, 5), colour_of(0));     // cell 0: 1..20 each way
-    EXPECT_EQ(at(20, 5), 0xFFFFFFu);       // its white grid line on the right
-    EXPECT_EQ(at(5, 20), 0xFFFFFFu);       // and along the bottom
+    EXPECT_EQ(at(5, 5), colour_of(0)); // cell 0: 1..20 each way
+    EXPECT_EQ(at(20, 5), 0xFFFFFFu);   // its white grid line on the right
+    EXPECT_EQ(at(5, 20), 0xFFFFFFu);   // and along the bottom
     EXPECT_EQ(at(30, 10), colour_of(1));
     EXPECT_EQ(at(21, 10), swatch_frame_color(colour_of(1))); // the selected swatch's frame, 2 wide
     EXPECT_EQ(at(22, 10), swatch_frame_color(colour_of(1)));
     EXPECT_EQ(at(23, 10), colour_of(1));
-    EXPECT_EQ(at(5, 30), colour_of(5));    // second row: entries 5 and 6
+    EXPECT_EQ(at(5, 30), colour_of(5)); // second row: entries 5 and 6
     EXPECT_EQ(at(30, 30), colour_of(6));
-    EXPECT_EQ(at(50, 30), 0xFFFFFFu);      // past the set: erased
-    EXPECT_EQ(at(83, 10), colour_of(4));   // the fifth column; 15 pixels to spare beside it
+    EXPECT_EQ(at(50, 30), 0xFFFFFFu);    // past the set: erased
+    EXPECT_EQ(at(83, 10), colour_of(4)); // the fifth column; 15 pixels to spare beside it
     EXPECT_EQ(at(92, 30), 0xFFFFFFu);
 
     // Scrolled by a row: entry 5 is at the top.
@@ -260,13 +259,13 @@ TEST_F(SwatchGridPort, NamesLayoutShowsOneSwatchARowWithItsRule) {
     make_set(3, 20, 20, 14, 0);
     color_set_current_swatch = 2;
     draw();
-    EXPECT_EQ(at(5, 5), colour_of(0));   // a 32-pixel swatch at the left of each 16-pixel row
+    EXPECT_EQ(at(5, 5), colour_of(0)); // a 32-pixel swatch at the left of each 16-pixel row
     EXPECT_EQ(at(31, 5), colour_of(0));
     EXPECT_EQ(at(5, 21), colour_of(1));
-    EXPECT_EQ(at(33, 8), 0x000020u);     // the rule down the name area's left edge
-    EXPECT_EQ(at(60, 16), 0x000020u);    // and along its bottom
-    EXPECT_EQ(at(10, 33), 0x9090A0u);    // the selected row's frame (row 3: 33..48, cut at the grid)
-    EXPECT_EQ(at(10, 40), 0u);           // where the grid's own frame lies over it
+    EXPECT_EQ(at(33, 8), 0x000020u);  // the rule down the name area's left edge
+    EXPECT_EQ(at(60, 16), 0x000020u); // and along its bottom
+    EXPECT_EQ(at(10, 33), 0x9090A0u); // the selected row's frame (row 3: 33..48, cut at the grid)
+    EXPECT_EQ(at(10, 40), 0u);        // where the grid's own frame lies over it
 }
 
 TEST_F(SwatchGridPort, ClickPicksCtrlClickStoresAndTheLockRefuses) {
@@ -314,7 +313,8 @@ TEST_F(SwatchGridPort, ClickPicksCtrlClickStoresAndTheLockRefuses) {
 }
 
 TEST_F(SwatchGridPort, DamagedLayoutsReadFromAFileDrawAndClick) {
-    const std::string dir = (std::filesystem::temp_directory_path() / ("grid_" + std::to_string(getpid()))).string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("grid_" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir);
     int16_t volume = 0;
     int32_t folder = 0;
@@ -356,9 +356,8 @@ TEST_F(SwatchGrid, WindowListLayoutFitsTheScreen) {
         int16_t list_columns, rows, cell_width, cell_height;
     } cases[] = {
         {100, 50, 9, 1, 0, 9, 216, 20, 5, 10, 10}, // the screen holds 20 cells
-        {100, 8, 9, 1, 14, 9, 1264, 8, 13, 10, 24},
-        {7, 3, 20, 2, 0, 20, 1264, 3, 3, 22, 22},
-        {5, 10, 0, 0, 0, 0, 1264, 10, 1, 1, 1},   // no cell size: one pixel
+        {100, 8, 9, 1, 14, 9, 1264, 8, 13, 10, 24}, {7, 3, 20, 2, 0, 20, 1264, 3, 3, 22, 22},
+        {5, 10, 0, 0, 0, 0, 1264, 10, 1, 1, 1},     // no cell size: one pixel
         {5, 10, 256, 0, 0, 16, 100, 1, 5, 256, 16}, // a screen narrower than a cell: one column
         {0, 10, 16, 0, 0, 16, 1264, 10, 0, 16, 16},
     };
@@ -381,8 +380,9 @@ TEST_F(SwatchGrid, FindByNameTakesTheNameWithFewestOtherCharacters) {
     const struct {
         const char* text;
         int32_t found;
-    } cases[] = {{"ed", 0}, {"Red", 0}, {"dish", 1}, {"Bed", 2}, {"Deep", 3}, {"red", -1},
-                 {"xyz", -1}, {"", 0}, {"Cadmium Red Deeper", -1}};
+    } cases[] = {{"ed", 0},   {"Red", 0},  {"dish", 1},
+                 {"Bed", 2},  {"Deep", 3}, {"red", -1},
+                 {"xyz", -1}, {"", 0},     {"Cadmium Red Deeper", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(find_swatch_by_name(c.text), c.found) << '"' << c.text << '"';
 }

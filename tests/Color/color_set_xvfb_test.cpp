@@ -67,7 +67,8 @@ TEST(ColorSetXvfbScenario, DISABLED_AddCurrentColourFromTheBar) {
             x_input::connection x;
             auto pause = [] { x_input::pause_ms(20); };
             if (x.ok()) {
-                chosen = menu_on_screen::choose(x, bar, "Color", "Add Current Color To Color Set", pause, &why);
+                chosen =
+                    menu_on_screen::choose(x, bar, "Color", "Add Current Color To Color Set", pause, &why);
                 for (int i = 0; i < 300 && chosen && g_color_set.count != expected; ++i)
                     pause();
                 // The second time nothing changes: a little while for the beep.
@@ -122,9 +123,12 @@ TEST(ColorSetXvfbScenario, DISABLED_PickFromTheCardGridAndPaint) {
     if (!p.skip.empty()) GTEST_SKIP() << p.skip;
     ASSERT_GE(g_color_set.count, 12);
     std::string why;
-    ASSERT_TRUE(p.drive([&](effect_dialog_run::effect_run& run) {
-        return run.choose(p.bar, "Window > Color Palettes > Color Sets");
-    }, &why)) << why;
+    ASSERT_TRUE(p.drive(
+        [&](effect_dialog_run::effect_run& run) {
+            return run.choose(p.bar, "Window > Color Palettes > Color Sets");
+        },
+        &why))
+        << why;
     palette_obj* grid = nullptr;
     ASSERT_TRUE(p.run_until([&] {
         grid = find_element_quickdraw_rect(kElementColorSetList);
@@ -145,20 +149,24 @@ TEST(ColorSetXvfbScenario, DISABLED_PickFromTheCardGridAndPaint) {
     const RECT cell = cell_on_screen(window, color_set_window_cell_rect(second));
 
     bool picked_it = false, painted = false, picked_second = false;
-    ASSERT_TRUE(p.drive([&](effect_dialog_run::effect_run& run) {
-        run.hand().click((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2);
-        for (int i = 0; i < 300 && !(picked_it = primary_color() == colour); ++i)
-            effect_dialog_run::pause();
-        const x_screen::screen before = run.settle();
-        const int y = (picture.top + picture.bottom) / 2;
-        run.hand().drag(picture.left + 30, y, picture.right - 30, y, 16);
-        const RECT strip{picture.left, y - 4, picture.right, y + 5};
-        painted = run.wait_for([&](const x_screen::screen& s) { return x_screen::share_same(s, before, strip) < 0.9; });
-        run.hand().click((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-        for (int i = 0; i < 300 && !(picked_second = primary_color() == entry_colour(second)); ++i)
-            effect_dialog_run::pause();
-        return run.write("color/sets_xvfb.png");
-    }, &why)) << why;
+    ASSERT_TRUE(p.drive(
+        [&](effect_dialog_run::effect_run& run) {
+            run.hand().click((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2);
+            for (int i = 0; i < 300 && !(picked_it = primary_color() == colour); ++i)
+                effect_dialog_run::pause();
+            const x_screen::screen before = run.settle();
+            const int y = (picture.top + picture.bottom) / 2;
+            run.hand().drag(picture.left + 30, y, picture.right - 30, y, 16);
+            const RECT strip{picture.left, y - 4, picture.right, y + 5};
+            painted = run.wait_for(
+                [&](const x_screen::screen& s) { return x_screen::share_same(s, before, strip) < 0.9; });
+            run.hand().click((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+            for (int i = 0; i < 300 && !(picked_second = primary_color() == entry_colour(second)); ++i)
+                effect_dialog_run::pause();
+            return run.write("color/sets_xvfb.png");
+        },
+        &why))
+        << why;
     EXPECT_TRUE(picked_it) << "a click on the grid's swatch picks its colour";
     EXPECT_TRUE(painted) << "the stroke shows";
     EXPECT_TRUE(picked_second) << "a click in the colour set window picks its cell's colour";
@@ -167,7 +175,9 @@ TEST(ColorSetXvfbScenario, DISABLED_PickFromTheCardGridAndPaint) {
     for (int x = 0; x < 240; ++x)
         for (int y = 70; y < 90; ++y) {
             const uint32_t c = p.colour(x, y);
-            auto near = [](uint32_t a, uint32_t b, int s) { return std::abs(int(a >> s & 0xFF) - int(b >> s & 0xFF)) <= 8; };
+            auto near = [](uint32_t a, uint32_t b, int s) {
+                return std::abs(int(a >> s & 0xFF) - int(b >> s & 0xFF)) <= 8;
+            };
             if (near(c, colour, 16) && near(c, colour, 8) && near(c, colour, 0)) ++in_colour;
         }
     EXPECT_GT(in_colour, 20) << "the stroke is painted in the picked colour";
