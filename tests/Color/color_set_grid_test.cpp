@@ -206,7 +206,9 @@ TEST_F(SwatchGridPort, ScrollRangeAndSelectionFollowTheLastDrawnRectangle) {
         color_set_first_visible_row = s.first_row_before;
         select_palette_swatch(s.index);
         EXPECT_EQ(color_set_first_visible_row, s.first_row) << s.index;
-        if (s.index >= 0 && s.index < 100) EXPECT_EQ(color_set_current_swatch, s.index);
+        if (s.index >= 0 && s.index < 100) {
+            EXPECT_EQ(color_set_current_swatch, s.index);
+        }
     }
 }
 
