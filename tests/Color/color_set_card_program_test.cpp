@@ -2,7 +2,8 @@
 // Color Palettes > Color Sets shows the Color Sets card with the set's swatch grid; a click on a swatch
 // picks its colour, a Ctrl-click stores the current colour into it, a double click renames it through
 // dialog 115; Find Swatch... (dialog 133) finds the renamed swatch by part of its name and makes its colour
-// current; the colour set window (dialog 117) shows the set, a click in it picks, an Alt-click stores. The
+// current; the colour set window (dialog 117) shows the set, a click in it picks, an Alt-click stores, a
+// swatch with colour variability is speckled anew at each redraw. The
 // card, the window and the dialog are written to color/ in the build folder. Runs in a child process of
 // its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
@@ -151,6 +152,30 @@ TEST(ColorSetCardProgram, DISABLED_GridWindowAndFindSwatchByAUsersInput) {
     set_primary_color(0x654321, false);
     click_in(window, color_set_window_cell_rect(0), display::modifier_alt);
     EXPECT_TRUE(run_until(loop, [] { return colour_of(0) == 0x654321u; }));
+
+    // A swatch with colour variability is speckled anew at every redraw; one without is flat.
+    ASSERT_TRUE(color_set_add_entry("Speckled", 0x4080C0, 0xFFFFFFFF, true, true, 0x2000, 0x2000, 0x2000));
+    const int32_t speckled = g_color_set.count - 1;
+    const auto cell_pixels = [&](int32_t index) {
+        const Rect c = color_set_window_cell_rect(index);
+        Rect content{};
+        get_window_bounds(window, window_bounds_content, &content);
+        const int width = content.right - content.left;
+        const std::vector<uint32_t> all = window_png::window_content(window);
+        std::vector<uint32_t> out;
+        for (int y = c.top + 1; y < c.top + g_color_set.square_height - 1; ++y)
+            for (int x = c.left + 1; x < c.left + g_color_set.square_width - 1; ++x)
+                out.push_back(all[size_t(y) * size_t(width) + size_t(x)]);
+        return out;
+    };
+    rebuild_color_set_window_list();
+    const std::vector<uint32_t> once = cell_pixels(speckled);
+    rebuild_color_set_window_list();
+    const std::vector<uint32_t> again = cell_pixels(speckled);
+    EXPECT_NE(once, again);
+    for (uint32_t p : cell_pixels(2))
+        ASSERT_EQ(p, colour_of(2) & 0xFFFFFF) << "a swatch without variability is flat";
+
     close_color_set_window();
     EXPECT_FALSE(window->visible);
 }
