@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AppShell/main_loop.h"
+#include "AppShell/menu_choice.h"
 #include "Base/app_globals.h"
 #include "Color/color_set_edit.h"
 #include "Color/color_set_grid.h"
@@ -103,6 +104,21 @@ TEST(ColorSetCardProgram, DISABLED_GridWindowAndFindSwatchByAUsersInput) {
     click_in(palette, swatch_cell_rect(grid->bounds, 4));
     EXPECT_TRUE(run_until(loop, [] { return color_set_entry_name(4) == "Sea Green"; }));
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
+
+    // The card's menu button holds the colour set's commands: Sort by LHS sorts by lightness first.
+    palette_obj* menu = nullptr;
+    // The card's widgets form a ring through their next links.
+    for (palette_obj* o = grid->next; o && o != grid && !menu; o = o->next)
+        if (o->kind == palette_kind_rect_picture_menu) menu = o;
+    ASSERT_NE(menu, nullptr);
+    const uint32_t renamed = colour_of(4);
+    // Its choice goes where a choice of its list goes: Sort by LHS is its row 14.
+    constexpr int32_t kColorSetsMenu = 23, kSortByLhsRow = 14;
+    do_menu_choice(kColorSetsMenu << 16 | kSortByLhsRow, 0, menu);
+    EXPECT_TRUE(run_until(loop, [] { return g_color_set.sort_type == 2; }));
+    // The saved order again, so that the swatches are where the steps below expect them.
+    sort_color_set(0);
+    ASSERT_EQ(colour_of(4), renamed);
 
     // Find Swatch by part of the name: the renamed swatch's colour becomes current, the grid selects it.
     set_primary_color(0x000001, false);
