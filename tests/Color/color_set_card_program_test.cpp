@@ -21,6 +21,7 @@
 #include "Color/current_colors.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Palettes/layout_records.h"
 #include "Palettes/palette_definitions.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
@@ -192,8 +193,14 @@ TEST(ColorSetCardProgram, DISABLED_GridWindowAndFindSwatchByAUsersInput) {
     for (uint32_t p : cell_pixels(2))
         ASSERT_EQ(p, colour_of(2) & 0xFFFFFF) << "a swatch without variability is flat";
 
+    // The layout kept at quit has the window's place and shows it at the next start.
+    const palette_layout shown = fill_palette_layout();
+    EXPECT_EQ(shown.color_set_visible, 1);
+    EXPECT_GT(shown.color_set.right, shown.color_set.left);
+
     close_color_set_window();
     EXPECT_FALSE(window->visible);
+    EXPECT_EQ(fill_palette_layout().color_set_visible, 0);
 }
 
 TEST(ColorSetCardProgram, GridWindowAndFindSwatchByAUsersInput) {
