@@ -191,7 +191,6 @@ const inert_item kInertItems[] = {
     {"Window > Color Palettes > Swatches", "Color: Swatches"},
     {"Window > Color Palettes > Mixer", "Color: Mixer"},
     {"Window > Color Palettes > Color Info", "Color: Color Info"},
-    {"Window > Color Palettes > Color Sets", "Color: Color Sets"},
     {"Window > Color Palettes > Color Variability", "Color: Color Variability"},
     {"Window > Color Palettes > Color Expression", "Color: Color Expression"},
     {"Window > Library Palettes > Papers", "Libraries: Papers"},
