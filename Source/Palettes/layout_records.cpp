@@ -313,6 +313,35 @@ palette_layout build_default_palette_layout() {
     return layout;
 }
 
+bool add_missing_default_cards(palette_layout* layout) {
+    if (!layout) return false;
+    auto card_count = [](const layout_entry& e) {
+        int n = 0;
+        while (n < kLayoutCardSlots && e.cards[n].number != 0)
+            ++n;
+        return n;
+    };
+    bool added = false;
+    for (const card_description& d : kDefaultCards) {
+        if (d.number == 0) continue;
+        bool present = false;
+        for (const layout_entry& e : layout->entries)
+            for (int c = 0; c < card_count(e); ++c)
+                present = present || e.cards[c].number == d.number;
+        if (present) continue;
+        // The entry keeps its last slot for the closing 0.
+        for (auto e = layout->entries.rbegin(); e != layout->entries.rend(); ++e) {
+            const int n = card_count(*e);
+            if (!e->card_palette || n >= kMaxSavedCards) continue;
+            e->cards[n] = card_description{d.number, 1, 0, d.menu_id, 0};
+            if (n + 1 < kLayoutCardSlots) e->cards[n + 1] = card_description{};
+            added = true;
+            break;
+        }
+    }
+    return added;
+}
+
 bool is_palette_layout_valid(Handle h) {
     if (!h) return true;
     palette_layout layout{};

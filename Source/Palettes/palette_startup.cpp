@@ -38,8 +38,10 @@ bool g_layout_saved = false; // read from the preferences file, not the default 
 bool palette_locations_valid(Handle locations) {
     if (!locations) return false;
     palette_layout& layout = startup_layout();
-    if (!read_palette_layout(reinterpret_cast<const uint8_t*>(*locations), get_handle_size(locations), &layout))
+    if (!read_palette_layout(reinterpret_cast<const uint8_t*>(*locations), get_handle_size(locations),
+                             &layout))
         return false;
+    (void)add_missing_default_cards(&layout);
     set_current_palette_layout(&layout);
     g_layout_saved = true;
     return true;
@@ -57,8 +59,8 @@ Handle default_palette_locations() {
 }
 Rect saved_frame_rect(Handle locations) {
     palette_layout layout{};
-    if (!locations ||
-        !read_palette_layout(reinterpret_cast<const uint8_t*>(*locations), get_handle_size(locations), &layout))
+    if (!locations || !read_palette_layout(reinterpret_cast<const uint8_t*>(*locations),
+                                           get_handle_size(locations), &layout))
         return Rect{0, 0, 0, 0};
     return layout.frame;
 }
