@@ -199,6 +199,19 @@ palette 131 "Cards" {
         object 101 7 bounds 592 10 622 40 flags 0x8000A00 name "Current Swatch" command "Set Current Color" element "Current Color" draw "Current Color" help "Current colour"
         object 102 7 bounds 592 48 622 78 flags 0x8000A00 name "Background Swatch" command "Set Background Color" element "Background Color" draw "Background Color" help "Background colour"
     }
+    # The Color Sets card: the current colour set's swatches (a click picks one, Ctrl-click stores the
+    # current colour into it, a double click renames it) with their scroll bar, the colour set's commands
+    # (menu 23: new, open, save, made from the picture, add, find, the orders), and its lock, grid and
+    # names.
+    state 3 "Color Sets" {
+        size 240 674
+        object 103 20 bounds 476 6 636 218 flags 0x8000A00 name "Color Set" element "Color Set List" help "The colour set: click a swatch to paint with its colour"
+        object 104 21 bounds 476 218 636 229 flags 0x8000A00 element "Color Set List"
+        object 108 29 bounds 648 10 664 26 flags 0x8000A00 name "Color Set Menu" picture 1044 menu 23 help "The colour set's commands"
+        object 105 23 bounds 646 36 666 94 flags 0x8000A00 name "Lock" command "Toggle Color Set Lock" element "Color Set Lock" help "Lock the colour set against changes"
+        object 106 23 bounds 646 98 666 154 flags 0x8000A00 name "Grid" command "Toggle Display Color Set Grid" element "Color Set Display Grid" help "Lines between the swatches"
+        object 107 23 bounds 646 158 666 230 flags 0x8000A00 name "Names" command "Toggle Display Color Set Text" element "Color Set Display Text" help "The swatches' names"
+    }
     # The Scripts card: the script the Play button plays, the stop, play, pause, step and record buttons
     # (pressed while a recording or playback is in that state), and the listed script with its scroll bar.
     state 2 "Scripts" {
@@ -835,6 +848,32 @@ picture 1029 "Leading" {
     row ".kkk..kkkkkkkkk."
     row "..k............."
     row "................"
+}
+
+# The Color Sets card's menu button: four swatches over the menu's triangle.
+picture 1044 "Color Set Menu" {
+    size 16 16
+    color "r" 0xC83030
+    color "y" 0xE8C020
+    color "b" 0x3060C0
+    color "g" 0x30A050
+    color "k" 0x303030
+    row "................"
+    row ".rrrrrr..yyyyyy."
+    row ".rrrrrr..yyyyyy."
+    row ".rrrrrr..yyyyyy."
+    row ".rrrrrr..yyyyyy."
+    row "................"
+    row ".bbbbbb..gggggg."
+    row ".bbbbbb..gggggg."
+    row ".bbbbbb..gggggg."
+    row ".bbbbbb..gggggg."
+    row "................"
+    row "...kkkkkkkkkk..."
+    row "....kkkkkkkk...."
+    row ".....kkkkkk....."
+    row "......kkkk......"
+    row ".......kk......."
 }
 
 picture 1020 "Wind" {

@@ -4,6 +4,7 @@
 #include "Color/color_command_writer.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_commands.h"
+#include "Color/color_set_grid.h"
 #include "Color/colour_palette_geometry.h"
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
@@ -91,28 +92,6 @@ void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t) {
 // Colour variability is the brush engine's; our engine varies no swatch colour, so this is the flat one.
 void draw_variable_color_swatch(GrafPtr target, const Rect* area, int16_t phase) {
     draw_flat_color_swatch(target, area, phase);
-}
-
-void draw_color_set_list(palette_obj*, RgnHandle) {}
-
-bool click_color_set_list(palette_obj*, event_record*) {
-    return false;
-}
-
-void resize_color_set_list(int16_t, int16_t) {}
-
-bool click_color_set_scroll(palette_obj*, event_record*) {
-    return false;
-}
-
-void color_set_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
-                            int16_t* visible) {
-    (void)widget;
-    // Nothing to scroll: the bar stays inactive.
-    *minimum = 0;
-    *total = 0;
-    *current = 0;
-    *visible = 0;
 }
 
 namespace {
@@ -299,9 +278,10 @@ const element_binding<program_rect_draw_fn> kColorProgramRectDraws[] = {{4, draw
                                                                         {137, draw_current_color_swatch},
                                                                         {183, draw_flat_color_swatch},
                                                                         {342, draw_variable_color_swatch}};
-const element_binding<quickdraw_rect_draw_fn> kColorQuickdrawDraws[] = {{113, draw_color_set_list}};
-const element_binding<quickdraw_rect_click_fn> kColorQuickdrawClicks[] = {{113, click_color_set_list}};
-const element_binding<quickdraw_rect_resize_fn> kColorQuickdrawResizes[] = {{113, resize_color_set_list}};
+const element_binding<quickdraw_rect_draw_fn> kColorQuickdrawDraws[] = {{113, draw_palette_swatch_grid}};
+const element_binding<quickdraw_rect_click_fn> kColorQuickdrawClicks[] = {{113, click_palette_swatch_grid}};
+const element_binding<quickdraw_rect_resize_fn> kColorQuickdrawResizes[] = {
+    {113, resize_palette_swatch_grid}};
 const element_binding<masked_picture_click_fn> kColorMaskedClicks[] = {{107, click_hue_ring},
                                                                        {110, click_color_triangle},
                                                                        {212, click_horizontal_hue_picker},
@@ -309,8 +289,7 @@ const element_binding<masked_picture_click_fn> kColorMaskedClicks[] = {{107, cli
 const element_binding<masked_picture_marker_fn> kColorMaskedMarkers[] = {
     {107, hue_ring_marker}, {110, color_triangle_marker}, {212, horizontal_hue_picker_marker}};
 const element_binding<masked_picture_paint_fn> kColorMaskedPaints[] = {{110, paint_color_triangle}};
-const element_binding<scroll_bar_click_fn> kColorScrollClicks[] = {{113, click_color_set_scroll}};
-const element_binding<scroll_state_fn> kColorScrollStates[] = {{113, color_set_scroll_state}};
+const element_binding<scroll_state_fn> kColorScrollStates[] = {{113, get_palette_grid_scroll_range}};
 const element_binding<menu_setup_fn> kColorMenuSetups[] = {{429, setup_underpainting_style_menu},
                                                            {430, setup_edge_effect_type_menu}};
 const element_binding<program_rect_click_fn> kColorProgramRectClicks[] = {{302, click_set_background_color},
@@ -326,7 +305,6 @@ const element_procs kColorProcs{.program_rect_draws = kColorProgramRectDraws,
                                 .masked_clicks = kColorMaskedClicks,
                                 .masked_markers = kColorMaskedMarkers,
                                 .masked_paints = kColorMaskedPaints,
-                                .scroll_clicks = kColorScrollClicks,
                                 .scroll_states = kColorScrollStates,
                                 .menu_setups = kColorMenuSetups,
                                 .program_rect_clicks = kColorProgramRectClicks,

@@ -51,6 +51,10 @@ palette_layout fill_palette_layout();
 void save_palette_layout(int16_t prefs_file, uint32_t type, int16_t id, ConstStringPtr name);
 // The layout of a first start: palettes 1 to 3 and two card palettes (cards 7, 1, 4 and 5, 8, 6).
 palette_layout build_default_palette_layout();
+// A layout saved before a card of the default layout existed lacks that card, and the Window menu could
+// never show it: each such card joins, hidden, the last card palette with a free slot. True when any was
+// added.
+bool add_missing_default_cards(palette_layout* layout);
 bool is_palette_layout_valid(Handle layout);
 
 // The layout being read (start-up and while one is applied); null otherwise.

@@ -91,6 +91,54 @@ TEST(PaletteLayoutRecords, DamagedLayoutsAreRefusedAndGoodOnesReadBackEqual) {
     EXPECT_EQ(def.entries[0].visible, 0);
 }
 
+TEST(PaletteLayoutRecords, AnOlderLayoutGainsTheDefaultCardsItLacks) {
+    const palette_layout def = build_default_palette_layout();
+    auto holds = [](const palette_layout& l, int32_t number, bool* shown) {
+        for (const layout_entry& e : l.entries)
+            for (const card_description& c : e.cards) {
+                if (c.number == 0) break;
+                if (c.number == number) {
+                    if (shown) *shown = c.shown != 0;
+                    return true;
+                }
+            }
+        return false;
+    };
+    palette_layout full = def;
+    EXPECT_FALSE(add_missing_default_cards(&full)) << "the default layout lacks nothing";
+
+    // Saved before the Color Sets card (3) existed: the card list of the last card palette ends sooner.
+    palette_layout older = def;
+    layout_entry& last = older.entries.back();
+    int n = 0;
+    while (last.cards[n].number != 0 && last.cards[n].number != 3)
+        ++n;
+    ASSERT_EQ(last.cards[n].number, 3);
+    last.cards[n] = card_description{};
+    ASSERT_FALSE(holds(older, 3, nullptr));
+    EXPECT_TRUE(add_missing_default_cards(&older));
+    bool shown = true;
+    EXPECT_TRUE(holds(older, 3, &shown));
+    EXPECT_FALSE(shown) << "it waits hidden for the Window menu";
+    EXPECT_EQ(older.entries.back().cards[n].number, 3);
+
+    // A card the user moved to another palette stays there.
+    palette_layout moved = def;
+    std::swap(moved.entries[3].cards[3], moved.entries.back().cards[n]);
+    EXPECT_FALSE(add_missing_default_cards(&moved));
+    EXPECT_EQ(moved.entries[3].cards[3].number, 3);
+
+    // Every card palette full of other cards: nothing is written past the slots.
+    palette_layout crowded = def;
+    for (layout_entry& e : crowded.entries)
+        if (e.card_palette)
+            for (int c = 0; c < kMaxSavedCards; ++c)
+                e.cards[c] = card_description{40 + c, 1, 1, -1, 0};
+    EXPECT_FALSE(add_missing_default_cards(&crowded));
+    for (const layout_entry& e : crowded.entries)
+        EXPECT_EQ(e.cards[kLayoutCardSlots - 1].number, 0);
+}
+
 TEST(PaletteTooltipText, LinesAreTheRunsBetweenCarriageReturns) {
     const struct {
         const char* text;
