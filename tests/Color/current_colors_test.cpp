@@ -251,11 +251,11 @@ TEST(ColorInfoMode, PlainAndShiftClicksStepTheMode) {
         set_color_info_mode(c.before);
         event_record e{};
         e.modifiers = c.modifiers;
-        EXPECT_TRUE(click_toggle_hsv_rgb_square(nullptr, &e));
+        EXPECT_TRUE(toggle_color_info_mode(nullptr, &e));
         EXPECT_EQ(color_info_mode(), c.after) << c.before << " " << c.modifiers;
     }
     set_color_info_mode(0);
-    EXPECT_TRUE(click_toggle_hsv_rgb_square(nullptr, nullptr));
+    EXPECT_TRUE(toggle_color_info_mode(nullptr, nullptr));
     EXPECT_EQ(color_info_mode(), 1) << "no event is a plain click";
     set_color_info_mode(0);
 }
