@@ -161,16 +161,18 @@ template <typename NextHsl> bool track_hsl_drag(palette_obj* widget, Point start
     saved_port keep;
     if (window) set_port(window);
     Point at = start;
-    for (;;) {
+    // The point the button went up at counts too: a move and release taken together keep the move.
+    for (bool released = false;;) {
         const uint32_t hsl = next_hsl(at);
         if (hsl != *paint_colors.edited_hsl) take_dragged_hsl(hsl);
+        if (released) break;
         if (poll) {
-            if (!is_mouse_still_down()) break;
+            released = !is_mouse_still_down();
             get_mouse(&at);
         } else {
             int16_t result = 0;
             wait_mouse_change(window, &at, &result);
-            if (result != 5) break;
+            released = result != 5;
         }
     }
     set_primary_color_drag(false, 0);

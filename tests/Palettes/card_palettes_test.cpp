@@ -178,9 +178,10 @@ TEST_F(CardPalettes, TheDefaultLayoutBuildsTwoCardPalettesFromThePagesOfPaletteF
     EXPECT_TRUE(find_palette_state(source, 1)->objects.empty()) << "the page's widgets moved into the card";
     score_card_object* colors = card_by_number(1);
     EXPECT_EQ(text(colors->name), "Colors");
-    EXPECT_EQ(colors->content_height, 160)
-        << "the three colour sliders, the clone colour box, the two swatches";
-    ASSERT_EQ(children(colors).size(), 6u);
+    EXPECT_EQ(colors->content_height, 322)
+        << "the hue ring and triangle, the swatches, swap and info buttons, the hue strip, the three colour "
+           "sliders, the clone colour box";
+    ASSERT_EQ(children(colors).size(), 15u);
     for (palette_obj* o : children(colors)) {
         EXPECT_EQ(o->container, colors);
         EXPECT_EQ(o->palette, first);
