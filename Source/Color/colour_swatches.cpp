@@ -101,7 +101,9 @@ void current_color_swatch_pixels(uint32_t* pixels, int32_t rows, int32_t columns
     if (!pixels || rows <= 0 || columns <= 0) return;
     const kept_random_state kept;
     const bool varied = color_variability_is_on();
-    const uint32_t colour = previewed(swatch_shown_color(engine_color_state.current_color));
+    // Varied pixels go through the output preview by rows; a plain colour once, as one pixel.
+    const uint32_t shown = swatch_shown_color(engine_color_state.current_color);
+    const uint32_t colour = varied ? shown : previewed(shown);
     if (rows < 20) {
         for (int32_t r = 0; r < rows; ++r) {
             uint32_t* row = pixels + r * columns;
@@ -114,7 +116,7 @@ void current_color_swatch_pixels(uint32_t* pixels, int32_t rows, int32_t columns
     }
     const bool edited = primary_color_edited();
     const bool split = g_primary_dragged;
-    const uint32_t start = previewed(g_drag_start_color);
+    const uint32_t start = varied ? g_drag_start_color : previewed(g_drag_start_color);
     // The inner pixels are 2..columns-3; while dragged the first half of them show the new colour, the
     // rest and the pixel after them the drag-start colour.
     const int32_t split_at = 2 + std::max<int32_t>(columns - 4, 0) / 2;
