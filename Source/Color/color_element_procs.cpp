@@ -153,7 +153,8 @@ Point press_point(const palette_obj* widget, const event_record& event) {
 // The drag of a hue or triangle widget: next_hsl gives the edited HSL for a point of the palette window.
 // The hue widgets wait for each move of the mouse (wait_mouse_change); the triangle reads the mouse every
 // round while the button is down. The release records the colour once.
-template <typename NextHsl> bool track_hsl_drag(palette_obj* widget, Point start, bool poll, NextHsl next_hsl) {
+template <typename NextHsl>
+bool track_hsl_drag(palette_obj* widget, Point start, bool poll, NextHsl next_hsl) {
     if (!paint_colors.edited) reset_colors();
     const bool primary = primary_color_edited();
     if (primary) set_primary_color_drag(true, swatch_shown_color(*paint_colors.edited));
@@ -233,8 +234,9 @@ bool track_hue_ring(palette_obj* widget, event_record* event) {
     const Rect r = element_widget_bounds(widget);
     const Point p = press_point(widget, *event);
     if (!inside(r, p) || !opaque_at(widget, p)) return false;
-    return track_hsl_drag(widget, p, false,
-                          [&](Point at) { return with_hue(*paint_colors.edited_hsl, hue_at_ring_point(r, at)); });
+    return track_hsl_drag(widget, p, false, [&](Point at) {
+        return with_hue(*paint_colors.edited_hsl, hue_at_ring_point(r, at));
+    });
 }
 
 void place_hue_ring_marker(palette_obj* widget) {
@@ -271,8 +273,10 @@ void place_color_triangle_marker(palette_obj* widget) {
     triangle_size(widget, &rows, &columns);
     const uint32_t hsl = *paint_colors.edited_hsl;
     const Point c = triangle_marker_point(rows, columns, uint8_t(hsl >> 16), uint8_t(hsl >> 8));
-    const int16_t top = int16_t(r.top + c.v - rows_of(m) / 2), left = int16_t(r.left + c.h - columns_of(m) / 2);
-    set_element_widget_marker(widget, Rect{top, left, int16_t(top + rows_of(m)), int16_t(left + columns_of(m))});
+    const int16_t top = int16_t(r.top + c.v - rows_of(m) / 2),
+                  left = int16_t(r.left + c.h - columns_of(m) / 2);
+    set_element_widget_marker(widget,
+                              Rect{top, left, int16_t(top + rows_of(m)), int16_t(left + columns_of(m))});
 }
 
 void render_color_triangle(palette_obj* widget) {
@@ -285,15 +289,16 @@ bool track_hue_picker(palette_obj* widget, event_record* event) {
     const Rect r = element_widget_bounds(widget);
     const Point p = press_point(widget, *event);
     if (!inside(r, p)) return false;
-    return track_hsl_drag(widget, p, false,
-                          [&](Point at) { return with_hue(*paint_colors.edited_hsl, hue_at_strip_point(r, at)); });
+    return track_hsl_drag(widget, p, false, [&](Point at) {
+        return with_hue(*paint_colors.edited_hsl, hue_at_strip_point(r, at));
+    });
 }
 
 void place_hue_picker_marker(palette_obj* widget) {
     if (!widget) return;
     const Rect m = element_widget_marker(widget);
-    set_element_widget_marker(
-        widget, hue_strip_marker_rect(element_widget_bounds(widget), edited_hue(), columns_of(m), rows_of(m)));
+    set_element_widget_marker(widget, hue_strip_marker_rect(element_widget_bounds(widget), edited_hue(),
+                                                            columns_of(m), rows_of(m)));
 }
 
 void paint_hue_picker(palette_obj* widget) {

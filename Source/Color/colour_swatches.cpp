@@ -129,7 +129,8 @@ void current_color_swatch_pixels(uint32_t* pixels, int32_t rows, int32_t columns
         for (int32_t i = first; i < last; ++i) {
             const bool from_start = split && i >= split_at;
             if (varied)
-                row[i] = from_start ? swatch_shown_color(vary_color(g_drag_start_color)) : varied_primary_color();
+                row[i] =
+                    from_start ? swatch_shown_color(vary_color(g_drag_start_color)) : varied_primary_color();
             else
                 row[i] = from_start ? start : colour;
         }

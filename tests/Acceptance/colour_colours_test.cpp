@@ -89,8 +89,9 @@ TEST(Acceptance, ColoursChosenOnTheRingAndTrianglePaintAndSwap) {
     // Swap Colors: the white background colour comes to the front swatch.
     const POINT swap = on_card(colors, kSwapH, kSwapV);
     s.hand().click(swap.x, swap.y);
-    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return sc.at(swatch.x, swatch.y) == 0xFFFFFFu; }))
-        << "Swap Colors left the front swatch";
+    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return sc.at(swatch.x, swatch.y) == 0xFFFFFFu;
+    })) << "Swap Colors left the front swatch";
     s.settle();
     s.write("swapped");
     quit_without_saving(s);

@@ -27,7 +27,8 @@ using program_scenario::start_shell;
 palette_obj* card_widget(score_card_object* card, const char* element) {
     const std::string want(element);
     for (palette_obj* o : card->child_list())
-        if (std::string(reinterpret_cast<const char*>(o->element_name + 1), o->element_name[0]) == want) return o;
+        if (std::string(reinterpret_cast<const char*>(o->element_name + 1), o->element_name[0]) == want)
+            return o;
     return nullptr;
 }
 
@@ -97,8 +98,8 @@ TEST(ColorsCardProgram, DISABLED_TheRingTriangleAndStripDragTheEditedColour) {
     draw_palette_rect(p, nullptr, 0);
     Rect whole{};
     get_window_bounds(p->window, window_bounds_content, &whole);
-    const Rect shown{int16_t(whole.top + card->bounds.top), whole.left, int16_t(whole.top + card->extent.bottom),
-                     whole.right};
+    const Rect shown{int16_t(whole.top + card->bounds.top), whole.left,
+                     int16_t(whole.top + card->extent.bottom), whole.right};
     win32_present();
     EXPECT_FALSE(window_png::write_screen_rect(shown, "color", "colors_palette.png").empty());
 }

@@ -112,15 +112,47 @@ TEST_F(SwatchPixels, TheEditedColoursSwatchHasATwoPixelFrameTheOtherOne) {
         Row top, second, inner;
         Row bg_top, bg_second, bg_inner;
     } cases[] = {
-        {"primary edited", true, false, 20, Row(8, K), Row(8, K), {K, K, C, C, C, C, K, K}, Row(8, K),
-         {K, B, B, B, B, B, B, K}, {K, B, B, B, B, B, B, K}},
-        {"secondary edited", false, false, 20, Row(8, K), {K, C, C, C, C, C, C, K}, {K, C, C, C, C, C, C, K},
-         Row(8, K), Row(8, K), {K, K, B, B, B, B, K, K}},
+        {"primary edited",
+         true,
+         false,
+         20,
+         Row(8, K),
+         Row(8, K),
+         {K, K, C, C, C, C, K, K},
+         Row(8, K),
+         {K, B, B, B, B, B, B, K},
+         {K, B, B, B, B, B, B, K}},
+        {"secondary edited",
+         false,
+         false,
+         20,
+         Row(8, K),
+         {K, C, C, C, C, C, C, K},
+         {K, C, C, C, C, C, C, K},
+         Row(8, K),
+         Row(8, K),
+         {K, K, B, B, B, B, K, K}},
         // The first (8 - 4) / 2 inner pixels new, the rest and the pixel after them the drag start.
-        {"primary dragged", true, true, 20, Row(8, K), Row(8, K), {K, K, C, C, S, S, S, K}, Row(8, K),
-         {K, B, B, B, B, B, B, K}, {K, B, B, B, B, B, B, K}},
-        {"below 20 rows a plain fill", true, true, 19, Row(8, C), Row(8, C), Row(8, C), Row(8, K),
-         {K, B, B, B, B, B, B, K}, {K, B, B, B, B, B, B, K}},
+        {"primary dragged",
+         true,
+         true,
+         20,
+         Row(8, K),
+         Row(8, K),
+         {K, K, C, C, S, S, S, K},
+         Row(8, K),
+         {K, B, B, B, B, B, B, K},
+         {K, B, B, B, B, B, B, K}},
+        {"below 20 rows a plain fill",
+         true,
+         true,
+         19,
+         Row(8, C),
+         Row(8, C),
+         Row(8, C),
+         Row(8, K),
+         {K, B, B, B, B, B, B, K},
+         {K, B, B, B, B, B, B, K}},
     };
     for (const auto& c : cases) {
         if (c.primary_edited)
@@ -171,7 +203,8 @@ TEST_F(SwatchPixels, VariabilitySpecklesThePrimarySwatchesAndLeavesTheRandomSequ
     g_vary.on = true;
     const swatch speckled = drawn(variable_color_swatch_pixels, 3, 3);
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(speckled.pixels[size_t(i)], kCurrent + uint32_t(i + 1)) << "a variation of its own per pixel";
+        EXPECT_EQ(speckled.pixels[size_t(i)], kCurrent + uint32_t(i + 1))
+            << "a variation of its own per pixel";
     const swatch small = drawn(current_color_swatch_pixels, 4, 4);
     EXPECT_EQ(small.pixels[0], kCurrent + 10);
     EXPECT_EQ(random_state, 0x2468) << "drawing keeps the random sequence";
@@ -349,6 +382,20 @@ TEST_F(ColourWidgets, TheRingFollowsTheDragAndRecordsOnceAtTheRelease) {
     EXPECT_EQ(g_look.right_half, 0x2060C0u) << "the drag-start colour on the swatch's right";
     EXPECT_FALSE(primary_color_dragged());
 
+    // In mask display the drag starts from the grey of the colour's low byte.
+    {
+        saved_globals kept_canvas{current_canvas};
+        canvas doc{};
+        channel_entry mask{};
+        mask.kind = channel_canvas_mask;
+        doc.current_channel = &mask;
+        current_canvas = &doc;
+        const uint32_t before = primary_color();
+        g_look = {};
+        EXPECT_TRUE(drag(track_hue_ring, &ring, top, right, &tokens));
+        EXPECT_EQ(g_look.right_half, grey_rgb(uint8_t(before))) << "a grey drag-start colour";
+    }
+
     // The secondary colour's drag never splits the primary's swatch.
     select_secondary_color();
     g_look = {};
@@ -377,7 +424,8 @@ TEST_F(ColourWidgets, TheStripAndTriangleSetHueAndSaturationLightness) {
 
     // The triangle: 77 rows, 66 columns, its apex at the middle of the right side.
     const Rect t{20, 20, 97, 86};
-    pixel_handle tri_map = map(77, 66, [](int r, int c) { return c <= (r <= 38 ? 65 * r / 38 : 65 * (76 - r) / 38); });
+    pixel_handle tri_map =
+        map(77, 66, [](int r, int c) { return c <= (r <= 38 ? 65 * r / 38 : 65 * (76 - r) / 38); });
     masked_24_bit_object triangle(3, 0x28000A00, nullptr, nullptr, &t, tri_map, true);
     // Points are taken one pixel up and left of the map's own: the apex's row is map row 39.
     const struct {

@@ -26,7 +26,8 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 palette_obj* card_widget(score_card_object* card, const char* element) {
     const std::string want(element);
     for (palette_obj* o : card->child_list())
-        if (std::string(reinterpret_cast<const char*>(o->element_name + 1), o->element_name[0]) == want) return o;
+        if (std::string(reinterpret_cast<const char*>(o->element_name + 1), o->element_name[0]) == want)
+            return o;
     return nullptr;
 }
 
@@ -96,7 +97,8 @@ TEST(ColoursXvfbScenario, DISABLED_TheRingAndTriangleChooseTheColourAStrokePaint
 }
 
 TEST(ColoursXvfb, TheRingAndTriangleChooseTheColourAStrokePaintsWith) {
-    effect_dialog_run::program_on_x("ColoursXvfbScenario", "TheRingAndTriangleChooseTheColourAStrokePaintsWith");
+    effect_dialog_run::program_on_x("ColoursXvfbScenario",
+                                    "TheRingAndTriangleChooseTheColourAStrokePaintsWith");
 }
 
 } // namespace colours_xvfb_test
