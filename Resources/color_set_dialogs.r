@@ -31,3 +31,26 @@ dialog 23 "Swatch Size" {
   user 58 84 78 300
   edit "" 60 312 76 360
 }
+
+# The colour set window: the set's swatches as a list of cells with its scroll bar (drawn by the program
+# over item 1). Floating: shown and hidden as the palettes are.
+dialog 117 "Color Set" {
+  bounds 90 40 330 330
+  title "Color Set"
+  closebox
+  user 0 0 240 290
+}
+
+# Find Swatch...: by the current colour (the nearest swatch) or by part of a swatch's name.
+dialog 133 "Find Swatch" {
+  bounds 150 200 330 560
+  title "Find Swatch"
+  button "OK" 144 270 168 350
+  button "Cancel" 144 180 168 260
+  radio "By name" 14 16 32 150
+  radio "By colour" 40 16 58 150
+  edit "" 16 160 32 344
+  button "Find" 46 264 68 344
+  text "" 90 16 108 344 disabled
+  text "Found:" 72 16 88 150 disabled
+}

@@ -41,6 +41,8 @@ strings 1 "Messages" {
   68: "Undo"
   69: "Redo"
   70: "Can't Undo"
+  71: "Printing the cyan plate..."
+  72: "Printing the magenta plate..."
   73: "There is not enough memory to make the document."
   74: "The temporary file of the picture store is full. Save your work, then quit and free some disk space."
   75: "The temporary file of the picture store could not be written. Save your work and quit."
@@ -50,6 +52,10 @@ strings 1 "Messages" {
   86: "Choose the paper colour:"
   87: "Please enter a number; only digits, a sign, the decimal separator and an exponent are allowed."
   88: "The printer could not be prepared."
+  89: "The document could not be printed."
+  90: "Printing..."
+  92: "Printing the yellow plate..."
+  93: "Printing the black plate..."
   # The surface texture's progress titles: measuring the relief, then shading it.
   94: "Measuring the surface..."
   95: "Applying the surface texture..."
@@ -101,6 +107,8 @@ strings 1 "Messages" {
   208: "Photoshop document"
   210: "The document stores its pixels in a form that cannot be read."
   211: "The TIFF file uses a colour model that cannot be read."
+  213: "The registration marks and the plate bar do not fit on the page; the plates are printed without them."
+  214: "The picture does not fit on the page at this size: choose Fit to page or a larger paper."
   215: "Auto Brushwork cannot paint with a water brush: choose another variant."
   219: "A group of layers takes no paint: choose one of its layers."
   226: "Save the colour set as:"
@@ -241,6 +249,7 @@ strings 1 "Messages" {
   588: "A plug-in brush cannot paint on a mask."
   590: "The new layer could not be made."
   591: "The mask of the mosaic tiles could not be listed."
+  599: "This print mode needs a PostScript printer: choose Raster printing or a PostScript printer."
   603: "The temporary file of the picture store could not be created ^3."
   605: "The colour set file \"^3\" could not be read."
   606: "The current layer or channel cannot be painted on (it may be locked or hidden)."
@@ -3535,4 +3544,70 @@ resource 'PST2' 1 "Auto Brushwork" {
     u32 0x50DEDE73 u32 0xA75828C8 u32 0
     u32 0xB27ECE6B u32 0x4AC518B0 u32 0
     u32 0x3473D193 u32 0xD141D99C u32 0
+}
+
+# PostScript pages: the page items that are formatted with the page's numbers (in printer dots, from the
+# top left of the page) and together define "height", "fact" and the procedures the image rows, marks and
+# plate bar use.
+strings 5 "PostScript" {
+  1: "%f %f qm %f %f ql\r"
+  2: "stroke newpath %f %f qy %f 0 360 arc closepath\r"
+  3: "/bw %f def\r"
+  4: "/bh %f def\r"
+  5: "/patch { qy bh sub bw bh rectfill } bind def\r"
+  6: "/Helvetica findfont bh 0.45 mul scalefont setfont\r"
+  7: "%f setgray %f %f patch\r"
+  8: "newpath 0 setgray 1 setlinewidth\r"
+  9: "stroke 0 setgray\r"
+  10: "gsave fill grestore stroke 1 setgray\r"
+  12: "/iw %f def /ih %f def /kx %f def\r"
+  14: "/rowstr iw ncomp mul cvi string def\r"
+  15: "/colour true def\r"
+  16: "/colour false def\r"
+  17: "/readrow { currentfile rowstr readhexstring pop } bind def\r"
+  20: "gsave\r"
+  21: "/xpos %f def /ypos %f def xpos height ypos sub ih kx mul sub translate\r"
+  22: "iw kx mul ih kx mul scale drawimage\r"
+  23: "gsave /annotation_height %f def %f %f pop pop\r"
+  24: "grestore\r"
+  25: "gsave /qy { height exch sub } bind def /qm { qy moveto } bind def /ql { qy lineto } bind def\r"
+  37: "%f %f /spot load setscreen\r"
+  38: "1 %f sub setgray %f %f patch\r"
+  39: "%f %f %f pop pop pop\r"
+  40: "/spot "
+  41: " bind def\r"
+  42: "/ncomp %f cvi def\r"
+  43: "0 setgray\r"
+  44: "0.5 setlinewidth\r"
+  45: "0 setgray %f %f qy bh sub bw 6 mul bh rectstroke\r"
+  47: "0 setgray %f %f qm (Steps) show\r"
+  48: "newpath\r"
+  49: "newpath\r"
+  50: "newpath\r"
+  51: "newpath\r"
+  52: "Cyan"
+  53: "Magenta"
+  54: "Yellow"
+  55: "Black"
+  56: "0 setgray %f %f qm (50) show\r"
+  57: "0 setgray %f %f qm (50) show\r"
+  58: "0 setgray %f %f qm (45) show\r"
+  59: "0 setgray %f %f qm (50) show\r"
+  60: "0 setgray %f %f qm\r"
+  63: "(%s   %s %s   %s) show\r"
+  64: "/height %f def /fact { height ypos 2 mul sub height div } def\r"
+  65: "/drawimage { iw ih 8 [iw 0 0 ih neg 0 ih] /readrow load image } bind def\r"
+  66: "/drawimage { iw ih 8 [iw 0 0 ih neg 0 ih] /readrow load false 4 colorimage } bind def\r"
+  67: "/drawimage { iw ih 8 [iw 0 0 ih neg 0 ih] /readrow load false 3 colorimage } bind def\r"
+}
+
+# The procedures of shape paths: begin and end a shape, move, curve, close, stroke (cap, join, width),
+# and the fill colours.
+resource 'TEXT' 1001 "Shape Procedures" {
+  bytes "/bs { newpath } bind def\r/es { newpath } bind def\r/m { moveto } bind def\r/c { curveto } bind def\r/cp { closepath } bind def\r/s { setlinewidth 2 min setlinejoin 2 min setlinecap stroke } bind def\r/cmyk { setcmykcolor } bind def\r/rgb { setrgbcolor } bind def\r"
+}
+
+# The spot function of the round halftone dots every plate is screened with.
+resource 'SCRE' -1 "Round Dot" {
+  bytes "{ 180 mul cos exch 180 mul cos add 2 div }"
 }

@@ -192,22 +192,35 @@ palette 131 "Cards" {
         size 240 792
         # The hue ring with the saturation-lightness triangle in its hole: dragging either changes the
         # edited colour (its marker follows); the strip below is a second hue control.
-        object 103 1 bounds 476 10 596 130 aux 0 0 9 9 flags 0x28000A00 name "Hue Ring" picture 1044 marker 1047 live procedure "Color Hue Ring" markername "Color Hue Ring" element "Color Hue Ring" help "Hue of the edited colour"
-        object 104 1 bounds 497 47 574 113 aux 0 0 9 9 flags 0x28000A00 name "Triangle" picture 1045 marker 1047 live procedure "Color Triangle" markername "Color Triangle" element "Color Triangle" help "Saturation and lightness of the edited colour"
+        object 111 1 bounds 476 10 596 130 aux 0 0 9 9 flags 0x28000A00 name "Hue Ring" picture 1061 marker 1064 live procedure "Color Hue Ring" markername "Color Hue Ring" element "Color Hue Ring" help "Hue of the edited colour"
+        object 112 1 bounds 497 47 574 113 aux 0 0 9 9 flags 0x28000A00 name "Triangle" picture 1062 marker 1064 live procedure "Color Triangle" markername "Color Triangle" element "Color Triangle" help "Saturation and lightness of the edited colour"
         # The two colours: a click makes one the edited colour (its frame is two pixels wide), a double
         # click opens the colour picker on it.
         object 101 7 bounds 484 142 514 172 flags 0x8000A00 name "Current Swatch" command "Set Current Color" element "Current Color" draw "Current Color" help "Current colour"
         object 102 7 bounds 484 184 514 214 flags 0x8000A00 name "Background Swatch" command "Set Background Color" element "Background Color" draw "Background Color" help "Background colour"
-        object 105 1 bounds 520 170 536 186 flags 0x8000A00 name "Swap" picture 1049 procedure "Swap Colors" element "Swap Colors" help "Swap the current and background colours"
+        object 113 1 bounds 520 170 536 186 flags 0x8000A00 name "Swap" picture 1066 procedure "Swap Colors" element "Swap Colors" help "Swap the current and background colours"
         # The current colour as it paints: flat, and speckled by the brush's colour variability.
-        object 106 7 bounds 544 142 560 178 flags 0xA00 name "Flat Color" element "Flat Color" draw "Flat Color" help "The current colour"
-        object 107 7 bounds 544 178 560 214 flags 0xA00 name "Variable Color" element "Variable Color" draw "Variable Color" help "The current colour with its variability"
-        object 108 7 bounds 568 142 584 158 flags 0x8000A00 name "Color Info" picture 1050 command "Toggle HSV RGB Square" help "Colour values as HSV or RGB"
-        object 109 1 bounds 604 10 616 230 aux 0 0 5 9 flags 0x28000A00 name "Hue Strip" picture 1046 marker 1048 live procedure "Horizontal Hue Picker" markername "Horizontal Hue Picker" element "Horizontal Hue Picker" help "Hue of the edited colour"
+        object 114 7 bounds 544 142 560 178 flags 0xA00 name "Flat Color" element "Flat Color" draw "Flat Color" help "The current colour"
+        object 115 7 bounds 544 178 560 214 flags 0xA00 name "Variable Color" element "Variable Color" draw "Variable Color" help "The current colour with its variability"
+        object 116 7 bounds 568 142 584 158 flags 0x8000A00 name "Color Info" picture 1067 command "Toggle HSV RGB Square" help "Colour values as HSV or RGB"
+        object 117 1 bounds 604 10 616 230 aux 0 0 5 9 flags 0x28000A00 name "Hue Strip" picture 1063 marker 1065 live procedure "Horizontal Hue Picker" markername "Horizontal Hue Picker" element "Horizontal Hue Picker" help "Hue of the edited colour"
         object 40 8 bounds 644 60 658 164 alt 642 168 660 212 extent 642 -10 660 212 flags 0x8000A00 name "Red" range 0 16711680 65536 format 6 command "Set Red" element "Red"
         object 99 8 bounds 670 60 684 164 alt 668 168 686 212 extent 668 -10 686 212 flags 0x8000A00 name "Green" range 0 16711680 65536 format 6 command "Set Green" element "Green"
         object 100 8 bounds 696 60 710 164 alt 694 168 712 212 extent 694 -10 712 212 flags 0x8000A00 name "Blue" range 0 16711680 65536 format 6 command "Set Blue" element "Blue"
         object 41 23 bounds 724 10 744 150 flags 0x8000A00 name "Use Clone Color" command "Toggle Use Clone Color" element "Use Clone Color" help "Paint with the clone colour"
+    }
+    # The Color Sets card: the current colour set's swatches (a click picks one, Ctrl-click stores the
+    # current colour into it, a double click renames it) with their scroll bar, the colour set's commands
+    # (menu 23: new, open, save, made from the picture, add, find, the orders), and its lock, grid and
+    # names.
+    state 3 "Color Sets" {
+        size 240 674
+        object 103 20 bounds 476 6 636 218 flags 0x8000A00 name "Color Set" element "Color Set List" help "The colour set: click a swatch to paint with its colour"
+        object 104 21 bounds 476 218 636 229 flags 0x8000A00 element "Color Set List"
+        object 108 29 bounds 648 10 664 26 flags 0x8000A00 name "Color Set Menu" picture 1044 menu 23 help "The colour set's commands"
+        object 105 23 bounds 646 36 666 94 flags 0x8000A00 name "Lock" command "Toggle Color Set Lock" element "Color Set Lock" help "Lock the colour set against changes"
+        object 106 23 bounds 646 98 666 154 flags 0x8000A00 name "Grid" command "Toggle Display Color Set Grid" element "Color Set Display Grid" help "Lines between the swatches"
+        object 107 23 bounds 646 158 666 230 flags 0x8000A00 name "Names" command "Toggle Display Color Set Text" element "Color Set Display Text" help "The swatches' names"
     }
     # The Scripts card: the script the Play button plays, the stop, play, pause, step and record buttons
     # (pressed while a recording or playback is in that state), and the listed script with its scroll bar.
@@ -847,6 +860,32 @@ picture 1029 "Leading" {
     row "................"
 }
 
+# The Color Sets card's menu button: four swatches over the menu's triangle.
+picture 1044 "Color Set Menu" {
+    size 16 16
+    color "r" 0xC83030
+    color "y" 0xE8C020
+    color "b" 0x3060C0
+    color "g" 0x30A050
+    color "k" 0x303030
+    row "................"
+    row ".rrrrrr..yyyyyy."
+    row ".rrrrrr..yyyyyy."
+    row ".rrrrrr..yyyyyy."
+    row ".rrrrrr..yyyyyy."
+    row "................"
+    row ".bbbbbb..gggggg."
+    row ".bbbbbb..gggggg."
+    row ".bbbbbb..gggggg."
+    row ".bbbbbb..gggggg."
+    row "................"
+    row "...kkkkkkkkkk..."
+    row "....kkkkkkkk...."
+    row ".....kkkkkk....."
+    row "......kkkk......"
+    row ".......kk......."
+}
+
 picture 1020 "Wind" {
     size 32 32
     color "k" 0x304050
@@ -907,7 +946,7 @@ mask 1021 "Shade" {
 }
 
 # The hue ring and strip: the program paints each opaque pixel in the hue a press there gives.
-picture 1044 "Hue Ring" {
+picture 1061 "Hue Ring" {
     size 120 120
     color "x" 0x808080
     row "........................................................................................................................"
@@ -1033,7 +1072,7 @@ picture 1044 "Hue Ring" {
 }
 
 # The saturation-lightness triangle: the program paints it in the edited hue.
-picture 1045 "Color Triangle" {
+picture 1062 "Color Triangle" {
     size 66 77
     color "x" 0x808080
     row "x................................................................."
@@ -1115,7 +1154,7 @@ picture 1045 "Color Triangle" {
     row "x................................................................."
 }
 
-picture 1046 "Hue Strip" {
+picture 1063 "Hue Strip" {
     size 220 12
     color "x" 0x808080
     row "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
@@ -1133,7 +1172,7 @@ picture 1046 "Hue Strip" {
 }
 
 # The markers of the ring and triangle, and the strip's pointer.
-picture 1047 "Color Marker" {
+picture 1064 "Color Marker" {
     size 9 9
     color "k" 0x000000
     color "w" 0xFFFFFF
@@ -1148,7 +1187,7 @@ picture 1047 "Color Marker" {
     row "...kkk..."
 }
 
-picture 1048 "Hue Pointer" {
+picture 1065 "Hue Pointer" {
     size 9 5
     color "k" 0x000000
     color "w" 0xFFFFFF
@@ -1160,7 +1199,7 @@ picture 1048 "Hue Pointer" {
 }
 
 # Swap Colors, and the colour info mode's button.
-picture 1049 "Swap Colors" {
+picture 1066 "Swap Colors" {
     size 16 16
     color "k" 0x303030
     row "................"
@@ -1181,7 +1220,7 @@ picture 1049 "Swap Colors" {
     row "................"
 }
 
-picture 1050 "Color Info" {
+picture 1067 "Color Info" {
     size 16 16
     color "r" 0xD03030
     color "g" 0x30A040

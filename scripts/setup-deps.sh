@@ -19,6 +19,7 @@ packages=(
   libsane-dev sane-utils
   libavformat-dev libavcodec-dev ffmpeg
   libfftw3-dev
+  libcups2-dev libcupsimage2-dev ghostscript cups-daemon
 )
 
 missing=()

@@ -305,9 +305,16 @@ uint32_t get_ticks() {
 
 uint32_t ticks_at(uint32_t clock_ms) {
     if (clock_ms == 0) return get_ticks();
-    const int32_t age = std::max(int32_t(display::clock_ms() - clock_ms), 0);
+    // The input clock's reading at the layer's start, taken once. The stamp's age is measured through
+    // it, so the reading of now cancels out and an event's tick depends on its stamp alone: the tablet
+    // packet and the click that one press made get the same tick however long apart they are asked
+    // for. (Reading both clocks on every call let each truncate to the millisecond at another moment,
+    // and across a tick boundary the click came out before its own packet.)
+    static const uint32_t input_clock_at_start = display::clock_ms() - uint32_t(now_ms());
+    const uint64_t now = now_ms();
+    const int32_t age = int32_t(uint32_t(now) + input_clock_at_start - clock_ms);
     // Input from before the layer started reads as ticks before zero: the count wraps, so order holds.
-    const int64_t then = int64_t(now_ms()) - age;
+    const int64_t then = int64_t(now) - age;
     const int64_t ticks = then >= 0 ? then * 60 / 1000 : -((-then * 60 + 999) / 1000);
     return uint32_t(ticks) + tick_shift;
 }

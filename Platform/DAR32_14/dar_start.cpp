@@ -25,6 +25,8 @@ struct layer_state {
     HACCEL accelerators = nullptr;
     layer_identity_hook_proc identity_hook = nullptr;
     layer_idle_hook_proc idle_hook = nullptr;
+    print_dialog_setup_proc print_setup = nullptr;
+    print_dialog_setup_proc page_setup = nullptr;
     platform_callback_proc platform_callback = nullptr;
     std::string child_class;
     std::string mdi_child_class;
@@ -98,6 +100,8 @@ int16_t start_window_layer(const layer_start_record* record) {
     s.accelerators = record->accelerators;
     s.identity_hook = record->identity_hook;
     s.idle_hook = record->idle_hook;
+    s.print_setup = record->print_dialog_hook;
+    s.page_setup = record->page_setup_hook;
     s.platform_callback = record->platform_callback;
     s.child_class = record->child_class ? record->child_class : "";
     s.mdi_child_class = record->mdi_child_class ? record->mdi_child_class : "";
@@ -273,4 +277,21 @@ int32_t* layer_dialog_default_folder() {
 }
 int16_t* layer_dialog_default_volume() {
     return state().globals.dialog_default_volume;
+}
+
+HMODULE layer_intl_module() {
+    return state().intl_module;
+}
+
+void set_print_dialog_setups(print_dialog_setup_proc print, print_dialog_setup_proc page_setup) {
+    state().print_setup = print;
+    state().page_setup = page_setup;
+}
+
+print_dialog_setup_proc layer_print_dialog_setup() {
+    return state().print_setup;
+}
+
+print_dialog_setup_proc layer_page_setup_dialog_setup() {
+    return state().page_setup;
 }

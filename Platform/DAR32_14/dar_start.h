@@ -17,6 +17,9 @@ using layer_idle_hook_proc = void (*)(intptr_t a);
 using platform_callback_proc = uint8_t (*)(int16_t kind, intptr_t a, void* device, Handle destination,
                                            uint32_t type, void* data, int32_t* out_size);
 using dialog_hook_proc = intptr_t (*)(void* record);
+// The program's procedures the layer calls before (before true) and after it shows the print and the page
+// setup dialogs, with the dialog's result (after) and its record (print_dialog_record, dar_printing.h).
+using print_dialog_setup_proc = void (*)(bool before, intptr_t result, intptr_t ignored, void* dialog_record);
 
 // The start record, fields in the order of the interface (92 bytes with 32-bit pointers; in memory the
 // pointers and handles are real ones).
@@ -36,14 +39,14 @@ struct layer_start_record {
     ResourceConverter swap_resource = nullptr;
     const uint32_t* resource_types = nullptr; // four-character types ended by 0
     const char* command_line = nullptr;
-    dialog_hook_proc print_dialog_hook = nullptr;
+    print_dialog_setup_proc print_dialog_hook = nullptr;
     const char* startup_folder = nullptr;
     const char* main_class = nullptr;      // "VOVMainWndClass"
     const char* child_class = nullptr;     // "VOVSubWndClass"
     const char* mdi_child_class = nullptr; // "VOVSubMDIWndClass"
     const char* resource_file = nullptr;   // the layer's own resource file
     const char* dib_name = nullptr;        // "DIB"
-    dialog_hook_proc page_setup_hook = nullptr;
+    print_dialog_setup_proc page_setup_hook = nullptr;
     uint32_t reserved_88 = 0;
 };
 constexpr uint16_t layer_start_record_size = 92;
@@ -145,6 +148,12 @@ OSErr gestalt(OSType selector, int32_t* response);
 HWND layer_frame_window();
 HWND layer_client_window();
 uint32_t layer_options();
+HMODULE layer_intl_module();
+// The print and page setup dialogs' setup procedures: the start record's, or set here where the program
+// prints without the start record (tests).
+void set_print_dialog_setups(print_dialog_setup_proc print, print_dialog_setup_proc page_setup);
+print_dialog_setup_proc layer_print_dialog_setup();
+print_dialog_setup_proc layer_page_setup_dialog_setup();
 HACCEL layer_accelerators();
 const char* layer_child_class();
 const layer_cursor& layer_arrow_cursor();

@@ -104,6 +104,11 @@ int16_t get_font_descent() {
     return static_cast<int16_t>(fc.size / 4);
 }
 
+void draw_char(char ch) {
+    const unsigned char text[2] = {1, static_cast<unsigned char>(ch)};
+    draw_string(text);
+}
+
 void draw_string(ConstStringPtr text) {
     if (!text) return;
     face_cache& fc = cache();

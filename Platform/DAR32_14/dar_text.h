@@ -22,3 +22,5 @@ int16_t get_font_descent();
 // Draws a length-prefixed text with its baseline at the pen position in the fore colour, smoothed into
 // what lies beneath; the pen moves past it. Without a font nothing is drawn but the pen still moves.
 void draw_string(ConstStringPtr text);
+// One character at the pen, which moves past it.
+void draw_char(char ch);

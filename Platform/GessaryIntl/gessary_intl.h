@@ -34,4 +34,17 @@ const gessary_intl_accel_entry* gessary_intl_accelerators(const char* name, int3
 // The named icon as width x height pixels (top byte, red, green, blue; top byte 0 is transparent,
 // 255 opaque), null when there is none.
 const uint32_t* gessary_intl_icon(const char* name, int32_t* width, int32_t* height);
+
+// One item of a dialog template: its kind (the window layer's item kinds: 4 push button, 5 check box,
+// 6 radio button, 7 pop-up, 8 static text, 16 edit text), the control identifier a dialog hook knows it by,
+// its box (top, left, bottom, right) in the dialog and its text.
+struct gessary_intl_dialog_item {
+    int32_t kind;
+    int32_t control;
+    int16_t top, left, bottom, right;
+    const char* text;
+};
+// The named dialog template: its items (null and *count 0 when there is none), its size and title.
+const gessary_intl_dialog_item* gessary_intl_dialog(const char* name, int32_t* count, int16_t* width,
+                                                    int16_t* height, const char** title);
 }

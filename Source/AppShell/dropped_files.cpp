@@ -9,6 +9,7 @@
 #include "Brushes/look_library.h"
 #include "Controls/alerts.h"
 #include "DocumentWindows/document_window_open.h"
+#include "EditOps/print_job.h"
 #include "FileFormats/document_open.h"
 #include "Platform/DAR32_14/dar_drop.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -125,8 +126,8 @@ void open_queued_file(const open_queue_entry& entry, bool print, bool libraries_
     if (!open_document_file(spec, saved_open_option(), 1, 1) || !print) return;
     // The first document of a print request sets the page up; the others print with the same set-up.
     const bool first = first_print && *first_print;
-    if (first && print_page_setup(true) != 0) return;
-    print_document(first);
+    if (first && page_setup_command(1) != 0) return;
+    (void)print_job(first);
     close_current_document();
     if (first_print) *first_print = 0;
 }

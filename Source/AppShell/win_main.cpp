@@ -10,6 +10,7 @@
 #include "AppShell/shell_hooks.h"
 #include "AppShell/window_procs.h"
 #include "Base/app_globals.h"
+#include "ColorManagement/print_output.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_start.h"
 #include "Platform/Win32/win32.h"
@@ -251,6 +252,8 @@ bool create_main_windows(const char* title, int show_command) {
     g_start_record.mdi_child_class = kMdiChildClass;
     g_start_record.resource_file = "ASIPORT.RSR";
     g_start_record.dib_name = "DIB";
+    g_start_record.print_dialog_hook = print_dialog_setup;
+    g_start_record.page_setup_hook = page_setup_dialog_setup;
     start_window_layer(&g_start_record);
 
     char help[64];

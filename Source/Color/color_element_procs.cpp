@@ -6,6 +6,7 @@
 #include "Color/color_command_writer.h"
 #include "Color/color_display_modes.h"
 #include "Color/color_set_commands.h"
+#include "Color/color_set_grid.h"
 #include "Color/colour_palette_geometry.h"
 #include "Color/colour_swatches.h"
 #include "Color/current_colors.h"
@@ -58,28 +59,6 @@ void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t) {
 
 void draw_variable_color_swatch(GrafPtr target, const Rect* area, int16_t) {
     draw_swatch(target, area, variable_color_swatch_pixels);
-}
-
-void draw_color_set_list(palette_obj*, RgnHandle) {}
-
-bool click_color_set_list(palette_obj*, event_record*) {
-    return false;
-}
-
-void resize_color_set_list(int16_t, int16_t) {}
-
-bool click_color_set_scroll(palette_obj*, event_record*) {
-    return false;
-}
-
-void color_set_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
-                            int16_t* visible) {
-    (void)widget;
-    // Nothing to scroll: the bar stays inactive.
-    *minimum = 0;
-    *total = 0;
-    *current = 0;
-    *visible = 0;
 }
 
 namespace {
@@ -357,17 +336,17 @@ const element_binding<program_rect_draw_fn> kColorProgramRectDraws[] = {{4, draw
                                                                         {137, draw_current_color_swatch},
                                                                         {183, draw_flat_color_swatch},
                                                                         {342, draw_variable_color_swatch}};
-const element_binding<quickdraw_rect_draw_fn> kColorQuickdrawDraws[] = {{113, draw_color_set_list}};
-const element_binding<quickdraw_rect_click_fn> kColorQuickdrawClicks[] = {{113, click_color_set_list}};
-const element_binding<quickdraw_rect_resize_fn> kColorQuickdrawResizes[] = {{113, resize_color_set_list}};
+const element_binding<quickdraw_rect_draw_fn> kColorQuickdrawDraws[] = {{113, draw_palette_swatch_grid}};
+const element_binding<quickdraw_rect_click_fn> kColorQuickdrawClicks[] = {{113, click_palette_swatch_grid}};
+const element_binding<quickdraw_rect_resize_fn> kColorQuickdrawResizes[] = {
+    {113, resize_palette_swatch_grid}};
 const element_binding<masked_picture_click_fn> kColorMaskedClicks[] = {
     {107, track_hue_ring}, {110, track_color_triangle}, {212, track_hue_picker}, {322, click_swap_colors}};
 const element_binding<masked_picture_marker_fn> kColorMaskedMarkers[] = {
     {107, place_hue_ring_marker}, {110, place_color_triangle_marker}, {212, place_hue_picker_marker}};
 const element_binding<masked_picture_paint_fn> kColorMaskedPaints[] = {
     {107, paint_hue_ring}, {110, render_color_triangle}, {212, paint_hue_picker}};
-const element_binding<scroll_bar_click_fn> kColorScrollClicks[] = {{113, click_color_set_scroll}};
-const element_binding<scroll_state_fn> kColorScrollStates[] = {{113, color_set_scroll_state}};
+const element_binding<scroll_state_fn> kColorScrollStates[] = {{113, get_palette_grid_scroll_range}};
 const element_binding<menu_setup_fn> kColorMenuSetups[] = {{429, setup_underpainting_style_menu},
                                                            {430, setup_edge_effect_type_menu}};
 const element_binding<program_rect_click_fn> kColorProgramRectClicks[] = {{302, click_set_background_color},
@@ -383,7 +362,6 @@ const element_procs kColorProcs{.program_rect_draws = kColorProgramRectDraws,
                                 .masked_clicks = kColorMaskedClicks,
                                 .masked_markers = kColorMaskedMarkers,
                                 .masked_paints = kColorMaskedPaints,
-                                .scroll_clicks = kColorScrollClicks,
                                 .scroll_states = kColorScrollStates,
                                 .menu_setups = kColorMenuSetups,
                                 .program_rect_clicks = kColorProgramRectClicks,

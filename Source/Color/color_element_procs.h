@@ -10,7 +10,8 @@ class palette_obj;
 // The swatches show the brush engine's two colours, the edited one's with a two-pixel black frame and the
 // other's with a one-pixel frame; in mask display (a mask channel current) every swatch is the grey of its
 // colour's low byte. The hue ring, hue strip and triangle drag the edited colour's HSL and record it once
-// at the release; the colour set list and the colour choice change nothing until their palette is built.
+// at the release; the colour choice changes nothing until its palette is built; the colour set list is
+// Color/color_set_grid.h.
 void draw_background_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
 // Below 20 rows a plain fill; while the primary colour is dragged, the drag-start colour on the right.
 void draw_current_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
@@ -18,12 +19,6 @@ void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
 void draw_variable_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
 // True when the current canvas's current channel is a mask (kinds 2 to 4): every swatch shows greys.
 bool mask_channel_is_current();
-void draw_color_set_list(palette_obj* widget, RgnHandle update);
-bool click_color_set_list(palette_obj* widget, event_record* event);
-void resize_color_set_list(int16_t dh, int16_t dv);
-bool click_color_set_scroll(palette_obj* widget, event_record* event);
-void color_set_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,
-                            int16_t* visible);
 // The hue ring (a press on an opaque pixel of its map; hue 128 at the top, falling counter-clockwise),
 // the horizontal (or, taller than wide, vertical) hue strip and the saturation-lightness triangle (grey
 // edge on the left, the full hue at the middle of the right side): each drags the edited colour's HSL

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Color/color_set_options.h"
+#include "Color/color_set_window.h"
 #include "Color/current_color_set.h"
 #include "Color/current_colors.h"
 #include "CommandRegistry/command_groups.h"
@@ -229,6 +230,7 @@ void toggle_color_set_lock() {
 void toggle_color_set_palette() {}
 
 void rebuild_color_set_list() {
+    rebuild_color_set_window_list();
     redraw_element(kElementColorSetList, false);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Color/color_set_commands.h"
+#include "Color/color_set_grid.h"
 #include "Color/color_set_options.h"
 #include "Color/colour_set_quit.h"
 #include "Color/current_colors.h"
@@ -117,6 +118,10 @@ void set_color_variability_access(const color_variability_access& access) {
 
 color_variability current_color_variability() {
     return g_variability.get ? g_variability.get() : color_variability{};
+}
+
+void set_current_color_variability(const color_variability& v) {
+    if (g_variability.set) g_variability.set(v);
 }
 
 bool color_set_entry_at(int32_t i, color_set_entry* out) {
@@ -248,6 +253,7 @@ bool new_color_set() {
     g_color_set.square_height = 32;
     g_color_set.text_height = 0;
     color_set_display_names = 0;
+    reset_palette_swatch_grid();
     rebuild_color_set_list();
     g_color_set.modified = 1;
     g_color_set.locked = 0;

@@ -21,6 +21,8 @@ struct color_variability_access {
 };
 void set_color_variability_access(const color_variability_access& access);
 color_variability current_color_variability();
+// The brush's colour variability becomes v (nothing while no access is installed).
+void set_current_color_variability(const color_variability& v);
 
 // A whole entry as its seven words say it.
 struct color_set_entry {

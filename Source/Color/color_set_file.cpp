@@ -7,6 +7,7 @@
 
 #include "Color/color_set_commands.h"
 #include "Color/color_set_edit.h"
+#include "Color/color_set_grid.h"
 #include "Color/color_set_options.h"
 #include "Color/colour_set_quit.h"
 #include "Color/current_color_set.h"
@@ -323,6 +324,7 @@ bool read_color_set(ConstStringPtr name, int16_t volume, int32_t folder) {
         report_with_text(kColorSetFileUnreadable, 3, pstring_text(file_name));
         return false;
     }
+    reset_palette_swatch_grid();
     rebuild_color_set_list();
     g_color_set.locked = 0;
     g_color_set.sort_type = 0;

@@ -5,5 +5,3 @@
 void swap_main_colors(int16_t, int16_t) {
     swap_colors();
 }
-
-void find_color_dialog() {}

@@ -25,6 +25,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
+#include "Platform/Win32/win32.h"
 
 namespace formula_dialog_parts {
 
@@ -73,10 +74,13 @@ struct dialog_state {
     formula_token* last_selected = nullptr;
     int16_t last_item = 0;
     formula_dialog_mode mode;
-    // The double-click memory of the palettes.
-    uint32_t last_click_ticks = 0;
-    Point last_click{};
-    int16_t last_click_row = -1;
+    // The double-click memory of the palettes: the time, point and row of the last press. It lives with
+    // the open dialog, so that a press never pairs with one made before the dialog last closed.
+    struct click_memory {
+        uint32_t ticks = 0;
+        Point at{};
+        int16_t row = -1;
+    } last_click;
 };
 dialog_state* g_open = nullptr;
 formula_preview_hooks preview_hooks;
@@ -158,13 +162,18 @@ void draw_palette(WindowPtr dialog, int16_t item) {
     for (int16_t skip = 0; skip < g_open->first_row[k] && n != list; ++skip)
         n = n->next;
     set_dialog_font();
+    bool first_empty = true;
     for (int16_t row = 0; row < visible; ++row) {
         const Rect r{int16_t(box.top + row * kRowHeight), box.left, int16_t(box.top + (row + 1) * kRowHeight),
                      box.right};
         const bool has = n != list;
-        set_fore_color24(has && token_of(n)->selected ? kSelectedRowColour : kRowColour);
+        const bool selected = has && token_of(n)->selected;
+        set_fore_color24(selected ? kSelectedRowColour : kRowColour);
         paint_rect(&r);
-        if (row > 0) {
+        // Below the last token only the first empty row has its separator.
+        const bool separator = row > 0 && (has || first_empty);
+        if (!has) first_empty = false;
+        if (separator) {
             set_fore_color24(kSeparatorColour);
             move_to(r.left, r.top);
             line_to(int16_t(r.right - 1), r.top);
@@ -176,6 +185,11 @@ void draw_palette(WindowPtr dialog, int16_t item) {
             set_fore_color24(0x000000);
             move_to(int16_t(r.left + 4), int16_t(r.bottom - 3));
             draw_string(shown);
+            // The selected row's name in bold: the text has no bold face, so it is drawn again a pixel on.
+            if (selected) {
+                move_to(int16_t(r.left + 5), int16_t(r.bottom - 3));
+                draw_string(shown);
+            }
             n = n->next;
         }
     }
@@ -195,6 +209,16 @@ int16_t scroll_maximum(int16_t k) {
 
 constexpr int16_t kArrowHeight = 15;
 
+// The thumb's top for a first visible row: the track between the arrows, less the thumb itself.
+int16_t thumb_top(const Rect& bar, int16_t first, int16_t maximum) {
+    const int16_t track = int16_t(bar.bottom - bar.top - 3 * kArrowHeight);
+    return int16_t(bar.top + kArrowHeight + track * first / maximum);
+}
+
+bool inside(const Rect& r, Point p) {
+    return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}
+
 // A palette's scroll bar: arrows at both ends and a thumb at the first visible row; grey when inactive.
 void draw_scroll_bar(WindowPtr dialog, int16_t item) {
     if (!g_open || g_open->dialog != dialog) return;
@@ -211,8 +235,16 @@ void draw_scroll_bar(WindowPtr dialog, int16_t item) {
     const Rect down{int16_t(box.bottom - kArrowHeight), box.left, box.bottom, box.right};
     frame_rect(&up);
     frame_rect(&down);
-    const int16_t track = int16_t(down.top - up.bottom - kArrowHeight);
-    const int16_t at = int16_t(up.bottom + track * g_open->first_row[k] / maximum);
+    // A small solid triangle in each arrow, pointing the way it scrolls.
+    const int16_t mid = int16_t((box.left + box.right) / 2);
+    for (int16_t row = 0; row < 4; ++row) {
+        const int16_t top_v = int16_t(up.top + 5 + row), bottom_v = int16_t(down.bottom - 6 - row);
+        move_to(int16_t(mid - row), top_v);
+        line_to(int16_t(mid + row), top_v);
+        move_to(int16_t(mid - row), bottom_v);
+        line_to(int16_t(mid + row), bottom_v);
+    }
+    const int16_t at = thumb_top(box, g_open->first_row[k], maximum);
     const Rect thumb{at, int16_t(box.left + 2), int16_t(at + kArrowHeight), int16_t(box.right - 2)};
     set_fore_color24(0x909090);
     paint_rect(&thumb);
@@ -248,24 +280,96 @@ void redraw_formula_line() {
     redraw_item(item_formula_line);
 }
 
-// A press on a palette's scroll bar: the arrows scroll by one row, the areas beside the thumb by two.
-void scroll_bar_click(int16_t k, Point local) {
+// Sets palette k's first visible row and draws the palette and its bar at once, so that the rows follow
+// the mouse while the button is held.
+void show_first_row(int16_t k, int16_t first) {
+    first = std::clamp<int16_t>(first, 0, scroll_maximum(k));
+    if (first == g_open->first_row[k]) return;
+    g_open->first_row[k] = first;
+    saved_port keep;
+    set_port(g_open->dialog);
+    const int16_t palette = int16_t(item_first_palette + 3 * k);
+    draw_palette(g_open->dialog, palette);
+    draw_scroll_bar(g_open->dialog, int16_t(palette + 1));
+    win32_present();
+}
+
+// Where the mouse is now, local to the dialog, and the time; once the button has gone up (`released`),
+// the release's own point and time (the mouse-up stays queued for the dialog loop to drop).
+Point mouse_while_held(bool* released, uint32_t* when) {
+    *released = !is_mouse_still_down();
+    *when = get_ticks();
+    Point at{};
+    if (*released) {
+        for (event_queue_entry* e = get_event_queue()->head; e; e = e->next)
+            if (e->kind == mouse_up_event) {
+                at = e->where;
+                *when = e->when;
+                global_to_local(&at);
+                return at;
+            }
+    }
+    get_mouse(&at);
+    return at;
+}
+
+// A press on a palette's scroll bar until the button goes up. An arrow scrolls one row at the press and,
+// held over it, one more each kArrowRepeatTicks once kArrowDelayTicks have passed, counted up to the
+// release's own time, so that a quick hand gets the same steps as a slow program. The areas beside the
+// thumb scroll two rows; the thumb follows the mouse and sets the first visible row where it stands.
+void scroll_bar_click(int16_t k, const event_record& event, Point local) {
+    constexpr int32_t kArrowDelayTicks = 12, kArrowRepeatTicks = 3;
     const int16_t item = int16_t(item_first_palette + 3 * k + 1);
-    const Rect box = item_box(item);
+    const Rect bar = item_box(item);
     const int16_t maximum = scroll_maximum(k);
     if (maximum <= 0) return;
-    const int16_t track = int16_t(box.bottom - box.top - 3 * kArrowHeight);
-    const int16_t thumb = int16_t(box.top + kArrowHeight + track * g_open->first_row[k] / maximum);
-    int16_t step = 0;
-    if (local.v < box.top + kArrowHeight)
-        step = -1;
-    else if (local.v >= box.bottom - kArrowHeight)
-        step = 1;
-    else if (local.v < thumb)
-        step = -2;
-    else if (local.v >= thumb + kArrowHeight)
-        step = 2;
-    g_open->first_row[k] = std::clamp<int16_t>(int16_t(g_open->first_row[k] + step), 0, maximum);
+    const int16_t start_row = g_open->first_row[k];
+    const int16_t thumb = thumb_top(bar, start_row, maximum);
+    const Rect up{bar.top, bar.left, int16_t(bar.top + kArrowHeight), bar.right};
+    const Rect down{int16_t(bar.bottom - kArrowHeight), bar.left, bar.bottom, bar.right};
+    saved_port keep;
+    set_port(g_open->dialog);
+    if (local.v >= thumb + kArrowHeight && !inside(down, local)) {
+        show_first_row(k, int16_t(start_row + 2));
+    } else if (local.v < thumb && !inside(up, local)) {
+        show_first_row(k, int16_t(start_row - 2));
+    } else if (inside(up, local) || inside(down, local)) {
+        const Rect arrow = inside(up, local) ? up : down;
+        const int16_t step = inside(up, local) ? -1 : 1;
+        show_first_row(k, int16_t(start_row + step));
+        uint32_t due = event.when + kArrowDelayTicks;
+        for (;;) {
+            bool released = false;
+            uint32_t now = 0;
+            const Point at = mouse_while_held(&released, &now);
+            if (!inside(arrow, at)) {
+                // Off the arrow the repeat waits; back on it, it starts again after one interval.
+                if (ticks_reached(now, due)) due = now + kArrowRepeatTicks;
+            } else if (ticks_reached(now, due)) {
+                const int32_t steps = 1 + ticks_between(due, now) / kArrowRepeatTicks;
+                show_first_row(k,
+                               int16_t(std::clamp<int32_t>(g_open->first_row[k] + step * steps, 0, maximum)));
+                due += uint32_t(steps * kArrowRepeatTicks);
+            }
+            if (released) break;
+            wait_ticks(1);
+        }
+    } else {
+        // The thumb: moved by as many rows as the pixels it travelled, rounded, within the range.
+        const int32_t track = bar.bottom - bar.top - 3 * kArrowHeight;
+        for (;;) {
+            bool released = false;
+            uint32_t now = 0;
+            const Point at = mouse_while_held(&released, &now);
+            if (track > 0) {
+                const int32_t moved = (at.v - local.v) * maximum;
+                const int32_t rows = (moved >= 0 ? moved + track / 2 : moved - track / 2) / track;
+                show_first_row(k, int16_t(std::clamp<int32_t>(start_row + rows, 0, maximum)));
+            }
+            if (released) break;
+            wait_ticks(1);
+        }
+    }
     redraw_item(item);
     redraw_item(int16_t(item - 1));
 }
@@ -348,10 +452,6 @@ int16_t hint_after(int16_t code) {
     }
 }
 
-bool inside(const Rect& r, Point p) {
-    return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
-}
-
 // Follows the mouse until it is released; the point where it went up.
 // The left edge of the boundary insertion_point gives, for the insertion mark.
 int16_t boundary_left(list_node* mark) {
@@ -426,13 +526,12 @@ void palette_click(int16_t k, const event_record& event, Point local) {
         for (int16_t i = 0; i < kFormulaPalettes; ++i)
             redraw_item(int16_t(item_first_palette + 3 * i));
     }
-    const uint32_t now = get_ticks();
-    const bool twice =
-        row == g_open->last_click_row && now - g_open->last_click_ticks <= get_double_click_time() &&
-        std::abs(local.h - g_open->last_click.h) <= 3 && std::abs(local.v - g_open->last_click.v) <= 3;
-    g_open->last_click_ticks = now;
-    g_open->last_click = local;
-    g_open->last_click_row = row;
+    const uint32_t now = event.when;
+    const bool twice = row == g_open->last_click.row && ticks_between(g_open->last_click.ticks, now) >= 0 &&
+                       ticks_between(g_open->last_click.ticks, now) <= int32_t(get_double_click_time()) &&
+                       std::abs(local.h - g_open->last_click.at.h) <= 3 &&
+                       std::abs(local.v - g_open->last_click.at.v) <= 3;
+    g_open->last_click = dialog_state::click_memory{now, local, row};
     g_open->last_selected = t;
     g_open->last_item = int16_t(item_first_palette + 3 * k);
     if (twice) {
@@ -510,7 +609,7 @@ bool look(event_record* event, int16_t* item) {
                 return true;
             }
             if (inside(item_box(int16_t(item_first_palette + 3 * k + 1)), local)) {
-                scroll_bar_click(k, local);
+                scroll_bar_click(k, *event, local);
                 return true;
             }
         }

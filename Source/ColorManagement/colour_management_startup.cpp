@@ -7,4 +7,3 @@ bool open_gradient_library(ConstStringPtr name, int16_t volume, int32_t folder) 
     (void)folder;
     return true;
 }
-void init_print_tables() {}

@@ -3,5 +3,3 @@
 void express_in_image_dialog(int16_t) {}
 void open_gradient_library_command() {}
 void capture_gradient() {}
-void page_setup(uint8_t) {}
-void print_command() {}

@@ -428,7 +428,8 @@ void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t c
 }
 
 bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
-    if (count > 0 && convert_pixels_through_color_plugin(kSelectorCmykToRgbPixels, source, destination, count))
+    if (count > 0 &&
+        convert_pixels_through_color_plugin(kSelectorCmykToRgbPixels, source, destination, count))
         return true;
     if (!separation_tables_held()) return false;
     const built_tables& t = g_tables;
@@ -467,4 +468,16 @@ bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t c
         destination[n] = out;
     }
     return true;
+}
+
+void separation_plate_pixels(const uint32_t* source, uint8_t* destination, int32_t count, int16_t plate) {
+    if (!source || !destination || count <= 0 || plate < 0 || plate > 3 || !separation_tables_held()) return;
+    const int shift = (3 - plate) * 8;
+    uint32_t inks[256];
+    for (int32_t at = 0; at < count; at += 256) {
+        const int16_t n = int16_t(std::min<int32_t>(256, count - at));
+        rgb_to_cmyk_pixels(source + at, inks, n);
+        for (int16_t i = 0; i < n; ++i)
+            destination[at + i] = uint8_t(inks[i] >> shift);
+    }
 }

@@ -54,3 +54,8 @@ void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t c
 // colour plug-in when colour management has one, else through the tables; source and destination may be
 // the same. False, with nothing written, when neither can convert.
 bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
+
+// count 0x00RRGGBB pixels to the ink of one plate (0 cyan, 1 magenta, 2 yellow, 3 black; 0..255), one byte
+// a pixel written from the start of destination, which may be the pixels' own memory. Nothing without
+// tables or for another plate.
+void separation_plate_pixels(const uint32_t* source, uint8_t* destination, int32_t count, int16_t plate);

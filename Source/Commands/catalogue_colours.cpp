@@ -6,6 +6,7 @@
 #include "Color/color_set_edit.h"
 #include "Color/color_set_file.h"
 #include "Color/color_set_square_size_dialog.h"
+#include "Color/color_set_window.h"
 #include "Color/colour_command_services.h"
 #include "Color/printable_colors.h"
 #include "Color/current_colors.h"
@@ -282,7 +283,7 @@ void color_set_names_command(menu_item_record*) {
 }
 
 void find_color_command(menu_item_record*) {
-    find_color_dialog();
+    find_swatch_dialog();
 }
 
 // Sort orders 0 saved, 1 HLS, 2 LHS, 3 SHL.

@@ -18,6 +18,8 @@
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
 #include "ColorManagement/gradient_print_commands.h"
+#include "ColorManagement/print_output.h"
+#include "EditOps/print_job.h"
 #include "Commands/command_conditions.h"
 #include "CommandRegistry/command_state.h"
 #include "Commands/guid_catalogue.h"
@@ -188,8 +190,8 @@ void open_file_menu_command(menu_item_record*) {
     open_file_document(nullptr, true);
 }
 
-void page_setup_command(menu_item_record*) {
-    page_setup(1);
+void page_setup_menu_command(menu_item_record*) {
+    (void)page_setup_command(1);
 }
 
 void print_menu_command(menu_item_record*) {
@@ -574,7 +576,7 @@ constexpr catalogue_row kRows[] = {
     {77, {kGuidFileClose, 63, close_command, condition_rule_state}},
     {86, {kGuidPreferencesGeneral, 143, general_prefs_command}},
     {92, {kGuidFileOpen, 228, open_file_menu_command}},
-    {93, {kGuidFilePageSetup, 238, page_setup_command}},
+    {93, {kGuidFilePageSetup, 238, page_setup_menu_command}},
     {94, {kGuidFilePrint, 239, print_menu_command, condition_rule_state}},
     {98, {kGuidFileSave, 280, save_file_command, condition_rule_state}},
     {99, {kGuidFileSaveAs, 281, save_as_file_command, condition_rule_state}},

@@ -13,6 +13,7 @@
 #include "Effects/text_tool_accessors.h"
 #include "Libraries/material_element_procs.h"
 #include "Network/network_element_procs.h"
+#include "Palettes/color_set_grid_procs.h"
 #include "Palettes/info_element_procs.h"
 #include "Palettes/mask_list_element_procs.h"
 #include "Palettes/selection_list_element_procs.h"
@@ -31,6 +32,7 @@ void register_element_procedures() {
     register_brush_control_element_procs();
     register_autopaint_menu_procs();
     register_color_element_procs();
+    register_color_set_grid_procs();
     register_underpainting_element_procs();
     register_floater_element_procs();
     register_zoom_menu_procs();

@@ -8,7 +8,6 @@
 #include "Base/general_prefs.h"
 #include "Base/current_document.h"
 #include "Color/current_colors.h"
-#include "Color/hsl_colors.h"
 #include "Controls/pixmap32.h"
 #include "Controls/dialog_numbers.h"
 #include "Controls/text_in_rect.h"
@@ -152,8 +151,7 @@ std::string info_measure_text(int32_t pixels, int16_t unit, double resolution) {
     return localized(text);
 }
 
-std::vector<std::string> info_hsl_texts(uint32_t color) {
-    const uint32_t hsl = rgb_to_hsl(color);
+std::vector<std::string> info_hsl_texts(uint32_t hsl) {
     const int hue = int(hsl >> 24 & 0xFF), saturation = int(hsl >> 16 & 0xFF),
               lightness = int(hsl >> 8 & 0xFF);
     std::vector<std::string> out;
@@ -163,6 +161,10 @@ std::vector<std::string> info_hsl_texts(uint32_t color) {
         out.push_back(text);
     }
     return out;
+}
+
+std::vector<std::string> current_color_hsl_texts() {
+    return info_hsl_texts(paint_colors.primary_hsl);
 }
 
 std::vector<std::string> info_docinfo_rows(const canvas* document, int16_t unit) {
@@ -286,7 +288,7 @@ void draw_info_wh(palette_obj* widget, RgnHandle) {
 void draw_info_tl(palette_obj* widget, RgnHandle) {
     if (!widget) return;
     if (current_tool_kind == tool_kind_dropper) {
-        draw_three(widget, 13, info_hsl_texts(primary_color()));
+        draw_three(widget, 13, current_color_hsl_texts());
         return;
     }
     const Rect r = info_rect();

@@ -28,9 +28,12 @@ std::string format_color_component(int16_t mode, uint8_t component);
 // the system's decimal separator), the document's resolution given; the length is its own reference, so
 // percent reads 100.
 std::string info_measure_text(int32_t pixels, int16_t unit, double resolution);
-// The dropper's hue, saturation and lightness lines of a colour (0x00RRGGBB): "%d%%" each, the hue
-// counted out of 256.
-std::vector<std::string> info_hsl_texts(uint32_t color);
+// The dropper's hue, saturation and lightness lines of a packed HSL value (blue at hue 0, red at 85):
+// "%d%%" each, the hue counted out of 256 (255 reads 99%), the other two out of 255.
+std::vector<std::string> info_hsl_texts(uint32_t hsl);
+// The lines of the current colour's own HSL form, which keeps the hue and saturation a drag in the Colors
+// palette gave, where the RGB value alone would lose them (a grey's hue, the rounding of the way back).
+std::vector<std::string> current_color_hsl_texts();
 // The rows of the document information: width label, width, its pixel row (empty in pixels), height
 // label, height, its pixel row, resolution label, resolution.
 std::vector<std::string> info_docinfo_rows(const canvas* document, int16_t unit);

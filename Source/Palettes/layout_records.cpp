@@ -9,6 +9,7 @@
 #include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Base/command_guids.h"
+#include "Color/color_set_window.h"
 #include "FileFormats/frame_stack_palette.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
@@ -69,12 +70,12 @@ Rect content_of(const palette_record* p) {
     return r;
 }
 
-// The cards of the default layout; a 0 ends each card palette. The Scripts card waits hidden (and open)
-// until the Window menu shows it.
+// The cards of the default layout; a 0 ends each card palette. The Scripts and Color Sets cards wait
+// hidden (and open) until the Window menu shows them.
 constexpr card_description kDefaultCards[] = {
     {7, 1, 1, -1, 0}, {1, 1, 1, -1, 0}, {4, 0, 1, -1, 0}, {0, 0, 0, 0, 0},
     {5, 1, 1, -1, 0}, {8, 1, 1, -1, 0}, {6, 1, 1, -1, 0}, {kScriptsCard, 1, 0, -1, 0},
-    {0, 0, 0, 0, 0},
+    {3, 1, 0, -1, 0}, {0, 0, 0, 0, 0},
 };
 
 // Calls visit(id, name) for each named layout of the current resource file that a menu lists (alias ids
@@ -219,6 +220,11 @@ palette_layout fill_palette_layout() {
     if (WindowPtr w = frame_stack_palette_window())
         get_window_bounds(w, window_bounds_content, &frame_stack_palette_rect);
     layout.frame_stack = frame_stack_palette_rect;
+    // The colour set window, once made, where it stands and whether it shows.
+    if (WindowPtr w = color_set_window()) {
+        get_window_bounds(w, window_bounds_content, &layout.color_set);
+        layout.color_set_visible = w->visible ? 1 : 0;
+    }
     for (palette_record* p : palette_list()) {
         layout_entry entry{};
         entry.id = p->palette_id;

@@ -9,6 +9,7 @@
 #include "AppShell/shell_command_services.h"
 #include "Base/command_guids.h"
 #include "Brushes/saved_palettes.h"
+#include "Color/color_set_window.h"
 #include "FileFormats/frame_stack_palette.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/custom_palettes.h"
@@ -78,6 +79,14 @@ bool create_palettes(int16_t resource_file) {
     open_saved_palettes();
     // The frame stack palette opens where it was closed last (an empty rectangle: never saved).
     frame_stack_palette_rect = startup_layout().frame_stack;
+    // The colour set window shows where the layout kept it, when it was shown.
+    if (const palette_layout& kept = startup_layout(); kept.color_set_visible) {
+        open_color_set_window(false);
+        const Rect& r = kept.color_set;
+        if (WindowPtr w = color_set_window(); w && r.bottom > r.top && r.right > r.left)
+            move_window(w, r.left, r.top, false);
+        show_color_set_window();
+    }
     if (g_layout_saved)
         apply_palette_layout(startup_layout());
     else

@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "Base/current_document.h"
 #include "Base/fixed_exp_log.h"
 #include "Base/fixed_power.h"
@@ -448,10 +452,16 @@ void make_adjust_colors_tables(const adjust_colors_params& p, adjust_colors_tabl
         t->hue_signed = hue;
         t->hue_unsigned = uint16_t(hue & 0xFFFF);
     }
+    for (int32_t sum = 0; sum <= 510; ++sum) {
+        const int32_t light = (sum * kTableTop + 255) / 510;
+        t->lightness_of_sum[sum] = uint32_t(light) | uint32_t(uint16_t(t->lightness[light])) << 16;
+    }
+    for (int32_t w = 0; w < 256; ++w)
+        t->turn_of_weight[w] = uint16_t((uint16_t((w * t->hue_signed + 127) / 255) & 0xFFF0) >> 4);
 }
 
-void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights,
-                       int32_t count) {
+void adjust_colors_row_scalar(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights,
+                              int32_t count) {
     const int32_t uniform_turn = (t.hue_unsigned & 0xFFF0) >> 4;
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
@@ -473,6 +483,130 @@ void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const ui
                                int16_t(std::clamp(light, 0, kTableTop))};
         pixels[i] = (p & 0xFF000000u) | (hsl12_to_rgb(back) & 0x00FFFFFFu);
     }
+}
+
+#ifdef __SSE2__
+namespace {
+
+__m128i pick(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+__m128i lanes(int32_t v) {
+    return _mm_set1_epi32(v);
+}
+
+// The truncated quotient of two lanes of whole numbers: the numerators are below 2^21 and the
+// divisors below 2^11, so a quotient that falls short of a whole number does so by more than the float
+// division's rounding, and a whole one comes out exact.
+__m128i quotient(__m128i numerator, __m128i divisor) {
+    return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(numerator), _mm_cvtepi32_ps(divisor)));
+}
+
+// The lanes hold small non-negative values (or, in a, a sign-extended 16-bit one), so the 16-bit
+// multiply-add of SSE2 gives their 32-bit products; the 16-bit minimum and maximum hold them alike.
+__m128i times(__m128i a, __m128i b) {
+    return _mm_madd_epi16(a, b);
+}
+
+// Four pixels through the 12-bit conversions and the tables, each step as the scalar twin takes it:
+// the channel comparisons become lane masks and the hue sectors masks of the hue, so no lane branches.
+template <bool Weighted>
+void adjust_four(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights, __m128i turn) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i byte = lanes(0xFF), top12 = lanes(kTableTop), zero = _mm_setzero_si128();
+    const __m128i r = _mm_and_si128(_mm_srli_epi32(p, 16), byte),
+                  g = _mm_and_si128(_mm_srli_epi32(p, 8), byte), b = _mm_and_si128(p, byte);
+    const __m128i most = _mm_max_epi16(_mm_max_epi16(r, g), b), least = _mm_min_epi16(_mm_min_epi16(r, g), b);
+    const __m128i sum = _mm_add_epi32(most, least), diff = _mm_sub_epi32(most, least);
+
+    // Hue: red is tried first, then green, as the conversion compares them.
+    const __m128i red_top = _mm_cmpeq_epi32(r, most);
+    const __m128i green_top = _mm_andnot_si128(red_top, _mm_cmpeq_epi32(g, most));
+    const __m128i rise =
+        pick(red_top, _mm_sub_epi32(g, b), pick(green_top, _mm_sub_epi32(b, r), _mm_sub_epi32(r, g)));
+    const __m128i start =
+        _mm_or_si128(_mm_and_si128(red_top, lanes(1365)), _mm_and_si128(green_top, lanes(2731)));
+    const __m128i six = _mm_max_epi16(times(diff, lanes(6)), lanes(1));
+    const __m128i grey = _mm_cmpeq_epi32(diff, zero);
+    __m128i hue = _mm_andnot_si128(grey, _mm_add_epi32(quotient(_mm_slli_epi32(rise, 12), six), start));
+
+    // Saturation over the distance of the sum from its nearer end; a grey's numerator is 0.
+    const __m128i span = _mm_max_epi16(_mm_min_epi16(sum, _mm_sub_epi32(lanes(510), sum)), lanes(1));
+    const __m128i sat = _mm_min_epi16(quotient(_mm_slli_epi32(diff, 12), span), top12);
+
+    alignas(16) int32_t sat_at[4], sum_at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sat_at), sat);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sum_at), sum);
+    __m128i sat2 = _mm_set_epi32(t.saturation[sat_at[3]], t.saturation[sat_at[2]], t.saturation[sat_at[1]],
+                                 t.saturation[sat_at[0]]);
+    const __m128i light_pair =
+        _mm_setr_epi32(int32_t(t.lightness_of_sum[sum_at[0]]), int32_t(t.lightness_of_sum[sum_at[1]]),
+                       int32_t(t.lightness_of_sum[sum_at[2]]), int32_t(t.lightness_of_sum[sum_at[3]]));
+    __m128i light2 = _mm_srai_epi32(light_pair, 16);
+    if constexpr (Weighted) {
+        turn = _mm_setr_epi32(t.turn_of_weight[weights[0]], t.turn_of_weight[weights[1]],
+                              t.turn_of_weight[weights[2]], t.turn_of_weight[weights[3]]);
+        const __m128i w = _mm_setr_epi32(weights[0], weights[1], weights[2], weights[3]);
+        // x + ((table - x) * w * 257 >> 16), the product formed as (d * w) * 257.
+        const auto bend = [&](__m128i x, __m128i entry) {
+            const __m128i dw = times(_mm_sub_epi32(entry, x), w);
+            return _mm_add_epi32(x, _mm_srai_epi32(_mm_add_epi32(_mm_slli_epi32(dw, 8), dw), 16));
+        };
+        sat2 = bend(sat, sat2);
+        light2 = bend(_mm_and_si128(light_pair, lanes(0xFFFF)), light2);
+    }
+    hue = _mm_and_si128(_mm_add_epi32(hue, turn), lanes(0xFFF));
+    const __m128i s = _mm_max_epi16(_mm_min_epi16(sat2, top12), zero);
+    const __m128i l = _mm_max_epi16(_mm_min_epi16(light2, top12), zero);
+
+    // Back to RGB.
+    const __m128i m2_dark = _mm_srai_epi32(times(_mm_add_epi32(s, lanes(4096)), l), 12);
+    const __m128i m2_light = _mm_sub_epi32(_mm_add_epi32(s, l), _mm_srai_epi32(times(s, l), 12));
+    __m128i m2 = pick(_mm_cmpgt_epi32(l, lanes(2048)), m2_light, m2_dark);
+    const __m128i m1 = _mm_sub_epi32(_mm_slli_epi32(l, 1), m2);
+    const __m128i d6 = times(_mm_sub_epi32(m2, m1), lanes(6));
+    m2 = _mm_min_epi16(m2, top12);
+    const __m128i c1 = _mm_cmpgt_epi32(hue, lanes(682)), c2 = _mm_cmpgt_epi32(hue, lanes(1364)),
+                  c3 = _mm_cmpgt_epi32(hue, lanes(2047)), c4 = _mm_cmpgt_epi32(hue, lanes(2730)),
+                  c5 = _mm_cmpgt_epi32(hue, lanes(3412));
+    const __m128i ramp_r = _mm_or_si128(
+        _mm_andnot_si128(c1, hue), _mm_and_si128(_mm_andnot_si128(c4, c3), _mm_sub_epi32(lanes(2731), hue)));
+    const __m128i ramp_g =
+        _mm_or_si128(_mm_and_si128(_mm_andnot_si128(c3, c2), _mm_sub_epi32(hue, lanes(1365))),
+                     _mm_and_si128(c5, _mm_sub_epi32(lanes(4095), hue)));
+    const __m128i ramp_b =
+        _mm_or_si128(_mm_and_si128(_mm_andnot_si128(c2, c1), _mm_sub_epi32(lanes(1365), hue)),
+                     _mm_and_si128(_mm_andnot_si128(c5, c4), _mm_sub_epi32(hue, lanes(2731))));
+    const auto channel = [&](__m128i at_m2, __m128i ramp) {
+        const __m128i v = pick(at_m2, m2, _mm_add_epi32(m1, _mm_srai_epi32(times(ramp, d6), 12)));
+        return _mm_min_epi16(_mm_srli_epi32(v, 4), byte);
+    };
+    const __m128i red = channel(_mm_andnot_si128(c3, c1), ramp_r);
+    const __m128i green = channel(_mm_andnot_si128(c5, c3), ramp_g);
+    const __m128i blue = channel(_mm_or_si128(_mm_xor_si128(c1, lanes(-1)), c5), ramp_b);
+    const __m128i out = _mm_or_si128(_mm_or_si128(_mm_andnot_si128(lanes(0x00FFFFFF), p), blue),
+                                     _mm_or_si128(_mm_slli_epi32(red, 16), _mm_slli_epi32(green, 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), out);
+}
+
+} // namespace
+#endif
+
+void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights,
+                       int32_t count) {
+    int32_t i = 0;
+#ifdef __SSE2__
+    const __m128i turn = lanes((t.hue_unsigned & 0xFFF0) >> 4);
+    if (weights == nullptr)
+        for (; i + 4 <= count; i += 4)
+            adjust_four<false>(t, pixels + i, nullptr, turn);
+    else
+        for (; i + 4 <= count; i += 4)
+            adjust_four<true>(t, pixels + i, weights + i, turn);
+#endif
+    if (i < count)
+        adjust_colors_row_scalar(t, pixels + i, weights == nullptr ? nullptr : weights + i, count - i);
 }
 
 bool adjust_colors_rows(picture* target, const Rect& area, int16_t using_source, bool merge,

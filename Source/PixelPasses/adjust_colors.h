@@ -40,17 +40,26 @@ extern const effect_declaration adjust_colors_effect;
 void build_saturation_table(int32_t setting, int16_t table[4096]);
 void build_lightness_table(int32_t setting, int16_t table[4096]);
 
-// What one run works with: both tables and the hue turn's two 16-bit forms.
+// What one run works with: both tables (entries 0..4095) and the hue turn's two 16-bit forms, and what
+// the row's fast form reads from them: for each sum of a pixel's largest and smallest channel (0..510)
+// its 12-bit lightness (low half) with that lightness's table entry (high half), and each weight's turn
+// of the 12-bit hue. make_adjust_colors_tables fills them all.
 struct adjust_colors_tables {
     int16_t saturation[4096];
     int16_t lightness[4096];
     int32_t hue_signed = 0;
     uint16_t hue_unsigned = 0;
+    uint32_t lightness_of_sum[511];
+    uint16_t turn_of_weight[256];
 };
 void make_adjust_colors_tables(const adjust_colors_params& p, adjust_colors_tables* t);
-// count pixels in place, the top byte kept; weights (0..255 a pixel) null: the change in full.
+// count pixels in place, the top byte kept; weights (0..255 a pixel) null: the change in full. The row
+// takes four pixels at a time where it can; its scalar twin, pixel by pixel through the 12-bit
+// conversions, gives the same values.
 void adjust_colors_row(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights,
                        int32_t count);
+void adjust_colors_row_scalar(const adjust_colors_tables& t, uint32_t* pixels, const uint8_t* weights,
+                              int32_t count);
 
 // The pass over a picture's image plane (area in its coordinates) with the settings, no undo step of its
 // own: merge blends through the canvas selection; progress shows a bar whose stop ends the pass (with

@@ -113,6 +113,9 @@ class session {
     }
     // Where a palette of the fresh user folder's layout shows its content.
     bool palette(int id, RECT* out) { return layout_ready() && layout_.palette(id, out); }
+    bool palette_when_shown(int id, RECT* out) {
+        return layout_ready() && layout_.palette_when_shown(id, out);
+    }
     bool right_cards_column(RECT* out) { return layout_ready() && layout_.right_cards_column(out); }
     const std::string& last_error() const { return error_; }
 

@@ -1,6 +1,8 @@
 // The colour set is kept over a restart: Color > Add Current Color To Color Set adds the current colour
 // (the start-up one, which the working copy here lacks), the quit keeps the changed set in its working
-// copy, and the next run reads it, and keeps it there again at its own quit.
+// copy, and the next run reads it, and keeps it there again at its own quit. There Window > Color Palettes
+// > Color Sets shows the Color Sets card, whose grid shows the set's swatches: a click on the red one
+// makes red the current colour (the colour swatches show it), which changes nothing of the set.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +68,20 @@ TEST(Acceptance, AColourAddedToTheColourSetIsKeptOverARestart) {
     // keeps the same set.
     ASSERT_TRUE(start_to_palettes(s, "third-run"));
     ASSERT_TRUE(s.choose("Color", "Add Current Color To Color Set")) << s.last_error();
+    ASSERT_TRUE(s.choose_path("Window > Color Palettes > Color Sets")) << s.last_error();
+    const auto red = [](uint32_t p) { return near(p, 0xC80A0A, 4); };
+    RECT swatch{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& shown) {
+        return find_area(shown, red, 1, 12, 12, &swatch);
+    })) << "the card's grid shows the red swatch";
+    s.write("card");
+    EXPECT_LT(swatch.right - swatch.left, 24) << "only the grid's swatch is red before the click";
+    s.hand().click((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2);
+    RECT current{};
+    EXPECT_TRUE(s.wait_for([&](const x_screen::screen& shown) {
+        return find_area(shown, red, 1, 24, 16, &current);
+    })) << "the current colour's swatches show the picked red";
+    s.write("picked");
     quit_without_saving(s);
     EXPECT_EQ(text_of(copy), kept);
 }

@@ -26,13 +26,16 @@ TEST(Acceptance, ADragShowsItsPaintWhileTheButtonIsDown) {
     }
     // Held still with the button down: the stroke so far must reach the screen.
     const bool live = s.wait_for([&](const x_screen::screen& sc) { return painted(sc, canvas) > 200; });
+    const int held = painted(s.shown(), canvas);
     s.write("held");
     x.release();
     const bool after = s.wait_for([&](const x_screen::screen& sc) { return painted(sc, canvas) > 200; });
     s.settle();
     s.write("released");
-    EXPECT_TRUE(live) << "nothing of the stroke is on the screen while the button is down";
-    EXPECT_TRUE(after) << "the stroke is not on the screen after the release";
+    EXPECT_TRUE(live) << "nothing of the stroke is on the screen while the button is down (" << held
+                      << " pixels painted; acceptance/live-stroke-held.png)";
+    EXPECT_TRUE(after) << "the stroke is not on the screen after the release (" << painted(s.shown(), canvas)
+                       << " pixels painted; acceptance/live-stroke-released.png)";
     quit_without_saving(s);
 }
 

@@ -31,11 +31,12 @@ TEST(ProgramLayout, DISABLED_WriteWhereThingsShow) {
     ASSERT_TRUE(menu_on_screen::write_bar_layout(path));
     std::ofstream out(path, std::ios::app);
     for (palette_record* p : palette_list()) {
-        if (!p || !p->window || !p->window->visible) continue;
+        if (!p || !p->window) continue;
         Rect r{};
         get_window_bounds(p->window, window_bounds_content, &r);
-        out << "palette " << p->palette_id << ' ' << r.left << ' ' << r.top << ' ' << r.right << ' '
-            << r.bottom << ' ' << ((p->flags & kPaletteCards) ? 1 : 0) << '\n';
+        out << (p->window->visible ? "palette " : "hidden-palette ") << p->palette_id << ' ' << r.left << ' '
+            << r.top << ' ' << r.right << ' ' << r.bottom << ' ' << ((p->flags & kPaletteCards) ? 1 : 0)
+            << '\n';
     }
     ASSERT_TRUE(bool(out));
 }
@@ -63,10 +64,12 @@ bool learn_program_layout(program_layout* out, std::string* why) {
             std::istringstream words(line);
             std::string kind;
             palette_place p;
-            if (words >> kind && kind == "palette" &&
+            if (words >> kind && (kind == "palette" || kind == "hidden-palette") &&
                 words >> p.id >> p.content.left >> p.content.top >> p.content.right >> p.content.bottom &&
-                words >> p.cards)
+                words >> p.cards) {
+                p.shown = kind == "palette";
                 learnt.palettes.push_back(p);
+            }
         }
         unlink(pattern);
         if (!done) {

@@ -12,8 +12,9 @@ namespace acceptance {
 
 struct palette_place {
     int id = 0;
-    RECT content{}; // screen
+    RECT content{};     // screen
     bool cards = false; // a column of cards
+    bool shown = true;  // false: hidden at start, content where it shows when it is shown
 };
 
 struct program_layout {
@@ -21,6 +22,16 @@ struct program_layout {
     std::vector<palette_place> palettes;
     // The content rectangle of the palette with that id; false when it is not shown.
     bool palette(int id, RECT* out) const {
+        for (const palette_place& p : palettes)
+            if (p.id == id && p.shown) {
+                *out = p.content;
+                return true;
+            }
+        return false;
+    }
+    // The content rectangle where the palette with that id shows once it is shown (from the Window menu,
+    // say), shown at start or not; false when the program has no such palette.
+    bool palette_when_shown(int id, RECT* out) const {
         for (const palette_place& p : palettes)
             if (p.id == id) {
                 *out = p.content;
@@ -33,7 +44,7 @@ struct program_layout {
     bool right_cards_column(RECT* out) const {
         const palette_place* right = nullptr;
         for (const palette_place& p : palettes)
-            if (p.cards && (!right || p.content.right > right->content.right)) right = &p;
+            if (p.cards && p.shown && (!right || p.content.right > right->content.right)) right = &p;
         if (right) *out = right->content;
         return right != nullptr;
     }

@@ -19,6 +19,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_printing.h"
 #include "Platform/Win32/win32.h"
 #include "support/dialog_input.h"
 #include "support/program_scenario.h"
@@ -87,26 +88,29 @@ TEST(HandedFilesScenario, DISABLED_DroppedOnTheFrame) {
     EXPECT_EQ(open_document_list().size(), 2u);
 }
 
-// Printing needs the page set-up first; without a printing layer it is refused with message 88 and the
-// document stays open, nothing lost.
-TEST(HandedFilesScenario, DISABLED_PrintRequestRefusedCleanly) {
+// A print request sets the page up, prints the handed document with the print dialog (to the "PDF File"
+// printer, the first) and closes it again; the later documents of the request print with the same set-up.
+TEST(HandedFilesScenario, DISABLED_PrintRequestPrintsTheDocument) {
     const std::string root = private_environment();
     ASSERT_TRUE(start_shell());
     make_document_file(root, "Print me.RIF");
-    // The refusal is answered as a user answers it.
+    // Page Setup and Print are answered as a user answers them.
+    dialog_input::press_key(VK_RETURN, 13);
     dialog_input::press_key(VK_RETURN, 13);
     const int alerts = layer_alerts_shown(nullptr);
     int16_t volume = 0;
     int32_t folder = 0;
     ASSERT_EQ(path_to_folder(root, &volume, &folder), noErr);
+    set_print_file_folder(root);
     uint8_t first_print = 1;
     const unsigned char name[] = "\x0cPrint me.RIF";
     queue_document_to_open(name, volume, folder, true, &first_print);
-    layer_alert_record last;
-    EXPECT_EQ(layer_alerts_shown(&last), alerts + 1);
-    ASSERT_EQ(open_document_list().size(), 1u);
-    EXPECT_EQ(name_of(open_document_list()[0]), "Print me.RIF");
-    EXPECT_EQ(first_print, 1) << "the set-up was never made";
+    EXPECT_EQ(layer_alerts_shown(nullptr), alerts) << "nothing went wrong";
+    EXPECT_TRUE(open_document_list().empty()) << "the printed document is closed again";
+    EXPECT_EQ(first_print, 0) << "the set-up is made";
+    struct stat printed {};
+    ASSERT_EQ(stat((root + "/Print me.RIF.pdf").c_str(), &printed), 0);
+    EXPECT_GT(printed.st_size, 100);
 }
 
 std::string shared_root() {
@@ -144,6 +148,6 @@ TEST_P(HandedFilesRun, InFreshProcess) {
     program_scenario::run("HandedFilesScenario", GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Scenarios, HandedFilesRun,
-                         ::testing::Values("DroppedOnTheFrame", "PrintRequestRefusedCleanly"));
+                         ::testing::Values("DroppedOnTheFrame", "PrintRequestPrintsTheDocument"));
 
 } // namespace

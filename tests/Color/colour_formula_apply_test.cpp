@@ -356,6 +356,121 @@ TEST_F(FormulaDialog, ScrollBarsReachEveryPaletteToken) {
     EXPECT_EQ(codes, (std::vector<int16_t>{kTop, kSat, formula_end}));
 }
 
+// The codes palette 0 offers, in order: the picture channels and colour components without their
+// complements.
+std::vector<int16_t> variable_palette_codes() {
+    std::vector<int16_t> codes;
+    for (const auto& [from, to] : {std::pair{16, 19}, {23, 33}, {37, 47}, {51, 57}, {61, 63}})
+        for (int c = from; c <= to; ++c)
+            codes.push_back(int16_t(c));
+    return codes;
+}
+
+std::vector<int16_t> dialog_formula_codes() {
+    std::vector<int16_t> codes;
+    for (list_node* n = current_formula()->next; n != current_formula(); n = n->next)
+        codes.push_back(reinterpret_cast<formula_token*>(n)->code);
+    return codes;
+}
+
+// A press on the variables' scroll bar at `from`, the button held `held` ticks and released at `to`; each
+// event is taken into the queue at once, so that it carries the tick set for it, whatever the clock does.
+void held_press(WindowPtr d, Point from, Point to, uint32_t held, uint32_t at) {
+    const POINT a = dialog_input::screen_point(d, from), b = dialog_input::screen_point(d, to);
+    dar_input::set_ticks_for_testing(at);
+    display::inject_mouse_move(a.x, a.y, 0, 0);
+    display::inject_mouse_down(a.x, a.y, display::button_left, 0);
+    pump_native_messages();
+    dar_input::set_ticks_for_testing(at + held);
+    display::inject_mouse_move(b.x, b.y, display::button_left, 0);
+    display::inject_mouse_up(b.x, b.y, display::button_left, 0);
+    pump_native_messages();
+}
+
+TEST_F(FormulaDialog, AHeldArrowRepeatsUntilReleased) {
+    // One row at the press; held over the arrow, one more at 12 ticks and every 3 ticks after, counted to
+    // the release; released off the arrow, none but the first. After each press the first visible row is
+    // read by taking its token with the option key.
+    struct hold {
+        bool down;
+        uint32_t held;
+        bool off;
+        int16_t first_row;
+    };
+    static const hold kHolds[] = {{true, 0, false, 1},    {true, 10, false, 2},  {true, 13, false, 4},
+                                  {true, 22, true, 5},    {true, 22, false, 10}, {false, 13, false, 8},
+                                  {true, 200, false, 22}, {false, 0, false, 21}};
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        const Rect bar = dialog_item_box(d, 9);
+        const Point up{int16_t(bar.top + 5), int16_t(bar.left + 7)},
+            down{int16_t(bar.bottom - 5), int16_t(bar.left + 7)};
+        uint32_t at = 1000;
+        for (const hold& h : kHolds) {
+            const Point press = h.down ? down : up;
+            held_press(d, press, h.off ? Point{int16_t(bar.bottom + 40), press.h} : press, h.held, at);
+            // Far apart in time, so that two takes of the same row are no double click.
+            at += 1000;
+            dar_input::set_ticks_for_testing(at);
+            option_click(d, 0, 0);
+            at += 1000;
+        }
+        dialog_input::click_item(d, 1);
+    });
+    EXPECT_TRUE(run_formula_dialog());
+    dar_input::reset_ticks_for_testing();
+    const std::vector<int16_t> offered = variable_palette_codes();
+    std::vector<int16_t> expected;
+    for (const hold& h : kHolds)
+        expected.push_back(offered[size_t(h.first_row)]);
+    expected.push_back(formula_end);
+    EXPECT_EQ(dialog_formula_codes(), expected);
+}
+
+TEST_F(FormulaDialog, ASecondPressSoonOnTheSameRowShowsTheTokensHelp) {
+    // Two presses on Green 40 ticks apart are two clicks; two 10 ticks apart a double click, which shows
+    // the help of Green. With no more input the dialog then ends as Cancel does.
+    static std::vector<std::string> shown;
+    shown.clear();
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        const Rect palette = dialog_item_box(d, 8);
+        const Point green{int16_t(palette.top + 12 + 6), int16_t(palette.left + 20)};
+        held_press(d, green, green, 0, 1000);
+        held_press(d, green, green, 0, 1040);
+        held_press(d, green, green, 0, 1050);
+    });
+    dialog_answers::when_shown(186, [](WindowPtr help) {
+        shown.push_back(dialog_item_string(help, 2));
+        dialog_input::click_item(help, 1);
+    });
+    EXPECT_FALSE(run_formula_dialog());
+    dar_input::reset_ticks_for_testing();
+    EXPECT_EQ(shown, std::vector<std::string>{"Green"});
+}
+
+TEST_F(FormulaDialog, TheDraggedThumbSetsTheFirstVisibleRow) {
+    // The variables: 36 tokens, 14 rows shown, so rows 0 to 22 over the 135 pixels the thumb travels. Down
+    // 62 pixels is 10 rows; past the bar's end the last; up 31 pixels 5 rows back.
+    dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
+        const Rect bar = dialog_item_box(d, 9);
+        const int16_t h = int16_t(bar.left + 7);
+        auto drag = [&](int16_t from, int16_t to) {
+            held_press(d, Point{from, h}, Point{to, h}, 5, 1000);
+            dar_input::set_ticks_for_testing(3000);
+            option_click(d, 0, 0);
+        };
+        drag(int16_t(bar.top + 22), int16_t(bar.top + 22 + 62));
+        // The thumb now stands at 15 + 135 * 10 / 22 = 76 below the bar's top.
+        drag(int16_t(bar.top + 80), int16_t(bar.bottom + 100));
+        drag(int16_t(bar.top + 157), int16_t(bar.top + 157 - 31));
+        dialog_input::click_item(d, 1);
+    });
+    EXPECT_TRUE(run_formula_dialog());
+    dar_input::reset_ticks_for_testing();
+    const std::vector<int16_t> offered = variable_palette_codes();
+    EXPECT_EQ(dialog_formula_codes(),
+              (std::vector<int16_t>{offered[10], offered[22], offered[17], formula_end}));
+}
+
 TEST_F(FormulaDialog, ADraggedTokenGoesWhereItIsDroppedAndHintsFollow) {
     // Red + then "(" dragged to the end of the line: the hint after an addition (22) is drawn there.
     dialog_answers::when_shown(kFormulaDialog, [](WindowPtr d) {
@@ -484,7 +599,8 @@ TEST_F(FormulaDialog, HelpShowsTheSelectedTokenAndStepsWithinTheNames) {
         dialog_input::click_item(d, 3);
     });
     dialog_answers::when_shown(186, [](WindowPtr help) {
-        shown.push_back(dialog_item_string(help, 2));
+        for (int16_t item = 2; item <= 4; ++item)
+            shown.push_back(dialog_item_string(help, item));
         // Previous stops at the first name; Next goes on.
         dialog_input::click_item(help, 5);
         dialog_input::click_item(help, 6);
@@ -494,8 +610,23 @@ TEST_F(FormulaDialog, HelpShowsTheSelectedTokenAndStepsWithinTheNames) {
     EXPECT_FALSE(run_formula_dialog());
     EXPECT_EQ(open_formula_dialog(), nullptr);
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], "Red");
+    EXPECT_NE(shown[1].find("red channel"), std::string::npos) << shown[1];
+    EXPECT_NE(shown[2].find("="), std::string::npos) << shown[2];
+}
+
+TEST_F(FormulaDialog, EveryNamedTokenHasItsHelpTexts) {
+    // Every name of string list 13 that a palette token shows has what it does (list 14) and more on its
+    // use (list 15); the unused index 37 has none of the three.
+    for (int16_t n = 1; n <= 104; ++n) {
+        Str255 texts[3]{};
+        for (int16_t i = 0; i < 3; ++i)
+            get_indexed_pstring(texts[i], int16_t(kFormulaNameList + i), n);
+        for (int16_t i = 1; i < 3; ++i)
+            EXPECT_EQ(texts[i][0] > 0, texts[0][0] > 0) << "list " << kFormulaNameList + i << " item " << n;
+        EXPECT_EQ(texts[0][0] == 0, n == 37) << n;
+    }
 }
 
 TEST_F(FormulaDialog, TheDialogAsItShows) {

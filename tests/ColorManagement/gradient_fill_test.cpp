@@ -35,7 +35,8 @@ TEST(GradientFill, AnglesTurnClockwiseOnTheScreen) {
     const struct {
         int32_t dy, dx;
         uint16_t turn;
-    } cases[] = {{0, 5, 0}, {5, 0, 0x4000}, {0, -5, 0x8000}, {-5, 0, 0xC000}, {5, 5, 0x2000}, {-5, -5, 0xA000}};
+    } cases[] = {{0, 5, 0},       {5, 0, 0x4000}, {0, -5, 0x8000},
+                 {-5, 0, 0xC000}, {5, 5, 0x2000}, {-5, -5, 0xA000}};
     for (const auto& c : cases)
         EXPECT_EQ(vector_angle(c.dy, c.dx), c.turn) << c.dy << "," << c.dx;
 }

@@ -82,8 +82,6 @@ struct inert_item {
 };
 const inert_item kInertItems[] = {
     {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},
-    {"File > Page Setup...", "ColorManagement: Page Setup"},
-    {"File > Print...", "ColorManagement: Print"},
     {"File > Clone Source > Set Clone Source",
      "Libraries: Set Clone Source, the current pattern as the source"},
     {"File > Scripts > Script Mover...", "Scripts: Script Mover"},
@@ -193,7 +191,6 @@ const inert_item kInertItems[] = {
     {"Window > Color Palettes > Swatches", "Color: Swatches"},
     {"Window > Color Palettes > Mixer", "Color: Mixer"},
     {"Window > Color Palettes > Color Info", "Color: Color Info"},
-    {"Window > Color Palettes > Color Sets", "Color: Color Sets"},
     {"Window > Color Palettes > Color Variability", "Color: Color Variability"},
     {"Window > Color Palettes > Color Expression", "Color: Color Expression"},
     {"Window > Library Palettes > Papers", "Libraries: Papers"},

@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Base/number_text.h"
+#include "Color/current_colors.h"
+#include "Color/hsl_colors.h"
 #include "support/dialog_fixture.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -59,19 +63,55 @@ TEST(InfoReadouts, ColourComponentsInEveryMode) {
     for (const auto& r : rows)
         EXPECT_EQ(format_color_component(r.mode, r.component), r.want)
             << "mode " << r.mode << " component " << int(r.component);
+}
+
+// The dropper's lines from the packed HSL value: the hue byte out of 256 (blue 0, red 85, green 170),
+// saturation and lightness out of 255.
+TEST(InfoReadouts, TheDroppersHueSaturationAndLightness) {
     const struct {
-        uint32_t color;
+        const char* what;
+        uint32_t hsl;
         const char* hue;
         const char* saturation;
         const char* lightness;
-    } colours[] = {{0xFFFFFF, "0%", "0%", "100%"}, {0x000000, "0%", "0%", "0%"}};
-    for (const auto& c : colours) {
-        const std::vector<std::string> texts = info_hsl_texts(c.color);
+    } rows[] = {
+        {"blue", 0x00FF8000, "0%", "100%", "50%"},
+        {"magenta", 0x2AFF8000, "16%", "100%", "50%"},
+        {"red", 0x55FF8000, "33%", "100%", "50%"},
+        {"yellow", 0x80FF8000, "50%", "100%", "50%"},
+        {"green", 0xAAFF8000, "66%", "100%", "50%"},
+        {"cyan", 0xD5FF8000, "83%", "100%", "50%"},
+        {"hue 255", 0xFFFF8000, "99%", "100%", "50%"},
+        {"white", 0x0000FF00, "0%", "0%", "100%"},
+        {"black", 0x00000000, "0%", "0%", "0%"},
+        {"a grey keeps its hue", 0x55008000, "33%", "0%", "50%"},
+        {"the top byte is not read", 0x550180FF, "33%", "0%", "50%"},
+    };
+    for (const auto& r : rows) {
+        const std::vector<std::string> texts = info_hsl_texts(r.hsl);
         ASSERT_EQ(texts.size(), 3u);
-        EXPECT_EQ(texts[0], c.hue);
-        EXPECT_EQ(texts[1], c.saturation);
-        EXPECT_EQ(texts[2], c.lightness);
+        EXPECT_EQ(texts[0], r.hue) << r.what;
+        EXPECT_EQ(texts[1], r.saturation) << r.what;
+        EXPECT_EQ(texts[2], r.lightness) << r.what;
     }
+    // The pure colours' hues are those the conversion gives.
+    for (const auto& [rgb, hue] :
+         {std::pair{0x0000FFu, "0%"}, std::pair{0xFF0000u, "33%"}, std::pair{0x00FF00u, "66%"}})
+        EXPECT_EQ(info_hsl_texts(rgb_to_hsl(rgb))[0], hue) << std::hex << rgb;
+}
+
+// The current colour's own HSL form is read, not the one its RGB value converts to: after a drag to pure
+// red (which comes back as 0xFF0101, saturation 254) the line reads 100%, and a grey keeps its hue.
+TEST(InfoReadouts, TheCurrentColoursOwnHslForm) {
+    const paint_color_state kept = paint_colors;
+    paint_colors.primary_hsl = 0x55FF8000;
+    paint_colors.primary = hsl_to_rgb(paint_colors.primary_hsl) & 0xFFFFFF;
+    ASSERT_EQ(rgb_to_hsl(paint_colors.primary) >> 16 & 0xFF, 254u);
+    EXPECT_EQ(current_color_hsl_texts(), (std::vector<std::string>{"33%", "100%", "50%"}));
+    paint_colors.primary_hsl = 0xAA004000;
+    paint_colors.primary = hsl_to_rgb(paint_colors.primary_hsl) & 0xFFFFFF;
+    EXPECT_EQ(current_color_hsl_texts(), (std::vector<std::string>{"66%", "0%", "25%"}));
+    paint_colors = kept;
 }
 
 TEST(InfoReadouts, OnlyTheRectangleToolsShowItsValues) {

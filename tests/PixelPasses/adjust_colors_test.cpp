@@ -4,6 +4,7 @@
 // line (source first, values held to their ranges) compiled, printed and played; a stop recording nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -103,6 +104,76 @@ TEST(AdjustColorsRow, TurnsGreysAndWeights) {
         for (int shift : {0, 8, 16})
             EXPECT_NEAR(double((plain[i] >> shift) & 0xFF), double((colours[i] >> shift) & 0xFF), 2)
                 << "settings of 0 keep a pixel but for the rounding";
+    }
+}
+
+// A pixel as the 12-bit conversions, the two tables and the hue turn define it; weight -1: in full.
+struct adjust_definition {
+    explicit adjust_definition(const adjust_colors_params& p)
+        : hue16(p.h >= 0x10000 ? 0xFFFF : p.h), sat(4096), light(4096) {
+        build_saturation_table(p.s, sat.data());
+        build_lightness_table(p.v, light.data());
+    }
+    uint32_t operator()(uint32_t pixel, int weight) const {
+        hsl12_color c{};
+        rgb_to_hsl12(pixel, &c);
+        int32_t hue = c.hue, s = c.saturation, l = c.lightness;
+        if (weight < 0) {
+            hue = (hue + ((uint32_t(hue16) & 0xFFF0) >> 4)) & 0xFFF;
+            s = sat[size_t(s)];
+            l = light[size_t(l)];
+        } else {
+            const auto shift = uint16_t((weight * hue16 + 127) / 255);
+            hue = (hue + ((shift & 0xFFF0) >> 4)) & 0xFFF;
+            s += ((sat[size_t(s)] - s) * weight * 257) >> 16;
+            l += ((light[size_t(l)] - l) * weight * 257) >> 16;
+        }
+        return (pixel & 0xFF000000u) | hsl12_to_rgb({int16_t(hue), int16_t(s), int16_t(l)});
+    }
+    int32_t hue16;
+    std::vector<int16_t> sat, light;
+};
+
+// Rows of every colour (each red and green, blue in steps, its ends included) with every top byte and
+// every weight, long enough for the row's fast form and with ragged ends, against the definition.
+TEST(AdjustColorsRow, ADenseGridAsTheDefinition) {
+    const adjust_colors_params settings[] = {
+        {0x4000, 0x8000, -16383, 1}, {-0x8000, -90832, 91750, 1}, {0x8000, 91750, 0, 1}, {0, 0, 0, 1},
+        {-0x1234, -20000, 30000, 1}, {0x10000, 1000, -1000, 1},
+    };
+    std::vector<int> blues;
+    for (int b = 0; b < 256; b += 17)
+        blues.push_back(b);
+    for (int b : {1, 2, 127, 128, 129, 253, 254})
+        blues.push_back(b);
+    adjust_colors_tables t;
+    for (const adjust_colors_params& p : settings) {
+        SCOPED_TRACE(testing::Message() << "h " << p.h << " s " << p.s << " v " << p.v);
+        make_adjust_colors_tables(p, &t);
+        const adjust_definition adjusted(p);
+        for (int b : blues) {
+            std::vector<uint32_t> row(65536);
+            std::vector<uint8_t> weights(row.size());
+            for (size_t i = 0; i < row.size(); ++i) {
+                row[i] = uint32_t((i * 29) & 0xFF) << 24 | uint32_t(i) << 8 | uint32_t(b);
+                weights[i] = uint8_t((i * 7 + i / 256) & 0xFF);
+            }
+            const std::vector<uint32_t> source = row;
+            for (const bool weighted : {false, true}) {
+                std::vector<uint32_t> got = source;
+                // Ragged pieces, so that every form of the row meets every colour.
+                for (size_t at = 0, n = 1; at < got.size(); at += n, n = n % 37 + 5) {
+                    const size_t count = std::min(n, got.size() - at);
+                    adjust_colors_row(t, got.data() + at, weighted ? weights.data() + at : nullptr,
+                                      int32_t(count));
+                }
+                for (size_t i = 0; i < got.size(); ++i) {
+                    const uint32_t want = adjusted(source[i], weighted ? weights[i] : -1);
+                    ASSERT_EQ(got[i], want) << std::hex << source[i] << " weight " << std::dec
+                                            << (weighted ? int(weights[i]) : -1);
+                }
+            }
+        }
     }
 }
 

@@ -367,6 +367,34 @@ class effect_run {
         return true;
     }
 
+    // Picks row n (from 1) of a palette pop-up shown at `popup` (screen): a click on it opens the list over
+    // it, moved up as far as it must to stay on the screen, so its top is found on the screen (the black
+    // edge whose left border runs down past the pop-up's top); a click on the row chooses it.
+    bool pick_palette_popup_row(const RECT& popup, int row) {
+        int top = -1;
+        const auto list_open = [&](const x_screen::screen& s) {
+            top = -1;
+            const auto edge = [&](int x, int y) { return s.at(x, y) == dar_widgets::text; };
+            for (int y = popup.top; y >= 0 && edge(popup.left, y); --y) {
+                bool line = true;
+                for (int x = popup.left; x < popup.left + 40 && line; ++x)
+                    line = edge(x, y);
+                if (line) top = y;
+            }
+            return top >= 0 &&
+                   s.share(RECT{popup.left + 2, top + 2, popup.left + 6, top + popup_list_row_height},
+                           [](uint32_t p) {
+                               return p == dar_widgets::field || p == dar_widgets::selection;
+                           }) > 0.9;
+        };
+        x_.click((popup.left + popup.right) / 2, (popup.top + popup.bottom) / 2);
+        if (!wait_for(list_open)) return fail("the pop-up's list did not open");
+        x_.click(popup.left + 20, top + 1 + (row - 1) * popup_list_row_height + popup_list_row_height / 2);
+        if (!wait_for([&](const x_screen::screen& s) { return !list_open(s); }))
+            return fail("the pop-up's list stayed open");
+        return true;
+    }
+
     // Waits until the item's pixels differ from what `before` showed there.
     bool wait_item_changed(const dialog_place& d, int16_t item, const x_screen::screen& before) {
         const RECT r = d.on_screen(item);

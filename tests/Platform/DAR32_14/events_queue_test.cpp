@@ -1,6 +1,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 
 #include "Platform/DAR32_14/dar_native.h"
+#include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
 
 #include <gtest/gtest.h>
@@ -188,8 +189,8 @@ TEST(TickClock, ComparesAcrossTheWrap) {
         uint32_t earlier, later;
         int32_t between;
     } cases[] = {
-        {0, 2, 2}, {0xFFFFFFFEu, 0, 2}, {0xFFFFFFFFu, 1, 2}, {5, 3, -2}, {0, 0xFFFFFFFEu, -2},
-        {0x7FFFFFF0u, 0x80000010u, 0x20},
+        {0, 2, 2},  {0xFFFFFFFEu, 0, 2},  {0xFFFFFFFFu, 1, 2},
+        {5, 3, -2}, {0, 0xFFFFFFFEu, -2}, {0x7FFFFFF0u, 0x80000010u, 0x20},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ticks_between(c.earlier, c.later), c.between) << c.earlier << " " << c.later;
@@ -201,6 +202,27 @@ TEST(TickClock, ComparesAcrossTheWrap) {
     // It reads the value set, or a little later on the far side of the wrap (a second at most, however
     // loaded the machine).
     EXPECT_LT(near_wrap - 0xFFFFFFFFu, 60u) << near_wrap;
+}
+
+// The tablet's packet and the click of one press ask for the tick of the same stamp at different
+// moments. The answers must agree: a click a tick before its own packet leaves the packets of an earlier
+// press in front of the stroke, which then starts there and ends at once.
+TEST(TickClock, AnEventsTickDependsOnItsStampAlone) {
+    constexpr uint32_t kStamps = 1000;
+    const uint32_t newest = display::clock_ms();
+    std::vector<uint32_t> first;
+    for (uint32_t k = 0; k < kStamps; ++k)
+        first.push_back(ticks_at(newest - k));
+    // Asked again while the clock runs on through every phase of its milliseconds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(25);
+    for (int round = 0; round < 3 || std::chrono::steady_clock::now() < until; ++round)
+        for (uint32_t k = 0; k < kStamps; ++k)
+            ASSERT_EQ(ticks_at(newest - k), first[k]) << "stamp " << k << " ms back, round " << round;
+    // Older stamps, earlier ticks, 60 a second; the newest is no later than now.
+    for (uint32_t k = 1; k < kStamps; ++k)
+        ASSERT_LE(ticks_between(first[k], first[k - 1]), 1) << k;
+    EXPECT_NEAR(double(ticks_between(first[kStamps - 1], first[0])), (kStamps - 1) * 0.06, 1.0);
+    EXPECT_GE(ticks_between(first[0], get_ticks()), -1);
 }
 
 TEST(KeyTable, NativeKeysMapToLayerCodesAndBack) {
@@ -248,7 +270,8 @@ TEST_F(EventQueueTest, TheMessageFilterTakesItsEventsAndLeavesTheRestInOrder) {
         return e->message == key_message('b', 0) || e->kind == mouse_down_event;
     });
     pump_native_messages();
-    EXPECT_EQ(g_filtered, (std::vector<uintptr_t>{key_message('a', 0), key_message('b', 0), 0, key_message('c', 0)}));
+    EXPECT_EQ(g_filtered,
+              (std::vector<uintptr_t>{key_message('a', 0), key_message('b', 0), 0, key_message('c', 0)}));
     EXPECT_EQ(pending_kinds(), (std::vector<int16_t>{key_down_event, key_down_event}));
     event_record e{};
     ASSERT_TRUE(get_next_event(every_event, &e));
