@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/stroke_random.h"
@@ -185,7 +186,10 @@ int color_set_count() {
     Handle* h = engine_global<Handle>(ctx_color_set_colors);
     if (!h || !*h || !**h) return 0;
     int n = engine_value<int16_t>(ctx_color_set_count, 0);
-    return n > 0 ? n : 0;
+    if (n <= 0) return 0;
+    // Only the entries the block holds: a count ahead of the block is never read past its end.
+    const int32_t held = get_handle_size(*h) / kColorSetEntryBytes;
+    return n < held ? n : int(held);
 }
 
 uint32_t color_set_colour(int i) {

@@ -19,6 +19,7 @@
 #include "Color/colour_formula_dialog.h"
 #include "Color/colour_formula_engine.h"
 #include "Color/color_set_scripts.h"
+#include "Color/colour_swatches.h"
 #include "Color/current_colors.h"
 #include "Color/printable_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
@@ -76,6 +77,8 @@
 #include "PixelPasses/row_passes.h"
 #include "Platform/Tollix/tollix_platform.h"
 #include "PlugIns/color_plugin_pixels.h"
+#include "PlugIns/output_preview_plugin.h"
+#include "Strokes/stroke_target.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
@@ -252,6 +255,8 @@ void install_shell_hooks() {
                                 g_grid.spacing_h = h;
                                 g_grid.spacing_v = v;
                             }});
+    set_color_variability_slot(&stroke_driver.engine_callback_b);
+    set_swatch_output_preview(run_pixels_through_output_preview);
     set_formula_grain_row(get_grain_row);
     set_formula_document_steps(formula_document_steps_of_pictures());
     set_formula_preview_hooks(

@@ -17,23 +17,30 @@ void draw_background_color_swatch(GrafPtr target, const Rect* area, int16_t phas
 void draw_current_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
 void draw_flat_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
 void draw_variable_color_swatch(GrafPtr target, const Rect* area, int16_t phase);
-// True when the current canvas's current channel is a mask (kinds 2 to 4).
+// True when the current canvas's current channel is a mask (kinds 2 to 4): every swatch shows greys.
 bool mask_channel_is_current();
-// True while a hue or triangle drag changes the primary colour.
-bool primary_color_dragged();
-bool click_hue_ring(palette_obj* widget, event_record* event);
-void hue_ring_marker(palette_obj* widget);
-bool click_color_triangle(palette_obj* widget, event_record* event);
-void color_triangle_marker(palette_obj* widget);
-void paint_color_triangle(palette_obj* widget);
-bool click_horizontal_hue_picker(palette_obj* widget, event_record* event);
-void horizontal_hue_picker_marker(palette_obj* widget);
+// The hue ring (a press on an opaque pixel of its map; hue 128 at the top, falling counter-clockwise),
+// the horizontal (or, taller than wide, vertical) hue strip and the saturation-lightness triangle (grey
+// edge on the left, the full hue at the middle of the right side): each drags the edited colour's HSL
+// until the release, which records it once. Their markers follow the edited colour; the ring and strip
+// paint their maps' opaque pixels in the hue each point gives, the triangle in the edited hue.
+bool track_hue_ring(palette_obj* widget, event_record* event);
+void place_hue_ring_marker(palette_obj* widget);
+void paint_hue_ring(palette_obj* widget);
+bool track_color_triangle(palette_obj* widget, event_record* event);
+void place_color_triangle_marker(palette_obj* widget);
+void render_color_triangle(palette_obj* widget);
+bool track_hue_picker(palette_obj* widget, event_record* event);
+void place_hue_picker_marker(palette_obj* widget);
+void paint_hue_picker(palette_obj* widget);
 // Exchanges the current and background colours and shows both swatches again.
 bool click_swap_colors(palette_obj* widget, event_record* event);
 bool click_set_background_color(palette_obj* widget, event_record* event);
 bool click_set_current_color(palette_obj* widget, event_record* event);
 bool click_show_color_palette(palette_obj* widget, event_record* event);
-bool click_toggle_hsv_rgb_square(palette_obj* widget, event_record* event);
+// A plain click (or none) steps the colour info mode 0 to 1 and 1 or 2 to 0; with Shift it becomes 2, or 0
+// from 2. The current colour swatches redraw and command group 102 is on only in mode 0.
+bool toggle_color_info_mode(palette_obj* widget, event_record* event);
 void double_click_set_background_color();
 void double_click_set_current_color();
 // Keeps the pop-up to show the underpainting style later.

@@ -116,6 +116,10 @@ void set_color_variability_access(const color_variability_access& access) {
     g_variability = access;
 }
 
+color_variability_access installed_color_variability_access() {
+    return g_variability;
+}
+
 color_variability current_color_variability() {
     return g_variability.get ? g_variability.get() : color_variability{};
 }

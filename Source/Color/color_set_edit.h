@@ -20,6 +20,8 @@ struct color_variability_access {
     void (*set)(const color_variability& v) = nullptr;
 };
 void set_color_variability_access(const color_variability_access& access);
+// The access installed now (empty while none is).
+color_variability_access installed_color_variability_access();
 color_variability current_color_variability();
 // The brush's colour variability becomes v (nothing while no access is installed).
 void set_current_color_variability(const color_variability& v);

@@ -235,12 +235,20 @@ void update_color_value_elements(bool redraw) {
     ensure_edited();
     const uint32_t hsl = *paint_colors.edited_hsl;
     const uint32_t h = hsl >> 24, s = (hsl >> 16) & 0xFF, l = (hsl >> 8) & 0xFF;
-    // The RGB channels are the sliders', which sync_color_sliders keeps in 16.16.
+    const uint32_t c = *paint_colors.edited;
+    // A slider bound to its 16.16 value only redraws; a read-out shows the channel.
+    set_element_short_value(kElementColorRed, int16_t((c >> 16) & 0xFF), redraw);
+    set_element_short_value(kElementColorGreen, int16_t((c >> 8) & 0xFF), redraw);
+    set_element_short_value(kElementBlue, int16_t(c & 0xFF), redraw);
     set_element_short_value(kElementColorHue, int16_t((h * 100) >> 8), redraw);
     set_element_short_value(kElementColorSaturation, int16_t((s * 100) / 255), redraw);
     set_element_short_value(kElementColorValue, int16_t((l * 100) / 255), redraw);
     redraw_element(kElementInfoTL, redraw);
     redraw_element(kElementInfoBR, redraw);
+    // The hue widgets' markers, and the triangle's hue, follow the edited colour.
+    redraw_element(kElementColorHueRing, redraw);
+    redraw_element(kElementHorizontalHuePicker, redraw);
+    redraw_element(kElementColorTriangle, redraw);
 }
 
 void sync_color_sliders() {

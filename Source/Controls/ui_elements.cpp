@@ -82,6 +82,14 @@ void set_element_widget_marker(palette_obj* widget, const Rect& marker) {
     if (widget) widget->aux_rect = marker;
 }
 
+Handle element_widget_picture(const palette_obj* widget) {
+    return widget ? widget->WidgetPicture() : nullptr;
+}
+
+layer_window* element_widget_window(const palette_obj* widget) {
+    return widget ? widget->PaletteWindow() : nullptr;
+}
+
 void register_element_by_name(bool add, ConstStringPtr name, palette_obj* widget) {
     if (name == nullptr) return;
     // No element name is longer than 63 characters; a longer one is not cut to a name that might match.

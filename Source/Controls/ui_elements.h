@@ -32,6 +32,11 @@ Rect element_widget_bounds(const palette_obj* widget);
 // The rectangle a picture widget draws its marker at, and its marker procedure's way to move it.
 Rect element_widget_marker(const palette_obj* widget);
 void set_element_widget_marker(palette_obj* widget, const Rect& marker);
+// The pixels a picture widget shows (a Rect, then 32-bit pixels whose top byte 0xFF is transparent), null
+// for other widgets; and the palette window the widget lies in, null while it has none.
+Handle element_widget_picture(const palette_obj* widget);
+struct layer_window;
+layer_window* element_widget_window(const palette_obj* widget);
 void set_element_registration(bool add, int16_t id, palette_obj* widget);
 void add_element_instance(int16_t id, palette_obj* widget);
 void remove_element_instance(int16_t id, palette_obj* widget);

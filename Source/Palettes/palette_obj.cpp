@@ -219,6 +219,12 @@ void palette_obj::SetValue32(int32_t, bool) {}
 void palette_obj::SetData(const void*, bool) {}
 void palette_obj::SetText(ConstStringPtr, bool) {}
 void palette_obj::FitContent() {}
+Handle palette_obj::WidgetPicture() const {
+    return nullptr;
+}
+layer_window* palette_obj::PaletteWindow() const {
+    return palette ? palette->window : nullptr;
+}
 bool palette_obj::HasValue32() const {
     return false;
 }

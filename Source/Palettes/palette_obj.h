@@ -160,6 +160,10 @@ class palette_obj {
     virtual void GetText(StringPtr out) const;
     // Sizes the widget's frame to what it shows; the base class keeps its frame.
     virtual void FitContent();
+    // The pixel block a picture widget shows (a Rect, then 32-bit pixels); null from the base class.
+    virtual Handle WidgetPicture() const;
+    // The window of the palette holding the widget; null while it has none.
+    layer_window* PaletteWindow() const;
 
     palette_obj* next = nullptr; // the next widget of a card's or property bar page's ring
     const PaletteObjKind kind;   // the type code of the widget's class

@@ -39,6 +39,7 @@ class masked_24_bit_object : public palette_obj {
     void Redraw(bool now) override;
     void SetEnabled(bool enabled, bool redraw) override;
     void SetValue32(int32_t value, bool redraw) override;
+    Handle WidgetPicture() const override { return picture; }
 
     pixel_handle picture = nullptr;
     int16_t picture_id = -1;

@@ -15,9 +15,13 @@ struct output_preview_message {
     suite_message header;
     uint32_t* source;
     uint32_t* destination;
-    int16_t count;
-    int16_t reserved[7];
+    int32_t count;
+    int32_t reserved[3];
 };
+
+// Sends the pixels through the output preview plug-in when it is installed and the current document has
+// its output preview on (they are rewritten in place); false, the pixels as they were, otherwise.
+bool run_pixels_through_output_preview(uint32_t* pixels, int32_t count);
 
 inline constexpr char kSelectorNewOutputPreview[] = "New Output Preview";
 

@@ -62,16 +62,20 @@ class SwatchGrid : public ::testing::Test {
                    color_set_current_swatch, paint_colors);
         g_color_set = color_set{};
         set_alerts_silenced(true);
+        kept_access_ = installed_color_variability_access();
         set_color_variability_access(
             {[] { return g_variability; }, [](const color_variability& v) { g_variability = v; }});
     }
     void TearDown() override {
-        set_color_variability_access({});
+        set_color_variability_access(kept_access_);
         set_alerts_silenced(false);
         free_handle(g_color_set.entries);
         kept_.put_back();
     }
     saved_globals kept_;
+    // The access the shell installed, put back afterwards: later tests read the brush's variability through
+    // it.
+    color_variability_access kept_access_{};
 };
 
 TEST_F(SwatchGrid, LayoutOfTheGridFromTheSetAndTheWidth) {
@@ -154,6 +158,7 @@ class SwatchGridPort : public PortWindowTest {
                    color_set_current_swatch, paint_colors);
         g_color_set = color_set{};
         set_alerts_silenced(true);
+        kept_access_ = installed_color_variability_access();
         set_color_variability_access(
             {[] { return g_variability; }, [](const color_variability& v) { g_variability = v; }});
         g_variability = color_variability{};
@@ -161,7 +166,7 @@ class SwatchGridPort : public PortWindowTest {
         widget_.bounds = Rect{0, 0, 41, 101}; // w 100, h 40
     }
     void TearDown() override {
-        set_color_variability_access({});
+        set_color_variability_access(kept_access_);
         set_alerts_silenced(false);
         free_handle(g_color_set.entries);
         g_color_set.entries = nullptr;
@@ -183,6 +188,9 @@ class SwatchGridPort : public PortWindowTest {
         return click_palette_swatch_grid(&widget_, &e);
     }
     saved_globals kept_;
+    // The access the shell installed, put back afterwards: later tests read the brush's variability through
+    // it.
+    color_variability_access kept_access_{};
     palette_obj widget_{palette_kind_quickdraw_rect};
 };
 

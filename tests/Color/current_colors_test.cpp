@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Color/apply_current_color.h"
@@ -23,6 +24,7 @@
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/painted_document.h"
+#include "support/recording_widget.h"
 #include "support/saved_globals.h"
 #include "support/undo_lists.h"
 
@@ -127,6 +129,31 @@ TEST_F(CurrentColors, TheSlidersRoundToTheNearestChannel) {
         EXPECT_EQ(primary_color(), c.channel << 16 | 0x100 | c.channel) << std::hex << c.slider;
         // The sliders then stand at the whole channel values.
         EXPECT_EQ(color_slider_components.red, int32_t(c.channel << 16)) << std::hex << c.slider;
+    }
+}
+
+TEST_F(CurrentColors, TheValueElementsShowTheEditedColoursChannelsAndHslShares) {
+    struct {
+        uint32_t colour;
+        int16_t red, green, blue, hue, saturation, value;
+    } cases[] = {
+        // Pure red: hue (85 x 100) >> 8, full saturation, half lightness.
+        {0xFF0000, 255, 0, 0, 33, 100, 50},
+        {0x000000, 0, 0, 0, 0, 0, 0},
+        {0x2060C0, 32, 96, 192, int16_t(((rgb_to_hsl(0x2060C0) >> 24) * 100) >> 8),
+         int16_t(((rgb_to_hsl(0x2060C0) >> 16) & 0xFF) * 100 / 255),
+         int16_t(((rgb_to_hsl(0x2060C0) >> 8) & 0xFF) * 100 / 255)},
+    };
+    const int16_t ids[6] = {108, 105, 104, 106, 109, 111};
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<element_listener>> heard;
+        for (int16_t id : ids)
+            heard.push_back(std::make_unique<element_listener>(id));
+        set_current_color(c.colour, false);
+        const int16_t want[6] = {c.red, c.green, c.blue, c.hue, c.saturation, c.value};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(heard[size_t(i)]->heard().value16, want[i])
+                << std::hex << c.colour << " element " << ids[i];
     }
 }
 
@@ -251,11 +278,11 @@ TEST(ColorInfoMode, PlainAndShiftClicksStepTheMode) {
         set_color_info_mode(c.before);
         event_record e{};
         e.modifiers = c.modifiers;
-        EXPECT_TRUE(click_toggle_hsv_rgb_square(nullptr, &e));
+        EXPECT_TRUE(toggle_color_info_mode(nullptr, &e));
         EXPECT_EQ(color_info_mode(), c.after) << c.before << " " << c.modifiers;
     }
     set_color_info_mode(0);
-    EXPECT_TRUE(click_toggle_hsv_rgb_square(nullptr, nullptr));
+    EXPECT_TRUE(toggle_color_info_mode(nullptr, nullptr));
     EXPECT_EQ(color_info_mode(), 1) << "no event is a plain click";
     set_color_info_mode(0);
 }

@@ -178,9 +178,10 @@ TEST_F(CardPalettes, TheDefaultLayoutBuildsTwoCardPalettesFromThePagesOfPaletteF
     EXPECT_TRUE(find_palette_state(source, 1)->objects.empty()) << "the page's widgets moved into the card";
     score_card_object* colors = card_by_number(1);
     EXPECT_EQ(text(colors->name), "Colors");
-    EXPECT_EQ(colors->content_height, 160)
-        << "the three colour sliders, the clone colour box, the two swatches";
-    ASSERT_EQ(children(colors).size(), 6u);
+    EXPECT_EQ(colors->content_height, 322)
+        << "the hue ring and triangle, the swatches, swap and info buttons, the hue strip, the three colour "
+           "sliders, the clone colour box";
+    ASSERT_EQ(children(colors).size(), 13u);
     for (palette_obj* o : children(colors)) {
         EXPECT_EQ(o->container, colors);
         EXPECT_EQ(o->palette, first);
@@ -329,7 +330,8 @@ TEST_F(CardPalettes, CardsAreDraggedIntoAnotherCardPaletteAndOutToANewOne) {
 
     // Out to the open desktop: a new card palette of its own.
     const size_t palettes = palette_list().size();
-    press_screen(second, screen(second, grip(colors)), POINT{500, 700});
+    // (Between the two card palettes, below the Colors card's own palette, which reaches far down.)
+    press_screen(second, screen(second, grip(colors)), POINT{600, 700});
     ASSERT_EQ(palette_list().size(), palettes + 1);
     palette_record* alone = colors->palette;
     ASSERT_NE(alone, second);

@@ -1,6 +1,7 @@
 // Colour variability, the gradient sources and the colour hook the engine installs.
 #include <cstring>
 
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Daubery/color_variability.h"
 #include "Platform/Daubery/stroke_random.h"
 #include "stroke_test_fixture.h"
@@ -63,29 +64,36 @@ TEST(StrokeColour, VariationsStayInRange) {
 }
 
 TEST_F(StrokeWorld, ColourSetAndGradientVariabilityPickTheirColours) {
-    // Three 28-byte entries with their colours in the second word.
-    std::vector<char> block(3 * 28, 0);
+    // Three 28-byte entries with their colours in the second word, in the block the colour set keeps.
+    Handle block = NewHandleClear(3 * 28);
+    ASSERT_NE(block, nullptr);
     const uint32_t colours[3] = {0x111111, 0x222222, 0x333333};
     for (int i = 0; i < 3; ++i)
-        std::memcpy(block.data() + i * 28 + 4, &colours[i], 4);
-    char* master = block.data();
-    colour_set = &master;
-    colour_set_count = 3;
+        std::memcpy(*block + i * 28 + 4, &colours[i], 4);
+    colour_set = block;
     variant.color_variability_type = variability_color_set;
     StrokeRandom rng;
-    int seen[3] = {};
-    for (int i = 0; i < 300; ++i) {
-        uint32_t c = vary_colour(variant, 0xABCDEF, rng);
-        int k = int((c & 0xFF) / 0x11) - 1;
-        ASSERT_TRUE(k >= 0 && k < 3) << std::hex << c;
-        ++seen[k];
+    // A count ahead of the block (a set being rebuilt) reads only the entries the block holds.
+    for (int16_t count : {3, 40}) {
+        colour_set_count = count;
+        EXPECT_EQ(color_set_count(), 3) << count;
+        EXPECT_EQ(color_set_colour(3), 0u);
+        int seen[3] = {};
+        for (int i = 0; i < 300; ++i) {
+            uint32_t c = vary_colour(variant, 0xABCDEF, rng);
+            int k = int((c & 0xFF) / 0x11) - 1;
+            ASSERT_TRUE(k >= 0 && k < 3) << std::hex << c;
+            ++seen[k];
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_GT(seen[k], 50);
     }
-    for (int k = 0; k < 3; ++k)
-        EXPECT_GT(seen[k], 50);
 
     colour_set_count = 0;
     EXPECT_FALSE(color_variability_on(variant)) << "an empty set varies nothing";
     EXPECT_EQ(vary_colour(variant, 0xABCDEF, rng), 0xABCDEFu);
+    colour_set = nullptr;
+    free_handle(block);
 
     variant.color_variability_type = variability_gradient;
     for (int i = 0; i < 8192; ++i)
