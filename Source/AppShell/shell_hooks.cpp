@@ -22,6 +22,8 @@
 #include "Color/current_colors.h"
 #include "Color/printable_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
+#include "ColorManagement/gradient_record.h"
+#include "FileFormats/gradient_editor.h"
 #include "ColorManagement/separation_tables.h"
 #include "Libraries/paper_grain.h"
 #include "Commands/effect_catalogue.h"
@@ -240,6 +242,8 @@ void install_shell_hooks() {
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});
     set_color_plugin_pixels(send_color_plugin_pixels);
+    set_gradient_colour_source(
+        {.primary = primary_color, .secondary = secondary_color, .edited_colour_at = gradient_color_at});
     set_formula_grain_row(get_grain_row);
     set_formula_document_steps(formula_document_steps_of_pictures());
     set_formula_preview_hooks(

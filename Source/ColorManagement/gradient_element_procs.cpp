@@ -1,31 +1,53 @@
 #include "ColorManagement/gradient_element_procs.h"
 
-#include "Color/current_colors.h"
+#include <vector>
+
+#include "ColorManagement/gradient_fill.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 
-void draw_current_gradient(GrafPtr target, const Rect* area, int16_t phase) {
-    (void)phase;
-    if (!target || !area || area->right <= area->left) return;
+namespace {
+
+// Paints 0x00RRGGBB pixels of a block (width a row) over the area, each block pixel stretched to its share.
+void paint_block(GrafPtr target, const Rect* area, const std::vector<uint32_t>& block, int32_t bw,
+                 int32_t bh) {
     saved_port keep;
     set_port(target);
-    const uint32_t from = primary_color(), to = secondary_color();
-    const int32_t width = area->right - area->left;
-    for (int32_t x = 0; x < width; ++x) {
-        uint32_t c = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const int32_t a = int32_t((from >> shift) & 0xFF), b = int32_t((to >> shift) & 0xFF);
-            c |= uint32_t(a + (b - a) * x / (width > 1 ? width - 1 : 1)) << shift;
+    const int32_t w = area->right - area->left, h = area->bottom - area->top;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            set_fore_color24(block[size_t(y * bh / h) * size_t(bw) + size_t(x * bw / w)] & 0xffffff);
+            const Rect dot{int16_t(area->top + y), int16_t(area->left + x), int16_t(area->top + y + 1),
+                           int16_t(area->left + x + 1)};
+            paint_rect(&dot);
         }
-        set_fore_color24(c);
-        const Rect column{area->top, int16_t(area->left + x), area->bottom, int16_t(area->left + x + 1)};
-        paint_rect(&column);
-    }
     set_fore_color24(0x000000);
 }
 
-// The linear gradient shows the same ramp as the current gradient.
+bool drawable(GrafPtr target, const Rect* area) {
+    return target && area && area->right > area->left && area->bottom > area->top;
+}
+
+} // namespace
+
+// The current gradient's type over a square block, stretched over the element (a wide one takes the
+// 64 x 32 block).
+void draw_current_gradient(GrafPtr target, const Rect* area, int16_t phase) {
+    (void)phase;
+    if (!drawable(target, area)) return;
+    const int32_t bh = area->right - area->left >= 2 * (area->bottom - area->top) ? 32 : 64;
+    std::vector<uint32_t> block(size_t(64 * bh), 0u);
+    draw_gradient_square(block.data(), 64, bh);
+    paint_block(target, area, block, 64, bh);
+}
+
+// The ramp from 0 to 1, left to right.
 void draw_linear_gradient(GrafPtr target, const Rect* area, int16_t phase) {
-    draw_current_gradient(target, area, phase);
+    (void)phase;
+    if (!drawable(target, area)) return;
+    const int32_t w = area->right - area->left;
+    std::vector<uint32_t> strip(size_t(w), 0u);
+    draw_gradient_strip(strip.data(), w, 1);
+    paint_block(target, area, strip, w, 1);
 }
 
 void draw_current_gradient_preview(palette_obj*, RgnHandle) {}
