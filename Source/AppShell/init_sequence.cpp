@@ -32,6 +32,7 @@
 #include "Color/dye_tables.h"
 #include "Color/engine_color_state.h"
 #include "ColorManagement/colour_management_startup.h"
+#include "ColorManagement/gradient_library.h"
 #include "Controls/dialog_startup.h"
 #include "EditOps/cubic_weights.h"
 #include "EditOps/mask_feather.h"

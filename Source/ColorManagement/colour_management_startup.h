@@ -1,9 +1,7 @@
 #pragma once
-// Start-up of the gradient library and the print tables.
+// Start-up of the print tables (the gradient library's is gradient_library.h).
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"
 
-// Opens the gradient library kept in the named support file; false (reported) when it cannot be opened.
-bool open_gradient_library(ConstStringPtr name, int16_t volume, int32_t folder);
 void init_print_tables();

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "ColorManagement/gradient_fill.h"
+#include "ColorManagement/gradient_library.h"
+#include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 
 namespace {
@@ -56,11 +58,28 @@ bool click_current_gradient_preview(palette_obj*, event_record*) {
     return false;
 }
 
-bool click_gradient_angle_ring(palette_obj*, event_record*) {
-    return false;
+bool click_gradient_angle_ring(palette_obj* widget, event_record* event) {
+    if (!widget || !event) return false;
+    const Rect ring = element_widget_bounds(widget);
+    // Only the ring itself answers: a press in the corners of its box, outside the circle, is not on it.
+    const int32_t rx = (ring.right - ring.left) / 2, ry = (ring.bottom - ring.top) / 2;
+    const int32_t dx = event->where.h - (ring.left + ring.right) / 2,
+                  dy = event->where.v - (ring.top + ring.bottom) / 2;
+    if (rx <= 0 || ry <= 0 || double(dx) * dx / (double(rx) * rx) + double(dy) * dy / (double(ry) * ry) > 1.0)
+        return false;
+    const bool handled = gradient_angle_ring_click(ring, event->where, event->modifiers, nullptr, 0);
+    if (handled) gradient_angle_ring_marker(widget);
+    return handled;
 }
 
-void gradient_angle_ring_marker(palette_obj*) {}
+void gradient_angle_ring_marker(palette_obj* widget) {
+    if (!widget) return;
+    const Rect m = element_widget_marker(widget);
+    const int16_t w = int16_t(m.right - m.left), h = int16_t(m.bottom - m.top);
+    const Point c = place_gradient_angle_knob(element_widget_bounds(widget));
+    set_element_widget_marker(widget, Rect{int16_t(c.v - h / 2), int16_t(c.h - w / 2),
+                                           int16_t(c.v - h / 2 + h), int16_t(c.h - w / 2 + w)});
+}
 
 bool click_animate_gradient_square(palette_obj*, event_record*) {
     return false;

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Controls/element_ids.h"
+#include "Controls/ui_elements.h"
+#include "Platform/DAR32_14/dar_resources.h"
+
 current_gradient_state current_gradient;
 
 namespace {
 
-constexpr int32_t kOne = 0x10000;
+constexpr int32_t kUnitPosition = 0x10000;
+constexpr int16_t kRecordMessages = 1, kDefaultGradientName = 339;
 
 gradient_colour_source g_colours;
+gradient_byte_order_proc g_byte_order = nullptr;
 
 uint32_t primary_now() {
     return g_colours.primary ? g_colours.primary() & 0xffffffu : 0xffffffu;
@@ -31,11 +37,11 @@ uint32_t blend(uint32_t a, uint32_t b, int32_t w) {
 
 int32_t mirrored(int32_t a) {
     const int32_t t = 2 * a;
-    return t >= kOne ? 2 * kOne - t : t;
+    return t >= kUnitPosition ? 2 * kUnitPosition - t : t;
 }
 int32_t twice(int32_t a) {
     const int32_t t = 2 * a;
-    return t >= kOne ? t - kOne : t;
+    return t >= kUnitPosition ? t - kUnitPosition : t;
 }
 
 // The position the order reads for a position a.
@@ -101,6 +107,18 @@ bool gradient_record_valid(const std::vector<uint8_t>& r) {
     }
 }
 
+void set_gradient_byte_order(gradient_byte_order_proc proc) {
+    g_byte_order = proc;
+}
+
+void gradient_record_to_file_order(std::vector<uint8_t>& record) {
+    if (g_byte_order) g_byte_order(true, record);
+}
+
+void gradient_record_to_memory_order(std::vector<uint8_t>& record) {
+    if (g_byte_order) g_byte_order(false, record);
+}
+
 void set_gradient_colour_source(const gradient_colour_source& source) {
     g_colours = source;
 }
@@ -116,11 +134,11 @@ uint32_t evaluate_gradient(int32_t a) {
         auto colour = [&](int k) {
             return uint32_t(gradient_field32(r, size_t(kGradientRecordHeader + 4 * k))) & 0xffffffu;
         };
-        const int64_t p = int64_t(std::clamp(t, 0, kOne)) * (n - 1);
+        const int64_t p = int64_t(std::clamp(t, 0, kUnitPosition)) * (n - 1);
         const int k = int16_t(p >> 16);
         return k >= n - 1 ? colour(n - 1) : blend(colour(k), colour(k + 1), int32_t(p & 0xffff));
     }
-    if (t >= kOne) return primary_now();
+    if (t >= kUnitPosition) return primary_now();
     if (t <= 0) return secondary_now();
     return blend(secondary_now(), primary_now(), t);
 }
@@ -148,4 +166,49 @@ void build_gradient_ramp() {
     }
     g.ramp_rebuilt = true;
     g.ramp_built = true;
+}
+
+std::vector<uint8_t> default_gradient_record() {
+    std::vector<uint8_t> r(size_t(kGradientColourRecordSize), 0);
+    put_gradient_field16(r, 0, kGradientColourRecord);
+    put_gradient_field16(r, 4, -1);
+    put_gradient_field32(r, 32, int32_t(secondary_now()));
+    put_gradient_field32(r, 36, int32_t(primary_now()));
+    return r;
+}
+
+void show_current_gradient() {
+    unsigned char name[256] = {};
+    const std::string& n = current_gradient.name;
+    name[0] = uint8_t(std::min<size_t>(n.size(), 255));
+    std::memcpy(name + 1, n.data(), name[0]);
+    set_element_text(kElementGradName, name, false);
+    redraw_element(kElementGradPreview, false);
+    redraw_element(kElementLinearGrad, false);
+    redraw_element(kElementFillPreview, false);
+}
+
+void load_default_gradient() {
+    current_gradient_state& g = current_gradient;
+    if (!g.record.empty() && gradient_field16(g.record, 4, -1) != -1) return;
+    g.record = default_gradient_record();
+    unsigned char name[256] = {};
+    get_indexed_pstring(name, kRecordMessages, kDefaultGradientName);
+    g.name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+    g.library_record = g.record;
+    g.type = 0;
+    g.angle = 0;
+    g.spirality = kUnitPosition;
+    g.changed = true;
+    show_current_gradient();
+}
+
+void update_colour_gradient() {
+    current_gradient_state& g = current_gradient;
+    if (g.record.size() < size_t(kGradientColourRecordSize) || gradient_field16(g.record, 4, -1) != -1)
+        return;
+    put_gradient_field32(g.record, 32, int32_t(secondary_now()));
+    put_gradient_field32(g.record, 36, int32_t(primary_now()));
+    g.changed = true;
+    show_current_gradient();
 }

@@ -60,8 +60,25 @@ struct gradient_colour_source {
 };
 void set_gradient_colour_source(const gradient_colour_source& source);
 
+// A record between memory order and the big-endian order of the library files, as the resource layer
+// converts 'FSRA' data; the shell installs the conversion (without it the bytes stay as they are).
+using gradient_byte_order_proc = void (*)(bool to_file, std::vector<uint8_t>& record);
+void set_gradient_byte_order(gradient_byte_order_proc proc);
+void gradient_record_to_file_order(std::vector<uint8_t>& record);
+void gradient_record_to_memory_order(std::vector<uint8_t>& record);
+
 // The colour of the current record at a 16.16 position 0..0x10000, its order applied.
 uint32_t evaluate_gradient(int32_t position);
 // Fills the ramp when the gradient changed since the last build (for a gradient of the current colours,
 // when they or the order changed); nothing without a current record.
 void build_gradient_ramp();
+
+// The gradient of the current colours (no library item) becomes the current one when there is none or
+// the current one is such a gradient; a library gradient stays. The palettes' gradient elements follow.
+void load_default_gradient();
+// The current colours changed: a gradient of them takes them (secondary at 32, primary at 36).
+void update_colour_gradient();
+// The 40-byte record of the default gradient with the current colours.
+std::vector<uint8_t> default_gradient_record();
+// Redraws what shows the current gradient: its name and previews, the fill swatch.
+void show_current_gradient();
