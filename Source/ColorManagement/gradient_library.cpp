@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Base/user_abort.h"
+#include "ColorManagement/gradient_fill.h"
 #include "ColorManagement/gradient_record.h"
+#include "Controls/alpha_blit.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Controls/element_ids.h"
@@ -392,6 +395,86 @@ bool ensure_gradient_in_library(bool check_only, const std::string& library, int
     return there;
 }
 
+namespace {
+
+constexpr int16_t kIconSize = 30;
+
+// The record's square at 30 x 30 as an icon's pixel block; empty for a record the library would not take.
+// The current gradient stays as it was.
+std::vector<uint8_t> gradient_icon_block(const std::vector<uint8_t>& record) {
+    if (!gradient_record_valid(record)) return {};
+    constexpr int32_t kSquare = 64;
+    const current_gradient_state kept = current_gradient;
+    current_gradient.record = record;
+    take_record_options();
+    current_gradient.changed = true;
+    std::vector<uint32_t> square(size_t(kSquare * kSquare));
+    draw_gradient_square(square.data(), kSquare, kSquare);
+    current_gradient = kept;
+    current_gradient.changed = true;
+    const Rect bounds{0, 0, kIconSize, kIconSize};
+    std::vector<uint8_t> block(size_t(pixel_block_bytes(bounds)), 0);
+    std::memcpy(block.data(), &bounds, sizeof bounds);
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x) {
+            const uint32_t c =
+                square[size_t(y * kSquare / kIconSize) * kSquare + size_t(x * kSquare / kIconSize)] &
+                0xffffffu;
+            std::memcpy(block.data() + sizeof bounds + 4 * size_t(y * kIconSize + x), &c, 4);
+        }
+    return block;
+}
+
+std::vector<uint8_t> resource_bytes(Handle h) {
+    if (!h || !*h) return {};
+    return std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(*h),
+                                reinterpret_cast<const uint8_t*>(*h) + get_handle_size(h));
+}
+
+} // namespace
+
+void refresh_gradient_icons() {
+    if (gradient_library.file < 0) return;
+    constexpr int16_t kMostIcons = 5;
+    file_scope scope(gradient_library.file);
+    const int16_t n = std::min<int16_t>(count_current_file_resources(kGradientRecordType), kMostIcons);
+    for (int16_t i = 1; i <= n; ++i) {
+        Handle h = get_current_file_indexed_resource(kGradientRecordType, i);
+        if (!h) continue;
+        int16_t id = 0;
+        ResType type = 0;
+        Str255 name{};
+        get_resource_info(h, &id, &type, name);
+        const std::vector<uint8_t> record = resource_bytes(h);
+        release_resource(h);
+        if (Handle icon = get_current_file_resource(kGradientIconType, id)) {
+            release_resource(icon);
+            continue;
+        }
+        const std::vector<uint8_t> block = gradient_icon_block(record);
+        if (!block.empty())
+            (void)write_resource_data(gradient_library.file, int32_t(block.size()), block.data(),
+                                      kGradientIconType, id, name, false);
+    }
+    const int16_t icons = std::min<int16_t>(count_current_file_resources(kGradientIconType), kMostIcons);
+    for (int16_t i = icons; i >= 1; --i) {
+        Handle icon = get_current_file_indexed_resource(kGradientIconType, i);
+        if (!icon) continue;
+        int16_t id = 0;
+        ResType type = 0;
+        Str255 name{};
+        get_resource_info(icon, &id, &type, name);
+        Handle record = get_current_file_resource(kGradientRecordType, id);
+        if (record) {
+            release_resource(record);
+            release_resource(icon);
+        } else {
+            delete_resource(icon);
+            update_resource_file(gradient_library.file);
+        }
+    }
+}
+
 int32_t gradient_ring_angle(const Rect& ring, Point p, bool first) {
     const int32_t cx = (ring.left + ring.right) / 2, cy = (ring.top + ring.bottom) / 2;
     const int32_t dx = p.h - cx + (first ? 1 : 0), dy = cy - p.v - (first ? 1 : 0);
@@ -401,7 +484,7 @@ int32_t gradient_ring_angle(const Rect& ring, Point p, bool first) {
 }
 
 bool gradient_angle_ring_click(const Rect& ring, Point press, uint16_t modifiers, const uint8_t* mask,
-                               int16_t mask_width) {
+                               int16_t mask_width, const gradient_pointer_source& pointer) {
     if (press.h < ring.left || press.h >= ring.right || press.v < ring.top || press.v >= ring.bottom)
         return false;
     // The ring's picture marks its pixels; a press on a transparent one is no press on the ring.
@@ -416,9 +499,15 @@ bool gradient_angle_ring_click(const Rect& ring, Point press, uint16_t modifiers
     gradient_library.drag_angle = from;
     if (!spirality) set_gradient_angle(from);
     for (;;) {
-        if (!is_mouse_still_down()) break;
         Point p = press;
-        get_mouse(&p);
+        if (pointer) {
+            if (!pointer(&p)) break;
+        } else {
+            int16_t result = 0;
+            wait_mouse_change(nullptr, &p, &result);
+            if (result == 2) break;
+            if (result != 5) continue;
+        }
         const int32_t to = gradient_ring_angle(ring, p, false);
         if (to == from) continue;
         if (spirality) {
@@ -488,6 +577,14 @@ void CGradSelector::LoadItems() {
         if (Handle ih = get_current_file_resource(kGradientIconType, id)) {
             detach_resource(ih);
             icon = ih;
+        } else {
+            // A gradient without an icon shows its square all the same; the library is left as it is.
+            set_resource_load(true);
+            Handle record = get_current_file_resource(kGradientRecordType, id);
+            const std::vector<uint8_t> block = gradient_icon_block(resource_bytes(record));
+            if (record) release_resource(record);
+            if (!block.empty() && (icon = NewHandle(int32_t(block.size()))) != nullptr)
+                std::memcpy(*icon, block.data(), block.size());
         }
         auto* item = new (std::nothrow) CellInfo(icon, name);
         if (!item) {

@@ -4,6 +4,7 @@
 // file. Choosing a gradient, its type, order, angle and spirality, the selector of the library's gradients,
 // the Gradients card's angle ring, and the names a script records for a library.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,10 +81,17 @@ bool add_gradient_to_library(const std::string& name, const std::vector<uint8_t>
 bool ensure_gradient_in_library(bool check_only, const std::string& library, int16_t volume, int32_t folder,
                                 const std::string& gradient, const std::vector<uint8_t>* record);
 
+// Each of the library's first five gradients without an icon gets one (its square at 30 x 30); then each
+// of the first five icons whose gradient is gone is deleted. The current gradient stays as it was.
+void refresh_gradient_icons();
+
+// The pointer during a drag: false at the release, else true with the next place the pointer moved to.
+// Null follows the mouse (wait_mouse_change).
+using gradient_pointer_source = std::function<bool(Point* moved_to)>;
 // The ring's press: the angle (or with modifier 0x100 on a spiral, the spirality) follows the pointer until
 // the button is released. False when the press is outside the ring.
 bool gradient_angle_ring_click(const Rect& ring, Point press, uint16_t modifiers, const uint8_t* ring_mask,
-                               int16_t mask_width);
+                               int16_t mask_width, const gradient_pointer_source& pointer = nullptr);
 // The knob's centre on the ring for the shown angle.
 Point place_gradient_angle_knob(const Rect& ring);
 // The angle of a point about the ring's centre (16.16 radians, 0..2 pi, y upward); first press form

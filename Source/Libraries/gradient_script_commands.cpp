@@ -428,6 +428,7 @@ bool print_capture(const script_call& call) {
 }
 
 void after_capture(const std::string& name) {
+    refresh_gradient_icons();
     reload_gradient_selector();
     select_gradient_in_selector(name);
     unsigned char shown[256] = {};
@@ -565,8 +566,9 @@ void open_gradient_library_command() {
     int16_t volume = 0;
     int32_t folder = 0;
     Str255 name{};
-    if (choose_library_file(library_kind_gradient, &volume, &folder, name))
-        (void)open_gradient_library(name, volume, folder);
+    if (choose_library_file(library_kind_gradient, &volume, &folder, name) &&
+        open_gradient_library(name, volume, folder))
+        refresh_gradient_icons();
     reload_gradient_selector();
 }
 
