@@ -6,6 +6,7 @@
 #include "ColorManagement/gradient_library.h"
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_ports.h"
 
 namespace {
 
@@ -52,22 +53,39 @@ void draw_linear_gradient(GrafPtr target, const Rect* area, int16_t phase) {
     paint_block(target, area, strip, w, 1);
 }
 
-void draw_current_gradient_preview(palette_obj*, RgnHandle) {}
+// The selector of the library's gradients draws its current item in the element's rectangle, and a press
+// opens its list under the rectangle.
+void draw_current_gradient_preview(palette_obj* widget, RgnHandle) {
+    CGradSelector* selector = get_gradient_selector();
+    if (!selector || !widget) return;
+    GrafPtr port = get_port();
+    const Rect r = element_widget_bounds(widget);
+    selector->DrawAt(&port, &r);
+}
 
-bool click_current_gradient_preview(palette_obj*, event_record*) {
-    return false;
+bool click_current_gradient_preview(palette_obj* widget, event_record* event) {
+    CGradSelector* selector = get_gradient_selector();
+    if (!selector || !widget || !event) return false;
+    const Rect r = element_widget_bounds(widget);
+    Point top_left{r.top, r.left}, bottom_right{r.bottom, r.right};
+    local_to_global(&top_left);
+    local_to_global(&bottom_right);
+    selector->Popup(top_left, bottom_right, event);
+    return true;
 }
 
 bool click_gradient_angle_ring(palette_obj* widget, event_record* event) {
     if (!widget || !event) return false;
     const Rect ring = element_widget_bounds(widget);
+    // The press comes in screen coordinates; the ring's box is the palette's (the current port's).
+    Point at = event->where;
+    global_to_local(&at);
     // Only the ring itself answers: a press in the corners of its box, outside the circle, is not on it.
     const int32_t rx = (ring.right - ring.left) / 2, ry = (ring.bottom - ring.top) / 2;
-    const int32_t dx = event->where.h - (ring.left + ring.right) / 2,
-                  dy = event->where.v - (ring.top + ring.bottom) / 2;
+    const int32_t dx = at.h - (ring.left + ring.right) / 2, dy = at.v - (ring.top + ring.bottom) / 2;
     if (rx <= 0 || ry <= 0 || double(dx) * dx / (double(rx) * rx) + double(dy) * dy / (double(ry) * ry) > 1.0)
         return false;
-    const bool handled = gradient_angle_ring_click(ring, event->where, event->modifiers, nullptr, 0);
+    const bool handled = gradient_angle_ring_click(ring, at, event->modifiers, nullptr, 0);
     if (handled) gradient_angle_ring_marker(widget);
     return handled;
 }

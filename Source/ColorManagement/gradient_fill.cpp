@@ -43,8 +43,13 @@ const std::array<uint16_t, kTableSteps + 1>& angle_table() {
     return table;
 }
 
-// Starts the prepared values of the current type over a rectangle.
+// Starts the prepared values of the current type over a rectangle; without a current gradient, the fill
+// takes the gradient of the current colours.
 void begin(const Rect& rect) {
+    if (current_gradient.record.empty()) {
+        load_default_gradient();
+        build_gradient_ramp();
+    }
     prepared_fill f;
     const int16_t type = current_gradient.type;
     f.type = type < linear || type > spiral ? linear : type;

@@ -193,7 +193,6 @@ const inert_item kInertItems[] = {
     {"Window > Color Palettes > Color Variability", "Color: Color Variability"},
     {"Window > Color Palettes > Color Expression", "Color: Color Expression"},
     {"Window > Library Palettes > Papers", "Libraries: Papers"},
-    {"Window > Library Palettes > Gradients", "Libraries: Gradients"},
     {"Window > Library Palettes > Patterns", "Libraries: Patterns"},
     {"Window > Library Palettes > Weaves", "Libraries: Weaves"},
     {"Window > Library Palettes > Images", "Libraries: Images"},
