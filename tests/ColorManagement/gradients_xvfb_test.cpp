@@ -103,8 +103,7 @@ TEST(GradientsXvfbScenario, DISABLED_CardChoosesTurnsAndFills) {
         << why;
     ASSERT_TRUE(p.run_until([&] { return current_gradient.name == second_name; }))
         << "the press chose " << second_name;
-    current_gradient.type = 0; // the turn shows on a linear fill
-    put_gradient_field16(current_gradient.record, 2, 0);
+    set_gradient_type(0); // the turn shows on a linear fill
 
     // The ring: from its right edge to its top, a quarter turn against the clock.
     const int cx = o.x + (kRing.left + kRing.right) / 2, cy = o.y + (kRing.top + kRing.bottom) / 2;
