@@ -253,7 +253,10 @@ void install_shell_hooks() {
                                   record.data());
     });
     set_gradient_colour_source(
-        {.primary = primary_color, .secondary = secondary_color, .edited_colour_at = gradient_color_at});
+        {.primary = primary_color,
+         .secondary = secondary_color,
+         .edited_colour_at = gradient_color_at,
+         .prepare_edited = init_gradient_editor});
     set_formula_grain_row(get_grain_row);
     set_formula_document_steps(formula_document_steps_of_pictures());
     set_formula_preview_hooks(

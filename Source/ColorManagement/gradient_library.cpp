@@ -213,6 +213,7 @@ bool select_gradient_by_name(const std::string& name) {
 bool select_gradient(const std::string& name) {
     if (!select_gradient_by_name(name)) return false;
     take_record_options();
+    prepare_edited_gradient();
     unsigned char shown[256] = {};
     to_pstring(name, shown);
     set_element_text(kElementGradName, shown, false);
@@ -407,11 +408,11 @@ std::vector<uint8_t> gradient_icon_block(const std::vector<uint8_t>& record) {
     const current_gradient_state kept = current_gradient;
     current_gradient.record = record;
     take_record_options();
-    current_gradient.changed = true;
+    prepare_edited_gradient();
     std::vector<uint32_t> square(size_t(kSquare * kSquare));
     draw_gradient_square(square.data(), kSquare, kSquare);
     current_gradient = kept;
-    current_gradient.changed = true;
+    prepare_edited_gradient();
     const Rect bounds{0, 0, kIconSize, kIconSize};
     std::vector<uint8_t> block(size_t(pixel_block_bytes(bounds)), 0);
     std::memcpy(block.data(), &bounds, sizeof bounds);

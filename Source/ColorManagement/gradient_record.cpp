@@ -123,6 +123,12 @@ void set_gradient_colour_source(const gradient_colour_source& source) {
     g_colours = source;
 }
 
+void prepare_edited_gradient() {
+    if (gradient_field16(current_gradient.record, 0) == kGradientStopRecord && g_colours.prepare_edited)
+        (void)g_colours.prepare_edited();
+    current_gradient.changed = true;
+}
+
 uint32_t evaluate_gradient(int32_t a) {
     const std::vector<uint8_t>& r = current_gradient.record;
     const int16_t kind = gradient_field16(r, 0, kGradientColourRecord);

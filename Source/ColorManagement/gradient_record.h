@@ -57,7 +57,11 @@ struct gradient_colour_source {
     uint32_t (*primary)() = nullptr;
     uint32_t (*secondary)() = nullptr;
     uint32_t (*edited_colour_at)(int32_t position) = nullptr;
+    // Takes an edited gradient's stops from the current record, before its colours are read.
+    bool (*prepare_edited)() = nullptr;
 };
+// An edited gradient (kind 3) became the current one: its stops are read from the record.
+void prepare_edited_gradient();
 void set_gradient_colour_source(const gradient_colour_source& source);
 
 // A record between memory order and the big-endian order of the library files, as the resource layer

@@ -23,6 +23,7 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/layer_script_support.h"
 #include "support/engine_test_setup.h"
@@ -194,6 +195,66 @@ TEST_F(GradientLibrary, ChoosingAGradientTakesItsOptionsAndRefusesARecordThatLie
     EXPECT_EQ(gradient_field16(current_gradient.record, 6), 1);
     set_gradient_type(2);
     EXPECT_EQ(current_gradient.type, 2);
+}
+
+// An edited gradient's record: two stops (16 bytes each) and one linear segment (8 bytes) after the header.
+Bytes two_stops(uint32_t from, uint32_t to) {
+    Bytes r(32 + 2 * 16 + 8, 0);
+    put_gradient_field16(r, 0, 3);
+    put_gradient_field16(r, 4, 2);
+    put_gradient_field32(r, 12, kOne);
+    put_gradient_field32(r, 32 + 4, 0);
+    put_gradient_field32(r, 32 + 8, int32_t(from));
+    put_gradient_field32(r, 48 + 4, kOne);
+    put_gradient_field32(r, 48 + 8, int32_t(to));
+    put_gradient_field16(r, 64, 2); // linear
+    put_gradient_field16(r, 66, 1); // RGB
+    put_gradient_field32(r, 68, 0x8000);
+    return r;
+}
+
+// Choosing an edited gradient reads its own stops: the ramp is never the stops of the one before.
+TEST_F(GradientLibrary, AnEditedGradientChosenShowsItsOwnStops) {
+    ASSERT_TRUE(add_gradient_to_library("Red Green", two_stops(0xFF0000, 0x00FF00), 128));
+    ASSERT_TRUE(add_gradient_to_library("Black White", two_stops(0x000000, 0xFFFFFF), 128));
+    ASSERT_TRUE(select_gradient("Red Green"));
+    build_gradient_ramp();
+    EXPECT_EQ(current_gradient.ramp[0], 0xFF0000u);
+    ASSERT_TRUE(select_gradient("Black White"));
+    build_gradient_ramp();
+    EXPECT_EQ(current_gradient.ramp[0], 0x000000u);
+    EXPECT_EQ(current_gradient.ramp[4096], 0xFFFFFFu);
+}
+
+// Seeded damage to a gradient body token: whatever the bytes, the player refuses or adds a record the
+// library can hold, and nothing crashes.
+TEST_F(GradientLibrary, DamagedGradientBodiesAreRefusedOrHeld) {
+    const Bytes record = file_order(colour_list({0x102030, 0x405060, 0x708090}));
+    Bytes token = {0, 166, 0, 0, 0, 0, 0, uint8_t(8 + 2 + 10 + 2 + record.size()), 0, 12, 8, 'M', 'i', 'n', 'e', '.', 'G', 'R', 'D', 0, 1, 'D'};
+    token.insert(token.end(), record.begin(), record.end());
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 300; ++round) {
+        Bytes damaged = token;
+        for (int k = 0, n = 1 + int(next() % 4); k < n; ++k)
+            damaged[8 + (next() >> 8) % (damaged.size() - 8)] = uint8_t(next() >> 16);
+        if (round % 7 == 0) damaged.resize(8 + (next() >> 8) % (damaged.size() - 8));
+        const int16_t id = 901;
+        stored_scripts::store_raw(scripts_.ref, id, damaged);
+        (void)scripts_.play(id);
+        stored_scripts::remove_stored(scripts_.ref, id);
+    }
+    // Whatever was added is a record the library holds whole.
+    for (int16_t i = 1; i <= count_resources_in_file(gradient_library.file, kGradientRecordType); ++i) {
+        const int16_t saved = get_current_resource_file();
+        set_current_resource_file(gradient_library.file);
+        Handle h = get_current_file_indexed_resource(kGradientRecordType, i);
+        set_current_resource_file(saved);
+        ASSERT_NE(h, nullptr);
+        Bytes r(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + get_handle_size(h));
+        release_resource(h);
+        EXPECT_TRUE(gradient_record_valid(r));
+    }
 }
 
 TEST_F(GradientLibrary, LibraryNamesFromOutsideAreOneFileOfTheFolder) {
