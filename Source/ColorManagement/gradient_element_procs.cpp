@@ -100,7 +100,8 @@ void gradient_angle_ring_marker(palette_obj* widget) {
 }
 
 bool click_animate_gradient_square(palette_obj*, event_record*) {
-    return false;
+    (void)animate_gradient_square();
+    return true;
 }
 
 // The procedures of this folder's palette widgets, registered with the element binders.

@@ -535,6 +535,20 @@ bool gradient_angle_ring_click(const Rect& ring, Point press, uint16_t modifiers
     return true;
 }
 
+int32_t animate_gradient_square(const std::function<bool()>& still_down) {
+    load_default_gradient();
+    const int32_t angle = current_gradient.angle;
+    int32_t steps = 0;
+    while (still_down ? still_down() : is_mouse_still_down()) {
+        current_gradient.angle += int32_t((int64_t(3072) * current_gradient.spirality) >> 16);
+        redraw_element(kElementGradPreview, true);
+        ++steps;
+    }
+    current_gradient.angle = angle;
+    redraw_element(kElementGradPreview, true);
+    return steps;
+}
+
 Point place_gradient_angle_knob(const Rect& ring) {
     const double a =
         double(gradient_library.spirality_drag ? gradient_library.drag_angle : current_gradient.angle) /

@@ -92,6 +92,10 @@ using gradient_pointer_source = std::function<bool(Point* moved_to)>;
 // the button is released. False when the press is outside the ring.
 bool gradient_angle_ring_click(const Rect& ring, Point press, uint16_t modifiers, const uint8_t* ring_mask,
                                int16_t mask_width, const gradient_pointer_source& pointer = nullptr);
+// "Animate Grad Square": while the button stays down (still_down, null: the mouse's) the angle turns by
+// 3072 x the spirality each step and the square is redrawn; afterwards the angle is what it was. The
+// steps taken.
+int32_t animate_gradient_square(const std::function<bool()>& still_down = nullptr);
 // The knob's centre on the ring for the shown angle.
 Point place_gradient_angle_knob(const Rect& ring);
 // The angle of a point about the ring's centre (16.16 radians, 0..2 pi, y upward); first press form

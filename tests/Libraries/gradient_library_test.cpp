@@ -393,6 +393,19 @@ TEST_F(GradientRing, TheAngleFollowsThePointer) {
     EXPECT_NEAR(knob.v, 300 - 34, 1);
 }
 
+TEST_F(GradientRing, TheAnimatedSquareTurnsWhileHeldAndComesBack) {
+    current_gradient.angle = 5000;
+    int held = 3;
+    std::vector<int32_t> seen;
+    EXPECT_EQ(animate_gradient_square([&] {
+                  seen.push_back(current_gradient.angle);
+                  return held-- > 0;
+              }),
+              3);
+    EXPECT_EQ(seen, (std::vector<int32_t>{5000, 5000 + 3072, 5000 + 2 * 3072, 5000 + 3 * 3072}));
+    EXPECT_EQ(current_gradient.angle, 5000) << "let go, the angle is what it was";
+}
+
 TEST_F(GradientRing, CtrlDraggingOnceAroundClockwiseTakesOneFromTheSpirality) {
     // Around the centre clockwise on the screen: right, below, left, above and right again.
     std::vector<Point> around;
