@@ -179,3 +179,32 @@ resource 'FSCM' 130 "Fade in from White" {
   u32 0 u32 0 u8 0 u8 2 i16 64 i16 0 pfield 32 "x"
   u32 0 u32 0 u8 0 u8 1 i16 4 i16 0 pfield 32 ")"
 }
+
+# The program's gradients (the gradient library of the support file): 'FSRA' records of kind 2, big-endian:
+# kind, type (0 linear, 1 angular, 2 radial, 3 spiral), colour count, order, the angle and the spirality in
+# 16.16, 16 zero bytes, then the colours 0x00RRGGBB from position 0 to 1. Their icons ('FSRI') are made
+# when the library is first opened.
+resource 'FSRA' 128 "Sunset" {
+    i16 2 i16 0 i16 4 i16 0 i32 102944 i32 65536 zeros 16
+    u32 0x2B1055 u32 0xC2185B u32 0xFF7043 u32 0xFFD54F
+}
+resource 'FSRA' 129 "Rainbow" {
+    i16 2 i16 1 i16 7 i16 0 i32 0 i32 65536 zeros 16
+    u32 0xE53935 u32 0xFB8C00 u32 0xFDD835 u32 0x43A047 u32 0x1E88E5 u32 0x5E35B1 u32 0xE53935
+}
+resource 'FSRA' 130 "Deep Sea" {
+    i16 2 i16 2 i16 3 i16 0 i32 0 i32 65536 zeros 16
+    u32 0xB2EBF2 u32 0x0097A7 u32 0x0D1B4C
+}
+resource 'FSRA' 131 "Ember Spiral" {
+    i16 2 i16 3 i16 3 i16 1 i32 0 i32 98304 zeros 16
+    u32 0x1A0A00 u32 0xE65100 u32 0xFFF176
+}
+resource 'FSRA' 132 "Black and White" {
+    i16 2 i16 0 i16 2 i16 0 i32 0 i32 65536 zeros 16
+    u32 0x000000 u32 0xFFFFFF
+}
+resource 'FSRA' 133 "Olive Mirror" {
+    i16 2 i16 0 i16 3 i16 1 i32 0 i32 65536 zeros 16
+    u32 0x33401A u32 0x8BA04E u32 0xF1EBC8
+}

@@ -178,8 +178,9 @@ void prepare_gradient_ramp() {
 
 uint32_t gradient_colour_at(const uint32_t* ramp, float t) {
     if (!ramp) return 0;
-    int i = int(clamp01(t) * float(kGradientRampEntries));
-    return ramp[i < kGradientRampEntries ? i : kGradientRampEntries - 1];
+    // Entry 4096 is the gradient's end; the entries after it repeat it.
+    int i = int(clamp01(t) * float(kGradientRampOne));
+    return ramp[i < kGradientRampOne ? i : kGradientRampOne];
 }
 
 int color_set_count() {

@@ -7,8 +7,9 @@
 struct BrushVariant;
 struct StrokeRandom;
 
-// Entries of the program's gradient ramp (0x00RRGGBB each).
-constexpr int kGradientRampEntries = 8192;
+// Entries of the program's gradient ramp (0x00RRGGBB each): entry i is the colour at i / 4096, and the
+// entries past 4096 repeat the colour at 1.
+constexpr int kGradientRampOne = 4096;
 
 // Packed hue, saturation and lightness as the program keeps them: hue in the top byte (0 blue, 1/3
 // red, 2/3 green), then saturation, then lightness; the low byte carries the colour's top byte.

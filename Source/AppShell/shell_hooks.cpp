@@ -23,6 +23,10 @@
 #include "Color/current_colors.h"
 #include "Color/printable_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
+#include "ColorManagement/gradient_record.h"
+#include "Libraries/gradient_script_commands.h"
+#include "AppShell/resource_byte_order.h"
+#include "FileFormats/gradient_editor.h"
 #include "ColorManagement/separation_tables.h"
 #include "Libraries/paper_grain.h"
 #include "Commands/effect_catalogue.h"
@@ -257,6 +261,19 @@ void install_shell_hooks() {
                             }});
     set_color_variability_slot(&stroke_driver.engine_callback_b);
     set_swatch_output_preview(run_pixels_through_output_preview);
+    install_gradient_recorders();
+    add_script_command_owner(gradient_script_handlers);
+    set_gradient_byte_order([](bool to_file, std::vector<uint8_t>& record) {
+        const int16_t index = resource_type_index(0x46535241u); // 'FSRA'
+        if (index >= 0 && !record.empty())
+            swap_resource_by_type(to_file ? kResourceToStored : kResourceToMemory, index, int32_t(record.size()),
+                                  record.data());
+    });
+    set_gradient_colour_source(
+        {.primary = primary_color,
+         .secondary = secondary_color,
+         .edited_colour_at = gradient_color_at,
+         .prepare_edited = init_gradient_editor});
     set_formula_grain_row(get_grain_row);
     set_formula_document_steps(formula_document_steps_of_pictures());
     set_formula_preview_hooks(

@@ -18,7 +18,7 @@
 #include "Color/combine_proc_forwards.h"
 #include "Color/current_colors.h"
 #include "Color/layer_combine.h"
-#include "ColorManagement/gradient_ramp.h"
+#include "ColorManagement/gradient_record.h"
 #include "ColorManagement/printable_colors.h"
 #include "Controls/alerts.h"
 #include "Controls/progress_display.h"
@@ -116,7 +116,7 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_sampling_mode] = &stroke_sampling_mode;
     s[ctx_well] = &stroke_driver.well;
     s[ctx_stroke_value] = &stroke_driver.engine_value;
-    s[ctx_gradient_ramp] = &gradient_ramp;
+    s[ctx_gradient_ramp] = current_gradient.ramp.data();
     s[ctx_color_hook] = &stroke_driver.engine_callback_b;
     s[ctx_stroke_hook] = &stroke_driver.engine_callback_a;
     s[ctx_dab_store_proc] = &g_dab_store_proc;

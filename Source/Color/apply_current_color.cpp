@@ -2,6 +2,7 @@
 
 #include "Color/current_colors.h"
 #include "Color/hsl_colors.h"
+#include "ColorManagement/gradient_record.h"
 #include "ColorManagement/printable_colors.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
@@ -30,6 +31,8 @@ void apply_current_color(int16_t type) {
 }
 
 void redraw_color_elements(bool primary, bool redraw) {
+    // A gradient of the current colours follows them.
+    update_colour_gradient();
     if (!primary) {
         redraw_element(kElementBackgroundColor, redraw);
         return;

@@ -1,21 +1,29 @@
 #pragma once
-// The current gradient laid over a fill: its 8192-colour ramp, the geometry of its type (linear along the
-// angle, an angular sweep, radial, spiral) over the fill rectangle, and the colours of a row of the fill,
-// read from the ramp by position, never evaluated per pixel. Canvas coordinates throughout.
+// The current gradient laid over a fill: the geometry of its type (linear along the angle, an angular
+// sweep, radial, spiral) over the fill's extent, and the colours of a row of the fill, read from the ramp
+// by position, never evaluated per pixel. Canvas coordinates throughout; the centre is the rectangle's.
 #include <cstdint>
+#include <functional>
 
 #include "Platform/DAR32_14/dar_types.h"
 
-// What the fill gives the gradient: the rectangle it fills (its centre is the gradient's centre) and the
-// two current colours, which a gradient of the current colours runs between (secondary at 0, primary at 1).
-struct gradient_fill_area {
-    Rect rect{};
-    uint32_t primary = 0, secondary = 0;
-};
-
 // Builds the ramp and prepares the current type over the rectangle's four corners.
-void prepare_gradient_fill(const gradient_fill_area& area);
-// count colours (0x00RRGGBB) of the prepared fill from canvas point (x, y) rightward.
+void prepare_gradient_fill(const Rect& rect);
+// The same over the runs of set bits of a 1-bit mask (most significant bit first, absolute canvas
+// columns, `stride` bytes a row, its first row the rectangle's top): a linear fill runs from the first
+// covered pixel to the last.
+void prepare_gradient_fill_for_mask(const Rect& rect, const uint8_t* mask, int32_t stride);
+// The same over the runs of pixels whose top byte is not 0xFF (not transparent) in the rows `row` gives:
+// `row(y, left, count, out)` reads count pixels of canvas row y from column left.
+using gradient_row_reader = std::function<void(int32_t y, int32_t left, int32_t count, uint32_t* out)>;
+void prepare_gradient_fill_for_layer(const Rect& rect, const gradient_row_reader& row);
+// count colours (0x00RRGGBB) of the prepared fill from canvas point (x, y) rightward; builds the ramp
+// first when there is none (black while there is no gradient at all).
 void gradient_row(uint32_t* out, int32_t x, int32_t y, int32_t count);
 // The angle of the vector (dx, dy) as an unsigned 16-bit turn (0x10000 one turn), clockwise on the screen.
 uint16_t vector_angle(int32_t dy, int32_t dx);
+
+// The element fills of "Linear Grad" (the ramp from left to right) and "Current Grad" (the current type
+// over a 64 x 64 or 64 x 32 block, nothing on any other size): 0x00RRGGBB pixels, `width` a row.
+void draw_gradient_strip(uint32_t* pixels, int32_t width, int32_t height);
+void draw_gradient_square(uint32_t* pixels, int32_t width, int32_t height);

@@ -10,7 +10,7 @@
 #include "Color/colour_command_services.h"
 #include "Color/printable_colors.h"
 #include "Color/current_colors.h"
-#include "ColorManagement/gradient_print_commands.h"
+#include "Libraries/gradient_script_commands.h"
 #include "CommandRegistry/guid_commands.h"
 #include "Commands/guid_catalogue.h"
 #include "Commands/menu_item_states.h"
@@ -81,12 +81,8 @@ void open_paper_library_menu_command(menu_item_record*) {
     open_paper_library_command();
 }
 
-void capture_gradient_command(menu_item_record*) {
-    capture_gradient();
-}
-
-void express_in_image_command(menu_item_record*) {
-    express_in_image_dialog(0);
+void capture_gradient_menu_command(menu_item_record*) {
+    capture_gradient_command();
 }
 
 void open_gradient_library_menu_command(menu_item_record*) {
@@ -308,8 +304,7 @@ constexpr catalogue_row kRows[] = {
     {132, {kGuidPapersMakePaperTexture, 193, make_paper_texture_menu_command}},
     {133, {kGuidPapersInvertPaper, 563, paper_invert_command}},
     {135, {kGuidPapersOpenLibrary, 231, open_paper_library_menu_command}},
-    {136, {kGuidGradientsCaptureGrad, 47, capture_gradient_command, condition_rule_state}},
-    {137, {kGuidSurfaceControlExpressInImage, 129, express_in_image_command, condition_rule_state}},
+    {136, {kGuidGradientsCaptureGrad, 47, capture_gradient_menu_command, condition_rule_state}},
     {140, {kGuidGradientsOpenLibrary, 229, open_gradient_library_menu_command}},
     {142, {kGuidWeavesGetWeaveColorSet, 144, get_weave_color_set_command}},
     {143, {kGuidWeavesPutColorSetInWeave, 260, put_color_set_in_weave_command}},

@@ -17,7 +17,6 @@
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
-#include "ColorManagement/gradient_print_commands.h"
 #include "ColorManagement/print_output.h"
 #include "EditOps/print_job.h"
 #include "Commands/command_conditions.h"

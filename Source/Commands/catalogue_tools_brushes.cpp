@@ -260,6 +260,11 @@ void toggle_info_command(menu_item_record*) {
     toggle_info_palette();
 }
 
+// Window > Library Palettes > Gradients shows or hides the Gradients palette.
+void toggle_gradients_menu_command(menu_item_record*) {
+    toggle_gradients_palette();
+}
+
 // Window > Library Palettes > Selections shows or hides the palette of the stored selection paths.
 void toggle_selections_menu_command(menu_item_record*) {
     toggle_selections_palette();
@@ -749,7 +754,7 @@ constexpr catalogue_row kRows[] = {
     {112, {kGuidColorPalettesSwatches, 655, do_nothing_command, condition_rule_state}},    // Toggle Swatches
     {116, {kGuidWindowChannels, 660, toggle_channels_command, condition_rule_state}},           // Toggle Channels
     {117, {kGuidWindowInfo, 661, toggle_info_command, condition_rule_state}},              // Toggle Info
-    {118, {kGuidLibraryPalettesGradients, 663, do_nothing_command, condition_rule_state}}, // Toggle Gradients
+    {118, {kGuidLibraryPalettesGradients, 663, toggle_gradients_menu_command, condition_rule_state}}, // Toggle Gradients
     {119, {kGuidLibraryPalettesPatterns, 664, do_nothing_command, condition_rule_state}},  // Toggle Patterns
     {120, {kGuidWindowText, 668, do_nothing_command, condition_rule_state}},               // Toggle Text
     {122, {kGuidShapesAveragePoints, 28, average_points_menu_command, condition_rule_state}}, // Average Points

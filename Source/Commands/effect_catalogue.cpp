@@ -13,6 +13,7 @@
 #include "Effects/effect_dialogs.h"
 #include "Base/effect_declaration.h"
 #include "CommandRegistry/last_effect.h"
+#include "ColorManagement/color_management_effects.h"
 #include "Commands/menu_item_states.h"
 #include "EditOps/edit_ops_effects.h"
 #include "Effects/effect_runner.h"
@@ -30,7 +31,7 @@ constexpr std::size_t kMostEffects = kMostDeclaredEffects;
 const std::vector<const effect_declaration*>& all_effects() {
     static const std::vector<const effect_declaration*> effects = [] {
         std::vector<const effect_declaration*> all;
-        for (auto owner : {effects_effects(), pixel_passes_effects(), edit_ops_effects()})
+        for (auto owner : {effects_effects(), pixel_passes_effects(), edit_ops_effects(), color_management_effects()})
             all.insert(all.end(), owner.begin(), owner.end());
         return all;
     }();

@@ -148,12 +148,8 @@ void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, in
 void prepare_fill_source(int16_t source, const Rect& r) {
     if (source != fill_source_gradient) return;
     const fill_region_state& f = g_fill_region;
-    gradient_fill_area area;
-    area.rect = Rect{int16_t(r.top + f.origin_v), int16_t(r.left + f.origin_h), int16_t(r.bottom + f.origin_v),
-                     int16_t(r.right + f.origin_h)};
-    area.primary = primary_color();
-    area.secondary = secondary_color();
-    prepare_gradient_fill(area);
+    prepare_gradient_fill(Rect{int16_t(r.top + f.origin_v), int16_t(r.left + f.origin_h), int16_t(r.bottom + f.origin_v),
+                               int16_t(r.right + f.origin_h)});
 }
 
 void dilate_fill_region() {

@@ -22,7 +22,7 @@ void draw_fill_with(GrafPtr target, const Rect* area, int16_t) {
     // the clone source's corner at the swatch's.
     const int16_t width = int16_t(area->right - area->left), height = int16_t(area->bottom - area->top);
     if (source == fill_source_gradient)
-        prepare_gradient_fill({.rect = Rect{0, 0, height, width}, .primary = primary_color(), .secondary = secondary_color()});
+        prepare_gradient_fill(Rect{0, 0, height, width});
     std::vector<uint32_t> row(static_cast<size_t>(width), 0u);
     saved_port keep;
     set_port(target);

@@ -209,7 +209,8 @@ bool run_rows(const effect_declaration& effect, const void* params, const rows_t
     pass.undo_kind = effect.undo_command;
     // An effect never runs without the step that gives its area back.
     pass.step_required = sink == row_sink::tiles;
-    pass.maker = row_maker{engine_row, &engine, effect.margin > 0};
+    // The engine's call promises the row being made among its source rows, with a margin or without.
+    pass.maker = row_maker{engine_row, &engine, true};
     bool ok = false;
     try {
         ok = run_row_pass(pass);

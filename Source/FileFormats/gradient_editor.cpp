@@ -124,16 +124,16 @@ uint32_t gradient_color_at_plain(int32_t p) {
     return blend_rgb(s.color, next.color, uint32_t(t));
 }
 
+namespace {
+// The shared ramp again from the record the editor's stops were stored in.
+void rebuild_ramp() {
+    current_gradient.changed = true;
+    build_gradient_ramp();
+}
+} // namespace
+
 uint32_t gradient_color_at(int32_t p) {
     return gradient_color_at_plain(apply_order(p, record_order()));
-}
-
-void fill_gradient_ramp() {
-    std::vector<uint32_t>& ramp = current_gradient.ramp;
-    ramp.resize(kGradientFillRampSize);
-    for (int i = 0; i <= 4096; ++i)
-        ramp[size_t(i)] = gradient_color_at(i * 16);
-    std::fill(ramp.begin() + 4097, ramp.end(), gradient_color_at(kOne));
 }
 
 bool load_gradient_stops() {
@@ -171,8 +171,6 @@ bool init_gradient_editor() {
     gradient_editor_state& e = gradient_editor;
     e.changed = true;
     if (!ensure_arrays()) return false;
-    if (current_gradient.ramp.size() != size_t(kGradientFillRampSize))
-        current_gradient.ramp.assign(kGradientFillRampSize, 0);
     e.selected_stop = e.selected_segment = -1;
     const std::vector<uint8_t>& r = current_gradient.record;
     if (!r.empty()) {
@@ -292,7 +290,7 @@ void draw_bias_item(WindowPtr dialog, int16_t) {
 
 void changed(editor_dialog& d) {
     store_gradient_stops();
-    fill_gradient_ramp();
+    rebuild_ramp();
     draw_editor(d);
 }
 
@@ -483,7 +481,7 @@ void gradient_stop_color_changed() {
 void edit_gradient() {
     if (!init_gradient_editor()) return;
     store_gradient_stops();
-    fill_gradient_ramp();
+    rebuild_ramp();
     WindowPtr dialog = open_centered_dialog(kGradientEditorDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (!dialog) return;
     editor_dialog d;
@@ -571,7 +569,7 @@ void edit_gradient() {
     if (!done) {
         reload_current_gradient(current_gradient.name);
         // The shared ramp follows the reloaded record again.
-        if (init_gradient_editor()) fill_gradient_ramp();
+        if (init_gradient_editor()) rebuild_ramp();
         redraw_element(kGradPreview, false);
         redraw_element(kLinearGrad, false);
         redraw_element(kFillPreview, false);

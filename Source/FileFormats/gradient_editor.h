@@ -43,8 +43,6 @@ void edit_gradient();
 // form without the order.
 uint32_t gradient_color_at(int32_t position);
 uint32_t gradient_color_at_plain(int32_t position);
-// Entries 0 .. 4096 of the current gradient's ramp from gradient_color_at(i x 16), the rest its colour at 1.
-void fill_gradient_ramp();
 // The record's stops and segments into the arrays (false, error 11 reported, when they cannot be had),
 // and back into the record (kind 3 and the count; made when missing), which marks the editor changed.
 bool load_gradient_stops();

@@ -14,3 +14,7 @@ void write_weaving_token(script_session* session);
 void write_pattern_token(script_session* session);
 void write_nozzle_change_token(script_session* session);
 void write_pattern_options_token(script_session* session);
+// gradation (107) with the gradient library and gradient, gradation_options (121); their writers are
+// gradient_script_commands.cpp's.
+void write_gradation_token(script_session* session);
+void write_gradation_options_token(script_session* session);

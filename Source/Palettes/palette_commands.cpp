@@ -63,6 +63,10 @@ void toggle_selections_palette() {
     toggle_palette_of_id(kSelectionsPaletteId);
 }
 
+void toggle_gradients_palette() {
+    toggle_palette_of_id(kGradientsPaletteId);
+}
+
 void toggle_channels_palette() {
     toggle_palette_of_id(kChannelsPaletteId);
 }

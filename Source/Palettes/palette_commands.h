@@ -28,6 +28,9 @@ void toggle_selections_palette();
 // The Channels palette: the Mask List of the front document, shown and hidden the same way.
 constexpr int16_t kChannelsPaletteId = 8;
 void toggle_channels_palette();
+// The Gradients palette, shown and hidden the same way.
+constexpr int16_t kGradientsPaletteId = 41;
+void toggle_gradients_palette();
 // The Underpainting palette, shown and hidden the same way.
 constexpr int16_t kUnderpaintingPaletteId = 40;
 void toggle_underpainting_palette();

@@ -14,7 +14,6 @@
 #include "BrushControls/wind_direction_writer.h"
 #include "Color/color_command_writer.h"
 #include "Color/current_colors.h"
-#include "ColorManagement/gradient_token_writers.h"
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
 #include "Controls/dialog_utilities.h"

@@ -9,7 +9,7 @@
 #include "Base/random_generator.h"
 #include "BrushControls/brush_generator.h"
 #include "Brushes/preferred_brush_library.h"
-#include "ColorManagement/default_gradient_library.h"
+#include "ColorManagement/gradient_library.h"
 #include "Controls/alerts.h"
 #include "Libraries/default_material_libraries.h"
 #include "Pictures/picture.h"
@@ -266,7 +266,7 @@ bool read_angle(char** cursor, int32_t* angle) {
 void switch_libraries_to_defaults() {
     const int16_t saved = get_current_resource_file();
     reopen_preferred_library();
-    restore_default_gradient_library();
+    reopen_default_gradient_library();
     restore_default_paper_library();
     restore_default_portfolio_library();
     restore_default_nozzle_library();

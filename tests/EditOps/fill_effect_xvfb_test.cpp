@@ -113,9 +113,9 @@ int leaning(uint32_t p) {
     return red > blue + 64 ? 1 : blue > red + 64 ? -1 : 0;
 }
 
-// The Fill dialog's Current Gradient button: the preview shows the gradient of the two current colours
-// across the picture, from one colour at the top to the other at the bottom, and OK fills the picture with
-// it, never one flat colour.
+// The Fill dialog's Current Gradient button: without a gradient chosen, the preview shows the gradient of the
+// two current colours across the picture, the secondary colour at the left and the primary at the right,
+// and OK fills the picture with it, never one flat colour.
 TEST(FillEffectXvfbScenario, DISABLED_GradientPreviewedThenFilled) {
     effect_dialog_run::started_on_x p;
     ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
@@ -132,10 +132,10 @@ TEST(FillEffectXvfbScenario, DISABLED_GradientPreviewedThenFilled) {
             if (!run.click_item(d, kGradientButton) || !run.wait_item_changed(d, kPreview, colour)) return false;
             const x_screen::screen gradient = run.settle();
             const RECT preview = d.on_screen(kPreview);
-            const int middle = (preview.left + preview.right) / 2;
-            EXPECT_EQ(leaning(gradient.at(middle, preview.top + 2)), 1) << std::hex << gradient.at(middle, preview.top + 2);
-            EXPECT_EQ(leaning(gradient.at(middle, preview.bottom - 3)), -1)
-                << std::hex << gradient.at(middle, preview.bottom - 3);
+            const int middle = (preview.top + preview.bottom) / 2;
+            EXPECT_EQ(leaning(gradient.at(preview.right - 3, middle)), 1) << std::hex << gradient.at(preview.right - 3, middle);
+            EXPECT_EQ(leaning(gradient.at(preview.left + 2, middle)), -1)
+                << std::hex << gradient.at(preview.left + 2, middle);
             EXPECT_LT(gradient.share(preview, [](uint32_t c) { return (c & 0xFFFFFF) == 0; }), 0.05)
                 << "the preview is not black";
             return run.write("effects/fill_gradient_xvfb.png") && run.press(d, effect_dialog_run::kOk);
@@ -143,10 +143,10 @@ TEST(FillEffectXvfbScenario, DISABLED_GradientPreviewedThenFilled) {
         &why))
         << why;
     ASSERT_TRUE(p.run_until([&] { return p.undo_steps() == steps + 1; })) << "OK fills in one undo step";
-    EXPECT_EQ(leaning(p.colour(120, 2)), 1) << std::hex << p.colour(120, 2);
+    EXPECT_EQ(leaning(p.colour(237, 80)), 1) << std::hex << p.colour(237, 80);
     EXPECT_EQ(leaning(p.colour(120, 80)), 0) << std::hex << p.colour(120, 80);
-    EXPECT_EQ(leaning(p.colour(120, 157)), -1) << std::hex << p.colour(120, 157);
-    EXPECT_EQ(p.colour(10, 40), p.colour(200, 40)) << "one colour along a row of a gradient running down";
+    EXPECT_EQ(leaning(p.colour(2, 80)), -1) << std::hex << p.colour(2, 80);
+    EXPECT_EQ(p.colour(100, 10), p.colour(100, 150)) << "one colour down a column of a gradient running across";
 }
 
 TEST(FillEffectXvfb, GradientPreviewedThenFilled) {

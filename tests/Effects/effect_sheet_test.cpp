@@ -28,6 +28,7 @@
 #include "Brushes/engine_handoff.h"
 #include "Commands/effect_catalogue.h"
 #include "EditOps/canvas_bounds.h"
+#include "ColorManagement/express_in_image.h"
 #include "EditOps/color_mask_command.h"
 #include "EditOps/fill_command.h"
 #include "EditOps/mask_generation.h"
@@ -243,6 +244,12 @@ const sheet_row kSheet[] = {
       "blue "
       "0.6\nlight brightness 0.6 conc 9 dir_x 0.6 dir_y -0.3 dir_z 0.742 red 0.4 green 0.6 blue 1\n"
       "end_apply_surface_texture\n"}},
+    // Through the gradient of the current colours.
+    {&express_in_image_effect,
+     "express in image",
+     {"bias 0", "new_express_in_image bias 0\n"},
+     {"bias 0.5", "new_express_in_image bias 0.5\n"}},
+    {&express_in_image_legacy_effect, "express (older)", {"", "express_in_image\n"}, {nullptr, nullptr}},
 };
 
 // A 5 x 7 capital font for the labels: seven rows of five bits a glyph, the leftmost the highest.

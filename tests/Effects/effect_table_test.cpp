@@ -19,6 +19,7 @@
 #include "Brushes/engine_handoff.h"
 #include "Effects/stroke_services.h"
 #include "Color/current_colors.h"
+#include "ColorManagement/gradient_record.h"
 #include "Commands/effect_catalogue.h"
 #include "CommandRegistry/guid_commands.h"
 #include "CommandRegistry/last_effect.h"
@@ -121,6 +122,18 @@ void arrange_brushwork(canvas* c) {
     random_seeded = 1;
 }
 
+// The gradient of two fixed colours, whatever the colours are when the row runs.
+void arrange_gradient(canvas*) {
+    std::vector<uint8_t> r(40, 0);
+    const int16_t kind = 2, count = 2;
+    const uint32_t colours[2] = {0x00102080u, 0x00F0C020u};
+    std::memcpy(r.data(), &kind, 2);
+    std::memcpy(r.data() + 4, &count, 2);
+    std::memcpy(r.data() + 32, colours, 8);
+    current_gradient.record = r;
+    current_gradient.changed = true;
+}
+
 constexpr effect_row kRows[] = {
     {"create_drop_shadow",
      "create_drop_shadow dx 3 dy 2 collapse 0 opacity 0.5 radius 2 angle 0 thinness 1\n",
@@ -191,6 +204,10 @@ constexpr effect_row kRows[] = {
      "color_mask hf    0.30000 he    0.50000 sf    1.00000 se    1.00000 vf    1.00000 ve    1.00000 red 200 "
      "green 40 blue 20 inv 0\n",
      0xc62c7eab1f965530ull, true},
+    // The luminance through the gradient of the current colours, shifted a quarter along it.
+    {"new_express_in_image", "new_express_in_image bias 0.25\n", 0x72669c7b672f8593ull, true, nullptr, -1,
+     false, false, arrange_gradient},
+    {"express_in_image", nullptr, 0x114fdab54efcaf53ull, true, nullptr, -1, false, false, arrange_gradient},
 };
 
 uint64_t document_hash(canvas* c) {

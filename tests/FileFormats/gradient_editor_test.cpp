@@ -171,7 +171,8 @@ TEST_F(GradientEditor, ColourAtAPosition) {
 TEST_F(GradientEditor, RampEndsWithTheLastColour) {
     use(make_record(3, 2, {{0, 0x000000, 0}, {kOne, 0xFFFFFF, 0}}));
     ASSERT_TRUE(init_gradient_editor());
-    fill_gradient_ramp();
+    current_gradient.changed = true;
+    build_gradient_ramp();
     ASSERT_EQ(current_gradient.ramp.size(), size_t(kGradientFillRampSize));
     EXPECT_EQ(current_gradient.ramp[0], 0x000000u);
     EXPECT_EQ(current_gradient.ramp[4096], 0xFFFFFFu);

@@ -97,7 +97,7 @@ TEST_F(StrokeWorld, ColourSetAndGradientVariabilityPickTheirColours) {
 
     variant.color_variability_type = variability_gradient;
     for (int i = 0; i < 8192; ++i)
-        ramp[i] = i < 4096 ? 0x0000AA : 0x00BB00;
+        ramp[i] = i < 2048 ? 0x0000AA : 0x00BB00;
     bool low = false, high = false;
     for (int i = 0; i < 100; ++i) {
         uint32_t c = vary_colour(variant, 0xABCDEF, rng);
@@ -119,9 +119,9 @@ TEST_F(StrokeWorld, GradientSourcesTakeTheDabColourFromTheRamp) {
         double pressure;
         uint32_t expected;
     } cases[] = {
-        {source_gradient, 0.0, 0},           {source_gradient, 0.5, 4096},
-        {source_gradient, 1.0, 8191},        {source_gradient_repeat, 0.25, 4096},
-        {source_gradient_repeat, 0.5, 8191}, {source_gradient_repeat, 0.75, 4096},
+        {source_gradient, 0.0, 0},           {source_gradient, 0.5, 2048},
+        {source_gradient, 1.0, 4096},        {source_gradient_repeat, 0.25, 2048},
+        {source_gradient_repeat, 0.5, 4096}, {source_gradient_repeat, 0.75, 2048},
     };
     for (const Case& c : cases) {
         variant.brush_source = c.source;
