@@ -19,6 +19,7 @@ packages=(
   libsane-dev sane-utils
   libavformat-dev libavcodec-dev ffmpeg
   libfftw3-dev
+  liblcms2-dev libgs-common
 )
 
 missing=()

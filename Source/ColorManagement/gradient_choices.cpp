@@ -3,4 +3,3 @@
 void select_gradient_by_index(int16_t) {}
 void set_gradient_order(int16_t) {}
 void set_gradient_type(int16_t) {}
-void printable_colors_effect(int16_t) {}

@@ -7,6 +7,3 @@
 void select_gradient_by_index(int16_t index);
 void set_gradient_order(int16_t order);
 void set_gradient_type(int16_t type);
-// The printable colours effect (flag 0: with its dialog). Its separation tables are not built yet: the
-// document stays as it is.
-void printable_colors_effect(int16_t flag);

@@ -11,6 +11,7 @@
 #include "Brushes/brush_method_state.h"
 #include "Color/color_set_commands.h"
 #include "ColorManagement/gradient_choices.h"
+#include "Commands/effect_catalogue.h"
 #include "CommandRegistry/named_command_shapes.h"
 #include "Controls/tool_property_bar.h"
 #include "DocumentWindows/view_setting_commands.h"
@@ -115,7 +116,7 @@ const named_case_row kCases[] = {
     {246, [](call_t c) { script_button(c, pause_script_button); }},
     {250, [](call_t c) { script_button(c, play_script_button); }},
     {252, [](call_t) { plugin_brush_options(); }},
-    {259, [](call_t) { printable_colors_effect(0); }},
+    {259, [](call_t) { enforce_printables_command(false); }},
     {279, reset_grid_position},
     {300, [](call_t) { send_file_on_net(); }},
     {303,
@@ -123,7 +124,9 @@ const named_case_row kCases[] = {
     {310, [](call_t) {}},
     {322, [](call_t c) { index_case(c, set_brush_draw_style); }},
     {326,
-     [](call_t c) { drag_value_case_with_modifier(c, set_brush_grain, brush_grain_changed, apply_brush_grain); }},
+     [](call_t c) {
+         drag_value_case_with_modifier(c, set_brush_grain, brush_grain_changed, apply_brush_grain);
+     }},
     {328, [](call_t c) { index_case(c, set_brush_liquid_ink_type); }},
     {329, [](call_t c) { index_case(c, set_brush_look_by_index); }},
     {330,
@@ -137,7 +140,10 @@ const named_case_row kCases[] = {
      [](call_t c) {
          drag_value_case_with_modifier(c, set_brush_opacity, brush_opacity_changed, apply_brush_opacity);
      }},
-    {338, [](call_t c) { drag_value_case_with_modifier(c, set_size_shown, brush_size_changed, commit_brush_size); }},
+    {338,
+     [](call_t c) {
+         drag_value_case_with_modifier(c, set_size_shown, brush_size_changed, commit_brush_size);
+     }},
     {339,
      [](call_t c) {
          drag_value_case(c, set_min_radius_fraction, min_radius_fraction_changed, apply_min_radius_fraction);

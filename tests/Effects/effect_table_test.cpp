@@ -59,6 +59,7 @@
 #include "support/dialog_answers.h"
 #include "support/dialog_layer.h"
 #include "support/dialog_input.h"
+#include "support/print_resources.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
@@ -119,6 +120,13 @@ void arrange_brushwork(canvas* c) {
     hand_variant_to_engine();
     random_state = 4242;
     random_seeded = 1;
+}
+
+// Enforce printable colours loads the standard separation set from the shipped print resources; the
+// hooks to them stay for the rest of the tests, which load no other set.
+void arrange_print_resources(canvas*) {
+    static print_resources::scope* shipped = new print_resources::scope(print_resources::shipped_path());
+    (void)shipped;
 }
 
 constexpr effect_row kRows[] = {
@@ -191,6 +199,9 @@ constexpr effect_row kRows[] = {
      "color_mask hf    0.30000 he    0.50000 sf    1.00000 se    1.00000 vf    1.00000 ve    1.00000 red 200 "
      "green 40 blue 20 inv 0\n",
      0xc62c7eab1f965530ull, true},
+    // Every pixel to the standard separation set's inks and back.
+    {"enforce_printables", nullptr, 0x8406a937ec9570ebull, true, nullptr, -1, false, false,
+     arrange_print_resources},
 };
 
 uint64_t document_hash(canvas* c) {
