@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ColorManagement/color_plugin_choice.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -418,6 +422,45 @@ inline inks interpolate(const built_tables& t, const uint8_t* grid, int32_t key)
     return lerp(lerp(c1, c2, wg), lerp(c3, c4, wg), wb);
 }
 
+#if defined(__SSE2__)
+// lerp on eight 16-bit lanes, exact as the scalar form: (b - a) x w >> 15 is the product's high half
+// doubled and the top bit of its low half. Amounts lie in 0..4096 (the tone tables limit them), so
+// b - a never overflows 16 bits.
+inline __m128i lerp_lanes(__m128i a, __m128i b, __m128i w) {
+    const __m128i d = _mm_sub_epi16(b, a);
+    const __m128i hi = _mm_mulhi_epi16(d, w), lo = _mm_mullo_epi16(d, w);
+    return _mm_add_epi16(a, _mm_or_si128(_mm_slli_epi16(hi, 1), _mm_srli_epi16(lo, 15)));
+}
+
+inline __m128i entry_pair(const uint8_t* first, const uint8_t* second) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+}
+
+// interpolate with two cell corners a register: red between the pairs, then green between the halves,
+// then blue; the four amounts in the low lanes.
+inline __m128i interpolate_lanes(const built_tables& t, const uint8_t* grid, int32_t key) {
+    const int r = key >> 16, g = (key >> 8) & 0xFF, b = key & 0xFF;
+    const uint8_t* base = grid + t.offset[0][r] + t.offset[1][g] + t.offset[2][b];
+    const int32_t rs = t.stride[0], gs = t.stride[1], bs = t.stride[2];
+    const __m128i c12 = lerp_lanes(entry_pair(base, base + gs), entry_pair(base + rs, base + gs + rs),
+                                   _mm_set1_epi16(t.fraction[r]));
+    const __m128i c34 =
+        lerp_lanes(entry_pair(base + bs, base + gs + bs), entry_pair(base + bs + rs, base + gs + bs + rs),
+                   _mm_set1_epi16(t.fraction[r]));
+    const __m128i d =
+        lerp_lanes(_mm_unpacklo_epi64(c12, c34), _mm_unpackhi_epi64(c12, c34), _mm_set1_epi16(t.fraction[g]));
+    return lerp_lanes(d, _mm_unpackhi_epi64(d, d), _mm_set1_epi16(t.fraction[b]));
+}
+
+// The four amounts to bytes, cyan on top: 0..4095 shifted down, 4096 and more 255, negative 0.
+inline uint32_t cmyk_of_lanes(__m128i e) {
+    const __m128i v =
+        _mm_srli_epi16(_mm_min_epi16(_mm_max_epi16(e, _mm_setzero_si128()), _mm_set1_epi16(4095)), 4);
+    return __builtin_bswap32(uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))));
+}
+#endif
+
 // The plug-in's conversion buffer of the plates: kept from call to call, replaced when the count changes.
 std::vector<uint32_t> g_plate_buffer;
 
@@ -431,6 +474,29 @@ void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t c
                                count))
         return;
     if (!separation_tables_loaded()) return;
+#if defined(__SSE2__)
+    built_tables& t = g_tables;
+    const uint8_t* grid = separation_handles.model.data() + kSeparationModelHead;
+    const uint32_t keep = t.inks == 3 ? 0xFFFFFF00u : 0xFFFFFFFFu;
+    int32_t last = t.last_rgb;
+    uint32_t last_cmyk = t.last_cmyk;
+    for (int16_t n = 0; n < count; ++n) {
+        const int32_t key = int32_t(source[n] & 0xFFFFFF);
+        if (key != last) {
+            last = key;
+            last_cmyk = cmyk_of_lanes(interpolate_lanes(t, grid, key)) & keep;
+        }
+        destination[n] = last_cmyk;
+    }
+    t.last_rgb = last;
+    t.last_cmyk = last_cmyk;
+#else
+    rgb_to_cmyk_pixels_scalar(source, destination, count);
+#endif
+}
+
+void rgb_to_cmyk_pixels_scalar(const uint32_t* source, uint32_t* destination, int16_t count) {
+    if (count <= 0 || !separation_tables_loaded()) return;
     built_tables& t = g_tables;
     const uint8_t* grid = separation_handles.model.data() + kSeparationModelHead;
     const uint32_t keep = t.inks == 3 ? 0xFFFFFF00u : 0xFFFFFFFFu;
@@ -440,12 +506,11 @@ void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t c
         const int32_t key = int32_t(source[n] & 0xFFFFFF);
         if (key != last) {
             const inks e = interpolate(t, grid, key);
+            // Negative amounts give 0, 4096 and more 255: clamped to 0..4095 before the shift, without a
+            // branch that random colours would mispredict.
             uint32_t out = 0;
-            for (int k = 0; k < 4; ++k) {
-                const int32_t v = int16_t(e.a[k]);
-                const uint32_t byte = v < 0 ? 0 : v < 4096 ? uint32_t(v >> 4) : 255;
-                out |= byte << (24 - 8 * k);
-            }
+            for (int k = 0; k < 4; ++k)
+                out |= uint32_t(std::clamp<int32_t>(int16_t(e.a[k]), 0, 4095) >> 4) << (24 - 8 * k);
             last = key;
             last_cmyk = out & keep;
         }
@@ -504,6 +569,90 @@ void rgb_to_rgb_pixels(const uint32_t* source, uint8_t* destination, int16_t cou
         send_conversion_pixels(rgb_conversion_plugin, kSelectorRgbToRgbPixels, source, destination, count);
 }
 
+namespace {
+
+// The curves each ink byte goes through, as cmyk_to_rgb_pixels chooses them.
+struct ink_curves {
+    const int16_t *c, *m, *y, *k;
+};
+ink_curves curves_of(const built_tables& t) {
+    ink_curves k{t.curves[0], t.curves[0], t.curves[0], t.curves[0]};
+    if (t.per_ink && t.inks == 4) {
+        k.m = t.curves[1], k.y = t.curves[2], k.k = t.curves[3];
+    } else if (t.per_ink) {
+        // Three inks with their own curves read cyan and yellow through each other's curve.
+        k.c = t.curves[2], k.m = t.curves[1], k.y = t.curves[0];
+    }
+    return k;
+}
+
+#if defined(__SSE2__)
+// (w x v) >> 15 on 16-bit lanes of non-negative 15-bit values: the high half doubled and the low half's
+// top bit, as the scalar split takes its part.
+inline __m128i part_lanes(__m128i w, __m128i v) {
+    return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(w, v), 1), _mm_srli_epi16(_mm_mullo_epi16(w, v), 15));
+}
+
+// The sum over the lanes of (w x p) >> 15, each term shifted on its own, in 32 bits.
+inline __m128i weighted_lanes(__m128i w, __m128i p) {
+    const __m128i lo = _mm_mullo_epi16(w, p), hi = _mm_mulhi_epi16(w, p);
+    return _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15),
+                         _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 15));
+}
+
+inline int32_t lane_sum(__m128i v) {
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+    return _mm_cvtsi128_si32(v);
+}
+
+// 32-bit CMYK (cyan top byte) in, 32-bit pixels 0x00RRGGBB out. The weights split as in the scalar form,
+// a split's kept parts in the low lanes and its moved parts in the high ones: after yellow the lanes hold
+// colours 0 4, after magenta 0 4 2 6, after cyan 0 4 2 6 1 5 3 7, after black those and 8 12 10 14 9 13
+// 11 15 in a second register; the primaries are laid out in that order.
+void cmyk_to_rgb_lanes(const uint32_t* source, uint32_t* destination, int16_t count) {
+    const built_tables& t = g_tables;
+    const ink_curves curve = curves_of(t);
+    static constexpr int kOrder[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    const bool four = t.inks == 4;
+    __m128i low[3], high[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        alignas(16) int16_t p[16];
+        for (int j = 0; j < 16; ++j)
+            p[j] = four || kOrder[j] < 8 ? t.primaries[kOrder[j]][ch] : 0;
+        low[ch] = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+        high[ch] = _mm_load_si128(reinterpret_cast<const __m128i*>(p + 8));
+    }
+    const __m128i full = _mm_set1_epi16(32767);
+    for (int16_t n = 0; n < count; ++n) {
+        const uint32_t v = source[n];
+        const __m128i vy = _mm_set1_epi16(curve.y[(v >> 8) & 0xFF]);
+        // Lanes 0, 1: 32767 - y, y (the lanes above repeat them and fall out at the splits); then each
+        // split puts the moved parts after the kept ones.
+        __m128i w = _mm_unpacklo_epi16(_mm_sub_epi16(full, vy), vy);
+        __m128i part = part_lanes(w, _mm_set1_epi16(curve.m[(v >> 16) & 0xFF]));
+        w = _mm_unpacklo_epi32(_mm_sub_epi16(w, part), part); // 0 4 2 6
+        part = part_lanes(w, _mm_set1_epi16(curve.c[v >> 24]));
+        w = _mm_unpacklo_epi64(_mm_sub_epi16(w, part), part); // 0 4 2 6 1 5 3 7
+        __m128i w_high = _mm_setzero_si128();
+        if (four) {
+            const __m128i k_part = part_lanes(w, _mm_set1_epi16(curve.k[v & 0xFF]));
+            w = _mm_sub_epi16(w, k_part);
+            w_high = k_part;
+        }
+        uint32_t out = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const int32_t sum =
+                lane_sum(_mm_add_epi32(weighted_lanes(w, low[ch]), weighted_lanes(w_high, high[ch])));
+            out |= uint32_t(t.tone[std::clamp((sum * 255) >> 10, 0, 1023)]) << (16 - 8 * ch);
+        }
+        destination[n] = out;
+    }
+}
+#endif
+
+} // namespace
+
 // 32-bit CMYK (cyan top byte) in, 32-bit pixels 0x00RRGGBB out; coverages and weights 15-bit.
 bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
     if (count <= 0) return true;
@@ -512,23 +661,25 @@ bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t c
                                count))
         return true;
     if (!separation_tables_loaded()) return false;
+#if defined(__SSE2__)
+    cmyk_to_rgb_lanes(source, destination, count);
+    return true;
+#else
+    return cmyk_to_rgb_pixels_scalar(source, destination, count);
+#endif
+}
+
+bool cmyk_to_rgb_pixels_scalar(const uint32_t* source, uint32_t* destination, int16_t count) {
+    if (count <= 0) return true;
+    if (!separation_tables_loaded()) return false;
     const built_tables& t = g_tables;
     // Which curve each byte goes through, chosen once for the row.
-    const int16_t* curve_c = t.curves[0];
-    const int16_t* curve_m = t.curves[0];
-    const int16_t* curve_y = t.curves[0];
-    const int16_t* curve_k = t.curves[0];
-    if (t.per_ink && t.inks == 4) {
-        curve_m = t.curves[1], curve_y = t.curves[2], curve_k = t.curves[3];
-    } else if (t.per_ink) {
-        // Three inks with their own curves read cyan and yellow through each other's curve.
-        curve_c = t.curves[2], curve_m = t.curves[1], curve_y = t.curves[0];
-    }
+    const ink_curves curve = curves_of(t);
     const bool four = t.inks == 4;
     const int m_used = four ? 16 : 8;
     for (int16_t n = 0; n < count; ++n) {
         const uint32_t v = source[n];
-        const int32_t vc = curve_c[v >> 24], vm = curve_m[(v >> 16) & 0xFF], vy = curve_y[(v >> 8) & 0xFF];
+        const int32_t vc = curve.c[v >> 24], vm = curve.m[(v >> 16) & 0xFF], vy = curve.y[(v >> 8) & 0xFF];
         int32_t w[16];
         w[0] = 32767 - vy;
         w[4] = vy;
@@ -537,15 +688,15 @@ bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t c
         for (int i = 0; i < 8; i += 2)
             split(w, i, 1, vc);
         if (four) {
-            const int32_t vk = curve_k[v & 0xFF];
+            const int32_t vk = curve.k[v & 0xFF];
             for (int i = 0; i < 8; ++i)
                 split(w, i, 8, vk);
         }
+        // A weight of 0 adds nothing: every term is summed, without a branch on the weight.
         int32_t s[3] = {0, 0, 0};
         for (int i = 0; i < m_used; ++i)
-            if (w[i] != 0)
-                for (int ch = 0; ch < 3; ++ch)
-                    s[ch] += (w[i] * t.primaries[i][ch]) >> 15;
+            for (int ch = 0; ch < 3; ++ch)
+                s[ch] += (w[i] * t.primaries[i][ch]) >> 15;
         uint32_t out = 0;
         for (int ch = 0; ch < 3; ++ch)
             out |= uint32_t(t.tone[std::clamp((s[ch] * 255) >> 10, 0, 1023)]) << (16 - 8 * ch);

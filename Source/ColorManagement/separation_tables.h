@@ -54,8 +54,13 @@ bool ensure_separation_tables(ConstStringPtr name, uint8_t* loaded_here);
 // 0x00RRGGBB pixels (the top byte is ignored) to CMYK values (cyan in the top byte, then magenta, yellow,
 // black; with three inks black is 0). Nothing without tables.
 void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
+// The tables' RGB to CMYK in its portable form, the scalar twin of the vector form the conversion uses:
+// the same results, byte for byte.
+void rgb_to_cmyk_pixels_scalar(const uint32_t* source, uint32_t* destination, int16_t count);
 // CMYK values to 0x00RRGGBB pixels. False, with nothing written, when neither can convert.
 bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
+// The tables' CMYK to RGB in its portable form, the scalar twin of the vector form: the same results.
+bool cmyk_to_rgb_pixels_scalar(const uint32_t* source, uint32_t* destination, int16_t count);
 // One byte of ink amount a pixel for the plate (0 cyan, 1 magenta, 2 yellow, 3 black).
 void separation_plate_pixels(const uint32_t* source, uint8_t* destination, int16_t count, int16_t plate);
 // Six bytes a pixel, byte p for plate p: through the plug-in only, nothing without it.

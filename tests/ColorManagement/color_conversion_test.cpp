@@ -135,6 +135,47 @@ TEST_F(ColourConversion, TheTablesFollowLittleCmsWithinAStatedDifference) {
     }
 }
 
+// The vector conversions give what their scalar twins give, byte for byte: random colours, the channel
+// ends (0, 1, 254, 255) and runs of one colour, for the standard set and for three inks with their own
+// curves and with one curve for all.
+TEST_F(ColourConversion, TheVectorFormsMatchTheirScalarTwins) {
+    std::vector<uint32_t> rgb, cmyk;
+    std::mt19937 random(21102);
+    for (int i = 0; i < 20000; ++i) {
+        rgb.push_back(random());
+        cmyk.push_back(random());
+    }
+    for (uint32_t a : {0u, 1u, 254u, 255u})
+        for (uint32_t b : {0u, 1u, 254u, 255u})
+            for (uint32_t c : {0u, 1u, 254u, 255u})
+                for (uint32_t d : {0u, 1u, 254u, 255u}) {
+                    rgb.push_back(a << 16 | b << 8 | c);
+                    cmyk.push_back(a << 24 | b << 16 | c << 8 | d);
+                }
+    rgb.insert(rgb.end(), 5, 0x123456u);
+    cmyk.insert(cmyk.end(), 5, 0x80402010u);
+    const std::vector<uint8_t> setup = separation_handles.setup, model = separation_handles.model;
+    struct set_case {
+        const char* what;
+        uint16_t flags; // 'FSEP' flags
+    } sets[] = {
+        {"four inks, own curves", 0x0018}, {"three inks, own curves", 0x0010}, {"three inks, one curve", 0}};
+    for (const set_case& k : sets) {
+        SCOPED_TRACE(k.what);
+        std::vector<uint8_t> own = setup;
+        std::memcpy(own.data(), &k.flags, 2);
+        ASSERT_TRUE(build_separation_tables(own, model));
+        std::vector<uint32_t> vector_out(rgb.size()), scalar_out(rgb.size());
+        rgb_to_cmyk_pixels(rgb.data(), vector_out.data(), int16_t(rgb.size()));
+        build_separation_tables(own, model); // the one-pixel cache starts afresh for the twin
+        rgb_to_cmyk_pixels_scalar(rgb.data(), scalar_out.data(), int16_t(rgb.size()));
+        EXPECT_EQ(vector_out, scalar_out);
+        cmyk_to_rgb_pixels(cmyk.data(), vector_out.data(), int16_t(cmyk.size()));
+        cmyk_to_rgb_pixels_scalar(cmyk.data(), scalar_out.data(), int16_t(cmyk.size()));
+        EXPECT_EQ(vector_out, scalar_out);
+    }
+}
+
 // Each plate is the matching byte of the CMYK conversion; a plate asked for after another one starts
 // afresh even when the colour repeats the last one.
 TEST_F(ColourConversion, APlateIsItsInkOfTheCmykConversion) {
