@@ -86,4 +86,5 @@ const effect_declaration enforce_printables_effect{
     .prepare = prepare_enforce_printables,
     .release = release_enforce_printables,
     .rows = enforce_printables_row,
+    .colour_only = true,
 };

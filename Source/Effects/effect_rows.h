@@ -43,11 +43,13 @@ struct row_pass {
     int16_t undo_kind = 0; // tiles: the undo step opened before the first row
     // tiles: a step that cannot be opened or cannot hold the area ends the pass (false) before any row
     bool step_required = false;
+    bool colour_only = false; // the colours alone change, also where the layer's transparency is not kept
     row_maker maker{};
 };
 
 // Writes count pixels of a row at (y, x) of a plane: the colours alone, keeping the mask byte, or all.
-void write_plane_row(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row, bool colour_only);
+void write_plane_row(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row,
+                     bool colour_only);
 
 // Runs the pass; false, with nothing written, when a buffer (or a required step) is refused. An empty
 // clipped area is true.

@@ -200,7 +200,7 @@ constexpr effect_row kRows[] = {
      "green 40 blue 20 inv 0\n",
      0xc62c7eab1f965530ull, true},
     // Every pixel to the standard separation set's inks and back.
-    {"enforce_printables", nullptr, 0x8406a937ec9570ebull, true, nullptr, -1, false, false,
+    {"enforce_printables", nullptr, 0x1c561b836a4c1c11ull, true, nullptr, -1, false, false,
      arrange_print_resources},
 };
 
