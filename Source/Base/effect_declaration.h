@@ -42,7 +42,7 @@ enum class field_control : uint8_t {
     radio_group,    // radio buttons from dialog_item on, one per value of the dialog range
     check_box,
     popup_menu,
-    real_slider, // the value in 16.16 over the dialog range, which may be negative
+    real_slider,    // the value in 16.16 over the dialog range, which may be negative
 };
 
 // Writes a 16.16 slider value as a length-prefixed text (flag non-zero: with its units), as the sliders'
@@ -56,17 +56,17 @@ struct effect_field {
     const char* keyword = nullptr; // the text line's keyword before the value; null: the value alone
     field_kind kind = field_kind::short_value;
     field_storage storage = field_storage::i16;
-    std::size_t offset = 0;                 // of the member in the parameter record
+    std::size_t offset = 0;           // of the member in the parameter record
     double script_low = 0, script_high = 0; // what compile accepts, in text units
-    const char* format = "%d";              // printf form of the printed value
-    int16_t name_item = 0;                  // the parameter's name in the parameter names list; 0: none
+    const char* format = "%d";        // printf form of the printed value
+    int16_t name_item = 0;            // the parameter's name in the parameter names list; 0: none
     field_describer describe = nullptr;
-    int16_t label_list = 0, label = 0;      // its title in the dialog: string list and index; 0: none
+    int16_t label_list = 0, label = 0; // its title in the dialog: string list and index; 0: none
     double dialog_low = 0, dialog_high = 0; // what the dialog offers, in text units
-    double initial = 0;                     // the value at program start, in text units
-    int16_t dialog_item = 0;                // the dialog item that shows it; 0: not shown
+    double initial = 0;               // the value at program start, in text units
+    int16_t dialog_item = 0;          // the dialog item that shows it; 0: not shown
     field_control control = field_control::none;
-    int16_t popup_menu = 0; // a pop-up's menu resource; its items are the values from dialog_low
+    int16_t popup_menu = 0;           // a pop-up's menu resource; its items are the values from dialog_low
     // A real slider's arrow step in text units (0: a hundredth of its range) and its value's text (null: a
     // percentage). The titles of a dialog's real sliders line up after the widest of them.
     double slider_step = 0;
@@ -155,28 +155,28 @@ struct effect_dialog_hooks {
 };
 
 struct effect_declaration {
-    const char* guid = nullptr;     // the GUID command that runs it from the menu
+    const char* guid = nullptr; // the GUID command that runs it from the menu
     int16_t catalogue_position = 0; // its entry of the GUID command table
-    int16_t named_command = 0;      // its named command id, or the catalogue's "none"
-    uint16_t opcode = 0;            // its script token
-    uint16_t opcode_flags = 0;      // the token's need flags
+    int16_t named_command = 0;  // its named command id, or the catalogue's "none"
+    uint16_t opcode = 0;        // its script token
+    uint16_t opcode_flags = 0;  // the token's need flags
     const char* script_name = nullptr;
-    int16_t dialog = 0; // its DLOG; 0: none
+    int16_t dialog = 0;         // its DLOG; 0: none
     int16_t ok_item = 1, cancel_item = 2;
-    int16_t preview_item = 0; // the dialog's preview item; 0: no live preview
+    int16_t preview_item = 0;   // the dialog's preview item; 0: no live preview
     effect_target target = effect_target::layer_pixels;
     // Rows and area engines: the command number of the undo step the runner opens on the target (its
     // name in the Undo item); apply engines open their own.
     int16_t undo_command = 0;
-    int16_t progress_title = 0;  // its progress bar's title in the message list; 0: none
-    bool last_effect = false;    // Last Effect remembers it when it ran from the menu or Last Effect
-    bool needs_active = false;   // the menu road runs it only for an active item
+    int16_t progress_title = 0; // its progress bar's title in the message list; 0: none
+    bool last_effect = false;   // Last Effect remembers it when it ran from the menu or Last Effect
+    bool needs_active = false;  // the menu road runs it only for an active item
     bool needs_document = false; // the menu road runs it only with a current document
     std::span<const effect_field> fields{};
-    void* kept = nullptr;        // the parameters kept from one run to the next
-    std::size_t params_size = 0; // bytes of the parameter record
+    void* kept = nullptr;              // the parameters kept from one run to the next
+    std::size_t params_size = 0;       // bytes of the parameter record
     effect_engine_form form = effect_engine_form::apply;
-    int16_t margin = 0; // rows engines: rows and pixels of source beyond the row
+    int16_t margin = 0;                // rows engines: rows and pixels of source beyond the row
     effect_prepare_proc prepare = nullptr;
     effect_release_proc release = nullptr;
     effect_rows_proc rows = nullptr;

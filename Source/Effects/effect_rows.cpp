@@ -107,8 +107,8 @@ void finish_layer(const row_pass& pass, picture* pic) {
     if (pass.sink == row_sink::tiles && !pass_colour_only(pass, pic)) (void)update_layer_bounds(pic, 0);
 }
 
-bool make_row(const row_pass& pass, picture* pic, int32_t y, int32_t x, int32_t count,
-              const uint32_t* existing, uint32_t* out) {
+bool make_row(const row_pass& pass, picture* pic, int32_t y, int32_t x, int32_t count, const uint32_t* existing,
+              uint32_t* out) {
     return pass.maker.make(pass.maker.context, pic, y, x, count, existing, out);
 }
 
@@ -124,8 +124,8 @@ void emit_row(preview_rows& shown, bool preview, IPictureDatabase* db, int32_t y
 // 32-bit top byte mask value, then red, green, blue: each old pixel e of existing moved toward the new one
 // in source by the 16-bit weight p (a its top byte), into source. Kept out of line, so that the pass
 // around it leaves the loop its registers.
-[[gnu::noinline]] void blend_rect_row(const uint32_t* existing, uint32_t* source, int32_t width, uint32_t p,
-                                      uint32_t a, bool colour_only) {
+[[gnu::noinline]] void blend_rect_row(const uint32_t* existing, uint32_t* source, int32_t width, uint32_t p, uint32_t a,
+                                      bool colour_only) {
     for (int32_t i = 0; i < width; ++i) {
         if (colour_only)
             source[i] = (existing[i] & 0xff000000u) |
@@ -137,9 +137,8 @@ void emit_row(preview_rows& shown, bool preview, IPictureDatabase* db, int32_t y
 
 // As blend_rect_row, each pixel further weighted by the canvas's selection byte k (coverage 255 - k), or
 // its inverse.
-[[gnu::noinline]] void blend_selection_row(const uint32_t* existing, const uint32_t* selection,
-                                           uint32_t* source, int32_t width, uint32_t p, bool invert,
-                                           bool colour_only) {
+[[gnu::noinline]] void blend_selection_row(const uint32_t* existing, const uint32_t* selection, uint32_t* source,
+                                           int32_t width, uint32_t p, bool invert, bool colour_only) {
     const uint32_t p_rest = (65536u - p) & 0xffffu;
     for (int32_t i = 0; i < width; ++i) {
         uint32_t k = selection[i] >> 24;
@@ -226,8 +225,7 @@ bool pass_selection(const row_pass& pass, bool invert) {
         if (pass_on_canvas(pass, pic))
             std::copy_n(existing, width, selection);
         else
-            plane_read(canvas_db, y + pass_origin_v(pass, pic), r.left + pass_origin_h(pass, pic), width,
-                       selection);
+            plane_read(canvas_db, y + pass_origin_v(pass, pic), r.left + pass_origin_h(pass, pic), width, selection);
         if (!make_row(pass, pic, y, r.left, width, existing, source)) {
             shown.end();
             return false;
@@ -261,8 +259,7 @@ bool pass_mask(const row_pass& pass, bool through_selection) {
     if (rect_is_empty(r)) return true;
     const int32_t width = r.right - r.left;
     const bool reads = pass.maker.reads_target;
-    std::unique_ptr<uint32_t[]> rows(new (std::nothrow)
-                                         uint32_t[static_cast<size_t>(width) * (reads ? 4 : 3)]);
+    std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(width) * (reads ? 4 : 3)]);
     if (!rows) return false;
     uint32_t* source = rows.get();
     uint32_t* next = source + width;
@@ -278,10 +275,8 @@ bool pass_mask(const row_pass& pass, bool through_selection) {
     if (mask) get_mask_bounds(mask, &mb);
     for (int32_t y = r.top; y < r.bottom; ++y) {
         if (mask) {
-            if (through_selection)
-                plane_read(db, y, r.left, width, next);
-            else
-                std::fill(next, next + width, 0u);
+            if (through_selection) plane_read(db, y, r.left, width, next);
+            else std::fill(next, next + width, 0u);
             if (mask_db)
                 mask_db->pb_get_mask(static_cast<short>(y - mb.top), static_cast<short>(r.left - mb.left),
                                      static_cast<short>(width), next, 0, false);
@@ -323,8 +318,8 @@ bool pass_mask(const row_pass& pass, bool through_selection) {
             }
         }
         if (through_selection)
-            (void)mask_row_by_selection(pic, static_cast<int16_t>(y), r.left, static_cast<int16_t>(width),
-                                        next, old, false);
+            (void)mask_row_by_selection(pic, static_cast<int16_t>(y), r.left, static_cast<int16_t>(width), next, old,
+                                        false);
         if (preview) {
             for (int32_t i = 0; i < width; ++i) {
                 const uint32_t g = mask ? (next[i] & 0xff) : (next[i] >> 24);
@@ -345,8 +340,7 @@ bool pass_mask(const row_pass& pass, bool through_selection) {
 
 } // namespace
 
-void write_plane_row(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row,
-                     bool colour_only) {
+void write_plane_row(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row, bool colour_only) {
     if (db == nullptr) return;
     if (colour_only)
         db->pb_put_nomask(static_cast<short>(y), static_cast<short>(x), static_cast<short>(count), row);
@@ -408,6 +402,5 @@ uint32_t composite_fill_pixel(uint32_t e, uint32_t s, uint32_t a) {
         n = m;
     }
     return static_cast<uint32_t>(n) << 24 | static_cast<uint32_t>(std::clamp(ch[0], 0, 255)) << 16 |
-           static_cast<uint32_t>(std::clamp(ch[1], 0, 255)) << 8 |
-           static_cast<uint32_t>(std::clamp(ch[2], 0, 255));
+           static_cast<uint32_t>(std::clamp(ch[1], 0, 255)) << 8 | static_cast<uint32_t>(std::clamp(ch[2], 0, 255));
 }

@@ -48,8 +48,7 @@ struct row_pass {
 };
 
 // Writes count pixels of a row at (y, x) of a plane: the colours alone, keeping the mask byte, or all.
-void write_plane_row(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row,
-                     bool colour_only);
+void write_plane_row(IPictureDatabase* db, int32_t y, int32_t x, int32_t count, const uint32_t* row, bool colour_only);
 
 // Runs the pass; false, with nothing written, when a buffer (or a required step) is refused. An empty
 // clipped area is true.
