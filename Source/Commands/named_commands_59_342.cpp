@@ -124,9 +124,7 @@ const named_case_row kCases[] = {
     {310, [](call_t) {}},
     {322, [](call_t c) { index_case(c, set_brush_draw_style); }},
     {326,
-     [](call_t c) {
-         drag_value_case_with_modifier(c, set_brush_grain, brush_grain_changed, apply_brush_grain);
-     }},
+     [](call_t c) { drag_value_case_with_modifier(c, set_brush_grain, brush_grain_changed, apply_brush_grain); }},
     {328, [](call_t c) { index_case(c, set_brush_liquid_ink_type); }},
     {329, [](call_t c) { index_case(c, set_brush_look_by_index); }},
     {330,
@@ -140,10 +138,7 @@ const named_case_row kCases[] = {
      [](call_t c) {
          drag_value_case_with_modifier(c, set_brush_opacity, brush_opacity_changed, apply_brush_opacity);
      }},
-    {338,
-     [](call_t c) {
-         drag_value_case_with_modifier(c, set_size_shown, brush_size_changed, commit_brush_size);
-     }},
+    {338, [](call_t c) { drag_value_case_with_modifier(c, set_size_shown, brush_size_changed, commit_brush_size); }},
     {339,
      [](call_t c) {
          drag_value_case(c, set_min_radius_fraction, min_radius_fraction_changed, apply_min_radius_fraction);

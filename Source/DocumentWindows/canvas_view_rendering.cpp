@@ -101,8 +101,7 @@ constexpr int32_t kPrefetchRows = 3;
 // read-ahead does not follow, and a row's samples take less time than memory takes to answer. Always
 // inlined: the compiler counts a function of nothing but prefetches as one without effects and drops its
 // calls.
-[[gnu::always_inline]] inline void prefetch_row(const view_blit& blit, const sample_walk& across, int32_t y,
-                                                int32_t a) {
+[[gnu::always_inline]] inline void prefetch_row(const view_blit& blit, const sample_walk& across, int32_t y, int32_t a) {
     if (across.count <= 0) return;
     const uint32_t* row = blit.source + (y >> 16) * blit.stride;
     const int32_t one_end = across.x >> 16;
@@ -338,8 +337,7 @@ struct tile_walk {
 // zoomed-out display is on and the zoom calls for it; false (nothing changed) otherwise.
 bool reduce_tile_for_view(const view_blit& blit, view_blit* reduced, tile_walk* walk) {
     if (!(general_prefs.u8(prefs_offset::options) & kPrefsFilterBelow100)) return false;
-    if (blit.mode < blit_copy || blit.mode > blit_layer_preview || blit.mode == blit_checkerboard)
-        return false;
+    if (blit.mode < blit_copy || blit.mode > blit_layer_preview || blit.mode == blit_checkerboard) return false;
     if (blit.source == nullptr || blit.stride != kRipTileSide) return false;
     // The selection under a layer is sampled where the layer's own pixels are.
     if (blit.selection != nullptr) return false;
@@ -349,20 +347,11 @@ bool reduce_tile_for_view(const view_blit& blit, view_blit* reduced, tile_walk* 
     int32_t side = kRipTileSide;
     Fixed mapping[8] = {walk->a, walk->b, walk->c, walk->d, walk->x, walk->y, walk->xmax, walk->ymax};
     // The canvas is averaged plainly; a layer's colours by their coverage.
-    const uint32_t* pixels =
-        reduce_for_display(blit.source, mask ? &mask : nullptr, &zoom, &side, mapping, canvas);
+    const uint32_t* pixels = reduce_for_display(blit.source, mask ? &mask : nullptr, &zoom, &side, mapping, canvas);
     if (pixels == blit.source || side <= 0) return false;
     const Fixed ratio = fixed_div(Fixed(kRipTileSide) << 16, Fixed(side) << 16);
-    *walk = tile_walk{mapping[0],
-                      mapping[1],
-                      mapping[2],
-                      mapping[3],
-                      mapping[4],
-                      mapping[5],
-                      fixed_div(walk->xmin, ratio),
-                      fixed_div(walk->ymin, ratio),
-                      mapping[6],
-                      mapping[7]};
+    *walk = tile_walk{mapping[0], mapping[1], mapping[2], mapping[3], mapping[4], mapping[5],
+                      fixed_div(walk->xmin, ratio), fixed_div(walk->ymin, ratio), mapping[6], mapping[7]};
     *reduced = blit;
     reduced->source = pixels;
     reduced->stride = int16_t(side);
@@ -376,16 +365,9 @@ bool reduce_tile_for_view(const view_blit& blit, view_blit* reduced, tile_walk* 
 void blit_tile_to_view(const view_blit& given) {
     int32_t a, b, c, d, tx, ty, ox, oy;
     fixed_affine_get(&given.view->window_to_picture, &a, &b, &c, &d, &tx, &ty, &ox, &oy);
-    tile_walk walk{a,
-                   b,
-                   c,
-                   d,
-                   given.start.h - (int32_t{given.origin_h} << 16),
-                   given.start.v - (int32_t{given.origin_v} << 16),
-                   int32_t{given.clip_left} << 16,
-                   int32_t{given.clip_top} << 16,
-                   int32_t{given.clip_right} << 16,
-                   int32_t{given.clip_bottom} << 16};
+    tile_walk walk{a, b, c, d, given.start.h - (int32_t{given.origin_h} << 16),
+                   given.start.v - (int32_t{given.origin_v} << 16), int32_t{given.clip_left} << 16,
+                   int32_t{given.clip_top} << 16, int32_t{given.clip_right} << 16, int32_t{given.clip_bottom} << 16};
     view_blit reduced_blit;
     const view_blit& blit = reduce_tile_for_view(given, &reduced_blit, &walk) ? reduced_blit : given;
     a = walk.a, b = walk.b, c = walk.c, d = walk.d;
