@@ -1,7 +1,7 @@
 // The colour conversion plug-in: a suite plug-in module loaded from the program's plug-in folder,
 // answering the colour selectors with Little CMS between sRGB and the CMYK press profile installed in the
-// "Color Profiles" folder beside the program. It knows the program only through the block layouts of its
-// selectors, written out here as any plug-in would.
+// "Color Profiles" folder beside the plug-in folder. It knows the program only through the block layouts of
+// its selectors, written out here as any plug-in would.
 #include <dlfcn.h>
 #include <lcms2.h>
 #include <unistd.h>
@@ -87,7 +87,7 @@ struct color_state {
 };
 color_state g_state;
 
-// The folder of this module's file: the plug-in folder, which sits beside the program.
+// The folder of this module's file: the plug-in folder.
 std::string module_folder() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&module_folder), &info) == 0 || info.dli_fname == nullptr) return {};
@@ -96,7 +96,7 @@ std::string module_folder() {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-// The press profile: "Color Profiles" beside the program, that is beside the plug-in folder.
+// The press profile: in "Color Profiles", beside the plug-in folder.
 std::string press_profile_path() {
     const std::string folder = module_folder();
     const size_t slash = folder.rfind('/');

@@ -1,5 +1,5 @@
 #pragma once
-// Start-up of the plug-ins: finding the suite plug-ins in the plug-in folder beside the program and
+// Start-up of the plug-ins: finding the suite plug-ins in the program's plug-in folder and
 // keeping the colour plug-in loaded for the run.
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ bool read_plugin_properties(const std::vector<uint8_t>& pipl, plugin_properties*
 // Adds the suite plug-ins whose resource files (".rsr", with 'PIPL' 16000) lie in the folder to the
 // host's list, the colour plug-in (kind 1) first; the number added. Another folder is never searched.
 int16_t load_plugins_from_folder(const std::string& folder);
-// The same for the program's plug-in folder (item 64 of string list 3, beside the program).
+// The same for the program's plug-in folder (item 64 of string list 3 in the program's folder).
 void load_plugins();
 // Sets color_plugin_number to 1 when suite plug-in 1 is the colour plug-in and it takes the lock ("AI Lock
 // Plug-in"), so that it stays loaded; else 0.

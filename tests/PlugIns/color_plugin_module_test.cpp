@@ -95,7 +95,7 @@ TEST(PluginProperties, OnlyACompleteSuitePlugInIsTaken) {
 }
 
 std::string plugin_folder() {
-    return std::string(GESSARY_BUILD_DIR) + "/Plug-in Support";
+    return std::string(GESSARY_BUILD_DIR) + "/Support/Plug-in Support";
 }
 
 class ColorPlugInModule : public ::testing::Test {
