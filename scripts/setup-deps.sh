@@ -20,6 +20,7 @@ packages=(
   libavformat-dev libavcodec-dev ffmpeg
   libfftw3-dev
   libcups2-dev libcupsimage2-dev ghostscript cups-daemon
+  liblcms2-dev libgs-common
 )
 
 missing=()

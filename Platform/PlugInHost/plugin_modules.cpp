@@ -1,11 +1,14 @@
 #include "Platform/PlugInHost/plugin_modules.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <map>
 #include <string>
 
 struct plugin_module {
     plugin_entry_proc entry;
+    void* library; // the module file's handle; null for a module registered in the process
 };
 
 namespace {
@@ -38,8 +41,18 @@ void unregister_plugin_module(const char* name) {
 plugin_module* load_plugin_module(const char* name) {
     if (name == nullptr) return nullptr;
     auto found = registry().find(name);
-    if (found == registry().end()) return nullptr;
-    auto* module = new plugin_module{found->second};
+    if (found != registry().end()) {
+        auto* module = new plugin_module{found->second, nullptr};
+        ++live_modules;
+        return module;
+    }
+    // A module file is named by its full path, which the host made from the plug-in folder; nothing else
+    // is searched.
+    if (name[0] != '/') return nullptr;
+    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    auto entry = reinterpret_cast<plugin_entry_proc>(dlsym(library, kPluginEntryName));
+    auto* module = new plugin_module{entry, library};
     ++live_modules;
     return module;
 }
@@ -51,6 +64,7 @@ plugin_entry_proc plugin_module_entry(const plugin_module* module) {
 void free_plugin_module(plugin_module* module) {
     if (module == nullptr) return;
     --live_modules;
+    if (module->library != nullptr) dlclose(module->library);
     delete module;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Plug-in modules as the program's plug-in host loads them: a module is found by its name, loaded, asked
-// for its one entry point and freed again. Modules here live inside the process: whoever provides one
-// registers it by name with its entry point, and the host loads it like any other.
+// for its one entry point and freed again. A module lives inside the process (whoever provides one
+// registers it by name with its entry point) or in a module file named by its full path, loaded with
+// dlopen and asked for kPluginEntryName.
 #include <cstdint>
 
 // The entry point of a module: the selector as a zero-terminated string and the selector's message
@@ -10,6 +11,9 @@ using plugin_entry_proc = int32_t (*)(const char* selector, void* message);
 
 struct plugin_module;
 
+// The entry point a module file exports.
+inline constexpr char kPluginEntryName[] = "PluginMain";
+
 // Makes a module loadable under name (at most 255 characters). A null entry makes a module that loads but
 // exports no entry point. Registering a name again replaces its entry point for later loads. False for
 // an empty or over-long name.
@@ -17,7 +21,9 @@ bool register_plugin_module(const char* name, plugin_entry_proc entry);
 // Removes the name; modules loaded from it stay usable until they are freed.
 void unregister_plugin_module(const char* name);
 
-// A loaded module, or null when no module of that name exists.
+// A loaded module, or null when no module of that name exists: a registered name first, else a full
+// path (starting with '/') to a module file that loads; a file without the entry point loads as a
+// module without one.
 plugin_module* load_plugin_module(const char* name);
 // The module's entry point, null when it exports none (or for a null module).
 plugin_entry_proc plugin_module_entry(const plugin_module* module);

@@ -249,7 +249,10 @@ void install_shell_hooks() {
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});
-    set_color_plugin_pixels(send_color_plugin_pixels);
+    set_color_plugin_road({.color_plugin = colour_plugin_of_host,
+                           .query = query_suite_color_plugin,
+                           .pixels = send_color_plugin_pixels,
+                           .transform = send_color_plugin_transform});
     set_psd_view_hooks({.add_guide =
                             [](canvas* c, int32_t position, bool vertical) {
                                 if (ensure_guide_set(c)) add_guide(c, position, vertical);

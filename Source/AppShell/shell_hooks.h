@@ -6,7 +6,7 @@
 // above the script engine (add_script_command_owner, Scripts/script_registry.h), the pictures' redraw
 // marking that the selections reach (set_canvas_redraw, Selections/canvas_selection.h), the print
 // resources file the separation tables are loaded from (set_separation_resource_hooks,
-// ColorManagement/separation_tables.h), the colour plug-in's pixel conversions (set_color_plugin_pixels,
+// ColorManagement/separation_tables.h), the road to the colour plug-in (set_color_plugin_road,
 // ColorManagement/color_plugin_choice.h) and the edit operations' rotation angle and token that the file
 // formats' rotation routines use (set_rotation_services, FileFormats/rotation_routines.h) and the writer of
 // the shape tool preferences (set_shape_tool_prefs_writer, Shapes/shape_tool_prefs.h). WinMain installs

@@ -208,4 +208,7 @@ struct effect_declaration {
     // A played token whose run failed (memory short, nothing to work from) fails, so that the player
     // says so; otherwise a run that changed nothing is no fault of its token.
     bool failed_run_fails_token = false;
+    // Rows engines: the engine changes the colours alone; every pixel keeps its mask byte (the layer's
+    // transparency), as with Preserve Transparency on.
+    bool colour_only = false;
 };

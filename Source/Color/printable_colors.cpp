@@ -38,7 +38,7 @@ void set_printable_colors_only(uint8_t on) {
     if (want && !printable_colors_on) {
         unsigned char name[64] = {};
         get_indexed_pstring63(name, kErrorList, kSeparationTablesName);
-        if (!read_separation_tables(name, 0)) {
+        if (!load_separation_tables(name)) {
             report_error(kOutOfMemory);
             return;
         }

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ColorManagement/color_plugin_choice.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -37,6 +41,9 @@ struct built_tables {
     int16_t ink_table[4][kInkTableSize] = {}; // grid amount / 8 to toned amount, within the ink limits
     int32_t last_rgb = -1;                    // the one-pixel cache of rgb_to_cmyk_pixels
     uint32_t last_cmyk = 0;
+    int32_t last_plate_rgb = -1; // the one-pixel cache of separation_plate_pixels, for last_plate
+    uint8_t last_plate_byte = 0;
+    int16_t last_plate = -1;
 };
 built_tables g_tables;
 separation_resource_hooks g_hooks{};
@@ -117,19 +124,17 @@ int64_t grid_points(const std::vector<uint8_t>& model) {
 void build_grid_tables(const std::vector<uint8_t>& setup, std::vector<uint8_t>& model) {
     built_tables& t = g_tables;
     const int64_t n = grid_points(model);
-    // A grid of one point (or none) has nowhere to interpolate to: every colour takes its first entry.
-    const bool cells = n >= 2;
     for (int i = 0; i < 256; ++i) {
-        const double s = cells ? i * ((double(n) - 1) - 0.001) / 255 : 0;
+        const double s = i * ((double(n) - 1) - 0.001) / 255;
         const int16_t k = int16_t(s);
         t.fraction[i] = int16_t((s - k) * 32768);
         t.offset[0][i] = int32_t(k * n * n * 8);
         t.offset[1][i] = int32_t(k * n * 8);
         t.offset[2][i] = int32_t(k * 8);
     }
-    t.stride[0] = cells ? int32_t(n * n * 8) : 0;
-    t.stride[1] = cells ? int32_t(n * 8) : 0;
-    t.stride[2] = cells ? 8 : 0;
+    t.stride[0] = int32_t(n * n * 8);
+    t.stride[1] = int32_t(n * 8);
+    t.stride[2] = 8;
 
     int16_t limit[8];
     bool valid = true;
@@ -159,13 +164,15 @@ void build_grid_tables(const std::vector<uint8_t>& setup, std::vector<uint8_t>& 
 
     // Amounts outside 0..4096 take the nearest end of the tables.
     uint8_t* grid = model.data() + kSeparationModelHead;
-    for (int64_t e = 0; e < n * n * n * 4 && n > 0; ++e) {
+    for (int64_t e = 0; e < n * n * n * 4; ++e) {
         int16_t a = 0;
         std::memcpy(&a, grid + 2 * e, 2);
         const int16_t toned = t.ink_table[e % 4][std::clamp((int32_t(a) + 4) >> 3, 0, kInkTableSize - 1)];
         std::memcpy(grid + 2 * e, &toned, 2);
     }
     t.last_rgb = -1;
+    t.last_plate_rgb = -1;
+    t.last_plate = -1;
 }
 
 void build_from(const std::vector<uint8_t>& setup, std::vector<uint8_t>& model) {
@@ -288,15 +295,16 @@ bool build_separation_tables(std::vector<uint8_t> setup, std::vector<uint8_t> mo
     free_color_tables();
     if (setup.size() < size_t(kSeparationSetupSize) || model.size() < size_t(kSeparationModelHead))
         return false;
+    // A grid needs two points per axis to interpolate between, and all of them inside the resource.
     const int64_t n = grid_points(model);
-    if (n < 1 || model.size() < size_t(kSeparationModelHead + n * n * n * 8)) return false;
+    if (n < 2 || int64_t(model.size()) < kSeparationModelHead + 8 * n * n * n) return false;
     build_from(setup, model);
     separation_handles.setup = std::move(setup);
     separation_handles.model = std::move(model);
     return true;
 }
 
-bool separation_tables_held() {
+bool separation_tables_loaded() {
     return !separation_handles.setup.empty() && !separation_handles.model.empty();
 }
 
@@ -340,7 +348,7 @@ bool read_into_tables(ConstStringPtr name, Report report, Bytes bytes) {
 
 } // namespace
 
-bool read_separation_tables(ConstStringPtr name, uint8_t) {
+bool load_separation_tables(ConstStringPtr name) {
     if (!g_hooks.open_print_resources) return false;
     const int16_t previous = get_current_resource_file();
     const int16_t file = g_hooks.open_print_resources();
@@ -368,12 +376,12 @@ bool read_separation_tables(ConstStringPtr name, uint8_t) {
 }
 
 bool ensure_separation_tables(ConstStringPtr name, uint8_t* loaded_here) {
-    if (separation_tables_held()) {
+    if (separation_tables_loaded()) {
         *loaded_here = 0;
         return true;
     }
     *loaded_here = 1;
-    return read_separation_tables(name, 0);
+    return load_separation_tables(name);
 }
 
 void free_color_tables() {
@@ -381,103 +389,318 @@ void free_color_tables() {
     g_tables = built_tables{};
 }
 
+namespace {
+
+// Grid amounts of one entry: cyan, magenta, yellow, black, 4096 = 100 %.
+struct inks {
+    int32_t a[4];
+};
+
+inline inks grid_entry(const uint8_t* at) {
+    int16_t e[4];
+    std::memcpy(e, at, 8);
+    return {{e[0], e[1], e[2], e[3]}};
+}
+
+inline inks lerp(const inks& a, const inks& b, int32_t w) {
+    inks r;
+    for (int k = 0; k < 4; ++k)
+        r.a[k] = int16_t(a.a[k] + ((b.a[k] - a.a[k]) * w >> 15));
+    return r;
+}
+
+// The interpolated amounts of a 0x00RRGGBB key: along red, then green, then blue, as 16-bit values.
+inline inks interpolate(const built_tables& t, const uint8_t* grid, int32_t key) {
+    const int r = key >> 16, g = (key >> 8) & 0xFF, b = key & 0xFF;
+    const uint8_t* base = grid + t.offset[0][r] + t.offset[1][g] + t.offset[2][b];
+    const int32_t rs = t.stride[0], gs = t.stride[1], bs = t.stride[2];
+    const int32_t wr = t.fraction[r], wg = t.fraction[g], wb = t.fraction[b];
+    const inks c1 = lerp(grid_entry(base), grid_entry(base + rs), wr);
+    const inks c2 = lerp(grid_entry(base + gs), grid_entry(base + gs + rs), wr);
+    const inks c3 = lerp(grid_entry(base + bs), grid_entry(base + bs + rs), wr);
+    const inks c4 = lerp(grid_entry(base + gs + bs), grid_entry(base + gs + bs + rs), wr);
+    return lerp(lerp(c1, c2, wg), lerp(c3, c4, wg), wb);
+}
+
+#if defined(__SSE2__)
+// lerp on eight 16-bit lanes, exact as the scalar form: (b - a) x w >> 15 is the product's high half
+// doubled and the top bit of its low half. Amounts lie in 0..4096 (the tone tables limit them), so
+// b - a never overflows 16 bits.
+inline __m128i lerp_lanes(__m128i a, __m128i b, __m128i w) {
+    const __m128i d = _mm_sub_epi16(b, a);
+    const __m128i hi = _mm_mulhi_epi16(d, w), lo = _mm_mullo_epi16(d, w);
+    return _mm_add_epi16(a, _mm_or_si128(_mm_slli_epi16(hi, 1), _mm_srli_epi16(lo, 15)));
+}
+
+inline __m128i entry_pair(const uint8_t* first, const uint8_t* second) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+}
+
+// interpolate with two cell corners a register: red between the pairs, then green between the halves,
+// then blue; the four amounts in the low lanes.
+inline __m128i interpolate_lanes(const built_tables& t, const uint8_t* grid, int32_t key) {
+    const int r = key >> 16, g = (key >> 8) & 0xFF, b = key & 0xFF;
+    const uint8_t* base = grid + t.offset[0][r] + t.offset[1][g] + t.offset[2][b];
+    const int32_t rs = t.stride[0], gs = t.stride[1], bs = t.stride[2];
+    const __m128i c12 = lerp_lanes(entry_pair(base, base + gs), entry_pair(base + rs, base + gs + rs),
+                                   _mm_set1_epi16(t.fraction[r]));
+    const __m128i c34 =
+        lerp_lanes(entry_pair(base + bs, base + gs + bs), entry_pair(base + bs + rs, base + gs + bs + rs),
+                   _mm_set1_epi16(t.fraction[r]));
+    const __m128i d =
+        lerp_lanes(_mm_unpacklo_epi64(c12, c34), _mm_unpackhi_epi64(c12, c34), _mm_set1_epi16(t.fraction[g]));
+    return lerp_lanes(d, _mm_unpackhi_epi64(d, d), _mm_set1_epi16(t.fraction[b]));
+}
+
+// The four amounts to bytes, cyan on top: 0..4095 shifted down, 4096 and more 255, negative 0.
+inline uint32_t cmyk_of_lanes(__m128i e) {
+    const __m128i v =
+        _mm_srli_epi16(_mm_min_epi16(_mm_max_epi16(e, _mm_setzero_si128()), _mm_set1_epi16(4095)), 4);
+    return __builtin_bswap32(uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))));
+}
+#endif
+
+// The plug-in's conversion buffer of the plates: kept from call to call, replaced when the count changes.
+std::vector<uint32_t> g_plate_buffer;
+
+} // namespace
+
+// 32-bit pixels 0x00RRGGBB in, 32-bit CMYK (cyan top byte) out, 0..255 each.
 void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
-    if (!separation_tables_held()) return;
+    if (count <= 0) return;
+    if (active_conversion_plugin != 0 &&
+        send_conversion_pixels(active_conversion_plugin, kSelectorRgbToCmykPixels, source, destination,
+                               count))
+        return;
+    if (!separation_tables_loaded()) return;
+#if defined(__SSE2__)
     built_tables& t = g_tables;
     const uint8_t* grid = separation_handles.model.data() + kSeparationModelHead;
-    struct inks {
-        int16_t a[4];
-    };
-    auto entry = [&](int32_t at) {
-        inks e;
-        std::memcpy(e.a, grid + at, 8);
-        return e;
-    };
-    auto lerp = [](const inks& a, const inks& b, int32_t w) {
-        inks r;
-        for (int k = 0; k < 4; ++k)
-            r.a[k] = int16_t(a.a[k] + ((int32_t(b.a[k]) - a.a[k]) * w >> 15));
-        return r;
-    };
+    const uint32_t keep = t.inks == 3 ? 0xFFFFFF00u : 0xFFFFFFFFu;
+    int32_t last = t.last_rgb;
+    uint32_t last_cmyk = t.last_cmyk;
     for (int16_t n = 0; n < count; ++n) {
         const int32_t key = int32_t(source[n] & 0xFFFFFF);
-        if (key == t.last_rgb) {
-            destination[n] = t.last_cmyk;
-            continue;
+        if (key != last) {
+            last = key;
+            last_cmyk = cmyk_of_lanes(interpolate_lanes(t, grid, key)) & keep;
         }
-        const int r = key >> 16, g = (key >> 8) & 0xFF, b = key & 0xFF;
-        const int32_t base = t.offset[0][r] + t.offset[1][g] + t.offset[2][b];
-        const int32_t rs = t.stride[0], gs = t.stride[1], bs = t.stride[2];
-        const int32_t wr = t.fraction[r], wg = t.fraction[g], wb = t.fraction[b];
-        const inks c1 = lerp(entry(base), entry(base + rs), wr);
-        const inks c2 = lerp(entry(base + gs), entry(base + gs + rs), wr);
-        const inks c3 = lerp(entry(base + bs), entry(base + bs + rs), wr);
-        const inks c4 = lerp(entry(base + gs + bs), entry(base + gs + bs + rs), wr);
-        const inks e = lerp(lerp(c1, c2, wg), lerp(c3, c4, wg), wb);
-        uint32_t out = 0;
-        for (int k = 0; k < 4; ++k) {
-            const int16_t v = e.a[k];
-            const uint32_t byte = v < 0 ? 0 : v < 4096 ? uint32_t(v >> 4) : 255;
-            out |= byte << (24 - 8 * k);
+        destination[n] = last_cmyk;
+    }
+    t.last_rgb = last;
+    t.last_cmyk = last_cmyk;
+#else
+    rgb_to_cmyk_pixels_scalar(source, destination, count);
+#endif
+}
+
+void rgb_to_cmyk_pixels_scalar(const uint32_t* source, uint32_t* destination, int16_t count) {
+    if (count <= 0 || !separation_tables_loaded()) return;
+    built_tables& t = g_tables;
+    const uint8_t* grid = separation_handles.model.data() + kSeparationModelHead;
+    const uint32_t keep = t.inks == 3 ? 0xFFFFFF00u : 0xFFFFFFFFu;
+    int32_t last = t.last_rgb;
+    uint32_t last_cmyk = t.last_cmyk;
+    for (int16_t n = 0; n < count; ++n) {
+        const int32_t key = int32_t(source[n] & 0xFFFFFF);
+        if (key != last) {
+            const inks e = interpolate(t, grid, key);
+            // Negative amounts give 0, 4096 and more 255: clamped to 0..4095 before the shift, without a
+            // branch that random colours would mispredict.
+            uint32_t out = 0;
+            for (int k = 0; k < 4; ++k)
+                out |= uint32_t(std::clamp<int32_t>(int16_t(e.a[k]), 0, 4095) >> 4) << (24 - 8 * k);
+            last = key;
+            last_cmyk = out & keep;
         }
-        if (t.inks == 3) out &= 0xFFFFFF00;
-        t.last_rgb = key;
-        t.last_cmyk = out;
-        destination[n] = out;
+        destination[n] = last_cmyk;
+    }
+    t.last_rgb = last;
+    t.last_cmyk = last_cmyk;
+}
+
+// 32-bit pixels 0x00RRGGBB in, one ink byte a pixel out.
+void separation_plate_pixels(const uint32_t* source, uint8_t* destination, int16_t count, int16_t plate) {
+    if (count <= 0 || plate < 0 || plate > 3) return;
+    if (active_conversion_plugin != 0) {
+        if (g_plate_buffer.size() != size_t(count)) {
+            try {
+                g_plate_buffer.assign(size_t(count), 0);
+            } catch (const std::bad_alloc&) {
+                g_plate_buffer.clear(); // no buffer: the tables make the plate
+            }
+        }
+        if (!g_plate_buffer.empty() &&
+            send_conversion_transform(active_conversion_plugin, kSelectorSeparationsPrinter, source, 3,
+                                      g_plate_buffer.data(), 4, count)) {
+            const int shift = 24 - 8 * plate;
+            for (int16_t n = 0; n < count; ++n)
+                destination[n] = uint8_t(g_plate_buffer[size_t(n)] >> shift);
+            return;
+        }
+    }
+    if (!separation_tables_loaded()) return;
+    built_tables& t = g_tables;
+    if (plate != t.last_plate) {
+        t.last_plate = plate;
+        t.last_plate_rgb = -1;
+    }
+    const uint8_t* grid = separation_handles.model.data() + kSeparationModelHead;
+    for (int16_t n = 0; n < count; ++n) {
+        const int32_t key = int32_t(source[n] & 0xFFFFFF);
+        if (key != t.last_plate_rgb) {
+            const int32_t v = int16_t(interpolate(t, grid, key).a[plate]);
+            t.last_plate_byte = v >= 4096 ? 255 : v > 15 ? uint8_t(v >> 4) : 0;
+            t.last_plate_rgb = key;
+        }
+        destination[n] = t.last_plate_byte;
     }
 }
 
-bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
-    if (count > 0 &&
-        convert_pixels_through_color_plugin(kSelectorCmykToRgbPixels, source, destination, count))
-        return true;
-    if (!separation_tables_held()) return false;
+void rgb_to_hexachrome_pixels(const uint32_t* source, uint8_t* destination, int16_t count) {
+    if (count > 0 && active_conversion_plugin != 0)
+        send_conversion_pixels(active_conversion_plugin, kSelectorRgbToHexachromePixels, source, destination,
+                               count);
+}
+
+void rgb_to_rgb_pixels(const uint32_t* source, uint8_t* destination, int16_t count) {
+    if (count > 0 && rgb_conversion_plugin != 0)
+        send_conversion_pixels(rgb_conversion_plugin, kSelectorRgbToRgbPixels, source, destination, count);
+}
+
+namespace {
+
+// The curves each ink byte goes through, as cmyk_to_rgb_pixels chooses them.
+struct ink_curves {
+    const int16_t *c, *m, *y, *k;
+};
+ink_curves curves_of(const built_tables& t) {
+    ink_curves k{t.curves[0], t.curves[0], t.curves[0], t.curves[0]};
+    if (t.per_ink && t.inks == 4) {
+        k.m = t.curves[1], k.y = t.curves[2], k.k = t.curves[3];
+    } else if (t.per_ink) {
+        // Three inks with their own curves read cyan and yellow through each other's curve.
+        k.c = t.curves[2], k.m = t.curves[1], k.y = t.curves[0];
+    }
+    return k;
+}
+
+#if defined(__SSE2__)
+// (w x v) >> 15 on 16-bit lanes of non-negative 15-bit values: the high half doubled and the low half's
+// top bit, as the scalar split takes its part.
+inline __m128i part_lanes(__m128i w, __m128i v) {
+    return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epi16(w, v), 1), _mm_srli_epi16(_mm_mullo_epi16(w, v), 15));
+}
+
+// The sum over the lanes of (w x p) >> 15, each term shifted on its own, in 32 bits.
+inline __m128i weighted_lanes(__m128i w, __m128i p) {
+    const __m128i lo = _mm_mullo_epi16(w, p), hi = _mm_mulhi_epi16(w, p);
+    return _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15),
+                         _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 15));
+}
+
+inline int32_t lane_sum(__m128i v) {
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+    return _mm_cvtsi128_si32(v);
+}
+
+// 32-bit CMYK (cyan top byte) in, 32-bit pixels 0x00RRGGBB out. The weights split as in the scalar form,
+// a split's kept parts in the low lanes and its moved parts in the high ones: after yellow the lanes hold
+// colours 0 4, after magenta 0 4 2 6, after cyan 0 4 2 6 1 5 3 7, after black those and 8 12 10 14 9 13
+// 11 15 in a second register; the primaries are laid out in that order.
+void cmyk_to_rgb_lanes(const uint32_t* source, uint32_t* destination, int16_t count) {
     const built_tables& t = g_tables;
+    const ink_curves curve = curves_of(t);
+    static constexpr int kOrder[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    const bool four = t.inks == 4;
+    __m128i low[3], high[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        alignas(16) int16_t p[16];
+        for (int j = 0; j < 16; ++j)
+            p[j] = four || kOrder[j] < 8 ? t.primaries[kOrder[j]][ch] : 0;
+        low[ch] = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+        high[ch] = _mm_load_si128(reinterpret_cast<const __m128i*>(p + 8));
+    }
+    const __m128i full = _mm_set1_epi16(32767);
     for (int16_t n = 0; n < count; ++n) {
         const uint32_t v = source[n];
-        const uint8_t c = uint8_t(v >> 24), m = uint8_t(v >> 16), y = uint8_t(v >> 8), k = uint8_t(v);
-        int32_t vc, vm, vy, vk = 0;
-        if (!t.per_ink) {
-            vc = t.curves[0][c], vm = t.curves[0][m], vy = t.curves[0][y];
-            if (t.inks == 4) vk = t.curves[0][k];
-        } else if (t.inks == 4) {
-            vc = t.curves[0][c], vm = t.curves[1][m], vy = t.curves[2][y], vk = t.curves[3][k];
-        } else {
-            // Three inks with their own curves read cyan and yellow through each other's curve.
-            vc = t.curves[2][c], vm = t.curves[1][m], vy = t.curves[0][y];
+        const __m128i vy = _mm_set1_epi16(curve.y[(v >> 8) & 0xFF]);
+        // Lanes 0, 1: 32767 - y, y (the lanes above repeat them and fall out at the splits); then each
+        // split puts the moved parts after the kept ones.
+        __m128i w = _mm_unpacklo_epi16(_mm_sub_epi16(full, vy), vy);
+        __m128i part = part_lanes(w, _mm_set1_epi16(curve.m[(v >> 16) & 0xFF]));
+        w = _mm_unpacklo_epi32(_mm_sub_epi16(w, part), part); // 0 4 2 6
+        part = part_lanes(w, _mm_set1_epi16(curve.c[v >> 24]));
+        w = _mm_unpacklo_epi64(_mm_sub_epi16(w, part), part); // 0 4 2 6 1 5 3 7
+        __m128i w_high = _mm_setzero_si128();
+        if (four) {
+            const __m128i k_part = part_lanes(w, _mm_set1_epi16(curve.k[v & 0xFF]));
+            w = _mm_sub_epi16(w, k_part);
+            w_high = k_part;
         }
-        int32_t w[16] = {};
+        uint32_t out = 0;
+        for (int ch = 0; ch < 3; ++ch) {
+            const int32_t sum =
+                lane_sum(_mm_add_epi32(weighted_lanes(w, low[ch]), weighted_lanes(w_high, high[ch])));
+            out |= uint32_t(t.tone[std::clamp((sum * 255) >> 10, 0, 1023)]) << (16 - 8 * ch);
+        }
+        destination[n] = out;
+    }
+}
+#endif
+
+} // namespace
+
+// 32-bit CMYK (cyan top byte) in, 32-bit pixels 0x00RRGGBB out; coverages and weights 15-bit.
+bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count) {
+    if (count <= 0) return true;
+    if (active_conversion_plugin != 0 &&
+        send_conversion_pixels(active_conversion_plugin, kSelectorCmykToRgbPixels, source, destination,
+                               count))
+        return true;
+    if (!separation_tables_loaded()) return false;
+#if defined(__SSE2__)
+    cmyk_to_rgb_lanes(source, destination, count);
+    return true;
+#else
+    return cmyk_to_rgb_pixels_scalar(source, destination, count);
+#endif
+}
+
+bool cmyk_to_rgb_pixels_scalar(const uint32_t* source, uint32_t* destination, int16_t count) {
+    if (count <= 0) return true;
+    if (!separation_tables_loaded()) return false;
+    const built_tables& t = g_tables;
+    // Which curve each byte goes through, chosen once for the row.
+    const ink_curves curve = curves_of(t);
+    const bool four = t.inks == 4;
+    const int m_used = four ? 16 : 8;
+    for (int16_t n = 0; n < count; ++n) {
+        const uint32_t v = source[n];
+        const int32_t vc = curve.c[v >> 24], vm = curve.m[(v >> 16) & 0xFF], vy = curve.y[(v >> 8) & 0xFF];
+        int32_t w[16];
         w[0] = 32767 - vy;
         w[4] = vy;
         split(w, 0, 2, vm);
         split(w, 4, 2, vm);
         for (int i = 0; i < 8; i += 2)
             split(w, i, 1, vc);
-        const int m_used = t.inks == 4 ? 16 : 8;
-        if (t.inks == 4)
+        if (four) {
+            const int32_t vk = curve.k[v & 0xFF];
             for (int i = 0; i < 8; ++i)
                 split(w, i, 8, vk);
-        uint32_t out = 0;
-        for (int ch = 0; ch < 3; ++ch) {
-            int32_t s = 0;
-            for (int i = 0; i < m_used; ++i)
-                if (w[i] != 0) s += (w[i] * t.primaries[i][ch]) >> 15;
-            const int32_t index = std::clamp((s * 255) >> 10, 0, 1023);
-            out |= uint32_t(t.tone[index]) << (16 - 8 * ch);
         }
+        // A weight of 0 adds nothing: every term is summed, without a branch on the weight.
+        int32_t s[3] = {0, 0, 0};
+        for (int i = 0; i < m_used; ++i)
+            for (int ch = 0; ch < 3; ++ch)
+                s[ch] += (w[i] * t.primaries[i][ch]) >> 15;
+        uint32_t out = 0;
+        for (int ch = 0; ch < 3; ++ch)
+            out |= uint32_t(t.tone[std::clamp((s[ch] * 255) >> 10, 0, 1023)]) << (16 - 8 * ch);
         destination[n] = out;
     }
     return true;
-}
-
-void separation_plate_pixels(const uint32_t* source, uint8_t* destination, int32_t count, int16_t plate) {
-    if (!source || !destination || count <= 0 || plate < 0 || plate > 3 || !separation_tables_held()) return;
-    const int shift = (3 - plate) * 8;
-    uint32_t inks[256];
-    for (int32_t at = 0; at < count; at += 256) {
-        const int16_t n = int16_t(std::min<int32_t>(256, count - at));
-        rgb_to_cmyk_pixels(source + at, inks, n);
-        for (int16_t i = 0; i < n; ++i)
-            destination[at + i] = uint8_t(inks[i] >> shift);
-    }
 }

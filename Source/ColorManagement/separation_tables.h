@@ -19,13 +19,13 @@ struct separation_resources {
 extern separation_resources separation_handles;
 
 // Takes the two resources and builds the tables from them. False, holding nothing, when either is too
-// short for what the tables read or memory runs out: the resources are held exactly while the tables
-// exist.
+// short for what the tables read (a model needs a grid of at least two points per axis, all of it inside
+// the resource) or memory runs out: the resources are held exactly while the tables exist.
 bool build_separation_tables(std::vector<uint8_t> setup, std::vector<uint8_t> model);
 // Lets go of both resources and every table.
 void free_color_tables();
 // True while both resources are held: the tables exist exactly then.
-bool separation_tables_held();
+bool separation_tables_loaded();
 
 // What the loader needs from above this folder: the print resources file of the contents manager and
 // the error alert. The shell installs them; without them no tables can be loaded.
@@ -40,22 +40,30 @@ void set_separation_resource_hooks(const separation_resource_hooks& hooks);
 // resource it names, and builds the tables from them; the current resource file stays current. False
 // when the file cannot be opened, when the 'FSEP' is missing (message 158; nothing held), when the 'FSMX'
 // is missing (message 157; the 'FSEP' stays held, so the tables do not count as loaded) or when the build
-// fails. flag is not used.
-bool read_separation_tables(ConstStringPtr name, uint8_t flag);
+// fails.
+bool load_separation_tables(ConstStringPtr name);
 // True with *loaded_here 0 when the tables are loaded already; else *loaded_here 1 and
-// read_separation_tables (name, 0). A caller frees the tables when it loaded them.
+// load_separation_tables (name). A caller frees the tables when it loaded them.
 bool ensure_separation_tables(ConstStringPtr name, uint8_t* loaded_here);
 
-// count 0x00RRGGBB pixels (the top byte is ignored) to CMYK values (cyan in the top byte; with three
-// inks black is 0) through the grid; source and destination may be the same. Nothing for a count of 0
-// or less or without tables.
-void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
-// count CMYK values (cyan in the top byte, then magenta, yellow, black) to 0x00RRGGBB pixels through the
-// colour plug-in when colour management has one, else through the tables; source and destination may be
-// the same. False, with nothing written, when neither can convert.
-bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
+// Each conversion goes to the colour plug-in exactly while active_conversion_plugin (RGB to RGB:
+// rgb_conversion_plugin) is set (ColorManagement/color_plugin_choice.h), else through the tables; a
+// plug-in whose module cannot be loaded leaves the pixels to the tables. Counts of 0 or less convert
+// nothing; source and destination may be the same.
 
-// count 0x00RRGGBB pixels to the ink of one plate (0 cyan, 1 magenta, 2 yellow, 3 black; 0..255), one byte
-// a pixel written from the start of destination, which may be the pixels' own memory. Nothing without
-// tables or for another plate.
-void separation_plate_pixels(const uint32_t* source, uint8_t* destination, int32_t count, int16_t plate);
+// 0x00RRGGBB pixels (the top byte is ignored) to CMYK values (cyan in the top byte, then magenta, yellow,
+// black; with three inks black is 0). Nothing without tables.
+void rgb_to_cmyk_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
+// The tables' RGB to CMYK in its portable form, the scalar twin of the vector form the conversion uses:
+// the same results, byte for byte.
+void rgb_to_cmyk_pixels_scalar(const uint32_t* source, uint32_t* destination, int16_t count);
+// CMYK values to 0x00RRGGBB pixels. False, with nothing written, when neither can convert.
+bool cmyk_to_rgb_pixels(const uint32_t* source, uint32_t* destination, int16_t count);
+// The tables' CMYK to RGB in its portable form, the scalar twin of the vector form: the same results.
+bool cmyk_to_rgb_pixels_scalar(const uint32_t* source, uint32_t* destination, int16_t count);
+// One byte of ink amount a pixel for the plate (0 cyan, 1 magenta, 2 yellow, 3 black).
+void separation_plate_pixels(const uint32_t* source, uint8_t* destination, int16_t count, int16_t plate);
+// Six bytes a pixel, byte p for plate p: through the plug-in only, nothing without it.
+void rgb_to_hexachrome_pixels(const uint32_t* source, uint8_t* destination, int16_t count);
+// Three bytes a pixel (blue, green, red) for an RGB output device: through rgb_conversion_plugin only.
+void rgb_to_rgb_pixels(const uint32_t* source, uint8_t* destination, int16_t count);

@@ -14,6 +14,7 @@
 #include "Base/effect_declaration.h"
 #include "CommandRegistry/last_effect.h"
 #include "ColorManagement/color_management_effects.h"
+#include "ColorManagement/enforce_printables.h"
 #include "Commands/menu_item_states.h"
 #include "EditOps/edit_ops_effects.h"
 #include "Effects/effect_runner.h"
@@ -31,7 +32,8 @@ constexpr std::size_t kMostEffects = kMostDeclaredEffects;
 const std::vector<const effect_declaration*>& all_effects() {
     static const std::vector<const effect_declaration*> effects = [] {
         std::vector<const effect_declaration*> all;
-        for (auto owner : {effects_effects(), pixel_passes_effects(), edit_ops_effects(), color_management_effects()})
+        for (auto owner :
+             {effects_effects(), pixel_passes_effects(), edit_ops_effects(), color_management_effects()})
             all.insert(all.end(), owner.begin(), owner.end());
         return all;
     }();
@@ -179,6 +181,11 @@ constexpr auto kUndeclaredHandlers =
     make_undeclared_handlers(std::make_index_sequence<std::size(kUndeclaredEffects)>());
 
 } // namespace
+
+void enforce_printables_command(bool from_script) {
+    if (current_canvas == nullptr) return;
+    (void)run_effect(enforce_printables_effect, from_script ? effect_run::script : effect_run::menu, nullptr);
+}
 
 std::span<const effect_declaration* const> declared_effects() {
     return {all_effects().data(), all_effects().size()};

@@ -18,3 +18,6 @@ std::span<const effect_declaration* const> declared_effects();
 std::span<const catalogue_row> effect_catalogue();
 // The script commands of the effects that have a token.
 std::span<const script_command_handler> effect_script_handlers();
+// Enforce printable colours on the current layer or canvas (named command 259 from the menu, with its
+// dialog; from a script at once).
+void enforce_printables_command(bool from_script);

@@ -8,7 +8,7 @@
 #include "Brushes/brush_method_menus.h"
 #include "Color/color_set_commands.h"
 #include "Color/color_set_edit.h"
-#include "ColorManagement/gradient_choices.h"
+#include "ColorManagement/gradient_library.h"
 #include "CommandRegistry/named_command_shapes.h"
 #include "Controls/tool_property_bar.h"
 #include "Controls/window_record.h"

@@ -10,7 +10,8 @@
 #include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_method_state.h"
 #include "Color/color_set_commands.h"
-#include "ColorManagement/gradient_choices.h"
+#include "ColorManagement/gradient_library.h"
+#include "Commands/effect_catalogue.h"
 #include "CommandRegistry/named_command_shapes.h"
 #include "Controls/tool_property_bar.h"
 #include "DocumentWindows/view_setting_commands.h"
@@ -115,7 +116,7 @@ const named_case_row kCases[] = {
     {246, [](call_t c) { script_button(c, pause_script_button); }},
     {250, [](call_t c) { script_button(c, play_script_button); }},
     {252, [](call_t) { plugin_brush_options(); }},
-    {259, [](call_t) { printable_colors_effect(0); }},
+    {259, [](call_t) { enforce_printables_command(false); }},
     {279, reset_grid_position},
     {300, [](call_t) { send_file_on_net(); }},
     {303,

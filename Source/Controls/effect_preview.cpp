@@ -200,8 +200,8 @@ int16_t finish_preview_row(uint32_t* row, int16_t count) {
     if (count > g_preview.row_length) count = g_preview.row_length;
     if (count < 0) count = 0;
     canvas* doc = document_of(g_preview.source_picture);
-    if (output_preview_plugin_number != 0 && doc && doc->output_preview_on) {
-        if (suite_plugin* plugin = nth_suite_plugin(output_preview_plugin_number)) {
+    if (color_plugin_number != 0 && doc && doc->output_preview_on) {
+        if (suite_plugin* plugin = nth_suite_plugin(color_plugin_number)) {
             output_preview_message message{};
             message.source = row;
             message.destination = row;

@@ -582,10 +582,9 @@ int32_t draw_document_view(canvas* c, const Rect* area, RgnHandle interrupt_regi
     } else {
         set_empty_region(visible);
     }
-    // The output preview plug-in converts each band the way the output device would show it.
-    suite_plugin* output_preview = output_preview_plugin_number != 0 && c->output_preview_on
-                                       ? nth_suite_plugin(output_preview_plugin_number)
-                                       : nullptr;
+    // The colour plug-in converts each band the way the output device would show it.
+    suite_plugin* output_preview =
+        color_plugin_number != 0 && c->output_preview_on ? nth_suite_plugin(color_plugin_number) : nullptr;
     static pixmap32* band_map = nullptr;
     if (output_preview != nullptr && band_map == nullptr) band_map = new_pixmap32_header();
     if (band_map == nullptr) output_preview = nullptr;

@@ -38,7 +38,7 @@ void toggle_impasto_display() {
 }
 void toggle_document_preview() {
     canvas* c = current_canvas;
-    if (!c || !nth_suite_plugin(1)) return;
+    if (!c || color_plugin_number == 0) return;
     if (!can_edit_in_session()) {
         report_error(kEditRefusedMessage);
         return;

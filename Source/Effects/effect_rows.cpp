@@ -27,7 +27,8 @@ bool pass_on_canvas(const row_pass& pass, const picture* pic) {
 // The canvas's colours alone change (its selection byte stays), as do a layer's while its transparency
 // is preserved.
 bool pass_colour_only(const row_pass& pass, const picture* pic) {
-    return pass_on_canvas(pass, pic) || general_prefs.u8(prefs_offset::preserve_transparency) != 0;
+    return pass.colour_only || pass_on_canvas(pass, pic) ||
+           general_prefs.u8(prefs_offset::preserve_transparency) != 0;
 }
 
 int32_t pass_origin_h(const row_pass& pass, const picture* pic) {

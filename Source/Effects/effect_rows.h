@@ -43,6 +43,7 @@ struct row_pass {
     int16_t undo_kind = 0; // tiles: the undo step opened before the first row
     // tiles: a step that cannot be opened or cannot hold the area ends the pass (false) before any row
     bool step_required = false;
+    bool colour_only = false; // the colours alone change, also where the layer's transparency is not kept
     row_maker maker{};
 };
 

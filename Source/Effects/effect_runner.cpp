@@ -207,9 +207,11 @@ bool run_rows(const effect_declaration& effect, const void* params, const rows_t
     pass.blend = t.blend;
     pass.sink = sink;
     pass.undo_kind = effect.undo_command;
+    pass.colour_only = effect.colour_only;
     // An effect never runs without the step that gives its area back.
     pass.step_required = sink == row_sink::tiles;
-    // The engine's call promises the row being made among its source rows, with a margin or without.
+    // Every rows engine reads the target: without a margin its source row is the pass's row as it was,
+    // which a full-strength change of the colours alone would otherwise not read.
     pass.maker = row_maker{engine_row, &engine, true};
     bool ok = false;
     try {

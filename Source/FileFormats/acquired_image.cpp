@@ -125,8 +125,8 @@ void put_acquired_rgb_rows(int32_t columns, int32_t x_offset, int32_t rows, int3
 
 void colour_correct_acquired_image() {
     canvas* c = g_transfer.c;
-    if (!c || c->width <= 0 || c->height <= 0 || color_plugin_index == 0) return;
-    suite_plugin* plugin = nth_suite_plugin(color_plugin_index);
+    if (!c || c->width <= 0 || c->height <= 0 || color_plugin_number == 0) return;
+    suite_plugin* plugin = nth_suite_plugin(color_plugin_number);
     if (!plugin) return;
     acquired_transform_message message{};
     if (send_plugin_selector(plugin, kSelectorPrepareAcquiredTransform, &message) != 0) return;

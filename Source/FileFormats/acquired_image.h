@@ -51,7 +51,7 @@ struct acquired_transform_message {
 };
 
 // Colour-corrects the picture row by row through the colour-conversion plug-in when colour management is
-// on (color_plugin_index names a plug-in) and the plug-in prepares the transform; otherwise, or when the
+// on (color_plugin_number names a plug-in) and the plug-in prepares the transform; otherwise, or when the
 // rows cannot be had, the rows stay as received. A row the plug-in refuses ends the correction, the rows
 // before it corrected.
 void colour_correct_acquired_image();

@@ -121,7 +121,7 @@ bool psd_input::u32(int64_t at, uint32_t* v) const {
 // ---- The colour plug-in ----
 
 bool psd_work::prepare_plugin(int32_t channels) {
-    plugin = color_plugin_index > 0 ? nth_suite_plugin(color_plugin_index) : nullptr;
+    plugin = color_plugin_number > 0 ? nth_suite_plugin(color_plugin_number) : nullptr;
     if (!plugin) return false;
     if (!profile.empty()) {
         import_profile_message m{};

@@ -4,22 +4,18 @@
 // the CMYK pixels of a file turned into the program's RGB.
 #include <cstdint>
 
+#include "ColorManagement/separation_tables.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 // The set the file readers and writers load when none is loaded.
 inline constexpr unsigned char kStandardSeparations[] = "\x08"
                                                         "Standard";
 
-// True when both the setup and the model of the tables are held.
-bool separation_tables_loaded();
-// Loads and builds the tables of that length-prefixed name; false (with message 157 or 158 when a
-// resource is missing) when they cannot be had.
-bool load_separation_tables(ConstStringPtr name);
 // Frees the tables when loaded_here is non-zero (they were loaded for the use that ends); else nothing.
 void release_separation_tables(uint8_t loaded_here);
-// Before a file's colours are converted: asks the colour plug-in colour management chose whether it can
-// convert for separations, and turns colour management off when there is no such plug-in, it cannot be
-// loaded or it declines, so that the conversions use the tables.
+// Before a file's colours are converted: asks the colour plug-in whether it can convert for separations
+// and sets active_conversion_plugin to it when it can, else clears it (no plug-in, a module that cannot
+// be loaded, a plug-in that declines), so that the conversions use the tables.
 void prepare_separations_conversion();
 
 // For the reading of one file's CMYK pixels: prepares the plug-in's conversion and loads the standard

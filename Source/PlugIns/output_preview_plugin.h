@@ -1,22 +1,20 @@
 #pragma once
-// The output preview plug-in: the suite plug-in that converts rows of pixels the way the output device
-// would show them, found by its number among the suite plug-ins.
+// The colour plug-in's output preview (color_plugin_number, PlugIns/suite_plugins.h): rows of pixels and
+// bands of the document view converted the way the output device would show them.
 #include <cstdint>
 
 #include "PlugIns/suite_plugins.h"
 
-// The number (from 1) of the output preview plug-in among the suite plug-ins; 0 when none is installed.
-extern int16_t output_preview_plugin_number;
-
 inline constexpr char kSelectorRunOutputPreview[] = "Run pixels through Output Preview";
 
-// The message of kSelectorRunOutputPreview: the row as source and destination, converted in place.
+// The message of kSelectorRunOutputPreview, the colour plug-in's pixel block: the row as source and
+// destination, converted in place; the word after the header carries nothing.
 struct output_preview_message {
     suite_message header;
+    void* reserved;
     uint32_t* source;
     uint32_t* destination;
     int32_t count;
-    int32_t reserved[3];
 };
 
 // Sends the pixels through the output preview plug-in when it is installed and the current document has
@@ -37,6 +35,3 @@ struct output_preview_band_message {
     uint32_t* pixels;
     Rect* source;
 };
-
-// The n-th suite plug-in record (from 1); null past the end.
-suite_plugin* nth_suite_plugin(int16_t n);

@@ -9,6 +9,8 @@
 
 suite_plugin* current_suite_plugin = nullptr;
 list_node layer_plugin_list = {nullptr, nullptr};
+list_node suite_plugin_list = {nullptr, nullptr};
+int16_t color_plugin_number = 0;
 
 namespace {
 
@@ -39,6 +41,20 @@ void add_layer_plugin(suite_plugin* plugin) {
     if (plugin == nullptr) return;
     if (layer_plugin_list.next == nullptr) list_init(&layer_plugin_list);
     list_insert_after(layer_plugin_list.prev, as_node(plugin));
+}
+
+void add_suite_plugin(suite_plugin* plugin) {
+    if (plugin == nullptr) return;
+    if (suite_plugin_list.next == nullptr) list_init(&suite_plugin_list);
+    list_insert_after(suite_plugin_list.prev, as_node(plugin));
+}
+
+suite_plugin* nth_suite_plugin(int16_t n) {
+    if (n < 1 || !suite_plugin_list.next) return nullptr;
+    int16_t i = 1;
+    for (list_node* node = suite_plugin_list.next; node && node != &suite_plugin_list; node = node->next, ++i)
+        if (i == n) return reinterpret_cast<suite_plugin*>(node);
+    return nullptr;
 }
 
 void dispose_suite_plugin(suite_plugin* plugin) {

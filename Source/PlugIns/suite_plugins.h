@@ -50,6 +50,11 @@ struct suite_message {
 extern suite_plugin* current_suite_plugin;
 // The host's ring list of plug-in layer plug-ins.
 extern list_node layer_plugin_list;
+// The host's list of suite plug-ins, numbered from 1 in its order; start-up puts the colour plug-in first.
+extern list_node suite_plugin_list;
+// 1 while suite plug-in number 1 is the colour plug-in, locked for the run; 0 without one. Set at
+// start-up.
+extern int16_t color_plugin_number;
 
 // A record for the plug-in whose code is the named module, with its name and menu text (C strings, cut to
 // 63 characters), not yet in any list; null without memory or for a module name of 256 or more
@@ -57,6 +62,10 @@ extern list_node layer_plugin_list;
 suite_plugin* new_suite_plugin(const char* module_name, const char* name, const char* menu_text);
 // Puts the record at the back of the plug-in layer plug-ins.
 void add_layer_plugin(suite_plugin* plugin);
+// Puts the record at the back of the suite plug-ins.
+void add_suite_plugin(suite_plugin* plugin);
+// The n-th suite plug-in record (from 1); null past the end.
+suite_plugin* nth_suite_plugin(int16_t n);
 // Unlinks the record from its list, frees a module it still holds and frees the record.
 void dispose_suite_plugin(suite_plugin* plugin);
 

@@ -22,6 +22,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
+#include "Palettes/palette_definitions.h"
 #include "Palettes/palette_slider.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/tool_selection.h"

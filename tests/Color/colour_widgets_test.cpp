@@ -249,11 +249,11 @@ TEST_F(SwatchPixels, WithOutputPreviewOnTheSwatchesPassThroughThePlugIn) {
     suite_plugin* plugin = new_suite_plugin(kModule, "Output Preview", "Output Preview");
     ASSERT_NE(plugin, nullptr);
     add_layer_plugin(plugin);
-    saved_globals kept{output_preview_plugin_number};
+    saved_globals kept{color_plugin_number};
     int16_t n = 1;
     while (nth_suite_plugin(n) != plugin)
         ++n;
-    output_preview_plugin_number = n;
+    color_plugin_number = n;
     set_swatch_output_preview(run_pixels_through_output_preview);
     canvas doc{};
     current_canvas = &doc;

@@ -51,18 +51,18 @@ class PrintableColors : public ::testing::Test {
 TEST_F(PrintableColors, OnLimitsTheEngineAndOffGivesTheColoursBack) {
     print_resources::scope tables(print_resources::shipped_path());
     EXPECT_EQ(recorded([] { set_printable_colors_only(1); }), kOnToken);
-    ASSERT_TRUE(separation_tables_held());
+    ASSERT_TRUE(separation_tables_loaded());
     EXPECT_EQ(printable_colors_on, 1);
     EXPECT_NE(engine_color_state.current_color, 0xFF0000u) << "pure red lies outside the inks' gamut";
     EXPECT_EQ(primary_color(), 0xFF0000u) << "the primary colour itself stays";
     // Asked again, the tables stay loaded and the setting on.
     EXPECT_EQ(recorded([] { set_printable_colors_only(1); }), kOnToken);
-    EXPECT_TRUE(separation_tables_held());
+    EXPECT_TRUE(separation_tables_loaded());
     EXPECT_EQ(printable_colors_on, 1);
     // Off restores both unlimited colours, whichever is edited.
     select_secondary_color();
     EXPECT_EQ(recorded([] { set_printable_colors_only(0); }), kOffToken);
-    EXPECT_FALSE(separation_tables_held());
+    EXPECT_FALSE(separation_tables_loaded());
     EXPECT_EQ(printable_colors_on, 0);
     EXPECT_EQ(engine_color_state.current_color, 0xFF0000u);
     EXPECT_EQ(engine_color_state.background_color, 0x00FF00u);

@@ -131,7 +131,6 @@ const inert_item kInertItems[] = {
     {"Edit > Preferences > Save Preferences", "AppShell: Save Prefs, kept without work"},
     {"Canvas > Surface Lighting...", "Effects: Surface Lighting"},
     {"Canvas > Annotate", "Pictures: Annotate"},
-    {"Canvas > Document Preview", "ColorManagement: Document Preview"},
     {"Layers > Wet Layers > Wet Paint", "WetMedia: Wet Paint"},
     {"Layers > Wet Layers > Lift Canvas To Watercolor Layer", "WetMedia: Lift Canvas To Watercolor Layer"},
     {"Brushes > Brush Lab...", "BrushLab: Brush Lab"},

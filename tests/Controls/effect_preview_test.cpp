@@ -218,11 +218,11 @@ TEST_F(EffectPreviewTest, WithOutputPreviewOnEveryProcessedRowPassesThroughThePl
     ASSERT_TRUE(register_plugin_module(kModule, output_preview_entry));
     suite_plugin* plugin = new_suite_plugin(kModule, "Output Preview", "Output Preview");
     ASSERT_NE(plugin, nullptr);
-    add_layer_plugin(plugin);
+    add_suite_plugin(plugin);
     int16_t n = 1;
     while (nth_suite_plugin(n) != plugin)
         ++n;
-    output_preview_plugin_number = n;
+    color_plugin_number = n;
     g_converted_counts.clear();
     const Rect source{0, 0, kLayerHeight, kLayerWidth};
     for (const bool on : {false, true}) {
@@ -244,7 +244,7 @@ TEST_F(EffectPreviewTest, WithOutputPreviewOnEveryProcessedRowPassesThroughThePl
         EXPECT_EQ(pixels[79] & 0xFFFFFF, kPreviewWhite);
         close_effect_preview();
     }
-    output_preview_plugin_number = 0;
+    color_plugin_number = 0;
     c->output_preview_on = 0;
     dispose_suite_plugin(plugin);
     unregister_plugin_module(kModule);

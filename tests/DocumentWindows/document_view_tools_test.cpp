@@ -202,7 +202,8 @@ TEST_F(DrawnWindow, OneTransformedLayerGetsItsHandlesAndTwoGetNone) {
     const Rect w = map_picture_rect_to_window(c, a->bounds);
     EXPECT_NE(at(w.top - 3, w.left - 3), 0x336699u) << "a handle round the top-left corner";
     // The far corner's handle sits on the source's last pixel, whatever the zoom makes of a pixel.
-    const Point far = map_picture_to_window(c, FixedPoint{(a->bounds.right - 1) * 65536, (a->bounds.bottom - 1) * 65536});
+    const Point far =
+        map_picture_to_window(c, FixedPoint{(a->bounds.right - 1) * 65536, (a->bounds.bottom - 1) * 65536});
     EXPECT_NE(at(far.v + 3, far.h + 3), 0x336699u) << "one round the bottom-right corner";
     EXPECT_FALSE(changed(Rect{0, 0, 185, 225}).empty());
     draw_layer_adjuster_marks(c);
@@ -783,16 +784,13 @@ TEST_F(DrawnWindow, TheEndOfASourceDragShowsTheMarkersAgain) {
     next_source_point = saved_next;
 }
 
-TEST_F(DrawnWindow, OutputPreviewSwitchesOnlyWithASuitePlugIn) {
-    // No suite plug-in registered: nothing changes.
-    const bool had_plugins = layer_plugin_list.next && layer_plugin_list.next != &layer_plugin_list;
-    if (!had_plugins) {
-        toggle_document_preview();
-        EXPECT_EQ(c->output_preview_on, 0);
-    }
-    suite_plugin* plugin = new_suite_plugin("OutputPreviewTest", "Output Preview", "Output Preview");
-    ASSERT_NE(plugin, nullptr);
-    add_layer_plugin(plugin);
+TEST_F(DrawnWindow, OutputPreviewSwitchesOnlyWithTheColourPlugIn) {
+    // No colour plug-in: nothing changes.
+    const int16_t saved = color_plugin_number;
+    color_plugin_number = 0;
+    toggle_document_preview();
+    EXPECT_EQ(c->output_preview_on, 0);
+    color_plugin_number = 1;
     toggle_document_preview();
     EXPECT_EQ(c->output_preview_on, 1);
     toggle_document_preview();
@@ -800,7 +798,7 @@ TEST_F(DrawnWindow, OutputPreviewSwitchesOnlyWithASuitePlugIn) {
     current_canvas = nullptr;
     toggle_document_preview();
     EXPECT_EQ(c->output_preview_on, 0) << "nothing without a document";
-    dispose_suite_plugin(plugin);
+    color_plugin_number = saved;
 }
 
 TEST_F(DrawnWindow, WithoutACurrentLayerANudgeMovesTheSelectedPathByAWindowPixel) {

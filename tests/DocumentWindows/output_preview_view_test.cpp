@@ -70,11 +70,11 @@ TEST(OutputPreviewView, EachBandPassesThroughThePlugInOnItsWayToTheWindow) {
     ASSERT_TRUE(register_plugin_module(kModule, inverting_entry));
     suite_plugin* plugin = new_suite_plugin(kModule, "Output Preview", "Output Preview");
     ASSERT_NE(plugin, nullptr);
-    add_layer_plugin(plugin);
+    add_suite_plugin(plugin);
     int16_t n = 1;
     while (nth_suite_plugin(n) != plugin)
         ++n;
-    output_preview_plugin_number = n;
+    color_plugin_number = n;
 
     auto window_pixels = [&] {
         std::vector<uint32_t> out;
@@ -120,7 +120,7 @@ TEST(OutputPreviewView, EachBandPassesThroughThePlugInOnItsWayToTheWindow) {
             wrong += shown[i] != (plain[i] ^ 0x00FFFFFFu);
         EXPECT_EQ(wrong, 0u) << "the window shows the band as the plug-in converted it";
     }
-    output_preview_plugin_number = 0;
+    color_plugin_number = 0;
     c->output_preview_on = 0;
     dispose_suite_plugin(plugin);
     unregister_plugin_module(kModule);

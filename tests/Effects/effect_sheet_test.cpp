@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
+#include "ColorManagement/enforce_printables.h"
 #include "Brushes/engine_handoff.h"
 #include "Commands/effect_catalogue.h"
 #include "EditOps/canvas_bounds.h"
@@ -69,6 +71,7 @@
 #include "effect_run_fixture.h"
 #include "support/engine_test_setup.h"
 #include "support/mosaic_tiles.h"
+#include "support/print_resources.h"
 #include "support/undo_lists.h"
 
 namespace effect_sheet_test {
@@ -116,6 +119,7 @@ const sheet_row kSheet[] = {
      {"opacity 0.8", "opac_fill_3 with 0 opacity 0.8\n"}},
     {&flip_horizontal_effect, "flip horizontal", {"", "flip_horizontal\n"}, {nullptr, nullptr}},
     {&flip_vertical_effect, "flip vertical", {"", "flip_vertical\n"}, {nullptr, nullptr}},
+    {&enforce_printables_effect, "printable colours", {"", "enforce_printables\n"}, {nullptr, nullptr}},
     {&generate_mask_effect,
      "generate mask",
      {"luminance", "generate_mask 4\n"},
@@ -382,11 +386,15 @@ class EffectSheet : public effect_run_fixture {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(start_effects("effect_sheet"));
         ASSERT_TRUE(alloc_composite_buffers());
+        // Enforce printable colours loads the standard separation set from the shipped print resources.
+        shipped_ = std::make_unique<print_resources::scope>(print_resources::shipped_path());
     }
     void TearDown() override {
+        shipped_.reset();
         dispose_test_canvas(c_);
         stop_effects();
     }
+    std::unique_ptr<print_resources::scope> shipped_;
 
     // A fresh document holding the picture, its layer current (or the canvas), made current.
     void make_document(bool canvas_current) {

@@ -60,6 +60,7 @@
 #include "support/dialog_answers.h"
 #include "support/dialog_layer.h"
 #include "support/dialog_input.h"
+#include "support/print_resources.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/saved_globals.h"
@@ -132,6 +133,13 @@ void arrange_gradient(canvas*) {
     std::memcpy(r.data() + 32, colours, 8);
     current_gradient.record = r;
     current_gradient.changed = true;
+}
+
+// Enforce printable colours loads the standard separation set from the shipped print resources; the
+// hooks to them stay for the rest of the tests, which load no other set.
+void arrange_print_resources(canvas*) {
+    static print_resources::scope* shipped = new print_resources::scope(print_resources::shipped_path());
+    (void)shipped;
 }
 
 constexpr effect_row kRows[] = {
@@ -208,6 +216,9 @@ constexpr effect_row kRows[] = {
     {"new_express_in_image", "new_express_in_image bias 0.25\n", 0x72669c7b672f8593ull, true, nullptr, -1,
      false, false, arrange_gradient},
     {"express_in_image", nullptr, 0x114fdab54efcaf53ull, true, nullptr, -1, false, false, arrange_gradient},
+    // Every pixel to the standard separation set's inks and back.
+    {"enforce_printables", nullptr, 0x1c561b836a4c1c11ull, true, nullptr, -1, false, false,
+     arrange_print_resources},
 };
 
 uint64_t document_hash(canvas* c) {

@@ -1125,9 +1125,9 @@ TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
     for (const plugin_case& k : cases) {
         import_plugin() = import_plugin_log{};
         import_plugin().prepare_answer = k.prepare_answer;
-        color_plugin_index = number;
+        color_plugin_number = number;
         canvas* c = read_bytes(build(*k.doc));
-        color_plugin_index = 0;
+        color_plugin_number = 0;
         ASSERT_NE(c, nullptr) << k.what;
         EXPECT_EQ(import_plugin().selectors, k.selectors) << k.what;
         EXPECT_EQ(import_plugin().profile, profile) << k.what;
@@ -1137,9 +1137,9 @@ TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
     }
     // Layers' rows go through it too, keeping their transparency.
     import_plugin() = import_plugin_log{};
-    color_plugin_index = number;
+    color_plugin_number = number;
     canvas* c = read_bytes(build(layered_document()));
-    color_plugin_index = 0;
+    color_plugin_number = 0;
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(pixels_of(c)[0], 0xFF123456u);
     const std::vector<picture*> layers = children(&c->children);

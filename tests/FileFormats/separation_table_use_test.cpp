@@ -167,42 +167,54 @@ TEST_F(SeparationTableLoads, OnlyTheUseThatLoadedTheTablesFreesThem) {
     EXPECT_TRUE(separation_tables_loaded());
 }
 
-// The standard set: four ideal inks, each alone giving 255 minus its amount in its own channel, black
-// taking the place of the grey shared by the three channels.
+// The standard set, made from the press profile: paper is no ink, white comes back white, every ink of a
+// colour the press prints well comes back near it, and the inks are where a press puts them.
 TEST_F(SeparationTableLoads, TheStandardSetConvertsBothWays) {
     ASSERT_TRUE(load_separation_tables(kStandardSeparations));
     struct colour_case {
         const char* what;
         uint32_t rgb;
-        uint32_t cmyk;
+        int most_ink;   // the plate (0 cyan .. 3 black) with the most ink; -1: no ink at all
+        int round_trip; // the largest channel difference after inks and back
     } cases[] = {
-        {"white", 0xFFFFFF, 0x00000000},    {"black", 0x000000, 0x000000FF},
-        {"red", 0xFF0000, 0x00FFFF00},      {"green", 0x00FF00, 0xFF00FF00},
-        {"blue", 0x0000FF, 0xFFFF0000},     {"cyan", 0x00FFFF, 0xFF000000},
-        {"mid grey", 0x808080, 0x0000007F}, {"dark red", 0x800000, 0x00FFFF7F},
+        {"white", 0xFFFFFF, -1, 1},    {"red", 0xE02020, 1, 48},        {"cyan-blue", 0x2080C0, 0, 48},
+        {"mid grey", 0x808080, 0, 24}, {"dark brown", 0x604020, 2, 32}, {"light green", 0xA0D0A0, 2, 32},
     };
     for (const colour_case& k : cases) {
         SCOPED_TRACE(k.what);
         uint32_t cmyk = 0, back = 0;
         const uint32_t rgb = 0xAB000000u | k.rgb; // the top byte is not looked at
         rgb_to_cmyk_pixels(&rgb, &cmyk, 1);
-        for (int shift = 0; shift <= 24; shift += 8)
-            EXPECT_NEAR(int((cmyk >> shift) & 0xFF), int((k.cmyk >> shift) & 0xFF), 2) << std::hex << cmyk;
+        int most = -1, amount = 0;
+        for (int p = 0; p < 4; ++p)
+            if (int ink = int(cmyk >> (24 - 8 * p) & 0xFF); ink > amount) most = p, amount = ink;
+        EXPECT_EQ(most, k.most_ink) << std::hex << cmyk;
         cmyk_to_rgb_pixels(&cmyk, &back, 1);
         EXPECT_EQ(back >> 24, 0u);
         for (int shift = 0; shift <= 16; shift += 8)
-            EXPECT_NEAR(int((back >> shift) & 0xFF), int((k.rgb >> shift) & 0xFF), 3) << std::hex << back;
+            EXPECT_NEAR(int((back >> shift) & 0xFF), int((k.rgb >> shift) & 0xFF), k.round_trip)
+                << std::hex << back;
     }
     // A row converts in place, the same colour twice from the one-pixel cache.
     uint32_t row[3] = {0xFF0000, 0xFF0000, 0xFFFFFF};
     rgb_to_cmyk_pixels(row, row, 3);
     EXPECT_EQ(row[0], row[1]);
-    EXPECT_NEAR(int(row[0] >> 16 & 0xFF), 255, 2);
+    EXPECT_GT(int(row[0] >> 16 & 0xFF), 200) << "red is mostly magenta";
     EXPECT_EQ(row[2], 0u);
 }
 
 // The printable colours: a colour goes to inks and back while the option is on and tables are loaded.
 TEST_F(SeparationTableLoads, PrintableColoursGoThroughTheInks) {
+    // What the standard set's inks make of a colour: to CMYK and back.
+    auto through_inks = [](uint32_t colour) {
+        uint32_t inks = 0, back = 0;
+        rgb_to_cmyk_pixels(&colour, &inks, 1);
+        cmyk_to_rgb_pixels(&inks, &back, 1);
+        return back;
+    };
+    ASSERT_TRUE(load_separation_tables(kStandardSeparations));
+    const uint32_t red = through_inks(0xFF0000), grey = through_inks(0x808080);
+    EXPECT_NE(red, 0xFF0000u) << "pure red lies outside what the press prints";
     struct printable_case {
         const char* what;
         bool on, tables;
@@ -210,8 +222,8 @@ TEST_F(SeparationTableLoads, PrintableColoursGoThroughTheInks) {
     } cases[] = {
         {"off", false, true, 0xFFFF0000, 0xFFFF0000},
         {"on without tables", true, false, 0xFFFF0000, 0xFFFF0000},
-        {"on, red", true, true, 0xFFFF0000, 0x00FE0000},
-        {"on, mid grey", true, true, 0x12808080, 0x00808080},
+        {"on, red", true, true, 0xFFFF0000, red},
+        {"on, mid grey", true, true, 0x12808080, grey},
     };
     for (const printable_case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -223,10 +235,7 @@ TEST_F(SeparationTableLoads, PrintableColoursGoThroughTheInks) {
         uint32_t colour = k.colour;
         limit_to_printable(&colour);
         printable_colors_on = 0;
-        EXPECT_EQ(colour >> 24, k.limited >> 24);
-        for (int shift = 0; shift <= 16; shift += 8)
-            EXPECT_NEAR(int((colour >> shift) & 0xFF), int((k.limited >> shift) & 0xFF), 2)
-                << std::hex << colour;
+        EXPECT_EQ(colour, k.limited) << std::hex << colour;
     }
 }
 

@@ -511,8 +511,8 @@ struct separation_fixture {
         put_ext(r, at + 24, sum > 0 ? green / sum : 0);
     }
     static bool load() {
-        std::vector<uint8_t> setup(kSeparationSetupSize, 0), model(kSeparationModelHead + 8, 0);
-        const uint16_t setup_flags = 0x0018, n = 1;
+        std::vector<uint8_t> setup(kSeparationSetupSize, 0), model(kSeparationModelHead + 8 * 8, 0);
+        const uint16_t setup_flags = 0x0018, n = 2; // the least grid
         std::memcpy(setup.data(), &setup_flags, 2);
         for (int ink = 0; ink < 4; ++ink)
             for (int v = 0; v < 256; ++v) {
@@ -575,15 +575,29 @@ TEST_F(TiffFiles, CmykLoadsTheStandardSeparationsForTheFile) {
     struct row {
         const char* what;
         uint8_t c, m, y, k;
-        uint32_t with_standard, without; // 0x00RRGGBB
+        uint32_t without; // 0x00RRGGBB
     } rows[] = {
-        {"paper", 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF},
-        {"cyan", 255, 0, 0, 0, 0x00FFFF, 0x00FFFF},
-        {"half magenta", 0, 128, 0, 0, 0xFF7FFF, 0xFF7FFF},
-        {"half cyan over half black", 128, 0, 0, 128, 0x3F7F7F, 0x007F7F},
-        {"half cyan over a quarter black", 128, 0, 0, 64, 0x5FBFBF, 0x3FBFBF},
-        {"black", 0, 0, 0, 255, 0x000000, 0x000000},
+        {"paper", 0, 0, 0, 0, 0xFFFFFF},
+        {"cyan", 255, 0, 0, 0, 0x00FFFF},
+        {"half magenta", 0, 128, 0, 0, 0xFF7FFF},
+        {"half cyan over half black", 128, 0, 0, 128, 0x007F7F},
+        {"half cyan over a quarter black", 128, 0, 0, 64, 0x3FBFBF},
+        {"black", 0, 0, 0, 255, 0x000000},
     };
+    // What the standard set makes of each row: the reader's pixels go through it.
+    std::vector<uint32_t> with_standard;
+    {
+        print_resources::scope tables(print_resources::shipped_path());
+        ASSERT_TRUE(load_separation_tables(kStandardSeparations));
+        for (const row& r : rows) {
+            const uint32_t inks = uint32_t(r.c) << 24 | uint32_t(r.m) << 16 | uint32_t(r.y) << 8 | r.k;
+            uint32_t rgb = 0;
+            ASSERT_TRUE(cmyk_to_rgb_pixels(&inks, &rgb, 1));
+            with_standard.push_back(rgb);
+        }
+        EXPECT_GE(with_standard.front() & 0xFF, 0xFDu) << "paper is white";
+        EXPECT_LT(with_standard.back() >> 16, 0x40u) << "black ink is dark";
+    }
     Bytes strip;
     for (const row& r : rows)
         strip.insert(strip.end(), {r.c, r.m, r.y, r.k});
@@ -610,7 +624,7 @@ TEST_F(TiffFiles, CmykLoadsTheStandardSeparationsForTheFile) {
         ASSERT_EQ(got.size(), std::size(rows));
         for (size_t i = 0; i < got.size(); ++i) {
             SCOPED_TRACE(rows[i].what);
-            const uint32_t want = u.print_resources ? rows[i].with_standard : rows[i].without;
+            const uint32_t want = u.print_resources ? with_standard[i] : rows[i].without;
             for (int shift = 0; shift <= 16; shift += 8)
                 EXPECT_NEAR(int((got[i] >> shift) & 0xFF), int((want >> shift) & 0xFF), 2)
                     << std::hex << got[i];
@@ -639,23 +653,25 @@ int32_t separations_plugin_entry(const char* selector, void* message) {
     if (s == kSelectorCmykToRgbPixels) {
         log.selectors.push_back(s);
         auto* m = static_cast<color_pixel_message*>(message);
+        const auto* in = static_cast<const uint32_t*>(m->source);
+        auto* out = static_cast<uint32_t*>(m->destination);
         for (int32_t i = 0; i < m->count; ++i)
-            m->destination[i] = ~m->source[i] >> 8;
+            out[i] = ~in[i] >> 8;
     }
     return 0;
 }
 
-// Reading and writing a TIFF first ask the chosen colour plug-in whether it converts for separations;
-// when it does, CMYK pixels go through it; when it is missing, cannot be loaded or declines, colour
-// management is turned off and the pixels take the conversion without tables.
+// Reading and writing a TIFF first ask the colour plug-in whether it converts for separations; when it
+// does, the conversions take it (active_conversion_plugin) and CMYK pixels go through it; when it is
+// missing, cannot be loaded or declines, they do not, and the pixels take the conversion without tables.
 TEST_F(TiffFiles, CmykGoesThroughAColourPlugInThatConvertsForSeparations) {
     constexpr char kModule[] = "separations test module";
     ASSERT_TRUE(register_plugin_module(kModule, separations_plugin_entry));
     suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
     suite_plugin* unloadable = new_suite_plugin("no such module", "Broken", "Broken");
     ASSERT_TRUE(plugin && unloadable);
-    add_layer_plugin(plugin);
-    add_layer_plugin(unloadable);
+    add_suite_plugin(plugin);
+    add_suite_plugin(unloadable);
     auto number_of = [](suite_plugin* p) {
         int16_t n = 1;
         while (nth_suite_plugin(n) && nth_suite_plugin(n) != p)
@@ -691,8 +707,8 @@ TEST_F(TiffFiles, CmykGoesThroughAColourPlugInThatConvertsForSeparations) {
             SCOPED_TRACE(writing ? "writing" : "reading");
             separations_plugin() = separations_plugin_log{};
             separations_plugin().offers = k.offers;
-            color_plugin_index = k.chosen ? number_of(k.chosen) : k.number;
-            const int16_t chosen = color_plugin_index;
+            color_plugin_number = k.chosen ? number_of(k.chosen) : k.number;
+            const int16_t chosen = color_plugin_number;
             if (writing) {
                 canvas* c = doctest::make_canvas(4, 4, dir_, "written.tif");
                 EXPECT_EQ(write_tiff_document(c, false, false), 0);
@@ -707,8 +723,10 @@ TEST_F(TiffFiles, CmykGoesThroughAColourPlugInThatConvertsForSeparations) {
                 dispose_picture(c);
                 EXPECT_EQ(separations_plugin().selectors, k.selectors);
             }
-            EXPECT_EQ(color_plugin_index, k.stays_on ? chosen : 0);
-            color_plugin_index = 0;
+            EXPECT_EQ(active_conversion_plugin, k.stays_on ? chosen : 0);
+            EXPECT_EQ(color_plugin_number, chosen) << "the files never change the colour plug-in";
+            color_plugin_number = 0;
+            active_conversion_plugin = 0;
         }
     }
     dispose_suite_plugin(unloadable);

@@ -252,7 +252,7 @@ TEST_F(AcquiredRows, ColourManagementCorrectsTheRowsThroughTheColourPlugIn) {
     ASSERT_TRUE(register_plugin_module(kModule, colour_plugin_entry));
     suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
     ASSERT_NE(plugin, nullptr);
-    add_layer_plugin(plugin);
+    add_suite_plugin(plugin);
     int16_t number = 1;
     while (nth_suite_plugin(number) && nth_suite_plugin(number) != plugin)
         ++number;
@@ -293,9 +293,9 @@ TEST_F(AcquiredRows, ColourManagementCorrectsTheRowsThroughTheColourPlugIn) {
         for (uint32_t p : received)
             rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
         put_acquired_rgb_rows(3, 0, 2, 0, 9, rgb.data());
-        color_plugin_index = k.plugin_index < 0 ? number : k.plugin_index;
+        color_plugin_number = k.plugin_index < 0 ? number : k.plugin_index;
         colour_correct_acquired_image();
-        color_plugin_index = 0;
+        color_plugin_number = 0;
         EXPECT_EQ(colour_plugin().selectors, k.selectors);
         EXPECT_EQ(pixels(), k.pixels);
         for (size_t i = 0; i < colour_plugin().counts.size(); ++i) {

@@ -1,3 +1,0 @@
-#include "ColorManagement/gradient_choices.h"
-
-void printable_colors_effect(int16_t) {}
