@@ -5,6 +5,7 @@
 // renames it. Command state 65 says whether it shows. And the Find Swatch dialog (133), which finds a
 // swatch by colour or by part of its name.
 #include <cstdint>
+#include <string>
 
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_types.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "Base/opcode_flags.h"
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr uint16_t kEnforcePrintablesOpcode = 10;
-constexpr uint16_t kNeedsDocument = 0x2; // the opcode needs a document
 constexpr int16_t kEnforcePrintablesDialog = 104, kPreviewItem = 3;
 constexpr int16_t kEnforcePrintablesUndo = 10;
 constexpr int16_t kMessages = 1, kSeparationSetName = 190, kProgressTitle = 191;
@@ -72,7 +72,7 @@ bool enforce_printables_row(const effect_row_call& call) {
 
 const effect_declaration enforce_printables_effect{
     .opcode = kEnforcePrintablesOpcode,
-    .opcode_flags = kNeedsDocument,
+    .opcode_flags = opcode_needs_document,
     .script_name = "enforce_printables",
     .dialog = kEnforcePrintablesDialog,
     .preview_item = kPreviewItem,

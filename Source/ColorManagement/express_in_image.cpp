@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "Base/command_guids.h"
+#include "Base/opcode_flags.h"
 #include "ColorManagement/gradient_record.h"
 
 express_in_image_params express_in_image_kept;
@@ -15,7 +16,6 @@ constexpr int16_t kSliderTitles = 2, kBiasTitle = 101;
 constexpr int16_t kBiasName = 134;
 constexpr int16_t kExpressCatalogueEntry = 137, kExpressNamedCommand = 129;
 constexpr uint16_t kExpressOpcode = 148, kLegacyOpcode = 125;
-constexpr uint16_t kNeedsDocument = 0x2;
 
 constexpr effect_field kExpressFields[] = {
     {.keyword = "bias",
@@ -90,7 +90,7 @@ const effect_declaration express_in_image_effect{
     .catalogue_position = kExpressCatalogueEntry,
     .named_command = kExpressNamedCommand,
     .opcode = kExpressOpcode,
-    .opcode_flags = kNeedsDocument,
+    .opcode_flags = opcode_needs_document,
     .script_name = "new_express_in_image",
     .dialog = kExpressDialog,
     .preview_item = kExpressPreviewItem,
@@ -110,7 +110,7 @@ const effect_declaration express_in_image_effect{
 // Played only: no menu row, no dialog.
 const effect_declaration express_in_image_legacy_effect{
     .opcode = kLegacyOpcode,
-    .opcode_flags = kNeedsDocument,
+    .opcode_flags = opcode_needs_document,
     .script_name = "express_in_image",
     .target = effect_target::layer_pixels,
     .undo_command = int16_t(kLegacyOpcode),

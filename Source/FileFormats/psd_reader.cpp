@@ -47,9 +47,7 @@ constexpr uint32_t kKnotUnlinked = 0x110000u;
 
 // ---- The colour plug-in's import selectors ----
 
-inline constexpr char kSelectorSetImportProfile[] = "Set Import Profile";
-inline constexpr char kSelectorPrepareTransforms[] = "Prepare IE Transforms";
-inline constexpr char kSelectorDoImportTransform[] = "Do Import Transform";
+// The selectors are color_plugin_choice.h's; the blocks as the plug-in reads them.
 
 struct import_profile_message {
     suite_message header;
@@ -134,7 +132,7 @@ bool psd_work::prepare_plugin(int32_t channels) {
     prepare_transforms_message m{};
     m.channels = channels;
     // Without the plug-in's transforms the file is read by the program's own conversions.
-    if (send_plugin_selector(plugin, kSelectorPrepareTransforms, &m) != 0) plugin = nullptr;
+    if (send_plugin_selector(plugin, kSelectorPrepareImportTransforms, &m) != 0) plugin = nullptr;
     return plugin != nullptr;
 }
 

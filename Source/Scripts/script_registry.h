@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <span>
 
+#include "Base/opcode_flags.h"
+
 struct script_session;
 struct script_token;
 
@@ -38,16 +40,6 @@ struct script_value_entry {
     uint16_t flags;
 };
 
-// Need flags of an opcode, checked by the player.
-constexpr uint16_t opcode_needs_document = 0x2;
-constexpr uint16_t opcode_needs_layer = 0x4;
-constexpr uint16_t opcode_needs_selection_or_layer = 0x8;
-constexpr uint16_t opcode_needs_mask_selection = 0x10;
-constexpr uint16_t opcode_needs_clipboard = 0x20;
-constexpr uint16_t opcode_needs_undo = 0x40;
-constexpr uint16_t opcode_needs_water_color_layer = 0x80;
-constexpr uint16_t opcode_no_single_step = 0x100;
-constexpr uint16_t opcode_reserved = 0x4000;
 // Play flags (the extra flags).
 constexpr uint16_t opcode_changes_documents = 0x1;
 constexpr uint16_t opcode_makes_new_document = 0x8;

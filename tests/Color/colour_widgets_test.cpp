@@ -248,7 +248,7 @@ TEST_F(SwatchPixels, WithOutputPreviewOnTheSwatchesPassThroughThePlugIn) {
     ASSERT_TRUE(register_plugin_module(kModule, output_preview_entry));
     suite_plugin* plugin = new_suite_plugin(kModule, "Output Preview", "Output Preview");
     ASSERT_NE(plugin, nullptr);
-    add_layer_plugin(plugin);
+    add_suite_plugin(plugin);
     saved_globals kept{color_plugin_number};
     int16_t n = 1;
     while (nth_suite_plugin(n) != plugin)

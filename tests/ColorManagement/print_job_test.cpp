@@ -338,7 +338,7 @@ TEST_F(PrintJob, SeparationPagesTwoToThreeAreTheMagentaAndYellowPlates) {
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
     const std::string ps = printed(".ps");
     ASSERT_TRUE(fs::exists(ps));
-    EXPECT_FALSE(separation_tables_held()) << "the job let go of the tables it loaded";
+    EXPECT_FALSE(separation_tables_loaded()) << "the job let go of the tables it loaded";
     const std::string keep = output_folder() + "/page_mode3";
     fs::copy_file(ps, keep + ".ps", fs::copy_options::overwrite_existing);
     const std::vector<std::string> pages = render(ps, keep, true);

@@ -1092,7 +1092,7 @@ TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
     ASSERT_TRUE(register_plugin_module(kModule, import_plugin_entry));
     suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
     ASSERT_NE(plugin, nullptr);
-    add_layer_plugin(plugin);
+    add_suite_plugin(plugin);
     int16_t number = 1;
     while (nth_suite_plugin(number) && nth_suite_plugin(number) != plugin)
         ++number;
