@@ -136,12 +136,32 @@ void emit_ps_text_resource(int16_t id) {
 std::string format_ps_numbers(const char* format, const double* values, int count) {
     if (!format || !*format) return {};
     const int n = floating_conversions(format);
-    if (n < 0 || n > count) return {};
-    double v[4] = {0, 0, 0, 0};
-    for (int i = 0; i < std::min(count, 4); ++i)
+    if (n < 0 || n > count || n > kMostPsNumbers) return {};
+    double v[kMostPsNumbers] = {};
+    for (int i = 0; i < std::min(count, kMostPsNumbers); ++i)
         v[i] = values[i];
     char out[512];
-    const int written = std::snprintf(out, sizeof out, format, v[0], v[1], v[2], v[3]);
+    const int written = std::snprintf(out, sizeof out, format, v[0], v[1], v[2], v[3], v[4], v[5]);
+    if (written < 0) return {};
+    return std::string(out, size_t(std::min<int>(written, int(sizeof out) - 1)));
+}
+
+std::string format_ps_texts(const char* format, const std::string* texts, int count) {
+    if (!format || !*format || count < 0 || count > 4) return {};
+    int n = 0;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        if (*p != 's') return {};
+        ++n;
+    }
+    if (n != count) return {};
+    const char* t[4] = {"", "", "", ""};
+    for (int i = 0; i < count; ++i)
+        t[i] = texts[i].c_str();
+    char out[1200];
+    const int written = std::snprintf(out, sizeof out, format, t[0], t[1], t[2], t[3]);
     if (written < 0) return {};
     return std::string(out, size_t(std::min<int>(written, int(sizeof out) - 1)));
 }
@@ -258,24 +278,12 @@ void emit_plate_bar(int16_t p, double x, double y, double w, double h, ps_sink s
     Str255 date{}, time{};
     format_date(now, 0, date);
     format_time(now, true, time);
-    const std::string format = ps_string(63);
     // Item 63 takes four texts, each in a string literal.
-    int texts = 0;
-    for (size_t i = 0; i + 1 < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        if (format[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        if (format[i + 1] != 's') return;
-        ++texts;
-    }
-    if (texts != 4) return;
-    const std::string a = ps_literal_text(document_name), b = ps_literal_text(pstring_text(date)),
-                      c = ps_literal_text(pstring_text(time)), d = ps_literal_text(label);
-    char out[1200];
-    std::snprintf(out, sizeof out, format.c_str(), a.substr(0, 255).c_str(), b.c_str(), c.c_str(), d.c_str());
-    sink(out);
+    const std::string texts[] = {ps_literal_text(document_name).substr(0, 255),
+                                 ps_literal_text(pstring_text(date)), ps_literal_text(pstring_text(time)),
+                                 ps_literal_text(label)};
+    const std::string caption = format_ps_texts(ps_string(63), texts, 4);
+    if (!caption.empty()) sink(caption.c_str());
 }
 
 void invert_bytes(uint8_t* bytes, int32_t count) {

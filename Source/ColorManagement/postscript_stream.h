@@ -35,8 +35,12 @@ void emit_ps_item(int16_t n, ps_sink sink);
 void emit_ps_item2(int16_t n, ps_sink sink, double a, double b);
 void emit_ps_item3(int16_t n, ps_sink sink, double a, double b, double c);
 void emit_ps_item4(int16_t n, ps_sink sink, double a, double b, double c, double d);
-// The text formatted with those numbers under the same rule; empty when the format asks for others.
+// The text formatted with those numbers (at most kMostPsNumbers) under the same rule; empty when the
+// format asks for others.
+constexpr int kMostPsNumbers = 6;
 std::string format_ps_numbers(const char* format, const double* values, int count);
+// The text formatted with exactly count texts (at most 4), every conversion a plain %s; empty otherwise.
+std::string format_ps_texts(const char* format, const std::string* texts, int count);
 
 // Text from outside (document and layer names) made safe: in a "%%" comment, one line without control
 // characters; in a string literal, with \, ( and ) escaped.
