@@ -17,7 +17,6 @@ Handle g_carrier = nullptr;
 char g_item[256];
 constexpr int32_t kLongestText = 32767;
 constexpr int32_t kBlockPiece = 1024;
-constexpr int32_t kHexLineBytes = 32;
 constexpr ResType kTextType = 0x54455854;   // 'TEXT'
 constexpr ResType kScreenType = 0x53435245; // 'SCRE'
 
@@ -110,20 +109,23 @@ void emit_ps_block(const uint8_t* bytes, int32_t length) {
         carry(reinterpret_cast<const char*>(bytes) + at, std::min(kBlockPiece, length - at));
 }
 
-void emit_ps_hex(const uint8_t* bytes, int32_t count) {
+int32_t format_hex_line(const uint8_t* bytes, int32_t n, char* line) {
     static const char digits[] = "0123456789ABCDEF";
-    if (!bytes || count < 1) return;
-    char line[kHexLineBytes * 2 + 2];
-    for (int32_t at = 0; at < count; at += kHexLineBytes) {
-        const int32_t n = std::min(kHexLineBytes, count - at);
-        for (int32_t i = 0; i < n; ++i) {
-            line[i * 2] = digits[bytes[at + i] >> 4];
-            line[i * 2 + 1] = digits[bytes[at + i] & 15];
-        }
-        line[n * 2] = '\r';
-        line[n * 2 + 1] = '\n';
-        carry(line, n * 2 + 2);
+    n = std::clamp(n, 0, kPsHexLineBytes);
+    for (int32_t i = 0; i < n; ++i) {
+        line[i * 2] = digits[bytes[i] >> 4];
+        line[i * 2 + 1] = digits[bytes[i] & 15];
     }
+    line[n * 2] = '\r';
+    line[n * 2 + 1] = '\n';
+    return n * 2 + 2;
+}
+
+void emit_ps_hex(const uint8_t* bytes, int32_t count) {
+    if (!bytes || count < 1) return;
+    char line[kPsHexLineBytes * 2 + 2];
+    for (int32_t at = 0; at < count; at += kPsHexLineBytes)
+        carry(line, format_hex_line(bytes + at, std::min(kPsHexLineBytes, count - at), line));
 }
 
 void emit_ps_text_resource(int16_t id) {

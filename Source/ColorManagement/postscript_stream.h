@@ -26,6 +26,9 @@ void emit_ps_text(const char* text);
 void emit_ps_block(const uint8_t* bytes, int32_t length);
 // Lines of at most 32 bytes as upper-case hexadecimal digits, each line ended by CR LF.
 void emit_ps_hex(const uint8_t* bytes, int32_t count);
+// One such line of n bytes (at most kPsHexLineBytes) into line (room for 2 n + 2 characters); its length.
+constexpr int32_t kPsHexLineBytes = 32;
+int32_t format_hex_line(const uint8_t* bytes, int32_t n, char* line);
 // The 'TEXT' resource of that id, when there is one.
 void emit_ps_text_resource(int16_t id);
 

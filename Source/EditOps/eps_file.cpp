@@ -48,7 +48,6 @@ constexpr int16_t kCompositeProgress = 212;
 constexpr int16_t kEpsOptionsDialog = 79;
 constexpr int kPlates = 4; // no conversion offers six inks
 constexpr int32_t kHeaderSize = 32;
-constexpr int32_t kHexLineBytes = 32;
 constexpr int32_t kLongestSide = 32767;
 
 // Targets of write_eps_line.
@@ -268,19 +267,10 @@ eps_layout eps_file_layout(int32_t width, int32_t height, double resolution) {
 }
 
 void write_eps_hex(buffered_stream* stream, const uint8_t* bytes, int32_t count) {
-    static const char digits[] = "0123456789ABCDEF";
     if (!stream || !bytes || count < 1) return;
-    char text[kHexLineBytes * 2 + 2];
-    for (int32_t at = 0; at < count; at += kHexLineBytes) {
-        const int32_t n = std::min(kHexLineBytes, count - at);
-        for (int32_t i = 0; i < n; ++i) {
-            text[i * 2] = digits[bytes[at + i] >> 4];
-            text[i * 2 + 1] = digits[bytes[at + i] & 15];
-        }
-        text[n * 2] = '\r';
-        text[n * 2 + 1] = '\n';
-        stream_write(stream, text, n * 2 + 2);
-    }
+    char line[kPsHexLineBytes * 2 + 2];
+    for (int32_t at = 0; at < count; at += kPsHexLineBytes)
+        stream_write(stream, line, format_hex_line(bytes + at, std::min(kPsHexLineBytes, count - at), line));
 }
 
 void write_eps_line(const char* text, int16_t target) {

@@ -424,8 +424,8 @@ TEST_F(EpsFile, PreviewStripsAsImageMagickReadsThem) {
         if (r.strips == 1) {
             EXPECT_EQ(le_get32(offsets + 8), 152u + (r.count_type == 4 ? 8u : 6u))
                 << "the offset in its entry";
-            if (r.count_type == 4) EXPECT_EQ(le_get32(counts + 8), uint32_t(l.tw) * l.th * 3);
-            if (r.count_type == 3) EXPECT_EQ(le_get16(counts + 8), uint32_t(l.tw) * l.th * 3);
+            const uint32_t count = r.count_type == 4 ? le_get32(counts + 8) : le_get16(counts + 8);
+            EXPECT_EQ(count, uint32_t(l.tw) * l.th * 3) << "the count in its entry";
         } else if (r.strips == 2 && r.count_type == 3) {
             EXPECT_EQ(le_get16(counts + 8), strip_bytes) << "both counts in their entry";
             EXPECT_EQ(le_get16(counts + 10), uint32_t(l.tw) * (l.th - l.rows_per_strip) * 3);
