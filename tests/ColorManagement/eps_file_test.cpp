@@ -387,6 +387,39 @@ TEST_F(EpsFile, GreyCompositeAndNoCompositeInTheMainFile) {
     EXPECT_NE(read_file(plate_path(0)).find("drawimage"), std::string::npos);
 }
 
+// With the white background, pixels whose top byte says they are uncovered print as white paper, half
+// covered ones half toward it; without it their colour prints as it is.
+TEST_F(EpsFile, TheWhiteBackgroundBlendsUncoveredPixelsTowardWhite) {
+    if (image_tools::find_program("gs").empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    print_resources::scope tables(print_resources::shipped_path());
+    ASSERT_NO_FATAL_FAILURE(make_document(30, 10, 72));
+    std::vector<uint32_t> row(30);
+    for (int x = 0; x < 30; ++x)
+        row[size_t(x)] = x < 10 ? 0xFF000000u : x < 20 ? 0x80000000u : 0x00000000u;
+    for (int16_t y = 0; y < 10; ++y)
+        slot_database(doc->image_plane)->pb_put(y, 0, 30, row.data());
+    for (bool white : {false, true}) {
+        SCOPED_TRACE(white ? "white background" : "as it is");
+        eps_options.flags[eps_white_background] = white;
+        ASSERT_EQ(write_eps_file(doc), 0);
+        ASSERT_TRUE(render(plate_path(0), folder + "/black.png", "pnggray"));
+        int w = 0, h = 0;
+        const std::vector<uint32_t> plate = image_tools::pixels(folder + "/black.png", &w, &h);
+        ASSERT_EQ(w, 30);
+        const int uncovered = int(plate[5 * 30 + 5] & 0xFF), half = int(plate[5 * 30 + 15] & 0xFF),
+                  covered = int(plate[5 * 30 + 25] & 0xFF);
+        EXPECT_LT(covered, 64) << "black is inked";
+        if (white) {
+            EXPECT_EQ(uncovered, 255) << "white paper takes no black";
+            EXPECT_GT(half, covered + 32);
+            EXPECT_LT(half, 255);
+        } else {
+            EXPECT_EQ(uncovered, covered);
+            EXPECT_EQ(half, covered);
+        }
+    }
+}
+
 // Previews of one strip, two strips and many, with strips of more than 65535 bytes: ImageMagick reads each
 // as the composite, and the directory holds what fits in its entries.
 TEST_F(EpsFile, PreviewStripsAsImageMagickReadsThem) {
