@@ -50,6 +50,7 @@ strings 1 "Messages" {
   74: "The temporary file of the picture store is full. Save your work, then quit and free some disk space."
   75: "The temporary file of the picture store could not be written. Save your work and quit."
   76: "Draw a stroke here with your usual pressure and speed"
+  79: "Writing the separation plates..."
   83: " KB"
   84: " MB"
   86: "Choose the paper colour:"
@@ -75,6 +76,7 @@ strings 1 "Messages" {
   109: "BMP picture"
   112: "Expressing the texture..."
   113: "Opening the BMP file..."
+  116: "Writing the TIFF preview..."
   117: "The look library could not be opened."
   129: "Brush Library"
   132: "There is not enough memory to put the picture on the system clipboard."
@@ -111,6 +113,7 @@ strings 1 "Messages" {
   209: "The Photoshop document \"^0\" is compressed in a way that cannot be read."
   210: "The document stores its pixels in a form that cannot be read."
   211: "The TIFF file uses a colour model that cannot be read."
+  212: "Writing the composite image..."
   213: "The registration marks and the plate bar do not fit on the page; the plates are printed without them."
   214: "The picture does not fit on the page at this size: choose Fit to page or a larger paper."
   215: "Auto Brushwork cannot paint with a water brush: choose another variant."
@@ -313,6 +316,10 @@ strings 3 "Support Names" {
   11: "Print Resources"
   12: "Print Resources.rsr"
   17: "GessarySparlite.tmp"
+  22: ".K"
+  23: ".Y"
+  24: ".M"
+  25: ".C"
   26: "Images"
   27: "Images.prt"
   28: "Colors"
@@ -1676,6 +1683,33 @@ menu 177 "GIF Colours" {
   item "64 colours"
   item "128 colours"
   item "256 colours"
+}
+
+# The EPS options of an EPS file set: hexadecimal data (item 3), leaving out the language level comment
+# (4), two stored options (5, 7), the white background (6, dimmed), the spot type (pop-up 9 of menu 98,
+# titled by 8) and the composite preview: none, grey or colour (radio buttons 11 to 13, titled by 10).
+dialog 79 "EPS Options" {
+  bounds 100 160 360 520
+  title "EPS Options"
+  button "OK" 220 268 244 348
+  button "Cancel" 220 176 244 256
+  checkbox "Hex data" 16 16 32 200
+  checkbox "Leave out the language level" 36 16 52 340
+  checkbox "Keep halftone screens" 56 16 72 340
+  checkbox "White background" 76 16 92 340
+  checkbox "Keep transfer functions" 96 16 112 340
+  text "Spot type:" 122 16 140 100 disabled
+  popup 98 120 104 142 300
+  text "Preview:" 150 16 168 200 disabled
+  radio "No composite" 170 16 186 120
+  radio "Grey composite" 170 124 186 236
+  radio "Colour composite" 170 240 186 352
+}
+
+menu 98 "Spot Type" {
+  item "Round"
+  item "Ellipse"
+  item "Line"
 }
 
 # The JPEG options of Save and Save As: the four presets, the quality and smoothing sliders the program
@@ -3578,7 +3612,9 @@ resource 'PST2' 1 "Auto Brushwork" {
 
 # PostScript pages: the page items that are formatted with the page's numbers (in printer dots, from the
 # top left of the page) and together define "height", "fact" and the procedures the image rows, marks and
-# plate bar use.
+# plate bar use. EPS file sets: the comments of every file (72 to 93), and each image section (11 to 34,
+# 69, 71, 89) drawing iw x ih samples over the bounding box, the data following "drawimage" at once (raw
+# or hexadecimal rows); a colour composite's CMYK values come black first and are turned round (flip4).
 strings 5 "PostScript" {
   1: "%f %f qm %f %f ql\r"
   2: "stroke newpath %f %f qy %f 0 360 arc closepath\r"
@@ -3590,17 +3626,29 @@ strings 5 "PostScript" {
   8: "newpath 0 setgray 1 setlinewidth\r"
   9: "stroke 0 setgray\r"
   10: "gsave fill grestore stroke 1 setgray\r"
+  11: "/epssave save def\r"
   12: "/iw %f def /ih %f def /kx %f def\r"
   14: "/rowstr iw ncomp mul cvi string def\r"
   15: "/colour true def\r"
   16: "/colour false def\r"
   17: "/readrow { currentfile rowstr readhexstring pop } bind def\r"
+  18: "/readrow { currentfile rowstr readstring pop } bind def /drawimage { iw ih 8 [iw 0 0 ih neg 0 ih] { readrow flip4 } false 4 colorimage } bind def\r"
+  19: "/readrow { currentfile rowstr readstring pop } bind def /drawimage { iw ih 8 [iw 0 0 ih neg 0 ih] /readrow load image } bind def\r"
   20: "gsave\r"
   21: "/xpos %f def /ypos %f def xpos height ypos sub ih kx mul sub translate\r"
   22: "iw kx mul ih kx mul scale drawimage\r"
   23: "gsave /annotation_height %f def %f %f pop pop\r"
   24: "grestore\r"
   25: "gsave /qy { height exch sub } bind def /qm { qy moveto } bind def /ql { qy lineto } bind def\r"
+  26: "/iw %.0f def\r"
+  27: "/ih %.0f def\r"
+  28: "/bw %.0f def\r"
+  29: "/bh %.0f def\r"
+  30: "/rowstr %.0f string def\r"
+  31: "%%%% image section\r"
+  32: "0 %.0f translate %f %f neg scale %.0f %.0f translate\r"
+  33: "%.0f %.0f translate %f %f neg scale 0 %.0f translate\r"
+  34: "bw bh scale /readrow { currentfile rowstr readhexstring pop } bind def\r"
   37: "%f %f /spot load setscreen\r"
   38: "1 %f sub setgray %f %f patch\r"
   39: "%f %f %f pop pop pop\r"
@@ -3627,8 +3675,31 @@ strings 5 "PostScript" {
   63: "(%s   %s %s   %s) show\r"
   64: "/height %f def /fact { height ypos 2 mul sub height div } def\r"
   65: "/drawimage { iw ih 8 [iw 0 0 ih neg 0 ih] /readrow load image } bind def\r"
-  66: "/drawimage { iw ih 8 [iw 0 0 ih neg 0 ih] /readrow load false 4 colorimage } bind def\r"
+  66: "/drawimage { iw ih 8 [iw 0 0 ih neg 0 ih] { readrow flip4 } false 4 colorimage } bind def\r"
   67: "/drawimage { iw ih 8 [iw 0 0 ih neg 0 ih] /readrow load false 3 colorimage } bind def\r"
+  69: "/flip4 { 0 4 2 index length 1 sub { /fi exch def dup fi get 1 index fi 3 add get 2 index fi 3 -1 roll put 1 index fi 3 add 3 -1 roll put dup fi 1 add get 1 index fi 2 add get 2 index fi 1 add 3 -1 roll put 1 index fi 2 add 3 -1 roll put } for } bind def\r"
+  71: "epssave restore\r"
+  72: "%%!PS-Adobe-3.0 EPSF-3.0\r"
+  74: "%%%%Title: %s\r"
+  75: "%%%%CreationDate: %s %s\r"
+  76: "%%%%BoundingBox: 0 0 %.0f %.0f\r"
+  77: "%%%%LanguageLevel: 2\r"
+  78: "%%%%ColorSeparation: main file\r"
+  79: "%%%%PlateColor: Black\r"
+  80: "%%%%PlateColor: Yellow\r"
+  81: "%%%%PlateColor: Magenta\r"
+  82: "%%%%PlateColor: Cyan\r"
+  83: "%%%%BlackPlate: %s\r"
+  84: "%%%%YellowPlate: %s\r"
+  85: "%%%%MagentaPlate: %s\r"
+  86: "%%%%CyanPlate: %s\r"
+  87: "%%%%EndComments\r"
+  88: "%%%% no composite image: the plate files hold the picture\r"
+  89: "drawimage"
+  90: "%%%%DocumentProcessColors: Cyan Magenta Yellow Black\r"
+  91: "%%%%DocumentData: Clean7Bit\r"
+  92: "%%%%DocumentData: Binary\r"
+  93: "%%%%Creator: Gessary Sparlite\r"
 }
 
 # The procedures of shape paths: begin and end a shape, move, curve, close, stroke (cap, join, width),

@@ -25,8 +25,6 @@
 #include "Scripts/script_token.h"
 #include "Strokes/impasto_script_commands.h"
 
-eps_option_state eps_options;
-
 namespace {
 
 constexpr uint16_t kChangeFileOpcode = 59;

@@ -4,6 +4,8 @@
 // "change_file" (the active document by name).
 #include <cstdint>
 
+#include "EditOps/eps_file.h"
+
 struct script_session;
 struct script_token;
 
@@ -26,11 +28,4 @@ void record_new_3();
 // Records a "save_as_eps" token with the current EPS options.
 void record_save_as_eps(const unsigned char* path, int16_t type, int16_t flags);
 
-// The EPS options a "save_as_eps" token carries: seven option flags (bits 0 to 6 of its flags2) and the
-// spot type.
-struct eps_option_state {
-    uint8_t flags[7] = {};
-    int16_t spot_type = 0;
-    uint8_t interactive = 1;
-};
-extern eps_option_state eps_options;
+// The EPS options a "save_as_eps" token carries are the EPS writer's (eps_options, EditOps/eps_file.h).

@@ -17,7 +17,6 @@ Handle g_carrier = nullptr;
 char g_item[256];
 constexpr int32_t kLongestText = 32767;
 constexpr int32_t kBlockPiece = 1024;
-constexpr int32_t kHexLineBytes = 32;
 constexpr ResType kTextType = 0x54455854;   // 'TEXT'
 constexpr ResType kScreenType = 0x53435245; // 'SCRE'
 
@@ -110,20 +109,23 @@ void emit_ps_block(const uint8_t* bytes, int32_t length) {
         carry(reinterpret_cast<const char*>(bytes) + at, std::min(kBlockPiece, length - at));
 }
 
-void emit_ps_hex(const uint8_t* bytes, int32_t count) {
+int32_t format_hex_line(const uint8_t* bytes, int32_t n, char* line) {
     static const char digits[] = "0123456789ABCDEF";
-    if (!bytes || count < 1) return;
-    char line[kHexLineBytes * 2 + 2];
-    for (int32_t at = 0; at < count; at += kHexLineBytes) {
-        const int32_t n = std::min(kHexLineBytes, count - at);
-        for (int32_t i = 0; i < n; ++i) {
-            line[i * 2] = digits[bytes[at + i] >> 4];
-            line[i * 2 + 1] = digits[bytes[at + i] & 15];
-        }
-        line[n * 2] = '\r';
-        line[n * 2 + 1] = '\n';
-        carry(line, n * 2 + 2);
+    n = std::clamp(n, 0, kPsHexLineBytes);
+    for (int32_t i = 0; i < n; ++i) {
+        line[i * 2] = digits[bytes[i] >> 4];
+        line[i * 2 + 1] = digits[bytes[i] & 15];
     }
+    line[n * 2] = '\r';
+    line[n * 2 + 1] = '\n';
+    return n * 2 + 2;
+}
+
+void emit_ps_hex(const uint8_t* bytes, int32_t count) {
+    if (!bytes || count < 1) return;
+    char line[kPsHexLineBytes * 2 + 2];
+    for (int32_t at = 0; at < count; at += kPsHexLineBytes)
+        carry(line, format_hex_line(bytes + at, std::min(kPsHexLineBytes, count - at), line));
 }
 
 void emit_ps_text_resource(int16_t id) {
@@ -136,12 +138,32 @@ void emit_ps_text_resource(int16_t id) {
 std::string format_ps_numbers(const char* format, const double* values, int count) {
     if (!format || !*format) return {};
     const int n = floating_conversions(format);
-    if (n < 0 || n > count) return {};
-    double v[4] = {0, 0, 0, 0};
-    for (int i = 0; i < std::min(count, 4); ++i)
+    if (n < 0 || n > count || n > kMostPsNumbers) return {};
+    double v[kMostPsNumbers] = {};
+    for (int i = 0; i < std::min(count, kMostPsNumbers); ++i)
         v[i] = values[i];
     char out[512];
-    const int written = std::snprintf(out, sizeof out, format, v[0], v[1], v[2], v[3]);
+    const int written = std::snprintf(out, sizeof out, format, v[0], v[1], v[2], v[3], v[4], v[5]);
+    if (written < 0) return {};
+    return std::string(out, size_t(std::min<int>(written, int(sizeof out) - 1)));
+}
+
+std::string format_ps_texts(const char* format, const std::string* texts, int count) {
+    if (!format || !*format || count < 0 || count > 4) return {};
+    int n = 0;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        if (*p != 's') return {};
+        ++n;
+    }
+    if (n != count) return {};
+    const char* t[4] = {"", "", "", ""};
+    for (int i = 0; i < count; ++i)
+        t[i] = texts[i].c_str();
+    char out[1200];
+    const int written = std::snprintf(out, sizeof out, format, t[0], t[1], t[2], t[3]);
     if (written < 0) return {};
     return std::string(out, size_t(std::min<int>(written, int(sizeof out) - 1)));
 }
@@ -258,24 +280,12 @@ void emit_plate_bar(int16_t p, double x, double y, double w, double h, ps_sink s
     Str255 date{}, time{};
     format_date(now, 0, date);
     format_time(now, true, time);
-    const std::string format = ps_string(63);
     // Item 63 takes four texts, each in a string literal.
-    int texts = 0;
-    for (size_t i = 0; i + 1 < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        if (format[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        if (format[i + 1] != 's') return;
-        ++texts;
-    }
-    if (texts != 4) return;
-    const std::string a = ps_literal_text(document_name), b = ps_literal_text(pstring_text(date)),
-                      c = ps_literal_text(pstring_text(time)), d = ps_literal_text(label);
-    char out[1200];
-    std::snprintf(out, sizeof out, format.c_str(), a.substr(0, 255).c_str(), b.c_str(), c.c_str(), d.c_str());
-    sink(out);
+    const std::string texts[] = {ps_literal_text(document_name).substr(0, 255),
+                                 ps_literal_text(pstring_text(date)), ps_literal_text(pstring_text(time)),
+                                 ps_literal_text(label)};
+    const std::string caption = format_ps_texts(ps_string(63), texts, 4);
+    if (!caption.empty()) sink(caption.c_str());
 }
 
 void invert_bytes(uint8_t* bytes, int32_t count) {

@@ -26,6 +26,9 @@ void emit_ps_text(const char* text);
 void emit_ps_block(const uint8_t* bytes, int32_t length);
 // Lines of at most 32 bytes as upper-case hexadecimal digits, each line ended by CR LF.
 void emit_ps_hex(const uint8_t* bytes, int32_t count);
+// One such line of n bytes (at most kPsHexLineBytes) into line (room for 2 n + 2 characters); its length.
+constexpr int32_t kPsHexLineBytes = 32;
+int32_t format_hex_line(const uint8_t* bytes, int32_t n, char* line);
 // The 'TEXT' resource of that id, when there is one.
 void emit_ps_text_resource(int16_t id);
 
@@ -35,8 +38,12 @@ void emit_ps_item(int16_t n, ps_sink sink);
 void emit_ps_item2(int16_t n, ps_sink sink, double a, double b);
 void emit_ps_item3(int16_t n, ps_sink sink, double a, double b, double c);
 void emit_ps_item4(int16_t n, ps_sink sink, double a, double b, double c, double d);
-// The text formatted with those numbers under the same rule; empty when the format asks for others.
+// The text formatted with those numbers (at most kMostPsNumbers) under the same rule; empty when the
+// format asks for others.
+constexpr int kMostPsNumbers = 6;
 std::string format_ps_numbers(const char* format, const double* values, int count);
+// The text formatted with exactly count texts (at most 4), every conversion a plain %s; empty otherwise.
+std::string format_ps_texts(const char* format, const std::string* texts, int count);
 
 // Text from outside (document and layer names) made safe: in a "%%" comment, one line without control
 // characters; in a string literal, with \, ( and ) escaped.

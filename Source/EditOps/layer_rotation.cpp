@@ -26,6 +26,7 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
+#include "Scripts/undo_steps.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/selection_command_services.h"
 #include "Shapes/shape_layer.h"
