@@ -26,6 +26,7 @@
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_input.h"
 #include "WetMedia/plugin_layer_calls.h"
+#include "WetMedia/water_color_layer.h"
 #include "WetMedia/wet_layer_creation.h"
 
 uint8_t played_plugin_brush_record[16];
@@ -89,7 +90,7 @@ bool check_wet_media() {
             return false;
         }
         if (!is_kind(current_layer(), picture_kind_water_color)) {
-            if (!add_water_color_layer(1, 0)) {
+            if (!add_water_color_layer()) {
                 report_error(kErrorLayerNotMade);
                 return false;
             }
