@@ -141,7 +141,7 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
         if (method == WetMethod::lift) target.deposited_db->pb_get(short(y), short(a), short(n), deposited);
         int lo = n, hi = -1;
         for (int i = 0; i < n; ++i) {
-            const float c = cov[i];
+            const float c = std::min(cov[i], 1.0f);
             if (!(c > 0.0f)) continue;
             lo = std::min(lo, i);
             hi = i;
