@@ -42,13 +42,16 @@ bool prepare() {
     static bool ready = false;
     if (ready) return true;
     if (!start_scratch_tiles("water_color_bench")) return false;
-    for (int i = 0; i < 256; ++i) g_absorbance[i] = int16_t((255 - i) * 4);
-    for (int i = 0; i < 2048; ++i) g_density[i] = uint8_t(i >= 1020 ? 0 : 255 - i / 4);
+    for (int i = 0; i < 256; ++i)
+        g_absorbance[i] = int16_t((255 - i) * 4);
+    for (int i = 0; i < 2048; ++i)
+        g_density[i] = uint8_t(i >= 1020 ? 0 : 255 - i / 4);
     engine_color_state.absorbance = g_absorbance;
     engine_color_state.density = g_density;
     static Handle grain = NewHandleClear(128 * 128);
     if (grain == nullptr) return false;
-    for (int i = 0; i < 128 * 128; ++i) reinterpret_cast<uint8_t*>(*grain)[i] = uint8_t((i * 2654435761u) >> 24);
+    for (int i = 0; i < 128 * 128; ++i)
+        reinterpret_cast<uint8_t*>(*grain)[i] = uint8_t((i * 2654435761u) >> 24);
     current_paper_grain = paper_grain_state{128, 128, 128, 0, 0, 0, 0, 0, grain};
     kit_random_state = {12345, 1.0f / 2147483648.0f, 1};
     build_random_float_table(kRandomFloatCount);
@@ -61,7 +64,8 @@ water_color_layer* wet_layer() {
     const Rect r{0, 0, kSide, kSide};
     water_color_layer* layer = new_water_color_layer(nullptr, &r);
     if (layer == nullptr) return nullptr;
-    std::vector<uint32_t> water(size_t(layer->width)), pigment(size_t(layer->width)), deposit(size_t(layer->width));
+    std::vector<uint32_t> water(size_t(layer->width)), pigment(size_t(layer->width)),
+        deposit(size_t(layer->width));
     uint32_t x = 7;
     for (int v = 0; v < layer->height; ++v) {
         for (int h = 0; h < layer->width; ++h) {
@@ -117,7 +121,8 @@ void BM_diffuse_water_color_step(benchmark::State& state) {
         diffuse_water_color_step(layer, &out);
         benchmark::DoNotOptimize(out);
     }
-    state.counters["steps_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["steps_per_second"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     dispose_layer(layer);
 }
 
@@ -139,7 +144,8 @@ void BM_plain_transcription(benchmark::State& state) {
         plainwc::step(plain, settings(accurate));
         benchmark::DoNotOptimize(plain.water.data());
     }
-    state.counters["steps_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["steps_per_second"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_diffuse_water_color_step)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

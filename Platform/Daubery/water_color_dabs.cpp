@@ -63,7 +63,8 @@ uint32_t packed(const uint32_t ch[3]) {
 
 // The soft grain of the dab layer: from a grain of 0.5 down the paint keeps off the paper's valleys.
 float grain_share(float paper, float grain) {
-    if (grain < 0.5f) return grain > 0.0f ? std::clamp((paper + 2.0f * grain - 1.0f) / (2.0f * grain), 0.0f, 1.0f) : 0.0f;
+    if (grain < 0.5f)
+        return grain > 0.0f ? std::clamp((paper + 2.0f * grain - 1.0f) / (2.0f * grain), 0.0f, 1.0f) : 0.0f;
     return std::clamp(paper + 2.0f * grain - 1.0f, 0.0f, 1.0f);
 }
 
@@ -98,8 +99,10 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
     if (v.dab_type == dab_water_color_palette_knife) d.thinness = std::min(d.thinness, 0.25f);
     DabRaster raster;
     if (!raster.begin(*dab, d)) return false;
-    const int x0 = std::max(raster.left(), 0), x1 = std::min(raster.left() + raster.width(), int(target.width));
-    const int y0 = std::max(raster.top(), 0), y1 = std::min(raster.top() + raster.height(), int(target.height));
+    const int x0 = std::max(raster.left(), 0),
+              x1 = std::min(raster.left() + raster.width(), int(target.width));
+    const int y0 = std::max(raster.top(), 0),
+              y1 = std::min(raster.top() + raster.height(), int(target.height));
     if (x0 >= x1 || y0 >= y1) return false;
     const float opacity = std::clamp(d.opacity, 0.0f, 1.0f);
     if (opacity <= 0.0f) return false;
@@ -111,9 +114,10 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
     }
     const float wetness = std::max(v.wetness, 0.0f) * (method == WetMethod::diffuse ? 2.0f : 1.0f);
     const float share = method == WetMethod::diffuse ? kPigmentShare * 0.5f : kPigmentShare;
-    const uint32_t paint[3] = {uint32_t(std::clamp<int>(target.absorbance[(d.colour >> 16) & 0xFF], 0, kMost)),
-                               uint32_t(std::clamp<int>(target.absorbance[(d.colour >> 8) & 0xFF], 0, kMost)),
-                               uint32_t(std::clamp<int>(target.absorbance[d.colour & 0xFF], 0, kMost))};
+    const uint32_t paint[3] = {
+        uint32_t(std::clamp<int>(target.absorbance[(d.colour >> 16) & 0xFF], 0, kMost)),
+        uint32_t(std::clamp<int>(target.absorbance[(d.colour >> 8) & 0xFF], 0, kMost)),
+        uint32_t(std::clamp<int>(target.absorbance[d.colour & 0xFF], 0, kMost))};
     GessaryGlobalFunctions* f = engine_functions();
     const bool grained = f != nullptr && f->get_grain_row != nullptr;
     const float grain = std::clamp(d.grain, 0.0f, 1.0f);
@@ -129,9 +133,10 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
         float* cov = g_wet.cov.data();
         std::memcpy(cov, mask + (a - raster.left()), size_t(n) * sizeof(float));
         if (grained) {
-            f->get_grain_row(int16_t(y + target.grain_origin_v), int16_t(a + target.grain_origin_h), int16_t(n),
-                             g_wet.grain.data());
-            for (int i = 0; i < n; ++i) cov[i] *= grain_share(float(g_wet.grain[i]) / 255.0f, grain);
+            f->get_grain_row(int16_t(y + target.grain_origin_v), int16_t(a + target.grain_origin_h),
+                             int16_t(n), g_wet.grain.data());
+            for (int i = 0; i < n; ++i)
+                cov[i] *= grain_share(float(g_wet.grain[i]) / 255.0f, grain);
         }
         float* water = g_wet.water.data();
         uint32_t* suspended = g_wet.suspended.data();
@@ -148,7 +153,8 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
             water[i] = std::max(water[i], c * wetness);
             uint32_t s[3] = {channel(suspended[i], 0), channel(suspended[i], 1), channel(suspended[i], 2)};
             if (method == WetMethod::lift) {
-                uint32_t p[3] = {channel(deposited[i], 0), channel(deposited[i], 1), channel(deposited[i], 2)};
+                uint32_t p[3] = {channel(deposited[i], 0), channel(deposited[i], 1),
+                                 channel(deposited[i], 2)};
                 for (int k = 0; k < 3; ++k) {
                     const auto taken = uint32_t(float(p[k]) * c * kLiftShare);
                     p[k] -= taken;
@@ -156,7 +162,8 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
                 }
                 deposited[i] = packed(p);
             } else {
-                for (int k = 0; k < 3; ++k) s[k] += uint32_t(std::lround(float(paint[k]) * c * share));
+                for (int k = 0; k < 3; ++k)
+                    s[k] += uint32_t(std::lround(float(paint[k]) * c * share));
             }
             suspended[i] = packed(s);
         }

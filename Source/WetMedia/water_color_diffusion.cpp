@@ -30,7 +30,7 @@ constexpr float kWindBonus = 40.0f;
 constexpr int16_t kDryIcon = 132, kFirstWetIcon = 144, kWetIcons = 14;
 
 // dx, dy of the 16 ring directions: d points from (v, h) to (v - dy, h + dx).
-constexpr int16_t kRing[16][2] = {{2, 0},  {2, 1},   {2, 2},   {1, 2},  {0, 2},  {-1, 2}, {-2, 2}, {-2, 1},
+constexpr int16_t kRing[16][2] = {{2, 0},  {2, 1},   {2, 2},   {1, 2},   {0, 2},  {-1, 2}, {-2, 2}, {-2, 1},
                                   {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {2, -1}};
 
 water_color_settings (*g_source)() = nullptr;
@@ -52,9 +52,10 @@ struct flow_rows {
 
 void free_flow_rows() {
     for (int i = 0; i < kWindowRows; ++i) {
-        for (void** p : {reinterpret_cast<void**>(&g_flow.pigment[i]), reinterpret_cast<void**>(&g_flow.water[i]),
-                         reinterpret_cast<void**>(&g_flow.live_pigment[i]),
-                         reinterpret_cast<void**>(&g_flow.live_water[i]), reinterpret_cast<void**>(&g_flow.grain[i])}) {
+        for (void** p :
+             {reinterpret_cast<void**>(&g_flow.pigment[i]), reinterpret_cast<void**>(&g_flow.water[i]),
+              reinterpret_cast<void**>(&g_flow.live_pigment[i]),
+              reinterpret_cast<void**>(&g_flow.live_water[i]), reinterpret_cast<void**>(&g_flow.grain[i])}) {
             free_ptr(static_cast<Ptr>(*p));
             *p = nullptr;
         }
@@ -133,7 +134,8 @@ void flow_pass(water_color_layer* layer, int r) {
     const float* table = random_table.values;
     const int32_t table_count = random_table.count;
     int32_t cursor = random_table.cursor;
-    for (int32_t y = top - r; y < top + r; ++y) load(y);
+    for (int32_t y = top - r; y < top + r; ++y)
+        load(y);
     for (int32_t v = top; v < bottom; ++v) {
         load(v + r);
         const int centre = slot_of(v);
@@ -160,7 +162,8 @@ void flow_pass(water_color_layer* layer, int r) {
             for (int k = 0; k < count; ++k) {
                 const float rho = table[cursor];
                 if (++cursor == table_count) cursor = 0;
-                float score = capillary * float(int32_t(cand_grain[k][i]) - gc) + (W - cand_water[k][i]) + rho;
+                float score =
+                    capillary * float(int32_t(cand_grain[k][i]) - gc) + (W - cand_water[k][i]) + rho;
                 if (rho < cand_wind[k]) score += bonus;
                 if (score > best_score) {
                     best_score = score;
@@ -174,7 +177,8 @@ void flow_pass(water_color_layer* layer, int r) {
         store(v - r);
     }
     random_table.cursor = cursor;
-    for (int32_t y = bottom - r; y < bottom + r; ++y) store(y);
+    for (int32_t y = bottom - r; y < bottom + r; ++y)
+        store(y);
     layer->wet_rect = grown;
 }
 
@@ -195,7 +199,8 @@ water_color_settings current_water_color_settings() {
 void build_random_float_table(int32_t count) {
     if (random_table.values != nullptr || count <= 0) return;
     random_table.values = new float[size_t(count)];
-    for (int32_t i = 0; i < count; ++i) random_table.values[i] = kit_random_unit();
+    for (int32_t i = 0; i < count; ++i)
+        random_table.values[i] = kit_random_unit();
     random_table.count = count;
     random_table.cursor = 0;
 }
@@ -271,14 +276,16 @@ uint8_t grain_at(int32_t row, int32_t column) {
 }
 
 void flow_water_to_neighbour(uint32_t centre_pigment, float centre_water, uint32_t* live_centre_pigment,
-                             float* live_centre_water, float neighbour_water, uint32_t* live_neighbour_pigment,
-                             float* live_neighbour_water, float diffusion_amount) {
+                             float* live_centre_water, float neighbour_water,
+                             uint32_t* live_neighbour_pigment, float* live_neighbour_water,
+                             float diffusion_amount) {
     // An amount above 1 would take more pigment from the centre than it holds.
     const float e = (centre_water - neighbour_water) * std::clamp(diffusion_amount, 0.0f, 1.0f);
     if (!(e > 0)) return;
     if (*live_centre_pigment != 0 || *live_neighbour_pigment != 0) {
         const auto k = static_cast<uint32_t>(std::lrint(double(e / centre_water) * 65536.0));
-        const uint32_t share[3] = {(pigment_red(centre_pigment) * k) >> 16, (pigment_green(centre_pigment) * k) >> 16,
+        const uint32_t share[3] = {(pigment_red(centre_pigment) * k) >> 16,
+                                   (pigment_green(centre_pigment) * k) >> 16,
                                    (pigment_blue(centre_pigment) * k) >> 16};
         const uint32_t c = *live_centre_pigment, nb = *live_neighbour_pigment;
         const uint32_t cc[3] = {pigment_red(c), pigment_green(c), pigment_blue(c)};
@@ -408,7 +415,8 @@ void dry_water_color_pass(water_color_layer* layer) {
         return;
     }
     layer->dry = 0;
-    layer->wet_rect = Rect{int16_t(low_row), int16_t(low_column), int16_t(high_row + 1), int16_t(high_column + 1)};
+    layer->wet_rect =
+        Rect{int16_t(low_row), int16_t(low_column), int16_t(high_row + 1), int16_t(high_column + 1)};
 }
 
 void flow_water_color_ring(water_color_layer* layer) {

@@ -77,8 +77,9 @@ void flow_water_color_ring(water_color_layer* layer);
 void flow_water_color_near(water_color_layer* layer);
 // Water from the centre to one neighbour: (W - Wn) times the diffusion amount, with the pigment's share.
 void flow_water_to_neighbour(uint32_t centre_pigment, float centre_water, uint32_t* live_centre_pigment,
-                             float* live_centre_water, float neighbour_water, uint32_t* live_neighbour_pigment,
-                             float* live_neighbour_water, float diffusion_amount);
+                             float* live_centre_water, float neighbour_water,
+                             uint32_t* live_neighbour_pigment, float* live_neighbour_water,
+                             float diffusion_amount);
 bool ensure_flow_row_buffers(int32_t count);
 // The layer's wet or dry icon in the Layers palette's list.
 void update_wet_layer_icon(water_color_layer* layer);

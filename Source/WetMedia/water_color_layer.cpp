@@ -124,8 +124,8 @@ water_color_layer* current_editable_layer(canvas** doc) {
 
 // The layer area of canvas rows 0..h-1 and columns 0..w-1, h and w being the layer's size.
 Rect canvas_rows_of(const water_color_layer* layer) {
-    return Rect{int16_t(-layer->origin_v), int16_t(-layer->origin_h), int16_t(layer->height - layer->origin_v),
-                int16_t(layer->width - layer->origin_h)};
+    return Rect{int16_t(-layer->origin_v), int16_t(-layer->origin_h),
+                int16_t(layer->height - layer->origin_v), int16_t(layer->width - layer->origin_h)};
 }
 
 } // namespace
@@ -201,7 +201,8 @@ bool prepare_water_color_rendering(water_color_layer* layer) {
 water_color_layer* create_water_color_layer(canvas* c) {
     if (c == nullptr) return nullptr;
     if (c->frame_stack != nullptr) {
-        if (water_color_layer* kept = as_water_color_layer(find_layer_of_kind(c, picture_kind_water_color, nullptr)))
+        if (water_color_layer* kept =
+                as_water_color_layer(find_layer_of_kind(c, picture_kind_water_color, nullptr)))
             return kept;
     }
     const Rect grown = rect_grown(c->bounds, kMargin);
@@ -323,11 +324,20 @@ void load_background_into_water_color(bool interactive) {
     // The pigment and the whitened canvas are one step: undoing it gives both back.
     if (interactive) {
         begin_command_undo(kWhitenUndo);
-        const layer_plane_request whiten{.layer = c, .rect = Rect{0, 0, int16_t(h), int16_t(w)},
-                                         .save_size = 0, .save_image = 1, .alias_now = 1, .save_plane4 = 0,
+        const layer_plane_request whiten{.layer = c,
+                                         .rect = Rect{0, 0, int16_t(h), int16_t(w)},
+                                         .save_size = 0,
+                                         .save_image = 1,
+                                         .alias_now = 1,
+                                         .save_plane4 = 0,
                                          .save_extra = 0};
-        const layer_plane_request pigment{.layer = layer, .rect = canvas_rows_of(layer), .save_size = 0,
-                                          .save_image = 1, .alias_now = 1, .save_plane4 = 0, .save_extra = 1};
+        const layer_plane_request pigment{.layer = layer,
+                                          .rect = canvas_rows_of(layer),
+                                          .save_size = 0,
+                                          .save_image = 1,
+                                          .alias_now = 1,
+                                          .save_plane4 = 0,
+                                          .save_extra = 1};
         if (!undo_save_layer_planes(&whiten) || !undo_save_layer_planes(&pigment))
             report_error(message_out_of_memory);
     }
@@ -345,7 +355,8 @@ void load_background_into_water_color(bool interactive) {
         }
         write_plane_row(deposited, lv, lh, w, a);
         if (interactive) {
-            for (int32_t j = 0; j < w; ++j) b[j] |= 0x00FFFFFFu;
+            for (int32_t j = 0; j < w; ++j)
+                b[j] |= 0x00FFFFFFu;
             canvas_image->pb_put(short(i), 0, short(w), b);
         }
     }
@@ -385,7 +396,8 @@ void wet_entire_water_color() {
         read_plane_row(deposited, lv, lh, w, b);
         write_plane_row(suspended, lv, lh, w, b);
         get_grain_row(int16_t(i), 0, int16_t(w), grain);
-        for (int32_t j = 0; j < w; ++j) f[j] = b[j] != 0 ? float(grain[j]) / 255.0f * wetness : 0.0f;
+        for (int32_t j = 0; j < w; ++j)
+            f[j] = b[j] != 0 ? float(grain[j]) / 255.0f * wetness : 0.0f;
         write_plane_row(water, lv, lh, w, reinterpret_cast<const uint32_t*>(f));
         write_plane_row(deposited, lv, lh, w, wet_row_buffers.row_a);
     }
@@ -420,8 +432,9 @@ void dry_water_color() {
         bool changed = false;
         for (int32_t j = 0; j < w; ++j) {
             if (f[j] == 0.0f) continue;
-            a[j] = make_pigment(pigment_red(a[j]) + pigment_red(b[j]), pigment_green(a[j]) + pigment_green(b[j]),
-                                pigment_blue(a[j]) + pigment_blue(b[j]));
+            a[j] =
+                make_pigment(pigment_red(a[j]) + pigment_red(b[j]), pigment_green(a[j]) + pigment_green(b[j]),
+                             pigment_blue(a[j]) + pigment_blue(b[j]));
             b[j] = 0;
             f[j] = 0.0f;
             changed = true;

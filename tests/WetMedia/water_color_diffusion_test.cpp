@@ -37,7 +37,8 @@ TEST(WaterColorWind, WeightsShareTheWindBetweenTheTwoDirectionsAroundIt) {
         EXPECT_NEAR(wind_weights.weights[r.first], r.first_weight, 0.001f);
         EXPECT_NEAR(wind_weights.weights[r.second], r.second_weight, 0.001f);
         float total = 0;
-        for (float w : wind_weights.weights) total += w;
+        for (float w : wind_weights.weights)
+            total += w;
         EXPECT_NEAR(total, 1.0f, 1e-5f);
     }
     current_variant = kept;
@@ -129,18 +130,46 @@ TEST_F(WaterColorDiffusion, TheDryingPassPicksUpEvaporatesAndDeposits) {
         float water_after;
         uint32_t deposited_after, suspended_after;
     } rows[] = {
-        {"pick-up truncates: 101 at 0.5 lifts 50", {.pickup = 0.5f, .dry_rate = 0.0f, .evaporation_threshold = 0.0f},
-         1.0f, make_pigment(101, 0, 0), 0, 1.0f, make_pigment(51, 0, 0), make_pigment(50, 0, 0)},
+        {"pick-up truncates: 101 at 0.5 lifts 50",
+         {.pickup = 0.5f, .dry_rate = 0.0f, .evaporation_threshold = 0.0f},
+         1.0f,
+         make_pigment(101, 0, 0),
+         0,
+         1.0f,
+         make_pigment(51, 0, 0),
+         make_pigment(50, 0, 0)},
         {"less water than the threshold dries at once, all pigment down whatever the grain",
-         {.dry_rate = 0.1f, .evaporation_threshold = 0.5f, .grain_soak_in = 1.0f}, 0.3f, make_pigment(5, 6, 7),
-         make_pigment(100, 200, 300), 0.0f, make_pigment(105, 206, 307), 0},
+         {.dry_rate = 0.1f, .evaporation_threshold = 0.5f, .grain_soak_in = 1.0f},
+         0.3f,
+         make_pigment(5, 6, 7),
+         make_pigment(100, 200, 300),
+         0.0f,
+         make_pigment(105, 206, 307),
+         0},
         {"above the threshold a share evaporates and as much pigment settles",
-         {.dry_rate = 0.5f, .evaporation_threshold = 0.0f}, 1.0f, 0, make_pigment(100, 0, 0), 0.5f,
-         make_pigment(50, 0, 0), make_pigment(50, 0, 0)},
-        {"deposits stop at 1023", {.evaporation_threshold = 2.0f}, 1.0f, make_pigment(1000, 0, 0),
-         make_pigment(1000, 0, 0), 0.0f, make_pigment(1023, 0, 0), 0},
-        {"with no evaporation nothing settles", {.dry_rate = 0.0f, .evaporation_threshold = 0.0f}, 1.0f, 0,
-         make_pigment(100, 0, 0), 1.0f, 0, make_pigment(100, 0, 0)},
+         {.dry_rate = 0.5f, .evaporation_threshold = 0.0f},
+         1.0f,
+         0,
+         make_pigment(100, 0, 0),
+         0.5f,
+         make_pigment(50, 0, 0),
+         make_pigment(50, 0, 0)},
+        {"deposits stop at 1023",
+         {.evaporation_threshold = 2.0f},
+         1.0f,
+         make_pigment(1000, 0, 0),
+         make_pigment(1000, 0, 0),
+         0.0f,
+         make_pigment(1023, 0, 0),
+         0},
+        {"with no evaporation nothing settles",
+         {.dry_rate = 0.0f, .evaporation_threshold = 0.0f},
+         1.0f,
+         0,
+         make_pigment(100, 0, 0),
+         1.0f,
+         0,
+         make_pigment(100, 0, 0)},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -161,7 +190,8 @@ TEST_F(WaterColorDiffusion, TheDryingPassPicksUpEvaporatesAndDeposits) {
 }
 
 TEST_F(WaterColorDiffusion, LowGrainDepositsLessAsTheGrainSoaksIn) {
-    // Grain 0 at (0, 1)? The test grain at row 0: (col * 13) % 200 + ridge; column 1 gives 13, column 8 gives 159.
+    // Grain 0 at (0, 1)? The test grain at row 0: (col * 13) % 200 + ridge; column 1 gives 13, column 8 gives
+    // 159.
     use_settings({.dry_rate = 0.5f, .evaporation_threshold = 0.0f, .grain_soak_in = 1.0f});
     one_wet_pixel(0, 1, 1.0f, 0, make_pigment(200, 0, 0));
     dry_water_color_pass(layer_);
@@ -176,7 +206,9 @@ TEST_F(WaterColorDiffusion, LowGrainDepositsLessAsTheGrainSoaksIn) {
 TEST_F(WaterColorDiffusion, WithoutWindOrGrainAPixelFlowsWhereTheLargestDrawIs) {
     for (uint8_t accurate : {uint8_t(0), uint8_t(1)}) {
         SCOPED_TRACE(accurate ? "near" : "ring");
-        use_settings({.dry_rate = 0.0f, .evaporation_threshold = 0.0f, .diffusion_amount = 0.5f,
+        use_settings({.dry_rate = 0.0f,
+                      .evaporation_threshold = 0.0f,
+                      .diffusion_amount = 0.5f,
                       .diffuse_accurate = accurate});
         seed_random_table(777);
         const int count = accurate ? 8 : 16;
@@ -197,7 +229,8 @@ TEST_F(WaterColorDiffusion, WithoutWindOrGrainAPixelFlowsWhereTheLargestDrawIs) 
         EXPECT_EQ(get(layer_->aux_plane, 20 - dy, 20 + dx), make_pigment(256, 0, 0));
         EXPECT_EQ(random_table.cursor, count) << "one draw per candidate";
         const int reach = accurate ? 1 : 2;
-        EXPECT_EQ(out, (Rect{int16_t(20 - reach), int16_t(20 - reach), int16_t(21 + reach), int16_t(21 + reach)}));
+        EXPECT_EQ(out,
+                  (Rect{int16_t(20 - reach), int16_t(20 - reach), int16_t(21 + reach), int16_t(21 + reach)}));
         put_water(layer_, 20, 20, 0);
         put_water(layer_, 20 - dy, 20 + dx, 0);
         put(layer_->aux_plane, 20, 20, 0);
@@ -234,18 +267,36 @@ TEST_F(WaterColorDiffusion, TheStepLeavesThePlanesOfAPlainTranscription) {
         water_color_settings s;
     } rows[] = {
         {"ring", {.dry_rate = 0.1f, .evaporation_threshold = 0.02f, .diffusion_amount = 0.5f}},
-        {"near", {.dry_rate = 0.1f, .evaporation_threshold = 0.02f, .diffusion_amount = 0.5f, .diffuse_accurate = 1}},
+        {"near",
+         {.dry_rate = 0.1f, .evaporation_threshold = 0.02f, .diffusion_amount = 0.5f, .diffuse_accurate = 1}},
         {"wind on the ring",
-         {.dry_rate = 0.05f, .diffusion_amount = 0.7f, .diffuse_direction = 0.7f, .diffuse_direction_amount = 0.3f}},
+         {.dry_rate = 0.05f,
+          .diffusion_amount = 0.7f,
+          .diffuse_direction = 0.7f,
+          .diffuse_direction_amount = 0.3f}},
         {"wind among the neighbours",
-         {.dry_rate = 0.05f, .diffusion_amount = 0.7f, .diffuse_direction = 4.0f, .diffuse_direction_amount = 0.5f,
+         {.dry_rate = 0.05f,
+          .diffusion_amount = 0.7f,
+          .diffuse_direction = 4.0f,
+          .diffuse_direction_amount = 0.5f,
           .diffuse_accurate = 1}},
-        {"capillary pull", {.dry_rate = 0.2f, .diffusion_amount = 0.4f, .capillary_factor = 0.01f, .grain_soak_in = 0.5f}},
-        {"pick-up", {.pickup = 0.3f, .dry_rate = 0.3f, .evaporation_threshold = 0.1f, .diffusion_amount = 0.9f,
-                     .grain_soak_in = 1.0f}},
-        {"everything", {.pickup = 0.1f, .dry_rate = 0.15f, .evaporation_threshold = 0.05f, .diffusion_amount = 2.0f,
-                        .capillary_factor = 0.02f, .grain_soak_in = 0.7f, .diffuse_direction = 2.5f,
-                        .diffuse_direction_amount = 1.0f}},
+        {"capillary pull",
+         {.dry_rate = 0.2f, .diffusion_amount = 0.4f, .capillary_factor = 0.01f, .grain_soak_in = 0.5f}},
+        {"pick-up",
+         {.pickup = 0.3f,
+          .dry_rate = 0.3f,
+          .evaporation_threshold = 0.1f,
+          .diffusion_amount = 0.9f,
+          .grain_soak_in = 1.0f}},
+        {"everything",
+         {.pickup = 0.1f,
+          .dry_rate = 0.15f,
+          .evaporation_threshold = 0.05f,
+          .diffusion_amount = 2.0f,
+          .capillary_factor = 0.02f,
+          .grain_soak_in = 0.7f,
+          .diffuse_direction = 2.5f,
+          .diffuse_direction_amount = 1.0f}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -300,8 +351,11 @@ TEST_F(WaterColorDiffusion, StepsEndDryAndADryLayerStepsNoMore) {
 }
 
 TEST_F(WaterColorDiffusion, WaterFlowingOffTheLayerIsLost) {
-    use_settings({.dry_rate = 0.0f, .evaporation_threshold = 0.0f, .diffusion_amount = 1.0f,
-                  .diffuse_direction = float(std::numbers::pi), .diffuse_direction_amount = 10.0f});
+    use_settings({.dry_rate = 0.0f,
+                  .evaporation_threshold = 0.0f,
+                  .diffusion_amount = 1.0f,
+                  .diffuse_direction = float(std::numbers::pi),
+                  .diffuse_direction_amount = 10.0f});
     // The wind blows toward smaller columns: a pixel on column 0 sends its water off the layer.
     seed_random_table(1);
     one_wet_pixel(30, 0, 1.0f, 0, make_pigment(300, 0, 0));
@@ -309,7 +363,8 @@ TEST_F(WaterColorDiffusion, WaterFlowingOffTheLayerIsLost) {
     ASSERT_TRUE(diffuse_water_color_step(layer_, &out));
     float total = 0;
     for (int32_t v = 25; v < 36; ++v)
-        for (int32_t h = 0; h < 5; ++h) total += water_at(layer_, v, h);
+        for (int32_t h = 0; h < 5; ++h)
+            total += water_at(layer_, v, h);
     EXPECT_FLOAT_EQ(total, 0.0f);
     EXPECT_EQ(get(layer_->aux_plane, 30, 0), 0u);
 }

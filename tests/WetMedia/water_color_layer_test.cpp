@@ -35,7 +35,8 @@ class WaterColorLayer : public WaterColorDocument {
     std::vector<uint32_t> canvas_pixels() {
         std::vector<uint32_t> out(size_t(doc_->height) * size_t(doc_->width));
         for (int32_t v = 0; v < doc_->height; ++v)
-            slot_database(doc_->image_plane)->pb_get(short(v), 0, short(doc_->width), &out[size_t(v) * doc_->width]);
+            slot_database(doc_->image_plane)
+                ->pb_get(short(v), 0, short(doc_->width), &out[size_t(v) * doc_->width]);
         return out;
     }
 };
@@ -93,7 +94,8 @@ TEST_F(WaterColorLayer, RenderingShowsPigmentThroughTheDensityTableAndPaperWhite
 TEST_F(WaterColorLayer, LiftingTheCanvasIsOneStepThatOneUndoGivesBack) {
     // A coloured band across the canvas.
     for (int32_t v = 100; v < 120; ++v)
-        for (int32_t h = 0; h < 500; ++h) put(doc_->image_plane, v, h, 0x00204080u | uint32_t(h % 3) << 24);
+        for (int32_t h = 0; h < 500; ++h)
+            put(doc_->image_plane, v, h, 0x00204080u | uint32_t(h % 3) << 24);
     ASSERT_TRUE(add_water_color_layer());
     water_color_layer* l = current();
     const std::vector<uint32_t> canvas_before = canvas_pixels();
@@ -174,8 +176,9 @@ TEST_F(WaterColorLayer, CommandsNeedAnEditableWatercolourLayer) {
 }
 
 TEST_F(WaterColorLayer, TokensCompilePrintAndPlay) {
-    for (const char* name : {"create_new_water_color_layer", "dry_water_color_layer", "wet_entire_water_color_layer",
-                             "load_background_into_water_color_layer", "diffuse_water_color_layer"}) {
+    for (const char* name :
+         {"create_new_water_color_layer", "dry_water_color_layer", "wet_entire_water_color_layer",
+          "load_background_into_water_color_layer", "diffuse_water_color_layer"}) {
         SCOPED_TRACE(name);
         const int16_t id = scripts_.compile(name);
         ASSERT_GE(id, 0);

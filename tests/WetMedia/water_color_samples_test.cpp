@@ -55,7 +55,8 @@ class WaterColorSamples : public WaterColorDocument {
                 for (int c = 0; c < n; ++c) {
                     float sum = 0;
                     for (int dr = -1; dr <= 1; ++dr)
-                        for (int dc = -1; dc <= 1; ++dc) sum += g[size_t((r + dr + n) % n) * n + size_t((c + dc + n) % n)];
+                        for (int dc = -1; dc <= 1; ++dc)
+                            sum += g[size_t((r + dr + n) % n) * n + size_t((c + dc + n) % n)];
                     out[size_t(r) * n + c] = sum / 9.0f;
                 }
             g.swap(out);
@@ -66,7 +67,8 @@ class WaterColorSamples : public WaterColorDocument {
             hi = std::max(hi, v);
         }
         auto* bytes = reinterpret_cast<uint8_t*>(*grain_);
-        for (size_t i = 0; i < g.size(); ++i) bytes[i] = uint8_t(110.0f + 145.0f * (g[i] - lo) / (hi - lo));
+        for (size_t i = 0; i < g.size(); ++i)
+            bytes[i] = uint8_t(110.0f + 145.0f * (g[i] - lo) / (hi - lo));
     }
     // The current variant made a watercolour brush of the dab type and method.
     void use_brush(int32_t dab_type, int16_t pen_type, float radius) {
@@ -103,8 +105,14 @@ class WaterColorSamples : public WaterColorDocument {
         const int n = std::max(2, int(length));
         for (int i = 0; i <= n; ++i) {
             const float t = float(i) / float(n);
-            BrushSavePnt p{int32_t((x0 + t * (x1 - x0)) * 65536.0f), int32_t((y0 + t * (y1 - y0)) * 65536.0f),
-                           i, 0x10000, 0, 0, 0x10000, 0};
+            BrushSavePnt p{int32_t((x0 + t * (x1 - x0)) * 65536.0f),
+                           int32_t((y0 + t * (y1 - y0)) * 65536.0f),
+                           i,
+                           0x10000,
+                           0,
+                           0,
+                           0x10000,
+                           0};
             if (i == 0)
                 stroke_start_point(&p);
             else
@@ -151,8 +159,9 @@ int green_lead(uint32_t c) {
 TEST_F(WaterColorSamples, EveryWatercolourBrushWetIntoWetAGlazeAndWind) {
     constexpr uint32_t kBlue = 0x001E5AE6u, kYellow = 0x00F5D21Eu, kRed = 0x00D2283Cu, kUmber = 0x00784628u;
     // Row 1: a wash of each watercolour dab type, then the computed dab's three wet methods.
-    const int32_t dab_types[] = {dab_water_color_camel_hair, dab_water_color_flat, dab_water_color_palette_knife,
-                                 dab_water_color_bristle_spray, dab_water_color_airbrush};
+    const int32_t dab_types[] = {dab_water_color_camel_hair, dab_water_color_flat,
+                                 dab_water_color_palette_knife, dab_water_color_bristle_spray,
+                                 dab_water_color_airbrush};
     for (int i = 0; i < 5; ++i) {
         use_brush(dab_types[i], pen_grain_wet_subtractive, 12.0f);
         stroke(30.0f + 75.0f * i, 20.0f, 75.0f + 75.0f * i, 80.0f, kBlue);

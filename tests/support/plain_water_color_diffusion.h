@@ -32,8 +32,8 @@ inline int32_t wrap_into(int32_t v, int32_t n) {
 inline int32_t grain(int32_t row, int32_t col) {
     const paper_grain_state& p = current_paper_grain;
     if (p.texture == nullptr || p.width <= 0 || p.height <= 0) return 0;
-    return reinterpret_cast<const uint8_t*>(*p.texture)[wrap_into(row, p.height) * p.row_bytes +
-                                                        wrap_into(col, p.width)];
+    return reinterpret_cast<const uint8_t*>(
+        *p.texture)[wrap_into(row, p.height) * p.row_bytes + wrap_into(col, p.width)];
 }
 
 inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b) {
@@ -51,7 +51,8 @@ inline planes read_layer(water_color_layer* layer) {
     p.suspended.resize(n);
     for (int32_t v = 0; v < p.height; ++v) {
         const size_t at = size_t(v) * size_t(p.width);
-        slot_database(layer->wet_plane)->pb_get(short(v), 0, short(p.width), reinterpret_cast<uint32_t*>(&p.water[at]));
+        slot_database(layer->wet_plane)
+            ->pb_get(short(v), 0, short(p.width), reinterpret_cast<uint32_t*>(&p.water[at]));
         slot_database(layer->extra_plane)->pb_get(short(v), 0, short(p.width), &p.deposited[at]);
         slot_database(layer->aux_plane)->pb_get(short(v), 0, short(p.width), &p.suspended[at]);
     }
@@ -76,8 +77,10 @@ inline void dry_pass(planes& p, const water_color_settings& s) {
             const size_t at = size_t(v) * size_t(p.width) + size_t(h);
             const float W = p.water[at];
             if (!(W > 0)) continue;
-            uint32_t d[3] = {(p.deposited[at] >> 20) & 1023, (p.deposited[at] >> 10) & 1023, p.deposited[at] & 1023};
-            uint32_t u[3] = {(p.suspended[at] >> 20) & 1023, (p.suspended[at] >> 10) & 1023, p.suspended[at] & 1023};
+            uint32_t d[3] = {(p.deposited[at] >> 20) & 1023, (p.deposited[at] >> 10) & 1023,
+                             p.deposited[at] & 1023};
+            uint32_t u[3] = {(p.suspended[at] >> 20) & 1023, (p.suspended[at] >> 10) & 1023,
+                             p.suspended[at] & 1023};
             bool changed = false;
             if (s.pickup > 0) {
                 for (int c = 0; c < 3; ++c) {
@@ -91,7 +94,9 @@ inline void dry_pass(planes& p, const water_color_settings& s) {
             if (W >= s.evaporation_threshold) {
                 E = s.evaporation_threshold + (W - s.evaporation_threshold) * s.dry_rate;
                 f = std::clamp(E / W, 0.0f, 1.0f);
-                if (f < 1) f *= 1 + s.grain_soak_in * (float(grain(v - paper.offset_v, h - paper.offset_h)) / 255.0f - 1);
+                if (f < 1)
+                    f *= 1 + s.grain_soak_in *
+                                 (float(grain(v - paper.offset_v, h - paper.offset_h)) / 255.0f - 1);
             } else {
                 E = W;
                 f = 1;
@@ -200,8 +205,9 @@ inline void flow_pass(planes& p, const water_color_settings& s, int reach) {
     }
     const Rect g{int16_t(p.wet_rect.top - reach), int16_t(p.wet_rect.left - reach),
                  int16_t(p.wet_rect.bottom + reach), int16_t(p.wet_rect.right + reach)};
-    p.wet_rect = Rect{std::max<int16_t>(g.top, 0), std::max<int16_t>(g.left, 0),
-                      std::min<int16_t>(g.bottom, int16_t(p.height)), std::min<int16_t>(g.right, int16_t(p.width))};
+    p.wet_rect =
+        Rect{std::max<int16_t>(g.top, 0), std::max<int16_t>(g.left, 0),
+             std::min<int16_t>(g.bottom, int16_t(p.height)), std::min<int16_t>(g.right, int16_t(p.width))};
 }
 
 // One step as the layer's: drying, then the flow of the settings' reach.

@@ -273,8 +273,10 @@ TEST(DabCoverage, OtherDabTypesDoNotBuild) {
 TEST(DabCoverage, WatercolourDabTypesBuildAsTheirComputedShapes) {
     struct row {
         int32_t type, form;
-    } rows[] = {{dab_water_color_camel_hair, dab_static_bristle}, {dab_water_color_flat, dab_circular},
-                {dab_water_color_palette_knife, dab_circular}, {dab_water_color_bristle_spray, dab_static_bristle},
+    } rows[] = {{dab_water_color_camel_hair, dab_static_bristle},
+                {dab_water_color_flat, dab_circular},
+                {dab_water_color_palette_knife, dab_circular},
+                {dab_water_color_bristle_spray, dab_static_bristle},
                 {dab_water_color_airbrush, dab_circular}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.type);

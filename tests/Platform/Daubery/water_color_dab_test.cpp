@@ -17,12 +17,15 @@ constexpr int16_t kSide = 64;
 
 struct wet_planes {
     IPictureDatabase* water = RIP_instance().CreatePictureDatabase(kSide, kSide, 0, tdt_floats, 0, 0);
-    IPictureDatabase* suspended = RIP_instance().CreatePictureDatabase(kSide, kSide, 0, tdt_packed_colour, 0, 0);
-    IPictureDatabase* deposited = RIP_instance().CreatePictureDatabase(kSide, kSide, 0, tdt_packed_colour, 0, 0);
+    IPictureDatabase* suspended =
+        RIP_instance().CreatePictureDatabase(kSide, kSide, 0, tdt_packed_colour, 0, 0);
+    IPictureDatabase* deposited =
+        RIP_instance().CreatePictureDatabase(kSide, kSide, 0, tdt_packed_colour, 0, 0);
     int16_t absorbance[256];
     EngineDabTarget target;
     wet_planes() {
-        for (int i = 0; i < 256; ++i) absorbance[i] = int16_t((255 - i) * 4);
+        for (int i = 0; i < 256; ++i)
+            absorbance[i] = int16_t((255 - i) * 4);
         target.height = target.width = kSide;
         target.water_db = water;
         target.suspended_db = suspended;
@@ -30,7 +33,8 @@ struct wet_planes {
         target.absorbance = absorbance;
     }
     ~wet_planes() {
-        for (IPictureDatabase* db : {water, suspended, deposited}) db->dispose_database();
+        for (IPictureDatabase* db : {water, suspended, deposited})
+            db->dispose_database();
     }
     wet_planes(const wet_planes&) = delete;
     wet_planes& operator=(const wet_planes&) = delete;
@@ -119,7 +123,8 @@ TEST(WaterColorDabs, MoreOpacityMorePigmentAndLowGrainLess) {
         return red_of(planes.at(planes.suspended, 32, 32));
     };
     EXPECT_GT(red_at_centre(1.0f, 1.0f, 128), red_at_centre(0.5f, 1.0f, 128));
-    EXPECT_GT(red_at_centre(1.0f, 0.5f, 255), red_at_centre(1.0f, 0.5f, 40)) << "a valley of the paper takes less";
+    EXPECT_GT(red_at_centre(1.0f, 0.5f, 255), red_at_centre(1.0f, 0.5f, 40))
+        << "a valley of the paper takes less";
 }
 
 TEST(WaterColorDabs, TheWetEraserLiftsDepositedPigment) {
@@ -129,7 +134,8 @@ TEST(WaterColorDabs, TheWetEraserLiftsDepositedPigment) {
     w.variant.wetness = 5.0f;
     const uint32_t deposit = 800u << 20 | 800u << 10 | 800u;
     for (int y = 20; y < 44; ++y)
-        for (int x = 20; x < 44; ++x) planes.deposited->pb_put(short(y), short(x), 1, &deposit);
+        for (int x = 20; x < 44; ++x)
+            planes.deposited->pb_put(short(y), short(x), 1, &deposit);
     ASSERT_TRUE(lay_water_color_dab(dab_at(32, 32, 8), planes.target, w.variant, nullptr));
     EXPECT_LT(red_of(planes.at(planes.deposited, 32, 32)), 800u);
     EXPECT_EQ(planes.at(planes.deposited, 21, 21), deposit) << "outside the dab";
