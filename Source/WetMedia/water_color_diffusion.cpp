@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
+#include <xmmintrin.h>
 #include <limits>
+#include <vector>
 
 #include "Controls/alerts.h"
 #include "DrawKit/kit_random.h"
@@ -47,7 +50,7 @@ struct flow_rows {
     float* water[kWindowRows] = {};
     uint32_t* live_pigment[kWindowRows] = {};
     float* live_water[kWindowRows] = {};
-    uint8_t* grain[kWindowRows] = {};
+    int32_t* grain[kWindowRows] = {};
 } g_flow;
 
 void free_flow_rows() {
@@ -70,8 +73,32 @@ int32_t wrap_grain(int32_t value, int32_t size) {
 
 const float kNoScore = -std::numeric_limits<float>::infinity();
 
-// The flow over reach r (1: the direct neighbours in their order, 2: the ring).
-void flow_pass(water_color_layer* layer, int r) {
+// The transfer with the amount already held to 0..1.
+inline void move_water(uint32_t centre_pigment, float centre_water, uint32_t* live_centre_pigment,
+                       float* live_centre_water, float neighbour_water, uint32_t* live_neighbour_pigment,
+                       float* live_neighbour_water, float amount) {
+    const float e = (centre_water - neighbour_water) * amount;
+    if (!(e > 0)) return;
+    const uint32_t c = *live_centre_pigment, nb = *live_neighbour_pigment;
+    if ((c | nb) != 0) {
+        // e never exceeds the centre's water: k lies in 0..65536, rounded to nearest as lrintf does.
+        const auto k = static_cast<uint32_t>(_mm_cvtss_si32(_mm_set_ss(e / centre_water * 65536.0f)));
+        const uint32_t share_r = (pigment_red(centre_pigment) * k) >> 16;
+        const uint32_t share_g = (pigment_green(centre_pigment) * k) >> 16;
+        const uint32_t share_b = (pigment_blue(centre_pigment) * k) >> 16;
+        const uint32_t cr = pigment_red(c), cg = pigment_green(c), cb = pigment_blue(c);
+        *live_centre_pigment =
+            make_pigment(cr - std::min(cr, share_r), cg - std::min(cg, share_g), cb - std::min(cb, share_b));
+        *live_neighbour_pigment =
+            make_pigment(pigment_red(nb) + share_r, pigment_green(nb) + share_g, pigment_blue(nb) + share_b);
+    }
+    *live_centre_water -= e;
+    *live_neighbour_water += e;
+}
+
+// The flow over reach R (1: the direct neighbours in their order, 2: the ring).
+template <int R> void flow_pass(water_color_layer* layer) {
+    constexpr int r = R;
     if (layer->dry) return;
     const Rect whole{0, 0, layer->height, layer->width};
     const Rect grown = rect_intersection_of_edges(rect_grown(layer->wet_rect, r), whole);
@@ -93,7 +120,7 @@ void flow_pass(water_color_layer* layer, int r) {
     const bool has_grain = paper.texture != nullptr && paper.width > 0 && paper.height > 0;
 
     // The candidates in evaluation order: their row and column offsets and wind weights.
-    const int count = r == 2 ? 16 : 8;
+    constexpr int count = R == 2 ? 16 : 8;
     const int16_t* order = r == 2 ? kRingEvaluationOrder : kNearEvaluationOrder;
     int cand_dv[16], cand_dh[16];
     float cand_wind[16];
@@ -112,9 +139,9 @@ void flow_pass(water_color_layer* layer, int r) {
         read_plane_row(water, y, c0, n, reinterpret_cast<uint32_t*>(g_flow.water[sl]));
         std::memcpy(g_flow.live_pigment[sl], g_flow.pigment[sl], size_t(n) * 4);
         std::memcpy(g_flow.live_water[sl], g_flow.water[sl], size_t(n) * 4);
-        uint8_t* g = g_flow.grain[sl];
+        int32_t* g = g_flow.grain[sl];
         if (!has_grain) {
-            std::memset(g, 0, size_t(n));
+            std::memset(g, 0, size_t(n) * 4);
             return;
         }
         const auto* line = reinterpret_cast<const uint8_t*>(*paper.texture) +
@@ -134,16 +161,17 @@ void flow_pass(water_color_layer* layer, int r) {
     const float* table = random_table.values;
     const int32_t table_count = random_table.count;
     int32_t cursor = random_table.cursor;
+    const __m128 cap4 = _mm_set1_ps(capillary), bonus4 = _mm_set1_ps(bonus);
     for (int32_t y = top - r; y < top + r; ++y)
         load(y);
     for (int32_t v = top; v < bottom; ++v) {
         load(v + r);
         const int centre = slot_of(v);
         const float* w_centre = g_flow.water[centre];
-        const uint8_t* g_centre = g_flow.grain[centre];
+        const int32_t* g_centre = g_flow.grain[centre];
         // Each candidate's rows, by its row offset.
         const float* cand_water[16];
-        const uint8_t* cand_grain[16];
+        const int32_t* cand_grain[16];
         uint32_t* cand_live_pigment[16];
         float* cand_live_water[16];
         for (int k = 0; k < count; ++k) {
@@ -153,26 +181,79 @@ void flow_pass(water_color_layer* layer, int r) {
             cand_live_pigment[k] = g_flow.live_pigment[sl] + cand_dh[k];
             cand_live_water[k] = g_flow.live_water[sl] + cand_dh[k];
         }
-        for (int32_t i = r; i < n - r; ++i) {
+        auto transfer = [&](int32_t i, int best) {
+            move_water(g_flow.pigment[centre][i], w_centre[i], &g_flow.live_pigment[centre][i],
+                       &g_flow.live_water[centre][i], cand_water[best][i], &cand_live_pigment[best][i],
+                       &cand_live_water[best][i], amount);
+        };
+        for (int32_t i = r; i < n - r;) {
+            // Four wet pixels side by side whose draws do not wrap round the table are scored at once:
+            // a score reads only the snapshots and the pixel's own draws, so the order of scoring does
+            // not matter, and the transfers still go pixel by pixel.
+            if (i + 4 <= n - r && cursor + 4 * count <= table_count) {
+                const __m128 W = _mm_loadu_ps(w_centre + i);
+                if (_mm_movemask_ps(_mm_cmpgt_ps(W, _mm_setzero_ps())) == 0xF) {
+                    const __m128i gc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g_centre + i));
+                    __m128 best_score = _mm_set1_ps(kNoScore);
+                    __m128i best = _mm_setzero_si128();
+                    const float* draws = table + cursor;
+                    // The four pixels' draws, turned so that each vector holds one candidate's.
+                    __m128 rhos[count];
+                    for (int k = 0; k < count; k += 4) {
+                        __m128 d0 = _mm_loadu_ps(draws + k), d1 = _mm_loadu_ps(draws + count + k);
+                        __m128 d2 = _mm_loadu_ps(draws + 2 * count + k),
+                               d3 = _mm_loadu_ps(draws + 3 * count + k);
+                        _MM_TRANSPOSE4_PS(d0, d1, d2, d3);
+                        rhos[k] = d0;
+                        rhos[k + 1] = d1;
+                        rhos[k + 2] = d2;
+                        rhos[k + 3] = d3;
+                    }
+                    for (int k = 0; k < count; ++k) {
+                        const __m128 rho = rhos[k];
+                        const __m128 diff = _mm_cvtepi32_ps(_mm_sub_epi32(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(cand_grain[k] + i)), gc));
+                        __m128 score = _mm_add_ps(_mm_add_ps(_mm_mul_ps(cap4, diff),
+                                                             _mm_sub_ps(W, _mm_loadu_ps(cand_water[k] + i))),
+                                                  rho);
+                        score = _mm_add_ps(score,
+                                           _mm_and_ps(_mm_cmplt_ps(rho, _mm_set1_ps(cand_wind[k])), bonus4));
+                        const __m128 better = _mm_cmpgt_ps(score, best_score);
+                        best_score = _mm_or_ps(_mm_and_ps(better, score), _mm_andnot_ps(better, best_score));
+                        const __m128i take = _mm_castps_si128(better);
+                        best = _mm_or_si128(_mm_and_si128(take, _mm_set1_epi32(k)),
+                                            _mm_andnot_si128(take, best));
+                    }
+                    cursor += 4 * count;
+                    if (cursor == table_count) cursor = 0;
+                    alignas(16) int32_t chosen[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(chosen), best);
+                    for (int j = 0; j < 4; ++j)
+                        transfer(i + j, chosen[j]);
+                    i += 4;
+                    continue;
+                }
+            }
             const float W = w_centre[i];
-            if (!(W > 0)) continue;
+            if (!(W > 0)) {
+                ++i;
+                continue;
+            }
             const int32_t gc = g_centre[i];
             int best = 0;
             float best_score = kNoScore;
             for (int k = 0; k < count; ++k) {
                 const float rho = table[cursor];
                 if (++cursor == table_count) cursor = 0;
-                float score =
-                    capillary * float(int32_t(cand_grain[k][i]) - gc) + (W - cand_water[k][i]) + rho;
+                float score = capillary * float(cand_grain[k][i] - gc) + (W - cand_water[k][i]) + rho;
                 if (rho < cand_wind[k]) score += bonus;
                 if (score > best_score) {
                     best_score = score;
                     best = k;
                 }
             }
-            flow_water_to_neighbour(g_flow.pigment[centre][i], W, &g_flow.live_pigment[centre][i],
-                                    &g_flow.live_water[centre][i], cand_water[best][i],
-                                    &cand_live_pigment[best][i], &cand_live_water[best][i], amount);
+            transfer(i, best);
+            ++i;
         }
         store(v - r);
     }
@@ -280,26 +361,8 @@ void flow_water_to_neighbour(uint32_t centre_pigment, float centre_water, uint32
                              uint32_t* live_neighbour_pigment, float* live_neighbour_water,
                              float diffusion_amount) {
     // An amount above 1 would take more pigment from the centre than it holds.
-    const float e = (centre_water - neighbour_water) * std::clamp(diffusion_amount, 0.0f, 1.0f);
-    if (!(e > 0)) return;
-    if (*live_centre_pigment != 0 || *live_neighbour_pigment != 0) {
-        const auto k = static_cast<uint32_t>(std::lrint(double(e / centre_water) * 65536.0));
-        const uint32_t share[3] = {(pigment_red(centre_pigment) * k) >> 16,
-                                   (pigment_green(centre_pigment) * k) >> 16,
-                                   (pigment_blue(centre_pigment) * k) >> 16};
-        const uint32_t c = *live_centre_pigment, nb = *live_neighbour_pigment;
-        const uint32_t cc[3] = {pigment_red(c), pigment_green(c), pigment_blue(c)};
-        const uint32_t nn[3] = {pigment_red(nb), pigment_green(nb), pigment_blue(nb)};
-        uint32_t out_c[3], out_n[3];
-        for (int i = 0; i < 3; ++i) {
-            out_c[i] = cc[i] > share[i] ? cc[i] - share[i] : 0;
-            out_n[i] = nn[i] + share[i];
-        }
-        *live_centre_pigment = make_pigment(out_c[0], out_c[1], out_c[2]);
-        *live_neighbour_pigment = make_pigment(out_n[0], out_n[1], out_n[2]);
-    }
-    *live_centre_water -= e;
-    *live_neighbour_water += e;
+    move_water(centre_pigment, centre_water, live_centre_pigment, live_centre_water, neighbour_water,
+               live_neighbour_pigment, live_neighbour_water, std::clamp(diffusion_amount, 0.0f, 1.0f));
 }
 
 bool ensure_flow_row_buffers(int32_t count) {
@@ -310,7 +373,7 @@ bool ensure_flow_row_buffers(int32_t count) {
         g_flow.water[i] = reinterpret_cast<float*>(alloc_ptr(count * 4));
         g_flow.live_pigment[i] = reinterpret_cast<uint32_t*>(alloc_ptr(count * 4));
         g_flow.live_water[i] = reinterpret_cast<float*>(alloc_ptr(count * 4));
-        g_flow.grain[i] = reinterpret_cast<uint8_t*>(alloc_ptr(count));
+        g_flow.grain[i] = reinterpret_cast<int32_t*>(alloc_ptr(count * 4));
         if (!g_flow.pigment[i] || !g_flow.water[i] || !g_flow.live_pigment[i] || !g_flow.live_water[i] ||
             !g_flow.grain[i]) {
             free_flow_rows();
@@ -323,6 +386,115 @@ bool ensure_flow_row_buffers(int32_t count) {
 }
 
 // Pixel format: pigment planes are packed absorbances (red 20-29, green 10-19, blue 0-9); water is f32.
+water_color_settings held_drying_settings(water_color_settings s) {
+    auto fraction = [](float x) { return x > 0 ? (x < 1 ? x : 1.0f) : 0.0f; }; // no number: 0
+    s.pickup = fraction(s.pickup);
+    s.dry_rate = fraction(s.dry_rate);
+    s.grain_soak_in = fraction(s.grain_soak_in);
+    // A negative threshold would make water grow as it evaporates.
+    s.evaporation_threshold = s.evaporation_threshold > 0 ? s.evaporation_threshold : 0.0f;
+    return s;
+}
+
+namespace {
+
+// The grain of the drying pass's row, one 32-bit value per pixel.
+std::vector<int32_t> g_dry_grain;
+
+// Pick-up, evaporation and deposition of one wet pixel; its water left.
+inline float dry_pixel(const water_color_settings& s, float W, int32_t g, uint32_t* deposited,
+                       uint32_t* suspended) {
+    uint32_t d[3] = {pigment_red(*deposited), pigment_green(*deposited), pigment_blue(*deposited)};
+    uint32_t p[3] = {pigment_red(*suspended), pigment_green(*suspended), pigment_blue(*suspended)};
+    if (s.pickup > 0) {
+        for (int c = 0; c < 3; ++c) {
+            const auto t = static_cast<uint32_t>(float(d[c]) * s.pickup);
+            d[c] -= t;
+            p[c] += t;
+        }
+    }
+    float E, fraction;
+    if (W >= s.evaporation_threshold) {
+        E = s.evaporation_threshold + (W - s.evaporation_threshold) * s.dry_rate;
+        fraction = std::clamp(E / W, 0.0f, 1.0f);
+        if (fraction < 1) fraction *= 1 + s.grain_soak_in * (float(g) / 255.0f - 1);
+    } else {
+        E = W;
+        fraction = 1;
+    }
+    for (int c = 0; c < 3; ++c) {
+        const auto t = static_cast<uint32_t>(float(p[c]) * fraction);
+        p[c] -= t;
+        d[c] += t;
+    }
+    *deposited = make_pigment(d[0], d[1], d[2]);
+    *suspended = make_pigment(p[0], p[1], p[2]);
+    return W - E;
+}
+
+inline __m128i min_epi32(__m128i a, __m128i b) {
+    const __m128i gt = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(gt, b), _mm_andnot_si128(gt, a));
+}
+
+inline __m128i channel4(__m128i p, int shift) {
+    return _mm_and_si128(_mm_srli_epi32(p, shift), _mm_set1_epi32(0x3FF));
+}
+
+// dry_pixel for four pixels at once, the same operations lane by lane; lanes without water keep
+// everything. The mask of the lanes still wet afterwards.
+inline int dry_four(const water_color_settings& s, float* f, const int32_t* g, uint32_t* a, uint32_t* b) {
+    const __m128 W = _mm_loadu_ps(f);
+    const __m128 wet = _mm_cmpgt_ps(W, _mm_setzero_ps());
+    if (_mm_movemask_ps(wet) == 0) return 0;
+    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    __m128i d[3] = {channel4(A, 20), channel4(A, 10), channel4(A, 0)};
+    __m128i p[3] = {channel4(B, 20), channel4(B, 10), channel4(B, 0)};
+    if (s.pickup > 0) {
+        const __m128 k = _mm_set1_ps(s.pickup);
+        for (int c = 0; c < 3; ++c) {
+            const __m128i t = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(d[c]), k));
+            d[c] = _mm_sub_epi32(d[c], t);
+            p[c] = _mm_add_epi32(p[c], t);
+        }
+    }
+    const __m128 thr = _mm_set1_ps(s.evaporation_threshold), one = _mm_set1_ps(1.0f);
+    const __m128 above = _mm_cmpge_ps(W, thr);
+    const __m128 E_above = _mm_add_ps(thr, _mm_mul_ps(_mm_sub_ps(W, thr), _mm_set1_ps(s.dry_rate)));
+    __m128 fr = _mm_min_ps(_mm_max_ps(_mm_div_ps(E_above, W), _mm_setzero_ps()), one);
+    const __m128 paper = _mm_div_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(g))),
+                                    _mm_set1_ps(255.0f));
+    const __m128 soaked =
+        _mm_mul_ps(fr, _mm_add_ps(one, _mm_mul_ps(_mm_set1_ps(s.grain_soak_in), _mm_sub_ps(paper, one))));
+    const __m128 below_one = _mm_cmplt_ps(fr, one);
+    fr = _mm_or_ps(_mm_and_ps(below_one, soaked), _mm_andnot_ps(below_one, fr));
+    fr = _mm_or_ps(_mm_and_ps(above, fr), _mm_andnot_ps(above, one));
+    const __m128 E = _mm_or_ps(_mm_and_ps(above, E_above), _mm_andnot_ps(above, W));
+    for (int c = 0; c < 3; ++c) {
+        const __m128i t = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(p[c]), fr));
+        p[c] = _mm_sub_epi32(p[c], t);
+        d[c] = _mm_add_epi32(d[c], t);
+    }
+    const __m128i most = _mm_set1_epi32(int32_t(kPigmentMost));
+    auto pack = [&](const __m128i* ch) {
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(min_epi32(ch[0], most), 20),
+                                         _mm_slli_epi32(min_epi32(ch[1], most), 10)),
+                            min_epi32(ch[2], most));
+    };
+    const __m128i keep = _mm_castps_si128(wet);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a),
+                     _mm_or_si128(_mm_and_si128(keep, pack(d)), _mm_andnot_si128(keep, A)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b),
+                     _mm_or_si128(_mm_and_si128(keep, pack(p)), _mm_andnot_si128(keep, B)));
+    const __m128 left = _mm_sub_ps(W, E);
+    _mm_storeu_ps(f, _mm_or_ps(_mm_and_ps(wet, left), _mm_andnot_ps(wet, W)));
+    return _mm_movemask_ps(_mm_and_ps(wet, _mm_cmpgt_ps(left, _mm_setzero_ps())));
+}
+
+} // namespace
+
+// Pixel format: pigment planes are packed absorbances (red 20-29, green 10-19, blue 0-9); water is f32.
 void dry_water_color_pass(water_color_layer* layer) {
     if (layer->dry) return;
     const Rect wr = layer->wet_rect;
@@ -333,7 +505,8 @@ void dry_water_color_pass(water_color_layer* layer) {
         return;
     }
     if (!ensure_wet_row_buffers(count)) return;
-    const water_color_settings s = current_water_color_settings();
+    if (g_dry_grain.size() < size_t(count)) g_dry_grain.resize(size_t(count));
+    const water_color_settings s = held_drying_settings(current_water_color_settings());
     IPictureDatabase* deposited = slot_database(deposited_pigment_plane(layer));
     IPictureDatabase* suspended = slot_database(suspended_pigment_plane(layer));
     IPictureDatabase* water = slot_database(water_plane(layer));
@@ -342,67 +515,47 @@ void dry_water_color_pass(water_color_layer* layer) {
     uint32_t* a = wet_row_buffers.row_a;
     uint32_t* b = wet_row_buffers.row_b;
     float* f = wet_row_buffers.float_row;
-    const float threshold = s.evaporation_threshold;
+    int32_t* g = g_dry_grain.data();
+    const bool has_grain = paper.texture != nullptr && paper.width > 0 && paper.height > 0;
     for (int32_t v = wr.top; v < wr.bottom; ++v) {
         read_plane_row(water, v, wr.left, count, reinterpret_cast<uint32_t*>(f));
         bool any = false;
-        for (int32_t j = 0; j < count; ++j)
-            if (f[j] > 0) {
-                any = true;
-                break;
-            }
+        for (int32_t j = 0; j < count && !any; ++j)
+            any = f[j] > 0;
         if (!any) continue;
         read_plane_row(deposited, v, wr.left, count, a);
         read_plane_row(suspended, v, wr.left, count, b);
-        bool marked = false;
-        for (int32_t j = 0; j < count; ++j) {
-            const float W = f[j];
-            if (!(W > 0)) continue;
-            const int32_t h = wr.left + j;
-            uint32_t d[3] = {pigment_red(a[j]), pigment_green(a[j]), pigment_blue(a[j])};
-            uint32_t p[3] = {pigment_red(b[j]), pigment_green(b[j]), pigment_blue(b[j])};
-            bool changed = false;
-            if (s.pickup > 0) {
-                for (int c = 0; c < 3; ++c) {
-                    const auto t = static_cast<uint32_t>(float(d[c]) * s.pickup);
-                    d[c] -= std::min(t, d[c]);
-                    p[c] += t;
-                }
-                changed = true;
+        if (has_grain) {
+            // The grain is read at the row and column less the paper's offset, wrapping.
+            const auto* line = reinterpret_cast<const uint8_t*>(*paper.texture) +
+                               wrap_grain(v - paper.offset_v, paper.height) * int32_t(paper.row_bytes);
+            int32_t x = wrap_grain(wr.left - paper.offset_h, paper.width);
+            for (int32_t j = 0; j < count; ++j) {
+                g[j] = line[x];
+                if (++x == paper.width) x = 0;
             }
-            float E, fraction;
-            if (W >= threshold) {
-                E = threshold + (W - threshold) * s.dry_rate;
-                fraction = std::clamp(E / W, 0.0f, 1.0f);
-                if (fraction < 1) {
-                    const uint8_t g = grain_at(v - paper.offset_v, h - paper.offset_h);
-                    fraction *= 1 + s.grain_soak_in * (float(g) / 255.0f - 1);
-                }
-            } else {
-                E = W;
-                fraction = 1;
-            }
-            if (fraction > 0) {
-                for (int c = 0; c < 3; ++c) {
-                    const auto t = static_cast<uint32_t>(float(p[c]) * fraction);
-                    p[c] -= std::min(t, p[c]);
-                    d[c] += t;
-                }
-                changed = true;
-            }
-            if (changed) {
-                a[j] = make_pigment(d[0], d[1], d[2]);
-                b[j] = make_pigment(p[0], p[1], p[2]);
-            }
-            const float left = W - E;
-            f[j] = left;
-            if (left > 0) {
-                low_column = std::min(low_column, h);
-                high_column = std::max(high_column, h);
-                marked = true;
+        } else {
+            std::fill_n(g, count, 0);
+        }
+        int32_t row_low = count, row_high = -1;
+        int32_t j = 0;
+        for (; j + 4 <= count; j += 4) {
+            const int still = dry_four(s, f + j, g + j, a + j, b + j);
+            if (still == 0) continue;
+            row_low = std::min(row_low, j + __builtin_ctz(unsigned(still)));
+            row_high = std::max(row_high, j + 31 - __builtin_clz(unsigned(still)));
+        }
+        for (; j < count; ++j) {
+            if (!(f[j] > 0)) continue;
+            f[j] = dry_pixel(s, f[j], g[j], &a[j], &b[j]);
+            if (f[j] > 0) {
+                row_low = std::min(row_low, j);
+                row_high = std::max(row_high, j);
             }
         }
-        if (marked) {
+        if (row_high >= 0) {
+            low_column = std::min(low_column, wr.left + row_low);
+            high_column = std::max(high_column, wr.left + row_high);
             low_row = std::min(low_row, v);
             high_row = std::max(high_row, v);
         }
@@ -421,12 +574,12 @@ void dry_water_color_pass(water_color_layer* layer) {
 
 void flow_water_color_ring(water_color_layer* layer) {
     if (random_table.values == nullptr) build_random_float_table(kRandomFloatCount);
-    flow_pass(layer, 2);
+    flow_pass<2>(layer);
 }
 
 void flow_water_color_near(water_color_layer* layer) {
     if (random_table.values == nullptr) build_random_float_table(kRandomFloatCount);
-    flow_pass(layer, 1);
+    flow_pass<1>(layer);
 }
 
 bool diffuse_water_color_step(water_color_layer* layer, Rect* out) {

@@ -73,6 +73,9 @@ extern int16_t paper_offset[2];
 // (out empty, nothing recorded) on a dry layer.
 bool diffuse_water_color_step(water_color_layer* layer, Rect* out);
 void dry_water_color_pass(water_color_layer* layer);
+// The settings as the drying pass takes them: pick-up, dry rate and soak-in held to 0..1, the threshold
+// to 0 and above (a value that is no number counts as 0).
+water_color_settings held_drying_settings(water_color_settings s);
 void flow_water_color_ring(water_color_layer* layer);
 void flow_water_color_near(water_color_layer* layer);
 // Water from the centre to one neighbour: (W - Wn) times the diffusion amount, with the pigment's share.

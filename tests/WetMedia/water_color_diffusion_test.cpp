@@ -413,3 +413,66 @@ TEST_F(WaterColorIdle, StepsOnlyWhileTheNewestUndoStepIsTheLayersStrokeOrWaterco
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WaterColorDiffusion, FourAtATimeAndOneAtATimeAgreeAtEveryWidth) {
+    // Wet runs of 1 to 9 pixels: the drying and the scoring take four pixels at once and the rest alone.
+    use_settings({.pickup = 0.2f,
+                  .dry_rate = 0.2f,
+                  .evaporation_threshold = 0.05f,
+                  .diffusion_amount = 0.6f,
+                  .capillary_factor = 0.01f,
+                  .grain_soak_in = 0.8f,
+                  .diffuse_direction = 1.0f,
+                  .diffuse_direction_amount = 0.4f});
+    for (int16_t width = 1; width <= 9; ++width) {
+        SCOPED_TRACE(width);
+        seed_random_table(width);
+        scatter_paint(layer_, uint32_t(width), Rect{10, 11, 14, int16_t(11 + width)});
+        plainwc::planes expected = plainwc::read_layer(layer_);
+        Rect out;
+        diffuse_water_color_step(layer_, &out);
+        plainwc::step(expected, current_water_color_settings());
+        const plainwc::planes got = plainwc::read_layer(layer_);
+        ASSERT_EQ(std::memcmp(got.water.data(), expected.water.data(), got.water.size() * 4), 0);
+        ASSERT_EQ(got.deposited, expected.deposited);
+        ASSERT_EQ(got.suspended, expected.suspended);
+        EXPECT_EQ(got.wet_rect, expected.wet_rect);
+        for (picture_database* plane : {&layer_->wet_plane, &layer_->extra_plane, &layer_->aux_plane})
+            for (int32_t v = 0; v < 30; ++v) {
+                std::vector<uint32_t> zero(size_t(layer_->width), 0);
+                slot_database(*plane)->pb_put(short(v), 0, short(layer_->width), zero.data());
+            }
+    }
+}
+
+TEST(WaterColorSettings, DryingSettingsOutsideTheirRangesAreHeld) {
+    struct row {
+        const char* what;
+        water_color_settings given, held;
+    } rows[] = {
+        {"in range",
+         {.pickup = 0.5f, .dry_rate = 0.1f, .evaporation_threshold = 0.3f, .grain_soak_in = 0.2f},
+         {.pickup = 0.5f, .dry_rate = 0.1f, .evaporation_threshold = 0.3f, .grain_soak_in = 0.2f}},
+        {"above",
+         {.pickup = 4.0f, .dry_rate = 2.0f, .evaporation_threshold = 9.0f, .grain_soak_in = 3.0f},
+         {.pickup = 1.0f, .dry_rate = 1.0f, .evaporation_threshold = 9.0f, .grain_soak_in = 1.0f}},
+        {"below",
+         {.pickup = -1.0f, .dry_rate = -0.5f, .evaporation_threshold = -2.0f, .grain_soak_in = -1.0f},
+         {}},
+        {"no numbers",
+         {.pickup = NAN, .dry_rate = NAN, .evaporation_threshold = NAN, .grain_soak_in = NAN},
+         {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const water_color_settings h = held_drying_settings(r.given);
+        EXPECT_EQ(h.pickup, r.held.pickup);
+        EXPECT_EQ(h.dry_rate, r.held.dry_rate);
+        EXPECT_EQ(h.evaporation_threshold, r.held.evaporation_threshold);
+        EXPECT_EQ(h.grain_soak_in, r.held.grain_soak_in);
+    }
+}
+
+} // namespace

@@ -66,8 +66,9 @@ inline bool inside(const planes& p, int32_t v, int32_t h) {
     return v >= 0 && v < p.height && h >= 0 && h < p.width;
 }
 
-inline void dry_pass(planes& p, const water_color_settings& s) {
+inline void dry_pass(planes& p, const water_color_settings& given) {
     if (p.dry) return;
+    const water_color_settings s = held_drying_settings(given);
     const paper_grain_state& paper = current_paper_grain;
     int32_t low_row = p.height, low_col = p.width, high_row = 0, high_col = 0;
     for (int32_t v = p.wet_rect.top; v < p.wet_rect.bottom; ++v) {
@@ -188,7 +189,7 @@ inline void flow_pass(planes& p, const water_color_settings& s, int reach) {
             const float e = (W - Wn) * amount;
             if (!(e > 0)) continue;
             if (p.suspended[at] != 0 || np != 0) {
-                const auto k = static_cast<uint32_t>(std::lrint(double(e / W) * 65536.0));
+                const auto k = static_cast<uint32_t>(std::lrintf(e / W * 65536.0f));
                 const uint32_t c0 = pigment0[at];
                 const uint32_t share[3] = {(((c0 >> 20) & 1023) * k) >> 16, (((c0 >> 10) & 1023) * k) >> 16,
                                            ((c0 & 1023) * k) >> 16};
