@@ -9,6 +9,9 @@
 
 #include "Color/current_colors.h"
 #include "Platform/Display/headless_presenter.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_steps.h"
+#include "WetMedia/water_color_drying.h"
 #include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_driver.h"
 #include "support/engine_test_setup.h"
@@ -219,6 +222,53 @@ TEST_F(WaterColorSamples, EveryWatercolourBrushWetIntoWetAGlazeAndWind) {
         }
     const std::string path = std::string(GESSARY_BUILD_DIR) + "/watercolor_samples.png";
     ASSERT_TRUE(display::write_png_file(path, sheet.data(), kWidth, kHeight, kWidth));
+}
+
+} // namespace
+
+namespace {
+
+// Every plane of the layer, row after row.
+std::vector<uint32_t> planes_of(water_color_layer* l) {
+    std::vector<uint32_t> out, row(size_t(l->width));
+    for (picture_database* plane : {&l->image_plane, &l->wet_plane, &l->extra_plane, &l->aux_plane})
+        for (int32_t v = 0; v < l->height; ++v) {
+            slot_database(*plane)->pb_get(short(v), 0, short(l->width), row.data());
+            out.insert(out.end(), row.begin(), row.end());
+        }
+    return out;
+}
+
+TEST_F(WaterColorSamples, AStrokeDriesOnIdleAndOneUndoTakesStrokeAndDryingBack) {
+    const std::vector<uint32_t> before = planes_of(layer_);
+    use_brush(dab_water_color_camel_hair, pen_grain_wet_subtractive, 10.0f);
+    stroke(100, 100, 300, 140, 0x001E5AE6u);
+    ASSERT_EQ(layer_->dry, 0);
+    // Half a second on from the last stroke update, without waiting for the clock.
+    layer_->last_stroke_ticks -= kDelayedDiffusionTicks + 1;
+    int steps = 0;
+    while (water_color_drying_idle(doc_) && steps < 4000)
+        ++steps;
+    EXPECT_EQ(layer_->dry, 1) << "dried in " << steps << " idle passes";
+    EXPECT_GT(steps, 5);
+    EXPECT_FALSE(water_color_drying_idle(doc_)) << "a dry layer rests";
+    const std::vector<uint32_t> dried = planes_of(layer_);
+    EXPECT_NE(dried, before);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(planes_of(layer_), before) << "the stroke and every drying step after it";
+    ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(planes_of(layer_), dried);
+}
+
+TEST_F(WaterColorSamples, AnotherUndoableActionStopsTheDrying) {
+    use_brush(dab_water_color_airbrush, pen_grain_wet_subtractive, 10.0f);
+    stroke(100, 100, 200, 100, 0x00F5D21Eu);
+    layer_->last_stroke_ticks -= kDelayedDiffusionTicks + 1;
+    ASSERT_TRUE(water_color_drying_idle(doc_));
+    begin_undo_snapshot(doc_, false, 41, nullptr);
+    commit_undo_record();
+    EXPECT_FALSE(water_color_drying_idle(doc_));
+    EXPECT_EQ(layer_->dry, 0);
 }
 
 } // namespace
