@@ -134,12 +134,15 @@ int32_t watercolor_dab_form(int32_t dab_type) {
     }
 }
 
+int32_t dab_form(const BrushDab& dab) {
+    return dab_type_is_water_color(dab.dab_type) ? watercolor_dab_form(dab.dab_type) : dab.dab_type;
+}
+
 int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v) {
     dab.built = false;
     const bool water_color = dab_type_is_water_color(v.dab_type);
     if (!water_color && (v.dab_type < dab_circular || v.dab_type > dab_captured)) return 1;
     dab.dab_type = v.dab_type;
-    dab.form = water_color ? watercolor_dab_form(v.dab_type) : v.dab_type;
     dab.profile = v.profile;
     // The airbrush sprays a soft cone; the knife's flat blade has hard edges.
     if (v.dab_type == dab_water_color_airbrush) dab.profile = 2;
@@ -150,7 +153,7 @@ int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v) {
     dab.captured.clear();
     dab.captured_rows = dab.captured_cols = 0;
 
-    if (dab.form == dab_static_bristle) {
+    if (dab_form(dab) == dab_static_bristle) {
         // A spray's bristles are fewer than the camel hair's full brush.
         const float fraction = v.dab_type == dab_water_color_bristle_spray && !(v.bristle_fraction > 0)
                                    ? 0.45f
@@ -224,7 +227,8 @@ bool DabRaster::begin(const BrushDab& dab, const DabInstance& d) {
     if (!dab.built || !std::isfinite(d.x) || !std::isfinite(d.y)) return false;
     cx_ = d.x;
     cy_ = d.y;
-    if (dab.form == dab_single_pixel) {
+    const int32_t form = dab_form(dab);
+    if (form == dab_single_pixel) {
         kind_ = Kind::single_pixel;
         left_ = static_cast<int>(std::floor(d.x));
         top_ = static_cast<int>(std::floor(d.y));
@@ -242,7 +246,7 @@ bool DabRaster::begin(const BrushDab& dab, const DabInstance& d) {
     profile_ = dab.profile;
 
     float reach = 1.0f;
-    switch (dab.form) {
+    switch (form) {
     case dab_static_bristle:
         kind_ = Kind::bristle;
         if (dab.bristles.empty()) return false;

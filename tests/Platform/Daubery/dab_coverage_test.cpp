@@ -287,7 +287,7 @@ TEST(DabCoverage, WatercolourDabTypesBuildAsTheirComputedShapes) {
         v.profile = profile_flat;
         BrushDab dab;
         ASSERT_EQ(build_dab_from_variant(dab, v), 0);
-        EXPECT_EQ(dab.form, r.form);
+        EXPECT_EQ(dab_form(dab), r.form);
         EXPECT_EQ(dab.dab_type, r.type);
         EXPECT_EQ(!dab.bristles.empty(), r.form == dab_static_bristle);
     }
