@@ -228,3 +228,20 @@ TEST_F(WaterColorLayer, CommittingGivesAPixelLayerInItsPlaceWithItsImage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WaterColorLayer, ALayerThatCannotBePreparedLeavesNoTrace) {
+    // Without the dye tables nothing can be rendered: the layer is never linked nor noted for undo.
+    short* absorbance = engine_color_state.absorbance;
+    engine_color_state.absorbance = nullptr;
+    const size_t steps = undo_step_count(doc_);
+    const int16_t recorded = scripts_.recorded([] { EXPECT_FALSE(add_water_color_layer()); });
+    engine_color_state.absorbance = absorbance;
+    EXPECT_EQ(doc_->children.next, &doc_->children);
+    EXPECT_EQ(undo_step_count(doc_), steps);
+    EXPECT_EQ(doc_->current_layer, nullptr);
+    EXPECT_EQ(scripts_.printed(recorded), "");
+}
+
+} // namespace
