@@ -349,13 +349,6 @@ void build_wind_weights() {
     wind_weights.built = 1;
 }
 
-uint8_t grain_at(int32_t row, int32_t column) {
-    const paper_grain_state& p = current_paper_grain;
-    if (p.texture == nullptr || p.width <= 0 || p.height <= 0) return 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(*p.texture);
-    return bytes[wrap_grain(row, p.height) * int32_t(p.row_bytes) + wrap_grain(column, p.width)];
-}
-
 void flow_water_to_neighbour(uint32_t centre_pigment, float centre_water, uint32_t* live_centre_pigment,
                              float* live_centre_water, float neighbour_water,
                              uint32_t* live_neighbour_pigment, float* live_neighbour_water,

@@ -63,9 +63,6 @@ void ring_direction_offset(int16_t d, int16_t* dx, int16_t* dy);
 extern const int16_t kRingEvaluationOrder[16];
 extern const int16_t kNearEvaluationOrder[8];
 
-// The paper grain byte at (row, column), each reduced into the grain with a non-negative remainder; 0
-// without a paper.
-uint8_t grain_at(int32_t row, int32_t column);
 // The flow pass adds these to a position to find its grain cell; 0 unless the engine writes them.
 extern int16_t paper_offset[2];
 
