@@ -124,19 +124,41 @@ void build_bristles(BrushDab& dab, float radius, float feature_size, float min_f
     }
 }
 
+int32_t watercolor_dab_form(int32_t dab_type) {
+    switch (dab_type) {
+    case dab_water_color_camel_hair:
+    case dab_water_color_bristle_spray:
+        return dab_static_bristle;
+    default:
+        return dab_circular;
+    }
+}
+
+int32_t dab_form(const BrushDab& dab) {
+    return dab_type_is_water_color(dab.dab_type) ? watercolor_dab_form(dab.dab_type) : dab.dab_type;
+}
+
 int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v) {
     dab.built = false;
-    if (v.dab_type < dab_circular || v.dab_type > dab_captured) return 1;
+    const bool water_color = dab_type_is_water_color(v.dab_type);
+    if (!water_color && (v.dab_type < dab_circular || v.dab_type > dab_captured)) return 1;
     dab.dab_type = v.dab_type;
     dab.profile = v.profile;
+    // The airbrush sprays a soft cone; the knife's flat blade has hard edges.
+    if (v.dab_type == dab_water_color_airbrush) dab.profile = 2;
+    if (v.dab_type == dab_water_color_palette_knife) dab.profile = 10;
     dab.radius = std::max(v.radius, 0.0f);
     dab.bristles.clear();
     dab.bristle_side = 0;
     dab.captured.clear();
     dab.captured_rows = dab.captured_cols = 0;
 
-    if (v.dab_type == dab_static_bristle) {
-        build_bristles(dab, dab.radius, v.feature_size, v.min_feature_size, v.bristle_fraction, v.scale_size,
+    if (dab_form(dab) == dab_static_bristle) {
+        // A spray's bristles are fewer than the camel hair's full brush.
+        const float fraction = v.dab_type == dab_water_color_bristle_spray && !(v.bristle_fraction > 0)
+                                   ? 0.45f
+                                   : v.bristle_fraction;
+        build_bristles(dab, dab.radius, v.feature_size, v.min_feature_size, fraction, v.scale_size,
                        v.random_size, v.bristle_random_size, 0x5EED1234u);
     } else if (v.dab_type == dab_captured) {
         GessaryGlobalFunctions* f = engine_functions();
@@ -205,7 +227,8 @@ bool DabRaster::begin(const BrushDab& dab, const DabInstance& d) {
     if (!dab.built || !std::isfinite(d.x) || !std::isfinite(d.y)) return false;
     cx_ = d.x;
     cy_ = d.y;
-    if (dab.dab_type == dab_single_pixel) {
+    const int32_t form = dab_form(dab);
+    if (form == dab_single_pixel) {
         kind_ = Kind::single_pixel;
         left_ = static_cast<int>(std::floor(d.x));
         top_ = static_cast<int>(std::floor(d.y));
@@ -223,7 +246,7 @@ bool DabRaster::begin(const BrushDab& dab, const DabInstance& d) {
     profile_ = dab.profile;
 
     float reach = 1.0f;
-    switch (dab.dab_type) {
+    switch (form) {
     case dab_static_bristle:
         kind_ = Kind::bristle;
         if (dab.bristles.empty()) return false;

@@ -27,6 +27,11 @@ struct BrushDab {
 // Largest bristle texture side; bigger dabs scale it up.
 constexpr int kMaxBristleSide = 512;
 
+// The computed dab shape of each watercolour dab type: camel hair and bristle spray are bristly, flat and
+// palette knife squeezed, the airbrush soft and round.
+int32_t watercolor_dab_form(int32_t dab_type);
+// The computed dab whose shape the dab has: its own type for 0..3, a watercolour type's form.
+int32_t dab_form(const BrushDab& dab);
 // Builds dab from a variant. Answers 0 when built; 1 for dab types the engine does not build here,
 // 2 when the captured picture cannot be read; the dab is then left unbuilt.
 int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v);

@@ -109,6 +109,13 @@ struct EngineDabTarget {
     IPictureDatabase* selection_db = nullptr;
     // The target's impasto depth plane (0..0xFFFF, 0x8000 flat), null when it has none.
     IPictureDatabase* depth_db = nullptr;
+    // A watercolour layer's water (f32), suspended and deposited pigment planes (absorbances packed red
+    // 20-29, green 10-19, blue 0-9), and the absorbance of each 8-bit channel value (0..1023) that its
+    // pigment is laid by; all null for other targets.
+    IPictureDatabase* water_db = nullptr;
+    IPictureDatabase* suspended_db = nullptr;
+    IPictureDatabase* deposited_db = nullptr;
+    const int16_t* absorbance = nullptr;
 };
 
 // The callbacks, in the order of the record.

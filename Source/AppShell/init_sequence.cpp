@@ -57,6 +57,7 @@
 #include "Shapes/shape_layer.h"
 #include "Shapes/shape_render.h"
 #include "Strokes/stroke_startup.h"
+#include "WetMedia/water_color_diffusion.h"
 #include "WetMedia/wet_media_startup.h"
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
@@ -289,7 +290,7 @@ frame_placement place_frame_from(Rect saved, int show_command) {
 bool init_application() {
     // 1. The contents manager, the diffusion's random table and the brush engine's context.
     ContentsManager* contents = ContentsManager::Instance();
-    make_random_float_table(kRandomFloats);
+    build_random_float_table(kRandomFloats);
     build_engine_context();
 
     // 2. Shift held at start asks whether the user's support folder is reset.

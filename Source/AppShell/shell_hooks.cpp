@@ -101,6 +101,8 @@
 #include "Text/text_colors.h"
 #include "Text/text_layer.h"
 #include "Text/text_tool_commands.h"
+#include "WetMedia/water_color_commands.h"
+#include "WetMedia/water_color_diffusion.h"
 #include "WetMedia/wet_layer_creation.h"
 
 namespace {
@@ -157,6 +159,22 @@ bool underpainting_controls_disabled() {
     return false;
 }
 
+// The watercolour passes read the current variant's settings.
+water_color_settings variant_water_color_settings() {
+    const BrushVariant& v = current_variant;
+    return {.wetness = v.wetness,
+            .pickup = v.pickup,
+            .dry_rate = v.dry_rate,
+            .evaporation_threshold = v.evaporation_threshold,
+            .diffusion_amount = v.diffusion_amount,
+            .capillary_factor = v.capillary_factor,
+            .grain_soak_in = v.grain_soak_in,
+            .diffuse_direction = v.diffuse_direction,
+            .diffuse_direction_amount = v.diffuse_direction_amount,
+            .diffuse_accurate = v.diffuse_accurate,
+            .delayed_diffuse = v.delayed_diffuse};
+}
+
 void install_underpainting_services() {
     underpainting_services services = underpainting_picture_services();
     services.controls_disabled = underpainting_controls_disabled;
@@ -186,6 +204,8 @@ void install_shell_hooks() {
     add_script_command_owner(pixel_passes_script_handlers);
     add_script_command_owner(curve_drag_script_handlers);
     add_script_command_owner(shape_point_tool_handlers);
+    add_script_command_owner(wet_media_script_handlers);
+    set_water_color_settings_source(variant_water_color_settings);
     set_canvas_redraw(invalidate_canvas_rect);
     TQXPlatformUtilities::SetUnopenedURLNotice(wake_for_unopened_page);
     set_drawing_mode_frame_redraw([] {

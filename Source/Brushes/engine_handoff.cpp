@@ -17,6 +17,7 @@
 #include "Color/current_color_set.h"
 #include "Color/combine_proc_forwards.h"
 #include "Color/current_colors.h"
+#include "Color/engine_color_state.h"
 #include "Color/layer_combine.h"
 #include "ColorManagement/gradient_record.h"
 #include "ColorManagement/printable_colors.h"
@@ -258,7 +259,15 @@ bool describe_dab_target(picture* target, picture* stroke_picture, canvas* doc, 
     t.grain_origin_h = grain_picture->origin_h;
     t.grain_origin_v = grain_picture->origin_v;
     if (doc && doc->drawing_limited) t.selection_db = slot_database(doc->image_plane);
-    t.depth_db = slot_database(target->extra_plane);
+    if (target->kind == picture_kind_water_color) {
+        // A watercolour layer's extra plane holds its deposited pigment, not impasto depth.
+        t.water_db = slot_database(target->wet_plane);
+        t.suspended_db = slot_database(target->aux_plane);
+        t.deposited_db = slot_database(target->extra_plane);
+        t.absorbance = engine_color_state.absorbance;
+    } else {
+        t.depth_db = slot_database(target->extra_plane);
+    }
     *out = t;
     return true;
 }

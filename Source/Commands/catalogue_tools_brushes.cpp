@@ -82,6 +82,7 @@
 #include "Shapes/paths_to_shapes.h"
 #include "Strokes/stroke_marker.h"
 #include "Text/font_menu.h"
+#include "WetMedia/water_color_layer.h"
 #include "WetMedia/wet_layer_creation.h"
 
 uint8_t tool_key_mode = 0;
@@ -284,6 +285,19 @@ void toggle_scripts_card_command(menu_item_record*) {
 // Message 590: the layer could not be made.
 void new_liquid_ink_layer_command(menu_item_record*) {
     if (!add_new_liquid_ink_layer()) report_error(590);
+}
+
+// The canvas image becomes the deposited pigment of a watercolour layer, the canvas white.
+void lift_canvas_to_water_color_command(menu_item_record*) {
+    load_background_into_water_color(true);
+}
+
+void wet_entire_water_color_command(menu_item_record*) {
+    wet_entire_water_color();
+}
+
+void dry_water_color_command(menu_item_record*) {
+    dry_water_color();
 }
 
 // The selected shapes become pixel layers, one undo step, recorded as "convert_to_floater".
@@ -783,13 +797,13 @@ constexpr catalogue_row kRows[] = {
       condition_rule_state}}, // Drop Floater With Mask
     {163, {kGuidLayersLayerAttributes, 140, layer_attributes_command, condition_rule_state}}, // Floater Attributes
     {167,
-     {kGuidWetLayersLiftCanvasToWatercolorLayer, 179, do_nothing_command,
+     {kGuidWetLayersLiftCanvasToWatercolorLayer, 179, lift_canvas_to_water_color_command,
       condition_rule_state}}, // Lift Canvas To Watercolor Layer
     {168,
-     {kGuidWetLayersWetEntireWatercolorLayer, 616, do_nothing_command,
+     {kGuidWetLayersWetEntireWatercolorLayer, 616, wet_entire_water_color_command,
       condition_rule_state}}, // Wet Entire Watercolor Layer
     {169,
-     {kGuidWetLayersDryWatercolorLayer, 118, do_nothing_command,
+     {kGuidWetLayersDryWatercolorLayer, 118, dry_water_color_command,
       condition_rule_state}}, // Dry Watercolor Layer
     {170,
      {kGuidWetLayersDiffuseDigitalWatercolor, 719, diffuse_digital_watercolor_command,

@@ -329,10 +329,19 @@ int16_t save_tile_for_undo(IPictureDatabase* db, int16_t column, int16_t row, bo
         ++undo_failures;
         return 1;
     }
-    // The target's depth plane keeps its old tiles in the step's copy of that plane.
-    if (undo_db == nullptr && r->extra_saved && r->target != nullptr && db != nullptr &&
-        slot_database(r->target->extra_plane) == db)
-        undo_db = slot_database(r->extra_copy);
+    // Each further plane of the target keeps its old tiles in the step's copy of that plane (the depth
+    // plane, a watercolour layer's water and pigment).
+    if (undo_db == nullptr && r->target != nullptr && db != nullptr) {
+        const struct {
+            uint8_t saved;
+            const picture_database& live;
+            const picture_database& copy;
+        } planes[] = {{r->extra_saved, r->target->extra_plane, r->extra_copy},
+                      {r->wet_saved, r->target->wet_plane, r->wet_copy},
+                      {r->plane4_saved, r->target->aux_plane, r->plane4_copy}};
+        for (const auto& p : planes)
+            if (p.saved && slot_database(p.live) == db) undo_db = slot_database(p.copy);
+    }
     if (undo_db == nullptr) undo_db = slot_database(r->image_copy);
     if (undo_db == nullptr || !undo_db->IsValid() || db == nullptr) {
         ++undo_failures;

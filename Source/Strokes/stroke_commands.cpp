@@ -26,6 +26,7 @@
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_input.h"
 #include "WetMedia/plugin_layer_calls.h"
+#include "WetMedia/water_color_layer.h"
 #include "WetMedia/wet_layer_creation.h"
 
 uint8_t played_plugin_brush_record[16];
@@ -82,23 +83,8 @@ bool is_kind(const picture* p, int16_t kind) {
 
 // Watercolour and liquid ink brushes paint only on their own layer kinds, and only those brushes do.
 bool check_wet_media() {
+    if (!check_water_color_media()) return false;
     channel_entry* ch = current_channel();
-    if (is_water_color_brush()) {
-        if (is_mask_or_transparency(ch)) {
-            run_error_alert(kAlertWaterColorOnMask);
-            return false;
-        }
-        if (!is_kind(current_layer(), picture_kind_water_color)) {
-            if (!add_water_color_layer(1, 0)) {
-                report_error(kErrorLayerNotMade);
-                return false;
-            }
-            ch = current_channel();
-        }
-    } else if (is_kind(current_layer(), picture_kind_water_color)) {
-        run_error_alert(kAlertNotWaterColorBrush);
-        return false;
-    }
     if (is_liquid_ink_brush()) {
         if (is_mask_or_transparency(ch)) {
             report_error(kErrorLiquidInkOnMask);
@@ -199,6 +185,23 @@ bool start_played_stroke(playback_node* node) {
 }
 
 } // namespace
+
+bool check_water_color_media() {
+    if (is_water_color_brush()) {
+        if (is_mask_or_transparency(current_channel())) {
+            run_error_alert(kAlertWaterColorOnMask);
+            return false;
+        }
+        if (!is_kind(current_layer(), picture_kind_water_color) && !add_water_color_layer()) {
+            report_error(kErrorLayerNotMade);
+            return false;
+        }
+    } else if (is_kind(current_layer(), picture_kind_water_color)) {
+        run_error_alert(kAlertNotWaterColorBrush);
+        return false;
+    }
+    return true;
+}
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "Strokes/fixed_range.h"
 #include "Strokes/kept_stroke.h"
 #include "Strokes/path_alignment.h"
+#include "Strokes/stroke_commands.h"
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_playback_commands.h"
 #include "Strokes/stroke_thinner.h"
@@ -338,6 +339,9 @@ bool start_brush_stroke(event_record* event) {
         (void)create_new_layer(0, 0, kTransparentPixel);
         target = edit_target_picture();
     }
+    // A watercolour brush's stroke makes its layer first.
+    if (!check_water_color_media()) return false;
+    target = edit_target_picture();
     variant_swap_begin(stroke_variant_swap());
     prepare_stroke_target();
     const bool playback = stroke_driver.playback_running != 0;

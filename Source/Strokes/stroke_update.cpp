@@ -1,5 +1,6 @@
 #include "Strokes/stroke_update.h"
 
+#include "Brushes/brush_variant.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -8,6 +9,8 @@
 #include "Strokes/stroke_target.h"
 #include "WetMedia/layer_invalidation.h"
 #include "WetMedia/liquid_ink_layer.h"
+#include "WetMedia/water_color_diffusion.h"
+#include "WetMedia/water_color_layer.h"
 
 stroke_update_state stroke_update{};
 
@@ -66,8 +69,45 @@ void render_pending_ink() {
         render_liquid_ink_rect(t, &stroke_update.pending_update);
 }
 
+water_color_layer* water_color_target() {
+    return target_is_layer() ? as_water_color_layer(stroke_driver.target) : nullptr;
+}
+
+// What the engine changed on a watercolour layer holds water.
+void widen_wet_rect(const Rect& r) {
+    water_color_layer* layer = water_color_target();
+    const BrushVariant& v = current_variant;
+    if (layer == nullptr || !(v.wet || dab_type_is_water_color(v.dab_type) ||
+                              (dab_type_is_computed_dab(v.dab_type) && pen_type_is_water_color(v.pen_type))))
+        return;
+    if (layer->dry) {
+        layer->wet_rect = r;
+        layer->dry = 0;
+    } else {
+        layer->wet_rect = rect_union_of_edges(layer->wet_rect, r);
+    }
+}
+
+// A wet watercolour layer diffuses with the stroke unless its diffusion waits, then shows its paint. At a
+// screen update the layer takes the variant's delay first; at the stroke's end it keeps the last one.
+void render_pending_water_color(bool take_delay) {
+    water_color_layer* layer = water_color_target();
+    if (layer == nullptr) return;
+    if (!layer->dry) {
+        if (take_delay) {
+            layer->delayed_diffusion = current_variant.delayed_diffuse;
+            if (layer->delayed_diffusion) layer->last_stroke_ticks = get_ticks();
+        }
+        Rect changed;
+        if (!layer->delayed_diffusion && diffuse_water_color_step(layer, &changed) && !rect_is_empty(changed))
+            stroke_update.pending_update = rect_union_of_edges(stroke_update.pending_update, changed);
+    }
+    render_water_color_rect(layer, &stroke_update.pending_update, true);
+}
+
 void redraw_pending() {
     render_pending_ink();
+    render_pending_water_color(true);
     if (target_is_layer()) grow_layer_bounds();
     draw_now(pending_in_document());
     pending_drawn();
@@ -91,6 +131,7 @@ int16_t add_stroke_changed_rect(Rect* r, void*, uint8_t force) {
     if (!r || !stroke_driver.target || !stroke_driver.document) return 0;
     take_rect(&stroke_update.stroke_bounds, &stroke_update.stroke_bounds_empty, *r);
     take_rect(&stroke_update.pending_update, &stroke_update.pending_empty, *r);
+    widen_wet_rect(*r);
     if (!stroke_update.update_as_you_go) return 0;
     if (force || redraw_due()) redraw_pending();
     return 0;
@@ -106,6 +147,7 @@ int16_t finish_stroke_update() {
     if (!stroke_update.pending_empty) {
         const Rect r = pending_in_document();
         render_pending_ink();
+        render_pending_water_color(false);
         if (target_is_layer()) grow_layer_bounds();
         draw_now(r);
         pending_drawn();

@@ -26,6 +26,7 @@
 #include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 #include "WetMedia/liquid_ink_layer.h"
+#include "WetMedia/water_color_layer.h"
 
 namespace {
 
@@ -36,12 +37,6 @@ void record_new_liquid_ink_layer() {
 }
 
 } // namespace
-
-// Watercolour layers have no wet planes or renderer yet, so none can be made; callers refuse the stroke
-// instead of painting wet media onto another layer kind.
-bool add_water_color_layer(int, int) {
-    return false;
-}
 
 // The liquid ink brushes have no ink renderer yet: a stroke of one is refused rather than given a layer
 // whose ink would never show.
@@ -158,6 +153,10 @@ bool commit_one(canvas* c, picture* layer, bool* stop) {
             *stop = true;
             return replace_empty_text(c, layer);
         }
+        convert_layer_to_pixels(layer);
+        return true;
+    case picture_kind_water_color:
+        if (convert_water_color_to_pixel_layer(layer)) return true;
         convert_layer_to_pixels(layer);
         return true;
     default:

@@ -8,7 +8,6 @@ struct script_session;
 struct script_token;
 
 // Adds, inserts and selects a new layer of that kind in the current document; false when none was made.
-bool add_water_color_layer(int flags, int options);
 bool add_liquid_ink_layer(int flags, int options);
 // A new liquid ink layer over the whole current document, above the current layer, selected, current and
 // recorded in one undo step; false when none was made.

@@ -264,9 +264,32 @@ TEST(DabCoverage, CapturedDabPaintsItsPicture) {
 }
 
 TEST(DabCoverage, OtherDabTypesDoNotBuild) {
-    for (int32_t type : {4, 8, 12, 19, 23, 99}) {
+    for (int32_t type : {4, 8, 12, 17, 23, 99}) {
         set_variant(type, pen_opacity, 10.0f);
         EXPECT_NE(rebuild(), 0) << type;
+    }
+}
+
+TEST(DabCoverage, WatercolourDabTypesBuildAsTheirComputedShapes) {
+    struct row {
+        int32_t type, form;
+    } rows[] = {{dab_water_color_camel_hair, dab_static_bristle},
+                {dab_water_color_flat, dab_circular},
+                {dab_water_color_palette_knife, dab_circular},
+                {dab_water_color_bristle_spray, dab_static_bristle},
+                {dab_water_color_airbrush, dab_circular}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.type);
+        BrushVariant v{};
+        v.dab_type = r.type;
+        v.radius = 10.0f;
+        v.feature_size = 2.0f;
+        v.profile = profile_flat;
+        BrushDab dab;
+        ASSERT_EQ(build_dab_from_variant(dab, v), 0);
+        EXPECT_EQ(dab_form(dab), r.form);
+        EXPECT_EQ(dab.dab_type, r.type);
+        EXPECT_EQ(!dab.bristles.empty(), r.form == dab_static_bristle);
     }
 }
 

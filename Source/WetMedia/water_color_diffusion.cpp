@@ -1,0 +1,599 @@
+#include "WetMedia/water_color_diffusion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#include <limits>
+#include <vector>
+
+#include "Controls/alerts.h"
+#include "DrawKit/kit_random.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Libraries/paper_grain.h"
+#include "Platform/DAR32_14/dar_events.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Scripts/script_token.h"
+#include "WetMedia/water_color_layer.h"
+
+random_float_table random_table{};
+wind_weight_cache wind_weights{};
+int16_t paper_offset[2] = {0, 0};
+
+const int16_t kRingEvaluationOrder[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const int16_t kNearEvaluationOrder[8] = {4, 0, 12, 8, 6, 2, 14, 10};
+
+namespace {
+
+constexpr int16_t kDiffuseCommand = 324;
+constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kWindBonus = 40.0f;
+constexpr int16_t kDryIcon = 132, kFirstWetIcon = 144, kWetIcons = 14;
+
+// dx, dy of the 16 ring directions: d points from (v, h) to (v - dy, h + dx).
+constexpr int16_t kRing[16][2] = {{2, 0},  {2, 1},   {2, 2},   {1, 2},   {0, 2},  {-1, 2}, {-2, 2}, {-2, 1},
+                                  {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {2, -1}};
+
+water_color_settings (*g_source)() = nullptr;
+water_color_settings g_settings{};
+
+int16_t g_icon_shown = 0;
+
+// The flow pass's rows: for each of the 5 window rows a snapshot and a live copy of the suspended
+// pigment and of the water, and the grain of the row's cells.
+constexpr int kWindowRows = 5;
+struct flow_rows {
+    int32_t capacity = 0;
+    uint32_t* pigment[kWindowRows] = {};
+    float* water[kWindowRows] = {};
+    uint32_t* live_pigment[kWindowRows] = {};
+    float* live_water[kWindowRows] = {};
+    int32_t* grain[kWindowRows] = {};
+} g_flow;
+
+void free_flow_rows() {
+    for (int i = 0; i < kWindowRows; ++i) {
+        for (void** p :
+             {reinterpret_cast<void**>(&g_flow.pigment[i]), reinterpret_cast<void**>(&g_flow.water[i]),
+              reinterpret_cast<void**>(&g_flow.live_pigment[i]),
+              reinterpret_cast<void**>(&g_flow.live_water[i]), reinterpret_cast<void**>(&g_flow.grain[i])}) {
+            free_ptr(static_cast<Ptr>(*p));
+            *p = nullptr;
+        }
+    }
+    g_flow.capacity = 0;
+}
+
+int32_t wrap_grain(int32_t value, int32_t size) {
+    const int32_t m = value % size;
+    return m < 0 ? m + size : m;
+}
+
+const float kNoScore = -std::numeric_limits<float>::infinity();
+
+// The transfer with the amount already held to 0..1.
+inline void move_water(uint32_t centre_pigment, float centre_water, uint32_t* live_centre_pigment,
+                       float* live_centre_water, float neighbour_water, uint32_t* live_neighbour_pigment,
+                       float* live_neighbour_water, float amount) {
+    const float e = (centre_water - neighbour_water) * amount;
+    if (!(e > 0)) return;
+    const uint32_t c = *live_centre_pigment, nb = *live_neighbour_pigment;
+    if ((c | nb) != 0) {
+        // e never exceeds the centre's water: k lies in 0..65536, rounded to nearest as lrintf does.
+        const auto k = static_cast<uint32_t>(_mm_cvtss_si32(_mm_set_ss(e / centre_water * 65536.0f)));
+        const uint32_t share_r = (pigment_red(centre_pigment) * k) >> 16;
+        const uint32_t share_g = (pigment_green(centre_pigment) * k) >> 16;
+        const uint32_t share_b = (pigment_blue(centre_pigment) * k) >> 16;
+        const uint32_t cr = pigment_red(c), cg = pigment_green(c), cb = pigment_blue(c);
+        *live_centre_pigment =
+            make_pigment(cr - std::min(cr, share_r), cg - std::min(cg, share_g), cb - std::min(cb, share_b));
+        *live_neighbour_pigment =
+            make_pigment(pigment_red(nb) + share_r, pigment_green(nb) + share_g, pigment_blue(nb) + share_b);
+    }
+    *live_centre_water -= e;
+    *live_neighbour_water += e;
+}
+
+// The flow over reach R (1: the direct neighbours in their order, 2: the ring).
+template <int R> void flow_pass(water_color_layer* layer) {
+    constexpr int r = R;
+    if (layer->dry) return;
+    const Rect whole{0, 0, layer->height, layer->width};
+    const Rect grown = rect_intersection_of_edges(rect_grown(layer->wet_rect, r), whole);
+    save_wet_undo_rect(layer, grown);
+    if (!ensure_flow_row_buffers(layer->width + 2 * r)) return;
+    build_wind_weights();
+    const water_color_settings s = current_water_color_settings();
+    const float amount = std::clamp(s.diffusion_amount, 0.0f, 1.0f);
+    const float capillary = s.capillary_factor;
+    const float bonus = kWindBonus * s.diffuse_direction_amount;
+    const int16_t top = layer->wet_rect.top, left = layer->wet_rect.left;
+    const int16_t bottom = layer->wet_rect.bottom, right = layer->wet_rect.right;
+    if (bottom <= top || right <= left) return;
+    const int32_t c0 = left - r, n = right - left + 2 * r;
+    const int window = 2 * r + 1;
+    IPictureDatabase* suspended = slot_database(suspended_pigment_plane(layer));
+    IPictureDatabase* water = slot_database(water_plane(layer));
+    const paper_grain_state& paper = current_paper_grain;
+    const bool has_grain = paper.texture != nullptr && paper.width > 0 && paper.height > 0;
+
+    // The candidates in evaluation order: their row and column offsets and wind weights.
+    constexpr int count = R == 2 ? 16 : 8;
+    const int16_t* order = r == 2 ? kRingEvaluationOrder : kNearEvaluationOrder;
+    int cand_dv[16], cand_dh[16];
+    float cand_wind[16];
+    for (int k = 0; k < count; ++k) {
+        const int16_t d = order[k];
+        const int scale = r == 2 ? 1 : 2;
+        cand_dh[k] = kRing[d][0] / scale;
+        cand_dv[k] = -kRing[d][1] / scale;
+        cand_wind[k] = wind_weights.weights[d] > 0 ? wind_weights.weights[d] : -1.0f;
+    }
+
+    auto slot_of = [&](int32_t y) { return (y - top + r) % window; };
+    auto load = [&](int32_t y) {
+        const int sl = slot_of(y);
+        read_plane_row(suspended, y, c0, n, g_flow.pigment[sl]);
+        read_plane_row(water, y, c0, n, reinterpret_cast<uint32_t*>(g_flow.water[sl]));
+        std::memcpy(g_flow.live_pigment[sl], g_flow.pigment[sl], size_t(n) * 4);
+        std::memcpy(g_flow.live_water[sl], g_flow.water[sl], size_t(n) * 4);
+        int32_t* g = g_flow.grain[sl];
+        if (!has_grain) {
+            std::memset(g, 0, size_t(n) * 4);
+            return;
+        }
+        const auto* line = reinterpret_cast<const uint8_t*>(*paper.texture) +
+                           wrap_grain(y + paper_offset[0], paper.height) * int32_t(paper.row_bytes);
+        int32_t x = wrap_grain(c0 + paper_offset[1], paper.width);
+        for (int32_t i = 0; i < n; ++i) {
+            g[i] = line[x];
+            if (++x == paper.width) x = 0;
+        }
+    };
+    auto store = [&](int32_t y) {
+        const int sl = slot_of(y);
+        write_plane_row(suspended, y, c0, n, g_flow.live_pigment[sl]);
+        write_plane_row(water, y, c0, n, reinterpret_cast<const uint32_t*>(g_flow.live_water[sl]));
+    };
+
+    const float* table = random_table.values;
+    const int32_t table_count = random_table.count;
+    int32_t cursor = random_table.cursor;
+    const __m128 cap4 = _mm_set1_ps(capillary), bonus4 = _mm_set1_ps(bonus);
+    for (int32_t y = top - r; y < top + r; ++y)
+        load(y);
+    for (int32_t v = top; v < bottom; ++v) {
+        load(v + r);
+        const int centre = slot_of(v);
+        const float* w_centre = g_flow.water[centre];
+        const int32_t* g_centre = g_flow.grain[centre];
+        // Each candidate's rows, by its row offset.
+        const float* cand_water[16];
+        const int32_t* cand_grain[16];
+        uint32_t* cand_live_pigment[16];
+        float* cand_live_water[16];
+        for (int k = 0; k < count; ++k) {
+            const int sl = slot_of(v + cand_dv[k]);
+            cand_water[k] = g_flow.water[sl] + cand_dh[k];
+            cand_grain[k] = g_flow.grain[sl] + cand_dh[k];
+            cand_live_pigment[k] = g_flow.live_pigment[sl] + cand_dh[k];
+            cand_live_water[k] = g_flow.live_water[sl] + cand_dh[k];
+        }
+        auto transfer = [&](int32_t i, int best) {
+            move_water(g_flow.pigment[centre][i], w_centre[i], &g_flow.live_pigment[centre][i],
+                       &g_flow.live_water[centre][i], cand_water[best][i], &cand_live_pigment[best][i],
+                       &cand_live_water[best][i], amount);
+        };
+        for (int32_t i = r; i < n - r;) {
+            // Four wet pixels side by side whose draws do not wrap round the table are scored at once:
+            // a score reads only the snapshots and the pixel's own draws, so the order of scoring does
+            // not matter, and the transfers still go pixel by pixel.
+            if (i + 4 <= n - r && cursor + 4 * count <= table_count) {
+                const __m128 W = _mm_loadu_ps(w_centre + i);
+                if (_mm_movemask_ps(_mm_cmpgt_ps(W, _mm_setzero_ps())) == 0xF) {
+                    const __m128i gc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g_centre + i));
+                    __m128 best_score = _mm_set1_ps(kNoScore);
+                    __m128i best = _mm_setzero_si128();
+                    const float* draws = table + cursor;
+                    // The four pixels' draws, turned so that each vector holds one candidate's.
+                    __m128 rhos[count];
+                    for (int k = 0; k < count; k += 4) {
+                        __m128 d0 = _mm_loadu_ps(draws + k), d1 = _mm_loadu_ps(draws + count + k);
+                        __m128 d2 = _mm_loadu_ps(draws + 2 * count + k),
+                               d3 = _mm_loadu_ps(draws + 3 * count + k);
+                        _MM_TRANSPOSE4_PS(d0, d1, d2, d3);
+                        rhos[k] = d0;
+                        rhos[k + 1] = d1;
+                        rhos[k + 2] = d2;
+                        rhos[k + 3] = d3;
+                    }
+                    for (int k = 0; k < count; ++k) {
+                        const __m128 rho = rhos[k];
+                        const __m128 diff = _mm_cvtepi32_ps(_mm_sub_epi32(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(cand_grain[k] + i)), gc));
+                        __m128 score = _mm_add_ps(_mm_add_ps(_mm_mul_ps(cap4, diff),
+                                                             _mm_sub_ps(W, _mm_loadu_ps(cand_water[k] + i))),
+                                                  rho);
+                        score = _mm_add_ps(score,
+                                           _mm_and_ps(_mm_cmplt_ps(rho, _mm_set1_ps(cand_wind[k])), bonus4));
+                        const __m128 better = _mm_cmpgt_ps(score, best_score);
+                        best_score = _mm_or_ps(_mm_and_ps(better, score), _mm_andnot_ps(better, best_score));
+                        const __m128i take = _mm_castps_si128(better);
+                        best = _mm_or_si128(_mm_and_si128(take, _mm_set1_epi32(k)),
+                                            _mm_andnot_si128(take, best));
+                    }
+                    cursor += 4 * count;
+                    if (cursor == table_count) cursor = 0;
+                    alignas(16) int32_t chosen[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(chosen), best);
+                    for (int j = 0; j < 4; ++j)
+                        transfer(i + j, chosen[j]);
+                    i += 4;
+                    continue;
+                }
+            }
+            const float W = w_centre[i];
+            if (!(W > 0)) {
+                ++i;
+                continue;
+            }
+            const int32_t gc = g_centre[i];
+            int best = 0;
+            float best_score = kNoScore;
+            for (int k = 0; k < count; ++k) {
+                const float rho = table[cursor];
+                if (++cursor == table_count) cursor = 0;
+                float score = capillary * float(cand_grain[k][i] - gc) + (W - cand_water[k][i]) + rho;
+                if (rho < cand_wind[k]) score += bonus;
+                if (score > best_score) {
+                    best_score = score;
+                    best = k;
+                }
+            }
+            transfer(i, best);
+            ++i;
+        }
+        store(v - r);
+    }
+    random_table.cursor = cursor;
+    for (int32_t y = bottom - r; y < bottom + r; ++y)
+        store(y);
+    layer->wet_rect = grown;
+}
+
+} // namespace
+
+void set_water_color_settings_source(water_color_settings (*source)()) {
+    g_source = source;
+}
+
+void set_water_color_settings(const water_color_settings& settings) {
+    g_settings = settings;
+}
+
+water_color_settings current_water_color_settings() {
+    return g_source != nullptr ? g_source() : g_settings;
+}
+
+void build_random_float_table(int32_t count) {
+    if (random_table.values != nullptr || count <= 0) return;
+    random_table.values = new float[size_t(count)];
+    for (int32_t i = 0; i < count; ++i)
+        random_table.values[i] = kit_random_unit();
+    random_table.count = count;
+    random_table.cursor = 0;
+}
+
+void free_random_float_table() {
+    delete[] random_table.values;
+    random_table = {};
+}
+
+float draw_random_float() {
+    if (random_table.values == nullptr) build_random_float_table(kRandomFloatCount);
+    const float value = random_table.values[random_table.cursor];
+    if (++random_table.cursor == random_table.count) random_table.cursor = 0;
+    return value;
+}
+
+void ring_direction_offset(int16_t d, int16_t* dx, int16_t* dy) {
+    if (d < 0 || d > 15) {
+        *dx = *dy = 0;
+        return;
+    }
+    *dx = kRing[d][0];
+    *dy = kRing[d][1];
+}
+
+void wind_direction_vector(int16_t d, float* dx, float* dy) {
+    if (d < 0 || d > 15) {
+        *dx = *dy = 0;
+        return;
+    }
+    const float x = kRing[d][0], y = kRing[d][1];
+    const float length = std::sqrt(x * x + y * y);
+    *dx = x / length;
+    *dy = y / length;
+}
+
+void build_wind_weights() {
+    const water_color_settings s = current_water_color_settings();
+    if (wind_weights.built && wind_weights.direction == s.diffuse_direction &&
+        wind_weights.accurate == s.diffuse_accurate)
+        return;
+    std::fill(std::begin(wind_weights.weights), std::end(wind_weights.weights), 0.0f);
+    const int step = s.diffuse_accurate ? 2 : 1;
+    float a = std::fmod(s.diffuse_direction, kTwoPi);
+    if (a < 0) a += kTwoPi;
+    if (!(a >= 0 && a < kTwoPi)) a = 0;
+    const float ca = std::cos(a), sa = std::sin(a);
+    for (int i = 0; i < 16; i += step) {
+        const int f = (i + step) % 16;
+        float uix, uiy, ufx, ufy;
+        wind_direction_vector(int16_t(i), &uix, &uiy);
+        wind_direction_vector(int16_t(f), &ufx, &ufy);
+        if (!(ca * ufy - sa * ufx >= -0.00001f && ca * uiy - sa * uix <= 0.00001f)) continue;
+        float ti = std::atan2(uiy, uix);
+        if (ti < 0) ti += kTwoPi;
+        float tf = std::atan2(ufy, ufx);
+        if (tf < ti) tf += kTwoPi;
+        const float t = (a - ti) / (tf - ti);
+        wind_weights.weights[i] = 1 - t;
+        wind_weights.weights[f] = t;
+        break;
+    }
+    wind_weights.direction = s.diffuse_direction;
+    wind_weights.accurate = s.diffuse_accurate;
+    wind_weights.built = 1;
+}
+
+void flow_water_to_neighbour(uint32_t centre_pigment, float centre_water, uint32_t* live_centre_pigment,
+                             float* live_centre_water, float neighbour_water,
+                             uint32_t* live_neighbour_pigment, float* live_neighbour_water,
+                             float diffusion_amount) {
+    // An amount above 1 would take more pigment from the centre than it holds.
+    move_water(centre_pigment, centre_water, live_centre_pigment, live_centre_water, neighbour_water,
+               live_neighbour_pigment, live_neighbour_water, std::clamp(diffusion_amount, 0.0f, 1.0f));
+}
+
+bool ensure_flow_row_buffers(int32_t count) {
+    if (g_flow.capacity >= count) return true;
+    free_flow_rows();
+    for (int i = 0; i < kWindowRows; ++i) {
+        g_flow.pigment[i] = reinterpret_cast<uint32_t*>(alloc_ptr(count * 4));
+        g_flow.water[i] = reinterpret_cast<float*>(alloc_ptr(count * 4));
+        g_flow.live_pigment[i] = reinterpret_cast<uint32_t*>(alloc_ptr(count * 4));
+        g_flow.live_water[i] = reinterpret_cast<float*>(alloc_ptr(count * 4));
+        g_flow.grain[i] = reinterpret_cast<int32_t*>(alloc_ptr(count * 4));
+        if (!g_flow.pigment[i] || !g_flow.water[i] || !g_flow.live_pigment[i] || !g_flow.live_water[i] ||
+            !g_flow.grain[i]) {
+            free_flow_rows();
+            report_error(message_out_of_memory);
+            return false;
+        }
+    }
+    g_flow.capacity = count;
+    return true;
+}
+
+// Pixel format: pigment planes are packed absorbances (red 20-29, green 10-19, blue 0-9); water is f32.
+water_color_settings held_drying_settings(water_color_settings s) {
+    auto fraction = [](float x) { return x > 0 ? (x < 1 ? x : 1.0f) : 0.0f; }; // no number: 0
+    s.pickup = fraction(s.pickup);
+    s.dry_rate = fraction(s.dry_rate);
+    s.grain_soak_in = fraction(s.grain_soak_in);
+    // A negative threshold would make water grow as it evaporates.
+    s.evaporation_threshold = s.evaporation_threshold > 0 ? s.evaporation_threshold : 0.0f;
+    return s;
+}
+
+namespace {
+
+// The grain of the drying pass's row, one 32-bit value per pixel.
+std::vector<int32_t> g_dry_grain;
+
+// Pick-up, evaporation and deposition of one wet pixel; its water left.
+inline float dry_pixel(const water_color_settings& s, float W, int32_t g, uint32_t* deposited,
+                       uint32_t* suspended) {
+    uint32_t d[3] = {pigment_red(*deposited), pigment_green(*deposited), pigment_blue(*deposited)};
+    uint32_t p[3] = {pigment_red(*suspended), pigment_green(*suspended), pigment_blue(*suspended)};
+    if (s.pickup > 0) {
+        for (int c = 0; c < 3; ++c) {
+            const auto t = static_cast<uint32_t>(float(d[c]) * s.pickup);
+            d[c] -= t;
+            p[c] += t;
+        }
+    }
+    float E, fraction;
+    if (W >= s.evaporation_threshold) {
+        E = s.evaporation_threshold + (W - s.evaporation_threshold) * s.dry_rate;
+        fraction = std::clamp(E / W, 0.0f, 1.0f);
+        if (fraction < 1) fraction *= 1 + s.grain_soak_in * (float(g) / 255.0f - 1);
+    } else {
+        E = W;
+        fraction = 1;
+    }
+    for (int c = 0; c < 3; ++c) {
+        const auto t = static_cast<uint32_t>(float(p[c]) * fraction);
+        p[c] -= t;
+        d[c] += t;
+    }
+    *deposited = make_pigment(d[0], d[1], d[2]);
+    *suspended = make_pigment(p[0], p[1], p[2]);
+    return W - E;
+}
+
+inline __m128i min_epi32(__m128i a, __m128i b) {
+    const __m128i gt = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(gt, b), _mm_andnot_si128(gt, a));
+}
+
+inline __m128i channel4(__m128i p, int shift) {
+    return _mm_and_si128(_mm_srli_epi32(p, shift), _mm_set1_epi32(0x3FF));
+}
+
+// dry_pixel for four pixels at once, the same operations lane by lane; lanes without water keep
+// everything. The mask of the lanes still wet afterwards.
+inline int dry_four(const water_color_settings& s, float* f, const int32_t* g, uint32_t* a, uint32_t* b) {
+    const __m128 W = _mm_loadu_ps(f);
+    const __m128 wet = _mm_cmpgt_ps(W, _mm_setzero_ps());
+    if (_mm_movemask_ps(wet) == 0) return 0;
+    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    __m128i d[3] = {channel4(A, 20), channel4(A, 10), channel4(A, 0)};
+    __m128i p[3] = {channel4(B, 20), channel4(B, 10), channel4(B, 0)};
+    if (s.pickup > 0) {
+        const __m128 k = _mm_set1_ps(s.pickup);
+        for (int c = 0; c < 3; ++c) {
+            const __m128i t = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(d[c]), k));
+            d[c] = _mm_sub_epi32(d[c], t);
+            p[c] = _mm_add_epi32(p[c], t);
+        }
+    }
+    const __m128 thr = _mm_set1_ps(s.evaporation_threshold), one = _mm_set1_ps(1.0f);
+    const __m128 above = _mm_cmpge_ps(W, thr);
+    const __m128 E_above = _mm_add_ps(thr, _mm_mul_ps(_mm_sub_ps(W, thr), _mm_set1_ps(s.dry_rate)));
+    __m128 fr = _mm_min_ps(_mm_max_ps(_mm_div_ps(E_above, W), _mm_setzero_ps()), one);
+    const __m128 paper = _mm_div_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(g))),
+                                    _mm_set1_ps(255.0f));
+    const __m128 soaked =
+        _mm_mul_ps(fr, _mm_add_ps(one, _mm_mul_ps(_mm_set1_ps(s.grain_soak_in), _mm_sub_ps(paper, one))));
+    const __m128 below_one = _mm_cmplt_ps(fr, one);
+    fr = _mm_or_ps(_mm_and_ps(below_one, soaked), _mm_andnot_ps(below_one, fr));
+    fr = _mm_or_ps(_mm_and_ps(above, fr), _mm_andnot_ps(above, one));
+    const __m128 E = _mm_or_ps(_mm_and_ps(above, E_above), _mm_andnot_ps(above, W));
+    for (int c = 0; c < 3; ++c) {
+        const __m128i t = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(p[c]), fr));
+        p[c] = _mm_sub_epi32(p[c], t);
+        d[c] = _mm_add_epi32(d[c], t);
+    }
+    const __m128i most = _mm_set1_epi32(int32_t(kPigmentMost));
+    auto pack = [&](const __m128i* ch) {
+        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(min_epi32(ch[0], most), 20),
+                                         _mm_slli_epi32(min_epi32(ch[1], most), 10)),
+                            min_epi32(ch[2], most));
+    };
+    const __m128i keep = _mm_castps_si128(wet);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a),
+                     _mm_or_si128(_mm_and_si128(keep, pack(d)), _mm_andnot_si128(keep, A)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b),
+                     _mm_or_si128(_mm_and_si128(keep, pack(p)), _mm_andnot_si128(keep, B)));
+    const __m128 left = _mm_sub_ps(W, E);
+    _mm_storeu_ps(f, _mm_or_ps(_mm_and_ps(wet, left), _mm_andnot_ps(wet, W)));
+    return _mm_movemask_ps(_mm_and_ps(wet, _mm_cmpgt_ps(left, _mm_setzero_ps())));
+}
+
+} // namespace
+
+// Pixel format: pigment planes are packed absorbances (red 20-29, green 10-19, blue 0-9); water is f32.
+void dry_water_color_pass(water_color_layer* layer) {
+    if (layer->dry) return;
+    const Rect wr = layer->wet_rect;
+    save_wet_undo_rect(layer, wr);
+    const int32_t count = wr.right - wr.left;
+    if (count <= 0 || wr.bottom <= wr.top) {
+        layer->dry = 1;
+        return;
+    }
+    if (!ensure_wet_row_buffers(count)) return;
+    if (g_dry_grain.size() < size_t(count)) g_dry_grain.resize(size_t(count));
+    const water_color_settings s = held_drying_settings(current_water_color_settings());
+    IPictureDatabase* deposited = slot_database(deposited_pigment_plane(layer));
+    IPictureDatabase* suspended = slot_database(suspended_pigment_plane(layer));
+    IPictureDatabase* water = slot_database(water_plane(layer));
+    const paper_grain_state& paper = current_paper_grain;
+    int32_t low_row = layer->height, low_column = layer->width, high_row = 0, high_column = 0;
+    uint32_t* a = wet_row_buffers.row_a;
+    uint32_t* b = wet_row_buffers.row_b;
+    float* f = wet_row_buffers.float_row;
+    int32_t* g = g_dry_grain.data();
+    const bool has_grain = paper.texture != nullptr && paper.width > 0 && paper.height > 0;
+    for (int32_t v = wr.top; v < wr.bottom; ++v) {
+        read_plane_row(water, v, wr.left, count, reinterpret_cast<uint32_t*>(f));
+        bool any = false;
+        for (int32_t j = 0; j < count && !any; ++j)
+            any = f[j] > 0;
+        if (!any) continue;
+        read_plane_row(deposited, v, wr.left, count, a);
+        read_plane_row(suspended, v, wr.left, count, b);
+        if (has_grain) {
+            // The grain is read at the row and column less the paper's offset, wrapping.
+            const auto* line = reinterpret_cast<const uint8_t*>(*paper.texture) +
+                               wrap_grain(v - paper.offset_v, paper.height) * int32_t(paper.row_bytes);
+            int32_t x = wrap_grain(wr.left - paper.offset_h, paper.width);
+            for (int32_t j = 0; j < count; ++j) {
+                g[j] = line[x];
+                if (++x == paper.width) x = 0;
+            }
+        } else {
+            std::fill_n(g, count, 0);
+        }
+        int32_t row_low = count, row_high = -1;
+        int32_t j = 0;
+        for (; j + 4 <= count; j += 4) {
+            const int still = dry_four(s, f + j, g + j, a + j, b + j);
+            if (still == 0) continue;
+            row_low = std::min(row_low, j + __builtin_ctz(unsigned(still)));
+            row_high = std::max(row_high, j + 31 - __builtin_clz(unsigned(still)));
+        }
+        for (; j < count; ++j) {
+            if (!(f[j] > 0)) continue;
+            f[j] = dry_pixel(s, f[j], g[j], &a[j], &b[j]);
+            if (f[j] > 0) {
+                row_low = std::min(row_low, j);
+                row_high = std::max(row_high, j);
+            }
+        }
+        if (row_high >= 0) {
+            low_column = std::min(low_column, wr.left + row_low);
+            high_column = std::max(high_column, wr.left + row_high);
+            low_row = std::min(low_row, v);
+            high_row = std::max(high_row, v);
+        }
+        write_plane_row(deposited, v, wr.left, count, a);
+        write_plane_row(suspended, v, wr.left, count, b);
+        write_plane_row(water, v, wr.left, count, reinterpret_cast<const uint32_t*>(f));
+    }
+    if (low_row > high_row || low_column > high_column) {
+        layer->dry = 1;
+        return;
+    }
+    layer->dry = 0;
+    layer->wet_rect =
+        Rect{int16_t(low_row), int16_t(low_column), int16_t(high_row + 1), int16_t(high_column + 1)};
+}
+
+void flow_water_color_ring(water_color_layer* layer) {
+    if (random_table.values == nullptr) build_random_float_table(kRandomFloatCount);
+    flow_pass<2>(layer);
+}
+
+void flow_water_color_near(water_color_layer* layer) {
+    if (random_table.values == nullptr) build_random_float_table(kRandomFloatCount);
+    flow_pass<1>(layer);
+}
+
+bool diffuse_water_color_step(water_color_layer* layer, Rect* out) {
+    if (layer == nullptr || layer->dry) {
+        if (out != nullptr) *out = Rect{0, 0, 0, 0};
+        return false;
+    }
+    record_command(kDiffuseCommand);
+    const Rect old = layer->wet_rect;
+    dry_water_color_pass(layer);
+    if (current_water_color_settings().diffuse_accurate)
+        flow_water_color_near(layer);
+    else
+        flow_water_color_ring(layer);
+    if (out != nullptr) *out = layer->dry ? old : rect_union_of_edges(old, layer->wet_rect);
+    update_wet_layer_icon(layer);
+    return true;
+}
+
+void update_wet_layer_icon(water_color_layer* layer) {
+    // The Layers list draws no per-row wet icon yet: the id is kept for when it does.
+    const int16_t id = layer->dry ? kDryIcon : int16_t(kFirstWetIcon + int16_t(get_ticks() % kWetIcons));
+    g_icon_shown = id;
+}

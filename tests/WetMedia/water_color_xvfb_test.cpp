@@ -1,0 +1,139 @@
+// Under an X server of its own (Xvfb), the program with the sdl presenter takes a real drag with a
+// watercolour brush across a new document: the stroke makes a watercolour layer, the wash spreads and dries
+// on idle passes alone, and one undo takes the stroke and its drying away. The screen is written to
+// wet-media/wash_xvfb.png in the build folder. Skipped, with the reason, without Xvfb or an SDL window.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "AppShell/main_loop.h"
+#include "Base/current_document.h"
+#include "Color/current_colors.h"
+#include "DocumentWindows/document_window_open.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Palettes/tool_selection.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Display/display.h"
+#include "Scripts/undo_apply.h"
+#include "WetMedia/water_color_layer.h"
+#include "support/engine_test_setup.h"
+#include "support/program_scenario.h"
+#include "support/sdl_run.h"
+#include "support/x_input.h"
+#include "support/x_screen.h"
+#include "support/xvfb_server.h"
+
+namespace {
+
+using program_scenario::start_shell;
+
+// The current variant made a camel hair watercolour brush whose wash waits for the idle passes.
+void use_wash_brush() {
+    make_round_brush(12.0f, 0.1f);
+    BrushVariant& v = current_variant;
+    v.dab_type = dab_water_color_camel_hair;
+    v.pen_type = pen_grain_wet_subtractive;
+    v.wet = 1;
+    v.profile = profile_rounded;
+    v.feature_size = 2.5f;
+    v.bristle_fraction = 0.8f;
+    v.grain = 0.8f;
+    v.wetness = 38.0f;
+    v.dry_rate = 0.06f;
+    v.evaporation_threshold = 0.53f;
+    v.diffusion_amount = 0.87f;
+    v.capillary_factor = 0.01f;
+    v.grain_soak_in = 0.5f;
+    v.delayed_diffuse = 1;
+    hand_variant_to_engine();
+    build_brush(current_brush_dab(), true);
+    set_primary_and_secondary_colors(0x001E5AE6u, 0x00FFFFFFu);
+}
+
+TEST(WaterColorXvfb, DISABLED_AWashByARealDragDriesOnIdle) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    sdl_run::prepare(240);
+    ASSERT_TRUE(start_shell());
+    if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
+    ASSERT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+    canvas* c = current_canvas;
+    ASSERT_NE(c, nullptr);
+    event_loop_state state{};
+    program_scenario::run_passes(state, 30);
+    select_tool(tool_kind_brush);
+    program_scenario::run_passes(state, 10);
+    use_wash_brush();
+    const Point o = port_global_origin(static_cast<GrafPtr>(c->window));
+    const int left = o.h + c->picture_window_rect.left, top = o.v + c->picture_window_rect.top;
+
+    std::atomic<bool> busy{true};
+    std::string why;
+    x_screen::screen wet_shot;
+    std::thread input([&] {
+        x_input::connection x;
+        if (!x.ok()) {
+            why = "no connection to the X server for its test extension";
+            busy = false;
+            return;
+        }
+        x.move(left + 60, top + 120);
+        x_input::pause_ms(50);
+        x.press();
+        x_input::pause_ms(300);
+        for (int i = 0; i <= 50; ++i) {
+            x.move(left + 60 + 4 * i, top + 120 + (i % 10 < 5 ? i % 5 : 5 - i % 5) * 4);
+            x_input::pause_ms(15);
+        }
+        x.release();
+        busy = false;
+    });
+    sdl_run::run_while(state, busy);
+    input.join();
+    ASSERT_TRUE(why.empty()) << why;
+    water_color_layer* layer = as_water_color_layer(c->current_layer);
+    ASSERT_NE(layer, nullptr) << "the stroke made a watercolour layer";
+    ASSERT_EQ(layer->dry, 0) << "the wash is wet";
+    const Rect wet_before = layer->wet_rect;
+    // Nothing but idle passes from here: the wash spreads and dries.
+    Rect reached = wet_before;
+    EXPECT_TRUE(program_scenario::run_until(
+        state,
+        [&] {
+            if (!layer->dry) reached = rect_union_of_edges(reached, layer->wet_rect);
+            return layer->dry != 0;
+        },
+        20000))
+        << "dried on idle";
+    EXPECT_LT(reached.left, wet_before.left) << "the wash spread beyond the stroke";
+    program_scenario::run_passes(state, 20);
+    x_screen::screen shot;
+    shot.grab_settled([] { x_input::pause_ms(20); });
+    std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/wet-media");
+    EXPECT_TRUE(shot.write("wet-media/wash_xvfb.png"));
+    int painted = 0;
+    for (int i = 0; i <= 50; i += 5) {
+        const size_t at = size_t(top + 122) * shot.width + size_t(left + 60 + 4 * i);
+        if ((shot.px[at] & 0xFFFFFF) != 0xFFFFFFu) ++painted;
+    }
+    EXPECT_GT(painted, 6) << "the wash shows along the drag";
+    ASSERT_TRUE(perform_undo(false));
+    uint32_t p = 0;
+    slot_database(layer->extra_plane)
+        ->pb_get(short(120 - layer->origin_v), short(100 - layer->origin_h), 1, &p);
+    EXPECT_EQ(p, 0u) << "one undo takes the stroke and its drying away";
+}
+
+TEST(WaterColorXvfb, AWashByARealDragDriesOnIdle) {
+    xvfb_server server("1280x800x24");
+    if (!server.running()) GTEST_SKIP() << server.why_not();
+    program_scenario::run("WaterColorXvfb", "AWashByARealDragDriesOnIdle");
+}
+
+} // namespace
