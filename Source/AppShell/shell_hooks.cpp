@@ -12,6 +12,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
+#include "AppShell/shell_services.h"
 #include "Base/menu_state.h"
 #include "Brushes/brush_variant.h"
 #include "Color/color_set_edit.h"
@@ -241,6 +242,12 @@ void install_shell_hooks() {
                                    .report_error = [](int16_t message) { report_error(message); }});
     set_color_plugin_pixels(send_color_plugin_pixels);
     set_formula_grain_row(get_grain_row);
+    set_grain_layer_origin_proc([](int16_t* row, int16_t* column) {
+        if (current_target && !current_target->is_canvas) {
+            *row = current_target->origin_v;
+            *column = current_target->origin_h;
+        }
+    });
     set_formula_document_steps(formula_document_steps_of_pictures());
     set_formula_preview_hooks(
         {.attach =

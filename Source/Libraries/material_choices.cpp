@@ -21,12 +21,6 @@ void select_pattern_by_index(int16_t) {}
 void select_weave_by_index(int16_t) {}
 void select_nozzle_by_index(int16_t) {}
 
-void set_paper_scale(int32_t v) {
-    keep(&g_material_scales.paper_scale, v, 270);
-}
-void commit_paper_scale() {
-    commit(g_material_scales.paper_scale, 7, 270);
-}
 void set_pattern_scale(int32_t v) {
     keep(&g_material_scales.pattern_scale, v, 288);
 }

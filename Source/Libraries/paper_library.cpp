@@ -1,5 +1,6 @@
 #include "Libraries/paper_library.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Base/general_prefs.h"
@@ -15,13 +16,9 @@
 
 namespace {
 
-constexpr ResType kPaperType = four_cc("FSPG");
 constexpr OSType kPaperLibraryType = four_cc("RSRC"), kPaperLibraryCreator = four_cc("RUVI");
 constexpr int16_t kReplacePaperAlert = 97, kKeepOldAnswer = 2;
 constexpr int16_t kPaperWriteFailed = 562;
-constexpr size_t kMostPaperName = 31;
-// The block's header, in the machine's order while in memory (the resource file turns it).
-constexpr int32_t kPaperHeaderBytes = 22;
 
 struct testing_location {
     bool set = false;
@@ -29,29 +26,7 @@ struct testing_location {
     int32_t folder = 0;
     Str255 name{};
 } g_testing;
-
-// The block's grain made the current paper: one byte a texel, rows side by side.
-void make_current(Handle paper) {
-    const int32_t size = get_handle_size(paper);
-    if (size < kPaperHeaderBytes) return;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(*paper);
-    int16_t w = 0, h = 0;
-    int32_t at = 0;
-    std::memcpy(&w, bytes + 2, 2);
-    std::memcpy(&h, bytes + 4, 2);
-    std::memcpy(&at, bytes + 18, 4);
-    if (w < 1 || h < 1 || at < kPaperHeaderBytes || int64_t(at) + int64_t(w) * h > size) return;
-    Handle texture = NewHandle(int32_t(w) * h);
-    if (texture == nullptr) return;
-    std::memcpy(*texture, bytes + at, size_t(w) * size_t(h));
-    paper_grain_state& p = current_paper_grain;
-    free_handle(p.texture);
-    p.texture = texture;
-    p.width = w;
-    p.height = h;
-    p.row_bytes = w;
-    p.offset_v = p.offset_h = 0;
-}
+int16_t g_testing_ref = -1;
 
 } // namespace
 
@@ -80,8 +55,9 @@ bool add_paper_to_library(Handle paper, ConstStringPtr name, bool select, bool a
     Str255 file{};
     paper_library_location(&volume, &folder, file);
     const int16_t current = get_current_resource_file();
-    const int16_t kept_open = ContentsManager::Instance()->paperLibrary.GetRefNum();
-    int16_t ref = file[0] != 0 ? open_resource_file_at(volume, folder, file, fsRdWrPerm) : -1;
+    const int16_t kept_open = working_paper_library_file();
+    int16_t ref = kept_open;
+    if (ref < 0 && file[0] != 0) ref = open_resource_file_at(volume, folder, file, fsRdWrPerm);
     if (ref < 0 && file[0] != 0 &&
         create_resource_file_at(file, volume, folder, kPaperLibraryType, kPaperLibraryCreator) == noErr)
         ref = open_resource_file_at(volume, folder, file, fsRdWrPerm);
@@ -123,7 +99,14 @@ bool add_paper_to_library(Handle paper, ConstStringPtr name, bool select, bool a
         report_error(kPaperWriteFailed);
         return finish(false);
     }
-    if (select) make_current(paper);
+    if (select) {
+        current_paper_grain.colour_paper = 0;
+        if (make_grain_from_record(paper, false)) {
+            const size_t n = std::min<size_t>(name[0], kMostPaperName);
+            current_paper_grain.paper_name[0] = uint8_t(n);
+            std::memcpy(current_paper_grain.paper_name + 1, name + 1, n);
+        }
+    }
     release_resource(paper);
     return finish(true);
 }
@@ -133,10 +116,22 @@ void refresh_paper_selector() {
 }
 
 void set_paper_library_for_testing(int16_t volume, int32_t folder, ConstStringPtr name) {
+    if (g_testing_ref >= 0) close_resource_file(g_testing_ref);
+    g_testing_ref = -1;
     g_testing = testing_location{};
     if (name == nullptr) return;
     g_testing.set = true;
     g_testing.volume = volume;
     g_testing.folder = folder;
     std::memcpy(g_testing.name, name, size_t(name[0]) + 1);
+}
+
+int16_t working_paper_library_file() {
+    if (g_testing.set) {
+        if (g_testing_ref < 0) {
+            g_testing_ref = open_resource_file_at(g_testing.volume, g_testing.folder, g_testing.name, fsRdWrPerm);
+        }
+        return g_testing_ref;
+    }
+    return ContentsManager::Instance()->paperLibrary.GetRefNum();
 }

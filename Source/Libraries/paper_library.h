@@ -13,6 +13,8 @@ void paper_library_location(int16_t* volume, int32_t* folder, unsigned char* nam
 // freed); with select set the new paper becomes the current one. Message 562 when the file cannot be
 // written. Takes the block whatever happens; true when it was stored.
 bool add_paper_to_library(Handle paper, ConstStringPtr name, bool select, bool ask);
+// The working paper library's open resource file, -1 when it cannot be opened.
+int16_t working_paper_library_file();
 // Shows the current paper again in the paper selector.
 void refresh_paper_selector();
 // Test support: the library file used in place of the preferences' one (null: theirs again).
