@@ -24,6 +24,7 @@
 #include "Color/printable_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/separation_tables.h"
+#include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
@@ -168,6 +169,7 @@ void install_shell_hooks() {
                            .leave_hidden_mode = leave_hidden_mode,
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
+    add_script_command_owner(paper_script_handlers);
     add_script_command_owner(edit_ops_script_handlers);
     add_script_command_owner(effect_script_handlers);
     add_script_command_owner(effects_script_handlers);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int16_t kDefaultSize = 128;
 constexpr int16_t kPaperNotFound = 15, kPaperHasNoSize = 91;
 constexpr int32_t kOne = 1 << 16;
-constexpr uint16_t kScaleSlot = 7, kContrastSlot = 124, kBrightnessSlot = 125, kInvertedSlot = 4,
-                   kDirectionalSlot = 151;
 
 grain_layer_origin_proc g_layer_origin = nullptr;
 int16_t g_prefs_for_testing = -1;
@@ -157,25 +156,43 @@ Handle new_paper_record(int16_t width, int16_t height) {
     return h;
 }
 
+void paper_header_to_other_order(uint8_t* record, int32_t size) {
+    if (!record || size < kPaperHeaderBytes) return;
+    const uint16_t probe = 1;
+    if (*reinterpret_cast<const uint8_t*>(&probe) == 0) return; // memory order is the file's
+    for (int at = 0; at < 10; at += 2)
+        std::swap(record[at], record[at + 1]);
+    for (int at = 10; at < kPaperHeaderBytes; at += 4) {
+        std::swap(record[at], record[at + 3]);
+        std::swap(record[at + 1], record[at + 2]);
+    }
+}
+
 paper_grain* current_paper() {
     return &current_paper_grain;
 }
 
-bool ensure_default_paper_grain() {
-    if (grain_ready()) return true;
+Handle default_paper_record() {
     Handle record = new_paper_record(kDefaultSize, kDefaultSize);
-    if (!record) return false;
+    if (!record) return nullptr;
     auto* cells = reinterpret_cast<uint8_t*>(*record) + kPaperHeaderBytes;
     for (int32_t y = 0; y < kDefaultSize; ++y)
         for (int32_t x = 0; x < kDefaultSize; ++x)
             cells[y * kDefaultSize + x] = default_texel(x, y);
+    return record;
+}
+
+bool ensure_default_paper_grain() {
+    if (grain_ready()) return true;
+    Handle record = default_paper_record();
+    if (!record) return false;
     const bool made = make_grain_from_record(record, false);
     free_handle(record);
     return made;
 }
 
-void set_grain_layer_origin_proc(grain_layer_origin_proc proc) {
-    g_layer_origin = proc;
+grain_layer_origin_proc set_grain_layer_origin_proc(grain_layer_origin_proc proc) {
+    return std::exchange(g_layer_origin, proc);
 }
 
 void get_canvas_grain_row(int16_t row, int16_t column, int16_t count, uint8_t* out) {
@@ -381,14 +398,14 @@ void toggle_grain_inverted() {
     invert_grain_buffer();
     redraw_element(kElementPaperPreview, false);
     set_element_state(kElementPaperInvertGrain, p.inverted != 0, false);
-    record_short_value(kInvertedSlot, p.inverted);
+    record_short_value(kGrainInvertedSlot, p.inverted);
 }
 
 void toggle_directional_grain() {
     paper_grain& p = current_paper_grain;
     p.directional = !p.directional;
     set_element_state(kElementPaperDirectionalGrain, p.directional != 0, false);
-    record_short_value(kDirectionalSlot, p.directional);
+    record_short_value(kDirectionalGrainSlot, p.directional);
 }
 
 bool is_directional_grain() {
@@ -414,15 +431,15 @@ void set_paper_brightness(int32_t value) {
 }
 void commit_paper_scale() {
     reload_paper(false);
-    record_long_value(kScaleSlot, current_paper_grain.scale);
+    record_long_value(kPaperScaleSlot, current_paper_grain.scale);
 }
 void commit_paper_contrast() {
     reload_paper(false);
-    record_long_value(kContrastSlot, current_paper_grain.contrast);
+    record_long_value(kPaperContrastSlot, current_paper_grain.contrast);
 }
 void commit_paper_brightness() {
     reload_paper(false);
-    record_long_value(kBrightnessSlot, current_paper_grain.brightness);
+    record_long_value(kPaperBrightnessSlot, current_paper_grain.brightness);
 }
 
 GrainStateArchiver::GrainStateArchiver(int16_t prefs_file) : prefs_file_(prefs_file) {

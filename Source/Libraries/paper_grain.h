@@ -44,6 +44,12 @@ Handle new_paper_record(int16_t width, int16_t height);
 // The current paper record (the engine asks for it).
 paper_grain* current_paper();
 
+// The generated default paper's record (the first run's working library starts with it); null without
+// memory.
+Handle default_paper_record();
+// Turns the header of a paper record between memory order and the file's (big-endian) order; the cells are
+// bytes and stay. Nothing for a record shorter than its header.
+void paper_header_to_other_order(uint8_t* record, int32_t size);
 // Makes the generated default paper current when no paper is; false when its buffer cannot be allocated.
 bool ensure_default_paper_grain();
 
@@ -57,7 +63,8 @@ void get_canvas_grain_row(int16_t row, int16_t column, int16_t count, uint8_t* o
 uint32_t* get_grain_row_words(int16_t row, int16_t column, int16_t count, uint32_t* out);
 // The shell tells the grain where the current target layer lies (nothing: the canvas itself).
 using grain_layer_origin_proc = void (*)(int16_t* row, int16_t* column);
-void set_grain_layer_origin_proc(grain_layer_origin_proc proc);
+// Answers the proc it replaces.
+grain_layer_origin_proc set_grain_layer_origin_proc(grain_layer_origin_proc proc);
 
 // Rebuilds the grain from a paper record (8-bit, or 32-bit when colour), with the current adjustments:
 // the record is checked against its size first (message 91), the buffer replaced (message 11 without
@@ -97,6 +104,10 @@ void set_paper_brightness(int32_t value);
 void commit_paper_scale();
 void commit_paper_contrast();
 void commit_paper_brightness();
+
+// The value slots that record the grain's settings.
+constexpr uint16_t kPaperScaleSlot = 7, kPaperContrastSlot = 124, kPaperBrightnessSlot = 125,
+                   kGrainInvertedSlot = 4, kDirectionalGrainSlot = 151;
 
 // One paper's adjustments as kept between runs ('PDTA', four 32-bit values).
 struct grain_state {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "Base/general_prefs.h"
 #include "Controls/alert_runs.h"
@@ -10,13 +12,15 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Libraries/paper_grain.h"
+#include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 
 namespace {
 
-constexpr OSType kPaperLibraryType = four_cc("RSRC"), kPaperLibraryCreator = four_cc("RUVI");
+constexpr OSType kPaperLibraryType = four_cc("FSPP"), kPaperLibraryCreator = four_cc("RUVI");
 constexpr int16_t kReplacePaperAlert = 97, kKeepOldAnswer = 2;
 constexpr int16_t kPaperWriteFailed = 562;
 
@@ -134,4 +138,182 @@ int16_t working_paper_library_file() {
         return g_testing_ref;
     }
     return ContentsManager::Instance()->paperLibrary.GetRefNum();
+}
+
+namespace {
+
+constexpr int16_t kCannotOpenLibrary = 14, kNoPapersInFile = 143;
+constexpr ResType kModifiedType = four_cc("MODI");
+
+std::string folder_path(int16_t volume, int32_t folder) {
+    char path[1024] = {};
+    if (get_full_path(volume, folder, path) != noErr) return {};
+    return path;
+}
+
+std::string file_path(int16_t volume, int32_t folder, ConstStringPtr name) {
+    std::string path = folder_path(volume, folder);
+    if (path.empty()) return {};
+    if (path.back() != '/') path += '/';
+    return path + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+void report_cannot_open(ConstStringPtr name) {
+    set_param_texts(nullptr, nullptr, nullptr, name);
+    report_error(kCannotOpenLibrary);
+}
+
+// Closes the working library and opens it again from its path (after it was replaced).
+int16_t reopen_working_library() {
+    if (g_testing.set) {
+        if (g_testing_ref >= 0) close_resource_file(g_testing_ref);
+        g_testing_ref = -1;
+        return working_paper_library_file();
+    }
+    ResourceFile& item = ContentsManager::Instance()->paperLibrary;
+    int16_t volume = 0;
+    int32_t folder = 0;
+    Str255 name{};
+    paper_library_location(&volume, &folder, name);
+    item.Close();
+    if (item.Open(name, 2, kPaperLibraryType) != noErr) return -1;
+    return item.GetRefNum();
+}
+
+void close_working_library() {
+    if (g_testing.set) {
+        if (g_testing_ref >= 0) close_resource_file(g_testing_ref);
+        g_testing_ref = -1;
+        return;
+    }
+    ContentsManager::Instance()->paperLibrary.Close();
+}
+
+bool file_has_resource(int16_t ref, ResType type) {
+    const int16_t current = get_current_resource_file();
+    set_current_resource_file(ref);
+    const bool has = count_current_file_resources(type) > 0;
+    set_current_resource_file(current);
+    return has;
+}
+
+// The name of the working library's first paper, or of the current one when the library holds it.
+bool paper_to_show(int16_t ref, StringPtr name) {
+    const int16_t current = get_current_resource_file();
+    set_current_resource_file(ref);
+    set_resource_load(false);
+    const ResType type = current_paper_grain.colour_paper ? kColourPaperType : kPaperType;
+    bool found = false;
+    if (current_paper_grain.paper_name[0] > 0) {
+        if (Handle h = get_current_file_named_resource(type, current_paper_grain.paper_name)) {
+            std::memcpy(name, current_paper_grain.paper_name, size_t(current_paper_grain.paper_name[0]) + 1);
+            release_resource(h);
+            found = true;
+        }
+    }
+    if (!found) {
+        if (Handle h = get_current_file_indexed_resource(type, 1)) {
+            int16_t id = 0;
+            ResType got = 0;
+            found = get_resource_info(h, &id, &got, name) && name[0] > 0;
+            release_resource(h);
+        }
+    }
+    set_resource_load(true);
+    set_current_resource_file(current);
+    return found;
+}
+
+} // namespace
+
+bool is_outside_library_name(ConstStringPtr name) {
+    if (!name || !is_single_component_name(name)) return false;
+    for (int i = 1; i <= name[0]; ++i) {
+        const unsigned char c = name[i];
+        if (c < 0x20 || c == 0x7F || c == '\\' || c == ':' || c == '/') return false;
+    }
+    return true;
+}
+
+bool open_paper_library(ConstStringPtr name, int16_t volume, int32_t folder) {
+    if (!name || name[0] == 0) return false;
+    int16_t work_volume = 0;
+    int32_t work_folder = 0;
+    Str255 work_name{};
+    paper_library_location(&work_volume, &work_folder, work_name);
+    const bool is_working =
+        volume == work_volume && folder == work_folder && equal_pstrings(name, work_name);
+    int16_t working = working_paper_library_file();
+    if (is_working && working < 0) working = reopen_working_library();
+    const int16_t ref = is_working ? working : open_resource_file_at(volume, folder, name, fsRdPerm);
+    if (ref < 0) {
+        report_cannot_open(name);
+        return false;
+    }
+    const bool papers = file_has_resource(ref, kPaperType), colour = file_has_resource(ref, kColourPaperType);
+    if (!papers && !colour) {
+        if (ref != working) close_resource_file(ref);
+        report_error(kNoPapersInFile);
+        return false;
+    }
+    if (ref != working) {
+        std::string chosen;
+        get_resource_file_path(ref, chosen);
+        const std::string target = file_path(work_volume, work_folder, work_name);
+        close_resource_file(ref);
+        if (chosen.empty() || target.empty()) {
+            report_cannot_open(name);
+            return false;
+        }
+        if (chosen != target) {
+            // The copy goes beside the working library first, so that a failed copy leaves it as it was.
+            const std::string temporary = target + ".new";
+            std::error_code error;
+            std::filesystem::remove(temporary, error);
+            std::filesystem::copy_file(chosen, temporary, error);
+            if (error || !std::filesystem::exists(temporary)) {
+                std::filesystem::remove(temporary, error);
+                report_cannot_open(name);
+                return false;
+            }
+            close_working_library();
+            std::filesystem::rename(temporary, target, error);
+            if (error) std::filesystem::remove(temporary, error);
+            const int16_t reopened = reopen_working_library();
+            if (error || reopened < 0) {
+                report_cannot_open(name);
+                return false;
+            }
+            current_paper_grain.library_changed = file_has_resource(reopened, kModifiedType);
+        }
+    }
+    current_paper_grain.colour_paper = !papers && colour;
+    const size_t n = std::min<size_t>(name[0], sizeof current_paper_grain.library_name - 1);
+    current_paper_grain.library_name[0] = uint8_t(n);
+    std::memcpy(current_paper_grain.library_name + 1, name + 1, n);
+    return true;
+}
+
+void reload_paper_selector() {
+    const int16_t ref = working_paper_library_file();
+    Str255 name{};
+    if (ref >= 0 && paper_to_show(ref, name)) select_paper_with_controls(name);
+    redraw_element(kElementCurrentPaper, false);
+}
+
+void after_paper_library_change() {
+    reload_paper_selector();
+}
+
+bool open_paper_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder) {
+    // The first run finds no working library, or one without papers: it starts with the default paper.
+    const int16_t working = working_paper_library_file();
+    if (working < 0 || (!file_has_resource(working, kPaperType) && !file_has_resource(working, kColourPaperType))) {
+        static const unsigned char kDefaultPaperName[] = "\x0b" "Basic Paper";
+        if (Handle record = default_paper_record()) add_paper_to_library(record, kDefaultPaperName, false, false);
+        reopen_working_library();
+    }
+    if (!open_paper_library(name, volume, folder)) return false;
+    after_paper_library_change();
+    return true;
 }

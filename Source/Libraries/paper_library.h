@@ -15,6 +15,20 @@ void paper_library_location(int16_t* volume, int32_t* folder, unsigned char* nam
 bool add_paper_to_library(Handle paper, ConstStringPtr name, bool select, bool ask);
 // The working paper library's open resource file, -1 when it cannot be opened.
 int16_t working_paper_library_file();
+// Makes the named paper library in the folder the working one: another file is copied beside the working
+// library and renamed over it, so that a failed copy keeps the old one (message 14; 143 for a file without
+// papers). True when it is the working library.
+bool open_paper_library(ConstStringPtr name, int16_t volume, int32_t folder);
+// Start-up: open_paper_library, a working library without papers first given the default paper, then
+// the paper shown chosen.
+bool open_paper_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder);
+// After the working library changed: the paper shown is chosen again (the current one when the library
+// holds it, else its first).
+void after_paper_library_change();
+void reload_paper_selector();
+// A library name from a script or a peer: one path component (no separator, "..", drive or control
+// character), so that it is only ever joined to its folder.
+bool is_outside_library_name(ConstStringPtr name);
 // Shows the current paper again in the paper selector.
 void refresh_paper_selector();
 // Test support: the library file used in place of the preferences' one (null: theirs again).

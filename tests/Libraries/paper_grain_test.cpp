@@ -36,12 +36,13 @@ class PaperGrain : public ::testing::Test {
     void SetUp() override {
         kept_.keep(current_paper_grain);
         current_paper_grain = paper_grain{};
+        kept_origin_ = set_grain_layer_origin_proc(nullptr);
         set_alerts_silenced(true);
         dir_ = std::filesystem::temp_directory_path() / ("paper_grain_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
-        set_grain_layer_origin_proc(nullptr);
+        set_grain_layer_origin_proc(kept_origin_);
         free_handle(current_paper_grain.buffer);
         kept_.put_back();
         set_alerts_silenced(false);
@@ -64,6 +65,7 @@ class PaperGrain : public ::testing::Test {
     }
     std::filesystem::path dir_;
     saved_globals kept_;
+    grain_layer_origin_proc kept_origin_ = nullptr;
 };
 
 TEST_F(PaperGrain, RowsArePaddedWithTheirOwnStart) {
