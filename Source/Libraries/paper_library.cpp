@@ -1,9 +1,11 @@
 #include "Libraries/paper_library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Base/general_prefs.h"
 #include "Controls/alert_runs.h"
@@ -11,7 +13,9 @@
 #include "Controls/contents_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Libraries/paper_grain.h"
+#include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -316,4 +320,54 @@ bool open_paper_library_at_start(ConstStringPtr name, int16_t volume, int32_t fo
     if (!open_paper_library(name, volume, folder)) return false;
     after_paper_library_change();
     return true;
+}
+
+Handle capture_paper_from_rect(canvas* doc, const Rect& area, int16_t crossfade) {
+    IPictureDatabase* plane = doc ? slot_database(doc->image_plane) : nullptr;
+    const int32_t rows = area.bottom - area.top, cols = area.right - area.left;
+    if (!plane || rows < 2 || cols < 2) return nullptr;
+    const int32_t k = std::max<int32_t>(0, std::min({int32_t(crossfade), cols / 2, rows / 2}));
+    const int32_t out_cols = cols - k, out_rows = rows - k;
+    if (out_cols > 0x7FFF || out_rows > 0x7FFF) return nullptr;
+    std::vector<uint8_t> grey;
+    std::vector<uint32_t> line;
+    std::vector<int32_t> weight;
+    try {
+        grey.resize(size_t(rows) * size_t(cols));
+        line.resize(size_t(cols));
+        weight.resize(size_t(k));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    for (int32_t y = 0; y < rows; ++y) {
+        plane->pb_get(int16_t(area.top + y), area.left, int16_t(cols), line.data());
+        for (int32_t x = 0; x < cols; ++x) {
+            const uint32_t p = line[size_t(x)];
+            const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            grey[size_t(y) * cols + x] = uint8_t((r * 30 + g * 59 + b * 11 + 50) / 100);
+        }
+    }
+    // Cosine-squared weights from 1.0 down toward 0 over the blend, in 16.16.
+    constexpr int32_t kQuarterTurn = 102944;
+    for (int32_t j = 0; j < k; ++j) {
+        const auto c = int64_t(std::lround(std::cos(double(j) * kQuarterTurn / k / 65536.0) * 65536.0));
+        weight[size_t(j)] = j == 0 ? 1 << 16 : int32_t((c * c) >> 16);
+    }
+    auto blend = [&](uint8_t& v, uint8_t other, int32_t w) {
+        v = uint8_t(v + (((int32_t(other) - v) * w + 0x8000) >> 16));
+    };
+    // The first k columns take on the columns after the kept block, then the first k rows the rows after
+    // it, so that the kept block wraps without a seam.
+    for (int32_t y = 0; y < rows; ++y)
+        for (int32_t j = 0; j < k; ++j)
+            blend(grey[size_t(y) * cols + j], grey[size_t(y) * cols + cols - k + j], weight[size_t(j)]);
+    for (int32_t x = 0; x < cols; ++x)
+        for (int32_t m = 0; m < k; ++m)
+            blend(grey[size_t(m) * cols + x], grey[size_t(rows - k + m) * cols + x], weight[size_t(m)]);
+    Handle record = new_paper_record(int16_t(out_cols), int16_t(out_rows));
+    if (!record) return nullptr;
+    auto* cells = reinterpret_cast<uint8_t*>(*record) + kPaperHeaderBytes;
+    for (int32_t y = 0; y < out_rows; ++y)
+        std::memcpy(cells + size_t(y) * out_cols, grey.data() + size_t(y) * cols, size_t(out_cols));
+    return record;
 }

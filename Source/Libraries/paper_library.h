@@ -6,6 +6,8 @@
 
 #include "Platform/DAR32_14/dar_types.h"
 
+struct canvas;
+
 // The folder and file name of the paper library (name: 256 bytes, length-prefixed).
 void paper_library_location(int16_t* volume, int32_t* folder, unsigned char* name);
 // Stores the block as an 'FSPG' resource under the name (up to 31 characters). With ask set, an existing
@@ -29,6 +31,10 @@ void reload_paper_selector();
 // A library name from a script or a peer: one path component (no separator, "..", drive or control
 // character), so that it is only ever joined to its folder.
 bool is_outside_library_name(ConstStringPtr name);
+// A paper from the canvas's own pixels in the rectangle, grey, its first k = min(crossfade, half the
+// width, half the height) columns and rows blended into those after the kept (width - k) x (height - k)
+// block, so that it tiles without a seam. Null without memory or for a rectangle under 2 x 2.
+Handle capture_paper_from_rect(canvas* doc, const Rect& area, int16_t crossfade);
 // Shows the current paper again in the paper selector.
 void refresh_paper_selector();
 // Test support: the library file used in place of the preferences' one (null: theirs again).

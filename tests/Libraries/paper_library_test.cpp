@@ -17,8 +17,11 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/playback_state.h"
 #include "support/damaged_bytes.h"
+#include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/numbered_messages.h"
+#include "support/painted_document.h"
+#include "support/undo_lists.h"
 #include "support/pstring.h"
 #include "support/saved_globals.h"
 #include "support/token_bytes.h"
@@ -85,6 +88,7 @@ bool library_holds(const fs::path& path, const std::string& paper) {
 
 class PaperLibraryFiles : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("paper_library")); }
     void SetUp() override {
         kept_.keep(current_paper_grain);
         current_paper_grain = paper_grain{};
@@ -231,6 +235,79 @@ TEST_F(PaperLibraryFiles, LibraryNamesTakeThePaperExtension) {
         paper_name_to_file_name(name.s);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.s + 1), name.s[0]), r.out);
     }
+}
+
+// The colour of the captured canvas at (x, y): grey levels that differ from column to column and row to row.
+uint32_t capture_colour(int x, int y) {
+    const uint32_t r = uint32_t(x * 2 + y) & 0xFF, g = uint32_t(x + y * 3) & 0xFF, b = uint32_t(x * y) & 0xFF;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+uint8_t capture_grey(int x, int y) {
+    const uint32_t p = capture_colour(x, y);
+    return uint8_t((((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11 + 50) / 100);
+}
+
+TEST_F(PaperLibraryFiles, CapturedPapersWrapWithoutASeam) {
+    canvas* doc = nullptr;
+    mask_channel* mask = nullptr;
+    const Rect all{0, 0, 80, 120};
+    ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(80, 120, capture_colour, all, doc, mask));
+    ASSERT_NE(doc, nullptr);
+    struct {
+        Rect area;
+        int16_t crossfade;
+        int16_t width, height, k;
+    } rows[] = {
+        {{10, 5, 70, 105}, 16, 84, 44, 16}, // 100 x 60
+        {{10, 5, 70, 105}, 40, 70, 30, 30}, // the blend is at most half the height
+        {{10, 5, 70, 105}, 0, 100, 60, 0},
+        {{0, 0, 3, 9}, 16, 8, 2, 1},
+        {{0, 0, 1, 9}, 16, 0, 0, 0}, // too small: none
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.crossfade << " " << r.width << "x" << r.height);
+        Handle paper = capture_paper_from_rect(doc, r.area, r.crossfade);
+        if (r.width == 0) {
+            EXPECT_EQ(paper, nullptr);
+            continue;
+        }
+        ASSERT_NE(paper, nullptr);
+        const auto* b = reinterpret_cast<const uint8_t*>(*paper);
+        int16_t w = 0, h = 0, two = 0, zero = 0, one = 0;
+        int32_t resolution = 0, none = 1, offset = 0;
+        std::memcpy(&two, b, 2);
+        std::memcpy(&w, b + 2, 2);
+        std::memcpy(&h, b + 4, 2);
+        std::memcpy(&zero, b + 6, 2);
+        std::memcpy(&one, b + 8, 2);
+        std::memcpy(&resolution, b + 10, 4);
+        std::memcpy(&none, b + 14, 4);
+        std::memcpy(&offset, b + 18, 4);
+        EXPECT_EQ(w, r.width);
+        EXPECT_EQ(h, r.height);
+        EXPECT_EQ(std::vector<int>({two, zero, one, resolution, none, offset}),
+                  std::vector<int>({2, 0, 1, 72 << 16, 0, 22}));
+        ASSERT_EQ(get_handle_size(paper), 22 + int32_t(w) * h);
+        const uint8_t* cells = b + 22;
+        const int left = r.area.left, top = r.area.top, cols = r.area.right - r.area.left;
+        const int rows_in = r.area.bottom - r.area.top;
+        // Past the blended rows and columns the grey plane stands as it was; column 0 (weight 1.0) is the
+        // column the kept block's right edge leads into.
+        for (int y = r.k; y < h; ++y) {
+            for (int x = r.k; x < w; ++x)
+                ASSERT_EQ(cells[y * w + x], capture_grey(left + x, top + y)) << x << "," << y;
+            if (r.k > 0) ASSERT_EQ(cells[y * w], capture_grey(left + cols - r.k, top + y)) << y;
+        }
+        if (r.k > 0) {
+            for (int x = r.k; x < w; ++x)
+                ASSERT_EQ(cells[x], capture_grey(left + x, top + rows_in - r.k)) << x;
+        }
+        // The paper becomes a grain.
+        EXPECT_TRUE(make_grain_from_record(paper, false));
+        free_handle(paper);
+    }
+    dispose_test_canvas(doc);
+    current_canvas = nullptr;
 }
 
 // The paper commands through the script engine.
