@@ -16,6 +16,7 @@
 #include "Libraries/missing_item_question.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
+#include "Network/network_session.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -154,7 +155,7 @@ bool play_texture(ConstStringPtr recorded, ConstStringPtr paper, const playback_
     Str255 working{};
     paper_library_location(&volume, &folder, working);
     if (!working_folder_holds(library, paper)) {
-        if (ask_continue_missing_item(library_kind_paper, paper, 0) == 0) return false;
+        if (ask_missing_library_item(library_kind_paper, paper, 0) == 0) return false;
         record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name);
         return true;
     }
@@ -557,7 +558,33 @@ bool ensure_paper_in_library(bool check_only, ConstStringPtr library, int16_t vo
 
 void record_paper_choice(ConstStringPtr library, ConstStringPtr paper) {
     if (g_recording_suppressed || !library || !paper || paper[0] == 0) return;
-    // Outside a networked session no peer lacks a paper: the choice alone is recorded.
+    Str255 recorded{};
+    std::memcpy(recorded, library, size_t(library[0]) + 1);
+    paper_name_to_recorded_name(recorded);
+    if (broadcast_library_item(opcode_texture, recorded, paper)) {
+        // A participant lacks the paper: its record travels first, in the file's byte order.
+        const int16_t ref = working_paper_library_file(), current = get_current_resource_file();
+        Handle found = nullptr;
+        if (ref >= 0) {
+            set_current_resource_file(ref);
+            found = get_current_file_named_resource(current_paper_grain.colour_paper ? kColourPaperType : kPaperType,
+                                                    paper);
+            if (found) {
+                load_resource(found);
+                detach_resource(found);
+            }
+            set_current_resource_file(current);
+        }
+        if (!found) {
+            report_error(message_out_of_memory);
+        } else {
+            std::vector<uint8_t> body(size_t(get_handle_size(found)));
+            if (!body.empty()) std::memcpy(body.data(), *found, body.size());
+            free_handle(found);
+            paper_header_to_other_order(body.data(), int32_t(body.size()));
+            put_body(nullptr, recorded, paper, body.data(), int32_t(body.size()));
+        }
+    }
     put_texture(nullptr, library, paper);
 }
 

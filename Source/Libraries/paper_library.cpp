@@ -9,6 +9,7 @@
 
 #include "Base/general_prefs.h"
 #include "Controls/alert_runs.h"
+#include "Controls/alpha_blit.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Controls/element_ids.h"
@@ -148,6 +149,8 @@ namespace {
 
 constexpr int16_t kCannotOpenLibrary = 14, kNoPapersInFile = 143;
 constexpr ResType kModifiedType = four_cc("MODI");
+constexpr ResType kPaperIconType = four_cc("FSPI");
+constexpr int16_t kIconSize = 30, kIconsMade = 10;
 
 std::string folder_path(int16_t volume, int32_t folder) {
     char path[1024] = {};
@@ -305,7 +308,86 @@ void reload_paper_selector() {
     redraw_element(kElementCurrentPaper, false);
 }
 
+void refresh_paper_icons() {
+    const int16_t ref = working_paper_library_file();
+    if (ref < 0) return;
+    const int16_t current = get_current_resource_file();
+    set_current_resource_file(ref);
+    const int16_t papers = std::min<int16_t>(count_current_file_resources(kPaperType), kIconsMade);
+    for (int16_t i = 1; i <= papers; ++i) {
+        set_resource_load(false);
+        Handle paper = get_current_file_indexed_resource(kPaperType, i);
+        Str255 name{};
+        int16_t id = 0;
+        ResType type = 0;
+        const bool named = paper && get_resource_info(paper, &id, &type, name);
+        if (paper) release_resource(paper);
+        Handle icon = named ? get_current_file_resource(kPaperIconType, id) : nullptr;
+        set_resource_load(true);
+        if (!named) continue;
+        if (icon) {
+            Str255 icon_name{};
+            int16_t icon_id = 0;
+            (void)get_resource_info(icon, &icon_id, &type, icon_name);
+            if (equal_pstrings(icon_name, name)) {
+                release_resource(icon);
+                continue;
+            }
+            delete_resource(icon);
+        }
+        // The icon shows the paper as it loads, with the current adjustments.
+        const bool loaded = load_paper(name);
+        const Rect r{0, 0, kIconSize, kIconSize};
+        const int32_t bytes = pixel_block_bytes(r);
+        Handle block = loaded && bytes > 0 ? NewHandle(bytes) : nullptr;
+        if (!block) continue;
+        std::memcpy(*block, &r, sizeof r);
+        auto* pixels = reinterpret_cast<uint32_t*>(*block + sizeof(Rect));
+        for (int16_t row = 0; row < kIconSize; ++row)
+            if (!get_grain_row_words(row, 0, kIconSize, pixels + row * kIconSize))
+                std::fill(pixels + row * kIconSize, pixels + (row + 1) * kIconSize, 0xFFFFFFFFu);
+        AddResource(block, kPaperIconType, id, name);
+        if (get_resource_error() != noErr) {
+            free_handle(block);
+            continue;
+        }
+        write_resource(block);
+        release_resource(block);
+    }
+    const int16_t icons = std::min<int16_t>(count_current_file_resources(kPaperIconType), kIconsMade);
+    for (int16_t i = icons; i >= 1; --i) {
+        set_resource_load(false);
+        Handle icon = get_current_file_indexed_resource(kPaperIconType, i);
+        int16_t id = 0;
+        ResType type = 0;
+        if (icon) (void)get_resource_info(icon, &id, &type, nullptr);
+        Handle paper = icon ? get_current_file_resource(kPaperType, id) : nullptr;
+        set_resource_load(true);
+        if (!icon) continue;
+        if (paper) {
+            release_resource(paper);
+            release_resource(icon);
+        } else {
+            delete_resource(icon);
+        }
+    }
+    if (current_paper_grain.library_changed && count_current_file_resources(kModifiedType) == 0) {
+        if (Handle mark = NewHandleClear(4)) {
+            AddResource(mark, kModifiedType, 1, reinterpret_cast<ConstStringPtr>(""));
+            if (get_resource_error() == noErr) {
+                write_resource(mark);
+                release_resource(mark);
+            } else {
+                free_handle(mark);
+            }
+        }
+    }
+    update_resource_file(ref);
+    set_current_resource_file(current);
+}
+
 void after_paper_library_change() {
+    refresh_paper_icons();
     reload_paper_selector();
 }
 

@@ -28,6 +28,10 @@ bool open_paper_library_at_start(ConstStringPtr name, int16_t volume, int32_t fo
 // holds it, else its first).
 void after_paper_library_change();
 void reload_paper_selector();
+// The working library's first ten papers get 30 x 30 icons ('FSPI', the paper's id and name) where they
+// have none or one of another name; icons among the first ten whose paper is gone are removed; a changed
+// library is marked ('MODI').
+void refresh_paper_icons();
 // A library name from a script or a peer: one path component (no separator, "..", drive or control
 // character), so that it is only ever joined to its folder.
 bool is_outside_library_name(ConstStringPtr name);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -223,6 +224,66 @@ TEST_F(PaperLibraryFiles, PapersArriveInTheNamedLibraryOnlyOnce) {
     EXPECT_FALSE(ensure_paper_in_library(false, P("../Escape"), volume_, folder_, P("Dots"), record));
     EXPECT_FALSE(fs::exists(dir_ / "Escape.PAP"));
     free_handle(record);
+}
+
+// The icons of a resource file: id and name of each, in index order.
+std::vector<std::pair<int16_t, std::string>> icons_of(int16_t ref) {
+    std::vector<std::pair<int16_t, std::string>> out;
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(ref);
+    for (int16_t i = 1; i <= count_current_file_resources(four_cc("FSPI")); ++i) {
+        Handle h = get_current_file_indexed_resource(four_cc("FSPI"), i);
+        int16_t id = 0;
+        ResType type = 0;
+        Str255 name{};
+        get_resource_info(h, &id, &type, name);
+        EXPECT_EQ(get_handle_size(h), 8 + 30 * 30 * 4);
+        out.emplace_back(id, std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+        release_resource(h);
+    }
+    set_current_resource_file(saved);
+    return out;
+}
+
+TEST_F(PaperLibraryFiles, IconsForTheFirstTenPapersAndNoOrphans) {
+    std::vector<std::pair<std::string, int16_t>> papers;
+    for (int i = 0; i < 12; ++i)
+        papers.emplace_back("Paper " + std::to_string(i), int16_t(10 + i));
+    write_library(dir_ / "elsewhere" / "Twelve.pap", papers);
+    ASSERT_TRUE(open_paper_library(P("Twelve.pap"), other_volume_, other_folder_));
+    const int16_t ref = working_paper_library_file();
+    // An icon of a paper that is gone, and one under another name.
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(ref);
+    for (auto [id, name] : {std::pair<int16_t, const char*>{900, "Gone"}, {128, "Old name"}}) {
+        Handle h = NewHandleClear(8 + 30 * 30 * 4);
+        AddResource(h, four_cc("FSPI"), id, P(name));
+        write_resource(h);
+        release_resource(h);
+    }
+    set_current_resource_file(saved);
+    current_paper_grain.library_changed = 0;
+    after_paper_library_change();
+    auto icons = icons_of(ref);
+    std::sort(icons.begin(), icons.end());
+    ASSERT_EQ(icons.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(icons[size_t(i)], (std::pair<int16_t, std::string>{int16_t(128 + i), "Paper " + std::to_string(i)}));
+    // The icon shows the grain: row 0 of paper 0 (10 columns, cells 3 apart) from column 0 on, wrapping.
+    set_current_resource_file(ref);
+    Handle icon = get_current_file_resource(four_cc("FSPI"), 128);
+    ASSERT_NE(icon, nullptr);
+    const auto* px = reinterpret_cast<const uint32_t*>(*icon + 8);
+    for (int x = 0; x < 30; ++x)
+        EXPECT_EQ(px[x], uint32_t((x % 10) * 3) * 0x01010101u) << x;
+    release_resource(icon);
+    EXPECT_EQ(count_current_file_resources(four_cc("MODI")), 1) << "loading the papers marked the library";
+    set_current_resource_file(saved);
+    // Again: nothing changes.
+    after_paper_library_change();
+    auto again = icons_of(ref);
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, icons);
 }
 
 TEST_F(PaperLibraryFiles, LibraryNamesTakeThePaperExtension) {
