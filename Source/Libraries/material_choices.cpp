@@ -16,7 +16,6 @@ void commit(int32_t setting, uint16_t slot, int16_t element) {
 }
 } // namespace
 
-void select_paper_by_index(int16_t) {}
 void select_pattern_by_index(int16_t) {}
 void select_weave_by_index(int16_t) {}
 void select_nozzle_by_index(int16_t) {}

@@ -16,8 +16,9 @@ struct material_scales {
 };
 extern material_scales g_material_scales;
 
-// The selectors' lists are not built yet, so no index names an item and nothing changes.
+// The paper selector's item of the index is chosen (Libraries/paper_commands.h).
 void select_paper_by_index(int16_t index);
+// The other selectors' lists are not built yet, so no index names an item and nothing changes.
 void select_pattern_by_index(int16_t index);
 void select_weave_by_index(int16_t index);
 void select_nozzle_by_index(int16_t index);

@@ -13,6 +13,7 @@
 #include "Controls/ui_elements.h"
 #include "Libraries/library_commands.h"
 #include "Libraries/library_dialogs.h"
+#include "Libraries/material_choices.h"
 #include "Libraries/missing_item_question.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
@@ -596,6 +597,24 @@ void choose_paper(ConstStringPtr name) {
     if (!name || name[0] == 0) return;
     select_paper(name);
     record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name);
+}
+
+void select_paper_by_index(int16_t index) {
+    // The selector lists the working library's icons in their order; an index with bit 15 set names none.
+    const int16_t ref = working_paper_library_file();
+    if (index < 0 || ref < 0) return;
+    const int16_t current = get_current_resource_file();
+    set_current_resource_file(ref);
+    set_resource_load(false);
+    Handle icon = get_current_file_indexed_resource(four_cc("FSPI"), int16_t(index + 1));
+    Str255 name{};
+    int16_t id = 0;
+    ResType type = 0;
+    const bool named = icon && get_resource_info(icon, &id, &type, name) && name[0] > 0;
+    if (icon) release_resource(icon);
+    set_resource_load(true);
+    set_current_resource_file(current);
+    if (named) choose_paper(name);
 }
 
 void record_grain_position(int16_t oper, int16_t row, int16_t column) {

@@ -10,6 +10,7 @@
 #include "Base/command_guids.h"
 #include "Brushes/saved_palettes.h"
 #include "FileFormats/frame_stack_palette.h"
+#include "Libraries/paper_grain.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/custom_palettes.h"
 #include "Palettes/layout_records.h"
@@ -104,6 +105,7 @@ void fit_palettes_to_frame() {
 void refresh_all_palettes() {
     if (palette_list().empty()) return;
     refresh_layer_ui_if_open();
+    refresh_paper_controls();
 }
 void finish_palette_setup() {}
 void load_quick_guide_home_page() {
