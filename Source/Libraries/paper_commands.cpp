@@ -120,8 +120,8 @@ bool print_texture(const script_call& call) {
     Str255 library{}, paper{};
     int32_t position = 0;
     if (!read_texture(call, library, paper, &position)) return false;
-    const std::string line = "texture " + quoted_script_string(library, 255) + " " +
-                             quoted_script_string(paper, 255) + "\n";
+    const std::string line =
+        "texture " + quoted_script_string(library, 255) + " " + quoted_script_string(paper, 255) + "\n";
     print_script_line(line.c_str());
     return true;
 }
@@ -222,7 +222,8 @@ bool print_body(const script_call& call) {
     body_read read;
     if (!read_body_token(call, &read, true)) return false;
     char head[700];
-    std::snprintf(head, sizeof head, "paper_body %s %s size %ld\n", quoted_script_string(read.library, 255).c_str(),
+    std::snprintf(head, sizeof head, "paper_body %s %s size %ld\n",
+                  quoted_script_string(read.library, 255).c_str(),
                   quoted_script_string(read.paper, 255).c_str(), long(read.body.size()));
     print_script_line(head);
     print_hex_data_lines(read.body.data(), int32_t(read.body.size()));
@@ -257,7 +258,8 @@ bool execute_body(const script_call& call) {
     int32_t folder = 0;
     Str255 working{};
     paper_library_location(&volume, &folder, working);
-    const bool kept = whole && ensure_paper_in_library(false, read.library, volume, folder, read.paper, record);
+    const bool kept =
+        whole && ensure_paper_in_library(false, read.library, volume, folder, read.paper, record);
     free_handle(record);
     return kept;
 }
@@ -380,7 +382,8 @@ bool compile_value(const script_call& call) {
 
 bool read_value(const script_call& call, int32_t* value) {
     if (!call.session) return false;
-    if (value_of(call).is_long) return session_get_bytes(call.session, value, 4, script_data_fixed) == session_read_ok;
+    if (value_of(call).is_long)
+        return session_get_bytes(call.session, value, 4, script_data_fixed) == session_read_ok;
     int16_t v16 = 0;
     if (session_get_bytes(call.session, &v16, 2, script_data_short) != session_read_ok) return false;
     *value = v16;
@@ -518,8 +521,10 @@ bool ensure_paper_in_library(bool check_only, ConstStringPtr library, int16_t vo
     int16_t ref = open_named_library(file, volume, folder, &is_working);
     if (ref < 0) {
         if (check_only || !record) return false;
-        if (create_resource_file_at(file, volume, folder, four_cc("FSPP"), four_cc("RUVI")) != noErr) return false;
-        ref = is_working ? working_paper_library_file() : open_resource_file_at(volume, folder, file, fsRdWrPerm);
+        if (create_resource_file_at(file, volume, folder, four_cc("FSPP"), four_cc("RUVI")) != noErr)
+            return false;
+        ref = is_working ? working_paper_library_file()
+                         : open_resource_file_at(volume, folder, file, fsRdWrPerm);
         if (ref < 0) return false;
     }
     auto finish = [&](bool result) {
@@ -568,8 +573,8 @@ void record_paper_choice(ConstStringPtr library, ConstStringPtr paper) {
         Handle found = nullptr;
         if (ref >= 0) {
             set_current_resource_file(ref);
-            found = get_current_file_named_resource(current_paper_grain.colour_paper ? kColourPaperType : kPaperType,
-                                                    paper);
+            found = get_current_file_named_resource(
+                current_paper_grain.colour_paper ? kColourPaperType : kPaperType, paper);
             if (found) {
                 load_resource(found);
                 detach_resource(found);

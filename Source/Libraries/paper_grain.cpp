@@ -356,8 +356,10 @@ void compute_grain_statistics() {
         for (int32_t x = 0; x < p.width; ++x)
             ++histogram[bytes[y * p.stride + x]];
     int32_t low = 0, high = 255;
-    while (histogram[low] == 0) ++low;
-    while (histogram[high] == 0) --high;
+    while (histogram[low] == 0)
+        ++low;
+    while (histogram[high] == 0)
+        --high;
     const uint32_t half = uint32_t(p.width) * uint32_t(p.height) / 2;
     uint32_t seen = 0;
     int32_t median = 0;

@@ -9,19 +9,19 @@
 #include "Platform/DAR32_14/dar_types.h"
 
 struct paper_grain {
-    Str31 paper_name{};   // the current paper's resource name
-    Str63 library_name{}; // the working paper library's file name
+    Str31 paper_name{};      // the current paper's resource name
+    Str63 library_name{};    // the working paper library's file name
     Handle buffer = nullptr; // height rows of stride bytes; each row repeats its own start to the end
     int16_t width = 0;
     int16_t height = 0;
-    int16_t stride = 0; // width + 240, at least 300
+    int16_t stride = 0;     // width + 240, at least 300
     int16_t origin_row = 0; // canvas row and column where grain cell (0, 0) lies
     int16_t origin_column = 0;
     int16_t base_origin_row = 0; // the origin every paper load restores
     int16_t base_origin_column = 0;
-    int32_t scale = 1 << 16;      // 16.16, applied to 8-bit papers as they load
-    int32_t contrast = 1 << 16;   // 16.16 gain about 128
-    int32_t brightness = 0x8000;  // 16.16 added level, 0.5 neutral
+    int32_t scale = 1 << 16;     // 16.16, applied to 8-bit papers as they load
+    int32_t contrast = 1 << 16;  // 16.16 gain about 128
+    int32_t brightness = 0x8000; // 16.16 added level, 0.5 neutral
     uint8_t inverted = 0;
     uint8_t directional = 0;
     uint8_t colour_paper = 0;    // the library holds 32-bit papers ('FSFP')

@@ -138,7 +138,8 @@ void set_paper_library_for_testing(int16_t volume, int32_t folder, ConstStringPt
 int16_t working_paper_library_file() {
     if (g_testing.set) {
         if (g_testing_ref < 0) {
-            g_testing_ref = open_resource_file_at(g_testing.volume, g_testing.folder, g_testing.name, fsRdWrPerm);
+            g_testing_ref =
+                open_resource_file_at(g_testing.volume, g_testing.folder, g_testing.name, fsRdWrPerm);
         }
         return g_testing_ref;
     }
@@ -248,8 +249,7 @@ bool open_paper_library(ConstStringPtr name, int16_t volume, int32_t folder) {
     int32_t work_folder = 0;
     Str255 work_name{};
     paper_library_location(&work_volume, &work_folder, work_name);
-    const bool is_working =
-        volume == work_volume && folder == work_folder && equal_pstrings(name, work_name);
+    const bool is_working = volume == work_volume && folder == work_folder && equal_pstrings(name, work_name);
     int16_t working = working_paper_library_file();
     if (is_working && working < 0) working = reopen_working_library();
     const int16_t ref = is_working ? working : open_resource_file_at(volume, folder, name, fsRdPerm);
@@ -394,9 +394,12 @@ void after_paper_library_change() {
 bool open_paper_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder) {
     // The first run finds no working library, or one without papers: it starts with the default paper.
     const int16_t working = working_paper_library_file();
-    if (working < 0 || (!file_has_resource(working, kPaperType) && !file_has_resource(working, kColourPaperType))) {
-        static const unsigned char kDefaultPaperName[] = "\x0b" "Basic Paper";
-        if (Handle record = default_paper_record()) add_paper_to_library(record, kDefaultPaperName, false, false);
+    if (working < 0 ||
+        (!file_has_resource(working, kPaperType) && !file_has_resource(working, kColourPaperType))) {
+        static const unsigned char kDefaultPaperName[] = "\x0b"
+                                                         "Basic Paper";
+        if (Handle record = default_paper_record())
+            add_paper_to_library(record, kDefaultPaperName, false, false);
         reopen_working_library();
     }
     if (!open_paper_library(name, volume, folder)) return false;

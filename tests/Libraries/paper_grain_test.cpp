@@ -95,7 +95,7 @@ TEST_F(PaperGrain, RowFetchesMoveByTheLayerAndTheGrainOrigin) {
         std::vector<uint8_t> want;
     } rows[] = {
         {0, 0, 0, 0, 0, 0, 3, {0, 1, 2}},
-        {0, 0, 0, 0, 0, -1, 3, {9, 0, 1}},                       // before the first column: the last
+        {0, 0, 0, 0, 0, -1, 3, {9, 0, 1}}, // before the first column: the last
         {0, 0, 0, 0, 2, 8, 14, {28, 29, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 20, 21}}, // repeats
         {0, 0, 0, 0, -1, 0, 1, {70}},
         {0, 0, 0, 0, 17, 23, 1, {13}},
@@ -105,9 +105,9 @@ TEST_F(PaperGrain, RowFetchesMoveByTheLayerAndTheGrainOrigin) {
         {0, 0, 0, 0, 0, 0, 400, {}}, // longer than the padded row
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.y << "," << r.x << " layer " << r.layer_row << ","
-                                        << r.layer_column << " origin " << r.origin_row << ","
-                                        << r.origin_column);
+        SCOPED_TRACE(testing::Message()
+                     << r.y << "," << r.x << " layer " << r.layer_row << "," << r.layer_column << " origin "
+                     << r.origin_row << "," << r.origin_column);
         layer_row = r.layer_row;
         layer_column = r.layer_column;
         set_grain_origin(r.origin_row, r.origin_column);
@@ -183,7 +183,7 @@ TEST_F(PaperGrain, InversionSwapsTheExtremesAndTwiceRestores) {
     for (size_t i = 0; i < before.size(); ++i)
         ASSERT_EQ(inverted[i], 220 - before[i]) << i;
     EXPECT_EQ(row(0, 0, 1)[0], 200); // cell 20 becomes 200
-    set_grain_inverted(true);         // no change: already inverted
+    set_grain_inverted(true);        // no change: already inverted
     EXPECT_EQ(row(0, 0, 300), inverted);
     set_grain_inverted(false);
     EXPECT_EQ(row(0, 0, 300), before);
@@ -250,8 +250,8 @@ TEST_F(PaperGrain, DamagedPapersAreRefusedWithMessage91AndChangeNothing) {
         int16_t w, h;
         int32_t offset, size;
     } rows[] = {
-        {"no width", 0, 4, 22, 100},  {"no height", 4, 0, 22, 100}, {"negative", -3, 4, 22, 100},
-        {"offset 21", 2, 2, 21, 100}, {"offset past", 2, 2, 97, 100}, {"cells past", 10, 10, 22, 121},
+        {"no width", 0, 4, 22, 100},  {"no height", 4, 0, 22, 100},      {"negative", -3, 4, 22, 100},
+        {"offset 21", 2, 2, 21, 100}, {"offset past", 2, 2, 97, 100},    {"cells past", 10, 10, 22, 121},
         {"header cut", 1, 1, 22, 21}, {"huge", 0x7FFF, 0x7FFF, 22, 200}, {"offset negative", 1, 1, -8, 100},
     };
     for (const auto& r : rows) {
@@ -321,8 +321,8 @@ class PaperChoice : public PaperGrain {
         open_prefs();
     }
     void add(const char* name, int16_t width, int step) {
-        ASSERT_TRUE(add_paper_to_library(paper_of(width, 5, [&](int y, int x) { return (y * width + x) * step; }), P(name),
-                                         false, false));
+        ASSERT_TRUE(add_paper_to_library(
+            paper_of(width, 5, [&](int y, int x) { return (y * width + x) * step; }), P(name), false, false));
     }
     int16_t volume_ = 0;
     int32_t folder_ = 0;
@@ -380,7 +380,8 @@ TEST_F(PaperChoice, DamagedAdjustmentsAreSkippedOnReading) {
     struct {
         const char* name;
         std::vector<uint8_t> data;
-    } rows[] = {{"Short", {1, 2, 3}}, {"", std::vector<uint8_t>(16, 0)}, {"Good", std::vector<uint8_t>(16, 0)}};
+    } rows[] = {
+        {"Short", {1, 2, 3}}, {"", std::vector<uint8_t>(16, 0)}, {"Good", std::vector<uint8_t>(16, 0)}};
     int16_t id = 0;
     const int16_t current = get_current_resource_file();
     set_current_resource_file(prefs_);

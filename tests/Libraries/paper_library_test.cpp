@@ -75,8 +75,8 @@ bool library_holds(const fs::path& path, const std::string& paper) {
     const int16_t saved = get_current_resource_file();
     std::string working_path;
     const int16_t working = working_paper_library_file();
-    const bool is_working = working >= 0 && get_resource_file_path(working, working_path) &&
-                            fs::equivalent(working_path, path);
+    const bool is_working =
+        working >= 0 && get_resource_file_path(working, working_path) && fs::equivalent(working_path, path);
     const int16_t ref = is_working ? working : open_resource_file_path(path.string(), fsRdPerm);
     if (ref < 0) return false;
     set_current_resource_file(ref);
@@ -163,16 +163,14 @@ TEST_F(PaperLibraryFiles, RefusedLibrariesKeepTheWorkingOne) {
         {"Empty.pap", 143, [] {}},
         {"Junk.pap", 14, [] {}},
         // The copy cannot be made beside the working library: the old one stays.
-        {"Good.pap", 14,
-         [this] {
-             fs::create_directories(working().string() + ".new/full");
-         }},
+        {"Good.pap", 14, [this] { fs::create_directories(working().string() + ".new/full"); }},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         r.prepare();
-        EXPECT_EQ(shown_by([&] { EXPECT_FALSE(open_paper_library(P(r.name), other_volume_, other_folder_)); }),
-                  r.message);
+        EXPECT_EQ(
+            shown_by([&] { EXPECT_FALSE(open_paper_library(P(r.name), other_volume_, other_folder_)); }),
+            r.message);
         EXPECT_EQ(file_bytes(working()), before);
         EXPECT_TRUE(library_holds(working(), "Basic"));
     }
@@ -185,9 +183,17 @@ TEST_F(PaperLibraryFiles, OutsideLibraryNamesAreOneNameInTheirFolder) {
         std::string name;
         bool taken;
     } rows[] = {
-        {"Papers.pap", true}, {"My Papers", true},   {"", false},         {"..", false},
-        {".", false},         {"a/b.pap", false},    {"a\\b.pap", false}, {"C:Papers", false},
-        {"../Papers", false}, {"tab\there", false},  {std::string("nul\0x", 5), false},
+        {"Papers.pap", true},
+        {"My Papers", true},
+        {"", false},
+        {"..", false},
+        {".", false},
+        {"a/b.pap", false},
+        {"a\\b.pap", false},
+        {"C:Papers", false},
+        {"../Papers", false},
+        {"tab\there", false},
+        {std::string("nul\0x", 5), false},
         {"del\x7f", false},
     };
     for (const auto& r : rows) {
@@ -268,7 +274,8 @@ TEST_F(PaperLibraryFiles, IconsForTheFirstTenPapersAndNoOrphans) {
     std::sort(icons.begin(), icons.end());
     ASSERT_EQ(icons.size(), 10u);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(icons[size_t(i)], (std::pair<int16_t, std::string>{int16_t(128 + i), "Paper " + std::to_string(i)}));
+        EXPECT_EQ(icons[size_t(i)],
+                  (std::pair<int16_t, std::string>{int16_t(128 + i), "Paper " + std::to_string(i)}));
     // The icon shows the grain: row 0 of paper 0 (10 columns, cells 3 apart) from column 0 on, wrapping.
     set_current_resource_file(ref);
     Handle icon = get_current_file_resource(four_cc("FSPI"), 128);
@@ -321,8 +328,7 @@ TEST_F(PaperLibraryFiles, CapturedPapersWrapWithoutASeam) {
     } rows[] = {
         {{10, 5, 70, 105}, 16, 84, 44, 16}, // 100 x 60
         {{10, 5, 70, 105}, 40, 70, 30, 30}, // the blend is at most half the height
-        {{10, 5, 70, 105}, 0, 100, 60, 0},
-        {{0, 0, 3, 9}, 16, 8, 2, 1},
+        {{10, 5, 70, 105}, 0, 100, 60, 0},  {{0, 0, 3, 9}, 16, 8, 2, 1},
         {{0, 0, 1, 9}, 16, 0, 0, 0}, // too small: none
     };
     for (const auto& r : rows) {
@@ -424,8 +430,8 @@ TEST_F(PaperScripts, ABodyPrintsInHexLinesAndCompilesBack) {
     for (size_t i = 0; i < record.size(); ++i)
         record[i] = uint8_t(i * 5);
     const bytes names = padded("Papers.pap") + padded("Dots");
-    const bytes token = head(165, int32_t(8 + 2 + names.size() + record.size())) + be16(int32_t(names.size())) +
-                        names + record;
+    const bytes token = head(165, int32_t(8 + 2 + names.size() + record.size())) +
+                        be16(int32_t(names.size())) + names + record;
     std::string text = "paper_body \"Papers.pap\" \"Dots\" size 130\n";
     for (size_t at = 0; at < record.size(); at += 64) {
         text += "  hex_data  ";
@@ -437,8 +443,10 @@ TEST_F(PaperScripts, ABodyPrintsInHexLinesAndCompilesBack) {
         text += "\n";
     }
     stored_scripts::expect_text_round_trip(text, token, text);
-    stored_scripts::expect_text_round_trip("paper_body \"Papers.pap\" \"Dots\" size 2\n  hex_data  0G\n", {}, "");
-    stored_scripts::expect_text_round_trip("paper_body \"Papers.pap\" \"Dots\" size 3\n  hex_data  0102\n", {}, "");
+    stored_scripts::expect_text_round_trip("paper_body \"Papers.pap\" \"Dots\" size 2\n  hex_data  0G\n", {},
+                                           "");
+    stored_scripts::expect_text_round_trip("paper_body \"Papers.pap\" \"Dots\" size 3\n  hex_data  0102\n",
+                                           {}, "");
 }
 
 TEST_F(PaperScripts, PlayedLinesChooseThePaperAndSetTheGrain) {
@@ -496,7 +504,8 @@ TEST_F(PaperScripts, SeededDamageOfTokens) {
     const bytes names = padded("Papers.pap") + padded("Basic");
     Handle record = paper_of(4, 3, 11);
     paper_header_to_other_order(reinterpret_cast<uint8_t*>(*record), get_handle_size(record));
-    const bytes body(reinterpret_cast<uint8_t*>(*record), reinterpret_cast<uint8_t*>(*record) + get_handle_size(record));
+    const bytes body(reinterpret_cast<uint8_t*>(*record),
+                     reinterpret_cast<uint8_t*>(*record) + get_handle_size(record));
     free_handle(record);
     const bytes goods[] = {
         head(8, int32_t(8 + names.size())) + names,

@@ -34,7 +34,8 @@ Handle dots_paper() {
     auto* cells = reinterpret_cast<uint8_t*>(*h) + kPaperHeaderBytes;
     for (int y = 0; y < kDotCell; ++y)
         for (int x = 0; x < kDotCell; ++x) {
-            const double d = std::hypot(x - (kDotCell - 1) / 2.0, y - (kDotCell - 1) / 2.0) / (kDotCell / 2.0);
+            const double d =
+                std::hypot(x - (kDotCell - 1) / 2.0, y - (kDotCell - 1) / 2.0) / (kDotCell / 2.0);
             cells[y * kDotCell + x] = uint8_t(std::lround(255.0 * std::max(0.0, 1.0 - d)));
         }
     return h;
@@ -128,7 +129,8 @@ TEST(GrainStrokes, AStrokeShowsThePaperAtTwoScales) {
     }
     const std::string folder_out = std::string(GESSARY_BUILD_DIR) + "/libraries";
     std::filesystem::create_directories(folder_out);
-    EXPECT_TRUE(display::write_png_file(folder_out + "/grain_strokes.png", sheet.data(), kSheetWidth, kSheetHeight, kSheetWidth));
+    EXPECT_TRUE(display::write_png_file(folder_out + "/grain_strokes.png", sheet.data(), kSheetWidth,
+                                        kSheetHeight, kSheetWidth));
 
     // The grain of the second scale is current now: the first stroke is judged against its own grain.
     const double large = grain_correlation(plane, 102, 114, 60, 360);
