@@ -22,7 +22,8 @@ void draw_current_paper(palette_obj* widget, RgnHandle) {
         if (!get_grain_row_words(y, 0, width, row.data())) std::fill(row.begin(), row.end(), 0xFFFFFFFFu);
         for (int16_t x = 0; x < width;) {
             int16_t end = x;
-            while (end < width && row[size_t(end)] == row[size_t(x)]) ++end;
+            while (end < width && row[size_t(end)] == row[size_t(x)])
+                ++end;
             const Rect run{int16_t(bounds.top + y), int16_t(bounds.left + x), int16_t(bounds.top + y + 1),
                            int16_t(bounds.left + end)};
             set_fore_color24(row[size_t(x)] & 0xFFFFFF);
