@@ -32,6 +32,8 @@
 #include "Scripts/text_script_compile.h"
 #include "Scripts/text_script_print.h"
 
+static_assert(kPaperLibraryFacts.kind == library_kind_paper);
+
 namespace {
 
 constexpr uint16_t kTextureFlags = 0x201, kBodyFlags = 1, kGrainPositionFlags = 1;
@@ -42,7 +44,6 @@ constexpr int32_t kMostBody = 1000000, kBodyPiece = 32000;
 constexpr int16_t kFirstPlayedPaperId = 1024;
 constexpr int16_t kChangedLibraryAlert = 545, kCancelAnswer = 2, kEndAnswer = 3;
 constexpr int16_t kSupportNames = 3, kFirstRecordedName = 80, kRecordedNamePairs = 13;
-constexpr const char kPaperExtension[] = ".PAP";
 
 uint8_t g_recording_suppressed = 0;
 
@@ -499,12 +500,13 @@ void paper_name_to_file_name(StringPtr name) {
             break;
         }
     }
-    const size_t n = name[0], e = sizeof kPaperExtension - 1;
+    const char* const extension = kPaperLibraryFacts.extension;
+    const size_t n = name[0], e = std::strlen(extension);
     bool has = n >= e;
     for (size_t i = 0; has && i < e; ++i)
-        has = std::toupper(name[1 + n - e + i]) == kPaperExtension[i];
+        has = std::toupper(name[1 + n - e + i]) == extension[i];
     if (!has && n + e <= 255) {
-        std::memcpy(name + 1 + n, kPaperExtension, e);
+        std::memcpy(name + 1 + n, extension, e);
         name[0] = uint8_t(n + e);
     }
 }
@@ -521,7 +523,8 @@ bool ensure_paper_in_library(bool check_only, ConstStringPtr library, int16_t vo
     int16_t ref = open_named_library(file, volume, folder, &is_working);
     if (ref < 0) {
         if (check_only || !record) return false;
-        if (create_resource_file_at(file, volume, folder, four_cc("FSPP"), four_cc("RUVI")) != noErr)
+        if (create_resource_file_at(file, volume, folder, kPaperLibraryFacts.file_type,
+                                    kPaperLibraryFacts.creator) != noErr)
             return false;
         ref = is_working ? working_paper_library_file()
                          : open_resource_file_at(volume, folder, file, fsRdWrPerm);
@@ -611,7 +614,7 @@ void select_paper_by_index(int16_t index) {
     const int16_t current = get_current_resource_file();
     set_current_resource_file(ref);
     set_resource_load(false);
-    Handle icon = get_current_file_indexed_resource(four_cc("FSPI"), int16_t(index + 1));
+    Handle icon = get_current_file_indexed_resource(kPaperLibraryFacts.icon_type, int16_t(index + 1));
     Str255 name{};
     int16_t id = 0;
     ResType type = 0;
@@ -634,7 +637,7 @@ void open_paper_library_command() {
     int16_t volume = 0;
     int32_t folder = 0;
     Str255 name{};
-    if (!choose_library_file(library_kind_paper, &volume, &folder, name)) return;
+    if (!choose_library_file(kPaperLibraryFacts.kind, &volume, &folder, name)) return;
     if (open_paper_library(name, volume, folder)) {
         after_paper_library_change();
         record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "Libraries/paper_library.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Scripts/script_registry.h"
 
@@ -35,3 +36,19 @@ void paper_name_to_file_name(StringPtr name);
 // order, the caller's) is added to it under an id of 1024 or more, the library made when missing.
 bool ensure_paper_in_library(bool check_only, ConstStringPtr library, int16_t volume, int32_t folder,
                              ConstStringPtr paper, Handle record);
+
+// The paper library kind as the code that walks the kinds reaches it: its facts, opening a library file
+// as the working one, choosing an item by name, rebuilding the selector and the items' reduced copies
+// (the icons), and the tokens that name a choice and carry an item.
+struct paper_library_kind {
+    const paper_library_facts* facts;
+    bool (*open)(ConstStringPtr name, int16_t volume, int32_t folder);
+    void (*choose)(ConstStringPtr name);
+    void (*reload_selector)();
+    void (*refresh_reduced_copies)();
+    uint16_t choice_opcode;
+    uint16_t body_opcode;
+};
+inline constexpr paper_library_kind kPaperLibraryKind{
+    &kPaperLibraryFacts, open_paper_library, choose_paper,     reload_paper_selector,
+    refresh_paper_icons, opcode_texture,     opcode_paper_body};

@@ -431,17 +431,21 @@ void set_paper_brightness(int32_t value) {
     current_paper_grain.brightness = value;
     set_element_value(kElementPaperBrightness, value, false);
 }
+// The slider shows the value again with the paper's new size.
 void commit_paper_scale() {
     reload_paper(false);
     record_long_value(kPaperScaleSlot, current_paper_grain.scale);
+    set_element_value(kElementPaperScale, current_paper_grain.scale, false);
 }
 void commit_paper_contrast() {
     reload_paper(false);
     record_long_value(kPaperContrastSlot, current_paper_grain.contrast);
+    set_element_value(kElementPaperContrast, current_paper_grain.contrast, false);
 }
 void commit_paper_brightness() {
     reload_paper(false);
     record_long_value(kPaperBrightnessSlot, current_paper_grain.brightness);
+    set_element_value(kElementPaperBrightness, current_paper_grain.brightness, false);
 }
 
 GrainStateArchiver::GrainStateArchiver(int16_t prefs_file) : prefs_file_(prefs_file) {

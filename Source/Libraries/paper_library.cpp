@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr OSType kPaperLibraryType = four_cc("FSPP"), kPaperLibraryCreator = four_cc("RUVI");
+constexpr OSType kPaperLibraryType = kPaperLibraryFacts.file_type,
+                 kPaperLibraryCreator = kPaperLibraryFacts.creator;
 constexpr int16_t kReplacePaperAlert = 97, kKeepOldAnswer = 2;
 constexpr int16_t kPaperWriteFailed = 562;
 
@@ -150,8 +151,8 @@ namespace {
 
 constexpr int16_t kCannotOpenLibrary = 14, kNoPapersInFile = 143;
 constexpr ResType kModifiedType = four_cc("MODI");
-constexpr ResType kPaperIconType = four_cc("FSPI");
-constexpr int16_t kIconSize = 30, kIconsMade = 10;
+constexpr ResType kPaperIconType = kPaperLibraryFacts.icon_type;
+constexpr int16_t kIconSize = kPaperLibraryFacts.icon_size, kIconsMade = kPaperLibraryFacts.icons_made;
 
 std::string folder_path(int16_t volume, int32_t folder) {
     char path[1024] = {};

@@ -4,9 +4,34 @@
 // only when the user agrees.
 #include <cstdint>
 
+#include "Libraries/paper_grain.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
+
+// The facts of the paper library kind in one record, for the code that walks the kinds.
+struct paper_library_facts {
+    int16_t kind;             // the library kind number of the open dialog
+    OSType file_type;         // of a paper library file
+    OSType creator;           // of the files the program makes
+    ResType item_type;        // an 8-bit paper
+    ResType colour_item_type; // a 32-bit paper
+    ResType icon_type;        // a paper's icon, the paper's id and name
+    int16_t icon_size;        // icons are square
+    int16_t icons_made;       // icons are kept for the first papers only
+    const char* extension;    // of a library's file name
+    int16_t contents_item;    // the working library's item of the contents manager
+};
+inline constexpr paper_library_facts kPaperLibraryFacts{1,
+                                                        0x46535050 /* 'FSPP' */,
+                                                        0x52555649 /* 'RUVI' */,
+                                                        kPaperType,
+                                                        kColourPaperType,
+                                                        0x46535049 /* 'FSPI' */,
+                                                        30,
+                                                        10,
+                                                        ".PAP",
+                                                        7};
 
 // The folder and file name of the paper library (name: 256 bytes, length-prefixed).
 void paper_library_location(int16_t* volume, int32_t* folder, unsigned char* name);

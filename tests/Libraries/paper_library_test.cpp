@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Controls/alerts.h"
+#include "Libraries/library_dialogs.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
@@ -291,6 +292,17 @@ TEST_F(PaperLibraryFiles, IconsForTheFirstTenPapersAndNoOrphans) {
     auto again = icons_of(ref);
     std::sort(again.begin(), again.end());
     EXPECT_EQ(again, icons);
+}
+
+TEST(PaperLibraryKind, ItsFactsAreTheOpenDialogsAndTheTokens) {
+    const paper_library_kind& k = kPaperLibraryKind;
+    EXPECT_EQ(library_file_type(k.facts->kind), k.facts->file_type);
+    EXPECT_EQ(k.facts->file_type, four_cc("FSPP"));
+    EXPECT_EQ(k.facts->item_type, four_cc("FSPG"));
+    EXPECT_EQ(k.facts->icon_type, four_cc("FSPI"));
+    EXPECT_EQ(k.choice_opcode, 8);
+    EXPECT_EQ(k.body_opcode, 165);
+    EXPECT_TRUE(k.open && k.choose && k.reload_selector && k.refresh_reduced_copies);
 }
 
 TEST_F(PaperLibraryFiles, LibraryNamesTakeThePaperExtension) {
