@@ -22,6 +22,7 @@ namespace {
 constexpr int16_t kDefaultSize = 128;
 constexpr int16_t kPaperNotFound = 15, kPaperHasNoSize = 91;
 constexpr int32_t kOne = 1 << 16;
+constexpr int64_t kMostScaledCells = 4096 * 4096;
 
 grain_layer_origin_proc g_layer_origin = nullptr;
 int16_t g_prefs_for_testing = -1;
@@ -93,8 +94,12 @@ Handle scale_paper_record(Handle record, int32_t factor) {
     int32_t offset = 0;
     if (factor <= 0 || !paper_dimensions(record, 1, &w, &h, &offset)) return nullptr;
     const double f = factor / 65536.0;
-    const int32_t nw = int32_t(w * f + 0.5), nh = int32_t(h * f + 0.5);
+    const double fw = w * f + 0.5, fh = h * f + 0.5;
+    if (fw > 0x7FFF || fh > 0x7FFF) return nullptr;
+    const int32_t nw = int32_t(fw), nh = int32_t(fh);
     if (nw < 1 || nh < 1 || nw > 0x7FFF || nh > 0x7FFF || (nw == w && nh == h)) return nullptr;
+    // A scale from outside never makes a grain larger than a paper could be drawn.
+    if (int64_t(nw) * nh > kMostScaledCells) return nullptr;
     Handle out = new_paper_record(int16_t(nw), int16_t(nh));
     if (!out) return nullptr;
     const uint8_t* src = reinterpret_cast<const uint8_t*>(*record) + offset;
@@ -117,10 +122,11 @@ Handle scale_paper_record(Handle record, int32_t factor) {
     return out;
 }
 
+// Adjustments read from the preferences or a script may be any 32-bit value: the sum is taken wide.
 uint8_t adjusted(int32_t g) {
     const paper_grain& p = current_paper_grain;
-    const int32_t v = (((p.contrast * (g - 128)) >> 8) + p.brightness) >> 8;
-    return uint8_t(std::clamp<int32_t>(int16_t(v), 0, 255));
+    const int64_t v = (((int64_t(p.contrast) * (g - 128)) >> 8) + p.brightness) >> 8;
+    return uint8_t(std::clamp<int64_t>(int16_t(v), 0, 255));
 }
 
 void send_size_to_controls(bool redraw) {

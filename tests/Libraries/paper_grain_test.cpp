@@ -400,4 +400,37 @@ TEST_F(PaperChoice, DamagedAdjustmentsAreSkippedOnReading) {
     EXPECT_EQ(lookup_grain_state(P("Short")).scale, 1 << 16);
 }
 
+// Adjustments kept in the preferences file, damaged: whatever they read as, choosing the paper builds a grain
+// from it without reading or writing past anything.
+TEST_F(PaperChoice, SeededDamageOfKeptAdjustments) {
+    add("Rough", 20, 1);
+    const grain_state kept{1, 2 << 16, 3 << 15, 0x6000};
+    std::vector<uint8_t> good(sizeof kept);
+    std::memcpy(good.data(), &kept, sizeof kept);
+    int round = 0;
+    for (const auto& copy : damaged_bytes::cuts_and_changes(good, 200, 0x66DA)) {
+        SCOPED_TRACE(copy.what);
+        const int16_t current = get_current_resource_file();
+        set_current_resource_file(prefs_);
+        for (int16_t n = count_current_file_resources(kGrainStateType); n > 0; --n)
+            if (Handle old = get_current_file_indexed_resource(kGrainStateType, n)) delete_resource(old);
+        Handle h = NewHandle(int32_t(copy.bytes.size()));
+        if (!copy.bytes.empty()) std::memcpy(*h, copy.bytes.data(), copy.bytes.size());
+        AddResource(h, kGrainStateType, 0, P("Rough"));
+        write_resource(h);
+        release_resource(h);
+        update_resource_file(prefs_);
+        set_current_resource_file(current);
+        delete_grain_state_archiver();
+        current_paper_grain.paper_name[0] = 0;
+        select_paper(P("Rough"));
+        if (current_paper_grain.buffer) {
+            EXPECT_GT(current_paper_grain.width, 0);
+            (void)row(-1, -1, 400);
+        }
+        ++round;
+    }
+    EXPECT_GT(round, 200);
+}
+
 } // namespace
