@@ -260,9 +260,12 @@ palette 131 "Cards" {
         object 51 20 bounds 478 68 514 124 flags 0x8000A00 name "Variant" element "Current Variant" help "Brush variant"
         object 52 20 bounds 476 132 516 232 flags 0xA00 name "Names" element "Current Variant Label"
     }
+    # The Papers card: the current paper's grain as it tiles the canvas, and its scale.
     state 6 "Papers" {
-        size 240 506
+        size 240 540
         object 45 6 bounds 476 10 502 36 flags 0x8000A00 name "Papers" pictures -1 -1 1015 1016 -1 -1 command "Toggle Papers"
+        object 130 20 bounds 476 44 532 100 flags 0x8000A00 name "Paper Swatch" element "Current Paper" help "Current paper"
+        object 131 8 bounds 484 108 498 188 alt 482 192 500 232 flags 0x8000A00 name "Paper Scale" range 16384 262144 655 format 7 command "Set Paper Scale" element "Paper Scale" help "Paper scale"
     }
     state 7 "Quick Guide" {
         size 240 720

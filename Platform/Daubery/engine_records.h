@@ -39,7 +39,7 @@ enum EngineContextSlot : int {
     ctx_grain_offset_h = 24,          // int16_t
     ctx_paper_byte_a = 25,            // uint8_t
     ctx_paper_byte_b = 26,            // uint8_t
-    ctx_paper_value = 27,             // uint32_t
+    ctx_paper_value = 27,             // uint8_t
     ctx_captured_dab_rows = 28,       // int16_t
     ctx_captured_dab_cols = 29,       // int16_t
     ctx_dab_set_value_a = 30,         // int16_t

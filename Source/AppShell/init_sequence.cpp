@@ -204,8 +204,8 @@ bool open_material_libraries() {
     Str255 paper{};
     library_name_of(prefs_offset::paper_library, paper);
     find_library(contents->paperLibrary, kPaperItem, paper);
-    const bool paper_ok =
-        open_paper_library(paper, contents->paperLibrary.GetVRefNum(), contents->paperLibrary.GetDirID());
+    const bool paper_ok = open_paper_library_at_start(paper, contents->paperLibrary.GetVRefNum(),
+                                                      contents->paperLibrary.GetDirID());
     bool pattern_ok = false, nozzle_ok = false;
     if (PortfolioDataFile* item = contents->patternPortfolio) {
         Str255 pattern{};

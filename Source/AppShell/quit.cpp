@@ -12,6 +12,7 @@
 #include "Brushes/brush_library_quit.h"
 #include "Brushes/brush_selectors.h"
 #include "Color/colour_set_quit.h"
+#include "Libraries/paper_grain.h"
 #include "Network/network_quit.h"
 #include "WetMedia/color_mixer_quit.h"
 #include "FileFormats/document_types.h"
@@ -180,6 +181,9 @@ void shut_down() {
     (void)save_custom_palettes();
     save_palette_layout(prefs_file, kPaletteLocationsType, kPaletteLocationsId,
                         reinterpret_cast<ConstStringPtr>("\x19Palette Default Locations"));
+    // Each paper's adjustments are kept for the next run.
+    save_current_grain_state();
+    delete_grain_state_archiver();
     save_prefs_at_quit(prefs_file);
     release_sampling_tiles();
     RIP_instance().GetTileManager().cleanupTiles();

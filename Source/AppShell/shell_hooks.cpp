@@ -12,6 +12,7 @@
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
 #include "AppShell/preferences.h"
+#include "AppShell/shell_services.h"
 #include "Base/menu_state.h"
 #include "Brushes/brush_variant.h"
 #include "Color/color_set_edit.h"
@@ -28,6 +29,7 @@
 #include "AppShell/resource_byte_order.h"
 #include "FileFormats/gradient_editor.h"
 #include "ColorManagement/separation_tables.h"
+#include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
@@ -195,6 +197,7 @@ void install_shell_hooks() {
                            .leave_hidden_mode = leave_hidden_mode,
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
+    add_script_command_owner(paper_script_handlers);
     add_script_command_owner(edit_ops_script_handlers);
     add_script_command_owner(effect_script_handlers);
     add_script_command_owner(effects_script_handlers);
@@ -298,6 +301,12 @@ void install_shell_hooks() {
          .edited_colour_at = gradient_color_at,
          .prepare_edited = init_gradient_editor});
     set_formula_grain_row(get_grain_row);
+    set_grain_layer_origin_proc([](int16_t* row, int16_t* column) {
+        if (current_target && !current_target->is_canvas) {
+            *row = current_target->origin_v;
+            *column = current_target->origin_h;
+        }
+    });
     set_formula_document_steps(formula_document_steps_of_pictures());
     set_formula_preview_hooks(
         {.attach =

@@ -5,8 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {4, script_key_short_slot, 0, 0, {"grain_inverted", nullptr}, -1},
-    {7, script_key_long_slot, 0, 0, {"scale_slider", nullptr}, -1},
     {67, script_key_long_slot, 0, 0, {"h_scale_slider", nullptr}, -1},
     {68, script_key_long_slot, 0, 0, {"v_scale_slider", nullptr}, -1},
     {69, script_key_long_slot, 0, 0, {"h_thick_slider", nullptr}, -1},
@@ -14,7 +12,6 @@ constexpr script_command kRows[] = {
     {71, script_key_short_slot, 0, 0, {"fiber_type", nullptr}, -1},
     {72, script_key_short_slot, 0, 0, {"put_color", nullptr}, -1},
     {73, script_key_short_slot, 0, 0, {"get_color", nullptr}, -1},
-    {151, script_key_short_slot, 0, 0, {"directional_grain", nullptr}, -1},
 };
 } // namespace
 

@@ -92,12 +92,12 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_diffusion_table_count] = &diffusion_table_count;
     s[ctx_grain_width] = &current_paper_grain.width;
     s[ctx_grain_height] = &current_paper_grain.height;
-    s[ctx_grain_row_bytes] = &current_paper_grain.row_bytes;
-    s[ctx_grain_offset_v] = &current_paper_grain.offset_v;
-    s[ctx_grain_offset_h] = &current_paper_grain.offset_h;
-    s[ctx_paper_byte_a] = &current_paper_grain.setting_a;
-    s[ctx_paper_byte_b] = &current_paper_grain.setting_b;
-    s[ctx_paper_value] = &current_paper_grain.setting_value;
+    s[ctx_grain_row_bytes] = &current_paper_grain.stride;
+    s[ctx_grain_offset_v] = &current_paper_grain.origin_row;
+    s[ctx_grain_offset_h] = &current_paper_grain.origin_column;
+    s[ctx_paper_byte_a] = &current_paper_grain.minimum;
+    s[ctx_paper_byte_b] = &current_paper_grain.maximum;
+    s[ctx_paper_value] = &current_paper_grain.median;
     s[ctx_captured_dab_rows] = &captured_dab_rows;
     s[ctx_captured_dab_cols] = &captured_dab_cols;
     s[ctx_dab_set_value_a] = &dab_set_value_a;
@@ -123,7 +123,7 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_dab_store_proc] = &g_dab_store_proc;
     s[ctx_current_dab] = &brush_controls_dab;
     s[ctx_dab_sets] = &dab_sets;
-    s[ctx_grain_bytes] = &current_paper_grain.texture;
+    s[ctx_grain_bytes] = &current_paper_grain.buffer;
     s[ctx_brush_controls_record] = &brush_controls;
     s[ctx_clone_source_picture] = &clone_source;
     s[ctx_stroke_picture] = &stroke_driver.target;
@@ -199,7 +199,7 @@ void fill_functions(GessaryGlobalFunctions& f) {
     bind(f.setup_layer_float_combine, setup_layer_float_combine);
     bind(f.engine_begin_stroke_undo, engine_begin_stroke_undo);
     bind(f.report_error, report_error);
-    bind(f.get_grain_row, get_grain_row);
+    bind(f.get_grain_row, get_canvas_grain_row);
     bind(f.current_paper, current_paper);
     bind(f.save_tile_for_undo, save_tile_for_undo);
     bind(f.show_text_alert, show_text_alert);

@@ -117,8 +117,8 @@ bool play_variant(const uint8_t* recorded_library, uint8_t* category, uint8_t* v
                 set_pstring(text, pstring_text(category) + "/" + pstring_text(variant));
             else
                 std::memcpy(text, recorded_library, size_t(recorded_library[0]) + 1);
-            if (!ask_continue_missing_item(current ? missing_item_brush_variant : missing_item_brush_library,
-                                           text, 0)) {
+            if (!ask_missing_library_item(current ? missing_item_brush_variant : missing_item_brush_library,
+                                          text, 0)) {
                 playback_stopped = 1;
                 return false;
             }

@@ -282,6 +282,11 @@ void toggle_scripts_card_command(menu_item_record*) {
     toggle_palette_by_index(kScriptsCard);
 }
 
+// Window > Library Palettes > Papers shows or hides the Papers card.
+void toggle_papers_card_command(menu_item_record*) {
+    toggle_palette_by_index(kPapersCard);
+}
+
 // Message 590: the layer could not be made.
 void new_liquid_ink_layer_command(menu_item_record*) {
     if (!add_new_liquid_ink_layer()) report_error(590);
@@ -975,7 +980,7 @@ constexpr catalogue_row kRows[] = {
     {348,
      {kGuidColorPalettesColorExpression, 658, do_nothing_command,
       condition_rule_state}}, // Toggle Color Expression
-    {349, {kGuidLibraryPalettesPapers, 662, do_nothing_command, condition_rule_state}}, // Toggle Papers
+    {349, {kGuidLibraryPalettesPapers, 662, toggle_papers_card_command, condition_rule_state}}, // Toggle Papers
     {350, {kGuidLibraryPalettesWeaves, 665, do_nothing_command, condition_rule_state}}, // Toggle Weaves
     {351,
      {kGuidLibraryPalettesImages, 666, do_nothing_command, condition_rule_state}}, // Toggle Image Portfolio

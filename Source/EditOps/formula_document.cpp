@@ -107,7 +107,7 @@ void run_formula_over_frames(const formula_instruction* code, int16_t count) {
     if (!c || !stack || !store_current_frame(stack)) return;
     const int32_t start = stack->current_frame;
     canvas* source = frame_source(c);
-    current_paper_grain.offset_v = current_paper_grain.offset_h = 0;
+    current_paper_grain.origin_row = current_paper_grain.origin_column = 0;
     if (source && clone_frames.offset_pending) {
         clone_frames.frame_offset = stack_of(source)->current_frame - start;
         clone_frames.offset_pending = 0;

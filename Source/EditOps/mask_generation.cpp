@@ -83,7 +83,7 @@ void generate_source_values(int16_t source, const picture* target, int16_t y, in
                    std::vector<uint32_t>& clone, uint32_t colour, uint8_t* v, int16_t n) {
     switch (source) {
     case generate_from_grain:
-        get_grain_row(int16_t(target->origin_v + y), int16_t(target->origin_h + h), n, v);
+        get_canvas_grain_row(int16_t(target->origin_v + y), int16_t(target->origin_h + h), n, v);
         return;
     case generate_from_clone_difference:
     case generate_from_clone_selection:

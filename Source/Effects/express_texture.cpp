@@ -244,8 +244,8 @@ express_result apply_express_texture(picture* target, const Rect& area_in, const
         }
         switch (source) {
         case express_from_grain:
-            get_grain_row(static_cast<int16_t>(cy), static_cast<int16_t>(cx), static_cast<int16_t>(width),
-                          texture);
+            get_canvas_grain_row(static_cast<int16_t>(cy), static_cast<int16_t>(cx),
+                                 static_cast<int16_t>(width), texture);
             break;
         case express_from_luminance:
             for (int32_t i = 0; i < width; ++i)

@@ -5,6 +5,7 @@
 // seamlessly and is added, under a name the user types, to the paper library as an 'FSPG' block.
 #include <cstdint>
 
+#include "Libraries/paper_grain.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 // The parameters, kept from one run to the next; the dialog works on copies.
@@ -20,8 +21,7 @@ using paper_spot_function = float (*)(float x, float y);
 // The spot function of a pattern, null outside 1..8.
 paper_spot_function paper_spot_of(int16_t pattern);
 
-// The 'FSPG' block: a 22-byte header, then the N x N grain bytes row by row.
-constexpr int32_t kPaperHeaderBytes = 22;
+// The 'FSPG' block: a header of kPaperHeaderBytes, then the N x N grain bytes row by row.
 
 // Builds the tile; when memory is short the angle is replaced by a simpler one (written back into the
 // record) and the build tried again, giving up after 0 or pi/2. The block, or null.

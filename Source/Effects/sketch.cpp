@@ -147,7 +147,7 @@ void add_grain(IPictureDatabase* field, const Rect& r, float strength, uint32_t*
     const float g = strength / 255.0f;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         field->pb_get(int16_t(y), r.left, int16_t(width), row);
-        get_grain_row(int16_t(y), r.left, int16_t(width), grain);
+        get_canvas_grain_row(int16_t(y), r.left, int16_t(width), grain);
         for (int32_t i = 0; i < width; ++i) {
             const float v = sketch_float(row[i]);
             if (v < kSketchGrainCeiling)

@@ -156,8 +156,8 @@ void read_height_row(picture* pic, int32_t row, int32_t column, int32_t count, i
     row = st_row_within(pic, row);
     const uint32_t* px = st_g_work.pixels;
     if (source == kSurfaceFromGrain) {
-        get_grain_row(int16_t(row + pic->origin_v), int16_t(column + pic->origin_h), int16_t(count),
-                      st_g_work.grain);
+        get_canvas_grain_row(int16_t(row + pic->origin_v), int16_t(column + pic->origin_h), int16_t(count),
+                             st_g_work.grain);
         for (int32_t i = 0; i < count; ++i)
             heights[i] = int16_t(invert ? st_g_work.grain[i] - 255 : 255 - st_g_work.grain[i]);
     } else if (source == kSurfaceFromLuminance) {

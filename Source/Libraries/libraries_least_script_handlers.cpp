@@ -5,8 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {8, script_key_opcode, 0x0, 0x0, {"texture", nullptr}, -1},
-    {86, script_key_opcode, 0x0, 0x0, {"grain_position", nullptr}, -1},
     {102, script_key_opcode, 0x0, 0x0, {"portfolio_change", nullptr}, -1},
     {103, script_key_opcode, 0x2, 0x0, {"portfolio_place", nullptr}, -1},
     {108, script_key_opcode, 0x0, 0x0, {"weaving", nullptr}, -1},
@@ -14,7 +12,6 @@ constexpr script_command kRows[] = {
     {128, script_key_opcode, 0xa, 0x0, {"capture_pattern", nullptr}, -1},
     {129, script_key_opcode, 0x2, 0x0, {"define_pattern", nullptr}, -1},
     {163, script_key_opcode, 0x0, 0x0, {"pattern_change", nullptr}, -1},
-    {165, script_key_opcode, 0x0, 0x0, {"paper_body", nullptr}, -1},
     {167, script_key_opcode, 0x0, 0x0, {"pattern_body", nullptr}, -1},
     {168, script_key_opcode, 0x0, 0x0, {"weave_body", nullptr}, -1},
     {170, script_key_opcode, 0x0, 0x0, {"floater_body", nullptr}, -1},
@@ -22,8 +19,6 @@ constexpr script_command kRows[] = {
     {289, script_key_opcode, 0x2, 0x0, {"toggle_pattern", nullptr}, -1},
     {302, script_key_opcode, 0x0, 0x0, {"check_out_pattern", nullptr}, -1},
     {76, script_key_long_slot, 0, 0, {"pattern_scale_slider", nullptr}, -1},
-    {124, script_key_long_slot, 0, 0, {"paper_contrast_slider", nullptr}, -1},
-    {125, script_key_long_slot, 0, 0, {"paper_brightness_slider", nullptr}, -1},
 };
 } // namespace
 

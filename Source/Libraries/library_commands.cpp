@@ -1,7 +1,5 @@
 #include "Libraries/library_commands.h"
 
-void open_paper_library_command() {}
-void toggle_paper_invert() {}
 void capture_texture() {}
 void capture_pattern_dialog(int) {}
 void define_pattern(int) {}

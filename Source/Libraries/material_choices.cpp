@@ -16,17 +16,10 @@ void commit(int32_t setting, uint16_t slot, int16_t element) {
 }
 } // namespace
 
-void select_paper_by_index(int16_t) {}
 void select_pattern_by_index(int16_t) {}
 void select_weave_by_index(int16_t) {}
 void select_nozzle_by_index(int16_t) {}
 
-void set_paper_scale(int32_t v) {
-    keep(&g_material_scales.paper_scale, v, 270);
-}
-void commit_paper_scale() {
-    commit(g_material_scales.paper_scale, 7, 270);
-}
 void set_pattern_scale(int32_t v) {
     keep(&g_material_scales.pattern_scale, v, 288);
 }

@@ -3,10 +3,11 @@
 // paper, pattern and weave, as palette controls set them by name.
 #include <cstdint>
 
+#include "Libraries/paper_grain.h" // the paper's scale is the grain's
+
 struct picture;
 
 struct material_scales {
-    int32_t paper_scale = 1 << 16;
     int32_t pattern_scale = 1 << 16;
     int32_t weave_h_scale = 1 << 16;
     int32_t weave_v_scale = 1 << 16;
@@ -15,16 +16,15 @@ struct material_scales {
 };
 extern material_scales g_material_scales;
 
-// The selectors' lists are not built yet, so no index names an item and nothing changes.
+// The paper selector's item of the index is chosen (Libraries/paper_commands.h).
 void select_paper_by_index(int16_t index);
+// The other selectors' lists are not built yet, so no index names an item and nothing changes.
 void select_pattern_by_index(int16_t index);
 void select_weave_by_index(int16_t index);
 void select_nozzle_by_index(int16_t index);
 
-// Setters keep the scale and show it on its element (270, 288, 352, 357, 353, 358); commits record it in
-// its long-value slot (7, 76, 67, 68, 69, 70).
-void set_paper_scale(int32_t value);
-void commit_paper_scale();
+// Setters keep the scale and show it on its element (288, 352, 357, 353, 358); commits record it in its
+// long-value slot (76, 67, 68, 69, 70).
 void set_pattern_scale(int32_t value);
 void commit_pattern_scale();
 void set_weave_h_scale(int32_t value);

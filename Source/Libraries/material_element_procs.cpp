@@ -1,6 +1,38 @@
 #include "Libraries/material_element_procs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "Controls/element_roles.h"
+#include "Controls/ui_elements.h"
+#include "Libraries/paper_grain.h"
+#include "Platform/DAR32_14/dar_drawing.h"
+#include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+
+void draw_current_paper(palette_obj* widget, RgnHandle) {
+    if (widget == nullptr) return;
+    const Rect bounds = element_widget_bounds(widget);
+    const int16_t width = int16_t(bounds.right - bounds.left), height = int16_t(bounds.bottom - bounds.top);
+    if (width <= 0 || height <= 0) return;
+    // The grain as it lies from its cell (0, 0), in runs of one grey; white before any paper.
+    std::vector<uint32_t> row(size_t(width), 0xFFFFFFFFu);
+    for (int16_t y = 0; y < height; ++y) {
+        if (!get_grain_row_words(y, 0, width, row.data())) std::fill(row.begin(), row.end(), 0xFFFFFFFFu);
+        for (int16_t x = 0; x < width;) {
+            int16_t end = x;
+            while (end < width && row[size_t(end)] == row[size_t(x)])
+                ++end;
+            const Rect run{int16_t(bounds.top + y), int16_t(bounds.left + x), int16_t(bounds.top + y + 1),
+                           int16_t(bounds.left + end)};
+            set_fore_color24(row[size_t(x)] & 0xFFFFFF);
+            paint_rect(&run);
+            x = end;
+        }
+    }
+    set_fore_color24(0x000000);
+}
 
 void draw_current_material_swatch(GrafPtr target, const Rect* area, int16_t) {
     paint_blank_program_rect(target, area);
@@ -29,12 +61,17 @@ bool click_adjust_pattern_origin(palette_obj*, event_record*) {
 // The procedures of this folder's palette widgets, registered with the element binders.
 namespace {
 
+// The paper scale slider shows the grain's own scale.
+int32_t* paper_slider_value_for(ConstStringPtr command) {
+    return command && pstring_text(command) == "Set Paper Scale" ? &current_paper_grain.scale : nullptr;
+}
+
 const element_binding<program_rect_draw_fn> kLibrariesProgramRectDraws[] = {
     {144, draw_current_material_swatch},
     {145, draw_current_material_swatch},
     {149, draw_current_material_swatch}};
 const element_binding<quickdraw_rect_draw_fn> kLibrariesQuickdrawDraws[] = {{142, draw_current_material},
-                                                                            {144, draw_current_material},
+                                                                            {144, draw_current_paper},
                                                                             {145, draw_current_material},
                                                                             {149, draw_current_material},
                                                                             {394, draw_current_image}};
@@ -49,7 +86,8 @@ const element_procs kLibrariesProcs{.program_rect_draws = kLibrariesProgramRectD
                                     .quickdraw_draws = kLibrariesQuickdrawDraws,
                                     .quickdraw_clicks = kLibrariesQuickdrawClicks,
                                     .scroll_clicks = kLibrariesScrollClicks,
-                                    .program_rect_clicks = kLibrariesProgramRectClicks};
+                                    .program_rect_clicks = kLibrariesProgramRectClicks,
+                                    .slider_setting = paper_slider_value_for};
 
 } // namespace
 

@@ -7,7 +7,9 @@
 
 class palette_obj;
 
-// The material libraries are not built yet: the swatches show white and the clicks are not taken.
+// The current paper ("Current Paper"): its grain from cell (0, 0), white before any paper.
+void draw_current_paper(palette_obj* widget, RgnHandle update);
+// The other material libraries are not built yet: their swatches show white and the clicks are not taken.
 // The paper, pattern or weave swatch.
 void draw_current_material_swatch(GrafPtr target, const Rect* area, int16_t phase);
 void draw_current_material(palette_obj* widget, RgnHandle update);

@@ -1,9 +1,6 @@
 // Least forms until the library files are read at start-up: nothing to load.
 #include "Libraries/material_library_startup.h"
 
-bool open_paper_library(ConstStringPtr, int16_t, int32_t) {
-    return true;
-}
 bool open_pattern_library(ConstStringPtr, int16_t, int32_t) {
     return true;
 }

@@ -47,7 +47,7 @@ std::string message_text(const std::string& format, const std::string& kind, con
 }
 } // namespace
 
-int16_t ask_continue_missing_item(int16_t kind, const uint8_t* name, int16_t) {
+int16_t ask_missing_library_item(int16_t kind, const uint8_t* name, int16_t) {
     const std::string kind_name =
         list_text(kTexts, kind == missing_item_brush_library ? kLibraryKindName : kVariantKindName);
     const std::string text =

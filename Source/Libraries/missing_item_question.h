@@ -8,4 +8,4 @@ constexpr int16_t missing_item_brush_variant = 12;
 
 // Dialog 152 with the message of string 30 of list 400 (the kind's name, the item's name, the kind's name);
 // 1 when the user goes on (the first button), 0 to stop. Without the dialog, or with no answer to be had, 0.
-int16_t ask_continue_missing_item(int16_t kind, const uint8_t* name, int16_t mode);
+int16_t ask_missing_library_item(int16_t kind, const uint8_t* name, int16_t mode);

@@ -4,6 +4,10 @@
 void pump_network_packets() {}
 bool can_edit_in_session() { return true; }
 bool in_network_session() { return false; }
+bool broadcast_library_item(uint16_t, const unsigned char*, const unsigned char*) {
+    // No session runs, so no participant lacks an item.
+    return false;
+}
 void session_idle() {}
 session_stream* network_session_stream() { return nullptr; }
 

@@ -9,6 +9,9 @@ void pump_network_packets();
 // False while the local user may not change the picture (another user holds the token).
 bool can_edit_in_session();
 bool in_network_session();
+// Whether the library item a token names (opcode, library and item names, length-prefixed) must travel
+// before the token: true when a participant of the session lacks it; outside a session, never.
+bool broadcast_library_item(uint16_t opcode, const unsigned char* library, const unsigned char* item);
 void session_idle();
 // The stream that carries the session's tokens (null outside a session).
 session_stream* network_session_stream();

@@ -7,6 +7,8 @@
 
 // The card of palette 4 that holds the script selector, the script buttons and the script list.
 constexpr int16_t kScriptsCard = 2;
+// The card of the current paper.
+constexpr int16_t kPapersCard = 6;
 
 // Shows the palette record with that index when it is hidden and hides it when it is shown; nothing
 // when there is no such record.

@@ -11,6 +11,7 @@
 #include "Brushes/saved_palettes.h"
 #include "Color/color_set_window.h"
 #include "FileFormats/frame_stack_palette.h"
+#include "Libraries/paper_grain.h"
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/custom_palettes.h"
 #include "Palettes/layout_records.h"
@@ -115,6 +116,7 @@ void fit_palettes_to_frame() {
 void refresh_all_palettes() {
     if (palette_list().empty()) return;
     refresh_layer_ui_if_open();
+    refresh_paper_controls();
 }
 void finish_palette_setup() {}
 void load_quick_guide_home_page() {

@@ -182,7 +182,7 @@ void fill_weights(const weight_source& w, const picture* target, int32_t y, int3
     const int32_t cy = y + (layer ? target->origin_v : 0), cx = x + (layer ? target->origin_h : 0);
     switch (w.kind) {
     case weight_kind::grain:
-        get_grain_row(int16_t(cy), int16_t(cx), int16_t(count), out);
+        get_canvas_grain_row(int16_t(cy), int16_t(cx), int16_t(count), out);
         break;
     case weight_kind::luminance:
         for (int32_t i = 0; i < count; ++i)

@@ -267,7 +267,7 @@ void switch_libraries_to_defaults() {
     const int16_t saved = get_current_resource_file();
     reopen_preferred_library();
     reopen_default_gradient_library();
-    restore_default_paper_library();
+    reopen_default_paper_library();
     restore_default_portfolio_library();
     restore_default_nozzle_library();
     restore_default_pattern_library();

@@ -50,7 +50,7 @@ TEST(EngineHandoff, SlotsNameTheGlobalsTheEngineReadsInPlace) {
     EXPECT_EQ(c.slot[ctx_main_color], &engine_color_state.current_color);
     EXPECT_EQ(c.slot[ctx_additional_color], &engine_color_state.background_color);
     EXPECT_EQ(c.slot[ctx_clone_source_picture], &clone_source);
-    EXPECT_EQ(c.slot[ctx_grain_bytes], &current_paper_grain.texture);
+    EXPECT_EQ(c.slot[ctx_grain_bytes], &current_paper_grain.buffer);
 
     // A colour set through the colour code is what the engine sees through its slot.
     const uint32_t saved_main = primary_color(), saved_additional = secondary_color();
@@ -70,8 +70,8 @@ TEST(EngineHandoff, SlotsNameTheGlobalsTheEngineReadsInPlace) {
 
 TEST(PaperGrain, DefaultPaperTilesOverThePicture) {
     build_engine_context();
-    const paper_grain_state& p = current_paper_grain;
-    ASSERT_NE(p.texture, nullptr);
+    const paper_grain& p = current_paper_grain;
+    ASSERT_NE(p.buffer, nullptr);
     ASSERT_GT(p.width, 0);
     ASSERT_GT(p.height, 0);
 
@@ -80,7 +80,7 @@ TEST(PaperGrain, DefaultPaperTilesOverThePicture) {
     uint8_t low = 255, high = 0;
     for (int i = 0; i < 400; ++i) {
         const int column = ((i - 5) % p.width + p.width) % p.width;
-        ASSERT_EQ(row[i], reinterpret_cast<uint8_t*>(*p.texture)[3 * p.row_bytes + column]) << i;
+        ASSERT_EQ(row[i], reinterpret_cast<uint8_t*>(*p.buffer)[3 * p.stride + column]) << i;
         low = std::min(low, row[i]);
         high = std::max(high, row[i]);
     }

@@ -37,6 +37,7 @@
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "Effects/annotation_display.h"
+#include "Libraries/paper_grain.h"
 #include "Pictures/floater_display_options.h"
 #include "Shapes/shape_marquee.h"
 #include "Pictures/layer_creation.h"
@@ -85,9 +86,7 @@ const inert_item kInertItems[] = {
     {"File > Clone Source > Set Clone Source",
      "Libraries: Set Clone Source, the current pattern as the source"},
     {"File > Scripts > Script Mover...", "Scripts: Script Mover"},
-    {"File > Libraries > Papers > Open Library...", "Libraries: Open Library"},
     {"File > Libraries > Papers > Capture Texture", "Libraries: Capture Texture"},
-    {"File > Libraries > Papers > Invert Paper", "Libraries: Invert Paper"},
     {"File > Libraries > Papers > Paper Mover...", "Libraries: Paper Mover"},
     {"File > Libraries > Gradients > Edit Grad", "Libraries: Edit Grad"},
     {"File > Libraries > Gradients > Save Grad", "Libraries: Save Grad"},
@@ -187,7 +186,6 @@ const inert_item kInertItems[] = {
     {"Window > Color Palettes > Color Info", "Color: Color Info"},
     {"Window > Color Palettes > Color Variability", "Color: Color Variability"},
     {"Window > Color Palettes > Color Expression", "Color: Color Expression"},
-    {"Window > Library Palettes > Papers", "Libraries: Papers"},
     {"Window > Library Palettes > Patterns", "Libraries: Patterns"},
     {"Window > Library Palettes > Weaves", "Libraries: Weaves"},
     {"Window > Library Palettes > Images", "Libraries: Images"},
@@ -414,6 +412,10 @@ std::map<std::string, std::string> program_state(const std::vector<bar_item>& it
         prefs = mix(prefs, b);
     s["preferences"] = std::to_string(prefs);
     s["scripts"] = std::to_string(script_recording) + " " + std::to_string(playing);
+    s["paper"] = std::string(reinterpret_cast<const char*>(current_paper_grain.paper_name + 1),
+                             current_paper_grain.paper_name[0]) +
+                 " inverted " + std::to_string(current_paper_grain.inverted) + " minimum " +
+                 std::to_string(current_paper_grain.minimum);
     // The options the toggles of the menus keep.
     s["options"] = "drop with mask " + std::to_string(drop_with_mask) + " shape marquee " +
                    std::to_string(shape_marquee_shown) + " snap to grid " + std::to_string(snap_to_grid_on) +

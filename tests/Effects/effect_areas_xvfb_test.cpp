@@ -299,7 +299,7 @@ TEST(EffectAreasXvfbScenario, DISABLED_TexturePaperMadeThenExpressed) {
     p.paint(Rect{0, 0, 200, 320}, 0xFFA0A0A0u);
     const std::vector<uint32_t> grey = document_state::pixels_of(p.picture);
     const size_t steps = p.undo_steps();
-    const Handle paper_before = current_paper_grain.texture;
+    const Handle paper_before = current_paper_grain.buffer;
     const std::vector<frame_menu_items::item_row> papers = rows_at({"File", "Libraries", "Papers"});
     ASSERT_FALSE(papers.empty()) << "no File > Libraries > Papers menu";
 
@@ -323,7 +323,7 @@ TEST(EffectAreasXvfbScenario, DISABLED_TexturePaperMadeThenExpressed) {
             &why))
             << why;
     }
-    ASSERT_TRUE(p.run_until([&] { return current_paper_grain.texture != paper_before; }))
+    ASSERT_TRUE(p.run_until([&] { return current_paper_grain.buffer != paper_before; }))
         << "the made paper became current";
     EXPECT_EQ(p.undo_steps(), steps) << "a paper is no change of the picture";
     EXPECT_GT(current_paper_grain.width, 5);

@@ -107,7 +107,9 @@ class ExpressTexture : public ::testing::Test {
         ASSERT_NE(grain_, nullptr);
         const uint8_t bytes[4] = {0, 255, 255, 0};
         std::copy_n(bytes, 4, reinterpret_cast<uint8_t*>(*grain_));
-        current_paper_grain = paper_grain_state{2, 2, 2, 0, 0, 0, 0, 0, grain_};
+        current_paper_grain = paper_grain{};
+        current_paper_grain.width = current_paper_grain.height = current_paper_grain.stride = 2;
+        current_paper_grain.buffer = grain_;
     }
     // A script of one line, played; whether the player took it, and what the run recorded.
     bool play_line(const std::string& line, std::vector<uint8_t>* recorded) {

@@ -138,7 +138,7 @@ class PaperLibrary : public ::testing::Test {
   protected:
     void SetUp() override {
         kept_.keep(current_paper_grain);
-        current_paper_grain = paper_grain_state{};
+        current_paper_grain = paper_grain{};
         set_alerts_silenced(true);
         dir_ = std::filesystem::temp_directory_path() / ("paper_library_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
@@ -151,7 +151,7 @@ class PaperLibrary : public ::testing::Test {
         set_paper_library_for_testing(0, 0, nullptr);
         std::filesystem::remove_all(dir_);
         set_alerts_silenced(false);
-        free_handle(current_paper_grain.texture);
+        free_handle(current_paper_grain.buffer);
         kept_.put_back();
     }
     std::filesystem::path dir_;

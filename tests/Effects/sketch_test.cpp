@@ -180,7 +180,9 @@ class Sketch : public ::testing::Test {
         EXPECT_NE(grain_, nullptr);
         const uint8_t bytes[4] = {0, 255, 255, 0};
         std::copy_n(bytes, 4, reinterpret_cast<uint8_t*>(*grain_));
-        current_paper_grain = paper_grain_state{2, 2, 2, 0, 0, 0, 0, 0, grain_};
+        current_paper_grain = paper_grain{};
+        current_paper_grain.width = current_paper_grain.height = current_paper_grain.stride = 2;
+        current_paper_grain.buffer = grain_;
         std::vector<uint8_t> rows(size_t(kWidth) * kHeight);
         for (int16_t y = 0; y < kHeight; ++y)
             get_grain_row(y, 0, kWidth, rows.data() + size_t(y) * kWidth);
@@ -250,7 +252,7 @@ TEST_F(Sketch, EachPixelIsTheReferenceDrawing) {
         if (grain_ != nullptr) {
             free_handle(grain_);
             grain_ = nullptr;
-            current_paper_grain.texture = nullptr;
+            current_paper_grain.buffer = nullptr;
         }
     }
 }

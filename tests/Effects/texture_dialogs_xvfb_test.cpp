@@ -183,17 +183,17 @@ TEST(TextureDialogsXvfbScenario, DISABLED_PaperTextureMadeAndStored) {
     effect_dialog_run::started_on_x p;
     ASSERT_NO_FATAL_FAILURE(p.start(240, 160, 0xFFFFFF));
     if (!p.skip.empty()) GTEST_SKIP() << p.skip;
-    const Handle before = current_paper_grain.texture;
+    const Handle before = current_paper_grain.buffer;
     const paper_screen_params kept = paper_screen_kept;
 
     ASSERT_NO_FATAL_FAILURE(make_round_dots(p, effect_dialog_run::kCancel, nullptr));
     p.run_until([] { return false; }, 50);
-    EXPECT_EQ(current_paper_grain.texture, before) << "Cancel makes no paper";
+    EXPECT_EQ(current_paper_grain.buffer, before) << "Cancel makes no paper";
     EXPECT_EQ(paper_screen_kept.pattern, kept.pattern) << "Cancel leaves the parameters";
     EXPECT_EQ(paper_screen_kept.spacing, kept.spacing);
 
     ASSERT_NO_FATAL_FAILURE(make_round_dots(p, effect_dialog_run::kOk, "effects/dialog-paper-texture.png"));
-    ASSERT_TRUE(p.run_until([&] { return current_paper_grain.texture != before; }))
+    ASSERT_TRUE(p.run_until([&] { return current_paper_grain.buffer != before; }))
         << "the paper became current";
     EXPECT_EQ(paper_screen_kept.pattern, 6);
     const int side = int(std::lround(paper_screen_kept.spacing));

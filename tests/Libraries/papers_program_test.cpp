@@ -1,0 +1,84 @@
+// Papers in a started program, under the headless presenter: the first start makes the working paper
+// library with the default paper and chooses it, Window > Library Palettes > Papers hides and shows the
+// Papers card with the grain on it, and File > Libraries > Papers > Invert Paper inverts the grain. The
+// card is written to libraries/papers_card.png in the build folder for a person to look at. Runs in a
+// child process of its own, since start-up fills process-wide state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppShell/main_loop.h"
+#include "Base/app_globals.h"
+#include "Libraries/paper_grain.h"
+#include "Libraries/paper_library.h"
+#include "Palettes/card_palettes.h"
+#include "Palettes/palette_commands.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/Win32/win32.h"
+#include "support/frame_menu_items.h"
+#include "support/program_scenario.h"
+#include "support/window_png.h"
+
+namespace {
+
+using program_scenario::private_environment;
+using program_scenario::run_until;
+using program_scenario::start_shell;
+
+bool papers_card_shown() {
+    score_card_object* k = card_by_number(kPapersCard);
+    return k && k->palette && k->palette->window && k->palette->window->visible && k->display_state == 0;
+}
+
+TEST(PapersProgram, DISABLED_TheFirstStartChoosesTheDefaultPaperAndTheMenusReachIt) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    // The working library was made with the default paper, which is current.
+    const int16_t ref = working_paper_library_file();
+    ASSERT_GE(ref, 0);
+    const std::string current(reinterpret_cast<const char*>(current_paper_grain.paper_name + 1),
+                              current_paper_grain.paper_name[0]);
+    EXPECT_EQ(current, "Basic Paper");
+    EXPECT_EQ(current_paper_grain.width, 128);
+    EXPECT_GE(current_paper_grain.stride, 368);
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(ref);
+    EXPECT_EQ(count_current_file_resources(kPaperType), 1);
+    EXPECT_EQ(count_current_file_resources(four_cc("FSPI")), 1) << "its icon";
+    set_current_resource_file(saved);
+
+    event_loop_state loop{};
+    const UINT papers = frame_menu_items::command_at({"Window", "Library Palettes", "Papers"});
+    ASSERT_NE(papers, 0u);
+    const bool shown = papers_card_shown();
+    SendMessageA(g_shell.frame_window, WM_COMMAND, papers, 0);
+    ASSERT_TRUE(run_until(loop, [&] { return papers_card_shown() != shown; }));
+    if (!papers_card_shown()) {
+        SendMessageA(g_shell.frame_window, WM_COMMAND, papers, 0);
+        ASSERT_TRUE(run_until(loop, [&] { return papers_card_shown(); }));
+    }
+
+    const UINT invert = frame_menu_items::command_at({"File", "Libraries", "Papers", "Invert Paper"});
+    ASSERT_NE(invert, 0u);
+    std::vector<uint8_t> before(8), after(8);
+    get_canvas_grain_row(0, 0, 8, before.data());
+    SendMessageA(g_shell.frame_window, WM_COMMAND, invert, 0);
+    ASSERT_TRUE(run_until(loop, [&] { return current_paper_grain.inverted != 0; }));
+    get_canvas_grain_row(0, 0, 8, after.data());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], current_paper_grain.minimum + current_paper_grain.maximum - before[i]) << i;
+
+    score_card_object* k = card_by_number(kPapersCard);
+    ASSERT_NE(k, nullptr);
+    draw_palette_rect(k->palette, nullptr, 0);
+    EXPECT_FALSE(window_png::write_window(k->palette->window, "libraries", "papers_card.png").empty());
+}
+
+TEST(PapersProgram, TheFirstStartChoosesTheDefaultPaperAndTheMenusReachIt) {
+    program_scenario::run("PapersProgram", "TheFirstStartChoosesTheDefaultPaperAndTheMenusReachIt");
+}
+
+} // namespace
