@@ -17,6 +17,7 @@
 #include "FileFormats/psd_reader.h"
 #include "FileFormats/psd_records.h"
 #include "FileFormats/psd_writer.h"
+#include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
@@ -411,8 +412,81 @@ TEST_F(PsdWriter, RecordsCarryTheirIdsFlagsAndKeys) {
     }
 }
 
-// ImageMagick opens what the program writes with every layer's offsets, label, pixels and alpha, the
-// layer mask, the alpha channel and the resolution.
+// ImageMagick's reading of one picture of a file: offsets, size, label, compose, opacity, 0xAARRGGBB.
+struct peer_picture {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::string label, compose;
+    uint32_t opacity = 0;
+    std::vector<uint32_t> pixels;
+};
+
+bool peer_read(const std::string& file, int index, peer_picture* out) {
+    const std::string pic = file + "[" + std::to_string(index) + "]";
+    // The composite has no layer opacity: the warning about it is kept out of the test's output.
+    std::string info, warning;
+    if (!image_tools::run({"identify", "-format", "%X %Y %w %h %[psd:layer.opacity]|%[compose]|%l", pic}, &info,
+                          &warning))
+        return false;
+    int x = 0, y = 0;
+    unsigned opacity = 0;
+    const int got = std::sscanf(info.c_str(), "%d %d %d %d %u", &x, &y, &out->w, &out->h, &opacity);
+    if (got < 4) return false;
+    out->x = x, out->y = y, out->opacity = opacity;
+    const size_t bar = info.find('|'), bar2 = info.find('|', bar + 1);
+    out->compose = info.substr(bar + 1, bar2 - bar - 1);
+    out->label = info.substr(bar2 + 1);
+    std::string raw;
+    if (!image_tools::run({"convert", pic, "+repage", "-depth", "8", "-alpha", "on", "rgba:-"}, &raw))
+        return false;
+    if (raw.size() != size_t(out->w) * out->h * 4) return false;
+    out->pixels.clear();
+    for (size_t i = 0; i < raw.size(); i += 4) {
+        const auto* q = reinterpret_cast<const uint8_t*>(raw.data()) + i;
+        out->pixels.push_back(uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2]);
+    }
+    return true;
+}
+
+// A layer as ImageMagick shows it: coverage (255 minus the top byte) times opacity and the layer mask as
+// alpha, the colour where anything covers.
+std::vector<uint32_t> as_peer_sees(picture* l) {
+    std::vector<uint32_t> p = layer_pixels(l);
+    std::vector<uint8_t> mask;
+    Rect mb{};
+    if (l->layer_mask) {
+        mask = mask_bytes(l->layer_mask);
+        get_mask_bounds(l->layer_mask, &mb);
+    }
+    const int w = l->bounds.right - l->bounds.left;
+    for (size_t i = 0; i < p.size(); ++i) {
+        uint32_t a = (255 - (p[i] >> 24)) * l->opacity / 65535;
+        if (!mask.empty()) {
+            const int x = l->bounds.left + int(i) % w - mb.left, y = l->bounds.top + int(i) / w - mb.top;
+            a = (a * mask[size_t(y) * (mb.right - mb.left) + x] + 127) / 255;
+        }
+        p[i] = a == 0 ? 0 : (a << 24 | (p[i] & 0xFFFFFFu));
+    }
+    return p;
+}
+
+// Pixels that differ by more than colour_tolerance in a colour or by more than 1 in alpha.
+size_t peer_differences(const std::vector<uint32_t>& a, std::vector<uint32_t> b, int colour_tolerance = 0) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size()) + 1;
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if ((b[i] >> 24) == 0) b[i] = 0;
+        for (int s = 0; s <= 24; s += 8)
+            if (std::abs(int(a[i] >> s & 0xFF) - int(b[i] >> s & 0xFF)) > (s == 24 ? 1 : colour_tolerance)) {
+                ++n;
+                break;
+            }
+    }
+    return n;
+}
+
+// ImageMagick opens what the program writes, PackBits and raw: the composite at its resolution, every
+// layer with its offsets, label, blend mode, visibility, opacity, pixels and layer mask; and a flat
+// document's alpha channel.
 TEST_F(PsdWriter, ImageMagickOpensTheWrittenLayers) {
     if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert, identify) is not installed";
     for (bool packed : {true, false}) {
@@ -420,57 +494,129 @@ TEST_F(PsdWriter, ImageMagickOpensTheWrittenLayers) {
         nativetest::document_holder doc(layered_document(dir_, "peer.psd"));
         ASSERT_EQ(save(doc.c, packed), 0) << what;
         const std::string file = path("peer.psd");
-        EXPECT_EQ(image_tools::identify(file + "[0]", "%w %h %x"), "12 10 150") << what;
+        EXPECT_EQ(image_tools::identify(file + "[0]", "%w %h %x %y %U"), "12 10 150 150 PixelsPerInch") << what;
+        peer_picture composite;
+        ASSERT_TRUE(peer_read(file, 0, &composite)) << what;
+        std::vector<uint32_t> shown(size_t(kWidth) * kHeight);
+        for (int16_t y = 0; y < kHeight; ++y)
+            composite_canvas_row(doc.c, y, 0, kWidth, shown.data() + size_t(y) * kWidth, false);
+        for (uint32_t& v : shown)
+            v = 0xFF000000u | (v & 0xFFFFFFu);
+        // The compositing dithers its blends: the picture as shown differs by one step between two runs.
+        EXPECT_EQ(peer_differences(shown, composite.pixels, 1), 0u) << what << ": the composite is the picture as shown";
         std::vector<picture*> want, groups;
         walk(&doc.c->children, want, groups);
-        std::string labels;
-        ASSERT_TRUE(image_tools::run({"identify", "-format", "%l|", file}, &labels)) << what;
-        EXPECT_NE(labels.find("Ramp|Hidden|"), std::string::npos) << what << ": " << labels;
-        EXPECT_NE(labels.find("Inner|Masked|"), std::string::npos) << what << ": " << labels;
+        // ImageMagick's first layer is the background record, then the layers bottom up (the group's
+        // records have no pixels and are not shown).
+        for (size_t i = 0; i < want.size(); ++i) {
+            picture* l = want[i];
+            const std::string which = what + ", " + name_of(l);
+            peer_picture m;
+            ASSERT_TRUE(peer_read(file, int(i) + 2, &m)) << which;
+            EXPECT_EQ(m.label, name_of(l)) << which;
+            EXPECT_EQ(m.x, l->bounds.left) << which;
+            EXPECT_EQ(m.y, l->bounds.top) << which;
+            EXPECT_EQ(m.w, l->bounds.right - l->bounds.left) << which;
+            EXPECT_EQ(m.h, l->bounds.bottom - l->bounds.top) << which;
+            EXPECT_EQ(m.opacity, l->opacity) << which;
+            const char* compose = (l->flags & layer_flag_hidden) ? "None"
+                                  : l->composite_method == 11  ? "Multiply"
+                                  : l->composite_method == 12  ? "Screen"
+                                                               : "Over";
+            EXPECT_EQ(m.compose, compose) << which;
+            EXPECT_EQ(peer_differences(as_peer_sees(l), m.pixels), 0u) << which;
+        }
         if (packed)
             std::filesystem::copy_file(file, color_management_file("layers.psd"),
                                        std::filesystem::copy_options::overwrite_existing);
     }
+    // A flat document's alpha channel follows its colours. ImageMagick 6 takes a fourth channel as alpha
+    // only in a document whose layer count says so and shows no other extra channel: it opens the file
+    // with its colours (the channel itself is checked by the program's own reading).
+    nativetest::document_holder flat(doctest::make_canvas(kHeight, kWidth, dir_, "flat.psd"));
+    mask_channel* alpha = new_mask_channel(flat.c, flat.c, nullptr);
+    ASSERT_NE(alpha, nullptr);
+    for (int16_t y = 0; y < kHeight; ++y) {
+        uint8_t row[kWidth];
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = uint8_t(x * 20 + y);
+        slot_database(alpha->plane)->pb_put_mask_packed(y, 0, kWidth, row);
+    }
+    ASSERT_EQ(save(flat.c, true), 0);
+    peer_picture m;
+    ASSERT_TRUE(peer_read(path("flat.psd"), 0, &m));
+    ASSERT_EQ(m.pixels.size(), size_t(kWidth) * kHeight);
+    const std::vector<uint32_t> p = pixels_of(flat.c);
+    EXPECT_EQ(image_tools::identify(path("flat.psd"), "%w %h"), "12 10");
+    for (size_t i = 0; i < p.size(); ++i)
+        EXPECT_EQ(m.pixels[i] & 0xFFFFFF, p[i] & 0xFFFFFF) << i;
+    nativetest::document_holder back(reopen(path("flat.psd")));
+    ASSERT_NE(back.c, nullptr);
+    EXPECT_TRUE(list_is_empty(&back.c->children));
+    EXPECT_EQ(colours(pixels_of(back.c)), colours(p));
+    EXPECT_EQ(mask_of(back.c), mask_of(flat.c));
 }
 
-// A save that cannot be completed (the disk full, the folder closed, memory refused) says so and leaves
-// the old file as it was, with nothing beside it.
+// A save that cannot be completed (the disk full, the folder closed or gone, memory refused at any of the
+// save's requests) says so and leaves the old file as it was, with nothing beside it.
 TEST_F(PsdWriter, AFailedSaveLeavesTheOldFileWhole) {
     struct failure_case {
         const char* what;
-        int kind; // 0 a full disk, 1 an unwritable folder, 2 refused memory
-    } cases[] = {{"full disk", 0}, {"unwritable folder", 1}, {"refused memory", 2}};
+        int kind; // 0 a full disk, 1 an unwritable folder, 2 the folder gone, 3 the n-th request refused
+        int32_t refused = 0;
+    };
+    std::vector<failure_case> cases = {{"full disk", 0}, {"unwritable folder", 1}, {"folder gone", 2}};
+    for (int32_t n = 1; n <= 12; ++n)
+        cases.push_back({"memory request refused", 3, n});
+    int refusals_seen = 0;
     for (const failure_case& k : cases) {
+        const std::string what = std::string(k.what) + (k.refused ? " " + std::to_string(k.refused) : "");
         if (k.kind == 1 && geteuid() == 0) continue; // the superuser writes into any folder
-        const std::string folder = path(std::string("case") + std::to_string(k.kind));
+        const std::string folder = path("case" + std::to_string(k.kind) + "_" + std::to_string(k.refused));
         std::filesystem::create_directories(folder);
         nativetest::document_holder doc(layered_document(folder, "Old.psd"));
-        {
+        if (k.kind != 2) {
             std::ofstream old(folder + "/Old.psd");
             old << "the old file";
         }
         if (k.kind == 1) chmod(folder.c_str(), 0555);
+        if (k.kind == 2) std::filesystem::remove_all(folder);
         const uint32_t beeps = beep_count();
         int16_t result = 0;
         if (k.kind == 0) {
             nativetest::file_size_limit limit(600);
             result = save(doc.c, true);
-        } else if (k.kind == 2) {
-            set_memory_fail_countdown(1);
+        } else if (k.kind == 3) {
+            set_memory_fail_countdown(k.refused);
             result = save(doc.c, true);
             set_memory_fail_countdown(0);
         } else {
             result = save(doc.c, true);
         }
-        chmod(folder.c_str(), 0755);
-        EXPECT_EQ(result, 1) << k.what;
-        EXPECT_GT(beep_count(), beeps) << k.what << ": the failure is reported";
+        if (k.kind == 1) chmod(folder.c_str(), 0755);
+        if (k.kind == 2) {
+            EXPECT_EQ(result, 1) << what;
+            EXPECT_GT(beep_count(), beeps) << what << ": the failure is reported";
+            EXPECT_FALSE(std::filesystem::exists(folder)) << what;
+            continue;
+        }
         std::ifstream in(folder + "/Old.psd");
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old file") << k.what;
+        const std::string kept(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
                   1)
-            << k.what;
+            << what << ": nothing beside the file";
+        if (k.kind == 3 && result == 0) {
+            // The refusal fell where the save can do without (a smaller stream buffer): a whole file.
+            nativetest::document_holder back(reopen(folder + "/Old.psd"));
+            EXPECT_NE(back.c, nullptr) << what;
+            continue;
+        }
+        ++refusals_seen;
+        EXPECT_EQ(result, 1) << what;
+        EXPECT_GT(beep_count(), beeps) << what << ": the failure is reported";
+        EXPECT_EQ(kept, "the old file") << what;
     }
+    EXPECT_GE(refusals_seen, 2) << "the full disk and at least one refused request failed the save";
 }
 
 // Save As's dispatcher hands the Photoshop type to the writer.
