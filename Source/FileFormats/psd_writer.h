@@ -12,7 +12,7 @@ struct canvas;
 enum psd_write_message : int16_t {
     message_psd_writing = 35,    // the progress title
     message_psd_too_many = 597,  // more paths than a document holds: the first 998 are kept
-    message_psd_background = 413 // the background record's name
+    message_psd_background = 598 // the background record's name
 };
 
 constexpr int16_t kPsdSelectionAlert = 209;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -31,6 +32,9 @@
 #include "Selections/path_outline.h"
 #include "image_file_fixture.h"
 #include "native_test_support.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "support/dialog_input.h"
+#include "support/dialog_layer.h"
 #include "support/image_tools.h"
 
 using namespace imagefiles;
@@ -526,9 +530,6 @@ TEST_F(PsdWriter, ImageMagickOpensTheWrittenLayers) {
             EXPECT_EQ(m.compose, compose) << which;
             EXPECT_EQ(peer_differences(as_peer_sees(l), m.pixels), 0u) << which;
         }
-        if (packed)
-            std::filesystem::copy_file(file, color_management_file("layers.psd"),
-                                       std::filesystem::copy_options::overwrite_existing);
     }
     // A flat document's alpha channel follows its colours. ImageMagick 6 takes a fourth channel as alpha
     // only in a document whose layer count says so and shows no other extra channel: it opens the file
@@ -555,6 +556,61 @@ TEST_F(PsdWriter, ImageMagickOpensTheWrittenLayers) {
     EXPECT_TRUE(list_is_empty(&back.c->children));
     EXPECT_EQ(colours(pixels_of(back.c)), colours(p));
     EXPECT_EQ(mask_of(back.c), mask_of(flat.c));
+}
+
+// For a person: color-management/layers.psd (a sky, a soft sun, a group of two hills, one of them
+// masked by a ramp) and layers_magick.png, ImageMagick's reading of it: its flattening of the layers on
+// the left, the file's composite on the right.
+TEST_F(PsdWriter, ALayeredDocumentForAPerson) {
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert, identify) is not installed";
+    constexpr int16_t h = 150, w = 200;
+    nativetest::document_holder doc(doctest::make_canvas(h, w, dir_, "person.psd"));
+    doctest::paint(slot_database(doc.c->image_plane), w, h,
+                   [](int, int y) { return uint32_t(0x60 + y / 3) << 16 | uint32_t(0x90 + y / 3) << 8 | 0xF0u; });
+    picture* sun = doctest::make_opaque_layer(60, 60, 120, 15, 1);
+    name(sun, "Sun");
+    doctest::paint(slot_database(sun->image_plane), 60, 60, [](int x, int y) {
+        const double d = std::hypot(x - 29.5, y - 29.5);
+        const int coverage = std::clamp(int((30 - d) * 40), 0, 255);
+        return uint32_t(255 - coverage) << 24 | 0xFFD040u;
+    });
+    doctest::append_layer(doc.c, sun);
+    picture* group = new_layer_group();
+    name(group, "Hills");
+    group->group_open = 1;
+    group->depth = 1;
+    list_insert_after(doc.c->children.prev, as_node(group));
+    auto hill = [&](const char* n, int16_t top, uint32_t colour, double centre) {
+        picture* l = doctest::make_opaque_layer(int16_t(h - top), w, 0, top, 2);
+        name(l, n);
+        l->depth = 2;
+        doctest::paint(slot_database(l->image_plane), w, h - top, [&](int x, int y) {
+            const double crest = 30 * std::cos((x - centre) / 40.0);
+            const bool inside = y > 30 - crest;
+            return (inside ? 0u : 0xFFu) << 24 | colour;
+        });
+        doctest::append_layer(group, l);
+        return l;
+    };
+    hill("Far hill", 70, 0x4A8A50u, 60);
+    picture* near = hill("Near hill", 95, 0x2E6B2Eu, 150);
+    near->composite_method = 11;
+    EXPECT_TRUE(new_layer_mask(near, Rect{0, 0, h, w}, 255));
+    for (int16_t y = 0; y < h; ++y) {
+        uint8_t row[w];
+        for (int x = 0; x < w; ++x)
+            row[x] = uint8_t(std::min(255, 60 + x * 255 / w));
+        slot_database(near->layer_mask->plane)->pb_put_mask_packed(y, 0, w, row);
+    }
+    near->layer_mask->active = 1;
+    compute_group_bounds(group);
+    ASSERT_EQ(save(doc.c, true), 0);
+    const std::string file = color_management_file("layers.psd");
+    std::filesystem::copy_file(path("person.psd"), file, std::filesystem::copy_options::overwrite_existing);
+    const std::string png = color_management_file("layers_magick.png");
+    ASSERT_TRUE(image_tools::run({"convert", "(", file + "[1--1]", "-background", "white", "-layers", "flatten",
+                                  ")", "(", file + "[0]", ")", "+append", png}));
+    EXPECT_EQ(image_tools::identify(png, "%w %h"), "400 150");
 }
 
 // A save that cannot be completed (the disk full, the folder closed or gone, memory refused at any of the
@@ -617,6 +673,40 @@ TEST_F(PsdWriter, AFailedSaveLeavesTheOldFileWhole) {
         EXPECT_EQ(kept, "the old file") << what;
     }
     EXPECT_GE(refusals_seen, 2) << "the full disk and at least one refused request failed the save";
+}
+
+// With the program's resources: a selection that is not made of paths asks first (alert 209; Cancel
+// writes nothing and answers 3), and the background record is named "Background".
+TEST_F(PsdWriter, ASelectionAsksFirstAndTheBackgroundHasItsName) {
+    const std::string resources_file = path("Dialogs.rsr");
+    ASSERT_TRUE(dialog_input::compile_resources(std::string(GESSARY_TEST_DATA) + "/../../Resources/main.r",
+                                                resources_file));
+    const int16_t resources = open_resource_file_path(resources_file, fsRdPerm);
+    ASSERT_GE(resources, 0);
+    dialog_layer layer;
+    ASSERT_NO_FATAL_FAILURE(layer.start());
+    set_alerts_silenced(false);
+    for (int16_t answer : {2, 1}) {
+        SCOPED_TRACE(answer == 1 ? "Save" : "Cancel");
+        std::filesystem::remove(path("selected.psd"));
+        nativetest::document_holder doc(layered_document(dir_, "selected.psd"));
+        doc.c->selection_active = 1;
+        const int alerts = layer_alerts_shown(nullptr);
+        if (answer == 1)
+            dialog_input::press_return();
+        else
+            dialog_input::press_escape();
+        EXPECT_EQ(save(doc.c, true), answer == 1 ? 0 : 3);
+        layer_alert_record last;
+        EXPECT_EQ(layer_alerts_shown(&last) - alerts, 1);
+        EXPECT_NE(std::string(last.text).find("selection cannot be kept"), std::string::npos) << last.text;
+        EXPECT_EQ(std::filesystem::exists(path("selected.psd")), answer == 1);
+    }
+    set_alerts_silenced(true);
+    layer.stop();
+    if (image_tools::have_imagemagick())
+        EXPECT_EQ(image_tools::identify(path("selected.psd") + "[1]", "%l"), "Background");
+    close_resource_file(resources);
 }
 
 // Save As's dispatcher hands the Photoshop type to the writer.
