@@ -22,6 +22,8 @@
 #include "FileFormats/psd_records.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/impasto_rows.h"
+#include "Pictures/layer_buffer_ops.h"
+#include "Pictures/layer_conversion.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -356,8 +358,10 @@ bool is_group(const layer_header* l) {
     return l->kind == picture_kind_group;
 }
 
-bool has_pixels(layer_header* l) {
-    return !is_group(l) && database_is_valid(as_picture(l)->image_plane);
+// Layers that keep pixels of their own are written as they are; shapes, texts and the other kinds are
+// written as their renditions.
+bool keeps_pixels(layer_header* l) {
+    return !layer_keeps_no_pixels(l->kind) && database_is_valid(as_picture(l)->image_plane);
 }
 
 std::vector<layer_header*> child_layers(list_node* head) {
@@ -368,12 +372,12 @@ std::vector<layer_header*> child_layers(list_node* head) {
     return out;
 }
 
-// The pixel layers of a group, groups inside it walked through.
+// The layers of a group, groups inside it walked through.
 void group_members(layer_header* g, std::vector<layer_header*>& out) {
     for (layer_header* l : child_layers(layer_children(g))) {
         if (is_group(l))
             group_members(l, out);
-        else if (has_pixels(l))
+        else
             out.push_back(l);
     }
 }
@@ -381,15 +385,20 @@ void group_members(layer_header* g, std::vector<layer_header*>& out) {
 // One record of the section, in file order.
 struct written_record {
     enum kind_t { background, pixel, divider, folder } kind;
-    layer_header* layer = nullptr; // the pixel layer or the group
+    layer_header* layer = nullptr; // the layer or the group
     int32_t id = 0;
     std::vector<int16_t> channels;
+    picture* pixels = nullptr; // a pixel record's pixels: the layer, or its rendition
 };
 
 class layer_section {
   public:
     layer_section(canvas* c, bool packed, output_file& out) : c_(c), packed_(packed), out_(out) {}
-    ~layer_section() { table_.release(); }
+    ~layer_section() {
+        table_.release();
+        for (picture* l : rendered_)
+            free_masked_copy(l);
+    }
 
     bool empty() const { return entries_.size() <= 1; }
 
@@ -406,7 +415,7 @@ class layer_section {
                 for (layer_header* m : members)
                     add_pixel(m, ++counter);
                 entries_.push_back(written_record{written_record::folder, l, first, {0, 1, 2, -1}});
-            } else if (has_pixels(l)) {
+            } else {
                 add_pixel(l, ++counter);
             }
         }
@@ -461,15 +470,24 @@ class layer_section {
     bool finish() { return !packed_ || empty() || table_.write_lengths(); }
 
   private:
+    // A layer without a rendition (memory short, nothing drawn) is left out; the rest of the document is
+    // written.
     void add_pixel(layer_header* l, int32_t id) {
         written_record e{written_record::pixel, l, id, {0, 1, 2, -1}};
+        if (keeps_pixels(l)) {
+            e.pixels = as_picture(l);
+        } else {
+            e.pixels = render_layer_rendition(as_picture(l));
+            if (!e.pixels) return;
+            rendered_.push_back(as_picture(l));
+        }
         if (l->layer_mask) e.channels.push_back(-2);
         entries_.push_back(e);
     }
 
     Rect bounds(const written_record& e) const {
         if (e.kind == written_record::background) return Rect{0, 0, c_->height, c_->width};
-        if (e.kind == written_record::pixel) return e.layer->bounds;
+        if (e.kind == written_record::pixel) return e.pixels->bounds;
         return Rect{0, 0, 0, 0};
     }
 
@@ -652,7 +670,7 @@ class layer_section {
         } catch (const std::bad_alloc&) {
             return false;
         }
-        picture* layer = e.kind == written_record::pixel ? as_picture(e.layer) : nullptr;
+        picture* layer = e.kind == written_record::pixel ? e.pixels : nullptr;
         auto colour_row = [&](int32_t y) {
             if (!layer) {
                 get_cached_composite_row(c_, c_, int16_t(y), 0, int16_t(width), pixels.data());
@@ -674,7 +692,8 @@ class layer_section {
             } else if (id == -1) {
                 // The channel is coverage: the top byte counts transparency, whether or not the layer
                 // preserves it.
-                const bool opaque = layer->transparency_on == 0;
+                // A rendition always carries its coverage.
+                const bool opaque = layer == as_picture(e.layer) && layer->transparency_on == 0;
                 ok = put_channel(index, int16_t(k), height, width, [&](int32_t y, uint8_t* out) {
                     if (opaque) {
                         std::memset(out, 255, size_t(width));
@@ -688,7 +707,7 @@ class layer_section {
             } else {
                 const Rect m = mask_bounds(e);
                 const int32_t mw = std::max(0, m.right - m.left), mh = std::max(0, m.bottom - m.top);
-                IPictureDatabase* db = slot_database(layer->layer_mask->plane);
+                IPictureDatabase* db = slot_database(e.layer->layer_mask->plane);
                 if (!db) return false;
                 ok = put_channel(index, int16_t(k), mh, mw, [&](int32_t y, uint8_t* out) {
                     db->pb_get_mask_packed(int16_t(y), 0, int16_t(mw), out, false);
@@ -703,6 +722,7 @@ class layer_section {
     bool packed_;
     output_file& out_;
     std::vector<written_record> entries_;
+    std::vector<picture*> rendered_; // layers given a rendition for the file
     psd_length_table table_;
 };
 
