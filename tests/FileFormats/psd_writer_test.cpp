@@ -30,12 +30,14 @@
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Selections/path_outline.h"
+#include "Shapes/shape_layer.h"
 #include "image_file_fixture.h"
 #include "native_test_support.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/dialog_input.h"
 #include "support/dialog_layer.h"
 #include "support/image_tools.h"
+#include "support/polygon_shape.h"
 
 using namespace imagefiles;
 
@@ -709,15 +711,37 @@ TEST_F(PsdWriter, ASelectionAsksFirstAndTheBackgroundHasItsName) {
     close_resource_file(resources);
 }
 
-// Save As's dispatcher hands the Photoshop type to the writer.
+// Save As's dispatcher hands the Photoshop type to the writer; a shape layer becomes a pixel layer of
+// its rendition, with its name, covering what the shape fills.
 TEST_F(PsdWriter, TheSaveDispatcherWritesPhotoshopFiles) {
     nativetest::document_holder doc(layered_document(dir_, "saved.psd"));
+    shape_layer* shape = new_plain_shape();
+    ASSERT_TRUE(set_polygon_path(shape, {{1 << 16, 1 << 16}, {9 << 16, 1 << 16}, {9 << 16, 8 << 16},
+                                         {1 << 16, 8 << 16}}));
+    shape->fill_color = 0x00112233;
+    shape->flags = shape_flag_filled | (7u << kShapeFillMethodShift);
+    shape->name[0] = 3;
+    std::memcpy(shape->name + 1, "Box", 3);
+    compute_shape_bounds(shape);
+    list_insert_after(doc.c->children.prev, as_node(shape));
     set_canvas_type_index(doc.c, kTypePhotoshop);
     set_canvas_save_uncompressed(doc.c, false);
     ASSERT_EQ(save_document_in_format(doc.c, true, false), 0);
     nativetest::document_holder back(reopen(path("saved.psd")));
     ASSERT_NE(back.c, nullptr);
-    EXPECT_EQ(list_count(&back.c->children), 3u);
+    ASSERT_EQ(list_count(&back.c->children), 4u);
+    picture* box = as_picture(as_layer(back.c->children.prev));
+    EXPECT_EQ(box->kind, picture_kind_pixel);
+    EXPECT_EQ(name_of(box), "Box");
+    const std::vector<uint32_t> p = layer_pixels(box);
+    const int w = box->bounds.right - box->bounds.left;
+    ASSERT_GT(w, 0);
+    // Inside the box (canvas 3..6 both ways): the fill colour, covered.
+    for (int y = 3; y <= 6; ++y)
+        for (int x = 3; x <= 6; ++x) {
+            const uint32_t v = p[size_t(y - box->bounds.top) * w + (x - box->bounds.left)];
+            EXPECT_EQ(v, 0x00112233u) << x << "," << y;
+        }
 }
 
 // The colour plug-in writes the export profile into a file of a private folder, which is read into
