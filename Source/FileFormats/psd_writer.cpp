@@ -305,7 +305,8 @@ struct path_writer {
         be_bytes data;
         put_outline(data, f, c->width, c->height);
         if (!f->group)
-            for_each_frisket_child(f, [&](const frisket* hole) { put_outline(data, hole, c->width, c->height); });
+            for_each_frisket_child(
+                f, [&](const frisket* hole) { put_outline(data, hole, c->width, c->height); });
         unsigned char name[64] = {};
         const size_t n = std::min<size_t>(f->name[0], 63);
         name[0] = uint8_t(n);
@@ -540,7 +541,8 @@ class layer_section {
         const bool hidden = e.layer && (e.layer->flags & layer_flag_hidden);
         be_bytes rest;
         rest.u32(kPsdBlockSignature);
-        rest.u32(block_key(e.kind == written_record::pixel ? blend_key(as_picture(e.layer)->composite_method) : "norm"));
+        rest.u32(block_key(e.kind == written_record::pixel ? blend_key(as_picture(e.layer)->composite_method)
+                                                           : "norm"));
         uint8_t flags = 0x29;
         if (e.kind == written_record::pixel) flags = 0x28;
         if (e.kind == written_record::divider || e.kind == written_record::folder) flags = 0x38;
@@ -601,7 +603,10 @@ class layer_section {
             out.u16(units[1 + i]);
         out.zeros(((2 * n + 3) & ~3u) - 2 * n);
         const bool group = e.kind == written_record::divider || e.kind == written_record::folder;
-        block(out, "lnsr", block_key(e.kind == written_record::background ? "bgnd" : group ? "lset" : "layr"));
+        block(out, "lnsr",
+              block_key(e.kind == written_record::background ? "bgnd"
+                        : group                              ? "lset"
+                                                             : "layr"));
         block(out, "lyid", uint32_t(e.id));
         if (e.kind == written_record::divider) {
             block(out, "lsct", 3);

@@ -73,8 +73,10 @@ void install_hooks() {
                                   *h = 16;
                                   *v = 24;
                               }});
-    set_psd_view_hooks({.add_guide = [](canvas*, int32_t position,
-                                        bool vertical) { guides_read().push_back({position, vertical}); },
+    set_psd_view_hooks({.add_guide =
+                            [](canvas*, int32_t position, bool vertical) {
+                                guides_read().push_back({position, vertical});
+                            },
                         .set_grid_spacing =
                             [](float h, float v) {
                                 grid_read_h = h;
@@ -188,8 +190,8 @@ std::vector<uint32_t> layer_pixels(picture* l) {
     std::vector<uint32_t> out(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         slot_database(l->image_plane)
-            ->pb_get(int16_t(l->bounds.top + y - l->origin_v), int16_t(l->bounds.left - l->origin_h), int16_t(w),
-                     out.data() + size_t(y) * w);
+            ->pb_get(int16_t(l->bounds.top + y - l->origin_v), int16_t(l->bounds.left - l->origin_h),
+                     int16_t(w), out.data() + size_t(y) * w);
     return out;
 }
 
@@ -199,7 +201,7 @@ std::vector<uint8_t> mask_bytes(mask_channel* m) {
     std::vector<uint8_t> out(size_t(b.right - b.left) * (b.bottom - b.top));
     for (int y = 0; y < b.bottom - b.top; ++y)
         slot_database(m->plane)->pb_get_mask_packed(int16_t(y), 0, int16_t(b.right - b.left),
-                                                     out.data() + size_t(y) * (b.right - b.left), false);
+                                                    out.data() + size_t(y) * (b.right - b.left), false);
     return out;
 }
 
@@ -246,7 +248,8 @@ class PsdWriter : public ImageFileFixture {
         psd_open_flags flags;
         flags.paths_answer_given = true;
         convert_paths_answer = 0;
-        return read_with(file, [&](TQXFile* f, const FSSpec& spec) { return read_photoshop_file(f, spec, flags); });
+        return read_with(file,
+                         [&](TQXFile* f, const FSSpec& spec) { return read_photoshop_file(f, spec, flags); });
     }
     int16_t save(canvas* c, bool packed, bool alpha = true) {
         set_canvas_type_index(c, kTypePhotoshop);
@@ -288,7 +291,8 @@ TEST_F(PsdWriter, LayeredDocumentsReopenUnchanged) {
         guides_read().clear();
         nativetest::document_holder back(reopen(path("layers.psd")));
         ASSERT_NE(back.c, nullptr) << what;
-        EXPECT_EQ(colours(pixels_of(back.c)), colours(pixels_of(doc.c))) << what << ": the background is the canvas";
+        EXPECT_EQ(colours(pixels_of(back.c)), colours(pixels_of(doc.c)))
+            << what << ": the background is the canvas";
         EXPECT_FLOAT_EQ(back.c->resolution, 150.0f) << what;
         std::vector<picture*> want, got, want_groups, got_groups;
         walk(&doc.c->children, want, want_groups);
@@ -306,7 +310,8 @@ TEST_F(PsdWriter, LayeredDocumentsReopenUnchanged) {
             EXPECT_EQ(got[i]->bounds.right, want[i]->bounds.right) << which;
             EXPECT_EQ(got[i]->bounds.bottom, want[i]->bounds.bottom) << which;
             EXPECT_EQ(got[i]->opacity, want[i]->opacity) << which;
-            EXPECT_EQ(got[i]->composite_method, want[i]->composite_method == 0 ? 8 : want[i]->composite_method)
+            EXPECT_EQ(got[i]->composite_method,
+                      want[i]->composite_method == 0 ? 8 : want[i]->composite_method)
                 << which;
             EXPECT_EQ(got[i]->flags & layer_flag_hidden, want[i]->flags & layer_flag_hidden) << which;
             EXPECT_EQ(hex(layer_pixels(got[i])), hex(layer_pixels(want[i])))
@@ -324,7 +329,8 @@ TEST_F(PsdWriter, LayeredDocumentsReopenUnchanged) {
         EXPECT_EQ(uint32_t(alpha->value32) & 0xFFFFFF, 0x10A0F0u) << what;
         EXPECT_EQ(alpha->view_masked, 0) << what;
         EXPECT_EQ(uint16_t(alpha->value16), uint16_t(65536 * 40 / 100)) << what;
-        EXPECT_EQ(guides_read(), (std::vector<read_guide>{{5 << 16, true}, {9 << 16, true}, {3 << 16, false}}))
+        EXPECT_EQ(guides_read(),
+                  (std::vector<read_guide>{{5 << 16, true}, {9 << 16, true}, {3 << 16, false}}))
             << what << ": vertical guides first";
         EXPECT_EQ(grid_read_h, 16.0f);
         EXPECT_EQ(grid_read_v, 24.0f);
@@ -335,12 +341,14 @@ TEST_F(PsdWriter, LayeredDocumentsReopenUnchanged) {
         ASSERT_EQ(path.size(), 4u * 26) << what;
         EXPECT_EQ(psd_u16(path.data()), psd_path_closed_length);
         EXPECT_EQ(psd_u16(path.data() + 2), 3);
-        const uint16_t selectors[3] = {psd_path_closed_linked, psd_path_closed_unlinked, psd_path_closed_linked};
+        const uint16_t selectors[3] = {psd_path_closed_linked, psd_path_closed_unlinked,
+                                       psd_path_closed_linked};
         for (int k = 0; k < 3; ++k) {
             const uint8_t* r = path.data() + 26 * (k + 1);
             EXPECT_EQ(psd_u16(r), selectors[k]);
-            EXPECT_EQ(psd_path_point_to_fixed(int32_t(psd_u32(r + 14)), kWidth) >> 16,
-                      (k == 0 ? 2 : k == 1 ? 10 : 4))
+            EXPECT_EQ(psd_path_point_to_fixed(int32_t(psd_u32(r + 14)), kWidth) >> 16, (k == 0   ? 2
+                                                                                        : k == 1 ? 10
+                                                                                                 : 4))
                 << "the anchor's horizontal position";
         }
         EXPECT_TRUE(resource_of(file, psd_resource_icc_profile).empty()) << "no colour plug-in, no profile";
@@ -404,8 +412,7 @@ TEST_F(PsdWriter, RecordsCarryTheirIdsFlagsAndKeys) {
         {127, 0x28, 2, 0, "mul "}, // opacity 0x8000
         {255, 0x2A, 3, 0, "scrn"}, // hidden
         {255, 0x3A, 5, 3, "norm"}, // the group's bounding divider, hidden with its group
-        {255, 0x28, 6, 0, "norm"},
-        {255, 0x28, 7, 0, "norm"},
+        {255, 0x28, 6, 0, "norm"}, {255, 0x28, 7, 0, "norm"},
         {255, 0x3A, 4, 1, "norm"}, // its folder record, open
     };
     ASSERT_EQ(records.size(), want.size());
@@ -430,8 +437,8 @@ bool peer_read(const std::string& file, int index, peer_picture* out) {
     const std::string pic = file + "[" + std::to_string(index) + "]";
     // The composite has no layer opacity: the warning about it is kept out of the test's output.
     std::string info, warning;
-    if (!image_tools::run({"identify", "-format", "%X %Y %w %h %[psd:layer.opacity]|%[compose]|%l", pic}, &info,
-                          &warning))
+    if (!image_tools::run({"identify", "-format", "%X %Y %w %h %[psd:layer.opacity]|%[compose]|%l", pic},
+                          &info, &warning))
         return false;
     int x = 0, y = 0;
     unsigned opacity = 0;
@@ -500,7 +507,8 @@ TEST_F(PsdWriter, ImageMagickOpensTheWrittenLayers) {
         nativetest::document_holder doc(layered_document(dir_, "peer.psd"));
         ASSERT_EQ(save(doc.c, packed), 0) << what;
         const std::string file = path("peer.psd");
-        EXPECT_EQ(image_tools::identify(file + "[0]", "%w %h %x %y %U"), "12 10 150 150 PixelsPerInch") << what;
+        EXPECT_EQ(image_tools::identify(file + "[0]", "%w %h %x %y %U"), "12 10 150 150 PixelsPerInch")
+            << what;
         peer_picture composite;
         ASSERT_TRUE(peer_read(file, 0, &composite)) << what;
         std::vector<uint32_t> shown(size_t(kWidth) * kHeight);
@@ -509,7 +517,8 @@ TEST_F(PsdWriter, ImageMagickOpensTheWrittenLayers) {
         for (uint32_t& v : shown)
             v = 0xFF000000u | (v & 0xFFFFFFu);
         // The compositing dithers its blends: the picture as shown differs by one step between two runs.
-        EXPECT_EQ(peer_differences(shown, composite.pixels, 1), 0u) << what << ": the composite is the picture as shown";
+        EXPECT_EQ(peer_differences(shown, composite.pixels, 1), 0u)
+            << what << ": the composite is the picture as shown";
         std::vector<picture*> want, groups;
         walk(&doc.c->children, want, groups);
         // ImageMagick's first layer is the background record, then the layers bottom up (the group's
@@ -526,9 +535,9 @@ TEST_F(PsdWriter, ImageMagickOpensTheWrittenLayers) {
             EXPECT_EQ(m.h, l->bounds.bottom - l->bounds.top) << which;
             EXPECT_EQ(m.opacity, l->opacity) << which;
             const char* compose = (l->flags & layer_flag_hidden) ? "None"
-                                  : l->composite_method == 11  ? "Multiply"
-                                  : l->composite_method == 12  ? "Screen"
-                                                               : "Over";
+                                  : l->composite_method == 11    ? "Multiply"
+                                  : l->composite_method == 12    ? "Screen"
+                                                                 : "Over";
             EXPECT_EQ(m.compose, compose) << which;
             EXPECT_EQ(peer_differences(as_peer_sees(l), m.pixels), 0u) << which;
         }
@@ -567,8 +576,9 @@ TEST_F(PsdWriter, ALayeredDocumentForAPerson) {
     if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert, identify) is not installed";
     constexpr int16_t h = 150, w = 200;
     nativetest::document_holder doc(doctest::make_canvas(h, w, dir_, "person.psd"));
-    doctest::paint(slot_database(doc.c->image_plane), w, h,
-                   [](int, int y) { return uint32_t(0x60 + y / 3) << 16 | uint32_t(0x90 + y / 3) << 8 | 0xF0u; });
+    doctest::paint(slot_database(doc.c->image_plane), w, h, [](int, int y) {
+        return uint32_t(0x60 + y / 3) << 16 | uint32_t(0x90 + y / 3) << 8 | 0xF0u;
+    });
     picture* sun = doctest::make_opaque_layer(60, 60, 120, 15, 1);
     name(sun, "Sun");
     doctest::paint(slot_database(sun->image_plane), 60, 60, [](int x, int y) {
@@ -610,8 +620,8 @@ TEST_F(PsdWriter, ALayeredDocumentForAPerson) {
     const std::string file = color_management_file("layers.psd");
     std::filesystem::copy_file(path("person.psd"), file, std::filesystem::copy_options::overwrite_existing);
     const std::string png = color_management_file("layers_magick.png");
-    ASSERT_TRUE(image_tools::run({"convert", "(", file + "[1--1]", "-background", "white", "-layers", "flatten",
-                                  ")", "(", file + "[0]", ")", "+append", png}));
+    ASSERT_TRUE(image_tools::run({"convert", "(", file + "[1--1]", "-background", "white", "-layers",
+                                  "flatten", ")", "(", file + "[0]", ")", "+append", png}));
     EXPECT_EQ(image_tools::identify(png, "%w %h"), "400 150");
 }
 
@@ -660,8 +670,9 @@ TEST_F(PsdWriter, AFailedSaveLeavesTheOldFileWhole) {
         }
         std::ifstream in(folder + "/Old.psd");
         const std::string kept(std::istreambuf_iterator<char>(in), {});
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
-                  1)
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+            1)
             << what << ": nothing beside the file";
         if (k.kind == 3 && result == 0) {
             // The refusal fell where the save can do without (a smaller stream buffer): a whole file.
@@ -716,8 +727,8 @@ TEST_F(PsdWriter, ASelectionAsksFirstAndTheBackgroundHasItsName) {
 TEST_F(PsdWriter, TheSaveDispatcherWritesPhotoshopFiles) {
     nativetest::document_holder doc(layered_document(dir_, "saved.psd"));
     shape_layer* shape = new_plain_shape();
-    ASSERT_TRUE(set_polygon_path(shape, {{1 << 16, 1 << 16}, {9 << 16, 1 << 16}, {9 << 16, 8 << 16},
-                                         {1 << 16, 8 << 16}}));
+    ASSERT_TRUE(set_polygon_path(
+        shape, {{1 << 16, 1 << 16}, {9 << 16, 1 << 16}, {9 << 16, 8 << 16}, {1 << 16, 8 << 16}}));
     shape->fill_color = 0x00112233;
     shape->flags = shape_flag_filled | (7u << kShapeFillMethodShift);
     shape->name[0] = 3;
