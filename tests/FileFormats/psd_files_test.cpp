@@ -45,6 +45,7 @@
 #include "support/image_tools.h"
 #include "support/numbered_messages.h"
 #include "support/print_resources.h"
+#include "support/test_colour_plugin.h"
 
 using namespace imagefiles;
 using namespace psdbuild;
@@ -1046,15 +1047,8 @@ int32_t import_plugin_entry(const char* selector, void* message) {
 // The embedded profile goes to the colour plug-in, which is prepared for the file's channels and then
 // converts each row; a plug-in that declines leaves the rows to the program's own conversion.
 TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
-    constexpr char kModule[] = "import test module";
-    ASSERT_TRUE(register_plugin_module(kModule, import_plugin_entry));
-    suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
-    ASSERT_NE(plugin, nullptr);
-    add_layer_plugin(plugin);
-    int16_t number = 1;
-    while (nth_suite_plugin(number) && nth_suite_plugin(number) != plugin)
-        ++number;
-    ASSERT_EQ(nth_suite_plugin(number), plugin);
+    const test_colour_plugin colour("import test module", import_plugin_entry);
+    const int16_t number = colour.number();
     document rgb;
     rgb.rows = 2;
     rgb.columns = 1;
@@ -1105,8 +1099,6 @@ TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
     EXPECT_EQ(hex(layer_pixels(layers[0])),
               hex({0x00123456, 0x7F123456, 0xFF123456, 0x00123456, 0x00123456, 0x00123456}));
     dispose_picture(c);
-    dispose_suite_plugin(plugin);
-    unregister_plugin_module(kModule);
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include "support/dialog_layer.h"
 #include "support/image_tools.h"
 #include "support/polygon_shape.h"
+#include "support/test_colour_plugin.h"
 
 using namespace imagefiles;
 using namespace psdview;
@@ -727,16 +728,9 @@ int32_t export_plugin_entry(const char* selector, void* message) {
 }
 
 TEST_F(PsdWriter, TheExportProfileComesFromTheColourPlugIn) {
-    constexpr char kModule[] = "export test module";
-    ASSERT_TRUE(register_plugin_module(kModule, export_plugin_entry));
-    suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
-    ASSERT_NE(plugin, nullptr);
-    add_layer_plugin(plugin);
-    int16_t number = 1;
-    while (nth_suite_plugin(number) && nth_suite_plugin(number) != plugin)
-        ++number;
+    const test_colour_plugin colour("export test module", export_plugin_entry);
     nativetest::document_holder doc(layered_document(dir_, "profile.psd"));
-    color_plugin_index = number;
+    color_plugin_index = colour.number();
     const int16_t result = save(doc.c, true);
     color_plugin_index = 0;
     ASSERT_EQ(result, 0);
@@ -746,8 +740,6 @@ TEST_F(PsdWriter, TheExportProfileComesFromTheColourPlugIn) {
     EXPECT_FALSE(std::filesystem::exists(profile_path_given())) << "the profile file is removed";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(profile_path_given()).parent_path()))
         << "with its private folder";
-    dispose_suite_plugin(plugin);
-    unregister_plugin_module(kModule);
 }
 
 } // namespace psdwrite
