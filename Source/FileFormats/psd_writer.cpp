@@ -316,6 +316,19 @@ struct path_writer {
     }
 };
 
+// One channel row as it is or, with a packing buffer, packed; *written gets the bytes written. False when
+// the row cannot be packed.
+bool put_row(const uint8_t* bytes, int32_t width, uint8_t* packing, int32_t* written) {
+    if (!packing) {
+        stream_write(&file_stream, bytes, width);
+        *written = width;
+        return true;
+    }
+    if (!packbits_encode(bytes, packing, width, written)) return false;
+    stream_write(&file_stream, packing, *written);
+    return true;
+}
+
 // ---- The layer and mask section ----
 
 const char* blend_key(int16_t method) {
@@ -647,14 +660,9 @@ class layer_section {
         }
         for (int32_t y = 0; y < rows && file_stream.error == 0; ++y) {
             row(y, bytes.data());
-            if (!packed_) {
-                stream_write(&file_stream, bytes.data(), width);
-                continue;
-            }
             int32_t n = 0;
-            if (!packbits_encode(bytes.data(), packed.data(), width, &n)) return false;
-            stream_write(&file_stream, packed.data(), n);
-            table_.set_row_count(index, k, y, uint16_t(n));
+            if (!put_row(bytes.data(), width, packed_ ? packed.data() : nullptr, &n)) return false;
+            if (packed_) table_.set_row_count(index, k, y, uint16_t(n));
         }
         return true;
     }
@@ -765,13 +773,9 @@ bool write_composite(canvas* c, const std::vector<mask_channel*>& alphas, bool p
                 for (int32_t x = 0; x < width; ++x)
                     bytes[size_t(x)] = uint8_t(pixels[size_t(x)] >> shift);
             }
-            if (!packed) {
-                stream_write(&file_stream, bytes.data(), width);
-                continue;
-            }
             int32_t n = 0;
-            if (!packbits_encode(bytes.data(), squeezed.data(), width, &n)) return false;
-            stream_write(&file_stream, squeezed.data(), n);
+            if (!put_row(bytes.data(), width, packed ? squeezed.data() : nullptr, &n)) return false;
+            if (!packed) continue;
             const size_t at = (size_t(k) * height + size_t(y)) * 2;
             counts[at] = uint8_t(n >> 8);
             counts[at + 1] = uint8_t(n);
