@@ -38,6 +38,7 @@
 #include "support/dialog_input.h"
 #include "support/dialog_layer.h"
 #include "support/image_tools.h"
+#include "support/numbered_messages.h"
 #include "support/polygon_shape.h"
 #include "support/test_colour_plugin.h"
 
@@ -446,6 +447,64 @@ size_t peer_differences(const std::vector<uint32_t>& a, std::vector<uint32_t> b,
             }
     }
     return n;
+}
+
+// A plain path's records: an open Bezier path writes selector 3 and its knots as 4 (linked) or 5
+// (unlinked); a polygon writes n + 1 knots of selector 2. At most 998 paths are kept (resources 2000 to
+// 2997), the first beyond them told of once; the resolution is per inch, or per centimetre with unit 2.
+TEST_F(PsdWriter, PathsAndResolutionAsTheyAreStored) {
+    nativetest::document_holder doc(doctest::make_canvas(kHeight, kWidth, dir_, "paths.psd"));
+    list_init(&doc.c->friskets);
+    frisket* open = bezier_path("Open");
+    open->flags = frisket_control_points;
+    list_insert_after(doc.c->friskets.prev, as_node(open));
+    frisket* polygon = new_frisket();
+    polygon->points = NewHandleClear(4 * frisket_point_bytes);
+    polygon->point_count = 3;
+    auto* p = reinterpret_cast<frisket_point*>(*polygon->points);
+    const int32_t corners[4][2] = {{0, 0}, {6, 0}, {6, 5}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        p[i] = frisket_point{corners[i][0] << 16, corners[i][1] << 16};
+    polygon->flags = frisket_bezier_closed;
+    list_insert_after(doc.c->friskets.prev, as_node(polygon));
+    for (int i = 0; i < 1000; ++i)
+        list_insert_after(doc.c->friskets.prev, as_node(bezier_path("Many")));
+    struct resolution_case {
+        float dpi;
+        int16_t unit;
+        uint32_t stored;
+    } resolutions[] = {{72, 1, 0x00480000u}, {254, 2, 100u << 16}};
+    for (const resolution_case& r : resolutions) {
+        doc.c->canvas_resolution = r.dpi;
+        doc.c->canvas_resolution_unit = r.unit;
+        int16_t result = -1;
+        EXPECT_EQ(numbered_messages::shown_by(path("strings.rsr"), [&] { result = save(doc.c, true); }),
+                  message_psd_too_many)
+            << "told of once";
+        ASSERT_EQ(result, 0);
+        const Bytes file = read_file_bytes("paths.psd");
+        const Bytes res = resource_of(file, psd_resource_resolution);
+        ASSERT_EQ(res.size(), 16u);
+        EXPECT_EQ(psd_u32(res.data()), r.stored) << r.dpi;
+        EXPECT_EQ(psd_u16(res.data() + 4), uint16_t(r.unit)) << r.dpi;
+        EXPECT_EQ(psd_u16(res.data() + 14), uint16_t(r.unit)) << r.dpi;
+        const Bytes first = resource_of(file, psd_resource_first_path);
+        ASSERT_EQ(first.size(), 4u * 26);
+        EXPECT_EQ(psd_u16(first.data()), psd_path_open_length);
+        EXPECT_EQ(psd_u16(first.data() + 26), psd_path_open_linked);
+        EXPECT_EQ(psd_u16(first.data() + 52), psd_path_open_unlinked);
+        const Bytes second = resource_of(file, psd_resource_first_path + 1);
+        ASSERT_EQ(second.size(), 5u * 26);
+        EXPECT_EQ(psd_u16(second.data()), psd_path_closed_length);
+        EXPECT_EQ(psd_u16(second.data() + 2), 4);
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_EQ(psd_u16(second.data() + 26 * k), psd_path_closed_unlinked);
+            EXPECT_EQ(psd_path_point_to_fixed(int32_t(psd_u32(second.data() + 26 * k + 2)), kHeight) >> 16,
+                      corners[k - 1][1]);
+        }
+        EXPECT_FALSE(resource_of(file, psd_resource_first_path + kPsdMostPaths - 1).empty());
+        EXPECT_TRUE(resource_of(file, psd_resource_first_path + kPsdMostPaths).empty());
+    }
 }
 
 // ImageMagick opens what the program writes, PackBits and raw: the composite at its resolution, every
