@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "AppShell/shell_hooks.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "Controls/alerts.h"
 #include "FileFormats/document_open.h"
@@ -227,8 +228,8 @@ class PsdWriter : public ImageFileFixture {
         guides_read().clear();
     }
     void TearDown() override {
-        set_psd_writer_hooks({});
-        set_psd_view_hooks({});
+        // The program's own roads to guides and grid, as other tests expect them.
+        install_shell_hooks();
         ImageFileFixture::TearDown();
     }
     canvas* reopen(const std::string& file) {
