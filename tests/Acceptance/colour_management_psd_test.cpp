@@ -28,16 +28,9 @@ std::string find_file(const std::string& folder, const std::string& name) {
 TEST(Acceptance, ALayeredPictureSavedAsPhotoshopOpensAsSavedAndACmykTiffOpensInItsColours) {
     session s("colour-management-psd");
     if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
-    ASSERT_TRUE(start_to_palettes(s));
     RECT canvas{};
-    ASSERT_TRUE(new_picture(s, &canvas));
-    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.4)) << "the stroke on the canvas does not show";
-    card_bar layers{};
-    ASSERT_TRUE(open_layers_card(s, &layers));
-    ASSERT_TRUE(new_layer(s, layers));
-    ASSERT_TRUE(paint_stroke(s, canvas, 0.6, 0.7)) << "the stroke on the new layer does not show";
-    const x_screen::screen painted_picture = s.settle();
-    s.write("painted");
+    x_screen::screen painted_picture;
+    ASSERT_TRUE(layered_picture(s, &canvas, &painted_picture));
 
     EXPECT_TRUE(save_close_open(s, painted_picture, canvas, "x.psd"));
     const std::string saved = find_file(s.program().home(), "x.psd");
@@ -57,13 +50,7 @@ TEST(Acceptance, ALayeredPictureSavedAsPhotoshopOpensAsSavedAndACmykTiffOpensInI
     ASSERT_TRUE(image_tools::run({"convert", "-size", "160x120", "xc:cmyk(255,0,0,0)", "-colorspace", "CMYK",
                                   "-depth", "8", "-compress", "None", tiff}));
     const x_screen::screen before = s.settle();
-    ASSERT_TRUE(s.choose("File", "Open...")) << s.last_error();
-    RECT dialog{};
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return new_caption(before, sc, &dialog); }))
-        << "Open showed no dialog";
-    s.settle();
-    s.hand().type("cmyk.tif");
-    s.hand().key("Return");
+    ASSERT_TRUE(open_named(s, before, "cmyk.tif"));
     auto cyan_pixels = [](const x_screen::screen& sc) {
         long n = 0;
         for (int y = 0; y < sc.height; ++y)
