@@ -290,9 +290,10 @@ inline bool same_picture_elsewhere(const x_screen::screen& now, const x_screen::
     return same * 1000 >= long(w) * h * 999;
 }
 
-// File > Open (`before` the screen then), the file's name typed into its dialog and Return; false (with
-// a failure and the screen written) when no dialog showed.
-inline bool open_named(session& s, const x_screen::screen& before, const std::string& file) {
+// File > Open (`before` the screen then, kept: the session's own screen changes as it waits), the file's
+// name or path typed into its dialog (replacing the suggested name, selected) and Return; false (with a
+// failure and the screen written) when no dialog showed.
+inline bool open_named(session& s, const x_screen::screen before, const std::string& file) {
     if (!s.choose("File", "Open...")) {
         ADD_FAILURE() << s.last_error();
         return false;
