@@ -31,6 +31,7 @@ strings 1 "Messages" {
   32: "The QVF file could not be read."
   33: "The Photoshop document \"^0\" uses a colour mode that cannot be read."
   34: "Reading the Photoshop document..."
+  35: "Writing the Photoshop document..."
   36: "The TIFF file holds no image that can be read."
   37: "The TIFF file is compressed in a way that cannot be read."
   38: "The TIFF file has a number of bits per sample that cannot be read."
@@ -261,6 +262,8 @@ strings 1 "Messages" {
   588: "A plug-in brush cannot paint on a mask."
   590: "The new layer could not be made."
   591: "The mask of the mosaic tiles could not be listed."
+  597: "The document has more paths than a Photoshop document can hold: only the first 998 were saved."
+  598: "Background"
   599: "This print mode needs a PostScript printer: choose Raster printing or a PostScript printer."
   603: "The temporary file of the picture store could not be created ^3."
   605: "The colour set file \"^3\" could not be read."
@@ -1501,6 +1504,14 @@ alert 225 "Brush Caution (Plug-in)" {
   kind caution
   button "OK"
   text "This brush works on layers of one composite method only, and the current layer has another, so the brush will not paint as expected on it. Change the layer's method on the Layers palette, or choose another brush."
+}
+
+# Saving as a Photoshop document while a selection that is not made of paths is active.
+alert 209 "Photoshop Selection" {
+  kind caution
+  button "Save"
+  button "Cancel"
+  text "The current selection cannot be kept in a Photoshop document. Save the document without it?"
 }
 
 alert 3 "Build Brush" {

@@ -66,6 +66,7 @@
 #include "FileFormats/color_reduction.h"
 #include "FileFormats/document_open.h"
 #include "FileFormats/psd_reader.h"
+#include "FileFormats/psd_writer.h"
 #include "FileFormats/rotation_routines.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/text_file_reader.h"
@@ -285,6 +286,23 @@ void install_shell_hooks() {
                                 g_grid.spacing_h = h;
                                 g_grid.spacing_v = v;
                             }});
+    set_psd_writer_hooks({.each_guide =
+                              [](const canvas* c, psd_guide_visitor visit, void* context) {
+                                  const auto* set = static_cast<const guide_set*>(c->guides);
+                                  if (!set) return false;
+                                  for (const list_node* head : {&set->vertical, &set->horizontal}) {
+                                      if (!head->next) continue;
+                                      for (const list_node* n = head->next; n != head; n = n->next)
+                                          visit(context, {reinterpret_cast<const guide*>(n)->position,
+                                                          head == &set->vertical});
+                                  }
+                                  return true;
+                              },
+                          .grid_spacing =
+                              [](float* h, float* v) {
+                                  *h = g_grid.spacing_h;
+                                  *v = g_grid.spacing_v;
+                              }});
     set_color_variability_slot(&stroke_driver.engine_callback_b);
     set_swatch_output_preview(run_pixels_through_output_preview);
     install_gradient_recorders();

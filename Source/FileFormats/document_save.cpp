@@ -16,6 +16,7 @@
 #include "FileFormats/jpeg_files.h"
 #include "FileFormats/native_writer.h"
 #include "FileFormats/pict_files.h"
+#include "FileFormats/psd_writer.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/tiff_writer.h"
 #include "Pictures/picture.h"
@@ -132,6 +133,10 @@ int16_t write_in_format(canvas* c, int16_t type, bool extra_channel_option, bool
     case kTypePICT:
         install_document_resource_hooks();
         return write_pict_file(c, interactive) ? 1 : 0;
+    case kTypePhotoshop:
+        // A cancel at the selection question (3) ends Save As without saving.
+        install_document_resource_hooks();
+        return write_photoshop_file(c, extra_channel_option ? 1 : 0, interactive ? 1 : 0);
     case kTypeBMP:
         return write_bmp_document(c, interactive);
     case kTypeGIF:

@@ -77,27 +77,6 @@ RECT inner(const RECT& r) {
     return RECT{r.left + w / 4, r.top + h / 4, r.right - w / 4, r.bottom - h / 4};
 }
 
-// File > Open with the path typed into its dialog and Return; false (with a failure) when no dialog shows.
-bool open_by_path(session& s, const std::string& path) {
-    const x_screen::screen before = s.settle();
-    if (!s.choose("File", "Open...")) {
-        ADD_FAILURE() << s.last_error();
-        return false;
-    }
-    RECT dialog{};
-    if (!s.wait_for([&](const x_screen::screen& sc) { return new_caption(before, sc, &dialog); })) {
-        s.write("no-open-dialog");
-        ADD_FAILURE() << "File > Open showed no dialog";
-        return false;
-    }
-    s.settle();
-    s.write("open-dialog");
-    // The name field holds the suggested name, selected: the typed path replaces it.
-    s.hand().type(path);
-    s.hand().key("Return");
-    return true;
-}
-
 // The four quarters of the upright picture: red, green above blue, yellow, as the separation tables give
 // them back from ImageMagick's CMYK within a few levels.
 constexpr uint32_t kQuarters[4] = {0xD02818, 0x28B048, 0x3048C8, 0xE0C828};
@@ -118,7 +97,7 @@ TEST(Acceptance, ACmykJpegTurnedByItsExifShowsUprightInItsColours) {
     ASSERT_TRUE(add_exif_orientation(jpeg, 6));
     ASSERT_EQ(image_tools::identify(jpeg, "%w %h %[colorspace] %[orientation]"), "160 240 CMYK RightTop");
     ASSERT_TRUE(start_to_palettes(s));
-    ASSERT_TRUE(open_by_path(s, jpeg));
+    ASSERT_TRUE(open_named(s, s.settle(), jpeg));
     // The picture's red quarter, 120 x 80 at 100%, wherever its window opened.
     RECT red{};
     const bool shown =
@@ -162,7 +141,7 @@ TEST(Acceptance, ATiffWithAssociatedAlphaShowsItsColoursNotDarkened) {
         image_tools::run({"convert", pam, "-define", "tiff:alpha=associated", "-compress", "None", tiff}));
     ASSERT_EQ(image_tools::identify(tiff, "%[tiff:alpha]"), "associated");
     ASSERT_TRUE(start_to_palettes(s));
-    ASSERT_TRUE(open_by_path(s, tiff));
+    ASSERT_TRUE(open_named(s, s.settle(), tiff));
     RECT red{};
     const bool shown =
         s.wait_for([&](const x_screen::screen& sc) { return area_of(sc, kOpaqueRed, 8, &red); });
@@ -210,7 +189,7 @@ TEST(Acceptance, ATransparentGifSavedAgainAsGifKeepsItsTransparency) {
     ASSERT_EQ(source.size(), size_t(kWidth) * kHeight);
     ASSERT_EQ(source[kWidth - 1] >> 24, 0u) << "the fixture's right third is transparent";
     ASSERT_TRUE(start_to_palettes(s));
-    ASSERT_TRUE(open_by_path(s, gif));
+    ASSERT_TRUE(open_named(s, s.settle(), gif));
     RECT red{};
     const bool shown = s.wait_for([&](const x_screen::screen& sc) { return area_of(sc, kGifRed, 8, &red); });
     const x_screen::screen opened = s.settle();

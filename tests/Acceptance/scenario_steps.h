@@ -290,6 +290,27 @@ inline bool same_picture_elsewhere(const x_screen::screen& now, const x_screen::
     return same * 1000 >= long(w) * h * 999;
 }
 
+// File > Open (`before` the screen then, kept: the session's own screen changes as it waits), the file's
+// name or path typed into its dialog (replacing the suggested name, selected) and Return; false (with a
+// failure and the screen written) when no dialog showed.
+inline bool open_named(session& s, const x_screen::screen before, const std::string& file) {
+    if (!s.choose("File", "Open...")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    RECT dialog{};
+    if (!s.wait_for([&](const x_screen::screen& sc) { return new_caption(before, sc, &dialog); })) {
+        s.write("no-open-dialog");
+        ADD_FAILURE() << "Open showed no dialog";
+        return false;
+    }
+    s.settle();
+    s.write("open-dialog");
+    s.hand().type(file);
+    s.hand().key("Return");
+    return true;
+}
+
 // File > Save As to `file`, File > Close and File > Open of the same file, each dialog answered by typing
 // the name and Return: whether the canvas shows again what it showed on `saved` (with a failure naming the
 // step that went wrong). The canvas is found again once the picture is opened, since its window may open
@@ -324,19 +345,7 @@ inline bool save_close_open(session& s, const x_screen::screen& saved, const REC
     }
     const x_screen::screen closed = s.settle();
     s.write("closed");
-    if (!s.choose("File", "Open...")) {
-        ADD_FAILURE() << s.last_error();
-        return false;
-    }
-    if (!s.wait_for([&](const x_screen::screen& sc) { return new_caption(closed, sc, &dialog); })) {
-        s.write("no-open-dialog");
-        ADD_FAILURE() << "Open showed no dialog";
-        return false;
-    }
-    s.settle();
-    s.write("open-dialog");
-    s.hand().type(file);
-    s.hand().key("Return");
+    if (!open_named(s, closed, file)) return false;
     const bool same = s.wait_for([&](const x_screen::screen& sc) {
         return share_same(sc, saved, canvas) > 0.999 || same_picture_elsewhere(sc, saved, canvas);
     });
@@ -506,6 +515,25 @@ inline bool painted_picture(session& s, RECT* canvas, x_screen::screen* painted,
     }
     if (!paint_stroke(s, *canvas, 0.3, 0.7)) {
         ADD_FAILURE() << "the stroke on the canvas does not show";
+        return false;
+    }
+    *painted = s.settle();
+    s.write("painted");
+    return true;
+}
+
+// A new picture with a stroke on its canvas and one on a new layer above it (the Layers card opened for
+// it): its canvas, and the screen showing it.
+inline bool layered_picture(session& s, RECT* canvas, x_screen::screen* painted) {
+    if (!start_to_palettes(s) || !new_picture(s, canvas)) return false;
+    if (!paint_stroke(s, *canvas, 0.3, 0.4)) {
+        ADD_FAILURE() << "the stroke on the canvas does not show";
+        return false;
+    }
+    card_bar layers{};
+    if (!open_layers_card(s, &layers) || !new_layer(s, layers)) return false;
+    if (!paint_stroke(s, *canvas, 0.6, 0.7)) {
+        ADD_FAILURE() << "the stroke on the new layer does not show";
         return false;
     }
     *painted = s.settle();

@@ -181,8 +181,8 @@ TEST_F(OpenAndSave, CancelKeepsTheNameFolderAndType) {
 TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
     nativetest::document_holder doc(nativetest::make_document(volume, dir, "Old.rif", 4, 4));
     canvas* c = doc.c;
-    // A foreign extension, none at all, and a format without a writer yet, then a native name.
-    for (const char* name : {"x.pcx", "noext", "y.psd", "z.rif"})
+    // A foreign extension and none at all, then a native name.
+    for (const char* name : {"x.pcx", "noext", "z.rif"})
         answer(name);
     ASSERT_TRUE(save_document_as(c, false));
     EXPECT_EQ(pstring_text(c->file_name), "z.rif");
@@ -197,15 +197,9 @@ TEST_F(OpenAndSave, NamesOfNoSaveTypeShowTheDialogAgain) {
 }
 
 // A new document's name ("Untitled-1") is offered with the extension of its type; choosing another type in
-// the dialog's list gives the name that type's extension. A format without a writer yet refuses, and the
-// dialog shows again with the chosen name and type.
-void choose_photoshop_then_cancel(layer_window* dialog, const FileDialogRequest& request) {
-    static int shown = 0;
+// the dialog's list gives the name that type's extension, and the document is saved in that type.
+void choose_photoshop(layer_window* dialog, const FileDialogRequest& request) {
     file_dialog_input::prepare_input(dialog);
-    if (shown++ % 2 == 1) {
-        dialog_input::press_escape();
-        return;
-    }
     ASSERT_EQ(request.types.size(), 7u);
     dialog_input::click_item(dialog, 8); // the type list opens and stays open
     for (int i = 0; i < 3; ++i)
@@ -219,15 +213,20 @@ TEST_F(OpenAndSave, TheNameOfANewDocumentTakesTheExtensionOfTheChosenType) {
     canvas* c = doc.c;
     c->has_file = 0;
     file_dialog_input::ensure_layer();
-    set_file_dialog_observer(choose_photoshop_then_cancel);
-    EXPECT_FALSE(save_document_as(c, false));
+    // Without a program folder the dialog opens in the home folder: the test's folder stands in for it.
+    const char* home = std::getenv("HOME");
+    const std::string kept_home = home ? home : "";
+    setenv("HOME", folder.c_str(), 1);
+    set_file_dialog_observer(choose_photoshop);
+    EXPECT_TRUE(save_document_as(c, false));
+    if (home)
+        setenv("HOME", kept_home.c_str(), 1);
+    else
+        unsetenv("HOME");
     set_file_dialog_observer(nullptr);
-    // The second dialog, after the refusal: the name chosen with the type's extension, the type chosen.
-    const FileDialogRequest again = last_file_dialog_request();
-    EXPECT_EQ(again.default_name, "Untitled-1.psd");
-    EXPECT_EQ(again.selected_type, kTypePhotoshop - 1);
-    EXPECT_EQ(pstring_text(c->file_name), "Untitled-1") << "cancelled: the name is put back";
-    EXPECT_EQ(files(), std::vector<std::string>{}) << "nothing written";
+    EXPECT_EQ(pstring_text(c->file_name), "Untitled-1.psd");
+    EXPECT_EQ(canvas_type_index(c), kTypePhotoshop);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Untitled-1.psd")) << "written in the chosen type";
 }
 
 // The save dialog's type list shows each format by the name a person knows it by, in the list's order.
@@ -411,11 +410,8 @@ TEST_F(OpenAndSave, FormatsThatCannotKeepEverythingWarnFirst) {
         const int before = layer_alerts_shown(nullptr);
         const int16_t result = save_document_in_format(c, true, true);
         const int shown = layer_alerts_shown(nullptr) - before;
-        // A format without a writer yet reports its own message.
-        const bool has_writer = r.type == kTypeNative || r.type == kTypeTIFF || r.type == kTypeBMP;
-        const int writer_messages = has_writer ? 0 : 1;
-        EXPECT_EQ(shown - writer_messages, r.warnings) << r.name;
-        EXPECT_EQ(result == 0, has_writer) << r.name;
+        EXPECT_EQ(shown, r.warnings) << r.name;
+        EXPECT_EQ(result, 0) << r.name;
     }
     set_alerts_silenced(true);
 }

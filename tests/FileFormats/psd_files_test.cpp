@@ -38,15 +38,19 @@
 #include "Selections/mask_channel.h"
 #include "image_file_fixture.h"
 #include "psd_builder.h"
+#include "psd_layer_views.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/dialog_layer.h"
 #include "support/image_tools.h"
 #include "support/numbered_messages.h"
 #include "support/print_resources.h"
+#include "support/test_colour_plugin.h"
 
 using namespace imagefiles;
 using namespace psdbuild;
+using psdview::children;
+using psdview::layer_pixels;
 
 namespace {
 
@@ -205,23 +209,6 @@ class PsdFiles : public ImageFileFixture {
         }
     }
 };
-
-std::vector<picture*> children(list_node* head) {
-    std::vector<picture*> out;
-    for (list_node* n = head->next; n != head; n = n->next)
-        out.push_back(as_picture(as_layer(n)));
-    return out;
-}
-
-// A layer's pixels over its bounds, as the compositing reads them.
-std::vector<uint32_t> layer_pixels(picture* l) {
-    const int w = l->bounds.right - l->bounds.left, h = l->bounds.bottom - l->bounds.top;
-    std::vector<uint32_t> out(size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        slot_database(l->image_plane)
-            ->pb_get(int16_t(l->content_v + y), l->content_h, int16_t(w), out.data() + size_t(y) * w);
-    return out;
-}
 
 Bytes flat_rgb(uint16_t compression) {
     document d;
@@ -743,34 +730,6 @@ TEST_F(PsdFiles, DamagedDocumentsNeverCrash) {
 
 // ---- Files ImageMagick writes ----
 
-struct magick_layer {
-    int x, y, w, h;
-    std::vector<uint32_t> pixels; // 0xAARRGGBB
-    std::string label;
-};
-
-// ImageMagick's reading of one picture of the file: its pixels with alpha, offsets and label.
-bool magick_picture(const std::string& file, int index, magick_layer* out) {
-    const std::string pic = file + "[" + std::to_string(index) + "]";
-    const std::string info = image_tools::identify(pic, "%X %Y %w %h|%l");
-    if (info.empty()) return false;
-    int x = 0, y = 0;
-    if (std::sscanf(info.c_str(), "%d %d %d %d", &x, &y, &out->w, &out->h) != 4) return false;
-    out->x = x;
-    out->y = y;
-    out->label = info.substr(info.find('|') + 1);
-    std::string raw;
-    if (!image_tools::run({"convert", pic, "+repage", "-depth", "8", "-alpha", "on", "rgba:-"}, &raw))
-        return false;
-    if (raw.size() != size_t(out->w) * out->h * 4) return false;
-    out->pixels.clear();
-    for (size_t i = 0; i < raw.size(); i += 4) {
-        const auto* q = reinterpret_cast<const uint8_t*>(raw.data()) + i;
-        out->pixels.push_back(uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2]);
-    }
-    return true;
-}
-
 // The program's pixels as ImageMagick's: coverage in the top byte (255 minus the program's), colour
 // compared only where anything covers.
 std::vector<uint32_t> as_coverage(const std::vector<uint32_t>& p, bool transparency_on) {
@@ -852,8 +811,8 @@ TEST_F(PsdFiles, FilesImageMagickWritesOpenAsItReadsThem) {
         ASSERT_TRUE(image_tools::run(args)) << k.name;
         canvas* c = read_path(file);
         ASSERT_NE(c, nullptr) << k.name;
-        magick_layer composite;
-        ASSERT_TRUE(magick_picture(file, 0, &composite)) << k.name;
+        psdview::peer_picture composite;
+        ASSERT_TRUE(psdview::peer_read(file, 0, &composite)) << k.name;
         EXPECT_EQ(c->width, composite.w) << k.name;
         EXPECT_EQ(c->height, composite.h) << k.name;
         EXPECT_NEAR(c->resolution, k.resolution, 0.01f) << k.name;
@@ -876,8 +835,8 @@ TEST_F(PsdFiles, FilesImageMagickWritesOpenAsItReadsThem) {
         } else {
             ASSERT_EQ(int(layers.size()), k.layers) << k.name;
             for (int i = 0; i < k.layers; ++i) {
-                magick_layer m;
-                ASSERT_TRUE(magick_picture(file, i + 1, &m)) << k.name << " layer " << i;
+                psdview::peer_picture m;
+                ASSERT_TRUE(psdview::peer_read(file, i + 1, &m)) << k.name << " layer " << i;
                 picture* l = layers[size_t(i)];
                 EXPECT_EQ(l->bounds.left, m.x) << k.name << " layer " << i;
                 EXPECT_EQ(l->bounds.top, m.y) << k.name << " layer " << i;
@@ -1088,15 +1047,8 @@ int32_t import_plugin_entry(const char* selector, void* message) {
 // The embedded profile goes to the colour plug-in, which is prepared for the file's channels and then
 // converts each row; a plug-in that declines leaves the rows to the program's own conversion.
 TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
-    constexpr char kModule[] = "import test module";
-    ASSERT_TRUE(register_plugin_module(kModule, import_plugin_entry));
-    suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
-    ASSERT_NE(plugin, nullptr);
-    add_suite_plugin(plugin);
-    int16_t number = 1;
-    while (nth_suite_plugin(number) && nth_suite_plugin(number) != plugin)
-        ++number;
-    ASSERT_EQ(nth_suite_plugin(number), plugin);
+    const test_colour_plugin colour("import test module", import_plugin_entry);
+    const int16_t number = colour.number();
     document rgb;
     rgb.rows = 2;
     rgb.columns = 1;
@@ -1147,8 +1099,6 @@ TEST_F(PsdFiles, TheColourPlugInGetsTheProfileAndTheRows) {
     EXPECT_EQ(hex(layer_pixels(layers[0])),
               hex({0x00123456, 0x7F123456, 0xFF123456, 0x00123456, 0x00123456, 0x00123456}));
     dispose_picture(c);
-    dispose_suite_plugin(plugin);
-    unregister_plugin_module(kModule);
 }
 
 } // namespace
