@@ -52,7 +52,10 @@ bool prepare() {
     if (grain == nullptr) return false;
     for (int i = 0; i < 128 * 128; ++i)
         reinterpret_cast<uint8_t*>(*grain)[i] = uint8_t((i * 2654435761u) >> 24);
-    current_paper_grain = paper_grain_state{128, 128, 128, 0, 0, 0, 0, 0, grain};
+    paper_grain paper{};
+    paper.buffer = grain;
+    paper.width = paper.height = paper.stride = 128;
+    current_paper_grain = paper;
     kit_random_state = {12345, 1.0f / 2147483648.0f, 1};
     build_random_float_table(kRandomFloatCount);
     ready = true;

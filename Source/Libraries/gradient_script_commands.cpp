@@ -162,7 +162,7 @@ bool play_gradation(const std::string& library, const std::string& gradient, con
         if (!network_script_state.in_session) {
             unsigned char name[256] = {};
             to_pstring(gradient, name);
-            if (!ask_continue_missing_item(kMissingGradientKind, name, 0)) {
+            if (!ask_missing_library_item(kMissingGradientKind, name, 0)) {
                 playback_stopped = 1;
                 return false;
             }

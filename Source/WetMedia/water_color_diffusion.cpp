@@ -116,8 +116,8 @@ template <int R> void flow_pass(water_color_layer* layer) {
     const int window = 2 * r + 1;
     IPictureDatabase* suspended = slot_database(suspended_pigment_plane(layer));
     IPictureDatabase* water = slot_database(water_plane(layer));
-    const paper_grain_state& paper = current_paper_grain;
-    const bool has_grain = paper.texture != nullptr && paper.width > 0 && paper.height > 0;
+    const paper_grain& paper = current_paper_grain;
+    const bool has_grain = paper.buffer != nullptr && paper.width > 0 && paper.height > 0;
 
     // The candidates in evaluation order: their row and column offsets and wind weights.
     constexpr int count = R == 2 ? 16 : 8;
@@ -144,8 +144,8 @@ template <int R> void flow_pass(water_color_layer* layer) {
             std::memset(g, 0, size_t(n) * 4);
             return;
         }
-        const auto* line = reinterpret_cast<const uint8_t*>(*paper.texture) +
-                           wrap_grain(y + paper_offset[0], paper.height) * int32_t(paper.row_bytes);
+        const auto* line = reinterpret_cast<const uint8_t*>(*paper.buffer) +
+                           wrap_grain(y + paper_offset[0], paper.height) * int32_t(paper.stride);
         int32_t x = wrap_grain(c0 + paper_offset[1], paper.width);
         for (int32_t i = 0; i < n; ++i) {
             g[i] = line[x];
@@ -503,13 +503,13 @@ void dry_water_color_pass(water_color_layer* layer) {
     IPictureDatabase* deposited = slot_database(deposited_pigment_plane(layer));
     IPictureDatabase* suspended = slot_database(suspended_pigment_plane(layer));
     IPictureDatabase* water = slot_database(water_plane(layer));
-    const paper_grain_state& paper = current_paper_grain;
+    const paper_grain& paper = current_paper_grain;
     int32_t low_row = layer->height, low_column = layer->width, high_row = 0, high_column = 0;
     uint32_t* a = wet_row_buffers.row_a;
     uint32_t* b = wet_row_buffers.row_b;
     float* f = wet_row_buffers.float_row;
     int32_t* g = g_dry_grain.data();
-    const bool has_grain = paper.texture != nullptr && paper.width > 0 && paper.height > 0;
+    const bool has_grain = paper.buffer != nullptr && paper.width > 0 && paper.height > 0;
     for (int32_t v = wr.top; v < wr.bottom; ++v) {
         read_plane_row(water, v, wr.left, count, reinterpret_cast<uint32_t*>(f));
         bool any = false;
@@ -520,9 +520,9 @@ void dry_water_color_pass(water_color_layer* layer) {
         read_plane_row(suspended, v, wr.left, count, b);
         if (has_grain) {
             // The grain is read at the row and column less the paper's offset, wrapping.
-            const auto* line = reinterpret_cast<const uint8_t*>(*paper.texture) +
-                               wrap_grain(v - paper.offset_v, paper.height) * int32_t(paper.row_bytes);
-            int32_t x = wrap_grain(wr.left - paper.offset_h, paper.width);
+            const auto* line = reinterpret_cast<const uint8_t*>(*paper.buffer) +
+                               wrap_grain(v - paper.origin_row, paper.height) * int32_t(paper.stride);
+            int32_t x = wrap_grain(wr.left - paper.origin_column, paper.width);
             for (int32_t j = 0; j < count; ++j) {
                 g[j] = line[x];
                 if (++x == paper.width) x = 0;

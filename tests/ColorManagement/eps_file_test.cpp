@@ -269,7 +269,7 @@ TEST_F(EpsFile, MainFilePlatesAndPreviewShowThePicture) {
         SCOPED_TRACE(hex ? "hexadecimal" : "raw");
         eps_options.flags[eps_hex_data] = hex;
         ASSERT_EQ(write_eps_file(doc), 0);
-        EXPECT_FALSE(separation_tables_held()) << "the writer let go of the tables it loaded";
+        EXPECT_FALSE(separation_tables_loaded()) << "the writer let go of the tables it loaded";
         EXPECT_TRUE(strays().empty()) << strays().front();
         const std::string eps = read_file(main_path);
         ASSERT_GE(eps.size(), 32u);

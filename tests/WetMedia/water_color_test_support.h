@@ -64,7 +64,10 @@ class WaterColorDocument : public script_canvas_test {
         for (int32_t y = 0; y < kGrainSide; ++y)
             for (int32_t x = 0; x < kGrainSide; ++x)
                 reinterpret_cast<uint8_t*>(*grain_)[y * kGrainSide + x] = test_grain(y, x);
-        current_paper_grain = paper_grain_state{kGrainSide, kGrainSide, kGrainSide, 0, 0, 0, 0, 0, grain_};
+        paper_grain paper{};
+        paper.buffer = grain_;
+        paper.width = paper.height = paper.stride = kGrainSide;
+        current_paper_grain = paper;
         seed_random_table(12345);
     }
     void TearDown() override {
@@ -104,7 +107,7 @@ class WaterColorDocument : public script_canvas_test {
     }
     static constexpr int32_t kGrainSide = 64;
     Handle grain_ = nullptr;
-    paper_grain_state saved_paper_{};
+    paper_grain saved_paper_{};
     BrushVariant saved_variant_;
 };
 

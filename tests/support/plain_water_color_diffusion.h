@@ -30,10 +30,10 @@ inline int32_t wrap_into(int32_t v, int32_t n) {
 }
 
 inline int32_t grain(int32_t row, int32_t col) {
-    const paper_grain_state& p = current_paper_grain;
-    if (p.texture == nullptr || p.width <= 0 || p.height <= 0) return 0;
+    const paper_grain& p = current_paper_grain;
+    if (p.buffer == nullptr || p.width <= 0 || p.height <= 0) return 0;
     return reinterpret_cast<const uint8_t*>(
-        *p.texture)[wrap_into(row, p.height) * p.row_bytes + wrap_into(col, p.width)];
+        *p.buffer)[wrap_into(row, p.height) * p.stride + wrap_into(col, p.width)];
 }
 
 inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b) {
@@ -69,7 +69,7 @@ inline bool inside(const planes& p, int32_t v, int32_t h) {
 inline void dry_pass(planes& p, const water_color_settings& given) {
     if (p.dry) return;
     const water_color_settings s = held_drying_settings(given);
-    const paper_grain_state& paper = current_paper_grain;
+    const paper_grain& paper = current_paper_grain;
     int32_t low_row = p.height, low_col = p.width, high_row = 0, high_col = 0;
     for (int32_t v = p.wet_rect.top; v < p.wet_rect.bottom; ++v) {
         bool marked = false;
@@ -97,7 +97,7 @@ inline void dry_pass(planes& p, const water_color_settings& given) {
                 f = std::clamp(E / W, 0.0f, 1.0f);
                 if (f < 1)
                     f *= 1 + s.grain_soak_in *
-                                 (float(grain(v - paper.offset_v, h - paper.offset_h)) / 255.0f - 1);
+                                 (float(grain(v - paper.origin_row, h - paper.origin_column)) / 255.0f - 1);
             } else {
                 E = W;
                 f = 1;
