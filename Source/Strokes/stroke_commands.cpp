@@ -206,8 +206,10 @@ bool execute_stroke_start_token(const script_call& call) {
     playback_node* node = call.node();
     if (!node) return false;
     if (start_played_stroke(node)) return true;
-    // A refused stroke never began: nothing is left for a Stop or the end of recording to finish.
+    // A refused stroke never began: nothing is left for a Stop or the end of recording to finish, and no
+    // target it chose is kept for a later stray stroke end to paint.
     node->stroke_open = 0;
+    forget_stroke_target();
     return false;
 }
 
