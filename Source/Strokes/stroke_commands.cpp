@@ -253,8 +253,11 @@ bool stroke_end_command(int16_t mode, script_session* session, script_token* tok
 
 void finish_played_stroke(playback_node* node) {
     if (!node) return;
+    // Only a stroke this script began is finished: a stray stroke end has nothing of its own to end.
+    const bool open = node->stroke_open;
     node->stroke_open = 0;
-    if (!node->stroke_skip) stroke_finish();
+    if (open && !node->stroke_skip) stroke_finish();
+    forget_stroke_target();
     if (stroke_input.plugin_locked) {
         unlock_plugin(edit_target_picture());
         stroke_input.plugin_locked = 0;
