@@ -65,7 +65,8 @@ bool mirror_mask_rect(mask_channel* mask, const Rect& r, bool horizontal) {
     Rect shared{};
     if (!rect_intersect(r, on_canvas, &shared)) return true;
     const int16_t top = shared.top, bottom = shared.bottom, left = shared.left, right = shared.right;
-    const auto dh = int16_t(mask->bounds.left - on_canvas.left), dv = int16_t(mask->bounds.top - on_canvas.top);
+    const auto dh = int16_t(mask->bounds.left - on_canvas.left),
+               dv = int16_t(mask->bounds.top - on_canvas.top);
     const auto n = int16_t(right - left), h = int16_t(left + dh);
     std::vector<uint32_t> a, b;
     try {
@@ -95,13 +96,17 @@ bool mirror_mask_rect(mask_channel* mask, const Rect& r, bool horizontal) {
     return true;
 }
 
-// The shape axis of the flip in progress, 16.16.
+// The shape axis of the flip in progress, 16.16. Far from the origin the axis and the mirrored points
+// wrap, as the 16.16 coordinates do, in place of overflowing.
 Fixed g_shape_axis = 0;
+Fixed mirrored(Fixed at) {
+    return Fixed(int32_t(uint32_t(g_shape_axis) - uint32_t(at)));
+}
 void mirror_shape_point_h(FixedPoint* p) {
-    p->h = g_shape_axis - p->h;
+    p->h = mirrored(p->h);
 }
 void mirror_shape_point_v(FixedPoint* p) {
-    p->v = g_shape_axis - p->v;
+    p->v = mirrored(p->v);
 }
 
 bool flip_shapes(canvas* c, bool horizontal) {
@@ -109,7 +114,8 @@ bool flip_shapes(canvas* c, bool horizontal) {
     int16_t count = 0;
     picture* first = nullptr;
     if (!get_selected_layers_bounds(&b, &count, &first) || count == 0) return true;
-    g_shape_axis = horizontal ? Fixed(int32_t(b.left + b.right) * 65536) : Fixed(int32_t(b.top + b.bottom) * 65536);
+    const int32_t twice_middle = horizontal ? int32_t(b.left + b.right) : int32_t(b.top + b.bottom);
+    g_shape_axis = Fixed(int32_t(uint32_t(twice_middle) << 16));
     for (picture* layer : selected_layers_in(c, false)) {
         if (!is_shape_or_shape_group(layer)) continue;
         invalidate_layer_area(c, layer);
@@ -127,15 +133,16 @@ bool flip_pixel_layer(canvas* c, picture* layer, bool horizontal, bool whole_can
     }
     copy->selected = layer->selected;
     copy->flags = layer->flags;
-    const Rect in_layer{int16_t(layer->bounds.top - layer->origin_v), int16_t(layer->bounds.left - layer->origin_h),
-                        int16_t(layer->bounds.bottom - layer->origin_v),
-                        int16_t(layer->bounds.right - layer->origin_h)};
+    const Rect in_layer{
+        int16_t(layer->bounds.top - layer->origin_v), int16_t(layer->bounds.left - layer->origin_h),
+        int16_t(layer->bounds.bottom - layer->origin_v), int16_t(layer->bounds.right - layer->origin_h)};
     for (auto plane : {&picture::image_plane, &picture::extra_plane, &picture::aux_plane, &picture::wet_plane,
                        &picture::spare_plane}) {
         IPictureDatabase* from = slot_database(layer->*plane);
         IPictureDatabase* to = slot_database(copy->*plane);
         if (from == nullptr || to == nullptr) continue;
-        const Point to_offset{int16_t(layer->origin_v - copy->origin_v), int16_t(layer->origin_h - copy->origin_h)};
+        const Point to_offset{int16_t(layer->origin_v - copy->origin_v),
+                              int16_t(layer->origin_h - copy->origin_h)};
         if (!mirror_plane_rect(from, to, in_layer, to_offset, kWholeValue, horizontal)) {
             dispose_layer(copy);
             return false;
@@ -209,8 +216,9 @@ flip_outcome flip_area(canvas* c, const Rect& area, bool channel, bool horizonta
         report_error(message_out_of_memory);
         return flip_outcome::not_started;
     }
-    const bool done = channel ? (horizontal ? flip_channel_horizontal(c, &area) : flip_channel_vertical(c, &area))
-                              : (horizontal ? flip_picture_horizontal(c, &area) : flip_picture_vertical(c, &area));
+    const bool done =
+        channel ? (horizontal ? flip_channel_horizontal(c, &area) : flip_channel_vertical(c, &area))
+                : (horizontal ? flip_picture_horizontal(c, &area) : flip_picture_vertical(c, &area));
     if (!done) return flip_outcome::stopped;
     commit_undo_record();
     invalidate_canvas_rect(c, channel ? &whole : &area);
@@ -242,7 +250,8 @@ bool flip_op(bool horizontal, effect_run how) {
     // A layer to commit is asked about from the menu, committed unasked from a script.
     if (!channel && c->current_layer != nullptr && layer_needs_commit(c->current_layer) &&
         !is_shape_or_shape_group(c->current_layer) &&
-        !(how == effect_run::script ? commit_layers(c->current_layer) : confirm_commit_layer(c->current_layer)))
+        !(how == effect_run::script ? commit_layers(c->current_layer)
+                                    : confirm_commit_layer(c->current_layer)))
         return false;
     const operation_area_flags flags = compute_operation_area(c, false);
     if (!channel && c->current_layer == nullptr && !flags.is_rectangle) {
@@ -372,26 +381,26 @@ bool layer_needs_commit(const picture* layer) {
 }
 
 const effect_declaration flip_horizontal_effect{.guid = kGuidOrientationFlipHorizontal,
-                                         .catalogue_position = 233,
-                                         .named_command = 136,
-                                         .opcode = kFlipHorizontalCommand,
-                                         .opcode_flags = opcode_needs_document,
-                                         .script_name = "flip_horizontal",
-                                         .target = effect_target::document,
-                                         .last_effect = true,
-                                         .form = effect_engine_form::apply,
-                                         .apply = flip_horizontal_apply};
+                                                .catalogue_position = 233,
+                                                .named_command = 136,
+                                                .opcode = kFlipHorizontalCommand,
+                                                .opcode_flags = opcode_needs_document,
+                                                .script_name = "flip_horizontal",
+                                                .target = effect_target::document,
+                                                .last_effect = true,
+                                                .form = effect_engine_form::apply,
+                                                .apply = flip_horizontal_apply};
 
 const effect_declaration flip_vertical_effect{.guid = kGuidOrientationFlipVertical,
-                                       .catalogue_position = 234,
-                                       .named_command = 137,
-                                       .opcode = kFlipVerticalCommand,
-                                       .opcode_flags = opcode_needs_document,
-                                       .script_name = "flip_vertical",
-                                       .target = effect_target::document,
-                                       .last_effect = true,
-                                       .form = effect_engine_form::apply,
-                                       .apply = flip_vertical_apply};
+                                              .catalogue_position = 234,
+                                              .named_command = 137,
+                                              .opcode = kFlipVerticalCommand,
+                                              .opcode_flags = opcode_needs_document,
+                                              .script_name = "flip_vertical",
+                                              .target = effect_target::document,
+                                              .last_effect = true,
+                                              .form = effect_engine_form::apply,
+                                              .apply = flip_vertical_apply};
 
 bool flip_horizontal_op() {
     return run_effect(flip_horizontal_effect, effect_run::menu, nullptr);
@@ -479,7 +488,8 @@ bool flip_layer_vertical(picture* layer, uint8_t whole_canvas) {
 
 void mirror_frisket_list(list_node* head, const Rect* r, uint8_t horizontal) {
     if (head == nullptr || r == nullptr) return;
-    g_axis = horizontal ? Fixed(int32_t(r->left + r->right) * 32768) : Fixed(int32_t(r->top + r->bottom) * 32768);
+    g_axis =
+        horizontal ? Fixed(int32_t(r->left + r->right) * 32768) : Fixed(int32_t(r->top + r->bottom) * 32768);
     for_each_frisket_in_list(head, [&](frisket* path) {
         if (path->group) {
             const Fixed axis = g_axis;
@@ -497,7 +507,6 @@ void mirror_frisket(frisket* path, uint8_t horizontal) {
     mirror_points(path, horizontal != 0);
     for_each_frisket_child(path, [&](frisket* child) { mirror_frisket(child, horizontal); });
 }
-
 
 namespace {
 

@@ -24,11 +24,7 @@ void record_stroke_end() {
 }
 
 void clear_stroke_target() {
-    stroke_driver.channel = nullptr;
-    stroke_driver.document = nullptr;
-    stroke_driver.target = nullptr;
-    stroke_layer = nullptr;
-    stroke_target_record = nullptr;
+    forget_stroke_target();
 }
 
 void restore_clone_source(canvas* saved) {

@@ -44,13 +44,20 @@ void copy_plane_rows(picture* from, const picture_database& source, picture* to,
     IPictureDatabase* s = slot_database(source);
     IPictureDatabase* t = slot_database(target);
     if (s == nullptr || t == nullptr) return;
+    // Only what lies inside both pictures is copied: bounds near the 16-bit limits can reach past a
+    // picture's own pixels, and the tile library trusts the places it is given.
     const Rect& b = from->bounds;
-    const int16_t width = static_cast<int16_t>(b.right - b.left);
-    for (int16_t v = b.top; v < b.bottom; ++v) {
-        s->pb_get(static_cast<short>(v - from->origin_v), static_cast<short>(b.left - from->origin_h), width,
-                  row);
-        t->pb_put(static_cast<short>(v - to->origin_v), static_cast<short>(b.left - to->origin_h), width,
-                  row);
+    const int from_h = b.left - from->origin_h, to_h = b.left - to->origin_h;
+    const int first = std::max({0, -from_h, -to_h});
+    const int end = std::min({b.right - b.left, from->width - from_h, to->width - to_h});
+    if (end <= first) return;
+    for (int v = b.top; v < b.bottom; ++v) {
+        const int from_v = v - from->origin_v, to_v = v - to->origin_v;
+        if (from_v < 0 || from_v >= from->height || to_v < 0 || to_v >= to->height) continue;
+        s->pb_get(static_cast<short>(from_v), static_cast<short>(from_h + first),
+                  static_cast<short>(end - first), row + first);
+        t->pb_put(static_cast<short>(to_v), static_cast<short>(to_h + first), static_cast<short>(end - first),
+                  row + first);
     }
 }
 
@@ -88,7 +95,8 @@ bool copy_children(picture* from, picture* to, const Rect* target_rect) {
 void share_transform(const picture* layer, picture* copy) {
     const pyramid_procs& procs = installed_pyramid_procs();
     // A pyramid that cannot be shared stays with its layer alone: the copy is then plain.
-    if (layer->transform_mode == 2 && (procs.retain == nullptr || layer->transform_pyramid == nullptr)) return;
+    if (layer->transform_mode == 2 && (procs.retain == nullptr || layer->transform_pyramid == nullptr))
+        return;
     copy->transform_mode = layer->transform_mode;
     copy->retain_mask = layer->retain_mask;
     std::memcpy(copy->transform, layer->transform, sizeof copy->transform);
@@ -124,8 +132,8 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
         return nullptr;
     }
     // A copy that goes on transforming needs the margins a transformed layer renders into.
-    const bool transformed = !working_copy && into == nullptr && current_canvas != nullptr &&
-                             has_pending_transform(layer);
+    const bool transformed =
+        !working_copy && into == nullptr && current_canvas != nullptr && has_pending_transform(layer);
     if (working_copy || (transformed && target_rect == nullptr))
         copy = create_layer_picture_into(record, current_canvas, b, fill);
     else if (target_rect != nullptr)

@@ -266,15 +266,18 @@ void offset_layer_tree(picture* layer, int16_t dx, int16_t dy) {
     layer->bounds.top = static_cast<int16_t>(layer->bounds.top + dy);
     layer->bounds.bottom = static_cast<int16_t>(layer->bounds.bottom + dy);
     // A transformed layer's preview moves with the place its transform puts the source, so that the next
-    // rendering draws it where it now lies.
+    // rendering draws it where it now lies. Like the origins, a place moved past the 16.16 range wraps.
     if (has_pending_transform(layer)) {
-        layer->transform[picture_transform_dest_x] += int32_t(uint32_t(int32_t{dx}) << 16);
-        layer->transform[picture_transform_dest_y] += int32_t(uint32_t(int32_t{dy}) << 16);
+        int32_t& x = layer->transform[picture_transform_dest_x];
+        int32_t& y = layer->transform[picture_transform_dest_y];
+        x = int32_t(uint32_t(x) + (uint32_t(int32_t{dx}) << 16));
+        y = int32_t(uint32_t(y) + (uint32_t(int32_t{dy}) << 16));
     }
     // A text layer is drawn from its placement, whose bounds then become the layer's (an empty text keeps
     // the moved ones).
     if (layer->kind == picture_kind_text && as_text(static_cast<layer_header*>(layer))->block != nullptr)
-        set_text_origin(as_text(static_cast<layer_header*>(layer)), int32_t{dx} * 0x10000, int32_t{dy} * 0x10000);
+        set_text_origin(as_text(static_cast<layer_header*>(layer)), int32_t{dx} * 0x10000,
+                        int32_t{dy} * 0x10000);
     if (is_pixel_layer_kind(layer->kind)) realign_layer_to_canvas(layer);
     if (descends(layer)) for_each_child(layer, [&](picture* l) { offset_layer_tree(l, dx, dy); });
 }

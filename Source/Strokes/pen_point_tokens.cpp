@@ -252,7 +252,8 @@ bool handle_packed_run(run_action action, script_session* session, const script_
         if (flags & packed_wheel) pt.wheel = expression_value(get_be16(rec)), rec += 2;
 
         if (action == run_action::print) print_pen_point(&pt);
-        if (action != run_action::execute) continue;
+        // Points outside a stroke the script began belong to none.
+        if (action != run_action::execute || !node || !node->stroke_open) continue;
         BrushSavePnt q = pt;
         if (node->map_to_selection) map_playback_point(node, &q);
         add_target_origin(&q);
@@ -436,7 +437,7 @@ bool packed_points9_command(int16_t mode, script_session* session, script_token*
 }
 
 bool play_pen_point(playback_node* node, BrushSavePnt* p) {
-    if (!node || node->stroke_skip) return true;
+    if (!node || node->stroke_skip || !node->stroke_open) return true;
     if (node->map_to_selection) map_playback_point(node, p);
     add_target_origin(p);
     if (node->stroke_first_pending) {

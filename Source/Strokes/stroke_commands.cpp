@@ -209,8 +209,10 @@ bool execute_stroke_start_token(const script_call& call) {
     playback_node* node = call.node();
     if (!node) return false;
     if (start_played_stroke(node)) return true;
-    // A refused stroke never began: nothing is left for a Stop or the end of recording to finish.
+    // A refused stroke never began: nothing is left for a Stop or the end of recording to finish, and no
+    // target it chose is kept for a later stray stroke end to paint.
     node->stroke_open = 0;
+    forget_stroke_target();
     return false;
 }
 
@@ -254,8 +256,11 @@ bool stroke_end_command(int16_t mode, script_session* session, script_token* tok
 
 void finish_played_stroke(playback_node* node) {
     if (!node) return;
+    // Only a stroke this script began is finished: a stray stroke end has nothing of its own to end.
+    const bool open = node->stroke_open;
     node->stroke_open = 0;
-    if (!node->stroke_skip) stroke_finish();
+    if (open && !node->stroke_skip) stroke_finish();
+    forget_stroke_target();
     if (stroke_input.plugin_locked) {
         unlock_plugin(edit_target_picture());
         stroke_input.plugin_locked = 0;

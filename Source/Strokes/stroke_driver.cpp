@@ -376,6 +376,11 @@ void stroke_add_point(BrushSavePnt* p) {
 }
 
 void stroke_finish() {
+    // However it ends, the stroke leaves no target behind: the next one chooses its own, and a stray stroke
+    // end or pen point of a played script, after this stroke's layer has gone, finds none.
+    struct target_forgetter {
+        ~target_forgetter() { forget_stroke_target(); }
+    } forget_target;
     if (g_stroke_refused) {
         g_stroke_refused = false;
         return;

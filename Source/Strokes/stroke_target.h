@@ -50,3 +50,7 @@ extern picture* stroke_target_record; // the layer or document chosen; target is
                                       // a group, shape or text layer's mask is painted
 extern uint32_t stroke_loaded_colour; // the colour handed to well_init at the stroke's start
 extern uint8_t stroke_started;        // set at a stroke's first point, cleared at its end
+
+// The driver lets go of its channel, document and target and of the layer records beside them: an ended
+// stroke holds no picture, which a layer deleted or an undo step freed later would leave dangling.
+void forget_stroke_target();

@@ -69,7 +69,8 @@ std::vector<T> mirrored(const std::vector<T>& v, int width, bool horizontal, T k
     const int height = width > 0 ? int(v.size()) / width : 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const T from = horizontal ? v[size_t(y * width + width - 1 - x)] : v[size_t((height - 1 - y) * width + x)];
+            const T from =
+                horizontal ? v[size_t(y * width + width - 1 - x)] : v[size_t((height - 1 - y) * width + x)];
             const T here = v[size_t(y * width + x)];
             out[size_t(y * width + x)] = T((from & T(~keep)) | (here & keep));
         }
@@ -99,11 +100,13 @@ document_state::reading mirror_of(const document_state::reading& r, bool horizon
 
 // Within r of rows of width values only: each row's part reversed, or the rows of r in reverse order.
 template <class T>
-std::vector<T> mirrored_in(const std::vector<T>& v, int width, const Rect& r, bool horizontal, T keep = T(0)) {
+std::vector<T> mirrored_in(const std::vector<T>& v, int width, const Rect& r, bool horizontal,
+                           T keep = T(0)) {
     std::vector<T> out = v;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
-            const int fx = horizontal ? r.left + r.right - 1 - x : x, fy = horizontal ? y : r.top + r.bottom - 1 - y;
+            const int fx = horizontal ? r.left + r.right - 1 - x : x,
+                      fy = horizontal ? y : r.top + r.bottom - 1 - y;
             const T here = v[size_t(y * width + x)];
             out[size_t(y * width + x)] = T((v[size_t(fy * width + fx)] & T(~keep)) | (here & keep));
         }
@@ -132,9 +135,11 @@ class CanvasFlips : public ::testing::Test {
     // A painted canvas with a rectangle selected, a stored mask, and a painted layer with a layer mask.
     void build() {
         mask_channel* m = nullptr;
-        ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(kHeight, kWidth, canvas_colour, kSelected, doc_, m));
+        ASSERT_NO_FATAL_FAILURE(
+            painted_document::build_canvas(kHeight, kWidth, canvas_colour, kSelected, doc_, m));
         put_values(m, kHeight, kWidth, 0);
-        const int16_t h = int16_t(kLayerRect.bottom - kLayerRect.top), w = int16_t(kLayerRect.right - kLayerRect.left);
+        const int16_t h = int16_t(kLayerRect.bottom - kLayerRect.top),
+                      w = int16_t(kLayerRect.right - kLayerRect.left);
         picture* layer = nullptr;
         ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, kLayerRect, layer_colour, layer));
         ASSERT_TRUE(new_layer_mask(layer, kLayerRect, 255));
@@ -200,7 +205,6 @@ TEST_F(CanvasFlips, TheTurnByHalfIsBothFlipsInOneStep) {
     EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
 }
 
-
 // Memory running out at any allocation of a flip either leaves the document as it was with no step, or
 // gives the whole mirror that undo takes back exactly: a mask is never mirrored without its copy kept.
 TEST_F(CanvasFlips, MemoryRunningOutPartWayLeavesTheDocumentOrAnUndoableMirror) {
@@ -254,7 +258,8 @@ TEST_F(CanvasFlips, FlipHorizontalAndVerticalMirrorWhatTheUserWorksOn) {
         ASSERT_NO_FATAL_FAILURE(build());
         if (r.on != current_layer) set_current_layer(doc_, nullptr);
         if (r.on == current_mask) {
-            channel_entry* entry = find_channel_entry_of_mask(reinterpret_cast<mask_channel*>(doc_->masks.next));
+            channel_entry* entry =
+                find_channel_entry_of_mask(reinterpret_cast<mask_channel*>(doc_->masks.next));
             ASSERT_NE(entry, nullptr);
             set_current_channel(doc_, entry);
         }
@@ -269,8 +274,8 @@ TEST_F(CanvasFlips, FlipHorizontalAndVerticalMirrorWhatTheUserWorksOn) {
         ASSERT_EQ(before.layers.size(), 1u);
         document_state::reading expected = before;
         if (r.on == canvas_area) {
-            expected.canvas_pixels = mirrored_in<uint32_t>(before.canvas_pixels, kWidth, kSelected, r.horizontal,
-                                                           0xFF000000u);
+            expected.canvas_pixels =
+                mirrored_in<uint32_t>(before.canvas_pixels, kWidth, kSelected, r.horizontal, 0xFF000000u);
             for (auto& m : expected.masks)
                 m = mirrored<uint8_t>(m, kWidth, r.horizontal);
         } else if (r.on == current_layer) {
@@ -287,7 +292,8 @@ TEST_F(CanvasFlips, FlipHorizontalAndVerticalMirrorWhatTheUserWorksOn) {
         EXPECT_EQ(undo_step_count(doc_), 1u);
         if (r.on == current_layer) {
             EXPECT_NE(doc_->current_layer, nullptr);
-            EXPECT_EQ(doc_->current_layer, as_picture(as_layer(doc_->children.next))) << "the copy is current";
+            EXPECT_EQ(doc_->current_layer, as_picture(as_layer(doc_->children.next)))
+                << "the copy is current";
         }
 
         ASSERT_TRUE(perform_undo(false));
@@ -330,6 +336,33 @@ TEST_F(CanvasFlips, FlipHorizontalRunningOutOfMemoryLeavesTheDocumentOrAnUndoabl
     }
 }
 
+// A shape far from the origin, whose axis lies past the 16.16 range, mirrors with the coordinates wrapping.
+TEST_F(CanvasFlips, AFarShapeMirrorsWithItsCoordinatesWrapping) {
+    ASSERT_NO_FATAL_FAILURE(build());
+    set_current_layer(doc_, nullptr);
+    ASSERT_TRUE(make_shape(101, Rect{2, 20000, 9, 20011}, 0));
+    picture* far = doc_->current_layer;
+    ASSERT_NE(far, nullptr);
+    for (list_node* n = doc_->children.next; n != &doc_->children; n = n->next)
+        as_picture(as_layer(n))->selected = 0;
+    far->selected = 1;
+    discard_undo_lists(doc_);
+    Rect b{};
+    int16_t count = 0;
+    picture* top = nullptr;
+    ASSERT_TRUE(get_selected_layers_bounds(&b, &count, &top));
+    ASSERT_GT(int32_t(b.left) + b.right, 32767);
+    const uint32_t axis = uint32_t(int32_t(b.left) + b.right) << 16;
+    const auto* shape = reinterpret_cast<const shape_layer*>(static_cast<layer_header*>(far));
+    std::vector<Fixed> was;
+    for (int32_t i = 0; i < shape->point_count; ++i)
+        was.push_back(shape_points(shape)[i].anchor.h);
+    ASSERT_FALSE(was.empty());
+    ASSERT_TRUE(flip_horizontal_op());
+    for (int32_t i = 0; i < shape->point_count; ++i)
+        EXPECT_EQ(shape_points(shape)[i].anchor.h, Fixed(int32_t(axis - uint32_t(was[size_t(i)])))) << i;
+}
+
 // Selected shape layers mirror about the middle of all the selected layers' bounds, not each about its
 // own; undo puts every point back.
 TEST_F(CanvasFlips, ShapesMirrorAboutTheSelectedLayersBounds) {
@@ -351,7 +384,8 @@ TEST_F(CanvasFlips, ShapesMirrorAboutTheSelectedLayersBounds) {
         int16_t count = 0;
         picture* top = nullptr;
         ASSERT_TRUE(get_selected_layers_bounds(&b, &count, &top));
-        const Fixed axis = horizontal ? Fixed(int32_t(b.left + b.right) * 65536) : Fixed(int32_t(b.top + b.bottom) * 65536);
+        const Fixed axis =
+            horizontal ? Fixed(int32_t(b.left + b.right) * 65536) : Fixed(int32_t(b.top + b.bottom) * 65536);
         auto points_of = [](picture* p) {
             const auto* shape = reinterpret_cast<const shape_layer*>(static_cast<layer_header*>(p));
             std::vector<FixedPoint> out;

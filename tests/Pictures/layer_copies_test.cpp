@@ -205,6 +205,20 @@ TEST_F(Copies, RefusalsGiveNull) {
     dispose_layer(source);
 }
 
+// Bounds that reach past the layer's own pixels (as far-moved coordinates can leave them) copy what the
+// layer holds and read nothing beyond it.
+TEST_F(Copies, BoundsPastTheLayersPixelsCopyOnlyWhatItHolds) {
+    picture* source = pattern_layer(picture_kind_pixel, nullptr, 41);
+    source->bounds = Rect{-200, 15, 40, 400};
+    picture* copy = duplicate_layer(source, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(same_rect(copy->bounds, source->bounds));
+    for (const auto& [h, v] : {std::pair{15, 10}, std::pair{61, 39}, std::pair{30, 7}})
+        EXPECT_EQ(at(copy, copy->image_plane, h, v), at(source, source->image_plane, h, v)) << h << "," << v;
+    dispose_layer(copy);
+    dispose_layer(source);
+}
+
 // A shape layer, alone or in a group, is copied where it lies with its own points, the clipboard's copy
 // too; it cannot be moved into a target rectangle.
 TEST_F(Copies, AShapeIsCopiedWhereItLiesButNotIntoARectangle) {

@@ -203,6 +203,18 @@ TEST_F(LayerTree, OffsetMovesTheWholeSubtree) {
     EXPECT_EQ(A->origin_h, 0);
 }
 
+TEST_F(LayerTree, AFarTransformedLayerMovedFarWrapsItsDestination) {
+    P->tile_aligned = 1;
+    P->transform_mode = 1;
+    P->transform[picture_transform_dest_x] = 30496 << 16;
+    P->transform[picture_transform_dest_y] = -30496 * 65536;
+    offset_layer_tree(P, 30496, -30496);
+    EXPECT_EQ(P->transform[picture_transform_dest_x], int32_t(uint32_t(30496 << 16) * 2));
+    EXPECT_EQ(P->transform[picture_transform_dest_y], int32_t(uint32_t(-30496 * 65536) * 2));
+    P->tile_aligned = 0;
+    P->transform_mode = 0;
+}
+
 TEST_F(LayerTree, CurrentLayerOnTheCurrentCanvas) {
     current_canvas = c;
     set_current_layer(c, B);

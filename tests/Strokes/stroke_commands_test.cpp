@@ -1,6 +1,6 @@
 // The stroke_start and stroke_end commands: the checks of a played brush click and what each refusal
-// leaves, a clone stroke without a source skipped while the script goes on, and the compiled form of a
-// stroke.
+// leaves, a clone stroke without a source skipped while the script goes on, the compiled form of a
+// stroke, and stray stroke tokens played after the last stroke's layer has gone.
 #include <string>
 
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -12,6 +12,7 @@
 #include "Pictures/layer_tree.h"
 #include "Platform/Win32/win32.h"
 #include "Scripts/playback_state.h"
+#include "Scripts/script_player.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_token.h"
 #include "Selections/channel_entry.h"
@@ -180,6 +181,42 @@ TEST_F(StrokeCommandsTest, CompiledStrokeEndsWithItsLastBatch) {
     EXPECT_EQ(bytes[tokens[2].offset + 9], 5);
     EXPECT_EQ(tokens[3].opcode, opcode_stroke_end);
     EXPECT_EQ(lib.print(lib.store(bytes)).substr(0, 13), "stroke_start\n");
+}
+
+TEST_F(StrokeCommandsTest, StrayStrokeTokensAfterTheLayerHasGoneFindNoTarget) {
+    script_file lib;
+    document doc(make_document(40, 40));
+    picture* layer = add_layer(doc.c, 20, 20, 10, 10);
+    doc.c->current_layer = layer;
+    bool ok = false;
+    const Bytes stroke = lib.compile("stroke_start\n"
+                                     "pnt x 5 y 5 time 0\n"
+                                     "pnt x 12 y 8 time 2\n"
+                                     "stroke_end\n",
+                                     &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(play_script_now(lib.store(stroke), chain_kind_script));
+    EXPECT_LT(pixel(layer, 5, 5) >> 24, 0xFFu) << "the played stroke paints the layer";
+    EXPECT_EQ(stroke_driver.target, nullptr);
+    EXPECT_EQ(stroke_driver.document, nullptr);
+
+    // The layer goes, as when the undo step that took it from the tree is recycled; the document paints
+    // itself again.
+    list_remove(as_node(static_cast<layer_header*>(layer)));
+    dispose_layer(layer);
+    doc.c->current_layer = nullptr;
+    const std::vector<uint32_t> untouched = read_plane(doc.c);
+
+    // Damaged scripts: two stroke ends alone, then the stroke's points and its end without its start.
+    const Bytes end(stroke.end() - kScriptTokenHeaderSize, stroke.end());
+    Bytes ends = end;
+    ends.insert(ends.end(), end.begin(), end.end());
+    const Bytes points(stroke.begin() + kScriptTokenHeaderSize, stroke.end());
+    for (const Bytes& stray : {ends, points}) {
+        play_script_now(lib.store(stray), chain_kind_script);
+        EXPECT_EQ(read_plane(doc.c), untouched);
+        EXPECT_EQ(stroke_driver.target, nullptr);
+    }
 }
 
 } // namespace
