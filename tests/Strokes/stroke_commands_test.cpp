@@ -14,6 +14,7 @@
 #include "Scripts/playback_state.h"
 #include "Scripts/script_player.h"
 #include "Scripts/script_registry.h"
+#include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Selections/channel_entry.h"
 #include "Strokes/pen_point_tokens.h"
