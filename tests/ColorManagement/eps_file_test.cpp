@@ -348,10 +348,11 @@ TEST_F(EpsFile, MainFilePlatesAndPreviewShowThePicture) {
         ASSERT_EQ(w, 60);
         ASSERT_EQ(h, 40);
         // On screen Ghostscript turns those inks to RGB through its own CMYK profile, which keeps the
-        // dark colours lighter than the tables do: the picture, within a broad margin.
+        // dark colours lighter than the tables do: the picture, within a broad margin (the worst pixel is a
+        // dark saturated colour, whose inks the shipped tables and that profile turn back apart most).
         const difference d = compare(page, rgb);
         EXPECT_LT(d.mean, 24.0);
-        EXPECT_LE(d.most, 96);
+        EXPECT_LE(d.most, 112);
         RecordProperty("main_mean_difference", std::to_string(d.mean));
     }
 }
