@@ -221,17 +221,21 @@ extern "C" __attribute__((visibility("default"))) int32_t PluginMain(const char*
     if (is(selector, "AI Reload Plug-in") || is(selector, "AI Lock Plug-in") ||
         is(selector, "AI Unlock Plug-in"))
         return start_up() ? 0 : kNoProfile;
+    const bool availability = is(selector, "Hexachrome Conversion Availability") ||
+                              is(selector, "Sepatations Hexachrome Conversion Availability") ||
+                              is(selector, "CMYK Conversion Availability") ||
+                              is(selector, "RGB Conversion Availability") ||
+                              is(selector, "Sepatations CMYK Conversion Availability");
     if (!start_up()) {
-        // Without the press profile nothing is offered, and pixels are left as they are.
-        return 0;
+        // Without the press profile nothing is offered, and any work asked of it is refused, so that the
+        // host keeps its pixels.
+        return availability ? 0 : kNoProfile;
     }
     // No six-ink profile: Hexachrome is not offered.
     if (is(selector, "Hexachrome Conversion Availability") ||
         is(selector, "Sepatations Hexachrome Conversion Availability"))
         return 0;
-    if (is(selector, "CMYK Conversion Availability") || is(selector, "RGB Conversion Availability") ||
-        is(selector, "Sepatations CMYK Conversion Availability"))
-        return 1;
+    if (availability) return 1;
     auto* pixels = static_cast<pixel_block*>(message);
     if (is(selector, "RGB to CMYK pixel conversion")) {
         if (pixels) run(g_state.to_cmyk, pixels->source, pixels->destination, pixels->count, false);
@@ -275,5 +279,7 @@ extern "C" __attribute__((visibility("default"))) int32_t PluginMain(const char*
     if (is(selector, "Get Export Profile")) return write_export_profile(static_cast<export_block*>(message));
     if (is(selector, "Set Import Profile")) return set_import_profile(static_cast<import_block*>(message));
     if (is(selector, "Prepare IE Transforms")) return prepare_import(static_cast<prepare_block*>(message));
-    return 0;
+    // A selector this plug-in does not answer (the acquired image's colour correction among them) is
+    // refused: an answer of 0 would tell the host that its pixels were converted.
+    return kBadParameter;
 }

@@ -43,13 +43,16 @@ const std::array<uint16_t, kTableSteps + 1>& angle_table() {
     return table;
 }
 
+// The ramp of the current gradient; without one, the gradient of the current colours becomes current.
+void build_current_ramp() {
+    if (current_gradient.record.empty()) load_default_gradient();
+    build_gradient_ramp();
+}
+
 // Starts the prepared values of the current type over a rectangle; without a current gradient, the fill
 // takes the gradient of the current colours.
 void begin(const Rect& rect) {
-    if (current_gradient.record.empty()) {
-        load_default_gradient();
-        build_gradient_ramp();
-    }
+    if (current_gradient.record.empty()) build_current_ramp();
     prepared_fill f;
     const int16_t type = current_gradient.type;
     f.type = type < linear || type > spiral ? linear : type;
@@ -219,7 +222,7 @@ void gradient_row(uint32_t* out, int32_t x, int32_t y, int32_t count) {
 
 void draw_gradient_strip(uint32_t* pixels, int32_t width, int32_t height) {
     if (!pixels || width <= 0 || height <= 0) return;
-    build_gradient_ramp();
+    build_current_ramp();
     if (!current_gradient.ramp_built) return;
     for (int32_t j = 0; j < width; ++j) {
         const uint32_t c = current_gradient.ramp[size_t(int64_t(j) * kGradientRampOne / width)];

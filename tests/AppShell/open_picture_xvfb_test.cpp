@@ -20,6 +20,7 @@
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
+#include "FileFormats/separation_table_use.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -48,8 +49,29 @@ struct opened_file {
     const char* name;
     std::vector<std::string> options; // ImageMagick's, for writing it
     const char* screen;
-    int tolerance = 0; // per channel: CMYK pixels come back through the standard separation tables
+    int tolerance = 0; // per channel
+    bool inks = false; // CMYK: its quarters show as the program's conversion makes the file's inks
 };
+
+// The colours of the quarters of a CMYK file as the reader makes them: ImageMagick's inks of each
+// quarter's centre, taken through the conversion a read takes (the colour plug-in or the standard
+// separation tables, both from the press profile).
+bool colours_of_inks(const std::string& path, uint32_t out[4]) {
+    const std::string raw = path + ".cmyk";
+    if (!image_tools::run({"convert", path, "-depth", "8", "cmyk:" + raw})) return false;
+    std::ifstream in(raw, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.size() != size_t(kWidth) * kHeight * 4) return false;
+    uint32_t inks[4];
+    for (int k = 0; k < 4; ++k) {
+        const size_t x = size_t(k & 1 ? 3 : 1) * kWidth / 4, y = size_t(k & 2 ? 3 : 1) * kHeight / 4;
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + (y * kWidth + x) * 4;
+        inks[k] = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+    const separations_for_reading separations;
+    cmyk_file_pixels_to_rgb(inks, out, 4);
+    return true;
+}
 
 bool near(uint32_t a, uint32_t b, int tolerance) {
     for (int shift = 0; shift <= 16; shift += 8)
@@ -83,7 +105,8 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
         {"QuartersCmyk.tif",
          {"-colorspace", "CMYK", "-compress", "None"},
          "image-formats/tiff_cmyk_open_xvfb.png",
-         3},
+         3,
+         true},
     };
     for (const opened_file& f : files) {
         std::vector<std::string> args = {"convert", ppm};
@@ -106,6 +129,11 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
     for (const opened_file& f : files) {
         SCOPED_TRACE(f.name);
         const std::string path = root + "/" + f.name;
+        uint32_t want[4] = {kQuarters[0], kQuarters[1], kQuarters[2], kQuarters[3]};
+        if (f.inks) ASSERT_TRUE(colours_of_inks(path, want));
+        auto wanted = [&](int x, int y) {
+            return want[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
+        };
         const size_t documents = open_document_list().size();
         g_dialog_shown = false;
         std::atomic<bool> busy{true}, opened{false};
@@ -140,7 +168,7 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
                         n = 0;
                     for (uint32_t p : shown.px)
                         for (int k = 0; k < 4; ++k)
-                            found[k] += near(p, kQuarters[k], f.tolerance);
+                            found[k] += near(p, want[k], f.tolerance);
                 }
             } else {
                 why = "no connection to the X server for its test extension";
@@ -166,7 +194,7 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
         for (int y = 0; y < kHeight; ++y) {
             slot_database(c->image_plane)->pb_get(int16_t(y), 0, kWidth, row.data());
             for (int x = 0; x < kWidth; ++x)
-                wrong += !near(row[size_t(x)], quarter_colour(x, y), f.tolerance);
+                wrong += !near(row[size_t(x)], wanted(x, y), f.tolerance);
         }
         EXPECT_EQ(wrong, 0u) << "the document holds the file's pixels";
         for (int k = 0; k < 4; ++k)

@@ -35,7 +35,6 @@ struct named_widget : palette_obj {
     }
 };
 
-
 // The owners' procedures registered, as start-up registers them.
 class ElementBinders : public ::testing::Test {
   protected:
@@ -265,9 +264,11 @@ TEST_F(ElementDrawTest, SwatchesFillTheirAreaAndTheLinearGradIsARamp) {
     };
     EXPECT_EQ(at(20, 20), 0xFFFFFFu);
     EXPECT_EQ(at(70, 20), 0x000000u);
-    EXPECT_EQ(at(120, 20), 0x000000u) << "the ramp starts at the current colour";
-    EXPECT_EQ(at(220, 20), 0xFFFFFFu) << "and ends at the background colour";
-    EXPECT_EQ(at(170, 20), 0x7F7F7Fu) << "half way: 255 x 50 / 100";
+    // Without a chosen gradient the strip is the gradient of the current colours, from the background
+    // colour at 0 to the current colour at 1; column j of the 101 takes ramp entry j x 4096 / 101.
+    EXPECT_EQ(at(120, 20), 0xFFFFFFu) << "the ramp starts at the background colour";
+    EXPECT_EQ(at(220, 20), 0x030303u) << "and runs to the current colour: entry 4055 of 4096";
+    EXPECT_EQ(at(170, 20), 0x818181u) << "half way: entry 2027, 255 x (1 - 2027 / 4096)";
     EXPECT_FALSE(dialog_input::write_window_png(window, "element_swatches.png").empty());
     set_primary_and_secondary_colors(primary, secondary);
 }

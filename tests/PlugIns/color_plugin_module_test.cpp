@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ColorManagement/color_plugin_choice.h"
+#include "FileFormats/acquired_image.h"
 #include "Platform/PlugInHost/plugin_modules.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "PlugIns/output_preview_plugin.h"
@@ -159,6 +160,15 @@ TEST_F(ColorPlugInModule, ItIsSuitePlugInOneAndStaysLoaded) {
 }
 
 // Its pixel conversions are Little CMS's 8-bit conversions with the press profile, byte for byte.
+// What it does not do it refuses, so that the host keeps its pixels: an acquired image's colour correction
+// answered with 0 would have the host take the untouched, empty rows.
+TEST_F(ColorPlugInModule, ItRefusesTheSelectorsItDoesNotAnswer) {
+    acquired_transform_message message{};
+    EXPECT_NE(send_plugin_selector(plugin_, kSelectorPrepareAcquiredTransform, &message), 0);
+    EXPECT_NE(send_plugin_selector(plugin_, kSelectorColourCorrectAcquired, &message), 0);
+    EXPECT_NE(send_plugin_selector(plugin_, "No Such Selector", nullptr), 0);
+}
+
 TEST_F(ColorPlugInModule, ItsConversionsAreLittleCmsWithThePressProfile) {
     const std::vector<uint32_t> rgb = random_pixels(4096, 7);
     cmsHTRANSFORM to_cmyk = cmsCreateTransform(srgb_, TYPE_BGRA_8, press_, TYPE_KYMC_8, INTENT_PERCEPTUAL, 0);

@@ -47,7 +47,7 @@ TEST(LeastScriptCommands, ARowAlreadyHeldIsLeftAlone) {
     const int boxes = layer_alerts_shown(nullptr);
     const int32_t names = script_name_count();
     for (script_command_handler handler :
-         {script_opcode_entry_of(292)->handler, script_opcode_entry_of(125)->handler,
+         {script_opcode_entry_of(292)->handler, script_opcode_entry_of(289)->handler,
           script_value_entry_of(165)->handler})
         EXPECT_TRUE(handler(script_mode_register, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(layer_alerts_shown(nullptr), boxes);
