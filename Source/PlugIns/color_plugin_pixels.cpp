@@ -19,7 +19,7 @@ bool send_color_plugin_pixels(int16_t plugin, const char* selector, const void* 
     message.source = source;
     message.destination = destination;
     message.count = count;
-    return send_plugin_selector(record, selector, &message) != kPluginCannotLoad;
+    return send_plugin_selector(record, selector, &message) == 0;
 }
 
 bool send_color_plugin_transform(int16_t plugin, const char* selector, const void* source,
@@ -31,5 +31,5 @@ bool send_color_plugin_transform(int16_t plugin, const char* selector, const voi
     message.count = count;
     message.source = {source, source_channels, count * 4, 4, {0, 0}};
     message.destination = {destination, destination_channels, count * 4, 4, {0, 0}};
-    return send_plugin_selector(record, selector, &message) != kPluginCannotLoad;
+    return send_plugin_selector(record, selector, &message) == 0;
 }

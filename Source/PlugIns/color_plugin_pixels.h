@@ -38,7 +38,8 @@ int16_t colour_plugin_of_host();
 // The plug-in's answer to a selector sent without a block; 0 when there is no such plug-in or its module
 // cannot be loaded.
 int32_t query_suite_color_plugin(int16_t plugin, const char* selector);
-// Sends a pixel block; false only when there is no such plug-in or its module cannot be loaded.
+// Sends a pixel block; true only when the plug-in answers it done (0): false without such a plug-in, when
+// its module cannot be loaded or when it refuses, and the caller's own conversion takes the pixels.
 bool send_color_plugin_pixels(int16_t plugin, const char* selector, const void* source, void* destination,
                               int32_t count);
 // Sends a transform block of count pixels, 4 bytes each; false as for the pixel block.
