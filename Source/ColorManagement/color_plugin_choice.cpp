@@ -50,3 +50,23 @@ conversion_choice select_conversion_plugin(bool separations) {
         rgb_conversion_plugin = plugin;
     return choice;
 }
+
+bool plugin_offers_hexachrome(bool separations) {
+    return query_color_plugin(active_conversion_plugin, separations
+                                                            ? kSelectorSeparationsHexachromeAvailability
+                                                            : kSelectorHexachromeAvailability) != 0;
+}
+
+output_conversion_scope::output_conversion_scope(bool separations)
+    : kept_active_(active_conversion_plugin), kept_rgb_(rgb_conversion_plugin),
+      choice_(select_conversion_plugin(separations)) {
+    if (plugin_offers_hexachrome(separations)) {
+        active_conversion_plugin = 0;
+        choice_ = conversion_choice::tables;
+    }
+}
+
+output_conversion_scope::~output_conversion_scope() {
+    active_conversion_plugin = kept_active_;
+    rgb_conversion_plugin = kept_rgb_;
+}

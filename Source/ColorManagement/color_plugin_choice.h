@@ -60,3 +60,22 @@ enum class conversion_choice : int16_t { tables = 0, cmyk = 1, hexachrome = 2 };
 // the first that answers non-zero) and, for composite output, rgb_conversion_plugin (RGB). Both are
 // cleared first; without a plug-in they stay clear and the tables convert.
 conversion_choice select_conversion_plugin(bool separations);
+// Whether the plug-in the conversions take offers Hexachrome for that output (asked again); false while
+// none is taken.
+bool plugin_offers_hexachrome(bool separations);
+
+// The conversions' choice for one print job or EPS file set: made as it starts (select_conversion_plugin),
+// the choice held before it back when it ends. A plug-in that offers Hexachrome is not taken: the output
+// has four inks, so the separation tables convert.
+class output_conversion_scope {
+  public:
+    explicit output_conversion_scope(bool separations);
+    ~output_conversion_scope();
+    output_conversion_scope(const output_conversion_scope&) = delete;
+    output_conversion_scope& operator=(const output_conversion_scope&) = delete;
+    conversion_choice choice() const { return choice_; }
+
+  private:
+    int16_t kept_active_, kept_rgb_;
+    conversion_choice choice_;
+};

@@ -9,6 +9,7 @@
 
 #include "Base/byte_fields.h"
 #include "Color/color_blend.h"
+#include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/postscript_stream.h"
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
@@ -46,7 +47,7 @@ constexpr int16_t kPlatesProgress = 79;
 constexpr int16_t kPreviewProgress = 116;
 constexpr int16_t kCompositeProgress = 212;
 constexpr int16_t kEpsOptionsDialog = 79;
-constexpr int kPlates = 4; // no conversion offers six inks
+constexpr int kPlates = 4; // a plug-in that offers six inks is not taken
 constexpr int32_t kHeaderSize = 32;
 constexpr int32_t kLongestSide = 32767;
 
@@ -340,6 +341,8 @@ int32_t write_eps_section(canvas* document, int32_t oh, int32_t ow, int32_t sh, 
 
 int16_t write_eps_file(canvas* document) {
     if (!document || document->width < 1 || document->height < 1) return 1;
+    // The plates convert through the colour plug-in while it offers separations, for this set only.
+    const output_conversion_scope conversion(true);
     if (eps_options.interactive && !eps_options_dialog()) return 1;
     set_cursor_by_id(cursor_watch, false);
     const double resolution = document->canvas_resolution > 0 ? double(document->canvas_resolution) : 72.0;

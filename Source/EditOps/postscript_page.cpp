@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Base/text_bytes.h"
 #include "Base/user_abort.h"
+#include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/postscript_stream.h"
 #include "ColorManagement/print_output.h"
 #include "ColorManagement/separation_tables.h"
@@ -109,21 +111,41 @@ bool write_postscript_page(const print_page_values& v) {
     emit_ps_item2(64, sink, v.page_height, 0);
     emit_ps_item3(12, sink, v.image_width, v.image_height, v.kx);
     emit_ps_item(mode == kPrintPostScriptColour ? 15 : 16, sink);
-    const int components = mode == kPrintPostScriptColour ? 3 : 1;
+    const bool colour = mode == kPrintPostScriptColour;
+    // Colour pages go as the inks of the plug-in the job chose, else as RGB (through the plug-in's RGB
+    // output when it offers one).
+    const bool inks = colour && active_conversion_plugin != 0;
+    const bool device_rgb = colour && !inks && rgb_conversion_plugin != 0;
+    const int components = inks ? 4 : colour ? 3 : 1;
     emit_ps_item2(42, sink, components, 0);
     emit_ps_item(14, sink);
     emit_ps_item(17, sink);
-    emit_ps_item(mode == kPrintPostScriptColour ? 67 : 65, sink);
+    emit_ps_item(inks ? 66 : colour ? 67 : 65, sink);
     emit_ps_item(20, sink);
     emit_ps_item2(21, sink, v.x, v.y);
     emit_ps_item(22, sink);
 
     reset_composite_cache();
     auto* bytes = reinterpret_cast<uint8_t*>(v.row);
+    std::vector<uint8_t> device(device_rgb ? size_t(v.image_width) * 3 : 0);
     for (int32_t r = 0; r < v.image_height; ++r) {
         composite_canvas_row(v.document, int16_t(r), 0, int16_t(v.image_width), v.row, true);
         int32_t per_pixel = 1;
-        if (mode == kPrintPostScriptColour) {
+        if (inks) {
+            // The values' memory order, black first: the page's image turns each four round (item 66),
+            // as it does the EPS composite's.
+            rgb_to_cmyk_pixels(v.row, v.row, int16_t(v.image_width));
+            per_pixel = 4;
+        } else if (device_rgb) {
+            // The plug-in gives blue, green, red; the page takes red, green, blue.
+            rgb_to_rgb_pixels(v.row, device.data(), int16_t(v.image_width));
+            for (int32_t i = 0; i < v.image_width; ++i) {
+                bytes[3 * i] = device[size_t(3 * i + 2)];
+                bytes[3 * i + 1] = device[size_t(3 * i + 1)];
+                bytes[3 * i + 2] = device[size_t(3 * i)];
+            }
+            per_pixel = 3;
+        } else if (colour) {
             // In place: each pixel is read before its three bytes are written.
             pixels_to_rgb_bytes(v.row, bytes, v.image_width);
             per_pixel = 3;

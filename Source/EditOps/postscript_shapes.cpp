@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/postscript_stream.h"
 #include "ColorManagement/print_output.h"
 #include "ColorManagement/separation_tables.h"
@@ -71,6 +72,20 @@ void emit_shape_paint(shape_layer* shape, int16_t plate) {
         return;
     }
     auto c = [](uint32_t v, int shift) { return ((v >> shift) & 0xFF) / 255.0; };
+    if (active_conversion_plugin != 0) {
+        // The job's plug-in gives the colours' inks, cyan in the top byte.
+        uint32_t inks[2] = {shape->fill_color & 0x00FFFFFFu, shape->stroke_color & 0x00FFFFFFu};
+        rgb_to_cmyk_pixels(inks, inks, 2);
+        const uint32_t f = inks[0], s = inks[1];
+        if (filled && stroked)
+            emit("  gsave\r    %f %f %f %f cmyk %s\r  grestore\r  %f %f %f %f cmyk %d %d %f s\r", c(f, 24),
+                 c(f, 16), c(f, 8), c(f, 0), fill_op, c(s, 24), c(s, 16), c(s, 8), c(s, 0), lo, hi, w);
+        else if (filled)
+            emit("  %f %f %f %f cmyk %s\r", c(f, 24), c(f, 16), c(f, 8), c(f, 0), fill_op);
+        else
+            emit("  %f %f %f %f cmyk %d %d %f s\r", c(s, 24), c(s, 16), c(s, 8), c(s, 0), lo, hi, w);
+        return;
+    }
     const uint32_t f = shape->fill_color, s = shape->stroke_color;
     if (filled && stroked)
         emit("  gsave\r    %f %f %f rgb %s\r  grestore\r  %f %f %f rgb %d %d %f s\r", c(f, 16), c(f, 8),

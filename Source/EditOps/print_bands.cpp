@@ -2,10 +2,14 @@
 // lines at a time, in the order the printer asks for its bands.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Base/user_abort.h"
+#include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/print_output.h"
+#include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
 #include "Controls/pixmap32.h"
 #include "Controls/progress_display.h"
@@ -33,6 +37,8 @@ struct band_writer {
     int32_t chunk_start = 0; // the chunk's leading edge in port coordinates (top, or left when rotated)
     uint8_t* position = nullptr;
     bool band_stop = false;
+    bool converted = false;          // the chunk's lines went through the RGB conversion plug-in
+    std::vector<uint8_t> rgb_output; // a row of the plug-in's blue, green, red triples
 };
 
 struct band_reader {
@@ -55,6 +61,7 @@ void clear_chunk(band_writer& w) {
     std::memset(w.chunk->base_address, 255, size_t(chunk_bytes(w.chunk)));
     w.position = reinterpret_cast<uint8_t*>(w.chunk->base_address);
     w.lines_in_chunk = 0;
+    w.converted = false;
 }
 
 // Rounded outward to whole multiples of the factor, so that enlarged pixels meet the band's edges.
@@ -77,8 +84,24 @@ bool next_band(int16_t f) {
     return true;
 }
 
-// Passes the chunk through the RGB conversion plug-in (none is chosen for printing yet, so its rows stay).
-void convert_chunk_rgb(pixel_map*) {}
+// Passes the chunk through the RGB conversion plug-in, when the job chose one, before it is copied: each
+// row's blue, green, red triples go back into bytes 0 to 2 of its pixels (32-bit, top byte unused). A chunk
+// that two bands share is converted once.
+void convert_chunk_rgb(band_writer& w) {
+    if (w.grey || w.converted || rgb_conversion_plugin == 0) return;
+    w.converted = true;
+    pixel_map* map = w.chunk;
+    const int32_t width = map->bounds.right - map->bounds.left;
+    const int32_t rows = map->bounds.bottom - map->bounds.top;
+    if (width < 1 || width > INT16_MAX) return;
+    w.rgb_output.resize(size_t(width) * 3);
+    for (int32_t r = 0; r < rows; ++r) {
+        auto* row = reinterpret_cast<uint8_t*>(map->base_address) + size_t(r) * row_bytes_of(map);
+        rgb_to_rgb_pixels(reinterpret_cast<const uint32_t*>(row), w.rgb_output.data(), int16_t(width));
+        for (int32_t i = 0; i < width; ++i)
+            std::memcpy(row + size_t(i) * 4, w.rgb_output.data() + size_t(i) * 3, 3);
+    }
+}
 
 // Copies the part of the chunk (at chunk_dest on the page) that lies in the band.
 void copy_chunk_part(band_writer& w, const Rect& chunk_dest) {
@@ -91,7 +114,7 @@ void copy_chunk_part(band_writer& w, const Rect& chunk_dest) {
     source.bottom = int16_t(source.bottom - (chunk_dest.bottom - part.bottom) / f);
     source.right = int16_t(source.right - (chunk_dest.right - part.right) / f);
     if (source.bottom <= source.top || source.right <= source.left) return;
-    convert_chunk_rgb(w.chunk);
+    convert_chunk_rgb(w);
     copy_pixels(w.chunk, print_settings.port, &source, &part, 64, nullptr);
 }
 
@@ -116,7 +139,7 @@ bool flush_chunk(band_writer& w, int32_t lines, bool whole) {
     else
         source.bottom = int16_t(source.top + lines);
     if (single_pass_printing()) {
-        convert_chunk_rgb(w.chunk);
+        convert_chunk_rgb(w);
         copy_pixels(w.chunk, print_settings.port, &source, &dest, 64, nullptr);
         return false;
     }
@@ -301,10 +324,7 @@ void print_image_bands(const print_page_values& page, bool rotated) {
             report_error(message_out_of_memory);
             return;
         }
-        if (w.lines_in_chunk > 0 && !print_settings.cancel) {
-            convert_chunk_rgb(chunk);
-            flush_chunk(w, w.lines_in_chunk, true);
-        }
+        if (w.lines_in_chunk > 0 && !print_settings.cancel) flush_chunk(w, w.lines_in_chunk, true);
         if (single || rect_is_empty(print_band_rect) || print_settings.cancel) break;
         const int far = rotated ? dest.right : dest.bottom;
         if (!w.band_stop && far < (rotated ? print_band_rect.right : print_band_rect.bottom)) {

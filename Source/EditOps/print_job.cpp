@@ -6,6 +6,7 @@
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Base/text_bytes.h"
+#include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/print_output.h"
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
@@ -163,6 +164,8 @@ int16_t print_job(bool show) {
         result = kPrintDocumentMessage;
         return finish(true);
     }
+    // The plug-in the pages convert through, for this job only.
+    const output_conversion_scope conversion(mode == kPrintSeparations);
     bool last_ok = true;
     auto one_page = [&](int16_t plate, bool first_plate, int16_t title) {
         open_print_page();

@@ -36,6 +36,7 @@
 #include "support/dialog_fixture.h"
 #include "support/engine_test_setup.h"
 #include "support/image_tools.h"
+#include "support/plain_colour_plugin.h"
 #include "support/print_resources.h"
 #include "support/undo_lists.h"
 
@@ -354,6 +355,73 @@ TEST_F(EpsFile, MainFilePlatesAndPreviewShowThePicture) {
         EXPECT_LT(d.mean, 24.0);
         EXPECT_LE(d.most, 112);
         RecordProperty("main_mean_difference", std::to_string(d.mean));
+    }
+}
+
+// Lines of 32 bytes in upper-case hexadecimal digits, each ended by CR LF, a row at a time.
+std::string hex_rows(const std::vector<uint8_t>& bytes, size_t per_row) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t row = 0; row < bytes.size(); row += per_row)
+        for (size_t at = row; at < row + per_row; at += 32) {
+            for (size_t i = at; i < std::min(at + 32, row + per_row); ++i)
+                out += digits[bytes[i] >> 4], out += digits[bytes[i] & 15];
+            out += "\r\n";
+        }
+    return out;
+}
+
+// One road for the file set: the plates and the colour composite take the colour plug-in while it offers
+// separations, for the set only, and the tables otherwise; the data are those of the road, byte for byte.
+TEST_F(EpsFile, PlatesAndCompositeTakeTheColourPlugInOrTheTables) {
+    using plain_colour_plugin::offers;
+    struct road_case {
+        const char* what;
+        bool plugin;
+        offers offered;
+        bool through_plugin;
+    } cases[] = {
+        {"no plug-in", false, {}, false},
+        {"the plug-in converts for separations", true, {0, 0, 0, 0, 1}, true},
+        {"the plug-in offers composite inks alone", true, {0, 1, 1, 0, 0}, false},
+        {"the plug-in offers six inks", true, {0, 0, 0, 1, 1}, false},
+    };
+    print_resources::scope tables(print_resources::shipped_path());
+    ASSERT_NO_FATAL_FAILURE(make_document(20, 6, 72));
+    const std::vector<uint32_t> rgb = composite();
+    eps_options.flags[eps_hex_data] = 1;
+    for (const road_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::unique_ptr<plain_colour_plugin::scope> plugin;
+        if (k.plugin) plugin = std::make_unique<plain_colour_plugin::scope>(k.offered);
+        ASSERT_EQ(write_eps_file(doc), 0);
+        EXPECT_EQ(active_conversion_plugin, 0) << "the choice ends with the set";
+        if (k.plugin) {
+            EXPECT_EQ(plain_colour_plugin::conversions_asked(),
+                      k.through_plugin ? std::vector<std::string>{kSelectorRgbToCmykPixels}
+                                       : std::vector<std::string>{});
+        }
+        std::vector<uint32_t> inks(rgb.size());
+        if (k.through_plugin) {
+            for (size_t i = 0; i < rgb.size(); ++i)
+                inks[i] = plain_colour_plugin::inks_of(rgb[i]);
+        } else {
+            ASSERT_TRUE(load_separation_tables(kStandardSeparations));
+            rgb_to_cmyk_pixels(rgb.data(), inks.data(), int16_t(rgb.size()));
+            free_color_tables();
+        }
+        for (int p = 0; p < 4; ++p) {
+            SCOPED_TRACE(kPlateSuffixes[p]);
+            std::vector<uint8_t> plate(rgb.size());
+            for (size_t i = 0; i < rgb.size(); ++i)
+                plate[i] = uint8_t(255 - ((inks[i] >> (8 * p)) & 0xFF));
+            EXPECT_NE(read_file(plate_path(p)).find(hex_rows(plate, size_t(width))), std::string::npos);
+        }
+        // The colour composite: each value black first.
+        std::vector<uint8_t> main;
+        for (uint32_t v : inks)
+            main.insert(main.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+        EXPECT_NE(read_file(main_path).find(hex_rows(main, size_t(width) * 4)), std::string::npos);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "support/dialog_fixture.h"
 #include "support/engine_test_setup.h"
 #include "support/image_tools.h"
+#include "support/plain_colour_plugin.h"
 #include "support/polygon_shape.h"
 #include "support/print_resources.h"
 #include "support/undo_lists.h"
@@ -468,6 +470,177 @@ TEST_F(PrintJob, TheDialogShowsThePrintOptions) {
     EXPECT_EQ(print_job(true), 0) << "a cancelled dialog prints nothing and reports nothing";
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
     EXPECT_FALSE(fs::exists(printed(".pdf")));
+}
+
+// The image rows of a page as its PostScript carries them: each row's bytes as lines of 32 bytes in
+// upper-case hexadecimal digits, each line ended by CR LF.
+std::string hex_rows(const std::vector<uint8_t>& bytes, size_t per_row) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t row = 0; row < bytes.size(); row += per_row)
+        for (size_t at = row; at < row + per_row; at += 32) {
+            for (size_t i = at; i < std::min(at + 32, row + per_row); ++i)
+                out += digits[bytes[i] >> 4], out += digits[bytes[i] & 15];
+            out += "\r\n";
+        }
+    return out;
+}
+
+// One road for printing: the colours of every mode take the colour plug-in the job chose from what it
+// offers, exactly while the job lasts, and the tables (or the plain RGB) otherwise. The image rows in the
+// PostScript are those of the road, byte for byte.
+TEST_F(PrintJob, PrintedColoursTakeTheJobsColourPlugInOrTheTables) {
+    using plain_colour_plugin::offers;
+    enum class road { rgb, plugin_inks, plugin_rgb, tables_plate, plugin_plate };
+    struct print_case {
+        const char* what;
+        bool plugin;
+        offers offered;
+        int16_t mode;
+        road expected;
+        std::vector<std::string> conversions;
+    } cases[] = {
+        {"colour, no plug-in", false, {}, kPrintPostScriptColour, road::rgb, {}},
+        {"colour, the plug-in's inks",
+         true,
+         {0, 1, 1, 0, 0},
+         kPrintPostScriptColour,
+         road::plugin_inks,
+         {kSelectorRgbToCmykPixels}},
+        {"colour, the plug-in's RGB output",
+         true,
+         {0, 0, 1, 0, 0},
+         kPrintPostScriptColour,
+         road::plugin_rgb,
+         {kSelectorRgbToRgbPixels}},
+        {"colour, a plug-in that offers Hexachrome",
+         true,
+         {1, 1, 0, 0, 0},
+         kPrintPostScriptColour,
+         road::rgb,
+         {}},
+        {"colour, nothing offered", true, {}, kPrintPostScriptColour, road::rgb, {}},
+        {"cyan plate, no plug-in", false, {}, kPrintSeparations, road::tables_plate, {}},
+        {"cyan plate, the plug-in",
+         true,
+         {0, 0, 0, 0, 1},
+         kPrintSeparations,
+         road::plugin_plate,
+         {kSelectorSeparationsPrinter}},
+        {"cyan plate, the plug-in offers only composite inks",
+         true,
+         {0, 1, 1, 0, 0},
+         kPrintSeparations,
+         road::tables_plate,
+         {}},
+    };
+    print_resources::scope tables(print_resources::shipped_path());
+    const std::vector<uint32_t> rgb = composite();
+    for (const print_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::unique_ptr<plain_colour_plugin::scope> plugin;
+        if (k.plugin) plugin = std::make_unique<plain_colour_plugin::scope>(k.offered);
+        init_print_tables();
+        if (k.mode == kPrintSeparations)
+            answer_print(2, k.mode, true, 1, 1);
+        else
+            answer_print(2, k.mode, true);
+        ASSERT_EQ(print_job(true), 0);
+        EXPECT_EQ(active_conversion_plugin + rgb_conversion_plugin, 0) << "the choice ends with the job";
+        if (k.plugin) {
+            EXPECT_EQ(plain_colour_plugin::conversions_asked(), k.conversions);
+        }
+        std::vector<uint8_t> bytes;
+        size_t per_pixel = 3;
+        for (uint32_t v : rgb) {
+            switch (k.expected) {
+            case road::rgb:
+                bytes.insert(bytes.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+                break;
+            case road::plugin_inks: {
+                // Black first: the page's image turns each four round.
+                const uint32_t c = plain_colour_plugin::inks_of(v);
+                bytes.insert(bytes.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)});
+                per_pixel = 4;
+                break;
+            }
+            case road::plugin_rgb: {
+                const uint32_t d = plain_colour_plugin::device_rgb_of(v);
+                bytes.insert(bytes.end(), {uint8_t(d >> 16), uint8_t(d >> 8), uint8_t(d)});
+                break;
+            }
+            case road::plugin_plate:
+                bytes.push_back(uint8_t(255 - (plain_colour_plugin::inks_of(v) >> 24)));
+                per_pixel = 1;
+                break;
+            case road::tables_plate:
+                per_pixel = 1;
+                break;
+            }
+        }
+        if (k.expected == road::tables_plate) {
+            ASSERT_TRUE(load_separation_tables(kStandardSeparations));
+            bytes.resize(rgb.size());
+            separation_plate_pixels(rgb.data(), bytes.data(), int16_t(rgb.size()), 0);
+            free_color_tables();
+            for (uint8_t& b : bytes)
+                b = uint8_t(255 - b);
+        }
+        const std::string text = read_printed_file(printed(".ps"));
+        EXPECT_NE(text.find("/ncomp " + std::to_string(k.mode == kPrintSeparations ? 1 : per_pixel)),
+                  std::string::npos);
+        EXPECT_NE(text.find(hex_rows(bytes, size_t(kWidth) * per_pixel)), std::string::npos)
+            << "the image rows are those of the road";
+        fs::remove(printed(".ps"));
+    }
+}
+
+// Raster pages through a plug-in that offers RGB output are its colours; a shape printed as a path is
+// painted with the inks of a plug-in that offers them.
+TEST_F(PrintJob, RasterPagesTakeThePlugInsRgbAndPathsItsInks) {
+    {
+        plain_colour_plugin::scope plugin({0, 0, 1, 0, 0});
+        answer_print(1, kPrintRaster, true);
+        ASSERT_EQ(print_job(true), 0);
+        EXPECT_EQ(plain_colour_plugin::conversions_asked(),
+                  std::vector<std::string>{kSelectorRgbToRgbPixels});
+        if (have_ghostscript()) {
+            const std::vector<std::string> pages = render(printed(".pdf"), folder + "/device_rgb", false);
+            ASSERT_EQ(pages.size(), 1u);
+            std::vector<uint32_t> want = composite();
+            for (uint32_t& v : want)
+                v = plain_colour_plugin::device_rgb_of(v);
+            // The page around the picture is the paper's own: only the picture is compared.
+            int w = 0, h = 0;
+            const std::vector<uint32_t> page = image_tools::pixels(pages[0], &w, &h);
+            ASSERT_EQ(w, 612);
+            const int x0 = (612 - kWidth) / 2, y0 = (792 - kHeight) / 2;
+            int wrong = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    if (page[size_t(y + y0) * w + size_t(x + x0)] != want[size_t(y) * kWidth + x]) ++wrong;
+            EXPECT_EQ(wrong, 0) << "the raster page is the plug-in's RGB of the composite";
+        }
+        fs::remove(printed(".pdf"));
+    }
+    shape = make_polygon_shape({{10, 8}, {50, 8}, {50, 32}, {10, 32}}, 0x00D02030u, 0x00000000u);
+    ASSERT_NE(shape, nullptr);
+    list_insert_after(doc->children.prev, as_node(static_cast<layer_header*>(shape)));
+    for (bool with_plugin : {false, true}) {
+        SCOPED_TRACE(with_plugin ? "the plug-in's inks" : "no plug-in");
+        std::unique_ptr<plain_colour_plugin::scope> plugin;
+        if (with_plugin)
+            plugin = std::make_unique<plain_colour_plugin::scope>(plain_colour_plugin::offers{0, 1});
+        init_print_tables();
+        answer_print(2, kPrintPostScriptColour, true);
+        ASSERT_EQ(print_job(true), 0);
+        const std::string text = read_printed_file(printed(".ps"));
+        // Fill 0xD02030: inks 0x2F, 0xDF, 0xCF and the black 0x11, each over 255.
+        EXPECT_NE(text.find(with_plugin ? "0.184314 0.874510 0.811765 0.066667 cmyk fill"
+                                        : "0.815686 0.125490 0.188235 rgb fill"),
+                  std::string::npos);
+        fs::remove(printed(".ps"));
+    }
 }
 
 } // namespace
