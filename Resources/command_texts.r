@@ -422,6 +422,7 @@ strings 157 "Command Texts" {
   7: "Color Overlay"
   8: "Flip Vertical"
   9: "Free Transform"
+  10: "Printable Colors"
 }
 
 strings 158 "Command Texts" {

@@ -34,7 +34,7 @@ SEPARATOR_TEXT = "(-"
 # Entries per string list, and the indexes left unused.
 COUNTS = {128: 44, 129: 10, 130: 11, 131: 18, 132: 4, 133: 3, 134: 4, 135: 2, 136: 3, 137: 43, 138: 16,
           139: 12, 140: 5, 141: 11, 142: 5, 143: 9, 144: 10, 145: 13, 146: 9, 147: 12, 148: 3, 149: 28,
-          150: 16, 151: 4, 152: 5, 153: 6, 154: 4, 155: 11, 156: 11, 157: 9, 158: 11, 159: 4, 160: 6,
+          150: 16, 151: 4, 152: 5, 153: 6, 154: 4, 155: 11, 156: 11, 157: 10, 158: 11, 159: 4, 160: 6,
           161: 5, 162: 8, 163: 13, 164: 2, 165: 5, 166: 60, 167: 57, 169: 7}
 HOLES = {(128, 16), (166, 56), (167, 11)}
 # Menus built from the groups: the program's bar, the submenus kept aside, the brush lab's bar.
@@ -55,6 +55,11 @@ END_MARK = "  <!-- End of the menus. -->"
 GUID = re.compile(r"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$")
 NAME = re.compile(r"^kGuid[A-Za-z0-9]+$")
 # A row of a catalogue: {position, {name, ...
+# A declared effect's GUID (a designated field, or the first argument of a declaration helper), and the
+# rows of the effects not declared yet.
+EFFECT_GUID = re.compile(r"(?:\.guid\s*=\s*|_declaration\(\s*)(kGuid[A-Za-z0-9]+)")
+UNDECLARED_ROW = re.compile(r"\{\s*\d+\s*,\s*(kGuid[A-Za-z0-9]+)\s*,")
+CATALOGUE_HEADER = os.path.join(ROOT, "Source", "Commands", "guid_catalogue.h")
 CATALOGUE_ROW = re.compile(r"\{\s*-?\d+\s*,\s*\{\s*([A-Za-z_]\w*|\"[^\"]*\")\s*,")
 
 
@@ -159,14 +164,28 @@ def read_data():
 
 
 def catalogue_names():
-    """The names of the GUIDs that the rows of the GUID command table's catalogues give."""
+    """The names of the GUIDs that the rows of the GUID command table give: the catalogues' rows, and the
+    declared effects, whose rows the effect catalogue makes from their declarations."""
     found = set()
     for path in glob.glob(os.path.join(ROOT, "Source", "Commands", "catalogue_*.cpp")):
         for m in CATALOGUE_ROW.finditer(open(path, encoding="utf-8").read()):
             if not NAME.match(m.group(1)):
                 fail("%s: a row names its GUID by %s, not by its constant" % (os.path.basename(path), m.group(1)))
             found.add(m.group(1))
+    for path in glob.glob(os.path.join(ROOT, "Source", "*", "*.cpp")):
+        text = open(path, encoding="utf-8").read()
+        found.update(EFFECT_GUID.findall(text))
+        if os.path.basename(path) == "effect_catalogue.cpp":
+            found.update(UNDECLARED_ROW.findall(text))
     return found
+
+
+def guid_command_count():
+    """The GUID command table's number of entries, as the catalogues declare it."""
+    m = re.search(r"kGuidCommandCount\s*=\s*(\d+)", open(CATALOGUE_HEADER, encoding="utf-8").read())
+    if not m:
+        fail("no kGuidCommandCount in " + CATALOGUE_HEADER)
+    return int(m.group(1))
 
 
 def assign(menus, texts, places, order, separator):
@@ -367,11 +386,13 @@ def main():
     both = set(data.untitled) & set(texts)
     if both:
         fail("commands both with and without text: %s" % sorted(both)[:5])
-    if len(named) != 483:
-        fail("the catalogue files hold %d commands, not 483" % len(named))
+    # The table began with 483 commands and 519 texts; each command added since brings one text.
+    count = guid_command_count()
+    if len(named) != count:
+        fail("the catalogues hold %d commands, not %d" % (len(named), count))
     places, all_texts = assign(menus, texts, data.places, data.order, data.guid_of(SEPARATOR))
-    if len(places) != 519:
-        fail("%d text entries, not 519" % len(places))
+    if len(places) != 519 + count - 483:
+        fail("%d text entries, not %d" % (len(places), 519 + count - 483))
     write_header(data)
     write_rows(places, data.names)
     write_lists(places, all_texts, menus)

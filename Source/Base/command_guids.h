@@ -237,6 +237,7 @@ inline constexpr char kGuidTonalControlVideoLegalColors[] = "16614035-69A6-4C5B-
 inline constexpr char kGuidTonalControlPosterizeUsingColorSet[] = "3CF56320-417E-4B87-92A1-09CAE3BC1D43"; // Tonal Control > Posterize Using Color Set
 inline constexpr char kGuidTonalControlSpotColor[] = "F672E4BA-3ACA-4122-8375-94EF0CBDCE74"; // Tonal Control > Spot Color
 inline constexpr char kGuidTonalControlColorOverlay[] = "1D566214-E558-40E3-876E-97F984BCC1D2"; // Tonal Control > Color Overlay
+inline constexpr char kGuidTonalControlPrintableColors[] = "F9D9ACAB-132B-4F5F-BBA3-25ECAAF823DA"; // Tonal Control > Printable Colors
 inline constexpr char kGuidOrientationMenu[] = "84BED564-B7D6-4BE0-9312-1520AE4AD7E2"; // the menu Orientation
 inline constexpr char kGuidOrientationRotate[] = "0E079F1D-EB3B-4DB5-89CE-C9ECFF67F816"; // Orientation > Rotate
 inline constexpr char kGuidOrientationScale[] = "98EE46D3-79A3-48DC-AEB3-9C25810D1DB7"; // Orientation > Scale

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "Base/command_guids.h"
 #include "Base/opcode_flags.h"
 #include "ColorManagement/separation_tables.h"
 #include "Controls/alerts.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr uint16_t kEnforcePrintablesOpcode = 10;
+// Effects > Tonal Control > Printable Colors: its entry of the GUID command table and its named command.
+constexpr int16_t kEnforcePrintablesEntry = 483, kEnforcePrintablesNamed = 259;
 constexpr int16_t kEnforcePrintablesDialog = 104, kPreviewItem = 3;
 constexpr int16_t kEnforcePrintablesUndo = 10;
 constexpr int16_t kMessages = 1, kSeparationSetName = 190, kProgressTitle = 191;
@@ -71,6 +74,9 @@ bool enforce_printables_row(const effect_row_call& call) {
 } // namespace
 
 const effect_declaration enforce_printables_effect{
+    .guid = kGuidTonalControlPrintableColors,
+    .catalogue_position = kEnforcePrintablesEntry,
+    .named_command = kEnforcePrintablesNamed,
     .opcode = kEnforcePrintablesOpcode,
     .opcode_flags = opcode_needs_document,
     .script_name = "enforce_printables",
@@ -79,6 +85,7 @@ const effect_declaration enforce_printables_effect{
     .target = effect_target::layer_pixels,
     .undo_command = kEnforcePrintablesUndo,
     .progress_title = kProgressTitle,
+    .last_effect = true,
     .needs_document = true,
     .kept = &enforce_printables_kept,
     .params_size = sizeof(enforce_printables_params),

@@ -705,7 +705,7 @@ constexpr command_rule kRules[] = {
      kGuidFilePrint,
      command_group_never,
      {barred(command_group_never), needs(command_group_document)}},
-    {"Printable Colors", nullptr, command_group_several_selected, kPixelEffect},
+    {"Printable Colors", kGuidTonalControlPrintableColors, command_group_several_selected, kPixelEffect},
     {"Quick Warp", kGuidSurfaceControlQuickWarp, command_group_fpu_or_shared_session,
      kPixelEffect + needs(command_group_fpu_or_shared_session)},
     {"Quit", nullptr, command_group_quit, {text(command_group_quit)}},

@@ -348,6 +348,7 @@ constexpr command_text_row kRows[] = {
     {kGuidTonalControlColorOverlay, 157, 7},
     {kGuidOrientationFlipVertical, 157, 8},
     {kGuidOrientationFreeTransform, 157, 9},
+    {kGuidTonalControlPrintableColors, 157, 10},
     {kGuidOrientationSetTransform, 158, 1},
     {kGuidOrientationCommitTransform, 158, 2},
     {kGuidEsotericaPopArtFill, 158, 3},

@@ -7,7 +7,7 @@
 #include "CommandRegistry/guid_commands.h"
 
 // Entries of the full table; every position below this appears in exactly one catalogue.
-constexpr int16_t kGuidCommandCount = 483;
+constexpr int16_t kGuidCommandCount = 484;
 
 struct catalogue_row {
     int16_t position;

@@ -264,7 +264,7 @@ TEST_F(CommandRules, BothRoadsGiveEveryCommandTheSameVerdictInEveryState) {
     std::vector<const guid_command_entry*> both;
     for (const guid_command_entry& entry : guid_command_table().Entries())
         if (named_twin(entry)) both.push_back(&entry);
-    EXPECT_EQ(both.size(), 240u);
+    EXPECT_EQ(both.size(), 241u);
     // The Last Effect items of the named road follow the item of the effect they repeat
     // (refresh_last_effect_items); that of the GUID road runs the effect's own procedure.
     const std::map<std::string, std::string> follows = {

@@ -59,11 +59,11 @@ TEST(CommandTextTable, EntriesPerListAndUnusedIndexes) {
         {128, 44}, {129, 10}, {130, 11}, {131, 18}, {132, 4},  {133, 3}, {134, 4}, {135, 2},  {136, 3},
         {137, 43}, {138, 16}, {139, 12}, {140, 5},  {141, 11}, {142, 5}, {143, 9}, {144, 10}, {145, 13},
         {146, 9},  {147, 12}, {148, 3},  {149, 28}, {150, 16}, {151, 4}, {152, 5}, {153, 6},  {154, 4},
-        {155, 11}, {156, 11}, {157, 9},  {158, 11}, {159, 4},  {160, 6}, {161, 5}, {162, 8},  {163, 13},
+        {155, 11}, {156, 11}, {157, 10}, {158, 11}, {159, 4},  {160, 6}, {161, 5}, {162, 8},  {163, 13},
         {164, 2},  {165, 5},  {166, 60}, {167, 57}, {169, 7}};
     const std::set<place> holes = {{128, 16}, {166, 56}, {167, 11}};
     const auto entries = command_text_table().Entries();
-    EXPECT_EQ(entries.size(), 519u);
+    EXPECT_EQ(entries.size(), 520u);
     std::map<int32_t, int> seen;
     std::map<int32_t, std::set<int32_t>> indexes;
     for (const command_text_entry& e : entries) {
@@ -111,7 +111,7 @@ TEST(CommandTextTable, EveryCommandButTheKnownOnesHasAText) {
     for (const std::string& guid : commands)
         (find_command_entry_by_guid(guid) ? with : without).insert(guid);
     EXPECT_EQ(without, kWithoutText);
-    EXPECT_EQ(with.size(), 457u);
+    EXPECT_EQ(with.size(), 458u);
     // The other texts name menus, submenus and the separator.
     int others = 0;
     for (const command_text_entry& e : command_text_table().Entries())

@@ -539,6 +539,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidClonerHardEdge, 729, outcome::refused, false}, // cloner: no tools palette
     {kGuidClonerSoftEdge, 730, outcome::refused, false}, // cloner: no tools palette
     {kGuidFileQuit, 263, outcome::runs, true},           // Quit
+    {kGuidTonalControlPrintableColors, 259, outcome::guarded, false}, // 483, added: Printable Colors
 };
 
 class GuidCatalogue : public CommandTest {

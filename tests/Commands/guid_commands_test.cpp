@@ -25,14 +25,17 @@ std::string key_shown(MenuHandle menu, int16_t item) {
 // The program's own tables as written.
 TEST(GuidCommandTables, ProgramTablesHoldTheirRowsOnce) {
     const auto entries = guid_command_table().Entries();
-    ASSERT_GE(entries.size(), 3u);
-    // The last three entries close the table.
-    EXPECT_EQ(entries[entries.size() - 3].guid, kGuidClonerHardEdge);
-    EXPECT_EQ(entries[entries.size() - 3].command_id, 729);
-    EXPECT_EQ(entries[entries.size() - 2].guid, kGuidClonerSoftEdge);
-    EXPECT_EQ(entries[entries.size() - 2].command_id, 730);
-    EXPECT_EQ(entries.back().guid, kGuidFileQuit);
-    EXPECT_EQ(entries.back().command_id, 263);
+    // The table's first 483 entries end with these three; the commands added since follow them.
+    constexpr size_t kFirstEntries = 483;
+    ASSERT_EQ(entries.size(), kFirstEntries + 1);
+    EXPECT_EQ(entries[kFirstEntries - 3].guid, kGuidClonerHardEdge);
+    EXPECT_EQ(entries[kFirstEntries - 3].command_id, 729);
+    EXPECT_EQ(entries[kFirstEntries - 2].guid, kGuidClonerSoftEdge);
+    EXPECT_EQ(entries[kFirstEntries - 2].command_id, 730);
+    EXPECT_EQ(entries[kFirstEntries - 1].guid, kGuidFileQuit);
+    EXPECT_EQ(entries[kFirstEntries - 1].command_id, 263);
+    EXPECT_EQ(entries[kFirstEntries].guid, kGuidTonalControlPrintableColors);
+    EXPECT_EQ(entries[kFirstEntries].command_id, 259);
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].guid.size(), 36u) << entries[i].guid;
         EXPECT_NE(entries[i].state, nullptr) << entries[i].guid;
