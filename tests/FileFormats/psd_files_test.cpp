@@ -1107,6 +1107,7 @@ namespace {
 
 // The first layer mask of a document asks once whether to open it (dialog 2270), and layer features the
 // reader passes over are told of once (alert 2271): Cancel ends the open without a message, OK opens it.
+// Text layers and layer effects are features the reader knows: they ask nothing.
 TEST_F(PsdFiles, LayerMasksAndUnreadFeaturesAskOnce) {
     const std::string dialogs = path("Dialogs.rsr");
     ASSERT_TRUE(
@@ -1125,14 +1126,48 @@ TEST_F(PsdFiles, LayerMasksAndUnreadFeaturesAskOnce) {
         features.layers[i].extra_blocks = effects.b;
         features.layers[i].first_block = "lfx2"; // before the Unicode name
     }
+    // A text layer's record (its type block first, its effects after) and its effect's own record are
+    // pixel layers here, read without a word.
+    document text = layered_document();
+    text.layers.resize(2);
+    text.layers[1].first_block = "tySh";
+    {
+        be effects;
+        effects.key("8BIM").key("lrFX").u32(4).u32(0);
+        text.layers[1].extra_blocks = effects.b;
+    }
+    text.layers.push_back(text.layers[1]);
+    text.layers[2].first_block = "lrFX";
+    text.layers[2].extra_blocks.clear();
+    text.layers[2].name = "Top Shadow";
     struct ask_case {
         const char* what;
         int16_t id;
         Bytes file;
         size_t layers;
-    } cases[] = {{"layer masks", 2270, build(masks), 3}, {"unread features", 2271, build(features), 1}};
+    } cases[] = {{"layer masks", 2270, build(masks), 3},
+                 {"unread features", 2271, build(features), 1},
+                 {"a text layer and its effect", 0, build(text), 2}};
     set_alerts_silenced(false);
-    for (const ask_case& k : cases)
+    for (const ask_case& k : cases) {
+        if (k.id == 0) {
+            SCOPED_TRACE(k.what);
+            const int alerts = layer_alerts_shown(nullptr);
+            canvas* c = read_bytes(k.file);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(layer_alerts_shown(nullptr), alerts) << "nothing is asked";
+            const std::vector<picture*> layers = children(&c->children);
+            ASSERT_EQ(layers.size(), k.layers);
+            for (picture* l : layers) {
+                EXPECT_EQ(l->kind, picture_kind_pixel);
+                EXPECT_EQ(hex(layer_pixels(l)),
+                          hex({0x00010732, 0x7F020732, 0xFF030732, 0x00040832, 0x00050832, 0x00060832}));
+            }
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(layers[1]->name + 1), layers[1]->name[0]),
+                      "Top Shadow");
+            dispose_picture(c);
+            continue;
+        }
         for (int16_t answer : {2, 1}) {
             SCOPED_TRACE(std::string(k.what) + (answer == 1 ? ", OK" : ", Cancel"));
             int asked = 0;
@@ -1164,6 +1199,7 @@ TEST_F(PsdFiles, LayerMasksAndUnreadFeaturesAskOnce) {
             }
             dialog_answers::clear();
         }
+    }
     set_alerts_silenced(true);
     layer.stop();
     close_resource_file(resources);
