@@ -36,6 +36,7 @@
 #include "support/dialog_fixture.h"
 #include "support/engine_test_setup.h"
 #include "support/image_tools.h"
+#include "hex_rows.h"
 #include "support/plain_colour_plugin.h"
 #include "support/print_resources.h"
 #include "support/undo_lists.h"
@@ -356,19 +357,6 @@ TEST_F(EpsFile, MainFilePlatesAndPreviewShowThePicture) {
         EXPECT_LE(d.most, 112);
         RecordProperty("main_mean_difference", std::to_string(d.mean));
     }
-}
-
-// Lines of 32 bytes in upper-case hexadecimal digits, each ended by CR LF, a row at a time.
-std::string hex_rows(const std::vector<uint8_t>& bytes, size_t per_row) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (size_t row = 0; row < bytes.size(); row += per_row)
-        for (size_t at = row; at < row + per_row; at += 32) {
-            for (size_t i = at; i < std::min(at + 32, row + per_row); ++i)
-                out += digits[bytes[i] >> 4], out += digits[bytes[i] & 15];
-            out += "\r\n";
-        }
-    return out;
 }
 
 // One road for the file set: the plates and the colour composite take the colour plug-in while it offers

@@ -40,6 +40,7 @@
 #include "support/dialog_fixture.h"
 #include "support/engine_test_setup.h"
 #include "support/image_tools.h"
+#include "hex_rows.h"
 #include "support/plain_colour_plugin.h"
 #include "support/polygon_shape.h"
 #include "support/print_resources.h"
@@ -470,20 +471,6 @@ TEST_F(PrintJob, TheDialogShowsThePrintOptions) {
     EXPECT_EQ(print_job(true), 0) << "a cancelled dialog prints nothing and reports nothing";
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
     EXPECT_FALSE(fs::exists(printed(".pdf")));
-}
-
-// The image rows of a page as its PostScript carries them: each row's bytes as lines of 32 bytes in
-// upper-case hexadecimal digits, each line ended by CR LF.
-std::string hex_rows(const std::vector<uint8_t>& bytes, size_t per_row) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (size_t row = 0; row < bytes.size(); row += per_row)
-        for (size_t at = row; at < row + per_row; at += 32) {
-            for (size_t i = at; i < std::min(at + 32, row + per_row); ++i)
-                out += digits[bytes[i] >> 4], out += digits[bytes[i] & 15];
-            out += "\r\n";
-        }
-    return out;
 }
 
 // One road for printing: the colours of every mode take the colour plug-in the job chose from what it
