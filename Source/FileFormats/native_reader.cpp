@@ -477,7 +477,7 @@ class native_reader {
             l = plugin;
         } else if (h.flags & kRecordLiquidInk) {
             // Made with its planes and settings record; its maker has told of a refusal.
-            l = new_liquid_ink_layer(c_, rect);
+            l = new_liquid_ink_layer(c_, &rect);
             if (l == nullptr) return kNoMessage;
         } else {
             l = create_layer_picture(c_, rect, 0xFF000000u);
