@@ -90,6 +90,10 @@ uint32_t shade_liquid_ink_pixel(picture* layer, float top_left, float top_right,
                                 uint32_t colour);
 // The covered share (0..1) of a pixel from its four corner volumes and the threshold.
 float inked_area(float top_left, float top_right, float bottom_left, float bottom_right, float threshold);
+// Replaces the layer, in the open undo step, by a plain pixel layer holding its rendered image in its place
+// (selected and current as it was, its layer mask baked into the coverage); false after message 11 when
+// the copy cannot be made. The liquid ink layer goes to the undo step.
+bool commit_liquid_ink_layer(picture* layer);
 // True when (h, v) lies outside rect: left of its left or at or right of its right, above its top or at or
 // below its bottom.
 bool point_outside_rect(int16_t h, int16_t v, const Rect& rect);

@@ -90,6 +90,7 @@ constexpr int16_t kCommitCommand = 284;
 constexpr int16_t kEmptyTextCommitUndo = 312;
 constexpr int16_t kCommitDialog = 155, kDoNotAskItem = 4;
 constexpr int16_t kShapeDrawsNothing = 573;
+constexpr int16_t kLayerNotCommitted = 568;
 constexpr int16_t kCommitTexts = 400;
 constexpr int16_t kPlugInText = 59, kShapeText = 60, kGroupText = 61, kTransformText = 104;
 
@@ -164,6 +165,16 @@ bool commit_one(canvas* c, picture* layer, bool* stop) {
         if (convert_water_color_to_pixel_layer(layer)) return true;
         convert_layer_to_pixels(layer);
         return true;
+    case picture_kind_liquid_ink:
+        // A layer of the kind read as a plain picture has no ink planes: its image is all it has.
+        if (as_liquid_ink_layer(layer) == nullptr) {
+            convert_layer_to_pixels(layer);
+            return true;
+        }
+        open_layer_conversion_undo(kCommitCommand);
+        if (commit_liquid_ink_layer(layer)) return true;
+        report_error(kLayerNotCommitted);
+        return false;
     default:
         convert_layer_to_pixels(layer);
         return true;

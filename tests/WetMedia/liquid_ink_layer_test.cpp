@@ -23,6 +23,7 @@
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Strokes/surface_lighting.h"
+#include "Selections/mask_channel.h"
 #include "WetMedia/liquid_ink_buffers.h"
 #include "WetMedia/liquid_ink_layer.h"
 #include "WetMedia/wet_layer_creation.h"
@@ -240,6 +241,68 @@ TEST_F(LiquidInkLayer, RenderingEveryLayerBelowAGroupOrTheDocument) {
     uint32_t px = 0;
     slot_database(l->image_plane)->pb_get(short(v), short(h), 1, &px);
     EXPECT_LT(px >> 24, 255u) << "inked after the walk";
+}
+
+TEST_F(LiquidInkLayer, CommittingLeavesAPixelLayerWithTheSameImageInItsPlace) {
+    picture* below = pixel_layer();
+    liquid_ink_layer* l = create_liquid_ink_layer(doc_, false);
+    ASSERT_NE(l, nullptr);
+    picture* above = pixel_layer();
+    // Ink over canvas rows and columns 20..29, half of it under a layer mask that hides.
+    const float high = 1.0f;
+    const uint32_t bits = std::bit_cast<uint32_t>(high), colour = 0x00336699u;
+    for (int v = 20; v < 31; ++v)
+        for (int h = 20; h < 31; ++h) {
+            slot_database(ink_volume_plane(l))
+                ->pb_put(short(v - l->origin_v), short(h - l->origin_h), 1, &bits);
+            slot_database(ink_color_plane(l))
+                ->pb_put(short(v - l->origin_v), short(h - l->origin_h), 1, &colour);
+        }
+    ASSERT_TRUE(render_liquid_ink_rect(l, nullptr));
+    auto shown = [](picture* p, int v, int h) {
+        uint32_t px = 0;
+        slot_database(p->image_plane)->pb_get(short(v - p->origin_v), short(h - p->origin_h), 1, &px);
+        return px;
+    };
+    const uint32_t inked = shown(l, 22, 22);
+    ASSERT_EQ(inked, 0x00336699u);
+    ASSERT_TRUE(new_layer_mask(l, Rect{20, 26, 31, 31}, 0));
+    l->selected = 1;
+    doc_->current_layer = l;
+    const size_t steps = undo_step_count(doc_);
+    const int16_t recorded = scripts_.recorded([l] { ASSERT_TRUE(commit_layers(l)); });
+    EXPECT_EQ(scripts_.printed(recorded), "commit_to_floater\n");
+    const std::vector<picture*> now = layers();
+    ASSERT_EQ(now.size(), 3u);
+    picture* committed = now[1];
+    EXPECT_EQ(now[0], below);
+    EXPECT_EQ(now[2], above) << "in the liquid ink layer's place";
+    EXPECT_EQ(committed->kind, picture_kind_pixel);
+    EXPECT_EQ(doc_->current_layer, committed);
+    EXPECT_EQ(committed->selected, 1);
+    EXPECT_TRUE(same_rect(committed->bounds, l->bounds));
+    EXPECT_EQ(committed->layer_mask, nullptr) << "the mask is baked in";
+    EXPECT_FALSE(database_is_valid(committed->wet_plane)) << "only the image goes";
+    EXPECT_FALSE(database_is_valid(committed->extra_plane));
+    // The mask's full value keeps the coverage within its rounding.
+    EXPECT_EQ(shown(committed, 22, 22) & 0xFFFFFFu, inked & 0xFFFFFFu);
+    EXPECT_LE(shown(committed, 22, 22) >> 24, 1u);
+    EXPECT_EQ(shown(committed, 22, 27) >> 24, 0xFFu) << "hidden by the mask";
+    EXPECT_EQ(undo_step_count(doc_), steps + 1);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(layers()[1], l) << "one undo gives the liquid ink layer back";
+    EXPECT_NE(as_liquid_ink_layer(l), nullptr);
+    EXPECT_TRUE(database_is_valid(ink_volume_plane(l)));
+    EXPECT_NE(l->layer_mask, nullptr) << "with its layer mask";
+    EXPECT_EQ(committed->layer_mask, nullptr);
+    // A copy that cannot be made commits nothing.
+    set_memory_fail_countdown(1);
+    EXPECT_FALSE(commit_layers(l));
+    set_memory_fail_countdown(0);
+    EXPECT_EQ(layers()[1], l);
+    EXPECT_EQ(l->kind, picture_kind_liquid_ink);
+    EXPECT_TRUE(database_is_valid(ink_color_plane(l)));
+    doc_->current_layer = nullptr;
 }
 
 TEST(LiquidInkPoint, OutsideARectangleByItsOpenRightAndBottomEdges) {
