@@ -76,10 +76,10 @@ enum EngineContextSlot : int {
     ctx_loaded_color = 61,            // uint32_t, colour loaded into the well at the stroke's start
     ctx_current_variant = 62,         // BrushVariant
     ctx_built_variant = 63,           // BrushVariant as the dab was last built
-    ctx_ink_row_a = 64,
-    ctx_ink_row_b = 65,
-    ctx_ink_work = 66,
-    ctx_ink_count = 67,
+    ctx_ink_sample_row = 64,          // uint32_t**, the liquid ink renderer's sample row A
+    ctx_ink_colour_row = 65,          // uint32_t**, its colour row
+    ctx_ink_scratch_count = 66,       // int32_t*, entries of the scratch buffer
+    ctx_ink_scratch = 67,             // uint32_t**, the scratch buffer of liquid ink strokes
     ctx_stroke_started = 68,          // uint8_t
     engine_context_slots = 69
 };

@@ -13,6 +13,7 @@
 #include "AppShell/cursor_tracking.h"
 #include "AppShell/dropped_files.h"
 #include "AppShell/floating_windows.h"
+#include "Base/light_list.h"
 #include "Base/menu_state.h"
 #include "Controls/monitor_manager.h"
 #include "AppShell/mouse_down.h"
@@ -466,7 +467,7 @@ bool init_application() {
     // 46 to 49.
     if (!build_resample_tables()) return false;
     install_mask_feather();
-    init_liquid_ink_defaults();
+    init_light_list();
     init_print_tables();
     start_twain();
     init_palette_background_pref();

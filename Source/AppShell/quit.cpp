@@ -15,6 +15,7 @@
 #include "Libraries/paper_grain.h"
 #include "Network/network_quit.h"
 #include "WetMedia/color_mixer_quit.h"
+#include "WetMedia/liquid_ink_layer.h"
 #include "FileFormats/document_types.h"
 #include "Pictures/layer_tree.h"
 
@@ -297,4 +298,5 @@ void free_application_singletons() {
     ContentsManager::DeleteInstance();
     SavedSFState::DeleteInstance();
     get_shortcut_manager().DeleteTables();
+    release_liquid_ink_buffers();
 }

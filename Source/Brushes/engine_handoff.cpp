@@ -134,10 +134,10 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_loaded_color] = &stroke_loaded_colour;
     s[ctx_current_variant] = &engine_variant;
     s[ctx_built_variant] = &built_variant;
-    s[ctx_ink_row_a] = &liquid_ink_row_a;
-    s[ctx_ink_row_b] = &liquid_ink_row_b;
-    s[ctx_ink_work] = &liquid_ink_work;
-    s[ctx_ink_count] = &liquid_ink_count;
+    s[ctx_ink_sample_row] = &liquid_ink_row_buffers.sample_row_a;
+    s[ctx_ink_colour_row] = &liquid_ink_row_buffers.colour_row;
+    s[ctx_ink_scratch_count] = &liquid_ink_row_buffers.scratch_count;
+    s[ctx_ink_scratch] = &liquid_ink_row_buffers.engine_scratch_buffer;
     s[ctx_stroke_started] = &stroke_started;
 }
 

@@ -65,7 +65,7 @@ Rect library_item_box(WindowPtr dialog, int16_t item) {
 
 bool open_lighting_library(ConstStringPtr name, int16_t volume, int32_t directory) {
     const int16_t current = get_current_resource_file();
-    const int16_t previous = lighting_library.file;
+    const int16_t previous = lighting_library_location.file;
     int16_t ref = open_resource_file_at(volume, directory, name, fsRdWrPerm);
     set_current_resource_file(current);
     if (ref < 0) {
@@ -76,10 +76,10 @@ bool open_lighting_library(ConstStringPtr name, int16_t volume, int32_t director
         report_error(kLibraryNotOpened);
         return false;
     }
-    lighting_library.file = ref;
-    std::memcpy(lighting_library.name, name, size_t(name[0]) + 1);
-    lighting_library.volume = volume;
-    lighting_library.directory = directory;
+    lighting_library_location.file = ref;
+    std::memcpy(lighting_library_location.name, name, size_t(name[0]) + 1);
+    lighting_library_location.volume = volume;
+    lighting_library_location.directory = directory;
     if (previous != -1 && previous != ref && previous != core_resource_file()) close_resource_file(previous);
     return true;
 }
@@ -103,9 +103,9 @@ bool load_lighting_settings(const uint8_t* data, int32_t size) {
 }
 
 bool load_lighting_entry() {
-    if (lighting_library.file < 0 || lighting_library.current_entry_name[0] == 0) return false;
+    if (lighting_library_location.file < 0 || lighting_library.current_entry_name[0] == 0) return false;
     const int16_t current = get_current_resource_file();
-    set_current_resource_file(lighting_library.file);
+    set_current_resource_file(lighting_library_location.file);
     Handle h = get_current_file_named_resource(kLightSettings, lighting_library.current_entry_name);
     set_current_resource_file(current);
     if (h == nullptr || *h == nullptr) return false;
@@ -149,9 +149,9 @@ void free_lighting_library_list() {
 void fill_lighting_library_list(WindowPtr dialog, ConstStringPtr name, int16_t index, bool load) {
     free_lighting_library_list();
     lighting_library.list_definition = make_list_definition(kLightingListDefinition, lighting_list_cell_proc);
-    if (lighting_library.file < 0) return;
+    if (lighting_library_location.file < 0) return;
     const int16_t current = get_current_resource_file();
-    set_current_resource_file(lighting_library.file);
+    set_current_resource_file(lighting_library_location.file);
     const int16_t count =
         std::min<int16_t>(count_current_file_resources(kLightPicture), kLightingEntriesShown);
     std::vector<int16_t> ids;
@@ -228,9 +228,9 @@ namespace {
 
 // The 'LITP' of that name drawn into area; false when there is none or it does not play.
 bool draw_entry_picture(ConstStringPtr name, const Rect& area) {
-    if (lighting_library.file < 0) return false;
+    if (lighting_library_location.file < 0) return false;
     const int16_t current = get_current_resource_file();
-    set_current_resource_file(lighting_library.file);
+    set_current_resource_file(lighting_library_location.file);
     Handle h = get_current_file_named_resource(kLightPicture, name);
     set_current_resource_file(current);
     if (h == nullptr || *h == nullptr || get_handle_size(h) < kPictureBlockBytes) return false;

@@ -5,6 +5,7 @@
 // program reads the library and never writes it.
 #include <cstdint>
 
+#include "Base/lighting_library_location.h"
 #include "Platform/DAR32_14/dar_lists.h"
 #include "Platform/DAR32_14/dar_types.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -12,11 +13,8 @@
 constexpr int16_t kLightingEntriesShown = 3;
 constexpr int32_t kLightingHeaderBytes = 60, kLightingRecordBytes = 80;
 
+// The dialog's list of the library's entries; the file's location is lighting_library_location.
 struct lighting_library_state {
-    int16_t file = -1; // the open library's resource file, -1 before it is opened
-    Str255 name{};
-    int16_t volume = 0;
-    int32_t directory = 0;
     Str255 current_entry_name{}; // the entry loaded last; empty at start
     int16_t current_entry_index = 0;
     int16_t entry_count = 0;

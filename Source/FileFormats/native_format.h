@@ -60,6 +60,7 @@ constexpr uint32_t kChunkLiquid = 0x4C495052;      // 'LIPR'
 constexpr uint32_t kChunkText = 0x54455854;        // 'TEXT'
 constexpr uint32_t kChunkTextDepth = 0x5458474C;   // 'TXGL'
 constexpr uint32_t kChunkPluginLayer = 0x5047464C; // 'PGFL'
+constexpr uint32_t kChunkWaterColor = 0x5754434C;  // 'WTCL'
 
 constexpr int32_t kMaskChunkSize = 104;
 constexpr int32_t kLayerChunkSize = 544;

@@ -34,6 +34,7 @@
 #include "Text/text_layer.h"
 #include "Text/text_record.h"
 #include "WetMedia/liquid_ink_layer.h"
+#include "WetMedia/water_color_stored.h"
 
 uint8_t canvas_mask_in_file = 0;
 
@@ -477,7 +478,13 @@ class native_reader {
             l = plugin;
         } else if (h.flags & kRecordLiquidInk) {
             // Made with its planes and settings record; its maker has told of a refusal.
-            l = new_liquid_ink_layer(c_, rect);
+            l = new_liquid_ink_layer(c_, &rect);
+            if (l == nullptr) return kNoMessage;
+        } else if ((h.flags & kRecordWetOrWaterColor) && stores_water_color_fields() &&
+                   init_color_converter_tables()) {
+            // A watercolour layer saved with its wet planes is made with them, to be read into; an older
+            // file's (or one read without the dye tables) stays the image it shows.
+            l = new_water_color_layer(c_, &rect);
             if (l == nullptr) return kNoMessage;
         } else {
             l = create_layer_picture(c_, rect, 0xFF000000u);
@@ -521,16 +528,20 @@ class native_reader {
             if (l->kind != picture_kind_pixel && !keep_content()) return kNoMessage;
             // The section's start was passed by the question; find it again. A liquid ink layer reads into
             // the paint plane it was made with.
-            const bool own = l->kind == picture_kind_liquid_ink && database_is_valid(l->wet_plane);
+            const bool own = (l->kind == picture_kind_liquid_ink && database_is_valid(l->wet_plane)) ||
+                             as_water_color_layer(l) != nullptr;
             if (!seek_record_section(record_, kSectionSecond) ||
                 (!own && !fresh_plane(l->wet_plane, l, 0xFFFFFFFFu)))
                 return message_out_of_memory;
             if (!plane_rows(slot_database(l->wet_plane), row0, col0)) return kMessageDamaged;
         }
         if (seek_record_section(record_, kSectionWet)) {
-            if (!fresh_plane(l->aux_plane, l, 0)) return message_out_of_memory;
+            // A watercolour layer's suspended pigment, into the plane it was made with; else wet paint.
+            const bool suspended = as_water_color_layer(l) != nullptr;
+            if (!suspended && !fresh_plane(l->aux_plane, l, 0)) return message_out_of_memory;
             if (!plane_rows(slot_database(l->aux_plane), row0, col0)) return kMessageDamaged;
-            attach_wet_paint(l, Rect{h.wet_rect[0], h.wet_rect[1], h.wet_rect[2], h.wet_rect[3]});
+            if (!suspended)
+                attach_wet_paint(l, Rect{h.wet_rect[0], h.wet_rect[1], h.wet_rect[2], h.wet_rect[3]});
         }
         if (int16_t m = read_masks_and_depth(l, row0, col0)) return m;
         l->channel_view = 0;
@@ -565,10 +576,28 @@ class native_reader {
         if (native_document_hooks.read_layer) native_document_hooks.read_layer(c_, l, record_, h.flags);
         read_note(l);
         if (!plugin) realign_layer_tiles(l, c_->height, c_->width);
+        if (int16_t m = read_water_color_fields(l)) return m;
         if (plugin && convert_to_text_) {
             convert_to_text_ = false;
             take_over_dynamic_text(l);
         }
+        return 0;
+    }
+
+    bool stores_water_color_fields() {
+        found_chunk chunk(record_, kChunkWaterColor, 0);
+        return chunk.h != nullptr;
+    }
+
+    // A watercolour layer's 'WTCL' fields, taken once the layer's tiles are placed (they name pixels in
+    // canvas coordinates), and its planes checked: values the passes cannot be handed are damage.
+    int16_t read_water_color_fields(picture* l) {
+        water_color_layer* w = as_water_color_layer(l);
+        if (w == nullptr) return 0;
+        found_chunk chunk(record_, kChunkWaterColor, 0);
+        if (chunk.h == nullptr || !unpack_water_color_fields(w, chunk.bytes(), get_handle_size(chunk.h)) ||
+            !water_color_planes_hold_together(w))
+            return kMessageDamaged;
         return 0;
     }
 

@@ -30,6 +30,7 @@
 #include "Text/text_layer.h"
 #include "Text/text_record.h"
 #include "WetMedia/liquid_ink_layer.h"
+#include "WetMedia/water_color_stored.h"
 
 namespace {
 
@@ -226,7 +227,8 @@ class native_writer {
         if (!p->is_canvas && database_is_valid(p->wet_plane))
             write_plane_rows(r, kSectionSecond, kNativeKindImage, slot_database(p->wet_plane), row0, col0,
                              rows_.data);
-        if (has_wet_paint(p)) {
+        // A watercolour layer's suspended pigment travels where wet paint does.
+        if (has_wet_paint(p) || as_water_color_layer(p) != nullptr) {
             write_plane_rows(r, kSectionWet, kNativeKindImage, slot_database(p->aux_plane), row0, col0,
                              rows_.data);
             if (p->is_canvas) advance(r->rows);
@@ -292,6 +294,17 @@ class native_writer {
         if (block.h == nullptr) return;
         pack_liquid_ink_settings(ink, block.bytes());
         write_record_resource(r, block.h, kChunkLiquid, 0, nullptr);
+    }
+
+    // A watercolour layer's fields; a layer of the kind made as a plain picture (read from an older file)
+    // has only its image to keep.
+    void write_water_color_chunk(image_record* r, picture* l) {
+        const water_color_layer* w = as_water_color_layer(l);
+        if (w == nullptr) return;
+        chunk_block block(kWaterColorFieldsSize);
+        if (block.h == nullptr) return;
+        pack_water_color_fields(w, block.bytes());
+        write_record_resource(r, block.h, kChunkWaterColor, 0, nullptr);
     }
 
     void write_layer_chunk(image_record* r, const walk_item& item, bool transformed, bool pixels) {
@@ -474,6 +487,7 @@ class native_writer {
         }
         write_layer_chunk(r, item, role == layer_role::transformed, pixels);
         write_liquid_ink_chunk(r, l);
+        write_water_color_chunk(r, l);
         if (native_document_hooks.write_layer) native_document_hooks.write_layer(c_, l, r);
         write_note(r, l);
         end_record_resources(r);

@@ -587,6 +587,10 @@ void begin_layer_conversions() {
     g_conversion_undo_opened = false;
 }
 
+void open_layer_conversion_undo(int16_t command) {
+    open_conversion_undo(command);
+}
+
 void convert_selected_layers(int32_t) {
     canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr) return;

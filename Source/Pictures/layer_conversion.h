@@ -68,6 +68,8 @@ bool is_shape_drawn(const shape_layer* s);
 // Starts a run of conversions: the first conversion that needs an undo step opens one, the others of the
 // run add to it.
 void begin_layer_conversions();
+// The run's undo step for a conversion its layer's own kind does (command), unless the run has one open.
+void open_layer_conversion_undo(int16_t command);
 // Converts one layer to a pixel layer in place (groups are collapsed, a pixel layer's mask is baked in).
 void convert_layer_to_pixels(picture* layer);
 // The text's own conversion that convert_layer_to_pixels hands a text layer to, inside the undo step the

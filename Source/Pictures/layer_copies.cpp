@@ -147,8 +147,7 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
         auto* copied = static_cast<liquid_ink_layer*>(copy);
         copied->threshold = ink->threshold;
         copied->amount = ink->amount;
-        std::memcpy(copied->renderer_settings, ink->renderer_settings, sizeof ink->renderer_settings);
-        copied->settings_flag = ink->settings_flag;
+        copied->surface = ink->surface;
     }
     if (copy == nullptr) {
         free_ptr(reinterpret_cast<Ptr>(row));

@@ -42,6 +42,8 @@ constexpr uint16_t kRedoOpcode = 154;
 constexpr int16_t kScaleSelectionCommand = 78;
 // A committed transformed layer's copy has its own mask, fitted to the committed pixels.
 constexpr int16_t kCommitTransformCommand = 185;
+// Special layers committed to pixel layers ("commit_to_floater").
+constexpr int16_t kCommitLayersCommand = 284;
 
 constexpr Rect kEmptyArea{32767, 32767, -32767, -32767};
 
@@ -269,8 +271,10 @@ void apply_command_tail(undo_record* r, bool backward) {
     picture* previous = r->other_layer;
     r->other_layer = d->current_layer;
     // A flip leaves each layer its own mask (the mirrored copy has a mirrored mask of its own), as do a
-    // scale and a commit: exchanging them would hand the layer undo puts back its copy's mask.
-    const bool own_masks = flip || r->command == kScaleSelectionCommand || r->command == kCommitTransformCommand;
+    // scale and the commits of a transform or of special layers (whose pixel layers have their masks baked
+    // in): exchanging them would hand the layer undo puts back its copy's mask.
+    const bool own_masks = flip || r->command == kScaleSelectionCommand ||
+                           r->command == kCommitTransformCommand || r->command == kCommitLayersCommand;
     if (previous != nullptr && r->other_layer != nullptr && !own_masks)
         std::swap(previous->layer_mask, r->other_layer->layer_mask);
     if (backward && (d->current_layer == nullptr || d->current_layer->kind != picture_kind_text))

@@ -9,14 +9,28 @@
 #include "Base/byte_fields.h"
 #include "Base/current_document.h"
 #include "Base/fixed_math.h"
+#include "Base/ring_list.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
+#include "Pictures/layer_copies.h"
+#include "Pictures/layer_creation.h"
+#include "Pictures/layer_list_walk.h"
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Scripts/script_list_commands.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
+#include "Scripts/undo_steps.h"
+#include "Scripts/undo_sub_steps.h"
+#include "Selections/layer_mask_fit.h"
+#include "Selections/layer_mask_transparency.h"
+#include "Selections/mask_channel.h"
+#include "Selections/selection_state.h"
 #include "Strokes/impasto_depth.h"
 #include "Strokes/surface_lighting.h"
 #include "WetMedia/liquid_ink_buffers.h"
@@ -24,34 +38,126 @@
 namespace {
 
 constexpr uint32_t kClearPixel = 0xff000000u;
-constexpr int32_t kScratchCount = 30000;
-// The ink surface's own lighting coefficients (4096 = 1.0): the lit colour's share and the highlight's.
-constexpr int16_t kInkShine = 1229;
-constexpr int16_t kInkPictureAmount = 2867;
+constexpr int16_t kCreateCommand = 308;
+// The ink surface's creation values: shine 0.3 and picture amount 0.7, in floats and in 4096ths.
+constexpr float kInkShine = 0.3f, kInkPictureAmount = 0.7f;
+constexpr int16_t kInkShineFixed = 1229, kInkPictureAmountFixed = 2867;
 
-// Entries in each row buffer (the widest layer rendered + 1); 0 while there are none.
-int32_t g_capacity = 0;
-uint32_t* g_colour_row = nullptr;
+liquid_ink_row_buffers_state& buffers = liquid_ink_row_buffers;
 
-void free_ink_buffers(bool with_scratch) {
-    for (uint32_t** row : {&liquid_ink_row_a, &liquid_ink_row_b, &g_colour_row}) {
+void free_row_buffers() {
+    for (uint32_t** row : {&buffers.sample_row_a, &buffers.sample_row_b, &buffers.colour_row}) {
         free_ptr(reinterpret_cast<Ptr>(*row));
         *row = nullptr;
     }
-    g_capacity = 0;
-    if (!with_scratch) return;
-    free_ptr(reinterpret_cast<Ptr>(liquid_ink_work));
-    liquid_ink_work = nullptr;
-    report_error(message_out_of_memory);
+    buffers.capacity = 0;
 }
 
-bool memory_prep_for(int32_t bytes) {
-    return RIP_instance().GetTileManager().memory_prep(bytes);
+// Every buffer given back, so that the next call tries again from nothing.
+bool buffers_failed() {
+    free_row_buffers();
+    free_ptr(reinterpret_cast<Ptr>(buffers.engine_scratch_buffer));
+    buffers.engine_scratch_buffer = nullptr;
+    buffers.scratch_count = 0;
+    report_error(message_out_of_memory);
+    return false;
+}
+
+// Room in the tile library's budget first, then the block; null when either is refused.
+uint32_t* prepared_block(int32_t bytes) {
+    if (!RIP_instance().GetTileManager().memory_prep(bytes)) return nullptr;
+    return reinterpret_cast<uint32_t*>(alloc_ptr(bytes));
 }
 
 float kept(float value, float least, float most, float otherwise) {
     if (!std::isfinite(value)) return otherwise;
     return value < least ? least : value > most ? most : value;
+}
+
+list_node* node_of(picture* layer) {
+    return as_node(static_cast<layer_header*>(layer));
+}
+
+// A zeroed record with its three planes over rect and the values every new liquid ink layer starts with;
+// null (message 11) when memory is short.
+liquid_ink_layer* make_layer(canvas* c, const Rect& rect) {
+    if (rect.bottom <= rect.top || rect.right <= rect.left) return nullptr;
+    auto* record = reinterpret_cast<liquid_ink_layer*>(alloc_ptr_clear(sizeof(liquid_ink_layer)));
+    if (record == nullptr) {
+        report_error(message_out_of_memory);
+        return nullptr;
+    }
+    if (create_layer_picture_into(record, c, rect, kClearPixel) == nullptr) {
+        free_ptr(reinterpret_cast<Ptr>(record));
+        report_error(message_out_of_memory);
+        return nullptr;
+    }
+    record->kind = picture_kind_liquid_ink;
+    const bool planes =
+        make_plane_slot(ink_color_plane(record), record, record->height, record->width, kClearPixel,
+                        tdt_pixels, 0.0, 0.0) &&
+        make_plane_slot(ink_volume_plane(record), record, record->height, record->width,
+                        std::bit_cast<uint32_t>(kLiquidInkNoInk), tdt_floats, kLiquidInkNoInk, 1.0e6);
+    if (!planes) {
+        dispose_layer(record);
+        report_error(message_out_of_memory);
+        return nullptr;
+    }
+    record->bounds = rect;
+    record->origin_h = static_cast<int16_t>(rect.left - record->content_h);
+    record->origin_v = static_cast<int16_t>(rect.top - record->content_v);
+    record->opacity = 0xFFFF;
+    record->transparency_on = 1;
+    record->pick_up_color = 1;
+    record->depth = 1;
+    record->thumbnails_dirty = 1;
+    record->threshold = kLiquidInkDefaultThreshold;
+    record->amount = kLiquidInkDefaultAmount;
+    record->surface = liquid_ink_creation_surface();
+    return record;
+}
+
+// Where a new layer goes: above the current layer (above its group when both are pixel layers in one),
+// at the bottom of the list with at_current but no current layer, else at the top.
+list_node* insertion_point(canvas* c, bool at_current) {
+    if (!at_current) return c->children.prev;
+    picture* current = c->current_layer;
+    if (current == nullptr) return &c->children;
+    picture* parent = find_layer_parent(c, current);
+    if (parent != nullptr && parent != c && parent->kind == picture_kind_pixel &&
+        current->kind == picture_kind_pixel)
+        return node_of(parent);
+    return node_of(current);
+}
+
+bool noted_in(undo_record* step, picture* layer) {
+    if (step == nullptr || step->steps.next == nullptr) return false;
+    for (list_node* n = step->steps.next; n != &step->steps; n = n->next)
+        if (reinterpret_cast<undo_step*>(n)->subject == layer) return true;
+    return false;
+}
+
+// Takes a layer that was linked and noted back out of the list and out of the step it was noted in, frees
+// it, and drops that step when this made it and nothing else is left in it.
+void back_out(canvas* c, liquid_ink_layer* layer, undo_record* step) {
+    if (step != nullptr && step->steps.next != nullptr) {
+        list_node* head = &step->steps;
+        for (list_node* n = head->next; n != head;) {
+            list_node* next = n->next;
+            auto* note = reinterpret_cast<undo_step*>(n);
+            if (note->subject == layer) {
+                list_remove(n);
+                free_ptr(reinterpret_cast<Ptr>(note));
+            }
+            n = next;
+        }
+    }
+    list_remove(node_of(layer));
+    if (c->current_layer == layer) c->current_layer = nullptr;
+    dispose_layer(layer);
+    if (step != nullptr && step->steps.next != nullptr && list_is_empty(&step->steps) &&
+        newest_undo_record() == step && current_canvas == c)
+        (void)perform_undo(true);
 }
 
 } // namespace
@@ -65,39 +171,57 @@ liquid_ink_layer* as_liquid_ink_layer(picture* layer) {
     return static_cast<liquid_ink_layer*>(layer);
 }
 
-picture* new_liquid_ink_layer(canvas* c, Rect rect) {
-    if (c == nullptr || rect.bottom <= rect.top || rect.right <= rect.left) return nullptr;
-    auto* record = reinterpret_cast<liquid_ink_layer*>(alloc_ptr_clear(sizeof(liquid_ink_layer)));
-    if (record == nullptr) {
-        report_error(message_out_of_memory);
+ink_surface_settings liquid_ink_creation_surface() {
+    ink_surface_settings s{};
+    s.shine = kInkShine;
+    s.picture_amount = kInkPictureAmount;
+    s.shine_fixed = kInkShineFixed;
+    s.picture_amount_fixed = kInkPictureAmountFixed;
+    return s;
+}
+
+liquid_ink_layer* new_liquid_ink_layer(canvas* c, const Rect* rect) {
+    canvas* document = current_canvas;
+    if (rect == nullptr && (c == nullptr || document == nullptr)) return nullptr;
+    const Rect r = rect != nullptr ? *rect : document->bounds;
+    liquid_ink_layer* layer = make_layer(c, r);
+    if (layer == nullptr) return nullptr;
+    if (!ensure_liquid_ink_buffers(layer)) {
+        dispose_layer(layer);
         return nullptr;
     }
-    if (create_layer_picture_into(record, c, rect, kClearPixel) == nullptr) {
-        free_ptr(reinterpret_cast<Ptr>(record));
-        report_error(message_out_of_memory);
+    return layer;
+}
+
+liquid_ink_layer* create_liquid_ink_layer(canvas* c, bool at_current) {
+    if (c == nullptr) return nullptr;
+    if (c->frame_stack != nullptr) {
+        if (liquid_ink_layer* kept =
+                as_liquid_ink_layer(find_layer_of_kind(c, picture_kind_liquid_ink, nullptr)))
+            return kept;
+    }
+    const Rect grown{int16_t(c->bounds.top - kLiquidInkMargin), int16_t(c->bounds.left - kLiquidInkMargin),
+                     int16_t(c->bounds.bottom + kLiquidInkMargin),
+                     int16_t(c->bounds.right + kLiquidInkMargin)};
+    liquid_ink_layer* layer = make_layer(c, grown);
+    if (layer == nullptr) return nullptr;
+    name_new_layer(layer);
+    list_insert_after(insertion_point(c, at_current), node_of(layer));
+    if (at_current && c->current_layer != nullptr) deselect_layers(c, 0);
+    undo_record* before = newest_undo_record();
+    begin_command_undo(kCreateCommand);
+    undo_record* step = newest_undo_record() != before ? newest_undo_record() : nullptr;
+    undo_note_layer_added(layer, nullptr);
+    // A step that could not note the layer could not take it away again: that counts as memory short.
+    const bool unnoted = step != nullptr && !noted_in(step, layer);
+    if (unnoted) report_error(message_out_of_memory);
+    // The shared buffers come last: when they cannot be had, the layer leaves the list and the step before
+    // it is freed, and nobody is left holding it.
+    if (unnoted || !ensure_liquid_ink_buffers(layer)) {
+        back_out(c, layer, step);
         return nullptr;
     }
-    record->kind = picture_kind_liquid_ink;
-    const bool planes =
-        make_plane_slot(record->wet_plane, record, record->height, record->width, kClearPixel, tdt_pixels,
-                        0.0, 0.0) &&
-        make_plane_slot(record->extra_plane, record, record->height, record->width,
-                        std::bit_cast<uint32_t>(kLiquidInkNoInk), tdt_floats, kLiquidInkNoInk, 1.0e6);
-    if (!planes) {
-        dispose_layer(record);
-        report_error(message_out_of_memory);
-        return nullptr;
-    }
-    record->bounds = rect;
-    record->origin_h = static_cast<int16_t>(rect.left - record->content_h);
-    record->origin_v = static_cast<int16_t>(rect.top - record->content_v);
-    record->opacity = 0xFFFF;
-    record->transparency_on = 1;
-    record->depth = 1;
-    record->thumbnails_dirty = 1;
-    record->threshold = kLiquidInkDefaultThreshold;
-    record->amount = kLiquidInkDefaultAmount;
-    return record;
+    return layer;
 }
 
 void set_liquid_ink_settings(picture* layer, float threshold, float amount) {
@@ -109,11 +233,19 @@ void set_liquid_ink_settings(picture* layer, float threshold, float amount) {
 }
 
 void pack_liquid_ink_settings(const liquid_ink_layer* ink, uint8_t* out) {
-    le_put32(out, std::bit_cast<uint32_t>(ink->threshold));
-    le_put32(out + 4, std::bit_cast<uint32_t>(ink->amount));
-    for (int i = 0; i < 11; ++i)
-        le_put32(out + 8 + 4 * i, static_cast<uint32_t>(ink->renderer_settings[i]));
-    out[kLiquidInkRecordSize - 1] = ink->settings_flag;
+    std::memset(out, 0, kLiquidInkRecordSize);
+    const ink_surface_settings& s = ink->surface;
+    const float floats[8] = {ink->threshold, ink->amount,  s.shine,      s.picture_amount,
+                             s.reflection,   s.further[0], s.further[1], s.further[2]};
+    for (int i = 0; i < 8; ++i)
+        le_put32(out + 4 * i, std::bit_cast<uint32_t>(floats[i]));
+    le_put16(out + 32, static_cast<uint16_t>(s.shine_fixed));
+    le_put16(out + 34, static_cast<uint16_t>(s.picture_amount_fixed));
+    le_put16(out + 36, static_cast<uint16_t>(s.reflection_fixed));
+    le_put32(out + 40, s.colour);
+    for (int i = 0; i < 3; ++i)
+        le_put16(out + 44 + 2 * i, static_cast<uint16_t>(s.further_fixed[i]));
+    out[kLiquidInkRecordSize - 1] = s.flag;
 }
 
 bool unpack_liquid_ink_settings(liquid_ink_layer* ink, const uint8_t* in, int32_t size) {
@@ -124,36 +256,54 @@ bool unpack_liquid_ink_settings(liquid_ink_layer* ink, const uint8_t* in, int32_
     if (!(threshold >= kLiquidInkLeastThreshold && threshold <= kLiquidInkMostThreshold) ||
         !(amount >= kLiquidInkLeastAmount && amount <= kLiquidInkMostAmount))
         return false;
+    ink_surface_settings s{};
+    s.shine = std::bit_cast<float>(le_get32(in + 8));
+    s.picture_amount = std::bit_cast<float>(le_get32(in + 12));
+    s.reflection = std::bit_cast<float>(le_get32(in + 16));
+    for (int i = 0; i < 3; ++i)
+        s.further[i] = std::bit_cast<float>(le_get32(in + 20 + 4 * i));
+    s.shine_fixed = static_cast<int16_t>(le_get16(in + 32));
+    s.picture_amount_fixed = static_cast<int16_t>(le_get16(in + 34));
+    s.reflection_fixed = static_cast<int16_t>(le_get16(in + 36));
+    s.colour = le_get32(in + 40);
+    for (int i = 0; i < 3; ++i)
+        s.further_fixed[i] = static_cast<int16_t>(le_get16(in + 44 + 2 * i));
+    s.flag = in[kLiquidInkRecordSize - 1];
+    // Layers stored before they kept surface values of their own hold zeros there: they are lit as a new
+    // layer is, not left without a surface.
+    if (s.shine_fixed == 0 && s.picture_amount_fixed == 0 && s.reflection_fixed == 0)
+        s = liquid_ink_creation_surface();
     ink->threshold = threshold;
     ink->amount = amount;
-    for (int i = 0; i < 11; ++i)
-        ink->renderer_settings[i] = static_cast<int32_t>(le_get32(in + 8 + 4 * i));
-    ink->settings_flag = in[kLiquidInkRecordSize - 1];
+    ink->surface = s;
     return true;
 }
 
 bool ensure_liquid_ink_buffers(picture* layer) {
     if (layer == nullptr) return false;
     const int32_t wanted = int32_t(layer->width) + 1;
-    if (g_capacity < wanted) {
-        free_ink_buffers(false);
-        g_capacity = wanted;
-        for (uint32_t** row : {&liquid_ink_row_a, &liquid_ink_row_b, &g_colour_row}) {
-            const int32_t bytes = wanted * 4;
-            if (!memory_prep_for(bytes) ||
-                (*row = reinterpret_cast<uint32_t*>(alloc_ptr(bytes))) == nullptr) {
-                free_ink_buffers(true);
-                return false;
-            }
-        }
+    if (buffers.capacity < wanted) {
+        free_row_buffers();
+        buffers.capacity = wanted;
+        for (uint32_t** row : {&buffers.sample_row_a, &buffers.sample_row_b, &buffers.colour_row})
+            if ((*row = prepared_block(wanted * 4)) == nullptr) return buffers_failed();
     }
-    if (liquid_ink_work != nullptr) return true;
-    liquid_ink_count = kScratchCount;
-    if (!memory_prep_for(kScratchCount * 4) || (liquid_ink_work = alloc_ptr(kScratchCount * 4)) == nullptr) {
-        free_ink_buffers(true);
-        return false;
-    }
+    if (buffers.engine_scratch_buffer != nullptr) return true;
+    buffers.scratch_count = kLiquidInkScratchCount;
+    if ((buffers.engine_scratch_buffer = prepared_block(kLiquidInkScratchCount * 4)) == nullptr)
+        return buffers_failed();
     return true;
+}
+
+void release_liquid_ink_buffers() {
+    free_row_buffers();
+    free_ptr(reinterpret_cast<Ptr>(buffers.engine_scratch_buffer));
+    buffers.engine_scratch_buffer = nullptr;
+    buffers.scratch_count = 0;
+}
+
+bool point_outside_rect(int16_t h, int16_t v, const Rect& rect) {
+    return h < rect.left || h >= rect.right || v < rect.top || v >= rect.bottom;
 }
 
 uint32_t shade_liquid_ink_pixel(picture* layer, float top_left, float top_right, float bottom_left,
@@ -169,10 +319,14 @@ uint32_t shade_liquid_ink_pixel(picture* layer, float top_left, float top_right,
     const int16_t rgb[3] = {static_cast<int16_t>(((colour >> 16) & 0xFF) * 16),
                             static_cast<int16_t>(((colour >> 8) & 0xFF) * 16),
                             static_cast<int16_t>((colour & 0xFF) * 16)};
-    surface_params surface = c->lighting->surface;
-    surface.specular_fixed = kInkPictureAmount;
-    surface.diffuse_fixed = kInkShine;
-    surface.reflection_fixed = 0;
+    // The lighting reads the surface's three 4096-based values; the rest of its record stays 0.
+    surface_params surface{};
+    surface.specular = ink->surface.shine;
+    surface.diffuse = ink->surface.picture_amount;
+    surface.reflection = ink->surface.reflection;
+    surface.specular_fixed = ink->surface.shine_fixed;
+    surface.diffuse_fixed = ink->surface.picture_amount_fixed;
+    surface.reflection_fixed = ink->surface.reflection_fixed;
     return lighting_shade_pixel(c->lighting, nx, ny, &surface, rgb);
 }
 
@@ -226,8 +380,8 @@ bool render_liquid_ink_rect(picture* layer, const Rect* area) {
     if (ink == nullptr) return false;
     if (!ensure_liquid_ink_buffers(layer)) return false;
     IPictureDatabase* image = slot_database(layer->image_plane);
-    IPictureDatabase* colours = slot_database(layer->wet_plane);
-    IPictureDatabase* volumes = slot_database(layer->extra_plane);
+    IPictureDatabase* colours = slot_database(ink_color_plane(layer));
+    IPictureDatabase* volumes = slot_database(ink_volume_plane(layer));
     if (image == nullptr || colours == nullptr || volumes == nullptr) return false;
     const Rect whole{0, 0, layer->height, layer->width};
     Rect r = area != nullptr
@@ -239,13 +393,13 @@ bool render_liquid_ink_rect(picture* layer, const Rect* area) {
     // The ink's relief is lit by the document's lighting, made here without a depth plane when missing;
     // rendering goes on unlit when it cannot be made.
     if (c != nullptr && c->lighting == nullptr) c->lighting = new_surface_lighting();
-    uint32_t* colour_row = g_colour_row;
+    uint32_t* colour_row = buffers.colour_row;
     fill_long_words_fast(colour_row, w, kClearPixel);
     for (int32_t v = r.top; v < r.bottom; ++v)
         image->pb_put(short(v), r.left, short(w), colour_row);
     const float t = ink->threshold;
-    auto* a = reinterpret_cast<float*>(liquid_ink_row_a);
-    auto* b = reinterpret_cast<float*>(liquid_ink_row_b);
+    auto* a = reinterpret_cast<float*>(buffers.sample_row_a);
+    auto* b = reinterpret_cast<float*>(buffers.sample_row_b);
     // One row of w + 1 corner samples, reshaped about the threshold so that the crossings sit where the
     // ink's rounded surface meets it.
     auto read_samples = [&](int32_t v, float* out) {
@@ -290,5 +444,52 @@ bool render_liquid_ink_rect(picture* layer, const Rect* area) {
         invalidate_item_thumbnails(layer);
         mark_thumbnails_dirty(c, true);
     }
+    return true;
+}
+
+void render_liquid_ink_layers(picture* container) {
+    list_node* head = layer_children(container);
+    if (head == nullptr || head->next == nullptr) return;
+    for (list_node* n = head->next; n != head; n = n->next) {
+        picture* layer = as_picture(as_layer(n));
+        if (layer->kind == picture_kind_liquid_ink)
+            (void)render_liquid_ink_rect(layer, nullptr);
+        else if (layer->kind == picture_kind_group)
+            render_liquid_ink_layers(layer);
+    }
+}
+
+bool commit_liquid_ink_layer(picture* layer) {
+    canvas* c = current_canvas;
+    if (c == nullptr || as_liquid_ink_layer(layer) == nullptr) return false;
+    // Copied as a plain pixel layer: the ink planes are held aside so that only the rendered image goes.
+    picture_database colours = std::exchange(ink_color_plane(layer), picture_database{});
+    picture_database volumes = std::exchange(ink_volume_plane(layer), picture_database{});
+    layer->kind = picture_kind_pixel;
+    picture* copy = duplicate_layer(layer, nullptr);
+    layer->kind = picture_kind_liquid_ink;
+    ink_color_plane(layer) = colours;
+    ink_volume_plane(layer) = volumes;
+    if (copy == nullptr) {
+        report_error(message_out_of_memory);
+        return false;
+    }
+    copy->flags = layer->flags & (layer_flag_hidden | layer_flag_locked);
+    copy->depth = layer->depth;
+    list_node* before = node_of(layer)->prev;
+    const bool was_current = c->current_layer == layer;
+    copy->selected = layer->selected;
+    layer->selected = 0;
+    undo_note_layer_removed(layer, nullptr);
+    list_insert_after(before, node_of(copy));
+    undo_note_layer_added(copy, nullptr);
+    invalidate_layer_area(c, copy);
+    if (was_current) set_current_layer(c, copy);
+    // The copy took the layer's mask: it is baked into the copy's coverage, and the copy keeps none.
+    if (copy->layer_mask != nullptr) {
+        (void)fit_layer_mask(copy, &c->bounds, false);
+        if (apply_layer_mask(copy)) delete_layer_mask(copy);
+    }
+    // The liquid ink layer is not freed: the undo step holds it.
     return true;
 }

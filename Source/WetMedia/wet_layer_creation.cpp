@@ -17,12 +17,14 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_command.h"
+#include "Scripts/script_list_commands.h"
 #include "Scripts/script_text_args.h"
 #include "Scripts/script_token.h"
 #include "Scripts/text_script_print.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/canvas_selection.h"
+#include "Selections/layer_context_choices.h"
 #include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 #include "WetMedia/liquid_ink_layer.h"
@@ -38,19 +40,22 @@ void record_new_liquid_ink_layer() {
 
 } // namespace
 
-// The liquid ink brushes have no ink renderer yet: a stroke of one is refused rather than given a layer
-// whose ink would never show.
-bool add_liquid_ink_layer(int, int) {
-    return false;
+bool add_liquid_ink_layer(bool extend, bool at_current) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    liquid_ink_layer* layer = create_liquid_ink_layer(c, at_current);
+    if (layer == nullptr) return false;
+    update_layer_controls(true);
+    select_layer(c, layer, true, false, !extend);
+    invalidate_layer_area(c, layer);
+    mark_thumbnails_dirty(c, true);
+    update_last_effect_items();
+    record_new_liquid_ink_layer();
+    return true;
 }
 
 bool add_new_liquid_ink_layer() {
-    canvas* c = current_canvas;
-    if (c == nullptr) return false;
-    picture* layer = new_liquid_ink_layer(c, Rect{0, 0, c->height, c->width});
-    if (layer == nullptr) return false;
-    add_new_layer(c, layer, true, kNewLiquidInkLayerCommand, record_new_liquid_ink_layer);
-    return true;
+    return add_liquid_ink_layer(false, true);
 }
 
 namespace {
@@ -69,7 +74,7 @@ constexpr script_command kCreateNewLiquidInkLayer{
     .layout = {token_exactly, 0},
     .compile = compile_new_liquid_ink_layer_line,
     .print = print_name_alone,
-    .execute = [](const script_call&) { return add_new_liquid_ink_layer(); }};
+    .execute = [](const script_call&) { return add_liquid_ink_layer(false, false); }};
 
 } // namespace
 
@@ -85,6 +90,7 @@ constexpr int16_t kCommitCommand = 284;
 constexpr int16_t kEmptyTextCommitUndo = 312;
 constexpr int16_t kCommitDialog = 155, kDoNotAskItem = 4;
 constexpr int16_t kShapeDrawsNothing = 573;
+constexpr int16_t kLayerNotCommitted = 568;
 constexpr int16_t kCommitTexts = 400;
 constexpr int16_t kPlugInText = 59, kShapeText = 60, kGroupText = 61, kTransformText = 104;
 
@@ -159,6 +165,16 @@ bool commit_one(canvas* c, picture* layer, bool* stop) {
         if (convert_water_color_to_pixel_layer(layer)) return true;
         convert_layer_to_pixels(layer);
         return true;
+    case picture_kind_liquid_ink:
+        // A layer of the kind read as a plain picture has no ink planes: its image is all it has.
+        if (as_liquid_ink_layer(layer) == nullptr) {
+            convert_layer_to_pixels(layer);
+            return true;
+        }
+        open_layer_conversion_undo(kCommitCommand);
+        if (commit_liquid_ink_layer(layer)) return true;
+        report_error(kLayerNotCommitted);
+        return false;
     default:
         convert_layer_to_pixels(layer);
         return true;

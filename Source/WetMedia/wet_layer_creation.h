@@ -7,10 +7,10 @@ struct picture;
 struct script_session;
 struct script_token;
 
-// Adds, inserts and selects a new layer of that kind in the current document; false when none was made.
-bool add_liquid_ink_layer(int flags, int options);
-// A new liquid ink layer over the whole current document, above the current layer, selected, current and
-// recorded in one undo step; false when none was made.
+// A new liquid ink layer in the current document (create_liquid_ink_layer), made current and selected (extend
+// as the stroke that needs it asks), recorded as "create_new_liquid_ink_layer"; false when none was made.
+bool add_liquid_ink_layer(bool extend, bool at_current);
+// Wet Layers > New Liquid Ink Layer: a new liquid ink layer above the current layer.
 bool add_new_liquid_ink_layer();
 // Script handler of "create_new_liquid_ink_layer".
 bool create_new_liquid_ink_layer_command(int16_t mode, script_session* session, script_token* token,

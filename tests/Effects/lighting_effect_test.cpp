@@ -56,7 +56,7 @@ class LightingEffect : public effect_run_fixture {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(start_effects("lighting_effect"));
         library_ = lighting_library;
-        lighting_library.file = -1; // no library: the dialog starts from the kept lights
+        lighting_library_location.file = -1; // no library: the dialog starts from the kept lights
         lighting_kept = lighting_params{};
         c_ = make_document();
         ASSERT_NE(c_, nullptr);
@@ -369,7 +369,7 @@ TEST_F(LightingEffect, TheDialogGivesTheEnginesResultInOneStep) {
     const int16_t support =
         open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Support.rsr", fsRdPerm);
     ASSERT_GE(support, 0);
-    lighting_library.file = support;
+    lighting_library_location.file = support;
     lighting_library.current_entry_index = 0;
     lighting_library.current_entry_name[0] = 0;
     g_seen = dialog_seen{};
@@ -420,7 +420,7 @@ TEST_F(LightingEffect, TheDialogGivesTheEnginesResultInOneStep) {
     ASSERT_TRUE(perform_undo(false));
     EXPECT_EQ(effect_hash::hash_of(c_), base_);
     free_lighting_library_list();
-    lighting_library.file = -1;
+    lighting_library_location.file = -1;
     close_resource_file(support);
     set_resource_converter(nullptr, nullptr);
 }

@@ -127,7 +127,7 @@ TEST_F(LightingLibrary, DamagedSettingsAreRefusedOrHeldToTheRecordsPresent) {
 TEST_F(LightingLibrary, TheShippedEntriesAreListedAndLoaded) {
     const int16_t ref = open(std::string(GESSARY_BUILD_DIR) + "/Support/Support.rsr", fsRdPerm);
     ASSERT_GE(ref, 0);
-    lighting_library.file = ref;
+    lighting_library_location.file = ref;
     lighting_library.current_entry_name[0] = 0;
     fill_lighting_library_list(nullptr, nullptr, 1);
     ASSERT_EQ(lighting_library.entry_count, 3);
@@ -187,7 +187,7 @@ TEST_F(LightingLibrary, AnEntryWrittenToALibraryFileReadsBack) {
     opened_.clear();
     const int16_t again = open(path, fsRdPerm);
     ASSERT_GE(again, 0);
-    lighting_library.file = again;
+    lighting_library_location.file = again;
     // Sorted by id: Short, Good, Pictured.
     sentinel();
     fill_lighting_library_list(nullptr, nullptr, 0);
@@ -204,7 +204,7 @@ TEST_F(LightingLibrary, AnEntryWrittenToALibraryFileReadsBack) {
     // A library that cannot be opened is reported and the one before stays.
     static const unsigned char kMissing[] = "\x0eNo Such Lights";
     EXPECT_FALSE(open_lighting_library(kMissing, 0, 0));
-    EXPECT_EQ(lighting_library.file, again);
+    EXPECT_EQ(lighting_library_location.file, again);
 }
 
 } // namespace lighting_library_test

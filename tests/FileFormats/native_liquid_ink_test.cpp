@@ -59,9 +59,7 @@ TEST_F(NativeLiquidInk, ReadBackAsALiquidInkLayerWithItsSettingsAndPlanes) {
         const liquid_ink_layer* was = as_liquid_ink_layer(original);
         EXPECT_EQ(ink->threshold, was->threshold);
         EXPECT_EQ(ink->amount, was->amount);
-        EXPECT_EQ(std::memcmp(ink->renderer_settings, was->renderer_settings, sizeof ink->renderer_settings),
-                  0);
-        EXPECT_EQ(ink->settings_flag, was->settings_flag);
+        EXPECT_TRUE(ink->surface == was->surface) << "the ink surface's values";
         ASSERT_TRUE(database_is_valid(read->extra_plane));
         EXPECT_EQ(amounts(read), amounts(original)) << "the amount plane, value for value";
         expect_same_document(doc.c, back.c);

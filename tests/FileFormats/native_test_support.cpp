@@ -185,9 +185,7 @@ void expect_same_layers(layer_header* pa, layer_header* pb) {
             liquid_ink_layer* ib = as_liquid_ink_layer(lb);
             EXPECT_EQ(ia->threshold, ib->threshold);
             EXPECT_EQ(ia->amount, ib->amount);
-            EXPECT_EQ(std::memcmp(ia->renderer_settings, ib->renderer_settings, sizeof ia->renderer_settings),
-                      0);
-            EXPECT_EQ(ia->settings_flag, ib->settings_flag);
+            EXPECT_TRUE(ia->surface == ib->surface) << "the ink surface's values";
         }
         ASSERT_EQ(la->transform_mode, lb->transform_mode);
         if (la->transform_mode == 1 || la->transform_mode == 2) {
@@ -276,7 +274,7 @@ picture* add_pixel_layer(canvas* c, layer_header* parent, Rect rect, int16_t kin
 }
 
 picture* add_liquid_ink_layer(canvas* c, layer_header* parent, Rect rect, uint32_t seed) {
-    picture* l = new_liquid_ink_layer(c, rect);
+    picture* l = new_liquid_ink_layer(c, &rect);
     if (l == nullptr) return nullptr;
     set_name(l->name, "Ink " + std::to_string(seed));
     const int rows = rect.bottom - rect.top, columns = rect.right - rect.left;
@@ -294,9 +292,21 @@ picture* add_liquid_ink_layer(canvas* c, layer_header* parent, Rect rect, uint32
     liquid_ink_layer* ink = as_liquid_ink_layer(l);
     ink->threshold = 0.75f;
     ink->amount = 3.25f;
-    for (int i = 0; i < 11; ++i)
-        ink->renderer_settings[i] = int32_t(seed) * 1000 + i - 5;
-    ink->settings_flag = 1;
+    // Every surface value of its own, so that a value stored in another's place shows.
+    ink_surface_settings& s = ink->surface;
+    const float base = float(seed) / 16.0f;
+    s.shine = base + 0.25f;
+    s.picture_amount = base + 0.5f;
+    s.reflection = base + 0.75f;
+    for (int i = 0; i < 3; ++i) {
+        s.further[i] = base + float(i + 1);
+        s.further_fixed[i] = int16_t(int(seed) * 10 + i - 1);
+    }
+    s.shine_fixed = int16_t(seed + 1000);
+    s.picture_amount_fixed = int16_t(-int(seed) - 2000);
+    s.reflection_fixed = int16_t(seed + 3000);
+    s.colour = 0x00102030u + seed;
+    s.flag = 1;
     link(parent, l);
     return l;
 }

@@ -39,7 +39,8 @@ struct LiquidInk : DialogFixture, layer_scripts {
         set_alerts_silenced(true);
         c = make_canvas(64, 64);
         current_canvas = c;
-        L = new_liquid_ink_layer(c, Rect{20, 10, 40, 30});
+        const Rect over{20, 10, 40, 30};
+        L = new_liquid_ink_layer(c, &over);
         ASSERT_NE(L, nullptr);
         // Ink over the layer's whole area, so that its bounds stay where they are when the dialog opens.
         paint(slot_database(L->image_plane), L->width, L->height, [this](int x, int y) {
@@ -90,14 +91,14 @@ TEST_F(LiquidInk, ANewLayerHasItsPlanesAndTheDefaultSettings) {
 
 TEST_F(LiquidInk, ACopyIsALiquidInkLayerWithTheSameSettingsAndPlanes) {
     set_liquid_ink_settings(L, 1.5f, 4.0f);
-    ink()->renderer_settings[3] = 77;
+    ink()->surface.further[0] = 77;
     picture* copy = copy_layer(nullptr, L, nullptr);
     ASSERT_NE(copy, nullptr);
     liquid_ink_layer* copied = as_liquid_ink_layer(copy);
     ASSERT_NE(copied, nullptr);
     EXPECT_FLOAT_EQ(copied->threshold, 1.5f);
     EXPECT_FLOAT_EQ(copied->amount, 4.0f);
-    EXPECT_EQ(copied->renderer_settings[3], 77);
+    EXPECT_TRUE(copied->surface == ink()->surface);
     EXPECT_TRUE(database_is_valid(copy->wet_plane));
     EXPECT_TRUE(database_is_valid(copy->extra_plane));
     EXPECT_EQ(pixel_at(slot_database(copy->image_plane), copy->content_h + 3, copy->content_v + 3) &
@@ -117,8 +118,9 @@ TEST_F(LiquidInk, TheMenuCommandAddsALayerOverTheDocumentAsOneUndoStep) {
     ASSERT_NE(as_liquid_ink_layer(added), nullptr);
     EXPECT_EQ(as_picture(as_layer(c->children.prev)), added) << "above the current layer, on top";
     EXPECT_TRUE(added->selected);
-    EXPECT_EQ(added->bounds.bottom, 64);
-    EXPECT_EQ(added->bounds.right, 64);
+    EXPECT_EQ(added->bounds.top, -kLiquidInkMargin) << "the document with margins for strokes past its edge";
+    EXPECT_EQ(added->bounds.bottom, 64 + kLiquidInkMargin);
+    EXPECT_EQ(added->bounds.right, 64 + kLiquidInkMargin);
     EXPECT_FALSE(pstring_text(added->name).empty());
     EXPECT_EQ(printed(recorded), "create_new_liquid_ink_layer\n");
     ASSERT_TRUE(perform_undo(false));
@@ -138,7 +140,7 @@ TEST_F(LiquidInk, UnchangedValuesStillRecordBothTokensAndTheMethodBecomesTheDefa
     liquid_ink_layer_options(L); // the road of the menu command and the document window's keys
     EXPECT_EQ(dispose_session(recorder), noErr);
     EXPECT_EQ(printed(recorded), "floating_name_and_options \"Ink 1\" top 0 left 0 algorithm 0\n"
-                                 "liquid_ink_options threshold 0.50000 amount 1.00000\n");
+                                 "liquid_ink_options threshold 0.00000 amount 0.00000\n");
     EXPECT_EQ(L->composite_method, 0);
     undo_record* step = newest_undo_record();
     ASSERT_NE(step, nullptr);

@@ -52,7 +52,8 @@ struct LiquidInkRender : ::testing::Test {
         set_alerts_silenced(true);
         c = make_canvas(40, 40);
         current_canvas = c;
-        L = new_liquid_ink_layer(c, Rect{0, 0, 8, 10});
+        const Rect over{0, 0, 8, 10};
+        L = new_liquid_ink_layer(c, &over);
         ASSERT_NE(L, nullptr);
         append(c, L);
         ink = as_liquid_ink_layer(L);
@@ -134,10 +135,10 @@ TEST_F(LiquidInkRender, AFlatSurfaceIsLitWithAnUprightNormal) {
     ASSERT_NE(c->lighting, nullptr) << "the first render makes the document's lighting";
     // Pixel (2, 3): its top-left, top-right and bottom-left corners are all at 1.0.
     EXPECT_EQ(pixel(2, 3) & 0xFFFFFFu, shade_liquid_ink_pixel(L, 1, 1, 1, 0x336699u));
-    surface_params surface = c->lighting->surface;
-    surface.specular_fixed = 2867;
-    surface.diffuse_fixed = 1229;
-    surface.reflection_fixed = 0;
+    // The ink's own surface: the highlight by its shine (0.3), the colour by its picture amount (0.7).
+    surface_params surface{};
+    surface.specular_fixed = 1229;
+    surface.diffuse_fixed = 2867;
     const int16_t rgb[3] = {0x33 * 16, 0x66 * 16, 0x99 * 16};
     EXPECT_EQ(shade_liquid_ink_pixel(L, 1, 1, 1, 0x336699u),
               lighting_shade_pixel(c->lighting, 0, 0, &surface, rgb));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "support/alert_templates.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
@@ -51,6 +52,7 @@ TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
     struct Case {
         const char* what;
         void (*arrange)(canvas* c, picture* layer, channel_entry* hidden);
+        int shown = 1; // alerts: the refusal, after the cause where one is told
     };
     const Case cases[] = {
         {"group layer",
@@ -71,7 +73,11 @@ TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
         {"watercolour brush where no watercolour layer can be made",
          [](canvas*, picture*, channel_entry*) { current_variant.dab_type = dab_water_color_camel_hair; }},
         {"liquid ink brush where no liquid ink layer can be made",
-         [](canvas*, picture*, channel_entry*) { current_variant.dab_type = dab_liquid_ink_camel_hair; }},
+         [](canvas*, picture*, channel_entry*) {
+             current_variant.dab_type = dab_liquid_ink_camel_hair;
+             set_memory_fail_countdown(1); // the new layer's record
+         },
+         2},
         {"wet paint method on a mask",
          [](canvas* c, picture*, channel_entry* h) {
              h->kind = channel_layer_own_mask;
@@ -100,12 +106,29 @@ TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
         playback_node node{};
         const int before = boxes();
         EXPECT_FALSE(run_start(&node)) << k.what;
+        set_memory_fail_countdown(0);
         EXPECT_EQ(node.stroke_open, 0) << k.what;
-        EXPECT_EQ(boxes(), before + 1) << k.what << ": the refusal is shown once";
+        EXPECT_EQ(boxes(), before + k.shown) << k.what << ": the refusal is shown once";
     }
     layer->kind = picture_kind_pixel;
     layer->flags = 0;
     doc.c->current_channel = nullptr;
+}
+
+TEST_F(StrokeCommandsTest, ALiquidInkBrushStartsOnALiquidInkLayerOfItsOwn) {
+    document doc(make_document(40, 40));
+    picture* layer = add_layer(doc.c, 20, 20, 0, 0);
+    doc.c->current_layer = layer;
+    const BrushVariant kept = current_variant;
+    current_variant.dab_type = dab_liquid_ink_camel_hair;
+    playback_node node{};
+    const bool started = run_start(&node);
+    current_variant = kept;
+    EXPECT_TRUE(started);
+    picture* ink = doc.c->current_layer;
+    ASSERT_NE(ink, nullptr);
+    EXPECT_EQ(ink->kind, picture_kind_liquid_ink) << "the stroke made its layer and paints on it";
+    EXPECT_NE(ink, layer);
 }
 
 TEST_F(StrokeCommandsTest, AStrokeStartPreparesThePlayedPoints) {
