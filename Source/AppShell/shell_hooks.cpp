@@ -1,5 +1,7 @@
 #include "AppShell/shell_hooks.h"
 
+#include <new>
+
 #include "Base/pending_change.h"
 #include "Color/underpainting.h"
 #include "Commands/command_conditions.h"
@@ -31,6 +33,7 @@
 #include "ColorManagement/separation_tables.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
+#include "Libraries/paper_selector.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
@@ -71,6 +74,7 @@
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/text_file_reader.h"
 #include "Palettes/tool_selection.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_conversion.h"
@@ -199,6 +203,9 @@ void install_shell_hooks() {
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(paper_script_handlers);
+    set_paper_command_maker([](ConstStringPtr library, ConstStringPtr paper) -> CCustomPalCommand* {
+        return new (std::nothrow) CCmdSetPaper(library, paper, paper);
+    });
     add_script_command_owner(edit_ops_script_handlers);
     add_script_command_owner(effect_script_handlers);
     add_script_command_owner(effects_script_handlers);

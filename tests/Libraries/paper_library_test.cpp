@@ -14,6 +14,8 @@
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
+#include "Libraries/paper_selector.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -638,6 +640,56 @@ TEST_F(PaperScripts, SeededDamageOfTokens) {
     }
     EXPECT_TRUE(library_holds(working(), "Basic"));
     EXPECT_TRUE(library_holds(working(), "Coarse"));
+}
+
+// The selector lists the papers that have icons (the first ten of twelve), a choice in it chooses and
+// records the paper, and its items make the buttons that choose the paper again.
+TEST_F(PaperScripts, TheSelectorListsTheIconedPapersAndItsButtonsChooseThem) {
+    std::vector<std::pair<std::string, int16_t>> papers;
+    for (int i = 0; i < 12; ++i)
+        papers.emplace_back("Paper " + std::to_string(i), int16_t(10 + i));
+    write_library(dir_ / "elsewhere" / "Twelve.pap", papers);
+    ASSERT_TRUE(open_paper_library(P("Twelve.pap"), other_volume_, other_folder_));
+    after_paper_library_change();
+    CPaperSelector* selector = get_paper_selector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->Count(), 10);
+    for (int16_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(pstring_text(selector->GetItemName(i)), "Paper " + std::to_string(i));
+        EXPECT_NE(selector->GetItemData(i), nullptr) << "the icon is the item's thumbnail";
+    }
+    EXPECT_EQ(pstring_text(selector->GetItemName(selector->Current())),
+              pstring_text(current_paper_grain.paper_name));
+
+    const bytes recorded =
+        scripts_.bytes_of(scripts_.recorded([&] { select_paper_in_selector(P("Paper 3")); }));
+    EXPECT_EQ(pstring_text(current_paper_grain.paper_name), "Paper 3");
+    EXPECT_EQ(current_paper_grain.width, 13);
+    const bytes names = padded("Twelve.pap") + padded("Paper 3");
+    EXPECT_EQ(recorded, head(8, int32_t(8 + names.size())) + names) << "the choice is recorded";
+
+    struct {
+        int16_t index;
+        const char* paper; // the button's paper; null: no button
+    } buttons[] = {{0, "Paper 0"}, {9, "Paper 9"}, {10, nullptr}, {-1, nullptr}, {int16_t(0x8001), nullptr}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.index);
+        std::unique_ptr<CCustomPalCommand> command(selector->NewItemCommand(b.index));
+        if (!b.paper) {
+            EXPECT_EQ(command, nullptr);
+            continue;
+        }
+        ASSERT_NE(command, nullptr);
+        EXPECT_NE(dynamic_cast<CCmdSetPaper*>(command.get()), nullptr);
+        EXPECT_TRUE(command->Run());
+        EXPECT_EQ(pstring_text(current_paper_grain.paper_name), b.paper);
+        EXPECT_EQ(selector->Current(), b.index);
+    }
+    // A button naming a paper the library lacks does nothing.
+    CCmdSetPaper missing(P("Twelve.pap"), P("Paper 40"), P("Paper 40"));
+    EXPECT_FALSE(missing.Run());
+    EXPECT_EQ(pstring_text(current_paper_grain.paper_name), "Paper 9");
+    delete_paper_selector();
 }
 
 } // namespace
