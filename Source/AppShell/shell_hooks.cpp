@@ -1,5 +1,6 @@
 #include "AppShell/shell_hooks.h"
 
+#include <cstring>
 #include <new>
 
 #include "Base/pending_change.h"
@@ -33,6 +34,7 @@
 #include "ColorManagement/separation_tables.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
+#include "Libraries/image_browser_entries.h"
 #include "Libraries/paper_selector.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
@@ -68,6 +70,8 @@
 #include "FileFormats/color_histogram.h"
 #include "FileFormats/color_reduction.h"
 #include "FileFormats/document_open.h"
+#include "FileFormats/document_types.h"
+#include "FileFormats/open_preview.h"
 #include "FileFormats/psd_reader.h"
 #include "FileFormats/psd_writer.h"
 #include "FileFormats/rotation_routines.h"
@@ -203,6 +207,13 @@ void install_shell_hooks() {
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(paper_script_handlers);
+    set_browser_size_reader([](int16_t volume, int32_t folder, ConstStringPtr name, OSType type,
+                               int32_t* height, int32_t* width) {
+        open_selection_record file{type, volume, folder, {}};
+        std::memcpy(file.name, name, size_t(name[0]) + 1);
+        query_picture_size(file, file_type_index(type), height, width);
+        return *height > 0 && *width > 0;
+    });
     set_paper_command_maker([](ConstStringPtr library, ConstStringPtr paper) -> CCustomPalCommand* {
         return new (std::nothrow) CCmdSetPaper(library, paper, paper);
     });

@@ -1,0 +1,186 @@
+// The image browser's entries: which files of a folder it lists and in what order, their picture sizes
+// from the file formats' readers (files made by ImageMagick), a folder whose entries pass 64 KB, the name
+// of a chosen cell cut to the bytes read, and the grid laid out in a monitor's rectangle.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AppShell/file_types.h"
+#include "Libraries/image_browser_entries.h"
+#include "Platform/DAR32_14/dar_files.h"
+#include "support/image_tools.h"
+#include "support/pstring.h"
+
+namespace image_browser_test {
+
+namespace fs = std::filesystem;
+
+std::string text_of(ConstStringPtr p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+class ImageBrowserFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("image_browser_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_EQ(path_to_folder(dir_.string(), &volume_, &folder_), noErr);
+        // Start-up hands the window layer the program's table of extensions.
+        set_file_type_table(file_type_table(), 0);
+    }
+    void TearDown() override {
+        set_file_type_table(nullptr, 0);
+        fs::remove_all(dir_);
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    // The listed names in order with their sizes as "name WxH".
+    std::vector<std::string> listed(bool native_only) {
+        browser_entries e;
+        EXPECT_TRUE(collect_browser_entries(volume_, folder_, native_only, 1000, &e));
+        std::vector<std::string> out;
+        for (int32_t k = 0; k < e.count(); ++k) {
+            const uint8_t* p = e.entry(k);
+            int16_t w = 0, h = 0;
+            std::memcpy(&w, p + 4, 2);
+            std::memcpy(&h, p + 6, 2);
+            out.push_back(text_of(p + kBrowserEntryHead) + " " + std::to_string(w) + "x" + std::to_string(h));
+        }
+        return out;
+    }
+    fs::path dir_;
+    int16_t volume_ = 0;
+    int32_t folder_ = 0;
+};
+
+TEST(ImageBrowser, NamesSortBySignedBytesCaseKeptPrefixFirst) {
+    struct order_case {
+        const char* a;
+        const char* b;
+        int sign; // of compare(a, b)
+    } cases[] = {
+        {"Bark", "bark", -1}, {"bark", "bark", 0}, {"bar", "bark", -1}, {"\x85x", "a", -1},
+        {"a", "\xff", 1},     {"", "a", -1},       {"Z9", "Za", -1},
+    };
+    for (const order_case& k : cases) {
+        const int got = compare_browser_names(P(k.a), P(k.b));
+        EXPECT_EQ((got > 0) - (got < 0), k.sign) << k.a << " / " << k.b;
+    }
+}
+
+TEST(ImageBrowser, AChosenNameIsCutToTheBytesRead) {
+    // An entry of a 10-character name: the head, the length byte, the characters.
+    std::vector<uint8_t> entry(kBrowserEntryHead, 0);
+    const std::string name = "Mountain.t";
+    entry.push_back(uint8_t(name.size()));
+    entry.insert(entry.end(), name.begin(), name.end());
+    struct read_case {
+        int32_t read;
+        const char* name;
+    } cases[] = {{int32_t(entry.size()), "Mountain.t"},
+                 {int32_t(entry.size()) - 3, "Mountai"},
+                 {kBrowserEntryHead + 1, ""},
+                 {kBrowserEntryHead, ""},
+                 {3, ""},
+                 {0, ""}};
+    for (const read_case& k : cases) {
+        unsigned char out[256] = {0xEE};
+        browser_cell_name(entry.data(), k.read, out);
+        EXPECT_EQ(text_of(out), k.name) << k.read;
+    }
+    // A length byte that claims more than the cell holds gives only what is there.
+    entry[kBrowserEntryHead] = 200;
+    unsigned char out[256] = {};
+    browser_cell_name(entry.data(), int32_t(entry.size()), out);
+    EXPECT_EQ(text_of(out), name);
+}
+
+TEST(ImageBrowser, TheGridFillsTheMonitorWithAtLeastOneCell) {
+    struct grid_case {
+        const char* what;
+        Rect monitor;
+        int16_t menu_bar, cell_height;
+        int16_t columns, rows, content_width, content_height, left, top;
+    } cases[] = {
+        {"1280 x 1024", {0, 0, 1024, 1280}, 20, 161, 9, 5, 9 * 127 + 18, 5 * 161 + 32, 52, 116},
+        {"Japanese cells", {0, 0, 1024, 1280}, 20, 159, 9, 5, 9 * 127 + 18, 5 * 159 + 32, 52, 121},
+        {"too small for a column: placed at the inset corner",
+         {0, 0, 200, 100},
+         20,
+         161,
+         1,
+         1,
+         127 + 18,
+         161 + 32,
+         8,
+         68},
+    };
+    for (const grid_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const browser_grid g = layout_browser_grid(k.monitor, k.menu_bar, k.cell_height);
+        EXPECT_EQ(g.columns, k.columns);
+        EXPECT_EQ(g.rows, k.rows);
+        EXPECT_EQ(g.content_width, k.content_width);
+        EXPECT_EQ(g.content_height, k.content_height);
+        EXPECT_EQ(g.position.h, k.left);
+        EXPECT_EQ(g.position.v, k.top);
+    }
+    EXPECT_EQ(browser_cell_height(false), 161);
+    EXPECT_EQ(browser_cell_height(true), 159);
+}
+
+TEST_F(ImageBrowserFolder, ListsTheImageTypesWithTheirSizesSortedByName) {
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    struct made {
+        const char* name;
+        const char* size;
+    } files[] = {{"b.tif", "30x20"}, {"B.tif", "12x9"}, {"a.jpg", "40x10"},
+                 {"c.bmp", "7x5"},   {"d.gif", "9x3"},  {"e.psd", "16x8"}};
+    for (const made& f : files)
+        ASSERT_TRUE(image_tools::run({"convert", "-size", f.size, "xc:#336699", (dir_ / f.name).string()}))
+            << f.name;
+    write("notes.txt", "not a picture");
+    write("broken.tif", "II*\0garbage");
+    fs::create_directories(dir_ / "folder.tif");
+    write("doc.rif", "RIFF");
+    ASSERT_EQ(set_file_info_pb(volume_, folder_, P("doc.rif"), four_cc("RIFF"), four_cc("RUVI")), noErr);
+    EXPECT_EQ(count_browser_files(volume_, folder_, false), 8);
+    EXPECT_EQ(listed(false),
+              (std::vector<std::string>{"B.tif 12x9", "a.jpg 40x10", "b.tif 30x20", "broken.tif 0x0",
+                                        "c.bmp 7x5", "d.gif 9x3", "doc.rif 0x0", "e.psd 16x8"}));
+    EXPECT_EQ(count_browser_files(volume_, folder_, true), 1);
+    EXPECT_EQ(listed(true), (std::vector<std::string>{"doc.rif 0x0"}));
+    // No more than the count asked for.
+    browser_entries some;
+    ASSERT_TRUE(collect_browser_entries(volume_, folder_, false, 3, &some));
+    EXPECT_EQ(some.count(), 3);
+}
+
+TEST_F(ImageBrowserFolder, EntriesPast64KBKeepTheirPlaces) {
+    // 300 long names: the block passes 65535 bytes, where 16-bit offsets would wrap.
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        std::string n = std::to_string(1000 + i) + std::string(240, 'x') + ".bmp";
+        write(n, "");
+        names.push_back(n);
+    }
+    browser_entries e;
+    ASSERT_TRUE(collect_browser_entries(volume_, folder_, false, 1000, &e));
+    ASSERT_EQ(e.count(), 300);
+    EXPECT_GT(e.block.size(), 65536u);
+    for (int32_t k = 0; k < e.count(); ++k) {
+        ASSERT_EQ(text_of(e.entry(k) + kBrowserEntryHead), names[size_t(k)]) << k;
+        unsigned char chosen[256] = {};
+        browser_cell_name(e.entry(k), std::min<int32_t>(255, e.entry_size(k)), chosen);
+        ASSERT_EQ(text_of(chosen), names[size_t(k)].substr(0, 255 - kBrowserEntryHead - 1)) << k;
+    }
+}
+
+} // namespace image_browser_test
