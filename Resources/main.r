@@ -3270,6 +3270,18 @@ dialog 126 "Portfolio Name" {
 # its drawing procedure and writes the procedure's reference into the resource's data.
 resource 'LDEF' 1011 { zeros 6 }
 
+# The image browser (File > Open, Browse): Open and Cancel, moved to the bottom right corner when the
+# program sizes the dialog to the monitor, and the frame of the grid of cells (item 3), which the list
+# definition 1004 draws.
+dialog 61 "Image Browser" {
+  bounds 60 40 400 600
+  title "Browse"
+  button "Open" 310 470 334 550
+  button "Cancel" 310 380 334 460
+  user 1 1 300 559
+}
+resource 'LDEF' 1004 { zeros 6 }
+
 # Brush definition files: entry 1 says where a read went wrong (^0 the file, ^1 the line, ^2 the column);
 # entry n says what error n is.
 strings 502 "Brush Definition Errors" {

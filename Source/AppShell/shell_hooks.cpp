@@ -34,6 +34,7 @@
 #include "ColorManagement/separation_tables.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
+#include "Libraries/image_browser.h"
 #include "Libraries/image_browser_entries.h"
 #include "Libraries/paper_selector.h"
 #include "Commands/effect_catalogue.h"
@@ -70,6 +71,7 @@
 #include "FileFormats/color_histogram.h"
 #include "FileFormats/color_reduction.h"
 #include "FileFormats/document_open.h"
+#include "FileFormats/document_thumbnails.h"
 #include "FileFormats/document_types.h"
 #include "FileFormats/open_preview.h"
 #include "FileFormats/psd_reader.h"
@@ -214,6 +216,7 @@ void install_shell_hooks() {
         query_picture_size(file, file_type_index(type), height, width);
         return *height > 0 && *width > 0;
     });
+    set_browser_thumbnail_reader(load_folder_thumbnail);
     set_paper_command_maker([](ConstStringPtr library, ConstStringPtr paper) -> CCustomPalCommand* {
         return new (std::nothrow) CCmdSetPaper(library, paper, paper);
     });

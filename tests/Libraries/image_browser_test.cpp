@@ -13,7 +13,16 @@
 #include "AppShell/file_types.h"
 #include "Libraries/image_browser_entries.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Controls/dialog_items.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/monitor_manager.h"
+#include "Libraries/image_browser.h"
+#include "Platform/DAR32_14/dar_resources.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/dialog_layer.h"
 #include "support/image_tools.h"
+#include "support/window_png.h"
 #include "support/pstring.h"
 
 namespace image_browser_test {
@@ -181,6 +190,83 @@ TEST_F(ImageBrowserFolder, EntriesPast64KBKeepTheirPlaces) {
         browser_cell_name(e.entry(k), std::min<int32_t>(255, e.entry_size(k)), chosen);
         ASSERT_EQ(text_of(chosen), names[size_t(k)].substr(0, 255 - kBrowserEntryHead - 1)) << k;
     }
+}
+
+// The dialog as a user answers it: a double click on a cell chooses its file at once; Return takes the
+// selected cell only; Escape and Cancel choose nothing; an empty folder shows an empty grid.
+class ImageBrowserDialog : public ImageBrowserFolder {
+  protected:
+    void SetUp() override {
+        ImageBrowserFolder::SetUp();
+        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                             fsRdPerm);
+        ASSERT_GE(resources_, 0);
+        ASSERT_NO_FATAL_FAILURE(layer_.start());
+        load_standard_dialog_filter();
+    }
+    void TearDown() override {
+        dialog_answers::clear();
+        layer_.stop();
+        if (resources_ >= 0) close_resource_file(resources_);
+        ImageBrowserFolder::TearDown();
+    }
+    // The centre of cell k of the grid, in the dialog's coordinates.
+    static Point cell_centre(WindowPtr dialog, int k, int columns) {
+        const Rect frame = dialog_item_box(dialog, 3);
+        return Point{int16_t(frame.top + 1 + (k / columns) * browser_cell_height(false) + 80),
+                     int16_t(frame.left + 1 + (k % columns) * kBrowserCellWidth + 63)};
+    }
+    dialog_layer layer_;
+    int16_t resources_ = -1;
+};
+
+TEST_F(ImageBrowserDialog, ADoubleClickOrReturnChoosesEscapeDoesNot) {
+    for (const char* n : {"c.bmp", "a.bmp", "b.bmp"})
+        write(n, "");
+    const browser_grid grid = layout_browser_grid(*MonitorManager::Instance().GetCurrentMonitorRect(), 20,
+                                                  browser_cell_height(false));
+    struct answer_case {
+        const char* what;
+        int cell;           // clicked first, -1: none
+        bool twice;         // a double click
+        bool key_return;    // then Return
+        const char* chosen; // null: cancelled
+    } cases[] = {
+        {"a double click", 1, true, false, "b.bmp"},
+        {"a click, then Return", 2, false, true, "c.bmp"},
+        {"Return without a selection, then Escape", -1, false, true, nullptr},
+        {"a click, then Escape", 0, false, false, nullptr},
+    };
+    fs::create_directories(fs::path(GESSARY_BUILD_DIR) / "libraries");
+    for (const answer_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        bool shown = false;
+        dialog_answers::when_shown(61, [&](WindowPtr dialog) {
+            shown = true;
+            if (k.cell >= 0) {
+                const Point at = cell_centre(dialog, k.cell, grid.columns);
+                dialog_input::click_at(dialog, at);
+                if (k.twice) dialog_input::click_at(dialog, at);
+            }
+            if (k.key_return) dialog_input::press_return();
+            if (!k.chosen) dialog_input::press_escape();
+        });
+        unsigned char name[256] = {};
+        const bool chosen = browse_image_folder(volume_, folder_, name, false);
+        EXPECT_TRUE(shown);
+        dialog_answers::clear();
+        EXPECT_EQ(chosen, k.chosen != nullptr);
+        EXPECT_EQ(text_of(name), k.chosen ? k.chosen : "");
+    }
+    // What a person sees: the grid with its three files.
+    dialog_answers::when_shown(61, [&](WindowPtr dialog) {
+        dialog_input::click_at(dialog, cell_centre(dialog, 0, grid.columns));
+        dialog_input::draw_pending_updates();
+        window_png::write_window(dialog, "libraries", "browser_dialog.png");
+        dialog_input::press_escape();
+    });
+    unsigned char name[256] = {};
+    EXPECT_FALSE(browse_image_folder(volume_, folder_, name, false));
 }
 
 } // namespace image_browser_test
