@@ -14,6 +14,7 @@
 #include "Libraries/image_browser_entries.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Controls/dialog_items.h"
+#include "FileFormats/document_open.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/monitor_manager.h"
 #include "Libraries/image_browser.h"
@@ -21,6 +22,7 @@
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/dialog_layer.h"
+#include "support/file_dialog_input.h"
 #include "support/image_tools.h"
 #include "support/window_png.h"
 #include "support/pstring.h"
@@ -267,6 +269,81 @@ TEST_F(ImageBrowserDialog, ADoubleClickOrReturnChoosesEscapeDoesNot) {
     });
     unsigned char name[256] = {};
     EXPECT_FALSE(browse_image_folder(volume_, folder_, name, false));
+}
+
+// File > Open's Browse: the browser shows the folder the open dialog shows; a file chosen there is the file
+// to open, and a cancelled browser brings the open dialog back.
+std::vector<std::string> g_open_dialog_steps; // per open dialog shown: "browse" or "cancel"
+std::string g_open_folder;
+
+void answer_open_dialog(layer_window* dialog, const FileDialogRequest& request) {
+    EXPECT_TRUE(request.offers_browse);
+    if (g_open_dialog_steps.empty()) {
+        dialog_input::press_escape();
+        return;
+    }
+    const std::string step = g_open_dialog_steps.front();
+    g_open_dialog_steps.erase(g_open_dialog_steps.begin());
+    if (step == "cancel") {
+        dialog_input::press_escape();
+        return;
+    }
+    // The folder typed into the name field moves the list there; then Browse.
+    for (char c : g_open_folder + "/")
+        dialog_input::press_key(file_dialog_input::key_of(c), static_cast<unsigned char>(c));
+    dialog_input::press_return();
+    dialog_input::click_item(reinterpret_cast<WindowPtr>(dialog), 9);
+}
+
+TEST_F(ImageBrowserDialog, FileOpenBrowsesItsFolderAndComesBackWhenTheBrowserIsCancelled) {
+    for (const char* n : {"c.bmp", "a.bmp", "b.bmp"})
+        write(n, "");
+    g_open_folder = dir_.string();
+    const browser_grid grid = layout_browser_grid(*MonitorManager::Instance().GetCurrentMonitorRect(), 20,
+                                                  browser_cell_height(false));
+    struct road_case {
+        const char* what;
+        std::vector<std::string> dialogs;
+        bool choose_in_browser;
+        const char* chosen; // null: nothing
+    } cases[] = {
+        {"a double click in the browser", {"browse"}, true, "b.bmp"},
+        {"the browser cancelled, then the open dialog", {"browse", "cancel"}, false, nullptr},
+    };
+    for (const road_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        g_open_dialog_steps = k.dialogs;
+        set_file_dialog_observer(answer_open_dialog);
+        bool browsed = false;
+        dialog_answers::when_shown(61, [&](WindowPtr dialog) {
+            browsed = true;
+            if (!k.choose_in_browser) {
+                dialog_input::press_escape();
+                return;
+            }
+            const Point at = cell_centre(dialog, 1, grid.columns);
+            dialog_input::click_at(dialog, at);
+            dialog_input::click_at(dialog, at);
+        });
+        FSSpec spec{};
+        open_options options;
+        options.choose_only = true;
+        canvas* answer = open_document(&spec, options);
+        set_file_dialog_observer(nullptr);
+        dialog_answers::clear();
+        EXPECT_TRUE(browsed);
+        EXPECT_TRUE(g_open_dialog_steps.empty()) << "every open dialog shown";
+        if (!k.chosen) {
+            EXPECT_EQ(answer, nullptr);
+            continue;
+        }
+        EXPECT_EQ(answer, kChooseOnlyMarker);
+        EXPECT_EQ(text_of(spec.name), k.chosen);
+        int16_t volume = 0;
+        int32_t folder = 0;
+        ASSERT_EQ(path_to_folder(dir_.string(), &volume, &folder), noErr);
+        EXPECT_EQ(spec.parID, folder);
+    }
 }
 
 } // namespace image_browser_test
