@@ -16,6 +16,8 @@ strings 1 "Messages" {
   11: "There is not enough memory to complete this operation."
   12: "Please enter a whole number."
   13: "The number is out of range."
+  14: "The library \"^3\" could not be opened or copied."
+  15: "The paper could not be found in the paper library."
   16: "Preparing to compress the document..."
   17: "The document is damaged and cannot be opened."
   18: "The file cannot be opened because too many files are open."
@@ -59,6 +61,7 @@ strings 1 "Messages" {
   88: "The printer could not be prepared."
   89: "The document could not be printed."
   90: "Printing..."
+  91: "The paper has no rows or no columns and cannot be used."
   92: "Printing the yellow plate..."
   93: "Printing the black plate..."
   # The surface texture's progress titles: measuring the relief, then shading it.
@@ -86,7 +89,7 @@ strings 1 "Messages" {
   135: "Converting the layer..."
   136: "Saving the BMP file..."
   139: "The name does not say which kind of file to save: end it with .rif, .tif, .pct, .psd, .bmp, .gif or .jpg."
-  143: "The brush category could not be found in the brush library."
+  143: "The brush category could not be found in the brush library, or the file holds no papers."
   144: "The file is no Windows bitmap: it lacks the \"BM\" signature or a bitmap header of a known size."
   147: "The bitmap has a kind of pixels this program cannot read: only one plane of 1, 4, 8, 16, 24 or 32 bits a pixel is read (run-length rows of 4 and 8 bits, channel masks of 16 and 32 bits)."
   152: "A folder of the brush library could not be made."
@@ -250,7 +253,7 @@ strings 1 "Messages" {
   558: "A resource of the program is damaged and cannot be read."
   559: "The only variant of a category cannot be deleted."
   562: "The paper could not be written into the paper library."
-  563: "The file's path is too long or not allowed."
+  563: "The file cannot be written: its path is too long or not allowed, or its disk is full or locked."
   564: "A plug-in layer of the document cannot be made."
   566: "This brush variant needs a brush plug-in that is not installed."
   568: "The layer could not be converted."
@@ -511,6 +514,7 @@ strings 2 "Slider Titles" {
   55: "Amount"
   59: "Opacity"
   64: "Amount"
+  66: "Crossfade"
   69: "Spacing"
   70: "Angle"
   # The paint bucket options' slider.
@@ -3265,6 +3269,18 @@ dialog 126 "Portfolio Name" {
 # The list definition through which drop-down selectors draw their cells; a selector, when made, registers
 # its drawing procedure and writes the procedure's reference into the resource's data.
 resource 'LDEF' 1011 { zeros 6 }
+
+# The image browser (File > Open, Browse): Open and Cancel, moved to the bottom right corner when the
+# program sizes the dialog to the monitor, and the frame of the grid of cells (item 3), which the list
+# definition 1004 draws.
+dialog 61 "Image Browser" {
+  bounds 60 40 400 600
+  title "Browse"
+  button "Open" 310 470 334 550
+  button "Cancel" 310 380 334 460
+  user 1 1 300 559
+}
+resource 'LDEF' 1004 { zeros 6 }
 
 # Brush definition files: entry 1 says where a read went wrong (^0 the file, ^1 the line, ^2 the column);
 # entry n says what error n is.

@@ -67,6 +67,18 @@ alert 97 "Replace Paper" {
   text "A paper of this name is already in the library. Replace it?"
 }
 
+# Capture Texture (File > Libraries > Papers): the new paper's name, and the width over which its edges
+# are crossfaded into the rows and columns they wrap to, on a slider the program draws in item 4.
+dialog 98 "Capture Texture" {
+  bounds 140 180 280 540
+  title "Capture Texture"
+  button "OK" 100 264 124 344
+  button "Cancel" 100 172 124 252
+  edit "" 16 70 32 344
+  user 52 14 72 344
+  text "Name:" 16 14 32 66 disabled
+}
+
 # Make Fractal Pattern (File > Libraries > Patterns): the preview in item 3 (a new 128 x 128 texture at
 # every drawing), the power, feature size, softness, angle and thinness on sliders the program draws in
 # items 4 to 8, the new document's size in the radio buttons 9 to 13 (128 to 2048), and the output kind in

@@ -211,6 +211,12 @@ constexpr uint8_t kFileReplyNew = 1;
 void show_open_or_new_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
                              FileReply* reply);
 
+// The open dialog (with its preview hook) and a Browse button: a chosen file answers as show_open_dialog
+// does; Browse answers good 0 with flag kFileReplyBrowse and the folder shown in folder_ref (name empty).
+constexpr uint8_t kFileReplyBrowse = 2;
+void show_open_or_browse_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
+                                void* hook, FileReply* reply);
+
 struct FileDialogRequest {
     bool save = false;
     std::string prompt;
@@ -218,6 +224,7 @@ struct FileDialogRequest {
     std::vector<OSType> types;
     std::vector<std::string> type_names; // beside types when names were given: what the type popup shows
     bool offers_new = false;
+    bool offers_browse = false;
     int16_t selected_type = 0; // position in types
     save_type_hook type_hook = nullptr;
     open_preview_hook preview = nullptr;

@@ -82,7 +82,7 @@ struct row {
 
 struct file_dialog {
     WindowPtr window = nullptr;
-    bool save = false, offers_new = false;
+    bool save = false, offers_new = false, offers_browse = false;
     std::vector<OSType> types;
     std::string folder;
     std::vector<row> rows;
@@ -415,7 +415,7 @@ bool confirm(file_dialog& d, FileReply* reply) {
     return fill_reply(folder, name, save_type(d), reply);
 }
 
-WindowPtr make_window(Point where, bool save, const std::string& prompt, bool preview) {
+WindowPtr make_window(Point where, bool save, const std::string& prompt, bool preview, bool browse) {
     std::vector<uint8_t> list;
     put16(list, (preview ? kPreviewItem : kNewItem) - 1);
     put_item(list, Rect{290, 340, 312, 428}, push_button_item, save ? "Save" : "Open");
@@ -426,7 +426,8 @@ WindowPtr make_window(Point where, bool save, const std::string& prompt, bool pr
     put_item(list, Rect{224, 12, 240, 60}, static_text_item | item_disabled, "Name:");
     put_item(list, Rect{224, 64, 240, 428}, edit_text_item, "");
     put_item(list, Rect{252, 64, 272, 260}, popup_control_item, std::string("\0\0", 2));
-    put_item(list, Rect{290, 12, 312, 100}, push_button_item, "New");
+    // New and Browse share the place: no dialog offers both.
+    put_item(list, Rect{290, 12, 312, 100}, push_button_item, browse ? "Browse..." : "New");
     if (preview) put_item(list, kPreviewBox, user_item, "");
     Handle items = to_handle(list);
     if (!items) return nullptr;
@@ -488,10 +489,11 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
     file_dialog d;
     d.save = request.save;
     d.offers_new = request.offers_new;
+    d.offers_browse = !request.save && request.offers_browse;
     d.types = request.types;
     d.folder = start_folder();
     d.preview = d.save ? nullptr : request.preview;
-    d.window = make_window(where, d.save, request.prompt, d.preview != nullptr);
+    d.window = make_window(where, d.save, request.prompt, d.preview != nullptr, d.offers_browse);
     if (!d.window) return;
     file_dialog* const outer = g_dialog;
     g_dialog = &d;
@@ -518,7 +520,7 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
     } else {
         hide_dialog_item(d.window, kTypeItem);
     }
-    if (!d.offers_new) hide_dialog_item(d.window, kNewItem);
+    if (!d.offers_new && !d.offers_browse) hide_dialog_item(d.window, kNewItem);
     const Rect bar = kBarBox;
     d.bar = new_control(d.window, &bar, nullptr, true, 0, 0, 0, scroll_bar_definition, 0);
     read_folder(d);
@@ -547,6 +549,15 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
         if (item == kNewItem && d.offers_new) {
             reply->flag = kFileReplyNew;
             break;
+        }
+        if (item == kNewItem && d.offers_browse) {
+            // The folder shown goes back in the reply, without a file.
+            if (fill_reply(d.folder, "", 0, reply)) {
+                reply->good = 0;
+                reply->flag = kFileReplyBrowse;
+                break;
+            }
+            continue;
         }
         if (item == kListItem) {
             if (!d.open_selected || d.selected < 0) continue;
@@ -627,6 +638,19 @@ void show_open_dialog(Point where, ConstStringPtr prompt, void*, int16_t type_co
 void show_open_or_new_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
                              FileReply* reply) {
     run_file_dialog(where, take_request(false, prompt, nullptr, type_count, types, true), reply);
+}
+
+void show_open_or_browse_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
+                                void* hook, FileReply* reply) {
+    FileDialogRequest request = take_request(false, prompt, nullptr, type_count, types, false);
+    request.preview = reinterpret_cast<open_preview_hook>(hook);
+    request.offers_browse = true;
+    {
+        DialogState& s = dialog_state();
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.last.offers_browse = true;
+    }
+    run_file_dialog(where, request, reply);
 }
 
 void show_save_dialog(Point where, ConstStringPtr prompt, ConstStringPtr default_name, void* hook,

@@ -13,6 +13,7 @@
 #include "Brushes/brush_selectors.h"
 #include "Color/colour_set_quit.h"
 #include "Libraries/paper_grain.h"
+#include "Libraries/paper_selector.h"
 #include "Network/network_quit.h"
 #include "WetMedia/color_mixer_quit.h"
 #include "WetMedia/liquid_ink_layer.h"
@@ -295,6 +296,7 @@ void free_application_singletons() {
     free_variant_selector();
     free_brush_selector();
     free_look_selector();
+    delete_paper_selector();
     ContentsManager::DeleteInstance();
     SavedSFState::DeleteInstance();
     get_shortcut_manager().DeleteTables();

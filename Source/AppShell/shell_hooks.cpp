@@ -1,5 +1,8 @@
 #include "AppShell/shell_hooks.h"
 
+#include <cstring>
+#include <new>
+
 #include "Base/pending_change.h"
 #include "Color/underpainting.h"
 #include "Commands/command_conditions.h"
@@ -31,6 +34,9 @@
 #include "ColorManagement/separation_tables.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
+#include "Libraries/image_browser.h"
+#include "Libraries/image_browser_entries.h"
+#include "Libraries/paper_selector.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
@@ -65,12 +71,16 @@
 #include "FileFormats/color_histogram.h"
 #include "FileFormats/color_reduction.h"
 #include "FileFormats/document_open.h"
+#include "FileFormats/document_thumbnails.h"
+#include "FileFormats/document_types.h"
+#include "FileFormats/open_preview.h"
 #include "FileFormats/psd_reader.h"
 #include "FileFormats/psd_writer.h"
 #include "FileFormats/rotation_routines.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/text_file_reader.h"
 #include "Palettes/tool_selection.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/layer_controls.h"
 #include "Pictures/layer_conversion.h"
@@ -199,6 +209,17 @@ void install_shell_hooks() {
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(paper_script_handlers);
+    set_browser_size_reader([](int16_t volume, int32_t folder, ConstStringPtr name, OSType type,
+                               int32_t* height, int32_t* width) {
+        open_selection_record file{type, volume, folder, {}};
+        std::memcpy(file.name, name, size_t(name[0]) + 1);
+        query_picture_size(file, file_type_index(type), height, width);
+        return *height > 0 && *width > 0;
+    });
+    set_browser_thumbnail_reader(load_folder_thumbnail);
+    set_paper_command_maker([](ConstStringPtr library, ConstStringPtr paper) -> CCustomPalCommand* {
+        return new (std::nothrow) CCmdSetPaper(library, paper, paper);
+    });
     add_script_command_owner(edit_ops_script_handlers);
     add_script_command_owner(effect_script_handlers);
     add_script_command_owner(effects_script_handlers);

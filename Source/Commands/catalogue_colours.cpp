@@ -17,6 +17,7 @@
 #include "Effects/paper_texture.h"
 #include "FileFormats/frame_stack_commands.h"
 #include "Libraries/library_commands.h"
+#include "Libraries/paper_library.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Scripts/script_list_commands.h"
@@ -66,7 +67,7 @@ void compact_colors_command(menu_item_record*) {
 }
 
 void capture_texture_command(menu_item_record*) {
-    capture_texture();
+    capture_paper();
 }
 
 void make_paper_texture_menu_command(menu_item_record*) {

@@ -23,6 +23,7 @@
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/tiff_reader.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Libraries/image_browser.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -81,13 +82,29 @@ bool ask_for_file(FSSpec* spec, bool native_only) {
     Str255 prompt{};
     get_indexed_pstring(prompt, kMessageList, 8);
     FileReply reply{};
-    // Each dialog starts with nothing drawn in its preview.
-    reset_open_preview();
-    show_open_dialog(kDialogPoint, prompt, nullptr, native_only ? 1 : 8, kOpenTypes,
-                     reinterpret_cast<void*>(&draw_open_preview), &reply);
-    if (!reply.good) return false;
     int16_t volume = 0;
     int32_t folder = 0;
+    // Browse shows the dialog's folder in the image browser: a file chosen there is the one to open, and
+    // when the browser is cancelled the open dialog comes back.
+    for (;;) {
+        // Each dialog starts with nothing drawn in its preview.
+        reset_open_preview();
+        show_open_or_browse_dialog(kDialogPoint, prompt, native_only ? 1 : 8, kOpenTypes,
+                                   reinterpret_cast<void*>(&draw_open_preview), &reply);
+        if (reply.flag != kFileReplyBrowse) break;
+        if (resolve_folder_ref(reply.folder_ref, &volume, &folder) != noErr) return false;
+        Str255 chosen{};
+        if (browse_image_folder(volume, folder, chosen, native_only) && chosen[0] > 0) {
+            spec->vRefNum = volume;
+            spec->parID = folder;
+            std::memcpy(spec->name, chosen, size_t(chosen[0]) + 1);
+            set_last_file_folder(static_cast<int16_t>(-volume), folder);
+            last_file_folder_to_slot(*slot);
+            return true;
+        }
+        set_last_file_folder(static_cast<int16_t>(-volume), folder);
+    }
+    if (!reply.good) return false;
     if (resolve_folder_ref(reply.folder_ref, &volume, &folder) != noErr) return false;
     spec->vRefNum = volume;
     spec->parID = folder;

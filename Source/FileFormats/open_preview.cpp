@@ -32,8 +32,34 @@ open_selection_record& drawn_selection() {
     return drawn;
 }
 
-// Rows and columns of the picture in the file; 0, 0 when the type's size query cannot tell.
-void query_size(const open_selection_record& s, int16_t index, int32_t* rows, int32_t* columns) {
+// Draws the picture scaled (nearest pixel) into its place in the item.
+bool draw_thumbnail(Handle picture, std::vector<uint32_t>& item) {
+    Rect frame{};
+    if (!picture_frame(picture, &frame)) return false;
+    const int16_t rows = frame.bottom, columns = frame.right;
+    // A damaged frame must not make a pixel buffer larger than the picture's own bytes could fill.
+    if (int64_t(rows) * columns * 4 > get_handle_size(picture)) return false;
+    std::vector<uint32_t> pixels(size_t(rows) * columns);
+    if (!picture_to_pixels(picture, pixels.data(), rows, columns)) return false;
+    Rect at = thumbnail_preview_rect(frame, Rect{0, 0, kPreviewItemSide, kPreviewItemSide});
+    const int h = at.bottom - at.top, w = at.right - at.left;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sy = y * rows / h, sx = x * columns / w;
+            item[size_t(at.top + y) * kPreviewItemSide + size_t(at.left + x)] =
+                pixels[size_t(sy) * columns + sx];
+        }
+    return true;
+}
+
+void append_text(unsigned char* out, const char* text) {
+    for (; *text && out[0] < 255; ++text)
+        out[++out[0]] = static_cast<unsigned char>(*text);
+}
+
+} // namespace
+
+void query_picture_size(const open_selection_record& s, int16_t index, int32_t* rows, int32_t* columns) {
     *rows = *columns = 0;
     if (index != kTypeNative && index != kTypeTIFF && index != kTypePICT && index != kTypeBMP &&
         index != kTypeGIF && index != kTypeJPEG && index != kTypeQVF && index != kTypePhotoshop)
@@ -71,33 +97,6 @@ void query_size(const open_selection_record& s, int16_t index, int32_t* rows, in
     close_file_pb(block);
     delete block;
 }
-
-// Draws the picture scaled (nearest pixel) into its place in the item.
-bool draw_thumbnail(Handle picture, std::vector<uint32_t>& item) {
-    Rect frame{};
-    if (!picture_frame(picture, &frame)) return false;
-    const int16_t rows = frame.bottom, columns = frame.right;
-    // A damaged frame must not make a pixel buffer larger than the picture's own bytes could fill.
-    if (int64_t(rows) * columns * 4 > get_handle_size(picture)) return false;
-    std::vector<uint32_t> pixels(size_t(rows) * columns);
-    if (!picture_to_pixels(picture, pixels.data(), rows, columns)) return false;
-    Rect at = thumbnail_preview_rect(frame, Rect{0, 0, kPreviewItemSide, kPreviewItemSide});
-    const int h = at.bottom - at.top, w = at.right - at.left;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int sy = y * rows / h, sx = x * columns / w;
-            item[size_t(at.top + y) * kPreviewItemSide + size_t(at.left + x)] =
-                pixels[size_t(sy) * columns + sx];
-        }
-    return true;
-}
-
-void append_text(unsigned char* out, const char* text) {
-    for (; *text && out[0] < 255; ++text)
-        out[++out[0]] = static_cast<unsigned char>(*text);
-}
-
-} // namespace
 
 bool same_open_selection(const open_selection_record& a, const open_selection_record& b) {
     return a.type == b.type && a.volume == b.volume && a.folder == b.folder && equal_pstrings(a.name, b.name);
@@ -138,7 +137,7 @@ open_preview update_open_preview(const open_selection_record& selection) {
     if (open_file_spec(spec, fsRdPerm, &ref) != noErr) return p;
     close_file(ref);
 
-    query_size(selection, index, &p.rows, &p.columns);
+    query_picture_size(selection, index, &p.rows, &p.columns);
     if (Handle picture = load_folder_thumbnail(selection.volume, selection.folder, selection.name)) {
         p.has_picture = draw_thumbnail(picture, p.pixels);
         free_handle(picture);

@@ -27,6 +27,9 @@ struct open_preview {
     std::vector<uint32_t> pixels; // the item's 122 x 122 pixels, 0x00RRGGBB (white where nothing is drawn)
 };
 
+// Rows and columns of the picture in the selected file, by the size reader of its type index; 0, 0 when
+// the reader cannot tell (the open dialog's size line, the image browser's cells).
+void query_picture_size(const open_selection_record& s, int16_t index, int32_t* rows, int32_t* columns);
 // Builds the preview of a selection.
 open_preview update_open_preview(const open_selection_record& selection);
 // Forgets the selection drawn last, so that the next one is always drawn.

@@ -1,6 +1,5 @@
 #include "Libraries/library_commands.h"
 
-void capture_texture() {}
 void capture_pattern_dialog(int) {}
 void define_pattern(int) {}
 void add_image_to_library() {}

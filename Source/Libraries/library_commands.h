@@ -4,7 +4,6 @@
 
 void open_paper_library_command();
 void toggle_paper_invert();
-void capture_texture();
 void capture_pattern_dialog(int flag);
 void define_pattern(int flag);
 void add_image_to_library();

@@ -7,6 +7,7 @@
 #include "Controls/element_roles.h"
 #include "Controls/ui_elements.h"
 #include "Libraries/paper_grain.h"
+#include "Libraries/paper_selector.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -76,7 +77,7 @@ const element_binding<quickdraw_rect_draw_fn> kLibrariesQuickdrawDraws[] = {{142
                                                                             {149, draw_current_material},
                                                                             {394, draw_current_image}};
 const element_binding<quickdraw_rect_click_fn> kLibrariesQuickdrawClicks[] = {{142, click_current_material},
-                                                                              {144, click_current_material},
+                                                                              {144, click_current_paper},
                                                                               {145, click_current_material},
                                                                               {149, click_current_material}};
 const element_binding<scroll_bar_click_fn> kLibrariesScrollClicks[] = {{392, click_image_list_scroll}};

@@ -16,6 +16,7 @@
 #include "Controls/ui_elements.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Libraries/paper_grain.h"
+#include "Libraries/paper_selector.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -306,6 +307,7 @@ void reload_paper_selector() {
     const int16_t ref = working_paper_library_file();
     Str255 name{};
     if (ref >= 0 && paper_to_show(ref, name)) select_paper_with_controls(name);
+    reload_paper_selector_items(current_paper_grain.paper_name);
     redraw_element(kElementCurrentPaper, false);
 }
 

@@ -64,6 +64,17 @@ bool is_outside_library_name(ConstStringPtr name);
 // width, half the height) columns and rows blended into those after the kept (width - k) x (height - k)
 // block, so that it tiles without a seam. Null without memory or for a rectangle under 2 x 2.
 Handle capture_paper_from_rect(canvas* doc, const Rect& area, int16_t crossfade);
+// Capture Texture: with a rectangular selection on the current canvas, dialog 98 names the paper and sets
+// the crossfade width; the captured paper joins the working library and becomes the current one. Message
+// 563 when the library's volume is full or locked, 11 without memory.
+void capture_paper();
+// Dialog 98 on the name (length-prefixed, pre-filled) and the crossfade width (0 to 100); OK stays dimmed
+// while the name is empty and a name over 31 characters is message 335 with the dialog kept up. True on
+// OK, with both written back.
+bool run_capture_paper_dialog(unsigned char* name, int16_t* crossfade);
+// The crossfade width the next capture proposes (the last one taken).
+int16_t paper_crossfade_width();
+void set_paper_crossfade_width(int16_t width);
 // Shows the current paper again in the paper selector.
 void refresh_paper_selector();
 // Test support: the library file used in place of the preferences' one (null: theirs again).

@@ -24,6 +24,9 @@
 #include "Controls/script_selector.h"
 #include "Controls/ui_elements.h"
 #include "DocumentWindows/pixel_handles.h"
+#include "Libraries/paper_grain.h"
+#include "Libraries/paper_library.h"
+#include "Libraries/paper_selector.h"
 #include "Palettes/tool_selection.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -314,11 +317,24 @@ CDropDownListControl* CCmdSetBrush::GetSelector() const {
     return get_brush_selector();
 }
 
-// Of the material libraries only looks have a current library and an item by name in this program yet:
-// the other commands answer that they could not be carried out.
+// Of the material libraries looks and papers have a current library and an item by name in this program
+// yet: the other commands answer that they could not be carried out.
 bool CCustomPalMaterialCommand::Run() {
     if (Material() == CustomPalMaterial::look) return apply_look_by_names(library, name);
+    if (Material() == CustomPalMaterial::paper) {
+        int16_t volume = 0;
+        int32_t folder = 0;
+        // The working library needs no search; another is looked for among the library files.
+        if (library[0] != 0 && !equal_pstrings(library, current_paper_grain.library_name) &&
+            !find_library_file(kPaperLibraryFacts.file_type, library, &volume, &folder))
+            return false;
+        return choose_paper_of_library(library, volume, folder, name);
+    }
     return false;
+}
+
+CDropDownListControl* CCustomPalMaterialCommand::GetSelector() const {
+    return Material() == CustomPalMaterial::paper ? get_paper_selector() : nullptr;
 }
 
 const char* CCmdSetBrush::ClassKey() const {

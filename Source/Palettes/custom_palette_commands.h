@@ -84,6 +84,8 @@ class CCustomPalMaterialCommand : public CCustomPalLibCommand {
   public:
     using CCustomPalLibCommand::CCustomPalLibCommand;
     bool Run() override;
+    // The selector whose items the command's picture comes from (papers only, so far).
+    CDropDownListControl* GetSelector() const override;
     virtual CustomPalMaterial Material() const = 0;
 };
 

@@ -74,6 +74,8 @@ struct layer_group : layer_header {
     list_node children;
 };
 
+class IMip;
+
 struct picture : layer_header {
     list_node children;
     Rect op_rect;
@@ -106,7 +108,7 @@ struct picture : layer_header {
     int16_t wrap_kind;
     uint16_t brick_shift;
     list_node masks;
-    void* mip;
+    IMip* mip; // owned: deleted with the picture
     ZizuduvOre* wet_paint;
     uint8_t thumbnails_dirty;
     uint8_t bounds_dirty; // strokes changed the layer; update_layer_bounds clears it

@@ -12,6 +12,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_rebuild.h"
 #include "Pictures/layer_tree.h"
+#include "Pictures/picture_mip.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/channel_list.h"
@@ -232,6 +233,8 @@ int16_t release_picture(picture* pic) {
     free_canvas_masks(pic);
     delete_digital_wet(pic->wet_paint, 1);
     pic->wet_paint = nullptr;
+    delete pic->mip;
+    pic->mip = nullptr;
     free_ptr(reinterpret_cast<Ptr>(pic));
     return 0;
 }

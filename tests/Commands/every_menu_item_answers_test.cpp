@@ -86,7 +86,6 @@ const inert_item kInertItems[] = {
     {"File > Clone Source > Set Clone Source",
      "Libraries: Set Clone Source, the current pattern as the source"},
     {"File > Scripts > Script Mover...", "Scripts: Script Mover"},
-    {"File > Libraries > Papers > Capture Texture", "Libraries: Capture Texture"},
     {"File > Libraries > Papers > Paper Mover...", "Libraries: Paper Mover"},
     {"File > Libraries > Gradients > Edit Grad", "Libraries: Edit Grad"},
     {"File > Libraries > Gradients > Save Grad", "Libraries: Save Grad"},

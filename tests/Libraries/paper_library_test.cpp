@@ -14,11 +14,20 @@
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
+#include "Libraries/paper_selector.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/playback_state.h"
+#include "Controls/dialog_utilities.h"
+#include "Controls/dialog_values.h"
+#include "Platform/Win32/win32.h"
 #include "support/damaged_bytes.h"
+#include "support/dialog_answers.h"
+#include "support/dialog_input.h"
+#include "support/dialog_layer.h"
+#include "support/window_png.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
 #include "support/numbered_messages.h"
@@ -389,6 +398,100 @@ TEST_F(PaperLibraryFiles, CapturedPapersWrapWithoutASeam) {
     current_canvas = nullptr;
 }
 
+// Capture Texture as a user answers dialog 98: the name typed over the proposed one, the crossfade the
+// dialog starts from, a name too long refused with the dialog kept up, Cancel and an empty name adding
+// nothing.
+// Papers of the working library.
+int16_t paper_count() {
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(working_paper_library_file());
+    const int16_t n = count_current_file_resources(kPaperType);
+    set_current_resource_file(saved);
+    return n;
+}
+
+class PaperCaptureDialog : public PaperLibraryFiles {
+  protected:
+    void SetUp() override {
+        PaperLibraryFiles::SetUp();
+        kept_.keep(current_canvas);
+        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                             fsRdPerm);
+        ASSERT_GE(resources_, 0);
+        ASSERT_NO_FATAL_FAILURE(layer_.start());
+        load_standard_dialog_filter();
+        ASSERT_TRUE(open_paper_library(P("Papers.pap"), volume_, folder_));
+        after_paper_library_change();
+    }
+    void TearDown() override {
+        dialog_answers::clear();
+        set_paper_crossfade_width(16);
+        layer_.stop();
+        if (resources_ >= 0) close_resource_file(resources_);
+        PaperLibraryFiles::TearDown();
+    }
+    dialog_layer layer_;
+    int16_t resources_ = -1;
+};
+
+TEST_F(PaperCaptureDialog, TheDialogNamesThePaperAndSetsItsCrossfade) {
+    canvas* doc = nullptr;
+    mask_channel* mask = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        painted_document::build_canvas(80, 120, capture_colour, {10, 5, 70, 105}, doc, mask));
+    struct {
+        const char* what;
+        int16_t crossfade;              // the dialog starts from it
+        std::vector<std::string> typed; // each typed over the whole field, then Return; empty: Escape
+        const char* added;              // the paper the library holds afterwards, null: none
+        int16_t width, height;
+    } rows[] = {
+        {"Cancel", 16, {}, nullptr, 0, 0},
+        {"an empty name leaves OK dimmed", 16, {""}, nullptr, 0, 0},
+        {"a name, crossfade 16", 16, {"Sand"}, "Sand", 84, 44},
+        {"crossfade 40: the blend is half the height", 40, {"Wide"}, "Wide", 70, 30},
+        {"too long, then shorter", 0, {std::string(32, 'n'), "Plain"}, "Plain", 100, 60},
+    };
+    fs::create_directories(fs::path(GESSARY_BUILD_DIR) / "libraries");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        set_paper_crossfade_width(r.crossfade);
+        bool shown = false;
+        dialog_answers::when_shown(98, [&](WindowPtr dialog) {
+            shown = true;
+            EXPECT_EQ(dialog_item_string(dialog, 3), "Untitled") << "the proposed name";
+            if (r.added && r.crossfade == 16) {
+                dialog_input::draw_pending_updates();
+                window_png::write_window(dialog, "libraries", "capture_paper_dialog.png");
+            }
+            for (const std::string& name : r.typed) {
+                select_item_text(dialog, 3, 0, 0x7FFF);
+                if (name.empty()) dialog_input::press_key(VK_BACK, 8);
+                dialog_input::type_text(name);
+                dialog_input::press_return();
+            }
+            if (!r.added) dialog_input::press_escape();
+        });
+        const int papers_before = int(paper_count());
+        capture_paper();
+        EXPECT_TRUE(shown);
+        dialog_answers::clear();
+        if (!r.added) {
+            EXPECT_EQ(int(paper_count()), papers_before);
+            continue;
+        }
+        EXPECT_EQ(int(paper_count()), papers_before + 1);
+        EXPECT_TRUE(library_holds(working(), r.added));
+        EXPECT_EQ(pstring_text(current_paper_grain.paper_name), r.added)
+            << "the new paper is the current one";
+        EXPECT_EQ(current_paper_grain.width, r.width);
+        EXPECT_EQ(current_paper_grain.height, r.height);
+        EXPECT_EQ(paper_crossfade_width(), r.crossfade) << "the next capture proposes it again";
+    }
+    dispose_test_canvas(doc);
+    current_canvas = nullptr;
+}
+
 // The paper commands through the script engine.
 class PaperScripts : public PaperLibraryFiles {
   protected:
@@ -537,6 +640,56 @@ TEST_F(PaperScripts, SeededDamageOfTokens) {
     }
     EXPECT_TRUE(library_holds(working(), "Basic"));
     EXPECT_TRUE(library_holds(working(), "Coarse"));
+}
+
+// The selector lists the papers that have icons (the first ten of twelve), a choice in it chooses and
+// records the paper, and its items make the buttons that choose the paper again.
+TEST_F(PaperScripts, TheSelectorListsTheIconedPapersAndItsButtonsChooseThem) {
+    std::vector<std::pair<std::string, int16_t>> papers;
+    for (int i = 0; i < 12; ++i)
+        papers.emplace_back("Paper " + std::to_string(i), int16_t(10 + i));
+    write_library(dir_ / "elsewhere" / "Twelve.pap", papers);
+    ASSERT_TRUE(open_paper_library(P("Twelve.pap"), other_volume_, other_folder_));
+    after_paper_library_change();
+    CPaperSelector* selector = get_paper_selector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->Count(), 10);
+    for (int16_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(pstring_text(selector->GetItemName(i)), "Paper " + std::to_string(i));
+        EXPECT_NE(selector->GetItemData(i), nullptr) << "the icon is the item's thumbnail";
+    }
+    EXPECT_EQ(pstring_text(selector->GetItemName(selector->Current())),
+              pstring_text(current_paper_grain.paper_name));
+
+    const bytes recorded =
+        scripts_.bytes_of(scripts_.recorded([&] { select_paper_in_selector(P("Paper 3")); }));
+    EXPECT_EQ(pstring_text(current_paper_grain.paper_name), "Paper 3");
+    EXPECT_EQ(current_paper_grain.width, 13);
+    const bytes names = padded("Twelve.pap") + padded("Paper 3");
+    EXPECT_EQ(recorded, head(8, int32_t(8 + names.size())) + names) << "the choice is recorded";
+
+    struct {
+        int16_t index;
+        const char* paper; // the button's paper; null: no button
+    } buttons[] = {{0, "Paper 0"}, {9, "Paper 9"}, {10, nullptr}, {-1, nullptr}, {int16_t(0x8001), nullptr}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.index);
+        std::unique_ptr<CCustomPalCommand> command(selector->NewItemCommand(b.index));
+        if (!b.paper) {
+            EXPECT_EQ(command, nullptr);
+            continue;
+        }
+        ASSERT_NE(command, nullptr);
+        EXPECT_NE(dynamic_cast<CCmdSetPaper*>(command.get()), nullptr);
+        EXPECT_TRUE(command->Run());
+        EXPECT_EQ(pstring_text(current_paper_grain.paper_name), b.paper);
+        EXPECT_EQ(selector->Current(), b.index);
+    }
+    // A button naming a paper the library lacks does nothing.
+    CCmdSetPaper missing(P("Twelve.pap"), P("Paper 40"), P("Paper 40"));
+    EXPECT_FALSE(missing.Run());
+    EXPECT_EQ(pstring_text(current_paper_grain.paper_name), "Paper 9");
+    delete_paper_selector();
 }
 
 } // namespace
