@@ -102,6 +102,12 @@ Point place_gradient_angle_knob(const Rect& ring);
 // with the one-pixel offsets.
 int32_t gradient_ring_angle(const Rect& ring, Point p, bool first);
 
+// What makes a custom palette's command that chooses a gradient of a library (library file name, gradient
+// name, label: length-prefixed); the palettes install it (without it the selector makes none).
+using gradient_command_maker = CCustomPalCommand* (*)(ConstStringPtr library, ConstStringPtr name,
+                                                      ConstStringPtr label);
+void set_gradient_command_maker(gradient_command_maker maker);
+
 class CGradSelector : public CDropDownListControl {
   public:
     CGradSelector();
@@ -110,6 +116,8 @@ class CGradSelector : public CDropDownListControl {
     void ItemChosen() override;
     // One item per icon of the library, in index order.
     void LoadItems() override;
+    // The command that chooses item n of the current library; null for an index with bit 15 set or
+    // beyond the items.
     CCustomPalCommand* NewCommand(int16_t n) override;
 };
 CGradSelector* get_gradient_selector();

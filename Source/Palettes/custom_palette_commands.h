@@ -84,6 +84,8 @@ class CCustomPalMaterialCommand : public CCustomPalLibCommand {
   public:
     using CCustomPalLibCommand::CCustomPalLibCommand;
     bool Run() override;
+    // The material's selector, where the program has one.
+    CDropDownListControl* GetSelector() const override;
     virtual CustomPalMaterial Material() const = 0;
 };
 
