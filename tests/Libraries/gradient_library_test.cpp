@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "AppShell/dropped_files.h"
+#include "AppShell/file_types.h"
 #include "Base/current_document.h"
 #include "Base/older_version_folders.h"
 #include "ColorManagement/gradient_library.h"
@@ -517,6 +519,31 @@ TEST_F(GradientLibrary, TheSelectorsPaletteCommandChoosesItsGradient) {
     set_alerts_silenced(false);
     EXPECT_TRUE(equal_pstrings(gradient_library.name, P("Mine.GRD")));
     EXPECT_EQ(current_gradient.name, name);
+}
+
+// A gradient library opened from the desktop (a file of type 'FSGZ' handed to the program) becomes the
+// current library, its selector lists its gradients and they get their icons.
+TEST_F(GradientLibrary, AGradientLibraryOpenedFromTheShellBecomesTheLibrary) {
+    int16_t volume = 0;
+    int32_t folder = 0;
+    ASSERT_NO_FATAL_FAILURE(make_library(
+        folder_path_, "Shell.GRD",
+        {{"Dawn", colour_list({0x200040, 0xFFA060})}, {"Dusk", colour_list({0xFF8040, 0x100020})}}, &volume,
+        &folder));
+    set_file_type_table(file_type_table(), 0);
+    FSSpec location{};
+    ASSERT_EQ(path_to_fsspec(folder_path_ + "/Shell.GRD", &location), noErr);
+    open_queue_entry entry{};
+    entry.volume = location.vRefNum;
+    entry.folder_id = location.parID;
+    std::memcpy(entry.name, location.name, size_t(location.name[0]) + 1);
+    open_queued_file(entry, false, false, nullptr);
+    set_file_type_table(nullptr, 0);
+    EXPECT_TRUE(equal_pstrings(gradient_library.name, P("Shell.GRD")));
+    ASSERT_NE(get_gradient_selector(), nullptr);
+    EXPECT_EQ(get_gradient_selector()->Count(), 2);
+    EXPECT_EQ(count_resources_in_file(gradient_library.file, kGradientIconType), 2);
+    EXPECT_TRUE(current_gradient.name == "Dawn" || current_gradient.name == "Dusk") << current_gradient.name;
 }
 
 // The ring: a press and the pointer's moves as the mouse gives them, then the release.
