@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Base/pending_change.h"
+#include "BrushControls/dab_method.h"
 #include "Color/underpainting.h"
 #include "Commands/command_conditions.h"
 #include "Palettes/custom_palette_commands.h"
@@ -312,6 +313,11 @@ void install_shell_hooks() {
     set_swatch_output_preview(run_pixels_through_output_preview);
     set_gradient_output_preview(run_pixels_through_output_preview);
     install_gradient_recorders();
+    {
+        gradient_recorders recorders = gradient_recording();
+        recorders.dab_changed = notify_dab_change;
+        set_gradient_recorders(recorders);
+    }
     set_gradient_command_maker(
         [](ConstStringPtr library, ConstStringPtr name, ConstStringPtr label) -> CCustomPalCommand* {
             return new (std::nothrow) CCmdSetGrad(library, name, label);

@@ -224,6 +224,7 @@ bool select_gradient(const std::string& name) {
     redraw_element(kElementLinearGrad, false);
     fill_uses_gradient();
     show_gradient_angle(false);
+    if (g_recorders.dab_changed) g_recorders.dab_changed();
     if (g_recorders.choice) g_recorders.choice(text_of(gradient_library.name), name);
     return true;
 }

@@ -33,6 +33,7 @@ struct gradient_recorders {
     void (*choice)(const std::string& library, const std::string& gradient) = nullptr;
     void (*options)() = nullptr;
     void (*options_changed)(bool changed) = nullptr; // command group 96 follows the changed flag
+    void (*dab_changed)() = nullptr;                 // the brush engine's dab takes the chosen gradient
 };
 void set_gradient_recorders(const gradient_recorders& recorders);
 const gradient_recorders& gradient_recording();

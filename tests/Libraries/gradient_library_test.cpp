@@ -187,7 +187,18 @@ TEST_F(GradientLibrary, ChoosingAGradientTakesItsOptionsAndRefusesARecordThatLie
     EXPECT_EQ(current_gradient.name, "before");
     EXPECT_FALSE(select_gradient("Missing"));
 
+    static int dab_told = 0;
+    struct counting_recorders {
+        gradient_recorders kept = gradient_recording();
+        counting_recorders() {
+            gradient_recorders counting = kept;
+            counting.dab_changed = [] { ++dab_told; };
+            set_gradient_recorders(counting);
+        }
+        ~counting_recorders() { set_gradient_recorders(kept); }
+    } counting;
     ASSERT_TRUE(select_gradient("Warm"));
+    EXPECT_EQ(dab_told, 1) << "the brush engine's dab is told of the choice";
     EXPECT_EQ(current_gradient.name, "Warm");
     EXPECT_EQ(current_gradient.type, 3);
     EXPECT_EQ(current_gradient.angle, 12345);
