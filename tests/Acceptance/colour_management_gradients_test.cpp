@@ -31,20 +31,6 @@ RECT on_palette(const RECT& palette, const RECT& r) {
     return RECT{palette.left + r.left, palette.top + r.top, palette.left + r.right, palette.top + r.bottom};
 }
 
-// The rectangle around every pixel below `under` that differs between the two screens (empty when none).
-RECT changed_below(const x_screen::screen& before, const x_screen::screen& now, int under) {
-    RECT r{now.width, now.height, 0, 0};
-    for (int y = std::max(under, 0); y < std::min(before.height, now.height); ++y)
-        for (int x = 0; x < std::min(before.width, now.width); ++x)
-            if (before.at(x, y) != now.at(x, y)) {
-                r.left = std::min<long>(r.left, x);
-                r.top = std::min<long>(r.top, y);
-                r.right = std::max<long>(r.right, x + 1);
-                r.bottom = std::max<long>(r.bottom, y + 1);
-            }
-    return r.right > r.left ? r : RECT{};
-}
-
 // How many colours a rectangle of the screen shows, counted up to a bound.
 size_t colours_in(const x_screen::screen& s, const RECT& r, size_t bound = 64) {
     std::set<uint32_t> seen;
@@ -79,7 +65,7 @@ TEST(Acceptance, ALibraryGradientChosenOnItsPaletteFillsAndExpressesThePictureWh
     s.hand().click(int(selector.left + selector.right) / 2, int(selector.top + selector.bottom) / 2);
     RECT list{};
     ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
-        list = changed_below(shown, sc, int(selector.bottom));
+        list = x_screen::changed_below(shown, sc, int(selector.bottom));
         return list.bottom - list.top > 2 * kListRow;
     })) << "a click on the selector opens no list";
     const x_screen::screen listed = s.settle();
