@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "AppShell/dropped_files.h"
-#include "AppShell/file_types.h"
 #include "Base/current_document.h"
 #include "Base/older_version_folders.h"
 #include "ColorManagement/gradient_library.h"
@@ -39,6 +37,7 @@
 #include "support/engine_test_setup.h"
 #include "support/pstring.h"
 #include "support/saved_globals.h"
+#include "support/shell_opened_file.h"
 #include "support/stored_scripts.h"
 
 namespace gradient_library_test {
@@ -541,15 +540,7 @@ TEST_F(GradientLibrary, AGradientLibraryOpenedFromTheShellBecomesTheLibrary) {
         folder_path_, "Shell.GRD",
         {{"Dawn", colour_list({0x200040, 0xFFA060})}, {"Dusk", colour_list({0xFF8040, 0x100020})}}, &volume,
         &folder));
-    set_file_type_table(file_type_table(), 0);
-    FSSpec location{};
-    ASSERT_EQ(path_to_fsspec(folder_path_ + "/Shell.GRD", &location), noErr);
-    open_queue_entry entry{};
-    entry.volume = location.vRefNum;
-    entry.folder_id = location.parID;
-    std::memcpy(entry.name, location.name, size_t(location.name[0]) + 1);
-    open_queued_file(entry, false, false, nullptr);
-    set_file_type_table(nullptr, 0);
+    ASSERT_NO_FATAL_FAILURE(shell_opened_file::open(folder_path_ + "/Shell.GRD"));
     EXPECT_TRUE(equal_pstrings(gradient_library.name, P("Shell.GRD")));
     ASSERT_NE(get_gradient_selector(), nullptr);
     EXPECT_EQ(get_gradient_selector()->Count(), 2);
