@@ -30,10 +30,8 @@
 #endif
 
 int16_t window_metrics[kWindowMetricCount];
-older_version_folder older_version_folders[4];
 
 namespace {
-constexpr int16_t kMissingFolderVolume = 16000;
 constexpr int16_t kWide = 16000;
 } // namespace
 

@@ -3,6 +3,7 @@
 // release of the long-lived singletons.
 #include <cstdint>
 
+#include "Base/older_version_folders.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 // False when start-up failed (the user has been told why); the process then ends with a failure status.
@@ -32,10 +33,3 @@ unsigned char* make_version_text();
 // Window metrics used by the document window layout.
 constexpr int kWindowMetricCount = 16;
 extern int16_t window_metrics[kWindowMetricCount];
-
-// Folders of older versions inside the application folder: found volume (16000 when missing), folder id.
-struct older_version_folder {
-    int16_t volume;
-    int32_t folder_id;
-};
-extern older_version_folder older_version_folders[4];

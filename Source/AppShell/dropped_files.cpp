@@ -5,6 +5,7 @@
 
 #include "AppShell/welcome_screen.h"
 #include "Base/app_globals.h"
+#include "ColorManagement/gradient_library.h"
 #include "ColorManagement/print_output.h"
 #include "Brushes/look_library.h"
 #include "Controls/alerts.h"
@@ -117,6 +118,12 @@ void open_queued_file(const open_queue_entry& entry, bool print, bool libraries_
         // A look library becomes the current one; its looks are listed, none is applied.
         if (info.type == kLookLibraryFileType && open_look_library(entry.name, entry.volume, entry.folder_id))
             reload_look_selector();
+        // A gradient library becomes the current one; its first gradients get their icons.
+        if (info.type == kGradientLibraryType &&
+            open_gradient_library(entry.name, entry.volume, entry.folder_id)) {
+            refresh_gradient_icons();
+            reload_gradient_selector();
+        }
         return;
     }
     FSSpec spec{};

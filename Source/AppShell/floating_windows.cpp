@@ -1,5 +1,7 @@
 #include "AppShell/floating_windows.h"
 
+#include <algorithm>
+
 #include "Controls/window_record.h"
 #include "Base/app_globals.h"
 #include "Controls/alerts.h"
@@ -146,7 +148,12 @@ void arrange_palettes(int16_t layout, const Rect* area) {
     int16_t strip_bottom = int16_t(bounds.top + 38);
     if (whole_bounds(3, &r)) strip_bottom = r.bottom;
 
-    if (whole_bounds(1, &r)) place_palette(1, bounds.left, int16_t(strip_bottom + 1));
+    // The toolbox stands at the left below the strip; no column is laid over it.
+    int16_t columns_left = bounds.left;
+    if (whole_bounds(1, &r)) {
+        place_palette(1, bounds.left, int16_t(strip_bottom + 1));
+        if (whole_bounds(1, &r)) columns_left = int16_t(r.right + 1);
+    }
     hide_second_list_palette(2);
 
     // The card palettes in columns from the right edge down, each column left of the one before with a
@@ -175,10 +182,11 @@ void arrange_palettes(int16_t layout, const Rect* area) {
                 y = column_top;
                 widest = 0;
             }
+            const int16_t left = std::max<int16_t>(int16_t(column_right - 1 - width), columns_left);
             if (cards)
-                place_palette(i, int16_t(column_right - 1 - width), y);
+                place_palette(i, left, y);
             else
-                move_palette(i, int16_t(column_right - 1 - width), y);
+                move_palette(i, left, y);
             y = int16_t(y + height + 1);
             if (width > widest) widest = width;
         }

@@ -4,8 +4,10 @@
 #include <new>
 
 #include "Base/pending_change.h"
+#include "BrushControls/dab_method.h"
 #include "Color/underpainting.h"
 #include "Commands/command_conditions.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Palettes/palette_window_events.h"
 #include "SelectionOps/underpainting_services.h"
 
@@ -27,6 +29,8 @@
 #include "Color/current_colors.h"
 #include "Color/printable_colors.h"
 #include "ColorManagement/color_plugin_choice.h"
+#include "ColorManagement/gradient_fill.h"
+#include "ColorManagement/gradient_library.h"
 #include "ColorManagement/gradient_record.h"
 #include "Libraries/gradient_script_commands.h"
 #include "AppShell/resource_byte_order.h"
@@ -326,7 +330,17 @@ void install_shell_hooks() {
                               }});
     set_color_variability_slot(&stroke_driver.engine_callback_b);
     set_swatch_output_preview(run_pixels_through_output_preview);
+    set_gradient_output_preview(run_pixels_through_output_preview);
     install_gradient_recorders();
+    {
+        gradient_recorders recorders = gradient_recording();
+        recorders.dab_changed = notify_dab_change;
+        set_gradient_recorders(recorders);
+    }
+    set_gradient_command_maker(
+        [](ConstStringPtr library, ConstStringPtr name, ConstStringPtr label) -> CCustomPalCommand* {
+            return new (std::nothrow) CCmdSetGrad(library, name, label);
+        });
     add_script_command_owner(gradient_script_handlers);
     set_gradient_byte_order([](bool to_file, std::vector<uint8_t>& record) {
         const int16_t index = resource_type_index(0x46535241u); // 'FSRA'

@@ -6,6 +6,7 @@
 #include "Base/command_guids.h"
 #include "Base/opcode_flags.h"
 #include "ColorManagement/gradient_record.h"
+#include "Controls/effect_preview.h"
 
 express_in_image_params express_in_image_kept;
 
@@ -60,6 +61,23 @@ bool legacy_row(const effect_row_call& call) {
     return true;
 }
 
+// The preview shows the gradient as it is now: the ramp it showed is no longer news.
+void express_dialog_opened(void*, void*) {
+    current_gradient.ramp_rebuilt = false;
+}
+
+// While the dialog is up the gradient may change (the Gradients palette, the colours of a gradient of the
+// current colours): the ramp is made again and the preview follows. The event is left to the dialog.
+bool express_dialog_event(void*, event_record*, int16_t*, void*) {
+    if (current_gradient.record.empty()) return false;
+    build_gradient_ramp();
+    if (current_gradient.ramp_rebuilt) {
+        current_gradient.ramp_rebuilt = false;
+        invalidate_effect_preview();
+    }
+    return false;
+}
+
 // A bias that is no number is refused; the others are held to 0..1.
 bool check_bias(void* p) {
     double& bias = static_cast<express_in_image_params*>(p)->bias;
@@ -104,6 +122,7 @@ const effect_declaration express_in_image_effect{
     .form = effect_engine_form::rows,
     .prepare = prepare_ramp,
     .rows = express_row,
+    .hooks = {.opened = express_dialog_opened, .event = express_dialog_event},
     .check = check_bias,
 };
 

@@ -31,6 +31,11 @@ struct prepared_fill {
     int32_t spirality = kOne;
 };
 prepared_fill g_fill;
+gradient_output_preview_proc g_output_preview = nullptr;
+
+void through_output_preview(uint32_t* pixels, int32_t count) {
+    if (g_output_preview) (void)g_output_preview(pixels, count);
+}
 
 // atan(k / 4096) / 2 pi as a 16-bit turn, k = 0..4096, made on first use.
 const std::array<uint16_t, kTableSteps + 1>& angle_table() {
@@ -55,7 +60,7 @@ void begin(const Rect& rect) {
     if (current_gradient.record.empty()) build_current_ramp();
     prepared_fill f;
     const int16_t type = current_gradient.type;
-    f.type = type < linear || type > spiral ? linear : type;
+    f.type = type < linear || type > spiral ? int16_t(linear) : type;
     f.rect = rect;
     f.centre_h = (rect.left + rect.right) / 2;
     f.centre_v = (rect.top + rect.bottom) / 2;
@@ -135,11 +140,13 @@ void prepare_gradient_fill(const Rect& rect) {
     finish();
 }
 
-void prepare_gradient_fill_for_mask(const Rect& rect, const uint8_t* mask, int32_t stride) {
+void prepare_gradient_fill_for_mask(const Rect& rect, const uint8_t* mask, int32_t stride,
+                                    int32_t first_column) {
     build_gradient_ramp();
     begin(rect);
     if (mask && stride > 0) {
         auto bit = [&](const uint8_t* row, int32_t x) {
+            x -= first_column;
             return x >= 0 && x / 8 < stride && (row[x >> 3] & (0x80 >> (x & 7))) != 0;
         };
         for (int32_t y = rect.top; y < rect.bottom; ++y) {
@@ -229,9 +236,20 @@ void draw_gradient_strip(uint32_t* pixels, int32_t width, int32_t height) {
         for (int32_t y = 0; y < height; ++y)
             pixels[size_t(y) * size_t(width) + size_t(j)] = c;
     }
+    through_output_preview(pixels, width * height);
+}
+
+void set_gradient_output_preview(gradient_output_preview_proc proc) {
+    g_output_preview = proc;
 }
 
 void draw_gradient_square(uint32_t* pixels, int32_t width, int32_t height) {
+    if (!pixels || width != 64 || (height != 64 && height != 32)) return;
+    render_gradient_square(pixels, width, height);
+    if (current_gradient.ramp_built) through_output_preview(pixels, width * height);
+}
+
+void render_gradient_square(uint32_t* pixels, int32_t width, int32_t height) {
     if (!pixels || width != 64 || (height != 64 && height != 32)) return;
     const Rect block{0, 0, int16_t(height), int16_t(width)};
     prepare_gradient_fill(block);

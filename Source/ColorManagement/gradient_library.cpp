@@ -35,6 +35,7 @@ constexpr int16_t kSpiralType = 3;
 
 gradient_recorders g_recorders;
 CGradSelector* g_selector = nullptr;
+gradient_command_maker g_command_maker = nullptr;
 
 std::string text_of(ConstStringPtr p) {
     return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
@@ -223,6 +224,7 @@ bool select_gradient(const std::string& name) {
     redraw_element(kElementLinearGrad, false);
     fill_uses_gradient();
     show_gradient_angle(false);
+    if (g_recorders.dab_changed) g_recorders.dab_changed();
     if (g_recorders.choice) g_recorders.choice(text_of(gradient_library.name), name);
     return true;
 }
@@ -410,7 +412,8 @@ std::vector<uint8_t> gradient_icon_block(const std::vector<uint8_t>& record) {
     take_record_options();
     prepare_edited_gradient();
     std::vector<uint32_t> square(size_t(kSquare * kSquare));
-    draw_gradient_square(square.data(), kSquare, kSquare);
+    // The library keeps the gradient's own colours, whatever the output preview shows.
+    render_gradient_square(square.data(), kSquare, kSquare);
     current_gradient = kept;
     prepare_edited_gradient();
     const Rect bounds{0, 0, kIconSize, kIconSize};
@@ -611,8 +614,15 @@ void CGradSelector::LoadItems() {
     if (current < 0 || current >= count) current = 0;
 }
 
-CCustomPalCommand* CGradSelector::NewCommand(int16_t) {
-    return nullptr;
+CCustomPalCommand* CGradSelector::NewCommand(int16_t n) {
+    if ((n & 0x8000) != 0 || n >= count || !g_command_maker) return nullptr;
+    const unsigned char* name = GetItemName(n);
+    if (!name) return nullptr;
+    return g_command_maker(gradient_library.name, name, name);
+}
+
+void set_gradient_command_maker(gradient_command_maker maker) {
+    g_command_maker = maker;
 }
 
 CGradSelector* get_gradient_selector() {

@@ -33,6 +33,7 @@ struct gradient_recorders {
     void (*choice)(const std::string& library, const std::string& gradient) = nullptr;
     void (*options)() = nullptr;
     void (*options_changed)(bool changed) = nullptr; // command group 96 follows the changed flag
+    void (*dab_changed)() = nullptr;                 // the brush engine's dab takes the chosen gradient
 };
 void set_gradient_recorders(const gradient_recorders& recorders);
 const gradient_recorders& gradient_recording();
@@ -102,6 +103,12 @@ Point place_gradient_angle_knob(const Rect& ring);
 // with the one-pixel offsets.
 int32_t gradient_ring_angle(const Rect& ring, Point p, bool first);
 
+// What makes a custom palette's command that chooses a gradient of a library (library file name, gradient
+// name, label: length-prefixed); the palettes install it (without it the selector makes none).
+using gradient_command_maker = CCustomPalCommand* (*)(ConstStringPtr library, ConstStringPtr name,
+                                                      ConstStringPtr label);
+void set_gradient_command_maker(gradient_command_maker maker);
+
 class CGradSelector : public CDropDownListControl {
   public:
     CGradSelector();
@@ -110,6 +117,8 @@ class CGradSelector : public CDropDownListControl {
     void ItemChosen() override;
     // One item per icon of the library, in index order.
     void LoadItems() override;
+    // The command that chooses item n of the current library; null for an index with bit 15 set or
+    // beyond the items.
     CCustomPalCommand* NewCommand(int16_t n) override;
 };
 CGradSelector* get_gradient_selector();

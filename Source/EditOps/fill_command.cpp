@@ -19,6 +19,7 @@
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_registry.h"
+#include "Selections/clipboard_sync.h"
 
 fill_params fill_kept;
 
@@ -108,7 +109,14 @@ void fill_dialog_opened(void* dialog, void* p) {
 bool prepare_fill(const effect_area_call& call, void**) {
     prepare_bucket_fill(call.target, current_canvas);
     g_fill_region.fill_color = primary_color() & 0x00ffffffu;
-    if (call.area) prepare_fill_source(static_cast<const fill_params*>(call.params)->source, *call.area);
+    if (!call.area) return true;
+    const int16_t source = static_cast<const fill_params*>(call.params)->source;
+    // Through a selection that is no plain rectangle the gradient runs over the selected pixels alone.
+    uint8_t rectangular = 0;
+    if (current_canvas && canvas_has_selection(current_canvas, &rectangular) && !rectangular)
+        prepare_fill_source_through_selection(source, *call.area);
+    else
+        prepare_fill_source(source, *call.area);
     return true;
 }
 

@@ -152,6 +152,55 @@ void prepare_fill_source(int16_t source, const Rect& r) {
                                int16_t(r.right + f.origin_h)});
 }
 
+void prepare_fill_source_for_region(int16_t source) {
+    if (source != fill_source_gradient) return;
+    const fill_region_state& f = g_fill_region;
+    const Rect& b = f.filled_bounds;
+    const Rect on_canvas{int16_t(b.top + f.origin_v), int16_t(b.left + f.origin_h),
+                         int16_t(b.bottom + f.origin_v), int16_t(b.right + f.origin_h)};
+    if (f.region_bits == nullptr || f.region_stride <= 0 || b.top < 0 || b.top >= b.bottom) {
+        prepare_gradient_fill(on_canvas);
+        return;
+    }
+    // The region's rows are the target's; their first bit is the target's column 0.
+    prepare_gradient_fill_for_mask(on_canvas, paint_region_row(b.top), f.region_stride, f.origin_h);
+}
+
+void prepare_fill_source_through_selection(int16_t source, const Rect& r) {
+    if (source != fill_source_gradient) return;
+    const fill_region_state& f = g_fill_region;
+    const Rect on_canvas{int16_t(r.top + f.origin_v), int16_t(r.left + f.origin_h),
+                         int16_t(r.bottom + f.origin_v), int16_t(r.right + f.origin_h)};
+    const canvas* c = f.doc;
+    IPictureDatabase* db = c ? slot_database(c->image_plane) : nullptr;
+    // The selection lies in the canvas's top bytes; only the part of the rectangle on the canvas has any.
+    const int32_t top = std::max<int32_t>(on_canvas.top, 0),
+                  bottom = std::min<int32_t>(on_canvas.bottom, c ? c->height : 0);
+    const int32_t left = std::max<int32_t>(on_canvas.left, 0),
+                  right = std::min<int32_t>(on_canvas.right, c ? c->width : 0);
+    if (db == nullptr || top >= bottom || left >= right) {
+        prepare_gradient_fill(on_canvas);
+        return;
+    }
+    const int32_t width = right - left, stride = (width + 7) / 8;
+    std::unique_ptr<uint8_t[]> bits(
+        new (std::nothrow) uint8_t[static_cast<size_t>(stride) * static_cast<size_t>(bottom - top)]());
+    std::unique_ptr<uint32_t[]> row(new (std::nothrow) uint32_t[static_cast<size_t>(width)]);
+    if (!bits || !row) {
+        prepare_gradient_fill(on_canvas);
+        return;
+    }
+    for (int32_t y = top; y < bottom; ++y) {
+        db->pb_get(static_cast<short>(y), static_cast<short>(left), static_cast<short>(width), row.get());
+        uint8_t* out = bits.get() + static_cast<size_t>(y - top) * static_cast<size_t>(stride);
+        for (int32_t i = 0; i < width; ++i)
+            if ((row[static_cast<size_t>(i)] >> 24) != 0xff)
+                out[i >> 3] = static_cast<uint8_t>(out[i >> 3] | (0x80 >> (i & 7)));
+    }
+    prepare_gradient_fill_for_mask(Rect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)},
+                                   bits.get(), stride, left);
+}
+
 void dilate_fill_region() {
     fill_region_state& f = g_fill_region;
     const int32_t n = f.region_stride;

@@ -12,6 +12,13 @@ void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, in
 // Before a fill of the rectangle (the fill target's coordinates): the gradient source is laid over it, its
 // centre the rectangle's; the other sources need nothing.
 void prepare_fill_source(int16_t source, const Rect& target_rect);
+// The same before painting the grown region: the gradient runs over its marked pixels within the filled
+// bounds, its centre the bounds'.
+void prepare_fill_source_for_region(int16_t source);
+// The same before a fill through the canvas's selection over the rectangle (the fill target's
+// coordinates): the gradient runs over the selected pixels (a selection byte below 0xFF) alone; with no
+// memory for their map, over the rectangle.
+void prepare_fill_source_through_selection(int16_t source, const Rect& target_rect);
 
 // Widens the region by one pixel inside the limit (each set bit gains its four edge neighbours) and the
 // filled bounds by two; without memory nothing changes.

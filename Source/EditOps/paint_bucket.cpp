@@ -117,11 +117,11 @@ bool bucket_grow_and_paint(int32_t h, int32_t v, bool by_threshold) {
     bool painted;
     if (by_threshold) {
         grow_region_scanline(h, v);
-        prepare_fill_source(g_paint_bucket.fill_source, f.filled_bounds);
+        prepare_fill_source_for_region(g_paint_bucket.fill_source);
         painted = f.mask_channel_mode ? paint_region_plain() : paint_region_by_mask();
     } else {
         grow_region_spans(h, v);
-        prepare_fill_source(g_paint_bucket.fill_source, f.filled_bounds);
+        prepare_fill_source_for_region(g_paint_bucket.fill_source);
         if (f.mask_channel_mode || !(g_paint_bucket.antialias || g_paint_bucket.feather_whole))
             painted = paint_region_plain();
         else
@@ -204,10 +204,18 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
         f.filled_bounds = r;
         prepare_fill_source(g_paint_bucket.fill_source, r);
     };
+    // The selection bounds filled through the selection: the gradient runs over the selected pixels.
+    auto fill_selection_bounds = [&] {
+        f.filled_bounds = bucket_to_target(target, c->selection_bounds);
+        prepare_fill_source_through_selection(g_paint_bucket.fill_source, f.filled_bounds);
+    };
     switch (g_paint_bucket.fill_target_mode) {
     case bucket_fill_selection: {
         const bool inside = bucket_selection_mask_at(c, ch, cv) < 0x80;
-        fill_bounds(bucket_to_target(target, inside ? c->selection_bounds : Rect{0, 0, c->height, c->width}));
+        if (inside)
+            fill_selection_bounds();
+        else
+            fill_bounds(bucket_to_target(target, Rect{0, 0, c->height, c->width}));
         filled = fill_through_selection(target, f.filled_bounds, !inside, 1.0, kBucketUndoKind);
         break;
     }
@@ -237,7 +245,7 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
             attempted = false;
             break;
         }
-        fill_bounds(bucket_to_target(target, c->selection_bounds));
+        fill_selection_bounds();
         filled = fill_mask_with_luminance(target, f.filled_bounds, 1.0, kBucketUndoKind, true);
         break;
     case bucket_fill_mask_rectangle: {

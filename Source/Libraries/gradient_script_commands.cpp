@@ -8,6 +8,7 @@
 #include "Base/app_globals.h"
 #include "Base/current_document.h"
 #include "Base/menu_state.h"
+#include "Base/older_version_folders.h"
 #include "ColorManagement/gradient_library.h"
 #include "ColorManagement/gradient_record.h"
 #include "CommandRegistry/command_state.h"
@@ -143,7 +144,35 @@ bool switch_library(const std::string& file, int16_t volume, int32_t folder) {
     return false;
 }
 
+// Whether the library file (name, location) is the current gradient library.
+bool is_current_library(const std::string& file, int16_t volume, int32_t folder) {
+    return file == text_of(gradient_library.name) && volume == gradient_library.volume &&
+           folder == gradient_library.folder;
+}
+
+// Scripts of older versions name the libraries of those versions: the first of their folders ("Ver 6",
+// "Ver 5", "Ver 4", then the one of string 65) whose library holds the gradient becomes the current library.
+// False when none holds it; a failing switch stops the script (*stopped).
+bool open_older_version_library(const std::string& library, const std::string& file,
+                                const std::string& gradient, bool* stopped) {
+    static constexpr int kSearchOrder[kOlderVersionFolders] = {1, 2, 3, 0};
+    for (int index : kSearchOrder) {
+        const older_version_folder& f = older_version_folders[index];
+        if (f.volume == kMissingFolderVolume) continue;
+        if (!ensure_gradient_in_library(true, library, f.volume, f.folder_id, gradient, nullptr)) continue;
+        if (is_current_library(file, f.volume, f.folder_id)) {
+            reload_gradient_selector();
+            return true;
+        }
+        *stopped = !switch_library(file, f.volume, f.folder_id);
+        return !*stopped;
+    }
+    return false;
+}
+
 bool play_gradation(const std::string& library, const std::string& gradient, const playback_node* node) {
+    constexpr int16_t kFirstCurrentVersion = 7;
+    constexpr int kSharedSupportFolder = 2;
     const std::string file = gradient_name_to_file_name(gradient_library_name_alias(library));
     const bool support = file == [] {
         Str255 n{};
@@ -157,9 +186,32 @@ bool play_gradation(const std::string& library, const std::string& gradient, con
     }
     const int16_t volume = gradient_library.volume;
     const int32_t folder = gradient_library.folder;
-    (void)node;
-    if (!ensure_gradient_in_library(true, library, volume, folder, gradient, nullptr)) {
-        if (!network_script_state.in_session) {
+    const bool here = ensure_gradient_in_library(true, library, volume, folder, gradient, nullptr);
+    bool chosen_library = false;
+    // The program's own gradients are the support file's wherever a script was made; a token played with
+    // no script around it is of this version.
+    const int16_t version = node ? node->script_version : kFirstCurrentVersion;
+    if (!here && !support && version < kFirstCurrentVersion && older_version_folder_exists()) {
+        bool stopped = false;
+        chosen_library = open_older_version_library(library, file, gradient, &stopped);
+        if (stopped) return false;
+    }
+    if (!chosen_library && !here) {
+        if (network_script_state.in_session) {
+            // A participant's library that this copy lacks may be the one the program ships.
+            ContentsManager* contents = ContentsManager::Instance();
+            const bool located = contents->IsInitialised();
+            const int16_t shared_volume =
+                located ? contents->GetFolderVolume(kSharedSupportFolder) : int16_t(0);
+            const int32_t shared_folder = located ? contents->GetFolderDirID(kSharedSupportFolder) : 0;
+            if (!support && located &&
+                ensure_gradient_in_library(true, library, shared_volume, shared_folder, gradient, nullptr)) {
+                if (!is_current_library(file, shared_volume, shared_folder) &&
+                    !switch_library(file, shared_volume, shared_folder))
+                    return false;
+                chosen_library = true;
+            }
+        } else {
             unsigned char name[256] = {};
             to_pstring(gradient, name);
             if (!ask_missing_library_item(kMissingGradientKind, name, 0)) {
@@ -170,9 +222,10 @@ bool play_gradation(const std::string& library, const std::string& gradient, con
             return true;
         }
     }
-    if (!support && file != text_of(gradient_library.name) && !switch_library(file, volume, folder))
+    if (!chosen_library && !support && file != text_of(gradient_library.name) &&
+        !switch_library(file, volume, folder))
         return false;
-    if (support && !gradient_library_is_support_file()) {
+    if (!chosen_library && support && !gradient_library_is_support_file()) {
         ContentsManager* contents = ContentsManager::Instance();
         Str255 n{};
         contents->GetItemName(n, 17, 0);

@@ -15,6 +15,8 @@
 #include "Brushes/brush_selectors.h"
 #include "Brushes/current_variant.h"
 #include "Brushes/look_library.h"
+#include "ColorManagement/gradient_library.h"
+#include "ColorManagement/gradient_record.h"
 #include "CommandRegistry/menu_item_links.h"
 #include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/contents_manager.h"
@@ -317,10 +319,43 @@ CDropDownListControl* CCmdSetBrush::GetSelector() const {
     return get_brush_selector();
 }
 
-// Of the material libraries looks and papers have a current library and an item by name in this program
-// yet: the other commands answer that they could not be carried out.
+namespace {
+
+constexpr OSType kGradientLibraryFileType = 0x4653475A; // 'FSGZ'
+constexpr int16_t kSupportGradientItem = 17;
+
+// The gradient library of that file name becomes the current one (unless it is already) and the gradient
+// of that name is chosen in the selector; false when the library cannot be opened or has no such gradient.
+bool run_gradient_choice(ConstStringPtr library, ConstStringPtr name) {
+    if (!equal_pstrings(library, gradient_library.name)) {
+        int16_t volume = 0;
+        int32_t folder = 0;
+        ContentsManager* contents = ContentsManager::Instance();
+        Str255 support{};
+        if (contents && contents->IsInitialised()) contents->GetItemName(support, kSupportGradientItem, 0);
+        if (support[0] != 0 && equal_pstrings(library, support)) {
+            // The program's own gradients lie in the support folder, where no library search looks.
+            volume = contents->supportFile.GetVRefNum();
+            folder = contents->supportFile.GetDirID();
+        } else {
+            (void)find_library_file(kGradientLibraryFileType, library, &volume, &folder);
+        }
+        if (!open_gradient_library(library, volume, folder)) return false;
+        reload_gradient_selector();
+    }
+    const std::string wanted(reinterpret_cast<const char*>(name + 1), name[0]);
+    if (wanted == current_gradient.name) return true;
+    select_gradient_in_selector(wanted);
+    return current_gradient.name == wanted;
+}
+
+} // namespace
+
+// Of the material libraries looks, papers and gradients have a current library and an item by name in
+// this program yet: the other commands answer that they could not be carried out.
 bool CCustomPalMaterialCommand::Run() {
     if (Material() == CustomPalMaterial::look) return apply_look_by_names(library, name);
+    if (Material() == CustomPalMaterial::gradient) return run_gradient_choice(library, name);
     if (Material() == CustomPalMaterial::paper) {
         int16_t volume = 0;
         int32_t folder = 0;
@@ -334,7 +369,9 @@ bool CCustomPalMaterialCommand::Run() {
 }
 
 CDropDownListControl* CCustomPalMaterialCommand::GetSelector() const {
-    return Material() == CustomPalMaterial::paper ? get_paper_selector() : nullptr;
+    if (Material() == CustomPalMaterial::paper) return get_paper_selector();
+    if (Material() == CustomPalMaterial::gradient) return get_gradient_selector();
+    return nullptr;
 }
 
 const char* CCmdSetBrush::ClassKey() const {

@@ -84,7 +84,7 @@ class CCustomPalMaterialCommand : public CCustomPalLibCommand {
   public:
     using CCustomPalLibCommand::CCustomPalLibCommand;
     bool Run() override;
-    // The selector whose items the command's picture comes from (papers only, so far).
+    // The material's selector, where the program has one.
     CDropDownListControl* GetSelector() const override;
     virtual CustomPalMaterial Material() const = 0;
 };

@@ -8,14 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "AppShell/dropped_files.h"
-#include "AppShell/file_types.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/look_library.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "scratch_script_library.h"
+#include "support/shell_opened_file.h"
 
 namespace {
 
@@ -140,21 +139,12 @@ TEST_F(LookLibrary, OpeningALookLibraryFromTheShellListsItsLooksAndAppliesNone) 
     ASSERT_TRUE(open("Other.BLK"));
     reload_look_selector();
     ASSERT_EQ(get_look_selector()->Count(), 0);
-    // Start-up hands the file-type table to the window layer, which types files by their extension.
-    set_file_type_table(file_type_table(), 0);
-    FSSpec location{};
-    ASSERT_EQ(path_to_fsspec(dir_ + "/Shell.BLK", &location), noErr);
-    open_queue_entry entry{};
-    entry.volume = location.vRefNum;
-    entry.folder_id = location.parID;
-    std::memcpy(entry.name, location.name, size_t(location.name[0]) + 1);
-    open_queued_file(entry, false, false, nullptr);
+    ASSERT_NO_FATAL_FAILURE(shell_opened_file::open(dir_ + "/Shell.BLK"));
     EXPECT_EQ(
         std::string(reinterpret_cast<const char*>(look_library_state.name + 1), look_library_state.name[0]),
         "Shell.BLK");
     EXPECT_EQ(get_look_selector()->Count(), 1);
     EXPECT_EQ(current_variant.clone_type, 0) << "no look is applied";
-    set_file_type_table(nullptr, 0);
 }
 
 TEST_F(LookLibrary, ALookButtonAppliesItsLookOnceAndTheSelectorMakesSuchButtons) {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "Color/current_colors.h"
+#include "ColorManagement/express_in_image.h"
 #include "ColorManagement/gradient_fill.h"
 #include "ColorManagement/gradient_record.h"
+#include "Platform/DAR32_14/dar_events.h"
 
 namespace {
 
@@ -187,6 +189,65 @@ TEST_F(GradientFill, TheSquareDrawsOnlyOnItsTwoSizes) {
     draw_gradient_strip(strip.data(), 128, 1);
     EXPECT_EQ(strip[0], 0u);
     EXPECT_EQ(strip[64], 0x7F0000u);
+}
+
+// While the document's output preview is on, the palette's strip and square show the colours as the
+// output gives them: both go through the installed road once, whole; an icon's square never does, nor does a
+// square of a size that draws nothing.
+TEST_F(GradientFill, TheStripAndSquareShowTheOutputTheIconDoesNot) {
+    static int calls = 0;
+    static int32_t last_count = 0;
+    set_gradient_output_preview([](uint32_t* pixels, int32_t count) {
+        ++calls;
+        last_count = count;
+        for (int32_t i = 0; i < count; ++i)
+            pixels[i] ^= 0xFFFFFFu;
+        return true;
+    });
+    use(colour_list({0x000000, 0xFF0000}, 2));
+    std::vector<uint32_t> block(64 * 64, 0xABCDEFu);
+    draw_gradient_square(block.data(), 64, 48);
+    EXPECT_EQ(calls, 0);
+    draw_gradient_square(block.data(), 64, 64);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(last_count, 64 * 64);
+    EXPECT_EQ(block[32 * 64 + 32], 0xFFFFFFu) << "the centre's black as the output shows it";
+    draw_gradient_square(block.data(), 64, 32);
+    EXPECT_EQ(last_count, 64 * 32);
+    render_gradient_square(block.data(), 64, 64);
+    EXPECT_EQ(calls, 2) << "an icon keeps the gradient's own colours";
+    EXPECT_EQ(block[32 * 64 + 32], 0x000000u);
+    std::vector<uint32_t> strip(3 * 100, 0);
+    draw_gradient_strip(strip.data(), 100, 3);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(last_count, 300);
+    EXPECT_EQ(strip[200], 0xFFFFFFu);
+    set_gradient_output_preview(nullptr);
+    draw_gradient_strip(strip.data(), 100, 3);
+    EXPECT_EQ(strip[200], 0x000000u);
+}
+
+// Express In Image's dialog: a gradient changed while it is up (from the palette, or the colours of a
+// gradient of the current colours) is made into the ramp at the next event, and the preview is told once;
+// the event itself is left to the dialog.
+TEST_F(GradientFill, ExpressInImagesDialogFollowsAChangedGradient) {
+    const effect_dialog_hooks& hooks = express_in_image_effect.hooks;
+    ASSERT_NE(hooks.opened, nullptr);
+    ASSERT_NE(hooks.event, nullptr);
+    use(colour_list({0x000000, 0xFF0000}));
+    build_gradient_ramp();
+    express_in_image_params params;
+    hooks.opened(nullptr, &params);
+    EXPECT_FALSE(current_gradient.ramp_rebuilt) << "the preview as it opens shows the ramp";
+    event_record idle{};
+    int16_t item = -1;
+    EXPECT_FALSE(hooks.event(nullptr, &idle, &item, &params));
+    EXPECT_EQ(current_gradient.ramp[4096], 0xFF0000u);
+    use(colour_list({0x000000, 0x00FF00}));
+    EXPECT_FALSE(hooks.event(nullptr, &idle, &item, &params));
+    EXPECT_EQ(current_gradient.ramp[4096], 0x00FF00u) << "the ramp is the new gradient's";
+    EXPECT_FALSE(current_gradient.ramp_rebuilt) << "and the preview has been told";
+    EXPECT_FALSE(current_gradient.changed);
 }
 
 // The reference: the position of each type in floating point, the order, and the colour list's blend.

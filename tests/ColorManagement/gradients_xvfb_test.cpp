@@ -1,12 +1,14 @@
 // The Gradients palette driven with real X input under the sdl presenter, on an X server of the test's own
 // (Xvfb): Window > Library Palettes > Gradients shows it; a press on its selector opens the list of the
 // support file's gradients and a press on the second chooses it; a drag on the angle ring from its right
-// to its top turns the gradient a quarter; Edit > Fill > Fill with the gradient fills the picture with it.
+// to its top turns the gradient a quarter; Edit > Fill > Fill with the gradient fills the picture with it;
+// with Express In Image's dialog up, a gradient chosen on the palette shows in the dialog's preview at once.
 // The screen with the palette and the Fill dialog is written as color-management/gradients_xvfb.png in the
 // build folder for a person to look at. Skipped, with the reason, without Xvfb or an SDL window.
 // Beside it, without X: color-management/gradients.png, the four fill types under each of the six orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -29,7 +31,7 @@ namespace gradients_xvfb_test {
 using effect_dialog_run::dialog_place;
 using effect_dialog_run::effect_run;
 
-constexpr int16_t kFillDialog = 222, kGradientButton = 4;
+constexpr int16_t kFillDialog = 222, kGradientButton = 4, kExpressDialog = 38, kExpressPreview = 3;
 constexpr Rect kSelector{8, 8, 72, 72}, kRing{136, 8, 200, 72}; // in the palette
 
 // The palette's place on the screen, read on the program's thread.
@@ -143,6 +145,42 @@ TEST(GradientsXvfbScenario, DISABLED_CardChoosesTurnsAndFills) {
         << std::hex << p.colour(10, 40) << " " << p.colour(230, 40);
     EXPECT_NE(p.colour(120, 2), p.colour(120, 157));
     EXPECT_NE(p.colour(120, 2), 0xFFFFFFu) << "the picture is filled";
+
+    // Express In Image: with its dialog up, the first gradient chosen on the palette's selector shows in
+    // the dialog's preview at once; Cancel leaves the picture as it was.
+    const uint32_t filled = p.colour(10, 40);
+    const std::string first_name = [] {
+        const unsigned char* n = get_gradient_selector()->GetItemName(0);
+        return n ? std::string(reinterpret_cast<const char*>(n + 1), n[0]) : std::string();
+    }();
+    effect_dialog_run::awaited_dialog express(kExpressDialog);
+    ASSERT_TRUE(p.drive(
+        [&](effect_run& run) {
+            dialog_place d;
+            if (!run.choose(p.bar, "Effects > Surface Control > Express In Image") ||
+                !run.wait_dialog(express, &d))
+                return false;
+            const x_screen::screen with_dialog = run.settle();
+            const int below = o.y + kSelector.bottom;
+            run.hand().click(o.x + (kSelector.left + kSelector.right) / 2,
+                             o.y + (kSelector.top + kSelector.bottom) / 2);
+            // The list's window shows below the selector: its first row, 21 pixels high, 4 inside it.
+            RECT list{};
+            if (!run.wait_for([&](const x_screen::screen& sc) {
+                    list = x_screen::changed_below(with_dialog, sc, below);
+                    return list.bottom - list.top > 42;
+                }))
+                return false;
+            run.settle();
+            run.hand().click(int(list.left) + 60, int(list.top) + 4 + 10);
+            if (!run.wait_item_changed(d, kExpressPreview, with_dialog)) return false;
+            return run.write("color-management/gradients_express_xvfb.png") &&
+                   run.press(d, effect_dialog_run::kCancel);
+        },
+        &why))
+        << why;
+    EXPECT_EQ(current_gradient.name, first_name);
+    EXPECT_EQ(p.colour(10, 40), filled) << "Cancel leaves the picture";
 }
 
 TEST(GradientsXvfb, CardChoosesTurnsAndFills) {

@@ -13,6 +13,7 @@
 
 #include "Base/current_document.h"
 #include "Base/general_prefs.h"
+#include "ColorManagement/gradient_record.h"
 #include "Controls/alerts.h"
 #include "EditOps/area_fills.h"
 #include "EditOps/fill_command.h"
@@ -531,6 +532,83 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
             wrong += after[i] != ((before[i] & 0x00FFFFFFu) | 0xFF000000u);
         }
     EXPECT_EQ(wrong, 0);
+}
+
+// A diamond of radius 10 about canvas point (35, 24), selected and of its own colour; around it unselected
+// grey. The layer form is the same diamond for a layer laid from canvas point (9, 6).
+constexpr int kDiamondH = 35, kDiamondV = 24, kLayerLeft = 9, kLayerTop = 6;
+uint32_t diamond(int x, int y) {
+    return std::abs(x - kDiamondH) + std::abs(y - kDiamondV) <= 10 ? 0x00112233u : 0xFF808080u;
+}
+uint32_t diamond_on_layer(int x, int y) {
+    return diamond(x + kLayerLeft, y + kLayerTop);
+}
+
+// A radial gradient over a fill runs from the centre of what is filled to its farthest pixel, not to the
+// corners of its bounds: the diamond's tips reach nearly 1.0, where its bounding box's corners would leave
+// them near 0.64. So for a grown region (its map read at the layer's origin) and for a fill through the
+// selection, on the canvas and on a layer whose origin is not the canvas's.
+TEST_F(FillRegionEngine, AGradientRunsOverThePixelsAFillCovers) {
+    const struct {
+        const char* what;
+        bool on_layer, through_selection;
+    } cases[] = {
+        {"grown region on the canvas", false, false},
+        {"grown region on a layer", true, false},
+        {"selection on the canvas", false, true},
+        {"selection with a layer target", true, true},
+    };
+    kept_.keep(current_gradient);
+    std::vector<uint8_t> black_to_red(32 + 8, 0);
+    put_gradient_field16(black_to_red, 0, 2);
+    put_gradient_field16(black_to_red, 2, 2); // radial
+    put_gradient_field16(black_to_red, 4, 2);
+    put_gradient_field32(black_to_red, 12, 0x10000);
+    put_gradient_field32(black_to_red, 36, 0xFF0000);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_NO_FATAL_FAILURE(build(diamond, false, false));
+        if (k.on_layer) {
+            ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(
+                doc_, Rect{kLayerTop, kLayerLeft, kHeight, kWidth}, diamond_on_layer, target_));
+            // The layer reaches beyond the canvas: its columns are not the canvas's, nor a whole byte off.
+            ASSERT_NE(target_->origin_h % 8, 0);
+        }
+        current_gradient.record = black_to_red;
+        current_gradient.type = 2;
+        current_gradient.changed = true;
+        prepare_bucket_fill(target_, doc_);
+        const int oh = k.on_layer ? target_->origin_h : 0, ov = k.on_layer ? target_->origin_v : 0;
+        if (k.through_selection) {
+            prepare_fill_source_through_selection(
+                fill_source_gradient, Rect{int16_t(kDiamondV - 10 - ov), int16_t(kDiamondH - 10 - oh),
+                                           int16_t(kDiamondV + 11 - ov), int16_t(kDiamondH + 11 - oh)});
+        } else {
+            g_fill_region.match_mode = region_match_exact;
+            g_fill_region.composite_over_white = false;
+            g_fill_region.compare_coverage = false;
+            g_fill_region.limit_rect = Rect{0, 0, target_->height, target_->width};
+            ASSERT_TRUE(alloc_fill_region());
+            grow_region_spans(kDiamondH - oh, kDiamondV - ov);
+            ASSERT_TRUE(bit(kDiamondH + 10 - oh, kDiamondV - ov));
+            ASSERT_FALSE(bit(kDiamondH + 10 - oh, kDiamondV + 1 - ov));
+            prepare_fill_source_for_region(fill_source_gradient);
+        }
+        uint32_t centre = 0, tips[4] = {};
+        make_fill_source_row(fill_source_gradient, kDiamondV, kDiamondH, 1, &centre);
+        make_fill_source_row(fill_source_gradient, kDiamondV, kDiamondH - 10, 1, &tips[0]);
+        make_fill_source_row(fill_source_gradient, kDiamondV, kDiamondH + 10, 1, &tips[1]);
+        make_fill_source_row(fill_source_gradient, kDiamondV - 10, kDiamondH, 1, &tips[2]);
+        make_fill_source_row(fill_source_gradient, kDiamondV + 10, kDiamondH, 1, &tips[3]);
+        EXPECT_EQ(centre, 0u) << "the centre is 0";
+        for (uint32_t tip : tips) {
+            EXPECT_GE(tip >> 16, 215u) << std::hex << tip;
+            EXPECT_EQ(tip & 0xFFFFu, 0u);
+        }
+        free_fill_buffers();
+        dispose_test_canvas(doc_);
+        doc_ = nullptr;
+    }
 }
 
 TEST_F(FillRegionEngine, TheCheckerboardsFirstSquaresAreOneNarrower) {

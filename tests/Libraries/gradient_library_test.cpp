@@ -10,25 +10,34 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/older_version_folders.h"
 #include "ColorManagement/gradient_library.h"
 #include "ColorManagement/gradient_record.h"
 #include "Controls/resource_files.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Libraries/gradient_script_commands.h"
+#include "Network/network_script_streams.h"
+#include "Palettes/custom_palette_commands.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Controls/alerts.h"
+#include "Scripts/playback_state.h"
 #include "support/layer_script_support.h"
+#include "support/numbered_messages.h"
 #include "support/engine_test_setup.h"
 #include "support/pstring.h"
 #include "support/saved_globals.h"
+#include "support/shell_opened_file.h"
 #include "support/stored_scripts.h"
 
 namespace gradient_library_test {
@@ -177,7 +186,18 @@ TEST_F(GradientLibrary, ChoosingAGradientTakesItsOptionsAndRefusesARecordThatLie
     EXPECT_EQ(current_gradient.name, "before");
     EXPECT_FALSE(select_gradient("Missing"));
 
+    static int dab_told = 0;
+    struct counting_recorders {
+        gradient_recorders kept = gradient_recording();
+        counting_recorders() {
+            gradient_recorders counting = kept;
+            counting.dab_changed = [] { ++dab_told; };
+            set_gradient_recorders(counting);
+        }
+        ~counting_recorders() { set_gradient_recorders(kept); }
+    } counting;
     ASSERT_TRUE(select_gradient("Warm"));
+    EXPECT_EQ(dab_told, 1) << "the brush engine's dab is told of the choice";
     EXPECT_EQ(current_gradient.name, "Warm");
     EXPECT_EQ(current_gradient.type, 3);
     EXPECT_EQ(current_gradient.angle, 12345);
@@ -357,6 +377,175 @@ TEST_F(GradientLibrary, PlayedOptionsAndCapturesChangeTheCurrentGradient) {
     EXPECT_EQ(uint32_t(gradient_field32(tall, 32 + 4 * 9)), 9u << 8);
     // The library had no icons: capturing made them for its first gradients.
     EXPECT_EQ(count_resources_in_file(gradient_library.file, kGradientIconType), 2);
+}
+
+// A gradient library file made in a folder (made too) with the gradients given; its location.
+void make_library(const std::string& folder_path, const char* file,
+                  const std::vector<std::pair<std::string, Bytes>>& gradients, int16_t* volume,
+                  int32_t* folder) {
+    std::filesystem::create_directories(folder_path);
+    ASSERT_EQ(path_to_folder(folder_path, volume, folder), noErr);
+    ASSERT_EQ(create_resource_file(P(file), *volume, *folder, kGradientLibraryType, 0x52555649u), noErr);
+    const int16_t saved = get_current_resource_file();
+    const int16_t ref = open_resource_file(*volume, *folder, P(file), fsRdWrPerm);
+    set_current_resource_file(saved);
+    ASSERT_GE(ref, 0);
+    int16_t id = 128;
+    for (const auto& [name, record] : gradients)
+        ASSERT_TRUE(write_resource_data(ref, int32_t(record.size()), record.data(), kGradientRecordType, id++,
+                                        P(name), false));
+    close_resource_file(ref);
+}
+
+// Played, "gradation" chooses the library and the gradient: the current library's own, another library
+// of its folder, for a script of an older version the library of the older versions' folder that holds the
+// gradient (the current folder first); each choice is recorded again. In a networked session no question
+// is asked: a gradient missing from its library shows 341 and the first gradient is chosen; a library no
+// folder holds shows 340 (after the library's own 314), stops the script and keeps the library that was
+// current.
+TEST_F(GradientLibrary, PlayedGradationChoosesTheLibraryAndItsGradient) {
+    ASSERT_TRUE(add_gradient_to_library("Warm", colour_list({0x102030, 0xF0E0D0}), 128));
+    ASSERT_TRUE(add_gradient_to_library("Cool", colour_list({0x000080, 0x80FFFF}), 128));
+    int16_t other_volume = 0, old_volume = 0;
+    int32_t other_folder = 0, old_folder = 0;
+    ASSERT_NO_FATAL_FAILURE(make_library(folder_path_, "Other.GRD",
+                                         {{"Sea", colour_list({0x0000FF, 0x00FFFF})}}, &other_volume,
+                                         &other_folder));
+    ASSERT_NO_FATAL_FAILURE(make_library(scripts_.dir + "/Ver 6", "Old.GRD",
+                                         {{"Past", colour_list({0x804000, 0xFFC080})}}, &old_volume,
+                                         &old_folder));
+    ASSERT_NO_FATAL_FAILURE(make_library(scripts_.dir + "/Ver 6", "Mine.GRD",
+                                         {{"Warm", colour_list({1, 2, 3})}}, &old_volume, &old_folder));
+    struct older_folders_kept {
+        older_version_folder folders[kOlderVersionFolders];
+        older_folders_kept() {
+            std::copy(older_version_folders, older_version_folders + kOlderVersionFolders, folders);
+        }
+        ~older_folders_kept() { std::copy(folders, folders + kOlderVersionFolders, older_version_folders); }
+    } older_kept;
+    for (older_version_folder& f : older_version_folders)
+        f = {kMissingFolderVolume, 0};
+    older_version_folders[1] = {old_volume, old_folder}; // "Ver 6"
+    const struct {
+        const char* what;
+        const char* line;
+        int16_t version;
+        const char* library;
+        int32_t folder;
+        const char* gradient;
+    } rows[] = {
+        {"the current library's gradient", "gradation \"Mine.GRD\" \"Cool\"\n", 7, "Mine.GRD", folder_,
+         "Cool"},
+        {"a library of the same folder", "gradation \"Other.GRD\" \"Sea\"\n", 7, "Other.GRD", other_folder,
+         "Sea"},
+        {"an older script's library of the older folder", "gradation \"Old.GRD\" \"Past\"\n", 6, "Old.GRD",
+         old_folder, "Past"},
+        {"an older script takes the current folder's first", "gradation \"Mine.GRD\" \"Warm\"\n", 6,
+         "Mine.GRD", folder_, "Warm"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(open_gradient_library(P("Mine.GRD"), volume_, folder_));
+        reload_gradient_selector();
+        playback_node node{};
+        node.script_version = r.version;
+        const int16_t id = scripts_.compile(r.line);
+        ASSERT_GE(id, 0);
+        bool played = false;
+        const Bytes recorded =
+            scripts_.bytes_of(scripts_.recorded([&] { played = scripts_.play(id, &node); }));
+        EXPECT_TRUE(played);
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(gradient_library.name + 1), gradient_library.name[0]),
+            r.library);
+        EXPECT_EQ(gradient_library.folder, r.folder);
+        EXPECT_EQ(current_gradient.name, r.gradient);
+        ASSERT_GE(recorded.size(), size_t(8));
+        EXPECT_EQ(recorded[1], 107) << "the choice is recorded";
+    }
+
+    ASSERT_TRUE(open_gradient_library(P("Mine.GRD"), volume_, folder_));
+    reload_gradient_selector();
+    saved_globals in_session(network_script_state);
+    network_script_state.in_session = 1;
+    const std::string messages = scripts_.dir + "/messages.rsr";
+    playback_node node{};
+    node.script_version = 7;
+    const int16_t missing = scripts_.compile("gradation \"Mine.GRD\" \"Nope\"\n");
+    EXPECT_EQ(numbered_messages::shown_by(messages, [&] { EXPECT_TRUE(scripts_.play(missing, &node)); }),
+              341);
+    const unsigned char* first = get_gradient_selector()->GetItemName(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(current_gradient.name, std::string(reinterpret_cast<const char*>(first + 1), first[0]));
+    playback_stopped = 0;
+    const int16_t gone = scripts_.compile("gradation \"Gone.GRD\" \"X\"\n");
+    const int alerts_before = layer_alerts_shown(nullptr);
+    (void)numbered_messages::shown_by(messages, [&] { EXPECT_FALSE(scripts_.play(gone, &node)); });
+    layer_alert_record last{};
+    EXPECT_EQ(layer_alerts_shown(&last) - alerts_before, 2) << "the library's own message 314, then 340";
+    EXPECT_STREQ(last.text, "message 340");
+    EXPECT_EQ(playback_stopped, 1);
+    playback_stopped = 0;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(gradient_library.name + 1), gradient_library.name[0]),
+              "Mine.GRD");
+    EXPECT_GE(gradient_library.file, 0);
+}
+
+// The selector makes, for a custom palette's button, a command holding the library and the item's name; it
+// chooses that gradient, shows the item's icon, and refuses a library that cannot be found.
+TEST_F(GradientLibrary, TheSelectorsPaletteCommandChoosesItsGradient) {
+    ASSERT_TRUE(add_gradient_to_library("Warm", colour_list({0x102030, 0xF0E0D0}), 128));
+    ASSERT_TRUE(add_gradient_to_library("Cool", colour_list({0x000080, 0x80FFFF}), 128));
+    reload_gradient_selector();
+    CGradSelector* selector = get_gradient_selector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->Count(), 2);
+    EXPECT_EQ(selector->NewCommand(2), nullptr) << "beyond the items";
+    EXPECT_EQ(selector->NewCommand(int16_t(0x8001)), nullptr) << "bit 15 set";
+    const unsigned char* second = selector->GetItemName(1);
+    ASSERT_NE(second, nullptr);
+    const std::string name(reinterpret_cast<const char*>(second + 1), second[0]);
+    std::unique_ptr<CCustomPalCommand> command(selector->NewCommand(1));
+    ASSERT_NE(command, nullptr);
+    auto* grad = dynamic_cast<CCmdSetGrad*>(command.get());
+    ASSERT_NE(grad, nullptr);
+    EXPECT_TRUE(equal_pstrings(grad->library, P("Mine.GRD")));
+    EXPECT_TRUE(equal_pstrings(grad->name, second));
+    EXPECT_TRUE(equal_pstrings(grad->label, second));
+    EXPECT_EQ(grad->GetSelector(), selector);
+    EXPECT_NE(grad->GetIcon(), nullptr) << "the item's icon";
+
+    ASSERT_TRUE(select_gradient(name == "Warm" ? "Cool" : "Warm"));
+    EXPECT_TRUE(command->Run());
+    EXPECT_EQ(current_gradient.name, name);
+    EXPECT_TRUE(command->Run()) << "the current gradient already";
+
+    CCmdSetGrad missing(P("Mine.GRD").s, P("Nope").s, P("Nope").s);
+    EXPECT_FALSE(missing.Run());
+    EXPECT_EQ(current_gradient.name, name);
+    set_alerts_silenced(true);
+    CCmdSetGrad nowhere(P("Nowhere.GRD").s, P("Sea").s, P("Sea").s);
+    EXPECT_FALSE(nowhere.Run());
+    set_alerts_silenced(false);
+    EXPECT_TRUE(equal_pstrings(gradient_library.name, P("Mine.GRD")));
+    EXPECT_EQ(current_gradient.name, name);
+}
+
+// A gradient library opened from the desktop (a file of type 'FSGZ' handed to the program) becomes the
+// current library, its selector lists its gradients and they get their icons.
+TEST_F(GradientLibrary, AGradientLibraryOpenedFromTheShellBecomesTheLibrary) {
+    int16_t volume = 0;
+    int32_t folder = 0;
+    ASSERT_NO_FATAL_FAILURE(make_library(
+        folder_path_, "Shell.GRD",
+        {{"Dawn", colour_list({0x200040, 0xFFA060})}, {"Dusk", colour_list({0xFF8040, 0x100020})}}, &volume,
+        &folder));
+    ASSERT_NO_FATAL_FAILURE(shell_opened_file::open(folder_path_ + "/Shell.GRD"));
+    EXPECT_TRUE(equal_pstrings(gradient_library.name, P("Shell.GRD")));
+    ASSERT_NE(get_gradient_selector(), nullptr);
+    EXPECT_EQ(get_gradient_selector()->Count(), 2);
+    EXPECT_EQ(count_resources_in_file(gradient_library.file, kGradientIconType), 2);
+    EXPECT_TRUE(current_gradient.name == "Dawn" || current_gradient.name == "Dusk") << current_gradient.name;
 }
 
 // The ring: a press and the pointer's moves as the mouse gives them, then the release.

@@ -77,4 +77,19 @@ inline double share_same(const screen& a, const screen& b, const RECT& r) {
     return all ? double(same) / all : 0.0;
 }
 
+// The rectangle around every pixel from row `from` down that differs between the two screens: a window
+// that came up there (a drop-down list below its control); empty when nothing differs.
+inline RECT changed_below(const screen& before, const screen& now, int from) {
+    RECT r{now.width, now.height, 0, 0};
+    for (int y = from < 0 ? 0 : from; y < before.height && y < now.height; ++y)
+        for (int x = 0; x < before.width && x < now.width; ++x)
+            if (before.at(x, y) != now.at(x, y)) {
+                if (x < r.left) r.left = x;
+                if (y < r.top) r.top = y;
+                if (x + 1 > r.right) r.right = x + 1;
+                if (y + 1 > r.bottom) r.bottom = y + 1;
+            }
+    return r.right > r.left ? r : RECT{};
+}
+
 } // namespace x_screen
