@@ -26,7 +26,6 @@
 #include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 #include "WetMedia/liquid_ink_layer.h"
-#include "WetMedia/water_color_layer.h"
 
 namespace {
 
@@ -139,7 +138,7 @@ bool commit_one(canvas* c, picture* layer, bool* stop) {
         if (!pending_transform(layer) || g_commit_transform == nullptr) return false;
         if (!g_commit_transform(layer)) return false;
         // The transform's commit is a step of its own; a later conversion opens another.
-        begin_layer_conversions();
+        commit_undo_opened = false;
         return true;
     case picture_kind_shape:
         if (shape_refused(layer)) {
@@ -153,10 +152,6 @@ bool commit_one(canvas* c, picture* layer, bool* stop) {
             *stop = true;
             return replace_empty_text(c, layer);
         }
-        convert_layer_to_pixels(layer);
-        return true;
-    case picture_kind_water_color:
-        if (convert_water_color_to_pixel_layer(layer)) return true;
         convert_layer_to_pixels(layer);
         return true;
     default:
@@ -207,7 +202,7 @@ void set_transform_commit_proc(bool (*commit)(picture* layer)) {
 bool commit_layers(picture* layer) {
     canvas* c = current_canvas;
     if (c == nullptr) return false;
-    begin_layer_conversions();
+    commit_undo_opened = false;
     bool committed = false;
     if (layer != nullptr) {
         bool stop = false;
