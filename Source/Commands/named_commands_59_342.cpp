@@ -6,6 +6,7 @@
 #include "AppShell/named_command_services.h"
 #include "Base/current_document.h"
 #include "BrushControls/brush_setting_commands.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_method_state.h"
