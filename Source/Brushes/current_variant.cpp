@@ -1,4 +1,3 @@
-#include "Brushes/brush_plugins.h"
 #include "Brushes/current_variant.h"
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "Brushes/brush_controls_refresh.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/packed_brush.h"

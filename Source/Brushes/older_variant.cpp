@@ -1,10 +1,10 @@
-#include "Brushes/brush_plugins.h"
 #include "Brushes/older_variant.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "Brushes/brush_dab_sets.h"
+#include "Brushes/brush_plugins.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 

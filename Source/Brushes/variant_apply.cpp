@@ -1,4 +1,3 @@
-#include "Brushes/brush_plugins.h"
 #include "Brushes/variant_apply.h"
 
 #include <cstring>
@@ -8,6 +7,7 @@
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_controls_refresh.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/captured_dab.h"
 #include "Brushes/engine_handoff.h"

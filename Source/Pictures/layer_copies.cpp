@@ -243,10 +243,8 @@ picture* copy_group(picture* layer, const Rect* target_rect) {
 
 picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
     if (into != nullptr && (target_rect != nullptr || layer == nullptr ||
-                            (layer->kind != picture_kind_pixel && layer->kind != picture_kind_water_color))) {
-        free_ptr(reinterpret_cast<Ptr>(into));
+                            (layer->kind != picture_kind_pixel && layer->kind != picture_kind_water_color)))
         return nullptr;
-    }
     if (current_canvas == nullptr) target_rect = nullptr;
     if (layer == nullptr) return nullptr;
     picture* copy = nullptr;

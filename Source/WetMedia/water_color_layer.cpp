@@ -456,7 +456,8 @@ void dry_water_color() {
 }
 
 bool convert_water_color_to_pixel_layer(picture* layer) {
-    // The image plane already holds the rendered paint: the commit keeps it and drops the wet planes.
-    if (as_water_color_layer(layer) == nullptr) return false;
+    // The image plane already holds the rendered paint: the commit keeps it and drops the wet planes (a
+    // layer of the kind made as a plain picture has none).
+    if (layer == nullptr || layer->kind != picture_kind_water_color) return false;
     return replace_wet_layer_by_image_copy(layer);
 }

@@ -14,7 +14,6 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/layer_mask_transparency.h"
 #include "Selections/mask_channel.h"
-#include "WetMedia/liquid_ink_layer.h"
 
 namespace {
 
@@ -81,6 +80,6 @@ bool replace_wet_layer_by_image_copy(picture* layer) {
 }
 
 bool commit_liquid_ink_layer(picture* layer) {
-    if (as_liquid_ink_layer(layer) == nullptr) return false;
+    if (layer == nullptr || layer->kind != picture_kind_liquid_ink) return false;
     return replace_wet_layer_by_image_copy(layer);
 }

@@ -8,5 +8,5 @@ struct picture;
 // its list into the open undo step, which keeps it. False, with message 11 and the layer where it was,
 // when the copy cannot be made.
 bool replace_wet_layer_by_image_copy(picture* layer);
-// The liquid ink layer committed as above; false for a layer of another kind.
+// A liquid ink layer committed as above; false for a layer of another kind.
 bool commit_liquid_ink_layer(picture* layer);

@@ -1,6 +1,7 @@
 // Committing the layer kinds whose owners keep more than pixels: a watercolour, a liquid ink and a plug-in
 // layer, selected together, become plain pixel layers showing what they showed, in their places, in one
 // undo step that gives all three back; "commit_to_floater" played does the same.
+#include <random>
 #include <vector>
 
 #include "Pictures/layer_tree.h"
@@ -10,6 +11,7 @@
 #include "WetMedia/wet_layer_creation.h"
 #include "support/document_state.h"
 #include "support/fake_layer_plugin.h"
+#include "support/token_bytes.h"
 #include "water_color_test_support.h"
 
 namespace layer_commit_kinds_test {
@@ -91,6 +93,26 @@ TEST_F(LayerCommitKinds, EachKindBecomesAPixelLayerInOneUndoStep) {
         EXPECT_NE(as_water_color_layer(water_), nullptr);
         EXPECT_NE(as_liquid_ink_layer(ink_), nullptr);
         EXPECT_EQ(as_picture(as_layer(doc_->children.prev)), as_picture(plugin_));
+    }
+}
+
+// Damaged "commit_to_floater" tokens (a payload it never has, a length cut short) are refused, and seeded
+// payloads commit nothing, whether the player refuses the token or the stream before it.
+TEST_F(LayerCommitKinds, DamagedCommitTokensAreRefused) {
+    using namespace token_bytes;
+    const document_state::reading before = document_state::read(doc_);
+    EXPECT_FALSE(play_raw(head(284, kScriptTokenHeaderSize + 4) + be32(0)));
+    EXPECT_FALSE(play_raw(head(284, kScriptTokenHeaderSize + 4))) << "cut short";
+    std::mt19937 random(284);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const int32_t extra = 1 + int32_t(random() % 16);
+        bytes token = head(284, kScriptTokenHeaderSize + extra);
+        for (int32_t i = 0; i < extra; ++i)
+            token.push_back(uint8_t(random()));
+        (void)play_raw(token);
+        EXPECT_EQ(document_state::read(doc_), before);
+        EXPECT_EQ(undo_step_count(doc_), 0u);
     }
 }
 
