@@ -96,6 +96,35 @@ TEST_F(LayerCommitKinds, EachKindBecomesAPixelLayerInOneUndoStep) {
     }
 }
 
+// The walk commits only what is selected: with nothing selected it commits nothing (and still records
+// the command); inside an unselected open group only the selected member becomes pixels.
+TEST_F(LayerCommitKinds, TheWalkCommitsOnlyWhatIsSelected) {
+    for (picture* l : {water_, ink_, as_picture(plugin_)})
+        l->selected = 0;
+    const int16_t none = scripts_.recorded([] { EXPECT_FALSE(commit_layers(nullptr)); });
+    EXPECT_EQ(scripts_.printed(none), "commit_to_floater\n");
+    EXPECT_EQ(undo_step_count(doc_), 0u);
+    EXPECT_EQ(plugin_->kind, picture_kind_plugin);
+
+    picture* group = new_layer_group();
+    ASSERT_NE(group, nullptr);
+    group->group_open = 1;
+    for (picture* member : {ink_, as_picture(plugin_)}) {
+        list_remove(node(member));
+        list_insert_after(layer_children(group)->prev, node(member));
+    }
+    list_insert_after(doc_->children.prev, node(group));
+    compute_group_bounds(group);
+    plugin_->selected = 1;
+    EXPECT_TRUE(commit_layers(nullptr));
+    std::vector<int16_t> kinds;
+    for (list_node* n = layer_children(group)->next; n != layer_children(group); n = n->next)
+        kinds.push_back(as_layer(n)->kind);
+    EXPECT_EQ(kinds, (std::vector<int16_t>{picture_kind_liquid_ink, picture_kind_pixel}));
+    EXPECT_EQ(as_picture(as_layer(doc_->children.next))->kind, picture_kind_water_color);
+    EXPECT_EQ(undo_step_count(doc_), 1u);
+}
+
 // Damaged "commit_to_floater" tokens (a payload it never has, a length cut short) are refused, and seeded
 // payloads commit nothing, whether the player refuses the token or the stream before it.
 TEST_F(LayerCommitKinds, DamagedCommitTokensAreRefused) {
