@@ -10,6 +10,7 @@
 
 #include "Brushes/brush_plugins.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/variant_apply.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "support/fake_brush_plugin.h"
@@ -223,6 +224,26 @@ TEST_F(BrushPlugins, APlugInLayerStateGoesToItsPlugIn) {
     set_state(v.pf_identifier, "Nobody");
     plugin_floater_unpack(&v);
     EXPECT_EQ(fakeplugin::of(kSelectorFloaterUnpack).size(), 1u);
+}
+
+// A variant becoming current locks its plug-in and hands it, and the plug-in layer plug-in it names, the
+// states it carries.
+TEST_F(BrushPlugins, AVariantBecomingCurrentHandsItsPlugInsTheirStates) {
+    fakeplugin::registered layer_host;
+    BrushVariant saved_built = built_variant;
+    current_variant.version_number = 1;
+    current_variant.pen_type = 100;
+    set_state(current_variant.private_data, "brush state");
+    current_variant.pen_control_flags |= pen_control_plugin_floater;
+    set_state(current_variant.pf_identifier, fakeplugin::kName);
+    set_state(current_variant.pf_private_data, "layer state");
+    apply_current_variant(false);
+    EXPECT_EQ(locked_brush_plugin, dabs_.plugin);
+    EXPECT_EQ(fakebrush::selectors(), (strings{kSelectorLock, kSelectorBrushUnpack}));
+    EXPECT_EQ(fakebrush::plugins().log.back().selector, kSelectorBrushUnpack);
+    EXPECT_EQ(fakebrush::plugins().log.back().state, "brush state");
+    EXPECT_EQ(fakeplugin::of(kSelectorFloaterUnpack).size(), 1u);
+    built_variant = saved_built;
 }
 
 } // namespace brush_plugins_test
