@@ -99,6 +99,7 @@
 #include "Platform/Tollix/tollix_platform.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "PlugIns/output_preview_plugin.h"
+#include "PlugIns/plugin_layer_copies.h"
 #include "Strokes/stroke_target.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/undo_steps.h"
@@ -118,8 +119,11 @@
 #include "Text/text_colors.h"
 #include "Text/text_layer.h"
 #include "Text/text_tool_commands.h"
+#include "WetMedia/liquid_ink_layer.h"
 #include "WetMedia/water_color_commands.h"
 #include "WetMedia/water_color_diffusion.h"
+#include "WetMedia/water_color_layer.h"
+#include "WetMedia/wet_layer_commit.h"
 #include "WetMedia/wet_layer_creation.h"
 
 namespace {
@@ -234,6 +238,7 @@ void install_shell_hooks() {
     add_script_command_owner(curve_drag_script_handlers);
     add_script_command_owner(shape_point_tool_handlers);
     add_script_command_owner(wet_media_script_handlers);
+    add_script_command_owner(plugin_layer_script_handlers);
     set_water_color_settings_source(variant_water_color_settings);
     set_canvas_redraw(invalidate_canvas_rect);
     TQXPlatformUtilities::SetUnopenedURLNotice(wake_for_unopened_page);
@@ -290,6 +295,11 @@ void install_shell_hooks() {
     set_rotate_outline_mapping(map_picture_to_window, map_window_to_picture);
     set_tool_chooser(select_tool);
     set_transform_commit_proc(duplicate_layer_for_transform);
+    set_plugin_layer_copier(duplicate_plugin_layer);
+    set_layer_kind_commit(picture_kind_plugin,
+                          [](picture* layer) { return replace_plugin_layer_by_copy(layer, true); });
+    set_layer_kind_commit(picture_kind_water_color, convert_water_color_to_pixel_layer);
+    set_layer_kind_commit(picture_kind_liquid_ink, commit_liquid_ink_layer);
     set_pyramid_procs({.build = build_layer_pyramid,
                        .source_of = transform_source_picture,
                        .retain = retain_pyramid,

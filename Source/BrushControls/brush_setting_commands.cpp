@@ -10,6 +10,7 @@
 #include "BrushControls/brush_size_opacity.h"
 #include "BrushControls/brush_slider_rows.h"
 #include "Brushes/brush_build.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_variant.h"
 #include "Base/brush_control_values.h"
 #include "Brushes/engine_handoff.h"
@@ -503,6 +504,7 @@ void set_nozzle_rank_3(int16_t index) {
 
 void set_stroke_type(int16_t index) {
     current_variant.stroke_type = index;
+    select_brush_plugin();
     record_short_value(58, index);
     set_element_short_value(kElementStrokeType, index, true);
     enable_direction_rank();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Brushes/brush_method_menus.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Platform/Daubery/daubery.h"
@@ -57,6 +58,7 @@ bool execute_method_token(const script_call& call) {
     // A pen type that names no method would index no table: the script stops here.
     if (!pen_type_has_method(pen_type)) return false;
     current_variant.pen_type = pen_type;
+    select_brush_plugin();
     set_method_from_pen_type(pen_type);
     hand_variant_to_engine();
     set_pen_type();

@@ -12,6 +12,7 @@
 #include "Brushes/brush_controls_refresh.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/packed_brush.h"
@@ -136,6 +137,8 @@ bool save_variant_user_copy() {
     BrushVariant saved;
     const bool loaded = load_saved_variant_file(state.loaded_variant_name, &saved);
     std::memcpy(state.category_name, category, sizeof category);
+    // A brush plug-in's state is stored with the variant.
+    plugin_brush_pack(&current_variant);
     BrushVariant copy = current_variant;
     if (loaded && definition_text(saved) == definition_text(copy)) return true;
     TQXString1023 path;

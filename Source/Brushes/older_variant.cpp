@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "Brushes/brush_dab_sets.h"
+#include "Brushes/brush_plugins.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
-#include "PlugIns/brush_plugin_remap.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ bool BrushVariant::from_older_record(Handle record, const uint8_t* name) {
     std::memcpy(plugin_name, r + 322, sizeof plugin_name);
     plugin_name[0] = std::min<uint8_t>(plugin_name[0], 31);
     if ((pen_control_flags & pen_control_plugin_brush) && plugin_name[0] != 0)
-        remap_plugin_variant(plugin_name, this);
+        set_variant_plugin_id(plugin_name, this);
 
     h_jitter = fixed(r, 230);
     s_jitter = fixed(r, 234);

@@ -7,6 +7,7 @@
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_controls_refresh.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/captured_dab.h"
 #include "Brushes/engine_handoff.h"
@@ -55,6 +56,10 @@ int16_t apply_current_variant(bool full) {
     hand_variant_to_engine();
     set_clone_type(current_variant.clone_type, 1, 0);
     set_pen_type();
+    // The variant's plug-ins take the state it carries for them.
+    select_brush_plugin();
+    plugin_brush_unpack(&current_variant);
+    plugin_floater_unpack(&current_variant);
     update_transform();
     mark_brush_for_rebuild();
     if (full) refresh_brush_controls();

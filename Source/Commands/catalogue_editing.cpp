@@ -40,6 +40,7 @@
 #include "Pictures/picture.h"
 #include "PlugIns/plugin_floater_menu.h"
 #include "PlugIns/plugin_layer.h"
+#include "PlugIns/plugin_layer_copies.h"
 #include "PlugIns/plugin_layer_messages.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_ports.h"
@@ -234,7 +235,7 @@ void convert_to_default_layer_command(menu_item_record*) {
 }
 
 void revert_to_original_command(menu_item_record*) {
-    revert_plugin_layer();
+    revert_plugin_layer_to_original();
 }
 
 void convert_text_command(menu_item_record*) {

@@ -6,6 +6,7 @@
 #include "Base/general_prefs.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_source_use.h"
 #include "Brushes/clone_state.h"
@@ -370,7 +371,7 @@ int16_t command_condition(int16_t group) {
     case command_group_static_bristle_dab:
         return yes(current_variant.dab_type == 2);
     case command_group_plugin_brush_options:
-        return yes(plugin_layer_tests().brush_has_options);
+        return yes(brush_plugin_has_options());
     case command_group_stored_dab:
         return yes(current_variant.dab_type >= 4);
     case command_group_current_plugin_loaded:

@@ -46,6 +46,14 @@ void script_state_button(call_t c, void (*button)(palette_obj*, uint8_t)) {
     if (control_state(c.control, &state)) button(c.control, static_cast<uint8_t>(state));
 }
 
+// A wand slider leaves its value in the wand's setting; the slider's action then applies it.
+void keep_wand_feather(int32_t value) {
+    *bind_wand_feather() = value;
+}
+void keep_wand_tolerance(int32_t value) {
+    *bind_wand_tolerance() = value;
+}
+
 const named_case_row kCases[] = {
     {431, [](call_t c) { index_case(c, set_nozzle_rank_2); }},
     {432, [](call_t c) { index_case(c, set_nozzle_rank_3); }},
@@ -103,8 +111,8 @@ const named_case_row kCases[] = {
      }},
     {482, [](call_t c) { drag_value_case(c, set_text_tracking, track_text_tracking, commit_text_tracking); }},
     {483, [](call_t c) { index_case(c, select_tool_by_index); }},
-    {485, [](call_t c) { value_case(c, set_wand_feather); }},
-    {487, [](call_t c) { value_case(c, set_wand_tolerance); }},
+    {485, [](call_t c) { value_case(c, keep_wand_feather, wand_feather_slider_moved); }},
+    {487, [](call_t c) { value_case(c, keep_wand_tolerance, wand_tolerance_slider_moved); }},
     {488, [](call_t c) { index_case(c, select_weave_by_index); }},
     {489, [](call_t c) { value_case(c, set_weave_h_scale, commit_weave_h_scale); }},
     {490, [](call_t c) { value_case(c, set_weave_h_thickness, commit_weave_h_thickness); }},

@@ -9,6 +9,7 @@
 #include "Brushes/brush_choice_commands.h"
 #include "Brushes/brush_method_menus.h"
 #include "Brushes/brush_method_state.h"
+#include "Brushes/brush_plugins.h"
 #include "Color/color_set_commands.h"
 #include "ColorManagement/gradient_library.h"
 #include "Commands/effect_catalogue.h"

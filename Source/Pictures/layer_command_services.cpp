@@ -23,7 +23,7 @@ void clear_current_layer_content(int16_t mask_only) {
 void convert_to_default_layer() {
     canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr || !tree_needs_pixel_conversion(c->current_layer)) return;
-    begin_layer_conversions();
+    commit_undo_opened = false;
     convert_layer_to_pixels(c->current_layer);
     mark_thumbnails_dirty(c, true);
     update_layer_controls(true);

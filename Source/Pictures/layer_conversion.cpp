@@ -57,9 +57,9 @@ constexpr uint16_t kCommandFlags = opcode_needs_document | opcode_needs_layer;
 // The progress of one collapse.
 int16_t g_render_total = 0;
 int16_t g_render_count = 0;
-// One convert command opens at most one command undo.
-bool g_conversion_undo_opened = false;
 text_layer_converter g_text_converter = nullptr;
+// By kind: the commits of the plug-in, watercolour and liquid ink layers.
+layer_kind_commit g_kind_commits[picture_kind_liquid_ink + 1] = {};
 
 list_node* node_of(picture* l) {
     return as_node(static_cast<layer_header*>(l));
@@ -493,9 +493,9 @@ bool tree_needs_pixel_conversion(picture* layer) {
 namespace {
 
 void open_conversion_undo(int16_t command) {
-    if (g_conversion_undo_opened) return;
+    if (commit_undo_opened) return;
     begin_command_undo(command);
-    g_conversion_undo_opened = true;
+    commit_undo_opened = true;
 }
 
 // Puts a new pixel layer holding the layer's pixels in its place; false when it cannot be made.
@@ -554,10 +554,12 @@ void convert_layer_to_pixels(picture* layer) {
     }
     case picture_kind_plugin:
     case picture_kind_water_color:
-    case picture_kind_liquid_ink:
+    case picture_kind_liquid_ink: {
         open_conversion_undo(kConvertWetUndo);
-        if (!replace_by_pixels(layer)) report_error(kErrorNotConverted);
+        const layer_kind_commit commit = g_kind_commits[layer->kind];
+        if (!(commit != nullptr ? commit(layer) : replace_by_pixels(layer))) report_error(kErrorNotConverted);
         break;
+    }
     case picture_kind_text:
         open_conversion_undo(kConvertTextUndo);
         if (g_text_converter == nullptr || !g_text_converter(layer)) report_error(kErrorNotConverted);
@@ -583,18 +585,17 @@ void set_text_layer_converter(text_layer_converter convert) {
     g_text_converter = convert;
 }
 
-void begin_layer_conversions() {
-    g_conversion_undo_opened = false;
-}
+bool commit_undo_opened = false;
 
-void open_layer_conversion_undo(int16_t command) {
-    open_conversion_undo(command);
+void set_layer_kind_commit(int16_t kind, layer_kind_commit commit) {
+    if (kind == picture_kind_plugin || kind == picture_kind_water_color || kind == picture_kind_liquid_ink)
+        g_kind_commits[kind] = commit;
 }
 
 void convert_selected_layers(int32_t) {
     canvas* c = current_canvas;
     if (c == nullptr || c->current_layer == nullptr) return;
-    begin_layer_conversions();
+    commit_undo_opened = false;
     for_each_selected_layer_in(c, convert_layer_to_pixels, false);
     mark_thumbnails_dirty(c, true);
     record_command(static_cast<uint16_t>(kConvertToPixelsCommand));

@@ -65,13 +65,16 @@ extern bool pixel_conversion_do_not_ask;
 bool convert_shape_to_layers(shape_layer* shape);
 // A shape that draws something: filled, or stroked at least a pixel wide, with more than one point.
 bool is_shape_drawn(const shape_layer* s);
-// Starts a run of conversions: the first conversion that needs an undo step opens one, the others of the
-// run add to it.
-void begin_layer_conversions();
-// The run's undo step for a conversion its layer's own kind does (command), unless the run has one open.
-void open_layer_conversion_undo(int16_t command);
+// Set once a run of conversions has opened its undo step: the first conversion that needs a step opens
+// one, the others of the run add to it. A run (a commit, a convert command) clears it when it starts.
+extern bool commit_undo_opened;
 // Converts one layer to a pixel layer in place (groups are collapsed, a pixel layer's mask is baked in).
 void convert_layer_to_pixels(picture* layer);
+// The plug-in, watercolour and liquid ink layers are committed by their owners above the pictures, which
+// the shell installs here: each puts a plain pixel layer in the layer's place inside the open undo step,
+// false when it could not. A kind without one is rendered into a new pixel layer.
+using layer_kind_commit = bool (*)(picture* layer);
+void set_layer_kind_commit(int16_t kind, layer_kind_commit commit);
 // The text's own conversion that convert_layer_to_pixels hands a text layer to, inside the undo step the
 // layer operation opened, recording nothing itself: the text and its shadow as one pixel layer named after
 // the text (convert_text_layer_to_layers as no command, SelectionOps/text_layer_conversion.h, installed

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int32_t kNoteBytes = 256;
 text_layer_copier g_copy_text_layer = nullptr;
+plugin_layer_copier g_copy_plugin_layer = nullptr;
 constexpr int kNameChars = 32;
 
 list_node* node_of(picture* l) {
@@ -117,16 +118,21 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
     layer->content_v = static_cast<int16_t>(b.top - layer->origin_v);
     const int16_t width = static_cast<int16_t>(b.right - b.left);
     const int16_t height = static_cast<int16_t>(b.bottom - b.top);
-    if (width < 1 || height < 1) return nullptr;
-    auto* row = reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(width) * 4));
-    if (row == nullptr) return nullptr;
+    auto* row = width < 1 || height < 1
+                    ? nullptr
+                    : reinterpret_cast<uint32_t*>(alloc_ptr(static_cast<int32_t>(width) * 4));
+    if (row == nullptr) {
+        free_ptr(reinterpret_cast<Ptr>(into));
+        return nullptr;
+    }
     IPictureDatabase* image = slot_database(layer->image_plane);
     const uint32_t fill = image ? image->GetConstValue() : 0xFF000000u;
     picture* copy = nullptr;
-    // A liquid ink layer is copied into a record of its kind, so that its settings go with it.
+    // A liquid ink layer is copied into a record of its kind, so that its settings go with it; a caller's
+    // record is the copy's.
     const liquid_ink_layer* ink = into == nullptr ? as_liquid_ink_layer(layer) : nullptr;
     picture* record =
-        ink != nullptr ? reinterpret_cast<picture*>(alloc_ptr_clear(sizeof(liquid_ink_layer))) : nullptr;
+        ink != nullptr ? reinterpret_cast<picture*>(alloc_ptr_clear(sizeof(liquid_ink_layer))) : into;
     if (ink != nullptr && record == nullptr) {
         free_ptr(reinterpret_cast<Ptr>(row));
         return nullptr;
@@ -138,8 +144,6 @@ picture* copy_pixel_layer(picture* into, picture* layer, const Rect* target_rect
         copy = create_layer_picture_into(record, current_canvas, b, fill);
     else if (target_rect != nullptr)
         copy = create_layer_picture_into(record, current_canvas, *target_rect, fill);
-    else if (into != nullptr)
-        copy = init_picture(into, height, width, fill);
     else
         copy = create_layer_picture_into(record, nullptr, Rect{0, 0, height, width}, fill);
     if (copy == nullptr && record != nullptr) free_ptr(reinterpret_cast<Ptr>(record));
@@ -254,8 +258,8 @@ picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
         copy = g_copy_text_layer(layer);
         // A text copy comes with its source's list links.
         if (copy != nullptr) node_of(copy)->next = node_of(copy)->prev = nullptr;
-    }
-    // Plug-in layers are copied by their own subsystem, which offers no copy yet.
+    } else if (layer->kind == picture_kind_plugin && target_rect == nullptr && g_copy_plugin_layer != nullptr)
+        copy = g_copy_plugin_layer(layer);
     if (copy == nullptr) return nullptr;
     copy->bounds = layer->bounds;
     copy_pstring(copy->name, layer->name, kNameChars + 1);
@@ -270,6 +274,10 @@ picture* copy_layer(picture* into, picture* layer, const Rect* target_rect) {
 
 void set_text_layer_copier(text_layer_copier copy) {
     g_copy_text_layer = copy;
+}
+
+void set_plugin_layer_copier(plugin_layer_copier copy) {
+    g_copy_plugin_layer = copy;
 }
 
 picture* duplicate_layer(picture* layer, const Rect* target_rect) {

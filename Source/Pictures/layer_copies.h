@@ -5,11 +5,16 @@
 
 #include "Pictures/picture.h"
 
-// A copy of layer, visible and unselected and in no list, or null. into, when given, is a record that
-// receives a pixel or watercolour copy (not with target_rect); target_rect, when given and a document is
-// current, is the rectangle the copy's picture is made for. Shape and text layers are copied where they
-// lie, so with target_rect they give null, as plug-in layers always do.
+// A copy of layer, visible and unselected and in no list, or null. into, when given, is a zeroed record
+// (alloc_ptr_clear, of the copy's own record type) that receives a pixel or watercolour copy (not with
+// target_rect): refused at once it stays the caller's, once the copy has begun a failure frees it.
+// target_rect, when given and a document is current, is the rectangle the copy's picture is made for. Shape
+// and text layers are copied where they lie, so with target_rect they give null. Plug-in layers are copied by
+// their own copier.
 picture* copy_layer(picture* into, picture* layer, const Rect* target_rect);
+// Plug-in layers are copied by the plug-in host, which installs its copy here (null: not copied).
+using plugin_layer_copier = picture* (*)(picture* layer);
+void set_plugin_layer_copier(plugin_layer_copier copy);
 // Text layers are copied by the text subsystem, which installs its copy here (null: not copied).
 using text_layer_copier = picture* (*)(picture* layer);
 void set_text_layer_copier(text_layer_copier copy);

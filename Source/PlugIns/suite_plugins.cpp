@@ -9,6 +9,7 @@
 
 suite_plugin* current_suite_plugin = nullptr;
 list_node layer_plugin_list = {nullptr, nullptr};
+list_node brush_plugin_list = {nullptr, nullptr};
 list_node suite_plugin_list = {nullptr, nullptr};
 int16_t color_plugin_number = 0;
 
@@ -41,6 +42,12 @@ void add_layer_plugin(suite_plugin* plugin) {
     if (plugin == nullptr) return;
     if (layer_plugin_list.next == nullptr) list_init(&layer_plugin_list);
     list_insert_after(layer_plugin_list.prev, as_node(plugin));
+}
+
+void add_brush_plugin(suite_plugin* plugin) {
+    if (plugin == nullptr) return;
+    if (brush_plugin_list.next == nullptr) list_init(&brush_plugin_list);
+    list_insert_after(brush_plugin_list.prev, as_node(plugin));
 }
 
 void add_suite_plugin(suite_plugin* plugin) {

@@ -48,8 +48,9 @@ struct suite_message {
 
 // The plug-in whose entry point was called last.
 extern suite_plugin* current_suite_plugin;
-// The host's ring list of plug-in layer plug-ins.
+// The host's ring lists of plug-in layer plug-ins and of brush plug-ins.
 extern list_node layer_plugin_list;
+extern list_node brush_plugin_list;
 // The host's list of suite plug-ins, numbered from 1 in its order; start-up puts the colour plug-in first.
 extern list_node suite_plugin_list;
 // 1 while suite plug-in number 1 is the colour plug-in, locked for the run; 0 without one. Set at
@@ -60,8 +61,9 @@ extern int16_t color_plugin_number;
 // 63 characters), not yet in any list; null without memory or for a module name of 256 or more
 // characters.
 suite_plugin* new_suite_plugin(const char* module_name, const char* name, const char* menu_text);
-// Puts the record at the back of the plug-in layer plug-ins.
+// Puts the record at the back of the plug-in layer plug-ins, or of the brush plug-ins.
 void add_layer_plugin(suite_plugin* plugin);
+void add_brush_plugin(suite_plugin* plugin);
 // Puts the record at the back of the suite plug-ins.
 void add_suite_plugin(suite_plugin* plugin);
 // The n-th suite plug-in record (from 1); null past the end.

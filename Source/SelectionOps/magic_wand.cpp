@@ -242,7 +242,7 @@ void record_wand_options(script_session* session) {
                 g_magic_wand.sel_style);
 }
 
-void record_wand_click(script_session* session, int32_t h, int32_t v) {
+void record_wand_down(script_session* session, int32_t h, int32_t v) {
     const script_token header{static_cast<uint16_t>(kMagicWandDownCommand), 0, kDownLength};
     const int32_t seed[2] = {h, v};
     if (session != nullptr) {
@@ -254,10 +254,11 @@ void record_wand_click(script_session* session, int32_t h, int32_t v) {
     }
 }
 
-void record_wand_use() {
+void record_wand_click() {
     record_wand_options(nullptr);
     const wand_color_set* sample = g_wand_sets.sample;
-    record_wand_click(nullptr, sample ? sample->seed_h : g_wand.seed_h, sample ? sample->seed_v : g_wand.seed_v);
+    record_wand_down(nullptr, sample ? sample->seed_h : g_wand.seed_h,
+                     sample ? sample->seed_v : g_wand.seed_v);
 }
 
 namespace {
@@ -338,7 +339,7 @@ bool compile_down_line(const script_call& call) {
     if (!parse_long_arg(cursor, "h", &h, 0, kMostSeed) || !parse_long_arg(cursor, "v", &v, 0, kMostSeed) ||
         !expect_end_of_line(cursor))
         return false;
-    record_wand_click(call.session, h, v);
+    record_wand_down(call.session, h, v);
     return true;
 }
 
@@ -359,7 +360,7 @@ bool execute_down_token(const script_call& call) {
     set_wand_feather(g_magic_wand.color_feather);
     set_wand_antialias(g_magic_wand.antialias);
     set_wand_contiguous(g_magic_wand.contiguous);
-    record_wand_click(nullptr, seed[0], seed[1]);
+    record_wand_down(nullptr, seed[0], seed[1]);
     picture* target = current_canvas ? get_wand_target() : nullptr;
     // A refused click changes nothing: no undo step, the selection and the last sample set stay.
     if (target == nullptr || !target_holds(target, seed[0], seed[1]) || !target_holds(current_canvas, seed[0], seed[1]))
@@ -525,7 +526,7 @@ void wand_click(const event_record* event, int16_t sel_style) {
         }
     }
     if (!g_wand.sampled) return;
-    record_wand_use();
+    record_wand_click();
     const bool forced = (event->modifiers & (kCommandKey | kShiftKey)) == (kCommandKey | kShiftKey);
     (void)apply_magic_wand(forced);
 }

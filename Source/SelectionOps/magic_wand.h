@@ -27,9 +27,10 @@ void sample_wand_seed(picture* target, int32_t h, int32_t v);
 
 // The two tokens: to the session, or with none to every recorder.
 void record_wand_options(script_session* session);
-void record_wand_click(script_session* session, int32_t h, int32_t v);
-// The options token, then the click token with the sample set's seed.
-void record_wand_use();
+void record_wand_down(script_session* session, int32_t h, int32_t v);
+// A click of the wand to every recorder: the options token, then the click token with the sample set's
+// seed.
+void record_wand_click();
 
 // Opcodes of the two commands.
 constexpr int16_t kMagicWandDownCommand = 267;

@@ -1,11 +1,13 @@
 #include "Selections/selection_tool_settings.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "Controls/element_ids.h"
 #include "Controls/tool_info_fields.h"
 #include "Controls/ui_elements.h"
 #include "Base/current_document.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/selection_state.h"
 #include "Selections/wand_color_sets.h"
@@ -41,11 +43,41 @@ void set_wand_feather(int32_t value) {
     derive_thresholds();
 }
 
+void wand_tolerance_slider_moved() {
+    set_wand_tolerance(g_magic_wand.tolerance);
+    set_element_value(kElementWandTolerance, g_magic_wand.tolerance, true);
+}
+
+void wand_feather_slider_moved() {
+    set_wand_feather(g_magic_wand.color_feather);
+    set_element_value(kElementWandColorFeather, g_magic_wand.color_feather, true);
+}
+
+int32_t* bind_wand_tolerance() {
+    return &g_magic_wand.tolerance;
+}
+
+int32_t* bind_wand_feather() {
+    return &g_magic_wand.color_feather;
+}
+
 int32_t* bind_wand_slider(const unsigned char* command) {
     if (command == nullptr) return nullptr;
     const std::string_view name(reinterpret_cast<const char*>(command + 1), command[0]);
-    if (name == "Set Wand Tolerance") return &g_magic_wand.tolerance;
-    if (name == "Set Wand Color Feather") return &g_magic_wand.color_feather;
+    if (name == "Set Wand Tolerance") return bind_wand_tolerance();
+    if (name == "Set Wand Color Feather") return bind_wand_feather();
+    return nullptr;
+}
+
+void clear_wand_bitmap(wand_bitmap* bitmap) {
+    if (bitmap == nullptr || bitmap->data == nullptr || bitmap->size <= 0) return;
+    std::memset(bitmap->data, 0, static_cast<size_t>(bitmap->size));
+}
+
+wand_bitmap* free_wand_bitmap(wand_bitmap* bitmap) {
+    if (bitmap == nullptr) return nullptr;
+    free_ptr(reinterpret_cast<Ptr>(bitmap->data));
+    free_ptr(reinterpret_cast<Ptr>(bitmap));
     return nullptr;
 }
 

@@ -20,12 +20,29 @@ extern magic_wand_settings g_magic_wand;
 // decays again, give the radii to the sample set and put the membership set out of date.
 void set_wand_tolerance(int32_t value);
 void set_wand_feather(int32_t value);
-// The setting a slider of "Set Wand Tolerance" or "Set Wand Color Feather" edits in place; null for other
-// commands (length-prefixed names).
+// The actions of the "Wand Tolerance" and "Wand Color Feather" sliders: the value the slider left in the
+// setting applied as above, then the slider redrawn once showing it.
+void wand_tolerance_slider_moved();
+void wand_feather_slider_moved();
+// The settings the two sliders show and edit in place.
+int32_t* bind_wand_tolerance();
+int32_t* bind_wand_feather();
+// The element registry's binder: the setting of a slider of "Set Wand Tolerance" or "Set Wand Color
+// Feather"; null for other commands (length-prefixed names).
 int32_t* bind_wand_slider(const unsigned char* command);
 // Keep the option and show it as a state on element 344 "Wand Antialias" or 345 "Wand Contiguous".
 void set_wand_antialias(uint8_t on);
 void set_wand_contiguous(uint8_t on);
+
+// A work bitmap of the wand: a data block and its byte size.
+struct wand_bitmap {
+    uint8_t* data;
+    int32_t size;
+};
+// Zeros over the block's size; nothing for a null record or block.
+void clear_wand_bitmap(wand_bitmap* bitmap);
+// Frees the block (when there is one) and the record (both pointer blocks); null, also for null.
+wand_bitmap* free_wand_bitmap(wand_bitmap* bitmap);
 
 // clear_path and record_rect_selection need the selection mask code, which is not built yet: with or
 // without a document they change nothing, open no undo step and record nothing.

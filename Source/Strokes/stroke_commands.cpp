@@ -6,6 +6,7 @@
 #include "Base/user_abort.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_method_state.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Brushes/engine_handoff.h"
@@ -15,6 +16,7 @@
 #include "Controls/ui_elements.h"
 #include "Pictures/picture.h"
 #include "Platform/Daubery/daubery.h"
+#include "PlugIns/plugin_layer_messages.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_command.h"
 #include "Scripts/script_token.h"
@@ -25,11 +27,8 @@
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_driver.h"
 #include "Strokes/stroke_input.h"
-#include "WetMedia/plugin_layer_calls.h"
 #include "WetMedia/water_color_layer.h"
 #include "WetMedia/wet_layer_creation.h"
-
-uint8_t played_plugin_brush_record[16];
 
 namespace {
 
@@ -114,7 +113,6 @@ bool start_played_stroke(playback_node* node) {
     node->stroke_open = 1;
     node->stroke_first_pending = 1;
     node->stroke_skip = 0;
-    std::memset(played_plugin_brush_record, 0, sizeof played_plugin_brush_record);
 
     if (brush_needs_build()) {
         hand_variant_to_engine();
@@ -170,7 +168,7 @@ bool start_played_stroke(playback_node* node) {
         else
             e = commit_edit_target(e, node);
     }
-    if (plugin_brush_active()) {
+    if (brush_plugin_active()) {
         const int16_t k = e ? e->kind : -1;
         canvas* doc = stroke_driver.document;
         const channel_entry* stroke_ch = doc ? static_cast<channel_entry*>(doc->current_channel) : nullptr;
@@ -179,7 +177,9 @@ bool start_played_stroke(playback_node* node) {
             report_error(kErrorPluginBrushOnMask);
             return false;
         }
-        if (!send_plugin_brush_go(played_plugin_brush_record)) return false;
+        // A played stroke has no click of its own: the plug-in is given an empty start record.
+        event_record played_start{};
+        if (!plugin_brush_go(&played_start)) return false;
     }
     return true;
 }

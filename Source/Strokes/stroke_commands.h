@@ -17,8 +17,6 @@ bool stroke_end_command(int16_t mode, script_session* session, script_token* tok
 // The execute part of stroke_end; also run by the Stop button and the end of recording while the top
 // playback has a stroke open.
 void finish_played_stroke(playback_node* node);
-// The plug-in brush record of the played stroke, zeroed at each stroke_start.
-extern uint8_t played_plugin_brush_record[16];
 // A watercolour brush paints only on a watercolour layer (one is made and made current when the current
 // layer is another) and only watercolour brushes paint on one; false, after the alert or message, when
 // the stroke is refused (a mask channel, no layer could be made, another brush on a watercolour layer).

@@ -7,6 +7,7 @@
 #include "Base/current_document.h"
 #include "BrushControls/brush_controls_state.h"
 #include "Brushes/brush_method_state.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Brushes/variant_swap.h"
@@ -22,6 +23,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Daubery/daubery.h"
+#include "PlugIns/plugin_layer_messages.h"
 #include "Selections/channel_entry.h"
 #include "Shapes/curve_math.h"
 #include "Shapes/float_geometry.h"
@@ -35,7 +37,6 @@
 #include "Strokes/stroke_update.h"
 #include "Strokes/straight_line.h"
 #include "Strokes/tablet_input.h"
-#include "WetMedia/plugin_layer_calls.h"
 #include "WetMedia/wet_layer_creation.h"
 
 stroke_input_state stroke_input{};
@@ -52,12 +53,6 @@ constexpr int16_t kErrorWetPaintMethod = 644;
 constexpr uint32_t kTransparentPixel = 0xFF000000;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kAxisDistanceSquared = 100.0; // 10 window pixels
-
-// The record the plug-in brush is told that a stroke goes ahead with; its fourth field is the click.
-struct plugin_brush_go_record {
-    void* reserved[3];
-    event_record* event;
-};
 
 bool shift_alone(uint16_t modifiers) {
     return (modifiers & 0x0B00) == 0x0200;
@@ -374,13 +369,12 @@ bool start_brush_stroke(event_record* event) {
         lock_plugin(target);
         locked_here = true;
     }
-    if (plugin_brush_active()) {
+    if (brush_plugin_active()) {
         if (target && target->kind == picture_kind_pixel && is_mask_channel_current()) {
             report_error(kErrorPluginBrushOnMask);
             return cancel();
         }
-        plugin_brush_go_record go{{nullptr, nullptr, nullptr}, event};
-        if (!send_plugin_brush_go(&go)) return cancel();
+        if (!plugin_brush_go(event)) return cancel();
     }
     if (!test_brush_buffers_allocated()) {
         report_error(message_out_of_memory);

@@ -34,6 +34,7 @@
 #include "Strokes/impasto_depth.h"
 #include "Strokes/surface_lighting.h"
 #include "WetMedia/liquid_ink_buffers.h"
+#include "WetMedia/wet_layer_commit.h"
 
 namespace {
 
@@ -460,36 +461,7 @@ void render_liquid_ink_layers(picture* container) {
 }
 
 bool commit_liquid_ink_layer(picture* layer) {
-    canvas* c = current_canvas;
-    if (c == nullptr || as_liquid_ink_layer(layer) == nullptr) return false;
-    // Copied as a plain pixel layer: the ink planes are held aside so that only the rendered image goes.
-    picture_database colours = std::exchange(ink_color_plane(layer), picture_database{});
-    picture_database volumes = std::exchange(ink_volume_plane(layer), picture_database{});
-    layer->kind = picture_kind_pixel;
-    picture* copy = duplicate_layer(layer, nullptr);
-    layer->kind = picture_kind_liquid_ink;
-    ink_color_plane(layer) = colours;
-    ink_volume_plane(layer) = volumes;
-    if (copy == nullptr) {
-        report_error(message_out_of_memory);
-        return false;
-    }
-    copy->flags = layer->flags & (layer_flag_hidden | layer_flag_locked);
-    copy->depth = layer->depth;
-    list_node* before = node_of(layer)->prev;
-    const bool was_current = c->current_layer == layer;
-    copy->selected = layer->selected;
-    layer->selected = 0;
-    undo_note_layer_removed(layer, nullptr);
-    list_insert_after(before, node_of(copy));
-    undo_note_layer_added(copy, nullptr);
-    invalidate_layer_area(c, copy);
-    if (was_current) set_current_layer(c, copy);
-    // The copy took the layer's mask: it is baked into the copy's coverage, and the copy keeps none.
-    if (copy->layer_mask != nullptr) {
-        (void)fit_layer_mask(copy, &c->bounds, false);
-        if (apply_layer_mask(copy)) delete_layer_mask(copy);
-    }
-    // The liquid ink layer is not freed: the undo step holds it.
-    return true;
+    // The image plane holds the rendered ink: the shared wet commit keeps it and leaves the ink planes.
+    if (current_canvas == nullptr || as_liquid_ink_layer(layer) == nullptr) return false;
+    return replace_wet_layer_by_image_copy(layer);
 }

@@ -17,4 +17,3 @@ void save_mixer_pad() {}
 void clear_mixer_pad() {}
 void add_mixer_color_to_set() {}
 void new_color_set_from_mixer() {}
-void revert_plugin_layer() {}

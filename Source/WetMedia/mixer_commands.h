@@ -1,5 +1,5 @@
 #pragma once
-// Colour mixer and plug-in layer commands that the command tables call. The mixer is not built yet:
+// Colour mixer commands that the command tables call. The mixer is not built yet:
 // its pick-up and tool options read as off and its commands change nothing.
 #include <cstdint>
 
@@ -16,5 +16,3 @@ void save_mixer_pad();
 void clear_mixer_pad();
 void add_mixer_color_to_set();
 void new_color_set_from_mixer();
-// Returns the current plug-in layer to its first state.
-void revert_plugin_layer();

@@ -25,7 +25,3 @@ void set_mixer_tool(uint16_t tool) {
     g_mixer_tool.tool = tool <= 5 ? static_cast<int16_t>(tool) : -1;
     set_element_short_value(kElementCurrentMixerTool, g_mixer_tool.tool, false);
 }
-
-int16_t plugin_brush_options() {
-    return 0;
-}

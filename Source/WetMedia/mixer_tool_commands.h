@@ -1,5 +1,5 @@
 #pragma once
-// The colour mixer's tool settings and brush plug-in options that palette controls run by name.
+// The colour mixer's tool settings that palette controls run by name.
 #include <cstdint>
 
 struct mixer_tool_settings {
@@ -17,5 +17,3 @@ void set_mixer_brush_size(int32_t value);
 void commit_mixer_brush_size();
 // Selects the mixer tool (any other value than 0 to 5: none) and shows it on element 239.
 void set_mixer_tool(uint16_t tool);
-// Sends the current brush plug-in its options selector; 0 when no brush plug-in is current, as now.
-int16_t plugin_brush_options();

@@ -5,7 +5,7 @@
 #include "PlugIns/suite_plugins.h"
 
 plugin_layer_test_results plugin_layer_tests() {
-    plugin_layer_test_results r{-1, false, false, false, 0};
+    plugin_layer_test_results r{-1, false, false, 0};
     const plugin_layer* layer = current_canvas ? as_plugin_layer(current_canvas->current_layer) : nullptr;
     if (!layer || !layer->plugin || !layer_plugin_list.next) return r;
     int16_t index = 0;

@@ -6,9 +6,8 @@ struct plugin_layer_test_results {
     int16_t plugin_index;   // the current plug-in layer's plug-in among the loaded plug-ins, -1 when absent
     bool plugin_loaded;     // that plug-in's module is loaded
     bool plugin_flag_0;     // that plug-in's flag bit 0
-    bool brush_has_options; // the current plug-in brush has options (its flag 4)
     uint8_t watercolour_state; // the state byte of the current watercolour layer
 };
 
-// Plug-in brushes and the watercolour layer's state are not kept yet: no options, state 0.
+// The watercolour layer's state is not kept yet: state 0.
 plugin_layer_test_results plugin_layer_tests();

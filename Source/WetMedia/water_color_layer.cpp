@@ -30,6 +30,7 @@
 #include "Scripts/undo_sub_steps.h"
 #include "Selections/layer_context_choices.h"
 #include "WetMedia/water_color_diffusion.h"
+#include "WetMedia/wet_layer_commit.h"
 
 wet_row_buffers_state wet_row_buffers{};
 
@@ -455,9 +456,8 @@ void dry_water_color() {
 }
 
 bool convert_water_color_to_pixel_layer(picture* layer) {
-    canvas* c = current_canvas;
-    if (c == nullptr || as_water_color_layer(layer) == nullptr) return false;
-    // The image plane already holds the rendered paint: the commit keeps it and drops the wet planes.
-    convert_layer_to_pixels(layer);
-    return true;
+    // The image plane already holds the rendered paint: the commit keeps it and drops the wet planes (a
+    // layer of the kind made as a plain picture has none).
+    if (layer == nullptr || layer->kind != picture_kind_water_color) return false;
+    return replace_wet_layer_by_image_copy(layer);
 }

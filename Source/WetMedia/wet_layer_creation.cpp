@@ -28,7 +28,6 @@
 #include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 #include "WetMedia/liquid_ink_layer.h"
-#include "WetMedia/water_color_layer.h"
 
 namespace {
 
@@ -145,7 +144,7 @@ bool commit_one(canvas* c, picture* layer, bool* stop) {
         if (!pending_transform(layer) || g_commit_transform == nullptr) return false;
         if (!g_commit_transform(layer)) return false;
         // The transform's commit is a step of its own; a later conversion opens another.
-        begin_layer_conversions();
+        commit_undo_opened = false;
         return true;
     case picture_kind_shape:
         if (shape_refused(layer)) {
@@ -161,20 +160,6 @@ bool commit_one(canvas* c, picture* layer, bool* stop) {
         }
         convert_layer_to_pixels(layer);
         return true;
-    case picture_kind_water_color:
-        if (convert_water_color_to_pixel_layer(layer)) return true;
-        convert_layer_to_pixels(layer);
-        return true;
-    case picture_kind_liquid_ink:
-        // A layer of the kind read as a plain picture has no ink planes: its image is all it has.
-        if (as_liquid_ink_layer(layer) == nullptr) {
-            convert_layer_to_pixels(layer);
-            return true;
-        }
-        open_layer_conversion_undo(kCommitCommand);
-        if (commit_liquid_ink_layer(layer)) return true;
-        report_error(kLayerNotCommitted);
-        return false;
     default:
         convert_layer_to_pixels(layer);
         return true;
@@ -223,7 +208,7 @@ void set_transform_commit_proc(bool (*commit)(picture* layer)) {
 bool commit_layers(picture* layer) {
     canvas* c = current_canvas;
     if (c == nullptr) return false;
-    begin_layer_conversions();
+    commit_undo_opened = false;
     bool committed = false;
     if (layer != nullptr) {
         bool stop = false;

@@ -296,7 +296,7 @@ TEST_F(NamedCases, SlidersHandTheirValueToSetterAndCommit) {
         {"Set Paper Scale", 270, 2, nullptr, 1},
         {"Set Weave V Thickness", 358, 2, nullptr, 1},
         {"Set Bucket Tolerance", 93, 1, nullptr, 1},
-        {"Set Wand Color Feather", 346, 1, nullptr, 1},
+        {"Set Wand Color Feather", 346, 2, nullptr, 1}, // applied, then shown and redrawn
         {"Set Text Point Size", 334, 1, nullptr, 1},
         {"Set Shape Stroke Width", 319, 1, nullptr, 1},
         {"Set Floater Opacity", 196, 1, nullptr, 1}, // no document: nothing to apply it to

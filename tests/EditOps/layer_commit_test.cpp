@@ -31,6 +31,7 @@
 #include "support/dialog_input.h"
 #include "support/document_state.h"
 #include "support/engine_test_setup.h"
+#include "support/fake_layer_plugin.h"
 #include "support/layer_script_support.h"
 #include "support/named_test_fonts.h"
 #include "support/painted_document.h"
@@ -103,6 +104,13 @@ class LayerCommit : public DialogFixture {
         set_current_layer(doc_, layer);
         return layer;
     }
+    // The answer to the next question of dialog 155: Commit (Return) or Cancel (Escape).
+    static void answer(bool commit) {
+        if (commit)
+            dialog_input::press_return();
+        else
+            dialog_input::press_escape();
+    }
     // Covered pixels of the current layer.
     int covered_pixels() const {
         picture* l = doc_->current_layer;
@@ -137,10 +145,7 @@ TEST_F(LayerCommit, AFlipOfATextAsksFirstAndFlipsItsPixels) {
         ASSERT_NE(text, nullptr);
         discard_undo_lists(doc_);
         const document_state::reading before = document_state::read(doc_);
-        if (commit)
-            dialog_input::press_return();
-        else
-            dialog_input::press_escape();
+        answer(commit);
         bool flipped = false;
         const int16_t recorded = scripts_.recorded([&] { flipped = flip_horizontal_op(); });
         EXPECT_EQ(flipped, commit);
@@ -204,6 +209,53 @@ TEST_F(LayerCommit, ACommitPutsAPlainPixelLayerInTheLayersPlace) {
         EXPECT_EQ(doc_->current_layer, target);
         const document_state::reading after = document_state::read(doc_);
         EXPECT_EQ(after, before) << document_state::first_difference(before, after);
+    }
+}
+
+// A plug-in layer asks in dialog 155 too: Commit puts its pixels in a plain layer in its place in one undo
+// step, which undo gives back; Cancel changes nothing and records nothing.
+TEST_F(LayerCommit, APlugInLayerIsCommittedOnlyWhenTheQuestionIsAnswered) {
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "cancelled");
+        ASSERT_NO_FATAL_FAILURE(TearDown());
+        ASSERT_NO_FATAL_FAILURE(SetUp());
+        fakeplugin::registered host;
+        plugin_layer* plugin = fakeplugin::make_layer(host.plugin, 10, 12, 0, false);
+        ASSERT_NE(plugin, nullptr);
+        plugin->opacity = 0xFFFF;
+        const uint32_t shown = 0x00456789u;
+        slot_database(plugin->image_plane)->pb_put(4, 5, 1, &shown);
+        list_insert_after(doc_->children.prev, as_node(static_cast<layer_header*>(plugin)));
+        deselect_layers(doc_, 0);
+        set_current_layer(doc_, plugin);
+        discard_undo_lists(doc_);
+        const document_state::reading before = document_state::read(doc_);
+        answer(commit);
+        bool committed = false;
+        const int16_t recorded = scripts_.recorded([&] { committed = confirm_commit_layer(plugin); });
+        EXPECT_EQ(committed, commit);
+        if (!commit) {
+            EXPECT_EQ(doc_->current_layer, plugin);
+            EXPECT_EQ(undo_step_count(doc_), 0u);
+            EXPECT_TRUE(scripts_.bytes_of(recorded).empty());
+            plugin->plugin = nullptr; // the plug-in goes before the document
+            continue;
+        }
+        picture* now = doc_->current_layer;
+        ASSERT_NE(now, plugin);
+        EXPECT_EQ(now->kind, picture_kind_pixel);
+        uint32_t at = 0;
+        slot_database(now->image_plane)
+            ->pb_get(int16_t(4 - now->origin_v), int16_t(5 - now->origin_h), 1, &at);
+        EXPECT_EQ(at, shown);
+        EXPECT_EQ(scripts_.printed(recorded), "commit_to_floater\n");
+        EXPECT_EQ(undo_step_count(doc_), 1u);
+        perform_undo(true);
+        EXPECT_EQ(doc_->current_layer, plugin);
+        const document_state::reading after = document_state::read(doc_);
+        EXPECT_EQ(after, before) << document_state::first_difference(before, after);
+        discard_undo_lists(doc_);
+        plugin->plugin = nullptr;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "Platform/DAR32_14/dar_memory.h"
 #include "PlugIns/plugin_layer_block.h"
@@ -153,6 +155,48 @@ TEST_F(PluginLayerBlock, DamagedBlocksAreRefused) {
     EXPECT_EQ(update_rect_layer_count, count_before);
     EXPECT_FALSE(read_plugin_layer_block(nullptr, layer(0), nullptr, nullptr, nullptr));
     EXPECT_FALSE(read_plugin_layer_block(block, nullptr, nullptr, nullptr, nullptr));
+}
+
+// Every cut of a stored block is refused; seeded flips of its bytes are refused or read into a layer whose
+// parameter block is exactly what the block holds (the fixture checks that every lock and count read is
+// given back when the layers go).
+TEST_F(PluginLayerBlock, EveryCutIsRefusedAndFlippedBytesReadSafely) {
+    write(plugin_flag_update_rects | 0x80, "parameters");
+    const int32_t whole = get_handle_size(block);
+    const std::vector<unsigned char> written(bytes(), bytes() + whole);
+    for (int32_t size = 0; size < whole - 1; ++size) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(set_handle_size(block, size));
+        if (size > 0) std::memcpy(bytes(), written.data(), size_t(size));
+        EXPECT_FALSE(read_plugin_layer_block(block, layer(0), nullptr, nullptr, nullptr));
+    }
+    std::mt19937 random(6502);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(set_handle_size(block, whole));
+        std::memcpy(bytes(), written.data(), written.size());
+        for (int flips = 1 + int(random() % 4); flips > 0; --flips)
+            bytes()[random() % uint32_t(whole)] ^= uint8_t(1u << (random() % 8));
+        plugin_layer* read = layer(0);
+        uint8_t dynamic = 0;
+        if (!read_plugin_layer_block(block, read, nullptr, nullptr, &dynamic)) {
+            EXPECT_EQ(read->plugin, nullptr);
+            EXPECT_EQ(read->plugin_data, nullptr);
+            continue;
+        }
+        uint32_t n = 0;
+        std::memcpy(&n, bytes() + kPluginBlockDataSize, 4);
+        ASSERT_LE(n, uint32_t(whole - kPluginBlockData));
+        if (n == 0) {
+            EXPECT_EQ(read->plugin_data, nullptr);
+            continue;
+        }
+        ASSERT_NE(read->plugin_data, nullptr);
+        ASSERT_EQ(get_handle_size(read->plugin_data), int32_t(n));
+        EXPECT_EQ(std::memcmp(*read->plugin_data, bytes() + kPluginBlockData, n), 0);
+        // A dynamic text block keeps its data for the reader and holds nothing of a plug-in.
+        if (dynamic) read->plugin_flags = 0;
+    }
 }
 
 TEST_F(PluginLayerBlock, RefusedMemoryOrModuleLeavesNothingHeld) {

@@ -131,10 +131,10 @@ TEST_F(ScriptPlayer, TokensThatCannotRunEndThePlayback) {
          {"clear\n"},
          0},
         {"failing handler", {0, 205, 0, 0, 0, 0, 0, 8, 0, 202, 0, 0, 0, 0, 0, 8}, {"fail\n"}, 0},
-        // "revert_to_original" and slot 165 ("mixer_brush_size_slider") hold their rows until their owners
-        // are built.
+        // "plugin_filter" and slot 165 ("mixer_brush_size_slider") hold their rows until their owners are
+        // built.
         {"command not built yet",
-         {0, 202, 0, 0, 0, 0, 0, 8, 1, 36, 0, 0, 0, 0, 0, 8, 0, 202, 0, 0, 0, 0, 0, 8},
+         {0, 202, 0, 0, 0, 0, 0, 8, 0, 77, 0, 0, 0, 0, 0, 8, 0, 202, 0, 0, 0, 0, 0, 8},
          {"clear\n"},
          0},
         {"value not built yet", {0, 5, 0, 165, 0, 0, 0, 12, 0, 0, 0, 1, 0, 202, 0, 0, 0, 0, 0, 8}, {}, 0},

@@ -2,6 +2,7 @@
 // damaged tokens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Controls/element_ids.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
@@ -25,6 +28,7 @@
 #include "Selections/wand_color_sets.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
+#include "support/recording_widget.h"
 #include "support/saved_globals.h"
 #include "support/stored_scripts.h"
 #include "support/undo_lists.h"
@@ -385,6 +389,71 @@ TEST_F(MagicWand, WritesAPictureOfTheSelection) {
     const std::string folder = std::string(GESSARY_BUILD_DIR) + "/selections";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(display::write_png_file(folder + "/magic_wand.png", shown.data(), kWidth, kHeight, kWidth));
+}
+
+// A recorded click is the options token, then the click token, and nothing else.
+TEST_F(MagicWand, ARecordedClickWritesTheOptionsThenTheDown) {
+    const magic_wand_settings kept = g_magic_wand;
+    g_magic_wand.tolerance = 20 << 16;
+    const int16_t id = scripts_.recorded([] { record_wand_click(); });
+    const std::string printed = scripts_.printed(id);
+    const size_t options = printed.find("magic_wand_options"), down = printed.find("magic_wand_down");
+    ASSERT_NE(options, std::string::npos) << printed;
+    ASSERT_NE(down, std::string::npos) << printed;
+    EXPECT_LT(options, down);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
+    g_magic_wand = kept;
+}
+
+// A slider's move applies the value it left in the setting (the thresholds follow), then redraws the
+// slider once showing it; the binder gives each slider its setting.
+TEST_F(MagicWand, ASliderMoveAppliesItsValueThenRedrawsOnce) {
+    const magic_wand_settings kept = g_magic_wand;
+    struct row {
+        const char* name;
+        int16_t element;
+        int32_t* (*bind)();
+        void (*moved)();
+        const unsigned char* command;
+    } rows[] = {
+        {"tolerance", kElementWandTolerance, bind_wand_tolerance, wand_tolerance_slider_moved,
+         reinterpret_cast<const unsigned char*>("\x12Set Wand Tolerance")},
+        {"colour feather", kElementWandColorFeather, bind_wand_feather, wand_feather_slider_moved,
+         reinterpret_cast<const unsigned char*>("\x16Set Wand Color Feather")},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(bind_wand_slider(r.command), r.bind());
+        element_listener slider(r.element);
+        *r.bind() = 40 << 16;
+        r.moved();
+        EXPECT_EQ(slider.heard().value32, 40 << 16);
+        EXPECT_EQ(slider.heard().redraw_requests, 1);
+        ASSERT_FALSE(slider.heard().redraw_flags.empty());
+        EXPECT_TRUE(slider.heard().redraw_flags.back()) << "the redraw comes last";
+    }
+    EXPECT_EQ(g_magic_wand.thresholds[0], 10) << "a tolerance of 40 widens by 10";
+    EXPECT_EQ(g_magic_wand.thresholds[3], 255 - 40);
+    EXPECT_EQ(bind_wand_slider(reinterpret_cast<const unsigned char*>("\x04Nope")), nullptr);
+    g_magic_wand = kept;
+    set_wand_tolerance(kept.tolerance);
+    set_wand_feather(kept.color_feather);
+}
+
+TEST(WandBitmaps, ClearZerosTheBlockAndFreeGivesNull) {
+    auto* bitmap = reinterpret_cast<wand_bitmap*>(alloc_ptr_clear(sizeof(wand_bitmap)));
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->size = 37;
+    bitmap->data = reinterpret_cast<uint8_t*>(alloc_ptr(bitmap->size));
+    std::memset(bitmap->data, 0xAB, 37);
+    clear_wand_bitmap(bitmap);
+    EXPECT_EQ(std::count(bitmap->data, bitmap->data + 37, 0), 37);
+    clear_wand_bitmap(nullptr);
+    EXPECT_EQ(free_wand_bitmap(bitmap), nullptr);
+    EXPECT_EQ(free_wand_bitmap(nullptr), nullptr);
+    auto* empty = reinterpret_cast<wand_bitmap*>(alloc_ptr_clear(sizeof(wand_bitmap)));
+    clear_wand_bitmap(empty);
+    EXPECT_EQ(free_wand_bitmap(empty), nullptr) << "a record without a block";
 }
 
 } // namespace
