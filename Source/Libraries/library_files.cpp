@@ -11,12 +11,12 @@
 #include "Base/byte_fields.h"
 #include "Controls/alerts.h"
 #include "Libraries/library_file_access.h"
+#include "Libraries/library_kinds.h"
 #include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_files.h"
 
 namespace {
 
-constexpr OSType kLibraryCreator = 0x52555649; // 'RUVI'
 constexpr int16_t kDamagedLibraryMessage = 19;
 
 void library_header_bytes(const library_file& library, uint8_t* h) {
@@ -272,7 +272,7 @@ bool create_library_file(ConstStringPtr name, int16_t vRefNum, int32_t dirID, OS
     // The new file takes the old one's place only once it is whole.
     file_replacement output;
     if (!output.begin(path)) return false;
-    output.set_type_and_creator(file_type, kLibraryCreator);
+    output.set_type_and_creator(file_type, kLibraryFileCreator);
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(output.fd(), bytes.data() + written, bytes.size() - written);
