@@ -2,6 +2,7 @@
 
 #include "Base/pending_change.h"
 #include "Color/underpainting.h"
+#include "Commands/selection_drawing.h"
 #include "Commands/command_conditions.h"
 #include "Palettes/palette_window_events.h"
 #include "SelectionOps/underpainting_services.h"
@@ -14,6 +15,7 @@
 #include "AppShell/preferences.h"
 #include "AppShell/shell_services.h"
 #include "Base/menu_state.h"
+#include "Brushes/look_library.h"
 #include "Brushes/brush_variant.h"
 #include "Color/color_set_edit.h"
 #include "Color/color_set_file.h"
@@ -26,6 +28,7 @@
 #include "ColorManagement/color_plugin_choice.h"
 #include "ColorManagement/gradient_record.h"
 #include "Libraries/gradient_script_commands.h"
+#include "Libraries/library_kinds.h"
 #include "AppShell/resource_byte_order.h"
 #include "FileFormats/gradient_editor.h"
 #include "ColorManagement/separation_tables.h"
@@ -270,6 +273,16 @@ void install_shell_hooks() {
                        .retain = retain_pyramid,
                        .release = release_pyramid});
     set_preview_box_mappings(map_picture_to_window, map_window_to_picture);
+    // The library kinds whose materials live above the libraries.
+    set_library_kind_services(library_kind_look, {.open = open_look_library,
+                                                  .choose = select_look_by_name,
+                                                  .reload_selector = reload_look_selector,
+                                                  .current_file = look_library_refnum});
+    {
+        library_kind_services paths = library_kind_services_of(library_kind_selection_path);
+        paths.current_file = get_path_library_refnum;
+        set_library_kind_services(library_kind_selection_path, paths);
+    }
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});
@@ -310,14 +323,13 @@ void install_shell_hooks() {
     set_gradient_byte_order([](bool to_file, std::vector<uint8_t>& record) {
         const int16_t index = resource_type_index(0x46535241u); // 'FSRA'
         if (index >= 0 && !record.empty())
-            swap_resource_by_type(to_file ? kResourceToStored : kResourceToMemory, index, int32_t(record.size()),
-                                  record.data());
+            swap_resource_by_type(to_file ? kResourceToStored : kResourceToMemory, index,
+                                  int32_t(record.size()), record.data());
     });
-    set_gradient_colour_source(
-        {.primary = primary_color,
-         .secondary = secondary_color,
-         .edited_colour_at = gradient_color_at,
-         .prepare_edited = init_gradient_editor});
+    set_gradient_colour_source({.primary = primary_color,
+                                .secondary = secondary_color,
+                                .edited_colour_at = gradient_color_at,
+                                .prepare_edited = init_gradient_editor});
     set_formula_grain_row(get_grain_row);
     set_grain_layer_origin_proc([](int16_t* row, int16_t* column) {
         if (current_target && !current_target->is_canvas) {

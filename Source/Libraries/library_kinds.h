@@ -41,6 +41,16 @@ struct library_kind_texts {
     int16_t label_item;
 };
 
+// The resources that go with an item of a resource library: one found by the item's name (or id), and
+// continuation resources at the ids after the item's.
+struct library_kind_companions {
+    ResType companion = 0;       // 0 for none
+    bool by_id = false;          // found by the item's id, else by its name
+    bool delete_only = false;    // removed with the item, but neither copied nor renamed
+    ResType continuation = 0;    // 0 for none
+    bool new_id_on_copy = false; // a copy takes an id above all of the item and continuation types
+};
+
 struct library_kind_record {
     int16_t kind;
     const char* material;
@@ -54,6 +64,7 @@ struct library_kind_record {
     uint16_t choice_token; // the opcode that names a choice, 0 for none
     bool offers_new;       // the open dialog's New button
     library_kind_texts texts;
+    library_kind_companions companions;
 };
 
 // What the material that owns a kind does for the code that walks the kinds. Each is null where the
