@@ -323,13 +323,14 @@ void install_shell_hooks() {
     set_gradient_byte_order([](bool to_file, std::vector<uint8_t>& record) {
         const int16_t index = resource_type_index(0x46535241u); // 'FSRA'
         if (index >= 0 && !record.empty())
-            swap_resource_by_type(to_file ? kResourceToStored : kResourceToMemory, index,
-                                  int32_t(record.size()), record.data());
+            swap_resource_by_type(to_file ? kResourceToStored : kResourceToMemory, index, int32_t(record.size()),
+                                  record.data());
     });
-    set_gradient_colour_source({.primary = primary_color,
-                                .secondary = secondary_color,
-                                .edited_colour_at = gradient_color_at,
-                                .prepare_edited = init_gradient_editor});
+    set_gradient_colour_source(
+        {.primary = primary_color,
+         .secondary = secondary_color,
+         .edited_colour_at = gradient_color_at,
+         .prepare_edited = init_gradient_editor});
     set_formula_grain_row(get_grain_row);
     set_grain_layer_origin_proc([](int16_t* row, int16_t* column) {
         if (current_target && !current_target->is_canvas) {
