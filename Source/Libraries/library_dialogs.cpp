@@ -36,17 +36,39 @@ int16_t open_library_resource_file(ConstStringPtr name, int16_t vRefNum, int32_t
     return ref;
 }
 
-bool create_new_library(int16_t kind, int16_t* vRefNum, int32_t* dirID, StringPtr name) {
+bool ask_new_library_name(int16_t kind, OSType file_type, FSSpec* spec) {
     const library_kind_record* row = library_kind_of(kind);
     if (row == nullptr) return false;
     Str255 prompt{}, default_name{};
     get_indexed_pstring(prompt, kMessageList, row->texts.new_prompt);
     new_library_default_name(kind, default_name);
-    FSSpec spec{};
     OSType type = 0;
-    if (!ask_save_file(&spec, &type, prompt, default_name, nullptr, nullptr, row->file_type,
-                       SavedSFState::Instance().GetLibraryFolder(kind)))
-        return false;
+    set_file_dialog_types(1, &file_type, 0);
+    return ask_save_file(spec, &type, prompt, default_name, nullptr, nullptr, file_type,
+                         SavedSFState::Instance().GetLibraryFolder(kind));
+}
+
+bool ask_mover_library_file(int16_t kind, OSType file_type, bool right_side, FSSpec* spec) {
+    const library_kind_record* row = library_kind_of(kind);
+    if (row == nullptr) return false;
+    OSType types[3] = {file_type, 0, 0};
+    int16_t count = 1;
+    if (row->extra_type == four_cc("PPRE")) {
+        types[count++] = four_cc("PPRE");
+        if (right_side) types[count++] = four_cc("FSST");
+    }
+    Str255 prompt{};
+    get_indexed_pstring(prompt, kMessageList, row->texts.mover_open_prompt);
+    OSType type = 0;
+    return ask_open_file(spec, &type, prompt, count, types, nullptr, nullptr,
+                         SavedSFState::Instance().GetLibraryFolder(kind));
+}
+
+bool create_new_library(int16_t kind, int16_t* vRefNum, int32_t* dirID, StringPtr name) {
+    const library_kind_record* row = library_kind_of(kind);
+    if (row == nullptr) return false;
+    FSSpec spec{};
+    if (!ask_new_library_name(kind, row->file_type, &spec)) return false;
     copy_name(name, spec.name);
     *vRefNum = spec.vRefNum;
     *dirID = spec.parID;

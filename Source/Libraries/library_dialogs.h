@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Libraries/library_kinds.h"
+#include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 // The open dialog of a library file of the kind: true when a file was chosen or a new one made (the
@@ -16,3 +17,10 @@ bool create_new_library(int16_t kind, int16_t* vRefNum, int32_t* dirID, StringPt
 // The library resource file opened read-write, else read-only; -1 and message 19 when neither works. The
 // current resource file stays current.
 int16_t open_library_resource_file(ConstStringPtr name, int16_t vRefNum, int32_t dirID);
+// The mover's open dialog for one side: files of that type (and 'PPRE' for the kinds that take it, with
+// 'FSST' besides on the right side), the kind's mover prompt, starting in the kind's folder. True with the
+// file chosen.
+bool ask_mover_library_file(int16_t kind, OSType file_type, bool right_side, FSSpec* spec);
+// The save dialog naming a new library of the kind: its prompt and default name, files of that type, the
+// kind's folder. True with the name given (nothing is made).
+bool ask_new_library_name(int16_t kind, OSType file_type, FSSpec* spec);

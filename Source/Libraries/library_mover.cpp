@@ -130,8 +130,9 @@ void rebuild_list(mover_state& m, int index) {
     const int16_t rows =
         int16_t(std::max<int>(visible_rows, (int(side.names.size()) + side.columns - 1) / side.columns));
     const Rect bounds{0, 0, rows, side.columns};
-    side.list = new_list(&side.view, &bounds, Point{kCell, kCell}, index == 0 ? kLeftDefinition : kRightDefinition,
-                         reinterpret_cast<layer_window*>(m.dialog), true, false, false, true);
+    side.list =
+        new_list(&side.view, &bounds, Point{kCell, kCell}, index == 0 ? kLeftDefinition : kRightDefinition,
+                 reinterpret_cast<layer_window*>(m.dialog), true, false, false, true);
     if (side.list) set_list_selection_flags(side.list, list_only_one);
     Rect frame = side.view;
     inset_rect(&frame, -1, -1);
@@ -144,7 +145,8 @@ void rebuild_list(mover_state& m, int index) {
 
 const std::vector<uint8_t>* cell_name(const mover_side& side, Point cell) {
     const size_t at = size_t(cell.v) * size_t(side.columns) + size_t(cell.h);
-    return cell.v >= 0 && cell.h >= 0 && cell.h < side.columns && at < side.names.size() ? &side.names[at] : nullptr;
+    return cell.v >= 0 && cell.h >= 0 && cell.h < side.columns && at < side.names.size() ? &side.names[at]
+                                                                                         : nullptr;
 }
 
 // The thumbnail of an item: 30 x 30 pixels, empty when the kind's picture is missing.
@@ -182,8 +184,8 @@ std::vector<uint32_t> thumbnail_of(const mover_state& m, const mover_side& side,
             out.resize(size_t(kThumb) * kThumb);
             for (int y = 0; y < kThumb; ++y)
                 for (int x = 0; x < kThumb; ++x)
-                    out[size_t(y) * kThumb + x] = px[size_t(y * rows / kThumb) * columns + size_t(x * columns / kThumb)] &
-                                                  0xFFFFFF;
+                    out[size_t(y) * kThumb + x] =
+                        px[size_t(y * rows / kThumb) * columns + size_t(x * columns / kThumb)] & 0xFFFFFF;
         }
     }
     release_resource(h);
@@ -198,7 +200,8 @@ void draw_cell(int index, bool selected, const Rect* r, Point cell) {
     paint_rect(r);
     if (name) {
         const std::vector<uint32_t> thumb = thumbnail_of(*g_mover, side, name->data());
-        Rect box{int16_t(r->top + 5), int16_t(r->left + 5), int16_t(r->top + 5 + kThumb), int16_t(r->left + 5 + kThumb)};
+        Rect box{int16_t(r->top + 5), int16_t(r->left + 5), int16_t(r->top + 5 + kThumb),
+                 int16_t(r->left + 5 + kThumb)};
         if (thumb.empty()) {
             set_fore_color24(kEmptyThumb);
             pen_pattern_grey(true);
@@ -301,7 +304,8 @@ bool take_library(mover_state& m, int index, const FSSpec& spec) {
     const mover_side& other = m.sides[1 - index];
     if (is_block_kind(m)) {
         auto same = [&](const library_file* f) {
-            return f && f->vRefNum == spec.vRefNum && f->dirID == spec.parID && equal_pstrings(f->name, spec.name);
+            return f && f->vRefNum == spec.vRefNum && f->dirID == spec.parID &&
+                   equal_pstrings(f->name, spec.name);
         };
         if (same(m.caller) && other.file != m.caller) {
             side.file = m.caller;
@@ -336,11 +340,13 @@ void open_side(mover_state& m, int index) {
 
 void new_right_side(mover_state& m) {
     FSSpec spec{};
+    if (!ask_new_library_name(m.kind->kind, m.file_type, &spec)) return;
     if (is_block_kind(m)) {
         if (!create_library_file(spec.name, spec.vRefNum, spec.parID, m.file_type)) return;
     } else {
         delete_file_spec(spec);
-        if (create_resource_file(spec.name, spec.vRefNum, spec.parID, m.file_type, kLibraryFileCreator) != noErr)
+        if (create_resource_file(spec.name, spec.vRefNum, spec.parID, m.file_type, kLibraryFileCreator) !=
+            noErr)
             return;
     }
     if (take_library(m, 1, spec)) opened(m, 1, spec.name);
@@ -402,13 +408,15 @@ bool rename_selected(mover_state& m) {
     });
     set_port(m.dialog);
     if (!named) return false;
-    const bool renamed = is_block_kind(m) ? rename_portfolio_item(side.file, old.data(), text)
-                                          : rename_library_resource_item(m.kind->kind, side.ref, old.data(), text);
+    const bool renamed = is_block_kind(m)
+                             ? rename_portfolio_item(side.file, old.data(), text)
+                             : rename_library_resource_item(m.kind->kind, side.ref, old.data(), text);
     if (!renamed) return false;
     rebuild_list(m, index);
     for (size_t i = 0; i < side.names.size(); ++i)
         if (equal_pstrings(side.names[i].data(), text))
-            select_cell(m, index, Point{int16_t(i / size_t(side.columns)), int16_t(i % size_t(side.columns))});
+            select_cell(m, index,
+                        Point{int16_t(i / size_t(side.columns)), int16_t(i % size_t(side.columns))});
     return true;
 }
 
@@ -450,7 +458,9 @@ void start_left_side(mover_state& m) {
     const library_kind_services& services = library_kind_services_of(m.kind->kind);
     Str255 name{};
     if (is_block_kind(m)) {
-        left.file = m.caller ? m.caller : services.current_block_file ? services.current_block_file() : nullptr;
+        left.file = m.caller                      ? m.caller
+                    : services.current_block_file ? services.current_block_file()
+                                                  : nullptr;
         if (left.file) {
             left.ref = 1;
             left.volume = left.file->vRefNum;
@@ -473,8 +483,9 @@ bool is_program_resource_file(int16_t file) {
         if (s.current_file && s.current_file() == file) return true;
     }
     ContentsManager* contents = ContentsManager::Instance();
-    return contents && (file == contents->supportFile.GetRefNum() || file == contents->prefsFile.GetRefNum() ||
-                        file == contents->printResources.GetRefNum() || file == contents->paperLibrary.GetRefNum());
+    return contents &&
+           (file == contents->supportFile.GetRefNum() || file == contents->prefsFile.GetRefNum() ||
+            file == contents->printResources.GetRefNum() || file == contents->paperLibrary.GetRefNum());
 }
 
 bool is_open_portfolio(const library_file* library) {
@@ -548,7 +559,8 @@ void run_library_mover(int16_t kind, library_file* library) {
             return false;
         }
         Point local{};
-        if (event->kind != mouse_down_event || !event_in_window_content(*event, m.dialog, &local)) return false;
+        if (event->kind != mouse_down_event || !event_in_window_content(*event, m.dialog, &local))
+            return false;
         for (int index = 0; index < 2; ++index) {
             Rect area = m.sides[index].view;
             area.right = int16_t(area.right + kScrollBar);

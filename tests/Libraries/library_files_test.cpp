@@ -16,6 +16,7 @@
 #include "Controls/alerts.h"
 #include "Libraries/library_file_access.h"
 #include "Libraries/library_files.h"
+#include "library_item_names.h"
 #include "Libraries/library_item_operations.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -45,13 +46,6 @@ std::vector<uint32_t> picture_of(int32_t width, int32_t height, uint32_t seed) {
         for (int32_t x = 0; x < width; ++x)
             px[size_t(y) * width + x] = seed * 0x01000000u ^ uint32_t(y) << 12 ^ uint32_t(x);
     return px;
-}
-
-std::vector<std::string> names_in(library_file* library) {
-    std::vector<std::string> out;
-    for (const auto& n : library_item_names(library))
-        out.emplace_back(reinterpret_cast<const char*>(n.data() + 1), n[0]);
-    return out;
 }
 
 class LibraryFiles : public ::testing::Test {

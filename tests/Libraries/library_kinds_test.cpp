@@ -38,20 +38,20 @@ struct kind_row {
     const char* extension;
     bool offers_new;
     const char* label; // as the program's texts give it
-    bool opens;        // a material that opens its libraries through the table
+    int opens;         // 1 when the libraries open through the table, 0 when not, -1 installed by the shell
 };
 
 constexpr kind_row kRows[] = {
-    {library_kind_paper, resource_file, "FSPG", "FSPP", ".PAP", false, "paper", true},
-    {library_kind_selection_path, resource_file, "FSKT", "FSPF", ".FRS", true, "Path ", true},
-    {library_kind_look, resource_file, "BLKS", "FSBL", ".BLK", false, "look", false},
-    {library_kind_script, script_file, "RECS", "P4SD", ".SSD", true, "script", false},
-    {library_kind_image_portfolio, block_file, "PICT", "PICD", ".POR", true, "image", false},
-    {library_kind_gradient, resource_file, "FSRA", "FSGZ", ".GRD", false, "gradient", true},
-    {library_kind_weave, resource_file, "WEAV", "FSWZ", ".WEV", false, "weave", false},
-    {library_kind_lighting, resource_file, "LITE", "FSLZ", ".LIT", true, "", false},
-    {library_kind_pattern, block_file, "PICT", "PATL", ".PTL", false, "pattern", true},
-    {library_kind_nozzle, block_file, "PICT", "NOZL", ".NZL", true, "nozzle", true},
+    {library_kind_paper, resource_file, "FSPG", "FSPP", ".PAP", false, "paper", 1},
+    {library_kind_selection_path, resource_file, "FSKT", "FSPF", ".FRS", true, "Path ", 1},
+    {library_kind_look, resource_file, "BLKS", "FSBL", ".BLK", false, "look", -1},
+    {library_kind_script, script_file, "RECS", "P4SD", ".SSD", true, "script", 0},
+    {library_kind_image_portfolio, block_file, "PICT", "PICD", ".POR", true, "image", 0},
+    {library_kind_gradient, resource_file, "FSRA", "FSGZ", ".GRD", false, "gradient", 1},
+    {library_kind_weave, resource_file, "WEAV", "FSWZ", ".WEV", false, "weave", 0},
+    {library_kind_lighting, resource_file, "LITE", "FSLZ", ".LIT", true, "", 0},
+    {library_kind_pattern, block_file, "PICT", "PATL", ".PTL", false, "pattern", 1},
+    {library_kind_nozzle, block_file, "PICT", "NOZL", ".NZL", true, "nozzle", 1},
 };
 
 OSType code(const char* four) {
@@ -113,7 +113,7 @@ TEST_F(LibraryKinds, OneRowForEachKind) {
             get_indexed_pstring(text, list, item);
             EXPECT_NE(text[0], 0) << list << "/" << item;
         }
-        EXPECT_EQ(library_kind_services_of(r.kind).open != nullptr, r.opens);
+        if (r.opens >= 0) EXPECT_EQ(library_kind_services_of(r.kind).open != nullptr, r.opens == 1);
     }
     for (int16_t outside : {int16_t(0), int16_t(11), int16_t(-1)}) {
         EXPECT_EQ(library_kind_of(outside), nullptr);
