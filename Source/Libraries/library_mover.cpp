@@ -8,6 +8,7 @@
 #include "Controls/contents_manager.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
+#include "Controls/dialog_items.h"
 #include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
@@ -81,14 +82,6 @@ bool is_block_kind(const mover_state& m) {
     return m.block;
 }
 
-Rect item_box(WindowPtr dialog, int16_t item) {
-    int16_t type = 0;
-    Handle handle = nullptr;
-    Rect box{};
-    get_dialog_item(dialog, item, &type, &handle, &box);
-    return box;
-}
-
 void copy_pstring(StringPtr to, ConstStringPtr from) {
     std::memcpy(to, from, size_t(from[0]) + 1);
 }
@@ -121,7 +114,7 @@ void rebuild_list(mover_state& m, int index) {
     if (side.list) dispose_list(side.list);
     side.list = nullptr;
     read_names(m, side);
-    const Rect box = item_box(m.dialog, index == 0 ? kLeftList : kRightList);
+    const Rect box = dialog_item_box(m.dialog, index == 0 ? kLeftList : kRightList);
     // The view is cut to whole cells, the scroll bar's room taken off the right.
     side.columns = int16_t(std::max(1, (box.right - box.left - kScrollBar + 1) / kCell));
     const int16_t visible_rows = int16_t(std::max(1, (box.bottom - box.top + 1) / kCell));
@@ -532,7 +525,7 @@ void run_library_mover(int16_t kind, library_file* library) {
     get_indexed_pstring(text, kLibraryKindTexts, record->texts.mover_heading);
     set_dialog_item_text(m.dialog, kHeading, text);
     for (int16_t item : {kLeftList, kRightList}) {
-        const Rect box = item_box(m.dialog, item);
+        const Rect box = dialog_item_box(m.dialog, item);
         set_dialog_item(m.dialog, item, 0, draw_list_frame, &box);
     }
     for (int16_t item : {int16_t(10), int16_t(11), int16_t(12)})

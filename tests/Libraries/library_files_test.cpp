@@ -16,7 +16,7 @@
 #include "Controls/alerts.h"
 #include "Libraries/library_file_access.h"
 #include "Libraries/library_files.h"
-#include "library_item_names.h"
+#include "library_test_support.h"
 #include "Libraries/library_item_operations.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"

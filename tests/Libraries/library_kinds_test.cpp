@@ -23,6 +23,7 @@
 #include "support/file_dialog_input.h"
 #include "support/numbered_messages.h"
 #include "support/pstring.h"
+#include "library_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -64,19 +65,17 @@ class LibraryKinds : public DialogFixture {
     void SetUp() override {
         DialogFixture::SetUp();
         open_program_resources();
-        char pattern[] = "/tmp/library_kinds_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        char resolved[PATH_MAX];
-        ASSERT_NE(realpath(pattern, resolved), nullptr);
-        dir_ = resolved;
-        ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
+        ASSERT_TRUE(scratch_.make("library_kinds"));
+        dir_ = scratch_.path;
+        volume_ = scratch_.volume;
+        folder_ = scratch_.folder;
     }
     void TearDown() override {
         clear_file_dialog_replies();
         dialog_answers::clear();
-        fs::remove_all(dir_);
         DialogFixture::TearDown();
     }
+    scratch_folder scratch_;
     std::string dir_;
     int16_t volume_ = 0;
     int32_t folder_ = 0;
@@ -113,7 +112,9 @@ TEST_F(LibraryKinds, OneRowForEachKind) {
             get_indexed_pstring(text, list, item);
             EXPECT_NE(text[0], 0) << list << "/" << item;
         }
-        if (r.opens >= 0) EXPECT_EQ(library_kind_services_of(r.kind).open != nullptr, r.opens == 1);
+        if (r.opens >= 0) {
+            EXPECT_EQ(library_kind_services_of(r.kind).open != nullptr, r.opens == 1);
+        }
     }
     for (int16_t outside : {int16_t(0), int16_t(11), int16_t(-1)}) {
         EXPECT_EQ(library_kind_of(outside), nullptr);

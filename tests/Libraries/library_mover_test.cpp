@@ -11,7 +11,7 @@
 #include "AppShell/shell_hooks.h"
 #include "Controls/alerts.h"
 #include "Libraries/library_files.h"
-#include "library_item_names.h"
+#include "library_test_support.h"
 #include "Libraries/library_kinds.h"
 #include "Libraries/library_mover.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -49,18 +49,15 @@ class LibraryMover : public DialogFixture {
         install_shell_hooks();
         load_standard_dialog_filter();
         set_alerts_silenced(true);
-        char pattern[] = "/tmp/library_mover_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        char resolved[PATH_MAX];
-        ASSERT_NE(realpath(pattern, resolved), nullptr);
-        dir_ = resolved;
-        ASSERT_EQ(path_to_folder(dir_, &volume_, &folder_), noErr);
+        ASSERT_TRUE(scratch_.make("library_mover"));
+        dir_ = scratch_.path;
+        volume_ = scratch_.volume;
+        folder_ = scratch_.folder;
     }
     void TearDown() override {
         clear_file_dialog_replies();
         dialog_answers::clear();
         set_alerts_silenced(false);
-        fs::remove_all(dir_);
         DialogFixture::TearDown();
     }
     library_file* block_library(const std::string& name, const std::vector<std::string>& items) {
@@ -73,6 +70,7 @@ class LibraryMover : public DialogFixture {
         }
         return library;
     }
+    scratch_folder scratch_;
     std::string dir_;
     int16_t volume_ = 0;
     int32_t folder_ = 0;
