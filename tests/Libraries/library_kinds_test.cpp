@@ -23,7 +23,7 @@
 #include "support/file_dialog_input.h"
 #include "support/numbered_messages.h"
 #include "support/pstring.h"
-#include "library_test_support.h"
+#include "library_dialog_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -60,26 +60,7 @@ OSType code(const char* four) {
            uint8_t(four[3]);
 }
 
-class LibraryKinds : public DialogFixture {
-  protected:
-    void SetUp() override {
-        DialogFixture::SetUp();
-        open_program_resources();
-        ASSERT_TRUE(scratch_.make("library_kinds"));
-        dir_ = scratch_.path;
-        volume_ = scratch_.volume;
-        folder_ = scratch_.folder;
-    }
-    void TearDown() override {
-        clear_file_dialog_replies();
-        dialog_answers::clear();
-        DialogFixture::TearDown();
-    }
-    scratch_folder scratch_;
-    std::string dir_;
-    int16_t volume_ = 0;
-    int32_t folder_ = 0;
-};
+using LibraryKinds = LibraryDialogFixture;
 
 TEST_F(LibraryKinds, OneRowForEachKind) {
     ASSERT_EQ(library_kinds().size(), std::size(kRows));

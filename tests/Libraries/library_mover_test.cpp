@@ -11,7 +11,7 @@
 #include "AppShell/shell_hooks.h"
 #include "Controls/alerts.h"
 #include "Libraries/library_files.h"
-#include "library_test_support.h"
+#include "library_dialog_fixture.h"
 #include "Libraries/library_kinds.h"
 #include "Libraries/library_mover.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -40,25 +40,18 @@ Point cell_centre(WindowPtr dialog, int side, int row, int column) {
     return Point{int16_t(box.top + row * 40 + 20), int16_t(box.left + column * 40 + 20)};
 }
 
-class LibraryMover : public DialogFixture {
+class LibraryMover : public LibraryDialogFixture {
   protected:
     void SetUp() override {
-        DialogFixture::SetUp();
-        open_program_resources();
+        LibraryDialogFixture::SetUp();
         // The dialogs the mover opens over itself hand the mover's own events to the shell's filter.
         install_shell_hooks();
         load_standard_dialog_filter();
         set_alerts_silenced(true);
-        ASSERT_TRUE(scratch_.make("library_mover"));
-        dir_ = scratch_.path;
-        volume_ = scratch_.volume;
-        folder_ = scratch_.folder;
     }
     void TearDown() override {
-        clear_file_dialog_replies();
-        dialog_answers::clear();
         set_alerts_silenced(false);
-        DialogFixture::TearDown();
+        LibraryDialogFixture::TearDown();
     }
     library_file* block_library(const std::string& name, const std::vector<std::string>& items) {
         if (!create_library_file(P(name), volume_, folder_, four_cc("PATL"))) return nullptr;
@@ -70,10 +63,6 @@ class LibraryMover : public DialogFixture {
         }
         return library;
     }
-    scratch_folder scratch_;
-    std::string dir_;
-    int16_t volume_ = 0;
-    int32_t folder_ = 0;
 };
 
 // A click selects an item and Delete takes it from the library; Backspace with nothing selected does
