@@ -158,6 +158,10 @@ constexpr library_kind_record kKinds[] = {
      {}},
 };
 static_assert(std::size(kKinds) == 10);
+// The paper library's own facts are the paper row's.
+static_assert(kKinds[0].kind == kPaperLibraryFacts.kind && kKinds[0].file_type == kPaperLibraryFacts.file_type &&
+              kKinds[0].item_type == kPaperLibraryFacts.item_type &&
+              kKinds[0].companions.companion == kPaperLibraryFacts.icon_type);
 
 library_file* portfolio_of(PortfolioDataFile* item) {
     return item != nullptr ? item->GetLibrary() : nullptr;
