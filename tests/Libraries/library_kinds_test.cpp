@@ -6,9 +6,12 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "Controls/contents_manager.h"
 #include "Controls/resource_files.h"
+#include "Libraries/library_commands.h"
 #include "Libraries/library_dialogs.h"
 #include "Libraries/library_files.h"
 #include "Libraries/library_kinds.h"
@@ -166,6 +169,39 @@ TEST_F(LibraryKinds, NewMakesAnEmptyLibraryOfTheKindsForm) {
             break;
         }
         }
+    }
+}
+
+// Open Library of a block-file kind holds the chosen file as the kind's library; a file that is no
+// library is refused with message 19 and the held one stays.
+TEST_F(LibraryKinds, OpenLibraryCommandHoldsTheChosenBlockFile) {
+    struct row {
+        void (*command)();
+        PortfolioDataFile* item;
+        OSType type;
+    } rows[] = {
+        {open_pattern_library_command, ContentsManager::Instance()->patternPortfolio, four_cc("PATL")},
+        {open_nozzle_library_command, ContentsManager::Instance()->nozzlePortfolio, four_cc("NOZL")},
+        {open_image_library_command, ContentsManager::Instance()->imagePortfolio, four_cc("PICD")}};
+    for (const row& r : rows) {
+        ASSERT_NE(r.item, nullptr);
+        ASSERT_TRUE(create_library_file(P("Chosen"), volume_, folder_, r.type));
+        PreparedFileReply chosen;
+        chosen.folder = dir_;
+        chosen.name = "Chosen";
+        clear_file_dialog_replies();
+        queue_file_dialog_reply(chosen);
+        r.command();
+        ASSERT_NE(r.item->GetLibrary(), nullptr);
+        EXPECT_EQ(pstring_text(r.item->GetLibrary()->name), "Chosen");
+        std::ofstream(dir_ + "/Broken") << "no library";
+        chosen.name = "Broken";
+        clear_file_dialog_replies();
+        queue_file_dialog_reply(chosen);
+        EXPECT_EQ(numbered_messages::shown_by(dir_ + "/strings.rsrc", [&] { r.command(); }), 19);
+        ASSERT_NE(r.item->GetLibrary(), nullptr);
+        EXPECT_EQ(pstring_text(r.item->GetLibrary()->name), "Chosen");
+        r.item->SetLibrary(nullptr);
     }
 }
 
