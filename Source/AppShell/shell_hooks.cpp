@@ -6,6 +6,7 @@
 #include "Base/pending_change.h"
 #include "BrushControls/dab_method.h"
 #include "Color/underpainting.h"
+#include "Commands/selection_drawing.h"
 #include "Commands/command_conditions.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/palette_window_events.h"
@@ -19,6 +20,7 @@
 #include "AppShell/preferences.h"
 #include "AppShell/shell_services.h"
 #include "Base/menu_state.h"
+#include "Brushes/look_library.h"
 #include "Brushes/brush_variant.h"
 #include "Color/color_set_edit.h"
 #include "Color/color_set_file.h"
@@ -33,6 +35,7 @@
 #include "ColorManagement/gradient_library.h"
 #include "ColorManagement/gradient_record.h"
 #include "Libraries/gradient_script_commands.h"
+#include "Libraries/library_kinds.h"
 #include "AppShell/resource_byte_order.h"
 #include "FileFormats/gradient_editor.h"
 #include "ColorManagement/separation_tables.h"
@@ -305,6 +308,16 @@ void install_shell_hooks() {
                        .retain = retain_pyramid,
                        .release = release_pyramid});
     set_preview_box_mappings(map_picture_to_window, map_window_to_picture);
+    // The library kinds whose materials live above the libraries.
+    set_library_kind_services(library_kind_look, {.open = open_look_library,
+                                                  .choose = select_look_by_name,
+                                                  .reload_selector = reload_look_selector,
+                                                  .current_file = look_library_refnum});
+    {
+        library_kind_services paths = library_kind_services_of(library_kind_selection_path);
+        paths.current_file = get_path_library_refnum;
+        set_library_kind_services(library_kind_selection_path, paths);
+    }
     set_separation_resource_hooks({.open_print_resources = open_print_resources,
                                    .close_print_resources = close_print_resources,
                                    .report_error = [](int16_t message) { report_error(message); }});

@@ -34,7 +34,6 @@ namespace {
 constexpr ResType kPictureType = four_cc("PICT");
 constexpr ResType kBlockType = four_cc("BLKS");
 constexpr int16_t kLookChainKind = 2;
-constexpr int16_t kLookLibraryKind = 3;
 constexpr int16_t kCannotOpenMessage = 117;
 constexpr int16_t kNeedsSelectionMessage = 622;
 constexpr int16_t kThumbRows = 64, kThumbColumns = 65, kItemSide = 30;
@@ -143,7 +142,7 @@ bool choose_look_library() {
     int16_t volume = 0;
     int32_t folder = 0;
     Str255 name{};
-    if (!choose_library_file(kLookLibraryKind, &volume, &folder, name)) return false;
+    if (!choose_library_file(library_kind_look, &volume, &folder, name)) return false;
     const look_library_record before = look_library_state;
     if (!open_look_library(name, volume, folder)) {
         if (before.refnum == main_resource_file()) {

@@ -46,6 +46,8 @@
 #include "Effects/annotation_display.h"
 #include "Effects/align_dialog.h"
 #include "Effects/clone_commands.h"
+#include "Libraries/library_kinds.h"
+#include "Libraries/library_mover.h"
 #include "Palettes/layer_command_recorders.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/tool_selection.h"
@@ -115,6 +117,11 @@ bool is_active(const menu_item_record* record) {
 
 // Entries with no work of their own: their GUIDs still find them and their items keep their state.
 void do_nothing_command(menu_item_record*) {}
+
+// Each Mover item runs the library mover on its kind's current library.
+template <int16_t kind> void library_mover_command(menu_item_record*) {
+    run_library_mover(kind);
+}
 
 void add_current_color_command(menu_item_record*) {
     add_current_color_to_color_set();
@@ -784,13 +791,13 @@ constexpr catalogue_row kRows[] = {
     {127,
      {kGuidSelectConvertToSelection, 79, convert_to_selection_item, condition_rule_state}}, // Convert To Selection
     {128, {kGuidShapesBlend, 29, blend_menu_command, condition_rule_state}},         // Blend
-    {134, {kGuidMoversPaperMover, 240, do_nothing_command}},                         // Paper Mover
+    {134, {kGuidMoversPaperMover, 240, library_mover_command<library_kind_paper>}}, // Paper Mover
     {138, {kGuidGradientsSaveGrad, 284, do_nothing_command, condition_rule_state}},  // Save Grad
-    {139, {kGuidMoversGradientMover, 148, do_nothing_command}},                      // Grad Mover
+    {139, {kGuidMoversGradientMover, 148, library_mover_command<library_kind_gradient>}}, // Grad Mover
     {141,
      {kGuidViewVanishingPointGuides, 628, toggle_perspective_grid_command,
       condition_rule_state}},                                                       // Toggle Perspective Grid
-    {146, {kGuidMoversWeaveMover, 615, do_nothing_command}},                        // Weave Mover
+    {146, {kGuidMoversWeaveMover, 615, library_mover_command<library_kind_weave>}}, // Weave Mover
     {152, {kGuidWetLayersWetPaint, 617, do_nothing_command, condition_rule_state}}, // Wet Paint
     {153,
      {kGuidWetLayersNewLiquidInkLayer, 220, new_liquid_ink_layer_command,
@@ -813,7 +820,7 @@ constexpr catalogue_row kRows[] = {
     {170,
      {kGuidWetLayersDiffuseDigitalWatercolor, 719, diffuse_digital_watercolor_command,
       condition_rule_state}},                                       // Diffuse Digital Watercolor
-    {183, {kGuidScriptsScriptMover, 294, do_nothing_command}},      // Script Mover
+    {183, {kGuidScriptsScriptMover, 294, library_mover_command<library_kind_script>}}, // Script Mover
     {184, {kGuidBrushesSaveBuiltVariant, 283, do_nothing_command}}, // Save Built Variant
     {188,
      {kGuidStrokesPlaybackStroke, 576, do_nothing_command, condition_rule_state}},  // Toggle Playback Stroke
@@ -827,7 +834,7 @@ constexpr catalogue_row kRows[] = {
      {kGuidCanvasShowAnnotations, 520, toggle_annotations_command,
       condition_rule_state}},                                                            // Toggle Annotations
     {197, {kGuidCanvasAnnotate, 16, do_nothing_command, condition_rule_state}},          // Annotate
-    {199, {kGuidMoversLookMover, 34, do_nothing_command}},                               // Brush Look Mover
+    {199, {kGuidMoversLookMover, 34, library_mover_command<library_kind_look>}}, // Brush Look Mover
     {202, {kGuidFileGetInfo, 145, do_nothing_command, condition_rule_state}},            // Get Info
     {203, {kGuidSelectWidenSelection, 618, widen_selection_command, condition_rule_state}}, // Widen Selection
     {204,
@@ -910,8 +917,8 @@ constexpr catalogue_row kRows[] = {
      {kGuidSelectConvertSelectionToShape, 75, convert_selection_to_shape_item,
       condition_rule_state}}, // Convert Selection to Shape
     {291, {kGuidSelectSaveSelection, 288, save_selection_item, condition_rule_state}}, // Save Selection
-    {307, {kGuidMoversNozzleMover, 224, do_nothing_command}},                          // Nozzle Mover
-    {314, {kGuidMoversPatternMover, 245, do_nothing_command}},                         // Pattern Mover
+    {307, {kGuidMoversNozzleMover, 224, library_mover_command<library_kind_nozzle>}}, // Nozzle Mover
+    {314, {kGuidMoversPatternMover, 245, library_mover_command<library_kind_pattern>}}, // Pattern Mover
     {316, {kGuidMovieAddFrames, 6, do_nothing_command, condition_rule_state}},         // Add Frames
     {317, {kGuidMovieDeleteFrames, 99, do_nothing_command, condition_rule_state}},     // Delete Frames
     {318, {kGuidMovieEraseFrames, 127, do_nothing_command, condition_rule_state}},     // Erase Frames
@@ -993,10 +1000,10 @@ constexpr catalogue_row kRows[] = {
     {361, {kGuidCustomPaletteOrganizer, 86, do_nothing_command}},       // Custom Palette Organizer
     {363, {kGuidArrangePalettesSaveLayout, 287, do_nothing_command}},   // Save Palette Layout
     {364, {kGuidArrangePalettesDeleteLayout, 268, do_nothing_command}}, // Remove Palette Layout
-    {367, {kGuidMoversPathMover, 244, do_nothing_command}},             // Path Mover
+    {367, {kGuidMoversPathMover, 244, library_mover_command<library_kind_selection_path>}}, // Path Mover
     {369, {kGuidColorHSVRGBSquare, 559, do_nothing_command, condition_rule_state}}, // Toggle HSV RGB Square
     {370, {kGuidScriptsRecordScript, 264, record_script_command, condition_rule_state}},
-    {373, {kGuidMoversLayerMover, 139, do_nothing_command}},           // Floater Mover
+    {373, {kGuidMoversLayerMover, 139, library_mover_command<library_kind_image_portfolio>}}, // Floater Mover
     {375, {kGuidBrushTrackerClearSelected, 604, do_nothing_command}},  // Tracker Clear Selected
     {376, {kGuidBrushTrackerClearAll, 603, do_nothing_command}},       // Tracker Clear All
     {377, {kGuidBrushTrackerSaveVariant, 605, do_nothing_command}},    // Tracker Save Variant

@@ -1,6 +1,7 @@
 #pragma once
-// Art material library commands that the command tables call; the paper, pattern, nozzle, image and
-// weave libraries are not built yet, so each ends as Cancel and changes nothing.
+// Art material library commands that the command tables call. The image, pattern and nozzle libraries'
+// Open Library commands make the chosen library block file the one held for the kind; the others are not
+// built yet, so each ends as Cancel and changes nothing.
 
 void open_paper_library_command();
 void toggle_paper_invert();

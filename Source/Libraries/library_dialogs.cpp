@@ -4,7 +4,9 @@
 
 #include "AppShell/file_dialogs.h"
 #include "Controls/alerts.h"
+#include "Controls/resource_files.h"
 #include "FileFormats/saved_sf_state.h"
+#include "Libraries/library_files.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
@@ -13,38 +15,8 @@
 namespace {
 
 constexpr Point kDialogPoint{40, 40};
-constexpr int16_t kDefaultName = 6;
 constexpr OSType kNoFilter = 0xFFFFFFFFu;
-
-// One row per kind: the library file type, the further type its open dialog accepts, the extension of a
-// new file, the open prompt (string list and item), the prompt for a new library (string list 1) and
-// whether the open dialog offers New.
-struct library_kind_row {
-    OSType file_type;
-    OSType extra_type;
-    const char* extension;
-    int16_t prompt_list;
-    int16_t prompt_item;
-    int16_t new_prompt;
-    bool offers_new;
-};
-
-constexpr library_kind_row kKinds[] = {
-    {four_cc("FSPP"), 0, ".PAP", 400, 148, 141, false},
-    {four_cc("FSPF"), 0, ".FRS", 400, 149, 142, true},
-    {four_cc("FSBL"), four_cc("PPRE"), ".BLK", 400, 143, 204, false},
-    {four_cc("P4SD"), four_cc("FSSE"), ".SSD", 400, 151, 205, true},
-    {four_cc("PICD"), 0, ".POR", 400, 144, 237, true},
-    {four_cc("FSGZ"), four_cc("PPRE"), ".GRD", 400, 145, 323, false},
-    {four_cc("FSWZ"), four_cc("PPRE"), ".WEV", 400, 152, 322, false},
-    {four_cc("FSLZ"), four_cc("PPRE"), ".LIT", 400, 146, 321, true},
-    {four_cc("PATL"), 0, ".PTL", 400, 150, 489, false},
-    {four_cc("NOZL"), 0, ".NZL", 400, 147, 490, true},
-};
-
-const library_kind_row* row_of(int16_t kind) {
-    return kind >= 1 && kind <= 10 ? &kKinds[kind - 1] : nullptr;
-}
+constexpr int16_t kLibraryNotOpened = 19;
 
 void copy_name(StringPtr to, ConstStringPtr from) {
     std::memcpy(to, from, static_cast<size_t>(from[0]) + 1);
@@ -52,40 +24,82 @@ void copy_name(StringPtr to, ConstStringPtr from) {
 
 } // namespace
 
-OSType library_file_type(int16_t kind) {
-    const library_kind_row* row = row_of(kind);
-    return row != nullptr ? row->file_type : 0;
+int16_t open_library_resource_file(ConstStringPtr name, int16_t vRefNum, int32_t dirID) {
+    const int16_t saved = get_current_resource_file();
+    int16_t ref = open_resource_file(vRefNum, dirID, name, fsRdWrPerm);
+    if (saved >= 0) set_current_resource_file(saved);
+    if (ref == -1) {
+        ref = open_resource_file(vRefNum, dirID, name, fsRdPerm);
+        if (saved >= 0) set_current_resource_file(saved);
+    }
+    if (ref == -1) report_error(kLibraryNotOpened);
+    return ref;
+}
+
+bool ask_new_library_name(int16_t kind, OSType file_type, FSSpec* spec) {
+    const library_kind_record* row = library_kind_of(kind);
+    if (row == nullptr) return false;
+    Str255 prompt{}, default_name{};
+    get_indexed_pstring(prompt, kMessageList, row->texts.new_prompt);
+    new_library_default_name(kind, default_name);
+    OSType type = 0;
+    set_file_dialog_types(1, &file_type, 0);
+    return ask_save_file(spec, &type, prompt, default_name, nullptr, nullptr, file_type,
+                         SavedSFState::Instance().GetLibraryFolder(kind));
+}
+
+bool ask_mover_library_file(int16_t kind, OSType file_type, bool right_side, FSSpec* spec) {
+    const library_kind_record* row = library_kind_of(kind);
+    if (row == nullptr) return false;
+    OSType types[3] = {file_type, 0, 0};
+    int16_t count = 1;
+    if (row->extra_type == four_cc("PPRE")) {
+        types[count++] = four_cc("PPRE");
+        if (right_side) types[count++] = four_cc("FSST");
+    }
+    Str255 prompt{};
+    get_indexed_pstring(prompt, kMessageList, row->texts.mover_open_prompt);
+    OSType type = 0;
+    return ask_open_file(spec, &type, prompt, count, types, nullptr, nullptr,
+                         SavedSFState::Instance().GetLibraryFolder(kind));
 }
 
 bool create_new_library(int16_t kind, int16_t* vRefNum, int32_t* dirID, StringPtr name) {
-    const library_kind_row* row = row_of(kind);
-    if (row == nullptr || kind != library_kind_script) return false;
-    Str255 prompt{}, default_name{};
-    get_indexed_pstring(prompt, kMessageList, row->new_prompt);
-    get_indexed_pstring(default_name, kMessageList, kDefaultName);
-    const size_t extension = std::strlen(row->extension);
-    if (default_name[0] + extension <= 255) {
-        std::memcpy(default_name + 1 + default_name[0], row->extension, extension);
-        default_name[0] = static_cast<unsigned char>(default_name[0] + extension);
-    }
+    const library_kind_record* row = library_kind_of(kind);
+    if (row == nullptr) return false;
     FSSpec spec{};
-    OSType type = 0;
-    if (!ask_save_file(&spec, &type, prompt, default_name, nullptr, nullptr, row->file_type,
-                       SavedSFState::Instance().GetLibraryFolder(kind)))
-        return false;
+    if (!ask_new_library_name(kind, row->file_type, &spec)) return false;
     copy_name(name, spec.name);
     *vRefNum = spec.vRefNum;
     *dirID = spec.parID;
-    return create_script_library(spec.vRefNum, spec.parID, spec.name) == noErr;
+    switch (row->storage) {
+    case library_storage::block_file:
+        return create_library_file(spec.name, spec.vRefNum, spec.parID, row->file_type);
+    case library_storage::script_file:
+        return create_script_library(spec.vRefNum, spec.parID, spec.name) == noErr;
+    case library_storage::resource_file:
+        break;
+    }
+    // The save dialog asked before replacing a file of that name.
+    const OSErr gone = delete_file_spec(spec);
+    if (gone != noErr && gone != fnfErr) return false;
+    if (create_resource_file(spec.name, spec.vRefNum, spec.parID, row->file_type, kLibraryFileCreator) !=
+        noErr)
+        return false;
+    const int16_t ref = open_library_resource_file(spec.name, spec.vRefNum, spec.parID);
+    if (ref == -1) return false;
+    // The caller opens the library by its name; nothing stays open here.
+    close_resource_file(ref);
+    return true;
 }
 
 bool choose_library_file(int16_t kind, int16_t* vRefNum, int32_t* dirID, StringPtr name) {
-    const library_kind_row* row = row_of(kind);
+    const library_kind_record* row = library_kind_of(kind);
     if (row == nullptr) return false;
     OSType types[2] = {row->file_type, row->extra_type};
     const int16_t type_count = row->extra_type != 0 ? 2 : 1;
     Str255 prompt{};
-    get_indexed_pstring(prompt, row->prompt_list, row->prompt_item);
+    get_indexed_pstring(prompt, kLibraryKindTexts, row->texts.choose_prompt);
     folder_location* remembered = SavedSFState::Instance().GetLibraryFolder(kind);
     if (remembered != nullptr) last_file_folder_from_slot(*remembered);
 

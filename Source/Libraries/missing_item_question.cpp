@@ -10,6 +10,8 @@
 #include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
+#include "Libraries/library_kinds.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -20,9 +22,11 @@ namespace {
 constexpr int16_t kQuestionDialog = 152;
 constexpr int16_t kMessageItem = 3;
 constexpr int16_t kTexts = 400;
-constexpr int16_t kMessage = 30;
-constexpr int16_t kLibraryKindName = 135;
-constexpr int16_t kVariantKindName = 136;
+// The message and the two buttons' titles of each mode.
+struct question_texts {
+    int16_t message, go_on, stop;
+};
+constexpr question_texts kModes[2] = {{30, 32, 33}, {31, 34, 35}};
 
 std::string list_text(int16_t list, int16_t index) {
     Str255 text = {};
@@ -47,16 +51,24 @@ std::string message_text(const std::string& format, const std::string& kind, con
 }
 } // namespace
 
-int16_t ask_missing_library_item(int16_t kind, const uint8_t* name, int16_t) {
-    const std::string kind_name =
-        list_text(kTexts, kind == missing_item_brush_library ? kLibraryKindName : kVariantKindName);
-    const std::string text =
-        message_text(list_text(kTexts, kMessage), kind_name, name ? pstring_text(name) : std::string());
+int16_t ask_missing_library_item(int16_t kind, const uint8_t* name, int16_t mode) {
+    const question_texts& texts = kModes[mode == 1 ? 1 : 0];
+    Str255 label = {};
+    get_library_kind_label(kind, label);
+    const std::string text = message_text(list_text(kTexts, texts.message), pstring_text(label),
+                                          name ? pstring_text(name) : std::string());
     WindowPtr dialog = open_centered_dialog(kQuestionDialog, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (!dialog) return 0;
     Str255 message = {};
     set_pstring(message, text);
     set_dialog_item_text(dialog, kMessageItem, message);
+    // A title missing from the string lists leaves the dialog's own.
+    for (int16_t item = 1; item <= 2; ++item) {
+        Str255 title = {};
+        get_indexed_pstring(title, kTexts, item == 1 ? texts.go_on : texts.stop);
+        ControlHandle button = dialog_item_control(dialog, item);
+        if (button && title[0] != 0) set_control_title(button, title);
+    }
     show_modal_dialog(dialog);
     set_modal_menu_state(true);
     int16_t answer = 0;

@@ -98,10 +98,11 @@ class ContentsManagerTest : public ::testing::Test {
 
         write(app + "/Colors.txt", "colour set");
         write(app + "/Shortcuts.kbd", "keys");
-        write(app + "/Patterns.pat", "patterns");
         write(app + "/Plug-in Support/VedezOP.ini", "[plug-ins]");
         ASSERT_EQ(create_resource_file_path(app + "/Support.rsr", four_cc("rsrc"), four_cc("RUVI")), noErr);
         ASSERT_EQ(path_to_folder(app, &app_volume, &app_folder), noErr);
+        // A pattern library of no patterns: a file that is no library is refused.
+        ASSERT_TRUE(create_library_file(P("Patterns.pat"), app_volume, app_folder, four_cc("PATL")));
         user = root + "/data/Gessary Sparlite/Gessary/Sparlite 3";
     }
 
