@@ -2,6 +2,7 @@
 #include "rip_test_support.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace riptest {
@@ -142,6 +143,15 @@ TEST_F(PixelRunsTest, RunsOffTheCellsReadTheConstantAndWriteNothingThere) {
                 ASSERT_EQ(after[size_t(v) * 240 + size_t(h)], expected) << v << "," << h;
             }
     }
+    // Single pixels and mask bytes off the cells read the constant too.
+    IPictureDatabase* db = make_db(240, 480, kConstant);
+    const std::pair<short, short> off[] = {{-1, 0},  {0, -1},          {480, 0},
+                                           {0, 960}, {-32768, -32768}, {32767, 32767}};
+    for (const auto& [v, h] : off) {
+        if (h != 960) EXPECT_EQ(db->GetPixel(v, h), kConstant) << v << "," << h;
+        EXPECT_EQ(db->GetMaskPixel(v, h), kConstant << 24) << v << "," << h;
+    }
+    EXPECT_EQ(db->GetPixel(0, 240), kConstant);
 }
 
 TEST_F(PixelRunsTest, MergedWritesChangeOnlyTheirBits) {
