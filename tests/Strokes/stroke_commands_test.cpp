@@ -18,9 +18,11 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Selections/channel_entry.h"
+#include "Shapes/shape_layer.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_commands.h"
 #include "Strokes/stroke_target.h"
+#include "Text/text_layer.h"
 #include "driver_test_support.h"
 
 namespace {
@@ -205,6 +207,40 @@ TEST_F(StrokeCommandsTest, CompiledStrokeEndsWithItsLastBatch) {
     EXPECT_EQ(bytes[tokens[2].offset + 9], 5);
     EXPECT_EQ(tokens[3].opcode, opcode_stroke_end);
     EXPECT_EQ(lib.print(lib.store(bytes)).substr(0, 13), "stroke_start\n");
+}
+
+// A played stroke on a shape or a text layer, which hold no picture of their own (no floating pieces, no
+// composite method): its start takes the layer as it is and reads nothing of a picture from it; the layer
+// is committed to pixels before anything is painted.
+TEST_F(StrokeCommandsTest, AStrokeOnAShapeOrTextLayerReadsNoPictureFromIt) {
+    script_file lib;
+    document doc(make_document(40, 40));
+    const Rect area{5, 5, 30, 30};
+    struct Case {
+        const char* what;
+        layer_header* layer;
+    };
+    const Case cases[] = {
+        {"shape layer", create_shape(doc.c, &area, kShapeTypeRectangle, 4, -1)},
+        {"text layer", create_text_layer(10 << 16, 10 << 16, doc.c)},
+    };
+    bool ok = false;
+    const Bytes stroke = lib.compile("stroke_start\n"
+                                     "pnt x 8 y 8 time 0\n"
+                                     "pnt x 20 y 12 time 2\n"
+                                     "stroke_end\n",
+                                     &ok);
+    ASSERT_TRUE(ok);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_NE(k.layer, nullptr);
+        list_insert_after(doc.c->children.prev, as_node(k.layer));
+        doc.c->current_layer = as_picture(k.layer);
+        play_script_now(lib.store(stroke), chain_kind_script);
+        EXPECT_EQ(stroke_driver.target, nullptr) << "no stroke is left open";
+        ASSERT_NE(doc.c->current_layer, nullptr);
+        EXPECT_TRUE(is_pixel_layer_kind(doc.c->current_layer->kind)) << "the layer was committed to pixels";
+    }
 }
 
 TEST_F(StrokeCommandsTest, StrayStrokeTokensAfterTheLayerHasGoneFindNoTarget) {
