@@ -1,5 +1,10 @@
-// Least forms until the wet media are built: nothing to prepare.
+// The wet media's start-up steps.
 #include "WetMedia/wet_media_startup.h"
 
+#include "WetMedia/mixer_pickup.h"
+
 void init_liquid_ink_defaults() {}
-void init_color_mixer() {}
+// "Use Pick-up Color" starts on: the start-up runs its command once.
+void init_color_mixer() {
+    toggle_use_pickup_command();
+}

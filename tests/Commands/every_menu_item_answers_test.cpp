@@ -134,7 +134,6 @@ const inert_item kInertItems[] = {
     {"Brushes > Brush Lab...", "BrushLab: Brush Lab"},
     {"Brushes > Save Built Variant...", "Brushes: Save Built Variant"},
     {"Brushes > Strokes > Record Stroke", "Strokes: only arms the next stroke"},
-    {"Brushes > Use Pick-up Color", "BrushControls: Use Pick-up Color"},
     {"Brushes > Align to Path", "BrushControls: Align to Path"},
     {"Select > Auto Select", "Commands: Auto Select, an entry the command table keeps without work"},
     {"Select > Stroke Selection",
