@@ -181,7 +181,6 @@ const inert_item kInertItems[] = {
     {"Window > Arrange Palettes > Delete Layout...", "Palettes: Remove Palette Layout, kept without work"},
     {"Window > Custom Palette > Organizer...", "Palettes: Custom Palette Organizer, kept without work"},
     {"Window > Color Palettes > Swatches", "Color: Swatches"},
-    {"Window > Color Palettes > Mixer", "Color: Mixer"},
     {"Window > Color Palettes > Color Info", "Color: Color Info"},
     {"Window > Color Palettes > Color Variability", "Color: Color Variability"},
     {"Window > Color Palettes > Color Expression", "Color: Color Expression"},
