@@ -15,15 +15,15 @@ palette 138 "Mixer" {
     object 10 7 bounds 214 152 230 168 flags 0x8000A00 name "Swatch 9" command "Mixer Swatch" element "Compute Mixer Swatch 9" draw "Compute Mixer Swatch 9" help "Click: take the colour; Ctrl-click: store the current colour"
     object 11 7 bounds 214 170 230 186 flags 0x8000A00 name "Swatch 10" command "Mixer Swatch" element "Compute Mixer Swatch 10" draw "Compute Mixer Swatch 10" help "Click: take the colour; Ctrl-click: store the current colour"
     object 12 7 bounds 214 188 230 204 flags 0x8000A00 name "Swatch 11" command "Mixer Swatch" element "Compute Mixer Swatch 11" draw "Compute Mixer Swatch 11" help "Click: take the colour; Ctrl-click: store the current colour"
-    object 13 9 bounds 238 60 258 208 flags 0x8000A00 name "Tool" box 238 60 258 208 labelrect 238 8 258 56 menu 1100 label command "Set Mixer Tool" element "Current Mixer Tool" help "The mixer tool"
-    object 14 8 bounds 264 60 280 208 flags 0x8001A00 name "Size" range 65536 6553600 65536 format 7 command "Set Mixer Brush Size" element "Mixer Brush Size" help "The size of the mixer brushes"
+    object 13 9 bounds 238 60 258 208 flags 0x8000A00 name "Tool" box 238 60 258 208 labelrect 238 8 258 56 menu 1044 label command "Set Mixer Tool" element "Current Mixer Tool" help "The mixer tool"
+    object 14 8 bounds 264 60 280 208 flags 0x8001A00 name "Size" range 65536 6553600 65536 format 11 command "Set Mixer Brush Size" element "Mixer Brush Size" help "The size of the mixer brushes"
     object 15 11 bounds 264 8 280 56 flags 0xA00 name "Size:"
-    object 16 12 bounds 288 8 308 68 flags 0x8000A00 name "Zoom In" command "Mixer Palette Zoom In"
-    object 17 12 bounds 288 76 308 140 flags 0x8000A00 name "Zoom Out" command "Mixer Palette Zoom Out"
-    object 18 12 bounds 288 148 308 208 flags 0x8000A00 name "Clear" command "Mixer Palette Clear"
+    object 16 12 bounds 288 8 308 70 flags 0x8000A00 name "Zoom In" command "Mixer Palette Zoom In"
+    object 17 12 bounds 288 74 308 146 flags 0x8000A00 name "Zoom Out" command "Mixer Palette Zoom Out"
+    object 18 12 bounds 288 150 308 208 flags 0x8000A00 name "Clear" command "Mixer Palette Clear"
 }
 
-menu 1100 "Mixer Tool" {
+menu 1044 "Mixer Tool" {
   item "Oil Paint"
   item "Smear"
   item "Dropper"

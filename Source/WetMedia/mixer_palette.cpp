@@ -92,12 +92,22 @@ const element_binding<masked_picture_paint_fn> kMixerPadPaints[] = {{225, paint_
 const element_binding<element_cursor_fn> kMixerCursors[] = {{227, mixer_shadow_cursor}};
 const element_binding<program_rect_click_fn> kMixerSwatchClicks[] = {{202, mixer_swatch_click}};
 const element_binding<tool_double_click_fn> kMixerToolDoubleClicks[] = {{1, mixer_tool_double_click}};
+
+// The brush size slider shows the mixer's own setting.
+int32_t* mixer_slider_value_for(const unsigned char* command) {
+    static const char kName[] = "Set Mixer Brush Size";
+    if (!command || command[0] != sizeof kName - 1 || std::memcmp(command + 1, kName, command[0]) != 0)
+        return nullptr;
+    return &mixer_brush_size;
+}
+
 const element_procs kMixerProcs{.program_rect_draws = kMixerSwatchDraws,
                                 .masked_clicks = kMixerPadClicks,
                                 .masked_paints = kMixerPadPaints,
                                 .cursors = kMixerCursors,
                                 .program_rect_clicks = kMixerSwatchClicks,
-                                .tool_double_clicks = kMixerToolDoubleClicks};
+                                .tool_double_clicks = kMixerToolDoubleClicks,
+                                .slider_setting = mixer_slider_value_for};
 
 // The swatch file and the pad file of the support folder, each handed to its reader or writer.
 template <typename Swatches, typename Pad> void with_default_files(Swatches swatches, Pad pad) {
