@@ -45,7 +45,8 @@ void drag_queued(event_loop_state& loop, int h0, int v0, int h1, int v1, int ste
     display::inject_mouse_move(h0, v0, 0, 0);
     display::inject_mouse_down(h0, v0, display::button_left, 0);
     for (int i = 1; i <= steps; ++i)
-        display::inject_mouse_move(h0 + (h1 - h0) * i / steps, v0 + (v1 - v0) * i / steps, display::button_left, 0);
+        display::inject_mouse_move(h0 + (h1 - h0) * i / steps, v0 + (v1 - v0) * i / steps,
+                                   display::button_left, 0);
     display::inject_mouse_up(h1, v1, display::button_left, 0);
     program_scenario::run_passes(loop, 10);
 }
@@ -54,7 +55,8 @@ void drag_queued(event_loop_state& loop, int h0, int v0, int h1, int v1, int ste
 int painted_pixels() {
     int n = 0;
     for (int32_t y = 0; y < kMixerPadSize; y += 2)
-        for (int32_t x = 0; x < kMixerPadSize; x += 2) n += (g_mixer_pad.at(y, x) >> 24) != 0;
+        for (int32_t x = 0; x < kMixerPadSize; x += 2)
+            n += (g_mixer_pad.at(y, x) >> 24) != 0;
     return n;
 }
 
