@@ -69,10 +69,9 @@ int16_t follow_painting_press(palette_obj* element, CColorMixToolBase& tool, int
     if (int16_t e = catch_up_mixer_tool(tool, press)) return e;
 
     mixer_point sample{};
-    const bool mouse = read_next_mixer_point(element, &sample) != 0;
+    read_next_mixer_point(element, &sample);
     view_to_pad(element, sample);
     if (int16_t e = tool.BeginStroke(element, g_mixer_pad, sample)) return e;
-    (void)mouse;
     mixer_point kept = sample;
     // A mouse sample carries no pressure or axes: the last tablet values stay.
     auto restore_axes = [&kept](mixer_point& p, bool is_mouse) {
@@ -339,6 +338,8 @@ int16_t draw_mixer_pad_into(const mixer_view_target& target, palette_obj* elemen
     pad.needs_redraw = 0;
     if (pad.stroke_active && !update) return mixer_ok;
     if (!target.pixels || !pad.pixmap || !pad.dirty_left) return mixer_nothing_to_draw;
+    // A partial redraw with no changed row has nothing to show.
+    if (update && pad.dirty_top > pad.dirty_bottom) return mixer_ok;
     const int32_t W = target.columns, H = target.rows;
     const double s = pad.scale;
     const double offset_x = (kMixerPadSize - W / s) * pad.pan_x * s;

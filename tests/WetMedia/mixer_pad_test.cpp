@@ -134,6 +134,14 @@ TEST_F(MixerPadTest, FullRedrawDuringAStrokeIsDroppedWhilePartialOnesAppear) {
     EXPECT_EQ(g_mixer_pad.dirty_bottom, -1);
 }
 
+TEST_F(MixerPadTest, PartialRedrawWithoutChangedRowsDrawsNothing) {
+    element_pixels e(100, 100, 0x00000000);
+    const LongRect r{0, 0, 50, 50};
+    EXPECT_EQ(e.draw(&r), mixer_ok);
+    for (uint32_t p : e.pixels)
+        ASSERT_EQ(p, 0u);
+}
+
 TEST_F(MixerPadTest, DrawingWithoutPixelsToDrawIntoIsRefused) {
     g_mixer_pad.needs_redraw = 1;
     EXPECT_EQ(draw_mixer_pad(nullptr, nullptr), mixer_nothing_to_draw);
