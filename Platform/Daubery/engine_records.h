@@ -67,20 +67,20 @@ enum EngineContextSlot : int {
     ctx_dab_sets = 52,                // array of the current brush's dab picture sets
     ctx_grain_bytes = 53,             // Handle of the paper grain texture
     ctx_brush_controls_record = 54,
-    ctx_clone_source_picture = 55, // picture*
-    ctx_stroke_picture = 56,       // picture* the stroke paints on
-    ctx_stroke_target = 57,        // picture* the stroke's target
-    ctx_current_canvas = 58,       // canvas*
-    ctx_stroke_layer = 59,         // picture* the layer that receives the stroke
-    ctx_undo_saving = 60,          // uint8_t, the stroke's undo step is open
-    ctx_loaded_color = 61,         // uint32_t, colour loaded into the well at the stroke's start
-    ctx_current_variant = 62,      // BrushVariant
-    ctx_built_variant = 63,        // BrushVariant as the dab was last built
-    ctx_ink_sample_row = 64,       // uint32_t**, the liquid ink renderer's sample row A
-    ctx_ink_colour_row = 65,       // uint32_t**, its colour row
-    ctx_ink_scratch_count = 66,    // int32_t*, entries of the scratch buffer
-    ctx_ink_scratch = 67,          // uint32_t**, the scratch buffer of liquid ink strokes
-    ctx_stroke_started = 68,       // uint8_t
+    ctx_clone_source_picture = 55,    // picture*
+    ctx_stroke_picture = 56,          // picture* the stroke paints on
+    ctx_stroke_target = 57,           // picture* the stroke's target
+    ctx_current_canvas = 58,          // canvas*
+    ctx_stroke_layer = 59,            // picture* the layer that receives the stroke
+    ctx_undo_saving = 60,             // uint8_t, the stroke's undo step is open
+    ctx_loaded_color = 61,            // uint32_t, colour loaded into the well at the stroke's start
+    ctx_current_variant = 62,         // BrushVariant
+    ctx_built_variant = 63,           // BrushVariant as the dab was last built
+    ctx_ink_sample_row = 64,          // uint32_t**, the liquid ink renderer's sample row A
+    ctx_ink_colour_row = 65,          // uint32_t**, its colour row
+    ctx_ink_scratch_count = 66,       // int32_t*, entries of the scratch buffer
+    ctx_ink_scratch = 67,             // uint32_t**, the scratch buffer of liquid ink strokes
+    ctx_stroke_started = 68,          // uint8_t
     engine_context_slots = 69
 };
 
@@ -129,8 +129,8 @@ struct GessaryGlobalFunctions {
     void (*save_undo_tiles_in_rect)(picture* pic, const Rect* r);
     void (*get_picture_dimensions)(picture* pic, int16_t* height, int16_t* width);
     uint32_t (*get_pixel_by_plane)(picture* pic, int16_t kind, int16_t x, int16_t y);
-    void (*get_pixel_neighbourhood_by_plane)(picture* pic, int16_t kind, int32_t x, int32_t y,
-                                             uint32_t* upper, uint32_t* lower);
+    void (*get_pixel_neighbourhood_by_plane)(picture* pic, int16_t kind, int32_t x, int32_t y, uint32_t* upper,
+                                             uint32_t* lower);
     void (*get_pixel_run_by_plane)(picture* pic, int16_t kind, int16_t row, int16_t col, int16_t count,
                                    uint32_t* out);
     void (*put_pixel_run_by_plane)(picture* pic, int16_t kind, int16_t row, int16_t col, int16_t count,
