@@ -94,7 +94,8 @@ bool check_wet_media() {
             report_error(kErrorLayerNotMade);
             return false;
         }
-    } else if (is_kind(current_layer(), picture_kind_liquid_ink)) {
+    } else if (is_kind(current_layer(), picture_kind_liquid_ink) && channel_kind(ch) != channel_layer_mask) {
+        // Any brush may paint the ink layer's layer mask.
         report_error(kErrorNotLiquidInkBrush);
         return false;
     }

@@ -3,16 +3,20 @@
 // watercolour layer tests; planes written and read by position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <vector>
 
 #include "Brushes/brush_variant.h"
+#include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "DrawKit/kit_random.h"
 #include "Libraries/paper_grain.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Strokes/stroke_driver.h"
 #include "WetMedia/water_color_diffusion.h"
 #include "WetMedia/water_color_layer.h"
 #include "support/dye_tables.h"
@@ -31,6 +35,30 @@ namespace wctest {
 // The grain: a diagonal ramp with ridges every 8 columns, so that grain differences steer the flow.
 inline uint8_t test_grain(int32_t row, int32_t col) {
     return uint8_t((row * 7 + col * 13) % 200 + ((col % 8) == 0 ? 55 : 0));
+}
+
+// A stroke through the stroke driver along the points given in document coordinates, in the colour, one
+// pen sample a pixel apart at full pressure.
+inline void drive_stroke(float x0, float y0, float x1, float y1, uint32_t colour) {
+    set_primary_and_secondary_colors(colour, 0x00FFFFFF);
+    const float length = std::hypot(x1 - x0, y1 - y0);
+    const int n = std::max(2, int(length));
+    for (int i = 0; i <= n; ++i) {
+        const float t = float(i) / float(n);
+        BrushSavePnt p{int32_t((x0 + t * (x1 - x0)) * 65536.0f),
+                       int32_t((y0 + t * (y1 - y0)) * 65536.0f),
+                       i,
+                       0x10000,
+                       0,
+                       0,
+                       0x10000,
+                       0};
+        if (i == 0)
+            stroke_start_point(&p);
+        else
+            stroke_add_point(&p);
+    }
+    stroke_finish();
 }
 
 // The variant's watercolour settings, which the shell's reader hands to the passes.
