@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -83,8 +84,8 @@ void save_tiles(IPictureDatabase* db, int x0, int y0, int x1, int y1) {
 // corners the dab reaches: old and new volumes, the corners' coverage, the pixels' colours.
 struct InkGrid {
     int x0 = 0, y0 = 0, w = 0, h = 0;
-    std::vector<float> old_volume, volume, cover, shape, scratch;
-    std::vector<uint32_t> colour, colour_scratch, row;
+    std::vector<float> old_volume, volume, cover, shape, scratch, share;
+    std::vector<uint32_t> colour, colour_scratch, tinted, row;
     std::vector<float> mask;
     size_t at(int x, int y) const { return size_t(y - y0) * size_t(w) + size_t(x - x0); }
     bool inside(int x, int y) const { return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h; }
@@ -99,7 +100,7 @@ InkGrid g_ink;
 
 // Each marked sample moves toward the 3 x 3 mean of its neighbours in the box by its share.
 void soften_volume(InkGrid& g, const std::vector<float>& share) {
-    g.scratch = g.volume;
+    std::copy(g.volume.begin(), g.volume.end(), g.scratch.begin());
     for (int y = g.y0; y < g.y0 + g.h; ++y)
         for (int x = g.x0; x < g.x0 + g.w; ++x) {
             const float s = share[g.at(x, y)];
@@ -169,19 +170,26 @@ bool lay_liquid_ink_dab(const DabInstance& instance, const EngineDabTarget& targ
     g.w = std::min(cx1 + 1, plane_w) - g.x0;
     g.h = std::min(cy1 + 1, plane_h) - g.y0;
     const size_t cells = size_t(g.w) * size_t(g.h);
-    g.old_volume.resize(cells);
-    g.cover.assign(cells, 0.0f);
-    g.shape.assign(cells, 0.0f);
-    g.colour.resize(cells);
-    g.row.resize(size_t(std::max(g.w, raster.width())));
-    g.mask.resize(size_t(raster.width()));
+    // Every buffer is had before the planes are touched: a dab too large for memory lays nothing.
+    try {
+        for (std::vector<float>* v : {&g.old_volume, &g.volume, &g.scratch, &g.share})
+            v->resize(cells);
+        for (std::vector<uint32_t>* v : {&g.colour, &g.colour_scratch, &g.tinted})
+            v->resize(cells);
+        g.cover.assign(cells, 0.0f);
+        g.shape.assign(cells, 0.0f);
+        g.row.resize(size_t(std::max(g.w, raster.width())));
+        g.mask.resize(size_t(raster.width()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (int y = g.y0; y < g.y0 + g.h; ++y) {
         volume_db->pb_get(short(y), short(g.x0), short(g.w), g.row.data());
         for (int i = 0; i < g.w; ++i)
             g.old_volume[g.at(g.x0 + i, y)] = sane_volume(g.row[size_t(i)]);
         colour_db->pb_get(short(y), short(g.x0), short(g.w), &g.colour[g.at(g.x0, y)]);
     }
-    g.volume = g.old_volume;
+    std::copy(g.old_volume.begin(), g.old_volume.begin() + std::ptrdiff_t(cells), g.volume.begin());
 
     StrokeRandom random;
     random.seed(d.seed);
@@ -229,10 +237,9 @@ bool lay_liquid_ink_dab(const DabInstance& instance, const EngineDabTarget& targ
             }
         }
     if (kind.soften_volume) {
-        std::vector<float> share(cells, 0.0f);
         for (size_t i = 0; i < cells; ++i)
-            share[i] = g.shape[i] * soft;
-        soften_volume(g, share);
+            g.share[i] = g.shape[i] * soft;
+        soften_volume(g, g.share);
     }
 
     // The colours: pixel (x, y) has the corners (x, y) to (x + 1, y + 1).
@@ -253,7 +260,7 @@ bool lay_liquid_ink_dab(const DabInstance& instance, const EngineDabTarget& targ
     const uint32_t paint = d.colour & 0xFFFFFFu;
     bool colour_changed = false;
     std::vector<uint32_t>& before = g.colour_scratch;
-    before = g.colour;
+    std::copy(g.colour.begin(), g.colour.begin() + std::ptrdiff_t(cells), before.begin());
     if (kind.colour) {
         for (int y = py0; y < py1; ++y)
             for (int x = px0; x < px1; ++x) {
@@ -265,7 +272,8 @@ bool lay_liquid_ink_dab(const DabInstance& instance, const EngineDabTarget& targ
             }
     }
     if (kind.soften_colour) {
-        const std::vector<uint32_t> tinted = g.colour;
+        std::vector<uint32_t>& tinted = g.tinted;
+        std::copy(g.colour.begin(), g.colour.begin() + std::ptrdiff_t(cells), tinted.begin());
         for (int y = py0; y < py1; ++y)
             for (int x = px0; x < px1; ++x) {
                 const float c = pixel_shape(x, y);
