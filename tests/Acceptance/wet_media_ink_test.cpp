@@ -14,7 +14,7 @@ namespace {
 using namespace acceptance;
 
 // The Liquid Ink category's variants as the picker lists them.
-constexpr int kInkCamel = 1, kInkFlat = 3;
+constexpr int kInkCamel = 1, kInkFlat = 2;
 
 TEST(Acceptance, LiquidInkCamelHairAndFlatStrokesShowSolidInk) {
     session s("wet-liquid-ink");
