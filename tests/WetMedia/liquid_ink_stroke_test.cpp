@@ -26,17 +26,10 @@ class LiquidInkStrokes : public WaterColorDocument {
     LiquidInkStrokes() : WaterColorDocument("ink_strokes", 120, 200) {}
     void SetUp() override {
         WaterColorDocument::SetUp();
-        build_engine_context();
-        ASSERT_TRUE(start_brush_engine());
-        ASSERT_TRUE(alloc_kept_points());
-        current_tool_kind = tool_kind_brush;
+        ASSERT_NO_FATAL_FAILURE(start_painting());
         ASSERT_TRUE(add_liquid_ink_layer(true, false));
         layer_ = as_liquid_ink_layer(doc_->current_layer);
         ASSERT_NE(layer_, nullptr);
-    }
-    void TearDown() override {
-        current_tool_kind = tool_kind_none;
-        WaterColorDocument::TearDown();
     }
     void use_brush(int32_t dab_type, int16_t kind, float radius = 8.0f) {
         make_round_brush(radius, 0.1f);

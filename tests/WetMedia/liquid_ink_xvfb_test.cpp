@@ -5,31 +5,22 @@
 // window.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
-#include "AppShell/main_loop.h"
-#include "Base/current_document.h"
 #include "Color/current_colors.h"
-#include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
-#include "Pictures/picture.h"
-#include "Palettes/tool_selection.h"
-#include "Platform/DAR32_14/dar_ports.h"
-#include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Scripts/undo_apply.h"
 #include "WetMedia/liquid_ink_layer.h"
 #include "support/engine_test_setup.h"
 #include "support/program_scenario.h"
-#include "support/sdl_run.h"
 #include "support/x_input.h"
 #include "support/x_screen.h"
 #include "support/xvfb_server.h"
+#include "wet_media_xvfb.h"
 
 namespace liquid_ink_xvfb_test {
 
@@ -59,41 +50,17 @@ TEST(LiquidInkXvfb, DISABLED_InkByARealDragShowsAndUndoes) {
     sdl_run::prepare(240);
     ASSERT_TRUE(start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
-    ASSERT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
-    canvas* c = current_canvas;
-    ASSERT_NE(c, nullptr);
     event_loop_state state{};
-    program_scenario::run_passes(state, 30);
-    select_tool(tool_kind_brush);
-    program_scenario::run_passes(state, 10);
+    int left = 0, top = 0;
+    canvas* c = wet_media_xvfb::brush_document(state, &left, &top);
+    ASSERT_NE(c, nullptr);
     use_ink_brush();
-    const Point o = port_global_origin(static_cast<GrafPtr>(c->window));
-    const int left = o.h + c->picture_window_rect.left, top = o.v + c->picture_window_rect.top;
-
-    std::atomic<bool> busy{true};
-    std::string why;
-    std::thread input([&] {
-        x_input::connection x;
-        if (!x.ok()) {
-            why = "no connection to the X server for its test extension";
-            busy = false;
-            return;
-        }
-        x.move(left + 60, top + 120);
-        x_input::pause_ms(50);
-        x.press();
-        x_input::pause_ms(300);
-        for (int i = 0; i <= 50; ++i) {
-            x.move(left + 60 + 4 * i, top + 120);
-            x_input::pause_ms(15);
-        }
-        x.release();
-        x_input::pause_ms(50);
-        x.move(left + 300, top + 230); // the brush outline away from the ink
-        busy = false;
-    });
-    sdl_run::run_while(state, busy);
-    input.join();
+    const std::string why = wet_media_xvfb::real_drag(
+        state, 50,
+        [&](int i) {
+            return Point{int16_t(top + 120), int16_t(left + 60 + 4 * i)};
+        },
+        Point{int16_t(top + 230), int16_t(left + 300)}); // the brush outline away from the ink
     ASSERT_TRUE(why.empty()) << why;
     liquid_ink_layer* layer = as_liquid_ink_layer(c->current_layer);
     ASSERT_NE(layer, nullptr) << "the stroke made a liquid ink layer";

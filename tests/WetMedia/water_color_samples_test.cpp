@@ -28,18 +28,11 @@ class WaterColorSamples : public WaterColorDocument {
     WaterColorSamples() : WaterColorDocument("wc_samples", kHeight, kWidth) {}
     void SetUp() override {
         WaterColorDocument::SetUp();
-        build_engine_context();
-        ASSERT_TRUE(start_brush_engine());
-        ASSERT_TRUE(alloc_kept_points());
-        current_tool_kind = tool_kind_brush;
+        ASSERT_NO_FATAL_FAILURE(start_painting());
         make_paper();
         ASSERT_TRUE(add_water_color_layer());
         layer_ = as_water_color_layer(doc_->current_layer);
         ASSERT_NE(layer_, nullptr);
-    }
-    void TearDown() override {
-        current_tool_kind = tool_kind_none;
-        WaterColorDocument::TearDown();
     }
 
     // A paper of soft blotches and fine fibres in place of the fixture's ramp: random texels blurred

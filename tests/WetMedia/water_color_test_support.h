@@ -10,12 +10,15 @@
 #include <ostream>
 #include <vector>
 
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "DrawKit/kit_random.h"
 #include "Libraries/paper_grain.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_driver.h"
 #include "WetMedia/water_color_diffusion.h"
 #include "WetMedia/water_color_layer.h"
@@ -99,12 +102,20 @@ class WaterColorDocument : public script_canvas_test {
         seed_random_table(12345);
     }
     void TearDown() override {
+        current_tool_kind = tool_kind_none;
         discard_undo_lists(doc_);
         current_paper_grain = saved_paper_;
         current_variant = saved_variant_;
         free_handle(grain_);
         set_alerts_silenced(false);
         script_canvas_test::TearDown();
+    }
+    // The brush engine started and the brush in hand, for strokes through the stroke driver.
+    static void start_painting() {
+        build_engine_context();
+        ASSERT_TRUE(start_brush_engine());
+        ASSERT_TRUE(alloc_kept_points());
+        current_tool_kind = tool_kind_brush;
     }
     static void seed_random_table(int32_t seed) {
         free_random_float_table();
