@@ -6,6 +6,7 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "support/alert_templates.h"
+#include "support/numbered_messages.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"
@@ -131,6 +132,58 @@ TEST_F(StrokeCommandsTest, ALiquidInkBrushStartsOnALiquidInkLayerOfItsOwn) {
     ASSERT_NE(ink, nullptr);
     EXPECT_EQ(ink->kind, picture_kind_liquid_ink) << "the stroke made its layer and paints on it";
     EXPECT_NE(ink, layer);
+}
+
+TEST_F(StrokeCommandsTest, LiquidInkRefusalsNameTheirMessage) {
+    document doc(make_document(40, 40));
+    picture* layer = add_layer(doc.c, 20, 20, 0, 0);
+    channel_entry channel{nullptr, nullptr, channel_transparency, nullptr};
+    struct Case {
+        const char* what;
+        int32_t dab_type;
+        int16_t layer_kind;
+        int16_t channel_kind; // 0: no channel current
+        int message;          // 0: none, the stroke starts; -1: any but 627
+    };
+    const Case cases[] = {
+        {"liquid ink brush on the transparency", dab_liquid_ink_flat, picture_kind_pixel,
+         channel_transparency, 625},
+        {"liquid ink brush on a mask", dab_liquid_ink_airbrush, picture_kind_liquid_ink,
+         channel_layer_own_mask, 625},
+        {"liquid ink brush on a layer mask", dab_liquid_ink_camel_hair, picture_kind_pixel,
+         channel_layer_mask, 625},
+        {"round brush on a liquid ink layer", dab_circular, picture_kind_liquid_ink, 0, 627},
+        {"round brush on a liquid ink layer's mask", dab_circular, picture_kind_liquid_ink,
+         channel_layer_own_mask, 627},
+        // Any brush paints the layer's mask (the check of the mask itself follows).
+        {"round brush on a liquid ink layer's layer mask", dab_circular, picture_kind_liquid_ink,
+         channel_layer_mask, -1},
+    };
+    const BrushVariant kept = current_variant;
+    const bool silenced = alerts_silenced();
+    for (const Case& k : cases) {
+        set_round_brush(3.0f);
+        current_variant.dab_type = k.dab_type;
+        layer->kind = k.layer_kind;
+        doc.c->current_layer = layer;
+        channel.kind = k.channel_kind;
+        doc.c->current_channel = k.channel_kind != 0 ? &channel : nullptr;
+        playback_node node{};
+        bool started = false;
+        const int shown = numbered_messages::shown_by(
+            std::string(GESSARY_BUILD_DIR) + "/stroke_ink_messages.rsr", [&] { started = run_start(&node); });
+        if (k.message < 0) {
+            EXPECT_NE(shown, 627) << k.what;
+            continue;
+        }
+        EXPECT_EQ(shown, k.message) << k.what;
+        EXPECT_EQ(started, k.message == 0) << k.what;
+    }
+    set_alerts_silenced(silenced);
+    current_variant = kept;
+    layer->kind = picture_kind_pixel;
+    doc.c->current_layer = nullptr;
+    doc.c->current_channel = nullptr;
 }
 
 TEST_F(StrokeCommandsTest, AStrokeStartPreparesThePlayedPoints) {
