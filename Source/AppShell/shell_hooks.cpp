@@ -110,6 +110,7 @@
 #include "SelectionOps/selection_ops_script_commands.h"
 #include "SelectionOps/shape_attribute_commands.h"
 #include "SelectionOps/text_layer_conversion.h"
+#include "SelectionOps/text_to_layers.h"
 #include "Selections/canvas_selection.h"
 #include "Selections/select_mask.h"
 #include "Selections/selection_command_services.h"
@@ -407,7 +408,8 @@ void install_shell_hooks() {
                               [](float* h, float* v) {
                                   *h = g_grid.spacing_h;
                                   *v = g_grid.spacing_v;
-                              }});
+                              },
+                          .text_to_layers = render_text_to_layers});
     set_color_variability_slot(&stroke_driver.engine_callback_b);
     set_swatch_output_preview(run_pixels_through_output_preview);
     set_gradient_output_preview(run_pixels_through_output_preview);

@@ -26,6 +26,7 @@
 #include "Pictures/layer_conversion.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -35,6 +36,7 @@
 #include "Selections/mask_channel.h"
 #include "Selections/path_outline.h"
 #include "Selections/selection_services.h"
+#include "Text/text_layer.h"
 
 namespace {
 
@@ -394,13 +396,20 @@ void group_members(layer_header* g, std::vector<layer_header*>& out) {
     }
 }
 
+bool has_children(layer_header* l) {
+    list_node* kids = layer_children(l);
+    return kids && kids->next && !list_is_empty(kids);
+}
+
 // One record of the section, in file order.
 struct written_record {
     enum kind_t { background, pixel, divider, folder } kind;
-    layer_header* layer = nullptr; // the layer or the group
+    layer_header* layer = nullptr; // the layer or the group: visibility and layer mask
     int32_t id = 0;
     std::vector<int16_t> channels;
-    picture* pixels = nullptr; // a pixel record's pixels: the layer, or its rendition
+    picture* pixels = nullptr;           // a pixel record's pixels: the layer, or its rendition
+    picture* look = nullptr;             // a pixel record's opacity and composite method
+    const layer_header* named = nullptr; // where the record's name comes from (the layer unless set)
 };
 
 class layer_section {
@@ -410,11 +419,14 @@ class layer_section {
         table_.release();
         for (picture* l : rendered_)
             free_masked_copy(l);
+        for (picture* p : made_)
+            dispose_picture(p);
     }
 
     bool empty() const { return entries_.size() <= 1; }
 
-    void collect() {
+    // The records in file order. False when a layer's pixels cannot be had for lack of memory.
+    bool collect() {
         entries_.push_back(written_record{written_record::background, nullptr, 1, {0, 1, 2}});
         int32_t counter = 1;
         for (layer_header* l : child_layers(&c_->children)) {
@@ -425,12 +437,13 @@ class layer_section {
                 std::vector<layer_header*> members;
                 group_members(l, members);
                 for (layer_header* m : members)
-                    add_pixel(m, ++counter);
+                    if (!add_layer(m, counter)) return false;
                 entries_.push_back(written_record{written_record::folder, l, first, {0, 1, 2, -1}});
-            } else {
-                add_pixel(l, ++counter);
+            } else if (!add_layer(l, counter)) {
+                return false;
             }
         }
+        return true;
     }
 
     // The section: its length, the layer info (count, records, channel data) and an empty global mask
@@ -482,19 +495,67 @@ class layer_section {
     bool finish() { return !packed_ || empty() || table_.write_lengths(); }
 
   private:
-    // A layer without a rendition (memory short, nothing drawn) is left out; the rest of the document is
-    // written.
-    void add_pixel(layer_header* l, int32_t id) {
-        written_record e{written_record::pixel, l, id, {0, 1, 2, -1}};
-        if (keeps_pixels(l)) {
-            e.pixels = as_picture(l);
-        } else {
-            e.pixels = render_layer_rendition(as_picture(l));
-            if (!e.pixels) return;
-            rendered_.push_back(as_picture(l));
-        }
+    void add_record(layer_header* l, int32_t id, picture* pixels, picture* look, const layer_header* named) {
+        written_record e{written_record::pixel, l, id, {0, 1, 2, -1}, pixels, look, named};
         if (l->layer_mask) e.channels.push_back(-2);
         entries_.push_back(e);
+    }
+
+    // A layer's records, each taking the next id. A pixel layer's floating children are laid into a
+    // copy of its pixels (the document stays as it is), which carries the layer's own opacity and
+    // method. A shape or another kind without a rendition (nothing drawn) is left out. False when memory
+    // is short for pixels the file needs.
+    bool add_layer(layer_header* l, int32_t& counter) {
+        if (l->kind == picture_kind_text && writer_hooks.text_to_layers) return add_text(l, counter);
+        if (keeps_pixels(l)) {
+            picture* own = as_picture(l);
+            picture* pixels = own;
+            if (has_children(l)) {
+                pixels = render_layer_with_children(own);
+                if (!pixels) return false;
+                made_.push_back(pixels);
+            }
+            add_record(l, ++counter, pixels, own, l);
+            return true;
+        }
+        picture* rendition = render_layer_rendition(as_picture(l));
+        if (!rendition) return true;
+        rendered_.push_back(as_picture(l));
+        add_record(l, ++counter, rendition, rendition, l);
+        return true;
+    }
+
+    // A text's letters and its effect, each a record of its own with the text layer's visibility and
+    // mask; the effect below the letters unless it lies inside them.
+    bool add_text(layer_header* l, int32_t& counter) {
+        unsigned char name[36] = {};
+        name[0] = uint8_t(std::min<int>(l->name[0], kWrittenNameMax - 1));
+        std::memcpy(name + 1, l->name + 1, name[0]);
+        picture* text = nullptr;
+        picture* effect = nullptr;
+        uint8_t below = 1;
+        if (!writer_hooks.text_to_layers(as_text(l)->block, &text, &effect, &below, name)) return false;
+        for (picture* p : {text, effect})
+            if (p) made_.push_back(p);
+        if (effect) {
+            unsigned char suffix[256] = {};
+            get_indexed_pstring(suffix, kMessageList, message_psd_effect);
+            const int keep = std::max(0, std::min<int>(name[0], kWrittenNameMax - 1 - suffix[0]));
+            unsigned char& n = effect->name[0];
+            std::memcpy(effect->name + 1, name + 1, size_t(keep));
+            n = uint8_t(keep);
+            if (suffix[0]) {
+                effect->name[++n] = ' ';
+                const int room = std::min<int>(suffix[0], kWrittenNameMax - n);
+                std::memcpy(effect->name + 1 + n, suffix + 1, size_t(room));
+                n = uint8_t(n + room);
+            }
+        }
+        picture* order[2] = {text, effect};
+        if (below) std::swap(order[0], order[1]);
+        for (picture* p : order)
+            if (p) add_record(l, ++counter, p, p, p);
+        return true;
     }
 
     Rect bounds(const written_record& e) const {
@@ -518,7 +579,8 @@ class layer_section {
         if (e.kind == written_record::background) {
             get_indexed_pstring(name, kMessageList, message_psd_background);
         } else {
-            std::memcpy(name, e.layer->name, size_t(std::min<int>(e.layer->name[0], 35)) + 1);
+            const layer_header* from = e.named ? e.named : e.layer;
+            std::memcpy(name, from->name, size_t(std::min<int>(from->name[0], 35)) + 1);
         }
         name[0] = uint8_t(std::min<int>(name[0], kWrittenNameMax));
     }
@@ -552,13 +614,12 @@ class layer_section {
         const bool hidden = e.layer && (e.layer->flags & layer_flag_hidden);
         be_bytes rest;
         rest.u32(kPsdBlockSignature);
-        rest.u32(block_key(e.kind == written_record::pixel ? blend_key(as_picture(e.layer)->composite_method)
-                                                           : "norm"));
+        rest.u32(block_key(e.kind == written_record::pixel ? blend_key(e.look->composite_method) : "norm"));
         uint8_t flags = 0x29;
         if (e.kind == written_record::pixel) flags = 0x28;
         if (e.kind == written_record::divider || e.kind == written_record::folder) flags = 0x38;
         if (hidden && e.kind != written_record::background) flags |= kPsdLayerHidden;
-        rest.u8(e.kind == written_record::pixel ? uint32_t(as_picture(e.layer)->opacity / 257) : 255);
+        rest.u8(e.kind == written_record::pixel ? uint32_t(e.look->opacity / 257) : 255);
         rest.u8(0);
         rest.u8(flags);
         rest.u8(0);
@@ -734,6 +795,7 @@ class layer_section {
     output_file& out_;
     std::vector<written_record> entries_;
     std::vector<picture*> rendered_; // layers given a rendition for the file
+    std::vector<picture*> made_;     // pictures made for the file alone
     psd_length_table table_;
 };
 
@@ -843,8 +905,7 @@ int16_t write_photoshop_file(canvas* c, int16_t save_alpha, uint8_t write_docume
         emit(head);
         out.show_progress(message_psd_writing);
         layer_section layers(c, packed, out);
-        layers.collect();
-        if (!layers.write() || !write_composite(c, alphas, packed, out)) {
+        if (!layers.collect() || !layers.write() || !write_composite(c, alphas, packed, out)) {
             message = message_out_of_memory;
         } else {
             stream_flush(&file_stream);

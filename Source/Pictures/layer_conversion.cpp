@@ -95,6 +95,15 @@ bool mask_active(const picture* layer) {
     return layer->layer_mask != nullptr && layer->layer_mask->active;
 }
 
+// Where canvas row v, from canvas column left on, lies in source's planes and in target's.
+struct plane_places {
+    short source_v, source_h, target_v, target_h;
+};
+plane_places row_places(const picture* source, const picture* target, int v, int left) {
+    return {static_cast<short>(v - source->origin_v), static_cast<short>(left - source->origin_h),
+            static_cast<short>(v - target->origin_v), static_cast<short>(left - target->origin_h)};
+}
+
 // Merges the rows of source's bounds (read from its own image plane) into target at the same canvas rows.
 bool merge_pixels(picture* source, picture* params, picture* target, bool use_proc, bool keep_empty,
                   bool with_depth) {
@@ -121,10 +130,7 @@ bool merge_pixels(picture* source, picture* params, picture* target, bool use_pr
     const combine_proc canvas_proc = onto_canvas ? RIP_instance().GetFloatCombineProc() : nullptr;
     const short count = static_cast<short>(width);
     for (int v = b.top; v < b.bottom; ++v) {
-        const short sv = static_cast<short>(v - source->origin_v),
-                    sh = static_cast<short>(b.left - source->origin_h);
-        const short tv = static_cast<short>(v - target->origin_v),
-                    th = static_cast<short>(b.left - target->origin_h);
+        const auto [sv, sh, tv, th] = row_places(source, target, v, b.left);
         fetch_layer_row(source, sv, sh, count, first);
         into->pb_get(tv, th, count, second);
         if (onto_canvas) {
@@ -369,6 +375,90 @@ picture* render_layer_over(picture* layer, const Rect& area) {
         return nullptr;
     }
     return rendering;
+}
+
+namespace {
+
+bool rect_has_area(const Rect& r) {
+    return r.bottom > r.top && r.right > r.left;
+}
+
+// The bounds of the shown layers under owner joined to area (empty bounds add nothing).
+void join_child_bounds(picture* owner, Rect& area) {
+    list_node* kids = layer_children(owner);
+    if (kids == nullptr || kids->next == nullptr) return;
+    for (list_node* n = kids->next; n != kids; n = n->next) {
+        picture* child = as_picture(as_layer(n));
+        if (child->flags & layer_flag_hidden) continue;
+        Rect b{};
+        get_layer_bounds(child, &b);
+        if (rect_has_area(b)) area = rect_has_area(area) ? rect_union_of_edges(area, b) : b;
+        join_child_bounds(child, area);
+    }
+}
+
+// The layer's own rows copied into target at the same canvas rows, colours as they are, the top byte
+// turned into the layer's coverage as compositing reads it (opaque for a layer without transparency,
+// inverted for an inverted one); its depth too when both carry one.
+bool copy_own_pixels(picture* layer, picture* target) {
+    const Rect b = layer->bounds;
+    const int32_t width = b.right - b.left;
+    if (width <= 0 || b.bottom <= b.top) return true;
+    IPictureDatabase* into = slot_database(target->image_plane);
+    if (into == nullptr || slot_database(layer->image_plane) == nullptr) return false;
+    row_buffer row(width);
+    if (row.data == nullptr) return false;
+    IPictureDatabase* depth_from = slot_database(layer->extra_plane);
+    IPictureDatabase* depth_into = depth_from ? slot_database(target->extra_plane) : nullptr;
+    const short count = static_cast<short>(width);
+    for (int v = b.top; v < b.bottom; ++v) {
+        const auto [sv, sh, tv, th] = row_places(layer, target, v, b.left);
+        fetch_layer_row(layer, sv, sh, count, row.data);
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t& p = row.data[x];
+            if (!layer->transparency_on)
+                p &= 0x00FFFFFFu;
+            else if (layer->transparency_inverted)
+                p = ((255 - (p >> 24)) << 24) | (p & 0x00FFFFFFu);
+        }
+        into->pb_put(tv, th, count, row.data);
+        if (depth_into != nullptr) {
+            depth_from->pb_get(sv, sh, count, row.data);
+            depth_into->pb_put(tv, th, count, row.data);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+picture* render_layer_with_children(picture* layer) {
+    if (layer == nullptr || layer_keeps_no_pixels(layer->kind) || layer->is_canvas) return nullptr;
+    Rect area = layer->bounds;
+    join_child_bounds(layer, area);
+    if (!rect_has_area(area)) return nullptr;
+    picture* out = clear_pixel_picture_over(area);
+    if (out == nullptr) return nullptr;
+    canvas* c = current_canvas;
+    if (c != nullptr && database_is_valid(c->extra_plane) && database_is_valid(layer->extra_plane)) {
+        if (!ensure_depth_database(out)) {
+            dispose_picture(out);
+            return nullptr;
+        }
+        out->depth_composite_method = layer->depth_composite_method;
+    }
+    bool ok = copy_own_pixels(layer, out);
+    list_node* kids = layer_children(layer);
+    if (kids != nullptr && kids->next != nullptr)
+        for (list_node* n = kids->next; ok && n != kids; n = n->next) {
+            picture* child = as_picture(as_layer(n));
+            if (!(child->flags & layer_flag_hidden)) ok = render_layer_into(child, out, true, false);
+        }
+    if (!ok) {
+        dispose_picture(out);
+        return nullptr;
+    }
+    return out;
 }
 
 bool group_has_no_watercolour(picture* owner) {

@@ -37,6 +37,13 @@ inline bool layer_keeps_no_pixels(int16_t kind) {
 // (canvas coordinates) that is in no list; null, with message 11, when it cannot be made or rendered.
 picture* render_layer_over(picture* layer, const Rect& area);
 
+// A pixel layer and the layers its own child list holds (floating selections) as one new clear pixel
+// picture over their joined bounds that is in no list: the layer's pixels as they are (its opacity,
+// composite method and layer mask left to whoever lays the picture down), each shown child laid over them
+// as the display lays it (an active mask baked in). The layer and its children are not changed. Null when
+// the layer has no pixels of its own or memory is short.
+picture* render_layer_with_children(picture* layer);
+
 // No watercolour layer anywhere under owner.
 bool group_has_no_watercolour(picture* owner);
 // The current layer of the current document is a group without watercolour layers under it.

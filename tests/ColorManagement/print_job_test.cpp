@@ -746,37 +746,46 @@ TEST_F(PrintJob, ToAPrintSchedulerRasterPagesGoAsPwgRasterAndPostScriptAsOneDocu
     EXPECT_EQ(names[2], "gessary_ps");
     EXPECT_EQ(names[3], "gessary_raster");
 
-    answer_print(4, kPrintRaster, true);
-    ASSERT_EQ(print_job(true), 0);
-    ASSERT_TRUE(scheduler.wait_for("raster")) << scheduler.error_log();
-    const int fd = open(scheduler.output("raster").c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
-    ASSERT_NE(raster, nullptr);
-    cups_page_header2_t header;
-    ASSERT_TRUE(cupsRasterReadHeader2(raster, &header));
-    EXPECT_EQ(header.cupsWidth, 612u);
-    EXPECT_EQ(header.cupsHeight, 792u);
-    EXPECT_EQ(header.cupsBitsPerPixel, 24u);
-    EXPECT_EQ(header.HWResolution[0], 72u);
-    std::vector<uint8_t> line(header.cupsBytesPerLine);
+    // Mode 1 in colour and in grey: each job one PWG raster page of the composite (grey: its luminance in
+    // all three channels) at the page's centre.
     const std::vector<uint32_t> want = composite();
-    const int x0 = (612 - kWidth) / 2, y0 = (792 - kHeight) / 2;
-    int wrong = 0;
-    for (unsigned y = 0; y < header.cupsHeight; ++y) {
-        ASSERT_EQ(cupsRasterReadPixels(raster, line.data(), header.cupsBytesPerLine),
-                  header.cupsBytesPerLine);
-        const int py = int(y) - y0;
-        if (py < 0 || py >= kHeight) continue;
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t* p = line.data() + size_t(x + x0) * 3;
-            const uint32_t got = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-            if (got != want[size_t(py) * kWidth + x]) ++wrong;
+    for (bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grey" : "colour");
+        fs::remove(scheduler.output("raster"));
+        init_print_tables();
+        answer_print(4, kPrintRaster, true, 0, 0, grey);
+        ASSERT_EQ(print_job(true), 0);
+        ASSERT_TRUE(scheduler.wait_for("raster")) << scheduler.error_log();
+        const int fd = open(scheduler.output("raster").c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
+        ASSERT_NE(raster, nullptr);
+        cups_page_header2_t header;
+        ASSERT_TRUE(cupsRasterReadHeader2(raster, &header));
+        EXPECT_EQ(header.cupsWidth, 612u);
+        EXPECT_EQ(header.cupsHeight, 792u);
+        EXPECT_EQ(header.cupsBitsPerPixel, 24u);
+        EXPECT_EQ(header.HWResolution[0], 72u);
+        std::vector<uint8_t> line(header.cupsBytesPerLine);
+        const int x0 = (612 - kWidth) / 2, y0 = (792 - kHeight) / 2;
+        int wrong = 0;
+        for (unsigned y = 0; y < header.cupsHeight; ++y) {
+            ASSERT_EQ(cupsRasterReadPixels(raster, line.data(), header.cupsBytesPerLine),
+                      header.cupsBytesPerLine);
+            const int py = int(y) - y0;
+            if (py < 0 || py >= kHeight) continue;
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = line.data() + size_t(x + x0) * 3;
+                const uint32_t got = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                const uint32_t expected = want[size_t(py) * kWidth + x];
+                if (got != (grey ? grey_of(expected) : expected)) ++wrong;
+            }
         }
+        EXPECT_EQ(wrong, 0) << "the raster page is the composite";
+        EXPECT_FALSE(cupsRasterReadHeader2(raster, &header)) << "one page";
+        cupsRasterClose(raster);
+        close(fd);
     }
-    EXPECT_EQ(wrong, 0) << "the raster page is the composite";
-    cupsRasterClose(raster);
-    close(fd);
 
     if (!have_ghostscript())
         GTEST_SKIP() << "Ghostscript (gs) is not installed: the PostScript cannot be rendered";

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "AppShell/shell_hooks.h"
+#include "Base/current_document.h"
 #include "ColorManagement/color_plugin_choice.h"
 #include "Controls/alerts.h"
 #include "FileFormats/document_open.h"
@@ -32,14 +33,19 @@
 #include "Selections/frisket.h"
 #include "Selections/mask_channel.h"
 #include "Selections/path_outline.h"
+#include "SelectionOps/text_to_layers.h"
 #include "Shapes/shape_layer.h"
+#include "Text/text_block.h"
+#include "Text/text_layer.h"
 #include "image_file_fixture.h"
 #include "native_test_support.h"
 #include "psd_layer_views.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "support/dialog_input.h"
 #include "support/dialog_layer.h"
+#include "DrawKit/scan_converter.h"
 #include "support/image_tools.h"
+#include "support/named_test_fonts.h"
 #include "support/numbered_messages.h"
 #include "support/polygon_shape.h"
 #include "support/test_colour_plugin.h"
@@ -78,7 +84,8 @@ void install_hooks() {
                               [](float* h, float* v) {
                                   *h = 16;
                                   *v = 24;
-                              }});
+                              },
+                          .text_to_layers = render_text_to_layers});
     set_psd_view_hooks({.add_guide =
                             [](canvas*, int32_t position, bool vertical) {
                                 guides_read().push_back({position, vertical});
@@ -344,6 +351,61 @@ TEST_F(PsdWriter, LayeredDocumentsReopenUnchanged) {
     }
 }
 
+// A written layer record as the file holds it: bounds, channel count, blend key, opacity, flags, name and
+// the 'lyid' and 'lsct' values.
+struct record_seen {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    uint16_t channels = 0;
+    uint8_t opacity = 0, flags = 0;
+    uint32_t id = 0, divider = 0;
+    std::string blend, name;
+    bool blocks_fill_extra = false; // the additional blocks end where the extra data ends
+};
+
+// The file's layer records, in order (none for a section of length 0).
+std::vector<record_seen> records_of(const Bytes& file) {
+    std::vector<record_seen> records;
+    size_t at = 26 + 4 + psd_u32(file.data() + 26);
+    at += 4 + psd_u32(file.data() + at);
+    const uint32_t section = psd_u32(file.data() + at);
+    const uint32_t info = psd_u32(file.data() + at + 4);
+    EXPECT_EQ(info + 8, section) << "the layer info and an empty global mask info fill the section";
+    if (section == 0) return records;
+    const uint16_t count = psd_u16(file.data() + at + 8);
+    at += 10;
+    for (int i = 0; i < count && at + 18 <= file.size(); ++i) {
+        record_seen s{};
+        s.top = int32_t(psd_u32(file.data() + at));
+        s.left = int32_t(psd_u32(file.data() + at + 4));
+        s.bottom = int32_t(psd_u32(file.data() + at + 8));
+        s.right = int32_t(psd_u32(file.data() + at + 12));
+        s.channels = psd_u16(file.data() + at + 16);
+        at += 18 + 6 * size_t(s.channels);
+        s.blend.assign(reinterpret_cast<const char*>(file.data() + at + 4), 4);
+        s.opacity = file[at + 8];
+        s.flags = file[at + 10];
+        const uint32_t extra = psd_u32(file.data() + at + 12);
+        size_t e = at + 16;
+        const size_t end = e + extra;
+        e += 4 + psd_u32(file.data() + e);
+        e += 4 + psd_u32(file.data() + e);
+        s.name.assign(reinterpret_cast<const char*>(file.data() + e + 1), file[e]);
+        e += (size_t(file[e]) + 1 + 3) & ~size_t(3);
+        while (e + 12 <= end) {
+            const std::string k(reinterpret_cast<const char*>(file.data() + e + 4), 4);
+            const uint32_t length = psd_u32(file.data() + e + 8);
+            if (k == "lyid") s.id = psd_u32(file.data() + e + 12);
+            if (k == "lsct") s.divider = psd_u32(file.data() + e + 12);
+            e += 12 + length;
+        }
+        s.blocks_fill_extra = e == end;
+        records.push_back(s);
+        at = end;
+    }
+    EXPECT_EQ(records.size(), count) << "every counted record is in the file";
+    return records;
+}
+
 // The records' values: ids, flags, the group's divider and folder records, the opacity of a half.
 TEST_F(PsdWriter, RecordsCarryTheirIdsFlagsAndKeys) {
     nativetest::document_holder doc(layered_document(dir_, "records.psd"));
@@ -357,45 +419,7 @@ TEST_F(PsdWriter, RecordsCarryTheirIdsFlagsAndKeys) {
     const Bytes res = resource_of(file, psd_resource_resolution);
     ASSERT_EQ(res.size(), 16u);
     EXPECT_EQ(psd_u32(res.data()), 150u << 16);
-    // The records, parsed in order: flags, opacity, the 'lyid' and 'lsct' values.
-    size_t at = 26 + 4 + psd_u32(file.data() + 26);
-    at += 4 + psd_u32(file.data() + at);
-    const uint32_t section = psd_u32(file.data() + at);
-    const uint32_t info = psd_u32(file.data() + at + 4);
-    EXPECT_EQ(info + 8, section) << "the layer info and an empty global mask info fill the section";
-    const uint16_t count = psd_u16(file.data() + at + 8);
-    ASSERT_EQ(count, 7);
-    at += 10;
-    struct seen {
-        uint8_t opacity, flags;
-        uint32_t id, divider;
-        std::string blend;
-    };
-    std::vector<seen> records;
-    for (int i = 0; i < count; ++i) {
-        const uint16_t channels = psd_u16(file.data() + at + 16);
-        at += 18 + 6 * size_t(channels);
-        seen s{};
-        s.blend.assign(reinterpret_cast<const char*>(file.data() + at + 4), 4);
-        s.opacity = file[at + 8];
-        s.flags = file[at + 10];
-        const uint32_t extra = psd_u32(file.data() + at + 12);
-        size_t e = at + 16;
-        const size_t end = e + extra;
-        e += 4 + psd_u32(file.data() + e);
-        e += 4 + psd_u32(file.data() + e);
-        e += (size_t(file[e]) + 1 + 3) & ~size_t(3);
-        while (e + 12 <= end) {
-            const std::string k(reinterpret_cast<const char*>(file.data() + e + 4), 4);
-            const uint32_t length = psd_u32(file.data() + e + 8);
-            if (k == "lyid") s.id = psd_u32(file.data() + e + 12);
-            if (k == "lsct") s.divider = psd_u32(file.data() + e + 12);
-            e += 12 + length;
-        }
-        EXPECT_EQ(e, end) << "record " << i << ": the blocks fill the extra data";
-        records.push_back(s);
-        at = end;
-    }
+    const std::vector<record_seen> records = records_of(file);
     const std::vector<std::tuple<uint8_t, uint8_t, uint32_t, uint32_t, std::string>> want = {
         {255, 0x29, 1, 0, "norm"}, // the background
         {127, 0x28, 2, 0, "mul "}, // opacity 0x8000
@@ -406,6 +430,7 @@ TEST_F(PsdWriter, RecordsCarryTheirIdsFlagsAndKeys) {
     };
     ASSERT_EQ(records.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_TRUE(records[i].blocks_fill_extra) << i << ": the blocks fill the extra data";
         EXPECT_EQ(records[i].opacity, std::get<0>(want[i])) << i;
         EXPECT_EQ(records[i].flags, std::get<1>(want[i])) << i;
         EXPECT_EQ(records[i].id, std::get<2>(want[i])) << i;
@@ -415,7 +440,7 @@ TEST_F(PsdWriter, RecordsCarryTheirIdsFlagsAndKeys) {
 }
 
 // A layer as ImageMagick shows it: coverage (255 minus the top byte) times opacity and the layer mask as
-// alpha, the colour where anything covers.
+// alpha, each product rounded, the colour where anything covers.
 std::vector<uint32_t> as_peer_sees(picture* l) {
     std::vector<uint32_t> p = layer_pixels(l);
     std::vector<uint8_t> mask;
@@ -426,7 +451,7 @@ std::vector<uint32_t> as_peer_sees(picture* l) {
     }
     const int w = l->bounds.right - l->bounds.left;
     for (size_t i = 0; i < p.size(); ++i) {
-        uint32_t a = (255 - (p[i] >> 24)) * l->opacity / 65535;
+        uint32_t a = ((255 - (p[i] >> 24)) * l->opacity + 32767) / 65535;
         if (!mask.empty()) {
             const int x = l->bounds.left + int(i) % w - mb.left, y = l->bounds.top + int(i) / w - mb.top;
             a = (a * mask[size_t(y) * (mb.right - mb.left) + x] + 127) / 255;
@@ -436,17 +461,18 @@ std::vector<uint32_t> as_peer_sees(picture* l) {
     return p;
 }
 
-// Pixels that differ by more than colour_tolerance in a colour or by more than 1 in alpha.
-size_t peer_differences(const std::vector<uint32_t>& a, std::vector<uint32_t> b, int colour_tolerance = 0) {
+// Pixels that differ by more than 1 in alpha or, where both cover anything, by more than
+// colour_tolerance in a colour.
+size_t peer_differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                        int colour_tolerance = 0) {
     if (a.size() != b.size()) return std::max(a.size(), b.size()) + 1;
     size_t n = 0;
     for (size_t i = 0; i < a.size(); ++i) {
-        if ((b[i] >> 24) == 0) b[i] = 0;
-        for (int s = 0; s <= 24; s += 8)
-            if (std::abs(int(a[i] >> s & 0xFF) - int(b[i] >> s & 0xFF)) > (s == 24 ? 1 : colour_tolerance)) {
-                ++n;
-                break;
-            }
+        const int alpha_a = int(a[i] >> 24), alpha_b = int(b[i] >> 24);
+        bool differs = std::abs(alpha_a - alpha_b) > 1;
+        for (int s = 0; s < 24 && !differs && alpha_a && alpha_b; s += 8)
+            differs = std::abs(int(a[i] >> s & 0xFF) - int(b[i] >> s & 0xFF)) > colour_tolerance;
+        n += differs;
     }
     return n;
 }
@@ -757,8 +783,9 @@ TEST_F(PsdWriter, ASelectionAsksFirstAndTheBackgroundHasItsName) {
     }
     set_alerts_silenced(true);
     layer.stop();
-    if (image_tools::have_imagemagick())
+    if (image_tools::have_imagemagick()) {
         EXPECT_EQ(image_tools::identify(path("selected.psd") + "[1]", "%l"), "Background");
+    }
     close_resource_file(resources);
 }
 
@@ -829,6 +856,187 @@ TEST_F(PsdWriter, TheExportProfileComesFromTheColourPlugIn) {
     EXPECT_FALSE(std::filesystem::exists(profile_path_given())) << "the profile file is removed";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(profile_path_given()).parent_path()))
         << "with its private folder";
+}
+
+// A pixel layer holding floating selections is written as one record: its pixels with the shown
+// floaters laid over them, over their joined bounds, with the layer's own name, opacity and method (so
+// that they apply once), hidden floaters left out. The document is as it was before the save.
+TEST_F(PsdWriter, FloatingSelectionsAreLaidIntoTheirLayersRecord) {
+    struct floating_case {
+        const char* what;
+        bool packed;
+        uint8_t transparency_on; // 0: the layer is opaque over its bounds whatever its top bytes say
+    } cases[] = {{"PackBits", true, 1}, {"raw", false, 1}, {"a layer without transparency", true, 0}};
+    for (const floating_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        nativetest::document_holder doc(doctest::make_canvas(kHeight, kWidth, dir_, "floating.psd"));
+        // The layer (rows 1..5, columns 1..6) with a clear last column; a floater (rows 3..6, columns
+        // 4..8) with a clear first column, partly outside the layer; a hidden floater at the bottom left.
+        picture* base = layer_at(5, 6, 1, 1, 3, false);
+        doctest::paint(slot_database(base->image_plane), 6, 5,
+                       [](int x, int y) { return (x == 5 ? 0xFF000000u : 0u) | doctest::pattern(x, y, 3); });
+        name(base, "Base");
+        base->composite_method = 11;
+        base->opacity = 200 * 257;
+        base->transparency_on = k.transparency_on;
+        doctest::append_layer(doc.c, base);
+        picture* floater = doctest::make_opaque_layer(4, 5, 4, 3, 11);
+        doctest::paint(slot_database(floater->image_plane), 5, 4,
+                       [](int x, int y) { return (x == 0 ? 0xFF000000u : 0u) | doctest::pattern(x, y, 11); });
+        name(floater, "Float");
+        doctest::append_layer(base, floater);
+        picture* hidden = doctest::make_opaque_layer(2, 2, 0, 8, 13);
+        hidden->flags |= layer_flag_hidden;
+        doctest::append_layer(base, hidden);
+        current_canvas = doc.c;
+        const std::vector<uint32_t> base_before = layer_pixels(base), floater_before = layer_pixels(floater);
+        const Rect base_bounds = base->bounds;
+        ASSERT_EQ(save(doc.c, k.packed), 0);
+        current_canvas = nullptr;
+
+        EXPECT_EQ(hex(layer_pixels(base)), hex(base_before)) << "the layer keeps its own pixels";
+        EXPECT_EQ(hex(layer_pixels(floater)), hex(floater_before));
+        EXPECT_EQ(std::memcmp(&base->bounds, &base_bounds, sizeof base_bounds), 0);
+        EXPECT_EQ(list_count(layer_children(base)), 2u) << "the floaters stay where they were";
+        EXPECT_EQ(list_count(&doc.c->children), 1u);
+        EXPECT_EQ(base->opacity, 200 * 257);
+
+        const Bytes file = read_file_bytes("floating.psd");
+        const std::vector<record_seen> records = records_of(file);
+        ASSERT_EQ(records.size(), 2u) << "the background and the layer";
+        const record_seen& r = records[1];
+        EXPECT_EQ(std::tie(r.top, r.left, r.bottom, r.right), std::make_tuple(1, 1, 7, 9));
+        EXPECT_EQ(r.name, "Base");
+        EXPECT_EQ(r.opacity, 200);
+        EXPECT_EQ(r.blend, "mul ");
+        EXPECT_EQ(r.id, 2u);
+
+        nativetest::document_holder back(reopen(path("floating.psd")));
+        ASSERT_NE(back.c, nullptr);
+        ASSERT_EQ(list_count(&back.c->children), 1u);
+        picture* got = as_picture(as_layer(back.c->children.next));
+        EXPECT_EQ(got->opacity, 200 * 257);
+        EXPECT_EQ(got->composite_method, 11);
+        const std::vector<uint32_t> p = layer_pixels(got);
+        ASSERT_EQ(p.size(), 6u * 8);
+        for (int y = 1; y < 7; ++y)
+            for (int x = 1; x < 9; ++x) {
+                const uint32_t v = p[size_t(y - 1) * 8 + size_t(x - 1)];
+                const bool in_floater = y >= 3 && y < 7 && x >= 5 && x < 9;
+                const bool in_base = y >= 1 && y < 6 && x >= 1 && x < 7;
+                if (in_floater) {
+                    // Laid over the layer's pixels the floater's colours may round one step either way
+                    // (the combining dithers its blends, as on the screen); its coverage is whole.
+                    const uint32_t want = doctest::pattern(x - 4, y - 3, 11);
+                    EXPECT_EQ(v >> 24, 0u) << x << "," << y << ": the floater covers";
+                    for (int shift = 0; shift < 24; shift += 8)
+                        EXPECT_LE(std::abs(int(v >> shift & 0xFF) - int(want >> shift & 0xFF)), 1)
+                            << x << "," << y << ": the floater's colour";
+                } else if (in_base) {
+                    const bool clear = k.transparency_on && x == 6;
+                    EXPECT_EQ(v, (clear ? 0xFF000000u : 0u) | doctest::pattern(x - 1, y - 1, 3))
+                        << x << "," << y << ": the layer";
+                } else {
+                    EXPECT_EQ(v >> 24, 0xFFu) << x << "," << y << ": nothing";
+                }
+            }
+        if (!image_tools::have_imagemagick()) continue;
+        peer_picture m;
+        ASSERT_TRUE(peer_read(path("floating.psd"), 2, &m));
+        EXPECT_EQ(m.label, "Base");
+        EXPECT_EQ(std::tie(m.x, m.y, m.w, m.h), std::make_tuple(1, 1, 8, 6));
+        EXPECT_EQ(m.compose, "Multiply");
+        EXPECT_EQ(peer_differences(as_peer_sees(got), m.pixels), 0u);
+    }
+}
+
+// A text layer writes its letters and its effect as records of their own, as the text conversion draws
+// them: the effect below the letters unless it lies inside them, named after the text with the effect's
+// suffix, both with the text layer's visibility; a text without an effect writes one record.
+TEST_F(PsdWriter, ATextAndItsEffectAreRecordsOfTheirOwn) {
+    if (scan_converter == nullptr) scan_converter = new_scan_converter();
+    ASSERT_NE(scan_converter, nullptr);
+    testfonts::font_set fonts;
+    if (fonts.add("Alpha Sans") == nullptr) GTEST_SKIP() << "no DejaVu Sans to draw the text with";
+    const std::string strings = path("text_strings.rsr");
+    ASSERT_TRUE(
+        dialog_input::compile_resources(std::string(GESSARY_TEST_DATA) + "/../../Resources/main.r", strings));
+    const int16_t resources = open_resource_file_path(strings, fsRdPerm);
+    ASSERT_GE(resources, 0);
+    struct text_case {
+        const char* what;
+        const char* layer_name;
+        int32_t effect; // 0 none, 1 behind the letters, 2 inside them
+        bool hidden;
+        std::vector<std::string> names; // the records above the background, bottom first
+    } cases[] = {
+        {"an effect behind", "Hello", 1, false, {"Hello Shadow", "Hello"}},
+        {"an effect inside, hidden", "Hello", 2, true, {"Hello", "Hello Shadow"}},
+        {"no effect", "Hello", 0, false, {"Hello"}},
+        {"a long name",
+         "Lettering0123456789abcdefghijklmnop",
+         1,
+         false,
+         {"Lettering0123456789abcdef Shadow", "Lettering0123456789abcdefghijkl"}},
+    };
+    for (const text_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (bool packed : {true, false}) {
+            nativetest::document_holder doc(doctest::make_canvas(60, 160, dir_, "text.psd"));
+            current_canvas = doc.c;
+            text_layer* t = create_text_layer(12 << 16, 40 << 16, doc.c);
+            ASSERT_NE(t, nullptr);
+            text_block* b = t->block;
+            set_point_size(b, 28.0f);
+            set_text(b, "Hi AV");
+            set_text_color(b, 0x1030A0);
+            set_shadow_color(b, 0x602010);
+            set_opacity(b, 0.75f);
+            set_shadow_method(b, k.effect);
+            set_shadow_opacity(b, 0.5f);
+            update_text_layer_bounds(b);
+            name(t, k.layer_name);
+            if (k.hidden) t->flags |= layer_flag_hidden;
+            list_insert_after(doc.c->children.prev, as_node(static_cast<layer_header*>(t)));
+            ASSERT_EQ(save(doc.c, packed), 0);
+            // What the conversion draws, for the comparison.
+            picture* text = nullptr;
+            picture* effect = nullptr;
+            uint8_t below = 0;
+            ASSERT_EQ(render_text_to_layers(b, &text, &effect, &below, t->name), 1);
+            ASSERT_NE(text, nullptr);
+            ASSERT_EQ(effect != nullptr, k.effect != 0);
+            std::vector<picture*> drawn = {text};
+            if (effect) drawn.insert(below ? drawn.begin() : drawn.end(), effect);
+            current_canvas = nullptr;
+
+            const std::vector<record_seen> records = records_of(read_file_bytes("text.psd"));
+            ASSERT_EQ(records.size(), 1 + k.names.size());
+            nativetest::document_holder back(reopen(path("text.psd")));
+            ASSERT_NE(back.c, nullptr);
+            const std::vector<picture*> got = children(&back.c->children);
+            ASSERT_EQ(got.size(), k.names.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                const std::string which = std::string(packed ? "PackBits, " : "raw, ") + k.names[i];
+                EXPECT_EQ(records[i + 1].name, k.names[i]) << which;
+                EXPECT_EQ(records[i + 1].id, uint32_t(i + 2)) << which;
+                EXPECT_EQ(records[i + 1].flags & kPsdLayerHidden, k.hidden ? kPsdLayerHidden : 0) << which;
+                EXPECT_EQ(name_of(got[i]), k.names[i]) << which;
+                EXPECT_EQ(got[i]->opacity, drawn[i]->opacity / 257 * 257) << which;
+                EXPECT_EQ(std::memcmp(&got[i]->bounds, &drawn[i]->bounds, sizeof(Rect)), 0) << which;
+                EXPECT_EQ(hex(layer_pixels(got[i])), hex(layer_pixels(drawn[i]))) << which;
+                if (packed && image_tools::have_imagemagick()) {
+                    peer_picture m;
+                    ASSERT_TRUE(peer_read(path("text.psd"), int(i) + 2, &m)) << which;
+                    EXPECT_EQ(m.label, k.names[i]) << which;
+                    EXPECT_EQ(peer_differences(as_peer_sees(got[i]), m.pixels), 0u) << which;
+                }
+            }
+            for (picture* p : drawn)
+                dispose_picture(p);
+        }
+    }
+    close_resource_file(resources);
 }
 
 } // namespace psdwrite
