@@ -22,6 +22,9 @@ struct BrushDab {
     std::vector<float> captured;
     int captured_rows = 0;
     int captured_cols = 0;
+    // The settings of the variant a tool's dab was built from (dab types above the computed ones,
+    // which the program never asks to build).
+    uint64_t settings_key = 0;
 };
 
 // Largest bristle texture side; bigger dabs scale it up.
@@ -32,6 +35,8 @@ constexpr int kMaxBristleSide = 512;
 int32_t watercolor_dab_form(int32_t dab_type);
 // The computed dab whose shape the dab has: its own type for 0..3, a watercolour type's form.
 int32_t dab_form(const BrushDab& dab);
+// Whether dab was built from the variant as it is now; false when it must be built again.
+bool dab_is_current(const BrushDab& dab, const BrushVariant& v);
 // Builds dab from a variant. Answers 0 when built; 1 for dab types the engine does not build here,
 // 2 when the captured picture cannot be read; the dab is then left unbuilt.
 int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v);

@@ -91,7 +91,7 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
         target.absorbance == nullptr)
         return false;
     BrushDab* dab = current_brush_dab();
-    if (!dab->built || dab->dab_type != v.dab_type) {
+    if (!dab_is_current(*dab, v)) {
         if (build_dab_from_variant(*dab, v) != 0) return false;
     }
     DabInstance d = instance;
