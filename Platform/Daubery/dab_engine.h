@@ -22,6 +22,7 @@ struct DabInstance {
     float bearing;      // pen bearing in turns, 0 .. 1
     float direction;    // the stroke's direction, radians
     uint32_t index;     // place on the stroke, 1 for its first; 0 for a dab outside a stroke
+    float flow;         // the flow expression's value, 0 .. 1
 };
 
 // Lays one dab into the stroke target and extends *changed (target coordinates) by the pixels it

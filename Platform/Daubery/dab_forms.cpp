@@ -219,11 +219,14 @@ bool tool_sprays(int32_t dab_type) {
 
 int spray_droplets(const BrushVariant& v, const DabInstance& d, DabInstance* out, int max) {
     if (!(d.radius > 0.0f) || !std::isfinite(d.radius) || max <= 0) return 0;
-    // A tenth of the flow is the droplets one dab sprays.
+    // A tenth of the flow is the droplets one dab sprays; the flow's expression (the pressure, say)
+    // scales it down to the least flow.
     const float flow = held(v.flow, 0.0f, 1200.0f, 400.0f);
+    const float least = held(v.min_flow, 0.0f, 1.0f, 0.0f);
+    const float flow_share = least + (1.0f - least) * held(d.flow, 0.0f, 1.0f, 1.0f);
     StrokeRandom rng;
     rng.seed(d.seed ^ 0xA5F1C3D7u);
-    const float want = flow * 0.1f;
+    const float want = flow * 0.1f * flow_share;
     int count = int(want);
     if (rng.unit() < want - float(count)) ++count;
     count = std::min(count, max);

@@ -395,6 +395,7 @@ void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed
     d.opacity = brush_state_opacity();
     d.grain = brush_state_grain();
     d.feature_size = v->feature_size;
+    d.flow = 1.0f;
     d.colour = engine_value<uint32_t>(ctx_main_color, 0) & 0xFFFFFF;
     // A single dab of a clone-colour variant takes the clone source's colour under it, as a stroke's dabs do.
     uint32_t cloned = 0;

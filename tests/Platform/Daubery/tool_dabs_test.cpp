@@ -175,6 +175,34 @@ TEST(ToolDabs, EveryColourToolPaintsAlongItsStrokeAndOnlyThere) {
     }
 }
 
+TEST(ToolDabs, RenderedAndProjectionPaintTheirBrushSource) {
+    // The pattern: red and green columns four pixels wide.
+    canvas* pattern = make_canvas(kH, kW, 0);
+    picture_holder hold_pattern(pattern);
+    fill(pattern, [](int x, int) { return (x / 4) % 2 ? 0x0000C000u : 0x00C00000u; });
+    for (int32_t type : {dab_rendered, dab_projection}) {
+        SCOPED_TRACE(type);
+        set_tool(type);
+        world().variant.brush_source = source_pattern;
+        ASSERT_EQ(rebuild(), 0);
+        Sheet s;
+        world().clone_source = pattern;
+        stroke(30, 60, 170, 60);
+        world().clone_source = nullptr;
+        // Both colours of the pattern, none of the main colour's blue.
+        int red = 0, green = 0, blue = 0;
+        for (int x = 40; x < 160; ++x) {
+            const uint32_t p = s.at(x, 60);
+            red += ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 100;
+            green += ((p >> 8) & 0xFF) > 150 && ((p >> 16) & 0xFF) < 100;
+            blue += (p & 0xFF) > ((p >> 16) & 0xFF) + 40 && (p & 0xFF) > ((p >> 8) & 0xFF) + 40;
+        }
+        EXPECT_GT(red, 30);
+        EXPECT_GT(green, 30);
+        EXPECT_EQ(blue, 0);
+    }
+}
+
 TEST(ToolDabs, AirbrushesSprayMorePaintWithMoreFlow) {
     for (int32_t type : {dab_airbrush, dab_pixel_airbrush, dab_line_airbrush}) {
         SCOPED_TRACE(type);
@@ -192,6 +220,31 @@ TEST(ToolDabs, AirbrushesSprayMorePaintWithMoreFlow) {
         }
         EXPECT_GT(ink[1], ink[0] * 1.5);
         EXPECT_GT(ink[0], 0.0);
+    }
+    // Flow that follows the pressure: a light touch sprays less, down to the least flow.
+    for (int32_t type : {dab_airbrush, dab_pixel_airbrush, dab_line_airbrush}) {
+        SCOPED_TRACE(type);
+        struct Case {
+            float pressure, min_flow;
+        } cases[] = {{1.0f, 0.0f}, {0.1f, 0.0f}, {0.1f, 0.8f}};
+        double ink[3];
+        for (int k = 0; k < 3; ++k) {
+            set_tool(type);
+            world().variant.flow = 200.0f;
+            world().variant.min_flow = cases[k].min_flow;
+            world().variant.flow_animator = expr_pressure;
+            world().variant.opacity = 0.3f;
+            set_brush_state_opacity(Fixed(0.3f * 65536.0f));
+            ASSERT_EQ(rebuild(), 0);
+            Sheet s;
+            StrokeParams params{};
+            paint_engine_stroke(40, params, [&](int i) {
+                return pen_sample(40.0f + 3.0f * float(i), 60.0f, cases[k].pressure);
+            });
+            ink[k] = s.ink(0, 0, kW, kH);
+        }
+        EXPECT_GT(ink[0], ink[1] * 2.0);
+        EXPECT_GT(ink[2], ink[1] * 2.0);
     }
 }
 
