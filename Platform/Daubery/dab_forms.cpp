@@ -59,6 +59,14 @@ struct Snapshot {
         y = std::clamp(y - top, 0, height - 1);
         return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF;
     }
+    // Between pixels, bilinearly: the blade moves paint by parts of a pixel too.
+    uint32_t at_between(float x, float y) const {
+        const int ix = int(std::floor(x)), iy = int(std::floor(y));
+        const float tx = x - float(ix), ty = y - float(iy);
+        const uint32_t top = mix_colour(at(ix, iy), at(ix + 1, iy), tx, false);
+        const uint32_t bottom = mix_colour(at(ix, iy + 1), at(ix + 1, iy + 1), tx, false);
+        return mix_colour(top, bottom, ty, false);
+    }
 };
 
 enum class Colouring { none, knife, oil };
@@ -66,7 +74,9 @@ enum class Colouring { none, knife, oil };
 struct ToolState {
     Colouring colouring = Colouring::none;
     Snapshot snap;
-    int shift_x = 0, shift_y = 0; // the knife: where the blade was, relative to where it is
+    // The knife: where the blade was, relative to where it is, and how much of the paint it moves
+    // stays on the blade over that way.
+    float shift_x = 0, shift_y = 0, keep = 1;
     // The knife's last blade position on the stroke.
     float knife_x = 0, knife_y = 0;
     uint32_t knife_index = 0;
@@ -272,23 +282,25 @@ bool tool_colours_begin(const BrushVariant& v, const DabInstance& d, IPictureDat
     g_tool.colouring = Colouring::none;
     if (tool_moves_paint(v.dab_type)) {
         const bool follows = d.index > 1 && d.index == g_tool.knife_index + 1;
-        int sx = 0, sy = 0;
+        float fx = 0, fy = 0;
+        const float radius = std::isfinite(d.radius) ? std::clamp(d.radius, 1.0f, 4096.0f) : 1.0f;
         if (follows) {
-            const float fx = g_tool.knife_x - d.x, fy = g_tool.knife_y - d.y;
+            fx = g_tool.knife_x - d.x;
+            fy = g_tool.knife_y - d.y;
             // A jump longer than the blade is a new stroke's start, not a push.
-            if (std::hypot(fx, fy) <= 2.0f * std::max(d.radius, 1.0f)) {
-                sx = int(std::lround(fx));
-                sy = int(std::lround(fy));
-            }
+            if (!(std::hypot(fx, fy) <= 2.0f * radius)) fx = fy = 0;
         }
         g_tool.knife_x = d.x;
         g_tool.knife_y = d.y;
         g_tool.knife_index = d.index;
-        if (!read_snapshot(db, width, height, std::min(x0, x0 + sx), std::min(y0, y0 + sy),
-                           std::max(x1, x1 + sx), std::max(y1, y1 + sy)))
+        const int sx0 = int(std::floor(fx)), sy0 = int(std::floor(fy));
+        if (!read_snapshot(db, width, height, std::min(x0, x0 + sx0), std::min(y0, y0 + sy0),
+                           std::max(x1, x1 + sx0 + 2), std::max(y1, y1 + sy0 + 2)))
             return false;
-        g_tool.shift_x = sx;
-        g_tool.shift_y = sy;
+        g_tool.shift_x = fx;
+        g_tool.shift_y = fy;
+        // The paint thins out as the blade leaves it behind, over some eight blade lengths.
+        g_tool.keep = std::exp(-std::hypot(fx, fy) / (16.0f * radius));
         g_tool.colouring = Colouring::knife;
         return true;
     }
@@ -352,9 +364,11 @@ void tool_row_colours(int y, int x0, int n, uint32_t* colours) {
         // by how much paint each holds, so bare paper is never dragged over paint.
         for (int i = 0; i < n; ++i) {
             const uint32_t here = g_tool.snap.at(x0 + i, y);
-            const uint32_t behind = g_tool.snap.at(x0 + i + g_tool.shift_x, y + g_tool.shift_y);
+            const uint32_t behind =
+                g_tool.snap.at_between(float(x0 + i) + g_tool.shift_x, float(y) + g_tool.shift_y);
             const int a = paint_amount(behind), b = paint_amount(here);
-            colours[i] = a + b > 0 ? mix_colour(here, behind, float(a) / float(a + b), false) : here;
+            colours[i] =
+                a + b > 0 ? mix_colour(here, behind, g_tool.keep * float(a) / float(a + b), false) : here;
         }
         break;
     case Colouring::oil:

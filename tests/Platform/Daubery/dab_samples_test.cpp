@@ -68,7 +68,7 @@ void paint_tool_row(int row, int32_t type) {
         v.feature_size = 3.0f;
         v.flow = col == 2 ? 900.0f : 300.0f;
         v.spread = 1.0f;
-        v.opacity = 0.8f;
+        v.opacity = col >= 2 ? 1.0f : 0.8f;
         v.grain = 1.0f;
         v.oil_load = col == 2 ? 0.9f : 0.35f;
         v.oil_viscosity = 0.2f;
@@ -158,10 +158,11 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
             if (row >= kMethodRows) {
                 // The knife moves paint only where there is some to move.
                 const bool moves_only = kTools[row - kMethodRows] == dab_palette_knife;
-                if (moves_only && col != kCols - 1)
+                if (moves_only && col != kCols - 1) {
                     EXPECT_EQ(changed, 0) << "tool " << kTools[row - kMethodRows];
-                else
+                } else {
                     EXPECT_GT(changed, 400) << "tool " << kTools[row - kMethodRows];
+                }
                 continue;
             }
             int least = col != dab_single_pixel ? 400 : (kMethods[row] == pen_bandpass_subtractive ? -1 : 20);
