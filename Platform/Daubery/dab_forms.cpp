@@ -190,9 +190,30 @@ void build_tool_bristles(BrushDab& dab, int32_t tool, const BrushVariant& v) {
                    random_strength, 0x5EED1234u);
 }
 
+namespace {
+
+// The way from the stroke's last dab to this one. The dabs lie at the same places however the pen's
+// samples came, so the tools turn alike too; the first dab takes the stroke's own direction.
+float dab_heading(const DabInstance& d) {
+    static float last_x = 0, last_y = 0, last_angle = 0;
+    static uint32_t last_index = 0;
+    float angle = std::isfinite(d.direction) ? d.direction : 0.0f;
+    if (d.index > 1 && d.index == last_index + 1) {
+        const float dx = d.x - last_x, dy = d.y - last_y;
+        angle = dx != 0.0f || dy != 0.0f ? std::atan2(dy, dx) : last_angle;
+    }
+    last_x = d.x;
+    last_y = d.y;
+    last_index = d.index;
+    last_angle = angle;
+    return angle;
+}
+
+} // namespace
+
 void shape_tool_dab(const BrushVariant& v, DabInstance& d) {
     const int32_t tool = dab_tool_of(v.dab_type);
-    const float direction = std::isfinite(d.direction) ? d.direction : 0.0f;
+    const float direction = dab_heading(d);
     const float bearing = held(d.bearing, 0.0f, 1.0f, 0.0f) * kTurn;
     const float base = std::isfinite(v.base_angle) ? v.base_angle : 0.0f;
     switch (tool) {

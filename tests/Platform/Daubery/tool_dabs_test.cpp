@@ -457,6 +457,29 @@ TEST(ToolDabs, DigitalOilMixesWithWhatItCrossesAndDirtyModeKeepsTheColour) {
     }
 }
 
+TEST(ToolDabs, AStrokeLaysTheSamePixelsHoweverItsSamplesCome) {
+    // The same straight way in 9 and in 37 pen samples: the dabs, droplets, knife pushes and the oil's
+    // load fall at the same places.
+    for (int32_t type : {4, 5, 6, 7, 8, 9, 10, 11, 12, 23}) {
+        SCOPED_TRACE(type);
+        std::vector<uint32_t> sheets[2];
+        int k = 0;
+        for (int count : {9, 37}) {
+            set_tool(type);
+            oil_clean_brush();
+            ASSERT_EQ(rebuild(), 0);
+            Sheet s;
+            fill(s.c, [](int x, int) { return (x / 10) % 3 == 0 ? 0x00E0C020u : kWhite; });
+            stroke(20, 40, 180, 80, {0.4f, 0.1f}, count);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    sheets[k].push_back(s.at(x, y));
+            ++k;
+        }
+        EXPECT_EQ(sheets[0], sheets[1]);
+    }
+}
+
 TEST(ToolDabs, BadVariantValuesAreHeldAndNeverCrash) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
