@@ -15,6 +15,7 @@
 #include "Color/current_colors.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
+#include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
