@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include <emmintrin.h>
 
+#include "Platform/Daubery/dab_forms.h"
 #include "Platform/Daubery/dab_profiles.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Source/Brushes/brush_variant.h"
@@ -124,46 +126,57 @@ void build_bristles(BrushDab& dab, float radius, float feature_size, float min_f
     }
 }
 
-int wet_media_dab_kind(int32_t dab_type) {
-    if (dab_type_is_liquid_ink(dab_type)) return dab_type - dab_liquid_ink_camel_hair;
-    if (dab_type_is_water_color(dab_type)) return dab_type - dab_water_color_camel_hair;
-    return -1;
-}
-
-int32_t wet_media_dab_form(int32_t dab_type) {
-    switch (wet_media_dab_kind(dab_type)) {
-    case wet_camel_hair:
-    case wet_bristle_spray:
-        return dab_static_bristle;
-    default:
-        return dab_circular;
-    }
-}
-
 int32_t dab_form(const BrushDab& dab) {
-    return wet_media_dab_kind(dab.dab_type) >= 0 ? wet_media_dab_form(dab.dab_type) : dab.dab_type;
+    return dab_type_is_computed_dab(dab.dab_type) ? dab.dab_type : tool_dab_form(dab_tool_of(dab.dab_type));
+}
+
+namespace {
+
+// The variant's settings that shape a tool's dab, mixed into one word.
+uint64_t tool_settings_key(const BrushVariant& v) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    auto mix = [&h](uint32_t word) {
+        h ^= word;
+        h *= 0x100000001B3ull;
+    };
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    for (float f : {v.radius, v.feature_size, v.min_feature_size, v.bristle_fraction, v.scale_size,
+                    v.random_size, v.bristle_random_size, v.oil_bristling, v.oil_clumpiness})
+        mix(bits(f));
+    mix(v.profile);
+    mix(v.oil_profile);
+    mix(uint32_t(v.dab_type));
+    return h;
+}
+
+} // namespace
+
+bool dab_is_current(const BrushDab& dab, const BrushVariant& v) {
+    if (!dab.built || dab.dab_type != v.dab_type) return false;
+    return dab_type_is_computed_dab(v.dab_type) || dab.settings_key == tool_settings_key(v);
 }
 
 int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v) {
     dab.built = false;
-    const int wet_kind = wet_media_dab_kind(v.dab_type);
-    if (wet_kind < 0 && (v.dab_type < dab_circular || v.dab_type > dab_captured)) return 1;
+    // Liquid ink and watercolour types build as the tool of the same name.
+    const bool tool = dab_type_is_tool(dab_tool_of(v.dab_type));
+    if (!tool && (v.dab_type < dab_circular || v.dab_type > dab_captured)) return 1;
     dab.dab_type = v.dab_type;
-    dab.profile = v.profile;
-    // The airbrush sprays a soft cone; the knife's flat blade has hard edges.
-    if (wet_kind == wet_airbrush) dab.profile = 2;
-    if (wet_kind == wet_palette_knife) dab.profile = 10;
-    dab.radius = std::max(v.radius, 0.0f);
+    dab.profile = tool ? tool_dab_profile(dab_tool_of(v.dab_type), v) : v.profile;
+    dab.radius = std::isfinite(v.radius) ? std::clamp(v.radius, 0.0f, 16384.0f) : 0.0f;
     dab.bristles.clear();
     dab.bristle_side = 0;
     dab.captured.clear();
     dab.captured_rows = dab.captured_cols = 0;
 
-    if (dab_form(dab) == dab_static_bristle) {
-        // A spray's bristles are fewer than the camel hair's full brush.
-        const float fraction =
-            wet_kind == wet_bristle_spray && !(v.bristle_fraction > 0) ? 0.45f : v.bristle_fraction;
-        build_bristles(dab, dab.radius, v.feature_size, v.min_feature_size, fraction, v.scale_size,
+    if (tool && dab_form(dab) == dab_static_bristle) {
+        build_tool_bristles(dab, dab_tool_of(v.dab_type), v);
+    } else if (dab_form(dab) == dab_static_bristle) {
+        build_bristles(dab, dab.radius, v.feature_size, v.min_feature_size, v.bristle_fraction, v.scale_size,
                        v.random_size, v.bristle_random_size, 0x5EED1234u);
     } else if (v.dab_type == dab_captured) {
         GessaryGlobalFunctions* f = engine_functions();
@@ -183,6 +196,7 @@ int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v) {
         dab.captured_rows = rows;
         dab.captured_cols = cols;
     }
+    dab.settings_key = dab_type_is_computed_dab(v.dab_type) ? 0 : tool_settings_key(v);
     dab.built = true;
     return 0;
 }

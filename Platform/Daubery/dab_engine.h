@@ -7,17 +7,22 @@
 
 // One dab, all expressions and variability already applied.
 struct DabInstance {
-    float x, y;           // centre in target pixels
-    float radius;         // pixels
-    float angle;          // radians
-    float thinness;       // squeeze, 1 is round
-    float opacity;        // 0 .. 1
-    float grain;          // 0 .. 1
-    float feature_size;   // pixels between bristles
-    float graduation;     // 0 .. 1 along the gradient, for gradient sources
-    float depth;          // impasto depth
-    uint32_t colour;      // 0x00RRGGBB paint colour after the well, variability and source
-    uint32_t seed;        // random state for speckle and bristle variation
+    float x, y;         // centre in target pixels
+    float radius;       // pixels
+    float angle;        // radians
+    float thinness;     // squeeze, 1 is round
+    float opacity;      // 0 .. 1
+    float grain;        // 0 .. 1
+    float feature_size; // pixels between bristles
+    float graduation;   // 0 .. 1 along the gradient, for gradient sources
+    float depth;        // impasto depth
+    uint32_t colour;    // 0x00RRGGBB paint colour after the well, variability and source
+    uint32_t seed;      // random state for speckle and bristle variation
+    float tilt;         // pen tilt 0 .. 1
+    float bearing;      // pen bearing in turns, 0 .. 1
+    float direction;    // the stroke's direction, radians
+    uint32_t index;     // place on the stroke, 1 for its first; 0 for a dab outside a stroke
+    float flow;         // the flow expression's value, 0 .. 1
 };
 
 // Lays one dab into the stroke target and extends *changed (target coordinates) by the pixels it

@@ -10,6 +10,7 @@
 #include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/clone_mapping.h"
 #include "Platform/Daubery/dab_engine.h"
+#include "Platform/Daubery/dab_forms.h"
 #include "Platform/Daubery/dab_methods.h"
 #include "Platform/Daubery/depth_dabs.h"
 #include "Platform/Daubery/daubery.h"
@@ -91,7 +92,8 @@ struct DabPlan {
 };
 
 bool plan_dab(const BrushVariant& v, const EngineDabTarget& target, DabPlan& plan) {
-    if (v.dab_type < dab_circular || v.dab_type > dab_captured) return false;
+    if ((v.dab_type < dab_circular || v.dab_type > dab_captured) && !dab_type_is_tool(v.dab_type))
+        return false;
     plan.method = dab_method_for(v.pen_type);
     if (plan.method.kernel == DabKernel::none) return false;
     // Grain also shapes the plain cover and buildup methods when the variant asks for it.
@@ -173,22 +175,11 @@ void clone_colours(const DabPlan& plan, int y, int x0, int n, uint32_t* out, flo
     }
 }
 
-} // namespace
-
-bool lay_dab(const DabInstance& d, Rect* changed) {
-    EngineDabTarget target;
-    BrushVariant* v = engine_current_variant();
-    if (!describe_target(target) || !v) return false;
-    if (variant_paints_water_color(*v)) return lay_water_color_dab(d, target, *v, changed);
-    if (variant_paints_liquid_ink(*v)) return lay_liquid_ink_dab(d, target, *v, changed);
+// One dab of the pixel methods, the tools' included, into the described target.
+bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, BrushVariant* v, DabPlan plan,
+                   Rect* changed) {
     IPictureDatabase* db = target.db;
-    DabPlan plan;
-    if (!plan_dab(*v, target, plan)) return false;
-
     BrushDab* dab = current_brush_dab();
-    if (!dab->built || dab->dab_type != v->dab_type) {
-        if (build_dab_from_variant(*dab, *v) != 0) return false;
-    }
     DabRaster raster;
     if (!raster.begin(*dab, d)) return false;
 
@@ -217,14 +208,18 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     // when the record cannot grow, the dab lays its opacity over the pixels as they are. A stroke that
     // picks up the colour under it is not held: each dab moves the paint that the dabs before it moved,
     // which is what makes it smear.
-    const bool held = plan.method.kernel == DabKernel::cover && !well_picks_up(*v) &&
+    // The knife and digital oil take their colours from what lies under them, before this dab: each
+    // dab moves or mixes what the dabs before it laid, so they are never held.
+    const bool tool_colours =
+        tool_colours_begin(*v, d, db, target.width, target.height, clip_x0, y0, clip_x1, y1);
+    const bool held = plan.method.kernel == DabKernel::cover && !well_picks_up(*v) && !tool_colours &&
                       stroke_cover_is_open() &&
                       g_cover.reach(db, target.width, target.height, clip_x0, y0, clip_x1, y1);
     g_rows.fit(static_cast<size_t>(raster.width()));
     float* mask = g_rows.mask.data();
     uint32_t* colours = g_rows.colours.data();
-    bool per_pixel_colour =
-        plan.method.clone || plan.source == source_pattern || plan.source == source_pattern_with_mask;
+    bool per_pixel_colour = plan.method.clone || plan.source == source_pattern ||
+                            plan.source == source_pattern_with_mask || tool_colours;
     if (plan.method.grain != DabGrain::none && (v->behavior_flags & behavior_random_grain_lookup)) {
         plan.grain_dx += static_cast<int>(d.seed & 0xFF);
         plan.grain_dy += static_cast<int>((d.seed >> 8) & 0xFF);
@@ -303,6 +298,7 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
                 }
             }
         }
+        if (tool_colours) tool_row_colours(y, x0, n, colours);
 
         bool row_changed = false;
         if (draws_depth) {
@@ -357,6 +353,34 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     return true;
 }
 
+} // namespace
+
+bool lay_dab(const DabInstance& instance, Rect* changed) {
+    EngineDabTarget target;
+    BrushVariant* v = engine_current_variant();
+    if (!describe_target(target) || !v) return false;
+    if (variant_paints_water_color(*v)) return lay_water_color_dab(instance, target, *v, changed);
+    if (variant_paints_liquid_ink(*v)) return lay_liquid_ink_dab(instance, target, *v, changed);
+    DabPlan plan;
+    if (!plan_dab(*v, target, plan)) return false;
+
+    BrushDab* dab = current_brush_dab();
+    if (!dab_is_current(*dab, *v)) {
+        if (build_dab_from_variant(*dab, *v) != 0) return false;
+    }
+    if (!dab_type_is_tool(v->dab_type)) return lay_pixel_dab(instance, target, v, plan, changed);
+    DabInstance d = instance;
+    shape_tool_dab(*v, d);
+    if (!tool_sprays(v->dab_type)) return lay_pixel_dab(d, target, v, plan, changed);
+    // The airbrushes lay their droplets one by one, each as a dab of its own.
+    static DabInstance droplets[kMaxSprayDroplets];
+    const int count = spray_droplets(*v, d, droplets, kMaxSprayDroplets);
+    bool any = false;
+    for (int i = 0; i < count; ++i)
+        any |= lay_pixel_dab(droplets[i], target, v, plan, changed);
+    return any;
+}
+
 void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed scale_a, Fixed scale_b,
                   uint16_t rand_a, uint16_t rand_b, uint16_t rand_c, bool use_angle,
                   StructuredCloneParams* nozzle) {
@@ -373,6 +397,7 @@ void dab_of_paint(Fixed x, Fixed y, Rect* changed, int32_t angle, int32_t, Fixed
     d.opacity = brush_state_opacity();
     d.grain = brush_state_grain();
     d.feature_size = v->feature_size;
+    d.flow = 1.0f;
     d.colour = engine_value<uint32_t>(ctx_main_color, 0) & 0xFFFFFF;
     // A single dab of a clone-colour variant takes the clone source's colour under it, as a stroke's dabs do.
     uint32_t cloned = 0;

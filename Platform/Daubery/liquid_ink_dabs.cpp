@@ -13,6 +13,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/brush_dab.h"
+#include "Platform/Daubery/dab_forms.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/stroke_random.h"
@@ -143,13 +144,14 @@ bool lay_liquid_ink_dab(const DabInstance& instance, const EngineDabTarget& targ
     if (volume_db == nullptr || colour_db == nullptr) return false;
     const InkKind& kind = kKinds[liquid_ink_kind_of(v) - 1];
     BrushDab* dab = current_brush_dab();
-    if (!dab->built || dab->dab_type != v.dab_type) {
+    if (!dab_is_current(*dab, v)) {
         if (build_dab_from_variant(*dab, v) != 0) return false;
     }
     const float opacity = std::clamp(instance.opacity, 0.0f, 1.0f);
     if (!(opacity > 0.0f)) return false;
     DabInstance d = instance;
-    if (wet_media_dab_kind(v.dab_type) == wet_palette_knife) d.thinness = std::min(d.thinness, 0.25f);
+    // The flat's and the knife's blades are thin across the stroke.
+    d.thinness = tool_dab_squeeze(dab_tool_of(v.dab_type), d.thinness);
     // Pixel i of the raster of the dab moved by half a pixel is corner i of the unmoved dab.
     d.x += 0.5f;
     d.y += 0.5f;

@@ -7,6 +7,7 @@
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/clone_mapping.h"
 #include "Platform/Daubery/color_variability.h"
+#include "Platform/Daubery/dab_forms.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/expressions.h"
@@ -233,6 +234,11 @@ float dabs_at(const BrushVariant& v, double x, double y, const PenSample& pen) {
     float bleed = clamp01(v.bleed) * e[expr_param_bleed];
     bool well = well_in_use(v);
     ++g_stroke.dab_index;
+    d.tilt = pen.tilt;
+    d.bearing = pen.bearing;
+    d.direction = g_stroke.direction;
+    d.index = g_stroke.dab_index;
+    d.flow = e[expr_param_flow];
 
     if (g_stroke.hose) {
         // Each place takes the next item of the nozzle, sized by the dab.
@@ -381,8 +387,8 @@ int rake_bristle_count(const BrushVariant& v, float radius, float feature_size, 
 bool stroke_type_supported(const BrushVariant& v) {
     bool stroke_ok =
         v.stroke_type == stroke_single || v.stroke_type == stroke_multi || v.stroke_type == stroke_rake;
-    if (dab_type_is_water_color(v.dab_type) || dab_type_is_liquid_ink(v.dab_type))
-        return v.stroke_type == stroke_single;
+    // The tools, liquid ink and watercolour included, lay one dab at each place.
+    if (dab_type_is_tool(dab_tool_of(v.dab_type))) return v.stroke_type == stroke_single;
     return stroke_ok && v.dab_type >= dab_circular && v.dab_type <= dab_captured;
 }
 

@@ -11,6 +11,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/Daubery/brush_dab.h"
+#include "Platform/Daubery/dab_forms.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Source/Brushes/brush_variant.h"
@@ -91,12 +92,12 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
         target.absorbance == nullptr)
         return false;
     BrushDab* dab = current_brush_dab();
-    if (!dab->built || dab->dab_type != v.dab_type) {
+    if (!dab_is_current(*dab, v)) {
         if (build_dab_from_variant(*dab, v) != 0) return false;
     }
     DabInstance d = instance;
-    // The knife's blade is thin across the stroke.
-    if (wet_media_dab_kind(v.dab_type) == wet_palette_knife) d.thinness = std::min(d.thinness, 0.25f);
+    // The flat's and the knife's blades are thin across the stroke.
+    d.thinness = tool_dab_squeeze(dab_tool_of(v.dab_type), d.thinness);
     DabRaster raster;
     if (!raster.begin(*dab, d)) return false;
     const int x0 = std::max(raster.left(), 0),

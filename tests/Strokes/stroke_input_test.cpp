@@ -193,6 +193,7 @@ TEST_F(StrokeInputTest, AClickWithoutATabletSampleStartsAtTheClick) {
 
 TEST_F(StrokeInputTest, AClickWithALiquidInkBrushInksALiquidInkLayerOfItsOwn) {
     current_variant.dab_type = dab_liquid_ink_flat;
+    current_variant.radius = 6.0f; // the flat's blade is thin: wide enough to cover the clicked pixel
     current_variant.liquid_ink_type = ink_plus_color;
     current_variant.volume = 1.0f;
     set_primary_and_secondary_colors(0x00336699, 0x00FFFFFF);

@@ -240,6 +240,32 @@ TEST_F(StrokePaintTest, UndoRestoresEveryPixel) {
     }
 }
 
+TEST_F(StrokePaintTest, EveryToolPaintsAndOneUndoRestoresEveryPixel) {
+    for (int32_t type : {4, 5, 6, 7, 8, 9, 10, 11, 12, 23}) {
+        SCOPED_TRACE(type);
+        current_variant.dab_type = type;
+        current_variant.radius = 9.0f;
+        current_variant.feature_size = 3.0f;
+        current_variant.flow = 300.0f;
+        current_variant.oil_load = 0.5f;
+        // Paint under the knife for it to move.
+        document doc(make_document(120, 160, 0x00336699));
+        picture* layer = add_layer(doc.c, 80, 100, 30, 20);
+        const std::vector<uint32_t> document_before = read_plane(doc.c);
+        const std::vector<uint32_t> layer_before = read_plane(layer);
+        for (picture* current : {layer, static_cast<picture*>(nullptr)}) {
+            doc.c->current_layer = current;
+            stroke(10, 10, 150, 110);
+            if (type != dab_palette_knife) {
+                EXPECT_NE(read_plane(current ? current : doc.c), current ? layer_before : document_before);
+            }
+            perform_undo(false);
+            EXPECT_EQ(read_plane(doc.c), document_before) << (current ? "layer" : "document");
+            EXPECT_EQ(read_plane(layer), layer_before) << (current ? "layer" : "document");
+        }
+    }
+}
+
 TEST_F(StrokePaintTest, ARecordedStrokePlaysBackToTheSamePixels) {
     current_variant.radius_animator = expr_pressure;
     rebuild_brush();

@@ -264,7 +264,7 @@ TEST(DabCoverage, CapturedDabPaintsItsPicture) {
 }
 
 TEST(DabCoverage, OtherDabTypesDoNotBuild) {
-    for (int32_t type : {4, 8, 12, 23, 99}) {
+    for (int32_t type : {24, 99, -1, 1000}) {
         set_variant(type, pen_opacity, 10.0f);
         EXPECT_NE(rebuild(), 0) << type;
     }

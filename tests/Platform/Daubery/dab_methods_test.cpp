@@ -212,7 +212,7 @@ TEST(DabMethods, WetPlugInAndUnknownMethodsPaintNothing) {
     }
     // A dab type the engine does not build paints nothing either, whatever was built before.
     set_variant(dab_circular, pen_opacity, kRadius);
-    world().variant.dab_type = dab_camel_hair;
+    world().variant.dab_type = 24;
     canvas* c = make_canvas(kSide, kSide, 0x00FFFFFF);
     picture_holder hold(c);
     target(c);

@@ -117,7 +117,7 @@ TEST(DabPreview, BuildCopiesTheVariantAndStoreProcedureFollowsTheMethod) {
     set_standard_store_level_procs();
     EXPECT_NE(world().store_proc, &wet_store);
     // A failed build leaves the built copy as it was.
-    world().variant.dab_type = dab_airbrush;
+    world().variant.dab_type = 24;
     world().variant.radius = 3.0f;
     EXPECT_NE(rebuild(), 0);
     EXPECT_EQ(world().built.radius, 12.5f);

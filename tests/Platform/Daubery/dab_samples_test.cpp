@@ -1,8 +1,8 @@
 // A sheet of sample strokes, one per computed dab type (columns) and method (rows), painted through
 // the engine's stroke calls and written as brush_samples.png in the build folder for a person to look
-// at. Mask methods change the canvas mask, shown here as a grey veil. Below them a row per liquid ink
-// dab type on a liquid ink layer of its own, rendered over paper: ink plus colour, softened, presoftened,
-// and ink over a stroke of resist.
+// at. Mask methods change the canvas mask, shown here as a grey veil. Below them a row per brush tool,
+// then a row per liquid ink dab type on a liquid ink layer of its own, rendered over paper: ink plus
+// colour, softened, presoftened, and ink over a stroke of resist.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,7 +22,12 @@ using namespace dabtest;
 constexpr int kCellW = 150, kCellH = 56;
 constexpr int16_t kMethods[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                 17, 18, 19, 20, 21, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
-constexpr int kRows = sizeof(kMethods) / sizeof(kMethods[0]);
+constexpr int kMethodRows = sizeof(kMethods) / sizeof(kMethods[0]);
+// Below the methods, a row per brush tool, painted with the cover method: plain, with the pen tilted
+// toward a bearing, with more flow and load, and over stripes of colour for the tools that move or
+// mix the paint they cross.
+constexpr int32_t kTools[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 23};
+constexpr int kRows = kMethodRows + sizeof(kTools) / sizeof(kTools[0]);
 constexpr int kCols = 4;
 constexpr int kInkRows = dab_liquid_ink_airbrush - dab_liquid_ink_camel_hair + 1;
 constexpr int16_t kInkKinds[kCols] = {ink_plus_color, ink_soften_ink_plus_color,
@@ -34,6 +39,11 @@ bool is_mask_method(int16_t pen) {
 }
 
 uint32_t background(int x, int y) {
+    if (y / kCellH >= kMethodRows) {
+        // Tool rows: white paper, the last column striped in yellow and red.
+        if (x / kCellW == kCols - 1 && (x % 30) < 12) return (x / 30) % 2 ? 0x00E02020 : 0x00F0D020;
+        return 0x00FFFFFF;
+    }
     // A pale blend of colours, so that erasing, density and colour changes show; the mask rows start
     // half masked, so that painting either way shows.
     uint32_t r = 150 + (x * 3 % 100), g = 170 + (y * 2 % 80), b = 200 - ((x + y) % 60);
@@ -41,13 +51,16 @@ uint32_t background(int x, int y) {
     return (top << 24) | (r << 16) | (g << 8) | b;
 }
 
-void paint_stroke(int col, int row) {
+void paint_stroke(int col, int row, float tilt = 0.0f, float bearing = 0.0f) {
     float x0 = static_cast<float>(col * kCellW + 18), y0 = static_cast<float>(row * kCellH + kCellH / 2);
     StrokeParams params{};
     paint_engine_stroke(61, params, [&](int i) {
         float t = static_cast<float>(i) / 60.0f;
         float x = x0 + t * (kCellW - 36), y = y0 + 12.0f * std::sin(t * 6.2831853f);
-        return pen_sample(x, y, 0.4f + 0.6f * std::sin(t * 3.14159f));
+        BrushSavePnt p = pen_sample(x, y, 0.4f + 0.6f * std::sin(t * 3.14159f));
+        p.tilt = static_cast<int32_t>(tilt * 65536.0f);
+        p.bearing = static_cast<int32_t>(bearing * 65536.0f);
+        return p;
     });
 }
 
@@ -112,6 +125,34 @@ uint32_t over_paper(uint32_t ink) {
     return out;
 }
 
+// A row of one brush tool.
+void paint_tool_row(int row, int32_t type) {
+    World& w = world();
+    for (int col = 0; col < kCols; ++col) {
+        set_variant(type, pen_opacity, 9.0f, profile_soft_round);
+        BrushVariant& v = w.variant;
+        v.stroke_type = stroke_single;
+        v.advance = 0.08f;
+        v.feature_size = 3.0f;
+        v.flow = col == 2 ? 900.0f : 300.0f;
+        v.spread = 1.0f;
+        v.opacity = col >= 2 ? 1.0f : 0.8f;
+        v.grain = 1.0f;
+        v.oil_load = col == 2 ? 0.9f : 0.35f;
+        v.oil_viscosity = 0.2f;
+        v.oil_blend = 0.25f;
+        v.oil_bristling = 1.0f;
+        v.oil_clumpiness = 0.25f;
+        v.oil_wetness = 0.5f;
+        v.oil_trailoff = 0.5f;
+        v.oil_profile = profile_soft_round;
+        ASSERT_EQ(rebuild(), 0) << type;
+        set_brush_state_opacity(static_cast<Fixed>(v.opacity * 65536.0f));
+        w.main_colour = 0x00203090;
+        paint_stroke(col, row, col == 1 ? 0.8f : 0.0f, col == 1 ? 0.25f : 0.0f);
+    }
+}
+
 TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
     const int width = kCols * kCellW, height = kRows * kCellH;
     canvas* c = make_canvas(static_cast<int16_t>(height), static_cast<int16_t>(width), 0x00FFFFFF);
@@ -136,7 +177,7 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
     w.context.slot[ctx_captured_dab_cols] = &captured_dab_cols;
     w.functions.read_captured_dab = &read_captured_dab;
 
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < kMethodRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
             set_variant(col, kMethods[row], 9.0f, col == 0 ? profile_soft_round : profile_flat);
             BrushVariant& v = w.variant;
@@ -166,6 +207,9 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
     }
     w.functions.read_captured_dab = nullptr;
     clear_captured_dab();
+    w.grain = nullptr;
+    for (int row = kMethodRows; row < kRows; ++row)
+        paint_tool_row(row, kTools[row - kMethodRows]);
 
     // Every cell shows its stroke.
     std::vector<uint32_t> sheet(static_cast<size_t>(width) * height);
@@ -179,6 +223,16 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
                 for (int x = col * kCellW; x < (col + 1) * kCellW; ++x)
                     changed += sheet[static_cast<size_t>(y) * width + x] != background(x, y);
             // A single-pixel stroke is a line; bandpass of a single pixel has no rim to paint.
+            if (row >= kMethodRows) {
+                // The knife moves paint only where there is some to move.
+                const bool moves_only = kTools[row - kMethodRows] == dab_palette_knife;
+                if (moves_only && col != kCols - 1) {
+                    EXPECT_EQ(changed, 0) << "tool " << kTools[row - kMethodRows];
+                } else {
+                    EXPECT_GT(changed, 400) << "tool " << kTools[row - kMethodRows];
+                }
+                continue;
+            }
             int least = col != dab_single_pixel ? 400 : (kMethods[row] == pen_bandpass_subtractive ? -1 : 20);
             EXPECT_GT(changed, least) << "method " << kMethods[row] << " dab type " << col;
         }

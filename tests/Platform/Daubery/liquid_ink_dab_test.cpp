@@ -233,8 +233,9 @@ TEST(LiquidInkDabs, EveryTypeBuildsItsFormAndOtherTargetsAreRefused) {
     for (int32_t type = dab_liquid_ink_camel_hair; type <= dab_liquid_ink_airbrush; ++type) {
         SCOPED_TRACE(type);
         BrushVariant& v = ink_variant(type, ink_plus_color);
-        EXPECT_EQ(wet_media_dab_form(type), forms[type - dab_liquid_ink_camel_hair]);
-        EXPECT_EQ(wet_media_dab_form(type), wet_media_dab_form(type + 5)) << "as its watercolour twin";
+        BrushDab dab;
+        ASSERT_EQ(build_dab_from_variant(dab, v), 0);
+        EXPECT_EQ(dab_form(dab), forms[type - dab_liquid_ink_camel_hair]);
         ink_planes planes(false);
         Rect changed{0, 0, 0, 0};
         ASSERT_TRUE(lay_liquid_ink_dab(dab_at(32, 32, 8, kBlue), planes.target, v, &changed));

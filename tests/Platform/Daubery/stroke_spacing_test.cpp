@@ -225,9 +225,13 @@ TEST_F(StrokeWorld, StrokeTypesAndDabTypesThatPaintNothing) {
     struct Case {
         int16_t stroke_type;
         int32_t dab_type;
-    } cases[] = {
-        {stroke_image_hose, dab_circular}, {stroke_plugin_first, dab_circular},   {5, dab_circular},
-        {stroke_single, dab_camel_hair},   {stroke_single, dab_digital_oil_tool}, {stroke_single, -1}};
+    } cases[] = {{stroke_image_hose, dab_circular},
+                 {stroke_plugin_first, dab_circular},
+                 {5, dab_circular},
+                 {stroke_single, 24},
+                 {stroke_single, 99},
+                 {stroke_single, -1},
+                 {stroke_multi, dab_camel_hair}};
     for (const Case& c : cases) {
         variant.stroke_type = c.stroke_type;
         variant.dab_type = c.dab_type;
