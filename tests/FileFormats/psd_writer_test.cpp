@@ -368,9 +368,9 @@ std::vector<record_seen> records_of(const Bytes& file) {
     size_t at = 26 + 4 + psd_u32(file.data() + 26);
     at += 4 + psd_u32(file.data() + at);
     const uint32_t section = psd_u32(file.data() + at);
+    if (section == 0) return records;
     const uint32_t info = psd_u32(file.data() + at + 4);
     EXPECT_EQ(info + 8, section) << "the layer info and an empty global mask info fill the section";
-    if (section == 0) return records;
     const uint16_t count = psd_u16(file.data() + at + 8);
     at += 10;
     for (int i = 0; i < count && at + 18 <= file.size(); ++i) {
@@ -1177,6 +1177,69 @@ TEST_F(PsdWriter, AShapesFillAndStrokeAreRecordsOfTheirOwn) {
             for (picture* p : drawn)
                 dispose_picture(p);
         }
+    }
+}
+
+// A shape's records take their ids in file order wherever the shape lies, and only the parts it draws
+// have one: a shape in a group sits between the group's records; a stroke without width, a shape neither
+// filled nor stroked and one without a path write nothing of it, and the save still succeeds.
+TEST_F(PsdWriter, AShapeWritesOnlyWhatItDraws) {
+    struct shape_case {
+        const char* what;
+        uint32_t parts;
+        int32_t stroke_width; // 16.16
+        bool path, grouped;
+        std::vector<uint32_t> ids; // the records above the background, bottom first
+        std::vector<std::string> names;
+    } cases[] = {
+        {"in a group",
+         shape_flag_filled | shape_flag_stroked,
+         2 << 16,
+         true,
+         true,
+         {3, 4, 5, 2},
+         {"Group", "Box", "Box", "Group"}},
+        {"a stroke without width", shape_flag_filled | shape_flag_stroked, 0, true, false, {2}, {"Box"}},
+        {"neither filled nor stroked", 0, 2 << 16, true, false, {}, {}},
+        {"no path", shape_flag_filled | shape_flag_stroked, 2 << 16, false, false, {}, {}},
+    };
+    for (const shape_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        nativetest::document_holder doc(doctest::make_canvas(kHeight, kWidth, dir_, "drawn.psd"));
+        current_canvas = doc.c;
+        shape_layer* shape =
+            k.path ? make_polygon_shape({{1, 1}, {9, 1}, {9, 8}, {1, 8}}, 0x00204080, 0x00802010)
+                   : new_plain_shape();
+        ASSERT_NE(shape, nullptr);
+        shape->flags = k.parts;
+        shape->stroke_width = k.stroke_width;
+        compute_shape_bounds(shape);
+        name(shape, "Box");
+        if (k.grouped) {
+            picture* group = new_layer_group();
+            name(group, "Group");
+            group->group_open = 1;
+            group->depth = 1;
+            list_insert_after(doc.c->children.prev, as_node(group));
+            shape->depth = 2;
+            list_insert_after(layer_children(group)->prev, as_node(shape));
+            compute_group_bounds(group);
+        } else {
+            list_insert_after(doc.c->children.prev, as_node(shape));
+        }
+        ASSERT_EQ(save(doc.c, true), 0);
+        current_canvas = nullptr;
+        const std::vector<record_seen> records = records_of(read_file_bytes("drawn.psd"));
+        std::vector<uint32_t> ids;
+        std::vector<std::string> names;
+        for (size_t i = 1; i < records.size(); ++i) {
+            ids.push_back(records[i].id);
+            names.push_back(records[i].name);
+        }
+        EXPECT_EQ(ids, k.ids);
+        EXPECT_EQ(names, k.names);
+        nativetest::document_holder back(reopen(path("drawn.psd")));
+        ASSERT_NE(back.c, nullptr);
     }
 }
 
