@@ -1171,6 +1171,11 @@ TEST_F(PsdWriter, AShapesFillAndStrokeAreRecordsOfTheirOwn) {
                     EXPECT_EQ(m.label, k.names[i]) << which;
                     EXPECT_EQ(m.x, b.left) << which;
                     EXPECT_EQ(m.y, b.top) << which;
+                    EXPECT_EQ(m.opacity, got[i]->opacity) << which;
+                    EXPECT_EQ(m.compose, k.hidden                ? "None"
+                                         : k.blends[i] == "mul " ? "Multiply"
+                                                                 : "Screen")
+                        << which;
                     EXPECT_EQ(peer_differences(as_peer_sees(got[i]), m.pixels), 0u) << which;
                 }
             }
