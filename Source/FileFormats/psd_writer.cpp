@@ -505,7 +505,7 @@ class layer_section {
 
     // A layer's records, each taking the next id. A pixel layer's floating children are laid into a
     // copy of its pixels (the document stays as it is), which carries the layer's own opacity and
-    // method. A shape or another kind without a rendition (nothing drawn) is left out. False when memory
+    // method. Another kind without a rendition (nothing drawn) is left out. False when memory
     // is short for pixels the file needs.
     bool add_layer(layer_header* l, int32_t& counter) {
         if (l->kind == picture_kind_text && writer_hooks.text_to_layers) return add_text(l, counter);
@@ -540,10 +540,11 @@ class layer_section {
             const Rect& b = shape->bounds;
             return b.bottom <= b.top || b.right <= b.left;
         }
-        for (picture* p : parts)
-            if (p) made_.push_back(p);
-        for (picture* p : parts)
-            if (p) add_record(l, ++counter, p, p, p);
+        for (picture* p : parts) {
+            if (!p) continue;
+            made_.push_back(p);
+            add_record(l, ++counter, p, p, p);
+        }
         return true;
     }
 
