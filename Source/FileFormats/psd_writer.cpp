@@ -27,6 +27,7 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Pictures/vector_layers.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -36,6 +37,7 @@
 #include "Selections/mask_channel.h"
 #include "Selections/path_outline.h"
 #include "Selections/selection_services.h"
+#include "Shapes/shape_layer.h"
 #include "Text/text_layer.h"
 
 namespace {
@@ -503,10 +505,11 @@ class layer_section {
 
     // A layer's records, each taking the next id. A pixel layer's floating children are laid into a
     // copy of its pixels (the document stays as it is), which carries the layer's own opacity and
-    // method. A shape or another kind without a rendition (nothing drawn) is left out. False when memory
+    // method. Another kind without a rendition (nothing drawn) is left out. False when memory
     // is short for pixels the file needs.
     bool add_layer(layer_header* l, int32_t& counter) {
         if (l->kind == picture_kind_text && writer_hooks.text_to_layers) return add_text(l, counter);
+        if (l->kind == picture_kind_shape) return add_shape(l, counter);
         if (keeps_pixels(l)) {
             picture* own = as_picture(l);
             picture* pixels = own;
@@ -522,6 +525,26 @@ class layer_section {
         if (!rendition) return true;
         rendered_.push_back(as_picture(l));
         add_record(l, ++counter, rendition, rendition, l);
+        return true;
+    }
+
+    // A shape's fill and its stroke, each a record of its own as the shape draws them (its name, the
+    // part's opacity and method, the shape's visibility and mask), the fill first; a part the shape does
+    // not draw has none. A shape drawing nothing is left out.
+    bool add_shape(layer_header* l, int32_t& counter) {
+        shape_layer* shape = as_shape(l);
+        if (!shape_draws_something(as_picture(l))) return true;
+        picture* parts[2] = {nullptr, nullptr};
+        if (!rasterize_shape(shape, &parts[0], &parts[1])) {
+            // Bounds left empty (a path without points) draw nothing; otherwise memory ran short.
+            const Rect& b = shape->bounds;
+            return b.bottom <= b.top || b.right <= b.left;
+        }
+        for (picture* p : parts) {
+            if (!p) continue;
+            made_.push_back(p);
+            add_record(l, ++counter, p, p, p);
+        }
         return true;
     }
 

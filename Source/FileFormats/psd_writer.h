@@ -2,10 +2,10 @@
 // Saving a document as an 8-bit RGB Photoshop document: resolution, the canvas's masks as named alpha
 // channels with their display colours, grid and guides, the colour plug-in's export profile and the
 // saved paths as image resources; the layers (pixel layers, top-level groups with their members, layer
-// masks, opacity, blend modes, visibility; a pixel layer with its floating children laid into it, a text
-// and its effect as records of their own) as the layer and mask section; the composite with the alpha
-// channels last. Channels are PackBits-packed unless the document is saved uncompressed. The file is
-// written beside the old one and takes its place only when every byte reached it.
+// masks, opacity, blend modes, visibility; a pixel layer with its floating children laid into it, a
+// shape's fill and its stroke, a text and its effect as records of their own) as the layer and mask section;
+// the composite with the alpha channels last. Channels are PackBits-packed unless the document is saved
+// uncompressed. The file is written beside the old one and takes its place only when every byte reached it.
 #include <cstdint>
 
 struct canvas;

@@ -368,9 +368,9 @@ std::vector<record_seen> records_of(const Bytes& file) {
     size_t at = 26 + 4 + psd_u32(file.data() + 26);
     at += 4 + psd_u32(file.data() + at);
     const uint32_t section = psd_u32(file.data() + at);
+    if (section == 0) return records;
     const uint32_t info = psd_u32(file.data() + at + 4);
     EXPECT_EQ(info + 8, section) << "the layer info and an empty global mask info fill the section";
-    if (section == 0) return records;
     const uint16_t count = psd_u16(file.data() + at + 8);
     at += 10;
     for (int i = 0; i < count && at + 18 <= file.size(); ++i) {
@@ -1037,6 +1037,215 @@ TEST_F(PsdWriter, ATextAndItsEffectAreRecordsOfTheirOwn) {
         }
     }
     close_resource_file(resources);
+}
+
+// A shape layer writes its fill and its stroke as records of their own, fill first, each as the shape
+// draws it (the shape's name, the part's opacity and blend mode, the shape's visibility and layer mask); a
+// part the shape does not draw writes no record. The file reopens with them as pixel layers, ImageMagick
+// shows them as drawn, and the document keeps its shape as it was.
+TEST_F(PsdWriter, AShapesFillAndStrokeAreRecordsOfTheirOwn) {
+    const std::string long_name = "Outline0123456789abcdefghijklmnopq"; // 34 characters
+    struct shape_case {
+        const char* what;
+        std::string layer_name;
+        uint32_t parts; // shape_flag_filled, shape_flag_stroked
+        bool hidden;
+        std::vector<std::string> names, blends; // the records above the background, bottom first
+        std::vector<uint8_t> opacities;
+        bool masked = false; // a layer mask of a ramp over the canvas
+    } cases[] = {
+        {"filled and stroked",
+         "Star",
+         shape_flag_filled | shape_flag_stroked,
+         false,
+         {"Star", "Star"},
+         {"mul ", "scrn"},
+         {127, 255}},
+        {"fill only", "Star", shape_flag_filled, false, {"Star"}, {"mul "}, {127}},
+        {"stroke only", "Star", shape_flag_stroked, false, {"Star"}, {"scrn"}, {255}},
+        {"hidden",
+         "Star",
+         shape_flag_filled | shape_flag_stroked,
+         true,
+         {"Star", "Star"},
+         {"mul ", "scrn"},
+         {127, 255}},
+        {"a long name",
+         long_name,
+         shape_flag_filled | shape_flag_stroked,
+         false,
+         {long_name.substr(0, 32), long_name.substr(0, 32)},
+         {"mul ", "scrn"},
+         {127, 255}},
+        {"masked",
+         "Star",
+         shape_flag_filled | shape_flag_stroked,
+         false,
+         {"Star", "Star"},
+         {"mul ", "scrn"},
+         {127, 255},
+         true},
+    };
+    for (const shape_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (bool packed : {true, false}) {
+            const std::string how = packed ? "PackBits" : "raw";
+            nativetest::document_holder doc(doctest::make_canvas(30, 40, dir_, "shape.psd"));
+            current_canvas = doc.c;
+            shape_layer* shape =
+                make_polygon_shape({{4.5, 3}, {33, 6.5}, {20, 25.5}, {8, 21}}, 0x00C04020, 0x001060E0);
+            ASSERT_NE(shape, nullptr);
+            shape->flags = k.parts | 11u << kShapeFillMethodShift | 12u << kShapeStrokeMethodShift;
+            if (k.hidden) shape->flags |= layer_flag_hidden;
+            shape->stroke_width = 3 << 16;
+            shape->fill_opacity = 0x8000;
+            compute_shape_bounds(shape);
+            name(shape, k.layer_name.c_str());
+            list_insert_after(doc.c->children.prev, as_node(shape));
+            std::vector<uint8_t> mask;
+            if (k.masked) {
+                ASSERT_TRUE(new_layer_mask(as_picture(shape), Rect{0, 0, 30, 40}, 255));
+                for (int16_t y = 0; y < 30; ++y) {
+                    uint8_t row[40];
+                    for (int x = 0; x < 40; ++x)
+                        row[x] = uint8_t(x * 6 + y);
+                    slot_database(shape->layer_mask->plane)->pb_put_mask_packed(y, 0, 40, row);
+                }
+                shape->layer_mask->active = 1;
+                mask = mask_bytes(shape->layer_mask);
+            }
+            const mask_channel* mask_before = shape->layer_mask;
+            const Rect bounds_before = shape->bounds;
+            const uint32_t flags_before = shape->flags;
+            ASSERT_EQ(save(doc.c, packed), 0) << how;
+
+            EXPECT_EQ(list_count(&doc.c->children), 1u) << how << ": the document keeps its one layer";
+            EXPECT_EQ(as_layer(doc.c->children.next), static_cast<layer_header*>(shape)) << how;
+            EXPECT_EQ(shape->kind, picture_kind_shape) << how;
+            EXPECT_EQ(shape->flags, flags_before) << how;
+            EXPECT_EQ(std::memcmp(&shape->bounds, &bounds_before, sizeof(Rect)), 0) << how;
+            EXPECT_EQ(name_of(shape), k.layer_name) << how;
+            EXPECT_EQ(shape->fill_opacity, 0x8000) << how;
+            EXPECT_EQ(shape->layer_mask, mask_before) << how;
+
+            // What the shape draws, for the comparison: the fill, then the stroke.
+            picture* parts[2] = {nullptr, nullptr};
+            ASSERT_TRUE(rasterize_shape(shape, &parts[0], &parts[1])) << how;
+            std::vector<picture*> drawn;
+            for (picture* p : parts)
+                if (p) drawn.push_back(p);
+            ASSERT_EQ(drawn.size(), k.names.size()) << how;
+            current_canvas = nullptr;
+
+            const std::vector<record_seen> records = records_of(read_file_bytes("shape.psd"));
+            ASSERT_EQ(records.size(), 1 + k.names.size()) << how;
+            nativetest::document_holder back(reopen(path("shape.psd")));
+            ASSERT_NE(back.c, nullptr) << how;
+            const std::vector<picture*> got = children(&back.c->children);
+            ASSERT_EQ(got.size(), k.names.size()) << how;
+            for (size_t i = 0; i < got.size(); ++i) {
+                const std::string which = how + ", record " + std::to_string(i + 1);
+                const record_seen& r = records[i + 1];
+                const Rect& b = drawn[i]->bounds;
+                EXPECT_EQ(r.name, k.names[i]) << which;
+                EXPECT_EQ(r.id, uint32_t(i + 2)) << which;
+                EXPECT_EQ(r.flags, k.hidden ? 0x2A : 0x28) << which;
+                EXPECT_EQ(r.opacity, k.opacities[i]) << which;
+                EXPECT_EQ(r.blend, k.blends[i]) << which;
+                EXPECT_EQ(r.channels, k.masked ? 5 : 4) << which;
+                EXPECT_EQ(std::vector<int32_t>({r.top, r.left, r.bottom, r.right}),
+                          std::vector<int32_t>({b.top, b.left, b.bottom, b.right}))
+                    << which;
+                EXPECT_EQ(got[i]->kind, picture_kind_pixel) << which;
+                EXPECT_EQ(name_of(got[i]), k.names[i]) << which;
+                EXPECT_EQ(got[i]->opacity, drawn[i]->opacity / 257 * 257) << which;
+                EXPECT_EQ(got[i]->composite_method, drawn[i]->composite_method) << which;
+                EXPECT_EQ((got[i]->flags & layer_flag_hidden) != 0, k.hidden) << which;
+                EXPECT_EQ(std::memcmp(&got[i]->bounds, &b, sizeof(Rect)), 0) << which;
+                EXPECT_EQ(hex(layer_pixels(got[i])), hex(layer_pixels(drawn[i]))) << which;
+                ASSERT_EQ(got[i]->layer_mask != nullptr, k.masked) << which;
+                if (k.masked) EXPECT_EQ(mask_bytes(got[i]->layer_mask), mask) << which;
+                if (packed && image_tools::have_imagemagick()) {
+                    peer_picture m;
+                    ASSERT_TRUE(peer_read(path("shape.psd"), int(i) + 2, &m)) << which;
+                    EXPECT_EQ(m.label, k.names[i]) << which;
+                    EXPECT_EQ(m.x, b.left) << which;
+                    EXPECT_EQ(m.y, b.top) << which;
+                    EXPECT_EQ(m.opacity, got[i]->opacity) << which;
+                    EXPECT_EQ(m.compose, k.hidden                ? "None"
+                                         : k.blends[i] == "mul " ? "Multiply"
+                                                                 : "Screen")
+                        << which;
+                    EXPECT_EQ(peer_differences(as_peer_sees(got[i]), m.pixels), 0u) << which;
+                }
+            }
+            for (picture* p : drawn)
+                dispose_picture(p);
+        }
+    }
+}
+
+// A shape's records take their ids in file order wherever the shape lies, and only the parts it draws
+// have one: a shape in a group sits between the group's records; a stroke without width, a shape neither
+// filled nor stroked and one without a path write nothing of it, and the save still succeeds.
+TEST_F(PsdWriter, AShapeWritesOnlyWhatItDraws) {
+    struct shape_case {
+        const char* what;
+        uint32_t parts;
+        int32_t stroke_width; // 16.16
+        bool path, grouped;
+        std::vector<uint32_t> ids; // the records above the background, bottom first
+        std::vector<std::string> names;
+    } cases[] = {
+        {"in a group",
+         shape_flag_filled | shape_flag_stroked,
+         2 << 16,
+         true,
+         true,
+         {3, 4, 5, 2},
+         {"Group", "Box", "Box", "Group"}},
+        {"a stroke without width", shape_flag_filled | shape_flag_stroked, 0, true, false, {2}, {"Box"}},
+        {"neither filled nor stroked", 0, 2 << 16, true, false, {}, {}},
+        {"no path", shape_flag_filled | shape_flag_stroked, 2 << 16, false, false, {}, {}},
+    };
+    for (const shape_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        nativetest::document_holder doc(doctest::make_canvas(kHeight, kWidth, dir_, "drawn.psd"));
+        current_canvas = doc.c;
+        shape_layer* shape =
+            k.path ? make_polygon_shape({{1, 1}, {9, 1}, {9, 8}, {1, 8}}, 0x00204080, 0x00802010)
+                   : new_plain_shape();
+        ASSERT_NE(shape, nullptr);
+        shape->flags = k.parts;
+        shape->stroke_width = k.stroke_width;
+        compute_shape_bounds(shape);
+        name(shape, "Box");
+        if (k.grouped) {
+            picture* group = new_layer_group();
+            name(group, "Group");
+            group->group_open = 1;
+            group->depth = 1;
+            list_insert_after(doc.c->children.prev, as_node(group));
+            shape->depth = 2;
+            list_insert_after(layer_children(group)->prev, as_node(shape));
+            compute_group_bounds(group);
+        } else {
+            list_insert_after(doc.c->children.prev, as_node(shape));
+        }
+        ASSERT_EQ(save(doc.c, true), 0);
+        current_canvas = nullptr;
+        const std::vector<record_seen> records = records_of(read_file_bytes("drawn.psd"));
+        std::vector<uint32_t> ids;
+        std::vector<std::string> names;
+        for (size_t i = 1; i < records.size(); ++i) {
+            ids.push_back(records[i].id);
+            names.push_back(records[i].name);
+        }
+        EXPECT_EQ(ids, k.ids);
+        EXPECT_EQ(names, k.names);
+        nativetest::document_holder back(reopen(path("drawn.psd")));
+        ASSERT_NE(back.c, nullptr);
+    }
 }
 
 } // namespace psdwrite
