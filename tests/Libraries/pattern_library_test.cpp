@@ -36,6 +36,7 @@
 #include "support/painted_document.h"
 #include "support/pstring.h"
 #include "support/undo_lists.h"
+#include "support/window_png.h"
 
 namespace {
 
@@ -351,6 +352,7 @@ class PatternCaptureDialog : public PatternLibrary {
 };
 
 TEST_F(PatternCaptureDialog, TheDialogNamesThePattern) {
+    fs::create_directories(fs::path(GESSARY_BUILD_DIR) / "libraries");
     struct {
         const char* what;
         std::vector<std::string> typed; // each typed over the one before, then Return; empty: Escape
@@ -366,6 +368,10 @@ TEST_F(PatternCaptureDialog, TheDialogNamesThePattern) {
         dialog_answers::when_shown(47, [&](WindowPtr dialog) {
             shown = true;
             EXPECT_EQ(dialog_item_string(dialog, 3), "Untitled") << "the proposed name";
+            if (r.added && r.typed.size() == 1) {
+                dialog_input::draw_pending_updates();
+                window_png::write_window(dialog, "libraries", "capture_pattern_dialog.png");
+            }
             // The keys are taken once this returns: each name after the first first deletes the one before.
             select_item_text(dialog, 3, 0, 0x7FFF);
             size_t typed = 0;
