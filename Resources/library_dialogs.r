@@ -32,3 +32,13 @@ dialog 46 "Rename Item" {
 }
 
 resource 'LDEF' 1006 { zeros 6 }
+
+# Capture Pattern (File > Libraries > Patterns): the name of the pattern made from the selection.
+dialog 47 "Capture Pattern" {
+  bounds 170 220 280 560
+  title "Capture Pattern"
+  button "OK" 74 250 98 330
+  button "Cancel" 74 160 98 240
+  edit "" 40 16 56 330
+  text "Pattern name:" 12 16 30 330 disabled
+}

@@ -330,6 +330,7 @@ strings 1 "Messages" {
   630: "A category picture is not 30 by 30 pixels; the category is left out of the list."
   631: "Watercolor Layer %d"
   632: "This menu is not available here."
+  634: "The pattern library holds no pattern: capture one from a selection first."
   635: "Text"
   636: "%s"
   639: "\"^3\" has more than 8 bits per channel. Only documents of 8 bits per channel can be opened."

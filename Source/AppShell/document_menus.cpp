@@ -171,6 +171,29 @@ void make_clone_source(canvas* c) {
     if (tracing_paper_on) invalidate_all_document_windows();
 }
 
+void make_pattern_clone_source(picture* pattern) {
+    if (!pattern) {
+        // The pattern picture goes: a document that is the source stays one.
+        if (clone_source_document == nullptr) clone_source = nullptr;
+    } else {
+        clone_source = pattern;
+        clone_source_document = nullptr;
+        // Tracing paper shows a document under itself; a pattern is no document.
+        if (tracing_paper_on) {
+            tracing_paper_on = 0;
+            invalidate_all_document_windows();
+        }
+    }
+    refresh_impasto_display();
+    refresh_clone_source();
+    redraw_element(kElementFillPreview, false);
+    check_clone_source_items(find_menu_by_guid(kGuidCloneSourceMenu).menu, windowed_documents());
+}
+
+bool is_clone_source_picture(const picture* p) {
+    return p != nullptr && clone_source == p;
+}
+
 void set_clone_source_picture(canvas* c) {
     if (!c) return;
     make_clone_source(c);

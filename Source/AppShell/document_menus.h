@@ -9,6 +9,7 @@
 #include "AppShell/menu_choice.h"
 
 struct canvas;
+struct picture;
 
 // The Window menu item where the document list starts (set at start-up; 0 until then).
 extern int16_t window_menu_first_document_item;
@@ -30,6 +31,10 @@ void update_document_menus();
 // show it (impasto, tracing paper, the fill preview) and the submenu's check marks are brought up to date.
 // Nothing is recorded; nothing for null.
 void make_clone_source(canvas* c);
+// Makes a picture that is no document (the current pattern) the clone source, tracing paper off; null:
+// such a picture is the source no more. is_clone_source_picture tells whether the picture is the source.
+void make_pattern_clone_source(picture* pattern);
+bool is_clone_source_picture(const picture* p);
 // Makes the document the clone source and records it; nothing for null.
 void set_clone_source_picture(canvas* c);
 // Records the clone-source script token with a length-prefixed document name.

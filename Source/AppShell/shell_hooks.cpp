@@ -44,6 +44,7 @@
 #include "Libraries/image_browser.h"
 #include "Libraries/image_browser_entries.h"
 #include "Libraries/paper_selector.h"
+#include "Libraries/pattern_library.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
@@ -320,6 +321,10 @@ void install_shell_hooks() {
     add_script_command_owner(color_set_script_handlers);
     clear_marked_friskets_hook = clear_marked_friskets;
     set_acquired_window_opener(open_document_window);
+    set_pattern_window_opener(open_document_window);
+    set_pattern_clone_source_hooks({.use = make_pattern_clone_source,
+                                    .is_source = is_clone_source_picture,
+                                    .use_document = set_clone_source_picture});
     set_fractal_window_opener(open_document_window);
     set_fractal_base_colour_proc(new_picture_paper_color);
     set_rotation_services({.rotate_angle = &rotate_angle,

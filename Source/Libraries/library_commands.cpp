@@ -13,6 +13,11 @@ void open_block_library(int16_t kind, PortfolioDataFile* item) {
     int32_t folder = 0;
     Str255 name{};
     if (!item || !choose_library_file(kind, &volume, &folder, name)) return;
+    // A kind whose material opens its libraries itself also loads its current item from the new one.
+    if (const library_kind_services& services = library_kind_services_of(kind); services.open) {
+        (void)services.open(name, volume, folder);
+        return;
+    }
     library_file* library = open_library_file(name, volume, folder);
     if (!library) return;
     item->SetLibrary(library);
@@ -22,11 +27,8 @@ void open_block_library(int16_t kind, PortfolioDataFile* item) {
 
 } // namespace
 
-void capture_pattern_dialog(int) {}
-void define_pattern(int) {}
 void add_image_to_library() {}
 void add_nozzle_to_library() {}
-void check_out_pattern() {}
 void check_out_nozzle() {}
 void open_image_library_command() {
     open_block_library(library_kind_image_portfolio, ContentsManager::Instance()->imagePortfolio);

@@ -8,6 +8,7 @@
 #include "Controls/contents_manager.h"
 #include "Controls/element_ids.h"
 #include "Libraries/gradient_script_commands.h"
+#include "Libraries/image_portfolio.h"
 #include "Libraries/material_library_startup.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_library.h"
@@ -173,13 +174,14 @@ library_kind_services g_services[10] = {
     {open_path_library, nullptr, nullptr, nullptr, nullptr, nullptr},
     {},
     {nullptr, nullptr, refresh_script_selector, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr,
+    {open_image_portfolio_library, nullptr, nullptr, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->imagePortfolio); }},
     {open_gradient_library, [](ConstStringPtr item) { select_gradient(pstring_text(item)); },
      reload_gradient_selector, nullptr, [] { return gradient_library.file; }, nullptr},
     {},
     {},
-    {open_pattern_library, nullptr, nullptr, nullptr, nullptr,
+    {open_pattern_library, [](ConstStringPtr item) { (void)select_pattern_by_name(item); },
+     reload_pattern_selector, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->patternPortfolio); }},
     {open_nozzle_library, nullptr, nullptr, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->nozzlePortfolio); }},

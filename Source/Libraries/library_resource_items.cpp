@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Libraries/library_item_operations.h"
 #include "Libraries/library_kinds.h"

@@ -16,16 +16,9 @@ void commit(int32_t setting, uint16_t slot, int16_t element) {
 }
 } // namespace
 
-void select_pattern_by_index(int16_t) {}
 void select_weave_by_index(int16_t) {}
 void select_nozzle_by_index(int16_t) {}
 
-void set_pattern_scale(int32_t v) {
-    keep(&g_material_scales.pattern_scale, v, 288);
-}
-void commit_pattern_scale() {
-    commit(g_material_scales.pattern_scale, 76, 288);
-}
 void set_weave_h_scale(int32_t v) {
     keep(&g_material_scales.weave_h_scale, v, 352);
 }
@@ -52,10 +45,6 @@ void commit_weave_v_thickness() {
 }
 void set_weave_fiber_type(uint8_t) {}
 
-picture* current_pattern_picture() {
-    return nullptr;
-}
-void use_pattern_as_clone_source(picture*) {}
 
 void plugin_floater_to_front() {}
 void plugin_floater_to_back() {}

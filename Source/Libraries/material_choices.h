@@ -18,13 +18,14 @@ extern material_scales g_material_scales;
 
 // The paper selector's item of the index is chosen (Libraries/paper_commands.h).
 void select_paper_by_index(int16_t index);
-// The other selectors' lists are not built yet, so no index names an item and nothing changes.
+// The pattern selector's item of the index is loaded at scale 1.0 (Libraries/pattern_library.h).
 void select_pattern_by_index(int16_t index);
+// The other selectors' lists are not built yet, so no index names an item and nothing changes.
 void select_weave_by_index(int16_t index);
 void select_nozzle_by_index(int16_t index);
 
 // Setters keep the scale and show it on its element (288, 352, 357, 353, 358); commits record it in its
-// long-value slot (76, 67, 68, 69, 70).
+// long-value slot (76, 67, 68, 69, 70). The pattern's commit makes its picture again at the scale.
 void set_pattern_scale(int32_t value);
 void commit_pattern_scale();
 void set_weave_h_scale(int32_t value);
@@ -38,9 +39,9 @@ void commit_weave_v_thickness();
 // With a current weave sets its fiber type; there is none until weaves are built.
 void set_weave_fiber_type(uint8_t type);
 
-// The picture of the current pattern; null while no pattern is loaded (patterns are not built yet).
+// The picture of the current pattern; null while no pattern is loaded.
 picture* current_pattern_picture();
-// Makes the pattern picture the clone source; nothing for null.
+// Makes the pattern picture (wrapping) the clone source; nothing for null.
 void use_pattern_as_clone_source(picture* pattern);
 
 // Plug-in layer ordering needs its undo step, which is not built yet: the layers stay as they are.

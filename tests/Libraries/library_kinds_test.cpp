@@ -50,7 +50,7 @@ constexpr kind_row kRows[] = {
     {library_kind_selection_path, resource_file, "FSKT", "FSPF", ".FRS", true, "Path ", 1},
     {library_kind_look, resource_file, "BLKS", "FSBL", ".BLK", false, "look", -1},
     {library_kind_script, script_file, "RECS", "P4SD", ".SSD", true, "script", 0},
-    {library_kind_image_portfolio, block_file, "PICT", "PICD", ".POR", true, "image", 0},
+    {library_kind_image_portfolio, block_file, "PICT", "PICD", ".POR", true, "image", 1},
     {library_kind_gradient, resource_file, "FSRA", "FSGZ", ".GRD", false, "gradient", 1},
     {library_kind_weave, resource_file, "WEAV", "FSWZ", ".WEV", false, "weave", 0},
     {library_kind_lighting, resource_file, "LITE", "FSLZ", ".LIT", true, "", 0},

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Libraries/library_item_operations.h"
 #include "Libraries/library_kinds.h"

@@ -20,6 +20,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/playback_state.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
