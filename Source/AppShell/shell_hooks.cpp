@@ -35,6 +35,7 @@
 #include "ColorManagement/gradient_library.h"
 #include "ColorManagement/gradient_record.h"
 #include "Libraries/gradient_script_commands.h"
+#include "Libraries/library_dialogs.h"
 #include "Libraries/library_kinds.h"
 #include "AppShell/resource_byte_order.h"
 #include "FileFormats/gradient_editor.h"
@@ -86,6 +87,7 @@
 #include "FileFormats/rotation_routines.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/text_file_reader.h"
+#include "Palettes/internet_prefs.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
@@ -313,6 +315,14 @@ void install_shell_hooks() {
                                                   .choose = select_look_by_name,
                                                   .reload_selector = reload_look_selector,
                                                   .current_file = look_library_refnum});
+    // The library open dialog's web page: the address the internet preferences keep, opened as help pages
+    // are.
+    set_library_web_address_source([](StringPtr address) {
+        internet_prefs prefs;
+        get_internet_prefs(&prefs);
+        std::memcpy(address, prefs.doc_name, size_t(prefs.doc_name[0]) + 1);
+    });
+    set_library_page_opener(open_url_in_browser);
     {
         library_kind_services paths = library_kind_services_of(library_kind_selection_path);
         paths.current_file = get_path_library_refnum;
