@@ -314,7 +314,8 @@ void install_shell_hooks() {
     set_library_kind_services(library_kind_look, {.open = open_look_library,
                                                   .choose = select_look_by_name,
                                                   .reload_selector = reload_look_selector,
-                                                  .current_file = look_library_refnum});
+                                                  .current_file = look_library_refnum,
+                                                  .picture_pixels = look_picture_to_handle});
     // The library open dialog's web page: the address the internet preferences keep, opened as help pages
     // are.
     set_library_web_address_source([](StringPtr address) {

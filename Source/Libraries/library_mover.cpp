@@ -142,6 +142,42 @@ const std::vector<uint8_t>* cell_name(const mover_side& side, Point cell) {
                                                                                          : nullptr;
 }
 
+// A block of a Rect and 32-bit pixels scaled to the 30 x 30 box; empty when it holds fewer pixels than its
+// Rect says.
+std::vector<uint32_t> scaled_thumbnail(Handle h) {
+    std::vector<uint32_t> out;
+    const int32_t size = get_handle_size(h);
+    if (size < 8) return out;
+    int16_t r[4];
+    std::memcpy(r, *h, 8);
+    const int32_t rows = r[2] - r[0], columns = r[3] - r[1];
+    if (rows <= 0 || columns <= 0 || int64_t(rows) * columns * 4 + 8 > size) return out;
+    const auto* px = reinterpret_cast<const uint32_t*>(*h + 8);
+    out.resize(size_t(kThumb) * kThumb);
+    for (int y = 0; y < kThumb; ++y)
+        for (int x = 0; x < kThumb; ++x)
+            out[size_t(y) * kThumb + x] =
+                px[size_t(y * rows / kThumb) * columns + size_t(x * columns / kThumb)] & 0xFFFFFF;
+    return out;
+}
+
+// In the current resource file, the resource that pictures the item: its companion (found by the item's
+// name or id), else the item itself.
+Handle picture_resource(const library_kind_record& kind, ConstStringPtr name) {
+    const library_kind_companions& c = kind.companions;
+    if (c.companion == 0) return get_current_file_named_resource(kind.item_type, name);
+    if (!c.by_id) return get_current_file_named_resource(c.companion, name);
+    set_resource_load(false);
+    Handle item = get_current_file_named_resource(kind.item_type, name);
+    int16_t id = 0;
+    ResType type = 0;
+    Str255 item_name{};
+    const bool known = item && get_resource_info(item, &id, &type, item_name);
+    if (item) release_resource(item);
+    set_resource_load(true);
+    return known ? get_current_file_resource(c.companion, id) : nullptr;
+}
+
 // The thumbnail of an item: 30 x 30 pixels, empty when the kind's picture is missing.
 std::vector<uint32_t> thumbnail_of(const mover_state& m, const mover_side& side, ConstStringPtr name) {
     std::vector<uint32_t> out;
@@ -159,29 +195,20 @@ std::vector<uint32_t> thumbnail_of(const mover_state& m, const mover_side& side,
         free_handle(h);
         return out;
     }
-    // Icons held as a rectangle (8 bytes) and 32-bit pixels: papers', gradients' and weaves'.
+    // The resource that pictures the item; papers', gradients' and weaves' icons are pixel blocks already,
+    // the other kinds' pictures are turned into one by their material.
+    const library_kind_services& services = library_kind_services_of(m.kind->kind);
     const ResType icon = m.kind->companions.companion;
-    if (icon != four_cc("FSPI") && icon != four_cc("FSRI") && icon != four_cc("FSWI")) return out;
+    const bool is_block = icon == four_cc("FSPI") || icon == four_cc("FSRI") || icon == four_cc("FSWI");
+    if (!is_block && !services.picture_pixels) return out;
     const int16_t saved = get_current_resource_file();
     set_current_resource_file(side.ref);
-    Handle h = get_current_file_named_resource(icon, name);
+    Handle h = picture_resource(*m.kind, name);
+    Handle pixels = h && !is_block ? services.picture_pixels(h) : h;
     if (saved >= 0) set_current_resource_file(saved);
-    if (!h) return out;
-    const int32_t size = get_handle_size(h);
-    if (size >= 8) {
-        int16_t r[4];
-        std::memcpy(r, *h, 8);
-        const int32_t rows = r[2] - r[0], columns = r[3] - r[1];
-        if (rows > 0 && columns > 0 && int64_t(rows) * columns * 4 + 8 <= size) {
-            const auto* px = reinterpret_cast<const uint32_t*>(*h + 8);
-            out.resize(size_t(kThumb) * kThumb);
-            for (int y = 0; y < kThumb; ++y)
-                for (int x = 0; x < kThumb; ++x)
-                    out[size_t(y) * kThumb + x] =
-                        px[size_t(y * rows / kThumb) * columns + size_t(x * columns / kThumb)] & 0xFFFFFF;
-        }
-    }
-    release_resource(h);
+    if (pixels) out = scaled_thumbnail(pixels);
+    if (pixels && pixels != h) free_handle(pixels);
+    if (h) release_resource(h);
     return out;
 }
 
