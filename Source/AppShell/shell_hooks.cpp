@@ -88,6 +88,7 @@
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/text_file_reader.h"
 #include "Palettes/internet_prefs.h"
+#include "WetMedia/script_library_refnum.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
@@ -324,6 +325,11 @@ void install_shell_hooks() {
         std::memcpy(address, prefs.doc_name, size_t(prefs.doc_name[0]) + 1);
     });
     set_library_page_opener(open_url_in_browser);
+    {
+        library_kind_services scripts = library_kind_services_of(library_kind_script);
+        scripts.current_file = script_library_refnum;
+        set_library_kind_services(library_kind_script, scripts);
+    }
     {
         library_kind_services paths = library_kind_services_of(library_kind_selection_path);
         paths.current_file = get_path_library_refnum;

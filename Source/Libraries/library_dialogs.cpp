@@ -88,6 +88,9 @@ bool ask_new_library_name(int16_t kind, OSType file_type, FSSpec* spec) {
     Str255 prompt{}, default_name{};
     get_indexed_pstring(prompt, kMessageList, row->texts.new_prompt);
     new_library_default_name(kind, default_name);
+    // Scripts kept as resources make a resource library, whose files have an extension of their own.
+    if (kind == library_kind_script && file_type == four_cc("FSSE") && default_name[0] >= 4)
+        std::memcpy(default_name + 1 + default_name[0] - 4, ".SSK", 4);
     OSType type = 0;
     set_file_dialog_types(1, &file_type, 0);
     return ask_save_file(spec, &type, prompt, default_name, nullptr, nullptr, file_type,
