@@ -73,6 +73,8 @@
 #include "Effects/focus_effects.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
+#include "Base/lighting_library_location.h"
+#include "Effects/effect_startup.h"
 #include "Effects/lighting_effect.h"
 #include "Effects/text_tool_accessors.h"
 #include "FileFormats/acquired_image.h"
@@ -325,6 +327,13 @@ void install_shell_hooks() {
         std::memcpy(address, prefs.doc_name, size_t(prefs.doc_name[0]) + 1);
     });
     set_library_page_opener(open_url_in_browser);
+    {
+        // Lighting libraries are the lighting effect's: opened by it, its current one the mover's left side.
+        library_kind_services lighting = library_kind_services_of(library_kind_lighting);
+        lighting.open = open_lighting_library;
+        lighting.current_file = lighting_library_refnum;
+        set_library_kind_services(library_kind_lighting, lighting);
+    }
     {
         library_kind_services scripts = library_kind_services_of(library_kind_script);
         scripts.current_file = script_library_refnum;

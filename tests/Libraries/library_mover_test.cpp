@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppShell/shell_hooks.h"
+#include "Base/lighting_library_location.h"
 #include "Controls/alerts.h"
 #include "Controls/resource_files.h"
 #include "Libraries/library_files.h"
@@ -239,6 +240,38 @@ TEST_F(LibraryMover, CellsShowTheKindsPictures) {
             EXPECT_NE(at(second), picture) << "an item without its picture shows another's colour";
         EXPECT_NE(at(second), 0xC0C0C0u) << "the empty fill is drawn over the cell";
     }
+}
+
+// Lighting libraries open through their kind, as the effect opens them, and the Lighting mover starts with
+// the one opened.
+TEST_F(LibraryMover, LightingLibraryOpensThroughItsKind) {
+    const library_kind_services& lighting = library_kind_services_of(library_kind_lighting);
+    ASSERT_NE(lighting.open, nullptr);
+    ASSERT_NE(lighting.current_file, nullptr);
+    ASSERT_EQ(create_resource_file(P("Lights.LIT"), volume_, folder_, four_cc("FSLZ"), kLibraryFileCreator),
+              noErr);
+    {
+        const int16_t ref = open_resource_file(volume_, folder_, P("Lights.LIT"), fsRdWrPerm);
+        ASSERT_NE(ref, -1);
+        const std::vector<uint8_t> settings(64, 0);
+        ASSERT_TRUE(write_resource_data(ref, int32_t(settings.size()), settings.data(), four_cc("LITE"), 130,
+                                        P("Sunset"), false));
+        close_resource_file(ref);
+    }
+    const lighting_library_location_record kept = lighting_library_location;
+    ASSERT_TRUE(lighting.open(P("Lights.LIT"), volume_, folder_));
+    const int16_t opened = lighting.current_file();
+    EXPECT_NE(opened, -1);
+    std::vector<std::string> shown;
+    dialog_answers::when_shown(kMover, [&](WindowPtr) {
+        shown = mover_side_names(0);
+        dialog_input::press_escape();
+    });
+    run_library_mover(library_kind_lighting);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Sunset"}));
+    EXPECT_EQ(lighting.current_file(), opened) << "Done leaves the current library open";
+    close_resource_file(opened);
+    lighting_library_location = kept;
 }
 
 } // namespace
