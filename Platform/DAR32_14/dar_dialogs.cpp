@@ -947,6 +947,13 @@ int16_t run_modal_dialog(modal_filter_proc filter) {
     WindowPtr dialog = front_dialog();
     if (!dialog) return 0;
     if (!filter) filter = standard_dialog_filter;
+    // Presses on other windows that come in with the input are the loop's to refuse, not the native
+    // side's to activate ahead of it.
+    struct modal_scope {
+        WindowPtr outer = modal_loop_window();
+        explicit modal_scope(WindowPtr d) { set_modal_loop_window(d); }
+        ~modal_scope() { set_modal_loop_window(outer); }
+    } scope(dialog);
     for (;;) {
         event_record e;
         // Without a display nothing more can come once the injected input has run out: what is queued

@@ -217,6 +217,13 @@ constexpr uint8_t kFileReplyBrowse = 2;
 void show_open_or_browse_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
                                 void* hook, FileReply* reply);
 
+// The open dialog of a library file: a web-page button beside Open (and New, when offered): a chosen file
+// and New answer as show_open_or_new_dialog does; the web-page button answers good 0 with flag
+// kFileReplyWebPage, and the caller opens the page.
+constexpr uint8_t kFileReplyWebPage = 3;
+void show_library_open_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
+                              bool offers_new, FileReply* reply);
+
 struct FileDialogRequest {
     bool save = false;
     std::string prompt;
@@ -225,6 +232,7 @@ struct FileDialogRequest {
     std::vector<std::string> type_names; // beside types when names were given: what the type popup shows
     bool offers_new = false;
     bool offers_browse = false;
+    bool offers_web_page = false;
     int16_t selected_type = 0; // position in types
     save_type_hook type_hook = nullptr;
     open_preview_hook preview = nullptr;

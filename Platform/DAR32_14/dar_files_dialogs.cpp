@@ -46,6 +46,7 @@ constexpr int16_t kNameItem = 7;
 constexpr int16_t kTypeItem = 8;
 constexpr int16_t kNewItem = 9;
 constexpr int16_t kPreviewItem = 10; // the open dialog's preview column, when it has one
+// The web-page button, when the dialog has one, is the item after the last of the others.
 
 constexpr int16_t kWidth = 440, kHeight = 330, kRowHeight = 16;
 // With a preview the dialog is wider by the preview's column, right of the list.
@@ -83,6 +84,7 @@ struct row {
 struct file_dialog {
     WindowPtr window = nullptr;
     bool save = false, offers_new = false, offers_browse = false;
+    int16_t web_page_item = 0; // 0 without the web-page button
     std::vector<OSType> types;
     std::string folder;
     std::vector<row> rows;
@@ -415,9 +417,10 @@ bool confirm(file_dialog& d, FileReply* reply) {
     return fill_reply(folder, name, save_type(d), reply);
 }
 
-WindowPtr make_window(Point where, bool save, const std::string& prompt, bool preview, bool browse) {
+WindowPtr make_window(Point where, bool save, const std::string& prompt, bool preview, bool browse,
+                      bool web_page) {
     std::vector<uint8_t> list;
-    put16(list, (preview ? kPreviewItem : kNewItem) - 1);
+    put16(list, (preview ? kPreviewItem : kNewItem) - 1 + (web_page ? 1 : 0));
     put_item(list, Rect{290, 340, 312, 428}, push_button_item, save ? "Save" : "Open");
     put_item(list, Rect{290, 248, 312, 336}, push_button_item, "Cancel");
     put_item(list, Rect{10, 12, 26, 428}, static_text_item | item_disabled, prompt.substr(0, 200));
@@ -429,6 +432,7 @@ WindowPtr make_window(Point where, bool save, const std::string& prompt, bool pr
     // New and Browse share the place: no dialog offers both.
     put_item(list, Rect{290, 12, 312, 100}, push_button_item, browse ? "Browse..." : "New");
     if (preview) put_item(list, kPreviewBox, user_item, "");
+    if (web_page) put_item(list, Rect{290, 104, 312, 200}, push_button_item, "Web Page");
     Handle items = to_handle(list);
     if (!items) return nullptr;
     // As the system's file dialogs do, the dialog stands centred on the frame (on the screen without
@@ -493,7 +497,9 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
     d.types = request.types;
     d.folder = start_folder();
     d.preview = d.save ? nullptr : request.preview;
-    d.window = make_window(where, d.save, request.prompt, d.preview != nullptr, d.offers_browse);
+    const bool web_page = !request.save && request.offers_web_page;
+    d.window = make_window(where, d.save, request.prompt, d.preview != nullptr, d.offers_browse, web_page);
+    if (web_page) d.web_page_item = d.preview ? kPreviewItem + 1 : kPreviewItem;
     if (!d.window) return;
     file_dialog* const outer = g_dialog;
     g_dialog = &d;
@@ -548,6 +554,10 @@ void run_file_dialog(Point where, const FileDialogRequest& request, FileReply* r
         if (item == 0 || item == kCancelItem) break;
         if (item == kNewItem && d.offers_new) {
             reply->flag = kFileReplyNew;
+            break;
+        }
+        if (item != 0 && item == d.web_page_item) {
+            reply->flag = kFileReplyWebPage;
             break;
         }
         if (item == kNewItem && d.offers_browse) {
@@ -638,6 +648,18 @@ void show_open_dialog(Point where, ConstStringPtr prompt, void*, int16_t type_co
 void show_open_or_new_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
                              FileReply* reply) {
     run_file_dialog(where, take_request(false, prompt, nullptr, type_count, types, true), reply);
+}
+
+void show_library_open_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,
+                              bool offers_new, FileReply* reply) {
+    FileDialogRequest request = take_request(false, prompt, nullptr, type_count, types, offers_new);
+    request.offers_web_page = true;
+    {
+        DialogState& s = dialog_state();
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.last.offers_web_page = true;
+    }
+    run_file_dialog(where, request, reply);
 }
 
 void show_open_or_browse_dialog(Point where, ConstStringPtr prompt, int16_t type_count, const OSType* types,

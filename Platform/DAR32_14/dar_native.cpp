@@ -164,7 +164,7 @@ void post_mouse(uint16_t kind, Point where, uint16_t extra_modifiers) {
 // frame, so the layer does this itself.
 void select_on_press(HWND window) {
     layer_window* w = get_window_from_native(window);
-    if (!w) return;
+    if (!w || !press_may_activate(w)) return;
     if (is_floating_definition(w->definition))
         bring_window_to_front(w);
     else
@@ -202,6 +202,8 @@ LRESULT layer_activation_message(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_MOUSEACTIVATE:
         if (!w) return MA_ACTIVATE;
+        // Behind a modal dialog the press is the dialog's loop's to refuse.
+        if (!press_may_activate(w)) return MA_NOACTIVATE;
         // Floating windows come to the front of their group but never take activation from documents.
         if (is_floating_definition(w->definition)) {
             bring_window_to_front(w);

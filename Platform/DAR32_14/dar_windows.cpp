@@ -389,6 +389,22 @@ void set_active_window(WindowPtr w) {
     if (w && !is_floating(w)) set_active(w);
 }
 
+namespace {
+WindowPtr modal_loop = nullptr;
+}
+
+WindowPtr modal_loop_window() {
+    return modal_loop;
+}
+
+void set_modal_loop_window(WindowPtr w) {
+    modal_loop = w;
+}
+
+bool press_may_activate(WindowPtr w) {
+    return !w || is_floating(w) || !modal_loop || w == modal_loop;
+}
+
 void note_native_activation(HWND native, bool active) {
     layer_window* w = get_window_from_native(native);
     if (!w || is_floating(w)) return;

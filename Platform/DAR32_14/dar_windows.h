@@ -54,6 +54,15 @@ inline WindowPtr window_in_front() {
 // The window's controls go with it (release_window_controls, dar_controls.h).
 void dispose_window(WindowPtr w);
 
+// The dialog that the layer's modal loop (run_modal_dialog) runs now, null when none. A press on another
+// window while it runs, which the loop refuses, neither brings that window to the front nor activates it:
+// the keys typed before the loop reaches the press still go to the dialog.
+WindowPtr modal_loop_window();
+void set_modal_loop_window(WindowPtr w);
+// Whether a press on the window may activate it now: none of the layer's windows, a floating one, or no
+// other window's modal loop running.
+bool press_may_activate(WindowPtr w);
+
 WindowPtr get_front_window();                  // the frontmost visible window
 WindowPtr get_window_list();                   // the frontmost window, visible or not; follow next
 WindowPtr get_window_from_native(HWND native); // null when the native window is not a layer window

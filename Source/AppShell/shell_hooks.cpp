@@ -35,6 +35,7 @@
 #include "ColorManagement/gradient_library.h"
 #include "ColorManagement/gradient_record.h"
 #include "Libraries/gradient_script_commands.h"
+#include "Libraries/library_dialogs.h"
 #include "Libraries/library_kinds.h"
 #include "AppShell/resource_byte_order.h"
 #include "FileFormats/gradient_editor.h"
@@ -73,6 +74,8 @@
 #include "Effects/focus_effects.h"
 #include "Effects/fractal_texture_dialog.h"
 #include "Effects/image_processor_command.h"
+#include "Base/lighting_library_location.h"
+#include "Effects/effect_startup.h"
 #include "Effects/lighting_effect.h"
 #include "Effects/text_tool_accessors.h"
 #include "FileFormats/acquired_image.h"
@@ -87,6 +90,8 @@
 #include "FileFormats/rotation_routines.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/text_file_reader.h"
+#include "Palettes/internet_prefs.h"
+#include "WetMedia/script_library_refnum.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
@@ -375,7 +380,28 @@ void install_shell_hooks() {
     set_library_kind_services(library_kind_look, {.open = open_look_library,
                                                   .choose = select_look_by_name,
                                                   .reload_selector = reload_look_selector,
-                                                  .current_file = look_library_refnum});
+                                                  .current_file = look_library_refnum,
+                                                  .picture_pixels = look_picture_to_handle});
+    // The library open dialog's web page: the address the internet preferences keep, opened as help pages
+    // are.
+    set_library_web_address_source([](StringPtr address) {
+        internet_prefs prefs;
+        get_internet_prefs(&prefs);
+        std::memcpy(address, prefs.doc_name, size_t(prefs.doc_name[0]) + 1);
+    });
+    set_library_page_opener(open_url_in_browser);
+    {
+        // Lighting libraries are the lighting effect's: opened by it, its current one the mover's left side.
+        library_kind_services lighting = library_kind_services_of(library_kind_lighting);
+        lighting.open = open_lighting_library;
+        lighting.current_file = lighting_library_refnum;
+        set_library_kind_services(library_kind_lighting, lighting);
+    }
+    {
+        library_kind_services scripts = library_kind_services_of(library_kind_script);
+        scripts.current_file = script_library_refnum;
+        set_library_kind_services(library_kind_script, scripts);
+    }
     {
         library_kind_services paths = library_kind_services_of(library_kind_selection_path);
         paths.current_file = get_path_library_refnum;

@@ -1,6 +1,8 @@
 #include "Libraries/library_dialogs.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "AppShell/file_dialogs.h"
 #include "Controls/alerts.h"
@@ -10,6 +12,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_volumes.h"
+#include "Platform/Tollix/tollix_platform.h"
 #include "Scripts/script_library.h"
 
 namespace {
@@ -17,6 +20,19 @@ namespace {
 constexpr Point kDialogPoint{40, 40};
 constexpr OSType kNoFilter = 0xFFFFFFFFu;
 constexpr int16_t kLibraryNotOpened = 19;
+constexpr int16_t kLibraryWebAddress = 37; // of the kind texts
+constexpr size_t kLongestAddress = 4096;
+
+void (*g_address_source)(StringPtr address) = nullptr;
+void (*g_page_opener)(const char* url) = nullptr;
+
+bool starts_with_scheme(const std::string& text, const char* scheme) {
+    const size_t n = std::strlen(scheme);
+    if (text.size() <= n) return false; // a scheme with nothing after it names no page
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i]) return false;
+    return true;
+}
 
 void copy_name(StringPtr to, ConstStringPtr from) {
     std::memcpy(to, from, static_cast<size_t>(from[0]) + 1);
@@ -36,12 +52,45 @@ int16_t open_library_resource_file(ConstStringPtr name, int16_t vRefNum, int32_t
     return ref;
 }
 
+bool is_library_web_address(const std::string& text) {
+    if (text.size() > kLongestAddress) return false;
+    if (!starts_with_scheme(text, "http://") && !starts_with_scheme(text, "https://")) return false;
+    // One argument to the opener, nothing it could take for another: no spaces or control characters.
+    for (unsigned char c : text)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+void set_library_web_address_source(void (*source)(StringPtr address)) {
+    g_address_source = source;
+}
+
+void set_library_page_opener(void (*opener)(const char* url)) {
+    g_page_opener = opener;
+}
+
+bool open_library_web_page() {
+    Str255 address{};
+    if (g_address_source) g_address_source(address);
+    if (address[0] == 0) get_indexed_pstring(address, kLibraryKindTexts, kLibraryWebAddress);
+    const std::string url(reinterpret_cast<const char*>(address + 1), address[0]);
+    if (!is_library_web_address(url)) return false;
+    if (g_page_opener)
+        g_page_opener(url.c_str());
+    else
+        TQXPlatformUtilities::OpenURLInBrowser(url.c_str());
+    return true;
+}
+
 bool ask_new_library_name(int16_t kind, OSType file_type, FSSpec* spec) {
     const library_kind_record* row = library_kind_of(kind);
     if (row == nullptr) return false;
     Str255 prompt{}, default_name{};
     get_indexed_pstring(prompt, kMessageList, row->texts.new_prompt);
     new_library_default_name(kind, default_name);
+    // Scripts kept as resources make a resource library, whose files have an extension of their own.
+    if (kind == library_kind_script && file_type == four_cc("FSSE") && default_name[0] >= 4)
+        std::memcpy(default_name + 1 + default_name[0] - 4, ".SSK", 4);
     OSType type = 0;
     set_file_dialog_types(1, &file_type, 0);
     return ask_save_file(spec, &type, prompt, default_name, nullptr, nullptr, file_type,
@@ -105,10 +154,11 @@ bool choose_library_file(int16_t kind, int16_t* vRefNum, int32_t* dirID, StringP
 
     set_file_dialog_types(1, &kNoFilter, 0);
     FileReply reply{};
-    if (row->offers_new)
-        show_open_or_new_dialog(kDialogPoint, prompt, type_count, types, &reply);
-    else
-        show_open_dialog(kDialogPoint, prompt, nullptr, type_count, types, nullptr, &reply);
+    show_library_open_dialog(kDialogPoint, prompt, type_count, types, row->offers_new, &reply);
+    if (reply.flag == kFileReplyWebPage) {
+        open_library_web_page();
+        return false;
+    }
     if (reply.flag == kFileReplyNew) return create_new_library(kind, vRefNum, dirID, name);
     if (!reply.good || resolve_folder_ref(reply.folder_ref, vRefNum, dirID) != noErr) return false;
     copy_name(name, reply.name);

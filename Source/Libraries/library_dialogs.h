@@ -2,6 +2,7 @@
 // The file dialogs that every kind of art-material library shares: choosing a library file of one kind
 // (with a New button where the kind offers one) and naming a new, empty library.
 #include <cstdint>
+#include <string>
 
 #include "Libraries/library_kinds.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -24,3 +25,12 @@ bool ask_mover_library_file(int16_t kind, OSType file_type, bool right_side, FSS
 // The save dialog naming a new library of the kind: its prompt and default name, files of that type, the
 // kind's folder. True with the name given (nothing is made).
 bool ask_new_library_name(int16_t kind, OSType file_type, FSSpec* spec);
+// The open dialog's web-page button: the library web address (the internet preferences', else the kind
+// texts' own) opened in the browser. Only an http or https address is opened; anything else is refused
+// (false) and nothing is started.
+bool open_library_web_page();
+bool is_library_web_address(const std::string& text);
+// Installed by the shell: where the address is kept (an empty answer: none), and the opener that tells the
+// user when no browser shows the page. Without an opener the platform's is called directly.
+void set_library_web_address_source(void (*source)(StringPtr address));
+void set_library_page_opener(void (*opener)(const char* url));

@@ -30,3 +30,13 @@ bool rename_library_resource_item(int16_t kind, int16_t file, ConstStringPtr old
                                   ConstStringPtr new_name);
 // In the current resource file: one above the highest id of either type (at least 0; at least 1 for looks).
 int16_t next_free_resource_id(ResType type, ResType continuation);
+
+// Script library files. The copy of a script replaces the target's script of that name once it is whole,
+// with its preview; a copy the target cannot take whole leaves nothing behind. False when nothing was
+// copied (no such script, or source and target are one library).
+struct script_library;
+bool copy_library_script(script_library* source, script_library* target, ConstStringPtr name);
+// The script of the old name takes the new one (cut to 31 characters); false when there is none.
+bool rename_library_script(script_library* library, ConstStringPtr old_name, ConstStringPtr new_name);
+// Removes the script of that name with its blocks; false when there is none.
+bool delete_library_script_named(script_library* library, ConstStringPtr name);

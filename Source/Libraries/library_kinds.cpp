@@ -14,6 +14,8 @@
 #include "Libraries/paper_library.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/library_script_previews.h"
 #include "Scripts/script_palette_controls.h"
 #include "Selections/path_library_places.h"
 
@@ -168,12 +170,21 @@ library_file* portfolio_of(PortfolioDataFile* item) {
     return item != nullptr ? item->GetLibrary() : nullptr;
 }
 
+// A stored script's preview, 16 or 32 bits a pixel, as 32-bit pixels; the resource itself is left alone.
+Handle script_preview_pixels(Handle preview) {
+    const int32_t size = preview && *preview ? get_handle_size(preview) : 0;
+    Handle copy = size > 0 ? NewHandle(size) : nullptr;
+    if (!copy) return nullptr;
+    std::memcpy(*copy, *preview, size_t(size));
+    return convert_preview_to_32_bits(copy);
+}
+
 library_kind_services g_services[10] = {
     {open_paper_library, choose_paper, reload_paper_selector, refresh_paper_icons, working_paper_library_file,
      nullptr},
-    {open_path_library, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {.open = open_path_library, .picture_pixels = make_path_icon_block},
     {},
-    {nullptr, nullptr, refresh_script_selector, nullptr, nullptr, nullptr},
+    {.reload_selector = refresh_script_selector, .picture_pixels = script_preview_pixels},
     {open_image_portfolio_library, nullptr, nullptr, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->imagePortfolio); }},
     {open_gradient_library, [](ConstStringPtr item) { select_gradient(pstring_text(item)); },

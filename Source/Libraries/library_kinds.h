@@ -81,6 +81,10 @@ struct library_kind_services {
     // The current library: its open resource file (-1 for none), or its block file (null for none).
     int16_t (*current_file)() = nullptr;
     library_file* (*current_block_file)() = nullptr;
+    // A new block (a Rect, then 32-bit pixels) from the resource that pictures an item of a resource
+    // library: its companion, or the item itself when the kind has none; null when it holds no picture.
+    // The resource stays the caller's. Null for the kinds whose companion is such a block already.
+    Handle (*picture_pixels)(Handle picture) = nullptr;
 };
 
 constexpr int16_t kLibraryKindTexts = 400;

@@ -6,6 +6,7 @@
 #include "Base/menu_state.h"
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
+#include "Controls/current_script_library.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_items.h"
@@ -29,6 +30,9 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Scripts/library_script_previews.h"
+#include "Scripts/script_library.h"
+#include "Scripts/script_session.h"
 
 namespace {
 
@@ -55,8 +59,9 @@ constexpr uint32_t kCellGrey = 0xC0C0C0, kSelectedFrame = 0xFF0000, kEmptyThumb 
 
 struct mover_side {
     ListHandle list = nullptr;
-    int16_t ref = -1; // resource file, or 1 while a block file is open; -1 closed
+    int16_t ref = -1; // resource file, or 1 while a block file or script library is open; -1 closed
     library_file* file = nullptr;
+    script_library* script = nullptr; // its use count raised while the side holds it
     int16_t volume = 0;
     int32_t folder = 0;
     Rect view{};
@@ -69,7 +74,9 @@ struct mover_state {
     OSType file_type = 0;
     int16_t current_ref = -1;
     library_file* caller = nullptr;
+    script_library* caller_script = nullptr;
     bool block = false;
+    bool script = false; // scripts in script library files
     WindowPtr dialog = nullptr;
     mover_side sides[2];
     int selected_side = -1; // the side whose list holds the selection
@@ -92,6 +99,20 @@ void read_names(mover_state& m, mover_side& side) {
     if (side.ref == -1) return;
     if (is_block_kind(m)) {
         side.names = library_item_names(side.file);
+        return;
+    }
+    if (m.script) {
+        // In directory order, leaving out a script that a recording is writing now.
+        for (int16_t n = 0, count = library_script_count(side.script); n < count; ++n) {
+            const int16_t index = nth_library_script(side.script, n);
+            script_library_entry entry{};
+            unsigned char name[32] = {};
+            bool has_preview = false;
+            if (!get_library_entry(side.script, index, &entry) || (entry.flags & entry_being_written) ||
+                !get_library_script_name(side.script, index, name, &has_preview))
+                continue;
+            side.names.emplace_back(name, name + 1 + name[0]);
+        }
         return;
     }
     const int16_t saved = get_current_resource_file();
@@ -142,6 +163,42 @@ const std::vector<uint8_t>* cell_name(const mover_side& side, Point cell) {
                                                                                          : nullptr;
 }
 
+// A block of a Rect and 32-bit pixels scaled to the 30 x 30 box; empty when it holds fewer pixels than its
+// Rect says.
+std::vector<uint32_t> scaled_thumbnail(Handle h) {
+    std::vector<uint32_t> out;
+    const int32_t size = get_handle_size(h);
+    if (size < 8) return out;
+    int16_t r[4];
+    std::memcpy(r, *h, 8);
+    const int32_t rows = r[2] - r[0], columns = r[3] - r[1];
+    if (rows <= 0 || columns <= 0 || int64_t(rows) * columns * 4 + 8 > size) return out;
+    const auto* px = reinterpret_cast<const uint32_t*>(*h + 8);
+    out.resize(size_t(kThumb) * kThumb);
+    for (int y = 0; y < kThumb; ++y)
+        for (int x = 0; x < kThumb; ++x)
+            out[size_t(y) * kThumb + x] =
+                px[size_t(y * rows / kThumb) * columns + size_t(x * columns / kThumb)] & 0xFFFFFF;
+    return out;
+}
+
+// In the current resource file, the resource that pictures the item: its companion (found by the item's
+// name or id), else the item itself.
+Handle picture_resource(const library_kind_record& kind, ConstStringPtr name) {
+    const library_kind_companions& c = kind.companions;
+    if (c.companion == 0) return get_current_file_named_resource(kind.item_type, name);
+    if (!c.by_id) return get_current_file_named_resource(c.companion, name);
+    set_resource_load(false);
+    Handle item = get_current_file_named_resource(kind.item_type, name);
+    int16_t id = 0;
+    ResType type = 0;
+    Str255 item_name{};
+    const bool known = item && get_resource_info(item, &id, &type, item_name);
+    if (item) release_resource(item);
+    set_resource_load(true);
+    return known ? get_current_file_resource(c.companion, id) : nullptr;
+}
+
 // The thumbnail of an item: 30 x 30 pixels, empty when the kind's picture is missing.
 std::vector<uint32_t> thumbnail_of(const mover_state& m, const mover_side& side, ConstStringPtr name) {
     std::vector<uint32_t> out;
@@ -159,29 +216,28 @@ std::vector<uint32_t> thumbnail_of(const mover_state& m, const mover_side& side,
         free_handle(h);
         return out;
     }
-    // Icons held as a rectangle (8 bytes) and 32-bit pixels: papers', gradients' and weaves'.
+    if (m.script) {
+        const int16_t index = find_library_script(side.script, name);
+        Handle preview = index >= 0 ? NewHandle(kLibraryPreviewBytes) : nullptr;
+        if (preview && read_library_script_preview(side.script, index, preview))
+            out = scaled_thumbnail(preview);
+        if (preview) free_handle(preview);
+        return out;
+    }
+    // The resource that pictures the item; papers', gradients' and weaves' icons are pixel blocks already,
+    // the other kinds' pictures are turned into one by their material.
+    const library_kind_services& services = library_kind_services_of(m.kind->kind);
     const ResType icon = m.kind->companions.companion;
-    if (icon != four_cc("FSPI") && icon != four_cc("FSRI") && icon != four_cc("FSWI")) return out;
+    const bool is_block = icon == four_cc("FSPI") || icon == four_cc("FSRI") || icon == four_cc("FSWI");
+    if (!is_block && !services.picture_pixels) return out;
     const int16_t saved = get_current_resource_file();
     set_current_resource_file(side.ref);
-    Handle h = get_current_file_named_resource(icon, name);
+    Handle h = picture_resource(*m.kind, name);
+    Handle pixels = h && !is_block ? services.picture_pixels(h) : h;
     if (saved >= 0) set_current_resource_file(saved);
-    if (!h) return out;
-    const int32_t size = get_handle_size(h);
-    if (size >= 8) {
-        int16_t r[4];
-        std::memcpy(r, *h, 8);
-        const int32_t rows = r[2] - r[0], columns = r[3] - r[1];
-        if (rows > 0 && columns > 0 && int64_t(rows) * columns * 4 + 8 <= size) {
-            const auto* px = reinterpret_cast<const uint32_t*>(*h + 8);
-            out.resize(size_t(kThumb) * kThumb);
-            for (int y = 0; y < kThumb; ++y)
-                for (int x = 0; x < kThumb; ++x)
-                    out[size_t(y) * kThumb + x] =
-                        px[size_t(y * rows / kThumb) * columns + size_t(x * columns / kThumb)] & 0xFFFFFF;
-        }
-    }
-    release_resource(h);
+    if (pixels) out = scaled_thumbnail(pixels);
+    if (pixels && pixels != h) free_handle(pixels);
+    if (h) release_resource(h);
     return out;
 }
 
@@ -277,6 +333,13 @@ void close_side(mover_state& m, int index, bool by_button) {
     if (side.ref != -1) {
         if (is_block_kind(m)) {
             if (side.file != m.caller && !is_open_portfolio(side.file)) close_library_file(side.file);
+        } else if (m.script) {
+            // The script engine shares the library through its use count; its current one stays open.
+            if (side.script->reference_count > 0) --side.script->reference_count;
+            if (side.script->reference_count == 0 && side.script != get_current_script_library())
+                close_script_library(side.script);
+            else
+                (void)flush_library_header(side.script);
         } else if (side.ref == m.current_ref || is_program_resource_file(side.ref)) {
             update_resource_file(side.ref);
         } else {
@@ -285,6 +348,7 @@ void close_side(mover_state& m, int index, bool by_button) {
     }
     side.ref = -1;
     side.file = nullptr;
+    side.script = nullptr;
     if (!by_button) return;
     show_side_name(m, index, reinterpret_cast<ConstStringPtr>("\0"));
     rebuild_list(m, index);
@@ -310,6 +374,11 @@ bool take_library(mover_state& m, int index, const FSSpec& spec) {
         }
         if (!side.file) return false;
         side.ref = 1;
+    } else if (m.script) {
+        side.script = open_script_library(spec.name, spec.vRefNum, spec.parID, fsRdWrPerm);
+        if (!side.script) return false;
+        ++side.script->reference_count;
+        side.ref = 1;
     } else {
         side.ref = open_resource_file_spec(spec, fsRdWrPerm);
         if (side.ref == -1) return false;
@@ -327,6 +396,7 @@ void opened(mover_state& m, int index, ConstStringPtr name) {
 
 void open_side(mover_state& m, int index) {
     FSSpec spec{};
+
     if (ask_mover_library_file(m.kind->kind, m.file_type, index == 1, &spec) && take_library(m, index, spec))
         opened(m, index, spec.name);
 }
@@ -336,6 +406,8 @@ void new_right_side(mover_state& m) {
     if (!ask_new_library_name(m.kind->kind, m.file_type, &spec)) return;
     if (is_block_kind(m)) {
         if (!create_library_file(spec.name, spec.vRefNum, spec.parID, m.file_type)) return;
+    } else if (m.script) {
+        if (create_script_library(spec.vRefNum, spec.parID, spec.name) != noErr) return;
     } else {
         delete_file_spec(spec);
         if (create_resource_file(spec.name, spec.vRefNum, spec.parID, m.file_type, kLibraryFileCreator) !=
@@ -353,6 +425,8 @@ void copy_selected(mover_state& m, int from) {
     const std::vector<uint8_t> kept = *name;
     if (is_block_kind(m))
         copy_portfolio_item(source.file, target.file, kept.data());
+    else if (m.script)
+        copy_library_script(source.script, target.script, kept.data());
     else
         copy_library_resource_item(m.kind->kind, source.ref, target.ref, kept.data());
     rebuild_list(m, 1 - from);
@@ -368,13 +442,15 @@ void delete_selected(mover_state& m) {
     mover_side& side = m.sides[index];
     const std::vector<uint8_t> kept = *name;
     const bool gone = is_block_kind(m) ? delete_library_item(side.file, kept.data())
+                      : m.script       ? delete_library_script_named(side.script, kept.data())
                                        : delete_library_resource_item(m.kind->kind, side.ref, kept.data());
     if (!gone) return;
     m.selected_side = -1;
     rebuild_list(m, index);
     const library_kind_services& services = library_kind_services_of(m.kind->kind);
-    if (!is_block_kind(m) && is_program_resource_file(side.ref) && services.reload_selector)
-        services.reload_selector();
+    const bool program_library = m.script ? side.script == get_current_script_library()
+                                          : !is_block_kind(m) && is_program_resource_file(side.ref);
+    if (program_library && services.reload_selector) services.reload_selector();
     update_buttons(m);
 }
 
@@ -401,9 +477,9 @@ bool rename_selected(mover_state& m) {
     });
     set_port(m.dialog);
     if (!named) return false;
-    const bool renamed = is_block_kind(m)
-                             ? rename_portfolio_item(side.file, old.data(), text)
-                             : rename_library_resource_item(m.kind->kind, side.ref, old.data(), text);
+    const bool renamed = is_block_kind(m) ? rename_portfolio_item(side.file, old.data(), text)
+                         : m.script       ? rename_library_script(side.script, old.data(), text)
+                                    : rename_library_resource_item(m.kind->kind, side.ref, old.data(), text);
     if (!renamed) return false;
     rebuild_list(m, index);
     for (size_t i = 0; i < side.names.size(); ++i)
@@ -460,6 +536,15 @@ void start_left_side(mover_state& m) {
             left.folder = left.file->dirID;
             copy_pstring(name, left.file->name);
         }
+    } else if (m.script) {
+        if (m.caller_script) {
+            left.script = m.caller_script;
+            ++left.script->reference_count;
+            left.ref = 1;
+            left.volume = left.script->vRefNum;
+            left.folder = left.script->dirID;
+            copy_pstring(name, left.script->name);
+        }
     } else if (m.current_ref != -1) {
         left.ref = m.current_ref;
         (void)get_resource_file_info_pb(left.ref, &left.volume, &left.folder, name);
@@ -504,9 +589,14 @@ void run_library_mover(int16_t kind, library_file* library) {
     mover_state m;
     m.kind = record;
     m.block = record->storage == library_storage::block_file;
-    // Script libraries take part in their resource form.
-    m.file_type = kind == library_kind_script ? four_cc("FSSE") : record->file_type;
+    // Scripts are stored as the script engine stores new recordings: in script library files or in a
+    // resource library.
+    m.script = kind == library_kind_script && script_storage_kind == session_kind_library_script;
+    m.file_type = kind != library_kind_script ? record->file_type
+                  : m.script                  ? four_cc("P4SD")
+                                              : four_cc("FSSE");
     m.caller = m.block ? library : nullptr;
+    m.caller_script = m.script ? get_current_script_library() : nullptr;
     const library_kind_services& services = library_kind_services_of(kind);
     if (!m.block && services.current_file) m.current_ref = services.current_file();
     saved_port keep;

@@ -11,6 +11,7 @@
 #include "Libraries/library_dialogs.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "library_dialog_fixture.h"
 #include "support/file_dialog_input.h"
 
 namespace {
@@ -90,6 +91,61 @@ TEST(LibraryDialogs, ChosenFileIsRememberedByKind) {
     *paper_slot = folder_location{};
     clear_file_dialog_replies();
     std::filesystem::remove_all(dir);
+}
+
+// The web-page button opens the library address in the browser, and only an http or https one: any other
+// text (a file, a script, an address an opener could take for an option) is refused and nothing is run.
+std::vector<std::string>& opened_pages() {
+    static std::vector<std::string> pages;
+    return pages;
+}
+std::string& kept_address() {
+    static std::string address;
+    return address;
+}
+
+TEST_F(LibraryDialogFixture, WebPageButtonOpensOnlyWebAddresses) {
+    struct row {
+        const char* address;
+        bool opened;
+    } rows[] = {
+        {"https://libraries.example/papers", true},
+        {"http://libraries.example/", true},
+        {"HTTPS://Libraries.example/", true},
+        {"", true}, // none kept: the program's own address, https
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://libraries.example/", false},
+        {"https://", false},
+        {" https://libraries.example/", false},
+        {"https://libraries.example/ --new-window", false},
+        {"https://libraries.example/\nsecond", false},
+        {"-https://libraries.example/", false},
+    };
+    set_library_page_opener([](const char* url) { opened_pages().push_back(url); });
+    set_library_web_address_source([](StringPtr address) { set_pstring(address, kept_address()); });
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.address);
+        kept_address() = r.address;
+        opened_pages().clear();
+        clear_file_dialog_replies();
+        PreparedFileReply web;
+        web.web_page = true;
+        queue_file_dialog_reply(web);
+        int16_t volume = 0;
+        int32_t folder = 0;
+        Str255 name{};
+        EXPECT_FALSE(choose_library_file(library_kind_paper, &volume, &folder, name));
+        EXPECT_TRUE(last_file_dialog_request().offers_web_page);
+        ASSERT_EQ(opened_pages().size(), r.opened ? 1u : 0u);
+        if (r.opened && *r.address) EXPECT_EQ(opened_pages()[0], r.address);
+        if (r.opened && !*r.address) EXPECT_TRUE(opened_pages()[0].rfind("https://", 0) == 0);
+    }
+    EXPECT_FALSE(is_library_web_address(std::string("http://") + std::string(4096, 'a')));
+    EXPECT_FALSE(is_library_web_address("https://a\x7F"));
+    set_library_page_opener(nullptr);
+    set_library_web_address_source(nullptr);
+    clear_file_dialog_replies();
 }
 
 } // namespace

@@ -9,18 +9,24 @@
 #include <fstream>
 #include <string>
 
+#include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Controls/resource_files.h"
 #include "Libraries/library_commands.h"
 #include "Libraries/library_dialogs.h"
 #include "Libraries/library_files.h"
+#include "Libraries/library_item_operations.h"
 #include "Libraries/library_kinds.h"
 #include "Libraries/missing_item_question.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Controls/current_script_library.h"
+#include "Scripts/library_script_previews.h"
 #include "Scripts/script_library.h"
+#include "Scripts/script_library_stream.h"
+#include "Scripts/script_session.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_fixture.h"
 #include "support/file_dialog_input.h"
@@ -53,7 +59,7 @@ constexpr kind_row kRows[] = {
     {library_kind_image_portfolio, block_file, "PICT", "PICD", ".POR", true, "image", 1},
     {library_kind_gradient, resource_file, "FSRA", "FSGZ", ".GRD", false, "gradient", 1},
     {library_kind_weave, resource_file, "WEAV", "FSWZ", ".WEV", false, "weave", 0},
-    {library_kind_lighting, resource_file, "LITE", "FSLZ", ".LIT", true, "", 0},
+    {library_kind_lighting, resource_file, "LITE", "FSLZ", ".LIT", true, "", -1},
     {library_kind_pattern, block_file, "PICT", "PATL", ".PTL", false, "pattern", 1},
     {library_kind_nozzle, block_file, "PICT", "NOZL", ".NZL", true, "nozzle", 1},
 };
@@ -254,6 +260,180 @@ TEST_F(LibraryKinds, MissingItemQuestionAnsweredByAClick) {
         EXPECT_EQ(message, r.message);
         EXPECT_EQ(first, r.first_button);
     }
+}
+
+// One library of a kind in its own storage form, as the mover holds it: opened, listed, an item added,
+// copied to another, renamed, deleted, closed and opened again.
+struct kind_library {
+    const library_kind_record* kind;
+    std::string name;
+    int16_t volume, ref = -1;
+    int32_t folder;
+    library_file* block = nullptr;
+    script_library* script = nullptr;
+    int16_t next_id = 300;
+
+    bool create() const {
+        switch (kind->storage) {
+        case block_file:
+            return create_library_file(P(name), volume, folder, kind->file_type);
+        case script_file:
+            return create_script_library(volume, folder, P(name)) == noErr;
+        case resource_file:
+            return create_resource_file(P(name), volume, folder, kind->file_type, kLibraryFileCreator) ==
+                   noErr;
+        }
+        return false;
+    }
+    bool open() {
+        switch (kind->storage) {
+        case block_file:
+            return (block = open_library_file(P(name), volume, folder)) != nullptr;
+        case script_file:
+            return (script = open_script_library(P(name), volume, folder, fsRdWrPerm)) != nullptr;
+        case resource_file:
+            return (ref = open_resource_file(volume, folder, P(name), fsRdWrPerm)) != -1;
+        }
+        return false;
+    }
+    void close() {
+        if (block) close_library_file(block);
+        if (script) close_script_library(script);
+        if (ref != -1) close_resource_file(ref);
+        block = nullptr;
+        script = nullptr;
+        ref = -1;
+    }
+    bool add(const std::string& item) {
+        switch (kind->storage) {
+        case block_file: {
+            std::vector<uint32_t> px(16 * 16, 0x00336699);
+            return store_library_picture_item(block, P(item), 16, 16, px.data(), 16, nullptr);
+        }
+        case script_file: {
+            script_library* kept = get_current_script_library();
+            set_current_script_library(script);
+            script_session* s = create_session(session_kind_library_script, chain_kind_script);
+            if (!s) return false;
+            const uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8};
+            write_library_script(s, bytes, sizeof bytes);
+            const int16_t entry = s->entry;
+            const bool stored = dispose_session(s) == noErr;
+            set_current_script_library(kept);
+            set_library_script_name(script, entry, P(item));
+            return stored && flush_library_header(script) == noErr;
+        }
+        case resource_file: {
+            const std::vector<uint8_t> data(64, 0);
+            return write_resource_data(ref, int32_t(data.size()), data.data(), kind->item_type, next_id++,
+                                       P(item), false);
+        }
+        }
+        return false;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        if (block) return names_in(block);
+        if (script) {
+            for (int16_t n = 0, count = library_script_count(script); n < count; ++n) {
+                unsigned char text[32] = {};
+                bool has_preview = false;
+                if (get_library_script_name(script, nth_library_script(script, n), text, &has_preview))
+                    out.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+            }
+            return out;
+        }
+        const int16_t saved = get_current_resource_file();
+        set_current_resource_file(ref);
+        for (int16_t i = 1, n = count_current_file_resources(kind->item_type); i <= n; ++i) {
+            Handle h = get_current_file_indexed_resource(kind->item_type, i);
+            int16_t id = 0;
+            ResType type = 0;
+            Str255 text{};
+            if (h && get_resource_info(h, &id, &type, text)) out.emplace_back(pstring_text(text));
+            if (h) release_resource(h);
+        }
+        set_current_resource_file(saved);
+        return out;
+    }
+    bool copy_to(kind_library& target, const std::string& item) {
+        switch (kind->storage) {
+        case block_file:
+            return copy_portfolio_item(block, target.block, P(item));
+        case script_file:
+            return copy_library_script(script, target.script, P(item));
+        case resource_file:
+            return copy_library_resource_item(kind->kind, ref, target.ref, P(item));
+        }
+        return false;
+    }
+    bool rename(const std::string& from, const std::string& to) {
+        switch (kind->storage) {
+        case block_file:
+            return rename_portfolio_item(block, P(from), P(to));
+        case script_file:
+            return rename_library_script(script, P(from), P(to));
+        case resource_file:
+            return rename_library_resource_item(kind->kind, ref, P(from), P(to));
+        }
+        return false;
+    }
+    bool remove(const std::string& item) {
+        switch (kind->storage) {
+        case block_file:
+            return delete_library_item(block, P(item));
+        case script_file:
+            return delete_library_script_named(script, P(item));
+        case resource_file:
+            return delete_library_resource_item(kind->kind, ref, P(item));
+        }
+        return false;
+    }
+};
+
+// Every kind of the table, in the storage form it declares: an item added to a new library, listed, copied
+// into a second library, renamed there and deleted from the first; both files opened again hold just that;
+// a damaged file of the kind's type is refused.
+TEST_F(LibraryKinds, EveryKindsItemsCopyRenameDeleteAndSurviveAReopen) {
+    set_alerts_silenced(true);
+    for (const library_kind_record& kind : library_kinds()) {
+        SCOPED_TRACE(kind.material);
+        const std::string stem = std::string("kind") + std::to_string(kind.kind);
+        kind_library first{&kind, stem + "_first" + kind.extension, volume_, -1, folder_};
+        kind_library second{&kind, stem + "_second" + kind.extension, volume_, -1, folder_};
+        ASSERT_TRUE(first.create());
+        ASSERT_TRUE(second.create());
+        ASSERT_TRUE(first.open());
+        ASSERT_TRUE(second.open());
+        EXPECT_TRUE(first.names().empty());
+        ASSERT_TRUE(first.add("Rough"));
+        ASSERT_TRUE(first.add("Smooth"));
+        EXPECT_EQ(first.names(), (std::vector<std::string>{"Rough", "Smooth"}));
+        EXPECT_TRUE(first.copy_to(second, "Rough"));
+        EXPECT_EQ(second.names(), (std::vector<std::string>{"Rough"}));
+        EXPECT_TRUE(second.rename("Rough", "Grain"));
+        EXPECT_FALSE(second.rename("Missing", "Other"));
+        EXPECT_TRUE(first.remove("Rough"));
+        EXPECT_FALSE(first.remove("Rough"));
+        first.close();
+        second.close();
+        ASSERT_TRUE(first.open());
+        ASSERT_TRUE(second.open());
+        EXPECT_EQ(first.names(), (std::vector<std::string>{"Smooth"}));
+        EXPECT_EQ(second.names(), (std::vector<std::string>{"Grain"}));
+        first.close();
+        second.close();
+
+        kind_library damaged{&kind, stem + "_damaged" + kind.extension, volume_, -1, folder_};
+        ASSERT_TRUE(damaged.create());
+        {
+            std::ofstream out(dir_ + "/" + damaged.name, std::ios::binary | std::ios::trunc);
+            out << std::string(300, '\xA5');
+        }
+        EXPECT_FALSE(damaged.open()) << "a damaged " << kind.material << " library";
+        damaged.close();
+    }
+    set_alerts_silenced(false);
 }
 
 } // namespace

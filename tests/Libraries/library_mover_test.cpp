@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "AppShell/shell_hooks.h"
+#include "Base/lighting_library_location.h"
 #include "Controls/alerts.h"
+#include "Controls/resource_files.h"
 #include "Libraries/library_files.h"
 #include "library_dialog_fixture.h"
 #include "Libraries/library_kinds.h"
@@ -19,11 +21,14 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Display/display.h"
+#include "Selections/frisket_block.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_fixture.h"
 #include "support/file_dialog_input.h"
 #include "support/numbered_messages.h"
+#include "support/path_test_paths.h"
 #include "support/pstring.h"
+#include "support/window_png.h"
 
 namespace fs = std::filesystem;
 
@@ -121,6 +126,152 @@ TEST_F(LibraryMover, RenameRefusesLongAndTakenNames) {
         ASSERT_TRUE(rename_portfolio_item(left, P("granite"), P("stone")));
     }
     close_library_file(left);
+}
+
+// The current library the mover starts from on the left, in place of the material's own.
+int16_t g_shown_library = -1;
+
+// A block of a Rect and 32-bit pixels of one colour, after `before` bytes of header.
+std::vector<uint8_t> solid_block(int16_t side, uint32_t rgb, size_t before = 0) {
+    std::vector<uint8_t> out(before + 8 + size_t(4) * side * side);
+    const Rect r{0, 0, side, side};
+    std::memcpy(out.data() + before, &r, 8);
+    for (size_t i = 0; i < size_t(side) * side; ++i)
+        std::memcpy(out.data() + before + 8 + 4 * i, &rgb, 4);
+    return out;
+}
+
+// Each kind's cells show the item's own picture: a path drawn from its outline, a look's picture by its
+// name, a stored script's preview by its id, a paper's icon; an item whose picture is missing shows the
+// empty fill, and a picture that holds fewer pixels than it says is none.
+TEST_F(LibraryMover, CellsShowTheKindsPictures) {
+    frisket* triangle =
+        path_test::straight_path({path_test::pt(0, 0), path_test::pt(40, 0), path_test::pt(20, 40)});
+    ASSERT_NE(triangle, nullptr);
+    Handle outline = write_frisket_block(triangle, false);
+    free_frisket(triangle);
+    ASSERT_NE(outline, nullptr);
+    const std::vector<uint8_t> path(*outline, *outline + get_handle_size(outline));
+    free_handle(outline);
+    const std::vector<uint8_t> body{1, 2, 3, 4};
+    std::vector<uint8_t> short_picture = solid_block(4, 0x3366CC, 2);
+    short_picture.resize(short_picture.size() - 4);
+    struct resource {
+        ResType type;
+        int16_t id;
+        const char* name;
+        std::vector<uint8_t> data;
+    };
+    struct row {
+        const char* name;
+        int16_t kind;
+        std::vector<resource> resources;
+        uint32_t first, second; // the centre of the first two cells
+    };
+    constexpr uint32_t kNone = 0xFFFFFFFF; // the empty fill, whichever of its two shades the centre takes
+    const std::vector<row> rows = {
+        {"path",
+         library_kind_selection_path,
+         {{four_cc("FSKT"), 128, "triangle", path}, {four_cc("FSKT"), 129, "broken", body}},
+         0x000000,
+         kNone},
+        {"look",
+         library_kind_look,
+         {{four_cc("BLKS"), 1, "blue", body},
+          {four_cc("PICT"), 300, "blue", solid_block(4, 0x3366CC, 2)},
+          {four_cc("BLKS"), 2, "short", body},
+          {four_cc("PICT"), 301, "short", short_picture}},
+         0x3366CC,
+         kNone},
+        {"script",
+         library_kind_script,
+         {{four_cc("RECS"), 5, "sketch", body},
+          {four_cc("SESP"), 5, "sketch", solid_block(4, 0xCC3300)},
+          {four_cc("RECS"), 9, "bare", body}},
+         0xCC3300,
+         kNone},
+        {"paper",
+         library_kind_paper,
+         {{four_cc("FSPG"), 7, "sand", body},
+          {four_cc("FSPI"), 7, "sand", solid_block(30, 0x55AA55)},
+          {four_cc("FSPG"), 8, "bare", body}},
+         0x55AA55,
+         kNone},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const library_kind_record* kind = library_kind_of(r.kind);
+        ASSERT_NE(kind, nullptr);
+        const OSType file_type = r.kind == library_kind_script ? four_cc("FSSE") : kind->file_type;
+        const std::string file = std::string(r.name) + ".lib";
+        ASSERT_EQ(create_resource_file(P(file), volume_, folder_, file_type, kLibraryFileCreator), noErr);
+        const int16_t ref = open_resource_file(volume_, folder_, P(file), fsRdWrPerm);
+        ASSERT_NE(ref, -1);
+        for (const resource& res : r.resources)
+            ASSERT_TRUE(write_resource_data(ref, int32_t(res.data.size()), res.data.data(), res.type, res.id,
+                                            P(res.name), false));
+        const library_kind_services kept = library_kind_services_of(r.kind);
+        library_kind_services shown = kept;
+        g_shown_library = ref;
+        shown.current_file = [] { return g_shown_library; };
+        shown.reload_selector = nullptr;
+        set_library_kind_services(r.kind, shown);
+        std::vector<uint32_t> content;
+        Point first{}, second{};
+        int16_t width = 0;
+        dialog_answers::when_shown(kMover, [&](WindowPtr dialog) {
+            dialog_input::draw_pending_updates();
+            content = window_png::window_content(dialog);
+            window_png::write_window(dialog, "libraries", std::string("mover_cells_") + r.name + ".png");
+            Rect bounds{};
+            get_window_bounds(dialog, window_bounds_content, &bounds);
+            width = int16_t(bounds.right - bounds.left);
+            first = cell_centre(dialog, 0, 0, 0);
+            second = cell_centre(dialog, 0, 0, 1);
+            dialog_input::press_escape();
+        });
+        run_library_mover(r.kind, nullptr);
+        set_library_kind_services(r.kind, kept);
+        close_resource_file(ref);
+        ASSERT_GT(width, 0);
+        auto at = [&](Point p) { return content.at(size_t(p.v) * size_t(width) + size_t(p.h)); };
+        EXPECT_EQ(at(first), r.first);
+        for (uint32_t picture : {0x000000u, 0x3366CCu, 0xCC3300u, 0x55AA55u})
+            EXPECT_NE(at(second), picture) << "an item without its picture shows another's colour";
+        EXPECT_NE(at(second), 0xC0C0C0u) << "the empty fill is drawn over the cell";
+    }
+}
+
+// Lighting libraries open through their kind, as the effect opens them, and the Lighting mover starts with
+// the one opened.
+TEST_F(LibraryMover, LightingLibraryOpensThroughItsKind) {
+    const library_kind_services& lighting = library_kind_services_of(library_kind_lighting);
+    ASSERT_NE(lighting.open, nullptr);
+    ASSERT_NE(lighting.current_file, nullptr);
+    ASSERT_EQ(create_resource_file(P("Lights.LIT"), volume_, folder_, four_cc("FSLZ"), kLibraryFileCreator),
+              noErr);
+    {
+        const int16_t ref = open_resource_file(volume_, folder_, P("Lights.LIT"), fsRdWrPerm);
+        ASSERT_NE(ref, -1);
+        const std::vector<uint8_t> settings(64, 0);
+        ASSERT_TRUE(write_resource_data(ref, int32_t(settings.size()), settings.data(), four_cc("LITE"), 130,
+                                        P("Sunset"), false));
+        close_resource_file(ref);
+    }
+    const lighting_library_location_record kept = lighting_library_location;
+    ASSERT_TRUE(lighting.open(P("Lights.LIT"), volume_, folder_));
+    const int16_t opened = lighting.current_file();
+    EXPECT_NE(opened, -1);
+    std::vector<std::string> shown;
+    dialog_answers::when_shown(kMover, [&](WindowPtr) {
+        shown = mover_side_names(0);
+        dialog_input::press_escape();
+    });
+    run_library_mover(library_kind_lighting);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Sunset"}));
+    EXPECT_EQ(lighting.current_file(), opened) << "Done leaves the current library open";
+    close_resource_file(opened);
+    lighting_library_location = kept;
 }
 
 } // namespace

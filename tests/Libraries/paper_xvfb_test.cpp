@@ -13,6 +13,7 @@
 #include "Controls/contents_manager.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/selection_commands.h"

@@ -20,6 +20,7 @@ struct PreparedFileReply {
     std::string name;      // one name in it
     OSType type = 0;       // the type chosen in the save dialog's popup (0: the first offered)
     bool new_file = false; // the New button of an open dialog that has one; elsewhere it cancels
+    bool web_page = false; // the web-page button of a library open dialog; elsewhere it cancels
 };
 
 namespace file_dialog_input {
@@ -91,8 +92,13 @@ inline void give(layer_window* dialog, const FileDialogRequest& request, const P
         dialog_input::click_item(dialog, 9);
         return;
     }
+    // The web-page button follows the other items: 10, or 11 after a preview column.
+    if (r.web_page && request.offers_web_page && !r.cancel) {
+        dialog_input::click_item(dialog, request.preview ? 11 : 10);
+        return;
+    }
     // A name that is not one name in the folder is not typed: the dialog is cancelled.
-    if (r.cancel || r.new_file || !is_single_component_name(r.name)) {
+    if (r.cancel || r.new_file || r.web_page || !is_single_component_name(r.name)) {
         dialog_input::press_escape();
         return;
     }

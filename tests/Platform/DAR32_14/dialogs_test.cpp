@@ -228,6 +228,35 @@ TEST_F(DialogTest, ModalRunsEndOnReturnEscapeOrAClickAndADisabledOkIsNotChosen) 
     }
 }
 
+// A press on a window behind a modal dialog is refused by the dialog's loop; it does not raise that window
+// ahead of the loop either, so the keys that came with it still go to the dialog.
+TEST_F(DialogTest, APressBehindAModalDialogLeavesItInFrontWithTheKeys) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    Rect dialog_box{};
+    get_window_bounds(d, window_bounds_with_frame, &dialog_box);
+    const Rect beside{int16_t(dialog_box.top + 20), int16_t(dialog_box.right + 40),
+                      int16_t(dialog_box.top + 120), int16_t(dialog_box.right + 200)};
+    static const unsigned char kTitle[] = "\x06"
+                                          "Behind";
+    WindowPtr behind = new_window(&beside, kTitle, true, movable_dialog_definition, nullptr, false, nullptr);
+    ASSERT_NE(behind, nullptr);
+    activate_window(d);
+    pump();
+    ASSERT_EQ(get_front_window(), d);
+    // Typed ahead of the press, as a user's keys and a stray click reach the loop together.
+    dialog_input::press_key('X', 'x');
+    dialog_input::click_at(behind, Point{30, 30});
+    dialog_input::press_return();
+    std::vector<int16_t> items;
+    for (int16_t item = -1; item != 0 && item != 1 && items.size() < 8;)
+        items.push_back(item = run_modal_dialog(nullptr));
+    EXPECT_EQ(items, (std::vector<int16_t>{4, 1})) << "the key in the field, the press refused, then Return";
+    EXPECT_EQ(get_front_window(), d);
+    EXPECT_NE(item_text(d, 4).find('x'), std::string::npos) << item_text(d, 4);
+    dispose_window(behind);
+}
+
 TEST_F(DialogTest, TheNativePopupShowsItsMenusItemAndFollowsItsValue) {
     WindowPtr d = shown_dialog(9100);
     ASSERT_NE(d, nullptr);
