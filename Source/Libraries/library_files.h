@@ -6,6 +6,7 @@
 // (thumbnail, frisket), child items and tile blocks are referred to by block and offset. All numbers are
 // big-endian. A file whose header, chains or references do not hold together is refused whole (message
 // 19), so nothing is ever read or written past the file or another record.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
