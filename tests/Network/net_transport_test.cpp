@@ -351,6 +351,7 @@ TEST_F(transport_test, HostileDatagramsAreDroppedUnanswered) {
         (c.from_client ? client.socket : stranger)
             .send(host.socket.address(), c.bytes.data(), int32_t(c.bytes.size()));
         host.socket.pump(host.endpoint);
+        host.endpoint.timer_pulse(); // an acknowledgement owed would go now
         EXPECT_TRUE(drain(host).empty());
         EXPECT_EQ(host.sent.size(), before) << "the host answered";
     }
