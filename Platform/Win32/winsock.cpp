@@ -15,14 +15,16 @@
 
 namespace {
 
-thread_local int last_error = 0;
-
 int winsock_error(int e) {
     switch (e) {
     case EAGAIN:
         return WSAEWOULDBLOCK;
     case EMSGSIZE:
         return WSAEMSGSIZE;
+    case EINVAL:
+        return 10022; // WSAEINVAL
+    case EBADF:
+        return 10038; // WSAENOTSOCK
     default:
         return e;
     }
@@ -56,26 +58,24 @@ int WSACleanup() {
     return 0;
 }
 
+// The BSD calls leave their failure in errno, so the calls here do too: the last failure is always
+// the one read.
 int WSAGetLastError() {
-    return last_error != 0 ? last_error : winsock_error(errno);
+    return winsock_error(errno);
 }
 
 int closesocket(SOCKET s) {
-    if (::close(s) == 0) return 0;
-    last_error = winsock_error(errno);
-    return SOCKET_ERROR;
+    return ::close(s) == 0 ? 0 : SOCKET_ERROR;
 }
 
 int ioctlsocket(SOCKET s, long command, uint32_t* argument) {
     if (command != FIONBIO_WINSOCK || argument == nullptr) {
-        last_error = 10022; // WSAEINVAL
+        errno = EINVAL;
         return SOCKET_ERROR;
     }
     const int flags = fcntl(s, F_GETFL, 0);
-    if (flags < 0 || fcntl(s, F_SETFL, *argument != 0 ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) < 0) {
-        last_error = winsock_error(errno);
+    if (flags < 0 || fcntl(s, F_SETFL, *argument != 0 ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) < 0)
         return SOCKET_ERROR;
-    }
     return 0;
 }
 
