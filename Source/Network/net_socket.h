@@ -24,6 +24,8 @@ class net_socket {
     int32_t read(net_address* from, uint8_t* buffer) const;
     // Hands every waiting datagram to the endpoint; how many there were.
     int pump(net_endpoint& endpoint) const;
+    // The socket itself, for a thread that waits on it.
+    SOCKET raw() const { return socket_; }
     // A send function for an endpoint.
     net_send_fn sender() const;
 
