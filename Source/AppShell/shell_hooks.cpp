@@ -86,6 +86,7 @@
 #include "FileFormats/rotation_routines.h"
 #include "FileFormats/saved_sf_state.h"
 #include "FileFormats/text_file_reader.h"
+#include "Network/session_lights.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
@@ -244,6 +245,7 @@ void install_shell_hooks() {
     add_script_command_owner(plugin_layer_script_handlers);
     set_water_color_settings_source(variant_water_color_settings);
     set_canvas_redraw(invalidate_canvas_rect);
+    set_session_light_setter([](int16_t element, int32_t on) { set_element_value(element, on, true); });
     TQXPlatformUtilities::SetUnopenedURLNotice(wake_for_unopened_page);
     set_drawing_mode_frame_redraw([] {
         if (current_document_window) draw_document_window_frame(current_document_window);

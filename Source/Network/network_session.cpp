@@ -1,11 +1,23 @@
 #include "Network/network_session.h"
 
-#include "Network/network_script_streams.h"
+#include <mutex>
 
-// Nothing is shared until a session is joined.
-void pump_network_packets() {}
+#include "Network/network_critical_section.h"
+#include "Network/network_script_streams.h"
+#include "Network/session_core.h"
+#include "Network/session_flags.h"
+#include "Platform/Tollix/tollix_platform.h"
+
+void pump_network_packets() {
+    if (session_core* core = running_session()) pump_session_core(*core, TQXPlatformUtilities::TickCount());
+}
+
+// The local user may change the picture outside a session, while it is idle, or holding the token.
 bool can_edit_in_session() {
-    return true;
+    session_core* core = running_session();
+    if (!in_session() || session_state == kSessionIdle || core == nullptr) return true;
+    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+    return core->token.holds();
 }
 bool in_session() {
     return network_script_state.in_session != 0;
