@@ -125,6 +125,17 @@ struct transport_test : ::testing::Test {
             p[size_t(i)] = static_cast<uint8_t>(seed * 31 + i * 7);
         return p;
     }
+    // Pulses until each of two nodes has taken `count` messages, gathering them.
+    bool gather(test_node& a, test_node& b, size_t count, std::vector<net_message>& at_a,
+                std::vector<net_message>& at_b) {
+        return pulse_until([&] {
+            for (auto& m : drain(a))
+                at_a.push_back(m);
+            for (auto& m : drain(b))
+                at_b.push_back(m);
+            return at_a.size() >= count && at_b.size() >= count;
+        });
+    }
     static std::vector<net_message> drain(test_node& n) {
         std::vector<net_message> got;
         net_message m;
@@ -152,13 +163,7 @@ TEST_F(transport_test, TwoNodesJoinByPasswordAndExchangeMessages) {
         ASSERT_TRUE(client.endpoint.send_message(17, p.data(), int32_t(p.size())));
     }
     std::vector<net_message> at_host, at_client;
-    ASSERT_TRUE(pulse_until([&] {
-        for (auto& m : drain(host))
-            at_host.push_back(m);
-        for (auto& m : drain(client))
-            at_client.push_back(m);
-        return at_host.size() >= sizes.size() && at_client.size() >= sizes.size();
-    }));
+    ASSERT_TRUE(gather(host, client, sizes.size(), at_host, at_client));
     ASSERT_EQ(at_host.size(), sizes.size());
     ASSERT_EQ(at_client.size(), sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
@@ -212,13 +217,7 @@ TEST_F(transport_test, RelayThatLosesRepeatsAndReordersStillDeliversInOrderOnce)
         ASSERT_TRUE(client.endpoint.send_message(16, p.data(), int32_t(p.size())));
     }
     std::vector<net_message> at_host, at_client;
-    ASSERT_TRUE(pulse_until([&] {
-        for (auto& m : drain(host))
-            at_host.push_back(m);
-        for (auto& m : drain(client))
-            at_client.push_back(m);
-        return at_host.size() >= kMessages && at_client.size() >= kMessages;
-    }));
+    ASSERT_TRUE(gather(host, client, kMessages, at_host, at_client));
     for (int k = 0; k < 40; ++k)
         pulse(); // late repeats must not deliver anything again
     for (auto& m : drain(host))

@@ -46,6 +46,15 @@ struct session_core_test : ::testing::Test {
         pump_session_core(core, now++);
         core.link.pulse();
     }
+    // This copy's session core, joined to the test's host; null when it could not join.
+    session_core* joined_core() {
+        session_core* core = begin_session_core(INADDR_LOOPBACK, 0);
+        if (core == nullptr) return nullptr;
+        core->link.endpoint().join_session(host.address(), "canvas");
+        for (int i = 0; i < 300 && !core->link.endpoint().in_ring(); ++i)
+            round(*core);
+        return core->link.endpoint().in_ring() ? core : nullptr;
+    }
     std::map<int16_t, int32_t> lit(session_light light) {
         return {{kRedLightElement, light == light_red},
                 {kGreenLightElement, light == light_green},
@@ -59,12 +68,8 @@ TEST_F(session_core_test, StartAsksForTheTokenAndEditingFollowsIt) {
     start_net_painting();               // outside a session: nothing happens
     EXPECT_TRUE(shown_lights.empty());
 
-    session_core* core = begin_session_core(INADDR_LOOPBACK, 0);
+    session_core* core = joined_core();
     ASSERT_NE(core, nullptr);
-    core->link.endpoint().join_session(host.address(), "canvas");
-    for (int i = 0; i < 300 && !core->link.endpoint().in_ring(); ++i)
-        round(*core);
-    ASSERT_TRUE(core->link.endpoint().in_ring());
     session_core_running(*core);
     host_token.begin(0);
     EXPECT_TRUE(in_session());
@@ -97,12 +102,8 @@ TEST_F(session_core_test, StartAsksForTheTokenAndEditingFollowsIt) {
 }
 
 TEST_F(session_core_test, HostThatFallsSilentIsReportedOnce) {
-    session_core* core = begin_session_core(INADDR_LOOPBACK, 0);
+    session_core* core = joined_core();
     ASSERT_NE(core, nullptr);
-    core->link.endpoint().join_session(host.address(), "canvas");
-    for (int i = 0; i < 300 && !core->link.endpoint().in_ring(); ++i)
-        round(*core);
-    ASSERT_TRUE(core->link.endpoint().in_ring());
     session_core_running(*core);
     // The host stops; this copy's pump counts the ticks it is given (capped per pass).
     for (int i = 0; i < kSilentTicks + 10; ++i) {
@@ -112,12 +113,8 @@ TEST_F(session_core_test, HostThatFallsSilentIsReportedOnce) {
     ASSERT_EQ(core->departed.size(), 1u);
     EXPECT_EQ(core->departed.front(), 0);
     // A main loop held up for minutes counts a second's ticks, not minutes'.
-    session_core* again = begin_session_core(INADDR_LOOPBACK, 0);
+    session_core* again = joined_core();
     ASSERT_NE(again, nullptr);
-    again->link.endpoint().join_session(host.address(), "canvas");
-    for (int i = 0; i < 300 && !again->link.endpoint().in_ring(); ++i)
-        round(*again);
-    ASSERT_TRUE(again->link.endpoint().in_ring());
     pump_session_core(*again, now += 100000);
     EXPECT_TRUE(again->departed.empty());
 }
