@@ -112,6 +112,9 @@ void IPictureDatabase::pb_put_mask_packed(short v, short h, short count, const u
 }
 
 uint32_t IPictureDatabase::GetMaskPixel(short v, short h) {
+    // A mask byte off the cells is the constant's, as a run there reads it.
+    if (v < 0 || h < 0 || v >= tiles_down * kRipTileSide || h >= tiles_across * kRipMaskTileBytesAcross)
+        return (base_value & 0xFFu) << 24;
     const int r = v / kRipTileSide;
     const int c = h / kRipMaskTileBytesAcross;
     const ITileControl& cell = cells[c + r * tiles_across];

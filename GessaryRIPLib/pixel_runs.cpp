@@ -187,6 +187,9 @@ void IPictureDatabase::pb_put_rect(Rect* rect, const uint32_t* buffer) {
 }
 
 uint32_t IPictureDatabase::GetPixel(short v, short h) {
+    // A pixel off the cells is the constant, as a run there reads it.
+    if (v < 0 || h < 0 || v >= tiles_down * kRipTileSide || h >= tiles_across * kRipTileSide)
+        return base_value;
     const int r = v / kRipTileSide;
     const int c = h / kRipTileSide;
     const ITileControl& cell = cells[c + r * tiles_across];

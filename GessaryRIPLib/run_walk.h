@@ -2,6 +2,8 @@
 // The walk shared by every row and column run: the run is cut at tile boundaries and each share is
 // handed to a small copy step. Constant cells answer reads without a load; each loaded tile is locked
 // while the next cell along the run is read ahead.
+#include <algorithm>
+
 #include "GessaryRIPLib/GessaryRIPLib.h"
 
 #include "GessaryRIPLib/rip_internal.h"
@@ -89,11 +91,41 @@ template <bool kWrite>
     __builtin_prefetch(last, kWrite ? 1 : 0, 3);
 }
 
+// Keeps a run to the database's cells: its units outside them (a row or column that lies off the cells, or
+// a run that reaches past an edge, as a caller that did not clip to the picture asks) read as the
+// database's constant and take no writes, rather than indexing memory that holds no cell. On return
+// [*first, *first + *count) is the part inside (*count 0 for none); the result is where that part starts in
+// the caller's buffer.
+template <bool kWrite, class Step>
+inline int keep_to_cells(const IPictureDatabase& db, bool line_inside, int extent, int* first, int* count,
+                         Step& step) {
+    const int lo = *first, hi = *first + *count;
+    int in_lo = line_inside ? std::max(lo, 0) : hi;
+    int in_hi = line_inside ? std::min(hi, extent) : hi;
+    if (in_hi <= in_lo) in_lo = in_hi = hi;
+    if (!kWrite) {
+        // In shares no longer than a tile side, as a constant cell gives them: steps rely on that.
+        auto constant = [&](int from, int to) {
+            for (int at = from; at < to; at += kRipTileSide)
+                step(static_cast<ITile*>(nullptr), db.base_value, 0, at - lo,
+                     std::min(kRipTileSide, to - at));
+        };
+        constant(lo, in_lo);
+        constant(in_hi, hi);
+    }
+    *first = in_lo;
+    *count = in_hi - in_lo;
+    return in_lo - lo;
+}
+
 // Row run of `count` units from unit column h of row v; `unit` is 240 for words, 960 for mask bytes.
 // step(tile or null for a constant cell, constant value, offset of the share in the tile in units,
 // offset in the caller's buffer, length).
 template <bool kWrite, bool kReserve, class Step>
 inline void walk_row(IPictureDatabase& db, int v, int h, int count, int unit, Step&& step) {
+    if (count <= 0) return;
+    const bool row_inside = v >= 0 && v < db.tiles_down * kRipTileSide;
+    const int lead = keep_to_cells<kWrite>(db, row_inside, db.tiles_across * unit, &h, &count, step);
     if (count <= 0) return;
     const int r = v / kRipTileSide;
     const int y = v % kRipTileSide;
@@ -101,7 +133,7 @@ inline void walk_row(IPictureDatabase& db, int v, int h, int count, int unit, St
     const int c1 = (h + count - 1) / unit;
     if (kReserve && c1 > c0) reserve_for_run(db, c0, r, c1, r);
     const bool reading_ahead = async_mode() && db.ready;
-    int done = 0;
+    int done = lead;
     for (int c = c0; c <= c1; ++c) {
         const int x0 = c == c0 ? h - c * unit : 0;
         const int x1 = c == c1 ? h + count - 1 - c * unit : unit - 1;
@@ -126,12 +158,15 @@ inline void walk_row(IPictureDatabase& db, int v, int h, int count, int unit, St
 template <bool kWrite, bool kReserve, class Step>
 inline void walk_column(IPictureDatabase& db, int v, int h, int count, int unit, Step&& step) {
     if (count <= 0) return;
+    const bool column_inside = h >= 0 && h < db.tiles_across * unit;
+    const int lead = keep_to_cells<kWrite>(db, column_inside, db.tiles_down * kRipTileSide, &v, &count, step);
+    if (count <= 0) return;
     const int c = h / unit;
     const int x = h % unit;
     const int r0 = v / kRipTileSide;
     const int r1 = (v + count - 1) / kRipTileSide;
     if (kReserve && r1 > r0) reserve_for_run(db, c, r0, c, r1);
-    int done = 0;
+    int done = lead;
     for (int r = r0; r <= r1; ++r) {
         const int y0 = r == r0 ? v - r * kRipTileSide : 0;
         const int y1 = r == r1 ? v + count - 1 - r * kRipTileSide : kRipTileSide - 1;

@@ -124,10 +124,16 @@ void build_bristles(BrushDab& dab, float radius, float feature_size, float min_f
     }
 }
 
-int32_t watercolor_dab_form(int32_t dab_type) {
-    switch (dab_type) {
-    case dab_water_color_camel_hair:
-    case dab_water_color_bristle_spray:
+int wet_media_dab_kind(int32_t dab_type) {
+    if (dab_type_is_liquid_ink(dab_type)) return dab_type - dab_liquid_ink_camel_hair;
+    if (dab_type_is_water_color(dab_type)) return dab_type - dab_water_color_camel_hair;
+    return -1;
+}
+
+int32_t wet_media_dab_form(int32_t dab_type) {
+    switch (wet_media_dab_kind(dab_type)) {
+    case wet_camel_hair:
+    case wet_bristle_spray:
         return dab_static_bristle;
     default:
         return dab_circular;
@@ -135,18 +141,18 @@ int32_t watercolor_dab_form(int32_t dab_type) {
 }
 
 int32_t dab_form(const BrushDab& dab) {
-    return dab_type_is_water_color(dab.dab_type) ? watercolor_dab_form(dab.dab_type) : dab.dab_type;
+    return wet_media_dab_kind(dab.dab_type) >= 0 ? wet_media_dab_form(dab.dab_type) : dab.dab_type;
 }
 
 int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v) {
     dab.built = false;
-    const bool water_color = dab_type_is_water_color(v.dab_type);
-    if (!water_color && (v.dab_type < dab_circular || v.dab_type > dab_captured)) return 1;
+    const int wet_kind = wet_media_dab_kind(v.dab_type);
+    if (wet_kind < 0 && (v.dab_type < dab_circular || v.dab_type > dab_captured)) return 1;
     dab.dab_type = v.dab_type;
     dab.profile = v.profile;
     // The airbrush sprays a soft cone; the knife's flat blade has hard edges.
-    if (v.dab_type == dab_water_color_airbrush) dab.profile = 2;
-    if (v.dab_type == dab_water_color_palette_knife) dab.profile = 10;
+    if (wet_kind == wet_airbrush) dab.profile = 2;
+    if (wet_kind == wet_palette_knife) dab.profile = 10;
     dab.radius = std::max(v.radius, 0.0f);
     dab.bristles.clear();
     dab.bristle_side = 0;
@@ -155,9 +161,8 @@ int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v) {
 
     if (dab_form(dab) == dab_static_bristle) {
         // A spray's bristles are fewer than the camel hair's full brush.
-        const float fraction = v.dab_type == dab_water_color_bristle_spray && !(v.bristle_fraction > 0)
-                                   ? 0.45f
-                                   : v.bristle_fraction;
+        const float fraction =
+            wet_kind == wet_bristle_spray && !(v.bristle_fraction > 0) ? 0.45f : v.bristle_fraction;
         build_bristles(dab, dab.radius, v.feature_size, v.min_feature_size, fraction, v.scale_size,
                        v.random_size, v.bristle_random_size, 0x5EED1234u);
     } else if (v.dab_type == dab_captured) {

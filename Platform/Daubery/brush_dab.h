@@ -27,10 +27,20 @@ struct BrushDab {
 // Largest bristle texture side; bigger dabs scale it up.
 constexpr int kMaxBristleSide = 512;
 
-// The computed dab shape of each watercolour dab type: camel hair and bristle spray are bristly, flat and
-// palette knife squeezed, the airbrush soft and round.
-int32_t watercolor_dab_form(int32_t dab_type);
-// The computed dab whose shape the dab has: its own type for 0..3, a watercolour type's form.
+// The five dab kinds that the liquid ink (13..17) and watercolour (18..22) types each come in, in that
+// order; wet_media_dab_kind answers -1 for other dab types.
+enum WetMediaDabKind : int {
+    wet_camel_hair = 0,
+    wet_flat = 1,
+    wet_palette_knife = 2,
+    wet_bristle_spray = 3,
+    wet_airbrush = 4,
+};
+int wet_media_dab_kind(int32_t dab_type);
+// The computed dab shape of each liquid ink and watercolour dab type: camel hair and bristle spray are
+// bristly, flat and palette knife squeezed, the airbrush soft and round.
+int32_t wet_media_dab_form(int32_t dab_type);
+// The computed dab whose shape the dab has: its own type for 0..3, a wet media type's form.
 int32_t dab_form(const BrushDab& dab);
 // Builds dab from a variant. Answers 0 when built; 1 for dab types the engine does not build here,
 // 2 when the captured picture cannot be read; the dab is then left unbuilt.

@@ -16,6 +16,7 @@
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/hose_dabs.h"
 #include "Platform/Daubery/stroke_cover.h"
+#include "Platform/Daubery/liquid_ink_dabs.h"
 #include "Platform/Daubery/water_color_dabs.h"
 #include "Platform/Daubery/well_paint.h"
 #include "Source/Brushes/brush_variant.h"
@@ -179,6 +180,7 @@ bool lay_dab(const DabInstance& d, Rect* changed) {
     BrushVariant* v = engine_current_variant();
     if (!describe_target(target) || !v) return false;
     if (variant_paints_water_color(*v)) return lay_water_color_dab(d, target, *v, changed);
+    if (variant_paints_liquid_ink(*v)) return lay_liquid_ink_dab(d, target, *v, changed);
     IPictureDatabase* db = target.db;
     DabPlan plan;
     if (!plan_dab(*v, target, plan)) return false;

@@ -116,6 +116,11 @@ struct EngineDabTarget {
     IPictureDatabase* suspended_db = nullptr;
     IPictureDatabase* deposited_db = nullptr;
     const int16_t* absorbance = nullptr;
+    // A liquid ink layer's ink volume plane (f32 per pixel corner: the sample at (v, h) lies on the
+    // top-left corner of pixel (v, h); -0.5 holds no ink) and its ink colour plane (0x00RRGGBB per
+    // pixel); both null for other targets.
+    IPictureDatabase* ink_volume_db = nullptr;
+    IPictureDatabase* ink_color_db = nullptr;
 };
 
 // The callbacks, in the order of the record.

@@ -381,7 +381,8 @@ int rake_bristle_count(const BrushVariant& v, float radius, float feature_size, 
 bool stroke_type_supported(const BrushVariant& v) {
     bool stroke_ok =
         v.stroke_type == stroke_single || v.stroke_type == stroke_multi || v.stroke_type == stroke_rake;
-    if (dab_type_is_water_color(v.dab_type)) return v.stroke_type == stroke_single;
+    if (dab_type_is_water_color(v.dab_type) || dab_type_is_liquid_ink(v.dab_type))
+        return v.stroke_type == stroke_single;
     return stroke_ok && v.dab_type >= dab_circular && v.dab_type <= dab_captured;
 }
 

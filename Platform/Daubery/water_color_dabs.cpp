@@ -96,7 +96,7 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
     }
     DabInstance d = instance;
     // The knife's blade is thin across the stroke.
-    if (v.dab_type == dab_water_color_palette_knife) d.thinness = std::min(d.thinness, 0.25f);
+    if (wet_media_dab_kind(v.dab_type) == wet_palette_knife) d.thinness = std::min(d.thinness, 0.25f);
     DabRaster raster;
     if (!raster.begin(*dab, d)) return false;
     const int x0 = std::max(raster.left(), 0),

@@ -15,8 +15,8 @@
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_selector.h"
 #include "Network/network_quit.h"
-#include "WetMedia/color_mixer_quit.h"
 #include "WetMedia/liquid_ink_layer.h"
+#include "WetMedia/mixer_palette.h"
 #include "FileFormats/document_types.h"
 #include "Pictures/layer_tree.h"
 
@@ -206,7 +206,7 @@ bool request_quit() {
     }
     if (g_app.movie_operation || display_mode_flag) return false;
     if (!save_color_set_if_modified()) return false;
-    save_color_mixer_if_changed();
+    (void)save_mixer_state();
     // A modal dialog holds the menus: it has to end first.
     if (g_app.menus_modal) return false;
 

@@ -16,8 +16,10 @@ constexpr int16_t kMoreNamedItemMenus[] = {34, 36};
 // Submenus whose items name commands.
 constexpr int16_t kNamedItemSubmenus[] = {542, 23, 541, 32};
 // Submenus without command names (the brush controls' pop-ups among them), and the text tool's pop-ups on
-// its property bar page, the Underpainting palette's two and the Gradients palette's type and order.
-constexpr int16_t kPlainSubmenus[] = {167, 166, 187, 188, 189, 9, 7, 1034, 1035, 1036, 1040, 1041, 1042, 1043};
+// its property bar page, the Underpainting palette's two, the Gradients palette's type and order and the
+// Mixer palette's tool.
+constexpr int16_t kPlainSubmenus[] = {167,  166,  187,  188,  189,  9,    7,   1034,
+                                      1035, 1036, 1040, 1041, 1042, 1043, 1044};
 
 std::map<int16_t, MenuHandle>& menus() {
     static std::map<int16_t, MenuHandle> table;

@@ -124,6 +124,13 @@
 #include "Text/text_layer.h"
 #include "Text/text_tool_commands.h"
 #include "WetMedia/liquid_ink_layer.h"
+#include "BrushControls/dab_method.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/palette_window_drawing.h"
+#include "WetMedia/mixer_file.h"
+#include "WetMedia/mixer_pad.h"
+#include "WetMedia/mixer_palette.h"
+#include "WetMedia/mixer_pickup.h"
 #include "WetMedia/water_color_commands.h"
 #include "WetMedia/water_color_diffusion.h"
 #include "WetMedia/water_color_layer.h"
@@ -209,6 +216,49 @@ void install_underpainting_services() {
     set_pending_change_hooks(end_underpainting, cancel_underpainting);
 }
 
+// The mixer's file dialogs, each starting where the last of its kind was chosen.
+bool ask_mixer_open(FSSpec* spec, ConstStringPtr prompt, int16_t type_count, const OSType* types,
+                    int16_t slot) {
+    OSType type = types && type_count > 0 ? types[0] : 0;
+    return ask_open_file(spec, &type, prompt, type_count, types, nullptr, nullptr,
+                         SavedSFState::Instance().Slot(slot));
+}
+bool ask_mixer_save(FSSpec* spec, ConstStringPtr prompt, ConstStringPtr default_name, OSType type,
+                    int16_t slot) {
+    return ask_save_file(spec, &type, prompt, default_name, nullptr, nullptr, type,
+                         SavedSFState::Instance().Slot(slot));
+}
+
+// The mixer pad's part of its palette window, drawn now.
+void redraw_mixer_rect(palette_obj* element, const Rect& area) {
+    if (element && element->palette) draw_palette_rect(element->palette, &area, 0);
+}
+
+// The mixer's colour set: the pad's colours reduced to 256 with 5 bits a channel.
+bool begin_mixer_reduction(int32_t) {
+    return alloc_color_histogram(5);
+}
+void add_mixer_reduction_row(const uint32_t* pixels, int32_t count) {
+    histogram_add_pixels(pixels, count, 5);
+}
+bool finish_mixer_reduction(uint32_t colors[256]) {
+    Handle table = new_palette_table(256);
+    if (!table) {
+        free_color_histogram();
+        return false;
+    }
+    const bool built = build_reduced_palette(table, 0, 256, 5);
+    free_color_histogram();
+    if (built) {
+        const color_table* t = table_of(table);
+        for (int i = 0; i < 256; ++i)
+            colors[i] = uint32_t(t->table[i].red / 256) << 16 | uint32_t(t->table[i].green >> 8) << 8 |
+                        uint32_t(t->table[i].blue >> 8);
+    }
+    free_handle(table);
+    return built;
+}
+
 } // namespace
 
 void install_shell_hooks() {
@@ -243,6 +293,13 @@ void install_shell_hooks() {
     add_script_command_owner(shape_point_tool_handlers);
     add_script_command_owner(wet_media_script_handlers);
     add_script_command_owner(plugin_layer_script_handlers);
+    add_script_command_owner(mixer_script_handlers);
+    set_mixer_file_dialogs({.ask_open = ask_mixer_open, .ask_save = ask_mixer_save});
+    set_mixer_rect_redraw(redraw_mixer_rect);
+    set_mixer_pickup_services({.dab_changed = notify_dab_change,
+                               .begin_reduction = begin_mixer_reduction,
+                               .add_reduction_row = add_mixer_reduction_row,
+                               .finish_reduction = finish_mixer_reduction});
     set_water_color_settings_source(variant_water_color_settings);
     set_canvas_redraw(invalidate_canvas_rect);
     set_session_light_setter([](int16_t element, int32_t on) { set_element_value(element, on, true); });

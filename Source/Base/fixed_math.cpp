@@ -1,5 +1,7 @@
 #include "Base/fixed_math.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Platform/DAR32_14/dar_math.h"
@@ -48,4 +50,8 @@ int16_t rint_double_to_short(double x) {
     const double nudge = 0x1p-23;
     double nudged = x >= 0 ? x + nudge : x - nudge;
     return low_short(std::nearbyint(nudged));
+}
+
+Fixed pinned_fixed_sum(int64_t a, int64_t b, int64_t c) {
+    return Fixed(std::clamp<int64_t>(a + b + c, INT32_MIN, INT32_MAX));
 }

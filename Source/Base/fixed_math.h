@@ -9,6 +9,9 @@
 // (a * b + 0x8000) >> 16 over a 64-bit product: halves toward plus infinity; a result beyond the 16.16
 // range wraps (the low 32 bits are kept).
 int32_t fix_mul_round(int32_t a, int32_t b);
+// a + b + c pinned to the 16.16 range (as the window layer's fixed_mul pins its products): values from a
+// script or a file may be anywhere in the range, and a sum past an end stays there rather than wrapping.
+Fixed pinned_fixed_sum(int64_t a, int64_t b, int64_t c = 0);
 // (a * 65536) / b over a 64-bit dividend, truncated toward zero. b must not be 0 and the quotient must fit
 // in 32 bits (every caller keeps to that).
 int32_t fix_div(int32_t a, int32_t b);

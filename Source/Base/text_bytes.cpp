@@ -41,8 +41,8 @@ void get_indexed_pstring63(unsigned char* out, int16_t list_id, int16_t index) {
     copy_pstring(out, text, 64);
 }
 
-bool is_single_integer_format(const char* format) {
-    int conversions = 0;
+int count_format_conversions(const char* format, format_conversion_check accepts) {
+    int n = 0;
     for (const char* p = format; *p; ++p) {
         if (*p != '%') continue;
         ++p;
@@ -51,10 +51,24 @@ bool is_single_integer_format(const char* format) {
             ++p;
         while (*p >= '0' && *p <= '9')
             ++p;
-        if (*p != 'd' && *p != 'i') return false;
-        ++conversions;
+        bool precision = false;
+        if (*p == '.') {
+            precision = true;
+            ++p;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+        }
+        // A format that ends inside a conversion would have printf read past it.
+        if (!*p || !accepts(*p, precision)) return -1;
+        ++n;
     }
-    return conversions == 1;
+    return n;
+}
+
+bool is_single_integer_format(const char* format) {
+    return count_format_conversions(format, [](char letter, bool precision) {
+               return !precision && (letter == 'd' || letter == 'i');
+           }) == 1;
 }
 
 void numbered_pstring_from_list(unsigned char* out, size_t size, int16_t list, int16_t index, int32_t number,

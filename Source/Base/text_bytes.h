@@ -13,6 +13,11 @@ void string_list_text(char* out, size_t size, int16_t list, int16_t index);
 // Entry index of string list list_id as a length-prefixed text in a 64-byte buffer, cut at 63 characters.
 void get_indexed_pstring63(unsigned char* out, int16_t list_id, int16_t index);
 
+// Whether a printf conversion, given by its letter and whether it carries a precision, may be used.
+using format_conversion_check = bool (*)(char letter, bool precision);
+// The conversions of a printf format text, with flags, width and precision ("%%" stands for itself and is
+// not one); -1 when one is cut off by the text's end or refused by accepts.
+int count_format_conversions(const char* format, format_conversion_check accepts);
 // Whether a format text taken from a resource holds exactly one conversion, and that one of a whole number
 // ("%d" or "%i", with flags and a width): only such a text is given a number to format.
 bool is_single_integer_format(const char* format);

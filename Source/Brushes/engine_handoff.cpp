@@ -265,6 +265,10 @@ bool describe_dab_target(picture* target, picture* stroke_picture, canvas* doc, 
         t.suspended_db = slot_database(target->aux_plane);
         t.deposited_db = slot_database(target->extra_plane);
         t.absorbance = engine_color_state.absorbance;
+    } else if (target->kind == picture_kind_liquid_ink) {
+        // A liquid ink layer's extra plane holds its ink volume as floats, never impasto depth.
+        t.ink_volume_db = slot_database(target->extra_plane);
+        t.ink_color_db = slot_database(target->wet_plane);
     } else {
         t.depth_db = slot_database(target->extra_plane);
     }

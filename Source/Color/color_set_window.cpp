@@ -438,11 +438,6 @@ constexpr int16_t kFindSwatchDialog = 133;
 constexpr int16_t kFindOk = 1, kFindCancel = 2, kByName = 3, kByColor = 4, kFindText = 5, kFindButton = 6,
                   kFoundName = 7;
 
-// The colour being edited (the primary one before the first reset).
-uint32_t edited_color() {
-    return paint_colors.edited ? *paint_colors.edited : primary_color();
-}
-
 } // namespace
 
 void find_swatch_dialog() {

@@ -67,6 +67,9 @@ void show_in_sliders_while_dragged() {
 uint32_t primary_color() {
     return paint_colors.primary;
 }
+uint32_t edited_color() {
+    return paint_colors.edited ? *paint_colors.edited : paint_colors.primary;
+}
 uint32_t secondary_color() {
     return paint_colors.secondary;
 }

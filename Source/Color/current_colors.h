@@ -24,6 +24,8 @@ extern paint_color_state paint_colors;
 
 uint32_t primary_color();
 uint32_t secondary_color();
+// The colour the palette edits, the primary or the secondary one (the primary before the first reset).
+uint32_t edited_color();
 // True while the primary colour is the edited one (also before the first reset).
 bool primary_color_edited();
 

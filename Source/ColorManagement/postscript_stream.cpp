@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Base/text_bytes.h"
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_dates.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -31,24 +32,8 @@ bool carry(const char* bytes, int32_t length) {
 // The item's conversions, checked: each a floating one for a number; "%%" stands for itself. -1 for a
 // format that asks for anything else.
 int floating_conversions(const char* format) {
-    int n = 0;
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p && std::strchr("-+ #0", *p))
-            ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        if (*p == '.') {
-            ++p;
-            while (*p >= '0' && *p <= '9')
-                ++p;
-        }
-        if (!*p || !std::strchr("feEgG", *p)) return -1;
-        ++n;
-    }
-    return n;
+    return count_format_conversions(
+        format, [](char letter, bool) { return std::strchr("feEgG", letter) != nullptr; });
 }
 
 void send_item(int16_t n, ps_sink sink, const double* values, int count) {

@@ -27,7 +27,10 @@
 #include "Selections/clipboard_sync.h"
 #include "Selections/selection_command_services.h"
 #include "Strokes/nozzle_commands.h"
-#include "WetMedia/mixer_commands.h"
+#include "WetMedia/mixer_file.h"
+#include "WetMedia/mixer_pad.h"
+#include "WetMedia/mixer_palette.h"
+#include "WetMedia/mixer_pickup.h"
 
 namespace {
 
@@ -43,15 +46,15 @@ void mixer_mark_state(menu_item_record* record, uint8_t (*state)()) {
 }
 
 void pickup_color_state(menu_item_record* record) {
-    mixer_mark_state(record, mixer_pickup_state);
+    mixer_mark_state(record, use_pickup_enabled);
 }
 
 void mixer_tool_option_mark_state(menu_item_record* record) {
-    mixer_mark_state(record, mixer_tool_option_state);
+    mixer_mark_state(record, [] { return g_mixer_pad.oil_paint_tool.GetOption(); });
 }
 
 void pickup_color_command(menu_item_record* record) {
-    if (active(record)) toggle_mixer_pickup();
+    if (active(record)) toggle_use_pickup_command();
 }
 
 void swap_colors_command(menu_item_record* record) {
@@ -236,39 +239,42 @@ void open_nozzle_library_menu_command(menu_item_record*) {
 }
 
 void add_mixer_color_command(menu_item_record*) {
-    add_mixer_color_to_set();
+    add_swatch_to_color_set();
 }
 
 void load_mixer_colors_command(menu_item_record*) {
-    load_mixer_colors(0, 0, 0);
+    (void)load_mixer_swatches(nullptr, 0, 0);
 }
 
 void save_mixer_colors_command(menu_item_record*) {
-    save_mixer_colors();
+    (void)save_mixer_swatches_as();
 }
 
 void mixer_tool_option_command(menu_item_record*) {
-    toggle_mixer_tool_option();
+    mixer_modified = 1;
+    toggle_mixer_tools_option();
 }
 
 void reset_mixer_colors_command(menu_item_record*) {
-    reset_mixer_colors();
+    mixer_modified = 1;
+    reset_mixer_swatches();
 }
 
 void open_mixer_pad_command(menu_item_record*) {
-    open_mixer_pad(0, 0, 0);
+    (void)read_mixer_file(nullptr, 0, 0);
 }
 
 void save_mixer_pad_command(menu_item_record*) {
-    save_mixer_pad();
+    (void)save_mixer_pad_as();
 }
 
 void clear_mixer_pad_command(menu_item_record*) {
-    clear_mixer_pad();
+    mixer_modified = 1;
+    clear_mixer_pad(1);
 }
 
 void mixer_background_command(menu_item_record*) {
-    change_mixer_background();
+    (void)choose_mixer_background();
 }
 
 void color_set_grid_command(menu_item_record*) {

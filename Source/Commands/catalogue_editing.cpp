@@ -62,7 +62,6 @@
 #include "Selections/selection_command_services.h"
 #include "Selections/selection_state.h"
 #include "Shapes/shape_point_commands.h"
-#include "WetMedia/mixer_commands.h"
 #include "WetMedia/wet_layer_creation.h"
 
 namespace {

@@ -268,6 +268,11 @@ void toggle_info_command(menu_item_record*) {
     toggle_info_palette();
 }
 
+// Window > Color Palettes > Mixer shows or hides the Mixer palette.
+void toggle_mixer_command(menu_item_record*) {
+    toggle_mixer_palette();
+}
+
 // Window > Library Palettes > Gradients shows or hides the Gradients palette.
 void toggle_gradients_menu_command(menu_item_record*) {
     toggle_gradients_palette();
@@ -776,7 +781,7 @@ constexpr catalogue_row kRows[] = {
     {109,
      {kGuidSelectSelectionMarquee, 583, toggle_selection_marquee_command,
       condition_rule_state}}, // Toggle Selection Marquee
-    {111, {kGuidColorPalettesMixer, 654, do_nothing_command, condition_rule_state}},       // Toggle Mixer
+    {111, {kGuidColorPalettesMixer, 654, toggle_mixer_command, condition_rule_state}},     // Toggle Mixer
     {112, {kGuidColorPalettesSwatches, 655, do_nothing_command, condition_rule_state}},    // Toggle Swatches
     {116, {kGuidWindowChannels, 660, toggle_channels_command, condition_rule_state}},           // Toggle Channels
     {117, {kGuidWindowInfo, 661, toggle_info_command, condition_rule_state}},              // Toggle Info

@@ -22,7 +22,8 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Selections/selection_state.h"
-#include "WetMedia/mixer_tool_commands.h"
+#include "WetMedia/mixer_pad.h"
+#include "WetMedia/mixer_palette.h"
 
 namespace {
 
@@ -99,11 +100,11 @@ const named_case_row kCases[] = {
     {413, [](call_t c) { index_case(c, set_impasto_depth_method); }},
     {414, [](call_t c) { index_case(c, set_impasto_draw_to); }},
     {418, [](call_t c) { index_case(c, set_selection_drawing_mode); }},
-    {421, [](call_t c) { value_case(c, set_mixer_brush_size, commit_mixer_brush_size); }},
+    {421, [](call_t c) { value_case(c, set_mixer_brush_size, record_mixer_brush_size); }},
     {422,
      [](call_t c) {
          int16_t index;
-         if (control_index(c.control, &index)) set_mixer_tool(static_cast<uint16_t>(index));
+         if (control_index(c.control, &index)) set_mixer_tool(index);
      }},
     {428, [](call_t c) { drag_value_case(c, set_n_cubic_intermediates, nullptr, commit_n_cubic_intermediates); }},
     {429, [](call_t c) { index_case(c, select_nozzle_by_index); }},

@@ -29,7 +29,8 @@
 #include "Selections/clipboard_sync.h"
 #include "Selections/selection_tool_settings.h"
 #include "Shapes/shape_tool_settings.h"
-#include "WetMedia/mixer_tool_commands.h"
+#include "WetMedia/mixer_pad.h"
+#include "WetMedia/mixer_palette.h"
 
 namespace {
 
@@ -105,8 +106,16 @@ const named_case_row kCases[] = {
          if (current_canvas && has_menu_item(c)) invoke_plugin(kFilterPlugin, c.item, c.menu_id, nullptr);
      }},
     {194, [](call_t) { make_selection(); }},
-    {200, [](call_t) { mixer_zoom_in(); }},
-    {201, [](call_t) { mixer_zoom_out(); }},
+    {200,
+     [](call_t) {
+         mixer_modified = 1;
+         mixer_zoom_in();
+     }},
+    {201,
+     [](call_t) {
+         mixer_modified = 1;
+         mixer_zoom_out();
+     }},
     {208, [](call_t) { plugin_floater_back_one(); }},
     {209, [](call_t) { plugin_floater_forward_one(); }},
     {210, [](call_t) { plugin_floater_to_back(); }},

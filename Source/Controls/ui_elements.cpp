@@ -90,6 +90,15 @@ layer_window* element_widget_window(const palette_obj* widget) {
     return widget ? widget->PaletteWindow() : nullptr;
 }
 
+void element_widget_name(const palette_obj* widget, char out[64]) {
+    out[0] = 0;
+    if (!widget) return;
+    unsigned char buffer[kNameBufferSize];
+    copy_short_name(widget->element_name, buffer);
+    std::memcpy(out, buffer, kNameBufferSize);
+    out[kNameBufferSize - 1] = 0;
+}
+
 void register_element_by_name(bool add, ConstStringPtr name, palette_obj* widget) {
     if (name == nullptr) return;
     // No element name is longer than 63 characters; a longer one is not cut to a name that might match.

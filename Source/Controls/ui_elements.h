@@ -37,6 +37,8 @@ void set_element_widget_marker(palette_obj* widget, const Rect& marker);
 Handle element_widget_picture(const palette_obj* widget);
 struct layer_window;
 layer_window* element_widget_window(const palette_obj* widget);
+// The widget's element name as a zero-terminated text (empty for none) in a buffer of 64 bytes.
+void element_widget_name(const palette_obj* widget, char out[64]);
 void set_element_registration(bool add, int16_t id, palette_obj* widget);
 void add_element_instance(int16_t id, palette_obj* widget);
 void remove_element_instance(int16_t id, palette_obj* widget);

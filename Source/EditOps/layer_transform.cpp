@@ -1,11 +1,14 @@
 #include "EditOps/layer_transform.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "Base/current_document.h"
+#include "Base/fixed_math.h"
 #include "Base/ring_list.h"
 #include "Controls/cursor_manager.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -50,7 +53,8 @@ void set_layer_transform(picture* layer, const layer_transform& t) {
 }
 
 bool invert_layer_transform(layer_transform* t) {
-    const Fixed det = fixed_mul(t->forwards_xx, t->forwards_yy) - fixed_mul(t->forwards_xy, t->forwards_yx);
+    const Fixed det = pinned_fixed_sum(fixed_mul(t->forwards_xx, t->forwards_yy),
+                                       -int64_t(fixed_mul(t->forwards_xy, t->forwards_yx)));
     if (det == 0) return false;
     t->backwards_xx = fixed_div(t->forwards_yy, det);
     t->backwards_xy = -fixed_div(t->forwards_xy, det);
@@ -60,15 +64,17 @@ bool invert_layer_transform(layer_transform* t) {
 }
 
 void transform_point_fixed(const layer_transform& t, FixedPoint* p) {
-    const Fixed x = p->h - t.source_x, y = p->v - t.source_y;
-    p->h = fixed_mul(t.forwards_xx, x) + fixed_mul(t.forwards_xy, y) + t.dest_x;
-    p->v = fixed_mul(t.forwards_yx, x) + fixed_mul(t.forwards_yy, y) + t.dest_y;
+    const Fixed x = pinned_fixed_sum(p->h, -int64_t(t.source_x)),
+                y = pinned_fixed_sum(p->v, -int64_t(t.source_y));
+    p->h = pinned_fixed_sum(fixed_mul(t.forwards_xx, x), fixed_mul(t.forwards_xy, y), t.dest_x);
+    p->v = pinned_fixed_sum(fixed_mul(t.forwards_yx, x), fixed_mul(t.forwards_yy, y), t.dest_y);
 }
 
 void inverse_transform_point_fixed(const layer_transform& t, FixedPoint* p) {
-    const Fixed x = p->h - t.dest_x, y = p->v - t.dest_y;
-    p->h = fixed_mul(t.backwards_xx, x) + fixed_mul(t.backwards_xy, y) + t.source_x;
-    p->v = fixed_mul(t.backwards_yx, x) + fixed_mul(t.backwards_yy, y) + t.source_y;
+    const Fixed x = pinned_fixed_sum(p->h, -int64_t(t.dest_x)),
+                y = pinned_fixed_sum(p->v, -int64_t(t.dest_y));
+    p->h = pinned_fixed_sum(fixed_mul(t.backwards_xx, x), fixed_mul(t.backwards_xy, y), t.source_x);
+    p->v = pinned_fixed_sum(fixed_mul(t.backwards_yx, x), fixed_mul(t.backwards_yy, y), t.source_y);
 }
 
 void transformed_rect_bounds(const Rect& r, const layer_transform& t, Fixed box[4]) {
@@ -89,7 +95,10 @@ void transformed_rect_bounds(const Rect& r, const layer_transform& t, Fixed box[
 Rect transformed_integer_bounds(const Rect& rect, const layer_transform& t) {
     Fixed box[4];
     transformed_rect_bounds(rect, t, box);
-    auto up = [](Fixed v) { return static_cast<int16_t>((static_cast<int64_t>(v) + 0xFFFF) >> 16); };
+    // A corner at the top of the 16.16 range rounds up to the largest 16-bit coordinate, not past it.
+    auto up = [](Fixed v) {
+        return static_cast<int16_t>(std::min<int64_t>((static_cast<int64_t>(v) + 0xFFFF) >> 16, INT16_MAX));
+    };
     return Rect{static_cast<int16_t>(box[1] >> 16), static_cast<int16_t>(box[0] >> 16), up(box[3]),
                 up(box[2])};
 }
@@ -112,10 +121,10 @@ constexpr int16_t kPyramidSmallestSide = 120;
 
 // Four pixels' mean per byte, on whole words.
 uint32_t mean_of_four(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    const uint32_t quarters =
-        ((a >> 2) & 0x3F3F3F3Fu) + ((b >> 2) & 0x3F3F3F3Fu) + ((c >> 2) & 0x3F3F3F3Fu) + ((d >> 2) & 0x3F3F3F3Fu);
-    const uint32_t low = (a & 0x03030303u) + (b & 0x03030303u) + (c & 0x03030303u) + (d & 0x03030303u) +
-                         0x02020202u;
+    const uint32_t quarters = ((a >> 2) & 0x3F3F3F3Fu) + ((b >> 2) & 0x3F3F3F3Fu) + ((c >> 2) & 0x3F3F3F3Fu) +
+                              ((d >> 2) & 0x3F3F3F3Fu);
+    const uint32_t low =
+        (a & 0x03030303u) + (b & 0x03030303u) + (c & 0x03030303u) + (d & 0x03030303u) + 0x02020202u;
     return quarters + ((low >> 2) & 0x01010101u);
 }
 
@@ -175,7 +184,8 @@ layer_pyramid* build_layer_pyramid(picture* source) {
     int16_t left = static_cast<int16_t>(source->bounds.left - source->origin_h);
     int16_t height = static_cast<int16_t>(source->bounds.bottom - source->bounds.top);
     int16_t width = static_cast<int16_t>(source->bounds.right - source->bounds.left);
-    while (pyramid->level_count < kPyramidLevels && (height > kPyramidSmallestSide || width > kPyramidSmallestSide)) {
+    while (pyramid->level_count < kPyramidLevels &&
+           (height > kPyramidSmallestSide || width > kPyramidSmallestSide)) {
         picture* level = half_level(pyramid->levels[pyramid->level_count - 1], top, left, height, width);
         if (level == nullptr) break;
         pyramid->levels[pyramid->level_count++] = level;
@@ -290,25 +300,28 @@ bool render_transformed_layer(picture* layer) {
         engine_plane_valid(layer->extra_plane) ? slot_database(layer->extra_plane) : nullptr;
     IPictureDatabase* source_extra =
         engine_plane_valid(s->extra_plane) ? slot_database(s->extra_plane) : nullptr;
-    FixedPoint start{long_to_fixed(b.left), long_to_fixed(b.top)};
-    inverse_transform_point_fixed(w, &start);
-    start.h -= long_to_fixed(s->origin_h);
-    start.v -= long_to_fixed(s->origin_v);
+    FixedPoint corner{long_to_fixed(b.left), long_to_fixed(b.top)};
+    inverse_transform_point_fixed(w, &corner);
+    // The walk is kept in 64 bits: steps of a transform from a script, added across a row, may leave the
+    // 16.16 range; a place outside the source is only the source's constant.
+    int64_t start_h = int64_t(corner.h) - long_to_fixed(s->origin_h);
+    int64_t start_v = int64_t(corner.v) - long_to_fixed(s->origin_v);
     // Bilinear samples take pixel centres at half-integer positions.
     if (bilinear) {
-        start.h += 0x8000;
-        start.v += 0x8000;
+        start_h += 0x8000;
+        start_v += 0x8000;
     }
     const int64_t width = static_cast<int64_t>(s->width) << 16, height = static_cast<int64_t>(s->height)
                                                                          << 16;
-    auto outside = [&](Fixed x, Fixed y) { return x < 0 || x >= width || y < 0 || y >= height; };
-    auto walk_row = [&](Fixed x, Fixed y, bool extra_plane) {
+    auto outside = [&](int64_t x, int64_t y) { return x < 0 || x >= width || y < 0 || y >= height; };
+    auto walk_row = [&](int64_t x, int64_t y, bool extra_plane) {
         const uint32_t constant = extra_plane ? source_extra->GetConstValue() : source_plane->GetConstValue();
         for (int32_t k = 0; k < count; ++k, x += w.backwards_xx, y += w.backwards_yx) {
             if (outside(x, y)) {
                 row[k] = constant;
             } else if (bilinear) {
-                row[k] = extra_plane ? sample_extra_plane(s, x, y) : sample_picture_bilinear(s, x, y);
+                row[k] = extra_plane ? sample_extra_plane(s, Fixed(x), Fixed(y))
+                                     : sample_picture_bilinear(s, Fixed(x), Fixed(y));
             } else {
                 const int16_t px = static_cast<int16_t>((x + 0x8000) >> 16);
                 const int16_t py = static_cast<int16_t>((y + 0x8000) >> 16);
@@ -318,12 +331,12 @@ bool render_transformed_layer(picture* layer) {
         }
     };
     const auto h = static_cast<short>(b.left - layer->origin_h);
-    for (int32_t r = b.top; r < b.bottom; ++r, start.h += w.backwards_xy, start.v += w.backwards_yy) {
+    for (int32_t r = b.top; r < b.bottom; ++r, start_h += w.backwards_xy, start_v += w.backwards_yy) {
         const auto v = static_cast<short>(r - layer->origin_v);
-        walk_row(start.h, start.v, false);
+        walk_row(start_h, start_v, false);
         plane->pb_put(v, h, static_cast<short>(count), row);
         if (extra != nullptr && source_extra != nullptr) {
-            walk_row(start.h, start.v, true);
+            walk_row(start_h, start_v, true);
             extra->pb_put(v, h, static_cast<short>(count), row);
         }
     }
@@ -376,10 +389,10 @@ struct outline_mapping {
 
 void map_outline_point(Fixed* x, Fixed* y, void* context) {
     const auto* m = static_cast<const outline_mapping*>(context);
-    FixedPoint p{*x + m->from_x, *y + m->from_y};
+    FixedPoint p{pinned_fixed_sum(*x, m->from_x), pinned_fixed_sum(*y, m->from_y)};
     transform_point_fixed(m->t, &p);
-    *x = p.h - m->origin_x;
-    *y = p.v - m->origin_y;
+    *x = pinned_fixed_sum(p.h, -int64_t(m->origin_x));
+    *y = pinned_fixed_sum(p.v, -int64_t(m->origin_y));
 }
 
 // One closed rectangle around the transformed source bounds, named with the next automatic name.
@@ -421,15 +434,14 @@ void rebuild_transform_outlines(picture* layer) {
     list_init(&layer->friskets);
     picture* source = transform_source_picture(layer);
     if (layer->transform_mode == 0 || source == nullptr) return;
-    outline_mapping m{layer_transform_of(layer), long_to_fixed(layer->origin_h), long_to_fixed(layer->origin_v),
-                      0, 0};
+    outline_mapping m{layer_transform_of(layer), long_to_fixed(layer->origin_h),
+                      long_to_fixed(layer->origin_v), 0, 0};
     // The source's own outlines lie in its frame; the rectangle is built in canvas coordinates.
     outline_mapping from_source = m;
     from_source.from_x = long_to_fixed(source->origin_h);
     from_source.from_y = long_to_fixed(source->origin_v);
     if (layer->retain_mask == 1 && layer->transform_mode == 1 &&
-        copy_frisket_list(&layer->friskets, &source->friskets) &&
-        !list_is_empty(&layer->friskets)) {
+        copy_frisket_list(&layer->friskets, &source->friskets) && !list_is_empty(&layer->friskets)) {
         for_each_frisket_in_list(&layer->friskets, [&from_source](frisket* path) {
             for_each_frisket_point(path, map_outline_point, &from_source);
             compute_frisket_bounds(path);

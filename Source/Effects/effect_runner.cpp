@@ -319,3 +319,14 @@ bool run_effect(const effect_declaration& effect, effect_run how, const void* pa
 bool effect_layer_needs_commit(const picture* layer) {
     return layer->kind != picture_kind_pixel || (layer->tile_aligned && layer->transform_mode > 0);
 }
+
+bool effect_apply_target_now(effect_apply_target* out) {
+    canvas* c = current_canvas;
+    if (c == nullptr) return false;
+    const operation_area_flags flags = compute_operation_area(c, false);
+    picture* layer = flags.layer_is_target ? c->current_layer : nullptr;
+    if (layer != nullptr && layer->kind != picture_kind_pixel) return false;
+    *out = {c, layer != nullptr ? layer : static_cast<picture*>(c),
+            layer != nullptr ? c->op_rect_layer : c->op_rect, !(flags.is_rectangle || flags.whole_target)};
+    return true;
+}

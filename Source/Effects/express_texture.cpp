@@ -323,25 +323,6 @@ express_result apply_express_texture(picture* target, const Rect& area_in, const
 
 namespace {
 
-// The target of a run, as the canvas's state makes it when the run starts.
-struct express_target {
-    canvas* doc = nullptr;
-    picture* target = nullptr;
-    Rect area{};
-    bool selection_limited = false;
-};
-
-bool express_target_now(express_target* out) {
-    canvas* c = current_canvas;
-    if (c == nullptr) return false;
-    const operation_area_flags flags = compute_operation_area(c, false);
-    picture* layer = flags.layer_is_target ? c->current_layer : nullptr;
-    if (layer != nullptr && layer->kind != picture_kind_pixel) return false;
-    *out = {c, layer != nullptr ? layer : static_cast<picture*>(c),
-            layer != nullptr ? c->op_rect_layer : c->op_rect, !(flags.is_rectangle || flags.whole_target)};
-    return true;
-}
-
 // A group takes no texture; a layer of another kind is made pixels first, asked about from the menu.
 bool express_ready(effect_run how) {
     canvas* c = current_canvas;
@@ -366,10 +347,9 @@ bool check_express(void* p) {
 }
 
 void render_express_preview(const effect_declaration&, const void* params, void* context) {
-    const auto* t = static_cast<const express_target*>(context);
+    const auto* t = static_cast<const effect_apply_target*>(context);
     (void)apply_express_texture(t->target, get_preview_rects(),
-                                *static_cast<const express_texture_params*>(params), t->selection_limited,
-                                true);
+                                *static_cast<const express_texture_params*>(params), t->masked, true);
 }
 
 // The document's channels after its first follow the popup's own items, after a separator; the clone
@@ -394,8 +374,8 @@ void express_dialog_opened(void*, void*) {
 }
 
 bool run_express_dialog(void* params) {
-    express_target t;
-    if (!express_target_now(&t)) return false;
+    effect_apply_target t;
+    if (!effect_apply_target_now(&t)) return false;
     express_texture_params& p = params_of(params);
     // A channel that has gone since the last run gives way to the paper grain.
     if (p.source >= express_from_nothing &&
@@ -408,8 +388,8 @@ bool run_express_dialog(void* params) {
 // The engine: one undo step over the area; a refused source, a refused buffer or a stop leaves the step
 // for the runner to take back, and records nothing.
 bool express_apply(const void* params, effect_run) {
-    express_target t;
-    if (!express_target_now(&t)) return false;
+    effect_apply_target t;
+    if (!effect_apply_target_now(&t)) return false;
     canvas* c = t.doc;
     const auto& p = *static_cast<const express_texture_params*>(params);
     channel_entry* entry = current_entry(c);
@@ -434,8 +414,7 @@ bool express_apply(const void* params, effect_run) {
         return false;
     }
     set_user_abort_latched(false);
-    if (apply_express_texture(t.target, t.area, p, t.selection_limited, false) != express_result::done)
-        return false;
+    if (apply_express_texture(t.target, t.area, p, t.masked, false) != express_result::done) return false;
     commit_undo_record();
     if (layer) invalidate_layer_area(c, t.target);
     invalidate_canvas_rect(c, &c->op_rect);

@@ -114,35 +114,21 @@ bool check_lighting(void* p) {
     return lighting_params_acceptable(*static_cast<const lighting_params*>(p));
 }
 
-// The area the effect lights: the current pixel layer's (in its own coordinates) or the canvas's, within
-// the target's planes; whether it comes from a selection mask.
-struct lighting_target {
-    canvas* doc = nullptr;
-    picture* target = nullptr;
-    Rect area{};
-    bool through_mask = false;
-};
-
-bool lighting_target_now(lighting_target* out) {
-    canvas* c = current_canvas;
-    if (c == nullptr) return false;
-    const operation_area_flags flags = compute_operation_area(c, false);
-    picture* layer = flags.layer_is_target ? c->current_layer : nullptr;
-    if (layer != nullptr && layer->kind != picture_kind_pixel) return false;
-    picture* target = layer != nullptr ? layer : static_cast<picture*>(c);
-    Rect r = layer != nullptr ? c->op_rect_layer : c->op_rect;
+// The area the effect lights: the apply target's, within the target's planes.
+bool lighting_target_now(effect_apply_target* out) {
+    if (!effect_apply_target_now(out)) return false;
+    Rect& r = out->area;
     r.top = std::max<int16_t>(r.top, 0);
     r.left = std::max<int16_t>(r.left, 0);
-    r.bottom = std::min<int16_t>(r.bottom, target->height);
-    r.right = std::min<int16_t>(r.right, target->width);
-    *out = {c, target, r, !(flags.is_rectangle || flags.whole_target)};
+    r.bottom = std::min<int16_t>(r.bottom, out->target->height);
+    r.right = std::min<int16_t>(r.right, out->target->width);
     return true;
 }
 
 // The engine: one undo step over the area, the setup filled from the parameters, the pass, the setup
 // emptied. A refused buffer or a stop leaves the step for the runner to take back.
 bool lighting_apply(const void* params, effect_run) {
-    lighting_target t;
+    effect_apply_target t;
     if (!lighting_target_now(&t)) return false;
     if (t.area.bottom <= t.area.top || t.area.right <= t.area.left) return false;
     canvas* c = t.doc;
@@ -162,7 +148,7 @@ bool lighting_apply(const void* params, effect_run) {
         return false;
     }
     set_user_abort_latched(false);
-    const bool shaded = apply_lighting_to_picture(t.target, t.area, t.through_mask);
+    const bool shaded = apply_lighting_to_picture(t.target, t.area, t.masked);
     clear_lights();
     if (!shaded) {
         if (!user_abort_latched()) report_error(message_out_of_memory);
@@ -208,11 +194,11 @@ const effect_declaration lighting_effect{
 };
 
 bool lighting_area_now(picture** target, Rect* area, bool* through_mask) {
-    lighting_target t;
+    effect_apply_target t;
     if (!lighting_target_now(&t)) return false;
     *target = t.target;
     *area = t.area;
-    *through_mask = t.through_mask;
+    *through_mask = t.masked;
     return true;
 }
 

@@ -124,8 +124,8 @@ bool check_woodcut(void* p) {
 // The engine's run as one undo step: a refused buffer or a stop leaves the step for the runner to take
 // back, and records nothing.
 bool woodcut_apply(const void* params, effect_run) {
-    woodcut_target t;
-    if (!woodcut_target_now(&t)) return false;
+    effect_apply_target t;
+    if (!effect_apply_target_now(&t)) return false;
     canvas* c = t.doc;
     const auto& p = *static_cast<const woodcut_parameters*>(params);
     const bool layer = t.target != static_cast<picture*>(c);
@@ -285,25 +285,14 @@ const effect_declaration woodcut_effect{
     .failed_run_fails_token = true,
 };
 
-bool woodcut_target_now(woodcut_target* out) {
-    canvas* c = current_canvas;
-    if (c == nullptr) return false;
-    const operation_area_flags flags = compute_operation_area(c, false);
-    picture* layer = flags.layer_is_target ? c->current_layer : nullptr;
-    if (layer != nullptr && layer->kind != picture_kind_pixel) return false;
-    *out = {c, layer != nullptr ? layer : static_cast<picture*>(c),
-            layer != nullptr ? c->op_rect_layer : c->op_rect, !(flags.is_rectangle || flags.whole_target)};
-    return true;
-}
-
 bool woodcut_command(bool played_back, const woodcut_parameters* played) {
     if (current_canvas == nullptr) return false;
     if (!played_back) return run_effect(woodcut_effect, effect_run::menu, nullptr);
     woodcut_parameters p = played != nullptr ? *played : woodcut_params;
     // The layer is made pixels before the table is read from it.
     if (!commit_focus_layer(effect_run::script)) return false;
-    woodcut_target t;
-    if (!woodcut_target_now(&t)) return false;
+    effect_apply_target t;
+    if (!effect_apply_target_now(&t)) return false;
     // Without a colour set the played tables stay.
     (void)build_woodcut_color_table(p, acquire_database_ref(t.target->image_plane), t.area);
     return run_effect(woodcut_effect, effect_run::script, &p);

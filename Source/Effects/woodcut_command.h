@@ -19,17 +19,6 @@ constexpr int32_t woodcut_token_length(int32_t n) {
 
 extern const effect_declaration woodcut_effect;
 
-// Where a run works: the current pixel layer or the canvas, the operation area in its coordinates, and
-// whether the area comes from the selection mask (masked). False without a document or with a layer of
-// another kind current.
-struct woodcut_target {
-    canvas* doc = nullptr;
-    picture* target = nullptr;
-    Rect area{};
-    bool masked = false;
-};
-bool woodcut_target_now(woodcut_target* out);
-
 // The menu runs it with its dialog, a played token with the token's parameters (played). False when
 // nothing changed (cancelled, refused, memory, stopped).
 bool woodcut_command(bool played_back, const woodcut_parameters* played = nullptr);

@@ -20,6 +20,7 @@
 #include "Controls/dialog_values.h"
 #include "Controls/effect_preview.h"
 #include "Effects/effect_dialog.h"
+#include "Effects/effect_runner.h"
 #include "Effects/woodcut_command.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -66,7 +67,7 @@ const slider_row kSliderRows[kSliders] = {
 struct dialog_state {
     WindowPtr dialog = nullptr;
     woodcut_parameters* params = nullptr;
-    woodcut_target target{};
+    effect_apply_target target{};
     std::array<custom_slider*, kSliders> sliders{};
     std::array<int32_t, kSliders> values{};
     MenuHandle presets = nullptr;
@@ -499,8 +500,8 @@ bool save_woodcut_preset(ConstStringPtr name, const woodcut_parameters& p) {
 }
 
 bool woodcut_dialog_run(void* params) {
-    woodcut_target t;
-    if (!woodcut_target_now(&t)) return false;
+    effect_apply_target t;
+    if (!effect_apply_target_now(&t)) return false;
     woodcut_parameters& p = *static_cast<woodcut_parameters*>(params);
     g = dialog_state{};
     g.params = &p;

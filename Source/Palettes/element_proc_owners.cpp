@@ -24,7 +24,7 @@
 #include "Selections/selection_element_procs.h"
 #include "SelectionOps/shape_color_procs.h"
 #include "Strokes/autopaint_menu_procs.h"
-#include "WetMedia/mixer_element_procs.h"
+#include "WetMedia/mixer_palette.h"
 
 void register_element_procedures() {
     // A slider's setting is asked of its owners in this order: brush controls, Auto-Painting, colour,

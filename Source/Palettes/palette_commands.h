@@ -33,6 +33,9 @@ void toggle_channels_palette();
 // The Gradients palette, shown and hidden the same way.
 constexpr int16_t kGradientsPaletteId = 41;
 void toggle_gradients_palette();
+// The Mixer palette: the colour mixer pad, its swatches and tools, shown and hidden the same way.
+constexpr int16_t kMixerPaletteId = 42;
+void toggle_mixer_palette();
 // The Underpainting palette, shown and hidden the same way.
 constexpr int16_t kUnderpaintingPaletteId = 40;
 void toggle_underpainting_palette();

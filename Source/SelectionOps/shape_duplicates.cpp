@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Base/current_document.h"
+#include "Base/fixed_math.h"
 #include "Base/menu_state.h"
 #include "Base/ring_list.h"
 #include "EditOps/transform_commands.h"
@@ -94,12 +95,13 @@ bool duplicate_layer_with_transform(picture* layer) {
     // The transform turns the copy about the layer's centre and moves it by its offset from there.
     layer_transform t = duplicate_transform;
     const Rect& b = layer->bounds;
-    const Fixed ch = static_cast<Fixed>((int32_t{b.left} + b.right) * 65536 / 2);
-    const Fixed cv = static_cast<Fixed>((int32_t{b.top} + b.bottom) * 65536 / 2);
+    // Half the sum of two 16-bit edges, in 16.16: the sum times 32768 always fits, the sum times 65536 not.
+    const Fixed ch = static_cast<Fixed>((int32_t{b.left} + b.right) * 32768);
+    const Fixed cv = static_cast<Fixed>((int32_t{b.top} + b.bottom) * 32768);
     t.source_x = ch;
     t.source_y = cv;
-    t.dest_x += ch;
-    t.dest_y += cv;
+    t.dest_x = pinned_fixed_sum(t.dest_x, ch);
+    t.dest_y = pinned_fixed_sum(t.dest_y, cv);
     transform_duplicate(copy, t);
     set_current_layer(c, copy);
     const bool pixels = copy->kind == picture_kind_pixel || copy->kind == picture_kind_water_color;

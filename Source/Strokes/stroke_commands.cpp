@@ -80,26 +80,6 @@ bool is_kind(const picture* p, int16_t kind) {
     return p && p->kind == kind;
 }
 
-// Watercolour and liquid ink brushes paint only on their own layer kinds, and only those brushes do.
-bool check_wet_media() {
-    if (!check_water_color_media()) return false;
-    channel_entry* ch = current_channel();
-    if (is_liquid_ink_brush()) {
-        if (is_mask_or_transparency(ch)) {
-            report_error(kErrorLiquidInkOnMask);
-            return false;
-        }
-        if (!is_kind(current_layer(), picture_kind_liquid_ink) && !add_liquid_ink_layer(1, 0)) {
-            report_error(kErrorLayerNotMade);
-            return false;
-        }
-    } else if (is_kind(current_layer(), picture_kind_liquid_ink)) {
-        report_error(kErrorNotLiquidInkBrush);
-        return false;
-    }
-    return true;
-}
-
 // Layers that are not plain pixels are made into pixels first; a layer that stays otherwise is skipped.
 picture* commit_edit_target(picture* e, playback_node* node) {
     commit_layers(e);
@@ -198,6 +178,26 @@ bool check_water_color_media() {
         }
     } else if (is_kind(current_layer(), picture_kind_water_color)) {
         run_error_alert(kAlertNotWaterColorBrush);
+        return false;
+    }
+    return true;
+}
+
+bool check_wet_media() {
+    if (!check_water_color_media()) return false;
+    channel_entry* ch = current_channel();
+    if (is_liquid_ink_brush()) {
+        if (is_mask_or_transparency(ch)) {
+            report_error(kErrorLiquidInkOnMask);
+            return false;
+        }
+        if (!is_kind(current_layer(), picture_kind_liquid_ink) && !add_liquid_ink_layer(1, 0)) {
+            report_error(kErrorLayerNotMade);
+            return false;
+        }
+    } else if (is_kind(current_layer(), picture_kind_liquid_ink) && channel_kind(ch) != channel_layer_mask) {
+        // Any brush may paint the ink layer's layer mask.
+        report_error(kErrorNotLiquidInkBrush);
         return false;
     }
     return true;

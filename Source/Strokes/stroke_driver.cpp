@@ -284,10 +284,13 @@ bool prepare_stroke_target() {
         return false;
     } else {
         picture* t = layer;
+        // A shape or text layer is no picture (no floating pieces, no method of its own): it is the
+        // target as it is, for its caller to commit to pixels before anything is painted.
+        const bool pixels = is_pixel_layer_kind(layer->kind);
         // A plug-in layer is painted as it is, or through its own picture when its plug-in asked for that.
         if (layer->kind == picture_kind_plugin) {
             t = plugin_layer_paint_target(layer, stroke_input.plugin_own_picture != 0);
-        } else {
+        } else if (pixels) {
             if (list_is_empty(&layer->children)) {
                 if (merge_layer_into_parent(doc, layer, 0) && doc->current_layer) t = doc->current_layer;
             } else {
@@ -298,7 +301,8 @@ bool prepare_stroke_target() {
         stroke_target_record = t;
         stroke_driver.document = doc;
         stroke_driver.channel = current_channel_of(doc);
-        if (layer->method_follows_brush && brush_wants_layer_method()) {
+        if ((pixels || layer->kind == picture_kind_plugin) && layer->method_follows_brush &&
+            brush_wants_layer_method()) {
             layer->composite_method = 1;
             set_current_layer_method(1);
         }

@@ -334,8 +334,8 @@ bool start_brush_stroke(event_record* event) {
         (void)create_new_layer(0, 0, kTransparentPixel);
         target = edit_target_picture();
     }
-    // A watercolour brush's stroke makes its layer first.
-    if (!check_water_color_media()) return false;
+    // A watercolour or liquid ink brush's stroke makes its layer first.
+    if (!check_wet_media()) return false;
     target = edit_target_picture();
     variant_swap_begin(stroke_variant_swap());
     prepare_stroke_target();

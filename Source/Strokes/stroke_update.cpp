@@ -1,10 +1,12 @@
 #include "Strokes/stroke_update.h"
 
 #include "Brushes/brush_variant.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Scripts/undo_steps.h"
 #include "Selections/layer_origin.h"
 #include "Strokes/stroke_target.h"
 #include "WetMedia/layer_invalidation.h"
@@ -62,11 +64,20 @@ void pending_drawn() {
     stroke_update.last_update_tick = get_ticks();
 }
 
-// A liquid ink layer shows its ink only once it is rendered from the planes the engine wrote.
+// A liquid ink layer shows its ink only once it is rendered from the planes the engine wrote. The rendered
+// image joins the stroke's undo step before it changes, as the ink planes did, so that undo shows the ink
+// as it was.
 void render_pending_ink() {
     picture* t = stroke_driver.target;
-    if (target_is_layer() && t->kind == picture_kind_liquid_ink)
-        render_liquid_ink_rect(t, &stroke_update.pending_update);
+    if (!target_is_layer() || t->kind != picture_kind_liquid_ink) return;
+    IPictureDatabase* image = slot_database(t->image_plane);
+    Rect r{};
+    if (stroke_driver.undo_open && image != nullptr &&
+        rect_intersect(stroke_update.pending_update, Rect{0, 0, t->height, t->width}, &r))
+        for (int row = r.top / kRipTileSide; row <= (r.bottom - 1) / kRipTileSide; ++row)
+            for (int column = r.left / kRipTileSide; column <= (r.right - 1) / kRipTileSide; ++column)
+                save_tile_for_undo(image, int16_t(column), int16_t(row), true, nullptr);
+    render_liquid_ink_rect(t, &stroke_update.pending_update);
 }
 
 water_color_layer* water_color_target() {

@@ -13,9 +13,12 @@ namespace {
 
 constexpr int16_t kNoMemoryMessage = 11;
 
+// Lights and exposure from a script or a file may be anything: a sum past the 16-bit range stays at its
+// end, and one that is no number (a light of no direction) lights nothing.
 int16_t to_table_value(float sum, float gain) {
     const float v = std::trunc(sum * gain);
-    return v >= 32767.0f ? int16_t{32767} : static_cast<int16_t>(v);
+    if (std::isnan(v)) return 0;
+    return v >= 32767.0f ? int16_t{32767} : v <= -32768.0f ? int16_t{-32768} : static_cast<int16_t>(v);
 }
 
 // a + (b - a) x w / 4096 with an arithmetic shift; the difference can exceed 16 bits.

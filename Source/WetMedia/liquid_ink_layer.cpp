@@ -461,7 +461,8 @@ void render_liquid_ink_layers(picture* container) {
 }
 
 bool commit_liquid_ink_layer(picture* layer) {
-    // The image plane holds the rendered ink: the shared wet commit keeps it and leaves the ink planes.
-    if (current_canvas == nullptr || as_liquid_ink_layer(layer) == nullptr) return false;
+    // The image plane holds the rendered ink: the shared wet commit keeps it and leaves the ink planes (a
+    // layer of the kind made as a plain picture has none).
+    if (layer == nullptr || layer->kind != picture_kind_liquid_ink) return false;
     return replace_wet_layer_by_image_copy(layer);
 }

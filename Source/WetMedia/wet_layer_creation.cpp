@@ -160,6 +160,15 @@ bool commit_one(canvas* c, picture* layer, bool* stop) {
         }
         convert_layer_to_pixels(layer);
         return true;
+    case picture_kind_plugin:
+    case picture_kind_water_color:
+    case picture_kind_liquid_ink: {
+        // Committed, the layer has left its list for the undo step; a copy that could not be made (the
+        // owner said why) leaves it where it was, and the commit answers so.
+        convert_layer_to_pixels(layer);
+        list_node* node = as_node(static_cast<layer_header*>(layer));
+        return node->prev == nullptr || node->prev->next != node;
+    }
     default:
         convert_layer_to_pixels(layer);
         return true;

@@ -15,49 +15,6 @@ namespace {
 
 using namespace acceptance;
 
-// The Brushes card: the title bar at the top of the card column left of the right one.
-bool brushes_card(session& s, card_bar* out) {
-    RECT right{};
-    if (!s.right_cards_column(&right)) return false;
-    const x_screen::screen sc = s.settle();
-    bool found = false;
-    for (const card_bar& b : card_bars(sc))
-        if (b.r.right <= right.left && (!found || b.r.top < out->r.top)) {
-            *out = b;
-            found = true;
-        }
-    return found;
-}
-
-// The card's two pickers, as its page lays them out below the title bar: the category list's rows, then
-// the variant list's.
-constexpr int kPickerRow = 26, kCategoryArrow = 53, kVariantArrow = 113;
-constexpr int kCategoryFirstRow = 62, kCategoryRow = 21, kVariantFirstRow = 66, kVariantRow = 29;
-enum category_row { blenders = 0, pencils = 6 };
-
-// Picks a category and a variant by clicks on the two pickers and their rows; false when the names the card
-// shows did not change (a category already shown changes them only with its variant).
-bool pick_variant(session& s, const card_bar& card, int category, int variant, const char* step) {
-    const int left = card.r.left, below = card.r.bottom;
-    const RECT names{left + 125, below + 6, card.r.right, below + 46};
-    const x_screen::screen first = s.settle();
-    for (int pick = 0; pick < 2; ++pick) {
-        const x_screen::screen before = s.settle();
-        s.hand().click(left + (pick == 0 ? kCategoryArrow : kVariantArrow), below + kPickerRow);
-        x_input::pause_ms(300);
-        s.settle();
-        const int row = pick == 0 ? below + kCategoryFirstRow + category * kCategoryRow
-                                  : below + kVariantFirstRow + variant * kVariantRow;
-        s.hand().click(left + (pick == 0 ? 63 : 143), row);
-        s.wait_for([&](const x_screen::screen& sc) { return share_same(sc, before, names) < 1.0; },
-                   kAnswerTries / 5);
-        s.settle();
-    }
-    if (share_same(s.settle(), first, names) < 1.0) return true;
-    s.write(step);
-    return false;
-}
-
 // How far the rectangle's pixels lie from white on average (0 white, 765 black).
 double band_darkness(const x_screen::screen& sc, const RECT& r) {
     const long n = long(r.right - r.left) * (r.bottom - r.top);

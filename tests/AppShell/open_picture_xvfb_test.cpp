@@ -8,12 +8,10 @@
 // packed direct pixels).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppShell/main_loop.h"
@@ -42,8 +40,6 @@ constexpr int kWidth = 180, kHeight = 140;
 uint32_t quarter_colour(int x, int y) {
     return kQuarters[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
 }
-
-std::atomic<bool> g_dialog_shown{false};
 
 struct opened_file {
     const char* name;
@@ -123,7 +119,6 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
     program_scenario::run_until(
         state, [] { return false; }, 20);
     win32_present();
-    set_file_dialog_observer([](layer_window*, const FileDialogRequest&) { g_dialog_shown = true; });
     std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/image-formats");
 
     for (const opened_file& f : files) {
@@ -135,33 +130,21 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
             return want[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
         };
         const size_t documents = open_document_list().size();
-        g_dialog_shown = false;
-        std::atomic<bool> busy{true}, opened{false};
-        std::string why;
-        bool chosen = false, dialog = false;
         x_screen::screen shown;
         size_t found[4] = {};
-        std::thread input([&] {
-            x_input::connection x;
-            auto pause = [] { x_input::pause_ms(20); };
-            if (x.ok()) {
-                chosen = menu_on_screen::choose(x, bar, "File", "Open", pause, &why);
-                for (int i = 0; i < 300 && chosen && !g_dialog_shown; ++i)
-                    pause();
-                dialog = g_dialog_shown;
-                if (dialog) {
-                    x_input::pause_ms(200);
-                    // The name field holds the suggested name, selected: the typed path replaces it.
-                    x.type(path);
-                    x.key("Return");
-                }
-                for (int i = 0; i < 500 && dialog && !opened; ++i)
-                    pause();
+        const sdl_run::opened_by_menu open = sdl_run::open_by_menu(
+            state, bar, path,
+            [&] {
+                if (open_document_list().size() <= documents || !current_canvas) return false;
+                win32_present();
+                return true;
+            },
+            [&](x_input::connection&, auto pause) {
                 // The server shows the document when it gets to it: the screen is read until the colours are.
                 auto all_found = [&] {
                     return found[0] > 2000 && found[1] > 2000 && found[2] > 2000 && found[3] > 2000;
                 };
-                for (int i = 0; i < 300 && opened && !all_found(); ++i) {
+                for (int i = 0; i < 300 && !all_found(); ++i) {
                     pause();
                     if (!shown.grab()) break;
                     for (size_t& n : found)
@@ -170,21 +153,10 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
                         for (int k = 0; k < 4; ++k)
                             found[k] += near(p, want[k], f.tolerance);
                 }
-            } else {
-                why = "no connection to the X server for its test extension";
-            }
-            busy = false;
-        });
-        sdl_run::run_while(state, busy, [&] {
-            if (open_document_list().size() > documents && current_canvas) {
-                win32_present();
-                opened = true;
-            }
-        });
-        input.join();
-        ASSERT_TRUE(chosen) << why;
-        ASSERT_TRUE(dialog) << "File > Open showed no open dialog";
-        ASSERT_TRUE(opened) << "no document came from the file";
+            });
+        ASSERT_TRUE(open.chosen) << open.why;
+        ASSERT_TRUE(open.dialog) << "File > Open showed no open dialog";
+        ASSERT_TRUE(open.opened) << "no document came from the file";
         EXPECT_TRUE(shown.write(f.screen));
         canvas* c = current_canvas;
         ASSERT_EQ(c->width, kWidth);
@@ -200,7 +172,6 @@ TEST(OpenPictureXvfbScenario, DISABLED_FileOpenShowsThePicturesOfEachFormat) {
         for (int k = 0; k < 4; ++k)
             EXPECT_GT(found[k], 2000u) << "quarter " << k << " on the server's screen";
     }
-    set_file_dialog_observer(nullptr);
 }
 
 TEST(OpenPictureXvfb, FileOpenShowsThePicturesOfEachFormat) {

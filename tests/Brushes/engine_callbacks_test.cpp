@@ -166,6 +166,20 @@ TEST(EngineCanvasCallbacks, DabTargetAnswersTheTargetTheGrainAndTheSelection) {
     ASSERT_TRUE(f.describe_dab_target(layer, layer, nullptr, &t));
     EXPECT_EQ(t.selection_db, nullptr) << "no document, no selection";
 
+    // A liquid ink layer's extra plane holds its ink volume: it reaches the engine as ink, never as
+    // impasto depth, and its colour plane with it.
+    ASSERT_TRUE(make_plane_slot(layer->extra_plane, layer, 20, 30, 0xBF000000u, tdt_floats, 0.0, 0.0));
+    ASSERT_TRUE(make_plane_slot(layer->wet_plane, layer, 20, 30, 0xFF000000u, tdt_pixels, 0.0, 0.0));
+    layer->kind = picture_kind_liquid_ink;
+    ASSERT_TRUE(f.describe_dab_target(layer, layer, nullptr, &t));
+    EXPECT_EQ(t.ink_volume_db, slot_database(layer->extra_plane));
+    EXPECT_EQ(t.ink_color_db, slot_database(layer->wet_plane));
+    EXPECT_EQ(t.depth_db, nullptr);
+    layer->kind = picture_kind_pixel;
+    ASSERT_TRUE(f.describe_dab_target(layer, layer, nullptr, &t));
+    EXPECT_EQ(t.ink_volume_db, nullptr);
+    EXPECT_EQ(t.ink_color_db, nullptr);
+
     // No target, or one without an image plane: nothing to paint, and the answer is left as it was.
     picture bare{};
     EngineDabTarget kept;

@@ -6,11 +6,9 @@
 // person to look at. Skipped, with the reason, without Xvfb, an SDL window or ImageMagick.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppShell/main_loop.h"
@@ -42,8 +40,6 @@ namespace {
 constexpr int16_t kLayersList = 193;
 constexpr uint32_t kRed = 0xD02818, kBlue = 0x3048C8;
 
-std::atomic<bool> g_dialog_shown{false};
-
 bool near(uint32_t a, uint32_t b) {
     for (int shift = 0; shift <= 16; shift += 8)
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 6) return false;
@@ -71,40 +67,12 @@ TEST(PsdOpenXvfbScenario, DISABLED_FileOpenShowsTheLayersOfAPhotoshopDocument) {
     program_scenario::run_until(
         state, [] { return false; }, 20);
     win32_present();
-    set_file_dialog_observer([](layer_window*, const FileDialogRequest&) { g_dialog_shown = true; });
-
-    std::atomic<bool> busy{true}, opened{false};
-    std::string why;
-    bool chosen = false, dialog = false;
-    std::thread input([&] {
-        x_input::connection x;
-        auto pause = [] { x_input::pause_ms(20); };
-        if (x.ok()) {
-            chosen = menu_on_screen::choose(x, bar, "File", "Open", pause, &why);
-            for (int i = 0; i < 300 && chosen && !g_dialog_shown; ++i)
-                pause();
-            dialog = g_dialog_shown;
-            if (dialog) {
-                x_input::pause_ms(200);
-                // The name field holds the suggested name, selected: the typed path replaces it.
-                x.type(file);
-                x.key("Return");
-            }
-            for (int i = 0; i < 500 && dialog && !opened; ++i)
-                pause();
-        } else {
-            why = "no connection to the X server for its test extension";
-        }
-        busy = false;
-    });
-    sdl_run::run_while(state, busy, [&] {
-        if (!open_document_list().empty() && current_canvas) opened = true;
-    });
-    input.join();
-    set_file_dialog_observer(nullptr);
-    ASSERT_TRUE(chosen) << why;
-    ASSERT_TRUE(dialog) << "File > Open showed no open dialog";
-    ASSERT_TRUE(opened) << "no document came from the file";
+    const sdl_run::opened_by_menu open = sdl_run::open_by_menu(
+        state, bar, file, [] { return !open_document_list().empty() && current_canvas; },
+        [](x_input::connection&, auto) {});
+    ASSERT_TRUE(open.chosen) << open.why;
+    ASSERT_TRUE(open.dialog) << "File > Open showed no open dialog";
+    ASSERT_TRUE(open.opened) << "no document came from the file";
     canvas* c = current_canvas;
     ASSERT_EQ(c->width, 240);
     ASSERT_EQ(c->height, 160);

@@ -61,6 +61,7 @@
 #include "support/dialog_input.h"
 #include "support/engine_test_setup.h"
 #include "support/saved_globals.h"
+#include "WetMedia/mixer_pad.h"
 #include "support/evt_fixture.h"
 #include "support/recording_widget.h"
 #include "Platform/DAR32_14/dar_alerts.h"
@@ -841,17 +842,23 @@ TEST_F(DocumentEditColourCommands, PlayFrameStackIsEnabledOnlyInAFrameStack) {
 // The mixer's two marks: the default state first, then the mixer's answer while the record is active.
 TEST_F(DocumentEditColourCommands, MixerStateProceduresMarkFromTheMixer) {
     MenuHandle menu = make_menu(701, {"Pick-up", "Tool option"});
+    const uint8_t pickup = g_mixer_pad.use_pickup, option = g_mixer_pad.oil_paint_tool.option;
     for (const char* guid : {kGuidBrushesUsePickUpColor, kGuidMixerToolOption}) {
-        SCOPED_TRACE(guid);
-        check_menu_item(menu, 1, 1);
-        menu_item_record inactive{0, 701, 1, command_item_reference(known_command(guid))};
-        update_command_by_guid(&inactive);
-        EXPECT_NE(get_menu_item_mark(menu, 1), 0) << "an inactive record leaves the mark";
-        menu_item_record active{1, 701, 1, command_item_reference(known_command(guid))};
-        update_command_by_guid(&active);
-        EXPECT_EQ(get_menu_item_mark(menu, 1), 0) << "the mixer is off";
-        EXPECT_TRUE(is_menu_item_enabled(menu, 1));
+        for (uint8_t on : {0, 1}) {
+            SCOPED_TRACE(std::string(guid) + (on ? " on" : " off"));
+            g_mixer_pad.use_pickup = g_mixer_pad.oil_paint_tool.option = on;
+            check_menu_item(menu, 1, 1);
+            menu_item_record inactive{0, 701, 1, command_item_reference(known_command(guid))};
+            update_command_by_guid(&inactive);
+            EXPECT_NE(get_menu_item_mark(menu, 1), 0) << "an inactive record leaves the mark";
+            menu_item_record active{1, 701, 1, command_item_reference(known_command(guid))};
+            update_command_by_guid(&active);
+            EXPECT_EQ(get_menu_item_mark(menu, 1) != 0, on != 0) << "the mixer's state";
+            EXPECT_TRUE(is_menu_item_enabled(menu, 1));
+        }
     }
+    g_mixer_pad.use_pickup = pickup;
+    g_mixer_pad.oil_paint_tool.option = option;
 }
 
 // The companion photo program item: enabled only with a document open and the program configured in

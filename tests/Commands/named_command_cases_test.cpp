@@ -43,7 +43,8 @@
 #include "Shapes/shape_tool_settings.h"
 #include "Strokes/autopaint_playback.h"
 #include "Text/text_tool_settings.h"
-#include "WetMedia/mixer_tool_commands.h"
+#include "WetMedia/mixer_pad.h"
+#include "WetMedia/mixer_palette.h"
 #include "command_test_support.h"
 #include "support/pstring.h"
 #include "support/recording_widget.h"
@@ -123,7 +124,8 @@ class NamedCases : public CommandTest {
         g_perspective = grid_;
         underpainting() = underpainting_;
         g_material_scales = scales_;
-        g_mixer_tool = mixer_;
+        mixer_brush_size = mixer_size_;
+        g_mixer_pad.tool_kind = mixer_kind_;
         g_shape_tool = shapes_;
         *get_playback_settings() = autopaint_;
         color_slider_components = rgb_;
@@ -168,7 +170,8 @@ class NamedCases : public CommandTest {
     perspective_grid_settings grid_ = g_perspective;
     underpainting_state underpainting_ = underpainting();
     material_scales scales_ = g_material_scales;
-    mixer_tool_settings mixer_ = g_mixer_tool;
+    int32_t mixer_size_ = mixer_brush_size;
+    int32_t mixer_kind_ = g_mixer_pad.tool_kind;
     shape_tool_settings shapes_ = g_shape_tool;
     autopaint_playback_settings autopaint_ = *get_playback_settings();
     rgb_components rgb_ = color_slider_components;
@@ -479,14 +482,14 @@ TEST_F(NamedCases, ChoiceConversions) {
     test_control mixer = popup(7);
     element_listener mixer_element(kElementCurrentMixerTool);
     run("Set Mixer Tool", &mixer);
-    EXPECT_EQ(g_mixer_tool.tool, -1);
+    EXPECT_EQ(g_mixer_pad.tool_kind, -1);
     EXPECT_EQ(mixer_element.heard().value16, -1);
     test_control negative = popup(-2); // narrowed to 65534: no tool either
     run("Set Mixer Tool", &negative);
-    EXPECT_EQ(g_mixer_tool.tool, -1);
+    EXPECT_EQ(g_mixer_pad.tool_kind, -1);
     test_control eraser = popup(4);
     run("Set Mixer Tool", &eraser);
-    EXPECT_EQ(g_mixer_tool.tool, 4);
+    EXPECT_EQ(g_mixer_pad.tool_kind, 4);
 
     current_variant.clone_type = 0;
     test_control clone = popup(9);

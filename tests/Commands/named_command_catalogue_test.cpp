@@ -49,7 +49,8 @@
 #include "Shapes/shape_tool_settings.h"
 #include "Strokes/autopaint_playback.h"
 #include "Text/text_tool_settings.h"
-#include "WetMedia/mixer_tool_commands.h"
+#include "WetMedia/mixer_pad.h"
+#include "WetMedia/mixer_palette.h"
 #include "command_test_support.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_frame.h"
@@ -96,7 +97,9 @@ std::vector<uint8_t> settings_bytes() {
     for (int32_t x : {up.smart_blur, up.edge_amount, int32_t(up.style), int32_t(up.edge_type_chosen)})
         append_bytes(&out, x);
     append_bytes(&out, g_material_scales);
-    append_bytes(&out, g_mixer_tool);
+    append_bytes(&out, mixer_brush_size);
+    append_bytes(&out, g_mixer_pad.tool_kind);
+    append_bytes(&out, g_mixer_pad.scale);
     append_bytes(&out, g_shape_tool);
     const autopaint_playback_settings& a = *get_playback_settings();
     for (int32_t x : {a.randomness, a.pressure, a.length, a.direction, a.size, a.stroke_number})
@@ -225,7 +228,9 @@ class NamedCommandCatalogue : public CommandTest {
         g_perspective = grid_;
         underpainting() = underpainting_;
         g_material_scales = scales_;
-        g_mixer_tool = mixer_;
+        mixer_brush_size = mixer_size_;
+        g_mixer_pad.tool_kind = mixer_kind_;
+        g_mixer_pad.scale = mixer_scale_;
         g_shape_tool = shapes_;
         shape_tool_prefs = shape_prefs_;
         default_shape_attributes = shape_defaults_;
@@ -265,7 +270,9 @@ class NamedCommandCatalogue : public CommandTest {
     perspective_grid_settings grid_ = g_perspective;
     underpainting_state underpainting_ = underpainting();
     material_scales scales_ = g_material_scales;
-    mixer_tool_settings mixer_ = g_mixer_tool;
+    int32_t mixer_size_ = mixer_brush_size;
+    int32_t mixer_kind_ = g_mixer_pad.tool_kind;
+    float mixer_scale_ = g_mixer_pad.scale;
     shape_tool_settings shapes_ = g_shape_tool;
     shape_tool_prefs_record shape_prefs_ = shape_tool_prefs;
     shape_layer shape_defaults_ = default_shape_attributes;
@@ -286,7 +293,7 @@ class NamedCommandCatalogue : public CommandTest {
 // tools); a choice equal to the setting already there (732, 733); cases that need a document.
 const std::set<int16_t> kStillWithoutDocument = {
     59,  64,  82,  92,  93,  94,  95,  97,  109, 110, 111, 112, 116, 124, 128, 154, 155, 156, 157,
-    162, 163, 164, 165, 167, 171, 172, 173, 175, 176, 194, 200, 201, 208, 209, 210, 211, 214, 215,
+    162, 163, 164, 165, 167, 171, 172, 173, 175, 176, 194, 208, 209, 210, 211, 214, 215,
     216, 252, 259, 300, 310, 329, 345, 351, 358, 406, 429, 444, 449, 463, 464, 483, 488,
     511, 512, 513, 523, 531, 538, 539, 573, 582, 586, 601, 606, 611, 625, 626, 627, 629, 635,
     636, 637, 638, 640, 677, 679, 680, 681, 683, 708, 720, 721, 732, 733, 734, 735};

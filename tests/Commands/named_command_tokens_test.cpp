@@ -15,7 +15,8 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_session.h"
-#include "WetMedia/mixer_tool_commands.h"
+#include "WetMedia/mixer_pad.h"
+#include "WetMedia/mixer_palette.h"
 #include "WetMedia/script_library_refnum.h"
 #include "command_test_support.h"
 #include "support/pstring.h"
@@ -66,7 +67,8 @@ class NamedCommandTokens : public CommandTest {
         if (ref_ >= 0) close_resource_file(ref_);
         std::filesystem::remove_all(dir_);
         current_variant = variant_;
-        g_mixer_tool = mixer_;
+        mixer_brush_size = mixer_size_;
+        g_mixer_pad.tool_kind = mixer_kind_;
         g_material_scales = scales_;
         set_size_shown(size_log_, 0);
         current_variant = variant_;
@@ -97,7 +99,8 @@ class NamedCommandTokens : public CommandTest {
     int16_t ref_ = -1;
     script_session* session_ = nullptr;
     BrushVariant variant_ = current_variant;
-    mixer_tool_settings mixer_ = g_mixer_tool;
+    int32_t mixer_size_ = mixer_brush_size;
+    int32_t mixer_kind_ = g_mixer_pad.tool_kind;
     material_scales scales_ = g_material_scales;
     int32_t size_log_ = displayed_brush_size_log();
 };

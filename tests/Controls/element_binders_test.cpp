@@ -214,7 +214,7 @@ TEST_F(ElementBinders, CursorsAndTheMixerPad) {
     named_widget button(palette_kind_push_btn, "Mixer Shadow");
     EXPECT_EQ(element_cursor_id(&button), -1);
     named_widget shadow(palette_kind_masked_24_bit, "Mixer Shadow");
-    EXPECT_EQ(element_cursor_id(&shadow), -1) << "the mixer shows the normal cursor until its tools set one";
+    EXPECT_EQ(element_cursor_id(&shadow), -1) << "the mixer shows the normal cursor while it has no tool";
     EXPECT_EQ(element_cursor_id(nullptr), -1);
     named_widget pad(palette_kind_masked_24_bit, "Mixer Palette Click"),
         other(palette_kind_masked_24_bit, "Swap Colors");

@@ -5,7 +5,9 @@
 // pixel and mask value; every command's text compiles, prints and compiles back to the same token.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -333,12 +335,98 @@ TEST_F(LayerTransform, PlayedSetTransformUsesTheLayerOrigin) {
     EXPECT_NE(printed.find("source_x  0.00000 source_y  0.00000"), std::string::npos) << printed;
 }
 
+// The text of a played set_transform with the twelve values (the source point first, unused).
+std::string set_transform_text(const double v[12]) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "set_transform retain_mask 0 interpolation 0 source_x %.5f source_y %.5f forwards_xx %.5f "
+                  "forwards_xy %.5f\nsettransform2 forwards_yx %.5f forwards_yy %.5f backwards_xx %.5f "
+                  "backwards_xy %.5f\nsettransform3 backwards_yx %.5f backwards_yy %.5f dest_x %.5f dest_y "
+                  "%.5f\n",
+                  v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]);
+    return text;
+}
+
+// A script's transform may hold any 16.16 values: a far destination, a scale to the end of the range, or
+// steps that do not invert the matrix. Each plays without its sums wrapping (the sanitizer build stops on
+// one), leaves a layer inside the 16-bit plane, and its undo gives back the layer as it was.
+TEST_F(LayerTransform, ExtremeScriptTransformsPlayWithoutWrapping) {
+    struct row {
+        const char* name;
+        double values[12];
+    };
+    const row rows[] = {
+        {"far destination", {0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 32767, -32768}},
+        {"far the other way", {0, 0, 1, 0, 0, 1, 1, 0, 0, 1, -32768, 32767}},
+        {"largest scale", {0, 0, 32767, 0, 0, 32767, 0.00003, 0, 0, 0.00003, 0, 0}},
+        {"largest steps back", {0, 0, 1, 0, 0, 1, 32767, -32768, -32768, 32767, 30000, 30000}},
+        {"everything at the bottom",
+         {0, 0, -32768, -32768, -32768, -32768, -32768, -32768, -32768, -32768, -32768, -32768}},
+    };
+    ASSERT_TRUE(begin_free_transform());
+    const document_state::reading before = document_state::read(doc_);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int16_t id = scripts_.compile(set_transform_text(r.values));
+        ASSERT_GE(id, 0);
+        const size_t steps = undo_step_count(doc_);
+        scripts_.play(id);
+        picture* t = current();
+        ASSERT_TRUE(is_transformed_layer(t));
+        EXPECT_LE(t->bounds.left, t->bounds.right);
+        EXPECT_LE(t->bounds.top, t->bounds.bottom);
+        if (undo_step_count(doc_) > steps) ASSERT_TRUE(perform_undo(false));
+        const document_state::reading undone = document_state::read(doc_);
+        EXPECT_EQ(undone, before) << document_state::first_difference(before, undone);
+    }
+}
+
+// Points far apart map without wrapping: sums past the 16.16 range stay at its ends.
+TEST(LayerTransformPoints, SumsPastTheRangeStayAtItsEnds) {
+    constexpr Fixed kMost = INT32_MAX, kLeast = INT32_MIN;
+    struct row {
+        const char* name;
+        layer_transform t;
+        FixedPoint in, forward, backward;
+    };
+    const layer_transform far = translation_transform(kMost, kLeast);
+    const row rows[] = {
+        {"moved past both ends",
+         far,
+         {kOne, -kOne},
+         {kMost, kLeast},
+         {Fixed(int64_t(kOne) - kMost), Fixed(-int64_t(kOne) - kLeast)}},
+        {"from the far end", translation_transform(0, 0), {kLeast, kMost}, {kLeast, kMost}, {kLeast, kMost}},
+        {"scaled past the end",
+         layer_transform{kLeast, 0, kMost, kMost, 0, kOne, kMost, kMost, 0, kOne, kMost, 0},
+         {kMost, 0},
+         {kMost, 0},
+         {kLeast, 0}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        FixedPoint p = r.in;
+        transform_point_fixed(r.t, &p);
+        EXPECT_EQ(p.h, r.forward.h);
+        EXPECT_EQ(p.v, r.forward.v);
+        p = r.in;
+        inverse_transform_point_fixed(r.t, &p);
+        EXPECT_EQ(p.h, r.backward.h);
+        EXPECT_EQ(p.v, r.backward.v);
+    }
+    layer_transform singular = far;
+    singular.forwards_xx = singular.forwards_yy = kMost;
+    singular.forwards_xy = kLeast;
+    singular.forwards_yx = kMost;
+    EXPECT_TRUE(invert_layer_transform(&singular)) << "a determinant past the range is pinned";
+}
+
 // A pyramid's levels halve the picture (rounded up) down to 120 pixels or fewer each way, each pixel the
 // mean of four per byte with its low bits rounded; a reduction samples the level the scale walk chooses.
 TEST_F(LayerTransform, APyramidHalvesThePictureAndAReductionSamplesItsLevel) {
     auto colour = [](int x, int y) {
-        return uint32_t((x * 7 + y) & 0xFF) << 16 | uint32_t((y * 5 + x * 3) & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF) |
-               uint32_t((x + y) & 3) << 24;
+        return uint32_t((x * 7 + y) & 0xFF) << 16 | uint32_t((y * 5 + x * 3) & 0xFF) << 8 |
+               uint32_t((x ^ y) & 0xFF) | uint32_t((x + y) & 3) << 24;
     };
     picture* source = new_picture(300, 500, 0xFF000000u);
     ASSERT_NE(source, nullptr);
@@ -361,7 +449,8 @@ TEST_F(LayerTransform, APyramidHalvesThePictureAndAReductionSamplesItsLevel) {
     auto mean = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         uint32_t out = 0;
         for (int shift = 0; shift < 32; shift += 8) {
-            const uint32_t q[4] = {(a >> shift) & 0xFF, (b >> shift) & 0xFF, (c >> shift) & 0xFF, (d >> shift) & 0xFF};
+            const uint32_t q[4] = {(a >> shift) & 0xFF, (b >> shift) & 0xFF, (c >> shift) & 0xFF,
+                                   (d >> shift) & 0xFF};
             const uint32_t quarters = q[0] / 4 + q[1] / 4 + q[2] / 4 + q[3] / 4;
             const uint32_t low = (q[0] & 3) + (q[1] & 3) + (q[2] & 3) + (q[3] & 3);
             out |= (quarters + (((low + 2) >> 2) & 1)) << shift;
@@ -373,8 +462,8 @@ TEST_F(LayerTransform, APyramidHalvesThePictureAndAReductionSamplesItsLevel) {
     for (int y = 0; y < 150; ++y) {
         slot_database(pyramid->levels[1]->image_plane)->pb_get(int16_t(y), 0, 250, level.data());
         for (int x = 0; x < 250; ++x)
-            if (level[size_t(x)] != mean(colour(2 * x, 2 * y), colour(2 * x + 1, 2 * y), colour(2 * x, 2 * y + 1),
-                                         colour(2 * x + 1, 2 * y + 1)))
+            if (level[size_t(x)] != mean(colour(2 * x, 2 * y), colour(2 * x + 1, 2 * y),
+                                         colour(2 * x, 2 * y + 1), colour(2 * x + 1, 2 * y + 1)))
                 ++wrong;
     }
     EXPECT_EQ(wrong, 0);
@@ -433,7 +522,8 @@ int mask_value_at(const mask_channel* m, int x, int y) {
     get_mask_bounds(m, &place);
     if (x < place.left || x >= place.right || y < place.top || y >= place.bottom) return -1;
     uint8_t v = 0;
-    slot_database(m->plane)->pb_get_mask_packed(int16_t(y - place.top), int16_t(x - place.left), 1, &v, false);
+    slot_database(m->plane)->pb_get_mask_packed(int16_t(y - place.top), int16_t(x - place.left), 1, &v,
+                                                false);
     return v;
 }
 
@@ -451,7 +541,8 @@ int misplaced_mask_values(const mask_channel* m, const Rect& old_rect, int dx, i
     for (int y = place.top; y < place.bottom; ++y)
         for (int x = place.left; x < place.right; ++x) {
             const int ox = x - dx, oy = y - dy;
-            const bool old = ox >= old_rect.left && ox < old_rect.right && oy >= old_rect.top && oy < old_rect.bottom;
+            const bool old =
+                ox >= old_rect.left && ox < old_rect.right && oy >= old_rect.top && oy < old_rect.bottom;
             const int want = old ? mask_pattern(ox, oy) : kMaskFill;
             if (mask_value_at(m, x, y) != want && wrong++ < 3)
                 ADD_FAILURE() << "mask value at " << x << ", " << y << ": " << mask_value_at(m, x, y);
@@ -503,8 +594,8 @@ TEST_F(LayerTransform, CommitOfAMoveTakesTheMaskAlong) {
         about_corner(kOne, 0, 0, kOne, (kLayerRect.left + 3) * kOne, (kLayerRect.top + 2) * kOne), false, 0));
     ASSERT_TRUE(duplicate_layer_for_transform(current()));
     picture* done = current();
-    const Rect moved{int16_t(kLayerRect.top + 2), int16_t(kLayerRect.left + 3), int16_t(kLayerRect.bottom + 2),
-                     int16_t(kLayerRect.right + 3)};
+    const Rect moved{int16_t(kLayerRect.top + 2), int16_t(kLayerRect.left + 3),
+                     int16_t(kLayerRect.bottom + 2), int16_t(kLayerRect.right + 3)};
     EXPECT_EQ(std::memcmp(&done->bounds, &moved, sizeof moved), 0);
     Rect place;
     get_mask_bounds(done->layer_mask, &place);

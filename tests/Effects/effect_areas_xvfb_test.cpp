@@ -26,6 +26,7 @@
 #include "Libraries/paper_grain.h"
 #include "PixelPasses/equalize.h"
 #include "PixelPasses/fade.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Scripts/undo_apply.h"
 #include "support/document_state.h"
@@ -299,7 +300,6 @@ TEST(EffectAreasXvfbScenario, DISABLED_TexturePaperMadeThenExpressed) {
     p.paint(Rect{0, 0, 200, 320}, 0xFFA0A0A0u);
     const std::vector<uint32_t> grey = document_state::pixels_of(p.picture);
     const size_t steps = p.undo_steps();
-    const Handle paper_before = current_paper_grain.buffer;
     const std::vector<frame_menu_items::item_row> papers = rows_at({"File", "Libraries", "Papers"});
     ASSERT_FALSE(papers.empty()) << "no File > Libraries > Papers menu";
 
@@ -323,8 +323,10 @@ TEST(EffectAreasXvfbScenario, DISABLED_TexturePaperMadeThenExpressed) {
             &why))
             << why;
     }
-    ASSERT_TRUE(p.run_until([&] { return current_paper_grain.buffer != paper_before; }))
-        << "the made paper became current";
+    ASSERT_TRUE(p.run_until([&] {
+        // The grain is made again from the new paper; its block may lie where the old one lay.
+        return pstring_text(current_paper_grain.paper_name) == "Areas";
+    })) << "the made paper became current";
     EXPECT_EQ(p.undo_steps(), steps) << "a paper is no change of the picture";
     EXPECT_GT(current_paper_grain.width, 5);
 

@@ -26,6 +26,7 @@
 #include "Effects/paper_texture.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Pictures/picture.h"
 #include "Scripts/undo_apply.h"
@@ -193,8 +194,10 @@ TEST(TextureDialogsXvfbScenario, DISABLED_PaperTextureMadeAndStored) {
     EXPECT_EQ(paper_screen_kept.spacing, kept.spacing);
 
     ASSERT_NO_FATAL_FAILURE(make_round_dots(p, effect_dialog_run::kOk, "effects/dialog-paper-texture.png"));
-    ASSERT_TRUE(p.run_until([&] { return current_paper_grain.buffer != before; }))
-        << "the paper became current";
+    ASSERT_TRUE(p.run_until([&] {
+        // The grain is made again from the new paper; its block may lie where the old one lay.
+        return pstring_text(current_paper_grain.paper_name) == "Screen";
+    })) << "the paper became current";
     EXPECT_EQ(paper_screen_kept.pattern, 6);
     const int side = int(std::lround(paper_screen_kept.spacing));
     EXPECT_EQ(current_paper_grain.width, side) << paper_screen_kept.spacing;

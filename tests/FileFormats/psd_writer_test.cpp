@@ -19,6 +19,7 @@
 #include "FileFormats/psd_reader.h"
 #include "FileFormats/psd_records.h"
 #include "FileFormats/psd_writer.h"
+#include "GessaryRIPLib/RIPCombine.h"
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -450,6 +451,37 @@ size_t peer_differences(const std::vector<uint32_t>& a, std::vector<uint32_t> b,
     return n;
 }
 
+// The colour channels (of "red", "green", "blue") of a written composite that are not the picture as
+// shown. The compositing dithers its blends through the tile library's ring of rounding offsets, whose
+// values come from the clock when the library starts, and the writer composites the picture once for each
+// channel: each channel is the picture as shown with the ring where it stood for that channel's rows. So
+// each is compared with the picture composited from every place of the ring (the ring moves on by one
+// more between two compositings; by two in the second round, should one compositing take a whole number
+// of turns of it).
+std::string unmatched_composite_channels(canvas* c, const std::vector<uint32_t>& file) {
+    const char* const names[3] = {"red", "green", "blue"};
+    bool matched[3] = {};
+    std::vector<uint32_t> shown(size_t(kWidth) * kHeight);
+    for (int round = 0; round < 2 * RIPRandomData::kRingSize; ++round) {
+        for (int16_t y = 0; y < kHeight; ++y)
+            composite_canvas_row(c, y, 0, kWidth, shown.data() + size_t(y) * kWidth, false);
+        for (int k = 0; k < 3; ++k) {
+            const int shift = 16 - 8 * k;
+            matched[k] = matched[k] ||
+                         std::equal(shown.begin(), shown.end(), file.begin(), [&](uint32_t a, uint32_t b) {
+                             return (a >> shift & 0xFF) == (b >> shift & 0xFF);
+                         });
+        }
+        if (matched[0] && matched[1] && matched[2]) return {};
+        for (int step = round < RIPRandomData::kRingSize ? 1 : 2; step > 0; --step)
+            random_data_instance()->NextValue();
+    }
+    std::string out;
+    for (int k = 0; k < 3; ++k)
+        if (!matched[k]) out += std::string(out.empty() ? "" : " ") + names[k];
+    return out;
+}
+
 // A plain path's records: an open Bezier path writes selector 3 and its knots as 4 (linked) or 5
 // (unlinked); a polygon writes n + 1 knots of selector 2. At most 998 paths are kept (resources 2000 to
 // 2997), the first beyond them told of once; the resolution is per inch, or per centimetre with unit 2.
@@ -522,13 +554,10 @@ TEST_F(PsdWriter, ImageMagickOpensTheWrittenLayers) {
             << what;
         peer_picture composite;
         ASSERT_TRUE(peer_read(file, 0, &composite)) << what;
-        std::vector<uint32_t> shown(size_t(kWidth) * kHeight);
-        for (int16_t y = 0; y < kHeight; ++y)
-            composite_canvas_row(doc.c, y, 0, kWidth, shown.data() + size_t(y) * kWidth, false);
-        for (uint32_t& v : shown)
-            v = 0xFF000000u | (v & 0xFFFFFFu);
-        // The compositing dithers its blends: the picture as shown differs by one step between two runs.
-        EXPECT_EQ(peer_differences(shown, composite.pixels, 1), 0u)
+        ASSERT_EQ(composite.pixels.size(), size_t(kWidth) * kHeight) << what;
+        for (uint32_t p : composite.pixels)
+            EXPECT_GE(p >> 24, 254u) << what << ": the composite is opaque";
+        EXPECT_EQ(unmatched_composite_channels(doc.c, composite.pixels), "")
             << what << ": the composite is the picture as shown";
         std::vector<picture*> want, groups;
         walk(&doc.c->children, want, groups);

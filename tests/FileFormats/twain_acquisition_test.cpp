@@ -26,6 +26,7 @@
 #include "support/image_tools.h"
 #include "support/numbered_messages.h"
 #include "support/sane_test_devices.h"
+#include "support/test_colour_plugin.h"
 
 namespace {
 
@@ -249,14 +250,9 @@ int32_t colour_plugin_entry(const char* selector, void* message) {
 
 TEST_F(AcquiredRows, ColourManagementCorrectsTheRowsThroughTheColourPlugIn) {
     constexpr char kModule[] = "colour correction test module";
-    ASSERT_TRUE(register_plugin_module(kModule, colour_plugin_entry));
-    suite_plugin* plugin = new_suite_plugin(kModule, "Colour", "Colour");
-    ASSERT_NE(plugin, nullptr);
-    add_suite_plugin(plugin);
-    int16_t number = 1;
-    while (nth_suite_plugin(number) && nth_suite_plugin(number) != plugin)
-        ++number;
-    ASSERT_EQ(nth_suite_plugin(number), plugin);
+    const test_colour_plugin colour(kModule, colour_plugin_entry);
+    ASSERT_NE(colour.plugin(), nullptr);
+    const int16_t number = colour.number();
     const std::vector<uint32_t> received = {0xFF102030, 0xFF405060, 0xFF708090,
                                             0xFFA0B0C0, 0xFFD0E0F0, 0xFF010203};
     const std::vector<uint32_t> swapped = {0xFF302010, 0xFF605040, 0xFF908070,
@@ -305,8 +301,6 @@ TEST_F(AcquiredRows, ColourManagementCorrectsTheRowsThroughTheColourPlugIn) {
         }
         end_acquired_picture(false);
     }
-    dispose_suite_plugin(plugin);
-    unregister_plugin_module(kModule);
 }
 
 TEST_F(AcquiredRows, APlaneThatNeverArrivesStaysWhite) {

@@ -1,6 +1,8 @@
 // Pixel, column, mask and rectangle runs, extended reads and the scanline iterator.
 #include "rip_test_support.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace riptest {
@@ -88,6 +90,68 @@ TEST_F(PixelRunsTest, ExtendedReadsGiveTheConstantOutsideTheGrid) {
     db->pb_get_column_extended(236, 4, 10, out.data());
     EXPECT_EQ(out[3], pattern(239, 4, 3));
     EXPECT_EQ(out[4], 0xC0u);
+}
+
+// Runs a caller did not clip to the picture: every plain run keeps to the database's cells, reading the
+// constant outside them (as the extended reads do) and writing only inside, whether the run's row or
+// column lies off the cells or the run reaches past an edge by less or more than a tile.
+TEST_F(PixelRunsTest, RunsOffTheCellsReadTheConstantAndWriteNothingThere) {
+    constexpr uint32_t kConstant = 0xC0u;
+    struct run {
+        const char* name;
+        short line, start, count;
+    };
+    const run runs[] = {
+        {"before the first line", -1, 0, 10},
+        {"after the last line", 480, 0, 10},
+        {"far before the first line", -700, 3, 5},
+        {"into the start", 7, -5, 10},
+        {"past the end", 7, 235, 10},
+        {"across both ends", 7, -300, 1000},
+        {"wholly before", 7, -600, 500},
+        {"wholly after", 7, 500, 300},
+    };
+    const auto copy = [](uint32_t* dst, uint32_t* src, short n) { std::copy(src, src + n, dst); };
+    for (const run& r : runs) {
+        SCOPED_TRACE(r.name);
+        IPictureDatabase* db = make_db(240, 480, kConstant);
+        fill_pattern(db, 240, 480, 3);
+        const size_t n = size_t(r.count);
+        std::vector<uint32_t> want(n), got(n, 1), column(n, 1);
+        // Rows run along h of a 240-wide picture, columns along v of a 480-high one.
+        db->pb_get_extended(r.line, r.start, r.count, want.data());
+        db->pb_get(r.line, r.start, r.count, got.data());
+        EXPECT_EQ(got, want) << "row";
+        std::fill(got.begin(), got.end(), 0u);
+        db->pb_combine(r.line, r.start, r.count, got.data(), copy);
+        EXPECT_EQ(got, want) << "combined row";
+        db->pb_get_column_extended(r.start, r.line, r.count, want.data());
+        db->pb_get_column(r.start, r.line, r.count, column.data());
+        EXPECT_EQ(column, want) << "column";
+
+        std::vector<uint32_t> before(240 * 480), after(240 * 480), written(n, 0x5Au);
+        Rect all{0, 0, 480, 240};
+        db->pb_get_rect(&all, before.data());
+        db->pb_put(r.line, r.start, r.count, written.data());
+        db->pb_put_column(r.start, r.line, r.count, written.data());
+        db->pb_get_rect(&all, after.data());
+        for (int v = 0; v < 480; ++v)
+            for (int h = 0; h < 240; ++h) {
+                const bool in_row = v == r.line && h >= r.start && h < r.start + r.count;
+                const bool in_column = h == r.line && v >= r.start && v < r.start + r.count;
+                const uint32_t expected = in_row || in_column ? 0x5Au : before[size_t(v) * 240 + size_t(h)];
+                ASSERT_EQ(after[size_t(v) * 240 + size_t(h)], expected) << v << "," << h;
+            }
+    }
+    // Single pixels and mask bytes off the cells read the constant too.
+    IPictureDatabase* db = make_db(240, 480, kConstant);
+    const std::pair<short, short> off[] = {{-1, 0},  {0, -1},          {480, 0},
+                                           {0, 960}, {-32768, -32768}, {32767, 32767}};
+    for (const auto& [v, h] : off) {
+        if (h != 960) EXPECT_EQ(db->GetPixel(v, h), kConstant) << v << "," << h;
+        EXPECT_EQ(db->GetMaskPixel(v, h), kConstant << 24) << v << "," << h;
+    }
+    EXPECT_EQ(db->GetPixel(0, 240), kConstant);
 }
 
 TEST_F(PixelRunsTest, MergedWritesChangeOnlyTheirBits) {

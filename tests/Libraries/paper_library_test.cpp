@@ -17,6 +17,7 @@
 #include "Libraries/paper_selector.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/playback_state.h"

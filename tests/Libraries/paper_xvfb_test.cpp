@@ -14,6 +14,7 @@
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/selection_commands.h"
 #include "support/effect_dialog_run.h"
 

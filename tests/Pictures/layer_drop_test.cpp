@@ -98,6 +98,48 @@ TEST_F(LayerDrop, ALayerOffTheCanvasLeavesTheTreeAndTheCanvasAsItWas) {
     EXPECT_TRUE(in_tree(c, B));
 }
 
+// A layer hanging off the canvas, by a little or beyond the canvas's tiles on any side: drop all takes its
+// part on the canvas and changes nothing else.
+TEST_F(LayerDrop, DropAllOfALayerOffTheCanvasTakesOnlyItsPartOnTheCanvas) {
+    struct place {
+        const char* name;
+        int16_t h, v;
+    };
+    const place places[] = {
+        {"over the top left corner", -5, -5},
+        {"over the bottom right corner", 35, 35},
+        {"past the canvas's tile", 235, 3},
+        {"far to the left", -300, 10},
+        {"far below", 10, 500},
+        {"far up and left", -2000, -2000},
+    };
+    set_current_layer(c, B);
+    list_remove(as_node(static_cast<layer_header*>(B)));
+    dispose_layer(B);
+    B = nullptr;
+    std::vector<uint32_t> before_all(40 * 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            before_all[size_t(y) * 40 + size_t(x)] = canvas_pixel(x, y);
+    for (const place& p : places) {
+        SCOPED_TRACE(p.name);
+        A->origin_h = p.h;
+        A->origin_v = p.v;
+        A->bounds = Rect{p.v, p.h, int16_t(p.v + 10), int16_t(p.h + 10)};
+        set_current_layer(c, A);
+        drop_all_layers();
+        EXPECT_FALSE(in_tree(c, A));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool covered = x >= p.h && x < p.h + 10 && y >= p.v && y < p.v + 10;
+                ASSERT_EQ(canvas_pixel(x, y), covered ? 0x00C02010u : before_all[size_t(y) * 40 + size_t(x)])
+                    << x << "," << y;
+            }
+        ASSERT_TRUE(perform_undo(false));
+        ASSERT_TRUE(in_tree(c, A));
+    }
+}
+
 TEST_F(LayerDrop, DropAllTakesEveryLayerAndAHiddenOneLeavesTheCanvasAsItWas) {
     const uint32_t under_b = canvas_pixel(24, 24);
     B->flags |= layer_flag_hidden;
@@ -128,14 +170,16 @@ TEST_F(LayerDrop, AFloatingSelectionOfALayerGoesBackIntoItAndNothingElseDrops) {
     EXPECT_TRUE(in_tree(c, A)) << "the layer that held it stays";
     EXPECT_TRUE(list_is_empty(&A->children)) << "the floating selection is merged";
     EXPECT_EQ(c->current_layer, A);
-    EXPECT_NE(pixel_at(slot_database(A->image_plane), 2, 2) & 0x00FFFFFFu, 0x00C02010u) << "A took its pixels";
+    EXPECT_NE(pixel_at(slot_database(A->image_plane), 2, 2) & 0x00FFFFFFu, 0x00C02010u)
+        << "A took its pixels";
     EXPECT_EQ(canvas_pixel(7, 7), canvas_before) << "nothing reached the canvas";
 }
 
 // With Drop With Mask the dropped pixels' coverage becomes the canvas selection in place of the old one,
 // and Undo gives back every pixel and mask byte.
 TEST_F(LayerDrop, WithDropWithMaskTheDroppedCoverageIsSelected) {
-    paint(slot_database(A->image_plane), 10, 10, [](int x, int) { return (x < 5 ? 0x00u : 0x80u) << 24 | 0x00C02010u; });
+    paint(slot_database(A->image_plane), 10, 10,
+          [](int x, int) { return (x < 5 ? 0x00u : 0x80u) << 24 | 0x00C02010u; });
     // The old selection: canvas pixel (35, 35).
     IPictureDatabase* plane = slot_database(c->image_plane);
     uint32_t p = pixel_at(plane, 35, 35) & 0x00FFFFFFu;
@@ -246,7 +290,8 @@ TEST_F(LayerDrop, GroupsShapesAndTextsDroppedWithMaskSelectTheirCoverage) {
         ASSERT_TRUE(drop_current_layer());
         const std::vector<uint32_t> unmasked = whole();
         for (size_t i = 0; i < before.size(); ++i)
-            ASSERT_EQ(unmasked[i] >> 24, before[i] >> 24) << "a mask byte changed at " << i % 40 << ", " << i / 40;
+            ASSERT_EQ(unmasked[i] >> 24, before[i] >> 24)
+                << "a mask byte changed at " << i % 40 << ", " << i / 40;
         EXPECT_EQ(unmasked != before, r.draws);
         ASSERT_TRUE(perform_undo(false));
         ASSERT_EQ(whole(), before);
@@ -261,13 +306,15 @@ TEST_F(LayerDrop, GroupsShapesAndTextsDroppedWithMaskSelectTheirCoverage) {
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x) {
                 const uint32_t was = before[size_t(y * 40 + x)], now = after[size_t(y * 40 + x)];
-                const bool inside = x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom;
+                const bool inside =
+                    x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom;
                 if ((now & 0x00FFFFFFu) != (was & 0x00FFFFFFu)) {
                     ++changed;
                     EXPECT_LT(now >> 24, 0xFFu) << "a dropped pixel is selected at " << x << ", " << y;
                 }
                 if (!inside) {
-                    EXPECT_EQ(now >> 24, 0xFFu) << "away from the layer nothing is selected at " << x << ", " << y;
+                    EXPECT_EQ(now >> 24, 0xFFu)
+                        << "away from the layer nothing is selected at " << x << ", " << y;
                 }
             }
         if (r.draws) {

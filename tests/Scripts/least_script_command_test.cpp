@@ -27,7 +27,7 @@ using LeastScriptCompile = ScriptLibraryTest;
 
 // A line naming such a command stops the compile where it stands; the lines before it are kept.
 TEST_F(LeastScriptCompile, ALineOfACommandNotBuiltStopsTheCompile) {
-    const char* const lines[] = {"toggle_pattern", "mixer_brush_size_slider 2", "check_out_nozzle",
+    const char* const lines[] = {"toggle_pattern", "h_scale_slider 2", "check_out_nozzle",
                                  "plugin_filter"};
     for (const char* line : lines) {
         bool ok = true;
@@ -48,7 +48,7 @@ TEST(LeastScriptCommands, ARowAlreadyHeldIsLeftAlone) {
     const int32_t names = script_name_count();
     for (script_command_handler handler :
          {script_opcode_entry_of(77)->handler, script_opcode_entry_of(289)->handler,
-          script_value_entry_of(165)->handler})
+          script_value_entry_of(67)->handler})
         EXPECT_TRUE(handler(script_mode_register, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(layer_alerts_shown(nullptr), boxes);
     EXPECT_EQ(script_name_count(), names);

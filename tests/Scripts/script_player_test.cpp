@@ -131,13 +131,12 @@ TEST_F(ScriptPlayer, TokensThatCannotRunEndThePlayback) {
          {"clear\n"},
          0},
         {"failing handler", {0, 205, 0, 0, 0, 0, 0, 8, 0, 202, 0, 0, 0, 0, 0, 8}, {"fail\n"}, 0},
-        // "plugin_filter" and slot 165 ("mixer_brush_size_slider") hold their rows until their owners are
-        // built.
+        // "plugin_filter" and slot 67 ("h_scale_slider") hold their rows until their owners are built.
         {"command not built yet",
          {0, 202, 0, 0, 0, 0, 0, 8, 0, 77, 0, 0, 0, 0, 0, 8, 0, 202, 0, 0, 0, 0, 0, 8},
          {"clear\n"},
          0},
-        {"value not built yet", {0, 5, 0, 165, 0, 0, 0, 12, 0, 0, 0, 1, 0, 202, 0, 0, 0, 0, 0, 8}, {}, 0},
+        {"value not built yet", {0, 5, 0, 67, 0, 0, 0, 12, 0, 0, 0, 1, 0, 202, 0, 0, 0, 0, 0, 8}, {}, 0},
         {"bad header", {0, 202, 0, 0, 0, 0, 0, 8, 0, 202, 0, 0, 0, 0, 0, 7}, {"clear\n"}, 1},
         {"payload beyond the end",
          {0, 202, 0, 0, 0, 0, 0, 8, 0, 200, 0, 0, 0, 0, 0, 28, 0, 0},

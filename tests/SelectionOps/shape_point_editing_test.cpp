@@ -82,7 +82,8 @@ class ShapePointEditing : public script_canvas_test {
     std::vector<shape_layer*> shapes() {
         std::vector<shape_layer*> out;
         for_each_shape_in_tree(
-            doc_, [](shape_layer* s, void* arg) { static_cast<std::vector<shape_layer*>*>(arg)->push_back(s); },
+            doc_,
+            [](shape_layer* s, void* arg) { static_cast<std::vector<shape_layer*>*>(arg)->push_back(s); },
             &out);
         return out;
     }
@@ -99,8 +100,8 @@ class ShapePointEditing : public script_canvas_test {
             std::vector<int32_t> one{int32_t(s->flags & shape_flag_open), s->point_count};
             for (int i = 0; i <= s->point_count; ++i) {
                 const path_point& p = shape_points(s)[i];
-                for (int32_t v : {p.anchor.h, p.anchor.v, p.control1.h, p.control1.v, p.control2.h, p.control2.v,
-                                  int32_t(p.flags & path_point_kind_mask)})
+                for (int32_t v : {p.anchor.h, p.anchor.v, p.control1.h, p.control1.v, p.control2.h,
+                                  p.control2.v, int32_t(p.flags & path_point_kind_mask)})
                     one.push_back(v);
             }
             out.push_back(one);
@@ -140,7 +141,6 @@ class ShapePointEditing : public script_canvas_test {
         ASSERT_TRUE(scripts_.play(id));
         EXPECT_EQ(state(), after) << "the recording replays to the same points";
     }
-
 };
 
 TEST_F(ShapePointEditing, TheCommandsTextsCompilePrintAndCompileBack) {
@@ -163,8 +163,8 @@ TEST_F(ShapePointEditing, TheCommandsTextsCompilePrintAndCompileBack) {
     for (const Case& c : cases)
         stored_scripts::expect_text_round_trip(c.line, c.token, c.printed);
     for (const char* bad : {"join now\n", "average_points x 1\n", "delete_control_points sever\n",
-                            "delete_control_points sever 1 more\n", "make_compound_path 2\n", "delete_back 1\n",
-                            "duplicate_shapes now\n"}) {
+                            "delete_control_points sever 1 more\n", "make_compound_path 2\n",
+                            "delete_back 1\n", "duplicate_shapes now\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_LT(scripts_.compile(bad), 0);
     }
@@ -259,8 +259,8 @@ TEST_F(ShapePointEditing, AnEmptiedChildPathGoesAndItsParentStays) {
 TEST_F(ShapePointEditing, MakingACompoundPathTurnsItsSubPathsAgainstTheirParent) {
     auto rectangle = [&](int top, int left, int bottom, int right) {
         char line[128];
-        std::snprintf(line, sizeof line, "make_shape type 101 top %d left %d bottom %d right %d flags 0\n", top,
-                      left, bottom, right);
+        std::snprintf(line, sizeof line, "make_shape type 101 top %d left %d bottom %d right %d flags 0\n",
+                      top, left, bottom, right);
         const int16_t id = scripts_.compile(line);
         EXPECT_GE(id, 0);
         EXPECT_TRUE(scripts_.play(id));
@@ -339,8 +339,8 @@ TEST_F(ShapePointEditing, DeletingTheSelectedEndOfAnOpenPathTakesThatAnchorOnly)
         bool open;
         Anchors selected;
         bool done;
-        Anchors left;    // the shape's anchors afterwards, none when it went
-        int new_end;     // the anchor selected afterwards
+        Anchors left; // the shape's anchors afterwards, none when it went
+        int new_end;  // the anchor selected afterwards
     };
     const Case cases[] = {
         {"the first of an open four", 4, true, {10}, true, {20, 30, 40}, 20},
@@ -412,6 +412,27 @@ TEST_F(ShapePointEditing, DuplicatingPutsAMovedCopyAfterEachSelectedShape) {
         EXPECT_EQ(b.control2, (FixedPoint{a.control2.h + (30 << 16), a.control2.v + (5 << 16)})) << i;
     }
     EXPECT_EQ(copy->bounds.left, s->bounds.left + 30) << "its bounds follow its points";
+}
+
+// A shape far along the canvas's 16-bit range duplicates as one near its start: the centre it turns
+// about (half the sum of its edges) is taken without overflow, and the copy lies the offset away.
+TEST_F(ShapePointEditing, AShapeFarAlongTheRangeDuplicatesWhereItShould) {
+    saved_globals kept(duplicate_transform);
+    duplicate_transform = translation_transform(30 << 16, 5 << 16);
+    for (int first : {20000, -20000, 32700}) {
+        SCOPED_TRACE(first);
+        shape_layer* s = path(3, true, {}, first);
+        ASSERT_EQ(static_cast<layer_header*>(doc_->current_layer), static_cast<layer_header*>(s));
+        ASSERT_GT(s->bounds.right, s->bounds.left);
+        duplicate_shapes();
+        shape_layer* copy = as_shape(static_cast<layer_header*>(doc_->current_layer));
+        ASSERT_NE(copy, s);
+        for (int i = 0; i <= s->point_count; ++i) {
+            const path_point &a = shape_points(s)[i], &b = shape_points(copy)[i];
+            EXPECT_EQ(b.anchor.h, a.anchor.h + (30 << 16)) << i;
+            EXPECT_EQ(b.anchor.v, a.anchor.v + (5 << 16)) << i;
+        }
+    }
 }
 
 } // namespace shape_point_editing_test

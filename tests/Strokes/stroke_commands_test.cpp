@@ -6,6 +6,7 @@
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "support/alert_templates.h"
+#include "support/numbered_messages.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/clone_state.h"
 #include "Color/current_colors.h"
@@ -18,9 +19,11 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "Selections/channel_entry.h"
+#include "Shapes/shape_layer.h"
 #include "Strokes/pen_point_tokens.h"
 #include "Strokes/stroke_commands.h"
 #include "Strokes/stroke_target.h"
+#include "Text/text_layer.h"
 #include "driver_test_support.h"
 
 namespace {
@@ -131,6 +134,58 @@ TEST_F(StrokeCommandsTest, ALiquidInkBrushStartsOnALiquidInkLayerOfItsOwn) {
     EXPECT_NE(ink, layer);
 }
 
+TEST_F(StrokeCommandsTest, LiquidInkRefusalsNameTheirMessage) {
+    document doc(make_document(40, 40));
+    picture* layer = add_layer(doc.c, 20, 20, 0, 0);
+    channel_entry channel{nullptr, nullptr, channel_transparency, nullptr};
+    struct Case {
+        const char* what;
+        int32_t dab_type;
+        int16_t layer_kind;
+        int16_t channel_kind; // 0: no channel current
+        int message;          // 0: none, the stroke starts; -1: any but 627
+    };
+    const Case cases[] = {
+        {"liquid ink brush on the transparency", dab_liquid_ink_flat, picture_kind_pixel,
+         channel_transparency, 625},
+        {"liquid ink brush on a mask", dab_liquid_ink_airbrush, picture_kind_liquid_ink,
+         channel_layer_own_mask, 625},
+        {"liquid ink brush on a layer mask", dab_liquid_ink_camel_hair, picture_kind_pixel,
+         channel_layer_mask, 625},
+        {"round brush on a liquid ink layer", dab_circular, picture_kind_liquid_ink, 0, 627},
+        {"round brush on a liquid ink layer's mask", dab_circular, picture_kind_liquid_ink,
+         channel_layer_own_mask, 627},
+        // Any brush paints the layer's mask (the check of the mask itself follows).
+        {"round brush on a liquid ink layer's layer mask", dab_circular, picture_kind_liquid_ink,
+         channel_layer_mask, -1},
+    };
+    const BrushVariant kept = current_variant;
+    const bool silenced = alerts_silenced();
+    for (const Case& k : cases) {
+        set_round_brush(3.0f);
+        current_variant.dab_type = k.dab_type;
+        layer->kind = k.layer_kind;
+        doc.c->current_layer = layer;
+        channel.kind = k.channel_kind;
+        doc.c->current_channel = k.channel_kind != 0 ? &channel : nullptr;
+        playback_node node{};
+        bool started = false;
+        const int shown = numbered_messages::shown_by(
+            std::string(GESSARY_BUILD_DIR) + "/stroke_ink_messages.rsr", [&] { started = run_start(&node); });
+        if (k.message < 0) {
+            EXPECT_NE(shown, 627) << k.what;
+            continue;
+        }
+        EXPECT_EQ(shown, k.message) << k.what;
+        EXPECT_EQ(started, k.message == 0) << k.what;
+    }
+    set_alerts_silenced(silenced);
+    current_variant = kept;
+    layer->kind = picture_kind_pixel;
+    doc.c->current_layer = nullptr;
+    doc.c->current_channel = nullptr;
+}
+
 TEST_F(StrokeCommandsTest, AStrokeStartPreparesThePlayedPoints) {
     document doc(make_document(40, 40));
     picture* layer = add_layer(doc.c, 20, 20, 10, 10);
@@ -205,6 +260,40 @@ TEST_F(StrokeCommandsTest, CompiledStrokeEndsWithItsLastBatch) {
     EXPECT_EQ(bytes[tokens[2].offset + 9], 5);
     EXPECT_EQ(tokens[3].opcode, opcode_stroke_end);
     EXPECT_EQ(lib.print(lib.store(bytes)).substr(0, 13), "stroke_start\n");
+}
+
+// A played stroke on a shape or a text layer, which hold no picture of their own (no floating pieces, no
+// composite method): its start takes the layer as it is and reads nothing of a picture from it; the layer
+// is committed to pixels before anything is painted.
+TEST_F(StrokeCommandsTest, AStrokeOnAShapeOrTextLayerReadsNoPictureFromIt) {
+    script_file lib;
+    document doc(make_document(40, 40));
+    const Rect area{5, 5, 30, 30};
+    struct Case {
+        const char* what;
+        layer_header* layer;
+    };
+    const Case cases[] = {
+        {"shape layer", create_shape(doc.c, &area, kShapeTypeRectangle, 4, -1)},
+        {"text layer", create_text_layer(10 << 16, 10 << 16, doc.c)},
+    };
+    bool ok = false;
+    const Bytes stroke = lib.compile("stroke_start\n"
+                                     "pnt x 8 y 8 time 0\n"
+                                     "pnt x 20 y 12 time 2\n"
+                                     "stroke_end\n",
+                                     &ok);
+    ASSERT_TRUE(ok);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_NE(k.layer, nullptr);
+        list_insert_after(doc.c->children.prev, as_node(k.layer));
+        doc.c->current_layer = as_picture(k.layer);
+        play_script_now(lib.store(stroke), chain_kind_script);
+        EXPECT_EQ(stroke_driver.target, nullptr) << "no stroke is left open";
+        ASSERT_NE(doc.c->current_layer, nullptr);
+        EXPECT_TRUE(is_pixel_layer_kind(doc.c->current_layer->kind)) << "the layer was committed to pixels";
+    }
 }
 
 TEST_F(StrokeCommandsTest, StrayStrokeTokensAfterTheLayerHasGoneFindNoTarget) {

@@ -191,6 +191,26 @@ TEST_F(StrokeInputTest, AClickWithoutATabletSampleStartsAtTheClick) {
     EXPECT_EQ(pixel(layer_, 30, 40), 0x00000000u) << "the one dab was painted";
 }
 
+TEST_F(StrokeInputTest, AClickWithALiquidInkBrushInksALiquidInkLayerOfItsOwn) {
+    current_variant.dab_type = dab_liquid_ink_flat;
+    current_variant.liquid_ink_type = ink_plus_color;
+    current_variant.volume = 1.0f;
+    set_primary_and_secondary_colors(0x00336699, 0x00FFFFFF);
+    const uint32_t below = pixel(layer_, 30, 40);
+    event_record down = click(30, 40);
+    ASSERT_TRUE(start_brush_stroke(&down));
+    event_record up = click(30, 40);
+    end_brush_stroke(&up);
+    picture* ink = doc_->c->current_layer;
+    ASSERT_NE(ink, nullptr);
+    ASSERT_NE(ink, layer_);
+    ASSERT_EQ(ink->kind, picture_kind_liquid_ink) << "the press made the brush its layer";
+    const uint32_t shown =
+        slot_database(ink->image_plane)->GetPixel(short(40 - ink->origin_v), short(30 - ink->origin_h));
+    EXPECT_EQ(shown, 0x00336699u) << "the dab's ink, rendered in the current colour";
+    EXPECT_EQ(pixel(layer_, 30, 40), below) << "the pixel layer below is untouched";
+}
+
 TEST_F(StrokeInputTest, PressureTiltAndBearingReachTheStrokesPoints) {
     post(50.5, 60.25, 10, 512, true, 0.5, 0.25);
     event_record down = click(50, 60);
@@ -564,8 +584,9 @@ TEST_F(StrokeInputTest, WritesASheetOfStrokesFromRecordedPackets) {
 
     // A wobbly stroke pulled onto the top and right edges of a square shape's path.
     shape_layer* square = new_plain_shape();
-    set_polygon_path(square, {{180 << 16, 260 << 16}, {280 << 16, 260 << 16}, {280 << 16, 360 << 16},
-                              {180 << 16, 360 << 16}});
+    set_polygon_path(
+        square,
+        {{180 << 16, 260 << 16}, {280 << 16, 260 << 16}, {280 << 16, 360 << 16}, {180 << 16, 360 << 16}});
     compute_shape_bounds(square);
     list_insert_after(sheet.c->children.prev, as_node(static_cast<layer_header*>(square)));
     std::vector<TQXScaledTabletPacket> along;

@@ -171,6 +171,37 @@ TEST(SurfaceLighting, NegativeBrightnessDarkensToBlack) {
     EXPECT_EQ(lighting_shade_pixel(&l, 0, 0, &surface, colour), 0u);
 }
 
+// Lights and exposure as a script or a file may set them: table values past the 16-bit range stay at its
+// ends, and an exposure that is no number lights nothing, rather than converting out of range.
+TEST(SurfaceLighting, TableValuesStayInTheirRangeWhateverTheLights) {
+    const float nan = std::nanf(""), inf = HUGE_VALF;
+    struct row {
+        const char* name;
+        float brightness, exposure;
+        lighting_entry want;
+    };
+    const row rows[] = {
+        {"a light past the top", 1e30f, 1.414f, {32767, 32767, 32767, 32767}},
+        {"a light past the bottom", -1e30f, 1.414f, {-32768, -32768, -32768, -32768}},
+        {"an exposure past the top", 1.0f, 1e30f, {32767, 32767, 32767, 32767}},
+        {"an exposure of no number", 1.0f, nan, {0, 0, 0, 0}},
+        {"an endless exposure on a dark light", 0.0f, inf, {0, 0, 0, 0}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SurfaceLighting l;
+        l.light_count = 0;
+        l.exposure = r.exposure;
+        lighting_add_light(&l, r.brightness, 0, 0, 1, 1, 1, 1, 0);
+        lighting_entry e{};
+        lighting_evaluate_normal(&l, 0, 0, 1, &e);
+        EXPECT_EQ(e.spec, r.want.spec);
+        EXPECT_EQ(e.red, r.want.red);
+        EXPECT_EQ(e.green, r.want.green);
+        EXPECT_EQ(e.blue, r.want.blue);
+    }
+}
+
 TEST(SurfaceLighting, PreviewScale) {
     SurfaceLighting l;
     EXPECT_EQ(lighting_preview_scale(&l), 0) << "no table";

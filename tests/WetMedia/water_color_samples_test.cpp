@@ -28,18 +28,11 @@ class WaterColorSamples : public WaterColorDocument {
     WaterColorSamples() : WaterColorDocument("wc_samples", kHeight, kWidth) {}
     void SetUp() override {
         WaterColorDocument::SetUp();
-        build_engine_context();
-        ASSERT_TRUE(start_brush_engine());
-        ASSERT_TRUE(alloc_kept_points());
-        current_tool_kind = tool_kind_brush;
+        ASSERT_NO_FATAL_FAILURE(start_painting());
         make_paper();
         ASSERT_TRUE(add_water_color_layer());
         layer_ = as_water_color_layer(doc_->current_layer);
         ASSERT_NE(layer_, nullptr);
-    }
-    void TearDown() override {
-        current_tool_kind = tool_kind_none;
-        WaterColorDocument::TearDown();
     }
 
     // A paper of soft blotches and fine fibres in place of the fixture's ramp: random texels blurred
@@ -101,27 +94,8 @@ class WaterColorSamples : public WaterColorDocument {
         hand_variant_to_engine();
         build_brush(current_brush_dab(), true);
     }
-    // A stroke along the points given in document coordinates, one pen sample a pixel apart.
-    void stroke(float x0, float y0, float x1, float y1, uint32_t colour) {
-        set_primary_and_secondary_colors(colour, 0x00FFFFFF);
-        const float length = std::hypot(x1 - x0, y1 - y0);
-        const int n = std::max(2, int(length));
-        for (int i = 0; i <= n; ++i) {
-            const float t = float(i) / float(n);
-            BrushSavePnt p{int32_t((x0 + t * (x1 - x0)) * 65536.0f),
-                           int32_t((y0 + t * (y1 - y0)) * 65536.0f),
-                           i,
-                           0x10000,
-                           0,
-                           0,
-                           0x10000,
-                           0};
-            if (i == 0)
-                stroke_start_point(&p);
-            else
-                stroke_add_point(&p);
-        }
-        stroke_finish();
+    static void stroke(float x0, float y0, float x1, float y1, uint32_t colour) {
+        wctest::drive_stroke(x0, y0, x1, y1, colour);
     }
     // Diffusion steps until the layer is dry; the number of steps.
     int dry_out() {

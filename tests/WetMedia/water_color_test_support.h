@@ -3,16 +3,23 @@
 // watercolour layer tests; planes written and read by position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <vector>
 
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
+#include "Color/current_colors.h"
 #include "Controls/alerts.h"
 #include "DrawKit/kit_random.h"
 #include "Libraries/paper_grain.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Strokes/kept_stroke.h"
+#include "Strokes/stroke_driver.h"
 #include "WetMedia/water_color_diffusion.h"
 #include "WetMedia/water_color_layer.h"
 #include "support/dye_tables.h"
@@ -31,6 +38,30 @@ namespace wctest {
 // The grain: a diagonal ramp with ridges every 8 columns, so that grain differences steer the flow.
 inline uint8_t test_grain(int32_t row, int32_t col) {
     return uint8_t((row * 7 + col * 13) % 200 + ((col % 8) == 0 ? 55 : 0));
+}
+
+// A stroke through the stroke driver along the points given in document coordinates, in the colour, one
+// pen sample a pixel apart at full pressure.
+inline void drive_stroke(float x0, float y0, float x1, float y1, uint32_t colour) {
+    set_primary_and_secondary_colors(colour, 0x00FFFFFF);
+    const float length = std::hypot(x1 - x0, y1 - y0);
+    const int n = std::max(2, int(length));
+    for (int i = 0; i <= n; ++i) {
+        const float t = float(i) / float(n);
+        BrushSavePnt p{int32_t((x0 + t * (x1 - x0)) * 65536.0f),
+                       int32_t((y0 + t * (y1 - y0)) * 65536.0f),
+                       i,
+                       0x10000,
+                       0,
+                       0,
+                       0x10000,
+                       0};
+        if (i == 0)
+            stroke_start_point(&p);
+        else
+            stroke_add_point(&p);
+    }
+    stroke_finish();
 }
 
 // The variant's watercolour settings, which the shell's reader hands to the passes.
@@ -71,12 +102,20 @@ class WaterColorDocument : public script_canvas_test {
         seed_random_table(12345);
     }
     void TearDown() override {
+        current_tool_kind = tool_kind_none;
         discard_undo_lists(doc_);
         current_paper_grain = saved_paper_;
         current_variant = saved_variant_;
         free_handle(grain_);
         set_alerts_silenced(false);
         script_canvas_test::TearDown();
+    }
+    // The brush engine started and the brush in hand, for strokes through the stroke driver.
+    static void start_painting() {
+        build_engine_context();
+        ASSERT_TRUE(start_brush_engine());
+        ASSERT_TRUE(alloc_kept_points());
+        current_tool_kind = tool_kind_brush;
     }
     static void seed_random_table(int32_t seed) {
         free_random_float_table();

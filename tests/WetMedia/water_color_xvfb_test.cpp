@@ -29,6 +29,7 @@
 #include "support/x_input.h"
 #include "support/x_screen.h"
 #include "support/xvfb_server.h"
+#include "wet_media_xvfb.h"
 
 namespace {
 
@@ -62,40 +63,15 @@ TEST(WaterColorXvfb, DISABLED_AWashByARealDragDriesOnIdle) {
     sdl_run::prepare(240);
     ASSERT_TRUE(start_shell());
     if (std::string(display::current().name()) != "sdl") GTEST_SKIP() << "SDL opened no window on the server";
-    ASSERT_TRUE(create_new_document(320, 240, 72.0, 1, 1, 1, 0xFFFFFF, 0));
-    canvas* c = current_canvas;
-    ASSERT_NE(c, nullptr);
     event_loop_state state{};
-    program_scenario::run_passes(state, 30);
-    select_tool(tool_kind_brush);
-    program_scenario::run_passes(state, 10);
+    int left = 0, top = 0;
+    canvas* c = wet_media_xvfb::brush_document(state, &left, &top);
+    ASSERT_NE(c, nullptr);
     use_wash_brush();
-    const Point o = port_global_origin(static_cast<GrafPtr>(c->window));
-    const int left = o.h + c->picture_window_rect.left, top = o.v + c->picture_window_rect.top;
-
-    std::atomic<bool> busy{true};
-    std::string why;
-    x_screen::screen wet_shot;
-    std::thread input([&] {
-        x_input::connection x;
-        if (!x.ok()) {
-            why = "no connection to the X server for its test extension";
-            busy = false;
-            return;
-        }
-        x.move(left + 60, top + 120);
-        x_input::pause_ms(50);
-        x.press();
-        x_input::pause_ms(300);
-        for (int i = 0; i <= 50; ++i) {
-            x.move(left + 60 + 4 * i, top + 120 + (i % 10 < 5 ? i % 5 : 5 - i % 5) * 4);
-            x_input::pause_ms(15);
-        }
-        x.release();
-        busy = false;
-    });
-    sdl_run::run_while(state, busy);
-    input.join();
+    auto along = [&](int i) {
+        return Point{int16_t(top + 120 + (i % 10 < 5 ? i % 5 : 5 - i % 5) * 4), int16_t(left + 60 + 4 * i)};
+    };
+    const std::string why = wet_media_xvfb::real_drag(state, 50, along, along(50));
     ASSERT_TRUE(why.empty()) << why;
     water_color_layer* layer = as_water_color_layer(c->current_layer);
     ASSERT_NE(layer, nullptr) << "the stroke made a watercolour layer";

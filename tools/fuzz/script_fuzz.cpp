@@ -1,7 +1,8 @@
 // libFuzzer target for the script engine: the token reader and the text printer, the text compiler, the
 // player, script library files (directory names, previews and scripts read as streams), stored
 // previews, the brush library's files (brush definitions, category data, the pre-built brush file) and
-// Photoshop documents, each fed the fuzzer's bytes. The first byte chooses the road; the rest is the input.
+// Photoshop documents, each fed the fuzzer's bytes. The first byte chooses the road; the rest is the input
+// (with GESSARY_FUZZ_ROAD set to a road's number, every byte is input to that road).
 //
 // It builds only with clang, behind the CMake option GESSARY_FUZZ (off by default). By hand:
 //
@@ -274,14 +275,26 @@ void read_photoshop(const uint8_t* data, size_t size) {
     if (c != nullptr) dispose_picture(c);
 }
 
+// GESSARY_FUZZ_ROAD=<0..8> holds every input to one road (the first byte is then input too).
+int held_road() {
+    static const int road = [] {
+        const char* text = std::getenv("GESSARY_FUZZ_ROAD");
+        return text && *text >= '0' && *text <= '8' && text[1] == 0 ? *text - '0' : -1;
+    }();
+    return road;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state();
     if (size == 0) return 0;
-    const uint8_t road = data[0] % 9;
-    ++data;
-    --size;
+    uint8_t road = uint8_t(held_road());
+    if (held_road() < 0) {
+        road = data[0] % 9;
+        ++data;
+        --size;
+    }
     switch (road) {
     case 0:
         read_and_print(data, size);

@@ -264,16 +264,21 @@ TEST(DabCoverage, CapturedDabPaintsItsPicture) {
 }
 
 TEST(DabCoverage, OtherDabTypesDoNotBuild) {
-    for (int32_t type : {4, 8, 12, 17, 23, 99}) {
+    for (int32_t type : {4, 8, 12, 23, 99}) {
         set_variant(type, pen_opacity, 10.0f);
         EXPECT_NE(rebuild(), 0) << type;
     }
 }
 
-TEST(DabCoverage, WatercolourDabTypesBuildAsTheirComputedShapes) {
+TEST(DabCoverage, WetMediaDabTypesBuildAsTheirComputedShapes) {
     struct row {
         int32_t type, form;
-    } rows[] = {{dab_water_color_camel_hair, dab_static_bristle},
+    } rows[] = {{dab_liquid_ink_camel_hair, dab_static_bristle},
+                {dab_liquid_ink_flat, dab_circular},
+                {dab_liquid_ink_palette_knife, dab_circular},
+                {dab_liquid_ink_bristle_spray, dab_static_bristle},
+                {dab_liquid_ink_airbrush, dab_circular},
+                {dab_water_color_camel_hair, dab_static_bristle},
                 {dab_water_color_flat, dab_circular},
                 {dab_water_color_palette_knife, dab_circular},
                 {dab_water_color_bristle_spray, dab_static_bristle},

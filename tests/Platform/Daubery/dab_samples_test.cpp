@@ -1,6 +1,8 @@
 // A sheet of sample strokes, one per computed dab type (columns) and method (rows), painted through
 // the engine's stroke calls and written as brush_samples.png in the build folder for a person to look
-// at. Mask methods change the canvas mask, shown here as a grey veil.
+// at. Mask methods change the canvas mask, shown here as a grey veil. Below them a row per liquid ink
+// dab type on a liquid ink layer of its own, rendered over paper: ink plus colour, softened, presoftened,
+// and ink over a stroke of resist.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Display/headless_presenter.h"
+#include "WetMedia/liquid_ink_layer.h"
 #include "dab_test_support.h"
 #include "support/engine_stroke.h"
 
@@ -21,6 +24,10 @@ constexpr int16_t kMethods[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 
                                 17, 18, 19, 20, 21, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
 constexpr int kRows = sizeof(kMethods) / sizeof(kMethods[0]);
 constexpr int kCols = 4;
+constexpr int kInkRows = dab_liquid_ink_airbrush - dab_liquid_ink_camel_hair + 1;
+constexpr int16_t kInkKinds[kCols] = {ink_plus_color, ink_soften_ink_plus_color,
+                                      ink_presoftened_ink_plus_color, ink_plus_color};
+constexpr uint32_t kPaper = 0x00F4F0E6;
 
 bool is_mask_method(int16_t pen) {
     return pen >= 28 && pen <= 33;
@@ -42,6 +49,67 @@ void paint_stroke(int col, int row) {
         float x = x0 + t * (kCellW - 36), y = y0 + 12.0f * std::sin(t * 6.2831853f);
         return pen_sample(x, y, 0.4f + 0.6f * std::sin(t * 3.14159f));
     });
+}
+
+// A straight stroke of even pressure across a cell.
+void paint_line(float x0, float y0, float x1, float y1) {
+    StrokeParams params{};
+    paint_engine_stroke(41, params, [&](int i) {
+        float t = static_cast<float>(i) / 40.0f;
+        return pen_sample(x0 + t * (x1 - x0), y0 + t * (y1 - y0), 1.0f);
+    });
+}
+
+// One liquid ink layer a row high, each column's stroke laid with the column's ink kind; column 3 first
+// lays a slanting stroke of resist that the ink stroke crosses. Returns the rendered layer's pixels.
+std::vector<uint32_t> ink_row(int32_t dab_type, int width) {
+    const Rect area{0, 0, kCellH, static_cast<int16_t>(width)};
+    liquid_ink_layer* layer = new_liquid_ink_layer(nullptr, &area);
+    EXPECT_NE(layer, nullptr);
+    if (layer == nullptr) return {};
+    picture_holder hold(layer);
+    World& w = world();
+    for (int col = 0; col < kCols; ++col) {
+        set_variant(dab_type, pen_opacity, 9.0f, profile_flat);
+        BrushVariant& v = w.variant;
+        v.stroke_type = stroke_single;
+        v.advance = 0.12f;
+        v.feature_size = 3.0f;
+        v.bristle_fraction = 0.7f;
+        v.radius_animator = 4; // pressure
+        v.opacity_animator = v.angle_animator = 1;
+        v.base_angle = 0.5f;
+        v.opacity = 0.8f;
+        v.volume = 0.6f;
+        v.smoothness = 0.6f;
+        v.liquid_ink_type = kInkKinds[col];
+        EXPECT_EQ(rebuild(), 0);
+        set_brush_state_opacity(static_cast<Fixed>(v.opacity * 65536.0f));
+        w.main_colour = col == 1 ? 0x00802010 : 0x00203090;
+        target(layer);
+        if (col == 3) {
+            v.liquid_ink_type = ink_resist;
+            const float x = static_cast<float>(col * kCellW + 60);
+            paint_line(x, 2.0f, x + 30.0f, kCellH - 2.0f);
+            v.liquid_ink_type = kInkKinds[col];
+        }
+        paint_stroke(col, 0);
+    }
+    render_liquid_ink_rect(layer, nullptr);
+    std::vector<uint32_t> out(static_cast<size_t>(width) * kCellH);
+    for (int y = 0; y < kCellH; ++y)
+        db_of(layer)->pb_get(static_cast<short>(y), 0, static_cast<short>(width),
+                             out.data() + static_cast<size_t>(y) * width);
+    return out;
+}
+
+// The ink over paper: the top byte is 255 less the ink's cover.
+uint32_t over_paper(uint32_t ink) {
+    const uint32_t cover = 255 - (ink >> 24);
+    uint32_t out = 0;
+    for (int s = 0; s <= 16; s += 8)
+        out |= ((((ink >> s) & 0xFF) * cover + ((kPaper >> s) & 0xFF) * (255 - cover)) / 255) << s;
+    return out;
 }
 
 TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
@@ -115,15 +183,31 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
             EXPECT_GT(changed, least) << "method " << kMethods[row] << " dab type " << col;
         }
     }
-    // The mask shows as a veil, then the file.
+    // The mask shows as a veil.
     for (uint32_t& p : sheet) {
         uint32_t m = p >> 24, out = 0;
         for (int s = 0; s <= 16; s += 8)
             out |= (((p >> s) & 0xFF) * (510 - m) / 510) << s;
         p = out;
     }
+    // The liquid ink rows: every cell inks, the resist leaves a gap in the stroke that crosses it.
+    for (int row = 0; row < kInkRows; ++row) {
+        const std::vector<uint32_t> ink = ink_row(dab_liquid_ink_camel_hair + row, width);
+        ASSERT_EQ(ink.size(), static_cast<size_t>(width) * kCellH);
+        int inked[kCols] = {};
+        for (int y = 0; y < kCellH; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = ink[static_cast<size_t>(y) * width + x];
+                inked[x / kCellW] += (p >> 24) < 0x80;
+                sheet.push_back(over_paper(p));
+            }
+        for (int col = 0; col < kCols; ++col)
+            EXPECT_GT(inked[col], 300)
+                << "liquid ink dab type " << dab_liquid_ink_camel_hair + row << " column " << col;
+        EXPECT_LT(inked[3], inked[0]) << "the resist keeps part of the stroke out";
+    }
     std::string path = std::string(GESSARY_BUILD_DIR) + "/brush_samples.png";
-    ASSERT_TRUE(display::write_png_file(path, sheet.data(), width, height, width));
+    ASSERT_TRUE(display::write_png_file(path, sheet.data(), width, height + kInkRows * kCellH, width));
 }
 
 } // namespace
