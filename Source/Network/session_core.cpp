@@ -7,6 +7,7 @@
 #include "Network/network_script_streams.h"
 #include "Network/session_flags.h"
 #include "Network/session_lights.h"
+#include "Network/session_notices.h"
 
 namespace {
 
@@ -52,24 +53,32 @@ void end_session_core() {
 }
 
 void pump_session_core(session_core& core, uint32_t now) {
-    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
-    core.link.pump();
-    net_endpoint& endpoint = core.link.endpoint();
-    uint32_t ticks = core.ticking ? now - core.last_tick : 0;
-    core.ticking = true;
-    core.last_tick = now;
-    if (ticks > kTickCatchUp) ticks = kTickCatchUp;
-    for (uint32_t i = 0; i < ticks; ++i)
-        endpoint.tick();
-    const session_light before = core.token.light();
-    net_message m;
-    while (endpoint.take_message(&m))
-        if (!core.token.take(m, endpoint) && core.messages.size() < kSessionMessageLimit)
-            core.messages.push_back(std::move(m));
-    for (uint16_t node : endpoint.take_departures()) {
-        core.token.node_left(node, endpoint.ring());
-        core.departed.push_back(node);
+    int silent = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+        core.link.pump();
+        net_endpoint& endpoint = core.link.endpoint();
+        uint32_t ticks = core.ticking ? now - core.last_tick : 0;
+        core.ticking = true;
+        core.last_tick = now;
+        if (ticks > kTickCatchUp) ticks = kTickCatchUp;
+        for (uint32_t i = 0; i < ticks; ++i)
+            endpoint.tick();
+        const session_light before = core.token.light();
+        net_message m;
+        while (endpoint.take_message(&m))
+            if (!core.token.take(m, endpoint) && core.messages.size() < kSessionMessageLimit)
+                core.messages.push_back(std::move(m));
+        for (uint16_t node : endpoint.take_departures()) {
+            core.token.node_left(node, endpoint.ring());
+            core.departed.push_back(node);
+            ++silent;
+        }
+        core.token.step(endpoint);
+        if (core.token.light() != before) refresh_session_lights(core.token.light());
     }
-    core.token.step(endpoint);
-    if (core.token.light() != before) refresh_session_lights(core.token.light());
+    // Alerts wait for the user: shown with the section free, so that the receive thread and the timer
+    // go on meanwhile.
+    for (int i = 0; i < silent; ++i)
+        session_notice_message(kSessionSilentMessage);
 }

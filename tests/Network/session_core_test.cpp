@@ -2,17 +2,32 @@
 // asks for the token with the start command and gets it when the host lets go.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "Network/network_commands.h"
+#include "Network/network_script_streams.h"
 #include "Network/network_session.h"
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
 #include "Network/session_lights.h"
+#include "Network/session_notices.h"
 
 namespace {
 
 std::map<int16_t, int32_t> shown_lights;
+std::vector<std::string> notices;
+
+int32_t note_message(int16_t n) {
+    notices.push_back("message " + std::to_string(n));
+    return 1;
+}
+int32_t note_text(const char* text) {
+    notices.push_back(text);
+    return 1;
+}
 
 void note_light(int16_t element, int32_t on) {
     shown_lights[element] = on;
@@ -21,17 +36,21 @@ void note_light(int16_t element, int32_t on) {
 struct session_core_test : ::testing::Test {
     session_link host;
     session_token host_token;
+    std::vector<net_message> host_messages; // other than the token's
     uint32_t now = 1000;
 
     void SetUp() override {
         shown_lights.clear();
+        notices.clear();
         set_session_light_setter(note_light);
+        set_session_notice_hooks({.message = note_message, .text = note_text});
         ASSERT_TRUE(host.open(INADDR_LOOPBACK, 0));
         ASSERT_TRUE(host.endpoint().host_session(8, "canvas"));
     }
     void TearDown() override {
         end_session_core();
         set_session_light_setter(nullptr);
+        set_session_notice_hooks({});
     }
     // One round: both nodes take what came, the host answers the token's messages, both pulse.
     void round(session_core& core) {
@@ -39,7 +58,7 @@ struct session_core_test : ::testing::Test {
         host.pump();
         net_message m;
         while (host.endpoint().take_message(&m))
-            host_token.take(m, host.endpoint());
+            if (!host_token.take(m, host.endpoint())) host_messages.push_back(m);
         host_token.step(host.endpoint());
         host.pulse();
         core.link.receive_waiting();
@@ -112,11 +131,65 @@ TEST_F(session_core_test, HostThatFallsSilentIsReportedOnce) {
     }
     ASSERT_EQ(core->departed.size(), 1u);
     EXPECT_EQ(core->departed.front(), 0);
+    EXPECT_EQ(notices, (std::vector<std::string>{"message 527"}));
     // A main loop held up for minutes counts a second's ticks, not minutes'.
     session_core* again = joined_core();
     ASSERT_NE(again, nullptr);
     pump_session_core(*again, now += 100000);
     EXPECT_TRUE(again->departed.empty());
+}
+
+// Tokens recorded for the other users: a header opens a message sized for the whole token, the payload
+// fills it, and it goes when complete; a broken sequence is told and sends nothing.
+TEST_F(session_core_test, TokenBytesGoOutAsOneScriptMessagePerToken) {
+    session_core* core = joined_core();
+    ASSERT_NE(core, nullptr);
+    session_core_running(*core);
+    const uint8_t header[8] = {0, 42, 0, 0, 0, 0, 0, 14};
+    const uint8_t payload[6] = {1, 2, 3, 4, 5, 6};
+    struct step {
+        bool header;
+        int32_t n;
+    };
+    struct row {
+        const char* name;
+        std::vector<step> steps;
+        int32_t token_length;
+        int messages; // script messages the host receives
+        std::vector<std::string> told;
+    };
+    const row rows[] = {
+        {"header then payload", {{true, 8}, {false, 6}}, 14, 1, {}},
+        {"payload in two parts", {{true, 8}, {false, 3}, {false, 3}}, 14, 1, {}},
+        {"a token that is all header", {{true, 8}}, 8, 1, {}},
+        {"payload without a header", {{false, 6}}, 14, 0, {"network last token not started"}},
+        {"a header while a token is unfinished",
+         {{true, 8}, {false, 3}, {true, 8}, {false, 6}},
+         14,
+         1,
+         {"network last token not finished"}},
+        {"more payload than announced", {{true, 8}, {false, 6}}, 12, 0, {}},
+        {"longer than the token limit", {{true, 8}}, kNetMessageLimit, 0, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        notices.clear();
+        for (const step& s : r.steps)
+            net_send_script_bytes(s.header ? header : payload, s.n, r.token_length, s.header);
+        net_send_script_bytes(header, 0, 0, true); // nothing: no bytes
+        host_messages.clear();
+        for (int i = 0; i < 40; ++i)
+            round(*core);
+        int got = 0;
+        for (const net_message& m : host_messages) {
+            ASSERT_EQ(m.type, 16);
+            ASSERT_EQ(m.bytes.size(), size_t(r.token_length) + kNetMessageHeaderSize);
+            EXPECT_EQ(std::memcmp(m.bytes.data() + kNetMessageHeaderSize, header, 8), 0);
+            ++got;
+        }
+        EXPECT_EQ(got, r.messages);
+        EXPECT_EQ(notices, r.told);
+    }
 }
 
 } // namespace
