@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Network/network_critical_section.h"
+#include "Network/network_quit.h"
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
 #include "Network/session_lights.h"
@@ -17,7 +18,9 @@ session_core* running_core() {
 } // namespace
 
 void network_connect() {}
-void network_disconnect() {}
+void network_disconnect() {
+    leave_network_session();
+}
 void network_setup() {}
 void send_file_on_net() {}
 

@@ -52,6 +52,20 @@ void end_session_core() {
     network_script_state.in_session = 0;
 }
 
+void begin_session_leave(session_core& core, uint32_t now) {
+    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+    if (core.leaving) return;
+    core.leaving = true;
+    core.leave_started = now;
+    core.link.endpoint().leave_session();
+}
+
+bool session_leave_done(session_core& core, uint32_t now) {
+    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+    return core.leaving &&
+           (core.link.endpoint().all_acknowledged() || now - core.leave_started >= kLeaveTicks);
+}
+
 void pump_session_core(session_core& core, uint32_t now) {
     int silent = 0;
     {

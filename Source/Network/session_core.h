@@ -19,6 +19,8 @@ struct session_core {
     std::deque<uint16_t> departed;    // nodes that fell silent, for message 527
     uint32_t last_tick = 0;
     bool ticking = false; // the first pump only notes the time
+    bool leaving = false;
+    uint32_t leave_started = 0;
 };
 
 // The running session, null when there is none.
@@ -29,6 +31,13 @@ session_core* begin_session_core(uint32_t ip, uint16_t port);
 // Marks the session running for this node once its endpoint is in the ring: the token begins.
 void session_core_running(session_core& core);
 void end_session_core();
+
+// Leaving: the other nodes are told, and the session is served until they have acknowledged it or
+// 180 ticks have passed.
+constexpr uint32_t kLeaveTicks = 180;
+void begin_session_leave(session_core& core, uint32_t now);
+// True once the leave is acknowledged or its time is up.
+bool session_leave_done(session_core& core, uint32_t now);
 // One pass of the main loop over the session: received datagrams, ticks up to `now` (60 a second),
 // the token's messages and steps, the lights.
 void pump_session_core(session_core& core, uint32_t now);

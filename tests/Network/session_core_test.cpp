@@ -139,6 +139,30 @@ TEST_F(session_core_test, HostThatFallsSilentIsReportedOnce) {
     EXPECT_TRUE(again->departed.empty());
 }
 
+TEST_F(session_core_test, LeaveEndsOnceAcknowledgedOrWhenItsTicksRunOut) {
+    session_core* core = joined_core();
+    ASSERT_NE(core, nullptr);
+    session_core_running(*core);
+    EXPECT_FALSE(session_leave_done(*core, now)); // not leaving
+    begin_session_leave(*core, now);
+    EXPECT_FALSE(session_leave_done(*core, now));
+    for (int i = 0; i < 20 && !session_leave_done(*core, now); ++i)
+        round(*core);
+    EXPECT_TRUE(session_leave_done(*core, now));
+    EXPECT_LT(now - core->leave_started, kLeaveTicks);
+    EXPECT_EQ(host.endpoint().ring(), (std::vector<uint16_t>{0}));
+
+    // A host that no longer answers: the leave ends when its ticks are up.
+    core = joined_core();
+    ASSERT_NE(core, nullptr);
+    session_core_running(*core);
+    begin_session_leave(*core, now);
+    core->link.receive_waiting();
+    pump_session_core(*core, now + kLeaveTicks - 1);
+    EXPECT_FALSE(session_leave_done(*core, now + kLeaveTicks - 1));
+    EXPECT_TRUE(session_leave_done(*core, now + kLeaveTicks));
+}
+
 // Tokens recorded for the other users: a header opens a message sized for the whole token, the payload
 // fills it, and it goes when complete; a broken sequence is told and sends nothing.
 TEST_F(session_core_test, TokenBytesGoOutAsOneScriptMessagePerToken) {
