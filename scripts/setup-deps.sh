@@ -21,6 +21,7 @@ packages=(
   libfftw3-dev
   libcups2-dev libcupsimage2-dev ghostscript cups-daemon
   liblcms2-dev libgs-common
+  libsodium-dev
 )
 
 missing=()

@@ -93,7 +93,7 @@ void leave_hidden_mode() {
         for (window_record* r = head->next; r != head; r = r->next)
             if (is_floating(r) && r->kind_data.toggle.menu_shown && !r->shown) r->close(r);
     }
-    show_session_window_if_any();
+    session_window();
 }
 
 void update_hidden_mode() {

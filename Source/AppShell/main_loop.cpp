@@ -301,7 +301,7 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
     if (palette_text_field_has_focus()) blink_palette_caret();
 
     if (!g_app.quitting && state && state->sleep > 0) {
-        if (!in_network_session())
+        if (!in_session())
             text_tool_idle(current_canvas);
         else
             session_idle();

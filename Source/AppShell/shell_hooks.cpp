@@ -92,6 +92,8 @@
 #include "FileFormats/text_file_reader.h"
 #include "Palettes/internet_prefs.h"
 #include "WetMedia/script_library_refnum.h"
+#include "Network/session_notices.h"
+#include "Network/session_lights.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
@@ -308,6 +310,8 @@ void install_shell_hooks() {
                                .finish_reduction = finish_mixer_reduction});
     set_water_color_settings_source(variant_water_color_settings);
     set_canvas_redraw(invalidate_canvas_rect);
+    set_session_light_setter([](int16_t element, int32_t on) { set_element_value(element, on, true); });
+    set_session_notice_hooks({.message = report_error, .text = show_text_alert});
     TQXPlatformUtilities::SetUnopenedURLNotice(wake_for_unopened_page);
     set_drawing_mode_frame_redraw([] {
         if (current_document_window) draw_document_window_frame(current_document_window);

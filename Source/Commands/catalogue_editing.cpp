@@ -251,7 +251,7 @@ void clear_menu_command(menu_item_record*) {
 
 // Only while no networked session is busy.
 void invoke_plugin_floater_command(menu_item_record*) {
-    if (!current_canvas || in_network_session()) return;
+    if (!current_canvas || in_session()) return;
     const int16_t index = layer_plugin_index_of_current();
     if (index != -1) invoke_plugin_floater(static_cast<int16_t>(index + 1));
 }

@@ -121,7 +121,7 @@ int16_t palette_mode_bits() {
 }
 
 bool session_idle_state() {
-    return !in_network_session();
+    return !in_session();
 }
 
 // The newest undo step can be faded: a pixel change of the current picture that nothing holds.

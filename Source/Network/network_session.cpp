@@ -1,15 +1,35 @@
 #include "Network/network_session.h"
 
-// Nothing is shared until a session is joined.
-void pump_network_packets() {}
-bool can_edit_in_session() { return true; }
-bool in_network_session() { return false; }
+#include <mutex>
+
+#include "Network/network_critical_section.h"
+#include "Network/network_script_streams.h"
+#include "Network/session_core.h"
+#include "Network/session_flags.h"
+#include "Platform/Tollix/tollix_platform.h"
+
+void pump_network_packets() {
+    if (session_core* core = running_session()) pump_session_core(*core, TQXPlatformUtilities::TickCount());
+}
+
+// The local user may change the picture outside a session, while it is idle, or holding the token.
+bool can_edit_in_session() {
+    session_core* core = running_session();
+    if (!in_session() || session_state == kSessionIdle || core == nullptr) return true;
+    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+    return core->token.holds();
+}
+bool in_session() {
+    return network_script_state.in_session != 0;
+}
 bool broadcast_library_item(uint16_t, const unsigned char*, const unsigned char*) {
     // No session runs, so no participant lacks an item.
     return false;
 }
 void session_idle() {}
-session_stream* network_session_stream() { return nullptr; }
+script_session* session_stream() {
+    return network_script_state.incoming;
+}
 
 intptr_t handle_host_lookup_reply(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     (void)message;
@@ -18,4 +38,4 @@ intptr_t handle_host_lookup_reply(uint32_t message, uintptr_t wParam, intptr_t l
     return 0;
 }
 
-void show_session_window_if_any() {}
+void session_window() {}

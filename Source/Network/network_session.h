@@ -2,20 +2,22 @@
 // The networked session as the shell's main loop and frame see it.
 #include <cstdint>
 
-struct session_stream;
+struct script_session;
 
 // Drains the packets the receive thread has queued.
 void pump_network_packets();
 // False while the local user may not change the picture (another user holds the token).
 bool can_edit_in_session();
-bool in_network_session();
+// True while a networked session runs: the script state's session flag.
+bool in_session();
 // Whether the library item a token names (opcode, library and item names, length-prefixed) must travel
 // before the token: true when a participant of the session lacks it; outside a session, never.
 bool broadcast_library_item(uint16_t opcode, const unsigned char* library, const unsigned char* item);
 void session_idle();
-// The stream that carries the session's tokens (null outside a session).
-session_stream* network_session_stream();
+// The stream that carries the session's tokens: the incoming reader other users' tokens play from
+// (null outside a session).
+script_session* session_stream();
 // Replies of host look-ups, posted to the frame as WM_USER+100 to WM_USER+107.
 intptr_t handle_host_lookup_reply(uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Shows the session's window again when it exists.
-void show_session_window_if_any();
+void session_window();

@@ -1,0 +1,98 @@
+#include "Network/session_core.h"
+
+#include <memory>
+#include <mutex>
+
+#include "Network/network_critical_section.h"
+#include "Network/network_script_streams.h"
+#include "Network/session_flags.h"
+#include "Network/session_lights.h"
+#include "Network/session_notices.h"
+
+namespace {
+
+std::unique_ptr<session_core> current;
+
+// A main loop held up (a modal alert, a long effect) catches up this many ticks at most, so that the
+// links are not judged silent for the time this copy itself stood still.
+constexpr uint32_t kTickCatchUp = 60;
+
+} // namespace
+
+session_core* running_session() {
+    return current.get();
+}
+
+session_core* begin_session_core(uint32_t ip, uint16_t port) {
+    end_session_core();
+    auto core = std::make_unique<session_core>();
+    if (!core->link.open(ip, port)) return nullptr;
+    current = std::move(core);
+    return current.get();
+}
+
+void session_core_running(session_core& core) {
+    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+    core.token.begin(core.link.endpoint().node());
+    session_state = kSessionRunning;
+    session_joined = core.link.endpoint().node() != 0;
+    network_script_state.in_session = 1;
+    refresh_session_lights(core.token.light());
+}
+
+void end_session_core() {
+    if (!current) return;
+    current->link.stop_threads();
+    {
+        std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+        current.reset();
+    }
+    session_state = kSessionIdle;
+    session_joined = 0;
+    network_script_state.in_session = 0;
+}
+
+void begin_session_leave(session_core& core, uint32_t now) {
+    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+    if (core.leaving) return;
+    core.leaving = true;
+    core.leave_started = now;
+    core.link.endpoint().leave_session();
+}
+
+bool session_leave_done(session_core& core, uint32_t now) {
+    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+    return core.leaving &&
+           (core.link.endpoint().all_acknowledged() || now - core.leave_started >= kLeaveTicks);
+}
+
+void pump_session_core(session_core& core, uint32_t now) {
+    int silent = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+        core.link.pump();
+        net_endpoint& endpoint = core.link.endpoint();
+        uint32_t ticks = core.ticking ? now - core.last_tick : 0;
+        core.ticking = true;
+        core.last_tick = now;
+        if (ticks > kTickCatchUp) ticks = kTickCatchUp;
+        for (uint32_t i = 0; i < ticks; ++i)
+            endpoint.tick();
+        const session_light before = core.token.light();
+        net_message m;
+        while (endpoint.take_message(&m))
+            if (!core.token.take(m, endpoint) && core.messages.size() < kSessionMessageLimit)
+                core.messages.push_back(std::move(m));
+        for (uint16_t node : endpoint.take_departures()) {
+            core.token.node_left(node, endpoint.ring());
+            core.departed.push_back(node);
+            ++silent;
+        }
+        core.token.step(endpoint);
+        if (core.token.light() != before) refresh_session_lights(core.token.light());
+    }
+    // Alerts wait for the user: shown with the section free, so that the receive thread and the timer
+    // go on meanwhile.
+    for (int i = 0; i < silent; ++i)
+        session_notice_message(kSessionSilentMessage);
+}

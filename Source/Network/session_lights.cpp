@@ -1,0 +1,16 @@
+#include "Network/session_lights.h"
+
+namespace {
+session_light_setter light_setter = nullptr;
+}
+
+void set_session_light_setter(session_light_setter setter) {
+    light_setter = setter;
+}
+
+void refresh_session_lights(session_light light) {
+    if (light_setter == nullptr) return;
+    light_setter(kRedLightElement, light == light_red);
+    light_setter(kGreenLightElement, light == light_green);
+    light_setter(kYellowLightElement, light == light_yellow);
+}

@@ -1,0 +1,17 @@
+#include "Network/session_notices.h"
+
+namespace {
+session_notice_hooks notices;
+}
+
+void set_session_notice_hooks(const session_notice_hooks& hooks) {
+    notices = hooks;
+}
+
+void session_notice_message(int16_t n) {
+    if (notices.message != nullptr) notices.message(n);
+}
+
+void session_notice_text(const char* text) {
+    if (notices.text != nullptr) notices.text(text);
+}
