@@ -6,6 +6,7 @@
 
 #include "Brushes/brush_method_menus.h"
 #include "Controls/drop_down_slider.h"
+#include "Controls/ui_elements.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/look_library.h"
 #include "Palettes/palette_obj.h"
@@ -75,17 +76,6 @@ void draw_selector(CDropDownListControl* selector, const palette_obj* widget) {
     if (!selector || !widget) return;
     GrafPtr port = get_port();
     selector->DrawAt(&port, &widget->bounds);
-}
-
-// The selector's list opens under the element's rectangle, given in screen coordinates.
-bool pop_up_selector(CDropDownListControl* selector, const palette_obj* widget, event_record* event) {
-    if (!selector || !widget || !event) return false;
-    Point top_left{widget->bounds.top, widget->bounds.left};
-    Point bottom_right{widget->bounds.bottom, widget->bounds.right};
-    local_to_global(&top_left);
-    local_to_global(&bottom_right);
-    selector->Popup(top_left, bottom_right, event);
-    return true;
 }
 
 } // namespace

@@ -64,14 +64,7 @@ void draw_current_gradient_preview(palette_obj* widget, RgnHandle) {
 }
 
 bool click_current_gradient_preview(palette_obj* widget, event_record* event) {
-    CGradSelector* selector = get_gradient_selector();
-    if (!selector || !widget || !event) return false;
-    const Rect r = element_widget_bounds(widget);
-    Point top_left{r.top, r.left}, bottom_right{r.bottom, r.right};
-    local_to_global(&top_left);
-    local_to_global(&bottom_right);
-    selector->Popup(top_left, bottom_right, event);
-    return true;
+    return pop_up_selector(get_gradient_selector(), widget, event);
 }
 
 bool click_gradient_angle_ring(palette_obj* widget, event_record* event) {

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "CommandRegistry/guid_commands.h"
+#include "Controls/drop_down_list.h"
 #include "Controls/element_ids.h"
 #include "Palettes/palette_obj.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 
 element_slot element_registry[kElementIdCount];
@@ -72,6 +74,16 @@ void reset_element_registry() {
 
 Rect element_widget_bounds(const palette_obj* widget) {
     return widget ? widget->bounds : Rect{};
+}
+
+bool pop_up_selector(CDropDownListControl* selector, const palette_obj* widget, event_record* event) {
+    if (!selector || !widget || !event) return false;
+    const Rect r = element_widget_bounds(widget);
+    Point top_left{r.top, r.left}, bottom_right{r.bottom, r.right};
+    local_to_global(&top_left);
+    local_to_global(&bottom_right);
+    selector->Popup(top_left, bottom_right, event);
+    return true;
 }
 
 Rect element_widget_marker(const palette_obj* widget) {

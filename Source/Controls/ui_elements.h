@@ -29,6 +29,11 @@ void reset_element_registry();
 void register_element_by_name(bool add, ConstStringPtr name, palette_obj* widget);
 // A widget's rectangle in its palette window's coordinates, for the procedures its element's owner gives it.
 Rect element_widget_bounds(const palette_obj* widget);
+// A selector's list opened under the element's rectangle (in screen coordinates); false without a
+// selector, element or event.
+class CDropDownListControl;
+struct event_record;
+bool pop_up_selector(CDropDownListControl* selector, const palette_obj* widget, event_record* event);
 // The rectangle a picture widget draws its marker at, and its marker procedure's way to move it.
 Rect element_widget_marker(const palette_obj* widget);
 void set_element_widget_marker(palette_obj* widget, const Rect& marker);

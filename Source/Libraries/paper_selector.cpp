@@ -135,12 +135,5 @@ bool choose_paper_of_library(ConstStringPtr library, int16_t volume, int32_t fol
 }
 
 bool click_current_paper(palette_obj* widget, event_record* event) {
-    CPaperSelector* selector = get_paper_selector();
-    if (!selector || !widget || !event) return false;
-    const Rect r = element_widget_bounds(widget);
-    Point top_left{r.top, r.left}, bottom_right{r.bottom, r.right};
-    local_to_global(&top_left);
-    local_to_global(&bottom_right);
-    selector->Popup(top_left, bottom_right, event);
-    return true;
+    return pop_up_selector(get_paper_selector(), widget, event);
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int16_t kCaptureDialog = 47, kNameItem = 3;
-constexpr int16_t kDefaultName = 6, kNameTooLong = 335, kSelectAreaFirst = 623, kNoPattern = 634;
+constexpr int16_t kPatternDialog = 47, kPatternNameItem = 3;
+constexpr int16_t kPatternDefaultName = 6, kPatternNameTooLong = 335, kSelectAreaFirst = 623, kNoPattern = 634;
 
 } // namespace
 
@@ -35,10 +35,10 @@ void capture_pattern_dialog(int) {
         return;
     }
     Str255 name{};
-    get_indexed_pstring(name, kMessageList, kDefaultName);
-    const bool named = run_name_dialog(kCaptureDialog, kNameItem, name, 255, [](unsigned char* typed) {
+    get_indexed_pstring(name, kMessageList, kPatternDefaultName);
+    const bool named = run_name_dialog(kPatternDialog, kPatternNameItem, name, 255, [](unsigned char* typed) {
         if (typed[0] <= kLibraryItemNameMax) return true;
-        report_error(kNameTooLong);
+        report_error(kPatternNameTooLong);
         return false;
     });
     if (!named) return;

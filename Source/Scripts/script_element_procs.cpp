@@ -4,6 +4,7 @@
 
 #include "Controls/context_menus.h"
 #include "Controls/script_selector.h"
+#include "Controls/ui_elements.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/program_widgets.h"
 #include "Platform/DAR32_14/dar_controls.h"
@@ -22,13 +23,7 @@ void draw_current_script(palette_obj* widget, RgnHandle) {
 
 // The selector's list opens under the element's rectangle, given in screen coordinates.
 bool click_current_script(palette_obj* widget, event_record* event) {
-    if (!widget || !event) return false;
-    Point top_left{widget->bounds.top, widget->bounds.left};
-    Point bottom_right{widget->bounds.bottom, widget->bounds.right};
-    local_to_global(&top_left);
-    local_to_global(&bottom_right);
-    get_script_selector()->Popup(top_left, bottom_right, event);
-    return true;
+    return pop_up_selector(get_script_selector(), widget, event);
 }
 
 void draw_script_list(palette_obj* widget, RgnHandle) {
