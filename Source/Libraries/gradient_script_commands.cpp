@@ -25,6 +25,7 @@
 #include "Network/network_script_streams.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
+#include "PlugIns/suite_plugins.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -590,6 +591,7 @@ void record_gradient_choice(const std::string& library, const std::string& gradi
         }
     }
     put_gradation(nullptr, recorded, gradient);
+    report_suite_changes(kSuiteGradientChanged);
 }
 
 void record_gradation_options() {

@@ -12,6 +12,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Libraries/paper_library.h"
+#include "PlugIns/suite_plugins.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/script_token.h"
@@ -304,6 +305,7 @@ bool load_paper(ConstStringPtr name) {
     }
     const bool made = make_grain_from_record(record, p.colour_paper != 0);
     free_handle(record);
+    if (made) report_suite_changes(kSuitePaperChanged);
     return made;
 }
 

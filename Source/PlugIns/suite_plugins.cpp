@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -12,6 +13,18 @@ list_node layer_plugin_list = {nullptr, nullptr};
 list_node brush_plugin_list = {nullptr, nullptr};
 list_node suite_plugin_list = {nullptr, nullptr};
 int16_t color_plugin_number = 0;
+
+namespace {
+uint32_t g_suite_changes = 0;
+}
+
+void report_suite_changes(uint32_t flags) {
+    g_suite_changes |= flags;
+}
+
+uint32_t take_suite_changes() {
+    return std::exchange(g_suite_changes, 0u);
+}
 
 namespace {
 

@@ -86,3 +86,9 @@ void drop_plugin_lock(suite_plugin* plugin);
 // "AI Unlock Plug-in" add or drop a lock after the call. The plug-in's result, or kPluginCannotLoad when
 // the module cannot be loaded or exports no entry point (also for a null plug-in).
 int32_t send_plugin_selector(suite_plugin* plugin, const char* selector, void* message);
+
+// The change flags suite plug-ins are told of: kept until the host hands them on, which takes (and clears)
+// them.
+constexpr uint32_t kSuitePaperChanged = 4, kSuiteGradientChanged = 8;
+void report_suite_changes(uint32_t flags);
+uint32_t take_suite_changes();

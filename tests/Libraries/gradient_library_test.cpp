@@ -32,6 +32,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Controls/alerts.h"
 #include "Scripts/playback_state.h"
+#include "PlugIns/suite_plugins.h"
 #include "support/layer_script_support.h"
 #include "support/numbered_messages.h"
 #include "support/engine_test_setup.h"
@@ -516,6 +517,9 @@ TEST_F(GradientLibrary, TheSelectorsPaletteCommandChoosesItsGradient) {
     EXPECT_NE(grad->GetIcon(), nullptr) << "the item's icon";
 
     ASSERT_TRUE(select_gradient(name == "Warm" ? "Cool" : "Warm"));
+    (void)take_suite_changes();
+    record_gradient_choice("Mine.GRD", name);
+    EXPECT_EQ(take_suite_changes(), kSuiteGradientChanged) << "a recorded choice tells suite plug-ins";
     EXPECT_TRUE(command->Run());
     EXPECT_EQ(current_gradient.name, name);
     EXPECT_TRUE(command->Run()) << "the current gradient already";

@@ -11,6 +11,7 @@
 #include "Controls/alerts.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
+#include "PlugIns/suite_plugins.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -370,10 +371,13 @@ TEST_F(PaperChoice, EachPaperKeepsItsAdjustmentsAcrossARestart) {
 
 TEST_F(PaperChoice, AMissingPaperIsMessage15AndKeepsTheGrain) {
     add("Rough", 20, 1);
+    (void)take_suite_changes();
     select_paper(P("Rough"));
+    EXPECT_EQ(take_suite_changes(), kSuitePaperChanged) << "suite plug-ins hear of a new paper";
     const auto before = row(0, 0, 20);
     EXPECT_EQ(shown_by([&] { EXPECT_FALSE(load_paper(P("Nowhere"))); }), 15);
     EXPECT_EQ(row(0, 0, 20), before);
+    EXPECT_EQ(take_suite_changes(), 0u) << "nor of a paper that was not loaded";
 }
 
 TEST_F(PaperChoice, DamagedAdjustmentsAreSkippedOnReading) {
