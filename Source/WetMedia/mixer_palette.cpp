@@ -324,6 +324,8 @@ void mixer_swatch_click_named(const char* text, uint16_t modifiers) {
         set_mixer_swatch(index, edited_color() & 0xFFFFFF);
     } else {
         set_current_color(mixer_swatches[index] & 0xFFFFFF, false);
+        // A colour chosen from a swatch is what the brush loads next, not the paint it picked up before.
+        set_pickup_valid(0);
     }
 }
 

@@ -73,8 +73,14 @@ TEST_F(MixerPalette, SwatchPressesTakeOrStoreTheEditedColour) {
         EXPECT_EQ(*paint_colors.edited & 0xFFFFFF, r.edited);
         EXPECT_EQ(mixer_modified, r.modifiers ? 1 : 0);
     }
+    // A swatch chosen after a stroke loaded the brush's pick-up strip: the strip gives way to the colour.
+    set_pickup_valid(1);
+    mixer_swatch_click_named("Compute Mixer Swatch 4", 0x100);
+    EXPECT_EQ(pickup_colors_valid(), 1) << "storing a swatch changes no brush";
+    mixer_swatch_click_named("Compute Mixer Swatch 3", 0);
+    EXPECT_EQ(pickup_colors_valid(), 0) << "the chosen colour is the next stroke's";
     mixer_swatch_click_named("Compute Mixer Swatch", 0);
-    EXPECT_EQ(current_mixer_swatch, 3) << "a text naming no swatch does nothing";
+    EXPECT_EQ(current_mixer_swatch, 2) << "a text naming no swatch does nothing";
     EXPECT_EQ(get_mixer_swatch(-1), 0xFF000000u);
 }
 
