@@ -11,6 +11,7 @@
 #include "Controls/dialog_decor.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/element_ids.h"
+#include "Controls/scroll_steps.h"
 #include "Controls/ui_elements.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_font_numbers.h"
@@ -341,24 +342,8 @@ int16_t palette_grid_page_step(int16_t visible_rows, int16_t maximum) {
 void scroll_palette_grid(ControlHandle bar, int16_t part) {
     if (!bar) return;
     int32_t step = 0;
-    switch (part) {
-    case in_up_button:
-        step = -1;
-        break;
-    case in_down_button:
-        step = 1;
-        break;
-    case in_page_up:
-        step = -g_page_step;
-        break;
-    case in_page_down:
-        step = g_page_step;
-        break;
-    case in_thumb:
-        break;
-    default:
-        return; // off the part being tracked
-    }
+    // The thumb moves nothing here; a part other than the one being tracked is left alone.
+    if (part != in_thumb && !row_scroll_step(part, g_page_step, &step)) return;
     const int16_t value = int16_t(std::clamp<int32_t>(get_control_value(bar) + step, 0,
                                                       std::max<int16_t>(get_control_maximum(bar), 0)));
     if (value == g_scroll_before) return;

@@ -24,6 +24,7 @@
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
 #include "Controls/monitor_manager.h"
+#include "Controls/scroll_steps.h"
 #include "Controls/window_record.h"
 #include "Network/network_session.h"
 #include "Platform/DAR32_14/dar_controls.h"
@@ -134,22 +135,7 @@ void scroll_to(int16_t row) {
 void list_scroll_action(ControlHandle bar, int16_t part) {
     const int16_t page = int16_t(std::max(1, visible_list_rows() - 1));
     int32_t step = 0;
-    switch (part) {
-    case in_up_button:
-        step = -1;
-        break;
-    case in_down_button:
-        step = 1;
-        break;
-    case in_page_up:
-        step = -page;
-        break;
-    case in_page_down:
-        step = page;
-        break;
-    default:
-        return;
-    }
+    if (!row_scroll_step(part, page, &step)) return;
     scroll_to(int16_t(std::clamp<int32_t>(get_control_value(bar) + step, 0, 0x7FFF)));
 }
 

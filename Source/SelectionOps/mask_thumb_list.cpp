@@ -6,6 +6,7 @@
 #include "Base/menu_state.h"
 #include "Controls/context_menus.h"
 #include "Controls/element_ids.h"
+#include "Controls/scroll_steps.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_controls.h"
@@ -208,14 +209,8 @@ int16_t scroll_mask_list_by_part(int16_t part) {
     int16_t page = static_cast<int16_t>(mask_list_visible_rows() - 1);
     if (page >= count / 2) page = static_cast<int16_t>(count / 2);
     page = std::max<int16_t>(page, 2);
-    int16_t step = 0;
-    switch (part) {
-    case in_up_button: step = -1; break;
-    case in_down_button: step = 1; break;
-    case in_page_up: step = static_cast<int16_t>(-page); break;
-    case in_page_down: step = page; break;
-    default: return c->mask_list_top;
-    }
+    int32_t step = 0;
+    if (!row_scroll_step(part, page, &step)) return c->mask_list_top;
     set_mask_list_scroll(static_cast<int16_t>(c->mask_list_top + step));
     return c->mask_list_top;
 }
