@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
-#include <xmmintrin.h>
 #include <limits>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/script_token.h"
+#include "WetMedia/water_color_lanes.h"
 #include "WetMedia/water_color_layer.h"
 
 random_float_table random_table{};
@@ -40,6 +39,7 @@ water_color_settings (*g_source)() = nullptr;
 water_color_settings g_settings{};
 
 int16_t g_icon_shown = 0;
+int g_lane_limit = 8;
 
 // The flow pass's rows: for each of the 5 window rows a snapshot and a live copy of the suspended
 // pigment and of the water, and the grain of the row's cells.
@@ -69,31 +69,6 @@ void free_flow_rows() {
 int32_t wrap_grain(int32_t value, int32_t size) {
     const int32_t m = value % size;
     return m < 0 ? m + size : m;
-}
-
-const float kNoScore = -std::numeric_limits<float>::infinity();
-
-// The transfer with the amount already held to 0..1.
-inline void move_water(uint32_t centre_pigment, float centre_water, uint32_t* live_centre_pigment,
-                       float* live_centre_water, float neighbour_water, uint32_t* live_neighbour_pigment,
-                       float* live_neighbour_water, float amount) {
-    const float e = (centre_water - neighbour_water) * amount;
-    if (!(e > 0)) return;
-    const uint32_t c = *live_centre_pigment, nb = *live_neighbour_pigment;
-    if ((c | nb) != 0) {
-        // e never exceeds the centre's water: k lies in 0..65536, rounded to nearest as lrintf does.
-        const auto k = static_cast<uint32_t>(_mm_cvtss_si32(_mm_set_ss(e / centre_water * 65536.0f)));
-        const uint32_t share_r = (pigment_red(centre_pigment) * k) >> 16;
-        const uint32_t share_g = (pigment_green(centre_pigment) * k) >> 16;
-        const uint32_t share_b = (pigment_blue(centre_pigment) * k) >> 16;
-        const uint32_t cr = pigment_red(c), cg = pigment_green(c), cb = pigment_blue(c);
-        *live_centre_pigment =
-            make_pigment(cr - std::min(cr, share_r), cg - std::min(cg, share_g), cb - std::min(cb, share_b));
-        *live_neighbour_pigment =
-            make_pigment(pigment_red(nb) + share_r, pigment_green(nb) + share_g, pigment_blue(nb) + share_b);
-    }
-    *live_centre_water -= e;
-    *live_neighbour_water += e;
 }
 
 // The flow over reach R (1: the direct neighbours in their order, 2: the ring).
@@ -158,103 +133,40 @@ template <int R> void flow_pass(water_color_layer* layer) {
         write_plane_row(water, y, c0, n, reinterpret_cast<const uint32_t*>(g_flow.live_water[sl]));
     };
 
-    const float* table = random_table.values;
-    const int32_t table_count = random_table.count;
+    water_color_lanes::flow_row<count> row;
+    row.capillary = capillary;
+    row.bonus = bonus;
+    row.amount = amount;
+    row.table = random_table.values;
+    row.table_count = random_table.count;
+    for (int k = 0; k < count; ++k)
+        row.cand_wind[k] = cand_wind[k];
+    const int lanes = water_color_lane_width();
     int32_t cursor = random_table.cursor;
-    const __m128 cap4 = _mm_set1_ps(capillary), bonus4 = _mm_set1_ps(bonus);
     for (int32_t y = top - r; y < top + r; ++y)
         load(y);
     for (int32_t v = top; v < bottom; ++v) {
         load(v + r);
         const int centre = slot_of(v);
-        const float* w_centre = g_flow.water[centre];
-        const int32_t* g_centre = g_flow.grain[centre];
+        row.water = g_flow.water[centre];
+        row.grain = g_flow.grain[centre];
+        row.pigment = g_flow.pigment[centre];
+        row.live_pigment = g_flow.live_pigment[centre];
+        row.live_water = g_flow.live_water[centre];
         // Each candidate's rows, by its row offset.
-        const float* cand_water[16];
-        const int32_t* cand_grain[16];
-        uint32_t* cand_live_pigment[16];
-        float* cand_live_water[16];
         for (int k = 0; k < count; ++k) {
             const int sl = slot_of(v + cand_dv[k]);
-            cand_water[k] = g_flow.water[sl] + cand_dh[k];
-            cand_grain[k] = g_flow.grain[sl] + cand_dh[k];
-            cand_live_pigment[k] = g_flow.live_pigment[sl] + cand_dh[k];
-            cand_live_water[k] = g_flow.live_water[sl] + cand_dh[k];
+            row.cand_water[k] = g_flow.water[sl] + cand_dh[k];
+            row.cand_grain[k] = g_flow.grain[sl] + cand_dh[k];
+            row.cand_live_pigment[k] = g_flow.live_pigment[sl] + cand_dh[k];
+            row.cand_live_water[k] = g_flow.live_water[sl] + cand_dh[k];
         }
-        auto transfer = [&](int32_t i, int best) {
-            move_water(g_flow.pigment[centre][i], w_centre[i], &g_flow.live_pigment[centre][i],
-                       &g_flow.live_water[centre][i], cand_water[best][i], &cand_live_pigment[best][i],
-                       &cand_live_water[best][i], amount);
-        };
-        for (int32_t i = r; i < n - r;) {
-            // Four wet pixels side by side whose draws do not wrap round the table are scored at once:
-            // a score reads only the snapshots and the pixel's own draws, so the order of scoring does
-            // not matter, and the transfers still go pixel by pixel.
-            if (i + 4 <= n - r && cursor + 4 * count <= table_count) {
-                const __m128 W = _mm_loadu_ps(w_centre + i);
-                if (_mm_movemask_ps(_mm_cmpgt_ps(W, _mm_setzero_ps())) == 0xF) {
-                    const __m128i gc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g_centre + i));
-                    __m128 best_score = _mm_set1_ps(kNoScore);
-                    __m128i best = _mm_setzero_si128();
-                    const float* draws = table + cursor;
-                    // The four pixels' draws, turned so that each vector holds one candidate's.
-                    __m128 rhos[count];
-                    for (int k = 0; k < count; k += 4) {
-                        __m128 d0 = _mm_loadu_ps(draws + k), d1 = _mm_loadu_ps(draws + count + k);
-                        __m128 d2 = _mm_loadu_ps(draws + 2 * count + k),
-                               d3 = _mm_loadu_ps(draws + 3 * count + k);
-                        _MM_TRANSPOSE4_PS(d0, d1, d2, d3);
-                        rhos[k] = d0;
-                        rhos[k + 1] = d1;
-                        rhos[k + 2] = d2;
-                        rhos[k + 3] = d3;
-                    }
-                    for (int k = 0; k < count; ++k) {
-                        const __m128 rho = rhos[k];
-                        const __m128 diff = _mm_cvtepi32_ps(_mm_sub_epi32(
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(cand_grain[k] + i)), gc));
-                        __m128 score = _mm_add_ps(_mm_add_ps(_mm_mul_ps(cap4, diff),
-                                                             _mm_sub_ps(W, _mm_loadu_ps(cand_water[k] + i))),
-                                                  rho);
-                        score = _mm_add_ps(score,
-                                           _mm_and_ps(_mm_cmplt_ps(rho, _mm_set1_ps(cand_wind[k])), bonus4));
-                        const __m128 better = _mm_cmpgt_ps(score, best_score);
-                        best_score = _mm_or_ps(_mm_and_ps(better, score), _mm_andnot_ps(better, best_score));
-                        const __m128i take = _mm_castps_si128(better);
-                        best = _mm_or_si128(_mm_and_si128(take, _mm_set1_epi32(k)),
-                                            _mm_andnot_si128(take, best));
-                    }
-                    cursor += 4 * count;
-                    if (cursor == table_count) cursor = 0;
-                    alignas(16) int32_t chosen[4];
-                    _mm_store_si128(reinterpret_cast<__m128i*>(chosen), best);
-                    for (int j = 0; j < 4; ++j)
-                        transfer(i + j, chosen[j]);
-                    i += 4;
-                    continue;
-                }
-            }
-            const float W = w_centre[i];
-            if (!(W > 0)) {
-                ++i;
-                continue;
-            }
-            const int32_t gc = g_centre[i];
-            int best = 0;
-            float best_score = kNoScore;
-            for (int k = 0; k < count; ++k) {
-                const float rho = table[cursor];
-                if (++cursor == table_count) cursor = 0;
-                float score = capillary * float(cand_grain[k][i] - gc) + (W - cand_water[k][i]) + rho;
-                if (rho < cand_wind[k]) score += bonus;
-                if (score > best_score) {
-                    best_score = score;
-                    best = k;
-                }
-            }
-            transfer(i, best);
-            ++i;
-        }
+        if (lanes == 8)
+            water_color_lanes::flow_row_eight(row, r, n - r, cursor);
+        else if (lanes == 4)
+            water_color_lanes::flow_row_pass<water_color_lanes::four_lanes>(row, r, n - r, cursor);
+        else
+            water_color_lanes::flow_row_pass<water_color_lanes::single_lane>(row, r, n - r, cursor);
         store(v - r);
     }
     random_table.cursor = cursor;
@@ -264,6 +176,19 @@ template <int R> void flow_pass(water_color_layer* layer) {
 }
 
 } // namespace
+
+int water_color_lane_width() {
+    static const bool eight = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (g_lane_limit >= 8 && eight) return 8;
+    return g_lane_limit >= 4 ? 4 : 1;
+}
+
+void limit_water_color_lanes(int lanes) {
+    g_lane_limit = lanes;
+}
 
 void set_water_color_settings_source(water_color_settings (*source)()) {
     g_source = source;
@@ -354,8 +279,9 @@ void flow_water_to_neighbour(uint32_t centre_pigment, float centre_water, uint32
                              uint32_t* live_neighbour_pigment, float* live_neighbour_water,
                              float diffusion_amount) {
     // An amount above 1 would take more pigment from the centre than it holds.
-    move_water(centre_pigment, centre_water, live_centre_pigment, live_centre_water, neighbour_water,
-               live_neighbour_pigment, live_neighbour_water, std::clamp(diffusion_amount, 0.0f, 1.0f));
+    water_color_lanes::move_water(centre_pigment, centre_water, live_centre_pigment, live_centre_water,
+                                  neighbour_water, live_neighbour_pigment, live_neighbour_water,
+                                  std::clamp(diffusion_amount, 0.0f, 1.0f));
 }
 
 bool ensure_flow_row_buffers(int32_t count) {
@@ -393,97 +319,6 @@ namespace {
 
 // The grain of the drying pass's row, one 32-bit value per pixel.
 std::vector<int32_t> g_dry_grain;
-
-// Pick-up, evaporation and deposition of one wet pixel; its water left.
-inline float dry_pixel(const water_color_settings& s, float W, int32_t g, uint32_t* deposited,
-                       uint32_t* suspended) {
-    uint32_t d[3] = {pigment_red(*deposited), pigment_green(*deposited), pigment_blue(*deposited)};
-    uint32_t p[3] = {pigment_red(*suspended), pigment_green(*suspended), pigment_blue(*suspended)};
-    if (s.pickup > 0) {
-        for (int c = 0; c < 3; ++c) {
-            const auto t = static_cast<uint32_t>(float(d[c]) * s.pickup);
-            d[c] -= t;
-            p[c] += t;
-        }
-    }
-    float E, fraction;
-    if (W >= s.evaporation_threshold) {
-        E = s.evaporation_threshold + (W - s.evaporation_threshold) * s.dry_rate;
-        fraction = std::clamp(E / W, 0.0f, 1.0f);
-        if (fraction < 1) fraction *= 1 + s.grain_soak_in * (float(g) / 255.0f - 1);
-    } else {
-        E = W;
-        fraction = 1;
-    }
-    for (int c = 0; c < 3; ++c) {
-        const auto t = static_cast<uint32_t>(float(p[c]) * fraction);
-        p[c] -= t;
-        d[c] += t;
-    }
-    *deposited = make_pigment(d[0], d[1], d[2]);
-    *suspended = make_pigment(p[0], p[1], p[2]);
-    return W - E;
-}
-
-inline __m128i min_epi32(__m128i a, __m128i b) {
-    const __m128i gt = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(gt, b), _mm_andnot_si128(gt, a));
-}
-
-inline __m128i channel4(__m128i p, int shift) {
-    return _mm_and_si128(_mm_srli_epi32(p, shift), _mm_set1_epi32(0x3FF));
-}
-
-// dry_pixel for four pixels at once, the same operations lane by lane; lanes without water keep
-// everything. The mask of the lanes still wet afterwards.
-inline int dry_four(const water_color_settings& s, float* f, const int32_t* g, uint32_t* a, uint32_t* b) {
-    const __m128 W = _mm_loadu_ps(f);
-    const __m128 wet = _mm_cmpgt_ps(W, _mm_setzero_ps());
-    if (_mm_movemask_ps(wet) == 0) return 0;
-    const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    __m128i d[3] = {channel4(A, 20), channel4(A, 10), channel4(A, 0)};
-    __m128i p[3] = {channel4(B, 20), channel4(B, 10), channel4(B, 0)};
-    if (s.pickup > 0) {
-        const __m128 k = _mm_set1_ps(s.pickup);
-        for (int c = 0; c < 3; ++c) {
-            const __m128i t = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(d[c]), k));
-            d[c] = _mm_sub_epi32(d[c], t);
-            p[c] = _mm_add_epi32(p[c], t);
-        }
-    }
-    const __m128 thr = _mm_set1_ps(s.evaporation_threshold), one = _mm_set1_ps(1.0f);
-    const __m128 above = _mm_cmpge_ps(W, thr);
-    const __m128 E_above = _mm_add_ps(thr, _mm_mul_ps(_mm_sub_ps(W, thr), _mm_set1_ps(s.dry_rate)));
-    __m128 fr = _mm_min_ps(_mm_max_ps(_mm_div_ps(E_above, W), _mm_setzero_ps()), one);
-    const __m128 paper = _mm_div_ps(_mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(g))),
-                                    _mm_set1_ps(255.0f));
-    const __m128 soaked =
-        _mm_mul_ps(fr, _mm_add_ps(one, _mm_mul_ps(_mm_set1_ps(s.grain_soak_in), _mm_sub_ps(paper, one))));
-    const __m128 below_one = _mm_cmplt_ps(fr, one);
-    fr = _mm_or_ps(_mm_and_ps(below_one, soaked), _mm_andnot_ps(below_one, fr));
-    fr = _mm_or_ps(_mm_and_ps(above, fr), _mm_andnot_ps(above, one));
-    const __m128 E = _mm_or_ps(_mm_and_ps(above, E_above), _mm_andnot_ps(above, W));
-    for (int c = 0; c < 3; ++c) {
-        const __m128i t = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(p[c]), fr));
-        p[c] = _mm_sub_epi32(p[c], t);
-        d[c] = _mm_add_epi32(d[c], t);
-    }
-    const __m128i most = _mm_set1_epi32(int32_t(kPigmentMost));
-    auto pack = [&](const __m128i* ch) {
-        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(min_epi32(ch[0], most), 20),
-                                         _mm_slli_epi32(min_epi32(ch[1], most), 10)),
-                            min_epi32(ch[2], most));
-    };
-    const __m128i keep = _mm_castps_si128(wet);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(a),
-                     _mm_or_si128(_mm_and_si128(keep, pack(d)), _mm_andnot_si128(keep, A)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(b),
-                     _mm_or_si128(_mm_and_si128(keep, pack(p)), _mm_andnot_si128(keep, B)));
-    const __m128 left = _mm_sub_ps(W, E);
-    _mm_storeu_ps(f, _mm_or_ps(_mm_and_ps(wet, left), _mm_andnot_ps(wet, W)));
-    return _mm_movemask_ps(_mm_and_ps(wet, _mm_cmpgt_ps(left, _mm_setzero_ps())));
-}
 
 } // namespace
 
@@ -530,22 +365,13 @@ void dry_water_color_pass(water_color_layer* layer) {
         } else {
             std::fill_n(g, count, 0);
         }
-        int32_t row_low = count, row_high = -1;
-        int32_t j = 0;
-        for (; j + 4 <= count; j += 4) {
-            const int still = dry_four(s, f + j, g + j, a + j, b + j);
-            if (still == 0) continue;
-            row_low = std::min(row_low, j + __builtin_ctz(unsigned(still)));
-            row_high = std::max(row_high, j + 31 - __builtin_clz(unsigned(still)));
-        }
-        for (; j < count; ++j) {
-            if (!(f[j] > 0)) continue;
-            f[j] = dry_pixel(s, f[j], g[j], &a[j], &b[j]);
-            if (f[j] > 0) {
-                row_low = std::min(row_low, j);
-                row_high = std::max(row_high, j);
-            }
-        }
+        int32_t row_low, row_high;
+        if (water_color_lane_width() == 8)
+            water_color_lanes::dry_row_eight(s, f, g, a, b, count, row_low, row_high);
+        else if (water_color_lane_width() == 4)
+            water_color_lanes::dry_row_pass<4>(s, f, g, a, b, count, row_low, row_high);
+        else
+            water_color_lanes::dry_row_pass<1>(s, f, g, a, b, count, row_low, row_high);
         if (row_high >= 0) {
             low_column = std::min(low_column, wr.left + row_low);
             high_column = std::max(high_column, wr.left + row_high);

@@ -81,5 +81,10 @@ void flow_water_to_neighbour(uint32_t centre_pigment, float centre_water, uint32
                              uint32_t* live_neighbour_pigment, float* live_neighbour_water,
                              float diffusion_amount);
 bool ensure_flow_row_buffers(int32_t count);
+// How many pixels side by side the passes work on: 8 where the processor has eight-lane vectors, else 4;
+// limit_water_color_lanes (1, 4 or 8) caps it, so that tests can run each form. The planes are the same
+// whatever the width.
+int water_color_lane_width();
+void limit_water_color_lanes(int lanes);
 // The layer's wet or dry icon in the Layers palette's list.
 void update_wet_layer_icon(water_color_layer* layer);

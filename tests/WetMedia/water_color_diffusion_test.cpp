@@ -261,10 +261,21 @@ void scatter_paint(water_color_layer* layer, uint32_t seed, Rect area) {
     layer->wet_rect = area;
 }
 
+// Water below zero (a damaged plane) beside wet pixels: more flows out than the centre holds.
+void sink_water(water_color_layer* layer, Rect area) {
+    const float sink = -1.5f;
+    uint32_t bits;
+    std::memcpy(&bits, &sink, 4);
+    for (int32_t v = area.top; v < area.bottom; ++v)
+        for (int32_t h = area.left + v % 7; h < area.right; h += 7)
+            slot_database(layer->wet_plane)->pb_put(short(v), short(h), 1, &bits);
+}
+
 TEST_F(WaterColorDiffusion, TheStepLeavesThePlanesOfAPlainTranscription) {
     struct row {
         const char* what;
         water_color_settings s;
+        bool sinks = false;
     } rows[] = {
         {"ring", {.dry_rate = 0.1f, .evaporation_threshold = 0.02f, .diffusion_amount = 0.5f}},
         {"near",
@@ -297,34 +308,45 @@ TEST_F(WaterColorDiffusion, TheStepLeavesThePlanesOfAPlainTranscription) {
           .grain_soak_in = 0.7f,
           .diffuse_direction = 2.5f,
           .diffuse_direction_amount = 1.0f}},
+        {"sinks on the ring", {.dry_rate = 0.1f, .diffusion_amount = 0.8f}, true},
+        {"sinks among the neighbours",
+         {.dry_rate = 0.1f, .diffusion_amount = 1.0f, .diffuse_accurate = 1},
+         true},
     };
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.what);
-        use_settings(r.s);
-        seed_random_table(4242);
-        random_table.cursor = 9990; // the draws wrap round the table's end
-        scatter_paint(layer_, 99, Rect{0, 0, 70, 90});
-        plainwc::planes expected = plainwc::read_layer(layer_);
-        for (int step = 0; step < 4; ++step) {
-            SCOPED_TRACE(step);
-            Rect out;
-            diffuse_water_color_step(layer_, &out);
-            plainwc::step(expected, current_water_color_settings());
-            const plainwc::planes got = plainwc::read_layer(layer_);
-            ASSERT_EQ(got.dry, expected.dry);
-            EXPECT_EQ(got.wet_rect, expected.wet_rect);
-            EXPECT_EQ(got.cursor, expected.cursor);
-            ASSERT_EQ(std::memcmp(got.water.data(), expected.water.data(), got.water.size() * 4), 0);
-            ASSERT_EQ(got.deposited, expected.deposited);
-            ASSERT_EQ(got.suspended, expected.suspended);
-        }
-        // Clear for the next row.
-        for (picture_database* plane : {&layer_->wet_plane, &layer_->extra_plane, &layer_->aux_plane})
-            for (int32_t v = 0; v < layer_->height; ++v) {
-                std::vector<uint32_t> zero(size_t(layer_->width), 0);
-                slot_database(*plane)->pb_put(short(v), 0, short(layer_->width), zero.data());
+    // Each width the passes can take: one pixel at a time, four and eight side by side.
+    struct lane_limit {
+        ~lane_limit() { limit_water_color_lanes(8); }
+    } restore;
+    for (int lanes : {8, 4, 1})
+        for (const row& r : rows) {
+            limit_water_color_lanes(lanes);
+            SCOPED_TRACE(testing::Message() << r.what << ", " << water_color_lane_width() << " lanes");
+            use_settings(r.s);
+            seed_random_table(4242);
+            random_table.cursor = 9990; // the draws wrap round the table's end
+            scatter_paint(layer_, 99, Rect{0, 0, 70, 90});
+            if (r.sinks) sink_water(layer_, Rect{0, 0, 70, 90});
+            plainwc::planes expected = plainwc::read_layer(layer_);
+            for (int step = 0; step < 4; ++step) {
+                SCOPED_TRACE(step);
+                Rect out;
+                diffuse_water_color_step(layer_, &out);
+                plainwc::step(expected, current_water_color_settings());
+                const plainwc::planes got = plainwc::read_layer(layer_);
+                ASSERT_EQ(got.dry, expected.dry);
+                EXPECT_EQ(got.wet_rect, expected.wet_rect);
+                EXPECT_EQ(got.cursor, expected.cursor);
+                ASSERT_EQ(std::memcmp(got.water.data(), expected.water.data(), got.water.size() * 4), 0);
+                ASSERT_EQ(got.deposited, expected.deposited);
+                ASSERT_EQ(got.suspended, expected.suspended);
             }
-    }
+            // Clear for the next row.
+            for (picture_database* plane : {&layer_->wet_plane, &layer_->extra_plane, &layer_->aux_plane})
+                for (int32_t v = 0; v < layer_->height; ++v) {
+                    std::vector<uint32_t> zero(size_t(layer_->width), 0);
+                    slot_database(*plane)->pb_put(short(v), 0, short(layer_->width), zero.data());
+                }
+        }
 }
 
 TEST_F(WaterColorDiffusion, StepsEndDryAndADryLayerStepsNoMore) {
