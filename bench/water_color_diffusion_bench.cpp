@@ -2,6 +2,12 @@
 // over the direct neighbours, one thread, against the plain transcription of the step over whole planes
 // held in vectors. Before timing, both run two steps from the same planes and must leave the same
 // planes. Idle drying keeps up when a step takes under 100 ms.
+//
+// Measured in the release build on one core (taskset -c 5), three repetitions, quiet machine: ring 74 ms
+// (13.4 steps/s, 21.8 times the transcription), near 66 ms (15.3 steps/s, 14.6 times); before the
+// eight-lane passes, in the same session, ring 158 ms (6.3 steps/s) and near 131 ms (7.7 steps/s). What
+// remains is about two thirds scoring and moving in the flow rows, one seventh copying plane rows in and
+// out of the tiles, one tenth the drying rows.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -50,7 +50,7 @@ struct flow_rows {
     float* water[kWindowRows] = {};
     uint32_t* live_pigment[kWindowRows] = {};
     float* live_water[kWindowRows] = {};
-    int32_t* grain[kWindowRows] = {};
+    float* grain[kWindowRows] = {};
 } g_flow;
 
 void free_flow_rows() {
@@ -114,17 +114,20 @@ template <int R> void flow_pass(water_color_layer* layer) {
         read_plane_row(water, y, c0, n, reinterpret_cast<uint32_t*>(g_flow.water[sl]));
         std::memcpy(g_flow.live_pigment[sl], g_flow.pigment[sl], size_t(n) * 4);
         std::memcpy(g_flow.live_water[sl], g_flow.water[sl], size_t(n) * 4);
-        int32_t* g = g_flow.grain[sl];
+        float* g = g_flow.grain[sl];
         if (!has_grain) {
             std::memset(g, 0, size_t(n) * 4);
             return;
         }
         const auto* line = reinterpret_cast<const uint8_t*>(*paper.buffer) +
                            wrap_grain(y + paper_offset[0], paper.height) * int32_t(paper.stride);
+        // The grain's row repeats along the layer: copied a stretch up to its end at a time.
         int32_t x = wrap_grain(c0 + paper_offset[1], paper.width);
-        for (int32_t i = 0; i < n; ++i) {
-            g[i] = line[x];
-            if (++x == paper.width) x = 0;
+        for (int32_t i = 0; i < n; x = 0) {
+            const int32_t stretch = std::min(n - i, int32_t(paper.width) - x);
+            for (int32_t j = 0; j < stretch; ++j)
+                g[i + j] = line[x + j];
+            i += stretch;
         }
     };
     auto store = [&](int32_t y) {
@@ -292,7 +295,7 @@ bool ensure_flow_row_buffers(int32_t count) {
         g_flow.water[i] = reinterpret_cast<float*>(alloc_ptr(count * 4));
         g_flow.live_pigment[i] = reinterpret_cast<uint32_t*>(alloc_ptr(count * 4));
         g_flow.live_water[i] = reinterpret_cast<float*>(alloc_ptr(count * 4));
-        g_flow.grain[i] = reinterpret_cast<int32_t*>(alloc_ptr(count * 4));
+        g_flow.grain[i] = reinterpret_cast<float*>(alloc_ptr(count * 4));
         if (!g_flow.pigment[i] || !g_flow.water[i] || !g_flow.live_pigment[i] || !g_flow.live_water[i] ||
             !g_flow.grain[i]) {
             free_flow_rows();
@@ -358,9 +361,11 @@ void dry_water_color_pass(water_color_layer* layer) {
             const auto* line = reinterpret_cast<const uint8_t*>(*paper.buffer) +
                                wrap_grain(v - paper.origin_row, paper.height) * int32_t(paper.stride);
             int32_t x = wrap_grain(wr.left - paper.origin_column, paper.width);
-            for (int32_t j = 0; j < count; ++j) {
-                g[j] = line[x];
-                if (++x == paper.width) x = 0;
+            for (int32_t j = 0; j < count; x = 0) {
+                const int32_t stretch = std::min(count - j, int32_t(paper.width) - x);
+                for (int32_t k = 0; k < stretch; ++k)
+                    g[j + k] = line[x + k];
+                j += stretch;
             }
         } else {
             std::fill_n(g, count, 0);

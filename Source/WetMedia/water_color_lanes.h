@@ -26,12 +26,12 @@ inline const float kNoScore = -std::numeric_limits<float>::infinity();
 // its column offset.
 template <int Count> struct flow_row {
     const float* water;
-    const int32_t* grain;
+    const float* grain; // whole numbers 0..255, so that their differences are exact
     const uint32_t* pigment;
     uint32_t* live_pigment;
     float* live_water;
     const float* cand_water[Count];
-    const int32_t* cand_grain[Count];
+    const float* cand_grain[Count];
     uint32_t* cand_live_pigment[Count];
     float* cand_live_water[Count];
     float cand_wind[Count]; // -1 where the direction has no wind: no draw is below it
@@ -87,13 +87,13 @@ template <int Count> inline void transfer(const flow_row<Count>& row, int32_t i,
 // scores the first evaluated wins.
 template <int Count> inline int best_candidate(const flow_row<Count>& row, int32_t i, int32_t& cursor) {
     const float W = row.water[i];
-    const int32_t gc = row.grain[i];
+    const float gc = row.grain[i];
     int best = 0;
     float best_score = kNoScore;
     for (int k = 0; k < Count; ++k) {
         const float rho = row.table[cursor];
         if (++cursor == row.table_count) cursor = 0;
-        float score = row.capillary * float(row.cand_grain[k][i] - gc) + (W - row.cand_water[k][i]) + rho;
+        float score = row.capillary * (row.cand_grain[k][i] - gc) + (W - row.cand_water[k][i]) + rho;
         if (rho < row.cand_wind[k]) score += row.bonus;
         if (score > best_score) {
             best_score = score;
@@ -118,7 +118,7 @@ struct four_lanes {
     }
     template <int Count> static void group(const flow_row<Count>& row, int32_t i, int32_t& cursor) {
         const __m128 W = _mm_loadu_ps(row.water + i);
-        const __m128i gc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.grain + i));
+        const __m128 gc = _mm_loadu_ps(row.grain + i);
         const __m128 cap = _mm_set1_ps(row.capillary), bonus = _mm_set1_ps(row.bonus);
         __m128 best_score = _mm_set1_ps(kNoScore);
         __m128i best = _mm_setzero_si128();
@@ -136,8 +136,7 @@ struct four_lanes {
         }
         for (int k = 0; k < Count; ++k) {
             const __m128 rho = rhos[k];
-            const __m128 diff = _mm_cvtepi32_ps(
-                _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row.cand_grain[k] + i)), gc));
+            const __m128 diff = _mm_sub_ps(_mm_loadu_ps(row.cand_grain[k] + i), gc);
             __m128 score = _mm_add_ps(
                 _mm_add_ps(_mm_mul_ps(cap, diff), _mm_sub_ps(W, _mm_loadu_ps(row.cand_water[k] + i))), rho);
             score = _mm_add_ps(score, _mm_and_ps(_mm_cmplt_ps(rho, _mm_set1_ps(row.cand_wind[k])), bonus));
@@ -161,16 +160,19 @@ WATER_COLOR_AVX2_FN inline void turn_eight(const float* d, int stride, __m256* o
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j)
         r[j] = _mm256_loadu_ps(d + j * stride);
+#pragma GCC unroll 4
     for (int j = 0; j < 8; j += 2) {
         t[j] = _mm256_unpacklo_ps(r[j], r[j + 1]);
         t[j + 1] = _mm256_unpackhi_ps(r[j], r[j + 1]);
     }
+#pragma GCC unroll 2
     for (int j = 0; j < 8; j += 4) {
         s[j] = _mm256_shuffle_ps(t[j], t[j + 2], _MM_SHUFFLE(1, 0, 1, 0));
         s[j + 1] = _mm256_shuffle_ps(t[j], t[j + 2], _MM_SHUFFLE(3, 2, 3, 2));
         s[j + 2] = _mm256_shuffle_ps(t[j + 1], t[j + 3], _MM_SHUFFLE(1, 0, 1, 0));
         s[j + 3] = _mm256_shuffle_ps(t[j + 1], t[j + 3], _MM_SHUFFLE(3, 2, 3, 2));
     }
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         out[k] = _mm256_permute2f128_ps(s[k], s[k + 4], 0x20);
         out[k + 4] = _mm256_permute2f128_ps(s[k], s[k + 4], 0x31);
@@ -192,12 +194,13 @@ struct eight_lanes {
     template <int Count>
     WATER_COLOR_AVX2_FN static void group(const flow_row<Count>& row, int32_t i, int32_t& cursor) {
         const __m256 W = _mm256_loadu_ps(row.water + i);
-        const __m256i gc = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.grain + i));
+        const __m256 gc = _mm256_loadu_ps(row.grain + i);
         const __m256 cap = _mm256_set1_ps(row.capillary), bonus = _mm256_set1_ps(row.bonus);
         __m256 best_score = _mm256_set1_ps(kNoScore);
         __m256 best_water = _mm256_loadu_ps(row.cand_water[0] + i);
         __m256i best = _mm256_setzero_si256();
         const float* draws = row.table + cursor;
+#pragma GCC unroll 2
         for (int kb = 0; kb < Count; kb += 8) {
             __m256 rhos[8];
             turn_eight(draws + kb, Count, rhos);
@@ -206,8 +209,7 @@ struct eight_lanes {
                 const int k = kb + k8;
                 const __m256 rho = rhos[k8];
                 const __m256 wn = _mm256_loadu_ps(row.cand_water[k] + i);
-                const __m256 diff = _mm256_cvtepi32_ps(_mm256_sub_epi32(
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.cand_grain[k] + i)), gc));
+                const __m256 diff = _mm256_sub_ps(_mm256_loadu_ps(row.cand_grain[k] + i), gc);
                 __m256 score =
                     _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(cap, diff), _mm256_sub_ps(W, wn)), rho);
                 // At most two directions have wind; adding nothing to the others changes no comparison.
