@@ -2,6 +2,11 @@
 // Mixer: Window > Color Palettes > Mixer shows the palette; a click on the red swatch and a drag across the
 // pad lay a red oil stroke; blue chosen from its swatch, the dropper from the tool pop-up takes the red back
 // from the pad; a stroke on a new picture is painted in it; the program quits without a sanitizer report.
+// Watercolour: the Flat Wash variant chosen in the Brushes card, a drag lays a wash that spreads on its own
+// and then rests; Layers > Wet Layers > Dry Watercolor Layer leaves it as it shows; saved, closed and
+// opened again, the picture shows the same wash.
+// Commit: Effects > Orientation > Flip Horizontal on a watercolour layer asks whether to commit it
+// (dialog 155); Commit flips the wash, and one undo shows it as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +92,108 @@ TEST(Acceptance, MixerPadStrokePickedUpAndPaintedOnTheCanvas) {
     const x_screen::screen painted = s.settle();
     s.write("canvas-stroke");
     EXPECT_GT(red_pixels(painted, canvas), 20) << "the canvas stroke is not in the pad's red";
+    quit_without_saving(s);
+}
+
+// The Watercolor category (the last of the default library's) and its Flat Wash variant, as the Brushes
+// card's pickers list them, by name (the variant list shows its first five rows).
+constexpr int kWatercolorCategory = 9, kFlatWash = 1;
+constexpr int16_t kCommitDialog = 155;
+
+// A new picture with the Flat Wash variant in hand and a wash dragged across the left part of its canvas,
+// waited for until it shows: its canvas.
+bool washed_picture(session& s, RECT* canvas) {
+    if (!start_to_palettes(s) || !new_picture(s, canvas)) return false;
+    choose_tool(s, kBrush);
+    card_bar card{};
+    if (!brushes_card(s, &card)) {
+        ADD_FAILURE() << "no Brushes card";
+        return false;
+    }
+    if (!pick_variant(s, card, kWatercolorCategory, kFlatWash, "wash-not-chosen")) {
+        ADD_FAILURE() << "the Flat Wash variant could not be chosen";
+        return false;
+    }
+    s.write("wash-chosen");
+    if (!paint_stroke(s, *canvas, 0.4, 0.55, 0.15, 0.45)) {
+        ADD_FAILURE() << "the wash does not show along the drag";
+        return false;
+    }
+    s.hand().move(canvas->right + 60, canvas->bottom + 60);
+    return true;
+}
+
+// Waits until the canvas shows the same for a second of reads in a row (the wash rests); the screen then.
+bool rests(session& s, const RECT& canvas, x_screen::screen* rested) {
+    x_screen::screen last = s.settle();
+    int same = 0;
+    return s.wait_for(
+        [&](const x_screen::screen& sc) {
+            same = share_same(sc, last, canvas) == 1.0 ? same + 1 : 0;
+            last = sc;
+            *rested = sc;
+            return same >= 16;
+        },
+        kAnswerTries * 4);
+}
+
+TEST(Acceptance, WatercolourWashSpreadsRestsDriesAndReopens) {
+    session s("wet-watercolor");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    RECT canvas{};
+    ASSERT_TRUE(washed_picture(s, &canvas));
+    const x_screen::screen laid = s.settle();
+    s.write("drag");
+    const int at_first = painted(laid, canvas);
+    ASSERT_TRUE(wait_changed(s, laid, canvas, "no-spread")) << "the wash does not move after the drag";
+    s.settle();
+    s.write("spreading");
+    x_screen::screen rested;
+    ASSERT_TRUE(rests(s, canvas, &rested)) << "the wash never rests";
+    s.write("rested");
+    EXPECT_GT(painted(rested, canvas), at_first) << "the wash did not spread beyond where it was laid";
+
+    ASSERT_TRUE(s.choose_path("Layers > Wet Layers > Dry Watercolor Layer")) << s.last_error();
+    x_screen::screen dried;
+    ASSERT_TRUE(rests(s, canvas, &dried));
+    s.write("dried");
+    EXPECT_GT(share_same(dried, rested, canvas), 0.99) << "drying a resting wash changed how it shows";
+    EXPECT_TRUE(save_close_open(s, dried, canvas, "wet-watercolor.rif"));
+    s.write("reopened");
+    quit_without_saving(s);
+}
+
+TEST(Acceptance, AnEffectOnAWatercolourLayerAsksToCommitAndUndoes) {
+    session s("wet-commit");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    RECT canvas{};
+    ASSERT_TRUE(washed_picture(s, &canvas));
+    ASSERT_TRUE(s.choose_path("Layers > Wet Layers > Dry Watercolor Layer")) << s.last_error();
+    x_screen::screen wash;
+    ASSERT_TRUE(rests(s, canvas, &wash));
+    s.write("wash");
+
+    effect_run run(s.hand());
+    ASSERT_TRUE(s.choose_path("Effects > Orientation > Flip Horizontal")) << s.last_error();
+    effect_dialog_run::dialog_place d;
+    ASSERT_TRUE(wait_dialog(s, run, wash, kCommitDialog, "asked", &d)) << "the flip asked nothing";
+    run.settle();
+    s.settle();
+    s.write("asked");
+    ASSERT_TRUE(run.press(d, effect_dialog_run::kOk)) << run.why();
+    ASSERT_TRUE(wait_changed(s, wash, canvas, "not-flipped")) << "Commit did not go on to flip the layer";
+    s.settle();
+    s.write("committed");
+    // The wash lay on the left: flipped, it lies on the right.
+    const int w = canvas.right - canvas.left;
+    const RECT left_part{canvas.left, canvas.top, canvas.left + w / 2, canvas.bottom};
+    const RECT right_part{canvas.left + w / 2, canvas.top, canvas.right, canvas.bottom};
+    const x_screen::screen& flipped = s.settle();
+    EXPECT_GT(painted(flipped, right_part), painted(flipped, left_part)) << "the wash is not on the right";
+
+    s.hand().key("z", x_input::control);
+    EXPECT_TRUE(wait_same(s, wash, canvas, "not-undone")) << "one undo did not show the wash as it was";
+    s.write("undone");
     quit_without_saving(s);
 }
 
