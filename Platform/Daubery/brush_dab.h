@@ -9,6 +9,7 @@
 #include "Platform/Daubery/dab_engine.h"
 
 struct BrushVariant;
+class DabMethodObject;
 
 struct BrushDab {
     bool built = false;
@@ -25,6 +26,10 @@ struct BrushDab {
     // The settings of the variant a tool's dab was built from (dab types above the computed ones,
     // which the program never asks to build).
     uint64_t settings_key = 0;
+    // The current main colour as the program last handed it over (0x00RRGGBB), and the method object
+    // of the dab kind in use (dab types 4 to 23), null until one is chosen.
+    uint32_t colour = 0;
+    DabMethodObject* method = nullptr;
 };
 
 // Largest bristle texture side; bigger dabs scale it up.

@@ -227,8 +227,8 @@ void shape_tool_dab(const BrushVariant& v, DabInstance& d) {
         d.angle = base + bearing;
         break;
     case dab_palette_knife:
-        // The blade lies across its way and pushes what it meets.
-        d.angle = direction + kTurn / 4.0f;
+        // The blade lies across its way, turned by the dab angle, and pushes what it meets.
+        d.angle = direction + kTurn / 4.0f + base;
         break;
     case dab_projection: {
         // The shape as the tilted pen projects it: longer toward the bearing.
