@@ -240,6 +240,7 @@ float dabs_at(const BrushVariant& v, double x, double y, const PenSample& pen) {
     d.direction = g_stroke.direction;
     d.index = g_stroke.dab_index;
     d.flow = e[expr_param_flow];
+    d.volume = e[expr_param_volume];
 
     if (g_stroke.hose) {
         // Each place takes the next item of the nozzle, sized by the dab.
