@@ -2,6 +2,7 @@
 #include "Platform/Daubery/dab_method_objects.h"
 
 #include <array>
+#include <memory>
 
 #include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/daubery.h"
@@ -35,18 +36,16 @@ constexpr std::array<int32_t, kDabMethodCount> kMethodDabTypes = {
     dab_digital_oil_tool,
 };
 
+// The objects live for the whole run; the program holds the table of their addresses.
 struct MethodTable {
+    std::array<std::unique_ptr<DabMethodObject>, kDabMethodCount> owned;
     std::array<DabMethodObject*, kDabMethodCount> objects{};
     MethodTable() {
-        for (int i = 0; i < kDabMethodCount; ++i)
-            objects[size_t(i)] = new DabMethodObject(kMethodDabTypes[size_t(i)]);
+        for (size_t i = 0; i < owned.size(); ++i) {
+            owned[i] = std::make_unique<DabMethodObject>(kMethodDabTypes[i]);
+            objects[i] = owned[i].get();
+        }
     }
-    ~MethodTable() {
-        for (DabMethodObject* m : objects)
-            delete m;
-    }
-    MethodTable(const MethodTable&) = delete;
-    MethodTable& operator=(const MethodTable&) = delete;
 };
 
 MethodTable& methods() {
