@@ -81,7 +81,7 @@ float smoothing_band(float minor_radius) {
 
 void build_bristles(BrushDab& dab, float radius, float feature_size, float min_feature_size,
                     float bristle_fraction, float scale_size, float random_size, float bristle_random_size,
-                    uint32_t seed) {
+                    uint32_t seed, float bristle_random_volume) {
     radius = std::max(radius, 0.5f);
     int side = static_cast<int>(std::ceil(radius * 2.0f)) + 2;
     side = std::clamp(side, 16, kMaxBristleSide);
@@ -94,6 +94,8 @@ void build_bristles(BrushDab& dab, float radius, float feature_size, float min_f
     float dot_scale = scale_size > 0 ? std::min(scale_size, 2.0f) : 0.8f;
     float texel = 2.0f * radius / static_cast<float>(side); // pixels per texel
     DabRandom rnd(seed);
+    DabRandom volume_rnd(seed ^ 0x6A09E667u);
+    const float volume_spread = std::isfinite(bristle_random_volume) ? clamp01(bristle_random_volume) : 0.0f;
 
     int cells = static_cast<int>(std::ceil(2.0f * radius / feature)) + 1;
     float origin = -radius + 0.5f * (2.0f * radius - static_cast<float>(cells - 1) * feature);
@@ -101,12 +103,13 @@ void build_bristles(BrushDab& dab, float radius, float feature_size, float min_f
         for (int gx = 0; gx < cells; ++gx) {
             // Draw every random number for every cell so that the fraction does not move bristles.
             float jx = rnd.next(), jy = rnd.next(), keep = rnd.next(), rs = rnd.next(), rv = rnd.next();
+            const float held_volume = 1.0f - volume_spread * volume_rnd.next();
             if (keep >= fraction) continue;
             float px = origin + static_cast<float>(gx) * feature + (jx - 0.5f) * 0.3f * feature;
             float py = origin + static_cast<float>(gy) * feature + (jy - 0.5f) * 0.3f * feature;
             float dot_r = 0.5f * feature * dot_scale * (1.0f + random_size * (rs - 0.5f));
             dot_r = std::max(dot_r, 0.35f);
-            float strength = clamp01(1.0f - bristle_random_size * rv);
+            float strength = clamp01(1.0f - bristle_random_size * rv) * held_volume;
             // The dot in texel units, laid with an edge one pixel wide.
             float tx = (px + radius) / texel - 0.5f, ty = (py + radius) / texel - 0.5f;
             float tr = dot_r / texel, edge = 1.0f / texel;
@@ -144,8 +147,9 @@ uint64_t tool_settings_key(const BrushVariant& v) {
         std::memcpy(&u, &f, sizeof u);
         return u;
     };
-    for (float f : {v.radius, v.feature_size, v.min_feature_size, v.bristle_fraction, v.scale_size,
-                    v.random_size, v.bristle_random_size, v.oil_bristling, v.oil_clumpiness})
+    for (float f :
+         {v.radius, v.feature_size, v.min_feature_size, v.bristle_fraction, v.scale_size, v.random_size,
+          v.bristle_random_size, v.bristle_random_volume, v.oil_bristling, v.oil_clumpiness})
         mix(bits(f));
     mix(v.profile);
     mix(v.oil_profile);

@@ -9,6 +9,7 @@
 #include "Platform/Daubery/dab_engine.h"
 
 struct BrushVariant;
+class DabMethodObject;
 
 struct BrushDab {
     bool built = false;
@@ -25,6 +26,10 @@ struct BrushDab {
     // The settings of the variant a tool's dab was built from (dab types above the computed ones,
     // which the program never asks to build).
     uint64_t settings_key = 0;
+    // The current main colour as the program last handed it over (0x00RRGGBB), and the method object
+    // of the dab kind in use (dab types 4 to 23), null until one is chosen.
+    uint32_t colour = 0;
+    DabMethodObject* method = nullptr;
 };
 
 // Largest bristle texture side; bigger dabs scale it up.
@@ -39,9 +44,11 @@ bool dab_is_current(const BrushDab& dab, const BrushVariant& v);
 // 2 when the captured picture cannot be read; the dab is then left unbuilt.
 int16_t build_dab_from_variant(BrushDab& dab, const BrushVariant& v);
 // The bristle texture of a StaticBristle dab (exposed for tests of the bristle settings).
+// bristle_random_volume (0..1) lets each bristle hold less paint, at random, on top of its random
+// strength; its draws come from a generator of their own, so the bristles' places stay.
 void build_bristles(BrushDab& dab, float radius, float feature_size, float min_feature_size,
                     float bristle_fraction, float scale_size, float random_size, float bristle_random_size,
-                    uint32_t seed);
+                    uint32_t seed, float bristle_random_volume = 0.0f);
 
 // A radial dab's coverage for columns first .. end of a row whose first pixel centre lies at (u, v) in
 // dab units, each next one (du, dv) further; values times scale. The vector form and its scalar twin

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Daubery/brush_dab.h"
+#include "Platform/Daubery/dab_method_objects.h"
 #include "Platform/Daubery/dab_methods.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
@@ -63,11 +64,15 @@ int16_t build_brush(BrushDab* dab, bool) {
         return result;
     }
     if (BrushVariant* built = engine_built_variant(); built && built != v) *built = *v;
+    // The kind's method object takes the settings the dab was just built from; a computed dab has none.
+    if (dab_type_is_computed_dab(v->dab_type)) g_dab.method = nullptr;
+    take_current_dab_method_settings();
     set_pen_type();
     return 0;
 }
 
 void dispose_brush() {
+    // The program keeps the dab object's address; only its contents go.
     g_dab = BrushDab{};
 }
 

@@ -23,6 +23,8 @@ struct DabInstance {
     float direction;    // the stroke's direction, radians
     uint32_t index;     // place on the stroke, 1 for its first; 0 for a dab outside a stroke
     float flow;         // the flow expression's value, 0 .. 1
+    // The volume expression's value, 0 .. 1; a dab made without one lays the full volume.
+    float volume = 1.0f;
 };
 
 // Lays one dab into the stroke target and extends *changed (target coordinates) by the pixels it

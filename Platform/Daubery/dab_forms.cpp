@@ -186,8 +186,11 @@ void build_tool_bristles(BrushDab& dab, int32_t tool, const BrushVariant& v) {
         scale = 1.6f - 0.6f * bristling;
         fraction = 1.0f - 0.15f * bristling;
     }
+    // Each bristle of a liquid ink brush holds its own volume of ink.
+    const float random_volume =
+        dab_type_is_liquid_ink(v.dab_type) ? held(v.bristle_random_volume, 0.0f, 1.0f, 0.0f) : 0.0f;
     build_bristles(dab, dab.radius, bristle_feature, min_feature, fraction, scale, random_size,
-                   random_strength, 0x5EED1234u);
+                   random_strength, 0x5EED1234u, random_volume);
 }
 
 namespace {
@@ -227,8 +230,8 @@ void shape_tool_dab(const BrushVariant& v, DabInstance& d) {
         d.angle = base + bearing;
         break;
     case dab_palette_knife:
-        // The blade lies across its way and pushes what it meets.
-        d.angle = direction + kTurn / 4.0f;
+        // The blade lies across its way, turned by the dab angle, and pushes what it meets.
+        d.angle = direction + kTurn / 4.0f + base;
         break;
     case dab_projection: {
         // The shape as the tilted pen projects it: longer toward the bearing.

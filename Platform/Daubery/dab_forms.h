@@ -30,7 +30,8 @@ struct BrushDab;
 void build_tool_bristles(BrushDab& dab, int32_t tool, const BrushVariant& v);
 
 // Turns and squeezes one dab of a tool at its place on the stroke: bristled tools follow the stroke's
-// direction, the flat and the projection the pen's bearing, the knife lies across its way.
+// direction, the flat and the projection the pen's bearing, the knife lies across its way (turned by
+// the dab angle).
 void shape_tool_dab(const BrushVariant& v, DabInstance& d);
 
 // The airbrushes (8 to 10) spray droplets instead of laying one dab.

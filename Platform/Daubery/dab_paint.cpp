@@ -11,6 +11,7 @@
 #include "Platform/Daubery/clone_mapping.h"
 #include "Platform/Daubery/dab_engine.h"
 #include "Platform/Daubery/dab_forms.h"
+#include "Platform/Daubery/dab_method_objects.h"
 #include "Platform/Daubery/dab_methods.h"
 #include "Platform/Daubery/depth_dabs.h"
 #include "Platform/Daubery/daubery.h"
@@ -176,7 +177,7 @@ void clone_colours(const DabPlan& plan, int y, int x0, int n, uint32_t* out, flo
 }
 
 // One dab of the pixel methods, the tools' included, into the described target.
-bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, BrushVariant* v, DabPlan plan,
+bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, const BrushVariant* v, DabPlan plan,
                    Rect* changed) {
     IPictureDatabase* db = target.db;
     BrushDab* dab = current_brush_dab();
@@ -357,8 +358,10 @@ bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, BrushVar
 
 bool lay_dab(const DabInstance& instance, Rect* changed) {
     EngineDabTarget target;
-    BrushVariant* v = engine_current_variant();
-    if (!describe_target(target) || !v) return false;
+    BrushVariant* live = engine_current_variant();
+    if (!describe_target(target) || !live) return false;
+    // A tool's dabs are laid with the settings its method object took at its last change notice.
+    const BrushVariant* v = &dab_method_settings(*live, instance.index);
     if (variant_paints_water_color(*v)) return lay_water_color_dab(instance, target, *v, changed);
     if (variant_paints_liquid_ink(*v)) return lay_liquid_ink_dab(instance, target, *v, changed);
     DabPlan plan;

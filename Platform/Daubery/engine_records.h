@@ -63,7 +63,7 @@ enum EngineContextSlot : int {
     ctx_color_hook = 48,              // EngineHook, filled by the engine or null
     ctx_stroke_hook = 49,             // EngineHook, filled by the engine or null
     ctx_dab_store_proc = 50,          // the engine's current dab store procedure
-    ctx_current_dab = 51,             // the brush controls' current dab object
+    ctx_current_dab = 51,             // BrushDab*, the brush controls' current dab object
     ctx_dab_sets = 52,                // array of the current brush's dab picture sets
     ctx_grain_bytes = 53,             // Handle of the paper grain texture
     ctx_brush_controls_record = 54,
@@ -81,7 +81,8 @@ enum EngineContextSlot : int {
     ctx_ink_scratch_count = 66,       // int32_t*, entries of the scratch buffer
     ctx_ink_scratch = 67,             // uint32_t**, the scratch buffer of liquid ink strokes
     ctx_stroke_started = 68,          // uint8_t
-    engine_context_slots = 69
+    ctx_dab_methods = 69,             // DabMethodObject**, the engine's table of 20 dab method objects
+    engine_context_slots = 70
 };
 
 // A hook the engine may install in slot 48 or 49: (query or message, value, data) -> answer.

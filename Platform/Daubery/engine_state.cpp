@@ -2,7 +2,9 @@
 #include "Platform/Daubery/engine_state.h"
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/color_variability.h"
+#include "Platform/Daubery/dab_method_objects.h"
 #include "Platform/Daubery/daubery.h"
 
 namespace {
@@ -35,6 +37,10 @@ void DYInit(GessaryGlobalContext& context, GessaryGlobalFunctions& functions) {
     g_functions = &functions;
     // The colour hooks are in place before any stroke or colour command asks for them.
     install_color_hooks();
+    // The program's two pointers to the dab objects are the engine's to fill.
+    if (BrushDab** dab = engine_global<BrushDab*>(ctx_current_dab)) *dab = current_brush_dab();
+    if (DabMethodObject*** table = engine_global<DabMethodObject**>(ctx_dab_methods))
+        *table = dab_method_table();
 }
 
 bool Daubery_brush_init(IRIP& rip) {

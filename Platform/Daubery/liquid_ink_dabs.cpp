@@ -16,6 +16,7 @@
 #include "Platform/Daubery/dab_forms.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
+#include "Platform/Daubery/expressions.h"
 #include "Platform/Daubery/stroke_random.h"
 #include "Source/Brushes/brush_variant.h"
 
@@ -131,10 +132,12 @@ int16_t liquid_ink_kind_of(const BrushVariant& v) {
                : int16_t(ink_plus_color);
 }
 
-float liquid_ink_dab_rise(const BrushVariant& v) {
+float liquid_ink_dab_rise(const BrushVariant& v, float volume_expression) {
+    const float volume = scale_by_expression(unit_or(v.volume, 1.0f), unit_or(v.min_volume, 0.0f),
+                                             std::isfinite(volume_expression) ? volume_expression : 1.0f);
     // Even the least volume builds ink up over a stroke's overlapping dabs; a full one crosses the
     // layer's default threshold with one dab.
-    return 0.25f + 0.75f * unit_or(v.volume, 1.0f);
+    return 0.25f + 0.75f * volume;
 }
 
 bool lay_liquid_ink_dab(const DabInstance& instance, const EngineDabTarget& target, const BrushVariant& v,
@@ -195,7 +198,8 @@ bool lay_liquid_ink_dab(const DabInstance& instance, const EngineDabTarget& targ
 
     StrokeRandom random;
     random.seed(d.seed);
-    const float rise = liquid_ink_dab_rise(v) * (1.0f - unit_or(v.random_volume, 0.0f) * random.unit());
+    const float rise =
+        liquid_ink_dab_rise(v, d.volume) * (1.0f - unit_or(v.random_volume, 0.0f) * random.unit());
     const float r = std::max(d.radius, 0.5f);
     for (int y = cy0; y < cy1; ++y) {
         int first = 0, end = 0;

@@ -8,6 +8,7 @@
 #include "Platform/Daubery/clone_mapping.h"
 #include "Platform/Daubery/color_variability.h"
 #include "Platform/Daubery/dab_forms.h"
+#include "Platform/Daubery/dab_method_objects.h"
 #include "Platform/Daubery/daubery.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/expressions.h"
@@ -239,6 +240,7 @@ float dabs_at(const BrushVariant& v, double x, double y, const PenSample& pen) {
     d.direction = g_stroke.direction;
     d.index = g_stroke.dab_index;
     d.flow = e[expr_param_flow];
+    d.volume = e[expr_param_volume];
 
     if (g_stroke.hose) {
         // Each place takes the next item of the nozzle, sized by the dab.
@@ -416,6 +418,9 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
     set_started(1);
     install_color_hooks();
     if (!g_stroke.painting) return;
+    // Each stroke starts from the variant as it is now; within it, changed settings arrive by the dab
+    // method's change notice.
+    take_current_dab_method_settings();
 
     g_stroke.rng.seed(stroke_seed(*p));
     read_target_size();

@@ -8,6 +8,7 @@
 #include "Pictures/picture.h"
 
 BrushDab* brush_controls_dab = nullptr;
+DabMethodObject** brush_controls_dab_methods = nullptr;
 brush_controls_record brush_controls{};
 int32_t mouse_pressure = 0x10000;
 int32_t mouse_wheel = 0;

@@ -4,8 +4,11 @@
 #include <cstdint>
 
 struct BrushDab;
+class DabMethodObject;
 
-extern BrushDab* brush_controls_dab; // the palette's current dab object, or null
+// The engine fills both at start-up: its current dab object and its table of 20 dab method objects.
+extern BrushDab* brush_controls_dab;                 // the palette's current dab object, or null
+extern DabMethodObject** brush_controls_dab_methods; // the engine's method objects, or null
 struct brush_controls_record {
     int16_t shown_panel; // the panel of the palette on view
     uint8_t expanded;    // the palette shows its full panel

@@ -137,7 +137,8 @@ bool save_variant_user_copy() {
     BrushVariant saved;
     const bool loaded = load_saved_variant_file(state.loaded_variant_name, &saved);
     std::memcpy(state.category_name, category, sizeof category);
-    // A brush plug-in's state is stored with the variant.
+    // A brush plug-in's state is stored with the variant: the plug-in it names is locked first.
+    select_brush_plugin();
     plugin_brush_pack(&current_variant);
     BrushVariant copy = current_variant;
     if (loaded && definition_text(saved) == definition_text(copy)) return true;

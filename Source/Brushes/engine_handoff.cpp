@@ -139,6 +139,7 @@ void fill_context(GessaryGlobalContext& c) {
     s[ctx_ink_scratch_count] = &liquid_ink_row_buffers.scratch_count;
     s[ctx_ink_scratch] = &liquid_ink_row_buffers.engine_scratch_buffer;
     s[ctx_stroke_started] = &stroke_started;
+    s[ctx_dab_methods] = &brush_controls_dab_methods;
 }
 
 void fill_functions(GessaryGlobalFunctions& f) {

@@ -17,6 +17,7 @@
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_keys.h"
 #include "Brushes/brush_library.h"
+#include "Brushes/brush_plugins.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/captured_dab.h"
@@ -132,6 +133,9 @@ bool save_variant_as(const uint8_t* name, bool keep_colours, bool ask) {
     remove_file(definition);
     remove_file(copy);
     if (keep_colours) current_variant.pen_control_flags |= pen_control_save_colors;
+    // The brush plug-in's state goes into the variant before it is written.
+    select_brush_plugin();
+    plugin_brush_pack(&current_variant);
     BrushVariant saved = current_variant;
     std::memcpy(saved.variant_name, name, size_t(name[0]) + 1);
     saved.hash_matched = 1;

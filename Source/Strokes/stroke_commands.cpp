@@ -166,7 +166,7 @@ bool start_played_stroke(playback_node* node) {
 
 } // namespace
 
-bool check_water_color_media() {
+bool check_water_color_media(bool pressed) {
     if (is_water_color_brush()) {
         if (is_mask_or_transparency(current_channel())) {
             run_error_alert(kAlertWaterColorOnMask);
@@ -177,14 +177,16 @@ bool check_water_color_media() {
             return false;
         }
     } else if (is_kind(current_layer(), picture_kind_water_color)) {
+        const int16_t kind = channel_kind(current_channel());
+        if (pressed && (kind == channel_transparency || kind == channel_layer_mask)) return true;
         run_error_alert(kAlertNotWaterColorBrush);
         return false;
     }
     return true;
 }
 
-bool check_wet_media() {
-    if (!check_water_color_media()) return false;
+bool check_wet_media(bool pressed) {
+    if (!check_water_color_media(pressed)) return false;
     channel_entry* ch = current_channel();
     if (is_liquid_ink_brush()) {
         if (is_mask_or_transparency(ch)) {

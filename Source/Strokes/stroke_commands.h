@@ -20,8 +20,10 @@ void finish_played_stroke(playback_node* node);
 // A watercolour brush paints only on a watercolour layer (one is made and made current when the current
 // layer is another) and only watercolour brushes paint on one; false, after the alert or message, when
 // the stroke is refused (a mask channel, no layer could be made, another brush on a watercolour layer).
-bool check_water_color_media();
+// A press in the document (pressed) lets any brush paint the watercolour layer's transparency or layer
+// mask when that channel is current; a played stroke is refused there too.
+bool check_water_color_media(bool pressed = false);
 // The same, and a liquid ink brush paints only on a liquid ink layer (one is made and made current when the
 // current layer is another; message 625 on a mask or transparency channel) and only liquid ink brushes
 // paint on one (message 627, unless the layer's layer mask is the current channel).
-bool check_wet_media();
+bool check_wet_media(bool pressed = false);

@@ -335,7 +335,7 @@ bool start_brush_stroke(event_record* event) {
         target = edit_target_picture();
     }
     // A watercolour or liquid ink brush's stroke makes its layer first.
-    if (!check_wet_media()) return false;
+    if (!check_wet_media(true)) return false;
     target = edit_target_picture();
     variant_swap_begin(stroke_variant_swap());
     prepare_stroke_target();

@@ -25,6 +25,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "support/brush_library_fixture.h"
 #include "support/engine_test_setup.h"
+#include "support/fake_brush_plugin.h"
 #include "support/saved_globals.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +58,33 @@ TEST_F(VariantSaving, SaveAsWritesTheDefinitionAndBothThumbnailsThatTheSelectorS
     EXPECT_FLOAT_EQ(current_variant.radius, radius + 6);
     // The variant that was loaded keeps the changed size as its user copy.
     EXPECT_TRUE(fs::exists(folder + "c_" + loaded + ".xml"));
+}
+
+TEST_F(VariantSaving, SavingPacksTheBrushPlugInsStateIntoTheWrittenVariant) {
+    const fakebrush::registered<1> plugin{"Packing Dabs", 100,
+                                          brush_plugin_gives_dabs | brush_plugin_keeps_state};
+    saved_globals kept(current_variant);
+    // The plug-in is let go before it leaves the host's list, whatever the test found.
+    struct unlock_at_end {
+        ~unlock_at_end() {
+            current_variant.pen_type = pen_opacity;
+            select_brush_plugin();
+        }
+    } unlock;
+    fakebrush::plugins() = fakebrush::behaviour{};
+    fakebrush::plugins().packed = "state of the saved brush";
+    // The variant names the plug-in, which nothing has locked yet: storing it locks the plug-in first.
+    current_variant.pen_type = 100;
+    current_variant.pen_control_flags &= ~pen_control_plugin_brush;
+    const std::vector<uint8_t> name = pname("Plug-in Brush");
+    ASSERT_TRUE(save_variant_as(name.data(), false, true));
+    BrushVariant written;
+    ASSERT_TRUE(load_saved_variant_file(name.data(), &written));
+    EXPECT_TRUE(written.pen_control_flags & pen_control_plugin_brush);
+    EXPECT_EQ(fakebrush::state_text(written.identifier), "Packing Dabs");
+    EXPECT_EQ(fakebrush::state_text(written.private_data), "state of the saved brush");
+    const std::vector<std::string> sent = fakebrush::selectors();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), kSelectorBrushPack), sent.end());
 }
 
 TEST_F(VariantSaving, SavingUnderAShippedNameAsksNothingAndTheUserFileTakesPrecedence) {

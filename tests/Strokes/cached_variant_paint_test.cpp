@@ -124,6 +124,41 @@ TEST_F(CachedVariantPaint, AKeptVariantIsItsFilesVariantAndPaintsAsOneBuiltAfres
     }
 }
 
+// Each brush tool has a default variant in the shipped library, and a played stroke with it paints (the
+// knife only moves paint, so on white paper it leaves nothing).
+TEST_F(CachedVariantPaint, EachToolsDefaultVariantPaintsAStroke) {
+    struct ToolCase {
+        const char* category;
+        const char* variant;
+        int32_t dab_type;
+        bool paints_white_paper;
+    };
+    const ToolCase cases[] = {
+        {"Oils", "Camel Hair", dab_camel_hair, true},
+        {"Oils", "Flat Bristle", dab_flat, true},
+        {"Oils", "Bristle Spray", dab_bristle_spray, true},
+        {"Oils", "Palette Knife", dab_palette_knife, false},
+        {"Oils", "Oil Round", dab_digital_oil_tool, true},
+        {"Airbrushes", "Soft Airbrush", dab_airbrush, true},
+        {"Airbrushes", "Pixel Spray", dab_pixel_airbrush, true},
+        {"Airbrushes", "Line Spray", dab_line_airbrush, true},
+        {"Airbrushes", "Tilt Projection", dab_projection, true},
+        {"Airbrushes", "Rendered Round", dab_rendered, true},
+    };
+    for (const ToolCase& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + " / " + c.variant);
+        ASSERT_TRUE(choose(c.category, c.variant));
+        EXPECT_EQ(current_variant.dab_type, c.dab_type);
+        size_t dark = 0;
+        for (uint32_t p : paint())
+            if ((p & 0xFF) < 0xC0) ++dark;
+        if (c.paints_white_paper)
+            EXPECT_GT(dark, 20u) << "the stroke painted";
+        else
+            EXPECT_EQ(dark, 0u) << "nothing to move";
+    }
+}
+
 TEST_F(CachedVariantPaint, AChangedKeptVariantComesBackChangedAndRestoreBringsTheShippedBrushBack) {
     ASSERT_TRUE(choose("Pens", "Round Pen"));
     const float shipped = current_variant.radius;

@@ -134,6 +134,43 @@ TEST_F(StrokeCommandsTest, ALiquidInkBrushStartsOnALiquidInkLayerOfItsOwn) {
     EXPECT_NE(ink, layer);
 }
 
+TEST_F(StrokeCommandsTest, OtherBrushesOnAWatercolourLayerPaintItsTransparencyOrLayerMaskOnlyByHand) {
+    document doc(make_document(40, 40));
+    picture* layer = add_layer(doc.c, 20, 20, 0, 0);
+    channel_entry channel{nullptr, nullptr, channel_composite, nullptr};
+    struct Case {
+        int16_t channel_kind; // 0: no channel current
+        bool pressed;
+        bool paints; // otherwise alert 130
+    };
+    const Case cases[] = {
+        {0, true, false},
+        {channel_transparency, true, true},
+        {channel_canvas_mask, true, false},
+        {channel_layer_own_mask, true, false},
+        {channel_layer_mask, true, true},
+        {0, false, false},
+        {channel_transparency, false, false},
+        {channel_layer_mask, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "channel kind " << k.channel_kind << (k.pressed ? ", pressed" : ", played"));
+        set_round_brush(3.0f);
+        layer->kind = picture_kind_water_color;
+        doc.c->current_layer = layer;
+        channel.kind = k.channel_kind;
+        doc.c->current_channel = k.channel_kind != 0 ? &channel : nullptr;
+        const int before = boxes();
+        EXPECT_EQ(check_water_color_media(k.pressed), k.paints);
+        EXPECT_EQ(boxes(), before + (k.paints ? 0 : 1));
+        EXPECT_EQ(doc.c->current_layer, layer) << "no layer is made for another brush";
+    }
+    layer->kind = picture_kind_pixel;
+    doc.c->current_layer = nullptr;
+    doc.c->current_channel = nullptr;
+}
+
 TEST_F(StrokeCommandsTest, LiquidInkRefusalsNameTheirMessage) {
     document doc(make_document(40, 40));
     picture* layer = add_layer(doc.c, 20, 20, 0, 0);

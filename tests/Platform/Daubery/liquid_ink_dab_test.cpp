@@ -262,3 +262,85 @@ TEST(LiquidInkDabs, EveryTypeBuildsItsFormAndOtherTargetsAreRefused) {
 }
 
 } // namespace liquid_ink_dab_test
+
+namespace liquid_ink_dab_test {
+
+TEST(LiquidInkDabs, MinimumVolumeHoldsTheVolumeExpressionUp) {
+    // The most ink one half-opaque dab leaves, by volume, minimum volume and the volume expression.
+    auto centre_after = [](float volume, float min_volume, float expression) {
+        ink_planes planes(false);
+        BrushVariant& v = ink_variant(dab_liquid_ink_camel_hair, ink_plus_color);
+        v.volume = volume;
+        v.min_volume = min_volume;
+        DabInstance d = dab_at(32, 32, 8, kBlue);
+        d.opacity = 0.5f;
+        d.volume = expression;
+        lay_liquid_ink_dab(d, planes.target, v, nullptr);
+        float most = -1;
+        for (int y = 28; y <= 36; ++y)
+            for (int x = 28; x <= 36; ++x)
+                most = std::max(most, planes.volume_at(x, y));
+        return most;
+    };
+    struct row {
+        const char* what;
+        float min_volume, expression;
+        float as_volume; // lays as this volume with the expression full
+    } rows[] = {
+        {"the expression full", 0.0f, 1.0f, 0.8f},
+        {"the expression at none, no minimum", 0.0f, 0.0f, 0.0f},
+        {"half the expression, no minimum", 0.0f, 0.5f, 0.4f},
+        {"the expression at none, half minimum", 0.5f, 0.0f, 0.4f},
+        {"a full minimum", 1.0f, 0.0f, 0.8f},
+        {"minimum above 1", 6.0f, 0.0f, 0.8f},
+        {"minimum below 0", -2.0f, 0.5f, 0.4f},
+        {"minimum not a number", NAN, 0.0f, 0.0f},
+        {"expression not a number", 0.0f, NAN, 0.8f},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_FLOAT_EQ(centre_after(0.8f, r.min_volume, r.expression),
+                        centre_after(r.as_volume, 0.0f, 1.0f));
+    }
+    EXPECT_LT(centre_after(0.8f, 0.0f, 0.2f), centre_after(0.8f, 0.0f, 0.9f)) << "more pressure, more ink";
+}
+
+TEST(LiquidInkDabs, BristleRandomVolumeVariesTheInkOfEachBristleOnly) {
+    auto bristles = [](int32_t dab_type, float random_volume) {
+        BrushVariant v{};
+        v.dab_type = dab_type;
+        v.radius = 10.0f;
+        v.feature_size = 2.0f;
+        v.bristle_random_volume = random_volume;
+        BrushDab dab;
+        EXPECT_EQ(build_dab_from_variant(dab, v), 0);
+        return dab.bristles;
+    };
+    for (int32_t type : {dab_liquid_ink_camel_hair, dab_liquid_ink_bristle_spray}) {
+        SCOPED_TRACE(type);
+        const std::vector<float> even = bristles(type, 0.0f), varied = bristles(type, 1.0f);
+        ASSERT_EQ(even.size(), varied.size());
+        double even_sum = 0, varied_sum = 0;
+        size_t weaker = 0;
+        for (size_t i = 0; i < even.size(); ++i) {
+            // The bristles stay where they were; each holds at most the ink it held.
+            EXPECT_EQ(even[i] > 0.0f, varied[i] > 0.0f) << i;
+            EXPECT_LE(varied[i], even[i]) << i;
+            weaker += varied[i] < even[i];
+            even_sum += even[i];
+            varied_sum += varied[i];
+        }
+        EXPECT_GT(weaker, 0u);
+        EXPECT_LT(varied_sum, even_sum);
+        // Out of range values are held.
+        EXPECT_EQ(bristles(type, 7.0f), varied);
+        EXPECT_EQ(bristles(type, NAN), even);
+    }
+    // Brushes that hold no ink do not read it.
+    for (int32_t type : {dab_camel_hair, dab_bristle_spray, dab_water_color_camel_hair}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(bristles(type, 1.0f), bristles(type, 0.0f));
+    }
+}
+
+} // namespace liquid_ink_dab_test
