@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <utility>
 
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -16,18 +15,6 @@ list_node layer_plugin_list = {nullptr, nullptr};
 list_node brush_plugin_list = {nullptr, nullptr};
 list_node suite_plugin_list = {nullptr, nullptr};
 int16_t color_plugin_number = 0;
-
-namespace {
-uint32_t g_suite_changes = 0;
-}
-
-void report_suite_changes(uint32_t flags) {
-    g_suite_changes |= flags;
-}
-
-uint32_t take_suite_changes() {
-    return std::exchange(g_suite_changes, 0u);
-}
 
 namespace {
 
@@ -201,4 +188,17 @@ int32_t send_plugin_selector(suite_plugin* plugin, const char* selector, void* m
         drop_plugin_lock(plugin);
     release_plugin(plugin);
     return result;
+}
+
+int16_t hand_on_suite_changes() {
+    const uint32_t flags = take_suite_changes();
+    if (flags == 0) return 0;
+    int16_t told = 0;
+    for (int16_t n = 1; suite_plugin* plugin = nth_suite_plugin(n); ++n) {
+        if (plugin->module.load_count <= 0) continue;
+        settings_changed_message message{{}, flags};
+        send_plugin_selector(plugin, kSelectorSettingsChanged, &message);
+        ++told;
+    }
+    return told;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Base/ring_list.h"
+#include "Base/suite_changes.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct plugin_module;
@@ -96,8 +97,12 @@ void drop_plugin_lock(suite_plugin* plugin);
 // the module cannot be loaded or exports no entry point (also for a null plug-in).
 int32_t send_plugin_selector(suite_plugin* plugin, const char* selector, void* message);
 
-// The change flags suite plug-ins are told of: kept until the host hands them on, which takes (and clears)
-// them.
-constexpr uint32_t kSuitePaperChanged = 4, kSuiteGradientChanged = 8;
-void report_suite_changes(uint32_t flags);
-uint32_t take_suite_changes();
+// The selector that hands the change flags (Base/suite_changes.h) on, and its block.
+inline constexpr char kSelectorSettingsChanged[] = "Host Settings Changed";
+struct settings_changed_message {
+    suite_message header;
+    uint32_t flags;
+};
+// Takes the change flags and, when any is set, tells every suite plug-in whose module is loaded (a module
+// is never loaded for it); the number of plug-ins told.
+int16_t hand_on_suite_changes();

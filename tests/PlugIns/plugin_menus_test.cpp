@@ -33,6 +33,8 @@ int32_t log_entry(const char* selector, void* message) {
         const auto* filter = static_cast<plugin_filter_message*>(message);
         if (filter->reserved[0] != nullptr || filter->reserved[1] != nullptr) call += " (words not cleared)";
     }
+    if (std::strcmp(selector, kSelectorSettingsChanged) == 0)
+        call += " " + std::to_string(static_cast<settings_changed_message*>(message)->flags);
     g_calls.push_back(call);
     return 0;
 }
@@ -181,6 +183,22 @@ TEST_F(PluginMenus, ThePlugInLayerMenuTellsTheNthLayerPlugIn) {
         invoke_plugin_floater(index);
     EXPECT_EQ(runs(),
               (std::vector<std::string>{"Glow: Plugin Floater Menu Hit", "Ink: Plugin Floater Menu Hit"}));
+}
+
+// The change flags reach the plug-ins that are loaded, once; no module is loaded to hear them.
+TEST_F(PluginMenus, ChangesAreHandedOnToLoadedPlugInsOnce) {
+    suite_plugin* kept = add("Kept", kFilterPluginKind);
+    add("Asleep", kFilterPluginKind);
+    ASSERT_EQ(send_plugin_selector(kept, kSelectorLock, nullptr), 0);
+    take_suite_changes();
+    EXPECT_EQ(hand_on_suite_changes(), 0) << "nothing changed";
+    report_suite_changes(kSuitePaperChanged);
+    report_suite_changes(kSuiteVariantChanged);
+    EXPECT_EQ(hand_on_suite_changes(), 1);
+    EXPECT_EQ(hand_on_suite_changes(), 0) << "handed on, the flags are cleared";
+    EXPECT_EQ(loaded_plugin_module_count(), 1);
+    EXPECT_EQ(runs(), (std::vector<std::string>{"Kept: AI Lock Plug-in", "Kept: Host Settings Changed 132"}));
+    send_plugin_selector(kept, kSelectorUnlock, nullptr);
 }
 
 // A plug-in left out at start-up is named in a message that says why.
