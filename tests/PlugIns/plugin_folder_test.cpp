@@ -19,14 +19,15 @@
 #include "PlugIns/suite_plugins.h"
 #include "support/pipl_bytes.h"
 #include "support/suite_plugin_module/test_plugin_probe.h"
+#include "support/test_plugin_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using pipl_bytes::bytes;
 
-const std::string kBuiltModule = std::string(GESSARY_TEST_PLUGIN_DIR) + "/TestPlugIn.so";
-const std::string kBuiltResources = std::string(GESSARY_TEST_PLUGIN_DIR) + "/TestPlugIn.rsr";
+const std::string kBuiltModule = test_plugin_folder::built_module();
+const std::string kBuiltResources = test_plugin_folder::built_resources();
 
 // A 'PIPL' for a plug-in of that suite kind (a filter unless told) whose module is `module`.
 bytes filter_pipl(const char* module, bool with_entry = true, uint8_t kind = kFilterPluginKind) {
@@ -64,14 +65,10 @@ class PluginFolder : public ::testing::Test {
     }
     std::string in_folder(const std::string& name) const { return folder_ + "/" + name; }
     void copy(const std::string& from, const std::string& name, mode_t mode) const {
-        ASSERT_TRUE(fs::copy_file(from, in_folder(name), fs::copy_options::overwrite_existing));
-        ::chmod(in_folder(name).c_str(), mode);
+        ASSERT_TRUE(test_plugin_folder::copy_with_mode(from, in_folder(name), mode)) << name;
     }
     // The module and its resource file, as the build made them.
-    void install_test_plugin() const {
-        copy(kBuiltModule, "TestPlugIn.so", 0755);
-        copy(kBuiltResources, "TestPlugIn.rsr", 0644);
-    }
+    void install_test_plugin() const { ASSERT_TRUE(test_plugin_folder::install(folder_)); }
     // A resource file of the test's with the given bytes as its 'PIPL' 16000.
     void write_resources(const std::string& name, const bytes& pipl) const {
         const std::string path = in_folder(name);
