@@ -1,6 +1,9 @@
 // The tests' own suite plug-in module: a filter that answers every selector with 0 and writes what it
-// receives into the probe a test hands it (test_plugin_probe.h). The host loads it from a plug-in folder
-// with its resource file test_suite_plugin.r beside it.
+// receives into the probe a test hands it (test_plugin_probe.h), and, for a test that runs the program as a
+// process of its own, a line per selector to the file GESSARY_TEST_PLUGIN_LOG names when it is set. The host
+// loads it from a plug-in folder with its resource file test_suite_plugin.r beside it.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "test_plugin_probe.h"
@@ -32,6 +35,12 @@ extern "C" __attribute__((visibility("default"))) int32_t PluginMain(const char*
         if (g_probe) g_probe->count = 0;
     }
     note(selector, message);
+    if (const char* log = std::getenv("GESSARY_TEST_PLUGIN_LOG")) {
+        if (std::FILE* f = std::fopen(log, "a")) {
+            std::fprintf(f, "%s\n", selector);
+            std::fclose(f);
+        }
+    }
     if (std::strcmp(selector, "AI Unload Plug-in") == 0) g_probe = nullptr;
     return 0;
 }
