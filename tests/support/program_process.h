@@ -48,9 +48,7 @@ class program_process {
     std::string runtime_folder() const { return runtime_.empty() ? home_ + "/run" : runtime_; }
     void share_runtime_folder(const std::string& folder) { runtime_ = folder; }
     // A variable of the program's environment set for its starts (after those above, which it may replace).
-    void set_environment(const std::string& name, const std::string& value) {
-        extra_env_.emplace_back(name, value);
-    }
+    void set_environment(const std::string& name, const std::string& value) { extra_env_.emplace_back(name, value); }
     // Starts it with another's user folder (HOME and its data folder) in place of its own.
     void share_home(const program_process& other) { home_ = other.home_; }
     // Starts the program of a copy of the build folder's program folders (its binary GessarySparlite there)
