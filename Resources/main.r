@@ -287,6 +287,7 @@ strings 1 "Messages" {
   540: "This kind of layer cannot be stored in a portfolio."
   541: "Open shapes cannot become a selection: only the closed shapes were converted."
   542: "This format keeps no mosaic tiles: the picture is saved with its tiles merged into the canvas."
+  544: "A plug-in cannot run while a networked session is open."
   548: "A shape or text layer of the document cannot be made."
   549: "A shape could not be read: its stored form is damaged."
   551: "A layer description could not be read."
@@ -345,6 +346,9 @@ strings 1 "Messages" {
   682: "The bitmap is compressed in a way this program cannot read (JPEG or PNG inside, or an unknown kind)."
   683: "The bitmap cannot be opened: its width or height is 0, or more than 32,767 pixels."
   690: "No scanner or camera was found. Connect one, and check that it is set up for scanning on this computer."
+  695: "The plug-in \"^3\" was not loaded: its description is damaged or names another module."
+  696: "The plug-in \"^3\" was not loaded: a file of it is missing or a link, or other users may change it."
+  697: "The plug-in \"^3\" was not loaded: its module does not load or has no entry point."
   777: "The layer mask could not be made."
 }
 

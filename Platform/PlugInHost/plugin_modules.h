@@ -21,9 +21,16 @@ bool register_plugin_module(const char* name, plugin_entry_proc entry);
 // Removes the name; modules loaded from it stay usable until they are freed.
 void unregister_plugin_module(const char* name);
 
+// What a file of the plug-in folder is to the host: only a regular file (never a link, not even to a file
+// beside it) that neither its group nor other users may write, in a real folder that they may not write
+// either, is ever read or loaded (so no one else can put another file in its place).
+enum class plugin_file_state : uint8_t { usable, missing, not_a_plain_file, writable_by_others };
+// The state of the file at that full path (missing for a path that does not start with '/').
+plugin_file_state check_plugin_file(const char* path);
+
 // A loaded module, or null when no module of that name exists: a registered name first, else a full
-// path (starting with '/') to a module file that loads; a file without the entry point loads as a
-// module without one.
+// path (starting with '/') to a usable module file (check_plugin_file) that loads; a file without the
+// entry point loads as a module without one.
 plugin_module* load_plugin_module(const char* name);
 // The module's entry point, null when it exports none (or for a null module).
 plugin_entry_proc plugin_module_entry(const plugin_module* module);

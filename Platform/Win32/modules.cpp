@@ -119,13 +119,14 @@ HMODULE LoadLibraryA(LPCSTR name) {
             ++m.references;
             return to_handle<HMODULE>(id);
         }
+    // A plain name is looked for beside the executable and nowhere else: handed to the loader bare, it
+    // would search the library path, where any file of that name would run in the program.
     void* handle = nullptr;
-    std::string folder = executable_folder();
     if (full_path) {
         handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     } else {
+        const std::string folder = executable_folder();
         if (!folder.empty()) handle = dlopen((folder + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     if (!handle) return nullptr;
     uint32_t id = new_handle_id();

@@ -14,8 +14,8 @@
 
 // ---- Process, modules and resources --------------------------------------------------------------
 HMODULE GetModuleHandleA(LPCSTR name);
-// "X.dll" loads libX.so, searched beside the executable first, then on the library path. A full path
-// loads exactly that file, nothing searched.
+// "X.dll" loads libX.so from the executable's folder, never from the library path. A full path loads
+// exactly that file, nothing searched.
 HMODULE LoadLibraryA(LPCSTR name);
 // The folder of the system's own libraries: the one beside the executable where this build's libraries
 // lie. The length copied (without the terminating zero), or the size needed when buffer is too small.

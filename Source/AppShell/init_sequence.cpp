@@ -48,6 +48,7 @@
 #include "Palettes/palette_startup.h"
 #include "Pictures/layer_named_commands.h"
 #include "Pictures/picture_startup.h"
+#include "PlugIns/plugin_menus.h"
 #include "PlugIns/plugin_startup.h"
 #include "Scripts/script_library_startup.h"
 #include "Scripts/script_scanner_startup.h"
@@ -452,6 +453,7 @@ bool init_application() {
     // 43.
     build_brush_category_menu();
     load_plugins();
+    build_plugin_menus(find_menu_by_guid(kGuidEffectsMenu).menu);
 
     // 44. Menus kept by GUID; the Window menu's documents start two items below its own.
     if (MenuHandle window_menu = find_menu_by_guid(kGuidWindowMenu).menu)

@@ -26,6 +26,7 @@
 #include "Pictures/layer_services.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "PlugIns/suite_plugins.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_palette_controls.h"
 #include "Scripts/script_playback.h"
@@ -211,6 +212,8 @@ int MainDispatcher::idle_pass(event_record* event, event_loop_state* state, int 
         open_help_page(kMainHelpPage);
     }
     if (first_step <= 1) report_unopened_pages();
+    // What the last operations changed reaches the plug-ins that are loaded.
+    if (first_step <= 1) hand_on_suite_changes();
     if (first_step <= 6) {
         if (state) state->sleep = kDefaultIdleSleep;
         pump_network_packets();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/suite_changes.h"
 #include "Base/general_prefs.h"
 #include "Brushes/brush_build.h"
 #include "Brushes/brush_choice_commands.h"
@@ -221,6 +222,7 @@ bool select_variant(int16_t number) {
     switch_to_brush_tool_for_variant();
     // The tool's property bar shows the settings this variant uses (grain only where it paints with it).
     build_tool_property_bar();
+    report_suite_changes(kSuiteVariantChanged);
     record_variant_changes();
     take_loaded_names();
     return true;

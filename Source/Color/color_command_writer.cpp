@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Base/suite_changes.h"
 #include "Base/user_abort.h"
 #include "Color/apply_current_color.h"
 #include "Color/current_colors.h"
@@ -67,12 +68,14 @@ void record_color_command(script_session* session, int16_t which, uint32_t color
     const script_token token = color_token(which);
     session_put_bytes(session, &token, kScriptTokenHeaderSize, script_data_token);
     session_put_bytes(session, &color, 4, script_data_long);
+    report_suite_changes(which == 1 ? kSuitePrimaryColourRecorded : kSuiteSecondaryColourRecorded);
 }
 
 void record_color_to_all(int16_t which, uint32_t color) {
     const script_token token = color_token(which);
     record_token(&token, kScriptTokenHeaderSize, script_data_token);
     record_token(&color, 4, script_data_long);
+    report_suite_changes(which == 1 ? kSuitePrimaryColourRecorded : kSuiteSecondaryColourRecorded);
 }
 
 namespace {

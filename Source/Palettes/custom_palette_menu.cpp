@@ -37,6 +37,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_text_sets.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "PlugIns/plugin_menus.h"
 
 namespace {
 
@@ -213,6 +214,9 @@ void run_tear_off_dialog(int32_t initial_pick) {
     grey_items_named(greyed, find_menu_by_guid(kGuidWindowMenu).menu, kToggleText);
     grey_items_named(greyed, find_menu_by_guid(kGuidArrangePalettesMenu).menu, kCleanUpText);
     grey(greyed, greyed_menu, 0);
+    // A plug-in's item runs outside the command tables: no button can hold it.
+    for (int16_t id = kFirstPluginMenuId; id <= last_plugin_menu_id; ++id)
+        grey(greyed, get_menu_by_id(id), 0);
     draw_menu_bar();
     // The frame's own last menu (help and palette items) runs outside the registered menus: greyed too.
     set_last_menu_enabled(false);

@@ -1,6 +1,8 @@
 #pragma once
-// Runs the dynamic plug-in layer kind with that index (from 1); the plug-in layer menu is not built yet,
-// so no layer is made.
+// The plug-in layer menu's choice: the plug-in layer plug-in at that index (from 1) of its list is told
+// "Plugin Floater Menu Hit" (with a header-only block); nothing past the end of the list.
 #include <cstdint>
+
+inline constexpr char kSelectorFloaterMenuHit[] = "Plugin Floater Menu Hit";
 
 void invoke_plugin_floater(int16_t index);

@@ -1,11 +1,13 @@
 #include "PlugIns/suite_plugins.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
-#include <utility>
 
+#include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/PlugInHost/plugin_modules.h"
 
 suite_plugin* current_suite_plugin = nullptr;
@@ -15,26 +17,51 @@ list_node suite_plugin_list = {nullptr, nullptr};
 int16_t color_plugin_number = 0;
 
 namespace {
-uint32_t g_suite_changes = 0;
-}
 
-void report_suite_changes(uint32_t flags) {
-    g_suite_changes |= flags;
-}
+// The plug-in's resource file is current from construction to destruction, when it has one open.
+class plugin_resources_current {
+  public:
+    explicit plugin_resources_current(const suite_plugin* plugin) : previous_(get_current_resource_file()) {
+        if (plugin->resource_file > 0) set_current_resource_file(plugin->resource_file);
+    }
+    ~plugin_resources_current() { set_current_resource_file(previous_); }
+    plugin_resources_current(const plugin_resources_current&) = delete;
+    plugin_resources_current& operator=(const plugin_resources_current&) = delete;
 
-uint32_t take_suite_changes() {
-    return std::exchange(g_suite_changes, 0u);
-}
-
-namespace {
+  private:
+    int16_t previous_;
+};
 
 // Calls the entry point with a header-only block, for the host's own announcements.
 void announce(suite_plugin* plugin, const char* selector) {
     plugin_entry_proc entry = plugin_module_entry(plugin->module.module);
     if (entry == nullptr) return;
     suite_message header{plugin->reference, plugin->globals, nullptr};
+    plugin_resources_current resources(plugin);
     entry(selector, &header);
     plugin->globals = header.globals;
+}
+
+void open_plugin_resources(suite_plugin* plugin) {
+    if (plugin->resource_path[0] == 0 || plugin->resource_file > 0) return;
+    if (check_plugin_file(plugin->resource_path) != plugin_file_state::usable) return;
+    const int16_t previous = get_current_resource_file();
+    const int16_t ref = open_resource_file_path(plugin->resource_path, fsRdPerm);
+    plugin->resource_file = ref > 0 ? ref : int16_t(-1);
+    set_current_resource_file(previous);
+}
+
+void close_plugin_resources(suite_plugin* plugin) {
+    if (plugin->resource_file <= 0) return;
+    const int16_t ref = plugin->resource_file, previous = get_current_resource_file();
+    close_resource_file(ref);
+    plugin->resource_file = -1;
+    if (previous != ref) set_current_resource_file(previous);
+}
+
+suite_plugin* from_suite_link(list_node* node) {
+    return reinterpret_cast<suite_plugin*>(reinterpret_cast<char*>(node) -
+                                           offsetof(suite_plugin, suite_link));
 }
 
 } // namespace
@@ -45,6 +72,7 @@ suite_plugin* new_suite_plugin(const char* module_name, const char* name, const 
     auto* plugin = reinterpret_cast<suite_plugin*>(alloc_ptr_clear(sizeof(suite_plugin)));
     if (plugin == nullptr) return nullptr;
     plugin->reference = plugin;
+    plugin->resource_file = -1;
     std::strcpy(plugin->module_name, module_name);
     set_pstring(plugin->name, name, sizeof plugin->name);
     set_pstring(plugin->menu_text, menu_text, sizeof plugin->menu_text);
@@ -64,23 +92,32 @@ void add_brush_plugin(suite_plugin* plugin) {
 }
 
 void add_suite_plugin(suite_plugin* plugin) {
-    if (plugin == nullptr) return;
+    if (plugin == nullptr || plugin->suite_link.next != nullptr) return;
     if (suite_plugin_list.next == nullptr) list_init(&suite_plugin_list);
-    list_insert_after(suite_plugin_list.prev, as_node(plugin));
+    list_insert_after(suite_plugin_list.prev, &plugin->suite_link);
+}
+
+bool set_plugin_resource_file(suite_plugin* plugin, const char* path) {
+    if (plugin == nullptr || path == nullptr || std::strlen(path) >= sizeof plugin->resource_path)
+        return false;
+    std::strcpy(plugin->resource_path, path);
+    return true;
 }
 
 suite_plugin* nth_suite_plugin(int16_t n) {
     if (n < 1 || !suite_plugin_list.next) return nullptr;
     int16_t i = 1;
     for (list_node* node = suite_plugin_list.next; node && node != &suite_plugin_list; node = node->next, ++i)
-        if (i == n) return reinterpret_cast<suite_plugin*>(node);
+        if (i == n) return from_suite_link(node);
     return nullptr;
 }
 
 void dispose_suite_plugin(suite_plugin* plugin) {
     if (plugin == nullptr) return;
     if (plugin->next != nullptr) list_remove(as_node(plugin));
+    if (plugin->suite_link.next != nullptr) list_remove(&plugin->suite_link);
     if (current_suite_plugin == plugin) current_suite_plugin = nullptr;
+    close_plugin_resources(plugin);
     free_plugin_module(plugin->module.module);
     free_ptr(reinterpret_cast<Ptr>(plugin));
 }
@@ -91,6 +128,7 @@ int32_t load_plugin(suite_plugin* plugin) {
         plugin->module.module = load_plugin_module(plugin->module_name);
         if (plugin->module.module == nullptr) return kPluginCannotLoad;
         plugin->module.load_count = 1;
+        open_plugin_resources(plugin);
         announce(plugin, kSelectorReload);
         return 0;
     }
@@ -102,6 +140,7 @@ void release_plugin(suite_plugin* plugin) {
     if (plugin == nullptr || plugin->module.load_count <= 0) return;
     if (--plugin->module.load_count != 0) return;
     announce(plugin, kSelectorUnload);
+    close_plugin_resources(plugin);
     free_plugin_module(plugin->module.module);
     plugin->module.module = nullptr;
 }
@@ -137,7 +176,11 @@ int32_t send_plugin_selector(suite_plugin* plugin, const char* selector, void* m
     header->globals = plugin->globals;
     header->basic_suite = nullptr;
     current_suite_plugin = plugin;
-    const int32_t result = entry(selector, header);
+    int32_t result;
+    {
+        plugin_resources_current resources(plugin);
+        result = entry(selector, header);
+    }
     plugin->globals = header->globals;
     if (std::strcmp(selector, kSelectorLock) == 0)
         hold_plugin_lock(plugin);
@@ -145,4 +188,17 @@ int32_t send_plugin_selector(suite_plugin* plugin, const char* selector, void* m
         drop_plugin_lock(plugin);
     release_plugin(plugin);
     return result;
+}
+
+int16_t hand_on_suite_changes() {
+    const uint32_t flags = take_suite_changes();
+    if (flags == 0) return 0;
+    int16_t told = 0;
+    for (int16_t n = 1; suite_plugin* plugin = nth_suite_plugin(n); ++n) {
+        if (plugin->module.load_count <= 0) continue;
+        settings_changed_message message{{}, flags};
+        send_plugin_selector(plugin, kSelectorSettingsChanged, &message);
+        ++told;
+    }
+    return told;
 }

@@ -118,6 +118,9 @@ class session {
     }
     bool right_cards_column(RECT* out) { return layout_ready() && layout_.right_cards_column(out); }
     const std::string& last_error() const { return error_; }
+    // The menu bar of the fresh user folder's layout (a menu the program adds while it runs is not in it);
+    // null, with the reason in last_error(), when it cannot be learnt.
+    const menu_on_screen::bar_layout* bar() { return layout_ready() ? &layout_.bar : nullptr; }
 
     // Waits for the program to end by itself with exit status 0 and no sanitizer report; false, with the
     // reason in last_error(), otherwise (a program that does not end is ended).

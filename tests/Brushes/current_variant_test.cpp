@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/suite_changes.h"
 #include "Base/general_prefs.h"
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_library.h"
@@ -140,7 +141,10 @@ TEST_F(BrushChoiceTest, ChoosingInTheVariantSelectorMakesItCurrentAndRecordsIt) 
     script_session* recorder = create_session(session_kind_resource_chain, chain_kind_script);
     ASSERT_NE(recorder, nullptr);
     recorder->flags |= session_active_recorder;
+    take_suite_changes();
     choose_variant(other);
+    EXPECT_EQ(take_suite_changes() & kSuiteVariantChanged, kSuiteVariantChanged)
+        << "suite plug-ins hear of it";
     const std::vector<uint8_t> bytes(reinterpret_cast<uint8_t*>(*recorder->data),
                                      reinterpret_cast<uint8_t*>(*recorder->data) + recorder->cursor);
     recorder->flags &= uint16_t(~session_active_recorder);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/suite_changes.h"
 #include "Color/color_command_writer.h"
 #include "Color/current_colors.h"
 #include "color_token_bytes.h"
@@ -64,6 +65,15 @@ TEST_F(ColorCommand, ARunOfOneKindAppliesAndRecordsItsLastColour) {
     const std::vector<uint8_t> second = color_token(0, 0x000009);
     expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(scripts_.bytes_of(recorded), expected) << "only the last colour of the run is recorded again";
+}
+
+// Recording a colour tells suite plug-ins which of the two changed.
+TEST_F(ColorCommand, RecordingAColourSetsItsChangeFlag) {
+    take_suite_changes();
+    record_color_to_all(1, 0x010203);
+    EXPECT_EQ(take_suite_changes(), kSuitePrimaryColourRecorded);
+    record_color_to_all(0, 0x010203);
+    EXPECT_EQ(take_suite_changes(), kSuiteSecondaryColourRecorded);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "Base/command_guids.h"
 #include "CommandRegistry/guid_commands.h"
 #include "CommandRegistry/named_command_dispatcher.h"
+#include "PlugIns/plugin_menus.h"
 #include "support/dialog_fixture.h"
 #include "Controls/drop_down_list.h"
 #include "DocumentWindows/pixel_handles.h"
@@ -422,10 +423,16 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
         return count > 0 && (GetMenuState(menu_bar, UINT(count - 1), MF_BYPOSITION) & MF_GRAYED) != 0;
     };
     ASSERT_FALSE(frame_last_menu_greyed());
+    // A plug-in menu, which no button can hold.
+    MenuHandle plugins = create_menu(kPluginFilterMenuId, P("Plug-in Filters").s);
+    append_menu(plugins, P("Ripple").s);
+    insert_menu(plugins, -1);
+    last_plugin_menu_id = kPluginFilterMenuId;
 
     // Cancelled after a pick: nothing is added, nothing ran, every greyed menu is given back.
     dialog_answers::when_shown(526, [&](WindowPtr dialog) {
         EXPECT_TRUE(frame_last_menu_greyed());
+        EXPECT_FALSE(is_menu_item_enabled(plugins, 0)) << "the plug-in menus are greyed";
         // OK stays dimmed until something is picked.
         EXPECT_EQ(get_control_highlight(dialog_item_control(dialog, 1)), control_inactive);
         draw_dialog(dialog);
@@ -435,6 +442,8 @@ TEST_F(CustomPalettes, AMenuCommandTornOffThroughTheDialogBecomesAButtonThatRuns
     });
     run_tear_off_dialog(0);
     EXPECT_FALSE(frame_last_menu_greyed());
+    EXPECT_TRUE(is_menu_item_enabled(plugins, 0));
+    last_plugin_menu_id = kFirstPluginMenuId - 1;
     shell.put_back();
     EXPECT_EQ(dialog_answers::unanswered(), 0u);
     EXPECT_TRUE(custom_cards().empty());

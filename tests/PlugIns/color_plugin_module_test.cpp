@@ -18,28 +18,13 @@
 #include "PlugIns/output_preview_plugin.h"
 #include "PlugIns/plugin_startup.h"
 #include "PlugIns/suite_plugins.h"
+#include "support/pipl_bytes.h"
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
-
-void put32(bytes& b, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8)
-        b.push_back(uint8_t(v >> s));
-}
-void property(bytes& b, const char* key, const bytes& data) {
-    put32(b, four_cc("RUVI"));
-    put32(b, uint32_t(uint8_t(key[0])) << 24 | uint32_t(uint8_t(key[1])) << 16 |
-                 uint32_t(uint8_t(key[2])) << 8 | uint8_t(key[3]));
-    put32(b, 0);
-    put32(b, uint32_t(data.size()));
-    b.insert(b.end(), data.begin(), data.end());
-    while (b.size() % 4)
-        b.push_back(0);
-}
-bytes text(const char* s) {
-    return bytes(s, s + std::strlen(s) + 1);
-}
+using pipl_bytes::bytes;
+using pipl_bytes::property;
+using pipl_bytes::text;
 
 // A 'PIPL' with the given properties; `count` overrides the number written.
 bytes pipl(bool suite, bool with_kind, const char* module, const char* entry, int64_t count = -1) {
@@ -50,11 +35,7 @@ bytes pipl(bool suite, bool with_kind, const char* module, const char* entry, in
     property(props, "name", {5, 'C', 'o', 'l', 'o', 'r'}), ++n;
     if (module) property(props, "modl", text(module)), ++n;
     if (entry) property(props, "entr", text(entry)), ++n;
-    bytes b;
-    put32(b, 0);
-    put32(b, uint32_t(count < 0 ? n : count));
-    b.insert(b.end(), props.begin(), props.end());
-    return b;
+    return pipl_bytes::with_head(props, uint32_t(count < 0 ? n : count));
 }
 
 TEST(PluginProperties, OnlyACompleteSuitePlugInIsTaken) {

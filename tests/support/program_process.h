@@ -51,12 +51,16 @@ class program_process {
     void set_environment(const std::string& name, const std::string& value) { extra_env_.emplace_back(name, value); }
     // Starts it with another's user folder (HOME and its data folder) in place of its own.
     void share_home(const program_process& other) { home_ = other.home_; }
+    // Starts the program of a copy of the build folder's program folders (its binary GessarySparlite there)
+    // in place of the build folder's.
+    void use_program_folder(const std::string& folder) { program_folder_ = folder; }
 
     // Starts the program in the user folder (again after it ended, for a restart with what it kept);
     // false when it could not be started.
     bool start() {
         if (running() || home_.empty()) return false;
-        const std::string binary = std::string(GESSARY_BUILD_DIR) + "/GessarySparlite";
+        const std::string binary =
+            (program_folder_.empty() ? std::string(GESSARY_BUILD_DIR) : program_folder_) + "/GessarySparlite";
         if (access(binary.c_str(), X_OK) != 0) return false;
         const std::string log = root_ + "/output-" + std::to_string(++starts_) + ".log";
         log_ = log;
@@ -136,7 +140,7 @@ class program_process {
     }
 
   private:
-    std::string root_, home_, log_, runtime_;
+    std::string root_, home_, log_, runtime_, program_folder_;
     std::vector<std::pair<std::string, std::string>> extra_env_;
     pid_t pid_ = -1;
     int status_ = -1;

@@ -1,6 +1,8 @@
 // Our libraries loaded by their original names, and the localisation library's resources.
 #include "win32_test_support.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <string>
 
@@ -26,6 +28,15 @@ TEST_F(ModulesTest, NamesMapToLibrariesAndPathsAreRefused) {
                              ".dll", "NoSuchLibrary.dll"})
         EXPECT_EQ(LoadLibraryA(name), nullptr) << name;
     EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
+}
+
+// A plain name is looked for beside the executable alone: a library the loader would find on its own
+// search path is not loaded in its place.
+TEST_F(ModulesTest, APlainNameIsNeverSearchedForOnTheLibraryPath) {
+    void* searched = dlopen("libz.so", RTLD_NOW | RTLD_LOCAL);
+    if (searched == nullptr) GTEST_SKIP() << "no libz.so on the library path";
+    dlclose(searched);
+    EXPECT_EQ(LoadLibraryA("z.dll"), nullptr);
 }
 
 // A full path loads exactly the file it names (the scanner manager's way, after checking the file is there);

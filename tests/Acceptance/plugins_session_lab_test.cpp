@@ -1,0 +1,127 @@
+// Plug-ins, the networked session and the brush lab as a person meets them, each a scenario of its own
+// with the built program as a process of its own, a fresh user folder and real X input.
+//
+// Plug-ins: a copy of the program's folders with the tests' own plug-in module put into its plug-in
+// folder; the program started from that copy finds it there, shows it under Effects > Plug-in Filters,
+// and runs it when it is chosen (the module writes each selector it gets to a file the test names); the
+// program then ends cleanly. Screens: acceptance/plugins-*.png.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "acceptance_session.h"
+#include "scenario_steps.h"
+#include "support/test_plugin_folder.h"
+
+namespace {
+
+using namespace acceptance;
+namespace fs = std::filesystem;
+
+// A copy of the build folder's program folders in `to`: the program (a hard link, or a copy where no link
+// can be made), its localisation library and its support folder with the plug-in folder copied; the other
+// folders it only reads are links to the build folder's. False, with the reason, when one cannot be made.
+bool copy_program_folders(const std::string& to, std::string* why) {
+    const fs::path from = GESSARY_BUILD_DIR;
+    std::error_code error;
+    fs::create_hard_link(from / "GessarySparlite", fs::path(to) / "GessarySparlite", error);
+    if (error && !fs::copy_file(from / "GessarySparlite", fs::path(to) / "GessarySparlite", error)) {
+        *why = "the program could not be copied: " + error.message();
+        return false;
+    }
+    for (const char* copied : {"libGessaryIntl.so", "Support"}) {
+        fs::copy(from / copied, fs::path(to) / copied, fs::copy_options::recursive, error);
+        if (error) {
+            *why = std::string(copied) + " could not be copied: " + error.message();
+            return false;
+        }
+    }
+    for (const char* linked :
+         {"Brushes", "Welcome", "Help", "Picture Show", "Gessary Branding.rsr", "TWAIN_32.DLL"}) {
+        if (!fs::exists(from / linked)) continue;
+        fs::create_symlink(from / linked, fs::path(to) / linked, error);
+        if (error) {
+            *why = std::string(linked) + " could not be linked: " + error.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> lines_of(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
+    session s("plugins");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    char pattern[] = "/tmp/gessary_program_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string program = pattern;
+    struct removed {
+        std::string folder;
+        ~removed() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } remove_program{program};
+    std::string why;
+    ASSERT_TRUE(copy_program_folders(program, &why)) << why;
+    ASSERT_TRUE(test_plugin_folder::install(program + "/Support/Plug-in Support"));
+    const std::string log = s.program().home() + "/plugin.log";
+    s.program().use_program_folder(program);
+    s.program().set_environment("GESSARY_TEST_PLUGIN_LOG", log);
+
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+
+    // Effects, then its last item, which the program added: Plug-in Filters, with the plug-in's item.
+    const menu_on_screen::bar_layout* bar = s.bar();
+    ASSERT_NE(bar, nullptr) << s.last_error();
+    const menu_on_screen::menu_entry* effects = nullptr;
+    for (const menu_on_screen::menu_entry& m : *bar)
+        if (m.title == "Effects") effects = &m;
+    ASSERT_NE(effects, nullptr) << "no Effects menu";
+    const RECT& title = effects->title_rect;
+    s.hand().click((title.left + title.right) / 2, (title.top + title.bottom) / 2);
+    const uint32_t face = x_screen::rgb_of(COLOR_MENU), border = x_screen::rgb_of(COLOR_3DDKSHADOW);
+    RECT drop{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return menu_on_screen::find_drop(sc, title, face, border, &drop);
+    })) << "the Effects menu does not drop down";
+    s.settle();
+    const int top = drop.bottom - 2 - frame_menu_items::kItemHeight;
+    const RECT row{drop.left, top, drop.right, top + frame_menu_items::kItemHeight};
+    s.hand().click(drop.left + 30, top + frame_menu_items::kItemHeight / 2);
+    x_screen::screen shown;
+    RECT sub{};
+    ASSERT_TRUE(menu_on_screen::wait_hanging_submenu(s.hand(), row, "Effects > Plug-in Filters",
+                                                     acceptance::pause, &shown, &sub, &why))
+        << why;
+    EXPECT_TRUE(shown.write("acceptance/plugins-menu.png"));
+    s.hand().click(sub.left + 30, sub.top + frame_menu_items::kFirstItem + frame_menu_items::kItemHeight / 2);
+
+    // Run, it was loaded for the call and let go after it.
+    const std::vector<std::string> expected = {"AI Reload Plug-in", "Plugin Filter Go", "AI Unload Plug-in"};
+    bool ran = false;
+    for (int i = 0; i < kAnswerTries && !ran; ++i) {
+        ran = lines_of(log) == expected;
+        if (!ran) acceptance::pause();
+    }
+    EXPECT_EQ(lines_of(log), expected) << "the plug-in was not run from its menu";
+    const x_screen::screen before = s.settle();
+    s.write("ran");
+    s.hand().key("q", x_input::control);
+    dont_save_and_end(s, before);
+}
+
+} // namespace
