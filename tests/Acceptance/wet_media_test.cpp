@@ -1,6 +1,6 @@
 // The wet media used as a person uses them.
 // Mixer: Window > Color Palettes > Mixer shows the palette; a click on the red swatch and a drag across the
-// pad lay a red oil stroke; blue chosen from its swatch, the dropper from the tool pop-up takes the red back
+// pad lay a red oil stroke; blue chosen from its swatch, the dropper from the tool icons takes the red back
 // from the pad; a stroke on a new picture is painted in it; the program quits without a sanitizer report.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ constexpr int kMixerPalette = 42;
 // The Mixer palette's parts as its definition places them (Resources/mixer_palette.r): left, top, right,
 // bottom from the content's corner.
 constexpr RECT kPad{8, 8, 208, 208}, kRedSwatch{8, 214, 24, 230}, kBlueSwatch{116, 214, 132, 230},
-    kToolPopup{60, 238, 208, 258};
-constexpr int kDropperRow = 3;
+    kDropperIcon{60, 236, 84, 260};
 
 RECT on_palette(const RECT& palette, const RECT& r) {
     return RECT{palette.left + r.left, palette.top + r.top, palette.left + r.right, palette.top + r.bottom};
@@ -69,13 +68,12 @@ TEST(Acceptance, MixerPadStrokePickedUpAndPaintedOnTheCanvas) {
     s.settle();
     s.write("pad-stroke");
 
-    // The blue swatch makes blue current; the dropper from the tool pop-up, clicked on the stroke, takes
+    // The blue swatch makes blue current; the dropper from the tool icons, clicked on the stroke, takes
     // the red back.
-    const RECT blue = on_palette(palette, kBlueSwatch);
+    const RECT blue = on_palette(palette, kBlueSwatch), dropper = on_palette(palette, kDropperIcon);
     s.hand().click((blue.left + blue.right) / 2, (blue.top + blue.bottom) / 2);
     x_input::pause_ms(200);
-    effect_run run(s.hand());
-    ASSERT_TRUE(run.pick_palette_popup_row(on_palette(palette, kToolPopup), kDropperRow)) << run.why();
+    s.hand().click((dropper.left + dropper.right) / 2, (dropper.top + dropper.bottom) / 2);
     x_input::pause_ms(200);
     s.hand().click(pad.left + 100, v);
     x_input::pause_ms(300);
