@@ -135,6 +135,39 @@ TEST_F(CanvasPickup, TheStripsFlagTurnsItsOrderAndThinPaintLiesOverTheCurrentCol
     }
 }
 
+TEST_F(CanvasPickup, EachBristleOfARakePaintsTheStripWhereItLies) {
+    BrushVariant& v = current_variant;
+    v.stroke_type = stroke_rake;
+    v.feature_size = 3.0f;
+    v.behavior_flags |= behavior_full_edge;
+    hand_variant_to_engine();
+    build_brush(current_brush_dab(), true);
+    std::vector<uint32_t> strip(100, 0xFF000000u | kBlue);
+    std::fill(strip.begin() + 50, strip.end(), 0xFF000000u | kYellow);
+    store_pickup_colors(strip.data(), 0);
+    canvas_stroke();
+    // The rake's bristles lie across the stroke: the upper ones blue, the lower ones yellow (their soft
+    // edges over the white paper).
+    const auto bluer = [](uint32_t c) { return (c & 0xFF) > (c >> 16 & 0xFF); };
+    int upper_blue = 0, lower_yellow = 0, wrong = 0;
+    for (int y = kRow - 10; y <= kRow + 10; ++y) {
+        const uint32_t c = canvas_at(100, y);
+        if (c == 0xFFFFFF || y == kRow) continue;
+        if (y < kRow) bluer(c) ? ++upper_blue : ++wrong;
+        if (y > kRow) bluer(c) ? ++wrong : ++lower_yellow;
+    }
+    EXPECT_GT(upper_blue, 2);
+    EXPECT_GT(lower_yellow, 2);
+    EXPECT_EQ(wrong, 0) << "no bristle paints the other half's colour";
+    int full_blue = 0, full_yellow = 0;
+    for (int y = kRow - 10; y <= kRow + 10; ++y) {
+        full_blue += canvas_at(100, y) == kBlue;
+        full_yellow += canvas_at(100, y) == kYellow;
+    }
+    EXPECT_GT(full_blue, 0) << "a bristle's middle paints the strip's colour itself";
+    EXPECT_GT(full_yellow, 0);
+}
+
 TEST_F(CanvasPickup, UsePickupOffOrAColourChosenAfterwardsPaintsThatColour) {
     ASSERT_NO_FATAL_FAILURE(pad_stroke_across_two_colours());
     ASSERT_EQ(pickup_colors_valid(), 1);
