@@ -133,8 +133,7 @@ TEST(MixerXvfb, DISABLED_RealInputPaintsAndSmearsOnThePad) {
     });
     sdl_run::run_while(state, busy);
     keys.join();
-    EXPECT_EQ(edited_color() & 0xFFFFFF, before_drop & 0xFFFFFF)
-        << "the dropper took the pad's colour";
+    EXPECT_EQ(edited_color() & 0xFFFFFF, before_drop & 0xFFFFFF) << "the dropper took the pad's colour";
     EXPECT_NE(edited_color() & 0xFFFFFF, 0xE01D2Du);
     EXPECT_EQ(g_mixer_pad.at(400, 400), before_drop) << "no red paint laid";
     EXPECT_EQ(get_mixer_tool_kind(), mixer_tool_smear) << "Alt let go: the smear tool again";
