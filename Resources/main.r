@@ -544,6 +544,11 @@ strings 400 "Shell Texts" {
   186: "Right"
   187: "Num Lock"
   188: "Space"
+  # The prompts of the mixer's file dialogs: its colours (the swatches) and its pad.
+  198: "Save Mixer Colors As:"
+  199: "Open Mixer Colors:"
+  200: "Save Scratch Pad As:"
+  201: "Open Scratch Pad:"
   # After a layer's name: its layer mask's channel.
   208: " Layer Mask"
   # Layers > Layer Mask: the item that switches the current layer's mask off (while it is on) or on.

@@ -1,9 +1,14 @@
 # The Mixer palette (Window > Color Palettes > Mixer): the mixer pad, which the program draws and whose
 # presses go to the current mixer tool, the eleven swatches (a click takes a colour, a Ctrl-click stores
-# the edited colour), the tool, the brush size and the zoom and clear buttons.
+# the edited colour), the six tool icons (oil paint, smear, dropper, pick-up sampler, zoom, pan; a double
+# click on the zoom shows the pad at its actual size), the brush size and the zoom and clear buttons. The
+# pad's shadow lies over the pad, drawing nothing and taking no clicks: it gives the pointer over the pad
+# the cursor of the tool a press would use, switching tools while Alt, Ctrl or the space bar is held.
 palette 138 "Mixer" {
     id 42  title "Mixer"  size 216 318
+    group 19 6 value -1 command "Set Mixer Tool" doubleclick "Mixer Tool"
     object 1 1 bounds 8 8 208 208 flags 0x8000A00 name "Pad" picture 1100 live procedure "Mixer Palette Click" element "Mixer Palette Update" help "The mixer pad: paint, smear and pick colours"
+    object 25 1 bounds 8 8 208 208 flags 0xA00 name "Pad Shadow" element "Mixer Shadow"
     object 2 7 bounds 214 8 230 24 flags 0x8000A00 name "Swatch 1" command "Mixer Swatch" element "Compute Mixer Swatch 1" draw "Compute Mixer Swatch 1" help "Click: take the colour; Ctrl-click: store the current colour"
     object 3 7 bounds 214 26 230 42 flags 0x8000A00 name "Swatch 2" command "Mixer Swatch" element "Compute Mixer Swatch 2" draw "Compute Mixer Swatch 2" help "Click: take the colour; Ctrl-click: store the current colour"
     object 4 7 bounds 214 44 230 60 flags 0x8000A00 name "Swatch 3" command "Mixer Swatch" element "Compute Mixer Swatch 3" draw "Compute Mixer Swatch 3" help "Click: take the colour; Ctrl-click: store the current colour"
@@ -15,7 +20,12 @@ palette 138 "Mixer" {
     object 10 7 bounds 214 152 230 168 flags 0x8000A00 name "Swatch 9" command "Mixer Swatch" element "Compute Mixer Swatch 9" draw "Compute Mixer Swatch 9" help "Click: take the colour; Ctrl-click: store the current colour"
     object 11 7 bounds 214 170 230 186 flags 0x8000A00 name "Swatch 10" command "Mixer Swatch" element "Compute Mixer Swatch 10" draw "Compute Mixer Swatch 10" help "Click: take the colour; Ctrl-click: store the current colour"
     object 12 7 bounds 214 188 230 204 flags 0x8000A00 name "Swatch 11" command "Mixer Swatch" element "Compute Mixer Swatch 11" draw "Compute Mixer Swatch 11" help "Click: take the colour; Ctrl-click: store the current colour"
-    object 13 9 bounds 238 60 258 208 flags 0x8000A00 name "Tool" box 238 60 258 208 labelrect 238 8 258 56 menu 1044 label command "Set Mixer Tool" element "Current Mixer Tool" help "The mixer tool"
+    object 19 2 bounds 236 8 260 32 flags 0x8000A00 name "Oil Paint" picture 1101 element "Current Mixer Tool" on help "The oil paint brush: paint with the current colour"
+    object 20 2 bounds 236 34 260 58 flags 0x8000A00 name "Smear" picture 1102 element "Current Mixer Tool" help "The smear brush: pull the paint along"
+    object 21 2 bounds 236 60 260 84 flags 0x8000A00 name "Dropper" picture 1103 element "Current Mixer Tool" help "The dropper: take a colour from the pad"
+    object 22 2 bounds 236 86 260 110 flags 0x8000A00 name "Pick-up Sampler" picture 1104 element "Current Mixer Tool" help "Pick-up sampler: load the brush with the colours across it"
+    object 23 2 bounds 236 112 260 136 flags 0x8000A00 name "Zoom" picture 1105 element "Current Mixer Tool" help "Zoom: click to magnify, Ctrl-click to reduce"
+    object 24 2 bounds 236 138 260 162 flags 0x8000A00 name "Pan" picture 1106 element "Current Mixer Tool" help "Pan: drag the pad's view"
     object 14 8 bounds 264 60 280 208 flags 0x8001A00 name "Size" range 65536 6553600 65536 format 11 command "Set Mixer Brush Size" element "Mixer Brush Size" help "The size of the mixer brushes"
     object 15 11 bounds 264 8 280 56 flags 0xA00 name "Size:"
     object 16 12 bounds 288 8 308 70 flags 0x8000A00 name "Zoom In" command "Mixer Palette Zoom In"
@@ -236,4 +246,239 @@ picture 1100 "Mixer Pad" {
     row "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
     row "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
     row "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+}
+
+# The mixer tool icons, in the order of the tool kinds.
+picture 1101 "Mixer Oil Paint" {
+    size 16 16
+    color "k" 0x303030
+    color "w" 0xC89858
+    color "r" 0xC03020
+    row "................"
+    row "............kk.."
+    row "...........kwwk."
+    row "..........kwwwk."
+    row ".........kwwwk.."
+    row "........kwwwk..."
+    row ".......kwwwk...."
+    row "......kkwwk....."
+    row ".....kkkkk......"
+    row "....kkkkk......."
+    row "...rrkkk........"
+    row "..rrrrk........."
+    row ".rrrrr.........."
+    row ".rrrr..........."
+    row "rrr............."
+    row "................"
+}
+
+picture 1102 "Mixer Smear" {
+    size 16 16
+    color "k" 0x303030
+    color "w" 0xF0C8A0
+    color "b" 0x2050C0
+    color "l" 0x90A8E0
+    row ".........kkk...."
+    row "........kwwwk..."
+    row "........kwwwk..."
+    row "........kwwwk..."
+    row "........kwwwk..."
+    row "........kwwwk..."
+    row ".....kkkkwwwk..."
+    row "....kwwkwwwwk..."
+    row "....kwwwwwwwk..."
+    row "....kwwwwwwk...."
+    row ".....kwwwwwk...."
+    row "......kkkkk....."
+    row "................"
+    row "..bbbbbllll....."
+    row ".bbbbbbllllll..."
+    row "................"
+}
+
+picture 1103 "Mixer Dropper" {
+    size 16 16
+    color "b" 0x2050C0
+    color "k" 0x303030
+    row "................"
+    row "............k..."
+    row "...........kkk.."
+    row "..........kkkkk."
+    row "...........kkk.."
+    row "..........kkk..."
+    row ".........kk....."
+    row "........kk......"
+    row ".......kk......."
+    row "......kk........"
+    row ".....kk........."
+    row "....kk.........."
+    row "...kk..........."
+    row "..b............."
+    row "................"
+    row "................"
+}
+
+picture 1104 "Mixer Pick-up Sampler" {
+    size 16 16
+    color "k" 0x303030
+    color "r" 0xC03020
+    color "y" 0xE0C020
+    color "b" 0x2050C0
+    row "................"
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row ".......kk......."
+    row "..kkkkkkkkkkkk.."
+    row "..krrrryyyybbk.."
+    row "..krrrryyyybbk.."
+    row "..kkkkkkkkkkkk.."
+    row "................"
+    row "..rrrryyyybbbb.."
+    row "..rrrryyyybbbb.."
+    row "..rrrryyyybbbb.."
+    row "................"
+    row "................"
+}
+
+picture 1105 "Mixer Zoom" {
+    size 16 16
+    color "k" 0x303030
+    color "w" 0xFFFFFF
+    row "................"
+    row "................"
+    row "....kkkkk......."
+    row "...kkwwwkk......"
+    row "..kkwwkwwkk....."
+    row "..kwwwkwwwk....."
+    row "..kwkkkkkwk....."
+    row "..kwwwkwwwk....."
+    row "..kkwwkwwkk....."
+    row "...kkwwwkkk....."
+    row "....kkkkk.kk...."
+    row "...........kk..."
+    row "............kk.."
+    row ".............kk."
+    row "..............k."
+    row "................"
+}
+
+picture 1106 "Mixer Pan" {
+    size 16 16
+    color "k" 0x303030
+    color "w" 0xFFFFFF
+    row ".......kk......."
+    row "...kk.kwwkkk...."
+    row "..kwwkkwwkwwk..."
+    row "..kwwkkwwkwwk.k."
+    row "...kwwkwwkwwkkwk"
+    row "...kwwkwwkwwkwwk"
+    row ".kk.kwwwwwwkwwk."
+    row "kwwkkwwwwwwwwwk."
+    row "kwwwkwwwwwwwwk.."
+    row ".kwwwwwwwwwwwwk."
+    row "..kwwwwwwwwwwwk."
+    row "..kwwwwwwwwwwk.."
+    row "...kwwwwwwwwwk.."
+    row "....kwwwwwwwwk.."
+    row ".....kwwwwwwk..."
+    row ".....kkkkkkkk..."
+}
+
+# The mixer tools' cursors over the pad ("#" black, "o" white, "." clear; the hot spot row, column).
+cursor 206 "mixer oil paint" {
+  hot 15 0
+  row "............##.."
+  row "...........#oo#."
+  row "..........#ooo#."
+  row ".........#ooo#.."
+  row "........#ooo#..."
+  row ".......#ooo#...."
+  row "......##oo#....."
+  row ".....#####......"
+  row "....#####......."
+  row "...##o##........"
+  row "..#oo##........."
+  row ".#ooo#.........."
+  row ".#oo#..........."
+  row "#oo#............"
+  row "#o#............."
+  row "##.............."
+}
+cursor 215 "mixer smear" {
+  hot 15 5
+  row ".......###......"
+  row "......#ooo#....."
+  row "......#ooo#....."
+  row "......#ooo#....."
+  row "......#ooo#....."
+  row "...####ooo#....."
+  row "..#oo#oooo#....."
+  row "..#ooooooo#....."
+  row "..#oooooo#......"
+  row "...#ooooo#......"
+  row "....#ooo#......."
+  row "....#ooo#......."
+  row "....#ooo#......."
+  row "....#ooo#......."
+  row "....#ooo#......."
+  row "....#####......."
+}
+cursor 255 "mixer pick-up sampler" {
+  hot 8 8
+  row ".......##......."
+  row ".......#o#......"
+  row ".......#o#......"
+  row ".......#o#......"
+  row ".......#o#......"
+  row ".......#o#......"
+  row "################"
+  row "#oooooooooooooo#"
+  row "#oooooooooooooo#"
+  row "################"
+  row "................"
+  row "................"
+  row "................"
+  row "................"
+  row "................"
+  row "................"
+}
+cursor 208 "mixer zoom in" {
+  hot 6 6
+  row "....#####......."
+  row "...#ooooo#......"
+  row "..#oo###oo#....."
+  row ".#oo#o#o#oo#...."
+  row "#oo#oo#oo#oo#..."
+  row "#o#o#####o#o#..."
+  row "#o#oo#o#oo#o#..."
+  row "#oo#oo#oo#oo#..."
+  row ".#oo#ooo#oo#...."
+  row "..#oo###oo###..."
+  row "...#ooooo##o##.."
+  row "....#####.#oo##."
+  row "...........#oo##"
+  row "............#oo#"
+  row ".............##."
+  row "................"
+}
+cursor 209 "mixer zoom out" {
+  hot 6 6
+  row "....#####......."
+  row "...#ooooo#......"
+  row "..#oo###oo#....."
+  row ".#oo#ooo#oo#...."
+  row "#oo#ooooo#oo#..."
+  row "#o#o#####o#o#..."
+  row "#o#ooooooo#o#..."
+  row "#oo#ooooo#oo#..."
+  row ".#oo#ooo#oo#...."
+  row "..#oo###oo###..."
+  row "...#ooooo##o##.."
+  row "....#####.#oo##."
+  row "...........#oo##"
+  row "............#oo#"
+  row ".............##."
+  row "................"
 }

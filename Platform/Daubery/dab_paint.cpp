@@ -19,6 +19,7 @@
 #include "Platform/Daubery/hose_dabs.h"
 #include "Platform/Daubery/stroke_cover.h"
 #include "Platform/Daubery/liquid_ink_dabs.h"
+#include "Platform/Daubery/pickup_strip.h"
 #include "Platform/Daubery/water_color_dabs.h"
 #include "Platform/Daubery/well_paint.h"
 #include "Source/Brushes/brush_variant.h"
@@ -221,6 +222,9 @@ bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, const Br
     uint32_t* colours = g_rows.colours.data();
     bool per_pixel_colour = plan.method.clone || plan.source == source_pattern ||
                             plan.source == source_pattern_with_mask || tool_colours;
+    // A brush carrying the mixer's pick-up colours paints them across the dab over its own colour.
+    const bool pickup = !per_pixel_colour && pickup_strip_loaded();
+    per_pixel_colour |= pickup;
     if (plan.method.grain != DabGrain::none && (v->behavior_flags & behavior_random_grain_lookup)) {
         plan.grain_dx += static_cast<int>(d.seed & 0xFF);
         plan.grain_dy += static_cast<int>((d.seed >> 8) & 0xFF);
@@ -300,6 +304,7 @@ bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, const Br
             }
         }
         if (tool_colours) tool_row_colours(y, x0, n, colours);
+        if (pickup) pickup_row_colours(y, x0, n, d.colour, colours);
 
         bool row_changed = false;
         if (draws_depth) {

@@ -55,6 +55,9 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
 void Daubery_brush_next_point(BrushSavePnt* p, StrokeParams* params, StructuredCloneParams* nozzle,
                               uint8_t option);
 void Daubery_brush_draw_end();
+// The program's colours changed: the brush lets the mixer's pick-up colours go (and tells the mixer), so
+// the next stroke paints the chosen colour.
+void Daubery_brush_color_change();
 
 // The paint well. well_init loads the well at a stroke's start and answers the loaded colour.
 uint32_t well_init(const BrushSavePnt* p, uint32_t colour, uint8_t clone_sample, bool replay);

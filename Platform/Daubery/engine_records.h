@@ -197,11 +197,15 @@ struct GessaryGlobalFunctions {
     EngineCallback show_text_alert;
     void (*forward_draw_document_view)(canvas* doc, const Rect* r, void* unused);
     void (*limit_to_printable)(uint32_t* pixel);
-    EngineCallback mixer_sample_point_set;
-    EngineCallback get_pickup_colors;
-    EngineCallback put_pickup_colors;
-    EngineCallback set_pickup_valid;
-    EngineCallback mixer_sample_at;
+    // The mixer: whether its dropper remembered a pad point; its pick-up colours (100, 0xAARRGGBB with the
+    // coverage on top) copied into both buffers, 1 when it holds some; colours handed in (taken only while
+    // "Use Pick-up Color" is on; handed none, it answers whether that is on); whether they hold a sample;
+    // the pad pixel at an offset from the remembered point, 255 minus the coverage on top.
+    uint8_t (*mixer_sample_point_set)();
+    uint8_t (*get_pickup_colors)(uint32_t* first, uint32_t* second, uint8_t* flag);
+    uint8_t (*put_pickup_colors)(const uint32_t* colors, uint8_t flag);
+    void (*set_pickup_valid)(uint8_t flag);
+    uint32_t (*mixer_sample_at)(int32_t dx, int32_t dy);
     EngineCallback prepare_memory_bytes;
     int16_t (*finish_stroke_update)();
     int16_t (*add_stroke_changed_rect)(Rect* r, void* unused, uint8_t force);

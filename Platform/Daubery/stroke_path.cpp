@@ -13,6 +13,7 @@
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/expressions.h"
 #include "Platform/Daubery/hose_dabs.h"
+#include "Platform/Daubery/pickup_strip.h"
 #include "Platform/Daubery/stroke_cover.h"
 #include "Platform/Daubery/stroke_random.h"
 #include "Platform/Daubery/well_paint.h"
@@ -259,6 +260,9 @@ float dabs_at(const BrushVariant& v, double x, double y, const PenSample& pen) {
         d.colour = well ? well_paint_dab(cell, brush, resat, bleed, d.x, d.y, d.radius) : brush;
         if (well_depth_loaded()) d.depth += (v.depth * well_cell_depth(cell) - d.depth) * bleed;
         d.seed = g_stroke.rng.next();
+        // The pick-up colours lie across the dab, from the stroke's left to its right.
+        if (pickup_strip_loaded())
+            pickup_set_place(d.x, d.y, -std::sin(g_stroke.direction), std::cos(g_stroke.direction), d.radius);
         place_dab(d);
         return d.radius;
     }
@@ -277,6 +281,8 @@ float dabs_at(const BrushVariant& v, double x, double y, const PenSample& pen) {
     float contact = std::clamp(v.contact_angle, 0.0f, kPi / 2.0f);
     float reach = 1.0f - std::sin(contact) * (1.0f - clamp01(pen.pressure));
     bool soft_edge = !(v.behavior_flags & behavior_full_edge);
+    // Each bristle paints the pick-up colours where it lies along the rake.
+    if (pickup_strip_loaded()) pickup_set_place(d.x, d.y, ax, ay, 0.5f * width);
     for (int i = 0; i < count; ++i) {
         float u = count > 1 ? float(i) / float(count - 1) * 2.0f - 1.0f : 0.0f;
         if (std::fabs(u) > reach + 1e-6f) continue;
@@ -334,6 +340,7 @@ void end_stroke(uint8_t force) {
     stroke_cover_close();
     well_reset();
     clone_jitter_reset();
+    pickup_stroke_end();
 }
 
 void set_started(uint8_t value) {
@@ -439,6 +446,8 @@ void Daubery_brush_first_point(BrushSavePnt* p, StrokeParams* params, Structured
         well_take_for_stroke();
     }
     well_load_clone_at(float(s.x), float(s.y));
+    // A replayed stroke paints in its kept colour, whatever the mixer holds now.
+    if (!g_stroke.replaying && !g_stroke.hose) pickup_stroke_begin(v->radius);
     g_stroke.last = g_stroke.before = s;
     g_stroke.samples = 1;
     g_stroke.nozzle = nozzle;
@@ -516,4 +525,5 @@ void Daubery_brush_draw_end() {
     // A well loaded for a stroke that never started is not carried into the next one.
     well_reset();
     stroke_cover_close();
+    pickup_stroke_end();
 }

@@ -23,7 +23,7 @@ void apply_current_color(int16_t type) {
         limit_to_printable(&engine_color_state.background_color);
     }
     sync_color_sliders();
-    brush_color_change();
+    brush_color_change(current);
     apply_color_to_text(false);
     redraw_color_elements(false, false);
     redraw_color_elements(true, false);

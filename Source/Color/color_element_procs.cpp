@@ -79,7 +79,7 @@ void take_dragged_hsl(uint32_t hsl) {
         limit_to_printable(&engine_color_state.background_color);
     }
     sync_color_sliders();
-    brush_color_change();
+    brush_color_change(primary);
     apply_color_to_text(true);
     redraw_element(kElementCurrentColor, true);
     redraw_element(kElementCurrentColor2, true);

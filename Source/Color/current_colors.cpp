@@ -11,6 +11,7 @@
 #include "ColorManagement/printable_colors.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Platform/Daubery/daubery.h"
 #include "Shapes/shape_colors.h"
 
 paint_color_state paint_colors;
@@ -83,7 +84,9 @@ void set_brush_state_cur_color(uint32_t color) {
 void set_brush_state_bkg_color(uint32_t color) {
     engine_color_state.background_color = color;
 }
-void brush_color_change() {}
+void brush_color_change(bool primary) {
+    if (primary) Daubery_brush_color_change();
+}
 
 void set_primary_color_follower(primary_color_follower follow) {
     g_follower = follow;
@@ -111,7 +114,7 @@ void set_current_color(uint32_t color, bool redraw) {
         limit_to_printable(&engine_color_state.background_color);
     }
     redraw_color_elements(primary, redraw);
-    brush_color_change();
+    brush_color_change(primary);
     if (g_text_follows) apply_color_to_text(redraw);
     record_edited();
     sync_color_sliders();
@@ -207,7 +210,7 @@ bool swap_colors() {
     sync_color_sliders();
     redraw_swatches(true);
     update_color_value_elements(true);
-    brush_color_change();
+    brush_color_change(true);
     apply_color_to_text(true);
     record_color_to_all(1, paint_colors.primary);
     record_color_to_all(0, paint_colors.secondary);
@@ -291,7 +294,7 @@ void set_primary_color_from_control(uint32_t color, bool live) {
     limit_to_printable(&engine_color_state.current_color);
     show_in_sliders_while_dragged();
     redraw_swatches(true);
-    brush_color_change();
+    brush_color_change(true);
     apply_color_to_shape_stroke(paint_colors.primary, live);
     if (g_follower != nullptr) g_follower(live);
     if (!live) record_color_to_all(1, paint_colors.primary);

@@ -32,8 +32,9 @@ bool primary_color_edited();
 // The brush engine's two colours (0x00RRGGBB, stored as given).
 void set_brush_state_cur_color(uint32_t color);
 void set_brush_state_bkg_color(uint32_t color);
-// Tells the brush engine that its colours changed; it reads them at every dab, so nothing is kept.
-void brush_color_change();
+// Tells the brush engine that its colours changed; it reads them at every dab, so nothing is kept. A new
+// current colour (primary set) is what the brush paints next: the mixer paint it picked up gives way.
+void brush_color_change(bool primary);
 
 // The colour becomes the edited colour everywhere: engine, text, elements; its token is recorded.
 void set_current_color(uint32_t color, bool redraw);

@@ -111,8 +111,8 @@ bool make_palette_window(palette_record* p) {
                       int16_t(left + std::max<int16_t>(p->width, 1))};
     const int16_t definition =
         p->palette_id == 2 || p->palette_id == 3 ? floating_definition : floating_palette_definition;
-    WindowPtr w = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\0"), false, definition,
-                             window_in_front(), true, p);
+    // The title bar shows the palette's title.
+    WindowPtr w = new_window(&bounds, p->name, false, definition, window_in_front(), true, p);
     if (!w) return false;
     auto* record = new (std::nothrow) window_record{};
     if (!record) {
@@ -457,7 +457,8 @@ void set_group_highlight(palette_state* s, int16_t group, int16_t value, bool on
         else
             o->flags &= ~kObjGroupLit;
         // A flat colour track is lit up to the value's place.
-        if (o->kind == palette_kind_rect_flat_color) static_cast<rect_flat_color_object*>(o)->split = on ? value : -1;
+        if (o->kind == palette_kind_rect_flat_color)
+            static_cast<rect_flat_color_object*>(o)->split = on ? value : -1;
         united = any ? rect_union(united, o->extent) : o->extent;
         any = true;
     }

@@ -251,6 +251,10 @@ void masked_24_bit_object::resize_by(int16_t dh, int16_t dv) {
         *r = rect_offset(*r, mh, mv);
 }
 
+int16_t masked_24_bit_object::cursor_for(const event_record&) {
+    return element_cursor_id(this);
+}
+
 bool masked_24_bit_object::alt_click(const event_record&) {
     const named_stand_in by(palette_kind_masked_24_bit, procedure_name);
     return is_mixer_pad_element(&by);

@@ -33,6 +33,8 @@ class masked_24_bit_object : public palette_obj {
     void offset_by(int16_t dh, int16_t dv) override;
     void resize_by(int16_t dh, int16_t dv) override;
     bool alt_click(const event_record& event) override;
+    // The cursor its element's owner gives (the mixer's tools over the pad), else the normal one.
+    int16_t cursor_for(const event_record& event) override;
     void RegisterElement(bool add) override;
     // The marker procedure moves aux_rect; the picture (when live) and the old and new marker places are
     // drawn now or invalidated.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "AppShell/main_loop.h"
 #include "Base/app_globals.h"
@@ -16,11 +17,16 @@
 #include "Palettes/palette_manager.h"
 #include "Palettes/palette_obj.h"
 #include "Palettes/palette_window_drawing.h"
+#include "Palettes/palette_window_events.h"
 #include "Platform/Display/display.h"
 #include "Platform/Win32/win32.h"
+#include "Controls/cursor_manager.h"
+#include "Controls/element_binders.h"
+#include "WetMedia/mixer_file.h"
 #include "WetMedia/mixer_pad.h"
 #include "WetMedia/mixer_palette.h"
 #include "WetMedia/mixer_pickup.h"
+#include "support/dialog_input.h"
 #include "support/frame_menu_items.h"
 #include "support/program_scenario.h"
 #include "support/window_png.h"
@@ -123,6 +129,121 @@ TEST(MixerPaletteProgram, DISABLED_ThePaletteMixesAndPicksColours) {
 
 TEST(MixerPaletteProgram, ThePaletteMixesAndPicksColours) {
     program_scenario::run("MixerPaletteProgram", "ThePaletteMixesAndPicksColours");
+}
+
+palette_obj* widget_named(palette_record* p, const char* name) {
+    const size_t n = std::strlen(name);
+    for (palette_obj* o : p->objects)
+        if (o && o->name[0] == n && std::memcmp(o->name + 1, name, n) == 0) return o;
+    return nullptr;
+}
+
+std::string text_of(ConstStringPtr p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+// The prompts the mixer's four file dialogs were opened with, each cancelled.
+std::vector<std::string> g_prompts;
+
+TEST(MixerPaletteProgram, DISABLED_ToolIconsCursorsAndPromptsShowTheTools) {
+    private_environment();
+    ASSERT_TRUE(start_shell());
+    palette_record* palette = palette_by_id(kMixerPaletteId);
+    ASSERT_TRUE(palette && palette->window);
+    Str255 title{};
+    get_window_title(palette->window, title);
+    EXPECT_EQ(text_of(title), "Mixer");
+    event_loop_state loop{};
+    const UINT item = frame_menu_items::command_at({"Window", "Color Palettes", "Mixer"});
+    SendMessageA(g_shell.frame_window, WM_COMMAND, item, 0);
+    ASSERT_TRUE(run_until(loop, [&] { return palette->window->visible; }));
+    program_scenario::run_passes(loop, 10);
+    palette_obj* shadow = widget_of(palette, "Mixer Shadow");
+    palette_obj* pad = widget_of(palette, "Mixer Palette Update");
+    ASSERT_TRUE(shadow && pad);
+
+    // Each icon chooses its tool; over the pad the pointer then shows that tool's cursor, which the
+    // program has.
+    struct row {
+        const char* icon;
+        int16_t kind, cursor;
+    };
+    const row rows[] = {{"Smear", mixer_tool_smear, 215},
+                        {"Dropper", mixer_tool_dropper, 204},
+                        {"Pick-up Sampler", mixer_tool_pickup, 255},
+                        {"Zoom", mixer_tool_zoom, 208},
+                        {"Pan", mixer_tool_pan, 205},
+                        {"Oil Paint", mixer_tool_oil, 206}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.icon);
+        palette_obj* icon = widget_named(palette, r.icon);
+        ASSERT_NE(icon, nullptr);
+        click_in(palette->window, icon->bounds);
+        ASSERT_TRUE(run_until(loop, [&] { return get_mixer_tool_kind() == r.kind; }));
+        program_scenario::run_passes(loop, 20); // past the double-click time
+        EXPECT_EQ(element_cursor_id(shadow), r.cursor);
+        EXPECT_NE(get_cursor_record(r.cursor), &get_cursor_manager()->default_cursor)
+            << "cursor " << r.cursor << " is a resource of the program";
+    }
+    for (int16_t id : {int16_t(209)})
+        EXPECT_NE(get_cursor_record(id), &get_cursor_manager()->default_cursor) << id;
+
+    // Held keys over the pad switch tools for as long as they are held: Alt the dropper, Ctrl the other
+    // brush; let go, the tool before comes back.
+    const Point o = port_global_origin(palette->window);
+    auto hover = [&] {
+        event_record e{};
+        e.kind = null_event;
+        e.where = Point{int16_t(o.v + pad->bounds.top + 50), int16_t(o.h + pad->bounds.left + 50)};
+        dialog_input::make_local(palette->window, &e.where);
+        palette_window_hover(palette_window_record(palette), &e);
+    };
+    struct held {
+        int vk;
+        int16_t while_held;
+    };
+    for (const held h : {held{VK_MENU, mixer_tool_dropper}, held{VK_CONTROL, mixer_tool_smear}}) {
+        SCOPED_TRACE(h.vk);
+        display::inject_key_down(h.vk);
+        program_scenario::run_passes(loop, 2);
+        hover();
+        EXPECT_EQ(get_mixer_tool_kind(), h.while_held);
+        display::inject_key_up(h.vk);
+        program_scenario::run_passes(loop, 2);
+        hover();
+        EXPECT_EQ(get_mixer_tool_kind(), mixer_tool_oil);
+    }
+
+    // A double click on the zoom icon shows the pad at its actual size.
+    mixer_zoom_in();
+    ASSERT_EQ(get_mixer_scale(), 2.0f);
+    palette_obj* zoom = widget_named(palette, "Zoom");
+    click_in(palette->window, zoom->bounds);
+    click_in(palette->window, zoom->bounds);
+    ASSERT_TRUE(run_until(loop, [] { return get_mixer_scale() == 1.0f; })) << "double click: actual size";
+
+    // The four file dialogs ask with their own prompts.
+    set_mixer_file_dialogs({.ask_open =
+                                [](FSSpec*, ConstStringPtr prompt, int16_t, const OSType*, int16_t) {
+                                    g_prompts.push_back(text_of(prompt));
+                                    return false;
+                                },
+                            .ask_save =
+                                [](FSSpec*, ConstStringPtr prompt, ConstStringPtr, OSType, int16_t) {
+                                    g_prompts.push_back(text_of(prompt));
+                                    return false;
+                                }});
+    EXPECT_EQ(save_mixer_swatches_as(), 0);
+    EXPECT_NE(load_mixer_swatches(nullptr, 0, 0), 0);
+    EXPECT_EQ(save_mixer_pad_as(), 0);
+    EXPECT_NE(read_mixer_file(nullptr, 0, 0), 0);
+    const std::vector<std::string> prompts = {
+        "Save Mixer Colors As:", "Open Mixer Colors:", "Save Scratch Pad As:", "Open Scratch Pad:"};
+    EXPECT_EQ(g_prompts, prompts);
+}
+
+TEST(MixerPaletteProgram, ToolIconsCursorsAndPromptsShowTheTools) {
+    program_scenario::run("MixerPaletteProgram", "ToolIconsCursorsAndPromptsShowTheTools");
 }
 
 } // namespace

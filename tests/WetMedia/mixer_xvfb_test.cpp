@@ -1,7 +1,9 @@
 // Under an X server of its own (Xvfb), the program with the sdl presenter shows the Mixer palette and takes
 // real X input on it: a click on a swatch, a drag of the oil paint tool across the pad in that colour, then
-// a drag of the smear tool through the paint. The screen is written to wet-media/mixer_xvfb.png in the
-// build folder. Skipped, with the reason, without Xvfb or an SDL window.
+// a drag of the smear tool through the paint; with Alt held over the pad the pointer takes the dropper,
+// which takes the paint's colour, and the smear tool comes back once Alt is let go; the pick-up sampler,
+// chosen by its icon, loads the brush with the paint across it. The screen is written to
+// wet-media/mixer_xvfb.png in the build folder. Skipped, with the reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,6 +23,7 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "WetMedia/mixer_pad.h"
+#include "WetMedia/mixer_pickup.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
 #include "support/x_input.h"
@@ -109,6 +112,49 @@ TEST(MixerXvfb, DISABLED_RealInputPaintsAndSmearsOnThePad) {
     sdl_run::run_while(state, busy);
     smear.join();
     EXPECT_NE(g_mixer_pad.at(420, 400), 0u) << "the smear pulled the blue down";
+
+    // Red current; Alt held over the pad: the press takes the blue back with the dropper and paints nothing.
+    set_current_color(0xE01D2D, false);
+    const uint32_t before_drop = g_mixer_pad.at(400, 400);
+    palette_obj* sampler = nullptr;
+    for (palette_obj* o : palette->objects)
+        if (o && o->name[0] == 15 && std::memcmp(o->name + 1, "Pick-up Sampler", 15) == 0) sampler = o;
+    ASSERT_NE(sampler, nullptr);
+    busy = true;
+    std::thread keys([&] {
+        x_input::connection x;
+        x.drag(left + 100, top + 100, left + 100, top + 100, 1, x_input::alt);
+        x_input::pause_ms(100);
+        x.move(left + 120, top + 120);
+        x_input::pause_ms(100);
+        x.move(left + 100, top + 110);
+        x_input::pause_ms(100);
+        busy = false;
+    });
+    sdl_run::run_while(state, busy);
+    keys.join();
+    EXPECT_EQ(edited_color() & 0xFFFFFF, before_drop & 0xFFFFFF) << "the dropper took the pad's colour";
+    EXPECT_NE(edited_color() & 0xFFFFFF, 0xE01D2Du);
+    EXPECT_EQ(g_mixer_pad.at(400, 400), before_drop) << "no red paint laid";
+    EXPECT_EQ(get_mixer_tool_kind(), mixer_tool_smear) << "Alt let go: the smear tool again";
+
+    // The pick-up sampler's icon, then a click on the paint: the strip holds the paint across the brush.
+    set_pickup_valid(0);
+    busy = true;
+    std::thread pick([&] {
+        x_input::connection x;
+        x.click(o.h + (sampler->bounds.left + sampler->bounds.right) / 2,
+                o.v + (sampler->bounds.top + sampler->bounds.bottom) / 2);
+        x_input::pause_ms(200);
+        x.click(left + 100, top + 100);
+        x_input::pause_ms(200);
+        busy = false;
+    });
+    sdl_run::run_while(state, busy);
+    pick.join();
+    EXPECT_EQ(get_mixer_tool_kind(), mixer_tool_pickup);
+    EXPECT_EQ(pickup_colors_valid(), 1);
+    EXPECT_EQ(g_mixer_pad.pickup_colors[50] & 0xFFFFFF, g_mixer_pad.at(400, 400) & 0xFFFFFF);
     program_scenario::run_passes(state, 20);
     x_screen::screen shot;
     shot.grab_settled([] { x_input::pause_ms(20); });
