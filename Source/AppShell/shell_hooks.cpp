@@ -94,6 +94,7 @@
 #include "WetMedia/script_library_refnum.h"
 #include "Network/session_notices.h"
 #include "Network/session_lights.h"
+#include "Network/session_messages.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
@@ -113,6 +114,7 @@
 #include "PlugIns/plugin_layer_copies.h"
 #include "Strokes/stroke_target.h"
 #include "Scripts/script_registry.h"
+#include "Scripts/session_script_library.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 #include "SelectionOps/selection_ops_script_commands.h"
@@ -312,6 +314,9 @@ void install_shell_hooks() {
     set_canvas_redraw(invalidate_canvas_rect);
     set_session_light_setter([](int16_t element, int32_t on) { set_element_value(element, on, true); });
     set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+    set_session_script_hooks({.open = open_session_script_streams,
+                              .close = close_session_script_streams,
+                              .play = play_peer_token});
     TQXPlatformUtilities::SetUnopenedURLNotice(wake_for_unopened_page);
     set_drawing_mode_frame_redraw([] {
         if (current_document_window) draw_document_window_frame(current_document_window);

@@ -6,10 +6,15 @@
 #include "Network/network_script_streams.h"
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
+#include "Network/session_messages.h"
 #include "Platform/Tollix/tollix_platform.h"
 
 void pump_network_packets() {
-    if (session_core* core = running_session()) pump_session_core(*core, TQXPlatformUtilities::TickCount());
+    session_core* core = running_session();
+    if (core == nullptr) return;
+    pump_session_core(*core, TQXPlatformUtilities::TickCount());
+    while (pump_session_message()) {
+    }
 }
 
 // The local user may change the picture outside a session, while it is idle, or holding the token.

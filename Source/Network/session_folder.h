@@ -10,6 +10,8 @@
 
 // The folder's name inside the program's per-user support folder.
 constexpr const char* kSessionFolderName = "Network Session";
+// The session's script library there, which no token or sent file may name.
+constexpr const char* kSessionScriptLibraryName = "Session Scripts";
 
 struct network_folder {
     bool on = false; // set while a session runs
@@ -26,8 +28,8 @@ void close_network_file_folder();
 std::string network_file_folder_path();
 
 // The one name a recorded path (length-prefixed, as tokens hold it) stands for in the session folder:
-// the part after its last '/', '\' or ':'. Empty when that is no plain name ("", ".", "..") or longer
-// than a document's name holds.
+// the part after its last '/', '\' or ':'. Empty when that is no plain name ("", ".", ".."), is longer
+// than a document's name holds or is the session's script library.
 std::string session_leaf_name(const std::string& recorded);
 // The file of the session folder that `recorded` names; false while no session folder is open or when
 // the path gives no plain name.
