@@ -105,6 +105,16 @@ void pump_session_core(session_core& core, uint32_t now) {
     }
     // A joiner's session runs once the host has listed it.
     if (session_state == kSessionJoining && core.link.endpoint().in_ring()) session_core_running(core);
+    if (session_state == kSessionRunning) {
+        size_t ring_size = 0;
+        {
+            std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+            ring_size = core.link.endpoint().ring().size();
+        }
+        if (ring_size > core.ring_size && !network_setup_values.user.empty())
+            (void)send_user_name(network_setup_values.user);
+        core.ring_size = ring_size;
+    }
     // Alerts wait for the user: shown with the section free, so that the receive thread and the timer
     // go on meanwhile.
     for (int i = 0; i < silent; ++i)

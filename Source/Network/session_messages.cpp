@@ -156,10 +156,12 @@ bool send_chat_line(const std::string& text) {
 }
 
 bool send_user_name(const std::string& name) {
+    session_core* core = running_session();
+    if (core == nullptr || session_state != kSessionRunning) return false;
     const std::string text = name.substr(0, kLongestChatText);
-    if (!send_round(kUserNameMessage, std::vector<uint8_t>(text.begin(), text.end()))) return false;
-    session_users[uint16_t(running_session()->link.endpoint().node())] = text;
-    return true;
+    session_users[uint16_t(core->link.endpoint().node())] = text;
+    // Alone in the ring there is no one to tell yet: the name goes again when someone joins.
+    return send_round(kUserNameMessage, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 bool send_session_file(const std::string& path) {

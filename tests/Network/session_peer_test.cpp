@@ -1,0 +1,321 @@
+// Another user as this copy meets it: a peer of the test joins the session this copy hosts (or hosts the
+// one it joins), talks, sends files and tokens. Whatever it names lands in the session folder or nowhere.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Base/byte_fields.h"
+#include "Network/network_script_streams.h"
+#include "Network/network_session.h"
+#include "Network/session_connect.h"
+#include "Network/session_core.h"
+#include "Network/session_flags.h"
+#include "Network/session_folder.h"
+#include "Network/session_messages.h"
+#include "Scripts/playback_state.h"
+#include "Scripts/script_header_commands.h"
+#include "Scripts/script_library_stream.h"
+#include "Scripts/script_playback.h"
+#include "Scripts/script_registry.h"
+#include "Scripts/script_session.h"
+#include "Scripts/session_script_library.h"
+
+namespace {
+
+std::set<std::string> names_in(const std::string& folder) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A token of `opcode` with `payload` bytes after its header, as a peer's script message carries it.
+std::vector<uint8_t> token_bytes(uint16_t opcode, size_t payload, int32_t length = -1) {
+    std::vector<uint8_t> t(8 + payload, 0);
+    be_put16(t.data(), opcode);
+    be_put32(t.data() + 4, uint32_t(length < 0 ? int32_t(t.size()) : length));
+    return t;
+}
+
+// "artist_name": a command every program has registered.
+constexpr uint16_t kArtistNameOpcode = 13;
+
+struct session_peer_test : ::testing::Test {
+    session_link peer;
+    std::vector<net_message> peer_messages;
+    uint32_t now = 1000;
+
+    void SetUp() override { ASSERT_TRUE(register_script_commands()); }
+    void TearDown() override { drop_network_session(); }
+
+    // One round: the peer takes what came and pulses; this copy pumps, handles its messages, pulses.
+    void round() {
+        peer.receive_waiting();
+        peer.pump();
+        net_message m;
+        while (peer.endpoint().take_message(&m))
+            peer_messages.push_back(m);
+        peer.pulse();
+        session_core* core = running_session();
+        if (core == nullptr) return;
+        core->link.receive_waiting();
+        pump_session_core(*core, now++);
+        while (pump_session_message()) {
+        }
+        core->link.pulse();
+    }
+    void rounds(int n) {
+        for (int i = 0; i < n; ++i)
+            round();
+    }
+    // This copy hosts; the peer joins with `password`. True when the peer got into the ring.
+    bool hosted_and_joined(const char* password) {
+        if (!host_network_session(INADDR_LOOPBACK, 0, "canvas", false)) return false;
+        if (!peer.open(INADDR_LOOPBACK, 0)) return false;
+        peer.endpoint().join_session(running_session()->link.address(), password);
+        for (int i = 0; i < 300 && !peer.endpoint().in_ring(); ++i)
+            round();
+        rounds(5); // the host's ring reaches the peer
+        return peer.endpoint().in_ring();
+    }
+    void peer_sends(uint16_t type, const std::vector<uint8_t>& payload) {
+        ASSERT_TRUE(peer.endpoint().send_message(type, payload.data(), int32_t(payload.size())));
+        rounds(10);
+    }
+    void peer_sends_file(const std::string& name, const std::string& contents) {
+        std::vector<uint8_t> start(5 + name.size());
+        be_put32(start.data(), uint32_t(contents.size()));
+        start[4] = uint8_t(name.size());
+        std::copy(name.begin(), name.end(), start.begin() + 5);
+        peer_sends(kFileStartMessage, start);
+        for (size_t at = 0; at < contents.size(); at += kFilePieceBytes) {
+            const size_t n = std::min(contents.size() - at, size_t(kFilePieceBytes));
+            std::vector<uint8_t> piece(4 + n);
+            be_put32(piece.data(), uint32_t(at));
+            std::copy(contents.begin() + long(at), contents.begin() + long(at + n), piece.begin() + 4);
+            peer_sends(kFilePieceMessage, piece);
+        }
+        peer_sends(kFileEndMessage, {});
+    }
+};
+
+TEST(session_folder_names, OnlyTheLastPlainNameOfAPathCounts) {
+    const struct {
+        const char* recorded;
+        const char* leaf;
+    } rows[] = {
+        {"picture.RIF", "picture.RIF"},
+        {"/home/ann/art/picture.RIF", "picture.RIF"},
+        {"../x", "x"},
+        {"..\\..\\x", "x"},
+        {"Disk:Art:x", "x"},
+        {"/etc/", ""},
+        {"..", ""},
+        {"/a/..", ""},
+        {".", ""},
+        {"", ""},
+        {"Session Scripts", ""},
+        {"/x/Session Scripts", ""},
+        {"a234567890123456789012345678901234567890123456789012345678901234", ""}, // 64 characters
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(session_leaf_name(r.recorded), r.leaf) << r.recorded;
+}
+
+TEST(session_peer_tokens, OnlySoundSingleTokensOtherThanStoredScriptPlaybackAreTaken) {
+    ASSERT_TRUE(register_script_commands());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool taken;
+    } rows[] = {
+        {"a sound token", token_bytes(kArtistNameOpcode, 6), true},
+        {"a header alone", token_bytes(kArtistNameOpcode, 0), true},
+        {"shorter than a header", std::vector<uint8_t>(6, 0), false},
+        {"length beyond the message", token_bytes(kArtistNameOpcode, 6, 16), false},
+        {"length short of the message", token_bytes(kArtistNameOpcode, 6, 8), false},
+        {"an odd length", token_bytes(kArtistNameOpcode, 5), false},
+        {"an opcode beyond the table", token_bytes(340, 6), false},
+        {"playback_session", token_bytes(kPlaybackSessionOpcode, 6), false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(peer_token_acceptable(r.bytes.data(), int32_t(r.bytes.size())), r.taken) << r.name;
+}
+
+TEST_F(session_peer_test, PeerJoinsOnlyWithThePassword) {
+    ASSERT_TRUE(host_network_session(INADDR_LOOPBACK, 0, "canvas", false));
+    ASSERT_TRUE(peer.open(INADDR_LOOPBACK, 0));
+    peer.endpoint().join_session(running_session()->link.address(), "easel");
+    rounds(200);
+    EXPECT_FALSE(peer.endpoint().in_ring());
+    EXPECT_EQ(running_session()->link.endpoint().ring(), (std::vector<uint16_t>{0}));
+    drop_network_session();
+    EXPECT_FALSE(in_session());
+    EXPECT_FALSE(network_file_folder.on);
+
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    EXPECT_EQ(running_session()->link.endpoint().ring(), (std::vector<uint16_t>{0, 1}));
+    EXPECT_TRUE(in_session());
+    EXPECT_TRUE(can_edit_in_session()); // the host holds the token
+}
+
+TEST_F(session_peer_test, ThisCopyJoinsAPeersSessionAndRunsOnceListed) {
+    ASSERT_TRUE(peer.open(INADDR_LOOPBACK, 0));
+    ASSERT_TRUE(peer.endpoint().host_session(77, "canvas"));
+    ASSERT_TRUE(join_network_session(INADDR_LOOPBACK, 0, peer.address(), "canvas", false));
+    EXPECT_EQ(session_state, kSessionJoining);
+    EXPECT_FALSE(in_session());
+    for (int i = 0; i < 300 && session_state != kSessionRunning; ++i)
+        round();
+    EXPECT_EQ(session_state, kSessionRunning);
+    EXPECT_TRUE(in_session());
+    EXPECT_EQ(session_joined, 1);
+    EXPECT_TRUE(network_file_folder.on);
+    EXPECT_FALSE(can_edit_in_session()); // the peer hosts and holds the token
+}
+
+TEST_F(session_peer_test, ChatAndNamesTravelBothWays) {
+    network_setup_values.user = "Ann";
+    const bool joined = hosted_and_joined("canvas");
+    network_setup_values.user.clear();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(session_users[0], "Ann");
+
+    peer_sends(kUserNameMessage, {'B', 'e', 'n'});
+    peer_sends(kChatMessage, {'h', 'i', 0, 'x'}); // a zero ends the line
+    EXPECT_EQ(session_users[1], "Ben");
+    ASSERT_EQ(session_chat.size(), 1u);
+    EXPECT_EQ(session_chat.back().sender, 1);
+    EXPECT_EQ(session_chat.back().text, "hi");
+
+    ASSERT_TRUE(send_chat_line("hello"));
+    rounds(10);
+    EXPECT_EQ(session_chat.back().text, "hello");
+    bool heard = false;
+    for (const net_message& m : peer_messages)
+        heard |= m.type == kChatMessage &&
+                 std::string(m.bytes.begin() + kNetMessageHeaderSize, m.bytes.end()) == "hello";
+    EXPECT_TRUE(heard);
+
+    std::vector<uint8_t> long_line(1000, 'a');
+    peer_sends(kChatMessage, long_line);
+    EXPECT_EQ(session_chat.back().text.size(), kLongestChatText);
+}
+
+TEST_F(session_peer_test, SentFilesLandInTheSessionFolderUnderOnePlainName) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    const std::string folder = network_file_folder_path();
+    ASSERT_FALSE(folder.empty());
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    const std::set<std::string> parent_before = names_in(parent);
+
+    std::string contents;
+    for (int i = 0; i < 2000; ++i)
+        contents += char('a' + i % 26);
+    peer_sends_file("grain.pap", contents); // five pieces, the last short
+    EXPECT_EQ(file_text(folder + "/grain.pap"), contents);
+
+    peer_sends_file("../escape.txt", "up");
+    peer_sends_file("/tmp/absolute.txt", "root");
+    EXPECT_EQ(file_text(folder + "/escape.txt"), "up");
+    EXPECT_EQ(file_text(folder + "/absolute.txt"), "root");
+    EXPECT_EQ(names_in(parent), parent_before);
+    struct stat st;
+    EXPECT_NE(stat("/tmp/absolute.txt", &st), 0);
+
+    // Names that are no plain name, or the session's own library, are not taken.
+    const std::set<std::string> before = names_in(folder);
+    peer_sends_file("..", "x");
+    peer_sends_file("/", "x");
+    peer_sends_file("Session Scripts", "x");
+    EXPECT_EQ(names_in(folder), before);
+    EXPECT_NE(file_text(folder + "/Session Scripts"), "x");
+
+    // A piece out of order, or more than announced, and the file half received is gone.
+    std::vector<uint8_t> start = {0, 0, 0, 4, 4, 'c', 'u', 't', 's'};
+    peer_sends(kFileStartMessage, start);
+    peer_sends(kFilePieceMessage, {0, 0, 0, 2, 'a', 'b'});
+    EXPECT_EQ(names_in(folder).count("cuts"), 0u);
+    peer_sends(kFileStartMessage, start);
+    peer_sends(kFilePieceMessage, {0, 0, 0, 0, 'a', 'b', 'c', 'd', 'e'});
+    peer_sends(kFileEndMessage, {});
+    EXPECT_EQ(names_in(folder).count("cuts"), 0u);
+}
+
+TEST_F(session_peer_test, SendingAFileGoesInPiecesOfAtMost462Bytes) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    const std::string path = std::string(std::getenv("HOME")) + "/paper.pap";
+    std::string contents(1000, 'p');
+    contents[999] = 'q';
+    std::ofstream(path, std::ios::binary) << contents;
+    ASSERT_TRUE(send_session_file(path));
+    rounds(20);
+    std::vector<uint16_t> types;
+    std::string received;
+    for (const net_message& m : peer_messages) {
+        types.push_back(m.type);
+        if (m.type == kFilePieceMessage) received.append(m.bytes.begin() + kNetMessageHeaderSize + 4, m.bytes.end());
+    }
+    EXPECT_EQ(types, (std::vector<uint16_t>{kFileStartMessage, kFilePieceMessage, kFilePieceMessage,
+                                            kFilePieceMessage, kFileEndMessage}));
+    EXPECT_EQ(received, contents);
+    EXPECT_FALSE(send_session_file(std::string(std::getenv("HOME")) + "/missing.pap"));
+}
+
+TEST_F(session_peer_test, PeerTokensAreRecordedInTheSessionLibraryAndPlayFromTheIncomingReader) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    ASSERT_NE(live_library_recording, nullptr);
+    ASSERT_NE(session_stream(), nullptr);
+    EXPECT_EQ(network_script_state.incoming, session_stream());
+    const int32_t empty = live_library_recording->position;
+
+    peer_sends(kScriptBytesMessage, token_bytes(kPlaybackSessionOpcode, 6));
+    peer_sends(kScriptBytesMessage, token_bytes(kArtistNameOpcode, 6, 40)); // its length disagrees
+    EXPECT_EQ(live_library_recording->position, empty);
+    EXPECT_FALSE(playing);
+
+    peer_sends(kScriptBytesMessage, token_bytes(kArtistNameOpcode, 6));
+    EXPECT_EQ(live_library_recording->position, empty + 14);
+    EXPECT_TRUE(playing);
+    ASSERT_NE(playback_stack, nullptr);
+    EXPECT_EQ(playback_stack->session, session_stream());
+    EXPECT_TRUE(playback_reads_network());
+
+    drop_network_session();
+    EXPECT_EQ(playback_stack, nullptr);
+    EXPECT_FALSE(playing);
+    EXPECT_EQ(live_library_recording, nullptr);
+    EXPECT_EQ(session_stream(), nullptr);
+}
+
+TEST(network_settings_bytes, KeptSettingsReadBackAndDamagedOnesAreRefused) {
+    network_settings kept{.site = "127.0.0.1", .port = 7411, .user = "Ann"};
+    const std::string bytes = network_settings_bytes(kept);
+    network_settings read;
+    ASSERT_TRUE(read_network_settings(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &read));
+    EXPECT_EQ(read.site, kept.site);
+    EXPECT_EQ(read.port, kept.port);
+    EXPECT_EQ(read.user, kept.user);
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_FALSE(read_network_settings(reinterpret_cast<const uint8_t*>(bytes.data()), cut, &read)) << cut;
+    std::string longer = bytes + "x";
+    EXPECT_FALSE(read_network_settings(reinterpret_cast<const uint8_t*>(longer.data()), longer.size(), &read));
+    EXPECT_EQ(read.user, "Ann");
+}
+
+} // namespace
