@@ -14,6 +14,7 @@
 
 #include "AppShell/document_menus.h"
 #include "AppShell/file_dialogs.h"
+#include "AppShell/network_dialogs.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
@@ -94,6 +95,7 @@
 #include "WetMedia/script_library_refnum.h"
 #include "Network/session_notices.h"
 #include "Network/session_lights.h"
+#include "Network/network_commands.h"
 #include "Network/session_messages.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
@@ -317,6 +319,9 @@ void install_shell_hooks() {
     set_session_script_hooks({.open = open_session_script_streams,
                               .close = close_session_script_streams,
                               .play = play_peer_token});
+    set_network_dialog_hooks({.setup = run_network_setup_dialog,
+                              .connect = run_network_connect_dialog,
+                              .choose_file = choose_file_to_send});
     TQXPlatformUtilities::SetUnopenedURLNotice(wake_for_unopened_page);
     set_drawing_mode_frame_redraw([] {
         if (current_document_window) draw_document_window_frame(current_document_window);

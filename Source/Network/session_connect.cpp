@@ -2,7 +2,8 @@
 
 #include <sodium.h>
 
-#include "Base/byte_fields.h"
+#include <cstring>
+
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
 
@@ -11,6 +12,7 @@ network_settings network_setup_values;
 namespace {
 
 constexpr size_t kSettingsTextLimit = 255;
+constexpr uint8_t kSettingsVersion = 1;
 
 void put_text(std::string& out, const std::string& text) {
     const std::string cut = text.substr(0, kSettingsTextLimit);
@@ -34,19 +36,23 @@ bool start_threads(session_core& core, bool threads) {
 } // namespace
 
 std::string network_settings_bytes(const network_settings& settings) {
-    std::string out(2, '\0');
-    be_put16(reinterpret_cast<uint8_t*>(out.data()), settings.port);
+    // The port is the one field the resource layer converts: in memory it is in host order.
+    std::string out(4, '\0');
+    out[0] = char(kSettingsVersion);
+    std::memcpy(out.data() + 2, &settings.port, 2);
     put_text(out, settings.site);
     put_text(out, settings.user);
     return out;
 }
 
 bool read_network_settings(const uint8_t* bytes, size_t n, network_settings* settings) {
-    if (bytes == nullptr || n < 2) return false;
+    if (bytes == nullptr || n < 4 || bytes[0] != kSettingsVersion) return false;
     network_settings read;
-    read.port = be_get16(bytes);
-    size_t at = 2;
-    if (!get_text(bytes, n, &at, &read.site) || !get_text(bytes, n, &at, &read.user) || at != n) return false;
+    std::memcpy(&read.port, bytes + 2, 2);
+    size_t at = 4;
+    if (read.port == 0 || !get_text(bytes, n, &at, &read.site) || !get_text(bytes, n, &at, &read.user) ||
+        at != n)
+        return false;
     *settings = std::move(read);
     return true;
 }

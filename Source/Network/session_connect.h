@@ -16,7 +16,8 @@ struct network_settings {
 };
 extern network_settings network_setup_values;
 
-// The settings as stored: three length-prefixed texts' worth (site, user) beside the port, big-endian.
+// The settings as 'NETP' holds them in memory: a version byte (1), a zero byte, the port (16 bits, the
+// field the resource layer converts), then the site and the user name, length-prefixed.
 std::string network_settings_bytes(const network_settings& settings);
 // False (settings unchanged) for bytes no writer of ours made.
 bool read_network_settings(const uint8_t* bytes, size_t n, network_settings* settings);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Base/byte_fields.h"
+#include "Controls/alerts.h"
+#include "Network/network_commands.h"
 #include "Network/network_script_streams.h"
 #include "Network/network_session.h"
 #include "Network/session_connect.h"
@@ -19,6 +21,8 @@
 #include "Network/session_flags.h"
 #include "Network/session_folder.h"
 #include "Network/session_messages.h"
+#include "Network/session_notices.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/script_library_stream.h"
@@ -316,6 +320,128 @@ TEST(network_settings_bytes, KeptSettingsReadBackAndDamagedOnesAreRefused) {
     std::string longer = bytes + "x";
     EXPECT_FALSE(read_network_settings(reinterpret_cast<const uint8_t*>(longer.data()), longer.size(), &read));
     EXPECT_EQ(read.user, "Ann");
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> connect_notices;
+int32_t note_connect_message(int16_t n) {
+    connect_notices.push_back(std::to_string(n));
+    return 1;
+}
+
+TEST(session_sites, ASiteGivesItsAddressAndPort) {
+    const struct {
+        const char* site;
+        bool found;
+        uint32_t ip;
+        uint16_t port;
+    } rows[] = {
+        {"127.0.0.1", true, INADDR_LOOPBACK, 7410},
+        {"127.0.0.1:7411", true, INADDR_LOOPBACK, 7411},
+        {"10.1.2.3:65535", true, 0x0A010203, 65535},
+        {"127.0.0.1:0", false, 0, 0},
+        {"127.0.0.1:65536", false, 0, 0},
+        {"127.0.0.1:74x", false, 0, 0},
+        {"127.0.0.1:", false, 0, 0},
+        {":7411", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto& r : rows) {
+        net_address a;
+        ASSERT_EQ(site_address(r.site, 7410, &a), r.found) << r.site;
+        if (!r.found) continue;
+        EXPECT_EQ(a.ip, r.ip) << r.site;
+        EXPECT_EQ(a.port, r.port) << r.site;
+    }
+}
+
+// The connect command's work as the dialog's answer drives it: the password is wiped whatever happens,
+// a join remembers its site, a failure is told.
+TEST_F(session_peer_test, ConnectingAsChosenHostsOrJoinsAndForgetsThePassword) {
+    connect_notices.clear();
+    set_session_notice_hooks({.message = note_connect_message});
+    const network_settings kept = network_setup_values;
+    network_setup_values.port = 0; // any free port on the loopback address
+
+    network_choice host{.host = true, .site = "", .password = "canvas"};
+    ASSERT_TRUE(connect_as_chosen(host, INADDR_LOOPBACK, false));
+    EXPECT_TRUE(host.password.empty());
+    EXPECT_TRUE(in_session());
+    EXPECT_EQ(session_joined, 0);
+    drop_network_session();
+
+    ASSERT_TRUE(peer.open(INADDR_LOOPBACK, 0));
+    ASSERT_TRUE(peer.endpoint().host_session(5, "canvas"));
+    network_choice join{.host = false,
+                        .site = "127.0.0.1:" + std::to_string(peer.address().port),
+                        .password = "canvas"};
+    ASSERT_TRUE(connect_as_chosen(join, INADDR_LOOPBACK, false));
+    EXPECT_TRUE(join.password.empty());
+    EXPECT_EQ(network_setup_values.site, join.site);
+    for (int i = 0; i < 300 && session_state != kSessionRunning; ++i)
+        round();
+    EXPECT_EQ(session_state, kSessionRunning);
+
+    // Connect while a join is under way is refused with 507.
+    drop_network_session();
+    network_choice again{.host = false, .site = join.site, .password = "canvas"};
+    ASSERT_TRUE(connect_as_chosen(again, INADDR_LOOPBACK, false));
+    EXPECT_EQ(session_state, kSessionJoining);
+    network_connect();
+    EXPECT_EQ(connect_notices, (std::vector<std::string>{"507"}));
+    network_disconnect(); // a join that never got in just ends
+    EXPECT_EQ(session_state, kSessionIdle);
+    EXPECT_EQ(running_session(), nullptr);
+
+    network_choice nowhere{.host = false, .site = "127.0.0.1:0", .password = "canvas"};
+    EXPECT_FALSE(connect_as_chosen(nowhere, INADDR_LOOPBACK, false));
+    EXPECT_TRUE(nowhere.password.empty());
+    EXPECT_EQ(connect_notices.back(), "589");
+
+    network_setup_values = kept;
+    set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+}
+
+} // namespace
+
+namespace {
+
+// What open, save_as and place make of a played token's path while a session runs: a file of the session
+// folder, whatever folder the path names, or nothing.
+TEST(session_file_specs, PathsOfPlayedTokensNameOnlyTheSessionFolder) {
+    Str255 name;
+    FSSpec spec{};
+    set_pstring(name, "/tmp/picture.RIF");
+    EXPECT_FALSE(session_file_spec(name, &spec)); // no session: no folder
+
+    ASSERT_TRUE(open_network_file_folder());
+    const std::string folder = network_file_folder_path();
+    const struct {
+        const char* recorded;
+        const char* file; // in the session folder; null: refused
+    } rows[] = {
+        {"/tmp/picture.RIF", "picture.RIF"},
+        {"../../etc/passwd", "passwd"},
+        {"picture.RIF", "picture.RIF"},
+        {"C:\\Art\\picture.RIF", "picture.RIF"},
+        {"/tmp/..", nullptr},
+        {"/", nullptr},
+        {"Session Scripts", nullptr},
+    };
+    for (const auto& r : rows) {
+        set_pstring(name, r.recorded);
+        const bool named = session_file_spec(name, &spec);
+        ASSERT_EQ(named, r.file != nullptr) << r.recorded;
+        if (!named) continue;
+        std::string path;
+        ASSERT_TRUE(fsspec_to_path(spec, path)) << r.recorded;
+        EXPECT_EQ(path, folder + "/" + r.file) << r.recorded;
+    }
+    close_network_file_folder();
+    EXPECT_FALSE(session_file_spec(name, &spec));
 }
 
 } // namespace
