@@ -14,6 +14,7 @@
 
 #include "AppShell/document_menus.h"
 #include "AppShell/file_dialogs.h"
+#include "AppShell/file_types.h"
 #include "AppShell/network_dialogs.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
@@ -97,6 +98,7 @@
 #include "Network/session_lights.h"
 #include "Network/network_commands.h"
 #include "Network/session_messages.h"
+#include "Network/type_extension.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
@@ -319,6 +321,15 @@ void install_shell_hooks() {
     set_session_script_hooks({.open = open_session_script_streams,
                               .close = close_session_script_streams,
                               .play = play_peer_token});
+    set_type_extensions_source([](uint32_t type, const char** first, const char** second) {
+        for (const file_type_entry* e = file_type_table(); e->type != 0; ++e)
+            if (e->type == type) {
+                *first = e->extension;
+                *second = e->second_extension;
+                return true;
+            }
+        return false;
+    });
     set_network_dialog_hooks({.setup = run_network_setup_dialog,
                               .connect = run_network_connect_dialog,
                               .choose_file = choose_file_to_send});

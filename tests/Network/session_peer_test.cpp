@@ -22,6 +22,7 @@
 #include "Network/session_folder.h"
 #include "Network/session_messages.h"
 #include "Network/session_notices.h"
+#include "Network/type_extension.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_header_commands.h"
@@ -442,6 +443,84 @@ TEST(session_file_specs, PathsOfPlayedTokensNameOnlyTheSessionFolder) {
     }
     close_network_file_folder();
     EXPECT_FALSE(session_file_spec(name, &spec));
+}
+
+} // namespace
+
+namespace {
+
+TEST(session_transfers, EstimateGrowsWithThePiecesAtTheSessionsSpeed) {
+    const uint32_t kept = session_speed;
+    const struct {
+        uint32_t speed;
+        int32_t bytes;
+        int32_t estimate;
+    } rows[] = {
+        {60, 0, 1}, {60, 443, 1}, {60, 444 * 800, 61}, {60, 444 * 800 + 443, 61}, {800, 444 * 20, 21}, {60, -5, 1},
+    };
+    for (const auto& r : rows) {
+        session_speed = r.speed;
+        EXPECT_EQ(transfer_estimate(r.bytes), r.estimate) << r.speed << " " << r.bytes;
+    }
+    session_speed = kept;
+}
+
+bool known_extensions(uint32_t type, const char** first, const char** second) {
+    if (type == four_cc("RIFF")) {
+        *first = "RIF";
+        *second = "";
+        return true;
+    }
+    if (type == four_cc("JPEG")) {
+        *first = "JPG";
+        *second = "JPEG";
+        return true;
+    }
+    return false;
+}
+
+TEST(session_file_names, ANameTakesItsTypesExtensionUnlessItHasOne) {
+    set_type_extensions_source(known_extensions);
+    const std::string fifty_eight(58, 'n');
+    const struct {
+        const char* name;
+        uint32_t type;
+        int16_t size;
+        std::string result;
+    } rows[] = {
+        {"picture", four_cc("RIFF"), 256, "picture.RIF"},
+        {"picture.rif", four_cc("RIFF"), 256, "picture.rif"},
+        {"picture.jpeg", four_cc("JPEG"), 256, "picture.jpeg"},
+        {"picture.jpg.x", four_cc("JPEG"), 256, "picture.jpg.x.JPG"},
+        {"picture.RIF", four_cc("JPEG"), 256, "picture.RIF.JPG"},
+        {"picture", four_cc("????"), 256, "picture"},
+        {"picture", four_cc("RIFF"), 12, "picture.RIF"},
+        {"picture", four_cc("RIFF"), 11, "picture"}, // no room for the extension
+    };
+    for (const auto& r : rows) {
+        Str255 name;
+        set_pstring(name, r.name);
+        append_type_extension(name, r.type, 0, r.size);
+        EXPECT_EQ(pstring_text(name), r.result) << r.name;
+    }
+    set_type_extensions_source(nullptr);
+    Str255 name;
+    set_pstring(name, "picture");
+    append_type_extension(name, four_cc("RIFF"), 0, 256); // no table: unchanged
+    EXPECT_EQ(pstring_text(name), "picture");
+}
+
+// A library item goes round first whenever someone else is in the session, as no one reads its own
+// libraries for another user's token; alone, or without the token, nothing is sent.
+TEST_F(session_peer_test, LibraryItemsTravelWhenSomeoneElseIsInTheSession) {
+    const unsigned char library[] = "\x06Papers";
+    const unsigned char paper[] = "\x05Grain";
+    EXPECT_FALSE(broadcast_library_item(1, library, paper)); // no session
+    ASSERT_TRUE(host_network_session(INADDR_LOOPBACK, 0, "canvas", false));
+    EXPECT_FALSE(broadcast_library_item(1, library, paper)); // alone
+    drop_network_session();
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    EXPECT_TRUE(broadcast_library_item(1, library, paper));
 }
 
 } // namespace
