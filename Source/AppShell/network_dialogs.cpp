@@ -96,7 +96,8 @@ bool run_network_connect_dialog(network_choice* choice) {
     WindowPtr dialog = open_network_dialog(kConnectDialog);
     if (dialog == nullptr) return false;
     choose_dialog_radio(dialog, kNetworkHostItem, 2, choice->host ? 0 : 1);
-    set_dialog_item_string(dialog, kConnectSiteItem, choice->site.empty() ? default_network_site() : choice->site);
+    set_dialog_item_string(dialog, kConnectSiteItem,
+                           choice->site.empty() ? default_network_site() : choice->site);
     select_dialog_field(dialog, kNetworkPasswordItem);
     return run_network_dialog(dialog, kNetworkHostItem, [&] {
         choice->host = dialog_item_checked(dialog, kNetworkHostItem);

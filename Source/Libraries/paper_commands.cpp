@@ -537,8 +537,8 @@ bool ensure_paper_in_library(bool check_only, ConstStringPtr library, int16_t vo
     paper_name_to_file_name(file);
     if (!is_outside_library_name(file)) return false;
     // The session's own files in its folder are no paper library.
-    if (network_file_folder.on && volume == network_file_folder.vRefNum && folder == network_file_folder.dirID &&
-        session_leaf_name(pstring_text(file)).empty())
+    if (network_file_folder.on && volume == network_file_folder.vRefNum &&
+        folder == network_file_folder.dirID && session_leaf_name(pstring_text(file)).empty())
         return false;
     const int16_t current = get_current_resource_file();
     bool is_working = false;

@@ -10,8 +10,8 @@
 #include "Network/session_connect.h"
 
 // Messages of string list 1.
-constexpr int16_t kNetworkBusyMessage = 507;        // another network operation is running
-constexpr int16_t kSessionNotStartedMessage = 589;  // no session could be hosted or joined
+constexpr int16_t kNetworkBusyMessage = 507;       // another network operation is running
+constexpr int16_t kSessionNotStartedMessage = 589; // no session could be hosted or joined
 constexpr int16_t kSendFilePrompt = 500;
 constexpr int16_t kFileNotSentMessage = 503;
 

@@ -46,7 +46,8 @@ std::string network_file_folder_path() {
 std::string session_leaf_name(const std::string& recorded) {
     const size_t cut = recorded.find_last_of("/\\:");
     std::string leaf = cut == std::string::npos ? recorded : recorded.substr(cut + 1);
-    if (leaf.size() > kLongestSessionName || !is_single_component_name(leaf) || leaf == kSessionScriptLibraryName)
+    if (leaf.size() > kLongestSessionName || !is_single_component_name(leaf) ||
+        leaf == kSessionScriptLibraryName)
         return {};
     return leaf;
 }

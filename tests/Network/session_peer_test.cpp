@@ -274,7 +274,8 @@ TEST_F(session_peer_test, SendingAFileGoesInPiecesOfAtMost462Bytes) {
     std::string received;
     for (const net_message& m : peer_messages) {
         types.push_back(m.type);
-        if (m.type == kFilePieceMessage) received.append(m.bytes.begin() + kNetMessageHeaderSize + 4, m.bytes.end());
+        if (m.type == kFilePieceMessage)
+            received.append(m.bytes.begin() + kNetMessageHeaderSize + 4, m.bytes.end());
     }
     EXPECT_EQ(types, (std::vector<uint16_t>{kFileStartMessage, kFilePieceMessage, kFilePieceMessage,
                                             kFilePieceMessage, kFileEndMessage}));
@@ -317,9 +318,11 @@ TEST(network_settings_bytes, KeptSettingsReadBackAndDamagedOnesAreRefused) {
     EXPECT_EQ(read.port, kept.port);
     EXPECT_EQ(read.user, kept.user);
     for (size_t cut = 0; cut < bytes.size(); ++cut)
-        EXPECT_FALSE(read_network_settings(reinterpret_cast<const uint8_t*>(bytes.data()), cut, &read)) << cut;
+        EXPECT_FALSE(read_network_settings(reinterpret_cast<const uint8_t*>(bytes.data()), cut, &read))
+            << cut;
     std::string longer = bytes + "x";
-    EXPECT_FALSE(read_network_settings(reinterpret_cast<const uint8_t*>(longer.data()), longer.size(), &read));
+    EXPECT_FALSE(
+        read_network_settings(reinterpret_cast<const uint8_t*>(longer.data()), longer.size(), &read));
     EXPECT_EQ(read.user, "Ann");
 }
 
@@ -376,9 +379,8 @@ TEST_F(session_peer_test, ConnectingAsChosenHostsOrJoinsAndForgetsThePassword) {
 
     ASSERT_TRUE(peer.open(INADDR_LOOPBACK, 0));
     ASSERT_TRUE(peer.endpoint().host_session(5, "canvas"));
-    network_choice join{.host = false,
-                        .site = "127.0.0.1:" + std::to_string(peer.address().port),
-                        .password = "canvas"};
+    network_choice join{
+        .host = false, .site = "127.0.0.1:" + std::to_string(peer.address().port), .password = "canvas"};
     ASSERT_TRUE(connect_as_chosen(join, INADDR_LOOPBACK, false));
     EXPECT_TRUE(join.password.empty());
     EXPECT_EQ(network_setup_values.site, join.site);
@@ -456,7 +458,8 @@ TEST(session_transfers, EstimateGrowsWithThePiecesAtTheSessionsSpeed) {
         int32_t bytes;
         int32_t estimate;
     } rows[] = {
-        {60, 0, 1}, {60, 443, 1}, {60, 444 * 800, 61}, {60, 444 * 800 + 443, 61}, {800, 444 * 20, 21}, {60, -5, 1},
+        {60, 0, 1},          {60, 443, 1}, {60, 444 * 800, 61}, {60, 444 * 800 + 443, 61},
+        {800, 444 * 20, 21}, {60, -5, 1},
     };
     for (const auto& r : rows) {
         session_speed = r.speed;
