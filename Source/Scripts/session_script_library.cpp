@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Base/byte_fields.h"
+#include "Base/current_document.h"
 #include "Network/network_critical_section.h"
 #include "Network/network_script_streams.h"
 #include "Network/session_folder.h"
@@ -63,22 +64,30 @@ script_session* outgoing_session() {
     return session;
 }
 
-bool network_node_playing() {
+playback_node* network_node() {
     for (playback_node* node = playback_stack; node != nullptr; node = node->next)
-        if (node->session == network_script_state.incoming) return true;
-    return false;
+        if (node->session == network_script_state.incoming) return node;
+    return nullptr;
 }
 
-// Pushes the incoming reader's playback; the player never ends it, the session's close does.
+// Puts the incoming reader's playback under any script this user is playing, which ends first; the player
+// never ends it, the session's close does.
 bool push_network_playback() {
-    if (network_node_playing()) return true;
+    if (playback_node* playing_node = network_node()) {
+        // The tokens work on the document in front, as this user's own would.
+        if (playing_node->document == nullptr) playing_node->document = current_canvas;
+        return true;
+    }
     auto* node = reinterpret_cast<playback_node*>(alloc_ptr_clear(sizeof(playback_node)));
     if (node == nullptr) return false;
     node->session = network_script_state.incoming;
+    node->document = current_canvas;
     node->chain_kind = chain_kind_script;
     node->saved_forward = forward_to_network;
-    node->next = playback_stack;
-    playback_stack = node;
+    playback_node** bottom = &playback_stack;
+    while (*bottom != nullptr)
+        bottom = &(*bottom)->next;
+    *bottom = node;
     return true;
 }
 

@@ -309,6 +309,24 @@ TEST_F(session_peer_test, PeerTokensAreRecordedInTheSessionLibraryAndPlayFromThe
     EXPECT_EQ(session_stream(), nullptr);
 }
 
+// A script this user plays goes on to its end: the others' tokens wait under it.
+TEST_F(session_peer_test, PeerTokensWaitUnderAScriptThisUserPlays) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    playback_node own{};
+    playback_stack = &own;
+    playing = 1;
+    peer_sends(kScriptBytesMessage, token_bytes(kArtistNameOpcode, 6));
+    EXPECT_EQ(playback_stack, &own);
+    ASSERT_NE(own.next, nullptr);
+    EXPECT_EQ(own.next->session, session_stream());
+    drop_network_session();
+    EXPECT_EQ(playback_stack, &own);
+    EXPECT_EQ(own.next, nullptr);
+    EXPECT_TRUE(playing); // this user's script still plays
+    playback_stack = nullptr;
+    playing = 0;
+}
+
 TEST(network_settings_bytes, KeptSettingsReadBackAndDamagedOnesAreRefused) {
     network_settings kept{.site = "127.0.0.1", .port = 7411, .user = "Ann"};
     const std::string bytes = network_settings_bytes(kept);
