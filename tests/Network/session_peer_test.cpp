@@ -24,13 +24,21 @@
 #include "Network/session_notices.h"
 #include "Network/type_extension.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Base/current_document.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Scripts/playback_state.h"
+#include "Scripts/script_player.h"
 #include "Scripts/script_header_commands.h"
 #include "Scripts/script_library_stream.h"
 #include "Scripts/script_playback.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
 #include "Scripts/session_script_library.h"
+#include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
+#include "support/undo_lists.h"
 
 namespace {
 
@@ -542,6 +550,72 @@ TEST_F(session_peer_test, LibraryItemsTravelWhenSomeoneElseIsInTheSession) {
     drop_network_session();
     ASSERT_TRUE(hosted_and_joined("canvas"));
     EXPECT_TRUE(broadcast_library_item(1, library, paper));
+}
+
+} // namespace
+
+namespace {
+
+uint32_t stripes(int x, int y) {
+    return uint32_t((x * 37 + y * 11) & 0xFF) << 16 | uint32_t((x * 5) & 0xFF) << 8 | uint32_t(y * 9 & 0xFF);
+}
+
+canvas* striped_canvas() {
+    canvas* doc = new_canvas(12, 16, nullptr, 0x00FFFFFF, false);
+    if (doc == nullptr) return nullptr;
+    std::vector<uint32_t> row(16);
+    for (int16_t y = 0; y < 12; ++y) {
+        for (int x = 0; x < 16; ++x)
+            row[size_t(x)] = stripes(x, y);
+        slot_database(doc->image_plane)->pb_put(y, 0, 16, row.data());
+    }
+    return doc;
+}
+
+std::vector<uint32_t> pixels_of(canvas* doc) {
+    std::vector<uint32_t> out(size_t(doc->width) * size_t(doc->height));
+    for (int16_t y = 0; y < doc->height; ++y)
+        slot_database(doc->image_plane)
+            ->pb_get(y, 0, doc->width, out.data() + size_t(y) * size_t(doc->width));
+    return out;
+}
+
+// The token the holder records, played here from the incoming reader as the main loop plays it, changes
+// the picture as the same token played by its own user does.
+TEST_F(session_peer_test, APeersTokenGivesThePixelsItGivesItsOwnUser) {
+    ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("session_peer_pixels"));
+    pictest::layer_scripts scripts;
+    scripts.start("session_peer_pixels");
+    const int16_t id = scripts.compile("flip_canvas_horizontal\n");
+    ASSERT_GE(id, 0);
+    const std::vector<uint8_t> token = scripts.bytes_of(id);
+    ASSERT_TRUE(peer_token_acceptable(token.data(), int32_t(token.size())));
+
+    canvas* own = striped_canvas();
+    canvas* played = striped_canvas();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(played, nullptr);
+    const std::vector<uint32_t> before = pixels_of(own);
+    current_canvas = own;
+    ASSERT_TRUE(scripts.play(id));
+    ASSERT_NE(pixels_of(own), before);
+
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    current_canvas = played;
+    peer_sends(kScriptBytesMessage, token);
+    ASSERT_TRUE(playing);
+    ASSERT_TRUE(playback_reads_network());
+    // What the main loop checks before it plays: the whole token is there.
+    EXPECT_EQ(session_stream_length(session_stream()), int32_t(token.size()));
+    EXPECT_EQ(playback_stack->document, played); // the tokens work on the document in front
+    EXPECT_TRUE(play_script_step(playback_stack, false));
+    EXPECT_FALSE(play_script_step(playback_stack, false)); // nothing more has come
+    EXPECT_EQ(pixels_of(played), pixels_of(own));
+
+    drop_network_session();
+    dispose_test_canvas(own);
+    dispose_test_canvas(played);
+    scripts.stop();
 }
 
 } // namespace
