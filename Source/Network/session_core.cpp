@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "Network/network_critical_section.h"
 #include "Network/network_script_streams.h"
@@ -80,6 +81,7 @@ bool session_leave_done(session_core& core, uint32_t now) {
 
 void pump_session_core(session_core& core, uint32_t now) {
     int silent = 0;
+    std::vector<uint16_t> gone;
     {
         std::lock_guard<std::recursive_mutex> hold(network_critical_section());
         core.link.pump();
@@ -98,6 +100,7 @@ void pump_session_core(session_core& core, uint32_t now) {
         for (uint16_t node : endpoint.take_departures()) {
             core.token.node_left(node, endpoint.ring());
             core.departed.push_back(node);
+            gone.push_back(node);
             ++silent;
         }
         core.token.step(endpoint);
@@ -115,6 +118,8 @@ void pump_session_core(session_core& core, uint32_t now) {
             (void)send_user_name(network_setup_values.user);
         core.ring_size = ring_size;
     }
+    for (uint16_t node : gone)
+        forget_session_node(node);
     // Alerts wait for the user: shown with the section free, so that the receive thread and the timer
     // go on meanwhile.
     for (int i = 0; i < silent; ++i)

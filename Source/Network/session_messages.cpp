@@ -193,6 +193,11 @@ bool send_session_file(const std::string& path) {
     return send_round(kFileEndMessage, {});
 }
 
+void forget_session_node(uint16_t node) {
+    drop_incoming(node, true);
+    session_users.erase(node);
+}
+
 void reset_session_messages() {
     while (!incoming_files.empty())
         drop_incoming(incoming_files.begin()->first, true);

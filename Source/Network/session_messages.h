@@ -57,5 +57,7 @@ bool send_user_name(const std::string& name);
 // false outside a running session, when the file cannot be read or its name is no plain name.
 bool send_session_file(const std::string& path);
 
+// A node left the ring: its name goes, and a file it was sending is not kept half received.
+void forget_session_node(uint16_t node);
 // Forgets the chat, the names and any file half received (a session begins or ends).
 void reset_session_messages();

@@ -619,3 +619,37 @@ TEST_F(session_peer_test, APeersTokenGivesThePixelsItGivesItsOwnUser) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int16_t> silent_notices;
+int32_t note_silent_message(int16_t n) {
+    silent_notices.push_back(n);
+    return 1;
+}
+
+// A user who falls silent leaves the ring with 527; its name goes, and a file it had half sent is not kept.
+TEST_F(session_peer_test, AUserWhoFallsSilentLeavesNoHalfFileBehind) {
+    silent_notices.clear();
+    set_session_notice_hooks({.message = note_silent_message});
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    peer_sends(kUserNameMessage, {'B', 'e', 'n'});
+    peer_sends(kFileStartMessage, {0, 0, 0, 8, 4, 'h', 'a', 'l', 'f'});
+    peer_sends(kFilePieceMessage, {0, 0, 0, 0, 'a', 'b', 'c', 'd'});
+    const std::string folder = network_file_folder_path();
+    EXPECT_EQ(names_in(folder).count("half"), 1u);
+    EXPECT_EQ(session_users.count(1), 1u);
+
+    session_core* core = running_session();
+    for (int i = 0; i < kSilentTicks + 10; ++i) {
+        core->link.receive_waiting();
+        pump_session_core(*core, now++);
+    }
+    EXPECT_EQ(silent_notices, (std::vector<int16_t>{kSessionSilentMessage}));
+    EXPECT_EQ(core->link.endpoint().ring(), (std::vector<uint16_t>{0}));
+    EXPECT_EQ(names_in(folder).count("half"), 0u);
+    EXPECT_EQ(session_users.count(1), 0u);
+    set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+}
+
+} // namespace
