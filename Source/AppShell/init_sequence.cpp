@@ -382,6 +382,7 @@ bool init_application() {
     set_current_resource_file(prefs_ref);
     SavedSFState::Instance().Load();
     g_app.undo_depth = load_undo_depth(prefs_ref);
+    load_network_prefs(prefs_ref);
 
     // 22.
     set_current_resource_file(g_app.main_resource_file);

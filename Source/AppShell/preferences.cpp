@@ -9,6 +9,7 @@
 #include "Controls/contents_manager.h"
 #include "FileFormats/saved_sf_state.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Network/session_connect.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr ResType kPTRP = four_cc("PTRP");
 constexpr ResType kUNPR = four_cc("UNPR");
+constexpr ResType kNETP = four_cc("NETP");
 constexpr ResType kSHPF = four_cc("SHPF");
 constexpr ResType kPSTS = four_cc("PSTS");
 constexpr ResType kUDII = four_cc("UDII");
@@ -290,6 +292,32 @@ int16_t load_undo_depth(int16_t prefs_ref) {
     return depth;
 }
 
+void load_network_prefs(int16_t prefs_ref) {
+    PrefsFileScope scope(prefs_ref);
+    if (!scope.open()) return;
+    Handle h = get_current_file_resource(kNETP, 0);
+    if (!h) return;
+    (void)read_network_settings(reinterpret_cast<const uint8_t*>(*h), size_t(get_handle_size(h)),
+                                &network_setup_values);
+    release_resource(h);
+}
+
+namespace {
+
+void save_network_prefs() {
+    static const uint8_t kName[] = "\x13Network Preferences";
+    const std::string bytes = network_settings_bytes(network_setup_values);
+    Handle h = replace_resource(kNETP, 0, int32_t(bytes.size()), kName);
+    if (!h) return;
+    std::memcpy(*h, bytes.data(), bytes.size());
+    mark_resource_changed(h);
+    write_resource(h);
+    detach_resource(h);
+    free_handle(h);
+}
+
+} // namespace
+
 void save_prefs_at_quit(int16_t prefs_ref) {
     {
         PrefsFileScope scope(prefs_ref);
@@ -304,6 +332,7 @@ void save_prefs_at_quit(int16_t prefs_ref) {
         write_resource(h);
         detach_resource(h);
         free_handle(h);
+        save_network_prefs();
     }
     write_general_prefs(prefs_ref);
 }

@@ -21,6 +21,9 @@ void load_general_prefs(int16_t prefs_ref);
 void write_general_prefs(int16_t prefs_ref);
 // The undo depth kept as 'UNPR' id 0: its signed first byte, at most 5; 5 when missing or damaged.
 int16_t load_undo_depth(int16_t prefs_ref);
+// The networked session's settings ('NETP'): read at start-up (damaged or missing: the defaults), written
+// at quit beside the others.
+void load_network_prefs(int16_t prefs_ref);
 // Writes the undo depth ('UNPR' id 0, "Undo Max Level") and then the general record.
 void save_prefs_at_quit(int16_t prefs_ref);
 // Takes 'SHPF' id 1 into the shape tool preferences when it is whole; otherwise stores a fresh record and

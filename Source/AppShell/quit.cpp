@@ -15,6 +15,7 @@
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_selector.h"
 #include "Network/network_quit.h"
+#include "Network/session_flags.h"
 #include "WetMedia/liquid_ink_layer.h"
 #include "WetMedia/mixer_palette.h"
 #include "FileFormats/document_types.h"
@@ -211,6 +212,7 @@ bool request_quit() {
     if (g_app.menus_modal) return false;
 
     // Documents close one by one, each asking to save; a cancel keeps those not yet closed.
+    const closing_all_documents closing;
     while (front_document_window() && current_canvas) {
         if (!close_current_document()) return false;
         record_command(kCloseScriptOpcode);

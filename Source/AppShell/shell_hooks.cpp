@@ -14,6 +14,8 @@
 
 #include "AppShell/document_menus.h"
 #include "AppShell/file_dialogs.h"
+#include "AppShell/file_types.h"
+#include "AppShell/network_dialogs.h"
 #include "AppShell/floating_windows.h"
 #include "AppShell/menu_choice.h"
 #include "AppShell/mouse_down.h"
@@ -94,6 +96,9 @@
 #include "WetMedia/script_library_refnum.h"
 #include "Network/session_notices.h"
 #include "Network/session_lights.h"
+#include "Network/network_commands.h"
+#include "Network/session_messages.h"
+#include "Network/type_extension.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Pictures/canvas_invalidation.h"
@@ -113,6 +118,7 @@
 #include "PlugIns/plugin_layer_copies.h"
 #include "Strokes/stroke_target.h"
 #include "Scripts/script_registry.h"
+#include "Scripts/session_script_library.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
 #include "SelectionOps/selection_ops_script_commands.h"
@@ -312,6 +318,21 @@ void install_shell_hooks() {
     set_canvas_redraw(invalidate_canvas_rect);
     set_session_light_setter([](int16_t element, int32_t on) { set_element_value(element, on, true); });
     set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+    set_session_script_hooks({.open = open_session_script_streams,
+                              .close = close_session_script_streams,
+                              .play = play_peer_token});
+    set_type_extensions_source([](uint32_t type, const char** first, const char** second) {
+        for (const file_type_entry* e = file_type_table(); e->type != 0; ++e)
+            if (e->type == type) {
+                *first = e->extension;
+                *second = e->second_extension;
+                return true;
+            }
+        return false;
+    });
+    set_network_dialog_hooks({.setup = run_network_setup_dialog,
+                              .connect = run_network_connect_dialog,
+                              .choose_file = choose_file_to_send});
     TQXPlatformUtilities::SetUnopenedURLNotice(wake_for_unopened_page);
     set_drawing_mode_frame_redraw([] {
         if (current_document_window) draw_document_window_frame(current_document_window);

@@ -15,6 +15,7 @@
 #include "Brushes/variant_apply.h"
 #include "Color/current_colors.h"
 #include "Controls/alert_runs.h"
+#include "Network/session_flags.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Tollix/tollix_file.h"
 #include "Brushes/brush_selectors.h"
@@ -358,7 +359,7 @@ bool take_engine_dab() {
 
 int16_t store_current_brush(const TQXString& path) {
     constexpr int16_t kBuildFirstAlert = 3;
-    if (current_variant.version_number == 0 || current_variant.dab_type > dab_captured ||
+    if (close_all_flag || current_variant.version_number == 0 || current_variant.dab_type > dab_captured ||
         current_variant.stroke_type == stroke_image_hose)
         return 0;
     if (brush_needs_build()) {

@@ -48,6 +48,7 @@
 #include "FileFormats/twain_acquisition.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_windows.h"
+#include "Network/session_flags.h"
 #include "Pictures/layer_command_services.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_services.h"
@@ -125,6 +126,7 @@ void play_frame_stack_command(menu_item_record* record) {
 
 void close_all_command(menu_item_record* record) {
     if (!active(record)) return;
+    const closing_all_documents closing;
     do {
         if (!close_current_document()) return;
         record_close_command();

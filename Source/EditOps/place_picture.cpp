@@ -17,6 +17,7 @@
 #include "Pictures/layer_pictures.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Network/session_folder.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -118,6 +119,8 @@ bool layer_fits(const canvas* c, int32_t left, int32_t top, int32_t width, int32
 bool stored_path_to_spec(ConstStringPtr path, FSSpec* spec) {
     const std::string text = pstring_text(path);
     if (text.empty() || text.find('\0') != std::string::npos) return false;
+    // While a session runs, the picture is the session folder's of that last name.
+    if (network_file_folder.on) return session_file_spec(path, spec);
     if (text[0] != '/') return path_to_file_spec(path, spec);
     size_t start = 0;
     while (start <= text.size()) {

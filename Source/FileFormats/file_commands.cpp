@@ -13,6 +13,7 @@
 #include "FileFormats/document_open.h"
 #include "FileFormats/document_save.h"
 #include "FileFormats/document_types.h"
+#include "Network/session_folder.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -92,6 +93,13 @@ bool recorded_path_to_spec(const unsigned char* recorded, FSSpec* spec) {
     const size_t slash = text.find_last_of('/');
     const std::string leaf = slash == std::string::npos ? text : text.substr(slash + 1);
     if (leaf.find('.') == std::string::npos && text.size() + 4 <= 255) text += ".RIF";
+    // While a session runs, the file is the session folder's of that last name, wherever it was recorded:
+    // another user's token reaches no other folder.
+    if (network_file_folder.on) {
+        Str255 session_name;
+        set_pstring(session_name, text);
+        return session_file_spec(session_name, spec);
+    }
     if (text.empty() || text[0] != '/') return false;
     OSErr err = path_to_fsspec(text, spec);
     return err == noErr || err == fnfErr;

@@ -18,6 +18,7 @@
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
 #include "Network/network_session.h"
+#include "Network/session_folder.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -137,12 +138,22 @@ bool describe_texture(const script_call& call) {
     return true;
 }
 
-// Whether the working library's folder has the library holding the paper.
+// The folder a played token's paper library lies in: the working library's, or while a session runs the
+// session folder, so that no other user's token reaches or writes a library elsewhere.
+void played_library_folder(int16_t* volume, int32_t* folder) {
+    Str255 working{};
+    paper_library_location(volume, folder, working);
+    if (network_file_folder.on) {
+        *volume = network_file_folder.vRefNum;
+        *folder = network_file_folder.dirID;
+    }
+}
+
+// Whether the played tokens' folder has the library holding the paper.
 bool working_folder_holds(ConstStringPtr library, ConstStringPtr paper) {
     int16_t volume = 0;
     int32_t folder = 0;
-    Str255 working{};
-    paper_library_location(&volume, &folder, working);
+    played_library_folder(&volume, &folder);
     return ensure_paper_in_library(true, library, volume, folder, paper, nullptr);
 }
 
@@ -156,12 +167,20 @@ bool play_texture(ConstStringPtr recorded, ConstStringPtr paper, const playback_
     int32_t folder = 0;
     Str255 working{};
     paper_library_location(&volume, &folder, working);
+    int16_t played_volume = 0;
+    int32_t played_folder = 0;
+    played_library_folder(&played_volume, &played_folder);
+    // The working library of that name is another one when it lies outside the played tokens' folder.
+    const bool working_elsewhere = played_volume != volume || played_folder != folder;
+    volume = played_volume;
+    folder = played_folder;
     if (!working_folder_holds(library, paper)) {
         if (ask_missing_library_item(library_kind_paper, paper, 0) == 0) return false;
         record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name);
         return true;
     }
-    if (!equal_pstrings(library, working) && !equal_pstrings(library, current_paper_grain.library_name)) {
+    if (working_elsewhere ||
+        (!equal_pstrings(library, working) && !equal_pstrings(library, current_paper_grain.library_name))) {
         if (!open_paper_library(library, volume, folder)) return false;
     }
     if (!equal_pstrings(paper, current_paper_grain.paper_name)) select_paper_with_controls(paper);
@@ -257,8 +276,7 @@ bool execute_body(const script_call& call) {
     }
     int16_t volume = 0;
     int32_t folder = 0;
-    Str255 working{};
-    paper_library_location(&volume, &folder, working);
+    played_library_folder(&volume, &folder);
     const bool kept =
         whole && ensure_paper_in_library(false, read.library, volume, folder, read.paper, record);
     free_handle(record);
@@ -518,6 +536,10 @@ bool ensure_paper_in_library(bool check_only, ConstStringPtr library, int16_t vo
     std::memcpy(file, library, size_t(library[0]) + 1);
     paper_name_to_file_name(file);
     if (!is_outside_library_name(file)) return false;
+    // The session's own files in its folder are no paper library.
+    if (network_file_folder.on && volume == network_file_folder.vRefNum &&
+        folder == network_file_folder.dirID && session_leaf_name(pstring_text(file)).empty())
+        return false;
     const int16_t current = get_current_resource_file();
     bool is_working = false;
     int16_t ref = open_named_library(file, volume, folder, &is_working);

@@ -1,5 +1,10 @@
 #include "Network/network_commands.h"
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sodium.h>
+
+#include <cstdlib>
 #include <mutex>
 
 #include "Network/network_critical_section.h"
@@ -7,22 +12,110 @@
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
 #include "Network/session_lights.h"
+#include "Network/session_messages.h"
+#include "Network/session_notices.h"
 
 namespace {
+
+network_dialog_hooks dialogs;
 
 // The running session's core when its state lets the token move.
 session_core* running_core() {
     return session_state == kSessionRunning ? running_session() : nullptr;
 }
 
+void wipe(std::string& secret) {
+    if (!secret.empty()) sodium_memzero(secret.data(), secret.size());
+    secret.clear();
+}
+
 } // namespace
 
-void network_connect() {}
+void set_network_dialog_hooks(const network_dialog_hooks& hooks) {
+    dialogs = hooks;
+}
+
+bool site_address(const std::string& site, uint16_t port, net_address* address) {
+    std::string name = site;
+    const size_t colon = site.rfind(':');
+    if (colon != std::string::npos) {
+        const std::string digits = site.substr(colon + 1);
+        char* end = nullptr;
+        const unsigned long given = std::strtoul(digits.c_str(), &end, 10);
+        if (digits.empty() || *end != '\0' || given == 0 || given > 65535) return false;
+        port = uint16_t(given);
+        name = site.substr(0, colon);
+    }
+    if (name.empty() || port == 0) return false;
+    in_addr numeric{};
+    if (inet_pton(AF_INET, name.c_str(), &numeric) == 1) {
+        *address = {.ip = ntohl(numeric.s_addr), .port = port};
+        return true;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return false;
+    const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    *address = {.ip = ntohl(in->sin_addr.s_addr), .port = port};
+    freeaddrinfo(found);
+    return true;
+}
+
+bool connect_as_chosen(network_choice& choice, uint32_t bind_ip, bool threads) {
+    if (running_session() != nullptr) leave_network_session();
+    bool started = false;
+    if (choice.host) {
+        started = host_network_session(bind_ip, network_setup_values.port, choice.password.c_str(), threads);
+    } else {
+        net_address host;
+        started = site_address(choice.site, network_setup_values.port, &host) &&
+                  join_network_session(bind_ip, 0, host, choice.password.c_str(), threads);
+        if (started) network_setup_values.site = choice.site;
+    }
+    wipe(choice.password);
+    if (!started) session_notice_message(kSessionNotStartedMessage);
+    return started;
+}
+
+void network_connect() {
+    if (session_state != kSessionIdle && session_state != kSessionRunning) {
+        session_notice_message(kNetworkBusyMessage);
+        return;
+    }
+    if (dialogs.connect == nullptr) return;
+    network_choice choice;
+    choice.host = false;
+    choice.site = network_setup_values.site;
+    if (!dialogs.connect(&choice)) {
+        wipe(choice.password);
+        return;
+    }
+    (void)connect_as_chosen(choice, INADDR_ANY, true);
+}
+
 void network_disconnect() {
+    // A join that never got in has no one to tell.
+    if (session_state == kSessionJoining) {
+        end_session_core();
+        return;
+    }
     leave_network_session();
 }
-void network_setup() {}
-void send_file_on_net() {}
+
+void network_setup() {
+    if (dialogs.setup == nullptr) return;
+    network_settings settings = network_setup_values;
+    if (dialogs.setup(&settings)) network_setup_values = settings;
+}
+
+void send_file_on_net() {
+    if (running_core() == nullptr || dialogs.choose_file == nullptr) return;
+    std::string path;
+    if (!dialogs.choose_file(&path)) return;
+    if (!send_session_file(path)) session_notice_message(kFileNotSentMessage);
+}
 
 void start_net_painting() {
     session_core* core = running_core();

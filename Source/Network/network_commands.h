@@ -1,7 +1,44 @@
 #pragma once
-// The networked session's commands. Connecting, setting up, leaving and sending files are not built yet:
-// they change nothing and show no dialog. In a running session, start asks for the token (the light
-// turns yellow) and stop withdraws the request or lets the held token go; both set the three lights.
+// The networked session's commands. Connect asks (dialog 198) whether to host a session or join one at a
+// site, with the session's password, and starts it; setup (dialog 197) keeps the site, port and user name;
+// disconnect leaves; send file asks for a file and sends it to the others. In a running session, start
+// asks for the token (the light turns yellow) and stop withdraws the request or lets the held token go;
+// both set the three lights.
+#include <cstdint>
+#include <string>
+
+#include "Network/session_connect.h"
+
+// Messages of string list 1.
+constexpr int16_t kNetworkBusyMessage = 507;       // another network operation is running
+constexpr int16_t kSessionNotStartedMessage = 589; // no session could be hosted or joined
+constexpr int16_t kSendFilePrompt = 500;
+constexpr int16_t kFileNotSentMessage = 503;
+
+// What the connect dialog answers: host or join the session at `site` ("address" or "address:port").
+struct network_choice {
+    bool host = true;
+    std::string site;
+    std::string password; // wiped once used
+};
+
+// The dialogs live in the user interface, above this folder: the shell installs them. Each answers false
+// when the user cancels; before the shell installs them, the commands ask nothing and do nothing.
+struct network_dialog_hooks {
+    bool (*setup)(network_settings* settings) = nullptr;
+    bool (*connect)(network_choice* choice) = nullptr;
+    bool (*choose_file)(std::string* path) = nullptr;
+};
+void set_network_dialog_hooks(const network_dialog_hooks& hooks);
+
+// The address and port a site names, host order; a site without a port takes `port`. Numeric addresses
+// are taken as they are; a name is looked up (IPv4). False for a site that names nothing.
+bool site_address(const std::string& site, uint16_t port, net_address* address);
+// Starts the chosen session (leaving a running one first), remembering the site; the password is wiped
+// whatever happens. The socket is bound on `bind_ip` (host order; the command binds every address); with
+// `threads` the receive thread and timer run it. Shows 589 when it fails.
+bool connect_as_chosen(network_choice& choice, uint32_t bind_ip, bool threads);
+
 void network_connect();
 void network_disconnect();
 void network_setup();

@@ -6,13 +6,12 @@
 
 #include "Network/network_critical_section.h"
 #include "Network/session_core.h"
+#include "Network/session_messages.h"
 #include "Network/session_notices.h"
 
 network_session_state network_script_state{};
 
 namespace {
-
-constexpr uint16_t kScriptBytesMessage = 16;
 
 // The token being gathered for the other users.
 struct outgoing_token {

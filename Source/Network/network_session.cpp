@@ -6,10 +6,15 @@
 #include "Network/network_script_streams.h"
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
+#include "Network/session_messages.h"
 #include "Platform/Tollix/tollix_platform.h"
 
 void pump_network_packets() {
-    if (session_core* core = running_session()) pump_session_core(*core, TQXPlatformUtilities::TickCount());
+    session_core* core = running_session();
+    if (core == nullptr) return;
+    pump_session_core(*core, TQXPlatformUtilities::TickCount());
+    while (pump_session_message()) {
+    }
 }
 
 // The local user may change the picture outside a session, while it is idle, or holding the token.
@@ -23,8 +28,19 @@ bool in_session() {
     return network_script_state.in_session != 0;
 }
 bool broadcast_library_item(uint16_t, const unsigned char*, const unsigned char*) {
-    // No session runs, so no participant lacks an item.
-    return false;
+    // Another user's token never reads this copy's own libraries, only the session folder's: so whoever
+    // else is in the session lacks the item until it has travelled, and it always goes first.
+    session_core* core = running_session();
+    if (core == nullptr || session_state != kSessionRunning) return false;
+    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+    return core->token.holds() && core->link.endpoint().ring().size() > 1;
+}
+
+uint32_t session_speed = kDefaultSessionSpeed;
+
+int32_t transfer_estimate(int32_t bytes) {
+    if (bytes < 0) bytes = 0;
+    return int32_t(int64_t(session_speed) * (bytes / kNetPieceBytes) / 800 + 1);
 }
 void session_idle() {}
 script_session* session_stream() {

@@ -13,6 +13,12 @@ bool in_session();
 // Whether the library item a token names (opcode, library and item names, length-prefixed) must travel
 // before the token: true when a participant of the session lacks it; outside a session, never.
 bool broadcast_library_item(uint16_t opcode, const unsigned char* library, const unsigned char* item);
+// How long sending `bytes` round the session takes, in the units the slow-transfer alert compares with 20:
+// the session's speed (ticks per 800 pieces) times the pieces of 444 bytes, over 800, plus one.
+constexpr uint32_t kDefaultSessionSpeed = 60;
+constexpr int32_t kNetPieceBytes = 444;
+extern uint32_t session_speed;
+int32_t transfer_estimate(int32_t bytes);
 void session_idle();
 // The stream that carries the session's tokens: the incoming reader other users' tokens play from
 // (null outside a session).

@@ -2,11 +2,15 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "Network/network_critical_section.h"
 #include "Network/network_script_streams.h"
+#include "Network/session_connect.h"
 #include "Network/session_flags.h"
+#include "Network/session_folder.h"
 #include "Network/session_lights.h"
+#include "Network/session_messages.h"
 #include "Network/session_notices.h"
 
 namespace {
@@ -32,17 +36,26 @@ session_core* begin_session_core(uint32_t ip, uint16_t port) {
 }
 
 void session_core_running(session_core& core) {
-    std::lock_guard<std::recursive_mutex> hold(network_critical_section());
-    core.token.begin(core.link.endpoint().node());
-    session_state = kSessionRunning;
-    session_joined = core.link.endpoint().node() != 0;
-    network_script_state.in_session = 1;
-    refresh_session_lights(core.token.light());
+    {
+        std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+        core.token.begin(core.link.endpoint().node());
+        session_state = kSessionRunning;
+        session_joined = core.link.endpoint().node() != 0;
+        network_script_state.in_session = 1;
+        refresh_session_lights(core.token.light());
+    }
+    reset_session_messages();
+    // Without its folder the session still paints; the others' files and tokens have nowhere to go.
+    if (open_network_file_folder() && session_scripts().open != nullptr) (void)session_scripts().open();
+    if (!network_setup_values.user.empty()) (void)send_user_name(network_setup_values.user);
 }
 
 void end_session_core() {
     if (!current) return;
     current->link.stop_threads();
+    if (session_scripts().close != nullptr) session_scripts().close();
+    close_network_file_folder();
+    reset_session_messages();
     {
         std::lock_guard<std::recursive_mutex> hold(network_critical_section());
         current.reset();
@@ -68,6 +81,7 @@ bool session_leave_done(session_core& core, uint32_t now) {
 
 void pump_session_core(session_core& core, uint32_t now) {
     int silent = 0;
+    std::vector<uint16_t> gone;
     {
         std::lock_guard<std::recursive_mutex> hold(network_critical_section());
         core.link.pump();
@@ -86,11 +100,26 @@ void pump_session_core(session_core& core, uint32_t now) {
         for (uint16_t node : endpoint.take_departures()) {
             core.token.node_left(node, endpoint.ring());
             core.departed.push_back(node);
+            gone.push_back(node);
             ++silent;
         }
         core.token.step(endpoint);
         if (core.token.light() != before) refresh_session_lights(core.token.light());
     }
+    // A joiner's session runs once the host has listed it.
+    if (session_state == kSessionJoining && core.link.endpoint().in_ring()) session_core_running(core);
+    if (session_state == kSessionRunning) {
+        size_t ring_size = 0;
+        {
+            std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+            ring_size = core.link.endpoint().ring().size();
+        }
+        if (ring_size > core.ring_size && !network_setup_values.user.empty())
+            (void)send_user_name(network_setup_values.user);
+        core.ring_size = ring_size;
+    }
+    for (uint16_t node : gone)
+        forget_session_node(node);
     // Alerts wait for the user: shown with the section free, so that the receive thread and the timer
     // go on meanwhile.
     for (int i = 0; i < silent; ++i)

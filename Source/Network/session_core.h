@@ -19,6 +19,7 @@ struct session_core {
     std::deque<uint16_t> departed;    // nodes that fell silent, for message 527
     uint32_t last_tick = 0;
     bool ticking = false; // the first pump only notes the time
+    size_t ring_size = 0; // as last seen: a node that joins is told this user's name
     bool leaving = false;
     uint32_t leave_started = 0;
 };

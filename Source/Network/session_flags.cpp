@@ -3,3 +3,4 @@
 uint16_t session_state = kSessionIdle;
 uint8_t session_joined = 0;
 uint8_t session_shared = 0;
+uint8_t close_all_flag = 0;

@@ -39,7 +39,7 @@ namespace {
 constexpr uint16_t kStartTime = 11;
 constexpr uint16_t kEndTime = 12;
 constexpr uint16_t kArtistName = 13;
-constexpr uint16_t kPlaybackSession = 47;
+constexpr uint16_t kPlaybackSession = kPlaybackSessionOpcode;
 constexpr uint16_t kReferenceRectangle = 54;
 constexpr uint16_t kViewRotAngle = 80;
 constexpr uint16_t kInstructionString = 81;

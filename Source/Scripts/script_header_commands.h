@@ -13,6 +13,9 @@ struct script_token;
 // The artist name recordings carry: length-prefixed, at most 32 characters; empty until a user sets it.
 extern unsigned char current_artist_name[33];
 
+// "playback_session": plays a stored script; never taken from another user of a networked session.
+constexpr uint16_t kPlaybackSessionOpcode = 47;
+
 // The most scripts that play nested inside one another.
 constexpr int16_t kMostNestedPlaybacks = 12;
 

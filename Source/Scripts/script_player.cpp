@@ -19,6 +19,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Scripts/script_chooser.h"
+#include "Scripts/script_header_commands.h"
 #include "Scripts/script_library.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
@@ -145,6 +146,11 @@ bool play_script_step(playback_node* node, bool synchronous) {
     }
     if (read != session_read_ok) return false;
 
+    // Another user's token never plays a script stored on this copy.
+    if (is_network_session(node->session) && token.opcode == kPlaybackSessionOpcode) {
+        skip_token_payload(node->session, &token);
+        return true;
+    }
     if (frame_advanced && continues_stroke(token.opcode)) begin_stroke_undo(1);
     const script_opcode_entry* entry = script_opcode_entry_of(token.opcode);
     if (!entry) return false;

@@ -18,6 +18,7 @@
 #include "FileFormats/document_save.h"
 #include "FileFormats/document_types.h"
 #include "FileFormats/file_commands.h"
+#include "Network/session_folder.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -208,6 +209,34 @@ TEST_F(FileCommands, PlayingSaveAsWithANameTooLongWritesNothing) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
               "an unrelated file");
     EXPECT_FALSE(std::filesystem::exists(dir + "/" + long_name));
+}
+
+// While a session runs, a played token's file is the session folder's of its last name: a path that
+// climbs out or names another folder reaches nothing else, and a name that is no plain name is refused.
+TEST_F(FileCommands, DuringASessionPlayedFilesAreTheSessionFoldersOnly) {
+    nativetest::document_holder doc(nativetest::make_document(volume, folder, "Start.rif", 8, 8));
+    canvas* current = open_saved_start(doc);
+    ASSERT_NE(current, nullptr);
+    ASSERT_TRUE(open_network_file_folder());
+    const std::string session = network_file_folder_path();
+    ASSERT_FALSE(session.empty());
+
+    ASSERT_TRUE(play(compile("save_as \"" + dir + "/../Escaped\" type 1 flags 2\n")));
+    EXPECT_TRUE(std::filesystem::exists(session + "/Escaped.RIF"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/../Escaped.RIF"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Escaped.RIF"));
+    EXPECT_FALSE(play(compile("save_as \"" + dir + "/..\" type 1 flags 2\n")));
+    EXPECT_EQ(pstring_text(current->file_name), "Escaped.RIF");
+
+    // The document beside the script is not the session's: opening it by its path finds nothing.
+    ASSERT_TRUE(play(compile("close\n")));
+    ASSERT_TRUE(open_document_list().empty());
+    EXPECT_FALSE(play(compile("gessary5_open convert_paths 1 \"" + dir + "/Start.rif\"\n")));
+    EXPECT_TRUE(open_document_list().empty());
+    ASSERT_TRUE(play(compile("gessary5_open convert_paths 1 \"/elsewhere/Escaped.RIF\"\n")));
+    ASSERT_EQ(open_document_list().size(), 1u);
+    EXPECT_EQ(current_canvas->file_directory, network_file_folder.dirID);
+    close_network_file_folder();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
+#include "Network/session_folder.h"
 #include "Libraries/paper_selector.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -615,6 +616,33 @@ TEST_F(PaperScripts, NamesFromOutsideNeverLeaveTheFolder) {
     EXPECT_FALSE(scripts_.play_line("texture \"/etc/Papers.pap\" \"Basic\"\n", &recorded));
     EXPECT_FALSE(scripts_.play_line("paper_body \"../Peer\" \"Tiny\" size 2\n  hex_data  0102\n", &recorded));
     EXPECT_FALSE(fs::exists(dir_ / "Peer.PAP"));
+}
+
+// While a session runs, a paper another user sends lands in a library of the session folder, and its
+// choice is read from there: the working folder is neither read nor written for the others' tokens.
+TEST_F(PaperScripts, DuringASessionPapersLandInTheSessionFolder) {
+    ASSERT_TRUE(open_network_file_folder());
+    const fs::path session = network_file_folder_path();
+    Handle record = paper_of(3, 2, 9);
+    paper_header_to_other_order(reinterpret_cast<uint8_t*>(*record), get_handle_size(record));
+    std::string hex_data;
+    for (int i = 0; i < 28; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%2.2X", reinterpret_cast<uint8_t*>(*record)[i]);
+        hex_data += hex;
+    }
+    free_handle(record);
+    bytes recorded;
+    ASSERT_TRUE(scripts_.play_line("paper_body \"Peer\" \"Tiny\" size 28\n  hex_data  " + hex_data + "\n",
+                                   &recorded));
+    EXPECT_TRUE(library_holds(session / "Peer.PAP", "Tiny"));
+    EXPECT_FALSE(fs::exists(dir_ / "work" / "Peer.PAP"));
+    ASSERT_TRUE(scripts_.play_line("texture \"Peer\" \"Tiny\"\n", &recorded));
+    EXPECT_EQ(pstring_text(current_paper_grain.paper_name), "Tiny");
+    // The working library's papers are not the session's.
+    EXPECT_FALSE(scripts_.play_line("texture \"Papers.pap\" \"Coarse\"\n", &recorded) &&
+                 pstring_text(current_paper_grain.paper_name) == "Coarse");
+    close_network_file_folder();
 }
 
 // Damaged tokens of the three opcodes: refused or played, never read past, the working library kept.

@@ -2,7 +2,8 @@
 // pass datagrams through a queue, and the fuzzer's bytes reach the host as a datagram from the joined
 // node's address, as one from a stranger, or sealed with the session key as a frame of the joined node
 // (so that the frames, their pieces and their messages are read past the seal), or reach the joined
-// node as a sealed frame of the host (the ring list). The first byte chooses the road.
+// node as a sealed frame of the host (the ring list). The first byte chooses the road. The messages that
+// come out are handled as another user's, and the bytes are also judged as another user's script token.
 //
 // Built like script_fuzz.cpp (clang, the CMake option GESSARY_FUZZ):
 //   cmake --build build/fuzz -j3 --target gessary_net_fuzz
@@ -17,6 +18,9 @@
 #include "Base/byte_fields.h"
 #include "Network/net_endpoint.h"
 #include "Network/net_wire.h"
+#include "Network/session_messages.h"
+#include "Scripts/script_token.h"
+#include "Scripts/session_script_library.h"
 
 namespace {
 
@@ -132,12 +136,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.node.timer_pulse();
     s.settle();
     net_message m;
-    while (s.host.take_message(&m))
+    // Each message is handled as this copy handles another user's (no session folder is open, so a file
+    // goes nowhere; no script streams are open, so a token is dropped).
+    while (s.host.take_message(&m)) {
         if (m.bytes.size() < size_t(kNetMessageHeaderSize) || m.bytes.size() > size_t(kNetMessageLimit))
             std::abort();
-    while (s.node.take_message(&m))
+        net_handle_message(m);
+    }
+    while (s.node.take_message(&m)) {
         if (m.bytes.size() < size_t(kNetMessageHeaderSize) || m.bytes.size() > size_t(kNetMessageLimit))
             std::abort();
+        net_handle_message(m);
+    }
+    if (session_chat.size() > kChatLinesKept) std::abort();
+    // The bytes as another user's script token: taken only when sound.
+    if (peer_token_acceptable(data, n) && (n < kScriptTokenHeaderSize || int32_t(be_get32(data + 4)) != n))
+        std::abort();
     if (s.host.partial_bytes(1) > size_t(kNetMessageLimit)) std::abort();
     // A frame may have ended the link (a leave): join again so that later inputs reach one.
     if (!s.node.in_ring() || s.host.ring().size() != 2) {
