@@ -162,7 +162,8 @@ constexpr library_kind_record kKinds[] = {
 };
 static_assert(std::size(kKinds) == 10);
 // The paper library's own facts are the paper row's.
-static_assert(kKinds[0].kind == kPaperLibraryFacts.kind && kKinds[0].file_type == kPaperLibraryFacts.file_type &&
+static_assert(kKinds[0].kind == kPaperLibraryFacts.kind &&
+              kKinds[0].file_type == kPaperLibraryFacts.file_type &&
               kKinds[0].item_type == kPaperLibraryFacts.item_type &&
               kKinds[0].companions.companion == kPaperLibraryFacts.icon_type);
 
@@ -181,7 +182,7 @@ Handle script_preview_pixels(Handle preview) {
 
 library_kind_services g_services[10] = {
     {open_paper_library, choose_paper, reload_paper_selector, refresh_paper_icons, working_paper_library_file,
-     nullptr},
+     nullptr, nullptr, open_paper_library_at_start},
     {.open = open_path_library, .picture_pixels = make_path_icon_block},
     {},
     {.reload_selector = refresh_script_selector, .picture_pixels = script_preview_pixels},
@@ -193,7 +194,8 @@ library_kind_services g_services[10] = {
     {},
     {open_pattern_library, [](ConstStringPtr item) { (void)select_pattern_by_name(item); },
      reload_pattern_selector, nullptr, nullptr,
-     [] { return portfolio_of(ContentsManager::Instance()->patternPortfolio); }},
+     [] { return portfolio_of(ContentsManager::Instance()->patternPortfolio); }, nullptr,
+     open_pattern_library_at_start},
     {open_nozzle_library, nullptr, nullptr, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->nozzlePortfolio); }},
 };

@@ -9,6 +9,7 @@
 #include "Controls/contents_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "Libraries/generated_patterns.h"
 #include "Libraries/held_block_library.h"
 #include "Libraries/library_files.h"
 #include "Libraries/material_choices.h"
@@ -167,6 +168,19 @@ bool open_pattern_library(ConstStringPtr name, int16_t volume, int32_t folder) {
         if (names.empty() || !load_pattern(names.front().data(), kUnitScale)) release_current_pattern();
     }
     reload_pattern_selector();
+    return true;
+}
+
+bool open_pattern_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder) {
+    if (!open_pattern_library(name, volume, folder)) return false;
+    library_file* library = pattern_library_file();
+    // A first run's library is empty: it starts with the generated patterns, the first of them current.
+    if (library && library->item_count == 0 && !library->read_only) {
+        (void)store_generated_patterns(library);
+        const std::vector<std::vector<uint8_t>> names = library_item_names(library);
+        if (!names.empty()) (void)load_pattern(names.front().data(), kUnitScale);
+        reload_pattern_selector();
+    }
     return true;
 }
 

@@ -29,6 +29,8 @@ ConstStringPtr pattern_name();
 // loads its first pattern when the current one is not in it; false when the file cannot be opened or is
 // damaged (message 19), the held library then unchanged.
 bool open_pattern_library(ConstStringPtr name, int16_t volume, int32_t folder);
+// Start-up: open_pattern_library, an empty library (a first run's) first given the generated patterns.
+bool open_pattern_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder);
 // Loads the named pattern of the held library as the current pattern, the pattern scale set to the scale
 // (16.16, held to 1/16..16); false, with the current pattern kept, when the library lacks it or it cannot
 // be read.

@@ -13,6 +13,7 @@
 #include "Controls/alerts.h"
 #include "Controls/resource_files.h"
 #include "Libraries/library_files.h"
+#include "Libraries/library_item_operations.h"
 #include "library_dialog_fixture.h"
 #include "Libraries/library_kinds.h"
 #include "Libraries/library_mover.h"

@@ -1,6 +1,7 @@
 // Papers in a started program, under the headless presenter: the first start makes the working paper
-// library with the default paper and chooses it, Window > Library Palettes > Papers hides and shows the
-// Papers card with the grain on it, and File > Libraries > Papers > Invert Paper inverts the grain. The
+// library with the generated papers and chooses the first, the pattern library with the generated patterns,
+// and holds the nozzle library and the image portfolio; Window > Library Palettes > Papers hides and shows
+// the Papers card with the grain on it, and File > Libraries > Papers > Invert Paper inverts the grain. The
 // card is written to libraries/papers_card.png in the build folder for a person to look at. Runs in a
 // child process of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
@@ -10,8 +11,12 @@
 
 #include "AppShell/main_loop.h"
 #include "Base/app_globals.h"
+#include "Controls/contents_manager.h"
+#include "Libraries/generated_patterns.h"
+#include "Libraries/library_files.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
+#include "Libraries/pattern_library.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
@@ -46,9 +51,18 @@ TEST(PapersProgram, DISABLED_TheFirstStartChoosesTheDefaultPaperAndTheMenusReach
     EXPECT_GE(current_paper_grain.stride, 368);
     const int16_t saved = get_current_resource_file();
     set_current_resource_file(ref);
-    EXPECT_EQ(count_current_file_resources(kPaperType), 1);
-    EXPECT_EQ(count_current_file_resources(four_cc("FSPI")), 1) << "its icon";
+    EXPECT_EQ(count_current_file_resources(kPaperType), generated_paper_count());
+    EXPECT_EQ(count_current_file_resources(four_cc("FSPI")), generated_paper_count()) << "their icons";
     set_current_resource_file(saved);
+    // The pattern library starts with the generated patterns, the first current; the nozzle library and the
+    // image portfolio are held too.
+    ContentsManager* contents = ContentsManager::Instance();
+    ASSERT_NE(contents->patternPortfolio->GetLibrary(), nullptr);
+    EXPECT_EQ(contents->patternPortfolio->GetLibrary()->item_count, generated_pattern_count());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pattern_name() + 1), pattern_name()[0]),
+              generated_pattern_at(0)->name);
+    EXPECT_NE(contents->nozzlePortfolio->GetLibrary(), nullptr);
+    EXPECT_NE(contents->imagePortfolio->GetLibrary(), nullptr);
 
     event_loop_state loop{};
     const UINT papers = frame_menu_items::command_at({"Window", "Library Palettes", "Papers"});
