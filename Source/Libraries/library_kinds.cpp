@@ -9,6 +9,7 @@
 #include "Controls/element_ids.h"
 #include "Libraries/gradient_script_commands.h"
 #include "Libraries/image_portfolio.h"
+#include "Libraries/image_selector.h"
 #include "Libraries/material_library_startup.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_library.h"
@@ -186,7 +187,7 @@ library_kind_services g_services[10] = {
     {.open = open_path_library, .picture_pixels = make_path_icon_block},
     {},
     {.reload_selector = refresh_script_selector, .picture_pixels = script_preview_pixels},
-    {open_image_portfolio_library, nullptr, nullptr, nullptr, nullptr,
+    {open_image_portfolio_library, set_current_image, reload_image_selector, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->imagePortfolio); }},
     {open_gradient_library, [](ConstStringPtr item) { select_gradient(pstring_text(item)); },
      reload_gradient_selector, nullptr, [] { return gradient_library.file; }, nullptr},

@@ -41,6 +41,9 @@ void release_current_pattern();
 // The current pattern's size, before its scale; 0 x 0 without one.
 int32_t current_pattern_width();
 int32_t current_pattern_height();
+// Count pixels of the current pattern's row y from column x on (0x00rrggbb), the pattern repeated across and
+// down as it tiles; false, with nothing written, without a pattern.
+bool current_pattern_row(int32_t y, int32_t x, int32_t count, uint32_t* out);
 // The current pattern's scale, 16.16 (the material scales' pattern_scale).
 int32_t get_pattern_scale();
 

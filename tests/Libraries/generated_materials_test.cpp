@@ -172,4 +172,21 @@ TEST_F(FirstRunPatterns, AnEmptyLibraryStartsWithThemAndAFilledOneIsKept) {
     EXPECT_EQ(fs::file_size(damaged), 13u) << "left as it was";
 }
 
+// The Patterns palette tiles the current pattern: a row starting left of it begins with its last column, a
+// row below it is its row again, and a run longer than it repeats it.
+TEST_F(FirstRunPatterns, TheCurrentPatternsRowsWrapAsItTiles) {
+    uint32_t out[3] = {};
+    EXPECT_FALSE(current_pattern_row(0, 0, 3, out)) << "no pattern yet";
+    ASSERT_TRUE(open_pattern_library_at_start(P("Start.PTL"), dir_.volume, dir_.folder));
+    const generated_pattern* p = generated_pattern_at(0);
+    ASSERT_TRUE(current_pattern_row(p->height + 3, -1, 3, out));
+    EXPECT_EQ(out[0], p->pixel(p->width - 1, 3));
+    EXPECT_EQ(out[1], p->pixel(0, 3));
+    EXPECT_EQ(out[2], p->pixel(1, 3));
+    std::vector<uint32_t> run(size_t(p->width) * 2 + 5);
+    ASSERT_TRUE(current_pattern_row(-1, 0, int32_t(run.size()), run.data()));
+    for (size_t x = 0; x < run.size(); ++x)
+        ASSERT_EQ(run[x], p->pixel(int32_t(x) % p->width, p->height - 1)) << x;
+}
+
 } // namespace
