@@ -217,6 +217,10 @@ Handle generated_paper_record(int32_t index) {
     return record;
 }
 
+bool paper_record_dimensions(Handle record, int16_t* width, int16_t* height, int32_t* offset) {
+    return record && *record && paper_dimensions(record, 1, width, height, offset);
+}
+
 Handle default_paper_record() {
     return generated_paper_record(0);
 }
