@@ -117,7 +117,6 @@ constexpr int16_t kTranslationId = 10000;
 constexpr OSType kPaletteLocationsType = four_cc("PLOC");
 constexpr int16_t kPaletteLocationsId = 2;
 constexpr int kBrushFolderItem = 15;
-constexpr int kPaperItem = 7, kPatternItem = 12, kNozzleItem = 8;
 constexpr int kPathLibraryItem = 3;
 constexpr int16_t kPalettesError = 288;
 
@@ -185,43 +184,9 @@ bool fail_with_error(int16_t n) {
     return false;
 }
 
-// Finds a library item by name, or by its default name when that one is missing. Whether a library that
-// is in neither place can be used is the library opener's to judge.
-void find_library(GessaryContents& item, int default_item, Str255 name) {
-    if (item.Open(name, 2, 0) == noErr) return;
-    Str255 fallback{};
-    ContentsManager::Instance()->GetItemName(fallback, default_item, 0);
-    if (equal_pstrings(fallback, name)) return;
-    std::memcpy(name, fallback, size_t(fallback[0]) + 1);
-    (void)item.Open(name, 2, 0);
-}
-
 void library_name_of(int offset, Str255 name) {
     const std::string text = general_prefs.library_name(offset);
     set_pstring(name, text, 64);
-}
-
-bool open_material_libraries() {
-    ContentsManager* contents = ContentsManager::Instance();
-    Str255 paper{};
-    library_name_of(prefs_offset::paper_library, paper);
-    find_library(contents->paperLibrary, kPaperItem, paper);
-    const bool paper_ok = open_paper_library_at_start(paper, contents->paperLibrary.GetVRefNum(),
-                                                      contents->paperLibrary.GetDirID());
-    bool pattern_ok = false, nozzle_ok = false;
-    if (PortfolioDataFile* item = contents->patternPortfolio) {
-        Str255 pattern{};
-        contents->GetItemName(pattern, kPatternItem, 0);
-        (void)item->Open(pattern, 2, 0);
-        pattern_ok = open_pattern_library(pattern, item->GetVRefNum(), item->GetDirID());
-    }
-    if (PortfolioDataFile* item = contents->nozzlePortfolio) {
-        Str255 nozzle{};
-        contents->GetItemName(nozzle, kNozzleItem, 0);
-        (void)item->Open(nozzle, 2, 0);
-        nozzle_ok = open_nozzle_library(nozzle, item->GetVRefNum(), item->GetDirID());
-    }
-    return paper_ok && pattern_ok && nozzle_ok;
 }
 
 // The stored selection paths: the library the preferences name, made in the user folder when missing.
@@ -427,8 +392,9 @@ bool init_application() {
     if (contents->brushFolder.Open(brush_folder, 2, 0) != noErr) return false;
     if (!open_current_brush_file()) return false;
 
-    // 35, 36. Paper, pattern and nozzle libraries; all three are tried before a failure ends start-up.
-    if (!open_material_libraries()) return false;
+    // 35, 36. Paper, image portfolio, pattern and nozzle libraries; all are tried before a failure ends
+    // start-up.
+    if (!open_material_libraries_at_start()) return false;
     open_preferred_path_library();
 
     // 37, 38. The shell's regions and the drag bounds.

@@ -12,8 +12,10 @@
 #include "Brushes/brush_library_quit.h"
 #include "Brushes/brush_selectors.h"
 #include "Color/colour_set_quit.h"
+#include "Libraries/image_portfolio.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_selector.h"
+#include "Libraries/pattern_library.h"
 #include "Network/network_quit.h"
 #include "Network/session_flags.h"
 #include "WetMedia/liquid_ink_layer.h"
@@ -189,6 +191,10 @@ void shut_down() {
     delete_grain_state_archiver();
     save_prefs_at_quit(prefs_file);
     release_sampling_tiles();
+    // The current pattern (perhaps the clone source) and the portfolio's layers hold tiles of the pool
+    // that goes next: nothing may read them after it.
+    release_current_pattern();
+    clear_image_portfolio();
     RIP_instance().GetTileManager().cleanupTiles();
     delete_tablet();
 

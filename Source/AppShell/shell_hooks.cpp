@@ -43,6 +43,7 @@
 #include "FileFormats/gradient_editor.h"
 #include "ColorManagement/separation_tables.h"
 #include "Libraries/paper_commands.h"
+#include "Libraries/pattern_scripts.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/image_browser.h"
 #include "Libraries/image_browser_entries.h"
@@ -285,6 +286,7 @@ void install_shell_hooks() {
                            .set_menu_item_checked = set_menu_item_checked});
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(paper_script_handlers);
+    add_script_command_owner(pattern_script_handlers);
     set_browser_size_reader([](int16_t volume, int32_t folder, ConstStringPtr name, OSType type,
                                int32_t* height, int32_t* width) {
         open_selection_record file{type, volume, folder, {}};

@@ -278,6 +278,15 @@ void toggle_gradients_menu_command(menu_item_record*) {
     toggle_gradients_palette();
 }
 
+// Window > Library Palettes > Patterns and Images show or hide the pattern library's and the image
+// portfolio's palettes.
+void toggle_patterns_menu_command(menu_item_record*) {
+    toggle_patterns_palette();
+}
+void toggle_images_menu_command(menu_item_record*) {
+    toggle_images_palette();
+}
+
 // Window > Library Palettes > Selections shows or hides the palette of the stored selection paths.
 void toggle_selections_menu_command(menu_item_record*) {
     toggle_selections_palette();
@@ -786,7 +795,7 @@ constexpr catalogue_row kRows[] = {
     {116, {kGuidWindowChannels, 660, toggle_channels_command, condition_rule_state}},           // Toggle Channels
     {117, {kGuidWindowInfo, 661, toggle_info_command, condition_rule_state}},              // Toggle Info
     {118, {kGuidLibraryPalettesGradients, 663, toggle_gradients_menu_command, condition_rule_state}}, // Toggle Gradients
-    {119, {kGuidLibraryPalettesPatterns, 664, do_nothing_command, condition_rule_state}},  // Toggle Patterns
+    {119, {kGuidLibraryPalettesPatterns, 664, toggle_patterns_menu_command, condition_rule_state}}, // Toggle Patterns
     {120, {kGuidWindowText, 668, do_nothing_command, condition_rule_state}},               // Toggle Text
     {122, {kGuidShapesAveragePoints, 28, average_points_menu_command, condition_rule_state}}, // Average Points
     {123, {kGuidShapesMakeCompound, 185, make_compound_menu_command, condition_rule_state}}, // Make Compound
@@ -995,7 +1004,7 @@ constexpr catalogue_row kRows[] = {
     {349, {kGuidLibraryPalettesPapers, 662, toggle_papers_card_command, condition_rule_state}}, // Toggle Papers
     {350, {kGuidLibraryPalettesWeaves, 665, do_nothing_command, condition_rule_state}}, // Toggle Weaves
     {351,
-     {kGuidLibraryPalettesImages, 666, do_nothing_command, condition_rule_state}}, // Toggle Image Portfolio
+     {kGuidLibraryPalettesImages, 666, toggle_images_menu_command, condition_rule_state}}, // Toggle Image Portfolio
     {352,
      {kGuidLibraryPalettesSelections, 667, toggle_selections_menu_command,
       condition_rule_state}}, // Toggle Selection Portfolio

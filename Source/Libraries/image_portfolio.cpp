@@ -7,6 +7,7 @@
 
 #include "Controls/contents_manager.h"
 #include "Libraries/held_block_library.h"
+#include "Libraries/image_selector.h"
 #include "Libraries/library_files.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -119,8 +120,11 @@ picture* layer_from_file(const unsigned char* name) {
 
 bool open_image_portfolio_library(const unsigned char* name, int16_t volume, int32_t folder) {
     constexpr OSType kPortfolioFileType = 0x50494344; // 'PICD'
-    return hold_block_library(ContentsManager::Instance()->imagePortfolio, name, volume, folder,
-                              kPortfolioFileType) != nullptr;
+    if (!hold_block_library(ContentsManager::Instance()->imagePortfolio, name, volume, folder,
+                            kPortfolioFileType))
+        return false;
+    reload_image_selector();
+    return true;
 }
 
 image_portfolio* image_portfolio_data() {
@@ -178,6 +182,7 @@ bool add_to_portfolio(image_portfolio* library, picture* layer, const unsigned c
         }
     }
     if (result) *result = 0;
+    reload_image_selector();
     return true;
 }
 
@@ -186,6 +191,13 @@ int32_t portfolio_item_count(image_portfolio* library) {
     follow_held_file(library);
     if (library_file* file = readable_portfolio_file()) return file->item_count;
     return static_cast<int32_t>(library->items.size());
+}
+
+std::string portfolio_memory_item_name(image_portfolio* library, int32_t index) {
+    if (library == nullptr || index < 0) return {};
+    follow_held_file(library);
+    if (size_t(index) >= library->items.size()) return {};
+    return library->items[size_t(index)].name;
 }
 
 void clear_image_portfolio() {

@@ -3,6 +3,7 @@
 // manager holds for it (where they stay over a restart, each with the place it lay), and for the run as
 // layers; without a held file only for the run.
 #include <cstdint>
+#include <string>
 
 struct picture;
 struct image_portfolio;
@@ -22,6 +23,9 @@ bool add_to_portfolio(image_portfolio* library, picture* layer, const unsigned c
                       int16_t b, int16_t c, int32_t* result);
 // The layer stored under the name (read from the held file the first time), or null; the library owns it.
 picture* portfolio_item(image_portfolio* library, const unsigned char* name);
+// The name of the index-th layer this run holds (read from the held file or stored in this run), empty
+// beyond them.
+std::string portfolio_memory_item_name(image_portfolio* library, int32_t index);
 // Test support: the number of items, and forgetting them all (their layers are freed).
 int32_t portfolio_item_count(image_portfolio* library);
 void clear_image_portfolio();

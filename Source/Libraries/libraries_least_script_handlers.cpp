@@ -11,7 +11,6 @@ constexpr script_command kRows[] = {
     {123, script_key_opcode, 0x0, 0x0, {"weaving_draft", nullptr}, -1},
     {128, script_key_opcode, 0xa, 0x0, {"capture_pattern", nullptr}, -1},
     {129, script_key_opcode, 0x2, 0x0, {"define_pattern", nullptr}, -1},
-    {163, script_key_opcode, 0x0, 0x0, {"pattern_change", nullptr}, -1},
     {167, script_key_opcode, 0x0, 0x0, {"pattern_body", nullptr}, -1},
     {168, script_key_opcode, 0x0, 0x0, {"weave_body", nullptr}, -1},
     {170, script_key_opcode, 0x0, 0x0, {"floater_body", nullptr}, -1},

@@ -113,6 +113,9 @@ bool delete_library_item_at(library_file* library, library_position at, bool top
 bool delete_library_item(library_file* library, ConstStringPtr name);
 // The 32 x 32 pixels (native 32-bit values) of the named item's thumbnail, or null.
 Handle get_library_item_thumbnail(library_file* library, ConstStringPtr name);
+// A selector cell of side x side pixels (a Rect, then 0x00rrggbb pixels) from the middle of the named item's
+// thumbnail; null without one, or for a side outside 1..32.
+Handle library_item_cell(library_file* library, ConstStringPtr name, int16_t side);
 // The names of the top-level items in record order.
 std::vector<std::vector<uint8_t>> library_item_names(library_file* library);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Base/byte_fields.h"
+#include "Controls/alpha_blit.h"
 #include "Libraries/library_file_access.h"
 #include "Libraries/library_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -216,4 +217,26 @@ bool read_library_picture_item(library_file* library, library_position at, libra
             }
         }
     return true;
+}
+
+Handle library_item_cell(library_file* library, ConstStringPtr name, int16_t side) {
+    if (side <= 0 || side > kLibraryThumbnailSide) return nullptr;
+    Handle thumb = get_library_item_thumbnail(library, name);
+    if (!thumb) return nullptr;
+    // The middle of the thumbnail when the cell is smaller.
+    const int inset = (kLibraryThumbnailSide - side) / 2;
+    const Rect bounds{0, 0, side, side};
+    Handle cell = NewHandle(pixel_block_bytes(bounds));
+    if (cell) {
+        std::memcpy(*cell, &bounds, sizeof bounds);
+        const auto* in = reinterpret_cast<const uint32_t*>(*thumb);
+        auto* out = reinterpret_cast<uint8_t*>(*cell) + sizeof bounds;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const uint32_t p = in[(y + inset) * kLibraryThumbnailSide + x + inset] & 0x00FFFFFFu;
+                std::memcpy(out + (size_t(y) * size_t(side) + size_t(x)) * 4, &p, 4);
+            }
+    }
+    free_handle(thumb);
+    return cell;
 }

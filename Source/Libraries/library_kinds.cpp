@@ -9,6 +9,7 @@
 #include "Controls/element_ids.h"
 #include "Libraries/gradient_script_commands.h"
 #include "Libraries/image_portfolio.h"
+#include "Libraries/image_selector.h"
 #include "Libraries/material_library_startup.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_library.h"
@@ -162,7 +163,8 @@ constexpr library_kind_record kKinds[] = {
 };
 static_assert(std::size(kKinds) == 10);
 // The paper library's own facts are the paper row's.
-static_assert(kKinds[0].kind == kPaperLibraryFacts.kind && kKinds[0].file_type == kPaperLibraryFacts.file_type &&
+static_assert(kKinds[0].kind == kPaperLibraryFacts.kind &&
+              kKinds[0].file_type == kPaperLibraryFacts.file_type &&
               kKinds[0].item_type == kPaperLibraryFacts.item_type &&
               kKinds[0].companions.companion == kPaperLibraryFacts.icon_type);
 
@@ -181,11 +183,11 @@ Handle script_preview_pixels(Handle preview) {
 
 library_kind_services g_services[10] = {
     {open_paper_library, choose_paper, reload_paper_selector, refresh_paper_icons, working_paper_library_file,
-     nullptr},
+     nullptr, nullptr, open_paper_library_at_start},
     {.open = open_path_library, .picture_pixels = make_path_icon_block},
     {},
     {.reload_selector = refresh_script_selector, .picture_pixels = script_preview_pixels},
-    {open_image_portfolio_library, nullptr, nullptr, nullptr, nullptr,
+    {open_image_portfolio_library, set_current_image, reload_image_selector, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->imagePortfolio); }},
     {open_gradient_library, [](ConstStringPtr item) { select_gradient(pstring_text(item)); },
      reload_gradient_selector, nullptr, [] { return gradient_library.file; }, nullptr},
@@ -193,7 +195,8 @@ library_kind_services g_services[10] = {
     {},
     {open_pattern_library, [](ConstStringPtr item) { (void)select_pattern_by_name(item); },
      reload_pattern_selector, nullptr, nullptr,
-     [] { return portfolio_of(ContentsManager::Instance()->patternPortfolio); }},
+     [] { return portfolio_of(ContentsManager::Instance()->patternPortfolio); }, nullptr,
+     open_pattern_library_at_start},
     {open_nozzle_library, nullptr, nullptr, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->nozzlePortfolio); }},
 };

@@ -85,6 +85,9 @@ struct library_kind_services {
     // library: its companion, or the item itself when the kind has none; null when it holds no picture.
     // The resource stays the caller's. Null for the kinds whose companion is such a block already.
     Handle (*picture_pixels)(Handle picture) = nullptr;
+    // Start-up's opener of the kind's default library: the file given the kind's first items when it holds
+    // none (a first run), then opened as open does. Null: open alone.
+    bool (*open_at_start)(ConstStringPtr name, int16_t volume, int32_t folder) = nullptr;
 };
 
 constexpr int16_t kLibraryKindTexts = 400;

@@ -18,6 +18,7 @@
 #include "Libraries/library_files.h"
 #include "Libraries/library_item_operations.h"
 #include "Libraries/library_kinds.h"
+#include "Libraries/paper_grain.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -222,6 +223,27 @@ std::vector<uint32_t> thumbnail_of(const mover_state& m, const mover_side& side,
         if (preview && read_library_script_preview(side.script, index, preview))
             out = scaled_thumbnail(preview);
         if (preview) free_handle(preview);
+        return out;
+    }
+    // A paper is pictured by its own grain tiled over the box from its corner, so that a copy, which takes
+    // no icon along, shows as well as the original.
+    if (m.kind->kind == library_kind_paper) {
+        const int16_t saved = get_current_resource_file();
+        set_current_resource_file(side.ref);
+        Handle h = get_current_file_named_resource(kPaperType, name);
+        if (saved >= 0) set_current_resource_file(saved);
+        int16_t w = 0, ht = 0;
+        int32_t offset = 0;
+        if (h && paper_record_dimensions(h, &w, &ht, &offset)) {
+            const auto* cells = reinterpret_cast<const uint8_t*>(*h) + offset;
+            out.resize(size_t(kThumb) * kThumb);
+            for (int y = 0; y < kThumb; ++y)
+                for (int x = 0; x < kThumb; ++x) {
+                    const uint32_t g = cells[size_t(y % ht) * size_t(w) + size_t(x % w)];
+                    out[size_t(y) * kThumb + x] = g << 16 | g << 8 | g;
+                }
+        }
+        if (h) release_resource(h);
         return out;
     }
     // The resource that pictures the item; papers', gradients' and weaves' icons are pixel blocks already,

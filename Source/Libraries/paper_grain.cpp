@@ -51,14 +51,33 @@ uint32_t octave(int32_t x, int32_t y, int32_t cell, uint32_t seed) {
     return (top * static_cast<uint32_t>(256 - fy) + bottom * static_cast<uint32_t>(fy)) >> 8;
 }
 
-// A paper-like tooth: a fine grain over a coarser one, spread over the whole byte range.
-uint8_t default_texel(int32_t x, int32_t y) {
-    const uint32_t fine = octave(x, y, 2, 1), mid = octave(x, y, 4, 2), coarse = octave(x, y, 16, 3);
-    const uint32_t mixed = (fine * 5 + mid * 3 + coarse * 2) / 10; // 0..65535
-    // Averaged octaves crowd about the middle (nine texels in ten lie within 56 of 128); stretched by 2.5
-    // about it, the tooth reaches from bare valleys to full peaks.
-    const int32_t stretched = 128 + (static_cast<int32_t>(mixed >> 8) - 128) * 5 / 2;
-    return static_cast<uint8_t>(stretched < 0 ? 0 : (stretched > 255 ? 255 : stretched));
+// How a generated paper's tooth is made: three octaves of tiling lattice noise (cell sides dividing the
+// paper's 128, their weights in tenths), stretched about the middle (in tenths) so that the tooth reaches
+// from bare valleys to full peaks, and for laid papers a ridge every so many rows.
+struct paper_recipe {
+    const char* name;
+    int32_t cells[3];
+    uint32_t weights[3];
+    uint32_t seed;
+    int32_t stretch;     // tenths
+    int32_t laid_period; // rows between ridges, 0 for none
+};
+// The first is the default paper, which every earlier library holds under its name: its cells never change.
+constexpr paper_recipe kPaperRecipes[] = {
+    {"Basic Paper", {2, 4, 16}, {5, 3, 2}, 1, 25, 0},   {"Fine Tooth", {1, 2, 8}, {6, 3, 1}, 7, 30, 0},
+    {"Rough Cotton", {4, 8, 32}, {3, 4, 3}, 11, 28, 0}, {"Laid Writing", {1, 4, 16}, {5, 3, 2}, 19, 18, 8},
+    {"Soft Pastel", {8, 16, 64}, {4, 4, 2}, 23, 22, 0},
+};
+
+uint8_t recipe_texel(const paper_recipe& recipe, int32_t x, int32_t y) {
+    uint32_t mixed = 0; // 0..65535 once the weights' tenths are divided out
+    for (int i = 0; i < 3; ++i)
+        mixed += octave(x, y, recipe.cells[i], recipe.seed + uint32_t(i)) * recipe.weights[i];
+    mixed /= 10;
+    int32_t v = 128 + (static_cast<int32_t>(mixed >> 8) - 128) * recipe.stretch / 10;
+    // A laid paper's wires leave a raised line two rows wide.
+    if (recipe.laid_period > 0 && y % recipe.laid_period < 2) v += 70;
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
 int32_t wrap(int32_t v, int32_t size) {
@@ -179,14 +198,31 @@ paper_grain* current_paper() {
     return &current_paper_grain;
 }
 
-Handle default_paper_record() {
+int32_t generated_paper_count() {
+    return int32_t(std::size(kPaperRecipes));
+}
+
+const char* generated_paper_name(int32_t index) {
+    return index >= 0 && index < generated_paper_count() ? kPaperRecipes[index].name : nullptr;
+}
+
+Handle generated_paper_record(int32_t index) {
+    if (index < 0 || index >= generated_paper_count()) return nullptr;
     Handle record = new_paper_record(kDefaultSize, kDefaultSize);
     if (!record) return nullptr;
     auto* cells = reinterpret_cast<uint8_t*>(*record) + kPaperHeaderBytes;
     for (int32_t y = 0; y < kDefaultSize; ++y)
         for (int32_t x = 0; x < kDefaultSize; ++x)
-            cells[y * kDefaultSize + x] = default_texel(x, y);
+            cells[y * kDefaultSize + x] = recipe_texel(kPaperRecipes[index], x, y);
     return record;
+}
+
+bool paper_record_dimensions(Handle record, int16_t* width, int16_t* height, int32_t* offset) {
+    return record && *record && paper_dimensions(record, 1, width, height, offset);
+}
+
+Handle default_paper_record() {
+    return generated_paper_record(0);
 }
 
 bool ensure_default_paper_grain() {

@@ -44,9 +44,15 @@ Handle new_paper_record(int16_t width, int16_t height);
 // The current paper record (the engine asks for it).
 paper_grain* current_paper();
 
-// The generated default paper's record (the first run's working library starts with it); null without
-// memory.
+// The generated default paper's record (the first generated paper); null without memory.
 Handle default_paper_record();
+// The papers a first run's working library starts with, generated (128 x 128 each): their number, the
+// name and a new record of each (null for an index outside them or without memory).
+int32_t generated_paper_count();
+const char* generated_paper_name(int32_t index);
+Handle generated_paper_record(int32_t index);
+// The size fields of an 8-bit paper record (memory order) when its cells lie inside it; false otherwise.
+bool paper_record_dimensions(Handle record, int16_t* width, int16_t* height, int32_t* offset);
 // Turns the header of a paper record between memory order and the file's (big-endian) order; the cells are
 // bytes and stay. Nothing for a record shorter than its header.
 void paper_header_to_other_order(uint8_t* record, int32_t size);

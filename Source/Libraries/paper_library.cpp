@@ -395,14 +395,15 @@ void after_paper_library_change() {
 }
 
 bool open_paper_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder) {
-    // The first run finds no working library, or one without papers: it starts with the default paper.
+    // The first run finds no working library, or one without papers: it starts with the generated ones.
     const int16_t working = working_paper_library_file();
     if (working < 0 ||
         (!file_has_resource(working, kPaperType) && !file_has_resource(working, kColourPaperType))) {
-        static const unsigned char kDefaultPaperName[] = "\x0b"
-                                                         "Basic Paper";
-        if (Handle record = default_paper_record())
-            add_paper_to_library(record, kDefaultPaperName, false, false);
+        for (int32_t i = 0; i < generated_paper_count(); ++i) {
+            Str255 paper{};
+            set_pstring(paper, generated_paper_name(i));
+            if (Handle record = generated_paper_record(i)) add_paper_to_library(record, paper, false, false);
+        }
         reopen_working_library();
     }
     if (!open_paper_library(name, volume, folder)) return false;

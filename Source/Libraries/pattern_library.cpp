@@ -9,10 +9,13 @@
 #include "Controls/contents_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Libraries/generated_patterns.h"
 #include "Libraries/held_block_library.h"
 #include "Libraries/library_files.h"
 #include "Libraries/material_choices.h"
 #include "Libraries/mip.h"
+#include "Libraries/pattern_scripts.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -109,25 +112,6 @@ bool rebuild_picture() {
 }
 
 // The 30 x 30 cell of an item's 32 x 32 thumbnail (its middle), every pixel opaque.
-pixel_handle cell_of(library_file* library, ConstStringPtr name) {
-    Handle thumb = get_library_item_thumbnail(library, name);
-    if (!thumb) return nullptr;
-    const Rect bounds{0, 0, kPatternCellSide, kPatternCellSide};
-    Handle cell = NewHandle(pixel_block_bytes(bounds));
-    if (cell) {
-        std::memcpy(*cell, &bounds, sizeof bounds);
-        const auto* in = reinterpret_cast<const uint32_t*>(*thumb);
-        auto* out = reinterpret_cast<uint8_t*>(*cell) + sizeof bounds;
-        for (int y = 0; y < kPatternCellSide; ++y)
-            for (int x = 0; x < kPatternCellSide; ++x) {
-                const uint32_t p = in[(y + 1) * kLibraryThumbnailSide + x + 1] & 0x00FFFFFFu;
-                std::memcpy(out + (size_t(y) * kPatternCellSide + x) * 4, &p, 4);
-            }
-    }
-    free_handle(thumb);
-    return cell;
-}
-
 } // namespace
 
 library_file* pattern_library_file() {
@@ -151,6 +135,16 @@ int32_t current_pattern_height() {
     return g_pattern.pic ? g_pattern.height : 0;
 }
 
+bool current_pattern_row(int32_t y, int32_t x, int32_t count, uint32_t* out) {
+    const int32_t w = g_pattern.width, h = g_pattern.height;
+    if (!g_pattern.pic || !out || w <= 0 || h <= 0 || g_pattern.pixels.size() < size_t(w) * size_t(h))
+        return false;
+    const uint32_t* line = g_pattern.pixels.data() + size_t(((y % h) + h) % h) * size_t(w);
+    for (int32_t i = 0, column = ((x % w) + w) % w; i < count; ++i, column = column + 1 == w ? 0 : column + 1)
+        out[i] = line[column] & 0x00FFFFFFu;
+    return true;
+}
+
 int32_t get_pattern_scale() {
     return g_material_scales.pattern_scale;
 }
@@ -167,6 +161,19 @@ bool open_pattern_library(ConstStringPtr name, int16_t volume, int32_t folder) {
         if (names.empty() || !load_pattern(names.front().data(), kUnitScale)) release_current_pattern();
     }
     reload_pattern_selector();
+    return true;
+}
+
+bool open_pattern_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder) {
+    if (!open_pattern_library(name, volume, folder)) return false;
+    library_file* library = pattern_library_file();
+    // A first run's library is empty: it starts with the generated patterns, the first of them current.
+    if (library && library->item_count == 0 && !library->read_only) {
+        (void)store_generated_patterns(library);
+        const std::vector<std::vector<uint8_t>> names = library_item_names(library);
+        if (!names.empty()) (void)load_pattern(names.front().data(), kUnitScale);
+        reload_pattern_selector();
+    }
     return true;
 }
 
@@ -199,6 +206,9 @@ bool load_pattern(ConstStringPtr name, int32_t scale) {
     std::memcpy(g_pattern.library, library->name, size_t(library->name[0]) + 1);
     g_material_scales.pattern_scale = held_scale(scale);
     refresh_pattern_clone_source();
+    // The Patterns palette shows the new pattern and its name.
+    set_element_text(kElementPatternName, g_pattern.name, false);
+    redraw_element(kElementCurrentPattern, false);
     return true;
 }
 
@@ -282,6 +292,7 @@ void CPatternSelector::ItemChosen() {
     if (name && name[0] > 0 && load_pattern(name, kUnitScale)) {
         set_element_value(kElementFillWith, kFillWithPattern, false);
         redraw_element(kElementFillPreview, false);
+        record_pattern_choice(nullptr);
     }
     redraw_element(kElementCurrentPattern, false);
 }
@@ -292,7 +303,7 @@ void CPatternSelector::LoadItems() {
     library_file* library = pattern_library_file();
     if (!library) return;
     for (const std::vector<uint8_t>& name : library_item_names(library)) {
-        pixel_handle cell = cell_of(library, name.data());
+        pixel_handle cell = library_item_cell(library, name.data(), kPatternCellSide);
         auto* item = new (std::nothrow) CellInfo(cell, name.data());
         if (!item) {
             free_handle(cell);

@@ -29,6 +29,8 @@ ConstStringPtr pattern_name();
 // loads its first pattern when the current one is not in it; false when the file cannot be opened or is
 // damaged (message 19), the held library then unchanged.
 bool open_pattern_library(ConstStringPtr name, int16_t volume, int32_t folder);
+// Start-up: open_pattern_library, an empty library (a first run's) first given the generated patterns.
+bool open_pattern_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder);
 // Loads the named pattern of the held library as the current pattern, the pattern scale set to the scale
 // (16.16, held to 1/16..16); false, with the current pattern kept, when the library lacks it or it cannot
 // be read.
@@ -39,6 +41,9 @@ void release_current_pattern();
 // The current pattern's size, before its scale; 0 x 0 without one.
 int32_t current_pattern_width();
 int32_t current_pattern_height();
+// Count pixels of the current pattern's row y from column x on (0x00rrggbb), the pattern repeated across and
+// down as it tiles; false, with nothing written, without a pattern.
+bool current_pattern_row(int32_t y, int32_t x, int32_t count, uint32_t* out);
 // The current pattern's scale, 16.16 (the material scales' pattern_scale).
 int32_t get_pattern_scale();
 

@@ -67,6 +67,14 @@ void toggle_gradients_palette() {
     toggle_palette_of_id(kGradientsPaletteId);
 }
 
+void toggle_patterns_palette() {
+    toggle_palette_of_id(kPatternsPaletteId);
+}
+
+void toggle_images_palette() {
+    toggle_palette_of_id(kImagesPaletteId);
+}
+
 void toggle_channels_palette() {
     toggle_palette_of_id(kChannelsPaletteId);
 }

@@ -33,6 +33,12 @@ void toggle_channels_palette();
 // The Gradients palette, shown and hidden the same way.
 constexpr int16_t kGradientsPaletteId = 41;
 void toggle_gradients_palette();
+// The Patterns and Images palettes (the pattern library's and the image portfolio's selectors), shown and
+// hidden the same way.
+constexpr int16_t kPatternsPaletteId = 43;
+constexpr int16_t kImagesPaletteId = 44;
+void toggle_patterns_palette();
+void toggle_images_palette();
 // The Mixer palette: the colour mixer pad, its swatches and tools, shown and hidden the same way.
 constexpr int16_t kMixerPaletteId = 42;
 void toggle_mixer_palette();

@@ -15,6 +15,7 @@
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Libraries/image_portfolio.h"
+#include "Libraries/image_selector.h"
 #include "Libraries/library_files.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -185,6 +186,45 @@ TEST_F(ImagePortfolioFile, DamagedFilesGiveNoLayerAndNoCrash) {
         held()->SetLibrary(nullptr);
     }
     EXPECT_GT(opened, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The Images palette's selector lists the held file's layers, then this run's own; a choice makes one the
+// current image, fitted into the palette's square; a file held anew drops the names of the one before.
+TEST_F(ImagePortfolioFile, TheSelectorListsTheLayersAndAChoiceIsTheCurrentImage) {
+    int32_t result = 0;
+    ASSERT_TRUE(add_to_portfolio(image_portfolio_data(), portfolio_layer(40, 20, 0, 0, 1), P("Wide"), 1, 0, 0,
+                                 &result));
+    ASSERT_TRUE(add_to_portfolio(image_portfolio_data(), portfolio_layer(10, 30, 0, 0, 2), P("Tall"), 1, 0, 0,
+                                 &result));
+    EXPECT_EQ(portfolio_item_names(image_portfolio_data()), (std::vector<std::string>{"Wide", "Tall"}));
+    CImageSelector* selector = get_image_selector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->Count(), 2);
+    EXPECT_NE(selector->GetItemData(0), nullptr) << "with its thumbnail";
+    ASSERT_TRUE(selector->SetCurrentItem(1));
+    selector->CommitChoice();
+    EXPECT_EQ(pstring_text(current_image_name()), "Tall");
+
+    // 10 x 30 fitted into 15: every second pixel across the first five columns, white beyond them.
+    std::vector<uint32_t> row(15, 0);
+    ASSERT_TRUE(current_image_row(3, 15, 15, row.data()));
+    picture* tall = portfolio_item(image_portfolio_data(), P("Tall"));
+    std::vector<uint32_t> line(10);
+    slot_database(tall->image_plane)->pb_get(6, 0, 10, line.data());
+    for (int x = 0; x < 15; ++x)
+        EXPECT_EQ(row[size_t(x)], x < 5 ? (line[size_t(x * 2)] & 0x00FFFFFFu) : 0x00FFFFFFu) << x;
+
+    ASSERT_NO_FATAL_FAILURE(restart("Other.POR"));
+    EXPECT_TRUE(portfolio_item_names(image_portfolio_data()).empty());
+    EXPECT_EQ(selector->Count(), 0) << "the selector follows the held file";
+    set_current_image(P("Gone"));
+    EXPECT_FALSE(current_image_row(0, 15, 15, row.data())) << "no layer of that name";
+    set_current_image(nullptr);
+    delete_image_selector();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@
 #include "Controls/alerts.h"
 #include "Controls/resource_files.h"
 #include "Libraries/library_files.h"
+#include "Libraries/library_item_operations.h"
 #include "library_dialog_fixture.h"
 #include "Libraries/library_kinds.h"
 #include "Libraries/library_mover.h"
+#include "Libraries/paper_grain.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -154,6 +157,13 @@ TEST_F(LibraryMover, CellsShowTheKindsPictures) {
     const std::vector<uint8_t> path(*outline, *outline + get_handle_size(outline));
     free_handle(outline);
     const std::vector<uint8_t> body{1, 2, 3, 4};
+    std::vector<uint8_t> sand;
+    if (Handle grain = new_paper_record(3, 2)) {
+        std::memset(*grain + kPaperHeaderBytes, 0x55, 6);
+        sand.assign(*grain, *grain + get_handle_size(grain));
+        free_handle(grain);
+    }
+    ASSERT_FALSE(sand.empty());
     std::vector<uint8_t> short_picture = solid_block(4, 0x3366CC, 2);
     short_picture.resize(short_picture.size() - 4);
     struct resource {
@@ -190,12 +200,14 @@ TEST_F(LibraryMover, CellsShowTheKindsPictures) {
           {four_cc("RECS"), 9, "bare", body}},
          0xCC3300,
          kNone},
+        // A paper shows its own grain tiled (a copy takes no icon along), whatever its icon shows; a record
+        // too short for its cells shows the empty fill.
         {"paper",
          library_kind_paper,
-         {{four_cc("FSPG"), 7, "sand", body},
+         {{four_cc("FSPG"), 7, "sand", sand},
           {four_cc("FSPI"), 7, "sand", solid_block(30, 0x55AA55)},
           {four_cc("FSPG"), 8, "bare", body}},
-         0x55AA55,
+         0x555555,
          kNone},
     };
     for (const row& r : rows) {

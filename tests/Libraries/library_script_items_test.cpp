@@ -29,7 +29,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int16_t kMover = 45, kRenameDialog = 46;
+constexpr int16_t kMoverDialog = 45;
 
 Bytes pattern(size_t n, uint8_t seed) {
     Bytes out(n);
@@ -197,7 +197,7 @@ TEST_F(ScriptLibraryItems, MoverWorksOnScriptLibraryFiles) {
     queue_file_dialog_reply(right);
     std::vector<std::string> left_shown, right_shown;
     WindowPtr mover = nullptr;
-    dialog_answers::when_shown(kMover, [&](WindowPtr dialog) {
+    dialog_answers::when_shown(kMoverDialog, [&](WindowPtr dialog) {
         mover = dialog;
         left_shown = mover_side_names(0);
         dialog_input::click_item(dialog, 5); // the right side's Open

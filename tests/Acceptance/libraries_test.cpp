@@ -1,0 +1,84 @@
+// Patterns as a person meets them on a first start: Window > Library Palettes > Patterns shows the palette
+// with the first of the generated patterns tiled in its selector; a click on the selector opens the list of
+// the library's patterns and a click on its second row chooses that pattern, which the selector then shows.
+// Window > Library Palettes > Images shows the image portfolio's palette. The screens are written as
+// acceptance/libraries-patterns-<step>.png.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "acceptance_session.h"
+#include "scenario_steps.h"
+#include "screen_finds.h"
+
+namespace libraries_acceptance {
+
+using namespace acceptance;
+
+constexpr int kPatternsPalette = 43, kImagesPalette = 44;
+// The palettes' selectors as their definitions place them (Resources/library_palettes.r): left, top,
+// right, bottom from the content's corner.
+constexpr RECT kSelector{8, 8, 72, 72};
+// The rows of the selector's list: 21 pixels high, 4 pixels inside its window.
+constexpr int kListRow = 21, kListInset = 4;
+// The colours of the first two generated patterns: the light square of the checks, a brick's red.
+constexpr uint32_t kLightCheck = 0xDED2BE;
+
+RECT on_palette(const RECT& palette, const RECT& r) {
+    return RECT{palette.left + r.left, palette.top + r.top, palette.left + r.right, palette.top + r.bottom};
+}
+
+bool brick_red(uint32_t p) {
+    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r >= 140 && r <= 190 && g >= 55 && g <= 90 && b >= 35 && b <= 55;
+}
+
+TEST(Acceptance, APatternChosenOnThePatternsPaletteShowsInItsSelector) {
+    session s("libraries-patterns");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    const x_screen::screen blank = s.settle();
+
+    RECT palette{};
+    ASSERT_TRUE(s.palette_when_shown(kPatternsPalette, &palette)) << "the program has no Patterns palette";
+    ASSERT_TRUE(s.choose_path("Window > Library Palettes > Patterns")) << s.last_error();
+    const RECT selector = on_palette(palette, kSelector);
+    ASSERT_TRUE(wait_changed(s, blank, selector, "no-palette"))
+        << "Window > Library Palettes > Patterns shows no palette";
+    const x_screen::screen shown = s.settle();
+    s.write("palette");
+    EXPECT_GT(shown.share(selector, [](uint32_t p) { return (p & 0xFFFFFF) == kLightCheck; }), 0.2)
+        << "the selector does not show the checks";
+
+    // The selector's list opens by it (above it near the screen's foot); its second row is the second
+    // pattern.
+    s.hand().click(int(selector.left + selector.right) / 2, int(selector.top + selector.bottom) / 2);
+    RECT list{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        list = x_screen::changed_below(shown, sc, 0);
+        return list.bottom - list.top > 2 * kListRow;
+    })) << "a click on the selector opens no list";
+    s.settle();
+    s.write("list");
+    s.hand().click(int(list.left) + 60, int(list.top) + kListInset + kListRow + kListRow / 2);
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return sc.share(selector, brick_red) > 0.3; }))
+        << "the second row chose no brick wall";
+    s.settle();
+    s.write("chosen");
+
+    // The Images palette shows too.
+    RECT images{};
+    ASSERT_TRUE(s.palette_when_shown(kImagesPalette, &images)) << "the program has no Images palette";
+    const x_screen::screen before_images = s.settle();
+    ASSERT_TRUE(s.choose_path("Window > Library Palettes > Images")) << s.last_error();
+    // Its selector is white while the portfolio is empty: the palette's face shows it came.
+    EXPECT_TRUE(wait_changed(s, before_images, images, "no-images"))
+        << "Window > Library Palettes > Images shows no palette";
+    s.settle();
+    s.write("images");
+    quit_without_saving(s);
+}
+
+} // namespace libraries_acceptance
