@@ -75,14 +75,14 @@ void gather_fill(void* p) {
     params_of(p).source = g_paint_bucket.fill_source;
 }
 
-// A source the fill does not know, or the clone source without its document, fills with the colour; an
-// opacity that is no number is refused, others are held to 0..1.
+// A source the fill does not know, or the clone source when there is none (neither a document nor the
+// pattern), fills with the colour; an opacity that is no number is refused, others are held to 0..1.
 bool check_fill(void* p) {
     fill_params& f = params_of(p);
     if (std::isnan(f.opacity)) return false;
     f.opacity = std::clamp(f.opacity, 0.0, 1.0);
     if (f.source < fill_source_color || f.source > fill_source_weave ||
-        (f.source == fill_source_clone && clone_source_document == nullptr))
+        (f.source == fill_source_clone && clone_source == nullptr))
         f.source = fill_source_color;
     return true;
 }
@@ -98,7 +98,7 @@ void keep_fill(const void* p) {
 
 // Without a clone source its button is off, and a clone fill shows as the colour.
 void fill_dialog_opened(void* dialog, void* p) {
-    if (clone_source_document != nullptr) return;
+    if (clone_source != nullptr) return;
     set_dialog_item_enabled(static_cast<WindowPtr>(dialog), kFillCloneSource, false);
     if (params_of(p).source == fill_source_clone) {
         params_of(p).source = fill_source_color;

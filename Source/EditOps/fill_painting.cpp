@@ -17,6 +17,7 @@
 #include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
+#include "Pictures/plane_access.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/channel_entry.h"
 #include "Selections/mask_channel.h"
@@ -35,7 +36,8 @@ IPictureDatabase* paint_target_plane() {
 }
 
 uint8_t* paint_region_row(int32_t y) {
-    return g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
+    return g_fill_region.region_bits +
+           static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
 }
 
 bool paint_marked(int32_t x, int32_t y) {
@@ -70,8 +72,8 @@ const nibble_masks g_nibble_masks;
 
 // existing[i] takes source[i] (but for the kept bits) where pixel first + i is marked: four pixels at a
 // time without a branch, since regions of short runs mix marked and unmarked pixels in every byte.
-void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep, const uint32_t* source,
-                         uint32_t* existing) {
+void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
+                         const uint32_t* source, uint32_t* existing) {
     int32_t i = 0;
     const auto one = [&](int32_t k) {
         const int32_t x = first + k;
@@ -84,11 +86,13 @@ void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint
     for (; i + 4 <= count; i += 4) {
         const int32_t x = first + i;
         const uint32_t nibble = (static_cast<uint32_t>(bits[x >> 3]) >> (4 - (x & 4))) & 15u;
-        const __m128i take = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(g_nibble_masks.lanes[nibble])), kept);
+        const __m128i take = _mm_and_si128(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(g_nibble_masks.lanes[nibble])), kept);
         auto* at = reinterpret_cast<__m128i*>(existing + i);
         const __m128i old_pixels = _mm_loadu_si128(at);
         const __m128i new_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(take, old_pixels), _mm_and_si128(take, new_pixels)));
+        _mm_storeu_si128(at,
+                         _mm_or_si128(_mm_andnot_si128(take, old_pixels), _mm_and_si128(take, new_pixels)));
     }
     for (; i < count; ++i)
         one(i);
@@ -129,18 +133,34 @@ void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, in
         return;
     }
     const uint32_t colour = g_fill_region.fill_color & 0x00ffffffu;
-    picture* clone = clone_source_document;
+    // The clone source is a document or the current pattern, which wraps round.
+    picture* clone = clone_source;
     IPictureDatabase* db = clone ? slot_database(clone->image_plane) : nullptr;
-    if (source != fill_source_clone || db == nullptr) {
+    if (source != fill_source_clone || db == nullptr || clone->width <= 0 || clone->height <= 0) {
         std::fill(out, out + count, colour);
         return;
     }
-    // The clone source at the same place; beyond its edges white.
+    if (clone->wrap_on && clone->wrap_kind >= 1 && clone->wrap_kind <= 3) {
+        // One read per run up to the right edge of the tile the run starts in: a wrapped position is
+        // the same row (or, for column bricks, the same column shift) until that edge.
+        for (int32_t i = 0; i < count;) {
+            int32_t x = canvas_x + i, y = canvas_y;
+            wrap_position(clone, x, y);
+            const int32_t run = std::min(count - i, int32_t(clone->width) - x);
+            db->pb_get(static_cast<short>(y), static_cast<short>(x), static_cast<short>(run), out + i);
+            i += run;
+        }
+        for (int32_t i = 0; i < count; ++i)
+            out[i] &= 0x00ffffffu;
+        return;
+    }
+    // A document at the same place; beyond its edges white.
     std::fill(out, out + count, 0x00ffffffu);
     if (canvas_y < 0 || canvas_y >= clone->height) return;
     const int32_t from = std::max(canvas_x, 0), to = std::min(canvas_x + count, int32_t(clone->width));
-    if (from < to) db->pb_get(static_cast<short>(canvas_y), static_cast<short>(from), static_cast<short>(to - from),
-                              out + (from - canvas_x));
+    if (from < to)
+        db->pb_get(static_cast<short>(canvas_y), static_cast<short>(from), static_cast<short>(to - from),
+                   out + (from - canvas_x));
     for (int32_t i = 0; i < count; ++i)
         out[i] &= 0x00ffffffu;
 }
@@ -148,8 +168,8 @@ void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, in
 void prepare_fill_source(int16_t source, const Rect& r) {
     if (source != fill_source_gradient) return;
     const fill_region_state& f = g_fill_region;
-    prepare_gradient_fill(Rect{int16_t(r.top + f.origin_v), int16_t(r.left + f.origin_h), int16_t(r.bottom + f.origin_v),
-                               int16_t(r.right + f.origin_h)});
+    prepare_gradient_fill(Rect{int16_t(r.top + f.origin_v), int16_t(r.left + f.origin_h),
+                               int16_t(r.bottom + f.origin_v), int16_t(r.right + f.origin_h)});
 }
 
 void prepare_fill_source_for_region(int16_t source) {
@@ -283,7 +303,8 @@ bool paint_region_soft() {
         if (f.compare_coverage)
             db->pb_put(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
         else
-            db->pb_put_nomask(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
+            db->pb_put_nomask(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count),
+                              existing);
     });
     return true;
 }
@@ -340,7 +361,8 @@ bool paint_region_by_mask() {
     paint_open_step(false);
     f.fill_color &= 0x00ffffffu;
     IPictureDatabase* db = paint_target_plane();
-    const bool colour_only = paint_target_is_canvas() || general_prefs.u8(prefs_offset::preserve_transparency) != 0;
+    const bool colour_only =
+        paint_target_is_canvas() || general_prefs.u8(prefs_offset::preserve_transparency) != 0;
     paint_each_run([&](int32_t y, int32_t k, int32_t count) {
         if (db == nullptr) return;
         db->pb_get(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
@@ -357,7 +379,8 @@ bool paint_region_by_mask() {
             existing[i] = out;
         }
         if (colour_only)
-            db->pb_put_nomask(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
+            db->pb_put_nomask(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count),
+                              existing);
         else
             db->pb_put(static_cast<short>(y), static_cast<short>(k), static_cast<short>(count), existing);
     });

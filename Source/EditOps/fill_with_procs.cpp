@@ -13,7 +13,7 @@
 void draw_fill_with(GrafPtr target, const Rect* area, int16_t) {
     if (!target || !area || area->right <= area->left || area->bottom <= area->top) return;
     const int16_t source = g_paint_bucket.fill_source;
-    const bool pictured = source == fill_source_gradient || (source == fill_source_clone && clone_source_document);
+    const bool pictured = source == fill_source_gradient || (source == fill_source_clone && clone_source);
     if (!pictured) {
         paint_program_rect(target, area, primary_color());
         return;

@@ -192,9 +192,9 @@ bool bucket_fill_at(int32_t h, int32_t v, bool current) {
     h = std::clamp<int32_t>(h, 0, target->width - 1);
     v = std::clamp<int32_t>(v, 0, target->height - 1);
     f.limit_rect = bucket_clamped(g_paint_bucket.limit_rect, target);
-    // A source the fill does not know, or the clone source without its document, fills with the colour.
+    // A source the fill does not know, or the clone source when there is none, fills with the colour.
     if (g_paint_bucket.fill_source < fill_source_color || g_paint_bucket.fill_source > fill_source_weave ||
-        (g_paint_bucket.fill_source == fill_source_clone && clone_source_document == nullptr))
+        (g_paint_bucket.fill_source == fill_source_clone && clone_source == nullptr))
         g_paint_bucket.fill_source = fill_source_color;
     const int32_t ch = h + (bucket_layer_target(target) ? target->origin_h : 0);
     const int32_t cv = v + (bucket_layer_target(target) ? target->origin_v : 0);

@@ -13,6 +13,7 @@
 
 #include "Base/current_document.h"
 #include "Base/general_prefs.h"
+#include "Brushes/clone_state.h"
 #include "ColorManagement/gradient_record.h"
 #include "Controls/alerts.h"
 #include "EditOps/area_fills.h"
@@ -149,8 +150,8 @@ class FillRegionEngine : public ::testing::Test {
     // pattern's top bytes and is the current channel.
     void build(pattern colours, bool layer, bool mask) {
         mask_channel* m = nullptr;
-        ASSERT_NO_FATAL_FAILURE(
-            painted_document::build_canvas(kHeight, kWidth, layer ? blank : colours, Rect{0, 0, 1, 1}, doc_, m));
+        ASSERT_NO_FATAL_FAILURE(painted_document::build_canvas(kHeight, kWidth, layer ? blank : colours,
+                                                               Rect{0, 0, 1, 1}, doc_, m));
         // No selection: the canvas's top bytes are the pattern's.
         drop_selection_mask();
         std::vector<uint32_t> row(kWidth);
@@ -161,7 +162,8 @@ class FillRegionEngine : public ::testing::Test {
         }
         target_ = doc_;
         if (layer) {
-            ASSERT_NO_FATAL_FAILURE(painted_document::add_layer(doc_, Rect{0, 0, kHeight, kWidth}, colours, target_));
+            ASSERT_NO_FATAL_FAILURE(
+                painted_document::add_layer(doc_, Rect{0, 0, kHeight, kWidth}, colours, target_));
         }
         if (mask) {
             std::vector<uint8_t> values(kWidth);
@@ -203,27 +205,45 @@ class FillRegionEngine : public ::testing::Test {
 TEST_F(FillRegionEngine, BothGrowersMarkExactlyThePlainFloodFillOfEveryMatchMode) {
     const Rect whole{0, 0, kHeight, kWidth}, limit{5, 9, 40, 61};
     const grow_case cases[] = {
-        {"noise exact spans", noise, region_match_exact, 0, 0, 0, whole, false, false, false, false, false, 3, 4},
-        {"noise exact scanline", noise, region_match_exact, 0, 0, 0, whole, false, false, false, false, true, 3, 4},
-        {"noise distance spans", noise, region_match_distance, 1, 0, 0, whole, false, false, false, false, false, 7, 7},
-        {"noise distance limited", noise, region_match_distance, 0, 1, 0, limit, false, false, false, false, true, 20, 20},
-        {"blobs distance spans", blobs, region_match_distance, 10, 4, 0, whole, false, false, false, false, false, 40, 20},
-        {"blobs distance scanline", blobs, region_match_distance, 10, 4, 0, whole, false, false, false, false, true, 40, 20},
-        {"blobs background limited", blobs, region_match_distance, 8, 0, 0, limit, false, false, false, false, false, 30, 6},
-        {"maze exact spans", maze, region_match_exact, 0, 0, 0, whole, false, false, false, false, false, 1, 1},
-        {"maze exact scanline", maze, region_match_exact, 0, 0, 0, whole, false, false, false, false, true, 1, 1},
-        {"maze threshold scanline", maze, region_match_threshold, 0, 0, 1, whole, false, false, false, false, true, 3, 3},
-        {"maze threshold spans", maze, region_match_threshold, 0, 0, 1, limit, false, false, false, false, false, 12, 12},
-        {"diagonals spans", diagonals, region_match_distance, 3, 2, 0, whole, false, false, false, false, false, 2, 1},
-        {"diagonals scanline", diagonals, region_match_distance, 3, 2, 0, whole, false, false, false, false, true, 2, 1},
-        {"diagonals threshold", diagonals, region_match_threshold, 0, 0, 5, whole, false, false, false, false, true, 1, 0},
-        {"layer over white", blobs, region_match_distance, 6, 0, 0, whole, true, true, false, false, false, 3, 3},
-        {"layer over white scanline", blobs, region_match_distance, 6, 0, 0, limit, true, true, false, false, true, 30, 8},
+        {"noise exact spans", noise, region_match_exact, 0, 0, 0, whole, false, false, false, false, false, 3,
+         4},
+        {"noise exact scanline", noise, region_match_exact, 0, 0, 0, whole, false, false, false, false, true,
+         3, 4},
+        {"noise distance spans", noise, region_match_distance, 1, 0, 0, whole, false, false, false, false,
+         false, 7, 7},
+        {"noise distance limited", noise, region_match_distance, 0, 1, 0, limit, false, false, false, false,
+         true, 20, 20},
+        {"blobs distance spans", blobs, region_match_distance, 10, 4, 0, whole, false, false, false, false,
+         false, 40, 20},
+        {"blobs distance scanline", blobs, region_match_distance, 10, 4, 0, whole, false, false, false, false,
+         true, 40, 20},
+        {"blobs background limited", blobs, region_match_distance, 8, 0, 0, limit, false, false, false, false,
+         false, 30, 6},
+        {"maze exact spans", maze, region_match_exact, 0, 0, 0, whole, false, false, false, false, false, 1,
+         1},
+        {"maze exact scanline", maze, region_match_exact, 0, 0, 0, whole, false, false, false, false, true, 1,
+         1},
+        {"maze threshold scanline", maze, region_match_threshold, 0, 0, 1, whole, false, false, false, false,
+         true, 3, 3},
+        {"maze threshold spans", maze, region_match_threshold, 0, 0, 1, limit, false, false, false, false,
+         false, 12, 12},
+        {"diagonals spans", diagonals, region_match_distance, 3, 2, 0, whole, false, false, false, false,
+         false, 2, 1},
+        {"diagonals scanline", diagonals, region_match_distance, 3, 2, 0, whole, false, false, false, false,
+         true, 2, 1},
+        {"diagonals threshold", diagonals, region_match_threshold, 0, 0, 5, whole, false, false, false, false,
+         true, 1, 0},
+        {"layer over white", blobs, region_match_distance, 6, 0, 0, whole, true, true, false, false, false, 3,
+         3},
+        {"layer over white scanline", blobs, region_match_distance, 6, 0, 0, limit, true, true, false, false,
+         true, 30, 8},
         {"layer coverage", noise, region_match_exact, 0, 0, 0, whole, true, false, true, false, false, 5, 5},
         {"layer as stored", maze, region_match_exact, 0, 0, 0, whole, true, false, false, false, false, 1, 2},
         {"mask exact", noise, region_match_exact, 0, 0, 0, whole, false, false, false, true, false, 3, 3},
-        {"mask distance", blobs, region_match_distance, 20, 10, 0, whole, false, false, false, true, false, 1, 1},
-        {"mask distance limited", maze, region_match_distance, 0, 0, 0, limit, false, false, false, true, false, 10, 10},
+        {"mask distance", blobs, region_match_distance, 20, 10, 0, whole, false, false, false, true, false, 1,
+         1},
+        {"mask distance limited", maze, region_match_distance, 0, 0, 0, limit, false, false, false, true,
+         false, 10, 10},
     };
     for (const grow_case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -268,8 +288,10 @@ TEST_F(FillRegionEngine, BothGrowersMarkExactlyThePlainFloodFillOfEveryMatchMode
             if (x < limit.left || x >= limit.right || y < limit.top || y >= limit.bottom) continue;
             if (in[size_t(y) * size_t(columns) + size_t(x)] || !joins(k, value(x, y), seed)) continue;
             in[size_t(y) * size_t(columns) + size_t(x)] = 1;
-            bounds = Rect{std::min<int16_t>(bounds.top, int16_t(y)), std::min<int16_t>(bounds.left, int16_t(x)),
-                          std::max<int16_t>(bounds.bottom, int16_t(y + 1)), std::max<int16_t>(bounds.right, int16_t(x + 1))};
+            bounds =
+                Rect{std::min<int16_t>(bounds.top, int16_t(y)), std::min<int16_t>(bounds.left, int16_t(x)),
+                     std::max<int16_t>(bounds.bottom, int16_t(y + 1)),
+                     std::max<int16_t>(bounds.right, int16_t(x + 1))};
             todo.emplace_back(x + 1, y);
             todo.emplace_back(x - 1, y);
             todo.emplace_back(x, y + 1);
@@ -289,6 +311,55 @@ TEST_F(FillRegionEngine, BothGrowersMarkExactlyThePlainFloodFillOfEveryMatchMode
         free_fill_buffers();
         dispose_test_canvas(doc_);
     }
+}
+
+// A fill from the clone source reads a document at the canvas's own place (white beyond its edges) and the
+// current pattern, which is no document, tiled the way its wrap kind lays it.
+TEST_F(FillRegionEngine, TheCloneSourceFillReadsADocumentOrTheTiledPattern) {
+    constexpr int16_t kTall = 3, kWide = 4;
+    doc_ = new_canvas(kTall, kWide, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(doc_, nullptr);
+    // Each pixel names its place: 0x00YYXX.
+    for (int16_t y = 0; y < kTall; ++y) {
+        uint32_t row[kWide];
+        for (int x = 0; x < kWide; ++x)
+            row[x] = uint32_t(y) << 8 | uint32_t(x) | 0xFF000000u;
+        slot_database(doc_->image_plane)->pb_put(y, 0, kWide, row);
+    }
+    kept_.keep(clone_source, clone_source_document);
+    struct row {
+        const char* what;
+        int16_t wrap_on, wrap_kind, brick_shift;
+        int32_t y, x;
+        std::vector<uint32_t> expected;
+    };
+    constexpr uint32_t W = 0x00FFFFFF;
+    const row rows[] = {
+        {"a document: its pixels, white beyond", 0, 0, 0, 1, -2, {W, W, 0x100, 0x101, 0x102, 0x103, W, W}},
+        {"a document below its last row", 0, 0, 0, 3, 0, {W, W, W, W}},
+        {"tiles", 1, 1, 0, 4, -2, {0x102, 0x103, 0x100, 0x101, 0x102, 0x103, 0x100, 0x101, 0x102, 0x103}},
+        {"tiles above and left", 1, 1, 0, -1, -5, {0x203, 0x200, 0x201, 0x202, 0x203}},
+        {"bricks: the second row of tiles shifted", 1, 2, 1, 3, 0, {0x001, 0x002, 0x003, 0x000, 0x001}},
+        {"bricks by columns: the second column of tiles shifted",
+         1,
+         3,
+         1,
+         0,
+         3,
+         {0x003, 0x100, 0x101, 0x102}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        doc_->wrap_on = r.wrap_on;
+        doc_->wrap_kind = r.wrap_kind;
+        doc_->brick_shift = uint16_t(r.brick_shift);
+        clone_source = doc_;
+        clone_source_document = r.wrap_on ? nullptr : doc_;
+        std::vector<uint32_t> out(r.expected.size(), 0xDEADBEEF);
+        make_fill_source_row(fill_source_clone, r.y, r.x, int32_t(out.size()), out.data());
+        EXPECT_EQ(out, r.expected);
+    }
+    doc_->wrap_on = 0;
 }
 
 // A comb of one-pixel teeth left open at the bottom: the scanline fill stacks a span for every tooth at
@@ -329,12 +400,9 @@ TEST_F(FillRegionEngine, ThePaintingRoutinesWriteTheirFormulas) {
         bool by_mask, on_layer;
     };
     const paint_case cases[] = {
-        {"soft feather", 20, 20, 0, false, false},
-        {"soft antialias", 30, 0, 1, false, false},
-        {"soft both", 10, 30, 1, false, false},
-        {"plain", 0, 0, 0, false, false},
-        {"by mask on a layer", 0, 0, 0, true, true},
-        {"by mask on the canvas", 0, 0, 0, true, false},
+        {"soft feather", 20, 20, 0, false, false},   {"soft antialias", 30, 0, 1, false, false},
+        {"soft both", 10, 30, 1, false, false},      {"plain", 0, 0, 0, false, false},
+        {"by mask on a layer", 0, 0, 0, true, true}, {"by mask on the canvas", 0, 0, 0, true, false},
     };
     const uint32_t source = 0x00C86432;
     for (const paint_case& k : cases) {
@@ -351,8 +419,9 @@ TEST_F(FillRegionEngine, ThePaintingRoutinesWriteTheirFormulas) {
         g_fill_region.composite_over_white = false;
         g_fill_region.compare_coverage = false;
         g_fill_region.fill_color = source;
-        g_fill_region.match_mode = k.by_mask ? region_match_threshold
-                                             : (k.tolerance || k.feather ? region_match_distance : region_match_exact);
+        g_fill_region.match_mode =
+            k.by_mask ? region_match_threshold
+                      : (k.tolerance || k.feather ? region_match_distance : region_match_exact);
         ASSERT_TRUE(alloc_fill_region());
         if (k.by_mask)
             grow_region_scanline(3, 3);
@@ -368,7 +437,8 @@ TEST_F(FillRegionEngine, ThePaintingRoutinesWriteTheirFormulas) {
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x) {
                     auto at = [&](int u, int v) {
-                        return u >= 0 && v >= 0 && u < kWidth && v < kHeight && region[size_t(v) * kWidth + size_t(u)];
+                        return u >= 0 && v >= 0 && u < kWidth && v < kHeight &&
+                               region[size_t(v) * kWidth + size_t(u)];
                     };
                     widened[size_t(y) * kWidth + size_t(x)] =
                         at(x, y) || at(x - 1, y) || at(x + 1, y) || at(x, y - 1) || at(x, y + 1);
@@ -403,11 +473,14 @@ TEST_F(FillRegionEngine, ThePaintingRoutinesWriteTheirFormulas) {
                         const uint32_t m = e >> 24;
                         want = 0;
                         for (int s = 0; s <= 16; s += 8)
-                            want |= (m == 255 ? (source >> s) & 0xFF : ((((source >> s) & 0xFF) * m * 257) >> 16)) << s;
+                            want |=
+                                (m == 255 ? (source >> s) & 0xFF : ((((source >> s) & 0xFF) * m * 257) >> 16))
+                                << s;
                         if (!k.on_layer) want |= e & 0xFF000000u;
                     } else if (k.tolerance || k.feather || k.antialias) {
                         auto in = [&](int u, int v) { return widened[size_t(v) * kWidth + size_t(u)] != 0; };
-                        bool edge = k.antialias && (y == b.top || y == b.bottom - 1 || x == b.left || x == b.right - 1);
+                        bool edge = k.antialias &&
+                                    (y == b.top || y == b.bottom - 1 || x == b.left || x == b.right - 1);
                         for (int dy = -1; dy <= 1 && k.antialias && !edge; ++dy)
                             for (int dx = -1; dx <= 1 && !edge; ++dx)
                                 edge = !in(x + dx, y + dy);
@@ -424,7 +497,9 @@ TEST_F(FillRegionEngine, ThePaintingRoutinesWriteTheirFormulas) {
                             w = 256 - 256 * (d - t) / f;
                         want = e & 0xFF000000u;
                         for (int s = 0; s <= 16; s += 8)
-                            want |= ((((source >> s) & 0xFF) * uint32_t(w) + ((e >> s) & 0xFF) * uint32_t(256 - w)) >> 8)
+                            want |= ((((source >> s) & 0xFF) * uint32_t(w) +
+                                      ((e >> s) & 0xFF) * uint32_t(256 - w)) >>
+                                     8)
                                     << s;
                         partial += w > 0 && w < 256;
                     } else {
@@ -469,7 +544,8 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
     const Rect r{4, 6, 20, 30};
     // The layer's own coordinates; the part of the rectangle off the canvas stays.
     const int16_t ov = target_->origin_v, oh = target_->origin_h;
-    const Rect on_layer{int16_t(r.top - ov), int16_t(r.left - oh - 10), int16_t(r.bottom - ov), int16_t(r.right - oh)};
+    const Rect on_layer{int16_t(r.top - ov), int16_t(r.left - oh - 10), int16_t(r.bottom - ov),
+                        int16_t(r.right - oh)};
     ASSERT_TRUE(fill_rect_with_opacity(target_, on_layer, 0.5, 48));
     commit_undo_record();
     std::vector<uint32_t> after = pixels(target_);
@@ -477,7 +553,8 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
     for (int y = 0; y < target_->height; ++y)
         for (int x = 0; x < target_->width; ++x) {
             const size_t i = size_t(y) * size_t(target_->width) + size_t(x);
-            const bool inside = y >= r.top - ov && y < r.bottom - ov && x >= std::max(r.left - oh - 10, -oh) && x < r.right - oh;
+            const bool inside = y >= r.top - ov && y < r.bottom - ov &&
+                                x >= std::max(r.left - oh - 10, -oh) && x < r.right - oh;
             wrong += after[i] != (inside ? composite_fill_pixel(before[i], 0x00336699u, 128) : before[i]);
         }
     EXPECT_EQ(wrong, 0);
@@ -512,9 +589,10 @@ TEST_F(FillRegionEngine, TheAreaFillsWriteTheirFormulas) {
     wrong = 0;
     for (size_t i = 0; i < after.size(); ++i) {
         const uint32_t k = 255 - (before[i] >> 24);
-        const uint32_t want = k == 255 ? before[i]
-                              : k == 0 ? (before[i] & 0xFF000000u) | 0x00336699u
-                                       : (before[i] & 0xFF000000u) | blend_weighted(before[i], 0x00336699u, (255 - k) * 257);
+        const uint32_t want =
+            k == 255 ? before[i]
+            : k == 0 ? (before[i] & 0xFF000000u) | 0x00336699u
+                     : (before[i] & 0xFF000000u) | blend_weighted(before[i], 0x00336699u, (255 - k) * 257);
         wrong += after[i] != want;
     }
     EXPECT_EQ(wrong, 0);
@@ -621,7 +699,7 @@ TEST_F(FillRegionEngine, TheCheckerboardsFirstSquaresAreOneNarrower) {
     const struct {
         int x, y;
         uint32_t colour;
-    } probes[] = {{0, 0, 0x00E6E6E6u},   {9, 9, 0x00E6E6E6u},  {10, 0, 0x00CCCCCCu}, {20, 9, 0x00CCCCCCu},
+    } probes[] = {{0, 0, 0x00E6E6E6u},   {9, 9, 0x00E6E6E6u},   {10, 0, 0x00CCCCCCu}, {20, 9, 0x00CCCCCCu},
                   {21, 0, 0x00E6E6E6u},  {10, 10, 0x00E6E6E6u}, {9, 10, 0x00CCCCCCu}, {31, 20, 0x00CCCCCCu},
                   {32, 21, 0x00CCCCCCu}, {32, 20, 0x00E6E6E6u}};
     for (const auto& p : probes) {
