@@ -42,3 +42,13 @@ dialog 47 "Capture Pattern" {
   edit "" 40 16 56 330
   text "Pattern name:" 12 16 30 330 disabled
 }
+
+# Add Nozzle To Library (File > Nozzles): the name of the nozzle made from the current document.
+dialog 48 "Add Nozzle" {
+  bounds 170 220 280 560
+  title "Add Nozzle To Library"
+  button "OK" 74 250 98 330
+  button "Cancel" 74 160 98 240
+  edit "" 40 16 56 330
+  text "Nozzle name:" 12 16 30 330 disabled
+}

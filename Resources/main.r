@@ -333,6 +333,7 @@ strings 1 "Messages" {
   634: "The pattern library holds no pattern: capture one from a selection first."
   635: "Text"
   636: "%s"
+  637: "The nozzle library has no nozzle chosen: choose one in the nozzle selector, or add one with Add Nozzle To Library first."
   639: "\"^3\" has more than 8 bits per channel. Only documents of 8 bits per channel can be opened."
   642: "The document's layers use features this version does not read, such as layer effects or adjustment layers. Open it without them?"
   643: "Wet paint cannot be painted on a mask."

@@ -28,8 +28,6 @@ void open_block_library(int16_t kind, PortfolioDataFile* item) {
 } // namespace
 
 void add_image_to_library() {}
-void add_nozzle_to_library() {}
-void check_out_nozzle() {}
 void open_image_library_command() {
     open_block_library(library_kind_image_portfolio, ContentsManager::Instance()->imagePortfolio);
 }

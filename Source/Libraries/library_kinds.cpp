@@ -10,6 +10,7 @@
 #include "Libraries/gradient_script_commands.h"
 #include "Libraries/image_portfolio.h"
 #include "Libraries/material_library_startup.h"
+#include "Libraries/nozzle_library.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_library.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -194,8 +195,8 @@ library_kind_services g_services[10] = {
     {open_pattern_library, [](ConstStringPtr item) { (void)select_pattern_by_name(item); },
      reload_pattern_selector, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->patternPortfolio); }},
-    {open_nozzle_library, nullptr, nullptr, nullptr, nullptr,
-     [] { return portfolio_of(ContentsManager::Instance()->nozzlePortfolio); }},
+    {open_nozzle_library_and_selector, [](ConstStringPtr item) { (void)select_nozzle_by_name(item); },
+     reload_nozzle_selector, nullptr, nullptr, nozzle_library_file},
 };
 
 const library_kind_services kNoServices{};

@@ -17,7 +17,6 @@ void commit(int32_t setting, uint16_t slot, int16_t element) {
 } // namespace
 
 void select_weave_by_index(int16_t) {}
-void select_nozzle_by_index(int16_t) {}
 
 void set_weave_h_scale(int32_t v) {
     keep(&g_material_scales.weave_h_scale, v, 352);

@@ -20,9 +20,10 @@ extern material_scales g_material_scales;
 void select_paper_by_index(int16_t index);
 // The pattern selector's item of the index is loaded at scale 1.0 (Libraries/pattern_library.h).
 void select_pattern_by_index(int16_t index);
-// The other selectors' lists are not built yet, so no index names an item and nothing changes.
-void select_weave_by_index(int16_t index);
+// The nozzle selector's item of the index becomes the image hose's nozzle (Libraries/nozzle_library.h).
 void select_nozzle_by_index(int16_t index);
+// The weave selector's list is not built yet, so no index names an item and nothing changes.
+void select_weave_by_index(int16_t index);
 
 // Setters keep the scale and show it on its element (288, 352, 357, 353, 358); commits record it in its
 // long-value slot (76, 67, 68, 69, 70). The pattern's commit makes its picture again at the scale.

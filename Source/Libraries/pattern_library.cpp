@@ -9,6 +9,7 @@
 #include "Controls/contents_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
+#include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Libraries/held_block_library.h"
 #include "Libraries/library_files.h"
 #include "Libraries/material_choices.h"
