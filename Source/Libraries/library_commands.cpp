@@ -37,8 +37,4 @@ void open_pattern_library_command() {
 void open_nozzle_library_command() {
     open_block_library(library_kind_nozzle, ContentsManager::Instance()->nozzlePortfolio);
 }
-void edit_weave() {}
-void get_weave_color_set() {}
-void put_color_set_in_weave() {}
 void save_weave() {}
-void open_weave_library_command() {}

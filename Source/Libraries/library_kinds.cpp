@@ -13,6 +13,7 @@
 #include "Libraries/nozzle_library.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_library.h"
+#include "Libraries/weave_library.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -190,7 +191,8 @@ library_kind_services g_services[10] = {
      [] { return portfolio_of(ContentsManager::Instance()->imagePortfolio); }},
     {open_gradient_library, [](ConstStringPtr item) { select_gradient(pstring_text(item)); },
      reload_gradient_selector, nullptr, [] { return gradient_library.file; }, nullptr},
-    {},
+    {open_weave_library, [](ConstStringPtr item) { (void)select_weave_by_name(item); }, reload_weave_selector,
+     nullptr, weave_library_refnum, nullptr},
     {},
     {open_pattern_library, [](ConstStringPtr item) { (void)select_pattern_by_name(item); },
      reload_pattern_selector, nullptr, nullptr,

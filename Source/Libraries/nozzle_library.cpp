@@ -12,6 +12,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Libraries/held_block_library.h"
 #include "Libraries/library_files.h"
+#include "Libraries/library_item_cell.h"
 #include "Libraries/library_nozzle_picture.h"
 #include "Libraries/material_choices.h"
 #include "Libraries/material_library_startup.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int16_t kNozzleSelectorRows = 5;
 constexpr int16_t kNozzleUnusable = 334; // of the message list
 constexpr int16_t kNozzleUntitledName = 6;
 
@@ -37,7 +37,7 @@ struct nozzle_choice {
 };
 nozzle_choice g_nozzle;
 nozzle_hose_hooks g_hose{};
-CBlockItemSelector* g_nozzle_selector = nullptr;
+CLibraryItemSelector* g_nozzle_selector = nullptr;
 
 PortfolioDataFile* held_item() {
     return ContentsManager::Instance()->nozzlePortfolio;
@@ -214,13 +214,12 @@ void release_library_nozzle() {
     g_nozzle.name[0] = 0;
 }
 
-CBlockItemSelector* get_nozzle_selector() {
-    if (!g_nozzle_selector) {
-        g_nozzle_selector = new (std::nothrow) CBlockItemSelector(
-            {nozzle_library_file, load_nozzle, nozzle_name, kElementCurrentNozzle}, kNozzleSelectorRows);
-        reload_nozzle_selector();
-    }
-    return g_nozzle_selector;
+CLibraryItemSelector* get_nozzle_selector() {
+    return library_item_selector(
+        g_nozzle_selector,
+        {[] { return library_item_names(nozzle_library_file()); },
+         [](ConstStringPtr name) { return library_item_cell(nozzle_library_file(), name); }, load_nozzle,
+         nozzle_name, kElementCurrentNozzle});
 }
 
 void delete_nozzle_selector() {
@@ -233,10 +232,10 @@ void reload_nozzle_selector() {
 }
 
 bool select_nozzle_by_name(ConstStringPtr name) {
-    CBlockItemSelector* selector = get_nozzle_selector();
+    CLibraryItemSelector* selector = get_nozzle_selector();
     return selector && selector->ChooseByName(name);
 }
 
 void select_nozzle_by_index(int16_t index) {
-    if (CBlockItemSelector* selector = get_nozzle_selector()) selector->ChooseByIndex(index);
+    if (CLibraryItemSelector* selector = get_nozzle_selector()) selector->ChooseByIndex(index);
 }

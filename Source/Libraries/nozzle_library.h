@@ -6,7 +6,7 @@
 // the image hose's nozzle; Check Out Nozzle opens it as a new document that describes itself.
 #include <cstdint>
 
-#include "Libraries/block_item_selector.h"
+#include "Libraries/library_item_selector.h"
 #include "Platform/DAR32_14/dar_types.h"
 
 struct canvas;
@@ -63,7 +63,7 @@ void release_library_nozzle();
 
 // The nozzle selector: the held library's nozzles with their thumbnails, in record order; a choice loads
 // the nozzle (at nozzle scale 1.0) as the hose's. Made on first use.
-CBlockItemSelector* get_nozzle_selector();
+CLibraryItemSelector* get_nozzle_selector();
 void delete_nozzle_selector();
 // Refills the selector keeping the current nozzle's name as its item.
 void reload_nozzle_selector();

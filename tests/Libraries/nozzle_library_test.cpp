@@ -162,7 +162,7 @@ TEST_F(NozzleLibrary, AddedNozzleIsKeptOverAReopenAndChosenAsTheHosesNozzle) {
     ASSERT_TRUE(open("Nozzles.NZL"));
     ASSERT_EQ(held()->GetLibrary()->item_count, 1);
 
-    CBlockItemSelector* selector = get_nozzle_selector();
+    CLibraryItemSelector* selector = get_nozzle_selector();
     ASSERT_NE(selector, nullptr);
     ASSERT_EQ(selector->Count(), 1);
     EXPECT_EQ(pstring_text(selector->GetItemName(0)), "Leaves");

@@ -1,29 +1,29 @@
-#include "Libraries/block_item_selector.h"
+#include "Libraries/library_item_selector.h"
 
 #include <new>
-#include <vector>
 
 #include "Controls/ui_elements.h"
-#include "Libraries/library_files.h"
-#include "Libraries/library_item_cell.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
-CBlockItemSelector::CBlockItemSelector(const material& m, int16_t rows)
+namespace {
+constexpr int16_t kLibraryItemSelectorRows = 5;
+} // namespace
+
+CLibraryItemSelector::CLibraryItemSelector(const material& m, int16_t rows)
     : CDropDownListControl(rows), material_(m) {}
 
-void CBlockItemSelector::ItemChosen() {
+void CLibraryItemSelector::ItemChosen() {
     const unsigned char* name = current >= 0 && current < count ? GetItemName(current) : nullptr;
     if (name && name[0] > 0 && material_.load) (void)material_.load(name);
     if (material_.element != 0) redraw_element(material_.element, false);
 }
 
-void CBlockItemSelector::LoadItems() {
+void CLibraryItemSelector::LoadItems() {
     DeleteItems();
     count = 0;
-    library_file* library = material_.library ? material_.library() : nullptr;
-    if (!library) return;
-    for (const std::vector<uint8_t>& name : library_item_names(library)) {
-        pixel_handle cell = library_item_cell(library, name.data());
+    if (!material_.names) return;
+    for (const std::vector<uint8_t>& name : material_.names()) {
+        pixel_handle cell = material_.cell ? material_.cell(name.data()) : nullptr;
         auto* item = new (std::nothrow) CellInfo(cell, name.data());
         if (!item) {
             free_handle(cell);
@@ -34,19 +34,28 @@ void CBlockItemSelector::LoadItems() {
     if (current < 0 || current >= count) current = 0;
 }
 
-void CBlockItemSelector::Reload() {
+void CLibraryItemSelector::Reload() {
     LoadItems();
     ConstStringPtr name = material_.current ? material_.current() : nullptr;
     if (name && name[0] > 0) (void)SelectItemByName(name);
 }
 
-bool CBlockItemSelector::ChooseByName(ConstStringPtr name) {
+bool CLibraryItemSelector::ChooseByName(ConstStringPtr name) {
     if (!name || name[0] == 0 || !SelectItemByName(name)) return false;
     CommitChoice();
     return true;
 }
 
-void CBlockItemSelector::ChooseByIndex(int16_t index) {
+void CLibraryItemSelector::ChooseByIndex(int16_t index) {
     if (index < 0 || index >= Count() || !SetCurrentItem(index)) return;
     CommitChoice();
+}
+
+CLibraryItemSelector* library_item_selector(CLibraryItemSelector*& holder,
+                                            const CLibraryItemSelector::material& m) {
+    if (!holder) {
+        holder = new (std::nothrow) CLibraryItemSelector(m, kLibraryItemSelectorRows);
+        if (holder) holder->Reload();
+    }
+    return holder;
 }
