@@ -1,6 +1,7 @@
 #include "Libraries/weave_library.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -277,6 +278,41 @@ weave_thread_layout current_weave_v_layout() {
 }
 bool current_weave_editable() {
     return g_weave.present && g_weave.editable;
+}
+
+uint32_t weave_pixel(int32_t x, int32_t y) {
+    constexpr uint32_t kCloth = 0x00FFFFFFu;
+    if (!g_weave.present) return kCloth;
+    const weave_record& w = g_weave.weave;
+    const weave_thread_layout& across =
+        g_weave.h.period > 0 ? g_weave.h : weave_layout_of(w.h_scale, w.h_thickness);
+    const weave_thread_layout& down =
+        g_weave.v.period > 0 ? g_weave.v : weave_layout_of(w.v_scale, w.v_thickness);
+    // Places left of or above the origin repeat the weave as those right of and below it do.
+    auto floor_div = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    auto wrap = [&](int64_t a, int64_t b) { return a - floor_div(a, b) * b; };
+    const int64_t column = floor_div(x, across.period), row = floor_div(y, down.period);
+    const int64_t in_x = wrap(x, across.period), in_y = wrap(y, down.period);
+    const bool on_warp = in_x < across.width, on_weft = in_y < down.width;
+    if (!on_warp && !on_weft) return kCloth;
+    const size_t c = size_t(wrap(column, int64_t(w.warp.size()))),
+                 r = size_t(wrap(row, int64_t(w.weft.size())));
+    const bool warp_on_top = on_warp && (!on_weft || w.draft[r * w.warp.size() + c] != 0);
+    const uint32_t colour = w.colors[warp_on_top ? w.warp[c] : w.weft[r]];
+    if (w.fiber_type <= 1) return colour;
+    // How far from the thread's middle, 0 there to 256 at its edge; rounder fibers darken more there.
+    const int32_t width = warp_on_top ? across.width : down.width, at = int32_t(warp_on_top ? in_x : in_y);
+    const int32_t off = width > 1 ? std::abs(2 * at - (width - 1)) * 256 / (width - 1) : 0;
+    const int32_t keep = 256 - (off * off / 256) * (w.fiber_type - 1) / 8;
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        out |= ((colour >> shift & 0xFFu) * uint32_t(keep) / 256) << shift;
+    return out;
+}
+
+void weave_fill_row(int32_t v, int32_t h, int32_t count, uint32_t* pixels) {
+    for (int32_t i = 0; i < count; ++i)
+        pixels[i] = weave_pixel(h + i, v);
 }
 
 void set_current_weave_editable(bool editable) {

@@ -73,6 +73,14 @@ void set_current_weave_colors(const std::vector<uint32_t>& colors);
 // keep_whole_scale the scale becomes the whole scale it was rounded to.
 void rebuild_weave_layout(bool horizontal, bool keep_whole_scale);
 
+// The weave as fills and previews paint it: the warp threads run down, laid out across by the horizontal
+// layout, the weft threads across, laid out down by the vertical one; where they cross the draft tells
+// which lies on top, between them the cloth shows white. Fiber types past 1 shade each thread rounder
+// towards its edges. The colour (0x00RRGGBB) at a place of the plane, or white without a weave.
+uint32_t weave_pixel(int32_t x, int32_t y);
+// A row of the current weave as a fill paints it: count pixels from (h, v) of the canvas.
+void weave_fill_row(int32_t v, int32_t h, int32_t count, uint32_t* pixels);
+
 // The weave selector: the library's weaves with their icons, in resource order; a choice makes the weave
 // current (the fill then takes it when a weave was current before). Made on first use.
 CLibraryItemSelector* get_weave_selector();

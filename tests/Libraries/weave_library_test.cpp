@@ -248,6 +248,42 @@ TEST_F(WeaveLibrary, FiberTypeAndCommitsChangeTheCurrentWeave) {
     EXPECT_EQ(current_weave_v_layout().gap, 1);
 }
 
+// The weave as a fill paints it: the warp down at columns 0-1 of every 4, the weft across at rows 0-4 of
+// every 6, the draft choosing the top thread where they cross, white between; it repeats both ways, left
+// of and above the origin too; rounder fibers darken a thread's edges.
+TEST_F(WeaveLibrary, TheWeavePaintsItsThreadsAndDraft) {
+    EXPECT_EQ(weave_pixel(0, 0), 0x00FFFFFFu) << "no weave: the cloth's white";
+    make_library("Weaves.WEV", {{"Plain", weave_record_bytes(plain_weave())}});
+    ASSERT_TRUE(open("Weaves.WEV"));
+    set_weave_fiber_type(0); // flat threads
+    ASSERT_EQ(current_weave()->fiber_type, 1);
+    constexpr uint32_t red = 0x00FF0000, green = 0x0000FF00, blue = 0x000000FF, white = 0x00FFFFFF;
+    struct {
+        int32_t x, y;
+        uint32_t colour;
+        const char* what;
+    } rows[] = {
+        {0, 0, red, "warp 0 over weft 0"},
+        {4, 0, blue, "weft 0 over warp 1"},
+        {2, 0, blue, "weft alone"},
+        {0, 5, red, "warp alone"},
+        {2, 5, white, "between the threads"},
+        {4, 6, green, "warp 1 over weft 1"},
+        {16, 0, red, "the warp repeats"},
+        {0, 12, red, "the weft repeats"},
+        {-4, 6, green, "left of the origin: warp 3 over weft 1"},
+        {-2, -1, white, "above and left of the origin, between"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(weave_pixel(r.x, r.y), r.colour) << r.what;
+    std::vector<uint32_t> row(9);
+    weave_fill_row(6, -4, 9, row.data());
+    for (int32_t i = 0; i < 9; ++i)
+        EXPECT_EQ(row[size_t(i)], weave_pixel(i - 4, 6)) << i;
+    set_weave_fiber_type(1);
+    EXPECT_EQ(weave_pixel(0, 5), 0x00DF0000u) << "a round fiber darkens towards its edge";
+}
+
 // Get Weave Color Set makes a swatch of each colour; Put Color Set In Weave gives the weave the set's
 // colours, threads past them wrapping; an empty set and a missing weave are told by a message.
 TEST_F(WeaveLibrary, ColoursGoToAColourSetAndBack) {
