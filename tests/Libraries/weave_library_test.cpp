@@ -12,6 +12,8 @@
 #include "Color/current_color_set.h"
 #include "Controls/alerts.h"
 #include "Controls/resource_files.h"
+#include "EditOps/fill_painting.h"
+#include "EditOps/fill_tool_settings.h"
 #include "Libraries/library_commands.h"
 #include "Libraries/library_kinds.h"
 #include "Libraries/material_choices.h"
@@ -280,6 +282,10 @@ TEST_F(WeaveLibrary, TheWeavePaintsItsThreadsAndDraft) {
     weave_fill_row(6, -4, 9, row.data());
     for (int32_t i = 0; i < 9; ++i)
         EXPECT_EQ(row[size_t(i)], weave_pixel(i - 4, 6)) << i;
+    // A fill with Fill With set to the weave paints these rows.
+    std::vector<uint32_t> filled(9);
+    make_fill_source_row(fill_source_weave, 6, -4, 9, filled.data());
+    EXPECT_EQ(filled, row);
     set_weave_fiber_type(1);
     EXPECT_EQ(weave_pixel(0, 5), 0x00DF0000u) << "a round fiber darkens towards its edge";
 }
