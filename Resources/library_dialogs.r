@@ -52,3 +52,13 @@ dialog 48 "Add Nozzle" {
   edit "" 40 16 56 330
   text "Nozzle name:" 12 16 30 330 disabled
 }
+
+# Save Weave (File > Libraries > Weaves): the name the current weave is stored under.
+dialog 49 "Save Weave" {
+  bounds 170 220 280 560
+  title "Save Weave"
+  button "OK" 74 250 98 330
+  button "Cancel" 74 160 98 240
+  edit "" 40 16 56 330
+  text "Weave name:" 12 16 30 330 disabled
+}

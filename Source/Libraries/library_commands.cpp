@@ -37,4 +37,3 @@ void open_pattern_library_command() {
 void open_nozzle_library_command() {
     open_block_library(library_kind_nozzle, ContentsManager::Instance()->nozzlePortfolio);
 }
-void save_weave() {}

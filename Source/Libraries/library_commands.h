@@ -2,8 +2,7 @@
 // Art material library commands that the command tables call. The image, pattern and nozzle libraries'
 // Open Library commands make the chosen library block file the one held for the kind (the pattern library
 // also loads its first pattern); the pattern commands are pattern_commands.cpp's, the nozzle commands
-// nozzle_library_commands.cpp's, the weave commands weave_library_commands.cpp's; Save Weave is not built
-// yet, so it ends as Cancel and changes nothing.
+// nozzle_library_commands.cpp's, the weave commands weave_library_commands.cpp's.
 
 void open_paper_library_command();
 void toggle_paper_invert();

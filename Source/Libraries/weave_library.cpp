@@ -9,6 +9,7 @@
 #include "CommandRegistry/command_groups.h"
 #include "CommandRegistry/command_state.h"
 #include "Controls/alerts.h"
+#include "Controls/alpha_blit.h"
 #include "Controls/element_ids.h"
 #include "Controls/resource_files.h"
 #include "Controls/ui_elements.h"
@@ -278,6 +279,42 @@ weave_thread_layout current_weave_v_layout() {
 }
 bool current_weave_editable() {
     return g_weave.present && g_weave.editable;
+}
+
+bool store_current_weave(ConstStringPtr name) {
+    constexpr int16_t kIconSide = 30;
+    constexpr int16_t kLongestName = 31;
+    if (!g_weave.present || g_library.ref < 0 || !name || name[0] == 0 || name[0] > kLongestName)
+        return false;
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(g_library.ref);
+    set_resource_load(false);
+    Handle old = get_current_file_named_resource(kWeaveType, name);
+    int16_t id = 0;
+    ResType type = 0;
+    Str255 old_name{};
+    if (!old || !get_resource_info(old, &id, &type, old_name)) id = get_unique_resource_id(kWeaveType);
+    if (old) release_resource(old);
+    set_resource_load(true);
+    set_current_resource_file(saved);
+    const std::vector<uint8_t> bytes = weave_record_bytes(g_weave.weave);
+    // The icon: the weave's corner as the selector's cell shows it.
+    const Rect bounds{0, 0, kIconSide, kIconSide};
+    std::vector<uint8_t> icon(size_t(pixel_block_bytes(bounds)), 0);
+    std::memcpy(icon.data(), &bounds, sizeof bounds);
+    for (int16_t y = 0; y < kIconSide; ++y)
+        for (int16_t x = 0; x < kIconSide; ++x) {
+            const uint32_t p = weave_pixel(x, y);
+            std::memcpy(icon.data() + sizeof bounds + (size_t(y) * kIconSide + x) * 4, &p, 4);
+        }
+    if (!write_resource_data(g_library.ref, int32_t(bytes.size()), bytes.data(), kWeaveType, id, name,
+                             true) ||
+        !write_resource_data(g_library.ref, int32_t(icon.size()), icon.data(), kWeaveIconType, id, name,
+                             true))
+        return false;
+    update_resource_file(g_library.ref);
+    std::memcpy(g_weave.name, name, size_t(name[0]) + 1);
+    return true;
 }
 
 uint32_t weave_pixel(int32_t x, int32_t y) {

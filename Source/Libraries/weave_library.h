@@ -73,6 +73,11 @@ void set_current_weave_colors(const std::vector<uint32_t>& colors);
 // keep_whole_scale the scale becomes the whole scale it was rounded to.
 void rebuild_weave_layout(bool horizontal, bool keep_whole_scale);
 
+// Stores the current weave in the library under the name (a weave of that name replaced, keeping its id),
+// with its icon; the weave then goes by that name. False without a weave or library, for a name empty or
+// longer than 31, or when the file cannot be written (it is locked).
+bool store_current_weave(ConstStringPtr name);
+
 // The weave as fills and previews paint it: the warp threads run down, laid out across by the horizontal
 // layout, the weft threads across, laid out down by the vertical one; where they cross the draft tells
 // which lies on top, between them the cloth shows white. Fiber types past 1 shade each thread rounder

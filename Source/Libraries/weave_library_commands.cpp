@@ -1,9 +1,11 @@
 // The weave commands of File > Libraries > Weaves: Open Library opens a weave library chosen in the kind's
 // open dialog; Edit Weave makes the current weave editable; Get Weave Color Set makes a new colour set of
 // the weave's colours, one swatch each; Put Color Set In Weave gives the weave the colour set's colours,
-// thread for thread. Without a weave a message asks for one.
+// thread for thread; Save Weave names the weave in dialog 49 and stores it in the library. Without a weave a
+// message asks for one.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "Color/color_set_edit.h"
@@ -11,6 +13,7 @@
 #include "CommandRegistry/command_groups.h"
 #include "CommandRegistry/command_state.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_step.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Libraries/library_commands.h"
@@ -21,7 +24,9 @@
 
 namespace {
 
-constexpr int16_t kNoWeaveChosen = 638, kColorSetEmpty = 640;
+constexpr int16_t kNoWeaveChosen = 638, kColorSetEmpty = 640, kWeaveLibraryMissing = 313,
+                  kWeaveNotStored = 19, kWeaveNameTooLong = 335;
+constexpr int16_t kSaveWeaveDialog = 49, kSaveWeaveNameItem = 3, kWeaveNameMost = 31;
 
 const weave_record* weave_or_message() {
     const weave_record* weave = current_weave();
@@ -36,6 +41,31 @@ void redraw_weave_elements() {
 }
 
 } // namespace
+
+void save_weave() {
+    if (!weave_or_message()) return;
+    if (weave_library_refnum() < 0) {
+        report_error(kWeaveLibraryMissing);
+        return;
+    }
+    Str255 name{};
+    std::memcpy(name, current_weave_name(), size_t(current_weave_name()[0]) + 1);
+    const bool named =
+        run_name_dialog(kSaveWeaveDialog, kSaveWeaveNameItem, name, 255, [](unsigned char* typed) {
+            if (typed[0] <= kWeaveNameMost) return true;
+            report_error(kWeaveNameTooLong);
+            return false;
+        });
+    if (!named) return;
+    if (!store_current_weave(name)) {
+        report_error(kWeaveNotStored);
+        return;
+    }
+    weave_made = 0;
+    set_command_enabled(command_group_weave_made, 0);
+    reload_weave_selector();
+    redraw_element(kElementWeaveName, false);
+}
 
 void open_weave_library_command() {
     int16_t volume = 0;

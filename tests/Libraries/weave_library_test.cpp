@@ -11,6 +11,8 @@
 #include "Color/color_set_edit.h"
 #include "Color/current_color_set.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_utilities.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Controls/resource_files.h"
 #include "EditOps/fill_painting.h"
 #include "EditOps/fill_tool_settings.h"
@@ -22,6 +24,7 @@
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "support/dialog_input.h"
 #include "support/numbered_messages.h"
 #include "support/pstring.h"
 #include "library_dialog_fixture.h"
@@ -322,6 +325,52 @@ TEST_F(WeaveLibrary, ColoursGoToAColourSetAndBack) {
         << "the third colour wraps to the first";
     EXPECT_EQ(current_weave()->weft, (std::vector<uint8_t>{0, 0}));
     EXPECT_EQ(weave_made, 1);
+}
+
+// A changed weave stored under a new name is kept in the file over a reopen, with its icon; stored under
+// its own name it replaces itself; a name empty or too long stores nothing.
+TEST_F(WeaveLibrary, StoredWeaveIsKeptOverAReopen) {
+    make_library("Weaves.WEV", {{"Plain", weave_record_bytes(plain_weave())}});
+    ASSERT_TRUE(open("Weaves.WEV"));
+    set_current_weave_colors({0x00102030, 0x00405060});
+    ASSERT_TRUE(store_current_weave(P("Dusk")));
+    EXPECT_EQ(pstring_text(current_weave_name()), "Dusk");
+    EXPECT_FALSE(store_current_weave(P(std::string(32, 'n'))));
+    EXPECT_FALSE(store_current_weave(P("")));
+    release_weave_library();
+    ASSERT_TRUE(open("Weaves.WEV"));
+    EXPECT_EQ(pstring_text(current_weave_name()), "Plain") << "the first weave";
+    CLibraryItemSelector* selector = get_weave_selector();
+    ASSERT_EQ(selector->Count(), 2);
+    EXPECT_EQ(pstring_text(selector->GetItemName(1)), "Dusk");
+    EXPECT_NE(selector->GetItemData(1), nullptr) << "its icon";
+    ASSERT_TRUE(load_weave(P("Dusk")));
+    EXPECT_EQ(current_weave()->colors, (std::vector<uint32_t>{0x00102030, 0x00405060}));
+    ASSERT_TRUE(store_current_weave(P("Plain")));
+    EXPECT_EQ(count_resources_in_file(weave_library_refnum(), kWeaveType), 2) << "Plain replaced";
+}
+
+// Save Weave as a user answers dialog 49: the weave's name proposed, a new name typed; without a weave a
+// message asks for one.
+TEST_F(WeaveLibrary, SaveWeaveNamesTheWeaveInItsDialog) {
+    EXPECT_EQ(shown_by(save_weave), 638);
+    make_library("Weaves.WEV", {{"Plain", weave_record_bytes(plain_weave())}});
+    ASSERT_TRUE(open("Weaves.WEV"));
+    weave_made = 1;
+    std::string proposed;
+    dialog_answers::when_shown(49, [&](WindowPtr dialog) {
+        Str255 text{};
+        get_dialog_item_text(dialog, 3, text);
+        proposed = pstring_text(text);
+        set_dialog_item_text(dialog, 3, P("Evening"));
+        dialog_input::click_item(dialog, 1);
+    });
+    EXPECT_EQ(shown_by(save_weave), 0);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_EQ(proposed, "Plain");
+    EXPECT_EQ(pstring_text(current_weave_name()), "Evening");
+    EXPECT_EQ(count_resources_in_file(weave_library_refnum(), kWeaveType), 2);
+    EXPECT_EQ(weave_made, 0) << "nothing left to save";
 }
 
 // File > Libraries > Weaves > Open Library... opens the file chosen in the kind's open dialog.
