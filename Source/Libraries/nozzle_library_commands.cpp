@@ -6,7 +6,7 @@
 
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
-#include "Controls/dialog_step.h"
+#include "Libraries/library_dialogs.h"
 #include "Libraries/library_commands.h"
 #include "Libraries/library_files.h"
 #include "Libraries/library_nozzle_picture.h"
@@ -19,8 +19,7 @@
 namespace {
 
 constexpr int16_t kNozzleNameDialog = 48, kNozzleNameItem = 3;
-constexpr int16_t kNozzleLibraryUnusable = 19, kNotANozzle = 334, kNozzleNameTooLong = 335,
-                  kNoNozzleChosen = 637;
+constexpr int16_t kNozzleLibraryUnusable = 19, kNotANozzle = 334, kNoNozzleChosen = 637;
 
 } // namespace
 
@@ -40,13 +39,7 @@ void add_nozzle_to_library() {
     const size_t length = std::min<size_t>(doc->name[0], kLibraryItemNameMax);
     name[0] = uint8_t(length);
     std::memcpy(name + 1, doc->name + 1, length);
-    const bool named =
-        run_name_dialog(kNozzleNameDialog, kNozzleNameItem, name, 255, [](unsigned char* typed) {
-            if (typed[0] <= kLibraryItemNameMax) return true;
-            report_error(kNozzleNameTooLong);
-            return false;
-        });
-    if (!named) return;
+    if (!run_library_item_name_dialog(kNozzleNameDialog, kNozzleNameItem, name)) return;
     if (!add_nozzle_from_document(doc, name)) report_error(kNozzleLibraryUnusable);
 }
 

@@ -13,7 +13,6 @@
 #include "CommandRegistry/command_groups.h"
 #include "CommandRegistry/command_state.h"
 #include "Controls/alerts.h"
-#include "Controls/dialog_step.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Libraries/library_commands.h"
@@ -25,8 +24,8 @@
 namespace {
 
 constexpr int16_t kNoWeaveChosen = 638, kColorSetEmpty = 640, kWeaveLibraryMissing = 313,
-                  kWeaveNotStored = 19, kWeaveNameTooLong = 335;
-constexpr int16_t kSaveWeaveDialog = 49, kSaveWeaveNameItem = 3, kWeaveNameMost = 31;
+                  kWeaveNotStored = 19;
+constexpr int16_t kSaveWeaveDialog = 49, kSaveWeaveNameItem = 3;
 
 const weave_record* weave_or_message() {
     const weave_record* weave = current_weave();
@@ -50,13 +49,7 @@ void save_weave() {
     }
     Str255 name{};
     std::memcpy(name, current_weave_name(), size_t(current_weave_name()[0]) + 1);
-    const bool named =
-        run_name_dialog(kSaveWeaveDialog, kSaveWeaveNameItem, name, 255, [](unsigned char* typed) {
-            if (typed[0] <= kWeaveNameMost) return true;
-            report_error(kWeaveNameTooLong);
-            return false;
-        });
-    if (!named) return;
+    if (!run_library_item_name_dialog(kSaveWeaveDialog, kSaveWeaveNameItem, name)) return;
     if (!store_current_weave(name)) {
         report_error(kWeaveNotStored);
         return;

@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 
 // Every pixel tells its place; the top byte is the item's coverage and varies too.
 uint32_t place_colour(int x, int y) {
-    return uint32_t((x * 7 + y * 3) & 0xFF) << 24 | uint32_t(y) << 12 ^ uint32_t(x) ^ 0x00400000u;
+    return (uint32_t((x * 7 + y * 3) & 0xFF) << 24) | ((uint32_t(y) << 12) ^ uint32_t(x) ^ 0x00400000u);
 }
 
 std::vector<uint32_t> picture_pixels(const picture* pic) {
