@@ -42,3 +42,23 @@ dialog 47 "Capture Pattern" {
   edit "" 40 16 56 330
   text "Pattern name:" 12 16 30 330 disabled
 }
+
+# Add Nozzle To Library (File > Nozzles): the name of the nozzle made from the current document.
+dialog 48 "Add Nozzle" {
+  bounds 170 220 280 560
+  title "Add Nozzle To Library"
+  button "OK" 74 250 98 330
+  button "Cancel" 74 160 98 240
+  edit "" 40 16 56 330
+  text "Nozzle name:" 12 16 30 330 disabled
+}
+
+# Save Weave (File > Libraries > Weaves): the name the current weave is stored under.
+dialog 49 "Save Weave" {
+  bounds 170 220 280 560
+  title "Save Weave"
+  button "OK" 74 250 98 330
+  button "Cancel" 74 160 98 240
+  edit "" 40 16 56 330
+  text "Weave name:" 12 16 30 330 disabled
+}

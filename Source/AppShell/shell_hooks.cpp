@@ -48,6 +48,7 @@
 #include "Libraries/image_browser.h"
 #include "Libraries/image_browser_entries.h"
 #include "Libraries/paper_selector.h"
+#include "Libraries/nozzle_library.h"
 #include "Libraries/pattern_library.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
@@ -117,6 +118,7 @@
 #include "PlugIns/color_plugin_pixels.h"
 #include "PlugIns/output_preview_plugin.h"
 #include "PlugIns/plugin_layer_copies.h"
+#include "Strokes/nozzle_state.h"
 #include "Strokes/stroke_target.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/session_script_library.h"
@@ -357,6 +359,7 @@ void install_shell_hooks() {
     set_pattern_clone_source_hooks({.use = make_pattern_clone_source,
                                     .is_source = is_clone_source_picture,
                                     .use_document = set_clone_source_picture});
+    set_nozzle_hose_hooks({.grid_of = nozzle_grid_of, .use = use_library_nozzle, .drop = drop_library_nozzle});
     set_fractal_window_opener(open_document_window);
     set_fractal_base_colour_proc(new_picture_paper_color);
     set_rotation_services({.rotate_angle = &rotate_angle,

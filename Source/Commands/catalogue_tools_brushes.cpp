@@ -82,6 +82,7 @@
 #include "Shapes/brush_tool_kind.h"
 #include "Shapes/shape_marquee.h"
 #include "Shapes/paths_to_shapes.h"
+#include "Strokes/nozzle_state.h"
 #include "Strokes/stroke_marker.h"
 #include "Text/font_menu.h"
 #include "WetMedia/water_color_layer.h"
@@ -121,6 +122,11 @@ void do_nothing_command(menu_item_record*) {}
 // Each Mover item runs the library mover on its kind's current library.
 template <int16_t kind> void library_mover_command(menu_item_record*) {
     run_library_mover(kind);
+}
+
+// File > Nozzles > Load Nozzle: a native document chosen by the user becomes the image hose's nozzle.
+void load_nozzle_menu_command(menu_item_record*) {
+    (void)load_nozzle_file();
 }
 
 void add_current_color_command(menu_item_record*) {
@@ -781,7 +787,7 @@ constexpr catalogue_row kRows[] = {
     {69, {kGuidReserved11, kNoNamedCommand, do_nothing_command}},
     {70, {kGuidReserved12, kNoNamedCommand, do_nothing_command}},
     {82, {kGuidShapesDuplicateShape, 121, duplicate_shape_menu_command, condition_rule_state}}, // Duplicate Shape
-    {89, {kGuidNozzlesLoadNozzle, 183, do_nothing_command}},                          // Load Nozzle
+    {89, {kGuidNozzlesLoadNozzle, 183, load_nozzle_menu_command}},                    // Load Nozzle
     {90, {kGuidTonalControlNegative, 213, do_nothing_command, condition_rule_state}}, // Negative
     {102, {kGuidBrushesSaveVariant, 291, save_variant_command}},                      // Save Variant
     {104, {kGuidShapesSetShapeAttributes, 462, set_shape_attributes_item, condition_rule_state}}, // Set Shape Attributes

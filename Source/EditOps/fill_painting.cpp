@@ -16,6 +16,7 @@
 #include "EditOps/fill_region.h"
 #include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Libraries/weave_library.h"
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
 #include "Scripts/undo_steps.h"
@@ -130,6 +131,10 @@ int32_t paint_soft_weight(bool edge, int32_t a) {
 void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, int32_t count, uint32_t* out) {
     if (source == fill_source_gradient) {
         gradient_row(out, canvas_x, canvas_y, count);
+        return;
+    }
+    if (source == fill_source_weave && current_weave()) {
+        weave_fill_row(canvas_y, canvas_x, count, out);
         return;
     }
     const uint32_t colour = g_fill_region.fill_color & 0x00ffffffu;

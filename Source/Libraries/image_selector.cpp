@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int16_t kImageSelectorRows = 5;
-constexpr int16_t kImageCellSide = 30;
 
 CImageSelector* g_image_selector = nullptr;
 Str255 g_current_image{};
@@ -89,7 +88,7 @@ void CImageSelector::LoadItems() {
     for (const std::string& name : portfolio_item_names(image_portfolio_data())) {
         Str255 n{};
         set_pstring(n, name);
-        pixel_handle cell = file ? library_item_cell(file, n, kImageCellSide) : nullptr;
+        pixel_handle cell = file ? library_item_cell(file, n, kLibraryCellSide) : nullptr;
         auto* item = new (std::nothrow) CellInfo(cell, n);
         if (!item) {
             free_handle(cell);

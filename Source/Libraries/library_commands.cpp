@@ -28,8 +28,6 @@ void open_block_library(int16_t kind, PortfolioDataFile* item) {
 } // namespace
 
 void add_image_to_library() {}
-void add_nozzle_to_library() {}
-void check_out_nozzle() {}
 void open_image_library_command() {
     open_block_library(library_kind_image_portfolio, ContentsManager::Instance()->imagePortfolio);
 }
@@ -39,8 +37,3 @@ void open_pattern_library_command() {
 void open_nozzle_library_command() {
     open_block_library(library_kind_nozzle, ContentsManager::Instance()->nozzlePortfolio);
 }
-void edit_weave() {}
-void get_weave_color_set() {}
-void put_color_set_in_weave() {}
-void save_weave() {}
-void open_weave_library_command() {}

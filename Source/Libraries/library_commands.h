@@ -1,8 +1,8 @@
 #pragma once
 // Art material library commands that the command tables call. The image, pattern and nozzle libraries'
 // Open Library commands make the chosen library block file the one held for the kind (the pattern library
-// also loads its first pattern); the pattern commands are pattern_commands.cpp's; the others are not built
-// yet, so each ends as Cancel and changes nothing.
+// also loads its first pattern); the pattern commands are pattern_commands.cpp's, the nozzle commands
+// nozzle_library_commands.cpp's, the weave commands weave_library_commands.cpp's.
 
 void open_paper_library_command();
 void toggle_paper_invert();

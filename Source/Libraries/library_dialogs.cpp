@@ -6,6 +6,7 @@
 
 #include "AppShell/file_dialogs.h"
 #include "Controls/alerts.h"
+#include "Controls/dialog_step.h"
 #include "Controls/resource_files.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Libraries/library_files.h"
@@ -168,4 +169,13 @@ bool choose_library_file(int16_t kind, int16_t* vRefNum, int32_t* dirID, StringP
         last_file_folder_to_slot(*remembered);
     }
     return true;
+}
+
+bool run_library_item_name_dialog(int16_t dialog_id, int16_t field, unsigned char* name) {
+    constexpr int16_t kItemNameTooLong = 335;
+    return run_name_dialog(dialog_id, field, name, 255, [](unsigned char* typed) {
+        if (typed[0] <= kLibraryItemNameMax) return true;
+        report_error(kItemNameTooLong);
+        return false;
+    });
 }

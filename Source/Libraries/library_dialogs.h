@@ -34,3 +34,6 @@ bool is_library_web_address(const std::string& text);
 // user when no browser shows the page. Without an opener the platform's is called directly.
 void set_library_web_address_source(void (*source)(StringPtr address));
 void set_library_page_opener(void (*opener)(const char* url));
+// The dialog (its name in the field, the text given selected) that names an item of a library: true with
+// the name; a name longer than an item's 31 characters is told by message 335 and the dialog stays up.
+bool run_library_item_name_dialog(int16_t dialog_id, int16_t field, unsigned char* name);

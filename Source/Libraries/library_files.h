@@ -115,6 +115,8 @@ bool delete_library_item(library_file* library, ConstStringPtr name);
 Handle get_library_item_thumbnail(library_file* library, ConstStringPtr name);
 // A selector cell of side x side pixels (a Rect, then 0x00rrggbb pixels) from the middle of the named item's
 // thumbnail; null without one, or for a side outside 1..32.
+// The side of the selectors' cells: a thumbnail's middle.
+constexpr int16_t kLibraryCellSide = 30;
 Handle library_item_cell(library_file* library, ConstStringPtr name, int16_t side);
 // The names of the top-level items in record order.
 std::vector<std::vector<uint8_t>> library_item_names(library_file* library);

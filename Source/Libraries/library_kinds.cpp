@@ -11,8 +11,10 @@
 #include "Libraries/image_portfolio.h"
 #include "Libraries/image_selector.h"
 #include "Libraries/material_library_startup.h"
+#include "Libraries/nozzle_library.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_library.h"
+#include "Libraries/weave_library.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -191,14 +193,15 @@ library_kind_services g_services[10] = {
      [] { return portfolio_of(ContentsManager::Instance()->imagePortfolio); }},
     {open_gradient_library, [](ConstStringPtr item) { select_gradient(pstring_text(item)); },
      reload_gradient_selector, nullptr, [] { return gradient_library.file; }, nullptr},
-    {},
+    {open_weave_library, [](ConstStringPtr item) { (void)select_weave_by_name(item); }, reload_weave_selector,
+     nullptr, weave_library_refnum, nullptr},
     {},
     {open_pattern_library, [](ConstStringPtr item) { (void)select_pattern_by_name(item); },
      reload_pattern_selector, nullptr, nullptr,
      [] { return portfolio_of(ContentsManager::Instance()->patternPortfolio); }, nullptr,
      open_pattern_library_at_start},
-    {open_nozzle_library, nullptr, nullptr, nullptr, nullptr,
-     [] { return portfolio_of(ContentsManager::Instance()->nozzlePortfolio); }},
+    {open_nozzle_library_and_selector, [](ConstStringPtr item) { (void)select_nozzle_by_name(item); },
+     reload_nozzle_selector, nullptr, nullptr, nozzle_library_file},
 };
 
 const library_kind_services kNoServices{};

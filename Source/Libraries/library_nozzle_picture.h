@@ -2,5 +2,5 @@
 // The picture of the nozzle library's current selection, which the library owns and frees itself.
 struct canvas;
 
-// Null while no library nozzle is selected (the nozzle library does not hand out pictures yet).
+// Null while no nozzle of the library is loaded (Libraries/nozzle_library.h).
 canvas* library_nozzle_picture();

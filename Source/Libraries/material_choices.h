@@ -20,12 +20,14 @@ extern material_scales g_material_scales;
 void select_paper_by_index(int16_t index);
 // The pattern selector's item of the index is loaded at scale 1.0 (Libraries/pattern_library.h).
 void select_pattern_by_index(int16_t index);
-// The other selectors' lists are not built yet, so no index names an item and nothing changes.
-void select_weave_by_index(int16_t index);
+// The nozzle selector's item of the index becomes the image hose's nozzle (Libraries/nozzle_library.h);
+// the weave selector's the current weave (Libraries/weave_library.h).
 void select_nozzle_by_index(int16_t index);
+void select_weave_by_index(int16_t index);
 
 // Setters keep the scale and show it on its element (288, 352, 357, 353, 358); commits record it in its
-// long-value slot (76, 67, 68, 69, 70). The pattern's commit makes its picture again at the scale.
+// long-value slot (76, 67, 68, 69, 70). The pattern's commit makes its picture again at the scale, the
+// weave's lay out the current weave's threads again (the scale commits keeping the whole scale).
 void set_pattern_scale(int32_t value);
 void commit_pattern_scale();
 void set_weave_h_scale(int32_t value);
@@ -36,7 +38,8 @@ void set_weave_h_thickness(int32_t value);
 void commit_weave_h_thickness();
 void set_weave_v_thickness(int32_t value);
 void commit_weave_v_thickness();
-// With a current weave sets its fiber type; there is none until weaves are built.
+// With a current weave sets its fiber type to type + 1 (1..4), marks the weave changed, shows it and
+// records short-value slot 71; nothing without a weave or when the type is its own.
 void set_weave_fiber_type(uint8_t type);
 
 // The picture of the current pattern; null while no pattern is loaded.

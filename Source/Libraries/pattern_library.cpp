@@ -27,7 +27,6 @@ namespace {
 
 constexpr int16_t kPatternSelectorRows = 5;
 constexpr int16_t kPatternUntitledName = 6; // of the message list
-constexpr int16_t kPatternCellSide = 30;    // a selector cell's thumbnail
 constexpr int32_t kUnitScale = 1 << 16, kLeastScale = 1 << 12, kMostScale = 16 << 16;
 constexpr OSType kPatternFileType = 0x5041544C; // 'PATL'
 constexpr int32_t kFillWithPattern = 2;         // of "Fill With"
@@ -303,7 +302,7 @@ void CPatternSelector::LoadItems() {
     library_file* library = pattern_library_file();
     if (!library) return;
     for (const std::vector<uint8_t>& name : library_item_names(library)) {
-        pixel_handle cell = library_item_cell(library, name.data(), kPatternCellSide);
+        pixel_handle cell = library_item_cell(library, name.data(), kLibraryCellSide);
         auto* item = new (std::nothrow) CellInfo(cell, name.data());
         if (!item) {
             free_handle(cell);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "AppShell/file_dialogs.h"
@@ -20,6 +21,7 @@
 #include "FileFormats/document_open.h"
 #include "FileFormats/saved_sf_state.h"
 #include "Libraries/library_nozzle_picture.h"
+#include "Libraries/nozzle_library.h"
 #include "Palettes/tool_token_writers.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
@@ -242,8 +244,10 @@ void write_nozzle_description(char* out, size_t out_size, int16_t ranks, const i
                       count[1], count[2], item_height, item_width);
 }
 
-bool parse_nozzle_description(const unsigned char* note, const picture* pic) {
-    nozzle_record& n = nozzle_state;
+namespace {
+
+// The description read into a record: the current nozzle's, or one only looked at.
+bool read_nozzle_description(const unsigned char* note, const picture* pic, nozzle_record& n) {
     n.count[0] = n.count[1] = n.count[2] = 1;
     if (!note || !pic) return false;
     note_cursor c{reinterpret_cast<const char*>(note + 1), reinterpret_cast<const char*>(note + 1) + note[0]};
@@ -271,6 +275,12 @@ bool parse_nozzle_description(const unsigned char* note, const picture* pic) {
     if (n.columns <= 0 || n.rows <= 0) return false;
     // Counts are at most 32767 each, so the product is formed in 64 bits.
     return int64_t(n.columns) * n.rows >= int64_t(n.count[0]) * n.count[1] * n.count[2];
+}
+
+} // namespace
+
+bool parse_nozzle_description(const unsigned char* note, const picture* pic) {
+    return read_nozzle_description(note, pic, nozzle_state);
 }
 
 void release_nozzle() {
@@ -352,4 +362,48 @@ bool ask_for_missing_nozzle() {
     if (nozzle_state.nozzle_canvas) return true;
     if (run_alert_variant3(kMissingNozzleAlert) == 1) load_nozzle_file();
     return nozzle_state.nozzle_canvas != nullptr;
+}
+
+bool nozzle_grid_of(const canvas* c, nozzle_item_grid* grid) {
+    nozzle_record probe{};
+    if (!c || !read_nozzle_description(c->note, c, probe)) return false;
+    grid->ranks = probe.ranks;
+    std::copy(std::begin(probe.count), std::end(probe.count), grid->count);
+    grid->item_width = probe.item_width;
+    grid->item_height = probe.item_height;
+    return true;
+}
+
+bool use_library_nozzle(canvas* c, const nozzle_item_grid& grid) {
+    if (!c || grid.ranks < 1 || grid.ranks > 3) return false;
+    char text[kNoteBytes];
+    write_nozzle_description(text, sizeof text, grid.ranks, grid.count, grid.item_height, grid.item_width);
+    Str255 note{};
+    set_pstring(note, text, kNoteBytes);
+    // The grid is tried on a record of its own first, so that one that does not fit leaves the nozzle.
+    nozzle_record probe{};
+    if (!read_nozzle_description(note, c, probe)) return false;
+    ensure_layer_note(c);
+    if (!c->note) return false;
+    std::memcpy(c->note, note, size_t(note[0]) + 1);
+    release_nozzle();
+    nozzle_state.nozzle_canvas = c;
+    (void)parse_nozzle_description(c->note, c);
+    if (!allocate_row_buffers()) {
+        // The picture stays the library's.
+        nozzle_state.nozzle_canvas = nullptr;
+        release_nozzle();
+        show_nozzle_name(nullptr);
+        return false;
+    }
+    show_nozzle_name(c->name);
+    nozzle_state.index[0] = nozzle_state.index[1] = nozzle_state.index[2] = 0;
+    return true;
+}
+
+void drop_library_nozzle(canvas* c) {
+    if (!c || nozzle_state.nozzle_canvas != c) return;
+    nozzle_state.nozzle_canvas = nullptr;
+    release_nozzle();
+    show_nozzle_name(nullptr);
 }

@@ -11,6 +11,7 @@
 struct canvas;
 struct picture;
 struct StructuredCloneParams;
+struct nozzle_item_grid;
 
 struct nozzle_record {
     canvas* nozzle_canvas; // null: no nozzle loaded
@@ -64,3 +65,12 @@ bool load_nozzle_by_name(ConstStringPtr name);
 // The interactive load as the brush tools offer it (alert 136 first); true when a nozzle is loaded
 // afterwards.
 bool ask_for_missing_nozzle();
+
+// The nozzle library's side of the image hose (installed by the shell, Libraries/nozzle_library.h): the
+// grid a picture's description names, read without touching the current nozzle (false: none); a library
+// picture made the nozzle, its description written from the grid and parsed into nozzle_state, the item
+// indices restarting at 0 (false, the current nozzle kept, when the grid does not fit the picture); and
+// letting go of a library picture when it is the nozzle.
+bool nozzle_grid_of(const canvas* c, nozzle_item_grid* grid);
+bool use_library_nozzle(canvas* c, const nozzle_item_grid& grid);
+void drop_library_nozzle(canvas* c);

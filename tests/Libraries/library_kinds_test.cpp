@@ -58,7 +58,7 @@ constexpr kind_row kRows[] = {
     {library_kind_script, script_file, "RECS", "P4SD", ".SSD", true, "script", 0},
     {library_kind_image_portfolio, block_file, "PICT", "PICD", ".POR", true, "image", 1},
     {library_kind_gradient, resource_file, "FSRA", "FSGZ", ".GRD", false, "gradient", 1},
-    {library_kind_weave, resource_file, "WEAV", "FSWZ", ".WEV", false, "weave", 0},
+    {library_kind_weave, resource_file, "WEAV", "FSWZ", ".WEV", false, "weave", 1},
     {library_kind_lighting, resource_file, "LITE", "FSLZ", ".LIT", true, "", -1},
     {library_kind_pattern, block_file, "PICT", "PATL", ".PTL", false, "pattern", 1},
     {library_kind_nozzle, block_file, "PICT", "NOZL", ".NZL", true, "nozzle", 1},
