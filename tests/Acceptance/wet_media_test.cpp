@@ -97,7 +97,7 @@ TEST(Acceptance, MixerPadStrokePickedUpAndPaintedOnTheCanvas) {
 
 // The Watercolor category (the last of the default library's) and its Flat Wash variant, as the Brushes
 // card's pickers list them, by name (the variant list shows its first five rows).
-constexpr int kWatercolorCategory = 9, kFlatWash = 1;
+constexpr int kWatercolorCategory = category_row::watercolor, kFlatWash = 1;
 constexpr int16_t kCommitDialog = 155;
 
 // A new picture with the Flat Wash variant in hand and a wash dragged across the left part of its canvas,
