@@ -40,27 +40,39 @@ bool reddish(uint32_t p) {
     return r > 170 && g < 110 && b < 110;
 }
 
-int red_pixels(const x_screen::screen& sc, const RECT& r) {
+// Pixels of r (every second row and column) that the test holds.
+template <typename Test> int pixels_where(const x_screen::screen& sc, const RECT& r, Test test) {
     int n = 0;
     for (int y = r.top; y < r.bottom; y += 2)
         for (int x = r.left; x < r.right; x += 2)
-            n += reddish(sc.at(x, y));
+            n += test(sc.at(x, y));
     return n;
+}
+
+// A new picture, then Window > Color Palettes > Mixer: the picture's canvas and the palette once it shows.
+bool mixer_shown(session& s, RECT* canvas, RECT* palette) {
+    if (!start_to_palettes(s) || !new_picture(s, canvas)) return false;
+    if (!s.palette_when_shown(kMixerPalette, palette)) {
+        ADD_FAILURE() << "the program has no Mixer palette";
+        return false;
+    }
+    const x_screen::screen before = s.settle();
+    if (!s.choose_path("Window > Color Palettes > Mixer")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    if (!wait_changed(s, before, *palette, "no-palette")) {
+        ADD_FAILURE() << "Window > Color Palettes > Mixer shows nothing";
+        return false;
+    }
+    return true;
 }
 
 TEST(Acceptance, MixerPadStrokePickedUpAndPaintedOnTheCanvas) {
     session s("wet-mixer");
     if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
-    ASSERT_TRUE(start_to_palettes(s));
-    RECT canvas{};
-    ASSERT_TRUE(new_picture(s, &canvas));
-
-    RECT palette{};
-    ASSERT_TRUE(s.palette_when_shown(kMixerPalette, &palette)) << "the program has no Mixer palette";
-    const x_screen::screen before = s.settle();
-    ASSERT_TRUE(s.choose_path("Window > Color Palettes > Mixer")) << s.last_error();
-    ASSERT_TRUE(wait_changed(s, before, palette, "no-palette"))
-        << "Window > Color Palettes > Mixer shows nothing";
+    RECT canvas{}, palette{};
+    ASSERT_TRUE(mixer_shown(s, &canvas, &palette));
     s.settle();
     s.write("palette");
 
@@ -70,7 +82,7 @@ TEST(Acceptance, MixerPadStrokePickedUpAndPaintedOnTheCanvas) {
     x_input::pause_ms(200);
     const int v = pad.top + 100;
     s.hand().drag(pad.left + 20, v, pad.left + 180, v, 30);
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return red_pixels(sc, pad) > 200; }))
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return pixels_where(sc, pad, reddish) > 200; }))
         << "the pad shows no red stroke";
     s.settle();
     s.write("pad-stroke");
@@ -91,7 +103,7 @@ TEST(Acceptance, MixerPadStrokePickedUpAndPaintedOnTheCanvas) {
     ASSERT_TRUE(paint_stroke(s, canvas, 0.5, 0.5)) << "the stroke on the canvas does not show";
     const x_screen::screen painted = s.settle();
     s.write("canvas-stroke");
-    EXPECT_GT(red_pixels(painted, canvas), 20) << "the canvas stroke is not in the pad's red";
+    EXPECT_GT(pixels_where(painted, canvas, reddish), 20) << "the canvas stroke is not in the pad's red";
     quit_without_saving(s);
 }
 
@@ -203,26 +215,11 @@ bool bluish(uint32_t p) {
     return b > 120 && r < 110 && b > g + 30;
 }
 
-// Pixels of r (every second row and column) that the test holds.
-template <typename Test> int pixels_where(const x_screen::screen& sc, const RECT& r, Test test) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; y += 2)
-        for (int x = r.left; x < r.right; x += 2)
-            n += test(sc.at(x, y));
-    return n;
-}
-
 TEST(Acceptance, MixerPickupStripPaintsTheCanvasStrokeInItsColours) {
     session s("wet-mixer-pickup");
     if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
-    ASSERT_TRUE(start_to_palettes(s));
-    RECT canvas{};
-    ASSERT_TRUE(new_picture(s, &canvas));
-    RECT palette{};
-    ASSERT_TRUE(s.palette_when_shown(kMixerPalette, &palette)) << "the program has no Mixer palette";
-    const x_screen::screen before = s.settle();
-    ASSERT_TRUE(s.choose_path("Window > Color Palettes > Mixer")) << s.last_error();
-    ASSERT_TRUE(wait_changed(s, before, palette, "no-palette"));
+    RECT canvas{}, palette{};
+    ASSERT_TRUE(mixer_shown(s, &canvas, &palette));
 
     // A red stroke down the pad, and a blue one beside it overlapping its right edge.
     const RECT pad = on_palette(palette, kPad);
