@@ -240,8 +240,16 @@ bool start_brush_engine() {
     return true;
 }
 
+namespace {
+void (*g_brush_lab_variant_listener)() = nullptr;
+} // namespace
+
+void set_brush_lab_variant_listener(void (*listener)()) {
+    g_brush_lab_variant_listener = listener;
+}
+
 void notify_brush_lab_variant_changed() {
-    // The brush lab has no controller to tell yet.
+    if (g_brush_lab_variant_listener) g_brush_lab_variant_listener();
 }
 
 bool describe_dab_target(picture* target, picture* stroke_picture, canvas* doc, EngineDabTarget* out) {

@@ -23,8 +23,10 @@ void build_engine_context();
 // Starts the engine on the picture database and allocates the kept stroke's point list (false ends
 // start-up); then the strokes menu lists the saved strokes and the next one is named "Untitled".
 bool start_brush_engine();
-// Tells the brush lab that the variant changed; nothing while there is no brush lab.
+// Tells the brush lab that the variant changed, through what the lab (above this folder) installs; nothing
+// before it is installed.
 void notify_brush_lab_variant_changed();
+void set_brush_lab_variant_listener(void (*listener)());
 // The engine's view of the pictures a dab paints into (its only way to them): the target's image plane,
 // size, position and kind, where the stroke picture places the paper grain, and doc's image plane when
 // doc's drawing is limited to its selection. False, out untouched, when target is null or has no valid

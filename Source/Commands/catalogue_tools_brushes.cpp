@@ -6,7 +6,7 @@
 
 #include "AppShell/brush_draw_style.h"
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/brush_lab_window.h"
+#include "BrushLab/brush_lab_window.h"
 #include "Base/general_prefs.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
@@ -724,19 +724,21 @@ constexpr catalogue_row kRows[] = {
     {449, {kGuidOpacity90, kNoNamedCommand, opacity_preset_command<90>}},
     {450, {kGuidOpacity100, kNoNamedCommand, opacity_preset_command<100>}},
     {451,
-     {kGuidBrushLabCanvasNone, 42, lab_background_command<42>, brush_lab_background_state}}, // Canvas None
+     {kGuidBrushLabCanvasNone, 42, lab_background_command<42>,
+      brush_lab_background_state<42>}}, // Canvas None
     {452,
-     {kGuidBrushLabCanvasColor, 41, lab_background_command<41>, brush_lab_background_state}}, // Canvas Color
+     {kGuidBrushLabCanvasColor, 41, lab_background_command<41>,
+      brush_lab_background_state<41>}}, // Canvas Color
     {453,
      {kGuidBrushLabCanvasCheckeredBox, 40, lab_background_command<40>,
-      brush_lab_background_state}}, // Canvas Checkered Box
+      brush_lab_background_state<40>}}, // Canvas Checkered Box
     {454,
      {kGuidBrushLabCanvasPattern, 43, lab_background_command<43>,
-      brush_lab_background_state}},                                          // Canvas Pattern
+      brush_lab_background_state<43>}},                                      // Canvas Pattern
     {455, {kGuidBrushLabCanvasSelectColor, 44, lab_background_command<44>}}, // Canvas Select Color
     {456,
      {kGuidSetBrushLabBackgroundImage, 683, lab_background_document_command,
-      brush_lab_background_state}}, // Set BrushLab Background Image
+      brush_lab_background_state<5>}}, // Set BrushLab Background Image
     {464, {kGuidFileCloneSourceFile, kNoNamedCommand, clone_open_menu_command, condition_rule_state}},
     {480, {kGuidClonerHardEdge, 729, cloner_hard_edge_command}},                         // Cloner Hard Edge
     {481, {kGuidClonerSoftEdge, 730, cloner_soft_edge_command}},                         // Cloner Soft Edge

@@ -110,7 +110,6 @@ const inert_item kInertItems[] = {
     {"Canvas > Surface Lighting...", "Effects: Surface Lighting"},
     {"Canvas > Annotate", "Pictures: Annotate"},
     {"Layers > Wet Layers > Wet Paint", "WetMedia: Wet Paint"},
-    {"Brushes > Brush Lab...", "BrushLab: Brush Lab"},
     {"Brushes > Save Built Variant...", "Brushes: Save Built Variant"},
     {"Brushes > Strokes > Record Stroke", "Strokes: only arms the next stroke"},
     {"Brushes > Align to Path", "BrushControls: Align to Path"},
