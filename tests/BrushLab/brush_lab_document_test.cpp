@@ -47,7 +47,7 @@
 #include "support/saved_globals.h"
 #include "support/window_png.h"
 
-namespace {
+namespace lab_document_test {
 
 constexpr uint32_t kInk = 0x102060;
 constexpr uint32_t kSecondary = 0x40C080;
@@ -371,4 +371,4 @@ TEST_F(BrushLabDocument, TheLabWindowIsWrittenWithAStroke) {
     EXPECT_FALSE(window_png::write_window(window_of(lab), "brush-lab", "lab_window.png").empty());
 }
 
-} // namespace
+} // namespace lab_document_test
