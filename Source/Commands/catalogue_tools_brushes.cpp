@@ -268,6 +268,11 @@ void toggle_info_command(menu_item_record*) {
     toggle_info_palette();
 }
 
+// Window > Brush Tracker shows or hides the Brush Tracker palette.
+void toggle_tracker_palette_command(menu_item_record*) {
+    toggle_brush_tracker_palette();
+}
+
 // Window > Color Palettes > Mixer shows or hides the Mixer palette.
 void toggle_mixer_command(menu_item_record*) {
     toggle_mixer_palette();
@@ -1002,7 +1007,7 @@ constexpr catalogue_row kRows[] = {
      {kGuidLibraryPalettesSelections, 667, toggle_selections_menu_command,
       condition_rule_state}}, // Toggle Selection Portfolio
     {353, {kGuidWindowScripts, 669, toggle_scripts_card_command, condition_rule_state}}, // Toggle Scripts
-    {354, {kGuidWindowBrushTracker, 652, do_nothing_command, condition_rule_state}}, // Toggle Tracker Palette
+    {354, {kGuidWindowBrushTracker, 652, toggle_tracker_palette_command, condition_rule_state}}, // Toggle Tracker Palette
     {360, {kGuidWindowsPrefs, 619, do_nothing_command}},                             // Windows Prefs
     {361, {kGuidCustomPaletteOrganizer, 86, do_nothing_command}},       // Custom Palette Organizer
     {363, {kGuidArrangePalettesSaveLayout, 287, do_nothing_command}},   // Save Palette Layout

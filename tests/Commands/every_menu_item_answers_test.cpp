@@ -165,7 +165,6 @@ const inert_item kInertItems[] = {
     {"Window > Library Palettes > Patterns", "Libraries: Patterns"},
     {"Window > Library Palettes > Weaves", "Libraries: Weaves"},
     {"Window > Library Palettes > Images", "Libraries: Images"},
-    {"Window > Brush Tracker", "BrushLab: Toggle Tracker Palette"},
     {"Window > Text", "Commands: Toggle Text, an entry the command table keeps without work"},
 };
 
