@@ -21,9 +21,7 @@
 #include "AppShell/preferences.h"
 #include "AppShell/shell_services.h"
 #include "Base/menu_state.h"
-#include "BrushLab/brush_lab_commands.h"
 #include "BrushLab/brush_lab_window.h"
-#include "Brushes/engine_handoff.h"
 #include "Brushes/look_library.h"
 #include "Brushes/brush_variant.h"
 #include "Color/color_set_edit.h"
@@ -286,7 +284,6 @@ void install_shell_hooks() {
     set_brush_lab_window_hooks({.new_lab_document = [] { return new_document(true); },
                                 .activate_document = activate_document,
                                 .draw_canvas = redraw_document_window});
-    set_brush_lab_variant_listener([] { BLBrushController::Instance()->BroadcastVariantChanged(); });
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(paper_script_handlers);
     set_browser_size_reader([](int16_t volume, int32_t folder, ConstStringPtr name, OSType type,

@@ -1007,7 +1007,9 @@ constexpr catalogue_row kRows[] = {
      {kGuidLibraryPalettesSelections, 667, toggle_selections_menu_command,
       condition_rule_state}}, // Toggle Selection Portfolio
     {353, {kGuidWindowScripts, 669, toggle_scripts_card_command, condition_rule_state}}, // Toggle Scripts
-    {354, {kGuidWindowBrushTracker, 652, toggle_tracker_palette_command, condition_rule_state}}, // Toggle Tracker Palette
+    {354,
+     {kGuidWindowBrushTracker, 652, toggle_tracker_palette_command,
+      condition_rule_state}}, // Toggle Tracker Palette
     {360, {kGuidWindowsPrefs, 619, do_nothing_command}},                             // Windows Prefs
     {361, {kGuidCustomPaletteOrganizer, 86, do_nothing_command}},       // Custom Palette Organizer
     {363, {kGuidArrangePalettesSaveLayout, 287, do_nothing_command}},   // Save Palette Layout

@@ -5,6 +5,7 @@
 // window with a stroke is written to brush-lab/ under the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "BrushLab/brush_lab_background.h"
 #include "BrushLab/brush_lab_commands.h"
 #include "BrushLab/brush_lab_handler.h"
+#include "BrushLab/brush_lab_startup.h"
 #include "BrushLab/brush_lab_window.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
@@ -346,6 +348,20 @@ TEST_F(BrushLabDocument, RefusedBackgroundsChangeNothing) {
     const brush_lab_background orphan{lab_background_document, 0, nullptr};
     EXPECT_EQ(lab_background_pixel(orphan, lab, 3, 3), lab->paper_color & 0xFFFFFF);
     EXPECT_FALSE(paint_brush_lab_background(lab, orphan));
+}
+
+// Once the lab is linked to the brush code at start-up, a changed variant is drawn again in its preview.
+TEST_F(BrushLabDocument, TheLabsPreviewFollowsTheVariant) {
+    init_brush_lab_palette();
+    open_brush_lab();
+    BLEventHandler* lab = brush_lab_handler_of(open_brush_lab_canvas());
+    ASSERT_NE(lab, nullptr);
+    const std::vector<uint32_t> before(lab->PreviewPixels(), lab->PreviewPixels() + 151 * 24);
+    make_round_brush(2.0f, 0.1f);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), lab->PreviewPixels())) << "kept until it is told";
+    notify_brush_lab_variant_changed();
+    EXPECT_FALSE(std::equal(before.begin(), before.end(), lab->PreviewPixels())) << "a thinner stroke";
+    set_brush_lab_link({});
 }
 
 TEST_F(BrushLabDocument, TheLabWindowIsWrittenWithAStroke) {
