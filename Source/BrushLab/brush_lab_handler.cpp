@@ -134,11 +134,11 @@ bool BLEventHandler::Hover(event_record* event) {
 void BLEventHandler::Draw(RgnHandle region) {
     layer_window* w = window_of(canvas_);
     if (!w) return;
-    Rect panel{0, 0, 0, kLabPanelWidth};
+    // The update clips what is drawn to its region; the panel is small enough to draw whole each time.
+    (void)region;
     Rect port{};
     get_window_port_rect(w, &port);
-    panel.bottom = port.bottom;
-    if (!region || is_rect_in_region(&panel, region)) DrawPanel();
+    DrawPanel();
     {
         // The strips above, below and right of the canvas are the lab's too; the canvas's bars and zoom
         // field are drawn over them.

@@ -280,7 +280,10 @@ int16_t brush_press_mode(uint8_t scheme, int16_t tool_kind, uint16_t modifiers, 
 void redraw_document_window_now(layer_window* window) {
     if (!window) return;
     begin_window_update(window);
-    if (canvas* c = document_of_window(window))
+    canvas* c = document_of_window(window);
+    if (BLEventHandler* lab = brush_lab_handler_of(c))
+        lab->Draw(nullptr);
+    else if (c)
         redraw_document_window(c);
     else
         draw_document_window_frame(window);

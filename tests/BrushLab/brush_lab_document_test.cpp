@@ -288,7 +288,9 @@ TEST_F(BrushLabDocument, ALabCanvasPaintsOverEachBackground) {
         EXPECT_EQ(handler->Background().kind, k.kind);
         EXPECT_TRUE(item_marked(k.kind));
         for (int16_t other_kind : {lab_background_checkered, lab_background_color, lab_background_none})
-            if (other_kind != k.kind) EXPECT_FALSE(item_marked(other_kind)) << other_kind;
+            if (other_kind != k.kind) {
+                EXPECT_FALSE(item_marked(other_kind)) << other_kind;
+            }
         EXPECT_EQ(item_marked(lab_background_document, 1), k.kind == lab_background_document);
         for (const sample& s : k.samples)
             EXPECT_EQ(pixel(lab, s.x, s.y), s.expected) << s.x << ", " << s.y;
