@@ -466,6 +466,12 @@ void settle() {
     }
 }
 
+// An ordinary untitled document of the size the quick new document has (the quick form makes the brush
+// lab's document, whose panel and background are the lab's own).
+bool new_walk_document() {
+    return create_new_document(354, 433, 72.0, 1, 1, 1, 0xFFFFFF, 0);
+}
+
 // Paint on the paper of the walk's first document, for the items that change pixels.
 uint64_t g_painted = 0;
 void paint(canvas* c) {
@@ -484,6 +490,7 @@ void put_back(std::vector<canvas*>& documents) {
         if (std::find(documents.begin(), documents.end(), c) != documents.end()) continue;
         activate_document(c);
         c->changed = 0;
+        c->thumbnails_dirty = 0;
         (void)close_current_document();
         settle();
     }
@@ -496,7 +503,7 @@ void put_back(std::vector<canvas*>& documents) {
         if (std::find(open.begin(), open.end(), kept) == open.end()) gone.push_back(&kept);
     }
     for (canvas** kept : gone) {
-        ASSERT_TRUE(new_document(true));
+        ASSERT_TRUE(new_walk_document());
         settle();
         *kept = current_canvas;
     }
@@ -651,7 +658,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     // items that change pixels; a tool in hand that no Tools item comes to first.
     std::vector<canvas*> documents;
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(new_document(true));
+        ASSERT_TRUE(new_walk_document());
         settle();
         ASSERT_NE(current_canvas, nullptr);
         documents.push_back(current_canvas);
@@ -688,6 +695,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
             activate_document(documents.front());
             settle();
             current_canvas->changed = 0;
+            current_canvas->thumbnails_dirty = 0;
             (void)close_current_document();
             settle();
         }
