@@ -103,14 +103,26 @@ bool StrokePreview::Draw() {
     if (stroke_input.stroke_active || current_variant.version_number == 0) return false;
     canvas* c = new_canvas(height_, width_, nullptr, 0xFF000000u | first_, false);
     if (!c) return false;
+    // A canvas whose store was not made (the tile library not started) would hold no paint.
+    IPictureDatabase* db = slot_database(c->image_plane);
+    if (!db || !db->IsValid()) {
+        dispose_layer(c);
+        return false;
+    }
     // The canvas shows the backdrop the stroke is painted over.
     {
-        IPictureDatabase* db = slot_database(c->image_plane);
         std::vector<uint32_t> row(static_cast<size_t>(width_));
-        for (int16_t y = 0; db && y < height_; ++y) {
+        for (int16_t y = 0; y < height_; ++y) {
             for (int16_t x = 0; x < width_; ++x)
                 row[size_t(x)] = 0xFF000000u | pixels_[size_t(y) * size_t(width_) + size_t(x)];
             db->pb_put(y, 0, width_, row.data());
+        }
+        // A store that keeps nothing written (no memory for its tiles) would give a flat preview.
+        uint32_t last = 0;
+        db->pb_get(int16_t(height_ - 1), int16_t(width_ - 1), 1, &last);
+        if ((last & 0xFFFFFF) != pixels_.back()) {
+            dispose_layer(c);
+            return false;
         }
     }
     bool painted = false;
@@ -139,11 +151,19 @@ bool StrokePreview::Draw() {
         }
     }
     if (painted) {
+        // The canvas with its wet layer over it; the composite's shared rows are made on first use (a
+        // variant saved before any document was shown needs them too).
         std::vector<uint32_t> out(pixels_.size());
         const Rect all{0, 0, height_, width_};
-        composite_canvas_rect(c, out.data(), height_, width_, &all);
-        for (size_t i = 0; i < out.size(); ++i)
-            pixels_[i] = out[i] & 0xFFFFFF;
+        if (alloc_composite_buffers()) {
+            // Rows cached for another picture are not this canvas's.
+            reset_composite_cache();
+            composite_canvas_rect(c, out.data(), height_, width_, &all);
+            for (size_t i = 0; i < out.size(); ++i)
+                pixels_[i] = out[i] & 0xFFFFFF;
+        } else {
+            painted = false;
+        }
     }
     dispose_layer(c);
     return painted;
