@@ -785,8 +785,9 @@ strings 601 "Help Documents" {
   12: "QuickGuide"
 }
 
-# Menu texts that change with the state of the document.
+# Menu texts that change with the state of the document; item 1 is the brush lab document's name.
 strings 800 "View Texts" {
+  1: "Brush Lab"
   3: "Show Tracing Paper"
   4: "Hide Tracing Paper"
   5: "Show Impasto"

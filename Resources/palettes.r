@@ -1572,3 +1572,11 @@ palette 135 "Channels" {
     object 1 20 bounds 6 6 234 218 flags 0x8000A00 name "Channels" element "Mask List" help "Channels: click to pick, the eye to show or hide"
     object 2 21 bounds 6 218 234 229 flags 0x8000A00 element "Mask List"
 }
+
+# The Brush Tracker palette (Window > Brush Tracker): the brushes of the tracker list file, one row each,
+# with the list's scroll bar.
+palette 142 "Brush Tracker" {
+    id 46  title "Brush Tracker"  size 200 200
+    object 1 20 bounds 6 6 194 183 flags 0x8000A00 name "Brushes" element "Image List" help "The brushes tried in the Brush Lab"
+    object 2 21 bounds 6 183 194 194 flags 0x8000A00 element "Tracker"
+}

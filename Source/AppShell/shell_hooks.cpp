@@ -12,6 +12,7 @@
 #include "Palettes/palette_window_events.h"
 #include "SelectionOps/underpainting_services.h"
 
+#include "AppShell/document_commands.h"
 #include "AppShell/document_menus.h"
 #include "AppShell/file_dialogs.h"
 #include "AppShell/file_types.h"
@@ -22,6 +23,7 @@
 #include "AppShell/preferences.h"
 #include "AppShell/shell_services.h"
 #include "Base/menu_state.h"
+#include "BrushLab/brush_lab_window.h"
 #include "Brushes/look_library.h"
 #include "Brushes/brush_variant.h"
 #include "Color/color_set_edit.h"
@@ -61,6 +63,7 @@
 #include "DocumentWindows/curve_drag.h"
 #include "DocumentWindows/document_frame.h"
 #include "DocumentWindows/document_window_handlers.h"
+#include "DocumentWindows/document_redraw.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/grid_overlay.h"
 #include "DocumentWindows/rulers_guides.h"
@@ -114,6 +117,7 @@
 #include "PixelPasses/image_processor_passes.h"
 #include "PixelPasses/pixel_passes_script_commands.h"
 #include "PixelPasses/row_passes.h"
+#include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_platform.h"
 #include "PlugIns/color_plugin_pixels.h"
 #include "PlugIns/output_preview_plugin.h"
@@ -286,6 +290,9 @@ void install_shell_hooks() {
     set_window_kind_hooks({.install_document_handlers = install_document_window_handlers,
                            .leave_hidden_mode = leave_hidden_mode,
                            .set_menu_item_checked = set_menu_item_checked});
+    set_brush_lab_window_hooks({.new_lab_document = [] { return new_document(true); },
+                                .activate_document = activate_document,
+                                .draw_canvas = redraw_document_window});
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(paper_script_handlers);
     add_script_command_owner(pattern_script_handlers);

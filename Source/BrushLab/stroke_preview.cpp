@@ -3,9 +3,79 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/current_document.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
-#include "Platform/Daubery/daubery.h"
+#include "Effects/stroke_services.h"
+#include "Pictures/layer_compositing.h"
+#include "Pictures/layer_tree.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Scripts/script_session.h"
+#include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_input.h"
+#include "WetMedia/liquid_ink_layer.h"
+#include "WetMedia/water_color_layer.h"
+
+namespace {
+
+constexpr int32_t kOne = 0x10000;
+
+// The document the user works on stays the current one for everything but the preview's own stroke.
+class preview_document {
+  public:
+    explicit preview_document(canvas* c) : kept_(current_canvas), kept_recording_(recording_suspended()) {
+        current_canvas = c;
+        // The preview is no step of the user's: nothing of it is recorded.
+        set_recording_suspended(true);
+    }
+    ~preview_document() {
+        // The driver must not go on pointing at the preview's canvas, which goes next.
+        clear_stroke_target();
+        current_canvas = kept_;
+        set_recording_suspended(kept_recording_);
+    }
+    preview_document(const preview_document&) = delete;
+    preview_document& operator=(const preview_document&) = delete;
+
+  private:
+    canvas* kept_;
+    bool kept_recording_;
+};
+
+// The layer the variant paints into on the preview's canvas, made current; the canvas itself when the
+// variant paints no wet layer. False when the wet layer cannot be made.
+bool make_preview_target(canvas* c) {
+    switch (stroke_preview_layer_kind(current_variant.dab_type, current_variant.pen_type)) {
+    case picture_kind_liquid_ink:
+        if (liquid_ink_layer* ink = create_liquid_ink_layer(c, false)) {
+            c->current_layer = ink;
+            return true;
+        }
+        return false;
+    case picture_kind_water_color:
+        if (water_color_layer* water = create_water_color_layer(c)) {
+            c->current_layer = water;
+            return true;
+        }
+        return false;
+    default:
+        c->current_layer = nullptr;
+        return true;
+    }
+}
+
+} // namespace
+
+int16_t stroke_preview_layer_kind(int16_t dab_type, int16_t pen_type) {
+    if (dab_type >= dab_liquid_ink_camel_hair && dab_type <= dab_liquid_ink_airbrush)
+        return picture_kind_liquid_ink;
+    if (dab_type >= dab_water_color_camel_hair && dab_type <= dab_water_color_airbrush)
+        return picture_kind_water_color;
+    if (dab_type >= 0 && dab_type < dab_camel_hair && pen_type >= 22 && pen_type <= 24)
+        return picture_kind_water_color;
+    return 0;
+}
 
 StrokePreview::StrokePreview(int16_t width, int16_t height, double, int16_t)
     : width_(std::max<int16_t>(width, 1)), height_(std::max<int16_t>(height, 1)),
@@ -21,42 +91,80 @@ void StrokePreview::SetCount(int32_t count) {
     count_ = std::clamp(count, 2, 4000);
 }
 
-void StrokePreview::Draw() {
+void StrokePreview::DrawBackdrop() {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
             pixels_[size_t(y) * size_t(width_) + size_t(x)] =
                 ((x / square_ + y / square_) & 1) ? second_ : first_;
-    const double radius = std::clamp(double(current_variant.radius), 0.5, height_ * 0.45);
-    const Fixed angle = Fixed(double(current_variant.base_angle) * 65536.0);
-    std::vector<uint32_t> dab;
-    for (int32_t i = 0; i < count_; ++i) {
-        const double t = double(i) / double(count_ - 1);
-        const double pressure = 0.35 + 0.65 * std::sin(t * 3.14159265358979);
-        const double size = std::max(0.5, radius * pressure);
-        const double cx = radius + t * (width_ - 2 * radius);
-        const double cy = height_ * 0.5 + (height_ * 0.5 - radius) * 0.6 * std::sin(t * 6.28318530717959);
-        int16_t rows = 0, columns = 0;
-        hand_variant_to_engine();
-        get_brush_dab_size(Fixed(size * 65536.0), angle, &rows, &columns);
-        if (rows <= 0 || columns <= 0) continue;
-        dab.assign(size_t(rows) * size_t(columns), 0xFFFFFF);
-        display_brush_dab(nullptr, Fixed(size * 65536.0), angle, dab.data(), rows, columns,
-                          int32_t(columns) * 4);
-        // The dab darkens what lies under it, channel by channel.
-        const int left = int(std::lround(cx)) - columns / 2, top = int(std::lround(cy)) - rows / 2;
-        for (int r = 0; r < rows; ++r) {
-            const int y = top + r;
-            if (y < 0 || y >= height_) continue;
-            for (int c = 0; c < columns; ++c) {
-                const int x = left + c;
-                if (x < 0 || x >= width_) continue;
-                const uint32_t d = dab[size_t(r) * size_t(columns) + size_t(c)];
-                uint32_t& p = pixels_[size_t(y) * size_t(width_) + size_t(x)];
-                uint32_t out = 0;
-                for (int s = 0; s <= 16; s += 8)
-                    out |= (((p >> s) & 0xFF) * ((d >> s) & 0xFF) / 255) << s;
-                p = out;
-            }
+}
+
+bool StrokePreview::Draw() {
+    DrawBackdrop();
+    if (stroke_input.stroke_active || current_variant.version_number == 0) return false;
+    canvas* c = new_canvas(height_, width_, nullptr, 0xFF000000u | first_, false);
+    if (!c) return false;
+    // A canvas whose store was not made (the tile library not started) would hold no paint.
+    IPictureDatabase* db = slot_database(c->image_plane);
+    if (!db || !db->IsValid()) {
+        dispose_layer(c);
+        return false;
+    }
+    // The canvas shows the backdrop the stroke is painted over.
+    {
+        std::vector<uint32_t> row(static_cast<size_t>(width_));
+        for (int16_t y = 0; y < height_; ++y) {
+            for (int16_t x = 0; x < width_; ++x)
+                row[size_t(x)] = 0xFF000000u | pixels_[size_t(y) * size_t(width_) + size_t(x)];
+            db->pb_put(y, 0, width_, row.data());
+        }
+        // A store that keeps nothing written (no memory for its tiles) would give a flat preview.
+        uint32_t last = 0;
+        db->pb_get(int16_t(height_ - 1), int16_t(width_ - 1), 1, &last);
+        if ((last & 0xFFFFFF) != pixels_.back()) {
+            dispose_layer(c);
+            return false;
         }
     }
+    bool painted = false;
+    {
+        preview_document scope(c);
+        if (make_composite_channel(c) && make_preview_target(c) && prepare_stroke_target()) {
+            hand_variant_to_engine();
+            const double radius = std::clamp(double(current_variant.radius), 0.5, height_ * 0.45);
+            for (int32_t i = 0; i < count_; ++i) {
+                const double t = double(i) / double(count_ - 1);
+                BrushSavePnt p{};
+                const double x = radius + t * (width_ - 2 * radius);
+                const double y =
+                    height_ * 0.5 + (height_ * 0.5 - radius) * 0.6 * std::sin(t * 6.28318530717959);
+                p.x = int32_t(std::lround(x * kOne));
+                p.y = int32_t(std::lround(y * kOne));
+                p.pressure = int32_t(std::lround((0.35 + 0.65 * std::sin(t * 3.14159265358979)) * kOne));
+                p.time = i;
+                if (i == 0)
+                    stroke_start_point(&p);
+                else
+                    stroke_add_point(&p);
+            }
+            stroke_finish();
+            painted = true;
+        }
+    }
+    if (painted) {
+        // The canvas with its wet layer over it; the composite's shared rows are made on first use (a
+        // variant saved before any document was shown needs them too).
+        std::vector<uint32_t> out(pixels_.size());
+        const Rect all{0, 0, height_, width_};
+        if (alloc_composite_buffers()) {
+            // Rows cached for another picture are not this canvas's.
+            reset_composite_cache();
+            composite_canvas_rect(c, out.data(), height_, width_, &all);
+            for (size_t i = 0; i < out.size(); ++i)
+                pixels_[i] = out[i] & 0xFFFFFF;
+        } else {
+            painted = false;
+        }
+    }
+    dispose_layer(c);
+    return painted;
 }

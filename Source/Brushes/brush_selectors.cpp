@@ -143,6 +143,11 @@ CBrushSelector::CBrushSelector() : CDropDownListControl(kListRows) {
     kind_menu = kBrushSelectorMenu;
 }
 
+CBrushSelector::CBrushSelector(const Rect& closed, GrafPtr owner)
+    : CDropDownListControl(closed, owner, kBrushSelectorMenu, kListRows) {
+    layout_id = kBrushSelectorLayout;
+}
+
 void CBrushSelector::ItemChosen() {
     const unsigned char* name = GetItemName(current);
     if (name) select_category_by_name(name);
@@ -260,8 +265,17 @@ CDropDownListControl::CellInfo* CVariantSelector::CVariantCellInfo::Clone() cons
 }
 
 CVariantSelector::CVariantSelector() : CDropDownListControl(kListRows) {
-    layout_id = kVariantSelectorLayout;
     kind_menu = kVariantSelectorMenu;
+    SetVariantLayout();
+}
+
+CVariantSelector::CVariantSelector(const Rect& closed, GrafPtr owner)
+    : CDropDownListControl(closed, owner, kVariantSelectorMenu, kListRows) {
+    SetVariantLayout();
+}
+
+void CVariantSelector::SetVariantLayout() {
+    layout_id = kVariantSelectorLayout;
     // Rows high enough for a nib and wide enough for its stroke preview beside it.
     list_cell_width = cell_width = 175;
     list_cell_height = cell_height = 29;

@@ -18,6 +18,8 @@ constexpr int16_t kStrokePreviewColumns = 151;
 class CBrushSelector : public CDropDownListControl {
   public:
     CBrushSelector();
+    // A selector drawn closed in the rectangle of the owner's port (the brush lab's).
+    CBrushSelector(const Rect& closed, GrafPtr owner);
     ~CBrushSelector() override = default;
     // Makes the chosen category current.
     void ItemChosen() override;
@@ -44,6 +46,7 @@ class CVariantSelector : public CDropDownListControl {
     };
 
     CVariantSelector();
+    CVariantSelector(const Rect& closed, GrafPtr owner);
     ~CVariantSelector() override = default;
     // Makes the chosen variant current.
     void ItemChosen() override;
@@ -65,6 +68,8 @@ class CVariantSelector : public CDropDownListControl {
     void SetItemCount(int16_t n);
 
   private:
+    // The list's layout: rows high enough for a nib and wide enough for its stroke preview beside it.
+    void SetVariantLayout();
     uint8_t category[256] = {};
 };
 

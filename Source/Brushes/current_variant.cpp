@@ -16,6 +16,7 @@
 #include "Brushes/brush_plugins.h"
 #include "Brushes/brush_selectors.h"
 #include "Brushes/brush_variant.h"
+#include "Brushes/engine_handoff.h"
 #include "Brushes/packed_brush.h"
 #include "Brushes/preferred_brush_library.h"
 #include "Brushes/tool_variants.h"
@@ -448,5 +449,10 @@ bool load_variant_by_names(const uint8_t* library, uint8_t* category, uint8_t* v
         break;
     }
     variants->CommitChoice();
+    if (result) {
+        // The lab's preview and selectors show the variant loaded.
+        notify_brush_lab_variant_changed();
+        refresh_brush_lab_tab_if_open(true);
+    }
     return result;
 }

@@ -241,8 +241,20 @@ bool start_brush_engine() {
     return true;
 }
 
+namespace {
+brush_lab_link g_brush_lab_link;
+} // namespace
+
+void set_brush_lab_link(const brush_lab_link& link) {
+    g_brush_lab_link = link;
+}
+
 void notify_brush_lab_variant_changed() {
-    // The brush lab has no controller to tell yet.
+    if (g_brush_lab_link.variant_changed) g_brush_lab_link.variant_changed();
+}
+
+void refresh_brush_lab_tab_if_open(bool refill) {
+    if (g_brush_lab_link.refresh_tab) g_brush_lab_link.refresh_tab(refill);
 }
 
 bool describe_dab_target(picture* target, picture* stroke_picture, canvas* doc, EngineDabTarget* out) {

@@ -23,8 +23,17 @@ void build_engine_context();
 // Starts the engine on the picture database and allocates the kept stroke's point list (false ends
 // start-up); then the strokes menu lists the saved strokes and the next one is named "Untitled".
 bool start_brush_engine();
-// Tells the brush lab that the variant changed; nothing while there is no brush lab.
+// What the brush code tells the brush lab, which lies above this folder: the lab links itself at start-up
+// (init_brush_lab_palette); nothing is told before.
+struct brush_lab_link {
+    void (*variant_changed)() = nullptr;
+    void (*refresh_tab)(bool refill) = nullptr;
+};
+void set_brush_lab_link(const brush_lab_link& link);
+// Tells the brush lab that the variant changed.
 void notify_brush_lab_variant_changed();
+// The open brush lab's selectors follow the brush library (its categories refilled when refill is set).
+void refresh_brush_lab_tab_if_open(bool refill);
 // The engine's view of the pictures a dab paints into (its only way to them): the target's image plane,
 // size, position and kind, where the stroke picture places the paper grain, and doc's image plane when
 // doc's drawing is limited to its selection. False, out untouched, when target is null or has no valid

@@ -6,7 +6,7 @@
 
 #include "AppShell/brush_draw_style.h"
 #include "AppShell/brush_engine_options.h"
-#include "AppShell/brush_lab_window.h"
+#include "BrushLab/brush_lab_window.h"
 #include "Base/general_prefs.h"
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
@@ -272,6 +272,11 @@ void toggle_channels_command(menu_item_record*) {
 // The Window menu's Info item shows or hides the Info palette.
 void toggle_info_command(menu_item_record*) {
     toggle_info_palette();
+}
+
+// Window > Brush Tracker shows or hides the Brush Tracker palette.
+void toggle_tracker_palette_command(menu_item_record*) {
+    toggle_brush_tracker_palette();
 }
 
 // Window > Color Palettes > Mixer shows or hides the Mixer palette.
@@ -739,19 +744,21 @@ constexpr catalogue_row kRows[] = {
     {449, {kGuidOpacity90, kNoNamedCommand, opacity_preset_command<90>}},
     {450, {kGuidOpacity100, kNoNamedCommand, opacity_preset_command<100>}},
     {451,
-     {kGuidBrushLabCanvasNone, 42, lab_background_command<42>, brush_lab_background_state}}, // Canvas None
+     {kGuidBrushLabCanvasNone, 42, lab_background_command<42>,
+      brush_lab_background_state<42>}}, // Canvas None
     {452,
-     {kGuidBrushLabCanvasColor, 41, lab_background_command<41>, brush_lab_background_state}}, // Canvas Color
+     {kGuidBrushLabCanvasColor, 41, lab_background_command<41>,
+      brush_lab_background_state<41>}}, // Canvas Color
     {453,
      {kGuidBrushLabCanvasCheckeredBox, 40, lab_background_command<40>,
-      brush_lab_background_state}}, // Canvas Checkered Box
+      brush_lab_background_state<40>}}, // Canvas Checkered Box
     {454,
      {kGuidBrushLabCanvasPattern, 43, lab_background_command<43>,
-      brush_lab_background_state}},                                          // Canvas Pattern
+      brush_lab_background_state<43>}},                                      // Canvas Pattern
     {455, {kGuidBrushLabCanvasSelectColor, 44, lab_background_command<44>}}, // Canvas Select Color
     {456,
      {kGuidSetBrushLabBackgroundImage, 683, lab_background_document_command,
-      brush_lab_background_state}}, // Set BrushLab Background Image
+      brush_lab_background_state<5>}}, // Set BrushLab Background Image
     {464, {kGuidFileCloneSourceFile, kNoNamedCommand, clone_open_menu_command, condition_rule_state}},
     {480, {kGuidClonerHardEdge, 729, cloner_hard_edge_command}},                         // Cloner Hard Edge
     {481, {kGuidClonerSoftEdge, 730, cloner_soft_edge_command}},                         // Cloner Soft Edge
@@ -1015,7 +1022,9 @@ constexpr catalogue_row kRows[] = {
      {kGuidLibraryPalettesSelections, 667, toggle_selections_menu_command,
       condition_rule_state}}, // Toggle Selection Portfolio
     {353, {kGuidWindowScripts, 669, toggle_scripts_card_command, condition_rule_state}}, // Toggle Scripts
-    {354, {kGuidWindowBrushTracker, 652, do_nothing_command, condition_rule_state}}, // Toggle Tracker Palette
+    {354,
+     {kGuidWindowBrushTracker, 652, toggle_tracker_palette_command,
+      condition_rule_state}}, // Toggle Tracker Palette
     {360, {kGuidWindowsPrefs, 619, do_nothing_command}},                             // Windows Prefs
     {361, {kGuidCustomPaletteOrganizer, 86, do_nothing_command}},       // Custom Palette Organizer
     {363, {kGuidArrangePalettesSaveLayout, 287, do_nothing_command}},   // Save Palette Layout

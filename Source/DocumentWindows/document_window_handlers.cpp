@@ -57,6 +57,9 @@
 #include "Selections/selection_state.h"
 #include "Selections/selection_command_services.h"
 #include "Platform/DAR32_14/dar_drawing.h"
+#include "BrushLab/brush_lab_handler.h"
+#include "BrushLab/brush_lab_window.h"
+#include "DocumentWindows/brush_ghost.h"
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_regions.h"
@@ -277,7 +280,10 @@ int16_t brush_press_mode(uint8_t scheme, int16_t tool_kind, uint16_t modifiers, 
 void redraw_document_window_now(layer_window* window) {
     if (!window) return;
     begin_window_update(window);
-    if (canvas* c = document_of_window(window))
+    canvas* c = document_of_window(window);
+    if (BLEventHandler* lab = brush_lab_handler_of(c))
+        lab->Draw(nullptr);
+    else if (c)
         redraw_document_window(c);
     else
         draw_document_window_frame(window);
@@ -300,6 +306,7 @@ void document_window_resized(window_record* self) {
     recenter_view(c);
     update_scroll_bars(self->window);
     if (!c->is_brush_lab) draw_document_window_frame(self->window);
+    if (BLEventHandler* lab = brush_lab_handler_of(c)) lab->Layout();
 }
 
 int16_t document_window_idle(window_record* self, event_record* event) {
@@ -348,7 +355,18 @@ int16_t document_window_idle(window_record* self, event_record* event) {
 
 void document_window_update(window_record* self, event_record* event) {
     (void)event;
-    redraw_document_window_now(self->window);
+    BLEventHandler* lab = brush_lab_handler_of(document_of(self));
+    if (!lab || !self->window) {
+        redraw_document_window_now(self->window);
+        return;
+    }
+    // The lab draws its own window: its panel, then its canvas, where the update asks.
+    RgnHandle region = new_region();
+    if (region) get_window_update_region(self->window, region);
+    begin_window_update(self->window);
+    lab->Draw(region);
+    end_window_update(self->window);
+    if (region) dispose_region(region);
 }
 
 void document_window_activate(window_record* self, event_record* event) {
@@ -388,6 +406,9 @@ void document_window_click(window_record* self, event_record* event) {
     if (brush_size_preview_shown()) finish_brush_size_preview();
     canvas* c = document_of(self);
     if (!c || !event) return;
+    // The brush lab's panel takes its own presses first.
+    if (BLEventHandler* lab = brush_lab_handler_of(c))
+        if (self->window == current_document_window && lab->Press(event)) return;
     Rect view;
     get_view_content_rect(c, &view);
     const Point p = event->where;
@@ -568,6 +589,7 @@ void document_window_click(window_record* self, event_record* event) {
 }
 
 void document_window_mouse_up(window_record* self, event_record* event) {
+    if (BLEventHandler* lab = brush_lab_handler_of(document_of(self))) lab->MouseUp(event);
     if (is_grab_scrolling())
         end_grab_scroll(event);
     else if (color_pick_active())
@@ -598,6 +620,18 @@ void document_window_mouse_up(window_record* self, event_record* event) {
 void document_window_hover(window_record* self, event_record* event) {
     // The preview of a brush size stays while the mouse rests, and is taken once it moves.
     if (event && brush_size_preview_moved(event->where)) finish_brush_size_preview();
+    // Over the brush lab's panel the lab answers (its point in the window's coordinates) and the brush
+    // ghost is not drawn.
+    if (BLEventHandler* lab = brush_lab_handler_of(document_of(self)); lab && event && self->window) {
+        event_record local = *event;
+        saved_port keep;
+        set_port(self->window);
+        global_to_local(&local.where);
+        if (lab->Hover(&local)) {
+            erase_brush_ghost();
+            return;
+        }
+    }
     hover_over_document_window(self, event);
 }
 
@@ -647,6 +681,12 @@ void document_window_zoom(window_record* self, event_record* event) {
     get_window_port_rect(self->window, &port);
     invalidate_window_rect(self->window, &port);
     zoom_window(self->window, part == in_zoom_in ? in_zoom_in : in_zoom_out);
+    if (BLEventHandler* lab = brush_lab_handler_of(document_of(self))) {
+        Rect now;
+        get_window_port_rect(self->window, &now);
+        lab->Resize(int16_t((now.right - now.left) - (port.right - port.left)),
+                    int16_t((now.bottom - now.top) - (port.bottom - port.top)));
+    }
     document_window_resized(self);
     center_image();
     draw_document_window_frame(self->window);

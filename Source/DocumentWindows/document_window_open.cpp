@@ -2,11 +2,14 @@
 #include "DocumentWindows/zoom_tool.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
+#include "BrushLab/brush_lab_handler.h"
+#include "BrushLab/brush_lab_window.h"
 #include "Base/pending_change.h"
 #include "Base/menu_state.h"
 #include "Controls/contents_manager.h"
@@ -224,6 +227,17 @@ bool create_new_document(int16_t width, int16_t height, double resolution, int16
         report_error(message_no_memory_for_document);
         return false;
     }
+    if (c->is_brush_lab) {
+        auto* lab = new (std::nothrow) BLEventHandler(c, mode != 2);
+        if (!lab) {
+            close_document_window(c);
+            dispose_layer(c);
+            report_error(message_no_memory_for_document);
+            return false;
+        }
+        c->brush_lab_handler = lab;
+        lab->Activate(true, true);
+    }
     return true;
 }
 
@@ -397,6 +411,11 @@ void close_document_window(canvas* c) {
     auto& list = documents();
     const bool was_open = std::find(list.begin(), list.end(), c) != list.end();
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    // The lab's object goes before its window: nothing it listens to may reach a closed window.
+    if (BLEventHandler* lab = brush_lab_handler_of(c)) {
+        c->brush_lab_handler = nullptr;
+        delete lab;
+    }
     remove_from_window_menu(c);
     const bool was_current = current_canvas == c;
     dispose_document_window(c);
@@ -448,6 +467,10 @@ void make_document_current(canvas* c, layer_window* window) {
     update_rotation_element(false);
     dab_cursor_valid = 0;
     update_last_effect_items();
+    if (previous != c) {
+        if (BLEventHandler* lab = brush_lab_handler_of(previous)) lab->Activate(false, false);
+        if (BLEventHandler* lab = brush_lab_handler_of(c)) lab->Activate(true, false);
+    }
     if (previous && previous != c && previous->window) {
         Rect all{};
         get_window_port_rect(window_of(previous), &all);

@@ -1,5 +1,8 @@
 #include "DocumentWindows/view_command_services.h"
 
+#include "BrushLab/brush_lab_handler.h"
+#include "BrushLab/brush_lab_window.h"
+
 #include "AppShell/window_title.h"
 #include "Base/brush_control_values.h"
 #include "Base/current_document.h"
@@ -55,8 +58,12 @@ void toggle_document_preview() {
     }
 }
 void clear_canvas(canvas* c) {
-    // The brush lab clears its own canvas, which this window does not carry yet.
-    if (!c || (c->is_brush_lab && c->brush_lab_handler)) return;
+    if (!c) return;
+    // The brush lab clears its canvas to its own background.
+    if (BLEventHandler* lab = brush_lab_handler_of(c)) {
+        lab->Clear();
+        return;
+    }
     reset_operation_area(0);
     c->op_rect = Rect{0, 0, c->height, c->width};
     c->selection_active = 0;

@@ -83,6 +83,10 @@ void toggle_mixer_palette() {
     toggle_palette_of_id(kMixerPaletteId);
 }
 
+void toggle_brush_tracker_palette() {
+    toggle_palette_of_id(kBrushTrackerPaletteId);
+}
+
 void toggle_underpainting_palette() {
     toggle_palette_of_id(kUnderpaintingPaletteId);
     // Shown, its controls say at once whether they can act on the current document; its Window item names

@@ -45,6 +45,9 @@ void toggle_mixer_palette();
 // The Underpainting palette, shown and hidden the same way.
 constexpr int16_t kUnderpaintingPaletteId = 40;
 void toggle_underpainting_palette();
+// The Brush Tracker palette: the brush lab's tracker list, shown and hidden the same way.
+constexpr int16_t kBrushTrackerPaletteId = 46;
+void toggle_brush_tracker_palette();
 // The brush controls palette: a page for each panel of controls.
 constexpr int16_t kBrushControlsPaletteId = 5;
 // Page 0 shows the brush controls palette at the page it holds, or hides it while it shows. Another page

@@ -103,7 +103,6 @@ const inert_item kInertItems[] = {
     {"Canvas > Surface Lighting...", "Effects: Surface Lighting"},
     {"Canvas > Annotate", "Pictures: Annotate"},
     {"Layers > Wet Layers > Wet Paint", "WetMedia: Wet Paint"},
-    {"Brushes > Brush Lab...", "BrushLab: Brush Lab"},
     {"Brushes > Save Built Variant...", "Brushes: Save Built Variant"},
     {"Brushes > Strokes > Record Stroke", "Strokes: only arms the next stroke"},
     {"Brushes > Align to Path", "BrushControls: Align to Path"},
@@ -157,7 +156,6 @@ const inert_item kInertItems[] = {
     {"Window > Color Palettes > Color Variability", "Color: Color Variability"},
     {"Window > Color Palettes > Color Expression", "Color: Color Expression"},
     {"Window > Library Palettes > Weaves", "Libraries: Weaves"},
-    {"Window > Brush Tracker", "BrushLab: Toggle Tracker Palette"},
     {"Window > Text", "Commands: Toggle Text, an entry the command table keeps without work"},
 };
 
@@ -459,6 +457,12 @@ void settle() {
     }
 }
 
+// An ordinary untitled document of the size the quick new document has (the quick form makes the brush
+// lab's document, whose panel and background are the lab's own).
+bool new_walk_document() {
+    return create_new_document(354, 433, 72.0, 1, 1, 1, 0xFFFFFF, 0);
+}
+
 // Paint on the paper of the walk's first document, for the items that change pixels.
 uint64_t g_painted = 0;
 void paint(canvas* c) {
@@ -477,6 +481,7 @@ void put_back(std::vector<canvas*>& documents) {
         if (std::find(documents.begin(), documents.end(), c) != documents.end()) continue;
         activate_document(c);
         c->changed = 0;
+        c->thumbnails_dirty = 0;
         (void)close_current_document();
         settle();
     }
@@ -489,7 +494,7 @@ void put_back(std::vector<canvas*>& documents) {
         if (std::find(open.begin(), open.end(), kept) == open.end()) gone.push_back(&kept);
     }
     for (canvas** kept : gone) {
-        ASSERT_TRUE(new_document(true));
+        ASSERT_TRUE(new_walk_document());
         settle();
         *kept = current_canvas;
     }
@@ -644,7 +649,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
     // items that change pixels; a tool in hand that no Tools item comes to first.
     std::vector<canvas*> documents;
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(new_document(true));
+        ASSERT_TRUE(new_walk_document());
         settle();
         ASSERT_NE(current_canvas, nullptr);
         documents.push_back(current_canvas);
@@ -681,6 +686,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
             activate_document(documents.front());
             settle();
             current_canvas->changed = 0;
+            current_canvas->thumbnails_dirty = 0;
             (void)close_current_document();
             settle();
         }

@@ -511,7 +511,7 @@ TEST_F(BrushItemStates, DeleteVariantIsDisabledWhileTheVariantHasNoFileAlsoWhile
     }
 }
 
-// No brush lab background is in use while the brush lab is not built: the items take the default state
+// No brush lab background is in use while the brush lab is not open: the items take the default state
 // and lose any mark, except while a modal dialog holds the menus or the record is inactive.
 TEST_F(BrushItemStates, BrushLabBackgroundItemsAreUnmarkedOutsideModalState) {
     struct row {
@@ -524,7 +524,7 @@ TEST_F(BrushItemStates, BrushLabBackgroundItemsAreUnmarkedOutsideModalState) {
         g_app.menus_modal = r.modal;
         disable_menu_item(menu_, 1);
         check_menu_item(menu_, 1, 1);
-        run(brush_lab_background_state, kGuidBrushLabCanvasNone, r.active);
+        run(brush_lab_background_state<42>, kGuidBrushLabCanvasNone, r.active);
         EXPECT_EQ(is_menu_item_enabled(menu_, 1), r.enabled);
         EXPECT_EQ(marked(), r.marked);
     }

@@ -26,9 +26,15 @@
 
 namespace {
 
+// An ordinary untitled document of the size the quick new document has (the quick form makes the brush
+// lab's document).
+bool new_plain_document() {
+    return create_new_document(354, 433, 72.0, 1, 1, 1, 0xFFFFFF, 0);
+}
+
 // A picture with a red band on its paper, current and in front.
 canvas* painted_picture() {
-    if (!new_document(true)) return nullptr;
+    if (!new_plain_document()) return nullptr;
     canvas* c = current_canvas;
     fill_picture_rect(c, Rect{10, 20, 60, 90}, 0x00C03020, false, false);
     return c;
@@ -96,7 +102,7 @@ TEST(CloneScenario, DISABLED_QuickCloneWithANewUsersOptions) {
 TEST(CloneScenario, DISABLED_CloneSourceFileOpensTheChosenFile) {
     const std::string root = program_scenario::private_environment();
     ASSERT_TRUE(program_scenario::start_shell());
-    ASSERT_TRUE(new_document(true));
+    ASSERT_TRUE(new_plain_document());
     PreparedFileReply reply;
     reply.folder = root;
     reply.name = "Paint.RIF";

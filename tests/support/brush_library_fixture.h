@@ -20,6 +20,7 @@
 #include "Controls/alerts.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "support/engine_test_setup.h"
 #include "support/shipped_library.h"
 
 namespace brushtest {
@@ -34,6 +35,8 @@ inline std::vector<uint8_t> pname(const std::string& text) {
 class LibraryTest : public ::testing::Test, protected shipped_library {
   protected:
     void SetUp() override {
+        // The stroke previews of saved variants are painted in a picture of the tile library.
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("brush-library"));
         build_engine_context();
         ASSERT_NO_FATAL_FAILURE(set_up());
     }

@@ -1,3 +1,0 @@
-#include "AppShell/brush_lab_window.h"
-
-void open_brush_lab() {}
