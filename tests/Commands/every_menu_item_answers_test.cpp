@@ -83,8 +83,6 @@ struct inert_item {
 };
 const inert_item kInertItems[] = {
     {"File > Get Info...", "Commands: Get Info, an entry the command table keeps without work"},
-    {"File > Clone Source > Set Clone Source",
-     "Libraries: Set Clone Source, the current pattern as the source"},
     {"File > Libraries > Gradients > Edit Grad", "Libraries: Edit Grad"},
     {"File > Libraries > Gradients > Save Grad", "Libraries: Save Grad"},
     {"File > Libraries > Selections > Open Library...", "Selections: Open Library"},
@@ -94,6 +92,8 @@ const inert_item kInertItems[] = {
     {"File > Libraries > Images > Thumbnails", "Libraries: Thumbnails"},
     {"File > Brush Library > Restore Default Variant", "Brushes: Restore Default Variant"},
     {"Edit > Paste in Place", "Commands: Paste In Place, an entry the command table keeps without work"},
+    {"Edit > Preferences > Function Keys...",
+     "Commands: Function Keys, an entry the command table keeps without work"},
     {"Edit > Preferences > Palettes...", "AppShell: Palettes Prefs, kept without work"},
     {"Edit > Preferences > Windows...", "AppShell: Windows Prefs, kept without work"},
     {"Edit > Preferences > Undo...", "AppShell: Undo Prefs, kept without work"},
@@ -457,6 +457,9 @@ void settle() {
     }
 }
 
+// The item the walk chooses after every other.
+const std::string kQuitItem = "File > Quit";
+
 // An ordinary untitled document of the size the quick new document has (the quick form makes the brush
 // lab's document, whose panel and background are the lab's own).
 bool new_walk_document() {
@@ -698,7 +701,7 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
         for (const bar_item& i : first)
             if (i.enabled) {
                 if (inert.count(i.path)) inert_seen.insert(i.path);
-                if (!chosen_paths.count(i.path)) walk.push_back(i);
+                if (!chosen_paths.count(i.path) && i.path != kQuitItem) walk.push_back(i);
             }
         if (&state == &kWalkStates[0]) {
             ASSERT_GT(walk.size(), 100u);
@@ -709,6 +712,22 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
             // first state's documents: a later state's own document adds items of the same kind.
             if (&state != &kWalkStates[0] && planned.path.find(" @ ") != std::string::npos) continue;
             const bar_item* item = find_item(items, planned.at);
+            // A Window item of a document brings it to the front: the walk's document in front is another one
+            // (the walk's documents are made again under new names, so the item at the place is asked).
+            if (item && planned.path.rfind("Window > ", 0) == 0 && current_canvas && current_canvas->window) {
+                Str255 title{};
+                get_window_title(static_cast<WindowPtr>(current_canvas->window), title);
+                const std::string front(reinterpret_cast<const char*>(title + 1), title[0]);
+                if (item->path == "Window > " + front)
+                    for (canvas* other : documents)
+                        if (other != current_canvas) {
+                            activate_document(other);
+                            settle();
+                            items = bar_items();
+                            item = find_item(items, planned.at);
+                            break;
+                        }
+            }
             // An item the items before it greyed (a layer item once the canvas itself is current) cannot be
             // chosen now; a later state may give it its turn.
             if (!item || !item->enabled) {
@@ -758,6 +777,15 @@ TEST(EveryMenuItemAnswersScenario, DISABLED_WithADocumentOpen) {
             items = bar_items();
         }
     }
+    // Quit shuts the program down (the tile pool, the pattern, the libraries): it comes last, when nothing
+    // is chosen after it.
+    for (const bar_item& i : bar_items())
+        if (i.path == kQuitItem && i.enabled) {
+            std::vector<bar_item> after;
+            chosen_paths.insert(i.path);
+            chosen_in[i.path] = "last";
+            answers.emplace_back(i.path, choose(i, bar_items(), &after));
+        }
     std::erase_if(greyed_at_turn, [&](const std::string& path) { return chosen_paths.count(path) != 0; });
     // The recorder runs in the background: an item that seemed to do nothing and should answer is waited
     // for (bounded) until its page is noted.
