@@ -96,6 +96,7 @@
 #include "Palettes/internet_prefs.h"
 #include "WetMedia/script_library_refnum.h"
 #include "Network/session_notices.h"
+#include "CommandRegistry/menu_refresh.h"
 #include "Network/session_lights.h"
 #include "Network/network_commands.h"
 #include "Network/session_messages.h"
@@ -326,6 +327,7 @@ void install_shell_hooks() {
         redraw_element(element, false);
     });
     set_chat_panel_refresher(layout_chat_panel);
+    set_session_state_follower(refresh_all_commands);
     set_session_notice_hooks({.message = report_error, .text = show_text_alert});
     set_session_script_hooks({.open = open_session_script_streams,
                               .close = close_session_script_streams,

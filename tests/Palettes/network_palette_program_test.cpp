@@ -186,9 +186,17 @@ TEST(NetworkPaletteProgram, DISABLED_WindowNetworkShowsTheSessionsPalette) {
     EXPECT_EQ(network_middle_colour(p, network_widget(p, "Green")->bounds), 0x00C000u);
     EXPECT_EQ(network_middle_colour(p, network_widget(p, "Red")->bounds), 0xFFFFFFu);
     EXPECT_EQ(network_middle_colour(p, network_widget(p, "Yellow")->bounds), 0xFFFFFFu);
+    // In the session the buttons of its commands answer; once it ends, those that need one go grey.
+    auto disabled = [&](const char* name) {
+        return static_cast<push_btn_object*>(network_widget(p, name))->disabled;
+    };
+    for (const char* name : {"Disconnect", "Start Painting", "Stop Painting", "Send File..."})
+        EXPECT_EQ(disabled(name), 0) << name;
     EXPECT_FALSE(window_png::write_window(p->window, "session", "network_palette.png").empty());
     network_setup_values.user.clear();
     end_session_core();
+    EXPECT_NE(disabled("Send File..."), 0);
+    EXPECT_EQ(disabled("Connect..."), 0);
 }
 
 TEST(NetworkPaletteProgram, WindowNetworkShowsTheSessionsPalette) {
