@@ -554,6 +554,7 @@ strings 166 "Window" {
   58: "8 x 16 Pixels"
   59: "16 x 16 Pixels"
   60: "24 x 24 Pixels"
+  61: "Network"
 }
 
 strings 167 "Command Texts" {

@@ -100,9 +100,12 @@
 #include "Palettes/internet_prefs.h"
 #include "WetMedia/script_library_refnum.h"
 #include "Network/session_notices.h"
+#include "CommandRegistry/menu_refresh.h"
 #include "Network/session_lights.h"
 #include "Network/network_commands.h"
 #include "Network/session_messages.h"
+#include "Network/session_chat_panel.h"
+#include "Palettes/network_element_procs.h"
 #include "Network/type_extension.h"
 #include "Palettes/tool_selection.h"
 #include "Palettes/custom_palette_commands.h"
@@ -327,7 +330,13 @@ void install_shell_hooks() {
                                .finish_reduction = finish_mixer_reduction});
     set_water_color_settings_source(variant_water_color_settings);
     set_canvas_redraw(invalidate_canvas_rect);
-    set_session_light_setter([](int16_t element, int32_t on) { set_element_value(element, on, true); });
+    // The Network palette's lights draw from the token: a change redraws them.
+    set_session_light_setter([](int16_t element, int32_t on) {
+        set_element_value(element, on, true);
+        redraw_element(element, false);
+    });
+    set_chat_panel_refresher(layout_chat_panel);
+    set_session_state_follower(refresh_all_commands);
     set_session_notice_hooks({.message = report_error, .text = show_text_alert});
     set_session_script_hooks({.open = open_session_script_streams,
                               .close = close_session_script_streams,

@@ -350,6 +350,7 @@ inline constexpr char kGuidWindowLayers[] = "B9A4FB14-2823-4639-922F-D1D35CE791C
 inline constexpr char kGuidWindowChannels[] = "3CF6DC84-0F59-4E08-BD29-5ED36439090C"; // Window > Channels
 inline constexpr char kGuidWindowInfo[] = "640C5FD5-C7A4-4FFE-9A2E-86C6264F398D"; // Window > Info
 inline constexpr char kGuidWindowBrushTracker[] = "7773C078-C0A8-44CF-A175-18A9E71C5FD6"; // Window > Brush Tracker
+inline constexpr char kGuidWindowNetwork[] = "E4E14E94-D20B-408D-AC62-38BE1D58403B"; // Window > Network
 inline constexpr char kGuidWindowText[] = "150448EC-9B3B-4DDC-A223-1E56322CDD6B"; // Window > Text
 inline constexpr char kGuidWindowScripts[] = "398A5E2F-704E-4B4C-B5E4-0FD9AAFA9909"; // Window > Scripts
 inline constexpr char kGuidWindowUnderpainting[] = "79B8DF78-6241-4851-A378-C1C8D6AA425A"; // Window > Underpainting

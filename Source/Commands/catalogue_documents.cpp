@@ -221,6 +221,11 @@ template <int16_t Palette> void toggle_palette_command(menu_item_record*) {
     toggle_palette_by_index(Palette);
 }
 
+// Window > Network shows or hides the Network palette.
+void toggle_network_menu_command(menu_item_record*) {
+    toggle_network_palette();
+}
+
 // Window > Underpainting shows or hides the Underpainting palette.
 void toggle_underpainting_command(menu_item_record*) {
     toggle_underpainting_palette();
@@ -643,6 +648,8 @@ constexpr catalogue_row kRows[] = {
     {478, {kGuidNudgeUp, kNoNamedCommand, nudge_command<0, -1, 0>, condition_rule_state}},
     {479, {kGuidNudgeDown, kNoNamedCommand, nudge_command<0, 1, 0>, condition_rule_state}},
     {482, {kGuidFileQuit, 263, quit_command}},
+    // Commands of ours, after the program's table.
+    {484, {kGuidWindowNetwork, kNoNamedCommand, toggle_network_menu_command}},
 };
 
 } // namespace

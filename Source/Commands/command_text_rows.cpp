@@ -463,6 +463,7 @@ constexpr command_text_row kRows[] = {
     {kGuidColorSets8X16Pixels, 166, 58},
     {kGuidColorSets16X16Pixels, 166, 59},
     {kGuidColorSets24X24Pixels, 166, 60},
+    {kGuidWindowNetwork, 166, 61},
     {kGuidColorSetsCustomize, 167, 1},
     {kGuidPapersCaptureTexture, 167, 2},
     {kGuidPapersMakePaperTexture, 167, 3},

@@ -6,8 +6,10 @@
 
 #include "CommandRegistry/guid_commands.h"
 
-// Entries of the full table; every position below this appears in exactly one catalogue.
-constexpr int16_t kGuidCommandCount = 484;
+// Entries of the full table; every position below this appears in exactly one catalogue. The program's
+// own table has the first kProgramCommandCount; the commands of ours follow them, in the order they came.
+constexpr int16_t kGuidCommandCount = 485;
+constexpr int16_t kProgramCommandCount = 483;
 
 struct catalogue_row {
     int16_t position;

@@ -8,6 +8,8 @@
 #include "Base/menu_state.h"
 #include "CommandRegistry/menu_item_record.h"
 #include "Controls/alerts.h"
+#include "Controls/element_ids.h"
+#include "Controls/ui_elements.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/text_tool_events.h"
 #include "DocumentWindows/view_transform.h"
@@ -15,6 +17,7 @@
 #include "Effects/marquee_outline_flag.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Network/network_session.h"
+#include "Network/session_chat_panel.h"
 #include "Palettes/palette_windows.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/canvas_invalidation.h"
@@ -211,6 +214,14 @@ bool palette_focus_key(const event_record* event) {
     return palette_focus_key_down(*event);
 }
 
+// While a chat line of the session is typed, its keys go to the line (Return sends it).
+bool collect_chat_keys(const event_record* event) {
+    if (!in_session()) return false;
+    if (!chat_panel_key(static_cast<uint8_t>(event->message & 0xFF))) return false;
+    redraw_element(kElementChatSquare, false);
+    return true;
+}
+
 } // namespace
 
 uint32_t shortcut_key_value(const event_record& event) {
@@ -230,13 +241,14 @@ void document_key(event_record* event) {
     const auto ch = static_cast<uint8_t>(event->message & 0xFF);
     const auto code = static_cast<uint8_t>((event->message >> 8) & 0xFF);
     if (!can_edit_in_session()) {
-        // The chat line of the session is not part of this program yet: nothing takes the key.
+        if (collect_chat_keys(event)) return;
         if (ch != ' ') report_error(kEditRefused);
         return;
     }
     if (!(event->modifiers & (kCtrlBit | kContextBit))) {
         if (zoom_field_key(event)) return;
         if (!(event->modifiers & kAltBit) && palette_focus_key(event)) return;
+        if (collect_chat_keys(event)) return;
         if (text_tool_key(event)) return;
     }
     const uint32_t value = shortcut_key_value(*event);

@@ -4,6 +4,7 @@
 
 #include "Network/network_critical_section.h"
 #include "Network/network_script_streams.h"
+#include "Network/session_chat_panel.h"
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
 #include "Network/session_messages.h"
@@ -42,7 +43,14 @@ int32_t transfer_estimate(int32_t bytes) {
     if (bytes < 0) bytes = 0;
     return int32_t(int64_t(session_speed) * (bytes / kNetPieceBytes) / 800 + 1);
 }
-void session_idle() {}
+// The participant list and the chat are shown again every 20 ticks, when they changed.
+void session_idle() {
+    static uint32_t last_refresh = 0;
+    const uint32_t now = TQXPlatformUtilities::TickCount();
+    if (now - last_refresh < kChatPanelRefreshTicks) return;
+    last_refresh = now;
+    (void)refresh_chat_panel_if_changed();
+}
 script_session* session_stream() {
     return network_script_state.incoming;
 }

@@ -63,6 +63,8 @@ void end_session_core() {
     session_state = kSessionIdle;
     session_joined = 0;
     network_script_state.in_session = 0;
+    // No light is lit outside a session; the commands that need one go grey.
+    refresh_session_lights(light_red);
 }
 
 void begin_session_leave(session_core& core, uint32_t now) {

@@ -2,6 +2,11 @@
 
 namespace {
 session_light_setter light_setter = nullptr;
+void (*state_follower)() = nullptr;
+} // namespace
+
+void set_session_state_follower(void (*follower)()) {
+    state_follower = follower;
 }
 
 void set_session_light_setter(session_light_setter setter) {
@@ -13,4 +18,5 @@ void refresh_session_lights(session_light light) {
     light_setter(kRedLightElement, light == light_red);
     light_setter(kGreenLightElement, light == light_green);
     light_setter(kYellowLightElement, light == light_yellow);
+    if (state_follower != nullptr) state_follower();
 }

@@ -10,6 +10,7 @@
 
 #include "Base/byte_fields.h"
 #include "Network/network_critical_section.h"
+#include "Network/session_chat_panel.h"
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
 #include "Network/session_folder.h"
@@ -48,6 +49,7 @@ std::string clipped_text(const uint8_t* bytes, size_t n) {
 
 void keep_chat_line(uint16_t sender, std::string text) {
     session_chat.push_back({sender, std::move(text)});
+    ++chat_panel_serial;
     while (session_chat.size() > kChatLinesKept)
         session_chat.pop_front();
 }
@@ -119,6 +121,7 @@ void net_handle_message(const net_message& message) {
         break;
     case kUserNameMessage:
         session_users[message.sender] = clipped_text(p, n);
+        ++chat_panel_serial;
         break;
     case kFileStartMessage:
         take_file_start(message.sender, p, n);
@@ -160,6 +163,7 @@ bool send_user_name(const std::string& name) {
     if (core == nullptr || session_state != kSessionRunning) return false;
     const std::string text = name.substr(0, kLongestChatText);
     session_users[uint16_t(core->link.endpoint().node())] = text;
+    ++chat_panel_serial;
     // Alone in the ring there is no one to tell yet: the name goes again when someone joins.
     return send_round(kUserNameMessage, std::vector<uint8_t>(text.begin(), text.end()));
 }
@@ -196,6 +200,7 @@ bool send_session_file(const std::string& path) {
 void forget_session_node(uint16_t node) {
     drop_incoming(node, true);
     session_users.erase(node);
+    ++chat_panel_serial;
 }
 
 void reset_session_messages() {
@@ -203,4 +208,5 @@ void reset_session_messages() {
         drop_incoming(incoming_files.begin()->first, true);
     session_chat.clear();
     session_users.clear();
+    ++chat_panel_serial;
 }

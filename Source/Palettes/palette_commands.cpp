@@ -75,6 +75,10 @@ void toggle_images_palette() {
     toggle_palette_of_id(kImagesPaletteId);
 }
 
+void toggle_network_palette() {
+    toggle_palette_of_id(kNetworkPaletteId);
+}
+
 void toggle_channels_palette() {
     toggle_palette_of_id(kChannelsPaletteId);
 }

@@ -39,6 +39,9 @@ constexpr int16_t kPatternsPaletteId = 43;
 constexpr int16_t kImagesPaletteId = 44;
 void toggle_patterns_palette();
 void toggle_images_palette();
+// The Network palette: the session's buttons, lights, chat and users, shown and hidden the same way.
+constexpr int16_t kNetworkPaletteId = 45;
+void toggle_network_palette();
 // The Mixer palette: the colour mixer pad, its swatches and tools, shown and hidden the same way.
 constexpr int16_t kMixerPaletteId = 42;
 void toggle_mixer_palette();

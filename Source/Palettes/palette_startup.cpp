@@ -15,6 +15,7 @@
 #include "Palettes/custom_palette_menu.h"
 #include "Palettes/custom_palettes.h"
 #include "Palettes/layout_records.h"
+#include "Palettes/network_element_procs.h"
 #include "Palettes/palette_definitions.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Palettes/palette_manager.h"
@@ -117,6 +118,7 @@ void refresh_all_palettes() {
     if (palette_list().empty()) return;
     refresh_layer_ui_if_open();
     refresh_paper_controls();
+    layout_chat_panel();
 }
 void finish_palette_setup() {}
 void load_quick_guide_home_page() {

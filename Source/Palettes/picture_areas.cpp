@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int32_t kMaskedPart = 274, kProgramPart = 264, kShadowPart = 2;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kAreaWhite = 0xFFFFFF;
 constexpr uint16_t kFullStrength = 0xFFFF;
 // A program rectangle that draws nothing at all.
 constexpr uint32_t kObjDrawsNothing = 0x2000000;
@@ -423,10 +423,10 @@ bool rect_program_object::draw(void* target, const Rect& area, int16_t phase) {
     if (!have_pixels || (picture_mode == -1 && picture_id == -1)) {
         // A live area shows white until its procedure draws; a passive one without its picture too.
         if (!paint || !have_pixels) {
-            fill_pixel_handle_rect(buffer, to, kWhite);
+            fill_pixel_handle_rect(buffer, to, kAreaWhite);
             return true;
         }
-        fill_pixel_handle_rect(pixmap, from, kWhite);
+        fill_pixel_handle_rect(pixmap, from, kAreaWhite);
     }
     if (disabled)
         mix_half(pixmap, from, buffer, to);

@@ -113,7 +113,7 @@ TEST(CommandGuids, TheDataNamesEachGuidOnceWithANameOfItsOwn) {
             EXPECT_EQ(g.blocks.size(), 1u) << g.name;
         }
     }
-    EXPECT_EQ(data.by_guid.size(), 551u);
+    EXPECT_EQ(data.by_guid.size(), 552u);
 }
 
 TEST(CommandGuids, TheHeaderHoldsExactlyTheDataNamesAndGuids) {

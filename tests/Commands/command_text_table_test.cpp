@@ -60,10 +60,10 @@ TEST(CommandTextTable, EntriesPerListAndUnusedIndexes) {
         {137, 43}, {138, 16}, {139, 12}, {140, 5},  {141, 11}, {142, 5}, {143, 9}, {144, 10}, {145, 13},
         {146, 9},  {147, 12}, {148, 3},  {149, 28}, {150, 16}, {151, 4}, {152, 5}, {153, 6},  {154, 4},
         {155, 11}, {156, 11}, {157, 10}, {158, 11}, {159, 4},  {160, 6}, {161, 5}, {162, 8},  {163, 13},
-        {164, 2},  {165, 5},  {166, 60}, {167, 57}, {169, 7}};
+        {164, 2},  {165, 5},  {166, 61}, {167, 57}, {169, 7}};
     const std::set<place> holes = {{128, 16}, {166, 56}, {167, 11}};
     const auto entries = command_text_table().Entries();
-    EXPECT_EQ(entries.size(), 520u);
+    EXPECT_EQ(entries.size(), 521u);
     std::map<int32_t, int> seen;
     std::map<int32_t, std::set<int32_t>> indexes;
     for (const command_text_entry& e : entries) {
@@ -111,7 +111,7 @@ TEST(CommandTextTable, EveryCommandButTheKnownOnesHasAText) {
     for (const std::string& guid : commands)
         (find_command_entry_by_guid(guid) ? with : without).insert(guid);
     EXPECT_EQ(without, kWithoutText);
-    EXPECT_EQ(with.size(), 458u);
+    EXPECT_EQ(with.size(), 459u);
     // The other texts name menus, submenus and the separator.
     int others = 0;
     for (const command_text_entry& e : command_text_table().Entries())

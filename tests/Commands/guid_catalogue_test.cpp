@@ -540,6 +540,7 @@ const catalogue_row kCatalogue[] = {
     {kGuidClonerSoftEdge, 730, outcome::refused, false}, // cloner: no tools palette
     {kGuidFileQuit, 263, outcome::runs, true},           // Quit
     {kGuidTonalControlPrintableColors, 259, outcome::guarded, false}, // 483, added: Printable Colors
+    {kGuidWindowNetwork, kNoNamedCommand, outcome::runs, false},      // 484, added: Window > Network
 };
 
 class GuidCatalogue : public CommandTest {

@@ -25,9 +25,10 @@ std::string key_shown(MenuHandle menu, int16_t item) {
 // The program's own tables as written.
 TEST(GuidCommandTables, ProgramTablesHoldTheirRowsOnce) {
     const auto entries = guid_command_table().Entries();
-    // The table's first 483 entries end with these three; the commands added since follow them.
+    // The program's own entries end with these three; the commands of ours follow them, in the order
+    // they came.
     constexpr size_t kFirstEntries = 483;
-    ASSERT_EQ(entries.size(), kFirstEntries + 1);
+    ASSERT_EQ(entries.size(), kFirstEntries + 2);
     EXPECT_EQ(entries[kFirstEntries - 3].guid, kGuidClonerHardEdge);
     EXPECT_EQ(entries[kFirstEntries - 3].command_id, 729);
     EXPECT_EQ(entries[kFirstEntries - 2].guid, kGuidClonerSoftEdge);
@@ -36,6 +37,8 @@ TEST(GuidCommandTables, ProgramTablesHoldTheirRowsOnce) {
     EXPECT_EQ(entries[kFirstEntries - 1].command_id, 263);
     EXPECT_EQ(entries[kFirstEntries].guid, kGuidTonalControlPrintableColors);
     EXPECT_EQ(entries[kFirstEntries].command_id, 259);
+    EXPECT_EQ(entries[kFirstEntries + 1].guid, kGuidWindowNetwork);
+    EXPECT_EQ(entries[kFirstEntries + 1].command_id, kNoNamedCommand);
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].guid.size(), 36u) << entries[i].guid;
         EXPECT_NE(entries[i].state, nullptr) << entries[i].guid;

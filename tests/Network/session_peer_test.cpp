@@ -16,6 +16,7 @@
 #include "Network/network_commands.h"
 #include "Network/network_script_streams.h"
 #include "Network/network_session.h"
+#include "Network/session_chat_panel.h"
 #include "Network/session_connect.h"
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
@@ -228,6 +229,41 @@ TEST_F(session_peer_test, ChatAndNamesTravelBothWays) {
     std::vector<uint8_t> long_line(1000, 'a');
     peer_sends(kChatMessage, long_line);
     EXPECT_EQ(session_chat.back().text.size(), kLongestChatText);
+}
+
+// The Network palette's chat square and user list over a session with the peer: the peer's line shows
+// under its name, a line typed here goes to the peer on Return, the list names both users.
+TEST_F(session_peer_test, ThePalettesChatAndUserListFollowTheSession) {
+    network_setup_values.user = "Ann";
+    const bool joined = hosted_and_joined("canvas");
+    network_setup_values.user.clear();
+    ASSERT_TRUE(joined);
+    chat_line_typing = false;
+    chat_key_buffer.clear();
+    lay_out_chat_panel(4 + 3 * kChatRowHeight, 4 + 2 * kChatRowHeight);
+    const uint32_t before = chat_panel_serial;
+    peer_sends(kUserNameMessage, {'B', 'e', 'n'});
+    peer_sends(kChatMessage, {'h', 'i'});
+    EXPECT_NE(chat_panel_serial, before) << "the idle work redraws the panel";
+    EXPECT_EQ(chat_square_rows(), (std::vector<std::string>{"Ben: hi", ""}));
+    EXPECT_EQ(user_list_rows(), (std::vector<std::string>{"Ann", "Ben"}));
+
+    begin_chat_line();
+    for (char c : std::string("hello\r"))
+        EXPECT_TRUE(chat_panel_key(uint8_t(c)));
+    EXPECT_FALSE(chat_line_typing);
+    EXPECT_TRUE(chat_key_buffer.empty());
+    rounds(10);
+    EXPECT_EQ(chat_square_rows(), (std::vector<std::string>{"Ben: hi", "Ann: hello", ""}));
+    bool heard = false;
+    for (const net_message& m : peer_messages)
+        heard |= m.type == kChatMessage &&
+                 std::string(m.bytes.begin() + kNetMessageHeaderSize, m.bytes.end()) == "hello";
+    EXPECT_TRUE(heard);
+
+    // The peer leaves the ring: its name goes from the list.
+    forget_session_node(1);
+    EXPECT_EQ(user_list_rows(), (std::vector<std::string>{"Ann"}));
 }
 
 TEST_F(session_peer_test, SentFilesLandInTheSessionFolderUnderOnePlainName) {
