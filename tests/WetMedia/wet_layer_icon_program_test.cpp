@@ -1,7 +1,7 @@
 // The started program's Layers card while a watercolour layer is wet: the drying pass draws one of the wet
 // icons in the layer's row in place of its own, and the dry layer's row shows its own icon again. A closed
-// card draws nothing. Each scenario runs in a child process of its own, since start-up fills process-wide
-// state.
+// card draws nothing. The card with the wet icon is written to wet-media/wet_layer_icon.png. Each scenario
+// runs in a child process of its own, since start-up fills process-wide state.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +27,7 @@
 #include "WetMedia/water_color_layer.h"
 #include "support/card_toggle.h"
 #include "support/program_scenario.h"
+#include "support/window_png.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST(WetLayerIconProgram, DISABLED_AWetLayersRowShowsAWetIconUntilItDries) {
         changed += wet[i] != dry[i];
     EXPECT_GT(changed, 0u) << "a wet icon in the layer's row";
     EXPECT_LT(changed, 14u * 14u) << "within the icon's square";
+    EXPECT_FALSE(window_png::write_window(list->palette->window, "wet-media", "wet_layer_icon.png").empty());
 
     layer->dry = 1;
     update_wet_layer_icon(layer);
