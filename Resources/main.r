@@ -345,6 +345,7 @@ strings 1 "Messages" {
   638: "No weave is chosen: open a weave library and choose a weave in the weave selector first."
   639: "\"^3\" has more than 8 bits per channel. Only documents of 8 bits per channel can be opened."
   640: "The color set has no colors to put in the weave."
+  641: "A depth brush cannot paint on a watercolor layer. Choose another brush, or another layer."
   642: "The document's layers use features this version does not read, such as layer effects or adjustment layers. Open it without them?"
   643: "Wet paint cannot be painted on a mask."
   644: "The brush's wet paint method lays no paint in this version. Choose another method for the brush, or another brush."
@@ -2311,6 +2312,258 @@ icon 143 "group open" {
   row ".............."
   row ".............."
   row ".............."
+}
+icon 144 "watercolour layer, wet 1" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kwbbk....."
+  row "....kwbbk....."
+  row "...kbbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row ".....b.b......"
+}
+icon 145 "watercolour layer, wet 2" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kwbbk....."
+  row "...kwbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row ".....b.b......"
+}
+icon 146 "watercolour layer, wet 3" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kwbbbbk...."
+  row "..kwbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "....b...b....."
+}
+icon 147 "watercolour layer, wet 4" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kbbbbbk...."
+  row "..kwbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "....b...b....."
+}
+icon 148 "watercolour layer, wet 5" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kbbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "...b.....b...."
+}
+icon 149 "watercolour layer, wet 6" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kbbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "...b.....b...."
+}
+icon 150 "watercolour layer, wet 7" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kbbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "..b.......b..."
+}
+icon 151 "watercolour layer, wet 8" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kbbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row ".....b.b......"
+}
+icon 152 "watercolour layer, wet 9" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kbbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row ".....b.b......"
+}
+icon 153 "watercolour layer, wet 10" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kbbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "....b...b....."
+}
+icon 154 "watercolour layer, wet 11" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kbbbbbk...."
+  row "..kwbbbbbbk..."
+  row "..kwbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "....b...b....."
+}
+icon 155 "watercolour layer, wet 12" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kbbbk....."
+  row "...kwbbbbk...."
+  row "..kwbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "...b.....b...."
+}
+icon 156 "watercolour layer, wet 13" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kbbbk....."
+  row "....kwbbk....."
+  row "...kwbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "...b.....b...."
+}
+icon 157 "watercolour layer, wet 14" {
+  size 14 14
+  color "k" 0x000000 color "b" 0x4080E0 color "w" 0xFFFFFF
+  row "......k......."
+  row "......k......."
+  row ".....kbk......"
+  row ".....kbk......"
+  row "....kwbbk....."
+  row "....kwbbk....."
+  row "...kbbbbbk...."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "..kbbbbbbbk..."
+  row "...kbbbbbk...."
+  row "....kkkkk....."
+  row "..b.......b..."
 }
 
 # Cursors ('CURS', and 'crsr' when colours are given): '#' black, 'o' white, '^' the screen inverted,

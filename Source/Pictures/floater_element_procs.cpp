@@ -72,19 +72,48 @@ bool click_floater_list_scroll(palette_obj* widget, event_record* event) {
     return part != 0;
 }
 
-void refresh_layer_list_thumbnails() {
-    floater_list_buddy* live = live_floater_list_buddy();
-    if (live == nullptr || current_canvas == nullptr || layer_list_busy) return;
+namespace {
+
+// The list's widget while its palette hosts it and it shows on the screen, else null.
+palette_obj* showing_floater_list() {
+    if (live_floater_list_buddy() == nullptr || current_canvas == nullptr || layer_list_busy) return nullptr;
     // The list's own palette window: the card palette holding the Layers card wherever the user put it.
     palette_obj* widget = find_element_quickdraw_rect(kElementFloaterList);
     WindowPtr window = widget != nullptr && widget->palette != nullptr ? widget->palette->window : nullptr;
-    if (window == nullptr || !window->visible || widget->display_state != 0) return;
+    if (window == nullptr || !window->visible || widget->display_state != 0) return nullptr;
     // A closed or hidden card keeps its widgets where they were: nothing of the list shows.
     if (const auto* card = dynamic_cast<const score_card_object*>(widget->container))
-        if (card->collapsed || card->display_state != 0) return;
+        if (card->collapsed || card->display_state != 0) return nullptr;
+    return widget;
+}
+
+} // namespace
+
+void refresh_layer_list_thumbnails() {
+    palette_obj* widget = showing_floater_list();
+    if (widget == nullptr) return;
     saved_port keep;
-    set_port(window);
-    live->list.RedrawChanged(window, widget->frame);
+    set_port(widget->palette->window);
+    live_floater_list_buddy()->list.RedrawChanged(widget->palette->window, widget->frame);
+}
+
+bool set_layer_row_icon(const picture* layer, int16_t icon) {
+    palette_obj* widget = showing_floater_list();
+    if (widget == nullptr || layer == nullptr) return false;
+    CFloThumbList& list = live_floater_list_buddy()->list;
+    const int16_t first = list.FirstVisible();
+    const int16_t shown =
+        static_cast<int16_t>((widget->frame.bottom - widget->frame.top) / list.CellHeight());
+    for (int16_t row = first; row < first + shown; ++row) {
+        const picture* at = layer_row_with_depth(row, nullptr);
+        if (at == nullptr) return false;
+        if (at != layer) continue;
+        saved_port keep;
+        set_port(widget->palette->window);
+        list.draw_row_with_wet_icon(widget->palette->window, widget->frame, icon, row);
+        return true;
+    }
+    return false;
 }
 
 void floater_list_scroll_state(palette_obj*, int16_t* minimum, int16_t* total, int16_t* current,

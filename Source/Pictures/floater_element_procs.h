@@ -7,12 +7,16 @@
 
 class palette_obj;
 class CFloThumbList;
+struct picture;
 
 // The Layers list that element 193 draws and clicks: the one its palette hosts, else one that stands in.
 CFloThumbList& layers_list_object();
 // Idle work: while the Layers palette is shown and its list is hosted, redraws the thumbnails of the
 // rows whose thumbnails changed, and only those.
 void refresh_layer_list_thumbnails();
+// Draws icon in place of the layer's kind icon in its row of the Layers list, while the list shows and the
+// row is in view; true when drawn.
+bool set_layer_row_icon(const picture* layer, int16_t icon);
 
 bool click_floater_list_scroll(palette_obj* widget, event_record* event);
 void floater_list_scroll_state(palette_obj* widget, int16_t* minimum, int16_t* total, int16_t* current,

@@ -44,6 +44,8 @@ constexpr int16_t kErrorPluginBrushOnMask = 588;
 constexpr int16_t kErrorLayerNotMade = 590;
 constexpr int16_t kErrorLiquidInkOnMask = 625;
 constexpr int16_t kErrorNotLiquidInkBrush = 627;
+constexpr int16_t kErrorDepthOnWaterColor = 641;
+constexpr int16_t kDepthBrushBit = 0x02;
 constexpr int16_t kErrorWetPaintOnMask = 643;
 constexpr int16_t kErrorWetPaintMethod = 644;
 
@@ -177,6 +179,11 @@ bool check_water_color_media(bool pressed) {
             return false;
         }
     } else if (is_kind(current_layer(), picture_kind_water_color)) {
+        // A watercolour layer holds no surface depth for a depth brush to raise.
+        if (current_variant.z_drawing_mask & kDepthBrushBit) {
+            report_error(kErrorDepthOnWaterColor);
+            return false;
+        }
         const int16_t kind = channel_kind(current_channel());
         if (pressed && (kind == channel_transparency || kind == channel_layer_mask)) return true;
         run_error_alert(kAlertNotWaterColorBrush);

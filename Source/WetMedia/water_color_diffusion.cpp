@@ -10,6 +10,7 @@
 #include "DrawKit/kit_random.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Libraries/paper_grain.h"
+#include "Pictures/floater_element_procs.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
@@ -424,7 +425,8 @@ bool diffuse_water_color_step(water_color_layer* layer, Rect* out) {
 }
 
 void update_wet_layer_icon(water_color_layer* layer) {
-    // The Layers list draws no per-row wet icon yet: the id is kept for when it does.
+    // The row's icon moves while the layer is wet; the list is drawn only when the icon changes.
     const int16_t id = layer->dry ? kDryIcon : int16_t(kFirstWetIcon + int16_t(get_ticks() % kWetIcons));
-    g_icon_shown = id;
+    if (id == g_icon_shown) return;
+    if (set_layer_row_icon(layer, id)) g_icon_shown = id;
 }

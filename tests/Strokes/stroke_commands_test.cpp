@@ -171,6 +171,51 @@ TEST_F(StrokeCommandsTest, OtherBrushesOnAWatercolourLayerPaintItsTransparencyOr
     doc.c->current_channel = nullptr;
 }
 
+TEST_F(StrokeCommandsTest, ADepthBrushIsRefusedOnAWatercolourLayerOnly) {
+    document doc(make_document(40, 40));
+    picture* layer = add_layer(doc.c, 20, 20, 0, 0);
+    channel_entry channel{nullptr, nullptr, channel_layer_mask, nullptr};
+    struct Case {
+        const char* what;
+        int16_t layer_kind;
+        int16_t z_drawing_mask;
+        int16_t channel_kind; // 0: no channel current
+        bool pressed;
+        int message; // 0: none shown
+    };
+    const Case cases[] = {
+        {"depth brush pressed on a watercolour layer", picture_kind_water_color, 2, 0, true, 641},
+        {"depth brush played on a watercolour layer", picture_kind_water_color, 2, 0, false, 641},
+        {"depth brush on a watercolour layer's layer mask", picture_kind_water_color, 3, channel_layer_mask,
+         true, 641},
+        {"other depth bits on a watercolour layer's layer mask", picture_kind_water_color, 1,
+         channel_layer_mask, true, 0},
+        {"depth brush on a pixel layer", picture_kind_pixel, 2, 0, true, 0},
+    };
+    const BrushVariant kept = current_variant;
+    const bool silenced = alerts_silenced();
+    for (const Case& k : cases) {
+        set_round_brush(3.0f);
+        current_variant.z_drawing_mask = k.z_drawing_mask;
+        layer->kind = k.layer_kind;
+        doc.c->current_layer = layer;
+        channel.kind = k.channel_kind;
+        doc.c->current_channel = k.channel_kind != 0 ? &channel : nullptr;
+        bool paints = false;
+        const int shown =
+            numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/stroke_depth_messages.rsr",
+                                        [&] { paints = check_water_color_media(k.pressed); });
+        EXPECT_EQ(shown, k.message) << k.what;
+        EXPECT_EQ(paints, k.message == 0) << k.what;
+        EXPECT_EQ(doc.c->current_layer, layer) << k.what;
+    }
+    set_alerts_silenced(silenced);
+    current_variant = kept;
+    layer->kind = picture_kind_pixel;
+    doc.c->current_layer = nullptr;
+    doc.c->current_channel = nullptr;
+}
+
 TEST_F(StrokeCommandsTest, LiquidInkRefusalsNameTheirMessage) {
     document doc(make_document(40, 40));
     picture* layer = add_layer(doc.c, 20, 20, 0, 0);

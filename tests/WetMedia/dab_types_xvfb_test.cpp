@@ -26,23 +26,7 @@
 namespace dab_types_xvfb_test {
 
 using program_scenario::start_shell;
-
-std::string text_of(const uint8_t* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
-// The category chosen, then the variant of that name by its number in the category's list.
-bool choose_from_card(const std::string& category, const std::string& variant) {
-    uint8_t name[256] = {};
-    name[0] = uint8_t(category.size());
-    std::memcpy(name + 1, category.data(), category.size());
-    if (!select_category_by_name(name)) return false;
-    for (int16_t n = 1; n <= variant_count(); ++n) {
-        uint8_t at[256] = {};
-        if (variant_name_at(n, at) && text_of(at) == variant) return select_variant(n);
-    }
-    return false;
-}
+using wet_media_xvfb::choose_from_card;
 
 TEST(DabTypesXvfb, DISABLED_EachToolFamilyPaintsARealDrag) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";

@@ -28,6 +28,7 @@
 #include "WetMedia/liquid_ink_layer.h"
 #include "WetMedia/wet_layer_creation.h"
 #include "support/script_canvas.h"
+#include "support/token_bytes.h"
 #include "support/undo_lists.h"
 
 namespace {
@@ -226,6 +227,16 @@ TEST_F(LiquidInkLayer, TheScriptCommandAndTheStrokesAddACurrentSelectedLayer) {
     current_canvas = nullptr;
     EXPECT_FALSE(add_liquid_ink_layer(false, false)) << "no document, no layer";
     current_canvas = doc_;
+}
+
+TEST_F(LiquidInkLayer, DamagedCreateTokensAreRefusedAndAddNoLayer) {
+    using namespace token_bytes;
+    const uint16_t create = 308;
+    EXPECT_FALSE(play_raw(head(create, kScriptTokenHeaderSize + 4) + be32(0))) << "a payload it never has";
+    EXPECT_FALSE(play_raw(head(create, kScriptTokenHeaderSize + 4))) << "cut short";
+    EXPECT_TRUE(layers().empty());
+    EXPECT_TRUE(play_raw(head(create, kScriptTokenHeaderSize))) << "the whole token still plays";
+    EXPECT_EQ(layers().size(), 1u);
 }
 
 TEST_F(LiquidInkLayer, RenderingEveryLayerBelowAGroupOrTheDocument) {

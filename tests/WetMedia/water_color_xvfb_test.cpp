@@ -1,7 +1,8 @@
-// Under an X server of its own (Xvfb), the program with the sdl presenter takes a real drag with a
-// watercolour brush across a new document: the stroke makes a watercolour layer, the wash spreads and dries
-// on idle passes alone, and one undo takes the stroke and its drying away. The screen is written to
-// wet-media/wash_xvfb.png in the build folder. Skipped, with the reason, without Xvfb or an SDL window.
+// Under an X server of its own (Xvfb), the program with the sdl presenter takes a real drag with the
+// Brushes card's Wash Camel variant across a new document: the stroke makes a watercolour layer, the wash
+// spreads and dries on idle passes alone, and one undo takes the stroke and its drying away. The screen is
+// written to wet-media/wash_xvfb.png in the build folder. Skipped, with the reason, without Xvfb or an SDL
+// window.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +13,8 @@
 
 #include "AppShell/main_loop.h"
 #include "Base/current_document.h"
+#include "Brushes/brush_variant.h"
+#include "Brushes/current_variant.h"
 #include "Color/current_colors.h"
 #include "DocumentWindows/document_window_open.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -23,7 +26,6 @@
 #include "Platform/Display/display.h"
 #include "Scripts/undo_apply.h"
 #include "WetMedia/water_color_layer.h"
-#include "support/engine_test_setup.h"
 #include "support/program_scenario.h"
 #include "support/sdl_run.h"
 #include "support/x_input.h"
@@ -35,29 +37,6 @@ namespace {
 
 using program_scenario::start_shell;
 
-// The current variant made a camel hair watercolour brush whose wash waits for the idle passes.
-void use_wash_brush() {
-    make_round_brush(12.0f, 0.1f);
-    BrushVariant& v = current_variant;
-    v.dab_type = dab_water_color_camel_hair;
-    v.pen_type = pen_grain_wet_subtractive;
-    v.wet = 1;
-    v.profile = profile_rounded;
-    v.feature_size = 2.5f;
-    v.bristle_fraction = 0.8f;
-    v.grain = 0.8f;
-    v.wetness = 38.0f;
-    v.dry_rate = 0.06f;
-    v.evaporation_threshold = 0.53f;
-    v.diffusion_amount = 0.87f;
-    v.capillary_factor = 0.01f;
-    v.grain_soak_in = 0.5f;
-    v.delayed_diffuse = 1;
-    hand_variant_to_engine();
-    build_brush(current_brush_dab(), true);
-    set_primary_and_secondary_colors(0x001E5AE6u, 0x00FFFFFFu);
-}
-
 TEST(WaterColorXvfb, DISABLED_AWashByARealDragDriesOnIdle) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     sdl_run::prepare(240);
@@ -67,7 +46,10 @@ TEST(WaterColorXvfb, DISABLED_AWashByARealDragDriesOnIdle) {
     int left = 0, top = 0;
     canvas* c = wet_media_xvfb::brush_document(state, &left, &top);
     ASSERT_NE(c, nullptr);
-    use_wash_brush();
+    // The wash brush as the Brushes card gives it: its category, then the variant.
+    ASSERT_TRUE(wet_media_xvfb::choose_from_card("Watercolor", "Wash Camel"));
+    ASSERT_EQ(current_variant.dab_type, dab_water_color_camel_hair);
+    set_primary_and_secondary_colors(0x001E5AE6u, 0x00FFFFFFu);
     auto along = [&](int i) {
         return Point{int16_t(top + 120 + (i % 10 < 5 ? i % 5 : 5 - i % 5) * 4), int16_t(left + 60 + 4 * i)};
     };

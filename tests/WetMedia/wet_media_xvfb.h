@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "AppShell/main_loop.h"
+#include "Brushes/brush_selectors.h"
 #include "Base/current_document.h"
 #include "DocumentWindows/document_window_open.h"
 #include "Palettes/tool_selection.h"
@@ -70,6 +72,21 @@ inline std::string real_drag(event_loop_state& state, int steps, const std::func
     sdl_run::run_while(state, busy);
     input.join();
     return why;
+}
+
+// The Brushes card's choice: the category by its name, then the variant of that name by its number in the
+// category's list. False when either is not there.
+inline bool choose_from_card(const std::string& category, const std::string& variant) {
+    uint8_t name[256] = {};
+    name[0] = uint8_t(category.size());
+    std::memcpy(name + 1, category.data(), category.size());
+    if (!select_category_by_name(name)) return false;
+    for (int16_t n = 1; n <= variant_count(); ++n) {
+        uint8_t at[256] = {};
+        if (variant_name_at(n, at) && std::string(reinterpret_cast<const char*>(at + 1), at[0]) == variant)
+            return select_variant(n);
+    }
+    return false;
 }
 
 } // namespace wet_media_xvfb
