@@ -29,7 +29,9 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
 #include "support/engine_test_setup.h"
+#include "support/fake_layer_plugin.h"
 #include "support/layer_script_support.h"
+#include "support/numbered_messages.h"
 #include "support/painted_document.h"
 #include "support/saved_globals.h"
 #include "support/test_plugin_folder.h"
@@ -66,6 +68,9 @@ class PluginSuites : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("plugin_suites"));
         ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
         scripts_.start("plugin_suites");
+        char pattern[] = "/tmp/plugin_suites_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
     }
     void TearDown() override {
         free_plugin_menus();
@@ -88,9 +93,6 @@ class PluginSuites : public ::testing::Test {
     }
     // The tests' module in a plug-in folder of the test's, loaded and on the Effects menu's filters.
     void install_filter_menu() {
-        char pattern[] = "/tmp/plugin_suites_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
         const std::string folder = root_ + "/Plug-in Support";
         ASSERT_TRUE(fs::create_directory(folder));
         ::chmod(folder.c_str(), 0755);
@@ -310,6 +312,60 @@ TEST_F(PluginSuites, GradientAndPluginLayerCallsCheckTheirArguments) {
     EXPECT_EQ(layers->set_data("x", 1), kSuiteCannotNow);
     EXPECT_EQ(layers->save_undo_tiles(0, &fill), kSuiteCannotNow);
     EXPECT_EQ(size, -1);
+}
+
+// The current plug-in layer's two blocks, read and replaced through the suite; asked of another layer
+// kind the suite shows its message and changes nothing.
+TEST_F(PluginSuites, PluginLayerBlocksAreReadAndReplacedByCopy) {
+    ASSERT_NO_FATAL_FAILURE(make_document());
+    const plugin_layer_suite* layers = host_basic_suite()->plugin_layers;
+    int32_t size = -1;
+    EXPECT_EQ(numbered_messages::shown_by(root_ + "/strings.rsr",
+                                          [&] { (void)layers->get_data(nullptr, 0, &size); }),
+              kNotPluginLayerMessage);
+
+    plugin_layer* layer = fakeplugin::make_layer(nullptr, kH, kW, 0, false);
+    ASSERT_NE(layer, nullptr);
+    doc_->current_layer = layer;
+    struct block_calls {
+        const char* what;
+        int32_t (*get)(void*, int32_t, int32_t*);
+        int32_t (*set)(const void*, int32_t);
+        Handle plugin_layer::*block;
+    } blocks[] = {
+        {"the stored block", layers->get_data, layers->set_data, &plugin_layer::plugin_data},
+        {"the second block", layers->get_extra_data, layers->set_extra_data,
+         &plugin_layer::plugin_extra_data},
+    };
+    for (const block_calls& b : blocks) {
+        SCOPED_TRACE(b.what);
+        char text[] = "brushed steel";
+        ASSERT_EQ(b.set(text, int32_t(sizeof text)), 0);
+        text[0] = 'X';
+        EXPECT_EQ(b.get(nullptr, 0, &size), 0);
+        EXPECT_EQ(size, int32_t(sizeof text));
+        char part[8] = "-------";
+        EXPECT_EQ(b.get(part, 7, &size), 0) << "a smaller room takes the block's start";
+        EXPECT_EQ(std::string(part), "brushed");
+        EXPECT_EQ(size, int32_t(sizeof text));
+        // Bad arguments leave the block as it was.
+        EXPECT_EQ(b.set(nullptr, 4), kSuiteBadParameter);
+        EXPECT_EQ(b.set(text, -1), kSuiteBadParameter);
+        EXPECT_EQ(b.get(nullptr, 4, &size), kSuiteBadParameter);
+        EXPECT_EQ(b.get(part, 4, nullptr), kSuiteBadParameter);
+        EXPECT_EQ(b.get(part, -1, &size), kSuiteBadParameter);
+        EXPECT_EQ(get_handle_size(layer->*b.block), int32_t(sizeof text));
+        ASSERT_EQ(b.set(nullptr, 0), 0);
+        EXPECT_EQ(layer->*b.block, nullptr);
+        EXPECT_EQ(b.get(nullptr, 0, &size), 0);
+        EXPECT_EQ(size, 0);
+    }
+    const suite_rect outside{0, 0, kH + 1, kW};
+    EXPECT_EQ(layers->save_undo_tiles(0, &outside), kSuiteBadParameter);
+    EXPECT_EQ(layers->save_undo_tiles(2, &outside), kSuiteBadParameter);
+    EXPECT_EQ(layers->save_undo_tiles(0, nullptr), kSuiteBadParameter);
+    doc_->current_layer = nullptr;
+    dispose_plugin_layer(layer);
 }
 
 } // namespace
