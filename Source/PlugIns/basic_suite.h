@@ -45,6 +45,14 @@ struct plugin_layer_suite {
     int32_t (*save_undo_tiles)(int32_t plane, const suite_rect* rect);
 };
 
+// The brush engine, for plug-in brushes.
+struct brush_suite {
+    // Paints a stroke with the current brush variant from the press (the host's event record of it, its
+    // point in the window's local coordinates) until the button is released, in the document, which must
+    // be the current one; the last three are null. Nothing for a null press or another document.
+    void (*paint_stroke_from_event)(const void* press, void* document, void*, void*, void*);
+};
+
 struct basic_suite {
     uint32_t version; // kBasicSuiteVersion
     uint32_t size;    // sizeof(basic_suite) as the host built it
@@ -70,4 +78,5 @@ struct basic_suite {
 
     const gradient_suite* gradients;
     const plugin_layer_suite* plugin_layers;
+    const brush_suite* brushes;
 };

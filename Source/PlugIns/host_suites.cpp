@@ -14,6 +14,7 @@
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "Pictures/row_writes.h"
+#include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "PlugIns/plugin_layer.h"
@@ -43,6 +44,8 @@ struct gradient_state {
     suite_rect rect{};
 };
 gradient_state g_gradient;
+
+stroke_from_event_proc g_stroke_from_event = nullptr;
 
 bool empty(const suite_rect& r) {
     return r.top >= r.bottom || r.left >= r.right;
@@ -303,15 +306,39 @@ int32_t suite_save_layer_undo_tiles(int32_t plane, const suite_rect* rect) {
     return save_plugin_layer_undo_tiles(newest_undo_record(), int16_t(plane), &r);
 }
 
+// ---- brushes ----
+
+// The press is copied, so the stroke never writes into the plug-in's record.
+void suite_paint_stroke_from_event(const void* press, void* document, void*, void*, void*) {
+    if (press == nullptr || document == nullptr || document != current_canvas || !g_stroke_from_event) return;
+    event_record event{};
+    std::memcpy(&event, press, sizeof event);
+    g_stroke_from_event(&event, current_canvas, nullptr, nullptr, nullptr);
+}
+
 const gradient_suite kGradientSuite{suite_set_fill_rect, suite_read_gradient_row};
 const plugin_layer_suite kPluginLayerSuite{suite_get_layer_data, suite_set_layer_data,
                                            suite_get_layer_extra_data, suite_set_layer_extra_data,
                                            suite_save_layer_undo_tiles};
-const basic_suite kBasicSuite{kBasicSuiteVersion, sizeof(basic_suite), suite_get_target,   suite_read_pixels,
-                              suite_write_pixels, suite_progress,      suite_show_message, suite_undo,
-                              suite_redo,         &kGradientSuite,     &kPluginLayerSuite};
+const brush_suite kBrushSuite{suite_paint_stroke_from_event};
+const basic_suite kBasicSuite{.version = kBasicSuiteVersion,
+                              .size = sizeof(basic_suite),
+                              .get_target = suite_get_target,
+                              .read_pixels = suite_read_pixels,
+                              .write_pixels = suite_write_pixels,
+                              .progress = suite_progress,
+                              .show_message = suite_show_message,
+                              .undo = suite_undo,
+                              .redo = suite_redo,
+                              .gradients = &kGradientSuite,
+                              .plugin_layers = &kPluginLayerSuite,
+                              .brushes = &kBrushSuite};
 
 } // namespace
+
+void set_stroke_from_event_hook(stroke_from_event_proc proc) {
+    g_stroke_from_event = proc;
+}
 
 const basic_suite* host_basic_suite() {
     return &kBasicSuite;

@@ -7,11 +7,17 @@
 #include "PlugIns/basic_suite.h"
 
 struct canvas;
+struct event_record;
 
 // The message shown when a plug-in layer call finds the current layer of another kind.
 constexpr int16_t kNotPluginLayerMessage = 589;
 // The command an undo step of a filter plug-in carries ("Invoke AI Filter Plugin").
 constexpr int16_t kPluginFilterUndoCommand = 172;
+
+// How the brush suite paints a stroke from a press (Strokes/stroke_from_event.h); installed by the shell,
+// null: the call does nothing.
+using stroke_from_event_proc = void (*)(event_record* press, canvas* doc, void*, void*, void*);
+void set_stroke_from_event_hook(stroke_from_event_proc proc);
 
 // The one table of suites handed to every plug-in.
 const basic_suite* host_basic_suite();
