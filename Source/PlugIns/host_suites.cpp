@@ -271,28 +271,18 @@ int32_t set_block(Handle* block, const void* data, int32_t size) {
     return 0;
 }
 
-int32_t suite_get_layer_data(void* out, int32_t capacity, int32_t* size) {
+// The calls on one of the current plug-in layer's two blocks.
+template <Handle plugin_layer::*Block>
+int32_t suite_get_layer_block(void* out, int32_t capacity, int32_t* size) {
     int32_t result = 0;
     plugin_layer* layer = current_plugin_layer(&result);
-    return layer != nullptr ? get_block(layer->plugin_data, out, capacity, size) : result;
+    return layer != nullptr ? get_block(layer->*Block, out, capacity, size) : result;
 }
 
-int32_t suite_set_layer_data(const void* data, int32_t size) {
+template <Handle plugin_layer::*Block> int32_t suite_set_layer_block(const void* data, int32_t size) {
     int32_t result = 0;
     plugin_layer* layer = current_plugin_layer(&result);
-    return layer != nullptr ? set_block(&layer->plugin_data, data, size) : result;
-}
-
-int32_t suite_get_layer_extra_data(void* out, int32_t capacity, int32_t* size) {
-    int32_t result = 0;
-    plugin_layer* layer = current_plugin_layer(&result);
-    return layer != nullptr ? get_block(layer->plugin_extra_data, out, capacity, size) : result;
-}
-
-int32_t suite_set_layer_extra_data(const void* data, int32_t size) {
-    int32_t result = 0;
-    plugin_layer* layer = current_plugin_layer(&result);
-    return layer != nullptr ? set_block(&layer->plugin_extra_data, data, size) : result;
+    return layer != nullptr ? set_block(&(layer->*Block), data, size) : result;
 }
 
 int32_t suite_save_layer_undo_tiles(int32_t plane, const suite_rect* rect) {
@@ -317,9 +307,12 @@ void suite_paint_stroke_from_event(const void* press, void* document, void*, voi
 }
 
 const gradient_suite kGradientSuite{suite_set_fill_rect, suite_read_gradient_row};
-const plugin_layer_suite kPluginLayerSuite{suite_get_layer_data, suite_set_layer_data,
-                                           suite_get_layer_extra_data, suite_set_layer_extra_data,
-                                           suite_save_layer_undo_tiles};
+const plugin_layer_suite kPluginLayerSuite{
+    .get_data = suite_get_layer_block<&plugin_layer::plugin_data>,
+    .set_data = suite_set_layer_block<&plugin_layer::plugin_data>,
+    .get_extra_data = suite_get_layer_block<&plugin_layer::plugin_extra_data>,
+    .set_extra_data = suite_set_layer_block<&plugin_layer::plugin_extra_data>,
+    .save_undo_tiles = suite_save_layer_undo_tiles};
 const brush_suite kBrushSuite{suite_paint_stroke_from_event};
 const basic_suite kBasicSuite{.version = kBasicSuiteVersion,
                               .size = sizeof(basic_suite),
