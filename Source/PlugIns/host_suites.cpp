@@ -91,15 +91,30 @@ Rect bounds_of(const picture* pic) {
     return Rect{0, 0, pic->height, pic->width};
 }
 
-int32_t suite_get_target(suite_rect* bounds, suite_rect* area) {
+// The run's target while a run lives (gone when its document stopped being current or an undo took the
+// target away), else the current one.
+int32_t target_now(picture** pic, Rect* area) {
     canvas* c = nullptr;
+    if (!g_run.active) return current_target(&c, pic, area);
+    if (current_canvas != g_run.doc) return kSuiteNoDocument;
+    if (g_run.target == nullptr) return kSuiteCannotNow;
+    *pic = g_run.target;
+    *area = g_run.area;
+    return 0;
+}
+
+// An undo or redo in a run may remove the target layer or change the selection: the target is chosen
+// again, or there is none for the rest of the run.
+void choose_run_target_again() {
+    if (!g_run.active) return;
+    canvas* c = nullptr;
+    if (current_target(&c, &g_run.target, &g_run.area) != 0 || c != g_run.doc) g_run.target = nullptr;
+}
+
+int32_t suite_get_target(suite_rect* bounds, suite_rect* area) {
     picture* pic = nullptr;
     Rect a{};
-    if (g_run.active) {
-        c = g_run.doc, pic = g_run.target, a = g_run.area;
-    } else if (const int32_t found = current_target(&c, &pic, &a); found != 0) {
-        return found;
-    }
+    if (const int32_t found = target_now(&pic, &a); found != 0) return found;
     if (bounds != nullptr) *bounds = as_suite_rect(bounds_of(pic));
     if (area != nullptr) *area = as_suite_rect(a);
     return 0;
@@ -107,14 +122,9 @@ int32_t suite_get_target(suite_rect* bounds, suite_rect* area) {
 
 int32_t suite_read_pixels(const suite_rect* rect, uint32_t* pixels, int32_t capacity) {
     if (rect == nullptr || pixels == nullptr) return kSuiteBadParameter;
-    canvas* c = nullptr;
     picture* pic = nullptr;
     Rect a{};
-    if (g_run.active) {
-        c = g_run.doc, pic = g_run.target;
-    } else if (const int32_t found = current_target(&c, &pic, &a); found != 0) {
-        return found;
-    }
+    if (const int32_t found = target_now(&pic, &a); found != 0) return found;
     const suite_rect r = *rect;
     if (!inside(r, bounds_of(pic)) || capacity < 0 || pixel_count(r) > capacity) return kSuiteBadParameter;
     IPictureDatabase* db = slot_database(pic->image_plane);
@@ -145,10 +155,11 @@ bool open_run_step() {
 int32_t suite_write_pixels(const suite_rect* rect, const uint32_t* pixels, int32_t count) {
     if (!g_run.active) return kSuiteCannotNow;
     if (rect == nullptr || pixels == nullptr) return kSuiteBadParameter;
+    picture* pic = nullptr;
+    Rect a{};
+    if (const int32_t found = target_now(&pic, &a); found != 0) return found;
     const suite_rect r = *rect;
-    if (!inside(r, g_run.area) || count < 0 || pixel_count(r) > count) return kSuiteBadParameter;
-    // The document may have gone or changed its target while the plug-in ran.
-    if (current_canvas != g_run.doc) return kSuiteNoDocument;
+    if (!inside(r, a) || count < 0 || pixel_count(r) > count) return kSuiteBadParameter;
     IPictureDatabase* db = slot_database(g_run.target->image_plane);
     if (db == nullptr) return kSuiteCannotNow;
     if (!open_run_step()) return kSuiteCannotNow;
@@ -197,6 +208,7 @@ int32_t suite_undo() {
     if (current_canvas == nullptr) return kSuiteNoDocument;
     if (g_run.step_open || newest_undo_record() == nullptr) return kSuiteCannotNow;
     const bool done = perform_undo(false);
+    choose_run_target_again();
     if (g_run.active) remember_undo_refs();
     return done ? 0 : kSuiteCannotNow;
 }
@@ -205,6 +217,7 @@ int32_t suite_redo() {
     if (current_canvas == nullptr) return kSuiteNoDocument;
     if (g_run.step_open || front_redo_record(current_canvas) == nullptr) return kSuiteCannotNow;
     const bool done = perform_redo();
+    choose_run_target_again();
     if (g_run.active) remember_undo_refs();
     return done ? 0 : kSuiteCannotNow;
 }

@@ -13,6 +13,7 @@
 #include "Base/current_document.h"
 #include "Controls/alerts.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_creation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -268,6 +269,32 @@ TEST_F(PluginSuites, AFailedRunLeavesThePictureAsItWas) {
     EXPECT_EQ(colours_of(doc_), before);
     EXPECT_EQ(undo_step_count(doc_), steps);
     EXPECT_EQ(plugin_undo_step, nullptr);
+}
+
+// A plug-in's undo that takes its target layer away (its pixels are freed): the run works on what is the
+// target afterwards, the canvas, and never writes the freed layer (the sanitizers' build catches that).
+TEST_F(PluginSuites, AnUndoInARunChoosesTheTargetAgain) {
+    ASSERT_NO_FATAL_FAILURE(make_document());
+    picture* layer = create_layer_in_rect(doc_, 0, 0, kW, kH, false, true, 0x00FFFFFFu);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(doc_->current_layer, layer);
+    const basic_suite* suite = host_basic_suite();
+    const std::vector<uint32_t> canvas_before = colours_of(doc_);
+    {
+        plugin_filter_run run;
+        ASSERT_TRUE(run.active());
+        suite_rect bounds{}, area{};
+        ASSERT_EQ(suite->get_target(&bounds, &area), 0);
+        ASSERT_EQ(suite->undo(), 0) << "the layer's making is undone";
+        EXPECT_EQ(doc_->current_layer, nullptr);
+        ASSERT_EQ(suite->get_target(&bounds, &area), 0);
+        EXPECT_EQ(area.top, kSelected.top) << "the canvas's selection";
+        EXPECT_EQ(area.right, kSelected.right);
+        std::vector<uint32_t> black(35, 0);
+        ASSERT_EQ(suite->write_pixels(&area, black.data(), 35), 0);
+        EXPECT_TRUE(run.finish(0));
+    }
+    EXPECT_NE(colours_of(doc_), canvas_before);
 }
 
 // The gradient suite reads rows of the prepared fill only inside its rectangle; the plug-in layer suite
