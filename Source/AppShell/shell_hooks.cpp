@@ -123,9 +123,11 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/Tollix/tollix_platform.h"
 #include "PlugIns/color_plugin_pixels.h"
+#include "PlugIns/host_suites.h"
 #include "PlugIns/output_preview_plugin.h"
 #include "PlugIns/plugin_layer_copies.h"
 #include "Strokes/nozzle_state.h"
+#include "Strokes/stroke_from_event.h"
 #include "Strokes/stroke_target.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/session_script_library.h"
@@ -460,6 +462,7 @@ void install_shell_hooks() {
                            .query = query_suite_color_plugin,
                            .pixels = send_color_plugin_pixels,
                            .transform = send_color_plugin_transform});
+    set_stroke_from_event_hook(paint_stroke_from_event);
     set_psd_view_hooks({.add_guide =
                             [](canvas* c, int32_t position, bool vertical) {
                                 if (ensure_guide_set(c)) add_guide(c, position, vertical);

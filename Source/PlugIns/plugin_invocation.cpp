@@ -2,6 +2,8 @@
 
 #include "Controls/alerts.h"
 #include "Network/network_session.h"
+#include "Controls/progress_display.h"
+#include "PlugIns/host_suites.h"
 #include "PlugIns/plugin_menus.h"
 
 namespace {
@@ -25,5 +27,10 @@ void invoke_ai_filter_plugin(int16_t item, int16_t menu) {
     suite_plugin* plugin = plugin_of_menu_item(menu, item);
     if (plugin == nullptr) return;
     plugin_filter_message message{};
-    send_plugin_selector(plugin, kSelectorFilterGo, &message);
+    // The plug-in changes the picture through the suites, inside the run's one undo step.
+    plugin_filter_run run;
+    start_progress(plugin->menu_text);
+    const int32_t result = send_plugin_selector(plugin, kSelectorFilterGo, &message);
+    close_progress();
+    run.finish(result);
 }

@@ -20,4 +20,5 @@ constexpr int16_t kPluginInSessionMessage = 544;
 int16_t invoke_plugin(int16_t kind, int16_t item, int16_t menu, void* object);
 // Runs the item-th filter plug-in of the plug-in menu with that id ("Plugin Filter Go" with a cleared
 // block); refused with a message while a networked session is open, nothing for an item that names none.
+// What the plug-in writes through the suites is one undo step; a plug-in that fails leaves no change.
 void invoke_ai_filter_plugin(int16_t item, int16_t menu);

@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "Platform/DAR32_14/dar_types.h"
+#include "PlugIns/basic_suite.h"
 
 struct undo_record;
 
-constexpr int32_t kPluginNoDocument = static_cast<int32_t>(four_cc("DOC?"));
-constexpr int32_t kPluginCannotNow = static_cast<int32_t>(four_cc("CANT"));
+constexpr int32_t kPluginNoDocument = kSuiteNoDocument;
+constexpr int32_t kPluginCannotNow = kSuiteCannotNow;
 
 // Plane kinds a plug-in may name.
 constexpr int16_t kPluginPlaneImage = 0;

@@ -9,6 +9,7 @@
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/PlugInHost/plugin_modules.h"
+#include "PlugIns/host_suites.h"
 
 suite_plugin* current_suite_plugin = nullptr;
 list_node layer_plugin_list = {nullptr, nullptr};
@@ -36,7 +37,7 @@ class plugin_resources_current {
 void announce(suite_plugin* plugin, const char* selector) {
     plugin_entry_proc entry = plugin_module_entry(plugin->module.module);
     if (entry == nullptr) return;
-    suite_message header{plugin->reference, plugin->globals, nullptr};
+    suite_message header{plugin->reference, plugin->globals, const_cast<basic_suite*>(host_basic_suite())};
     plugin_resources_current resources(plugin);
     entry(selector, &header);
     plugin->globals = header.globals;
@@ -174,7 +175,7 @@ int32_t send_plugin_selector(suite_plugin* plugin, const char* selector, void* m
     auto* header = message != nullptr ? static_cast<suite_message*>(message) : &own_header;
     header->plugin_reference = plugin->reference;
     header->globals = plugin->globals;
-    header->basic_suite = nullptr;
+    header->basic_suite = const_cast<basic_suite*>(host_basic_suite());
     current_suite_plugin = plugin;
     int32_t result;
     {

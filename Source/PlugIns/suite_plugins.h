@@ -47,7 +47,7 @@ struct suite_plugin {
 struct suite_message {
     void* plugin_reference;
     void* globals;
-    void* basic_suite;
+    void* basic_suite; // the host's suites (PlugIns/basic_suite.h)
 };
 
 // The plug-in whose entry point was called last.

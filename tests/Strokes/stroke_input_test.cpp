@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
 #include "Platform/Tollix/tollix_tablet.h"
+#include "PlugIns/basic_suite.h"
+#include "PlugIns/host_suites.h"
 #include "Scripts/undo_apply.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -35,6 +38,7 @@
 #include "Strokes/brush_tracking.h"
 #include "Strokes/kept_stroke.h"
 #include "Strokes/stroke_driver.h"
+#include "Strokes/stroke_from_event.h"
 #include "Strokes/straight_line.h"
 #include "Strokes/stroke_input.h"
 #include "Strokes/stroke_playback_commands.h"
@@ -189,6 +193,53 @@ TEST_F(StrokeInputTest, AClickWithoutATabletSampleStartsAtTheClick) {
     ASSERT_EQ(handed().size(), 2u) << "the final point is the same sample";
     EXPECT_EQ(handed()[1].p.x, 30 * kOne);
     EXPECT_EQ(pixel(layer_, 30, 40), 0x00000000u) << "the one dab was painted";
+}
+
+// A plug-in brush paints through the host's brush suite: the whole stroke from the press to the release
+// (the button is not held here, so one dab), only in the current document and never inside a stroke
+// already tracked.
+TEST_F(StrokeInputTest, APlugInPaintsAWholeStrokeFromAPressThroughTheBrushSuite) {
+    const brush_suite* brushes = host_basic_suite()->brushes;
+    ASSERT_NE(brushes, nullptr);
+    const uint32_t before = pixel(layer_, 30, 40);
+    ASSERT_NE(before, 0x00000000u);
+    event_record down = click(30, 40);
+    const event_record as_passed = down;
+
+    struct refused_case {
+        const char* what;
+        const void* press;
+        void* document;
+    } refused[] = {
+        {"no press", nullptr, doc_->c},
+        {"no document", &down, nullptr},
+        {"a picture that is not the current document", &down, layer_},
+    };
+    for (const refused_case& c : refused) {
+        SCOPED_TRACE(c.what);
+        brushes->paint_stroke_from_event(c.press, c.document, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(handed().empty());
+        EXPECT_FALSE(stroke_input.stroke_active);
+    }
+
+    brushes->paint_stroke_from_event(&down, doc_->c, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(stroke_input.stroke_active) << "ended at the release";
+    ASSERT_EQ(handed().size(), 2u) << "the press and the release";
+    EXPECT_TRUE(handed()[0].begins);
+    EXPECT_EQ(handed()[0].p.x, 30 * kOne);
+    EXPECT_EQ(handed()[0].p.y, 40 * kOne);
+    EXPECT_EQ(pixel(layer_, 30, 40), 0x00000000u) << "the dab was painted";
+    EXPECT_EQ(std::memcmp(&down, &as_passed, sizeof down), 0) << "the plug-in's record is not written";
+
+    // Asked again while a stroke of the window is being tracked, nothing more is painted.
+    event_record other = click(100, 100);
+    ASSERT_TRUE(start_brush_stroke(&other));
+    const size_t handed_before = handed().size();
+    event_record inner = click(150, 150);
+    paint_stroke_from_event(&inner, doc_->c, nullptr, nullptr, nullptr);
+    EXPECT_EQ(handed().size(), handed_before);
+    EXPECT_TRUE(stroke_input.stroke_active) << "the tracked stroke goes on";
+    end_brush_stroke(nullptr);
 }
 
 TEST_F(StrokeInputTest, AClickWithALiquidInkBrushInksALiquidInkLayerOfItsOwn) {
