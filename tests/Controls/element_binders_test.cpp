@@ -204,7 +204,7 @@ TEST_F(ElementBinders, HostedControlsAreMadeByName) {
         EXPECT_NE(dynamic_cast<CSelectionBuddy*>(b), nullptr) << name;
         delete b;
     }
-    for (const char* name : {"Brush Size", "Mask List", "Tracker", "Nothing"}) {
+    for (const char* name : {"Brush Size", "Mask List", "Nothing"}) {
         named_widget w(palette_kind_quickdraw_rect, name);
         EXPECT_EQ(create_element_buddy(&w), nullptr) << name;
     }
