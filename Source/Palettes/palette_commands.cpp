@@ -71,6 +71,10 @@ void toggle_patterns_palette() {
     toggle_palette_of_id(kPatternsPaletteId);
 }
 
+void toggle_weaves_palette() {
+    toggle_palette_of_id(kWeavesPaletteId);
+}
+
 void toggle_images_palette() {
     toggle_palette_of_id(kImagesPaletteId);
 }

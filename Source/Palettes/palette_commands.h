@@ -37,7 +37,10 @@ void toggle_gradients_palette();
 // hidden the same way.
 constexpr int16_t kPatternsPaletteId = 43;
 constexpr int16_t kImagesPaletteId = 44;
+// The Weaves palette (the weave library's selector), shown and hidden the same way.
+constexpr int16_t kWeavesPaletteId = 45;
 void toggle_patterns_palette();
+void toggle_weaves_palette();
 void toggle_images_palette();
 // The Mixer palette: the colour mixer pad, its swatches and tools, shown and hidden the same way.
 constexpr int16_t kMixerPaletteId = 42;
