@@ -35,6 +35,8 @@ const start_library kStartLibraries[] = {
      kNoPreference, true},
     {library_kind_nozzle, []() -> GessaryContents* { return ContentsManager::Instance()->nozzlePortfolio; },
      kNoPreference, true},
+    {library_kind_weave, []() -> GessaryContents* { return &ContentsManager::Instance()->weaveLibrary; },
+     kNoPreference, false},
 };
 
 const start_library* start_library_of(int16_t kind) {
