@@ -304,6 +304,12 @@ void release_weave_library() {
     g_library = weave_library_state{};
 }
 
+bool weave_library_holds(ConstStringPtr name) {
+    Handle h = weave_resource(name);
+    free_handle(h);
+    return h != nullptr;
+}
+
 const weave_record* current_weave() {
     return g_weave.present ? &g_weave.weave : nullptr;
 }
@@ -440,8 +446,8 @@ void set_weave_fiber_type(uint8_t value) {
 }
 
 CLibraryItemSelector* get_weave_selector() {
-    return library_item_selector(
-        g_weave_selector, {weave_names, weave_icon, choose_weave, current_weave_name, kElementCurrentWeave});
+    return library_item_selector(g_weave_selector, {weave_names, weave_icon, choose_weave, current_weave_name,
+                                                    kElementCurrentWeave, library_kind_weave});
 }
 
 void delete_weave_selector() {

@@ -60,6 +60,8 @@ bool open_weave_library_at_start(ConstStringPtr name, int16_t volume, int32_t fo
 // Loads the named weave of the library as the current weave; false, the current one kept, when the library
 // lacks it or its resource is damaged (message 19).
 bool load_weave(ConstStringPtr name);
+// Whether the library holds a weave of the name (its record not read).
+bool weave_library_holds(ConstStringPtr name);
 // Forgets the current weave and closes the library (at exit, and for tests).
 void release_weave_library();
 
